@@ -1,0 +1,56 @@
+// The message report: every error, warning and notice of the program goes
+// through LogMessage to one replaceable hook.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace Game {
+
+using TReportHook = int (*)(const char* text);
+
+// Null until the start-up installs the hook; a report then only beeps.
+extern TReportHook ReportHook;
+
+constexpr int kReportBufferSize = 1024;
+
+// printf-style; beeps for texts that begin with "ERROR" or "WARNING" in any case.
+void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Calls ReportHook on the user-interface thread. On any other thread the text is
+// queued for the user-interface thread and 0 is returned at once: the caller may
+// hold a lock the user-interface thread is waiting for.
+int CallReportHook(const char* text);
+
+// True when the text starts a report that beeps.
+bool IsBeepingReport(const char* text);
+
+// The thread that owns the report dialogs: by default the first thread that
+// reports or calls this; the start-up calls it from main.
+void SetReportUiThread();
+bool IsReportUiThread();
+
+// Shows the reports queued by other threads through ReportHook, oldest first;
+// called by the user-interface thread when it is idle. Returns how many it showed.
+int DeliverQueuedReports();
+int QueuedReportCount();
+
+// Called (on the reporting thread) after a report is queued, so the user
+// interface can wake up and deliver it; must not block.
+void SetReportQueuedNotifier(std::function<void()> notifier);
+
+// A hook for a program without windows: the line goes to standard error.
+int StderrReportHook(const char* text);
+
+// Windows RECT layout: left, top, right, bottom.
+struct TRect {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+  bool operator==(const TRect&) const = default;
+};
+
+void OffsetRectangle(TRect& rect, int32_t dx, int32_t dy);
+void InflateRectangle(TRect& rect, int32_t dx, int32_t dy);
+
+}  // namespace Game

@@ -1,0 +1,29 @@
+// Kernel services the client needs from the operating system: tick counter,
+// sleep, the desktop beep and thread identity.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+namespace Platform {
+
+// Milliseconds since an arbitrary start, wrapping at 2^32 like the Windows tick counter.
+uint32_t GetTickCount();
+
+// Suspends the calling thread.
+void Sleep(uint32_t milliseconds);
+
+// The beep the report path and dialogs sound. 0xFFFFFFFF is the simple beep,
+// 0x40 the "information" sound. The default writes BEL to standard error when it
+// is a terminal; the user-interface layer routes it to the desktop with SetBeepHandler.
+void MessageBeep(uint32_t type);
+using BeepHandler = std::function<void(uint32_t)>;
+void SetBeepHandler(BeepHandler handler);  // an empty handler restores the default
+
+// Kernel thread id of the calling thread (what a priority change acts on).
+int32_t CurrentThreadId();
+
+// Win32-style thread priorities (-15 idle .. 15 time-critical) mapped onto the
+// thread's nice value as far as an unprivileged process can; false when refused.
+bool SetThreadPriority(int32_t threadId, int priority);
+
+}  // namespace Platform
