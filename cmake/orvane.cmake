@@ -1,18 +1,29 @@
 # orvane_library(NAME [DEPS lib...])
-# One static library for the folder that calls it, from every .cpp in it.
+# One static library for the folder that calls it, from every .cpp in it. A folder
+# that has no sources yet gives an interface library, so dependents link already.
 function(orvane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/app)
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS} Threads::Threads)
+  endif()
 endfunction()
 
 # orvane_test(NAME [LIBS lib...])
-# One GoogleTest program for the test folder that calls it, from every .cpp in it.
+# One GoogleTest program for the test folder that calls it, from every .cpp in it;
+# nothing while the folder has no tests.
 function(orvane_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
