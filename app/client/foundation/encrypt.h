@@ -1,0 +1,104 @@
+// The transport's LZW codec. The game server runs the same codec, so the
+// container and its code stream are a wire format, bit for bit:
+//
+//   payload | flag u8 | sum u32 | length u32        (little-endian)
+//
+// flag 'U' (0x55): payload is the LZW code stream and sum is the byte sum of the
+// uncompressed data modulo 2^32; flag 0: payload is the data itself, sum 0.
+// Codes are 9 to 12 bits wide, packed least-significant bit first: 0-255
+// literals, 256 clear, 257 end, 258-4095 dictionary strings. The stream opens
+// with a clear code and ends with the end code, followed by at least one filler
+// byte.
+//
+// There is no key: the names are historical. Each instance keeps its working
+// tables in the object, so one instance must not run on two threads at once.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+namespace Game {
+
+class TEncrypt {
+ public:
+  static constexpr uint8_t kFlagLzw = 'U';
+  static constexpr uint8_t kFlagStored = 0;
+  static constexpr uint32_t kTrailerSize = 9;
+
+  TEncrypt();
+  ~TEncrypt();
+  TEncrypt(const TEncrypt&) = delete;
+  TEncrypt& operator=(const TEncrypt&) = delete;
+
+  // Compresses length bytes of input into a new container. capacity is the
+  // most payload the LZW form may take; past it the stored form is given
+  // instead. On success container holds the container and capacity its total
+  // length. False (container empty) for a null input, a zero length or a zero
+  // capacity.
+  bool LzwCompress(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container,
+                   uint32_t& capacity);
+
+  // As LzwCompress, but always hands back the LZW form: when the first try
+  // gives the stored form it tries again with more room (1.1 times the last
+  // container's length), up to 100 tries in all; false when none succeeds.
+  bool Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container,
+              uint32_t& capacity);
+
+ private:
+  struct TEntry {
+    uint16_t Prefix;  // code of the string this entry extends
+    uint16_t Next;    // next entry that extends the same prefix (0 = none)
+    uint8_t Byte;     // the byte it appends
+  };
+
+  void Emit(uint32_t code);
+  void ClearHeads();
+
+  std::unique_ptr<TEntry[]> m_Dictionary;  // 4096 entries
+  std::unique_ptr<uint16_t[]> m_Heads;     // per code, newest entry extending it (0 = none)
+  uint8_t* m_pOut = nullptr;
+  uint16_t m_Width = 9;
+  uint16_t m_BitPos = 0;
+  uint32_t m_BytePos = 0;
+};
+
+class TDecode {
+ public:
+  // Largest uncompressed length a container may announce.
+  static constexpr uint32_t kMaxLength = 19'999'999;
+
+  TDecode();
+  ~TDecode();
+  TDecode(const TDecode&) = delete;
+  TDecode& operator=(const TDecode&) = delete;
+
+  // Checks a container of length bytes and expands it into a new buffer.
+  // True with data and dataLength set; false (data empty, dataLength 0) for any
+  // container that is not well formed. Never reads outside the container.
+  bool Decode(const uint8_t* container, uint32_t length, std::unique_ptr<uint8_t[]>& data,
+              uint32_t& dataLength);
+
+  // Expands the code stream of payloadLength bytes into output, which has room
+  // for expected bytes. True when the stream decodes to exactly expected bytes
+  // whose sum is expectedSum, and reads nothing past the payload.
+  bool LzwExpand(const uint8_t* payload, uint32_t payloadLength, uint8_t* output, uint32_t expected,
+                 uint32_t expectedSum);
+
+ private:
+  struct TEntry {
+    uint8_t Byte;     // the byte the entry appends
+    uint16_t Prefix;  // code of the string it extends
+  };
+
+  bool ExpandLinked(uint32_t code, uint32_t& next, uint32_t& prevCode, uint8_t& prevFirst,
+                    uint8_t* output, uint32_t& outPos, uint32_t expected);
+
+  // Every string of a well-formed stream is a copy of output already written, so
+  // each code also remembers where its string lies in the output; the linked
+  // dictionary serves the streams that refer to codes not yet assigned.
+  std::unique_ptr<TEntry[]> m_Dictionary;  // 4097 entries
+  std::unique_ptr<uint8_t[]> m_Stack;      // 4096 bytes; a string unwinds backwards onto it
+  std::unique_ptr<uint32_t[]> m_Start;     // 4097 output offsets
+  std::unique_ptr<uint16_t[]> m_Length;    // 4097 string lengths
+};
+
+}  // namespace Game
