@@ -19,12 +19,10 @@ extern std::atomic<uint32_t> BytesWaiting;
 
 class TSocket {
  public:
-  enum : uint16_t {
-    sfError = 0x02,      // error, or closed by the peer
-    sfSending = 0x04,    // a send is under way
-    sfReceiving = 0x08,  // a receive is under way
-    sfInitial = 0x11,    // the flags of a closed socket
-  };
+  static constexpr uint16_t sfError = 0x02;      // error, or closed by the peer
+  static constexpr uint16_t sfSending = 0x04;    // a send is under way
+  static constexpr uint16_t sfReceiving = 0x08;  // a receive is under way
+  static constexpr uint16_t sfInitial = 0x11;    // the flags of a closed socket
 
   TSocket(uint32_t* receivedCounter, uint32_t* sentCounter);
   virtual ~TSocket();

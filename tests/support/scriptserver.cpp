@@ -1,0 +1,217 @@
+#include "support/scriptserver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+#include "client/foundation/encrypt.h"
+
+namespace TestSupport {
+
+namespace {
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void PutU16(Bytes& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void PutU32(Bytes& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+ScriptServer::ScriptServer(uint16_t port, int receiveBuffer) : m_ReceiveBuffer(receiveBuffer) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (s < 0) return;
+  int on = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (m_ReceiveBuffer > 0) {
+    // Set on the listener so the accepted socket starts with it (the window
+    // is agreed during the handshake).
+    ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &m_ReceiveBuffer, sizeof m_ReceiveBuffer);
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  socklen_t length = sizeof address;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 4) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(s);
+    return;
+  }
+  m_Listener = s;
+  m_Port = ntohs(address.sin_port);
+}
+
+ScriptServer::~ScriptServer() {
+  Cut();
+  if (m_Listener >= 0) ::close(m_Listener);
+}
+
+std::string ScriptServer::Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
+
+bool ScriptServer::Accept(int timeoutMs) {
+  Cut();
+  if (m_Listener < 0) return false;
+  pollfd entry{m_Listener, POLLIN, 0};
+  if (::poll(&entry, 1, timeoutMs) <= 0) return false;
+  m_Connection = ::accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+  return m_Connection >= 0;
+}
+
+void ScriptServer::Cut() {
+  if (m_Connection >= 0) ::close(m_Connection);
+  m_Connection = -1;
+}
+
+bool ScriptServer::WaitReadable(int timeoutMs) {
+  pollfd entry{m_Connection, POLLIN, 0};
+  return ::poll(&entry, 1, std::max(timeoutMs, 0)) > 0;
+}
+
+bool ScriptServer::WaitClosedByClient(int timeoutMs) {
+  if (m_Connection < 0) return false;
+  const int64_t until = NowMs() + timeoutMs;
+  uint8_t buffer[4096];
+  for (;;) {
+    if (!WaitReadable(static_cast<int>(until - NowMs()))) return false;
+    const ssize_t n = ::recv(m_Connection, buffer, sizeof buffer, 0);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) return true;
+  }
+}
+
+bool ScriptServer::Send(const Bytes& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::send(m_Connection, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool ScriptServer::Read(size_t n, Bytes& out, int timeoutMs) {
+  out.assign(n, 0);
+  const int64_t until = NowMs() + timeoutMs;
+  size_t done = 0;
+  while (done < n) {
+    if (!WaitReadable(static_cast<int>(until - NowMs()))) return false;
+    const ssize_t got = ::recv(m_Connection, out.data() + done, n - done, 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    done += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool ScriptServer::Silent(int timeoutMs) { return !WaitReadable(timeoutMs); }
+
+void ScriptServer::SetKey(const uint8_t key[9]) { std::memcpy(m_Key, key, 9); }
+
+bool ScriptServer::ReadFrame(Frame& frame, int timeoutMs) {
+  Bytes bytes;
+  if (!Read(1, bytes, timeoutMs)) return false;
+  frame = Frame{};
+  frame.type = bytes[0];
+  if (frame.type != 16 && frame.type != 17) return false;
+  if (!Read(frame.type == 16 ? 6 : 2, bytes, timeoutMs)) return false;
+  frame.chunkLength = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+  if (frame.type == 16) {
+    frame.lengthWord = static_cast<uint32_t>(bytes[2]) | (static_cast<uint32_t>(bytes[3]) << 8) |
+                       (static_cast<uint32_t>(bytes[4]) << 16) | (static_cast<uint32_t>(bytes[5]) << 24);
+  }
+  return Read(frame.chunkLength, frame.chunk, timeoutMs);
+}
+
+bool ScriptServer::ReadBlock(Bytes& block, std::vector<Frame>* frames, int timeoutMs) {
+  block.clear();
+  Frame frame;
+  if (!ReadFrame(frame, timeoutMs) || frame.type != 16) return false;
+  const uint32_t total = frame.lengthWord & 0xFFFFF;
+  if (frame.chunkLength == 0 || frame.chunkLength > 4096 || frame.chunkLength > total) return false;
+  block = frame.chunk;
+  if (frames != nullptr) frames->push_back(frame);
+  while (block.size() < total) {
+    if (!ReadFrame(frame, timeoutMs) || frame.type != 17) return false;
+    if (frame.chunkLength == 0 || frame.chunkLength > 4096 || block.size() + frame.chunkLength > total) {
+      return false;
+    }
+    block.insert(block.end(), frame.chunk.begin(), frame.chunk.end());
+    if (frames != nullptr) frames->push_back(frame);
+  }
+  Combine(block, m_Key);
+  return true;
+}
+
+bool ScriptServer::SendBlock(const Bytes& data, uint16_t tag) { return SendContainer(Encode(data), tag); }
+
+bool ScriptServer::SendContainer(Bytes container, uint16_t tag) {
+  Combine(container, m_Key);
+  const uint32_t total = static_cast<uint32_t>(container.size());
+  Bytes frames;
+  for (uint32_t at = 0; at < total; at += 4096) {
+    const uint32_t n = std::min<uint32_t>(4096, total - at);
+    const Bytes chunk(container.begin() + at, container.begin() + at + n);
+    const Bytes frame = at == 0 ? Frame16(static_cast<uint16_t>(n), (static_cast<uint32_t>(tag) << 20) | total, chunk)
+                                : Frame17(static_cast<uint16_t>(n), chunk);
+    frames.insert(frames.end(), frame.begin(), frame.end());
+  }
+  return Send(frames);
+}
+
+Bytes ScriptServer::Frame16(uint16_t chunkLength, uint32_t lengthWord, const Bytes& chunk) {
+  Bytes frame{16};
+  PutU16(frame, chunkLength);
+  PutU32(frame, lengthWord);
+  frame.insert(frame.end(), chunk.begin(), chunk.end());
+  return frame;
+}
+
+Bytes ScriptServer::Frame17(uint16_t chunkLength, const Bytes& chunk) {
+  Bytes frame{17};
+  PutU16(frame, chunkLength);
+  frame.insert(frame.end(), chunk.begin(), chunk.end());
+  return frame;
+}
+
+Bytes ScriptServer::Encode(const Bytes& data) {
+  Game::TEncrypt encrypt;
+  std::unique_ptr<uint8_t[]> container;
+  uint32_t capacity = static_cast<uint32_t>(data.size());
+  if (!encrypt.Encode(data.data(), capacity, container, capacity)) return {};
+  return Bytes(container.get(), container.get() + capacity);
+}
+
+Bytes ScriptServer::Decode(const Bytes& container) {
+  Game::TDecode decode;
+  std::unique_ptr<uint8_t[]> data;
+  uint32_t length = 0;
+  if (!decode.Decode(container.data(), static_cast<uint32_t>(container.size()), data, length)) return {};
+  return Bytes(data.get(), data.get() + length);
+}
+
+void ScriptServer::Combine(Bytes& block, const uint8_t key[9]) {
+  if (block.size() < 9) return;
+  for (int i = 0; i < 9; ++i) block[i] ^= key[i];
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,92 @@
+// The scripted test server: the server side of the client's transport on
+// 127.0.0.1, driven step by step by a test (or by the command-line server).
+//
+// A test accepts the client's connection, then reads what the client sends and
+// answers with whole frames, server blocks, or deliberately broken frames. Every
+// read waits at most a few seconds, so a client that does not send fails the
+// test instead of hanging it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ToBytes(const std::string& text);
+
+class ScriptServer {
+ public:
+  static constexpr int kWaitMs = 5000;
+
+  struct Frame {
+    uint8_t type = 0;
+    uint16_t chunkLength = 0;
+    uint32_t lengthWord = 0;  // type 16 only
+    Bytes chunk;
+  };
+
+  // Listens on 127.0.0.1 at port (0: any free port). A receiveBuffer above 0
+  // makes the accepted connection's receive buffer that small, so that a
+  // server that does not read soon stalls the client's sends.
+  explicit ScriptServer(uint16_t port = 0, int receiveBuffer = 0);
+  ~ScriptServer();
+  ScriptServer(const ScriptServer&) = delete;
+  ScriptServer& operator=(const ScriptServer&) = delete;
+
+  bool Listening() const { return m_Listener >= 0; }
+  uint16_t Port() const { return m_Port; }
+  // "127.0.0.1:port", the form the client takes.
+  std::string Address() const;
+
+  // Waits for the next connection (dropping any current one).
+  bool Accept(int timeoutMs = kWaitMs);
+  bool Connected() const { return m_Connection >= 0; }
+  // Ends the connection from the server's side.
+  void Cut();
+  // True once the client has closed the connection (bytes still arriving are
+  // read and dropped); false when it stays open for timeoutMs.
+  bool WaitClosedByClient(int timeoutMs = kWaitMs);
+
+  bool Send(const Bytes& bytes);
+  // Exactly n bytes; false when they do not all arrive in time.
+  bool Read(size_t n, Bytes& out, int timeoutMs = kWaitMs);
+  // True when nothing at all arrives for the given time.
+  bool Silent(int timeoutMs);
+
+  // The 9-byte block key of the data phase (all zero until set).
+  void SetKey(const uint8_t key[9]);
+  const uint8_t* Key() const { return m_Key; }
+
+  // One client frame of the data phase (type 16 or 17; anything else fails).
+  bool ReadFrame(Frame& frame, int timeoutMs = kWaitMs);
+  // One whole client block, its frames checked and its first 9 bytes
+  // un-combined with the key. The frames as they came go to frames.
+  bool ReadBlock(Bytes& block, std::vector<Frame>* frames = nullptr, int timeoutMs = kWaitMs);
+  // A server block: LZW-encoded with the project's codec, combined with the
+  // key, sent in frames 16/17 with the tag.
+  bool SendBlock(const Bytes& data, uint16_t tag);
+  // The frames of a ready container (combined with the key here).
+  bool SendContainer(Bytes container, uint16_t tag);
+
+  // Frame builders, for well-formed and broken frames alike.
+  static Bytes Frame16(uint16_t chunkLength, uint32_t lengthWord, const Bytes& chunk);
+  static Bytes Frame17(uint16_t chunkLength, const Bytes& chunk);
+  // The LZW container of data (the LZW form always).
+  static Bytes Encode(const Bytes& data);
+  // The plain bytes of a container; empty when it does not decode.
+  static Bytes Decode(const Bytes& container);
+  static void Combine(Bytes& block, const uint8_t key[9]);
+
+ private:
+  bool WaitReadable(int timeoutMs);
+
+  int m_Listener = -1;
+  int m_Connection = -1;
+  uint16_t m_Port = 0;
+  int m_ReceiveBuffer = 0;
+  uint8_t m_Key[9] = {};
+};
+
+}  // namespace TestSupport
