@@ -37,7 +37,10 @@ void PutU32(Bytes& out, uint32_t v) {
 
 Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+const uint8_t ScriptServer::kDefaultLoginTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
+
 ScriptServer::ScriptServer(uint16_t port, int receiveBuffer) : m_ReceiveBuffer(receiveBuffer) {
+  std::memcpy(m_LoginTable, kDefaultLoginTable, 9);
   const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) return;
   int on = 1;
@@ -212,6 +215,51 @@ Bytes ScriptServer::Decode(const Bytes& container) {
 void ScriptServer::Combine(Bytes& block, const uint8_t key[9]) {
   if (block.size() < 9) return;
   for (int i = 0; i < 9; ++i) block[i] ^= key[i];
+}
+
+void ScriptServer::SetLoginTable(const uint8_t table[9]) { std::memcpy(m_LoginTable, table, 9); }
+
+bool ScriptServer::ReadHello(Bytes& hello, int timeoutMs) {
+  if (!Read(10, hello, timeoutMs)) return false;
+  static const uint8_t kStart[9] = {1, 'S', 'V', 'R', 'O', 'V', 'N', 0, 169};
+  return std::memcmp(hello.data(), kStart, 9) == 0;
+}
+
+bool ScriptServer::ExpectType(uint8_t type, int timeoutMs) {
+  Bytes got;
+  return Read(1, got, timeoutMs) && got[0] == type;
+}
+
+bool ScriptServer::ExchangeKey(uint8_t keyFrame, const uint8_t part[9], Bytes& record, int timeoutMs) {
+  record.clear();
+  Bytes frame{keyFrame};
+  frame.insert(frame.end(), part, part + 9);
+  if (!Send(frame)) return false;
+  if (!ExpectType(keyFrame == 7 ? 9 : 10, timeoutMs)) return false;
+  Bytes length;
+  if (!Read(2, length, timeoutMs)) return false;
+  Bytes container;
+  if (!Read(static_cast<size_t>(length[0] | (length[1] << 8)), container, timeoutMs)) return false;
+  uint8_t key[9];
+  for (int i = 0; i < 9; ++i) key[i] = static_cast<uint8_t>(part[i] ^ m_LoginTable[i]);
+  Combine(container, key);
+  record = Decode(container);
+  if (record.size() != (keyFrame == 7 ? 133u : 64u)) return false;
+  std::memcpy(m_Key, record.data() + 27, 9);
+  return true;
+}
+
+bool ScriptServer::ServeLogin(uint8_t kind, uint8_t answerFrame, const Bytes& answer, Bytes* record) {
+  Bytes hello;
+  if (!ReadHello(hello) || hello[9] != 0) return false;
+  if (!Send(Bytes{2}) || !ExpectType(kind == 2 ? 5 : 6)) return false;
+  static const uint8_t kPart[9] = {0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x07, 0x18, 0x29};
+  Bytes got;
+  if (!ExchangeKey(kind == 2 ? 7 : 8, kPart, got)) return false;
+  if (record != nullptr) *record = got;
+  Bytes frame{answerFrame};
+  frame.insert(frame.end(), answer.begin(), answer.end());
+  return Send(frame) && ExpectType(13);
 }
 
 }  // namespace TestSupport

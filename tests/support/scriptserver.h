@@ -79,6 +79,26 @@ class ScriptServer {
   static Bytes Decode(const Bytes& container);
   static void Combine(Bytes& block, const uint8_t key[9]);
 
+  // Login exchange, server side. Both sides share a fixed 9-byte table (the
+  // client's built-in default unless set).
+  static const uint8_t kDefaultLoginTable[9];
+  void SetLoginTable(const uint8_t table[9]);
+  // The client's 10-byte hello: false unless it carries the tag "SVROVN", 0 and
+  // version 169.
+  bool ReadHello(Bytes& hello, int timeoutMs = kWaitMs);
+  // One frame-type byte from the client, which must be the one expected.
+  bool ExpectType(uint8_t type, int timeoutMs = kWaitMs);
+  // Sends frame keyFrame (7 or 8) with the server's key part, then reads the
+  // client's frame 9 or 10, un-combines its container with (part XOR table)
+  // and decodes it: record gets the 133 or 64 record bytes. The block key then
+  // becomes the record's bytes 27 to 35. Never prints the record: it holds a
+  // password.
+  bool ExchangeKey(uint8_t keyFrame, const uint8_t part[9], Bytes& record, int timeoutMs = kWaitMs);
+  // A whole login (request 3) or registration (2): hello, 2, the request
+  // frame, the key exchange, answerFrame (11 or 12) with the 8-byte answer,
+  // and the client's 13. After it the data phase runs with the new key.
+  bool ServeLogin(uint8_t kind, uint8_t answerFrame, const Bytes& answer, Bytes* record = nullptr);
+
  private:
   bool WaitReadable(int timeoutMs);
 
@@ -87,6 +107,7 @@ class ScriptServer {
   uint16_t m_Port = 0;
   int m_ReceiveBuffer = 0;
   uint8_t m_Key[9] = {};
+  uint8_t m_LoginTable[9];
 };
 
 }  // namespace TestSupport

@@ -1,7 +1,13 @@
 #include "client/foundation/netclient.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +17,10 @@
 #include <string>
 
 #include "client/foundation/encrypt.h"
+#include "client/foundation/gamefiles.h"
+#include "client/foundation/racerecord.h"
+#include "client/foundation/serverparams.h"
+#include "client/foundation/settings.h"
 #include "client/foundation/netistream.h"
 #include "client/foundation/netsendblocks.h"
 #include "client/foundation/report.h"
@@ -127,7 +137,7 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
       m_bSkipLogin(false),
       m_SkipKey{},
       m_bBlockConfirmed(false),
-      m_bWake(false) {
+      m_WakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   if (m_pCounters == nullptr) {
     m_pCounters = m_OwnCounters;
     m_pReceivedBytes = &m_OwnCounters[tcSocketReceived];
@@ -152,6 +162,7 @@ TNetClient::~TNetClient() {
   // The body must be gone before the members it uses.
   Stop(-1);
   CloseConnection(0);
+  if (m_WakeFd >= 0) ::close(m_WakeFd);
   TCriticalSection::TLock lock(ClientLock);
   if (--g_LiveClients == 0) Platform::WSACleanup();
 }
@@ -166,9 +177,7 @@ void TNetClient::PostRequest(TCursor* cursor) {
     cursor->Result = TCursor::rcNone;
     if (cursor->Kind == TCursor::rkClose) CloseConnection(0);
   }
-  std::lock_guard<std::mutex> wake(m_WakeMutex);
-  m_bWake = true;
-  m_Wake.notify_all();
+  Wake();
 }
 
 void TNetClient::TickTimeouts() {
@@ -186,9 +195,12 @@ void TNetClient::ReportError(const char* step, int code) {
 
 void TNetClient::Terminate() {
   TThread::Terminate();
-  std::lock_guard<std::mutex> wake(m_WakeMutex);
-  m_bWake = true;
-  m_Wake.notify_all();
+  Wake();
+}
+
+void TNetClient::Wake() {
+  const uint64_t one = 1;
+  if (m_WakeFd >= 0) (void)!::write(m_WakeFd, &one, sizeof one);
 }
 
 TString TNetClient::LastError() {
@@ -234,9 +246,17 @@ void TNetClient::FinishRequest(uint8_t state, uint8_t result) {
 // The thread body
 
 void TNetClient::IdleSleep(uint32_t milliseconds) {
-  std::unique_lock<std::mutex> wake(m_WakeMutex);
-  m_Wake.wait_for(wake, std::chrono::milliseconds(milliseconds), [&] { return m_bWake || StopRequested(); });
-  m_bWake = false;
+  // The wait ends early when the server sends something, when a request is
+  // posted and when the thread is asked to stop; it costs nothing meanwhile.
+  Platform::SOCKET socket;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    socket = m_Socket;
+  }
+  pollfd waits[2] = {{m_WakeFd, POLLIN, 0}, {socket, POLLIN, 0}};
+  if (!StopRequested()) ::poll(waits, socket != Platform::INVALID_SOCKET ? 2 : 1, static_cast<int>(milliseconds));
+  uint64_t count;
+  if (m_WakeFd >= 0) (void)!::read(m_WakeFd, &count, sizeof count);
 }
 
 bool TNetClient::ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in& address, int& error) {
@@ -328,6 +348,7 @@ void TNetClient::CountIdleSecond(uint32_t generation) {
 
 bool TNetClient::SelectStep() {
   Platform::SOCKET socket;
+  bool waiting;
   {
     TCriticalSection::TLock lock(ClientLock);
     if (m_Socket == Platform::INVALID_SOCKET) {
@@ -338,8 +359,11 @@ bool TNetClient::SelectStep() {
       }
     }
     socket = m_Socket;
+    // A frame that waits for a send to finish is handled first: until then
+    // more input is left where it is, and the select waits for the send.
+    waiting = (m_Flags & nfFrameWaits) != 0;
   }
-  Platform::TSelectSets sets{true, true, true};
+  Platform::TSelectSets sets{!waiting, true, true};
   const int result = Platform::select(socket, sets, kSelectMs);
   TCriticalSection::TLock lock(ClientLock);
   m_SelectResult = result;
@@ -863,8 +887,118 @@ bool TNetClient::LoginStep() {
   }
 }
 
-bool TNetClient::SendKeyedRecord(uint8_t) { return false; }
+bool TNetClient::SendKeyedRecord(uint8_t type) {
+  if (m_pCursor->Data == nullptr) return false;
+  // The key for this one frame: the server's part combined with the table.
+  uint8_t exchange[9];
+  for (int i = 0; i < 9; ++i) exchange[i] = static_cast<uint8_t>(m_Key[i] ^ LoginKeyTable[i]);
+  // The block key of the session to come, from the system's random source.
+  uint8_t fresh[9];
+  do {
+    if (getrandom(fresh, sizeof fresh, 0) != static_cast<ssize_t>(sizeof fresh)) return false;
+  } while (fresh[0] == 0 && fresh[1] == 0 && fresh[2] == 0 && fresh[3] == 0);
 
-bool TNetClient::AcceptLogin(uint8_t) { return false; }
+  RaceRecord& record = *static_cast<RaceRecord*>(m_pCursor->Data);
+  uint8_t bytes[RaceRecordSize];
+  record.ToBytes(bytes);
+  PutU16(bytes + 7, (type == 7 || m_pStream == nullptr) ? 0 : m_pStream->Tag());
+  std::memcpy(bytes + 27, fresh, 9);
+  std::memcpy(bytes + 36, kLoginData, sizeof kLoginData);
+  record = RaceRecord::FromBytes(bytes);
+
+  const uint32_t length = type == 7 ? RaceRecordSize : LoginRecordSize;
+  std::unique_ptr<uint8_t[]> container;
+  uint32_t size = length;
+  const bool encoded = g_Encrypt.Encode(bytes, length, container, size);
+  // The record carries the password: no copy of it stays behind here.
+  explicit_bzero(bytes, sizeof bytes);
+  if (!encoded) return false;
+  if (size + 3 > kSendBufferSize) {
+    explicit_bzero(container.get(), size);
+    return false;
+  }
+  m_SendBuffer[0] = type == 7 ? 9 : 10;
+  PutU16(m_SendBuffer + 1, static_cast<uint16_t>(size));
+  std::memcpy(m_SendBuffer + 3, container.get(), size);
+  explicit_bzero(container.get(), size);
+  CombineKey(m_SendBuffer + 3, size, exchange);
+  std::memcpy(m_Key, fresh, 9);
+  m_Flags = static_cast<uint16_t>((type == 7 ? nfStageRegister : nfStageLogin) | nfFrameBoundary);
+  return SendFrame(size + 3, kLoginOverhead);
+}
+
+namespace {
+
+// A fresh start empties the game's folder. The folder's name comes from the
+// server list, so only a folder directly inside the program's data folder is
+// touched, only regular files directly in it are deleted, and links are never
+// followed; anything else stays and is reported.
+bool WipeGameFolder() {
+  const std::string game = GamePath.c_str();
+  const std::string data = std::string(RootPath.c_str()) + "/DATA";
+  const size_t slash = game.find_last_of('/');
+  const std::string name = slash == std::string::npos ? game : game.substr(slash + 1);
+  char parent[PATH_MAX];
+  char dataReal[PATH_MAX];
+  ::mkdir(data.c_str(), 0755);
+  if (game.empty() || slash == std::string::npos || name.empty() || name == "." || name == ".." ||
+      realpath(game.substr(0, slash).c_str(), parent) == nullptr ||
+      realpath(data.c_str(), dataReal) == nullptr || std::strcmp(parent, dataReal) != 0) {
+    LogMessage("Error game folder %s is not a folder of %s", game.c_str(), data.c_str());
+    return false;
+  }
+  struct stat info{};
+  if (::lstat(game.c_str(), &info) != 0) {
+    if (::mkdir(game.c_str(), 0755) != 0) {
+      LogMessage("Error create game folder %s", game.c_str());
+      return false;
+    }
+    return true;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    LogMessage("Error game folder %s is not a folder", game.c_str());
+    return false;
+  }
+  const int folder = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* listing = folder >= 0 ? ::fdopendir(folder) : nullptr;
+  if (listing == nullptr) {
+    if (folder >= 0) ::close(folder);
+    LogMessage("Error open game folder %s", game.c_str());
+    return false;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    struct stat item{};
+    if (::fstatat(folder, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(item.st_mode)) {
+      ::unlinkat(folder, entry->d_name, 0);  // a failed delete is not fatal
+    } else {
+      LogMessage("Warning %s/%s left in place: not a file", game.c_str(), entry->d_name);
+    }
+  }
+  ::closedir(listing);
+  return true;
+}
+
+}  // namespace
+
+bool TNetClient::AcceptLogin(uint8_t type) {
+  const TString cacheIn = GameFilePath(kReceiveCacheFile);
+  if (type == 11) {
+    if (!WipeGameFolder()) return false;
+    if (m_pStream != nullptr) m_pStream->Init(cacheIn.c_str());
+    if (m_pQueue != nullptr) {
+      const TString cacheOut = GameFilePath(kSendCacheFile);
+      m_pQueue->Init(cacheOut.c_str());
+    }
+  } else if (m_pStream != nullptr) {
+    const uint32_t modelTime = GetU32(m_pCursor->Answer + 1);
+    if (modelTime < ServerParams.ModelTime) m_pStream->Init(cacheIn.c_str());
+    else m_pStream->CreateCache(cacheIn.c_str());
+  }
+  m_SendBuffer[0] = 13;
+  m_Flags = nfDataPhase | nfFirstChunk | nfFrameBoundary;
+  m_pCursor->State = TCursor::rsDone;
+  return SendFrame(1, kLoginOverhead);
+}
 
 }  // namespace Game

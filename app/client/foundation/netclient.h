@@ -17,9 +17,7 @@
 #pragma once
 #include <netinet/in.h>
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 #include "client/foundation/socket.h"
 #include "client/foundation/thread.h"
@@ -164,6 +162,7 @@ class TNetClient : public TSocket, public TThread {
   uint8_t Socks5Handshake(uint32_t generation);
   bool HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length, uint32_t deadline);
   void IdleSleep(uint32_t milliseconds);
+  void Wake();
   void CountIdleSecond(uint32_t generation);
   uint32_t& Counter(int index) { return m_pCounters[index]; }
 
@@ -203,9 +202,8 @@ class TNetClient : public TSocket, public TThread {
   uint8_t m_SkipKey[9];
   bool m_bBlockConfirmed;
 
-  std::mutex m_WakeMutex;
-  std::condition_variable m_Wake;
-  bool m_bWake;
+  // Ends an idle wait early (a posted request, a stop request).
+  int m_WakeFd;
 };
 
 // The fixed 9-byte table that takes part in the login key exchange; the server
