@@ -68,13 +68,14 @@ QPalette SkinPalette(const QColor& base) {
 QColor SkinBaseColor(const char* name, int32_t hueOffset, int32_t saturation) {
   const TSkin* skin = FindSkin(name);
   if (!skin) return QColor();
+  if (hueOffset == 0 && saturation == 0) return skin->base;
   int h, s, v;
   skin->base.getHsv(&h, &s, &v);
   if (h < 0) h = 0;
   h = ((h + hueOffset) % 360 + 360) % 360;
   const int64_t scaled = static_cast<int64_t>(s) * (100 + static_cast<int64_t>(saturation)) / 100;
   s = static_cast<int>(std::clamp<int64_t>(scaled, 0, 255));
-  return QColor::fromHsv(h, s, v);
+  return QColor::fromHsv(h, s, v).toRgb();
 }
 
 bool ApplySkin(const char* name, int32_t hueOffset, int32_t saturation) {
