@@ -8,13 +8,11 @@
 
 #include "client/foundation/labels.h"
 #include "client/session/servers.h"
-#include "platform/text/codepage.h"
+#include "platform/ui/qtext.h"
 
 namespace Game {
 
 namespace {
-
-QString Text(const TString& label) { return QString::fromStdString(Platform::ToUtf8(label.c_str())); }
 
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, int top, int width) {
   auto* box = new QCheckBox(parent);
@@ -78,14 +76,14 @@ TFRepairFiles::TFRepairFiles(QWidget* owner)
 
 void TFRepairFiles::FormCreate() {
   m_HelpContext = 596;
-  setWindowTitle(Text(lblClientCrushF[0]));
-  sMsg->setText(Text(lblClientCrushF[1]));
-  chFromBack->setText(Text(lblClientCrushF[2]));
-  chDelCacheI->setText(Text(lblClientCrushF[3]));
-  chDelCacheO->setText(Text(lblClientCrushF[4]));
-  chDelOrvane->setText(Text(lblClientCrushF[5]));
-  bnContinue->setText(Text(lblClientCrushF[6]));
-  bnDelete->setText(Text(lblClientCrushF[7]));
+  setWindowTitle(Platform::ToQString(lblClientCrushF[0].c_str()));
+  sMsg->setText(Platform::ToQString(lblClientCrushF[1].c_str()));
+  chFromBack->setText(Platform::ToQString(lblClientCrushF[2].c_str()));
+  chDelCacheI->setText(Platform::ToQString(lblClientCrushF[3].c_str()));
+  chDelCacheO->setText(Platform::ToQString(lblClientCrushF[4].c_str()));
+  chDelOrvane->setText(Platform::ToQString(lblClientCrushF[5].c_str()));
+  bnContinue->setText(Platform::ToQString(lblClientCrushF[6].c_str()));
+  bnDelete->setText(Platform::ToQString(lblClientCrushF[7].c_str()));
 }
 
 uint16_t TFRepairFiles::Flags() const {
