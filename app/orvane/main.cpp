@@ -1,8 +1,4 @@
 // The client's entry point.
-#include "client/foundation/report.h"
+#include "client/foundation/forms/winmain.h"
 
-int main() {
-  Game::SetReportUiThread();
-  Game::ReportHook = Game::StderrReportHook;
-  return 0;
-}
+int main(int argc, char** argv) { return Game::WinMain(argc, argv); }

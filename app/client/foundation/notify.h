@@ -1,0 +1,34 @@
+// Model notifications: model code never touches a window; it tells the main
+// window that something changed with a (kind, sub-kind, value) triple, which the
+// main window hands on to every window that shows model data.
+#pragma once
+#include <cstdint>
+
+namespace Game {
+
+// The first message parameter of a notification: byte 0 the kind, byte 1 the sub-kind.
+constexpr uint32_t NotifyParam(uint8_t kind, uint8_t subKind) {
+  return static_cast<uint32_t>(kind) | static_cast<uint32_t>(subKind) << 8;
+}
+
+// Delivery to the main window. The main window installs both when it is created
+// and clears them when it goes away; while they are null nothing is delivered.
+// Send delivers before it returns; post queues for delivery after the current
+// message of the user-interface thread has been handled.
+using TNotifyDelivery = void (*)(uint32_t param, int32_t value);
+void SetNotifyDelivery(TNotifyDelivery send, TNotifyDelivery post);
+bool HasNotifyDelivery();
+
+// The game session's drain counter: its update step counts the received messages
+// of one pass in it and ends the pass when it exceeds 100.
+extern int32_t DrainCounter;
+
+// Sends the notification at once (every window has handled it when this returns)
+// and ends the current drain pass after the message being dispatched. Does
+// nothing, not even to the counter, while there is no main window.
+void NotifyMainForm(uint8_t kind, uint8_t subKind, int32_t value);
+
+// Queues the notification for the main window; the drain pass goes on.
+void PostNotifyMainForm(uint8_t kind, uint8_t subKind, int32_t value);
+
+}  // namespace Game

@@ -1,0 +1,19 @@
+// The scanner range overlay tool.
+// Created hidden at start and kept until the program ends; its controls and
+// handlers come with the window's own work.
+#pragma once
+#include <QDialog>
+
+namespace Game {
+
+class TDlgScanner : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TDlgScanner(QWidget* owner = nullptr);
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TDlgScanner* DlgScanner;
+
+}  // namespace Game

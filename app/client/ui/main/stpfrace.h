@@ -1,0 +1,19 @@
+// The race and relation filter of the star map.
+// Created hidden at start and kept until the program ends; its controls and
+// handlers come with the window's own work.
+#pragma once
+#include <QDialog>
+
+namespace Game {
+
+class TDlgFRace : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TDlgFRace(QWidget* owner = nullptr);
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TDlgFRace* DlgFRace;
+
+}  // namespace Game

@@ -1,0 +1,19 @@
+// The table of the other space objects.
+// Created hidden at start and kept until the program ends; its controls and
+// handlers come with the window's own work.
+#pragma once
+#include <QWidget>
+
+namespace Game {
+
+class TFOtherTable : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TFOtherTable(QWidget* owner = nullptr);
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TFOtherTable* FOtherTable;
+
+}  // namespace Game

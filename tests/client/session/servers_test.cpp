@@ -1,0 +1,128 @@
+#include "client/session/servers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "client/foundation/settings.h"
+#include "platform/ini/inifile.h"
+#include "support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Game::ClearServerFiles;
+using TestSupport::ReadFileBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteFileBytes;
+
+// A root folder whose server list names Server1 as the current entry; the game
+// folder holds the files a case asks for, each containing its own name.
+class ClearServerFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game::RootPath = root.Path().c_str();
+    Game::SkipSavedSendQueue = false;
+    game = root.File("DATA/1A2B");
+    fs::create_directories(game);
+  }
+  void TearDown() override { Game::RootPath = ""; }
+
+  void WriteList(const std::string& gamePath) {
+    WriteFileBytes(root.File("DATA/SERVERS.INI"), "[Head]\nCurrent=1\n[Server0]\nGamePath=" +
+                                                      root.File("DATA/OTHER") + "\n[Server1]\nGamePath=" +
+                                                      gamePath + "\n");
+  }
+  void Put(const std::string& files) {
+    for (const char* name : {"CACHE.IN", "CACHE.OUT", "ORVANE.DAT", "ORVANE.DTB"})
+      if (files.find(name) != std::string::npos) WriteFileBytes(game + "/" + name, name);
+  }
+  std::string Present() {
+    std::string out;
+    for (const char* name : {"CACHE.IN", "CACHE.OUT", "ORVANE.DAT", "ORVANE.DTB"})
+      if (fs::exists(game + "/" + name)) out += std::string(out.empty() ? "" : " ") + name;
+    return out;
+  }
+  std::string Entry(const char* key) {
+    Platform::TIniFile list(root.File("DATA/SERVERS.INI"));
+    return list.ReadString("Server1", key, "<none>");
+  }
+
+  TempDir root;
+  std::string game;
+};
+
+struct Case {
+  uint16_t flags;
+  const char* before;
+  const char* after;
+  const char* databaseContent;  // what ORVANE.DAT holds afterwards, when it exists
+  bool gamePathKept;
+  bool needRepair;
+};
+
+TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
+  const char* all = "CACHE.IN CACHE.OUT ORVANE.DAT ORVANE.DTB";
+  const Case cases[] = {
+      {0, all, all, "ORVANE.DAT", true, false},
+      // Restore: the backup copy replaces the database, the received cache goes.
+      {1, all, "CACHE.OUT ORVANE.DAT", "ORVANE.DTB", true, true},
+      // A restore without a backup copy keeps the only database.
+      {1, "CACHE.IN ORVANE.DAT", "ORVANE.DAT", "ORVANE.DAT", true, true},
+      {1, "ORVANE.DAT", "ORVANE.DAT", "ORVANE.DAT", true, false},
+      {2, all, "CACHE.OUT ORVANE.DAT ORVANE.DTB", "ORVANE.DAT", true, true},
+      {2, "CACHE.OUT", "CACHE.OUT", "", true, false},
+      {4, all, "CACHE.IN ORVANE.DAT ORVANE.DTB", "ORVANE.DAT", true, true},
+      {8, all, "CACHE.OUT ORVANE.DTB", "", false, true},
+      {12, all, "ORVANE.DTB", "", false, true},
+      // Both database choices and no backup: the delete wins and the folder is forgotten.
+      {9, "ORVANE.DAT", "", "", false, true},
+      {5, all, "ORVANE.DAT", "ORVANE.DTB", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("flags " + std::to_string(c.flags) + " with " + c.before);
+    fs::remove_all(game);
+    fs::create_directories(game);
+    WriteList(game);
+    Put(c.before);
+    Game::SkipSavedSendQueue = false;
+
+    ClearServerFiles(c.flags);
+
+    EXPECT_EQ(Present(), c.after);
+    if (fs::exists(game + "/ORVANE.DAT")) {
+      EXPECT_EQ(ReadFileBytes(game + "/ORVANE.DAT"), c.databaseContent);
+    }
+    EXPECT_EQ(Entry("GamePath"), c.gamePathKept ? game : "");
+    EXPECT_EQ(Entry("NeedRepair"), c.needRepair ? "1" : "<none>");
+    EXPECT_EQ(Game::SkipSavedSendQueue, (c.flags & 4) != 0 && std::string(c.before).find("CACHE.OUT") != std::string::npos);
+    // The other entry is never touched.
+    Platform::TIniFile list(root.File("DATA/SERVERS.INI"));
+    EXPECT_EQ(list.ReadString("Server0", "NeedRepair", "<none>"), "<none>");
+  }
+}
+
+TEST_F(ClearServerFilesTest, WithoutListOrGameFolderNothingHappens) {
+  Put("CACHE.IN ORVANE.DAT ORVANE.DTB");
+  ClearServerFiles(8);  // no SERVERS.INI
+  EXPECT_EQ(Present(), "CACHE.IN ORVANE.DAT ORVANE.DTB");
+  EXPECT_FALSE(fs::exists(root.File("DATA/SERVERS.INI")));
+
+  WriteList("");
+  ClearServerFiles(8);
+  EXPECT_EQ(Present(), "CACHE.IN ORVANE.DAT ORVANE.DTB");
+  EXPECT_EQ(Entry("NeedRepair"), "<none>");
+}
+
+TEST(TServersTest, PublishesItselfWhileItLives) {
+  EXPECT_EQ(Game::Servers, nullptr);
+  {
+    Game::TServers servers;
+    EXPECT_EQ(Game::Servers, &servers);
+    EXPECT_FALSE(servers.Changed());
+  }
+  EXPECT_EQ(Game::Servers, nullptr);
+}
+
+}  // namespace
