@@ -28,10 +28,8 @@
 
 namespace Game {
 
-// The start-up settings load owns these; the defaults here stand until it runs.
-__attribute__((weak)) uint16_t Port = 26777;
-__attribute__((weak)) uint8_t DataTimeout = 5;
-__attribute__((weak)) uint8_t SvrTimeout = 3;
+// The game session owns these; the definitions here stand while it is not
+// linked in.
 __attribute__((weak)) uint32_t RestoredBlockCount = 0;
 __attribute__((weak)) bool RestoredBlocksSent = false;
 
@@ -107,6 +105,7 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
                        TNetSendBlocks* queue, uint32_t* counters)
     : TSocket(counters != nullptr ? &counters[tcSocketReceived] : nullptr,
               counters != nullptr ? &counters[tcSocketSent] : nullptr),
+      m_IdleSeconds(0),
       m_Header{},
       m_InReceived(0),
       m_InTotal(0),
@@ -133,7 +132,6 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
       m_bHaveTarget(false),
       m_ResolveError(0),
       m_Generation(0),
-      m_IdleSeconds(0),
       m_bSkipLogin(false),
       m_SkipKey{},
       m_bBlockConfirmed(false),
@@ -340,7 +338,7 @@ void TNetClient::CountIdleSecond(uint32_t generation) {
   TCriticalSection::TLock lock(ClientLock);
   if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return;
   ++m_IdleSeconds;
-  if (m_IdleSeconds > 60u * SvrTimeout) {
+  if (m_IdleSeconds > 60u * SvrTimeoutMinutes()) {
     FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
     CloseConnection(0);
   }
@@ -501,7 +499,8 @@ bool TNetClient::HandshakeIo(uint32_t generation, bool sending, uint8_t* data, u
 }
 
 uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
-  const uint32_t stepMs = 1000u * std::max<uint32_t>(DataTimeout, 1);
+  // A step is a few bytes each way: DataTimeout bounds it, read as seconds.
+  const uint32_t stepMs = 1000u * DataTimeoutMinutes();
   auto deadline = [&] { return Platform::GetTickCount() + stepMs; };
   uint8_t buffer[262];
   const bool auth = (m_Mode & cmSocks5Auth) != 0;
@@ -609,7 +608,7 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
       if (m_Flags & sfReceiving) {
         if (!Receive()) return TPoll::Fail;
         if (m_Flags & sfReceiving) {
-          if (m_ReceiveIdle >= DataTimeout) {
+          if (m_ReceiveIdle >= DataTimeoutMinutes()) {
             FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
             return TPoll::Fail;
           }
@@ -641,7 +640,7 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
 
   if (m_Flags & nfFrameWaits) return HandleFrame() ? TPoll::Ok : TPoll::Fail;
   if (m_Flags & sfSending) {
-    if (m_SendIdle >= DataTimeout) {
+    if (m_SendIdle >= DataTimeoutMinutes()) {
       FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
       return TPoll::Fail;
     }
@@ -649,7 +648,7 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
   }
   // A receive that stalls with nothing more arriving is aged like a send: the
   // check on arrival alone would never see it.
-  if ((m_Flags & sfReceiving) && m_ReceiveIdle >= DataTimeout) {
+  if ((m_Flags & sfReceiving) && m_ReceiveIdle >= DataTimeoutMinutes()) {
     FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
     return TPoll::Fail;
   }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "client/foundation/settings.h"
 #include "client/foundation/socket.h"
 #include "client/foundation/thread.h"
 #include "client/foundation/tstring.h"
@@ -51,14 +52,6 @@ struct TCursor {
   // The server's 8-byte login answer, as received.
   uint8_t Answer[8] = {};
 };
-
-// Settings the client reads while it runs (the start-up settings load fills
-// them): the server port for an address without one, and the two time-outs in
-// minutes. DataTimeout also bounds each step of a SOCKS5 handshake, read there
-// as seconds.
-extern uint16_t Port;
-extern uint8_t DataTimeout;
-extern uint8_t SvrTimeout;
 
 // Command blocks restored from the local database at load (the session sets
 // the count); the client lowers it for each confirmed block and raises the flag
@@ -135,6 +128,10 @@ class TNetClient : public TSocket, public TThread {
   // The connection's state, read under ClientLock.
   uint16_t Flags();
 
+  // Idle passes (about a second each) since the last traffic; more than 60 x
+  // SvrTimeout of them give up the request. Guarded by ClientLock.
+  uint32_t m_IdleSeconds;
+
  private:
   TNetClient(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
              uint8_t mode, TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters);
@@ -197,7 +194,6 @@ class TNetClient : public TSocket, public TThread {
   // Counts connections, so that a wait made without the lock can tell that the
   // connection it waited on has gone meanwhile.
   uint32_t m_Generation;
-  uint32_t m_IdleSeconds;
   bool m_bSkipLogin;
   uint8_t m_SkipKey[9];
   bool m_bBlockConfirmed;

@@ -384,11 +384,17 @@ TEST_F(NetClientTest, RefusedDirectConnectionFails) {
 }
 
 TEST_F(NetClientTest, SilentServerRunsIntoTheIdleTimeOut) {
-  SvrTimeout = 0;  // the first idle second is already too many
+  SvrTimeout = 1;
   StartClient(m_Server.Address(), TNetClient::cmDirect, "", "", "", false);
   ASSERT_TRUE(m_Server.Accept());
   Bytes hello;
   ASSERT_TRUE(m_Server.Read(10, hello));
+  {
+    // A minute of silence has passed; the next idle second is one too many.
+    TCriticalSection::TLock lock(ClientLock);
+    EXPECT_EQ(m_Cursor.State, TCursor::rsPosted);
+    m_pClient->m_IdleSeconds = 60;
+  }
   ASSERT_TRUE(WaitFinished(TCursor::rcTimeout));
   EXPECT_TRUE(m_Server.WaitClosedByClient());
 }
