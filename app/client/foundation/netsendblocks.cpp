@@ -361,7 +361,12 @@ void TNetSendBlocks::CommitBMarker(bool databaseReplaced) {
   else if (candidate == TCandidate::Sent) ClearMarkerAt(m_NewMarkerPos);
 }
 
-bool TNetSendBlocks::CheckFile(TFile& cache) {
+bool TNetSendBlocks::CheckFile() {
+  TFile cache;
+  if (!cache.Open(m_Path.c_str(), kReadFlags)) {
+    LogMessage("Error open file: %s", m_Path.c_str());
+    return false;
+  }
   enum class TDamage { None, Short, Overgrow, Empty } damage = TDamage::None;
   const int64_t fileSize = cache.Size();
   uint64_t position = m_ReadOffset;
@@ -408,22 +413,15 @@ bool TNetSendBlocks::CheckFile(TFile& cache) {
     m_FileCount = good;
     m_WriteOffset = static_cast<uint32_t>(position);
   }
-  return false;
+  return true;
 }
 
 bool TNetSendBlocks::Save(TFile& database) {
   TCriticalSection::TLock lock(SendQueueLock);
   m_NewMarker = TCandidate::None;
+  // Damage is cut off before the memory blocks are appended behind it.
+  if (m_FileCount > 0 && !CheckFile()) return false;
   if (!FlushList()) return false;
-
-  TFile cache;
-  if (m_FileCount > 0) {
-    if (!cache.Open(m_Path.c_str(), kReadFlags)) {
-      LogMessage("Error open file: %s", m_Path.c_str());
-      return false;
-    }
-    CheckFile(cache);
-  }
 
   const bool pendingFromMemory = m_pSendBlock && !m_bInFile;
   const uint32_t count = m_FileCount + (pendingFromMemory ? 1 : 0);
@@ -432,6 +430,11 @@ bool TNetSendBlocks::Save(TFile& database) {
   if (!database.WriteU8(kPendingMarker)) return false;
   if (count == 0) return true;
 
+  TFile cache;
+  if (m_FileCount > 0 && !cache.Open(m_Path.c_str(), kReadFlags)) {
+    LogMessage("Error open file: %s", m_Path.c_str());
+    return false;
+  }
   if (pendingFromMemory && (!database.WriteU32(m_pSendBlock->m_Size) ||
                             !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size)))
     return false;

@@ -120,7 +120,7 @@ class TNetSendBlocks {
   TBlock* TakeFirst();
   void ReleasePending();
   void DropFileBlocks();
-  bool CheckFile(TFile& cache);
+  bool CheckFile();
   bool ClearMarkerAt(uint32_t position);
 
   bool m_bInFile;
