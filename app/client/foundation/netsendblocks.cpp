@@ -150,6 +150,12 @@ void TNetSendBlocks::AddBlock(TBlock* block) {
     LogMessage("Error TNetSendBlocks::AddBlock() block is null");
     return;
   }
+  if (!block->m_pData || block->m_Size == 0) {
+    // Nothing to send; in the file cache a size of 0 would read as damage.
+    delete block;
+    LogMessage("Error TNetSendBlocks::AddBlock() block is empty");
+    return;
+  }
   block->m_pNext = nullptr;
   if (m_pTail) m_pTail->m_pNext = block;
   else m_pHead = block;

@@ -69,7 +69,8 @@ class TNetSendBlocks {
   // Frees every block of the memory list; the counters are not touched.
   void ClearList();
   // Queues block (ownership passes). When more than 10 blocks then wait in
-  // memory they all move to the file cache.
+  // memory they all move to the file cache. A null or empty block is reported
+  // (and freed).
   void AddBlock(TBlock* block);
   // Appends [size][data] at the file cache's write offset; the caller keeps data.
   bool Add2GCache(const uint8_t* data, uint32_t size);
@@ -116,11 +117,17 @@ class TNetSendBlocks {
  private:
   enum class TCandidate : uint8_t { None, Waiting, Sent, Stale };
 
+  // Moves the memory list into the file cache, in order; false when a block
+  // could not be written (it and the ones behind it stay in memory).
   bool FlushList();
   TBlock* TakeFirst();
   void ReleasePending();
+  // Forgets the file cache's live blocks (damaged beyond use).
   void DropFileBlocks();
+  // Walks the live blocks of the file cache; damage is reported and the blocks
+  // from it on are dropped. False only when the file cannot be opened.
   bool CheckFile();
+  // Writes 0 over the pending marker at position of the game's database.
   bool ClearMarkerAt(uint32_t position);
 
   bool m_bInFile;

@@ -246,10 +246,14 @@ TEST_F(SendBlocksTest, FailedWriteBackLeavesTheCacheAndLosesNothing) {
 
 TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {
   queue.AddBlock(nullptr);
+  queue.AddBlock(new TNetSendBlocks::TBlock(new uint8_t[1], 0));
   queue.MarkSent();
   EXPECT_EQ(reports.All(), (std::vector<std::string>{
                                "Error TNetSendBlocks::AddBlock() block is null",
+                               "Error TNetSendBlocks::AddBlock() block is empty",
                                "Error TNetSendBlocks::MarkSent() m_pSendBlock is empty"}));
+  EXPECT_EQ(counters[0], 0u);
+  EXPECT_EQ(Take(queue), "<none>");
   reports.Clear();
 
   // Picking again before the first is confirmed: reported, and the first is
