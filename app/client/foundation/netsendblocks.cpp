@@ -187,7 +187,8 @@ bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {
 TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
   TCriticalSection::TLock lock(SendQueueLock);
   m_MarkerPos = 0;
-  if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::Stale;
+  // A block given back and picked again is treated as a new one.
+  if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::None;
 
   if (m_pSendBlock) {
     if (m_bHeldBack) {
