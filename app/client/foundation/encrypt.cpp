@@ -149,13 +149,18 @@ bool TEncrypt::Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uin
   uint32_t room = capacity;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::unique_ptr<uint8_t[]> result;
+    const uint32_t tried = room;
     if (!LzwCompress(input, length, result, room)) return false;
     if (result[room - kTrailerSize] == kFlagLzw) {
       container = std::move(result);
       capacity = room;
       return true;
     }
-    room = uint32_t(std::min<double>(1.1 * room, UINT32_MAX));
+    // The stored container is always the input plus its trailer, so growing
+    // from its length alone would repeat the same attempt; grow from the
+    // larger of it and the room just tried.
+    const uint32_t stored = room;
+    room = uint32_t(std::min<double>(1.1 * std::max(stored, tried), UINT32_MAX));
   }
   return false;
 }
