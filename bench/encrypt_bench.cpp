@@ -178,9 +178,8 @@ int main(int argc, char** argv) {
   std::printf("%-7s %12s %12s %10s   %12s %12s %10s   %9s %9s\n", "data", "compress", "deflate", "ratio", "expand",
               "inflate", "ratio", "LZW size", "zlib size");
   for (int which : {0, 1}) {
-    const std::string arg = "/" + std::to_string(which);
     auto time = [&](const char* name) {
-      auto it = reporter.Times.find(name + arg);
+      auto it = reporter.Times.find(std::string(name) + (which == 0 ? "/0" : "/1"));
       return it == reporter.Times.end() ? 0.0 : it->second;
     };
     auto mbps = [](double ms) { return ms > 0 ? kSize / (1 << 20) / (ms / 1000.0) : 0.0; };

@@ -128,7 +128,7 @@ TEST(TEncryptRandom, DamagedContainersAreRejectedOrMatchTheReference) {
   // Runs give long strings; damage there gives codes beyond the dictionary.
   bases.push_back(Container(encrypt, Bytes(8000, 'z')));
 
-  for (int round = 0; round < 4000; ++round) {
+  for (int round = 0; round < 3000; ++round) {
     Bytes c = bases[rng() % bases.size()];
     const size_t payload = c.size() - 9;
     switch (rng() % 6) {

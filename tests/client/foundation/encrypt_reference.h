@@ -70,8 +70,10 @@ inline LzwReferenceResult LzwReferenceDecode(const uint8_t* container, size_t le
     uint8_t Byte = 0;
     uint16_t Prefix = 0;
   };
-  std::vector<Entry> dict(4097);
-  std::vector<uint8_t> stack;
+  // Kept between calls only to spare the allocations; cleared on every call.
+  static thread_local std::vector<Entry> dict;
+  dict.assign(4097, Entry{});
+  static thread_local std::vector<uint8_t> stack;
   std::vector<uint8_t>& out = result.Data;
   size_t bytePos = 0;
   unsigned bitPos = 0, width = 9;

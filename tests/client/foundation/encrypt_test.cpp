@@ -179,6 +179,7 @@ TEST(TDecode, RejectsBadContainers) {
       {"wrong sum", withTrailer(cut(abc, 9), 'U', 295, 3)},
       {"stream ends before the length", withTrailer(cut(abc, 9), 'U', 294, 4)},
       {"stream goes past the length", withTrailer(cut(abc, 9), 'U', 294, 2)},
+      {"literal after a clear goes past the length", Stream({256, 'a', 256, 'b', 257}, 1, 'a')},
       {"end code runs off the payload", dropPayloadByte(1)},
       {"codes run off the payload", dropPayloadByte(3)},
       {"no end code at all", withTrailer(Bytes(abc.begin(), abc.begin() + 4), 'U', 294, 3)},
