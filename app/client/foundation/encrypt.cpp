@@ -149,13 +149,18 @@ bool TEncrypt::Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uin
   uint32_t room = capacity;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::unique_ptr<uint8_t[]> result;
+    const uint32_t tried = room;
     if (!LzwCompress(input, length, result, room)) return false;
     if (result[room - kTrailerSize] == kFlagLzw) {
       container = std::move(result);
       capacity = room;
       return true;
     }
-    room = uint32_t(std::min<double>(1.1 * room, UINT32_MAX));
+    // The stored container is always the input plus its trailer, so growing
+    // from its length alone would repeat the same attempt; grow from the
+    // larger of it and the room just tried.
+    const uint32_t stored = room;
+    room = uint32_t(std::min<double>(1.1 * std::max(stored, tried), UINT32_MAX));
   }
   return false;
 }
@@ -165,8 +170,7 @@ bool TEncrypt::Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uin
 TDecode::TDecode()
     : m_Dictionary(std::make_unique<TEntry[]>(kCodes + 1)),
       m_Stack(std::make_unique<uint8_t[]>(kStackSize)),
-      m_Start(std::make_unique<uint32_t[]>(kCodes + 1)),
-      m_Length(std::make_unique<uint16_t[]>(kCodes + 1)) {}
+      m_Spans(std::make_unique<TSpan[]>(kCodes + 1)) {}
 
 TDecode::~TDecode() = default;
 
@@ -233,9 +237,7 @@ bool TDecode::ExpandLinked(uint32_t code, uint32_t& next, uint32_t& prevCode, ui
 bool TDecode::LzwExpand(const uint8_t* payload, uint32_t payloadLength, uint8_t* output, uint32_t expected,
                         uint32_t expectedSum) {
   if (payload == nullptr || output == nullptr) return false;
-  TEntry* dict = m_Dictionary.get();
-  uint32_t* starts = m_Start.get();
-  uint16_t* lengths = m_Length.get();
+  TSpan* spans = m_Spans.get();
 
   uint32_t width = 9;
   uint32_t mask = 511;
@@ -245,19 +247,18 @@ bool TDecode::LzwExpand(const uint8_t* payload, uint32_t payloadLength, uint8_t*
   uint32_t bitPos = 0;
   uint32_t outPos = 0;
 
-  // A code is the width bits at the current position, lowest first. Only the
-  // bytes the code covers are read; a code that would need a byte past the
-  // payload fails the stream.
+  // A code is the width bits at the current position, lowest first. A code
+  // that would need a byte past the payload fails the stream; bytes past the
+  // payload are never read.
   auto readCode = [&](uint32_t& code) -> bool {
     uint32_t window;
-    if (bytePos < payloadLength && payloadLength - bytePos >= 3) {
-      const uint8_t* p = payload + bytePos;
-      window = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16;
+    if (payloadLength >= 4 && bytePos <= payloadLength - 4) {
+      window = LoadU32(payload + bytePos);
     } else {
       const uint32_t last = bytePos + ((bitPos + width - 1) >> 3);
       if (bytePos >= payloadLength || last >= payloadLength) return false;
-      window = payload[bytePos];
-      if (last > bytePos) window |= uint32_t(payload[bytePos + 1]) << 8;
+      window = 0;
+      for (uint32_t i = bytePos; i <= last; ++i) window |= uint32_t(payload[i]) << (8 * (i - bytePos));
     }
     code = (window >> bitPos) & mask;
     bitPos += width;
@@ -270,15 +271,56 @@ bool TDecode::LzwExpand(const uint8_t* payload, uint32_t payloadLength, uint8_t*
   // The stream opens with a clear: before it there is no previous string.
   if (!readCode(code) || code != kClear) return false;
 
-  uint32_t prevCode = 0;   // previous code
-  uint8_t prevFirst = 0;   // first byte of its string
-  uint32_t prevPos = 0;    // where its string lies in the output
+  uint32_t prevCode = 0;    // previous code
+  uint32_t prevPos = 0;     // where its string lies in the output
   uint32_t prevLength = 0;
-  bool linked = false;     // a code beyond the next one was seen since the last clear
+  uint8_t prevFirst = 0;    // its first byte, kept only for the linked dictionary
+  bool linked = false;      // a code beyond the next one was seen since the last clear
 
   for (;;) {
-    if (code == kEnd) break;
-    if (code == kClear) {
+    if (code < 256 && !linked) {
+      if (outPos >= expected) return false;
+      output[outPos] = uint8_t(code);
+      spans[next] = TSpan{prevPos, uint16_t(prevLength + 1), uint16_t(prevCode)};
+      prevPos = outPos;
+      prevLength = 1;
+      ++outPos;
+      if (++next > kCodes) return false;
+    } else if (code >= kFirstCode && code <= next && !linked) {
+      // An earlier string copied from the output, or (code == next) the
+      // previous string plus its own first byte. The source ends where the
+      // copy begins or before, so a word-wise copy never reads a byte it has
+      // itself written among the string's own bytes.
+      const bool repeat = code == next;
+      const uint32_t from = repeat ? prevPos : spans[code].Start;
+      const uint32_t length = repeat ? prevLength + 1 : spans[code].Length;
+      if (expected - outPos < length) return false;
+      const uint8_t* src = output + from;
+      uint8_t* dst = output + outPos;
+      if (expected - outPos >= length + 16) {
+        uint64_t a, b;
+        std::memcpy(&a, src, 8);
+        std::memcpy(&b, src + 8, 8);
+        std::memcpy(dst, &a, 8);
+        std::memcpy(dst + 8, &b, 8);
+        for (uint32_t i = 16; i < length; i += 16) {
+          std::memcpy(&a, src + i, 8);
+          std::memcpy(&b, src + i + 8, 8);
+          std::memcpy(dst + i, &a, 8);
+          std::memcpy(dst + i + 8, &b, 8);
+        }
+      } else {
+        for (uint32_t i = 0; i < length; ++i) dst[i] = src[i];
+      }
+      if (repeat) dst[length - 1] = src[0];
+      spans[next] = TSpan{prevPos, uint16_t(prevLength + 1), uint16_t(prevCode)};
+      prevPos = outPos;
+      prevLength = length;
+      outPos += length;
+      if (++next > kCodes) return false;
+    } else if (code == kEnd) {
+      break;
+    } else if (code == kClear) {
       width = 9;
       mask = 511;
       limit = 512;
@@ -289,61 +331,24 @@ bool TDecode::LzwExpand(const uint8_t* payload, uint32_t payloadLength, uint8_t*
       if (code > 255 || outPos >= expected) return false;
       output[outPos] = uint8_t(code);
       prevCode = code;
-      prevFirst = uint8_t(code);
       prevPos = outPos;
       prevLength = 1;
       ++outPos;
       if (!readCode(code)) return false;
       continue;
-    }
-
-    if (linked || code > next) {
-      linked = true;
-      if (!ExpandLinked(code, next, prevCode, prevFirst, output, outPos, expected)) return false;
     } else {
-      // The new string: a literal, an earlier string copied from the output, or
-      // (code == next) the previous string plus its own first byte.
-      const uint32_t pos = outPos;
-      uint32_t length;
-      uint8_t first;
-      if (code < 256) {
-        if (outPos >= expected) return false;
-        first = uint8_t(code);
-        output[outPos] = first;
-        length = 1;
-      } else {
-        const bool repeat = code == next;
-        const uint32_t from = repeat ? prevPos : starts[code];
-        length = repeat ? prevLength + 1 : lengths[code];
-        if (expected - outPos < length) return false;
-        // The source ends at or before the destination begins; copy in 8-byte
-        // steps while there is room past the string, else byte by byte.
-        const uint8_t* src = output + from;
-        uint8_t* dst = output + pos;
-        const uint32_t copy = repeat ? prevLength : length;
-        if (expected - outPos >= copy + 16) {
-          for (uint32_t i = 0; i < copy; i += 8) {
-            uint64_t v;
-            std::memcpy(&v, src + i, 8);
-            std::memcpy(dst + i, &v, 8);
-          }
-        } else {
-          for (uint32_t i = 0; i < copy; ++i) dst[i] = src[i];
-        }
-        if (repeat) dst[copy] = prevFirst;
-        first = output[from];
+      if (!linked) {
+        // First code beyond the next one since the clear: from here to the
+        // next clear the stream is taken through the linked dictionary.
+        linked = true;
+        TEntry* dict = m_Dictionary.get();
+        for (uint32_t c = kFirstCode; c < next; ++c)
+          dict[c] = TEntry{output[spans[c].Start + spans[c].Length - 1], spans[c].Prefix};
+        prevFirst = output[prevPos];
       }
-      dict[next] = TEntry{first, uint16_t(prevCode)};
-      starts[next] = prevPos;
-      lengths[next] = uint16_t(prevLength + 1);
-      ++next;
-      if (next > kCodes) return false;
-      outPos += length;
-      prevCode = code;
-      prevFirst = first;
-      prevPos = pos;
-      prevLength = length;
+      if (!ExpandLinked(code, next, prevCode, prevFirst, output, outPos, expected)) return false;
     }
+    prevCode = code;
     if (next >= limit && width < kMaxWidth) {
       ++width;
       mask = mask * 2 + 1;

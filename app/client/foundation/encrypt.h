@@ -88,17 +88,22 @@ class TDecode {
     uint8_t Byte;     // the byte the entry appends
     uint16_t Prefix;  // code of the string it extends
   };
+  // Where a string lies in the output already written.
+  struct TSpan {
+    uint32_t Start;
+    uint16_t Length;
+    uint16_t Prefix;
+  };
 
   bool ExpandLinked(uint32_t code, uint32_t& next, uint32_t& prevCode, uint8_t& prevFirst,
                     uint8_t* output, uint32_t& outPos, uint32_t expected);
 
-  // Every string of a well-formed stream is a copy of output already written, so
-  // each code also remembers where its string lies in the output; the linked
-  // dictionary serves the streams that refer to codes not yet assigned.
+  // Every string of a well-formed stream is a copy of output already written,
+  // so the expander keeps spans of the output; the linked dictionary is built
+  // from them only for a stream that refers to a code not yet assigned.
   std::unique_ptr<TEntry[]> m_Dictionary;  // 4097 entries
   std::unique_ptr<uint8_t[]> m_Stack;      // 4096 bytes; a string unwinds backwards onto it
-  std::unique_ptr<uint32_t[]> m_Start;     // 4097 output offsets
-  std::unique_ptr<uint16_t[]> m_Length;    // 4097 string lengths
+  std::unique_ptr<TSpan[]> m_Spans;        // 4097 spans
 };
 
 }  // namespace Game

@@ -238,9 +238,4 @@ TString TNetIStream::Path() {
   return m_Path;
 }
 
-uint32_t TNetIStream::HeadRemaining() {
-  TCriticalSection::TLock lock(StreamLock);
-  return m_pHead ? m_pHead->m_Size - m_Offset : 0;
-}
-
 }  // namespace Game

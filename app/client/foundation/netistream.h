@@ -83,8 +83,6 @@ class TNetIStream {
   uint32_t Offset();
   uint16_t Tag();
   TString Path();
-  // Bytes left unread in the head block (0 when empty).
-  uint32_t HeadRemaining();
 
  private:
   void FreeBlocks();

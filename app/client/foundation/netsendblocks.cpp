@@ -150,6 +150,12 @@ void TNetSendBlocks::AddBlock(TBlock* block) {
     LogMessage("Error TNetSendBlocks::AddBlock() block is null");
     return;
   }
+  if (!block->m_pData || block->m_Size == 0) {
+    // Nothing to send; in the file cache a size of 0 would read as damage.
+    delete block;
+    LogMessage("Error TNetSendBlocks::AddBlock() block is empty");
+    return;
+  }
   block->m_pNext = nullptr;
   if (m_pTail) m_pTail->m_pNext = block;
   else m_pHead = block;
@@ -181,7 +187,8 @@ bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {
 TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
   TCriticalSection::TLock lock(SendQueueLock);
   m_MarkerPos = 0;
-  if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::Stale;
+  // A block given back and picked again is treated as a new one.
+  if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::None;
 
   if (m_pSendBlock) {
     if (m_bHeldBack) {
@@ -361,7 +368,12 @@ void TNetSendBlocks::CommitBMarker(bool databaseReplaced) {
   else if (candidate == TCandidate::Sent) ClearMarkerAt(m_NewMarkerPos);
 }
 
-bool TNetSendBlocks::CheckFile(TFile& cache) {
+bool TNetSendBlocks::CheckFile() {
+  TFile cache;
+  if (!cache.Open(m_Path.c_str(), kReadFlags)) {
+    LogMessage("Error open file: %s", m_Path.c_str());
+    return false;
+  }
   enum class TDamage { None, Short, Overgrow, Empty } damage = TDamage::None;
   const int64_t fileSize = cache.Size();
   uint64_t position = m_ReadOffset;
@@ -408,22 +420,15 @@ bool TNetSendBlocks::CheckFile(TFile& cache) {
     m_FileCount = good;
     m_WriteOffset = static_cast<uint32_t>(position);
   }
-  return false;
+  return true;
 }
 
 bool TNetSendBlocks::Save(TFile& database) {
   TCriticalSection::TLock lock(SendQueueLock);
   m_NewMarker = TCandidate::None;
+  // Damage is cut off before the memory blocks are appended behind it.
+  if (m_FileCount > 0 && !CheckFile()) return false;
   if (!FlushList()) return false;
-
-  TFile cache;
-  if (m_FileCount > 0) {
-    if (!cache.Open(m_Path.c_str(), kReadFlags)) {
-      LogMessage("Error open file: %s", m_Path.c_str());
-      return false;
-    }
-    CheckFile(cache);
-  }
 
   const bool pendingFromMemory = m_pSendBlock && !m_bInFile;
   const uint32_t count = m_FileCount + (pendingFromMemory ? 1 : 0);
@@ -432,6 +437,11 @@ bool TNetSendBlocks::Save(TFile& database) {
   if (!database.WriteU8(kPendingMarker)) return false;
   if (count == 0) return true;
 
+  TFile cache;
+  if (m_FileCount > 0 && !cache.Open(m_Path.c_str(), kReadFlags)) {
+    LogMessage("Error open file: %s", m_Path.c_str());
+    return false;
+  }
   if (pendingFromMemory && (!database.WriteU32(m_pSendBlock->m_Size) ||
                             !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size)))
     return false;

@@ -69,7 +69,8 @@ class TNetSendBlocks {
   // Frees every block of the memory list; the counters are not touched.
   void ClearList();
   // Queues block (ownership passes). When more than 10 blocks then wait in
-  // memory they all move to the file cache.
+  // memory they all move to the file cache. A null or empty block is reported
+  // (and freed).
   void AddBlock(TBlock* block);
   // Appends [size][data] at the file cache's write offset; the caller keeps data.
   bool Add2GCache(const uint8_t* data, uint32_t size);
@@ -90,13 +91,17 @@ class TNetSendBlocks {
   // flight when the database was saved has been confirmed.
   void ClearBMarker();
 
-  // Writes the send-queue section at the database file's current position.
+  // Writes the send-queue section at the database file's current position,
+  // moving the memory list into the file cache first. A damaged file cache is
+  // reported and cut at the damage; the blocks before it are saved.
   bool Save(TFile& database);
   // Called by the database save when it is over: databaseReplaced is true when
   // the file that Save wrote into has become the game's database file
   // (kDatabaseFile under GamePath). Only then is its pending marker cleared when
   // the block in flight is confirmed; a failed save leaves the old database's
-  // marker alone.
+  // marker alone. A block confirmed between Save and this call has its marker
+  // cleared here. Without this call no marker is ever cleared, and a block in
+  // flight at a save may be sent again after a crash.
   void CommitBMarker(bool databaseReplaced);
   // Rebuilds the file cache at path from the section at the database file's
   // current position. The first block is dropped when its marker says it was
@@ -114,13 +119,19 @@ class TNetSendBlocks {
   TString Path();
 
  private:
-  enum class TCandidate : uint8_t { None, Waiting, Sent, Stale };
+  enum class TCandidate : uint8_t { None, Waiting, Sent };
 
+  // Moves the memory list into the file cache, in order; false when a block
+  // could not be written (it and the ones behind it stay in memory).
   bool FlushList();
   TBlock* TakeFirst();
   void ReleasePending();
+  // Forgets the file cache's live blocks (damaged beyond use).
   void DropFileBlocks();
-  bool CheckFile(TFile& cache);
+  // Walks the live blocks of the file cache; damage is reported and the blocks
+  // from it on are dropped. False only when the file cannot be opened.
+  bool CheckFile();
+  // Writes 0 over the pending marker at position of the game's database.
   bool ClearMarkerAt(uint32_t position);
 
   bool m_bInFile;
