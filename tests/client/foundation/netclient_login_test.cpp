@@ -128,10 +128,10 @@ class LoginTest : public ::testing::Test {
     const Bytes message(2000, 0x42);
     ASSERT_TRUE(m_Server.SendBlock(message, 9));
     ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksDecoded] == 1; }));
-    Bytes got(m_Stream.HeadRemaining());
-    ASSERT_EQ(got.size(), message.size());
-    m_Stream.Read(got.data(), static_cast<uint32_t>(got.size()));
+    Bytes got(message.size());
+    ASSERT_TRUE(m_Stream.Read(got.data(), static_cast<uint32_t>(got.size())));
     EXPECT_EQ(got, message);
+    EXPECT_TRUE(m_Stream.IsEmpty());
   }
 
   TestSupport::TempDir m_Root;

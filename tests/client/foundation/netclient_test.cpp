@@ -35,6 +35,18 @@ Bytes Pattern(size_t n, uint8_t seed) {
   return bytes;
 }
 
+// The head block of a stream, read byte by byte: the read offset returns to 0
+// when the block has been consumed.
+Bytes TakeBlock(TNetIStream& stream) {
+  Bytes bytes;
+  uint8_t byte;
+  while (!stream.IsEmpty() && stream.Read(&byte, 1)) {
+    bytes.push_back(byte);
+    if (stream.Offset() == 0) break;
+  }
+  return bytes;
+}
+
 // A loopback port nothing listens on.
 uint16_t FreePort() {
   ScriptServer probe;
@@ -120,9 +132,7 @@ class NetClientTest : public ::testing::Test {
     while (m_Stream.IsEmpty() && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Bytes bytes(m_Stream.HeadRemaining());
-    if (!bytes.empty()) m_Stream.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    return bytes;
+    return TakeBlock(m_Stream);
   }
 
   uint32_t Counter(int index) {

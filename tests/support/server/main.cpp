@@ -1,0 +1,163 @@
+// The scripted test server as a program, for trying a client by hand:
+//
+//   orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12]
+//                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]...
+//
+// It listens on 127.0.0.1 (port 0: any free one, printed on the first line),
+// takes one connection and then
+//   --info FILE  answers a server-information query with the file's first 294
+//                bytes and ends;
+//   --login      runs the server side of a login or registration (the record is
+//                decoded and checked, never printed), then the data phase with
+//                the key the client chose;
+//   otherwise    goes straight to the data phase with --key (default all zero).
+// In the data phase it sends every --send file as one server block (tag 0 unless
+// given) and prints the size and first bytes of each client block until the
+// client closes the connection.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/scriptserver.h"
+
+using TestSupport::Bytes;
+using TestSupport::ScriptServer;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12] "
+               "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]...\n");
+  return 2;
+}
+
+bool ReadFile(const std::string& path, Bytes& bytes) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool ParseKey(const char* text, uint8_t key[9]) {
+  if (std::strlen(text) != 18) return false;
+  for (int i = 0; i < 9; ++i) {
+    char pair[3] = {text[2 * i], text[2 * i + 1], 0};
+    char* end = nullptr;
+    key[i] = static_cast<uint8_t>(std::strtoul(pair, &end, 16));
+    if (*end != 0) return false;
+  }
+  return true;
+}
+
+bool Fail(const char* what) {
+  std::fprintf(stderr, "orvane_testserver: %s\n", what);
+  return false;
+}
+
+bool ServeInfo(ScriptServer& server, const std::string& path) {
+  Bytes info;
+  if (!ReadFile(path, info)) return Fail("cannot read the information file");
+  info.resize(294, 0);
+  Bytes hello;
+  if (!server.ReadHello(hello) || hello[9] != 1) return Fail("no information query hello");
+  if (!server.Send(Bytes{2}) || !server.ExpectType(3)) return Fail("no frame 3");
+  Bytes frame{4};
+  frame.insert(frame.end(), info.begin(), info.end());
+  if (!server.Send(frame)) return Fail("cannot send frame 4");
+  std::printf("information block sent\n");
+  return true;
+}
+
+bool ServeLogin(ScriptServer& server, uint8_t answerFrame, uint32_t modelTime) {
+  Bytes hello;
+  if (!server.ReadHello(hello) || hello[9] != 0) return Fail("no login hello");
+  Bytes request;
+  if (!server.Send(Bytes{2}) || !server.Read(1, request)) return Fail("no request frame");
+  if (request[0] != 5 && request[0] != 6) return Fail("request frame is neither 5 nor 6");
+  const uint8_t part[9] = {0x3C, 0x96, 0x0F, 0xE1, 0x5A, 0x2D, 0xB4, 0x78, 0xC3};
+  Bytes record;
+  if (!server.ExchangeKey(request[0] == 5 ? 7 : 8, part, record)) return Fail("record did not decode");
+  std::printf("%s record of %zu bytes received\n", request[0] == 5 ? "registration" : "login", record.size());
+  const Bytes answer{1,
+                     static_cast<uint8_t>(modelTime),
+                     static_cast<uint8_t>(modelTime >> 8),
+                     static_cast<uint8_t>(modelTime >> 16),
+                     static_cast<uint8_t>(modelTime >> 24),
+                     0,
+                     0,
+                     0};
+  Bytes frame{answerFrame};
+  frame.insert(frame.end(), answer.begin(), answer.end());
+  if (!server.Send(frame) || !server.ExpectType(13)) return Fail("no frame 13");
+  std::printf("logged in\n");
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint16_t port = 0;
+  std::string info;
+  bool login = false;
+  uint8_t answerFrame = 11;
+  uint32_t modelTime = 1;
+  uint8_t key[9] = {};
+  std::vector<std::pair<std::string, uint16_t>> sends;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--port" && hasValue) port = static_cast<uint16_t>(std::atoi(argv[++i]));
+    else if (arg == "--info" && hasValue) info = argv[++i];
+    else if (arg == "--login") login = true;
+    else if (arg == "--answer" && hasValue) answerFrame = static_cast<uint8_t>(std::atoi(argv[++i]));
+    else if (arg == "--model-time" && hasValue) modelTime = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--key" && hasValue) {
+      if (!ParseKey(argv[++i], key)) return Usage();
+    } else if (arg == "--send" && hasValue) {
+      std::string value = argv[++i];
+      uint16_t tag = 0;
+      const size_t colon = value.rfind(':');
+      if (colon != std::string::npos) {
+        tag = static_cast<uint16_t>(std::atoi(value.c_str() + colon + 1));
+        value.resize(colon);
+      }
+      sends.emplace_back(value, tag);
+    } else {
+      return Usage();
+    }
+  }
+  if (answerFrame != 11 && answerFrame != 12) return Usage();
+
+  ScriptServer server(port);
+  if (!server.Listening()) return Fail("cannot listen"), 1;
+  std::printf("listening on %s\n", server.Address().c_str());
+  std::fflush(stdout);
+  if (!server.Accept(24 * 3600 * 1000)) return Fail("no connection"), 1;
+  if (!info.empty()) return ServeInfo(server, info) ? 0 : 1;
+  server.SetKey(key);
+  if (login && !ServeLogin(server, answerFrame, modelTime)) return 1;
+
+  for (const auto& [path, tag] : sends) {
+    Bytes data;
+    if (!ReadFile(path, data) || data.empty()) return Fail("cannot read a block file"), 1;
+    if (!server.SendBlock(data, tag)) return Fail("cannot send a block"), 1;
+    std::printf("sent %s: %zu bytes, tag %u\n", path.c_str(), data.size(), tag);
+  }
+  std::fflush(stdout);
+  for (int n = 1;; ++n) {
+    Bytes block;
+    if (!server.ReadBlock(block, nullptr, 24 * 3600 * 1000)) break;
+    std::printf("block %d, %zu bytes:", n, block.size());
+    for (size_t i = 0; i < block.size() && i < 32; ++i) std::printf(" %02x", block[i]);
+    std::printf("%s\n", block.size() > 32 ? " ..." : "");
+    std::fflush(stdout);
+  }
+  std::printf("connection ended\n");
+  return 0;
+}
