@@ -601,18 +601,39 @@ TEST_F(NetClientTest, ProxyThatNeverAnswersTimesOutAndStopsPromptly) {
   EXPECT_EQ(m_pClient->Stop(-1), 0);
 }
 
-TEST_F(NetClientTest, ProxyReplyOfAnotherVersionIsRefused) {
-  ScriptServer fake;
-  StartClient(m_Server.Address(), TNetClient::cmSocks5, fake.Address());
-  ASSERT_TRUE(fake.Accept());
-  Bytes greeting;
-  ASSERT_TRUE(fake.Read(3, greeting));
-  ASSERT_TRUE(fake.Send(Bytes{5, 0}));
-  Bytes request;
-  ASSERT_TRUE(fake.Read(10, request));
-  EXPECT_EQ(request[3], 1);  // an IPv4 address
-  ASSERT_TRUE(fake.Send(Bytes{4, 0, 0, 1, 127, 0, 0, 1, 0, 80}));
-  ASSERT_TRUE(WaitFinished(TCursor::rcProxyConnectFailed));
+TEST_F(NetClientTest, ProxyRepliesOutsideTheProtocolAreRefused) {
+  const struct {
+    const char* name;
+    Bytes greeting;  // the proxy's answer to the greeting
+    Bytes reply;     // its answer to the connect request (when it gets that far)
+    uint8_t result;
+  } cases[] = {
+      {"no acceptable method", {5, 255}, {}, TCursor::rcProxyFailed},
+      {"greeting of version 4", {4, 0}, {}, TCursor::rcProxyFailed},
+      {"a method not offered", {5, 2}, {}, TCursor::rcProxyFailed},
+      {"connect reply of version 4", {5, 0}, {4, 0, 0, 1, 127, 0, 0, 1, 0, 80}, TCursor::rcProxyConnectFailed},
+      {"connect refused", {5, 0}, {5, 5, 0, 1, 0, 0, 0, 0, 0, 0}, TCursor::rcProxyConnectFailed},
+      {"unknown address type", {5, 0}, {5, 0, 0, 9, 0, 0, 0, 0, 0, 0}, TCursor::rcProxyConnectFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptServer fake;
+    StartClient(m_Server.Address(), TNetClient::cmSocks5, fake.Address());
+    ASSERT_TRUE(fake.Accept());
+    Bytes greeting;
+    ASSERT_TRUE(fake.Read(3, greeting));
+    ASSERT_TRUE(fake.Send(c.greeting));
+    if (!c.reply.empty()) {
+      Bytes request;
+      ASSERT_TRUE(fake.Read(10, request));
+      // Connect to 127.0.0.1 at the server's port, by IPv4 address.
+      EXPECT_EQ(request, (Bytes{5, 1, 0, 1, 127, 0, 0, 1, static_cast<uint8_t>(m_Server.Port() >> 8),
+                                static_cast<uint8_t>(m_Server.Port())}));
+      ASSERT_TRUE(fake.Send(c.reply));
+    }
+    ASSERT_TRUE(WaitFinished(c.result));
+    StopClient();
+  }
 }
 
 TEST_F(NetClientTest, ProxyReplyWithANameIsReadWholeBeforeTheData) {
