@@ -17,6 +17,7 @@
 #include "client/foundation/netistream.h"
 #include "client/foundation/netsendblocks.h"
 #include "client/foundation/racerecord.h"
+#include "client/foundation/report.h"
 #include "client/foundation/serverparams.h"
 #include "client/foundation/settings.h"
 #include "support/scriptserver.h"
@@ -42,6 +43,8 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
   return condition();
 }
 
+std::vector<std::string> g_Reports;
+
 Bytes Answer(uint8_t self, uint32_t modelTime) {
   return Bytes{self,
                static_cast<uint8_t>(modelTime),
@@ -62,6 +65,7 @@ std::set<std::string> Names(const std::string& folder) {
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetReportUiThread();  // reports of the network thread wait for this one
     DataTimeout = 5;
     SvrTimeout = 3;
     std::memcpy(LoginKeyTable, kDefaultLoginKeyTable, 9);
@@ -230,12 +234,26 @@ TEST_F(LoginTest, FreshStartNeitherRecursesNorFollowsLinks) {
   ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/sub/inner.txt", "inner"));
   ASSERT_EQ(::symlink(outside.c_str(), (m_Game + "/link").c_str()), 0);
   ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/old.dat", "old"));
+  g_Reports.clear();
+  const TReportHook saved = ReportHook;
+  ReportHook = [](const char* text) {
+    g_Reports.push_back(text);
+    return 0;
+  };
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 11, Answer(1, 5)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
   EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "link", "sub"}));
   EXPECT_EQ(TestSupport::ReadFileBytes(outside), "keep me");
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/sub/inner.txt"), "inner");
+
+  // What was left alone is reported (from the network thread, through the queue).
+  DeliverQueuedReports();
+  ReportHook = saved;
+  std::string all;
+  for (const auto& r : g_Reports) all += r + "\n";
+  EXPECT_NE(all.find("/sub left in place"), std::string::npos) << all;
+  EXPECT_NE(all.find("/link left in place"), std::string::npos) << all;
 }
 
 TEST_F(LoginTest, FreshStartRefusesAFolderOutsideTheDataFolder) {
