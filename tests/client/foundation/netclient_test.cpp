@@ -378,7 +378,8 @@ TEST_F(NetClientTest, HostNameWithPortReachesThatPort) {
 }
 
 TEST_F(NetClientTest, UnknownHostFinishesWithSixteenAndNamesTheStep) {
-  StartClient("no-such-host.invalid");
+  // A label longer than 63 bytes is refused before any query leaves the machine.
+  StartClient(std::string(70, 'x') + ".invalid");
   ASSERT_TRUE(WaitFinished(TCursor::rcConnectionFailed));
   EXPECT_EQ(std::string(m_pClient->LastError().c_str()).rfind("Net_GetHost: (110", 0), 0u)
       << m_pClient->LastError().c_str();

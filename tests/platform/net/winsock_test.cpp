@@ -144,7 +144,8 @@ TEST(WinSock, AddressesParseAndResolve) {
   ASSERT_TRUE(gethostbyname("localhost", name, address));
   EXPECT_EQ(address.s_addr, htonl(INADDR_LOOPBACK));
   EXPECT_FALSE(name.empty());
-  EXPECT_FALSE(gethostbyname("no-such-host.invalid", name, address));
+  // A label longer than 63 bytes is refused before any query leaves the machine.
+  EXPECT_FALSE(gethostbyname((std::string(70, 'x') + ".invalid").c_str(), name, address));
   EXPECT_GE(WSAGetLastError(), WSAHOST_NOT_FOUND);
 }
 
