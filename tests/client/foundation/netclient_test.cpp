@@ -222,6 +222,26 @@ TEST_F(NetClientTest, BlockKeyCombinesTheFirstNineBytesOfBlocksOfNineOrMore) {
   }
 }
 
+TEST_F(NetClientTest, ConfirmedBlocksCountDownTheRestoredOnes) {
+  RestoredBlockCount = 2;
+  RestoredBlocksSent = false;
+  StartClient(m_Server.Address());
+  Connect();
+  Bytes block;
+  Queue(Pattern(30, 1));
+  ASSERT_TRUE(m_Server.ReadBlock(block));
+  ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 1; }));
+  EXPECT_EQ(RestoredBlockCount, 1u);
+  EXPECT_FALSE(RestoredBlocksSent);
+  Queue(Pattern(30, 2));
+  Queue(Pattern(30, 3));
+  ASSERT_TRUE(m_Server.ReadBlock(block));
+  ASSERT_TRUE(m_Server.ReadBlock(block));
+  ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 3; }));
+  EXPECT_EQ(RestoredBlockCount, 0u);
+  EXPECT_TRUE(RestoredBlocksSent);
+}
+
 // The server's receive window is kept small, so that a large block stays in
 // flight while the test looks at the client.
 class StalledServerTest : public NetClientTest {
