@@ -1,0 +1,82 @@
+// INI files with the semantics of Windows private-profile files: sections and
+// keys compare without regard to case (in the current 8-bit code page), a
+// missing section or key reads as the given default, and every write goes to
+// the file before the call returns. Comments, blank lines and unknown lines
+// survive a rewrite. Values are 8-bit texts, never re-encoded here.
+//
+// Reading follows the profile functions: blanks around keys and values are
+// dropped, and a value enclosed in a matching pair of double or single quotes
+// loses the quotes (the way to keep blanks at either end). The first of several
+// sections or keys with the same name wins.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+class TIniFile {
+ public:
+  // Nothing is read or created here: a missing file reads as an empty one and
+  // the first write creates it.
+  explicit TIniFile(std::string path);
+  TIniFile(const TIniFile&) = delete;
+  TIniFile& operator=(const TIniFile&) = delete;
+
+  const std::string& FileName() const { return m_Path; }
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view defaultValue);
+  // A decimal number with an optional sign and blanks around it; anything else
+  // (empty, trailing letters, out of the 32-bit range) reads as the default.
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue);
+
+  // Replaces the key's value in place, or appends the key to its section,
+  // creating the section at the end of the file. CR, LF and NUL are removed from
+  // section, key and value (a value never spans lines). False when the file
+  // cannot be written; the file is then unchanged or absent.
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value);
+  bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
+
+  bool SectionExists(std::string_view section);
+  bool ValueExists(std::string_view section, std::string_view key);
+  // The key names of a section, and the section names of the file, in file order.
+  std::vector<std::string> ReadSection(std::string_view section);
+  std::vector<std::string> ReadSections();
+  bool DeleteKey(std::string_view section, std::string_view key);
+  bool EraseSection(std::string_view section);
+
+ private:
+  struct TLine {
+    std::string text;
+    // Section index the line belongs to (-1 before the first section).
+    int section = -1;
+    bool isEntry = false;
+    std::string key;    // trimmed key of an entry line
+    std::string value;  // trimmed, unquoted value of an entry line
+  };
+  struct TSection {
+    std::string name;
+    size_t header;  // line index of "[name]"
+  };
+
+  void Refresh();
+  void Parse(const std::string& bytes);
+  bool Save();
+  int FindSection(std::string_view section) const;
+  int FindKey(int section, std::string_view key) const;
+  // One past the last entry or non-blank line of a section.
+  size_t SectionEnd(int section) const;
+
+  std::string m_Path;
+  std::vector<TLine> m_Lines;
+  std::vector<TSection> m_Sections;
+  std::string m_Eol = "\n";
+  // The bytes last parsed: every call reads the file again and parses it only
+  // when another writer changed it, so two objects on one file agree.
+  bool m_Loaded = false;
+  std::string m_Bytes;
+};
+
+}  // namespace Platform

@@ -1,0 +1,172 @@
+#include "platform/ini/inifile.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/codepage.h"
+#include "support/tempdir.h"
+
+using Platform::TIniFile;
+using TestSupport::ReadFileBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteFileBytes;
+
+namespace {
+
+TEST(IniFile, ReadsWithProfileRules) {
+  TempDir dir;
+  const std::string path = dir.File("A.INI");
+  ASSERT_TRUE(WriteFileBytes(path,
+                             "; leading comment\r\n"
+                             "Orphan=before any section\r\n"
+                             "[Head]\r\n"
+                             "  Counter =  3  \r\n"
+                             "Name=\"  padded  \"\r\n"
+                             "Single='x'\r\n"
+                             "Empty=\r\n"
+                             ";Hidden=1\r\n"
+                             "Counter=99\r\n"
+                             "[ head ]\r\n"
+                             "Other=second section of the same name\r\n"
+                             "[Lang0]\r\n"
+                             "Id=ENG\r\n"
+                             "Eq=a=b"));  // no final line break
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadInteger("HEAD", "counter", 0), 3);  // first of two wins
+  EXPECT_EQ(ini.ReadString("head", "Name", "d"), "  padded  ");
+  EXPECT_EQ(ini.ReadString("Head", "Single", "d"), "x");
+  EXPECT_EQ(ini.ReadString("Head", "Empty", "d"), "");
+  EXPECT_EQ(ini.ReadString("Head", "Hidden", "d"), "d");
+  EXPECT_EQ(ini.ReadString("Head", "Other", "d"), "d");
+  EXPECT_EQ(ini.ReadString("Head", "Orphan", "d"), "d");
+  EXPECT_EQ(ini.ReadString("Lang0", "Id", "Error"), "ENG");
+  EXPECT_EQ(ini.ReadString("Lang0", "Eq", ""), "a=b");
+  EXPECT_EQ(ini.ReadString("Lang1", "Id", "Error"), "Error");
+  EXPECT_EQ(ini.ReadString("Lang0", "Name", "Error"), "Error");
+  EXPECT_TRUE(ini.SectionExists("LANG0"));
+  EXPECT_FALSE(ini.SectionExists("Lang1"));
+  EXPECT_TRUE(ini.ValueExists("lang0", "ID"));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Head", "head", "Lang0"}));
+  EXPECT_EQ(ini.ReadSection("lang0"), (std::vector<std::string>{"Id", "Eq"}));
+}
+
+TEST(IniFile, MissingFileReadsAsEmpty) {
+  TempDir dir;
+  TIniFile ini(dir.File("NONE.INI"));
+  EXPECT_EQ(ini.ReadString("S", "K", "def"), "def");
+  EXPECT_EQ(ini.ReadInteger("S", "K", -7), -7);
+  EXPECT_FALSE(ini.SectionExists("S"));
+  EXPECT_TRUE(ReadFileBytes(dir.File("NONE.INI")).empty());
+}
+
+TEST(IniFile, IntegersAreDecimalOrTheDefault) {
+  struct Case {
+    const char* text;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"42", 42},           {"-17", -17},         {"+5", 5},
+      {" 8 ", 8},           {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+      {"2147483648", -1},   {"99999999999999", -1}, {"", -1},
+      {"abc", -1},          {"12abc", -1},        {"0x10", -1},
+      {"-", -1},            {"1 2", -1},
+  };
+  TempDir dir;
+  const std::string path = dir.File("N.INI");
+  std::string content = "[N]\n";
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    content += "K" + std::to_string(i) + "=" + cases[i].text + "\n";
+  }
+  ASSERT_TRUE(WriteFileBytes(path, content));
+  TIniFile ini(path);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(ini.ReadInteger("N", "K" + std::to_string(i), -1), cases[i].expected)
+        << "text \"" << cases[i].text << "\"";
+  }
+}
+
+TEST(IniFile, WritesInPlaceAppendsAndKeepsComments) {
+  TempDir dir;
+  const std::string path = dir.File("W.INI");
+  ASSERT_TRUE(WriteFileBytes(path,
+                             "; list of languages\r\n"
+                             "[Head]\r\n"
+                             "Counter=1\r\n"
+                             "\r\n"
+                             "; the entries\r\n"
+                             "[Lang0]\r\n"
+                             "Id=ENG\r\n"));
+  TIniFile ini(path);
+  EXPECT_TRUE(ini.WriteInteger("HEAD", "counter", 2));  // in place, keeps the file's spelling
+  EXPECT_TRUE(ini.WriteString("Head", "Current", "1"));  // appended to its section
+  EXPECT_TRUE(ini.WriteString("Lang1", "Id", "RUS"));    // new section at the end
+  EXPECT_EQ(ReadFileBytes(path),
+            "; list of languages\r\n"
+            "[Head]\r\n"
+            "Counter=2\r\n"
+            "Current=1\r\n"
+            "\r\n"
+            "; the entries\r\n"
+            "[Lang0]\r\n"
+            "Id=ENG\r\n"
+            "[Lang1]\r\n"
+            "Id=RUS\r\n");
+  EXPECT_TRUE(ini.DeleteKey("head", "CURRENT"));
+  EXPECT_TRUE(ini.EraseSection("lang0"));
+  EXPECT_EQ(ReadFileBytes(path),
+            "; list of languages\r\n"
+            "[Head]\r\n"
+            "Counter=2\r\n"
+            "\r\n"
+            "; the entries\r\n"
+            "[Lang1]\r\n"
+            "Id=RUS\r\n");
+}
+
+TEST(IniFile, WriteCreatesTheFileAndStripsLineBreaks) {
+  TempDir dir;
+  const std::string path = dir.File("NEW.INI");
+  TIniFile ini(path);
+  EXPECT_TRUE(ini.WriteString("S\r\n", "Text", std::string("a\r\nb\0c\n", 8)));
+  EXPECT_EQ(ReadFileBytes(path), "[S]\nText=abc\n");
+  // A forged value cannot add a key or a section.
+  EXPECT_TRUE(ini.WriteString("S", "Text", "x\n[Evil]\nK=1"));
+  EXPECT_FALSE(ini.SectionExists("Evil"));
+  EXPECT_EQ(ini.ReadString("S", "Text", ""), "x[Evil]K=1");
+  EXPECT_FALSE(ini.WriteString("", "K", "v"));
+  EXPECT_FALSE(ini.WriteString("S", "", "v"));
+}
+
+TEST(IniFile, WriteFailureIsReported) {
+  TempDir dir;
+  TIniFile ini(dir.File("NO_SUCH_DIR/X.INI"));
+  EXPECT_FALSE(ini.WriteInteger("S", "K", 1));
+  EXPECT_EQ(ini.ReadInteger("S", "K", 5), 5);
+}
+
+TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites) {
+  TempDir dir;
+  const std::string path = dir.File("SHARED.INI");
+  TIniFile a(path);
+  TIniFile b(path);
+  EXPECT_EQ(a.ReadInteger("Head", "Counter", 0), 0);
+  ASSERT_TRUE(b.WriteInteger("Head", "Counter", 1));
+  EXPECT_EQ(a.ReadInteger("Head", "Counter", 0), 1);
+  ASSERT_TRUE(b.WriteInteger("Head", "Counter", 2));  // same size, same moment
+  EXPECT_EQ(a.ReadInteger("Head", "Counter", 0), 2);
+  ASSERT_TRUE(a.WriteString("Head", "Current", "0"));
+  EXPECT_EQ(b.ReadInteger("Head", "Counter", 0), 2);
+  EXPECT_EQ(b.ReadInteger("Head", "Current", 9), 0);
+}
+
+TEST(IniFile, NamesCompareInTheCurrentCodePageAndValuesStayBytes) {
+  TempDir dir;
+  const std::string path = dir.File("CP.INI");
+  // Windows-1251: 0xC8 'И' and 0xE8 'и'.
+  ASSERT_TRUE(WriteFileBytes(path, "[\xC8\xEC\xFF]\nKey=\xCF\xF0\xE8\xE2\xE5\xF2\n"));
+  Platform::SetCodePage(Platform::CodePageCyrillic);
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("\xE8\xEC\xFF", "key", ""), "\xCF\xF0\xE8\xE2\xE5\xF2");
+  Platform::SetCodePage(Platform::CodePageWestern);
+}
+
+}  // namespace
