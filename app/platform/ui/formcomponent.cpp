@@ -1,0 +1,16 @@
+#include "platform/ui/formcomponent.h"
+
+#include "client/foundation/report.h"
+
+namespace Platform {
+
+QObject* FindFormComponent(const QObject* form, const char* name, bool report) {
+  QObject* control = nullptr;
+  if (form != nullptr && name != nullptr && name[0] != 0) {
+    control = form->findChild<QObject*>(QString::fromLatin1(name));
+  }
+  if (control == nullptr && report) Game::LogMessage("component %s not found", name ? name : "");
+  return control;
+}
+
+}  // namespace Platform

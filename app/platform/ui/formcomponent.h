@@ -1,0 +1,21 @@
+// Windows reach their controls by name: the control's objectName, anywhere
+// below the window.
+#pragma once
+#include <QObject>
+
+namespace Platform {
+
+// The control of that name on the form, or null. With report set, a missing
+// control is reported as "component %s not found" through the message report.
+QObject* FindFormComponent(const QObject* form, const char* name, bool report = true);
+
+// The same, for a control of a known class: a control of another class counts
+// as missing.
+template <typename T>
+T* FindFormComponent(const QObject* form, const char* name, bool report = true) {
+  T* control = qobject_cast<T*>(FindFormComponent(form, name, false));
+  if (control == nullptr && report) FindFormComponent(nullptr, name, true);
+  return control;
+}
+
+}  // namespace Platform
