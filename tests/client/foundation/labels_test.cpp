@@ -109,10 +109,16 @@ TEST_P(ShippedLanguage, FillsEveryLabelAndCarriesTheCallersConversions) {
       EXPECT_FALSE(LabelFormatFits(lblCommonF[i].c_str(), kinds.substr(1))) << "Common F" << i;
     }
   }
-  // Labels that callers show as they are hold no conversion that could fail them.
-  for (const TString* table : {lblNetErrorF, lblSvrStatusF, lblClientCrushF}) {
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(LabelFormatFits(table[i].c_str(), "")) << table[i].c_str();
+  // The other labels are shown as they are or passed as arguments: no
+  // conversion, nor a stray '%', that would fail a caller using one as a format.
+  for (int t = 0; t < ElementLabelTableCount; ++t) {
+    const TLabelTable& table = ElementLabelTables[t];
+    if (table.entries == lblCommonF) continue;
+    for (int i = 0; i < table.count; ++i) {
+      EXPECT_TRUE(LabelFormatFits(table.entries[i].c_str(), "")) << table.section << " " << Key(table, i);
+    }
   }
+  EXPECT_TRUE(LabelFormatFits(lblTimeRT.c_str(), ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLanguage, ::testing::Values("ENG", "RUS"));
