@@ -1,7 +1,6 @@
 #include "client/foundation/forms/winmain.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QTimer>
@@ -190,14 +189,16 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
       QApplication::exec();
 
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-      delete servers;
-      servers = nullptr;
-      delete backBuffer;
-      backBuffer = nullptr;
-      FMain->ReadPlacement(MainFormPlacement.IsMaximized, MainFormPlacement.Left, MainFormPlacement.Top,
-                           MainFormPlacement.Width, MainFormPlacement.Height);
-      QGuiApplication::restoreOverrideCursor();
+      {
+        TWaitCursor wait;
+        // An open game session would be deleted here, before the server list.
+        delete servers;
+        servers = nullptr;
+        delete backBuffer;
+        backBuffer = nullptr;
+        FMain->ReadPlacement(MainFormPlacement.IsMaximized, MainFormPlacement.Left, MainFormPlacement.Top,
+                             MainFormPlacement.Width, MainFormPlacement.Height);
+      }
       SaveWindowState(false);
       result = 0;
     }

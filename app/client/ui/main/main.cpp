@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -77,6 +78,10 @@ void TFMain::closeEvent(QCloseEvent* e) {
   QMainWindow::closeEvent(e);
   if (e->isAccepted()) QCoreApplication::quit();
 }
+
+TWaitCursor::TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
 void TFMain::OnNotify(uint8_t, uint8_t, int32_t) {}
 

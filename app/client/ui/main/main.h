@@ -50,6 +50,16 @@ class TFMain : public QMainWindow {
   void ForwardNotify(const TNotifyEvent& e);
 };
 
+// Shows the hourglass for its lifetime; the cursor shown before comes back at
+// its end.
+class TWaitCursor {
+ public:
+  TWaitCursor();
+  ~TWaitCursor();
+  TWaitCursor(const TWaitCursor&) = delete;
+  TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 // Null until the start-up creates the main window; null again once it is gone.
 extern TFMain* FMain;
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "client/foundation/forms/repaird.h"
@@ -178,15 +179,28 @@ TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {
 }
 
 TEST_F(WinMainTest, UnwritableProgramFolderEndsWithOneReportAndNoWindow) {
-  const std::string missing = temp.File("no/such/folder");
-  Game::SetProgramFolder(missing.c_str());
-  CloseWith([](Game::TFMain&) {});
-  EXPECT_EQ(Run(), -1);
-  // The labels are not loaded yet: the box has an empty caption.
-  EXPECT_EQ(events, std::vector<std::string>{"box : Error create STARTUP.INI..."});
-  EXPECT_TRUE(created.empty());
-  EXPECT_FALSE(running);
+  std::vector<std::string> folders = {temp.File("no/such/folder")};
+  // Permissions do not hold back the superuser: there only the missing folder tells.
+  const std::string readOnly = temp.File("read-only");
+  if (geteuid() != 0) {
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    folders.push_back(readOnly);
+  }
+  for (const std::string& unwritable : folders) {
+    SCOPED_TRACE(unwritable);
+    events.clear();
+    Game::SetProgramFolder(unwritable.c_str());
+    CloseWith([](Game::TFMain&) {});
+    EXPECT_EQ(Run(), -1);
+    // The labels are not loaded yet: the box has an empty caption.
+    EXPECT_EQ(events, std::vector<std::string>{"box : Error create STARTUP.INI..."});
+    EXPECT_TRUE(created.empty());
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(fs::exists(unwritable + "/STARTUP.INI"));
+  }
   EXPECT_FALSE(fs::exists(temp.File("no")));
+  if (fs::exists(readOnly)) fs::permissions(readOnly, fs::perms::owner_all, fs::perm_options::add);
 }
 
 TEST_F(WinMainTest, WindowCreationThrowingWritesTheCrashFlagAndTheNextStartOffersRepair) {
