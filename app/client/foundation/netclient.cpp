@@ -28,10 +28,10 @@
 
 namespace Game {
 
-// The game session owns these; the definitions here stand while it is not
-// linked in.
-__attribute__((weak)) uint32_t RestoredBlockCount = 0;
-__attribute__((weak)) bool RestoredBlocksSent = false;
+// Set by the game session when it restores queued commands from its database;
+// the network client counts them down as they are confirmed.
+uint32_t RestoredBlockCount = 0;
+bool RestoredBlocksSent = false;
 
 const uint8_t kDefaultLoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
 uint8_t LoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
@@ -39,7 +39,12 @@ const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i'
                                 '1', '6', '9', 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
 
 bool SetLoginKeyTable(const char* hexDigits) {
-  if (hexDigits == nullptr || std::strlen(hexDigits) != 18) return false;
+  if (hexDigits == nullptr) {
+    TCriticalSection::TLock lock(ClientLock);
+    std::memcpy(LoginKeyTable, kDefaultLoginKeyTable, sizeof LoginKeyTable);
+    return true;
+  }
+  if (std::strlen(hexDigits) != 18) return false;
   uint8_t table[9];
   for (int i = 0; i < 18; ++i) {
     const char c = hexDigits[i];

@@ -208,7 +208,7 @@ class TNetClient : public TSocket, public TThread {
 extern const uint8_t kDefaultLoginKeyTable[9];
 extern uint8_t LoginKeyTable[9];
 // Sets LoginKeyTable from 18 hexadecimal digits; false (the table unchanged)
-// for anything else.
+// for anything else. Null restores the built-in table.
 bool SetLoginKeyTable(const char* hexDigits);
 // The 28 bytes the login writes at offsets 36 to 63 of the record.
 extern const uint8_t kLoginData[28];

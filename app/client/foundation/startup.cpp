@@ -5,6 +5,7 @@
 
 #include "client/foundation/labels.h"
 #include "client/foundation/language.h"
+#include "client/foundation/netclient.h"
 #include "client/foundation/report.h"
 #include "client/foundation/settings.h"
 #include "client/foundation/tfile.h"
@@ -119,6 +120,13 @@ bool LoadStartupSettings() {
   MainFormPlacement.Top = ini.ReadInteger("MainForm", "Top", 0);
   MainFormPlacement.Width = ini.ReadInteger("MainForm", "Width", 400);
   MainFormPlacement.Height = ini.ReadInteger("MainForm", "Height", 400);
+
+  // The login key table must match the server's; only a player whose server uses
+  // another one sets it. It is read, never written, so the file stays as it was.
+  SetLoginKeyTable(nullptr);
+  const std::string keyTable = ini.ReadString("Public", "LoginKeyTable", "");
+  if (!keyTable.empty() && !SetLoginKeyTable(keyTable.c_str()))
+    LogMessage("Warning: LoginKeyTable in STARTUP.INI is not 18 hexadecimal digits; the built-in table is used");
 
   HelpFile = Join(LangPath, "/ORVANE.HLP").c_str();
   // RootPath and LangPath keep their case: the file system tells case apart.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "client/foundation/labels.h"
+#include "client/foundation/netclient.h"
 #include "client/foundation/report.h"
 #include "client/foundation/settings.h"
 #include "platform/ini/inifile.h"
@@ -280,3 +282,21 @@ TEST_F(StartupSettingsTest, SettingsDialogSaveWritesTheChosenLanguageFolder) {
 }
 
 }  // namespace
+
+TEST_F(StartupSettingsTest, LoginKeyTableComesFromTheSettingsOrIsBuiltIn) {
+  const uint8_t other[9] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x10};
+  WriteSettings("LoginKeyTable=0123456789abcdef10\n");
+  ASSERT_TRUE(Game::LoadStartupSettings());
+  EXPECT_TRUE(std::equal(other, other + 9, Game::LoginKeyTable));
+  EXPECT_TRUE(reports.empty());
+  // The key is read, never written back.
+  EXPECT_NE(ReadFileBytes(Ini()).find("LoginKeyTable=0123456789abcdef10"), std::string::npos);
+
+  for (const char* bad : {"LoginKeyTable=0123\n", "LoginKeyTable=zz23456789abcdef10\n", ""}) {
+    WriteSettings(bad);
+    reports.clear();
+    ASSERT_TRUE(Game::LoadStartupSettings());
+    EXPECT_TRUE(std::equal(Game::kDefaultLoginKeyTable, Game::kDefaultLoginKeyTable + 9, Game::LoginKeyTable)) << bad;
+    EXPECT_EQ(reports.size(), *bad ? 1u : 0u) << bad;
+  }
+}
