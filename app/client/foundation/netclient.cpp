@@ -529,7 +529,10 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
     }
     const uint32_t userLength = user.Length();
     const uint32_t passwordLength = password.Length();
-    if (userLength > 255 || passwordLength > 255) return TCursor::rcProxyAuthFailed;
+    // Each text has a one-byte length, and the request must fit the buffer.
+    if (userLength > 255 || passwordLength > 255 || 3 + userLength + passwordLength > sizeof buffer) {
+      return TCursor::rcProxyAuthFailed;
+    }
     buffer[0] = 1;
     buffer[1] = static_cast<uint8_t>(userLength);
     std::memcpy(buffer + 2, user.c_str(), userLength);
