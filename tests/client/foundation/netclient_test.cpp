@@ -680,6 +680,32 @@ TEST_F(NetClientTest, ProxyReplyWithANameIsReadWholeBeforeTheData) {
   EXPECT_EQ(NextReceived(), message);
 }
 
+TEST_F(NetClientTest, ProxyIsAskedForTheServersOwnPortOnEveryConnection) {
+  // The port after the colon holds for a later connection too, not only for
+  // the first one (which cuts it off the address text).
+  struct RestorePort {
+    ~RestorePort() { Port = 26777; }
+  } restore;
+  Port = 1;
+  ScriptServer fake;
+  StartClient(m_Server.Address(), TNetClient::cmSocks5, fake.Address());
+  const Bytes expected{5, 1, 0, 1, 127, 0, 0, 1, static_cast<uint8_t>(m_Server.Port() >> 8),
+                       static_cast<uint8_t>(m_Server.Port())};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    if (attempt > 0) Post(TCursor::rkLogin);
+    ASSERT_TRUE(fake.Accept());
+    Bytes greeting;
+    ASSERT_TRUE(fake.Read(3, greeting));
+    ASSERT_TRUE(fake.Send(Bytes{5, 0}));
+    Bytes request;
+    ASSERT_TRUE(fake.Read(10, request));
+    EXPECT_EQ(request, expected);
+    ASSERT_TRUE(fake.Send(Bytes{5, 0, 0, 1, 127, 0, 0, 1, 0, 80}));
+    ASSERT_TRUE(WaitUntil([&] { return m_Cursor.State == TCursor::rsDone; }));
+  }
+}
+
 TEST_F(NetClientTest, ProxyCredentialsMustFitTheNegotiation) {
   const struct {
     size_t user, password;
