@@ -135,6 +135,8 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
       m_pCounters(counters),
       m_OwnCounters{},
       m_bHaveTarget(false),
+      m_ServerAddress{},
+      m_bHaveServerAddress(false),
       m_ResolveError(0),
       m_Generation(0),
       m_bSkipLogin(false),
@@ -529,7 +531,10 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
     }
     const uint32_t userLength = user.Length();
     const uint32_t passwordLength = password.Length();
-    if (userLength > 255 || passwordLength > 255) return TCursor::rcProxyAuthFailed;
+    // Each text has a one-byte length, and the request must fit the buffer.
+    if (userLength > 255 || passwordLength > 255 || 3 + userLength + passwordLength > sizeof buffer) {
+      return TCursor::rcProxyAuthFailed;
+    }
     buffer[0] = 1;
     buffer[1] = static_cast<uint8_t>(userLength);
     std::memcpy(buffer + 2, user.c_str(), userLength);
@@ -543,15 +548,21 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
     if (buffer[1] != 0) return TCursor::rcProxyAuthFailed;
   }
 
-  // 3. Connect to the game server by its IPv4 address.
+  // 3. Connect to the game server by its IPv4 address. The first resolution
+  // cuts the port off the address text, so its result is kept for the later
+  // connections.
   sockaddr_in server{};
   {
     TCriticalSection::TLock lock(ClientLock);
-    int error = 0;
-    if (!ResolveAddress(m_Server, Port, server, error)) {
-      ReportError("Net_GetHost", error);
-      return TCursor::rcProxyConnectFailed;
+    if (!m_bHaveServerAddress) {
+      int error = 0;
+      if (!ResolveAddress(m_Server, Port, m_ServerAddress, error)) {
+        ReportError("Net_GetHost", error);
+        return TCursor::rcProxyConnectFailed;
+      }
+      m_bHaveServerAddress = true;
     }
+    server = m_ServerAddress;
   }
   buffer[0] = 5;
   buffer[1] = 1;

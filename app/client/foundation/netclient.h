@@ -190,6 +190,9 @@ class TNetClient : public TSocket, public TThread {
 
   // Where the socket connects (server or proxy), and whether it was found.
   bool m_bHaveTarget;
+  // The game server as the proxy is asked for it, once resolved.
+  sockaddr_in m_ServerAddress;
+  bool m_bHaveServerAddress;
   int m_ResolveError;
   // Counts connections, so that a wait made without the lock can tell that the
   // connection it waited on has gone meanwhile.

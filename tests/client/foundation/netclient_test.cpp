@@ -680,5 +680,60 @@ TEST_F(NetClientTest, ProxyReplyWithANameIsReadWholeBeforeTheData) {
   EXPECT_EQ(NextReceived(), message);
 }
 
+TEST_F(NetClientTest, ProxyIsAskedForTheServersOwnPortOnEveryConnection) {
+  // The port after the colon holds for a later connection too, not only for
+  // the first one (which cuts it off the address text).
+  struct RestorePort {
+    ~RestorePort() { Port = 26777; }
+  } restore;
+  Port = 1;
+  ScriptServer fake;
+  StartClient(m_Server.Address(), TNetClient::cmSocks5, fake.Address());
+  const Bytes expected{5, 1, 0, 1, 127, 0, 0, 1, static_cast<uint8_t>(m_Server.Port() >> 8),
+                       static_cast<uint8_t>(m_Server.Port())};
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    if (attempt > 0) Post(TCursor::rkLogin);
+    ASSERT_TRUE(fake.Accept());
+    Bytes greeting;
+    ASSERT_TRUE(fake.Read(3, greeting));
+    ASSERT_TRUE(fake.Send(Bytes{5, 0}));
+    Bytes request;
+    ASSERT_TRUE(fake.Read(10, request));
+    EXPECT_EQ(request, expected);
+    ASSERT_TRUE(fake.Send(Bytes{5, 0, 0, 1, 127, 0, 0, 1, 0, 80}));
+    ASSERT_TRUE(WaitUntil([&] { return m_Cursor.State == TCursor::rsDone; }));
+  }
+}
+
+TEST_F(NetClientTest, ProxyCredentialsMustFitTheNegotiation) {
+  const struct {
+    size_t user, password;
+    bool sent;
+  } cases[] = {{255, 4, true}, {4, 255, true}, {255, 5, false}, {200, 200, false}, {255, 255, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.user) + "+" + std::to_string(c.password));
+    ScriptServer fake;
+    const std::string user(c.user, 'u');
+    const std::string password(c.password, 'p');
+    StartClient(m_Server.Address(), TNetClient::cmSocks5 | TNetClient::cmSocks5Auth, fake.Address(), user, password);
+    ASSERT_TRUE(fake.Accept());
+    Bytes greeting;
+    ASSERT_TRUE(fake.Read(3, greeting));
+    EXPECT_EQ(greeting, (Bytes{5, 1, 2}));
+    ASSERT_TRUE(fake.Send(Bytes{5, 2}));
+    if (c.sent) {
+      Bytes auth;
+      ASSERT_TRUE(fake.Read(3 + c.user + c.password, auth));
+      EXPECT_EQ(auth[0], 1);
+      EXPECT_EQ(auth[1], c.user);
+      EXPECT_EQ(auth[2 + c.user], c.password);
+      ASSERT_TRUE(fake.Send(Bytes{1, 1}));  // refused: this case is only about the sizes
+    }
+    ASSERT_TRUE(WaitFinished(TCursor::rcProxyAuthFailed));
+    StopClient();
+  }
+}
+
 }  // namespace
 }  // namespace Game
