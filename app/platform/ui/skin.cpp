@@ -72,7 +72,9 @@ QColor SkinBaseColor(const char* name, int32_t hueOffset, int32_t saturation) {
   int h, s, v;
   skin->base.getHsv(&h, &s, &v);
   if (h < 0) h = 0;
-  h = ((h + hueOffset) % 360 + 360) % 360;
+  // The offset comes from the settings file as any 32-bit value: turn by its
+  // remainder, summed in 64 bits so it cannot overflow.
+  h = static_cast<int>(((h + static_cast<int64_t>(hueOffset)) % 360 + 360) % 360);
   const int64_t scaled = static_cast<int64_t>(s) * (100 + static_cast<int64_t>(saturation)) / 100;
   s = static_cast<int>(std::clamp<int64_t>(scaled, 0, 255));
   return QColor::fromHsv(h, s, v).toRgb();

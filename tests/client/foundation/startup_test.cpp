@@ -225,6 +225,20 @@ TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {
   EXPECT_FALSE(Game::LoadStartupSettings());
   EXPECT_EQ(reports, std::vector<std::string>{"Language resources not found..."});
 
+  // A root folder elsewhere with its languages, but no language settled and no
+  // language list in the program folder: the choice cannot be offered.
+  reports.clear();
+  languageDialogs = 0;
+  const std::string root = temp.File("Root");
+  fs::create_directories(root + "/TEXT/ENG");
+  WriteFileBytes(root + "/STARTUP.INI", "");
+  WriteFileBytes(root + "/TEXT/LANGUAGE.INI", "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\n");
+  WriteFileBytes(root + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=x\n");
+  WriteFileBytes(Ini(), "[Public]\nRootPath=" + root + "\n");
+  EXPECT_FALSE(Game::LoadStartupSettings());
+  EXPECT_EQ(reports, std::vector<std::string>{"File TEXT/LANGUAGE.INI not found..."});
+  EXPECT_EQ(languageDialogs, 0);
+
   // A program folder where "STARTUP.INI" cannot be created.
   reports.clear();
   Game::SetProgramFolder(temp.File("missing/folder").c_str());

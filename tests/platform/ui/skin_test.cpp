@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
+#include <cstdint>
 
 namespace {
 
@@ -27,6 +28,10 @@ TEST(SkinTest, KnownSkinColoursFusionAndUnknownGoesBackToPlain) {
   EXPECT_EQ(turned.hsvHue(), (base.hsvHue() + 120) % 360);
   EXPECT_EQ(turned.value(), base.value());
   EXPECT_EQ(Platform::SkinBaseColor("VaroVivov", -240, 0).hsvHue(), turned.hsvHue());
+  // Any offset the file holds turns by its remainder round the circle.
+  EXPECT_EQ(Platform::SkinBaseColor("VaroVivov", INT32_MAX, 0), Platform::SkinBaseColor("VaroVivov", 127, 0));
+  EXPECT_EQ(Platform::SkinBaseColor("VaroVivov", INT32_MIN, 0), Platform::SkinBaseColor("VaroVivov", -128, 0));
+  EXPECT_EQ(Platform::SkinBaseColor("VaroVivov", 0, INT32_MIN).hsvSaturation(), 0);
   EXPECT_EQ(Platform::SkinBaseColor("VaroVivov", 0, -100).hsvSaturation(), 0);
   EXPECT_EQ(Platform::SkinBaseColor("VaroVivov", 0, 1000).hsvSaturation(), 255);
 

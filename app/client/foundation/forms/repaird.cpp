@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QString>
 
@@ -35,6 +36,11 @@ TFRepairFiles::TFRepairFiles(QWidget* owner)
   setObjectName("FRepairFiles");
   setWindowTitle("Repair");
   setFixedSize(371, 233);
+  // The form's own colour, 0x00CAAB77 in the platform's blue-green-red order: no
+  // skin is in effect yet when the dialog shows.
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, QColor(0x77, 0xAB, 0xCA));
+  setPalette(colours);
 
   chDelCacheI = NewCheckBox(this, "chDelCacheI", 127, 90);
   chDelOrvane = NewCheckBox(this, "chDelOrvane", 153, 91);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <filesystem>
 #include <string>
@@ -61,6 +62,7 @@ TEST_F(RepairFilesTest, TextsComeFromTheLabelsOfTheLanguage) {
   EXPECT_EQ(d.bnContinue->text(), "Continue");
   EXPECT_EQ(d.bnDelete->text(), "Delete");
   EXPECT_EQ(d.HelpContext(), 596);
+  EXPECT_EQ(d.palette().color(QPalette::Window), QColor(0x77, 0xAB, 0xCA));
   for (auto& label : Game::lblClientCrushF) label = "";
 }
 

@@ -35,6 +35,24 @@ class Recorder : public QWidget {
   std::vector<Got> got;
 };
 
+// The main window with its own share of a notification recorded, to see that
+// it comes before the other windows'.
+class MainRecorder : public Game::TFMain {
+ public:
+  explicit MainRecorder(const std::vector<Recorder*>& others) : others(others) {}
+  std::vector<Recorder::Got> got;
+  size_t othersHadBefore = 0;
+
+ protected:
+  void OnNotify(uint8_t kind, uint8_t subKind, int32_t value) override {
+    got.push_back({Game::NotifyParam(kind, subKind), value});
+    for (const Recorder* r : others) othersHadBefore += r->got.size();
+  }
+
+ private:
+  std::vector<Recorder*> others;
+};
+
 class NotifyTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -64,8 +82,8 @@ TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
 }
 
 TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
-  Game::TFMain main;
   Recorder shown, hidden;
+  MainRecorder main({&shown, &hidden});
   shown.show();
   ASSERT_EQ(Game::FMain, &main);
 
@@ -75,6 +93,9 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   const std::vector<Recorder::Got> expected = {{2566, 1234}};
   EXPECT_EQ(shown.got, expected);
   EXPECT_EQ(hidden.got, expected);
+  // The main window's own handler has it first, once.
+  EXPECT_EQ(main.got, expected);
+  EXPECT_EQ(main.othersHadBefore, 0u);
   EXPECT_EQ(Game::DrainCounter, 100);
 
   // A second notification of the same message still leaves the counter at 100.
