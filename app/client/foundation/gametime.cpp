@@ -60,7 +60,10 @@ bool SpanIn(char (&text)[TextSize], uint32_t ticks, uint32_t unitTicks, int unit
 bool StretchedSpanIn(char (&text)[TextSize], uint32_t ticks, uint32_t unitTicks, float factor, int unit) {
   const uint32_t n = ticks / unitTicks;
   if (n == 0) return false;
-  const uint32_t k = static_cast<uint32_t>(static_cast<float>(n) * factor);
+  // In single precision a count near the top of the 32-bit range rounds up past
+  // it; a damaged calendar keeps the largest count rather than converting out of range.
+  const float stretched = static_cast<float>(n) * factor;
+  const uint32_t k = stretched >= 4294967295.0f ? 4294967295u : static_cast<uint32_t>(stretched);
   std::snprintf(text, sizeof text, "%u %s", k, Label(unit, k == 1));
   return true;
 }

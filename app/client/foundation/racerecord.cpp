@@ -87,6 +87,12 @@ RaceRecord RaceRecord::FromBytes(const uint8_t* bytes) {
   r.Advantage = in.U16();
   r.Disadvantage = in.U16();
   for (int8_t& v : r.FS) v = in.I8();
+  // Each text keeps its last byte NUL, also when the bytes came from outside
+  // without one, so that no reader runs past its field.
+  r.LognName[sizeof r.LognName - 1] = 0;
+  r.Password[sizeof r.Password - 1] = 0;
+  r.RaceName[sizeof r.RaceName - 1] = 0;
+  r.Language[sizeof r.Language - 1] = 0;
   return r;
 }
 

@@ -42,7 +42,7 @@ struct RaceRecord {
   // Every field zero, every text empty.
   void Clear() { *this = RaceRecord(); }
 
-  // Reads the record from its 133 bytes.
+  // Reads the record from its 133 bytes; the last byte of each text is read as NUL.
   static RaceRecord FromBytes(const uint8_t* bytes);
   // Writes the record's 133 bytes.
   void ToBytes(uint8_t* bytes) const;

@@ -96,6 +96,11 @@ TEST_F(GameTimeTest, GameSpans) {
   EXPECT_STREQ(FormatGameSpan(1), "30 minutes");  // 60 / 2 per game minute
   Calendar(360, 1, 1, 1, 1, 30, 360);
   EXPECT_STREQ(FormatGameSpan(1), "1 day");
+
+  // A damaged calendar whose count rounds up past the 32-bit range in single
+  // precision keeps the largest count instead of wrapping.
+  Calendar(0xFFFFFFFFu, 1, 1, 1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  EXPECT_STREQ(FormatGameSpan(0xFFFFFFFEu), "4294967295 days");
 }
 
 TEST_F(GameTimeTest, RealTimes) {

@@ -90,6 +90,8 @@ TEST(RaceRecord, FieldsSitAtTheirOffsets) {
 TEST(RaceRecord, AnyBytesRoundTripUnchanged) {
   uint8_t in[RaceRecordSize];
   for (uint32_t i = 0; i < RaceRecordSize; ++i) in[i] = static_cast<uint8_t>(i * 37 + 11);
+  // The last byte of each text field is a NUL, as in every record.
+  for (uint32_t end : {17u, 26u, 95u, 99u}) in[end] = 0;
   uint8_t out[RaceRecordSize];
   RaceRecord::FromBytes(in).ToBytes(out);
   EXPECT_EQ(std::memcmp(in, out, RaceRecordSize), 0);
@@ -98,4 +100,18 @@ TEST(RaceRecord, AnyBytesRoundTripUnchanged) {
   cleared.Clear();
   cleared.ToBytes(out);
   for (uint32_t i = 0; i < RaceRecordSize; ++i) EXPECT_EQ(out[i], 0) << i;
+}
+
+TEST(RaceRecord, TextsReadFromBytesStayTerminated) {
+  // Bytes from outside with no NUL at all: each text ends within its field.
+  uint8_t in[RaceRecordSize];
+  std::memset(in, 'A', sizeof in);
+  RaceRecord r = RaceRecord::FromBytes(in);
+  EXPECT_EQ(r.LognName[8], 0);
+  EXPECT_EQ(r.Password[8], 0);
+  EXPECT_EQ(r.RaceName[30], 0);
+  EXPECT_EQ(r.Language[3], 0);
+  EXPECT_EQ(std::strlen(r.RaceName), 30u);
+  EXPECT_EQ(r.Emblem, 'A');  // the other fields are read as they are
+  EXPECT_EQ(r.BlockKey[8], 'A');
 }
