@@ -132,6 +132,15 @@ TEST_F(LanguageList, RewriteDropsBadEntriesAndKeepsCurrentOnItsLanguage) {
       EXPECT_EQ(ini.ReadString(section, "Creator", ""), "Team " + std::to_string(old));
     }
     EXPECT_FALSE(ini.SectionExists("Lang" + std::to_string(c.keptOld.size())));
+    // Head first (Counter, then Current), then each entry's four keys in order.
+    std::string layout = "[Head]\nCounter=" + std::to_string(c.keptOld.size()) +
+                         "\nCurrent=" + std::to_string(c.expectedCurrent) + "\n";
+    for (size_t k = 0; k < c.keptOld.size(); ++k) {
+      const int old = c.keptOld[k];
+      layout += "[Lang" + std::to_string(k) + "]\nId=" + ids[old] + "\nName=Name" + std::to_string(old) +
+                "\nCharSet=" + std::to_string(200 + old) + "\nCreator=Team " + std::to_string(old) + "\n";
+    }
+    EXPECT_EQ(ReadFileBytes(list), layout);
   }
 }
 
@@ -189,6 +198,10 @@ TEST_F(LanguageList, AddonsCreateAndExtendTheList) {
   EXPECT_EQ(ini.ReadString("Lang1", "Name", ""), "Russian");
   EXPECT_EQ(ini.ReadInteger("Lang1", "CharSet", -1), 204);
   EXPECT_EQ(ini.ReadString("Lang1", "Creator", ""), "Us");
+  EXPECT_EQ(ReadFileBytes(List()),
+            "[Head]\nCounter=2\nCurrent=0\n"
+            "[Lang0]\nId=ENG\nName=English\nCharSet=204\nCreator=Us\n"
+            "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\nCreator=Us\n");
   EXPECT_TRUE(reports.empty());
 }
 

@@ -75,7 +75,10 @@ void TDlgChoiceLang::FormCreate() {
 
 void TDlgChoiceLang::bnOKClick() {
   Platform::TIniFile list(LanguageListPath(RootPath.c_str()).c_str());
-  const int row = lbLanguage->currentRow();
+  // The selected item, not merely the current one: the player can clear the
+  // selection (Ctrl+click) and then the first language is taken.
+  const QList<QListWidgetItem*> selected = lbLanguage->selectedItems();
+  const int row = selected.isEmpty() ? -1 : lbLanguage->row(selected.first());
   const int32_t index = row > 0 ? row : 0;
   const std::string id = list.ReadString(EntrySection(index), "Id", "Error");
   // An Id that is not a plain folder name never becomes a path.

@@ -107,8 +107,20 @@ TEST_F(ChoiceLangTest, OkStoresTheChosenLanguage) {
 
 TEST_F(ChoiceLangTest, OkWithNothingSelectedTakesTheFirst) {
   WriteList("Counter=3\nCurrent=2\n");
+  {
+    TDlgChoiceLang dialog;
+    dialog.lbLanguage->setCurrentRow(-1);
+    dialog.bnOK->click();
+    EXPECT_STREQ(Game::LangPath.c_str(), (root.Path() + "/TEXT/ENG").c_str());
+    EXPECT_EQ(StoredCurrent(), 0);
+  }
+  // The selection cleared by the player while the last row stays current.
+  WriteList("Counter=3\nCurrent=2\n");
+  Game::LangPath = "";
   TDlgChoiceLang dialog;
-  dialog.lbLanguage->setCurrentRow(-1);
+  ASSERT_EQ(dialog.lbLanguage->currentRow(), 2);
+  dialog.lbLanguage->item(2)->setSelected(false);
+  ASSERT_EQ(dialog.lbLanguage->currentRow(), 2);
   dialog.bnOK->click();
   EXPECT_STREQ(Game::LangPath.c_str(), (root.Path() + "/TEXT/ENG").c_str());
   EXPECT_EQ(StoredCurrent(), 0);
