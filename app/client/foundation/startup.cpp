@@ -178,13 +178,15 @@ void SaveStartupSettings() {
   const TString folder = SettingsFolder();
   const std::string iniPath = Join(folder, "/STARTUP.INI");
   if (!Exists(iniPath)) return;
-  std::string language;
+  std::string id;
   {
     Platform::TIniFile languages(Join(folder, "/TEXT/LANGUAGE.INI"));
-    language = Join(folder, "/TEXT/") + languages.ReadString(LanguageSection(CurrentLanguage), "Id", "Error");
+    id = languages.ReadString(LanguageSection(CurrentLanguage), "Id", "Error");
   }
   Platform::TIniFile ini(iniPath);
-  ini.WriteString("Public", "LangPath", language);
+  // An Id that is not a plain folder name would point outside TEXT/: keep the
+  // language folder on record instead.
+  if (IsValidLanguageId(id.c_str())) ini.WriteString("Public", "LangPath", Join(folder, "/TEXT/") + id);
   ini.WriteInteger("Public", "CommonSets", static_cast<int32_t>(CommonSets));
   ini.WriteInteger("Public", "AutoSave", AutoSave);
   ini.WriteInteger("Public", "SvrTimeout", SvrTimeout);

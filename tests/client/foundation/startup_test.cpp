@@ -293,6 +293,11 @@ TEST_F(StartupSettingsTest, SettingsDialogSaveWritesTheChosenLanguageFolder) {
   EXPECT_EQ(ini.ReadString("Skin", "HueOffset", ""), "-30");
   // The running program keeps its language until the next start.
   EXPECT_EQ(std::string(Game::LangPath.c_str()), folder + "/TEXT/ENG");
+
+  // An entry whose Id is no plain folder name never becomes the language folder.
+  Platform::TIniFile(folder + "/TEXT/LANGUAGE.INI").WriteString("Lang1", "Id", "../../elsewhere");
+  Game::SaveStartupSettings();
+  EXPECT_EQ(ini.ReadString("Public", "LangPath", ""), folder + "/TEXT/Rus");
 }
 
 }  // namespace
