@@ -1,6 +1,8 @@
 #include "client/foundation/netistream.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "client/foundation/report.h"
 #include "client/foundation/tfile.h"
@@ -158,12 +160,20 @@ void TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   uint32_t fileCount = 0;
   if (!file.ReadU32(fileCount)) return;
   if (!file.Seek(0, 2)) return;
-  if (file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size)) {
-    // The read offset at 6 belongs to the first block and stays as it is.
-    if (file.Seek(0, 0)) {
-      file.WriteU32(fileCount + 1);
-      file.WriteU16(tag);
-    }
+  const int64_t end = file.Tell();
+  // The seek back to the header pushes the block out to the file, so it fails
+  // when the block could not be written. The read offset at 6 belongs to the
+  // first block and stays as it is.
+  if (file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) &&
+      file.Seek(0, 0) && file.WriteU32(fileCount + 1) && file.WriteU16(tag) && file.Flush())
+    return;
+  // Whatever part of the block reached the file goes again: the next block
+  // appended behind it would otherwise be read back shifted, as damage taken
+  // for a server block.
+  file.Close();
+  if (end >= 0) {
+    std::error_code ignored;
+    std::filesystem::resize_file(m_Path.c_str(), static_cast<uintmax_t>(end), ignored);
   }
 }
 
