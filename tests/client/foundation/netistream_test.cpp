@@ -305,3 +305,53 @@ TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
       },
       ::testing::ExitedWithCode(0), "");
 }
+
+// The disk fills up while the journal is rewritten: what is left of it reads
+// back as damaged, with the blocks written whole kept, and nothing of the block
+// that failed is taken together with the next append.
+TEST_F(NetIStreamTest, FailedSaveLeavesAJournalThatReadsAsDamaged) {
+  stream.AddBlock(MakeBlock("AAAAA"), 1);
+  stream.AddBlock(MakeBlock("BBBBBBBBBB"), 1);
+  stream.AddBlock(MakeBlock("CC"), 2);
+  ASSERT_EQ(ReadBytes(stream, 2), "AA");
+  struct Case {
+    uint32_t room;  // bytes the journal may hold while it is rewritten
+    std::string journal;
+    uint32_t loaded;
+  };
+  const Case cases[] = {
+      {10 + 9 + 6, U32(4) + U16(3) + U32(2) + U32(5) + "AAAAA" + U32(4) + "DDDD", 2},
+      {10 + 3, U32(4) + U16(3) + U32(2) + U32(4) + "DDDD", 1},
+      {6, "", 0},  // no header: nothing is appended until the next save
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    EXPECT_EXIT(
+        {
+          std::signal(SIGXFSZ, SIG_IGN);
+          rlimit old{};
+          getrlimit(RLIMIT_FSIZE, &old);
+          rlimit tight = old;
+          tight.rlim_cur = c.room;
+          setrlimit(RLIMIT_FSIZE, &tight);
+          const bool saved = stream.Save();
+          setrlimit(RLIMIT_FSIZE, &old);
+          stream.AddBlock(MakeBlock("DDDD"), 3);
+          TNetIStream restored;
+          const bool loaded = restored.Load(cache.c_str());
+          const bool same = !saved && ReadFileBytes(cache) == c.journal && !loaded &&
+                            restored.Count() == c.loaded;
+          if (!same) {
+            for (unsigned char b : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", b);
+            std::fprintf(stderr, "saved %d loaded %d\n", saved, loaded);
+          }
+          std::fflush(stderr);
+          std::_Exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  // Room enough: the very bytes of a journal written in one go.
+  ASSERT_TRUE(stream.Save());
+  EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(2) + U32(2) + U32(5) + "AAAAA" + U32(10) +
+                                      "BBBBBBBBBB" + U32(2) + "CC");
+}
