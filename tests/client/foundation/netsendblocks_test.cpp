@@ -405,6 +405,35 @@ TEST_F(SendBlocksTest, MarkerIsClearedOnlyInTheDatabaseTheSaveProduced) {
   EXPECT_TRUE(reports.All().empty());
 }
 
+// The database in place is no longer the one the marker was written into (put
+// back from the backup, or gone): nothing is written into it, and that is said.
+TEST_F(SendBlocksTest, MarkerIsLeftAloneInAnotherDatabase) {
+  for (bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "database gone" : "another database");
+    ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+    Queue(0, 0);
+    EXPECT_EQ(Take(queue), Command(0));
+    ASSERT_TRUE(SaveDatabase(queue, true));
+    ASSERT_EQ(queue.MarkerPosition(), kMarkerAt);
+    std::string other = kPrefix + "\xBB" + U32(0) + "g" + U32(0x66666666);
+    if (gone) {
+      std::filesystem::remove(db);
+    } else {
+      ASSERT_TRUE(WriteFileBytes(db, other));
+    }
+    reports.Clear();
+    queue.MarkSent();
+    EXPECT_EQ(reports.All(), std::vector<std::string>{"Error Clear BMarker " + cacheOut});
+    if (gone) {
+      EXPECT_FALSE(std::filesystem::exists(db));
+    } else {
+      EXPECT_EQ(ReadFileBytes(db), other);
+    }
+    EXPECT_EQ(counters[0], 0u);  // confirmed all the same
+    EXPECT_EQ(Take(queue), "<none>");
+  }
+}
+
 TEST_F(SendBlocksTest, DamagedSectionIsRefused) {
   struct Case {
     const char* name;
