@@ -1,6 +1,8 @@
 #include "client/foundation/netistream.h"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "client/foundation/report.h"
 #include "client/foundation/tfile.h"
@@ -76,14 +78,27 @@ bool TNetIStream::Save() {
     LogMessage("Error create cache %s", m_Path.c_str());
     return false;
   }
-  if (!file.WriteU32(0) || !file.WriteU16(m_Tag) || !file.WriteU32(m_Offset)) return false;
-  uint32_t written = 0;
-  for (TBlock* block = m_pHead; block; block = block->m_pNext) {
-    if (!file.WriteU32(block->m_Size) || !file.Write(block->m_pData, block->m_Size)) return false;
-    ++written;
+  // The header counts every block from the start, so that a journal cut short
+  // reads back as damaged rather than as complete; each piece is pushed out to
+  // the file as it goes, so that a failure is known to lie in the piece being
+  // written.
+  uint32_t count = 0;
+  for (TBlock* block = m_pHead; block; block = block->m_pNext) ++count;
+  int64_t end = 0;
+  bool ok = file.WriteU32(count) && file.WriteU16(m_Tag) && file.WriteU32(m_Offset) && file.Flush();
+  if (ok) end = kHeaderSize;
+  for (TBlock* block = m_pHead; ok && block; block = block->m_pNext) {
+    ok = file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) &&
+         file.Flush();
+    if (ok) end += 4 + static_cast<int64_t>(block->m_Size);
   }
-  if (written > 0 && (!file.Seek(0, 0) || !file.WriteU32(written))) return false;
-  return true;
+  if (ok) return true;
+  // Nothing of the failed piece may stay: a later append would be read back
+  // together with it as one block.
+  file.Close();
+  std::error_code ignored;
+  std::filesystem::resize_file(m_Path.c_str(), static_cast<uintmax_t>(end), ignored);
+  return false;
 }
 
 bool TNetIStream::Load(const char* path) {
@@ -158,12 +173,20 @@ void TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   uint32_t fileCount = 0;
   if (!file.ReadU32(fileCount)) return;
   if (!file.Seek(0, 2)) return;
-  if (file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size)) {
-    // The read offset at 6 belongs to the first block and stays as it is.
-    if (file.Seek(0, 0)) {
-      file.WriteU32(fileCount + 1);
-      file.WriteU16(tag);
-    }
+  const int64_t end = file.Tell();
+  // The seek back to the header pushes the block out to the file, so it fails
+  // when the block could not be written. The read offset at 6 belongs to the
+  // first block and stays as it is.
+  if (file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) &&
+      file.Seek(0, 0) && file.WriteU32(fileCount + 1) && file.WriteU16(tag) && file.Flush())
+    return;
+  // Whatever part of the block reached the file goes again: the next block
+  // appended behind it would otherwise be read back shifted, as damage taken
+  // for a server block.
+  file.Close();
+  if (end >= 0) {
+    std::error_code ignored;
+    std::filesystem::resize_file(m_Path.c_str(), static_cast<uintmax_t>(end), ignored);
   }
 }
 

@@ -58,7 +58,9 @@ class TNetIStream {
   // Remembers path; creates an empty cache file there unless one exists.
   // Reports "Error create cache %s" and answers false when it cannot.
   bool CreateCache(const char* path);
-  // Rewrites the whole cache file from the blocks in memory.
+  // Rewrites the whole cache file from the blocks in memory. A rewrite cut
+  // short leaves the blocks written whole under a header that still counts
+  // them all, so that Load reports the journal as damaged.
   bool Save();
   // CreateCache(path), then appends the file's blocks to the chain and restores
   // the tag and the read offset. A damaged file is reported; the blocks before

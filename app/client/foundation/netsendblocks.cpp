@@ -474,37 +474,45 @@ bool TNetSendBlocks::Load(TFile& database, const char* path) {
     LogMessage("Error marker of cache block");
     return false;
   }
+  // The caller starts an empty queue when this fails, so every failure is
+  // reported: the commands of the section are not sent.
+  const auto broken = [] {
+    LogMessage("Error TNetSendBlocks::Load() broken cache block");
+    return false;
+  };
   uint32_t count = 0;
-  if (!database.ReadU32(count)) return false;
+  if (!database.ReadU32(count)) return broken();
   TFile cache;
   if (!cache.Open(m_Path.c_str(), kReadWriteFlags)) {
     LogMessage("Error open file: %s", m_Path.c_str());
     return false;
   }
   uint8_t pending = 0;
-  if (!database.ReadU8(pending)) return false;
+  if (!database.ReadU8(pending)) return broken();
   const int64_t databaseSize = database.Size();
   std::vector<uint8_t> work;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t size = 0;
     if (!database.ReadU32(size) || size == 0 || size > databaseSize - database.Tell())
-      return false;
+      return broken();
     if (i == 0 && pending != kPendingMarker) {
       // Confirmed after the save that wrote this section.
-      if (!database.Seek(size, 1)) return false;
+      if (!database.Seek(size, 1)) return broken();
       continue;
     }
     if (work.size() < size) work.resize(size);
-    if (!database.Read(work.data(), size) || !cache.WriteU32(size) ||
-        !cache.Write(work.data(), size))
+    if (!database.Read(work.data(), size)) return broken();
+    if (!cache.WriteU32(size) || !cache.Write(work.data(), size) || !cache.Flush()) {
+      LogMessage("Error write file: %s", m_Path.c_str());
       return false;
+    }
     ++m_FileCount;
     m_WriteOffset += size + 4;
     *m_pQueuedBytes += size;
     *m_pLargestBlock = std::max(*m_pLargestBlock, size);
     ++*m_pQueuedCount;
   }
-  return cache.Flush();
+  return true;
 }
 
 bool TNetSendBlocks::InFile() {

@@ -105,7 +105,8 @@ class TNetSendBlocks {
   void CommitBMarker(bool databaseReplaced);
   // Rebuilds the file cache at path from the section at the database file's
   // current position. The first block is dropped when its marker says it was
-  // already sent.
+  // already sent. A damaged section, or a cache file that cannot be written, is
+  // reported and answers false.
   bool Load(TFile& database, const char* path);
 
   // State, for the owner's diagnostics and the tests.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -10,6 +13,8 @@
 #include "capturedreports.h"
 #include "client/foundation/tstring.h"
 #include "support/tempdir.h"
+
+#include <sys/resource.h>
 
 using Game::TNetIStream;
 using TestSupport::ReadFileBytes;
@@ -260,4 +265,93 @@ TEST_F(NetIStreamTest, NetworkThreadAppendsWhileTheReaderDrains) {
   const std::string file = ReadFileBytes(cache);
   EXPECT_EQ(file.substr(0, 6), U32(kBlocks) + U16((kBlocks - 1) & 0xFFF));
   EXPECT_EQ(file.size(), 10u + kBlocks * 12u);
+}
+
+// The disk fills up in the middle of an append: the part of the block that made
+// it into the journal must not be taken, after the next append, for a block.
+TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
+  stream.AddBlock(MakeBlock("AAAAA"), 1);
+  const std::string expected =
+      U32(2) + U16(3) + U32(0) + U32(5) + "AAAAA" + U32(4) + "CCCC";
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = 19 + 6;  // the next size field and 2 of its 10 bytes
+        setrlimit(RLIMIT_FSIZE, &tight);
+        stream.AddBlock(MakeBlock("BBBBBBBBBB"), 2);
+        setrlimit(RLIMIT_FSIZE, &old);
+        stream.AddBlock(MakeBlock("CCCC"), 3);
+        TNetIStream restored;
+        const bool loaded = restored.Load(cache.c_str());
+        std::string first(5, '\0');
+        std::string second(4, '\0');
+        const bool same = ReadFileBytes(cache) == expected && loaded &&
+                          restored.Read(first.data(), 5) && first == "AAAAA" &&
+                          restored.Read(second.data(), 4) && second == "CCCC" &&
+                          restored.IsEmpty();
+        // The block stays in memory all the same.
+        const bool inMemory = ReadBytes(stream, 5) == "AAAAA" &&
+                              ReadBytes(stream, 10) == "BBBBBBBBBB" &&
+                              ReadBytes(stream, 4) == "CCCC";
+        if (!same || !inMemory) {
+          for (unsigned char c : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", c);
+          std::fprintf(stderr, "loaded %d in memory %d\n", loaded, inMemory);
+        }
+        std::fflush(stderr);
+        std::_Exit(same && inMemory ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The disk fills up while the journal is rewritten: what is left of it reads
+// back as damaged, with the blocks written whole kept, and nothing of the block
+// that failed is taken together with the next append.
+TEST_F(NetIStreamTest, FailedSaveLeavesAJournalThatReadsAsDamaged) {
+  stream.AddBlock(MakeBlock("AAAAA"), 1);
+  stream.AddBlock(MakeBlock("BBBBBBBBBB"), 1);
+  stream.AddBlock(MakeBlock("CC"), 2);
+  ASSERT_EQ(ReadBytes(stream, 2), "AA");
+  struct Case {
+    uint32_t room;  // bytes the journal may hold while it is rewritten
+    std::string journal;
+    uint32_t loaded;
+  };
+  const Case cases[] = {
+      {10 + 9 + 6, U32(4) + U16(3) + U32(2) + U32(5) + "AAAAA" + U32(4) + "DDDD", 2},
+      {10 + 3, U32(4) + U16(3) + U32(2) + U32(4) + "DDDD", 1},
+      {6, "", 0},  // no header: nothing is appended until the next save
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    EXPECT_EXIT(
+        {
+          std::signal(SIGXFSZ, SIG_IGN);
+          rlimit old{};
+          getrlimit(RLIMIT_FSIZE, &old);
+          rlimit tight = old;
+          tight.rlim_cur = c.room;
+          setrlimit(RLIMIT_FSIZE, &tight);
+          const bool saved = stream.Save();
+          setrlimit(RLIMIT_FSIZE, &old);
+          stream.AddBlock(MakeBlock("DDDD"), 3);
+          TNetIStream restored;
+          const bool loaded = restored.Load(cache.c_str());
+          const bool same = !saved && ReadFileBytes(cache) == c.journal && !loaded &&
+                            restored.Count() == c.loaded;
+          if (!same) {
+            for (unsigned char b : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", b);
+            std::fprintf(stderr, "saved %d loaded %d\n", saved, loaded);
+          }
+          std::fflush(stderr);
+          std::_Exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  // Room enough: the very bytes of a journal written in one go.
+  ASSERT_TRUE(stream.Save());
+  EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(2) + U32(2) + U32(5) + "AAAAA" + U32(10) +
+                                      "BBBBBBBBBB" + U32(2) + "CC");
 }

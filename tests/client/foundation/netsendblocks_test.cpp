@@ -405,6 +405,35 @@ TEST_F(SendBlocksTest, MarkerIsClearedOnlyInTheDatabaseTheSaveProduced) {
   EXPECT_TRUE(reports.All().empty());
 }
 
+// The database in place is no longer the one the marker was written into (put
+// back from the backup, or gone): nothing is written into it, and that is said.
+TEST_F(SendBlocksTest, MarkerIsLeftAloneInAnotherDatabase) {
+  for (bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "database gone" : "another database");
+    ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+    Queue(0, 0);
+    EXPECT_EQ(Take(queue), Command(0));
+    ASSERT_TRUE(SaveDatabase(queue, true));
+    ASSERT_EQ(queue.MarkerPosition(), kMarkerAt);
+    std::string other = kPrefix + "\xBB" + U32(0) + "g" + U32(0x66666666);
+    if (gone) {
+      std::filesystem::remove(db);
+    } else {
+      ASSERT_TRUE(WriteFileBytes(db, other));
+    }
+    reports.Clear();
+    queue.MarkSent();
+    EXPECT_EQ(reports.All(), std::vector<std::string>{"Error Clear BMarker " + cacheOut});
+    if (gone) {
+      EXPECT_FALSE(std::filesystem::exists(db));
+    } else {
+      EXPECT_EQ(ReadFileBytes(db), other);
+    }
+    EXPECT_EQ(counters[0], 0u);  // confirmed all the same
+    EXPECT_EQ(Take(queue), "<none>");
+  }
+}
+
 TEST_F(SendBlocksTest, DamagedSectionIsRefused) {
   struct Case {
     const char* name;
@@ -412,14 +441,19 @@ TEST_F(SendBlocksTest, DamagedSectionIsRefused) {
     std::vector<std::string> kept;
     std::vector<std::string> texts;
   };
+  const std::vector<std::string> broken = {"Error TNetSendBlocks::Load() broken cache block"};
   const Case cases[] = {
       {"wrong marker", "\xAA" + U32(0) + "f", {}, {"Error marker of cache block"}},
-      {"fewer blocks than counted", "\xBB" + U32(3) + "f" + Records(0, 1), Commands(0, 1), {}},
+      {"cut inside the count", "\xBB\x01\x00", {}, broken},
+      {"no pending marker", "\xBB" + U32(1), {}, broken},
+      {"fewer blocks than counted", "\xBB" + U32(3) + "f" + Records(0, 1), Commands(0, 1), broken},
       {"size past the end", "\xBB" + U32(2) + "f" + Records(0, 0) + U32(1000) + "xx",
-       Commands(0, 0), {}},
+       Commands(0, 0), broken},
       {"huge size", "\xBB" + U32(2) + "f" + Records(0, 0) + U32(0xFFFFFFFF) + "xx",
-       Commands(0, 0), {}},
-      {"empty block", "\xBB" + U32(1) + "f" + U32(0), {}, {}},
+       Commands(0, 0), broken},
+      {"empty block", "\xBB" + U32(1) + "f" + U32(0), {}, broken},
+      {"sent first block cut", "\xBB" + U32(1) + std::string(1, '\0') + U32(9) + "abc", {},
+       broken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,6 +463,16 @@ TEST_F(SendBlocksTest, DamagedSectionIsRefused) {
     EXPECT_EQ(reports.All(), c.texts);
     EXPECT_EQ(Drain(queue), c.kept);
   }
+
+  // A cache that takes no data: the restored commands are lost, and that is said.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  reports.Clear();
+  ASSERT_TRUE(WriteFileBytes(db, kPrefix + "\xBB" + U32(1) + "f" + Records(0, 0)));
+  TFile file(db.c_str(), Game::fmRead | Game::fmBinary);
+  ASSERT_TRUE(file.Seek(kSectionStart, 0));
+  EXPECT_FALSE(queue.Load(file, "/dev/full"));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error write file: /dev/full"});
+  ASSERT_TRUE(queue.Init(cacheOut.c_str()));
 }
 
 TEST_F(SendBlocksTest, DamagedCacheKeepsTheBlocksBeforeTheDamage) {
