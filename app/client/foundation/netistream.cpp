@@ -16,13 +16,6 @@ constexpr int kReadFlags = fmRead | fmBinary;           // 66
 constexpr int kReadWriteFlags = fmReadWrite | fmBinary; // 68
 }  // namespace
 
-TNetIStream::TBlock::TBlock() : m_Size(0), m_pData(nullptr), m_pNext(nullptr) {}
-
-TNetIStream::TBlock::TBlock(uint8_t* data, uint32_t size)
-    : m_Size(size), m_pData(data), m_pNext(nullptr) {}
-
-TNetIStream::TBlock::~TBlock() { delete[] m_pData; }
-
 TNetIStream::TNetIStream()
     : m_pTail(nullptr), m_pHead(nullptr), m_Offset(0), m_Count(0), m_Tag(0) {}
 

@@ -22,26 +22,15 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/datablock.h"
 #include "client/foundation/tstring.h"
 
 namespace Game {
 
 class TNetIStream {
  public:
-  // One received block. Its data is owned by the block: allocated with
-  // new uint8_t[size] and freed with delete[] when the block is deleted.
-  struct TBlock {
-    uint32_t m_Size;
-    uint8_t* m_pData;
-    TBlock* m_pNext;
-
-    TBlock();
-    // Takes ownership of data (a new uint8_t[] buffer of size bytes).
-    TBlock(uint8_t* data, uint32_t size);
-    ~TBlock();
-    TBlock(const TBlock&) = delete;
-    TBlock& operator=(const TBlock&) = delete;
-  };
+  // One block of the queue; it owns its data.
+  using TBlock = TDataBlock;
 
   static constexpr uint32_t kHeaderSize = 10;
   static constexpr uint32_t kStringBufferSize = 512;

@@ -36,13 +36,6 @@ uint8_t* CopyOf(const uint8_t* data, uint32_t size) {
 }
 }  // namespace
 
-TNetSendBlocks::TBlock::TBlock() : m_Size(0), m_pData(nullptr), m_pNext(nullptr) {}
-
-TNetSendBlocks::TBlock::TBlock(uint8_t* data, uint32_t size)
-    : m_Size(size), m_pData(data), m_pNext(nullptr) {}
-
-TNetSendBlocks::TBlock::~TBlock() { delete[] m_pData; }
-
 TNetSendBlocks::TNetSendBlocks(uint32_t* queuedCount, uint32_t* queuedBytes,
                                uint32_t* largestBlock)
     : m_bInFile(false),

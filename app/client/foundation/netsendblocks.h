@@ -27,6 +27,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/datablock.h"
 #include "client/foundation/tstring.h"
 
 namespace Game {
@@ -35,20 +36,8 @@ class TFile;
 
 class TNetSendBlocks {
  public:
-  // One command block. Its data is owned by the block: allocated with
-  // new uint8_t[size] (as TNetOStream::GetData gives it) and freed with delete[].
-  struct TBlock {
-    uint32_t m_Size;
-    uint8_t* m_pData;
-    TBlock* m_pNext;
-
-    TBlock();
-    // Takes ownership of data (a new uint8_t[] buffer of size bytes).
-    TBlock(uint8_t* data, uint32_t size);
-    ~TBlock();
-    TBlock(const TBlock&) = delete;
-    TBlock& operator=(const TBlock&) = delete;
-  };
+  // One block of the queue; it owns its data.
+  using TBlock = TDataBlock;
 
   static constexpr uint32_t kMemoryBlocks = 10;
   static constexpr uint8_t kSectionMarker = 0xBB;

@@ -54,6 +54,24 @@ TString ProgramFolder() {
 
 void SetProgramFolder(const char* folder) { programFolderOverride = folder ? folder : ""; }
 
+namespace {
+
+// The settings the settings dialog changes, in the order the file keeps them.
+void WriteTunableSettings(Platform::TIniFile& ini) {
+  ini.WriteInteger("Public", "CommonSets", static_cast<int32_t>(CommonSets));
+  ini.WriteInteger("Public", "AutoSave", AutoSave);
+  ini.WriteInteger("Public", "SvrTimeout", SvrTimeout);
+  ini.WriteInteger("Public", "DataTimeout", DataTimeout);
+  ini.WriteInteger("Public", "PCSSize", static_cast<int32_t>(PCSSize));
+  ini.WriteInteger("Public", "MFFR", MFFR);
+  ini.WriteInteger("Public", "SaveMailY", static_cast<int32_t>(SaveMailY));
+  ini.WriteString("Skin", "Name", SkinName.c_str());
+  ini.WriteInteger("Skin", "HueOffset", HueOffset);
+  ini.WriteInteger("Skin", "Saturation", Saturation);
+}
+
+}  // namespace
+
 bool LoadStartupSettings() {
   const TString folder = ProgramFolder();
   const std::string iniPath = Join(folder, "/STARTUP.INI");
@@ -135,16 +153,7 @@ bool LoadStartupSettings() {
   ini.WriteString("Public", "RootPath", RootPath.c_str());
   ini.WriteString("Public", "LangPath", LangPath.c_str());
   ini.WriteString("Public", "LastRace", LastRace.c_str());
-  ini.WriteInteger("Public", "CommonSets", static_cast<int32_t>(CommonSets));
-  ini.WriteInteger("Public", "AutoSave", AutoSave);
-  ini.WriteInteger("Public", "SvrTimeout", SvrTimeout);
-  ini.WriteInteger("Public", "DataTimeout", DataTimeout);
-  ini.WriteInteger("Public", "PCSSize", static_cast<int32_t>(PCSSize));
-  ini.WriteInteger("Public", "MFFR", MFFR);
-  ini.WriteInteger("Public", "SaveMailY", static_cast<int32_t>(SaveMailY));
-  ini.WriteString("Skin", "Name", SkinName.c_str());
-  ini.WriteInteger("Skin", "HueOffset", HueOffset);
-  ini.WriteInteger("Skin", "Saturation", Saturation);
+  WriteTunableSettings(ini);
 
   LoadElementLabels();
 
@@ -187,16 +196,7 @@ void SaveStartupSettings() {
   // An Id that is not a plain folder name would point outside TEXT/: keep the
   // language folder on record instead.
   if (IsValidLanguageId(id.c_str())) ini.WriteString("Public", "LangPath", Join(folder, "/TEXT/") + id);
-  ini.WriteInteger("Public", "CommonSets", static_cast<int32_t>(CommonSets));
-  ini.WriteInteger("Public", "AutoSave", AutoSave);
-  ini.WriteInteger("Public", "SvrTimeout", SvrTimeout);
-  ini.WriteInteger("Public", "DataTimeout", DataTimeout);
-  ini.WriteInteger("Public", "PCSSize", static_cast<int32_t>(PCSSize));
-  ini.WriteInteger("Public", "MFFR", MFFR);
-  ini.WriteInteger("Public", "SaveMailY", static_cast<int32_t>(SaveMailY));
-  ini.WriteString("Skin", "Name", SkinName.c_str());
-  ini.WriteInteger("Skin", "HueOffset", HueOffset);
-  ini.WriteInteger("Skin", "Saturation", Saturation);
+  WriteTunableSettings(ini);
 }
 
 }  // namespace Game

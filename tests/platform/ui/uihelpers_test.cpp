@@ -16,6 +16,7 @@
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
 #include "support/tempdir.h"
+#include "support/qtapp.h"
 
 namespace {
 
@@ -28,20 +29,8 @@ int RecordReport(const char* text) {
   return 0;
 }
 
-class UiHelpersTest : public ::testing::Test {
+class UiHelpersTest : public TestSupport::QtAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "test";
-      static char* argv[] = {name, nullptr};
-      app = new QApplication(argc, argv);
-    }
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
   void SetUp() override {
     Game::SetReportUiThread();
     saved = Game::ReportHook;
@@ -53,10 +42,8 @@ class UiHelpersTest : public ::testing::Test {
     Platform::SetCodePage(Platform::CodePageWestern);
   }
 
-  static QApplication* app;
   Game::TReportHook saved = nullptr;
 };
-QApplication* UiHelpersTest::app = nullptr;
 
 // A small window: a group box holding a label and a check box, and a button.
 struct TForm {

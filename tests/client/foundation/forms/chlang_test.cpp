@@ -14,6 +14,7 @@
 #include "client/foundation/settings.h"
 #include "platform/ini/inifile.h"
 #include "support/tempdir.h"
+#include "support/qtapp.h"
 
 namespace {
 
@@ -21,20 +22,8 @@ using Game::TDlgChoiceLang;
 using TestSupport::TempDir;
 using TestSupport::WriteFileBytes;
 
-class ChoiceLangTest : public ::testing::Test {
+class ChoiceLangTest : public TestSupport::QtAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "test";
-      static char* argv[] = {name, nullptr};
-      app = new QApplication(argc, argv);
-    }
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
   void SetUp() override {
     std::filesystem::create_directories(root.File("TEXT"));
     Game::RootPath = root.Path().c_str();
@@ -53,10 +42,8 @@ class ChoiceLangTest : public ::testing::Test {
     return ini.ReadInteger("Head", "Current", -99);
   }
 
-  static QApplication* app;
   TempDir root;
 };
-QApplication* ChoiceLangTest::app = nullptr;
 
 TEST_F(ChoiceLangTest, ListsEveryNameInItsOwnCodePage) {
   WriteList("Counter=3\nCurrent=1\n");

@@ -15,6 +15,7 @@
 #include "client/foundation/settings.h"
 #include "platform/ini/inifile.h"
 #include "support/tempdir.h"
+#include "support/qtapp.h"
 
 namespace {
 
@@ -23,21 +24,7 @@ using Game::TFRepairFiles;
 using TestSupport::TempDir;
 using TestSupport::WriteFileBytes;
 
-class RepairFilesTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    app = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
-  static QApplication* app;
-};
-QApplication* RepairFilesTest::app = nullptr;
+class RepairFilesTest : public TestSupport::QtAppTest {};
 
 // The state of the three exclusive boxes as "checked/enabled" letters:
 // C checked, c unchecked but clickable, - unchecked and disabled.

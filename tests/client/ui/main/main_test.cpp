@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/foundation/notify.h"
+#include "support/qtapp.h"
 
 namespace {
 
@@ -53,23 +54,11 @@ class MainRecorder : public Game::TFMain {
   std::vector<Recorder*> others;
 };
 
-class NotifyTest : public ::testing::Test {
+class NotifyTest : public TestSupport::QtAppTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    app = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app;
-    app = nullptr;
-  }
   void SetUp() override { Game::FormsCreated = true; }
   void TearDown() override { Game::FormsCreated = false; }
-  static QApplication* app;
 };
-QApplication* NotifyTest::app = nullptr;
 
 TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
   Recorder other;
