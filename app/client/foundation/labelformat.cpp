@@ -13,7 +13,7 @@ namespace {
 constexpr int kMaxWidth = 128;
 
 // One conversion of a format: its text ("%-5d") and its letter.
-struct TSpec {
+struct TConversion {
   size_t begin;
   size_t end;  // one past the conversion letter
   char conversion;
@@ -21,7 +21,7 @@ struct TSpec {
 
 // Reads the conversion that starts at format[pos] == '%' (not "%%"). False
 // for anything outside the accepted set.
-bool ParseSpec(const char* format, size_t pos, TSpec& spec) {
+bool ParseConversion(const char* format, size_t pos, TConversion& conv) {
   size_t p = pos + 1;
   while (format[p] != 0 && std::strchr("-+ #0", format[p]) != nullptr) ++p;
   int width = 0;
@@ -47,7 +47,7 @@ bool ParseSpec(const char* format, size_t pos, TSpec& spec) {
   const char c = format[p];
   if (c == 0 || std::strchr("diuxXocsfFeEgG", c) == nullptr) return false;
   if (longModifier && std::strchr("fFeEgG", c) == nullptr) return false;
-  spec = {pos, p + 1, c};
+  conv = {pos, p + 1, c};
   return true;
 }
 
@@ -77,26 +77,26 @@ bool Fits(const char* format, int count, KindAt kindAt) {
       ++i;
       continue;
     }
-    TSpec spec;
-    if (!ParseSpec(format, i, spec)) return false;
-    if (used >= count || !Suits(spec.conversion, kindAt(used))) return false;
+    TConversion conv;
+    if (!ParseConversion(format, i, conv)) return false;
+    if (used >= count || !Suits(conv.conversion, kindAt(used))) return false;
     ++used;
-    i = spec.end - 1;
+    i = conv.end - 1;
   }
   return true;
 }
 
 template <typename T>
-void AppendFormatted(std::string& out, const std::string& spec, T value) {
+void AppendFormatted(std::string& out, const std::string& conv, T value) {
   char small[256];
-  const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+  const int n = std::snprintf(small, sizeof small, conv.c_str(), value);
   if (n < 0) return;
   if (static_cast<size_t>(n) < sizeof small) {
     out.append(small, static_cast<size_t>(n));
     return;
   }
   std::string big(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), conv.c_str(), value);
   out.append(big.data(), static_cast<size_t>(n));
 }
 
@@ -114,11 +114,11 @@ std::string Format(const char* format, const TFormatArg* args) {
       ++i;
       continue;
     }
-    TSpec spec;
-    ParseSpec(format, i, spec);
-    const std::string text(format + spec.begin, spec.end - spec.begin);
+    TConversion conv;
+    ParseConversion(format, i, conv);
+    const std::string text(format + conv.begin, conv.end - conv.begin);
     const TFormatArg& arg = args[used++];
-    switch (spec.conversion) {
+    switch (conv.conversion) {
       case 'd':
       case 'i':
       case 'c':
@@ -137,7 +137,7 @@ std::string Format(const char* format, const TFormatArg* args) {
         AppendFormatted(out, text, arg.f);
         break;
     }
-    i = spec.end - 1;
+    i = conv.end - 1;
   }
   return out;
 }
