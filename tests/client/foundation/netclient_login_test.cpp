@@ -22,26 +22,15 @@
 #include "client/foundation/settings.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 
 namespace Game {
 namespace {
 
 using TestSupport::Bytes;
 using TestSupport::ScriptServer;
+using TestSupport::WaitUntil;
 namespace fs = std::filesystem;
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < until) {
-    {
-      TCriticalSection::TLock lock(ClientLock);
-      if (condition()) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  TCriticalSection::TLock lock(ClientLock);
-  return condition();
-}
 
 std::vector<std::string> g_Reports;
 

@@ -18,6 +18,7 @@
 #include "client/foundation/netsendblocks.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
+#include "support/wait.h"
 
 extern char** environ;
 
@@ -26,6 +27,7 @@ namespace {
 
 using TestSupport::Bytes;
 using TestSupport::ScriptServer;
+using TestSupport::WaitUntil;
 
 constexpr uint8_t kKey[9] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99};
 
@@ -51,21 +53,6 @@ Bytes TakeBlock(TNetIStream& stream) {
 uint16_t FreePort() {
   ScriptServer probe;
   return probe.Port();
-}
-
-// Polls a condition (read under ClientLock, as the user interface reads the
-// request) until it holds or the wait runs out.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < until) {
-    {
-      TCriticalSection::TLock lock(ClientLock);
-      if (condition()) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  TCriticalSection::TLock lock(ClientLock);
-  return condition();
 }
 
 class NetClientTest : public ::testing::Test {

@@ -1,0 +1,23 @@
+#include "support/wait.h"
+
+#include <chrono>
+#include <thread>
+
+#include "client/foundation/thread.h"
+
+namespace TestSupport {
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < until) {
+    {
+      Game::TCriticalSection::TLock lock(Game::ClientLock);
+      if (condition()) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  Game::TCriticalSection::TLock lock(Game::ClientLock);
+  return condition();
+}
+
+}  // namespace TestSupport
