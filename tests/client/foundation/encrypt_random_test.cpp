@@ -112,6 +112,9 @@ TEST(TEncryptRandom, LargeRandomInputsPassSeveralClears) {
     const auto reference = LzwReferenceDecode(container.data(), container.size());
     ASSERT_TRUE(reference.Ok);
     EXPECT_GE(reference.Clears, int(n / 5000)) << n;
+    // The server's compressor clears only once code 4095 is taken; one that
+    // cleared sooner would still decode but no longer match it byte for byte.
+    EXPECT_EQ(reference.EarlyClears, 0) << n;
     std::unique_ptr<uint8_t[]> data;
     uint32_t length = 0;
     ASSERT_TRUE(decode.Decode(container.data(), uint32_t(container.size()), data, length));

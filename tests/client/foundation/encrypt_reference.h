@@ -14,6 +14,7 @@ struct LzwReferenceResult {
   std::vector<uint8_t> Data;
   bool Ended = false;  // the end code was read
   int Clears = 0;      // clear codes read, the opening one included
+  int EarlyClears = 0; // mid-stream clears read before the dictionary was full
 };
 
 // Packs codes lowest bit first at the widths the expander reads them, then
@@ -98,7 +99,7 @@ inline LzwReferenceResult LzwReferenceDecode(const uint8_t* container, size_t le
   if (!read(code) || code != 256) return result;
   while (code != 257) {
     if (code == 256) {
-      ++result.Clears;
+      if (++result.Clears > 1 && next != 4096) ++result.EarlyClears;
       width = 9;
       limit = 512;
       next = 258;
