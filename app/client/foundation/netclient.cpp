@@ -286,11 +286,24 @@ bool TNetClient::ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in
 }
 
 bool TNetClient::ResolveTarget() {
+  bool direct;
+  TString text;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    direct = (m_Mode & cmDirect) != 0;
+    text = direct ? m_Server : m_Proxy;
+  }
+  // A name lookup can take seconds: it runs without the lock the user
+  // interface takes too.
+  sockaddr_in address{};
+  int error = 0;
+  const bool resolved = ResolveAddress(text, direct ? Port : kProxyPort, address, error);
   TCriticalSection::TLock lock(ClientLock);
-  const bool direct = (m_Mode & cmDirect) != 0;
-  m_bHaveTarget = direct ? ResolveAddress(m_Server, Port, m_Address, m_ResolveError)
-                         : ResolveAddress(m_Proxy, kProxyPort, m_Address, m_ResolveError);
-  return m_bHaveTarget;
+  (direct ? m_Server : m_Proxy) = text;
+  m_Address = address;
+  if (!resolved) m_ResolveError = error;
+  m_bHaveTarget = resolved;
+  return resolved;
 }
 
 int32_t TNetClient::Execute() {
@@ -552,17 +565,25 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
   // cuts the port off the address text, so its result is kept for the later
   // connections.
   sockaddr_in server{};
+  bool haveServer;
+  TString serverText;
   {
     TCriticalSection::TLock lock(ClientLock);
-    if (!m_bHaveServerAddress) {
-      int error = 0;
-      if (!ResolveAddress(m_Server, Port, m_ServerAddress, error)) {
-        ReportError("Net_GetHost", error);
-        return TCursor::rcProxyConnectFailed;
-      }
-      m_bHaveServerAddress = true;
-    }
+    haveServer = m_bHaveServerAddress;
     server = m_ServerAddress;
+    serverText = m_Server;
+  }
+  if (!haveServer) {
+    int error = 0;
+    const bool resolved = ResolveAddress(serverText, Port, server, error);  // without the lock
+    TCriticalSection::TLock lock(ClientLock);
+    m_Server = serverText;
+    if (!resolved) {
+      ReportError("Net_GetHost", error);
+      return TCursor::rcProxyConnectFailed;
+    }
+    m_ServerAddress = server;
+    m_bHaveServerAddress = true;
   }
   buffer[0] = 5;
   buffer[1] = 1;
