@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "support/bytes.h"
+
 namespace TestSupport {
 
-using Bytes = std::vector<uint8_t>;
 
 Bytes ToBytes(const std::string& text);
 

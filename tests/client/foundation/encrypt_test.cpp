@@ -6,13 +6,15 @@
 
 #include <string>
 #include <vector>
+#include "support/bytes.h"
 
 using Game::TDecode;
 using Game::TEncrypt;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using TestSupport::Bytes;
+using TestSupport::PutU32;
 
 Bytes Of(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -36,10 +38,6 @@ bool Expand(TDecode& decode, const Bytes& container, Bytes& out) {
   }
   out.assign(data.get(), data.get() + length);
   return true;
-}
-
-void PutU32(Bytes& b, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
 Bytes Stream(const std::vector<uint32_t>& codes, uint32_t length, uint32_t sum) {

@@ -9,6 +9,7 @@
 #include "client/foundation/report.h"
 #include "platform/ini/inifile.h"
 #include "support/tempdir.h"
+#include "support/capturedreports.h"
 
 using namespace Game;
 using Platform::TIniFile;
@@ -18,22 +19,11 @@ using TestSupport::WriteFileBytes;
 
 namespace {
 
-std::vector<std::string> reports;
-int RecordReport(const char* text) {
-  reports.push_back(text);
-  return 0;
-}
-
 class LanguageList : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetReportUiThread();
-    saved_ = ReportHook;
-    ReportHook = RecordReport;
-    reports.clear();
     std::filesystem::create_directories(dir_.File("TEXT"));
   }
-  void TearDown() override { ReportHook = saved_; }
 
   void AddFolder(const std::string& id) {
     std::filesystem::create_directories(dir_.File("TEXT/" + id));
@@ -59,7 +49,7 @@ class LanguageList : public ::testing::Test {
   }
 
   TempDir dir_;
-  TReportHook saved_ = nullptr;
+  TestSupport::CapturedReports reports;
 };
 
 TEST_F(LanguageList, ValidListIsLeftUntouched) {
@@ -70,7 +60,7 @@ TEST_F(LanguageList, ValidListIsLeftUntouched) {
   EXPECT_TRUE(Load());
   EXPECT_EQ(ReadFileBytes(List()), before);
   EXPECT_FALSE(Exists("TEXT/LANGUAGE.BAK"));
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(reports.All().empty());
 }
 
 TEST_F(LanguageList, RewriteDropsBadEntriesAndKeepsCurrentOnItsLanguage) {
@@ -113,11 +103,11 @@ TEST_F(LanguageList, RewriteDropsBadEntriesAndKeepsCurrentOnItsLanguage) {
     const std::string list = root.File("TEXT/LANGUAGE.INI");
     ASSERT_TRUE(WriteFileBytes(list, text));
     ASSERT_TRUE(WriteFileBytes(root.File("TEXT/LANGUAGE.BAK"), "stale"));
-    reports.clear();
+    reports.Clear();
 
     EXPECT_TRUE(LoadLanguages(root.Path().c_str()));
     const int bad = static_cast<int>(ids.size() - c.keptOld.size());
-    EXPECT_EQ(reports, std::vector<std::string>{"Removed " + std::to_string(bad) + " bad language label"});
+    EXPECT_EQ(reports.All(), std::vector<std::string>{"Removed " + std::to_string(bad) + " bad language label"});
     EXPECT_EQ(ReadFileBytes(root.File("TEXT/LANGUAGE.BAK")), text);
     EXPECT_FALSE(std::filesystem::exists(root.File("TEXT/LANGUAGE.NEW")));
     TIniFile ini(list);
@@ -154,7 +144,7 @@ TEST_F(LanguageList, AnIdThatIsNotAPlainNameIsBad) {
   TIniFile ini(List());
   EXPECT_EQ(ini.ReadInteger("Head", "Counter", -1), 1);
   EXPECT_EQ(ini.ReadString("Lang0", "Id", ""), "ENG");
-  EXPECT_EQ(reports, std::vector<std::string>{"Removed 6 bad language label"});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Removed 6 bad language label"});
 
   for (const char* id : {"ENG", "rus", "pt-BR", "zh_Hans", "A1"}) EXPECT_TRUE(IsValidLanguageId(id)) << id;
   const std::string tooLong(33, 'A');
@@ -170,14 +160,14 @@ TEST_F(LanguageList, EmptyOrAllBadListIsDeleted) {
   for (const std::string text : {"[Head]\nCounter=0\nCurrent=0\n", "[Head]\nCurrent=0\n",
                                  "[Head]\nCounter=1\n[Lang0]\nId=GONE\n", "[Head]\nCounter=-3\n"}) {
     ASSERT_TRUE(WriteFileBytes(List(), text));
-    reports.clear();
+    reports.Clear();
     EXPECT_FALSE(Load()) << text;
     EXPECT_FALSE(Exists("TEXT/LANGUAGE.INI"));
-    EXPECT_EQ(reports, std::vector<std::string>{"Language resources not found..."});
+    EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
   }
-  reports.clear();
+  reports.Clear();
   EXPECT_FALSE(Load());  // no list at all
-  EXPECT_EQ(reports, std::vector<std::string>{"Language resources not found..."});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
 }
 
 TEST_F(LanguageList, AddonsCreateAndExtendTheList) {
@@ -202,7 +192,7 @@ TEST_F(LanguageList, AddonsCreateAndExtendTheList) {
             "[Head]\nCounter=2\nCurrent=0\n"
             "[Lang0]\nId=ENG\nName=English\nCharSet=204\nCreator=Us\n"
             "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\nCreator=Us\n");
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(reports.All().empty());
 }
 
 TEST_F(LanguageList, AddonsNeverDuplicateOrAddBadFolders) {
@@ -230,7 +220,7 @@ TEST_F(LanguageList, AddonForAMissingFolderLeavesNoList) {
   EXPECT_FALSE(Load());
   EXPECT_FALSE(Exists("TEXT/ADDON.X"));
   EXPECT_FALSE(Exists("TEXT/LANGUAGE.INI"));
-  EXPECT_EQ(reports, std::vector<std::string>{"Language resources not found..."});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
 }
 
 }  // namespace

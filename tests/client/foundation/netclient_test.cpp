@@ -127,6 +127,18 @@ class NetClientTest : public ::testing::Test {
     return m_Counters[index];
   }
 
+  // One command to the server and one message back, each arriving whole.
+  void ExchangeBlocks(size_t commandSize, size_t messageSize, uint16_t tag) {
+    const Bytes command = Pattern(commandSize, 1);
+    Queue(command);
+    Bytes block;
+    ASSERT_TRUE(m_Server.ReadBlock(block));
+    EXPECT_EQ(block, command);
+    const Bytes message = Pattern(messageSize, 2);
+    ASSERT_TRUE(m_Server.SendBlock(message, tag));
+    EXPECT_EQ(NextReceived(), message);
+  }
+
   TestSupport::TempDir m_Dir;
   uint32_t m_Counters[15] = {};
   TNetIStream m_Stream;
@@ -549,14 +561,7 @@ TEST_F(ProxyTest, BlocksTravelThroughAProxyWithoutAuthentication) {
   ASSERT_TRUE(proxy.Running() && proxy.Ready());
   StartClient(m_Server.Address(), TNetClient::cmSocks5, proxy.Address());
   Connect();
-  const Bytes command = Pattern(5000, 1);
-  Queue(command);
-  Bytes block;
-  ASSERT_TRUE(m_Server.ReadBlock(block));
-  EXPECT_EQ(block, command);
-  const Bytes message = Pattern(6000, 2);
-  ASSERT_TRUE(m_Server.SendBlock(message, 3));
-  EXPECT_EQ(NextReceived(), message);
+  ExchangeBlocks(5000, 6000, 3);
 }
 
 TEST_F(ProxyTest, BlocksTravelThroughAProxyWithUserAndPassword) {
@@ -565,14 +570,7 @@ TEST_F(ProxyTest, BlocksTravelThroughAProxyWithUserAndPassword) {
   StartClient(m_Server.Address(), TNetClient::cmSocks5 | TNetClient::cmSocks5Auth, proxy.Address(), "player",
               "s3cret");
   Connect();
-  const Bytes command = Pattern(100, 1);
-  Queue(command);
-  Bytes block;
-  ASSERT_TRUE(m_Server.ReadBlock(block));
-  EXPECT_EQ(block, command);
-  const Bytes message = Pattern(100, 2);
-  ASSERT_TRUE(m_Server.SendBlock(message, 3));
-  EXPECT_EQ(NextReceived(), message);
+  ExchangeBlocks(100, 100, 3);
 }
 
 TEST_F(ProxyTest, WrongProxyPasswordFinishesWithEighteen) {

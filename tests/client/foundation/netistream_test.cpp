@@ -10,23 +10,21 @@
 #include <thread>
 #include <vector>
 
-#include "capturedreports.h"
+#include "support/capturedreports.h"
 #include "client/foundation/tstring.h"
+#include "support/bytes.h"
 #include "support/tempdir.h"
 
 #include <sys/resource.h>
 
 using Game::TNetIStream;
 using TestSupport::ReadFileBytes;
+using TestSupport::U32;
+using TestSupport::U16;
 using TestSupport::WriteFileBytes;
 
 namespace {
 
-std::string U32(uint32_t v) {
-  return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                     static_cast<char>(v >> 24)};
-}
-std::string U16(uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
 
 TNetIStream::TBlock* MakeBlock(const std::string& bytes) {
   uint8_t* data = new uint8_t[bytes.size()];

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "capturedreports.h"
+#include "support/capturedreports.h"
 
 using Game::TNetOStream;
 

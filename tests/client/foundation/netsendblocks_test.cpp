@@ -8,24 +8,22 @@
 #include <thread>
 #include <vector>
 
-#include "capturedreports.h"
+#include "support/capturedreports.h"
 #include "client/foundation/gamefiles.h"
 #include "client/foundation/settings.h"
 #include "client/foundation/tfile.h"
 #include "client/foundation/thread.h"
+#include "support/bytes.h"
 #include "support/tempdir.h"
 
 using Game::TFile;
 using Game::TNetSendBlocks;
 using TestSupport::ReadFileBytes;
+using TestSupport::U32;
 using TestSupport::WriteFileBytes;
 
 namespace {
 
-std::string U32(uint32_t v) {
-  return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                     static_cast<char>(v >> 24)};
-}
 
 // A cache or section record: u32 size, then the data.
 std::string Record(const std::string& data) {

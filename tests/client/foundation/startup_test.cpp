@@ -16,6 +16,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/text/codepage.h"
 #include "support/tempdir.h"
+#include "support/capturedreports.h"
 
 namespace {
 
@@ -24,12 +25,6 @@ using TestSupport::ReadFileBytes;
 using TestSupport::TempDir;
 using TestSupport::WriteFileBytes;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-std::vector<std::string> reports;
-int ReportRecorder(const char* text) {
-  reports.emplace_back(text);
-  return 0;
-}
 
 int languageDialogs = 0;
 // What the language dialog does when the player picks the first language.
@@ -63,7 +58,6 @@ class StartupSettingsTest : public ::testing::Test {
     Game::RootPath = "";
     Game::LangPath = "";
     Game::LastRace = "";
-    Game::ReportHook = ReportRecorder;
     Game::ChooseLanguageHook = ChooseFirstLanguage;
     Game::RepairFilesHook = [] {
       ++repairDialogs;
@@ -71,14 +65,12 @@ class StartupSettingsTest : public ::testing::Test {
                                  .ReadString("Public", "Crush", "<none>");
     };
     Platform::SetBeepHandler([this](uint32_t type) { beeps.push_back(type); });
-    reports.clear();
     languageDialogs = 0;
     repairDialogs = 0;
     crushWhenRepairShown.clear();
   }
   void TearDown() override {
     Game::SetProgramFolder("");
-    Game::ReportHook = nullptr;
     Game::ChooseLanguageHook = nullptr;
     Game::RepairFilesHook = nullptr;
     Platform::SetBeepHandler(nullptr);
@@ -101,6 +93,7 @@ class StartupSettingsTest : public ::testing::Test {
   }
 
   TempDir temp;
+  TestSupport::CapturedReports reports;
   std::string folder;
   std::vector<uint32_t> beeps;
 };
@@ -127,7 +120,7 @@ TEST_F(StartupSettingsTest, FirstStartWritesEveryKeyWithItsDefaultInOrder) {
   EXPECT_STREQ(Game::lblCommonF[0].c_str(), "Orvane says");
   EXPECT_EQ(Game::MainFormPlacement.IsMaximized, 1);
   EXPECT_EQ(Game::MainFormPlacement.Width, 400);
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(reports.All().empty());
   EXPECT_EQ(repairDialogs, 0);
 
   // A second start finds everything settled: no dialog, the same file.
@@ -217,17 +210,17 @@ TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {
   // No language chosen in the dialog.
   Game::ChooseLanguageHook = ChooseNothing;
   EXPECT_FALSE(Game::LoadStartupSettings());
-  EXPECT_EQ(reports, std::vector<std::string>{"Language resources not found..."});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
 
   // No language resources at all.
-  reports.clear();
+  reports.Clear();
   fs::remove_all(folder + "/TEXT");
   EXPECT_FALSE(Game::LoadStartupSettings());
-  EXPECT_EQ(reports, std::vector<std::string>{"Language resources not found..."});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
 
   // A root folder elsewhere with its languages, but no language settled and no
   // language list in the program folder: the choice cannot be offered.
-  reports.clear();
+  reports.Clear();
   languageDialogs = 0;
   const std::string root = temp.File("Root");
   fs::create_directories(root + "/TEXT/ENG");
@@ -236,14 +229,14 @@ TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {
   WriteFileBytes(root + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=x\n");
   WriteFileBytes(Ini(), "[Public]\nRootPath=" + root + "\n");
   EXPECT_FALSE(Game::LoadStartupSettings());
-  EXPECT_EQ(reports, std::vector<std::string>{"File TEXT/LANGUAGE.INI not found..."});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"File TEXT/LANGUAGE.INI not found..."});
   EXPECT_EQ(languageDialogs, 0);
 
   // A program folder where "STARTUP.INI" cannot be created.
-  reports.clear();
+  reports.Clear();
   Game::SetProgramFolder(temp.File("missing/folder").c_str());
   EXPECT_FALSE(Game::LoadStartupSettings());
-  EXPECT_EQ(reports, std::vector<std::string>{"Error create STARTUP.INI..."});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error create STARTUP.INI..."});
   EXPECT_FALSE(fs::exists(temp.File("missing")));
 }
 
@@ -307,15 +300,15 @@ TEST_F(StartupSettingsTest, LoginKeyTableComesFromTheSettingsOrIsBuiltIn) {
   WriteSettings("LoginKeyTable=0123456789abcdef10\n");
   ASSERT_TRUE(Game::LoadStartupSettings());
   EXPECT_TRUE(std::equal(other, other + 9, Game::LoginKeyTable));
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(reports.All().empty());
   // The key is read, never written back.
   EXPECT_NE(ReadFileBytes(Ini()).find("LoginKeyTable=0123456789abcdef10"), std::string::npos);
 
   for (const char* bad : {"LoginKeyTable=0123\n", "LoginKeyTable=zz23456789abcdef10\n", ""}) {
     WriteSettings(bad);
-    reports.clear();
+    reports.Clear();
     ASSERT_TRUE(Game::LoadStartupSettings());
     EXPECT_TRUE(std::equal(Game::kDefaultLoginKeyTable, Game::kDefaultLoginKeyTable + 9, Game::LoginKeyTable)) << bad;
-    EXPECT_EQ(reports.size(), *bad ? 1u : 0u) << bad;
+    EXPECT_EQ(reports.All().size(), *bad ? 1u : 0u) << bad;
   }
 }

@@ -17,32 +17,18 @@
 #include "platform/ui/qtext.h"
 #include "support/tempdir.h"
 #include "support/qtapp.h"
+#include "support/capturedreports.h"
 
 namespace {
 
 using TestSupport::TempDir;
 using TestSupport::WriteFileBytes;
 
-std::vector<std::string> reports;
-int RecordReport(const char* text) {
-  reports.push_back(text);
-  return 0;
-}
-
 class UiHelpersTest : public TestSupport::QtAppTest {
  protected:
-  void SetUp() override {
-    Game::SetReportUiThread();
-    saved = Game::ReportHook;
-    Game::ReportHook = RecordReport;
-    reports.clear();
-  }
-  void TearDown() override {
-    Game::ReportHook = saved;
-    Platform::SetCodePage(Platform::CodePageWestern);
-  }
+  void TearDown() override { Platform::SetCodePage(Platform::CodePageWestern); }
 
-  Game::TReportHook saved = nullptr;
+  TestSupport::CapturedReports reports;
 };
 
 // A small window: a group box holding a label and a check box, and a button.
@@ -70,13 +56,13 @@ TEST_F(UiHelpersTest, FindsControlsByNameAndReportsMissingOnes) {
   TForm f;
   EXPECT_EQ(Platform::FindFormComponent(&f.form, "sName"), f.sName);  // nested
   EXPECT_EQ(Platform::FindFormComponent<QCheckBox>(&f.form, "chShow"), f.chShow);
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(reports.All().empty());
   EXPECT_EQ(Platform::FindFormComponent(&f.form, "vDescr"), nullptr);
   EXPECT_EQ(Platform::FindFormComponent<QLabel>(&f.form, "bnOK"), nullptr);  // another class
-  EXPECT_EQ(reports, (std::vector<std::string>{"component vDescr not found", "component bnOK not found"}));
-  reports.clear();
+  EXPECT_EQ(reports.All(), (std::vector<std::string>{"component vDescr not found", "component bnOK not found"}));
+  reports.Clear();
   EXPECT_EQ(Platform::FindFormComponent(&f.form, "vCanHold", false), nullptr);
-  EXPECT_TRUE(reports.empty());
+  EXPECT_TRUE(reports.All().empty());
 }
 
 TEST_F(UiHelpersTest, CaptionsComeFromTheLanguageAndKeepTheLayoutWhenAbsent) {
