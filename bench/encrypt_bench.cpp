@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/foundation/encrypt.h"
+#include "client/foundation/net/encrypt.h"
 
 namespace {
 

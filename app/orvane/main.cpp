@@ -1,4 +1,4 @@
 // The client's entry point.
-#include "client/foundation/forms/winmain.h"
+#include "orvane/winmain.h"
 
 int main(int argc, char** argv) { return Game::WinMain(argc, argv); }

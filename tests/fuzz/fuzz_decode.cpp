@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "client/foundation/encrypt.h"
-#include "client/foundation/encrypt_reference.h"
+#include "client/foundation/net/encrypt.h"
+#include "client/foundation/net/encrypt_reference.h"
 
 namespace {
 

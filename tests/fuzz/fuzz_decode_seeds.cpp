@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/foundation/encrypt.h"
+#include "client/foundation/net/encrypt.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "client/foundation/report.h"
+#include "client/foundation/base/report.h"
 
 namespace TestSupport {
 

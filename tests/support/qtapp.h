@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "client/foundation/startup/startup.h"
+
 namespace TestSupport {
 
 class QtAppTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    Game::ConnectPlatformHooks();
     if (QApplication::instance() == nullptr) {
       static int argc = 1;
       static char name[] = "test";

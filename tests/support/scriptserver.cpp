@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-#include "client/foundation/encrypt.h"
+#include "client/foundation/net/encrypt.h"
 
 namespace TestSupport {
 

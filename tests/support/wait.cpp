@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "client/foundation/thread.h"
+#include "client/foundation/base/thread.h"
 
 namespace TestSupport {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "client/foundation/settings.h"
-#include "client/foundation/tfile.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/base/tfile.h"
 #include "platform/ini/inifile.h"
 
 namespace Game {

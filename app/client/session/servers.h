@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/config/gamefiles.h"
+
 namespace Game {
 
 class TServers {
@@ -30,15 +32,6 @@ extern TServers* Servers;
 // game load then starts with an empty outgoing queue and skips the one saved in
 // the local database.
 extern bool SkipSavedSendQueue;
-
-// What the repair after a crash may do to the local files of the current server
-// entry; the values combine.
-enum : uint16_t {
-  cfFromBackup = 1,    // restore the database from its backup copy
-  cfDelCacheIn = 2,    // delete the received-message cache
-  cfDelCacheOut = 4,   // delete the outgoing-command cache
-  cfDelDatabase = 8,   // delete the database and forget the entry's game folder
-};
 
 // Acts on the game folder of the current entry of "DATA/SERVERS.INI" (Head/Current,
 // section "Server%d", key GamePath). Does nothing for flags 0, without that file

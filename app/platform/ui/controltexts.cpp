@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "client/foundation/settings.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/textfolder.h"
 #include "platform/ui/qtext.h"
 
 namespace Platform {
 
-std::string ControlTextsPath() { return std::string(Game::LangPath.c_str()) + "/CONTROLS.TXT"; }
+std::string ControlTextsPath() { return LanguageFolder() + "/CONTROLS.TXT"; }
 
 std::string ReadControlText(const char* section, const char* key, const char* defaultText) {
   TIniFile file(ControlTextsPath());

@@ -1,4 +1,4 @@
-// Window texts from the language's "CONTROLS.TXT" (in LangPath): one INI
+// Window texts from the language's "CONTROLS.TXT" (in the language folder): one INI
 // section per window (its name), key = control name, "_caption" for the
 // window's own caption. An absent or empty text leaves the caption the layout
 // gave the control.
@@ -10,7 +10,7 @@ class QWidget;
 
 namespace Platform {
 
-// LangPath + "/CONTROLS.TXT".
+// The language folder + "/CONTROLS.TXT".
 std::string ControlTextsPath();
 
 // The 8-bit text of (section, key), or the default.

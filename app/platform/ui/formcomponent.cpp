@@ -1,6 +1,6 @@
 #include "platform/ui/formcomponent.h"
 
-#include "client/foundation/report.h"
+#include "platform/kernel/report.h"
 
 namespace Platform {
 
@@ -9,7 +9,7 @@ QObject* FindFormComponent(const QObject* form, const char* name, bool report) {
   if (form != nullptr && name != nullptr && name[0] != 0) {
     control = form->findChild<QObject*>(QString::fromLatin1(name));
   }
-  if (control == nullptr && report) Game::LogMessage("component %s not found", name ? name : "");
+  if (control == nullptr && report) Platform::Report("component %s not found", name ? name : "");
   return control;
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "client/foundation/settings.h"
+#include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
 #include "support/tempdir.h"
 

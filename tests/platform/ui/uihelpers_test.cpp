@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/foundation/report.h"
-#include "client/foundation/settings.h"
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/settings.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"

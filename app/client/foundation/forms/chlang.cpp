@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <string>
 
-#include "client/foundation/language.h"
-#include "client/foundation/settings.h"
+#include "client/foundation/text/language.h"
+#include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/controltexts.h"

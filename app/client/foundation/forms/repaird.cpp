@@ -6,9 +6,10 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QString>
+#include <utility>
 
-#include "client/foundation/labels.h"
-#include "client/session/servers.h"
+#include "client/foundation/config/gamefiles.h"
+#include "client/foundation/text/labels.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -31,8 +32,9 @@ QPushButton* NewButton(QWidget* parent, const char* name, int left) {
 
 }  // namespace
 
-TFRepairFiles::TFRepairFiles(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+TFRepairFiles::TFRepairFiles(QWidget* owner, TClearFiles clearFiles)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_ClearFiles(std::move(clearFiles)) {
   setObjectName("FRepairFiles");
   setWindowTitle("Repair");
   setFixedSize(371, 233);
@@ -118,7 +120,7 @@ void TFRepairFiles::chDelCacheIClick() { ExclusiveClick(chDelCacheI, chFromBack,
 void TFRepairFiles::chDelOrvaneClick() { ExclusiveClick(chDelOrvane, chFromBack, chDelCacheI); }
 
 void TFRepairFiles::bnDeleteClick() {
-  ClearServerFiles(Flags());
+  if (m_ClearFiles) m_ClearFiles(Flags());
   accept();
 }
 

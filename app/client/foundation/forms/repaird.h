@@ -5,6 +5,7 @@
 #pragma once
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 
 class QCheckBox;
 class QFrame;
@@ -17,7 +18,10 @@ class TFRepairFiles : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFRepairFiles(QWidget* owner = nullptr);
+  // Delete acts through clearFiles (the game session's ClearServerFiles, which
+  // this layer cannot see); an empty one only closes the dialog.
+  using TClearFiles = std::function<void(uint16_t flags)>;
+  explicit TFRepairFiles(QWidget* owner = nullptr, TClearFiles clearFiles = {});
 
   // The flags the checked boxes give ClearServerFiles: 1 restore from backup,
   // 8 delete the database, 2 delete the received-message cache, 4 delete the
@@ -46,6 +50,7 @@ class TFRepairFiles : public QDialog {
   void ExclusiveClick(QCheckBox* clicked, QCheckBox* other1, QCheckBox* other2);
 
   int m_HelpContext = 0;
+  TClearFiles m_ClearFiles;
 };
 
 }  // namespace Game

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "client/foundation/racerecord.h"
+#include "client/foundation/config/racerecord.h"
 
 namespace Game {
 

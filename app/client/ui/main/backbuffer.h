@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdint>
 
-#include "client/foundation/report.h"
+#include "client/foundation/base/report.h"
 
 namespace Game {
 

@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "client/foundation/notify.h"
-#include "client/foundation/settings.h"
+#include "client/foundation/base/notify.h"
+#include "client/foundation/config/settings.h"
 #include "platform/ui/skin.h"
 
 namespace Game {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "client/foundation/settings.h"
+#include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
 #include "support/tempdir.h"
 #include "support/qtapp.h"

@@ -11,8 +11,9 @@
 #include <filesystem>
 #include <string>
 
-#include "client/foundation/labels.h"
-#include "client/foundation/settings.h"
+#include "client/foundation/text/labels.h"
+#include "client/foundation/config/settings.h"
+#include "client/session/servers.h"
 #include "platform/ini/inifile.h"
 #include "support/tempdir.h"
 #include "support/qtapp.h"
@@ -39,7 +40,7 @@ TEST_F(RepairFilesTest, TextsComeFromTheLabelsOfTheLanguage) {
   const char* texts[] = {"Caption", "What happened", "From backup", "Cache in", "Cache out", "Database",
                          "Continue", "Delete"};
   for (int i = 0; i < Game::lblClientCrushCount; ++i) Game::lblClientCrushF[i] = texts[i];
-  TFRepairFiles d;
+  TFRepairFiles d(nullptr, Game::ClearServerFiles);
   EXPECT_EQ(d.windowTitle(), "Caption");
   EXPECT_EQ(d.sMsg->text(), "What happened");
   EXPECT_EQ(d.chFromBack->text(), "From backup");
@@ -54,7 +55,7 @@ TEST_F(RepairFilesTest, TextsComeFromTheLabelsOfTheLanguage) {
 }
 
 TEST_F(RepairFilesTest, ChoicesAreExclusiveAndGiveTheirFlags) {
-  TFRepairFiles d;
+  TFRepairFiles d(nullptr, Game::ClearServerFiles);
   // Initially the restore is chosen and the other two are locked.
   EXPECT_EQ(Boxes(d), "C--");
   EXPECT_EQ(d.Flags(), 1);
@@ -103,7 +104,7 @@ class RepairWithFilesTest : public RepairFilesTest {
 };
 
 TEST_F(RepairWithFilesTest, DeleteCarriesOutTheChoiceAndAccepts) {
-  TFRepairFiles d;
+  TFRepairFiles d(nullptr, Game::ClearServerFiles);
   d.chDelCacheO->click();
   d.bnDelete->click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -115,7 +116,7 @@ TEST_F(RepairWithFilesTest, DeleteCarriesOutTheChoiceAndAccepts) {
 
 TEST_F(RepairWithFilesTest, EnterAndContinueChangeNothing) {
   {
-    TFRepairFiles d;
+    TFRepairFiles d(nullptr, Game::ClearServerFiles);
     d.show();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(&d, &press);
@@ -123,12 +124,12 @@ TEST_F(RepairWithFilesTest, EnterAndContinueChangeNothing) {
     EXPECT_FALSE(d.isVisible());
   }
   {
-    TFRepairFiles d;
+    TFRepairFiles d(nullptr, Game::ClearServerFiles);
     d.bnContinue->click();
     EXPECT_EQ(d.result(), QDialog::Rejected);
   }
   {
-    TFRepairFiles d;
+    TFRepairFiles d(nullptr, Game::ClearServerFiles);
     d.chFromBack->click();
     d.bnDelete->click();  // nothing chosen
     EXPECT_EQ(d.result(), QDialog::Accepted);

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/foundation/notify.h"
+#include "client/foundation/base/notify.h"
 #include "support/qtapp.h"
 
 namespace {

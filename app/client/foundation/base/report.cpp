@@ -1,0 +1,136 @@
+#include "client/foundation/base/report.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/kernel/kernel.h"
+#include "platform/text/codepage.h"
+
+namespace Game {
+
+TReportHook ReportHook = nullptr;
+
+namespace {
+
+// Its own small lock: a reporting thread may hold any of the process-wide
+// sections, so the queue must not take one of them.
+std::mutex& QueueMutex() {
+  static std::mutex m;
+  return m;
+}
+std::deque<std::string>& Queue() {
+  static std::deque<std::string> q;
+  return q;
+}
+std::function<void()>& Notifier() {
+  static std::function<void()> n;
+  return n;
+}
+
+std::mutex uiThreadMutex;
+bool uiThreadSet = false;
+std::thread::id uiThread;
+
+bool StartsWithNoCase(const char* text, const char* word) {
+  for (; *word; ++word, ++text) {
+    if (!*text) return false;
+    if (Platform::ToUpperChar(*text) != *word) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetReportUiThread() {
+  std::lock_guard<std::mutex> lock(uiThreadMutex);
+  uiThread = std::this_thread::get_id();
+  uiThreadSet = true;
+}
+
+bool IsReportUiThread() {
+  std::lock_guard<std::mutex> lock(uiThreadMutex);
+  if (!uiThreadSet) {
+    uiThread = std::this_thread::get_id();
+    uiThreadSet = true;
+  }
+  return uiThread == std::this_thread::get_id();
+}
+
+bool IsBeepingReport(const char* text) {
+  return text && (StartsWithNoCase(text, "ERROR") || StartsWithNoCase(text, "WARNING"));
+}
+
+void LogMessage(const char* format, ...) {
+  char buffer[kReportBufferSize];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+  va_end(args);
+  if (IsBeepingReport(buffer)) Platform::MessageBeep(0xFFFFFFFFu);
+  CallReportHook(buffer);
+}
+
+int CallReportHook(const char* text) {
+  if (!ReportHook || !text) return 0;
+  if (IsReportUiThread()) return ReportHook(text);
+  std::function<void()> notifier;
+  {
+    std::lock_guard<std::mutex> lock(QueueMutex());
+    Queue().emplace_back(text);
+    notifier = Notifier();
+  }
+  if (notifier) notifier();
+  return 0;
+}
+
+int DeliverQueuedReports() {
+  int shown = 0;
+  for (;;) {
+    std::string text;
+    {
+      std::lock_guard<std::mutex> lock(QueueMutex());
+      if (Queue().empty()) break;
+      text = std::move(Queue().front());
+      Queue().pop_front();
+    }
+    if (ReportHook) ReportHook(text.c_str());
+    ++shown;
+  }
+  return shown;
+}
+
+int QueuedReportCount() {
+  std::lock_guard<std::mutex> lock(QueueMutex());
+  return static_cast<int>(Queue().size());
+}
+
+void SetReportQueuedNotifier(std::function<void()> notifier) {
+  std::lock_guard<std::mutex> lock(QueueMutex());
+  Notifier() = std::move(notifier);
+}
+
+int StderrReportHook(const char* text) {
+  std::string line = Platform::ToUtf8(text ? text : "");
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return 0;
+}
+
+void OffsetRectangle(TRect& rect, int32_t dx, int32_t dy) {
+  rect.left += dx;
+  rect.right += dx;
+  rect.top += dy;
+  rect.bottom += dy;
+}
+
+void InflateRectangle(TRect& rect, int32_t dx, int32_t dy) {
+  rect.left -= dx;
+  rect.top -= dy;
+  rect.right += dx;
+  rect.bottom += dy;
+}
+
+}  // namespace Game

@@ -1,0 +1,163 @@
+#include "client/foundation/base/tfile.h"
+
+#include <cstring>
+#include <sys/stat.h>
+
+namespace Game {
+
+namespace {
+constexpr int kReadStringCapacity = 1023;
+constexpr int kReadStringChunk = 50;
+}  // namespace
+
+TFile::TFile() : m_pFile(nullptr) {}
+
+TFile::TFile(const char* path, int flags) : m_pFile(nullptr) { Open(path, flags); }
+
+TFile::~TFile() { Close(); }
+
+const char* TFile::ModeString(int flags, char (&buffer)[8]) {
+  const char* base = nullptr;
+  if (flags & fmCreate) base = "w+";
+  else if (flags & fmRead) base = "r";
+  else if (flags & fmWrite) base = "w";
+  else if (flags & fmReadWrite) base = "r+";
+  else if (flags & fmAppend) base = "a+";
+  if (!base) return nullptr;
+  // "t" has no meaning to the C library here; text and binary streams are the same.
+  std::snprintf(buffer, sizeof buffer, "%s%c", base, (flags & fmText) ? 't' : 'b');
+  return buffer;
+}
+
+bool TFile::Open(const char* path, int flags) {
+  Close();
+  char mode[8];
+  if (!path || !ModeString(flags, mode)) return false;
+  // glibc rejects nothing it does not know, but drop the 't' to stay plain C.
+  if (flags & fmText) mode[std::strlen(mode) - 1] = 0;
+  m_pFile = std::fopen(path, mode);
+  return m_pFile != nullptr;
+}
+
+void TFile::Close() {
+  if (m_pFile) {
+    std::fclose(m_pFile);
+    m_pFile = nullptr;
+  }
+}
+
+bool TFile::Eof() const { return m_pFile && std::feof(m_pFile); }
+
+bool TFile::Flush() { return m_pFile && std::fflush(m_pFile) == 0; }
+
+int64_t TFile::Size() const {
+  if (!m_pFile) return -1;
+  struct stat st;
+  if (fstat(fileno(m_pFile), &st) != 0) return -1;
+  return st.st_size;
+}
+
+int64_t TFile::Tell() const { return m_pFile ? ftello(m_pFile) : -1; }
+
+bool TFile::Seek(int64_t offset, int origin) {
+  if (!m_pFile) return false;
+  int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
+  return fseeko(m_pFile, offset, whence) == 0;
+}
+
+bool TFile::Read(void* buffer, uint32_t n) {
+  if (!m_pFile || n == 0) return false;
+  return std::fread(buffer, n, 1, m_pFile) == 1;
+}
+
+bool TFile::Write(const void* buffer, uint32_t n) {
+  if (!m_pFile) return false;
+  if (n == 0) return true;
+  return std::fwrite(buffer, n, 1, m_pFile) == 1;
+}
+
+bool TFile::ReadU16(uint16_t& v) {
+  uint8_t b[2];
+  if (!Read(b, 2)) return false;
+  v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return true;
+}
+
+bool TFile::ReadU32(uint32_t& v) {
+  uint8_t b[4];
+  if (!Read(b, 4)) return false;
+  v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+      (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+
+bool TFile::ReadI32(int32_t& v) {
+  uint32_t u;
+  if (!ReadU32(u)) return false;
+  v = static_cast<int32_t>(u);
+  return true;
+}
+
+bool TFile::WriteU16(uint16_t v) {
+  uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  return Write(b, 2);
+}
+
+bool TFile::WriteU32(uint32_t v) {
+  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
+                  static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  return Write(b, 4);
+}
+
+bool TFile::Puts(const char* text) {
+  return m_pFile && text && std::fputs(text, m_pFile) >= 0;
+}
+
+bool TFile::Gets(char* buffer, int size) {
+  return m_pFile && buffer && size > 0 && std::fgets(buffer, size, m_pFile) != nullptr;
+}
+
+bool TFile::ReadString(TString& out) {
+  if (!m_pFile || std::feof(m_pFile)) return false;
+  char result[kReadStringCapacity + 1];
+  int capacity = kReadStringCapacity;
+  int used = 0;
+  result[0] = 0;
+  for (;;) {
+    int64_t start = ftello(m_pFile);
+    char chunk[kReadStringChunk];
+    size_t got = std::fread(chunk, 1, sizeof chunk, m_pFile);
+    if (got == 0) {
+      if (used == 0) return false;
+      break;
+    }
+    const void* nul = std::memchr(chunk, 0, got);
+    int useful = static_cast<int>(got);
+    if (nul) {
+      useful = static_cast<int>(static_cast<const char*>(nul) - chunk) + 1;
+      if (fseeko(m_pFile, start + useful, SEEK_SET) != 0) return false;
+    }
+    int take = useful < capacity ? useful : capacity;
+    if (take == 0) break;
+    std::memcpy(result + used, chunk, take);
+    used += take;
+    capacity -= take;
+    result[used] = 0;
+    if (nul || std::feof(m_pFile)) break;
+  }
+  out = result;
+  return true;
+}
+
+bool TFile::Remove(const char* path) { return path && std::remove(path) == 0; }
+
+bool TFile::Rename(const char* oldPath, const char* newPath) {
+  return oldPath && newPath && std::rename(oldPath, newPath) == 0;
+}
+
+bool TFile::Exists(const char* path) {
+  TFile file;
+  return file.Open(path, fmRead | fmBinary);
+}
+
+}  // namespace Game

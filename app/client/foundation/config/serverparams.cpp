@@ -1,0 +1,131 @@
+#include "client/foundation/config/serverparams.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace Game {
+
+TServerParams ServerParams;
+
+int32_t UniverseUnits = 0;
+int32_t SectorsPerSide = 0;
+int32_t SectorSize = 0;
+int32_t HalfSectorSize = 0;
+uint32_t DurationSpans[8] = {};
+int32_t PatrolRanges[8] = {};
+uint32_t SyncTargetTime = 7;
+
+TMineFieldKind MineFieldKinds[2] = {
+    {3, 3, 0.0f, {100, 125}},
+    {10, 2, 0.0f, {500, 600}},
+};
+
+namespace {
+
+bool ReadF32(TFile& f, float& v) {
+  uint32_t bits;
+  if (!f.ReadU32(bits)) return false;
+  std::memcpy(&v, &bits, sizeof v);
+  return true;
+}
+
+bool WriteF32(TFile& f, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return f.WriteU32(bits);
+}
+
+// Reads the record into ServerParams field by field; a short read stops at once
+// and leaves the fields read so far changed.
+bool ReadRecord(TFile& f, bool withTail) {
+  TServerParams& p = ServerParams;
+  if (!f.ReadU32(p.StarMapId) || !f.Read(p.GameName, sizeof p.GameName) || !f.ReadU8(p.MaxPlayers) ||
+      !f.ReadU8(p.ParamByte1) || !f.ReadU32(p.UniverseSize) || !f.ReadU32(p.MapScale) ||
+      !f.ReadU32(p.SectorCount) || !f.ReadU32(p.PlanetCount) || !f.ReadU32(p.UnitsPerYear) ||
+      !ReadF32(f, p.HoursPerYear))
+    return false;
+  for (uint32_t& unit : p.TimeUnits)
+    if (!f.ReadU32(unit)) return false;
+  if (!f.ReadU8(p.ParamByte2) || !f.ReadU32(p.ParamWord) || !f.ReadU32(p.ModelTime) || !f.ReadU32(p.TickMs) ||
+      !f.ReadU8(p.CalendarMask) || !f.ReadU8(p.ParamByte3) || !f.ReadU8(p.ParamByte4) ||
+      !f.ReadU32(p.GameOptions))
+    return false;
+  if (withTail && (!f.ReadU16(p.AgeYears) || !f.ReadU16(p.ParamShort) || !f.ReadU16(p.MaxRelCount)))
+    return false;
+  return true;
+}
+
+bool LoadRecord(TFile& f, bool withTail) { return ReadRecord(f, withTail) && DeriveGameConstants(); }
+
+}  // namespace
+
+bool SaveServerParams(TFile& f) {
+  const TServerParams& p = ServerParams;
+  if (!f.WriteU32(p.StarMapId) || !f.Write(p.GameName, sizeof p.GameName) || !f.WriteU8(p.MaxPlayers) ||
+      !f.WriteU8(p.ParamByte1) || !f.WriteU32(p.UniverseSize) || !f.WriteU32(p.MapScale) ||
+      !f.WriteU32(p.SectorCount) || !f.WriteU32(p.PlanetCount) || !f.WriteU32(p.UnitsPerYear) ||
+      !WriteF32(f, p.HoursPerYear))
+    return false;
+  for (uint32_t unit : p.TimeUnits)
+    if (!f.WriteU32(unit)) return false;
+  return f.WriteU8(p.ParamByte2) && f.WriteU32(p.ParamWord) && f.WriteU32(p.ModelTime) && f.WriteU32(p.TickMs) &&
+         f.WriteU8(p.CalendarMask) && f.WriteU8(p.ParamByte3) && f.WriteU8(p.ParamByte4) &&
+         f.WriteU32(p.GameOptions) && f.WriteU16(p.AgeYears) && f.WriteU16(p.ParamShort) &&
+         f.WriteU16(p.MaxRelCount);
+}
+
+bool LoadServerParams(TFile& f, uint16_t fileVersion) { return LoadRecord(f, VersionD(fileVersion) >= 7); }
+
+bool LoadStarMapServerParams(TFile& f, uint16_t fileVersion) {
+  return LoadRecord(f, VersionD(fileVersion) >= 16);
+}
+
+bool ServerParamsUsable() {
+  const TServerParams& p = ServerParams;
+  if (p.UniverseSize == 0 || p.SectorCount == 0 || p.UnitsPerYear == 0) return false;
+  for (uint32_t unit : p.TimeUnits)
+    if (unit == 0) return false;
+  return true;
+}
+
+bool DeriveGameConstants() {
+  if (!ServerParamsUsable()) return false;
+  const TServerParams& p = ServerParams;
+  // The product is taken in 32 bits, as the server does: a universe too large
+  // for the map units wraps rather than widening.
+  UniverseUnits = static_cast<int32_t>(p.UniverseSize * p.UnitsPerYear);
+  SectorsPerSide = static_cast<int32_t>(std::sqrt(static_cast<double>(p.SectorCount)));
+  SectorSize = UniverseUnits / SectorsPerSide;
+  HalfSectorSize = SectorSize / 2;
+
+  const uint32_t month = p.TimeUnits[tuMonth];
+  const uint32_t year = p.TimeUnits[tuYear];
+  const uint32_t spans[8] = {p.TimeUnits[tuDay], month, 6 * month, year, 2 * year, 3 * year, 5 * year, 10 * year};
+  std::memcpy(DurationSpans, spans, sizeof spans);
+
+  const int32_t patrolLimit = HalfSectorSize / static_cast<int32_t>(p.UnitsPerYear);
+  for (int i = 0; i < 8; ++i) {
+    PatrolRanges[i] = 30 * (i + 1);
+    if (PatrolRanges[i] > patrolLimit) PatrolRanges[i] = 0;
+  }
+
+  for (TMineFieldKind& kind : MineFieldKinds) kind.HitPercent = static_cast<float>(kind.HitTenths * 0.1);
+
+  ServerParams.CalendarMask = 0;
+  for (int k = 0; k < 6; ++k)
+    if (p.ModelTime % p.TimeUnits[k] == 0) ServerParams.CalendarMask |= static_cast<uint8_t>(1 << k);
+
+  SyncTargetTime = p.ModelTime > 1 ? p.ModelTime : 1;
+  return true;
+}
+
+void ResetServerParams() {
+  ServerParams = TServerParams();
+  UniverseUnits = SectorsPerSide = SectorSize = HalfSectorSize = 0;
+  std::memset(DurationSpans, 0, sizeof DurationSpans);
+  std::memset(PatrolRanges, 0, sizeof PatrolRanges);
+  SyncTargetTime = 7;
+  for (TMineFieldKind& kind : MineFieldKinds) kind.HitPercent = 0.0f;
+}
+
+}  // namespace Game

@@ -1,0 +1,1040 @@
+#include "client/foundation/net/netclient.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "client/foundation/net/encrypt.h"
+#include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/racerecord.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/netistream.h"
+#include "client/foundation/net/netsendblocks.h"
+#include "client/foundation/base/report.h"
+#include "platform/kernel/kernel.h"
+
+namespace Game {
+
+// Set by the game session when it restores queued commands from its database;
+// the network client counts them down as they are confirmed.
+uint32_t RestoredBlockCount = 0;
+bool RestoredBlocksSent = false;
+
+const uint8_t kDefaultLoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
+uint8_t LoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
+const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', ' ',
+                                '1', '6', '9', 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
+
+bool SetLoginKeyTable(const char* hexDigits) {
+  if (hexDigits == nullptr) {
+    TCriticalSection::TLock lock(ClientLock);
+    std::memcpy(LoginKeyTable, kDefaultLoginKeyTable, sizeof LoginKeyTable);
+    return true;
+  }
+  if (std::strlen(hexDigits) != 18) return false;
+  uint8_t table[9];
+  for (int i = 0; i < 18; ++i) {
+    const char c = hexDigits[i];
+    int v;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    else return false;
+    if (i % 2 == 0) table[i / 2] = static_cast<uint8_t>(v << 4);
+    else table[i / 2] = static_cast<uint8_t>(table[i / 2] | v);
+  }
+  TCriticalSection::TLock lock(ClientLock);
+  std::memcpy(LoginKeyTable, table, sizeof table);
+  return true;
+}
+
+namespace {
+
+int g_LiveClients = 0;
+TString* g_pGlobalError = nullptr;
+// The shared codec instances; every use is inside a poll step, under ClientLock.
+TEncrypt g_Encrypt;
+TDecode g_Decode;
+
+constexpr uint32_t kIdleSleepMs = 1000;
+constexpr uint32_t kSelectMs = 50;
+constexpr uint32_t kFramesPerStep = 100;
+constexpr int16_t kLoginOverhead = 66;
+constexpr uint32_t kServerInfoSize = 294;
+constexpr uint8_t kHelloTag[6] = {'S', 'V', 'R', 'O', 'V', 'N'};
+constexpr uint8_t kClientVersion = 169;
+
+TString& GlobalErrorText() {
+  if (g_pGlobalError == nullptr) g_pGlobalError = new TString();
+  return *g_pGlobalError;
+}
+
+void PutU16(uint8_t* p, uint16_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+}
+void PutU32(uint8_t* p, uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t GetU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void CombineKey(uint8_t* block, uint32_t length, const uint8_t key[9]) {
+  if (length < 9) return;
+  for (int i = 0; i < 9; ++i) block[i] ^= key[i];
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Creation and requests
+
+TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyUser,
+                       const char* proxyPassword, uint8_t mode, TNetIStream* stream,
+                       TNetSendBlocks* queue, uint32_t* counters)
+    : TSocket(counters != nullptr ? &counters[tcSocketReceived] : nullptr,
+              counters != nullptr ? &counters[tcSocketSent] : nullptr),
+      m_IdleSeconds(0),
+      m_Header{},
+      m_InReceived(0),
+      m_InTotal(0),
+      m_InTag(0),
+      m_pInBlock(nullptr),
+      m_pStream(stream),
+      m_SendStage(0),
+      m_pChunk(nullptr),
+      m_pOutCopy(nullptr),
+      m_OutRest(0),
+      m_SendBuffer{},
+      m_pQueue(queue),
+      m_Key{},
+      m_SelectResult(0),
+      m_Sets{},
+      m_Server(server),
+      m_pCursor(nullptr),
+      m_Mode(mode),
+      m_Proxy(proxy != nullptr ? proxy : ""),
+      m_ProxyUser(proxyUser != nullptr ? proxyUser : ""),
+      m_ProxyPassword(proxyPassword != nullptr ? proxyPassword : ""),
+      m_pCounters(counters),
+      m_OwnCounters{},
+      m_bHaveTarget(false),
+      m_ServerAddress{},
+      m_bHaveServerAddress(false),
+      m_ResolveError(0),
+      m_Generation(0),
+      m_bSkipLogin(false),
+      m_SkipKey{},
+      m_bBlockConfirmed(false),
+      m_WakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (m_pCounters == nullptr) {
+    m_pCounters = m_OwnCounters;
+    m_pReceivedBytes = &m_OwnCounters[tcSocketReceived];
+    m_pSentBytes = &m_OwnCounters[tcSocketSent];
+  }
+}
+
+TNetClient* TNetClient::Create(const char* server, const char* proxy, const char* proxyUser,
+                               const char* proxyPassword, uint8_t mode, TNetIStream* stream,
+                               TNetSendBlocks* queue, uint32_t* counters) {
+  TCriticalSection::TLock lock(ClientLock);
+  if (server == nullptr || server[0] == 0) return nullptr;
+  if (g_LiveClients == 0 && Platform::WSAStartup(0x0101) != 0) {
+    GlobalErrorText() = "Could not open winsock";
+    return nullptr;
+  }
+  ++g_LiveClients;
+  return new TNetClient(server, proxy, proxyUser, proxyPassword, mode, stream, queue, counters);
+}
+
+TNetClient::~TNetClient() {
+  // The body must be gone before the members it uses.
+  Stop(-1);
+  CloseConnection(0);
+  if (m_WakeFd >= 0) ::close(m_WakeFd);
+  TCriticalSection::TLock lock(ClientLock);
+  if (--g_LiveClients == 0) Platform::WSACleanup();
+}
+
+void TNetClient::PostRequest(TCursor* cursor) {
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    if (m_pCursor != nullptr) CloseConnection(0);
+    m_pCursor = cursor;
+    m_LastError = "";
+    cursor->State = TCursor::rsPosted;
+    cursor->Result = TCursor::rcNone;
+    if (cursor->Kind == TCursor::rkClose) CloseConnection(0);
+  }
+  Wake();
+}
+
+void TNetClient::TickTimeouts() {
+  TCriticalSection::TLock lock(ClientLock);
+  if ((m_Flags & sfSending) && m_SendIdle < 255) ++m_SendIdle;
+  if ((m_Flags & sfReceiving) && m_ReceiveIdle < 255) ++m_ReceiveIdle;
+}
+
+void TNetClient::ReportError(const char* step, int code) {
+  TCriticalSection::TLock lock(ClientLock);
+  char text[640];
+  std::snprintf(text, sizeof text, "%s: %s", step, WsaErrorText(code));
+  m_LastError = text;
+}
+
+void TNetClient::Terminate() {
+  TThread::Terminate();
+  Wake();
+}
+
+void TNetClient::Wake() {
+  const uint64_t one = 1;
+  if (m_WakeFd >= 0) (void)!::write(m_WakeFd, &one, sizeof one);
+}
+
+TString TNetClient::LastError() {
+  TCriticalSection::TLock lock(ClientLock);
+  return m_LastError;
+}
+
+TString TNetClient::ServerAddress() {
+  TCriticalSection::TLock lock(ClientLock);
+  return m_Server;
+}
+
+TString TNetClient::GlobalError() {
+  TCriticalSection::TLock lock(ClientLock);
+  return GlobalErrorText();
+}
+
+int TNetClient::LiveClients() {
+  TCriticalSection::TLock lock(ClientLock);
+  return g_LiveClients;
+}
+
+void TNetClient::SkipLogin(const uint8_t key[9]) {
+  TCriticalSection::TLock lock(ClientLock);
+  m_bSkipLogin = true;
+  std::memcpy(m_SkipKey, key, 9);
+}
+
+uint16_t TNetClient::Flags() {
+  TCriticalSection::TLock lock(ClientLock);
+  return m_Flags;
+}
+
+void TNetClient::FinishRequest(uint8_t state, uint8_t result) {
+  TCriticalSection::TLock lock(ClientLock);
+  if (m_pCursor == nullptr) return;
+  m_pCursor->Result = result;
+  m_pCursor->State = state;
+  m_pCursor = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The thread body
+
+void TNetClient::IdleSleep(uint32_t milliseconds) {
+  // The wait ends early when the server sends something, when a request is
+  // posted and when the thread is asked to stop; it costs nothing meanwhile.
+  Platform::SOCKET socket;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    socket = m_Socket;
+  }
+  pollfd waits[2] = {{m_WakeFd, POLLIN, 0}, {socket, POLLIN, 0}};
+  if (!StopRequested()) ::poll(waits, socket != Platform::INVALID_SOCKET ? 2 : 1, static_cast<int>(milliseconds));
+  uint64_t count;
+  if (m_WakeFd >= 0) (void)!::read(m_WakeFd, &count, sizeof count);
+}
+
+bool TNetClient::ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in& address, int& error) {
+  address = sockaddr_in{};
+  address.sin_family = AF_INET;
+  uint16_t port = defaultPort;
+  const int32_t colon = text.Find(":");
+  if (colon >= 0) {
+    int value = 0;
+    if (std::sscanf(text.c_str() + colon + 1, "%d", &value) == 1) port = static_cast<uint16_t>(value);
+    text = TString(text.c_str(), 0, static_cast<uint32_t>(colon));
+  }
+  address.sin_port = htons(port);
+  if (Platform::inet_addr(text.c_str(), address.sin_addr)) return true;
+  std::string official;
+  if (!Platform::gethostbyname(text.c_str(), official, address.sin_addr)) {
+    error = Platform::WSAGetLastError();
+    return false;
+  }
+  text = official.c_str();
+  return true;
+}
+
+bool TNetClient::ResolveTarget() {
+  bool direct;
+  TString text;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    direct = (m_Mode & cmDirect) != 0;
+    text = direct ? m_Server : m_Proxy;
+  }
+  // A name lookup can take seconds: it runs without the lock the user
+  // interface takes too.
+  sockaddr_in address{};
+  int error = 0;
+  const bool resolved = ResolveAddress(text, direct ? Port : kProxyPort, address, error);
+  TCriticalSection::TLock lock(ClientLock);
+  (direct ? m_Server : m_Proxy) = text;
+  m_Address = address;
+  if (!resolved) m_ResolveError = error;
+  m_bHaveTarget = resolved;
+  return resolved;
+}
+
+int32_t TNetClient::Execute() {
+  ResolveTarget();
+  while (!StopRequested()) {
+    if (!m_bHaveTarget) {
+      {
+        TCriticalSection::TLock lock(ClientLock);
+        if (m_pCursor != nullptr && m_pCursor->State != TCursor::rsFinished) {
+          ReportError("Net_GetHost", m_ResolveError);
+          FinishRequest(TCursor::rsFinished, TCursor::rcConnectionFailed);
+        }
+      }
+      IdleSleep(kIdleSleepMs);
+      continue;
+    }
+    if (!SelectStep()) {
+      IdleSleep(kIdleSleepMs);
+      continue;
+    }
+    uint32_t generation;
+    bool connecting;
+    TPoll outcome = TPoll::Ok;
+    {
+      TCriticalSection::TLock lock(ClientLock);
+      generation = m_Generation;
+      if (m_Socket == Platform::INVALID_SOCKET) continue;  // closed while we waited
+      connecting = (m_Flags & nfConnecting) != 0;
+      if (!connecting) {
+        if (m_SelectResult < 0) {
+          ReportError("NET_Select", Platform::WSAGetLastError());
+          CloseConnection(0);
+          continue;
+        }
+        outcome = PollStep(m_SelectResult > 0 && m_Sets.read);
+        if (outcome == TPoll::Fail) CloseConnection(0);
+      }
+    }
+    if (connecting) {
+      AfterSelectConnecting(generation);
+    } else if (outcome == TPoll::Idle) {
+      // The idle wait is made without the lock, so that the user interface,
+      // which takes it too, never waits on it.
+      IdleSleep(kIdleSleepMs);
+      CountIdleSecond(generation);
+    }
+  }
+  return 0;
+}
+
+void TNetClient::CountIdleSecond(uint32_t generation) {
+  TCriticalSection::TLock lock(ClientLock);
+  if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return;
+  ++m_IdleSeconds;
+  if (m_IdleSeconds > 60u * SvrTimeoutMinutes()) {
+    FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
+    CloseConnection(0);
+  }
+}
+
+bool TNetClient::SelectStep() {
+  Platform::SOCKET socket;
+  bool waiting;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    if (m_Socket == Platform::INVALID_SOCKET) {
+      if (m_pCursor == nullptr) return false;
+      if (!OpenSocket()) {
+        CloseConnection(0);
+        return false;
+      }
+    }
+    socket = m_Socket;
+    // A frame that waits for a send to finish is handled first: until then
+    // more input is left where it is, and the select waits for the send.
+    waiting = (m_Flags & nfFrameWaits) != 0;
+  }
+  Platform::TSelectSets sets{!waiting, true, true};
+  const int result = Platform::select(socket, sets, kSelectMs);
+  TCriticalSection::TLock lock(ClientLock);
+  m_SelectResult = result;
+  m_Sets = sets;
+  return true;
+}
+
+bool TNetClient::OpenSocket() {
+  m_Socket = Platform::socket_tcp();
+  if (m_Socket == Platform::INVALID_SOCKET) {
+    ReportError("NET_Socket", Platform::WSAGetLastError());
+    return false;
+  }
+  ++m_Generation;
+  m_Flags = sfInitial;
+  uint32_t on = 1;
+  if (Platform::ioctlsocket(m_Socket, Platform::kFIONBIO, &on) != 0) {
+    ReportError("NET_SetNonBlocking", Platform::WSAGetLastError());
+    return false;
+  }
+  if (Platform::setsockopt_int(m_Socket, SOL_SOCKET, SO_REUSEADDR, 1) != 0) {
+    ReportError("SOL_SOCKET", Platform::WSAGetLastError());
+  }
+  if (Platform::setsockopt_int(m_Socket, SOL_SOCKET, SO_RCVBUF, kSendBufferSize) != 0) {
+    ReportError("NET_SO_RCVBUF", Platform::WSAGetLastError());
+  }
+  if (Platform::setsockopt_int(m_Socket, SOL_SOCKET, SO_SNDBUF, kSendBufferSize) != 0) {
+    ReportError("NET_SO_SNDBUF", Platform::WSAGetLastError());
+  }
+  m_IdleSeconds = 0;
+  if (Platform::connect(m_Socket, m_Address) == 0) return true;
+  const int error = Platform::WSAGetLastError();
+  if (error == Platform::WSAEWOULDBLOCK) {
+    m_Flags |= nfConnecting;
+    return true;
+  }
+  ReportError("NET_Connect", error);
+  return false;
+}
+
+void TNetClient::CloseConnection(uint8_t state) {
+  TCriticalSection::TLock lock(ClientLock);
+  // No blocking linger: the close may run on the user-interface thread, and
+  // the system delivers what is still queued on its own after a plain close.
+  Close();
+  ++m_Generation;
+  delete[] m_pInBlock;
+  m_pInBlock = nullptr;
+  delete[] m_pOutCopy;
+  m_pOutCopy = nullptr;
+  m_pChunk = nullptr;
+  if (m_pQueue != nullptr) {
+    TCriticalSection::TLock listLock(SendListLock);
+    m_pQueue->CancelSend();
+  }
+  if (m_pCursor != nullptr) {
+    if (state == 0) {
+      m_pCursor->Result = TCursor::rcConnectionFailed;
+      m_pCursor->State = TCursor::rsFinished;
+    } else {
+      m_pCursor->State = state;
+    }
+    m_pCursor = nullptr;
+  }
+  m_SendStage = 0;
+  m_ToSend = 0;
+  m_ToReceive = 0;
+  m_SendIdle = 0;
+  m_ReceiveIdle = 0;
+}
+
+void TNetClient::AfterSelectConnecting(uint32_t generation) {
+  bool handshake = false;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return;
+    const bool direct = (m_Mode & cmDirect) != 0;
+    if (m_SelectResult < 0) {
+      ReportError("NET_Select", Platform::WSAGetLastError());
+      CloseConnection(0);
+      return;
+    }
+    if (m_SelectResult == 0) return;
+    if (m_Sets.except) {
+      FinishRequest(TCursor::rsFinished, direct ? TCursor::rcDirectFailed : TCursor::rcProxyFailed);
+      CloseConnection(0);
+      return;
+    }
+    if (!m_Sets.write) return;
+    m_Flags &= static_cast<uint16_t>(~nfConnecting);
+    handshake = !direct;
+  }
+  if (!handshake) return;
+  const uint8_t result = (m_Mode & cmSocks5) ? Socks5Handshake(generation) : 0;
+  TCriticalSection::TLock lock(ClientLock);
+  if (generation != m_Generation) return;
+  if (result != 0) {
+    FinishRequest(TCursor::rsFinished, result);
+    CloseConnection(0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// SOCKS5 (RFC 1928, RFC 1929). Every step is bounded in time and the thread's
+// stop request ends it at once; the lock is held only around each transfer.
+
+bool TNetClient::HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length,
+                             uint32_t deadline) {
+  uint32_t done = 0;
+  while (done < length) {
+    if (StopRequested()) return false;
+    Platform::SOCKET socket;
+    {
+      TCriticalSection::TLock lock(ClientLock);
+      if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return false;
+      socket = m_Socket;
+      const int n = sending
+                        ? Platform::sendto(socket, data + done, static_cast<int>(length - done), m_Address)
+                        : Platform::recv(socket, data + done, static_cast<int>(length - done));
+      if (n == 0 && !sending) return false;
+      if (n > 0) {
+        done += static_cast<uint32_t>(n);
+        if (sending) *m_pSentBytes += static_cast<uint32_t>(n);
+        else *m_pReceivedBytes += static_cast<uint32_t>(n);
+        continue;
+      }
+      if (Platform::WSAGetLastError() != Platform::WSAEWOULDBLOCK) return false;
+    }
+    const uint32_t now = Platform::GetTickCount();
+    if (static_cast<int32_t>(deadline - now) <= 0) return false;
+    Platform::TSelectSets sets{!sending, sending, true};
+    Platform::select(socket, sets, std::min<uint32_t>(kSelectMs, deadline - now));
+  }
+  return true;
+}
+
+uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
+  // A step is a few bytes each way: DataTimeout bounds it, read as seconds.
+  const uint32_t stepMs = 1000u * DataTimeoutMinutes();
+  auto deadline = [&] { return Platform::GetTickCount() + stepMs; };
+  uint8_t buffer[262];
+  const bool auth = (m_Mode & cmSocks5Auth) != 0;
+
+  // 1. Greeting: one method offered, and the proxy must choose it.
+  buffer[0] = 5;
+  buffer[1] = 1;
+  buffer[2] = auth ? 2 : 0;
+  uint32_t until = deadline();
+  if (!HandshakeIo(generation, true, buffer, 3, until)) return TCursor::rcProxyFailed;
+  if (!HandshakeIo(generation, false, buffer, 2, until)) return TCursor::rcProxyFailed;
+  if (buffer[0] != 5 || buffer[1] != (auth ? 2 : 0)) return TCursor::rcProxyFailed;
+
+  // 2. User name and password.
+  if (auth) {
+    TString user, password;
+    {
+      TCriticalSection::TLock lock(ClientLock);
+      user = m_ProxyUser;
+      password = m_ProxyPassword;
+    }
+    const uint32_t userLength = user.Length();
+    const uint32_t passwordLength = password.Length();
+    // Each text has a one-byte length, and the request must fit the buffer.
+    if (userLength > 255 || passwordLength > 255 || 3 + userLength + passwordLength > sizeof buffer) {
+      return TCursor::rcProxyAuthFailed;
+    }
+    buffer[0] = 1;
+    buffer[1] = static_cast<uint8_t>(userLength);
+    std::memcpy(buffer + 2, user.c_str(), userLength);
+    buffer[2 + userLength] = static_cast<uint8_t>(passwordLength);
+    std::memcpy(buffer + 3 + userLength, password.c_str(), passwordLength);
+    until = deadline();
+    const bool sent = HandshakeIo(generation, true, buffer, 3 + userLength + passwordLength, until);
+    std::memset(buffer, 0, sizeof buffer);  // the password leaves no copy behind
+    if (!sent) return TCursor::rcProxyAuthFailed;
+    if (!HandshakeIo(generation, false, buffer, 2, until)) return TCursor::rcProxyAuthFailed;
+    if (buffer[1] != 0) return TCursor::rcProxyAuthFailed;
+  }
+
+  // 3. Connect to the game server by its IPv4 address. The first resolution
+  // cuts the port off the address text, so its result is kept for the later
+  // connections.
+  sockaddr_in server{};
+  bool haveServer;
+  TString serverText;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    haveServer = m_bHaveServerAddress;
+    server = m_ServerAddress;
+    serverText = m_Server;
+  }
+  if (!haveServer) {
+    int error = 0;
+    const bool resolved = ResolveAddress(serverText, Port, server, error);  // without the lock
+    TCriticalSection::TLock lock(ClientLock);
+    m_Server = serverText;
+    if (!resolved) {
+      ReportError("Net_GetHost", error);
+      return TCursor::rcProxyConnectFailed;
+    }
+    m_ServerAddress = server;
+    m_bHaveServerAddress = true;
+  }
+  buffer[0] = 5;
+  buffer[1] = 1;
+  buffer[2] = 0;
+  buffer[3] = 1;
+  std::memcpy(buffer + 4, &server.sin_addr, 4);
+  std::memcpy(buffer + 8, &server.sin_port, 2);
+  until = deadline();
+  if (!HandshakeIo(generation, true, buffer, 10, until)) return TCursor::rcProxyConnectFailed;
+  if (!HandshakeIo(generation, false, buffer, 4, until)) return TCursor::rcProxyConnectFailed;
+  if (buffer[0] != 5 || buffer[1] != 0) return TCursor::rcProxyConnectFailed;
+  // The bound address that follows is read by its type, so that nothing of it
+  // is taken for the server's first frame.
+  uint32_t rest;
+  switch (buffer[3]) {
+    case 1: rest = 4 + 2; break;
+    case 4: rest = 16 + 2; break;
+    case 3:
+      if (!HandshakeIo(generation, false, buffer + 4, 1, until)) return TCursor::rcProxyConnectFailed;
+      rest = buffer[4] + 2u;
+      break;
+    default: return TCursor::rcProxyConnectFailed;
+  }
+  if (!HandshakeIo(generation, false, buffer + 5, rest, until)) return TCursor::rcProxyConnectFailed;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// One poll step, under ClientLock
+
+TNetClient::TPoll TNetClient::PollStep(bool readable) {
+  if (m_Flags & sfSending) {
+    if (!Send()) return TPoll::Fail;
+  }
+  m_bBlockConfirmed = false;
+  if (m_Flags & nfDataPhase) {
+    if (!SendNextBlock()) return TPoll::Fail;
+    if ((m_Flags & nfLastChunk) && !(m_Flags & sfSending)) {
+      delete[] m_pOutCopy;
+      m_pOutCopy = nullptr;
+      m_pChunk = nullptr;
+      ++Counter(tcBlocksSent);
+      if (m_Flags & nfBlockInFlight) {
+        TCriticalSection::TLock listLock(SendListLock);
+        m_pQueue->MarkSent();
+        if (RestoredBlockCount > 0 && --RestoredBlockCount == 0) RestoredBlocksSent = true;
+      }
+      m_Flags &= static_cast<uint16_t>(~(nfLastChunk | nfBlockInFlight));
+      m_SendStage = 0;
+      m_bBlockConfirmed = true;
+    }
+  }
+  const uint32_t generation = m_Generation;
+  auto closedHere = [&] { return generation != m_Generation || m_Socket == Platform::INVALID_SOCKET; };
+
+  if (readable) {
+    m_IdleSeconds = 0;
+    for (uint32_t pass = 0; pass < kFramesPerStep; ++pass) {
+      if (m_Flags & sfReceiving) {
+        if (!Receive()) return TPoll::Fail;
+        if (m_Flags & sfReceiving) {
+          if (m_ReceiveIdle >= DataTimeoutMinutes()) {
+            FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
+            return TPoll::Fail;
+          }
+          return TPoll::Ok;
+        }
+        if (!HandleFrame()) return TPoll::Fail;
+        if (closedHere() || (m_Flags & nfFrameWaits) || BytesWaiting == 0) return TPoll::Ok;
+        continue;
+      }
+      if (m_Flags & nfFrameBoundary) {
+        const int n = Platform::recv(m_Socket, &m_FrameType, 1);
+        if (n < 0 && Platform::WSAGetLastError() == Platform::WSAEWOULDBLOCK) return TPoll::Ok;
+        if (n <= 0) {
+          m_Flags |= sfError;
+          return TPoll::Fail;
+        }
+        uint32_t waiting = 0;
+        Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting);
+        BytesWaiting = waiting;
+        ++*m_pReceivedBytes;
+        m_ReceiveCount = 0;
+        m_Flags &= static_cast<uint16_t>(~nfFrameBoundary);
+      }
+      if (!HandleFrame()) return TPoll::Fail;
+      if (closedHere() || (m_Flags & (nfFrameWaits | sfReceiving)) || BytesWaiting == 0) return TPoll::Ok;
+    }
+    return TPoll::Ok;
+  }
+
+  if (m_Flags & nfFrameWaits) return HandleFrame() ? TPoll::Ok : TPoll::Fail;
+  if (m_Flags & sfSending) {
+    if (m_SendIdle >= DataTimeoutMinutes()) {
+      FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
+      return TPoll::Fail;
+    }
+    return TPoll::Ok;
+  }
+  // A receive that stalls with nothing more arriving is aged like a send: the
+  // check on arrival alone would never see it.
+  if ((m_Flags & sfReceiving) && m_ReceiveIdle >= DataTimeoutMinutes()) {
+    FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
+    return TPoll::Fail;
+  }
+  if (m_Flags & nfFresh) return SendHello() ? TPoll::Ok : TPoll::Fail;
+  // A block on its way goes on with its next chunk, and a confirmed one makes
+  // room for the next queued block, without the idle wait between them.
+  if ((m_Flags & nfBlockInFlight) || m_bBlockConfirmed) return TPoll::Ok;
+  return TPoll::Idle;
+}
+
+bool TNetClient::HandleFrame() { return (m_Flags & nfDataPhase) ? ReceiveBlock() : LoginStep(); }
+
+bool TNetClient::StartReceive(void* into, uint16_t count, int16_t extra) {
+  m_pReceivePos = static_cast<uint8_t*>(into);
+  m_ToReceive = count;
+  m_ExtraReceived = extra;
+  m_ReceiveIdle = 0;
+  return Receive();
+}
+
+bool TNetClient::SendFrame(uint32_t length, int16_t extra) {
+  m_pSendPos = m_SendBuffer;
+  m_ToSend = static_cast<uint16_t>(length);
+  m_ExtraSent = extra;
+  m_SendIdle = 0;
+  return Send();
+}
+
+// ---------------------------------------------------------------------------
+// Data phase
+
+bool TNetClient::SendNextBlock() {
+  if (m_Flags & (nfLastChunk | nfFrameWaits | sfSending)) return true;
+  m_IdleSeconds = 0;
+  if (m_SendStage == 0) {
+    TNetSendBlocks::TBlock* block;
+    {
+      TCriticalSection::TLock listLock(SendListLock);
+      block = m_pQueue != nullptr ? m_pQueue->Block() : nullptr;
+    }
+    if (block == nullptr) return true;
+    const uint32_t size = block->m_Size;
+    m_Flags |= nfBlockInFlight;
+    delete[] m_pOutCopy;
+    m_pOutCopy = new uint8_t[size > 0 ? size : 1];
+    if (size > 0) std::memcpy(m_pOutCopy, block->m_pData, size);
+    ++Counter(tcBlocksTaken);
+    Counter(tcBytesTaken) += size;
+    Counter(tcLargestTaken) = std::max(Counter(tcLargestTaken), size);
+    CombineKey(m_pOutCopy, size, m_Key);
+    m_SendStage = 1;
+    m_pChunk = m_pOutCopy;
+    m_OutRest = size;
+    const uint32_t chunk = std::min(size, kChunkSize);
+    m_SendBuffer[0] = 16;
+    PutU16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
+    PutU32(m_SendBuffer + 3, size & kMaxBlockLength);
+    std::memcpy(m_SendBuffer + 7, m_pChunk, chunk);
+    if (chunk == m_OutRest) m_Flags |= nfLastChunk;
+    return SendFrame(chunk + 7, Overhead(chunk + 7));
+  }
+  if (m_SendStage == 1) {
+    m_pChunk += kChunkSize;
+    m_OutRest -= kChunkSize;
+    const uint32_t chunk = std::min(m_OutRest, kChunkSize);
+    m_SendBuffer[0] = 17;
+    PutU16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
+    std::memcpy(m_SendBuffer + 3, m_pChunk, chunk);
+    if (chunk == m_OutRest) {
+      m_Flags |= nfLastChunk;
+      m_SendStage = 2;
+    }
+    return SendFrame(chunk + 3, Overhead(chunk + 3));
+  }
+  return true;
+}
+
+bool TNetClient::ReceiveBlock() {
+  m_IdleSeconds = 0;
+  const bool first = m_FrameType == 16;
+  if (first) {
+    if (!(m_Flags & nfFirstChunk)) return false;
+  } else if (m_FrameType == 17) {
+    if (!(m_Flags & nfMoreChunks)) return false;
+  } else {
+    return false;  // 15 ends the connection; anything else is not ours
+  }
+  for (;;) {
+    switch (m_ReceiveCount) {
+      case 0:
+        if (!StartReceive(m_Header, first ? 6 : 2, 0)) return false;
+        if (m_Flags & sfReceiving) return true;
+        break;
+      case 1: {
+        const uint32_t chunk = GetU16(m_Header);
+        if (chunk < 1 || chunk > kChunkSize) return false;
+        if (first) {
+          const uint32_t word = GetU32(m_Header + 2);
+          const uint32_t total = word & kMaxBlockLength;
+          if (total < 1 || total < chunk) return false;
+          m_InTotal = total;
+          m_InTag = static_cast<uint16_t>(word >> 20);
+          m_InReceived = 0;
+          delete[] m_pInBlock;
+          m_pInBlock = new uint8_t[total];
+        } else if (m_pInBlock == nullptr || m_InReceived + chunk > m_InTotal) {
+          return false;
+        }
+        if (!StartReceive(m_pInBlock + m_InReceived, static_cast<uint16_t>(chunk), Overhead(chunk))) {
+          return false;
+        }
+        if (m_Flags & sfReceiving) return true;
+        break;
+      }
+      case 2: {
+        m_InReceived += GetU16(m_Header);
+        if (m_InReceived < m_InTotal) {
+          m_Flags &= static_cast<uint16_t>(~nfFirstChunk);
+          m_Flags |= nfMoreChunks | nfFrameBoundary;
+          return true;
+        }
+        FinishBlock();
+        m_Flags &= static_cast<uint16_t>(~nfMoreChunks);
+        m_Flags |= nfFirstChunk | nfFrameBoundary;
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+}
+
+void TNetClient::FinishBlock() {
+  const uint32_t total = m_InTotal;
+  CombineKey(m_pInBlock, total, m_Key);
+  ++Counter(tcBlocksReceived);
+  Counter(tcBytesReceivedRaw) += total;
+  Counter(tcLargestReceived) = std::max(Counter(tcLargestReceived), total);
+  std::unique_ptr<uint8_t[]> data;
+  uint32_t length = 0;
+  if (g_Decode.Decode(m_pInBlock, total, data, length)) {
+    ++Counter(tcBlocksDecoded);
+    Counter(tcBytesDecoded) += length;
+    Counter(tcLargestDecoded) = std::max(Counter(tcLargestDecoded), length);
+    if (m_pStream != nullptr) m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_InTag);
+  }
+  delete[] m_pInBlock;
+  m_pInBlock = nullptr;
+  m_InReceived = 0;
+  m_InTotal = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Login exchange
+
+bool TNetClient::SendHello() {
+  if (m_bSkipLogin) {
+    std::memcpy(m_Key, m_SkipKey, 9);
+    m_Flags = nfDataPhase | nfFirstChunk | nfFrameBoundary;
+    if (m_pCursor != nullptr) m_pCursor->State = TCursor::rsDone;
+    return true;
+  }
+  m_SendBuffer[0] = 1;
+  std::memcpy(m_SendBuffer + 1, kHelloTag, 6);
+  m_SendBuffer[7] = 0;
+  m_SendBuffer[8] = kClientVersion;
+  m_SendBuffer[9] = (m_pCursor != nullptr && m_pCursor->Kind == TCursor::rkServerInfo) ? 1 : 0;
+  m_Flags = nfHelloSent | nfFrameBoundary;
+  return SendFrame(10, kLoginOverhead);
+}
+
+bool TNetClient::LoginStep() {
+  m_IdleSeconds = 0;
+  if (m_pCursor == nullptr) return false;
+  switch (m_FrameType) {
+    case 2: {
+      if (!(m_Flags & nfHelloSent)) return false;
+      if (m_Flags & sfSending) {
+        m_Flags |= nfFrameWaits;
+        return true;
+      }
+      uint8_t type;
+      uint16_t flags;
+      switch (m_pCursor->Kind) {
+        case TCursor::rkServerInfo: type = 3; flags = nfStageInfo; break;
+        case TCursor::rkRegister: type = 5; flags = nfStageRegister; break;
+        case TCursor::rkLogin: type = 6; flags = nfStageLogin; break;
+        default: return false;
+      }
+      m_SendBuffer[0] = type;
+      m_Flags = flags | nfFrameBoundary;
+      return SendFrame(1, kLoginOverhead);
+    }
+    case 4:
+      if (!(m_Flags & nfStageInfo) || m_pCursor->Data == nullptr) return false;
+      if (m_ReceiveCount == 0) {
+        if (!StartReceive(m_pCursor->Data, kServerInfoSize, kLoginOverhead)) return false;
+        if (m_Flags & sfReceiving) return true;
+      }
+      CloseConnection(TCursor::rsDone);
+      return true;
+    case 7:
+    case 8:
+      if (!(m_Flags & (m_FrameType == 7 ? nfStageRegister : nfStageLogin))) return false;
+      if (m_ReceiveCount == 0) {
+        if (!StartReceive(m_Key, 9, kLoginOverhead)) return false;
+        if (m_Flags & sfReceiving) return true;
+      }
+      if (m_Flags & sfSending) {
+        m_Flags |= nfFrameWaits;
+        return true;
+      }
+      return SendKeyedRecord(m_FrameType);
+    case 11:
+    case 12:
+      if (!(m_Flags & (nfStageRegister | nfStageLogin))) return false;
+      if (m_ReceiveCount == 0) {
+        if (!StartReceive(m_pCursor->Answer, 8, kLoginOverhead)) return false;
+        if (m_Flags & sfReceiving) return true;
+      }
+      if (m_Flags & sfSending) {
+        m_Flags |= nfFrameWaits;
+        return true;
+      }
+      return AcceptLogin(m_FrameType);
+    case 14:
+      if (m_ReceiveCount == 0) {
+        if (!StartReceive(&m_pCursor->Result, 1, kLoginOverhead)) return false;
+        if (m_Flags & sfReceiving) return true;
+      }
+      CloseConnection(TCursor::rsFinished);
+      return true;
+    default:
+      return false;  // 15 and anything out of place
+  }
+}
+
+bool TNetClient::SendKeyedRecord(uint8_t type) {
+  if (m_pCursor->Data == nullptr) return false;
+  // The key for this one frame: the server's part combined with the table.
+  uint8_t exchange[9];
+  for (int i = 0; i < 9; ++i) exchange[i] = static_cast<uint8_t>(m_Key[i] ^ LoginKeyTable[i]);
+  // The block key of the session to come, from the system's random source.
+  uint8_t fresh[9];
+  do {
+    if (getrandom(fresh, sizeof fresh, 0) != static_cast<ssize_t>(sizeof fresh)) return false;
+  } while (fresh[0] == 0 && fresh[1] == 0 && fresh[2] == 0 && fresh[3] == 0);
+
+  RaceRecord& record = *static_cast<RaceRecord*>(m_pCursor->Data);
+  uint8_t bytes[RaceRecordSize];
+  record.ToBytes(bytes);
+  PutU16(bytes + 7, (type == 7 || m_pStream == nullptr) ? 0 : m_pStream->Tag());
+  std::memcpy(bytes + 27, fresh, 9);
+  std::memcpy(bytes + 36, kLoginData, sizeof kLoginData);
+  record = RaceRecord::FromBytes(bytes);
+
+  const uint32_t length = type == 7 ? RaceRecordSize : LoginRecordSize;
+  std::unique_ptr<uint8_t[]> container;
+  uint32_t size = length;
+  const bool encoded = g_Encrypt.Encode(bytes, length, container, size);
+  // The record carries the password: no copy of it stays behind here.
+  explicit_bzero(bytes, sizeof bytes);
+  if (!encoded) return false;
+  if (size + 3 > kSendBufferSize) {
+    explicit_bzero(container.get(), size);
+    return false;
+  }
+  m_SendBuffer[0] = type == 7 ? 9 : 10;
+  PutU16(m_SendBuffer + 1, static_cast<uint16_t>(size));
+  std::memcpy(m_SendBuffer + 3, container.get(), size);
+  explicit_bzero(container.get(), size);
+  CombineKey(m_SendBuffer + 3, size, exchange);
+  std::memcpy(m_Key, fresh, 9);
+  m_Flags = static_cast<uint16_t>((type == 7 ? nfStageRegister : nfStageLogin) | nfFrameBoundary);
+  return SendFrame(size + 3, kLoginOverhead);
+}
+
+namespace {
+
+// A fresh start empties the game's folder. The folder's name comes from the
+// server list, so only a folder directly inside the program's data folder is
+// touched, only regular files directly in it are deleted, and links are never
+// followed; anything else stays and is reported.
+bool WipeGameFolder() {
+  const std::string game = GamePath.c_str();
+  const std::string data = std::string(RootPath.c_str()) + "/DATA";
+  const size_t slash = game.find_last_of('/');
+  const std::string name = slash == std::string::npos ? game : game.substr(slash + 1);
+  char parent[PATH_MAX];
+  char dataReal[PATH_MAX];
+  ::mkdir(data.c_str(), 0755);
+  if (game.empty() || slash == std::string::npos || name.empty() || name == "." || name == ".." ||
+      realpath(game.substr(0, slash).c_str(), parent) == nullptr ||
+      realpath(data.c_str(), dataReal) == nullptr || std::strcmp(parent, dataReal) != 0) {
+    LogMessage("Error game folder %s is not a folder of %s", game.c_str(), data.c_str());
+    return false;
+  }
+  struct stat info{};
+  if (::lstat(game.c_str(), &info) != 0) {
+    if (::mkdir(game.c_str(), 0755) != 0) {
+      LogMessage("Error create game folder %s", game.c_str());
+      return false;
+    }
+    return true;
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    LogMessage("Error game folder %s is not a folder", game.c_str());
+    return false;
+  }
+  const int folder = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* listing = folder >= 0 ? ::fdopendir(folder) : nullptr;
+  if (listing == nullptr) {
+    if (folder >= 0) ::close(folder);
+    LogMessage("Error open game folder %s", game.c_str());
+    return false;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    struct stat item{};
+    if (::fstatat(folder, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(item.st_mode)) {
+      ::unlinkat(folder, entry->d_name, 0);  // a failed delete is not fatal
+    } else {
+      LogMessage("Warning %s/%s left in place: not a file", game.c_str(), entry->d_name);
+    }
+  }
+  ::closedir(listing);
+  return true;
+}
+
+}  // namespace
+
+bool TNetClient::AcceptLogin(uint8_t type) {
+  const TString cacheIn = GameFilePath(kReceiveCacheFile);
+  if (type == 11) {
+    if (!WipeGameFolder()) return false;
+    if (m_pStream != nullptr) m_pStream->Init(cacheIn.c_str());
+    if (m_pQueue != nullptr) {
+      const TString cacheOut = GameFilePath(kSendCacheFile);
+      m_pQueue->Init(cacheOut.c_str());
+    }
+  } else if (m_pStream != nullptr) {
+    const uint32_t modelTime = GetU32(m_pCursor->Answer + 1);
+    if (modelTime < ServerParams.ModelTime) m_pStream->Init(cacheIn.c_str());
+    else m_pStream->CreateCache(cacheIn.c_str());
+  }
+  m_SendBuffer[0] = 13;
+  m_Flags = nfDataPhase | nfFirstChunk | nfFrameBoundary;
+  m_pCursor->State = TCursor::rsDone;
+  return SendFrame(1, kLoginOverhead);
+}
+
+}  // namespace Game

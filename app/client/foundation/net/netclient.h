@@ -1,0 +1,219 @@
+// One connection to a game server, run by a worker thread of its own.
+//
+// The client resolves the server address (optionally "host:port"), connects
+// directly or through a SOCKS5 proxy, runs the login exchange and then, in the
+// data phase, sends the queued command blocks in frames of at most 4096 data
+// bytes and receives, decodes and queues the server's blocks. The user-interface
+// thread talks to it only through a request record (TCursor), the two queues and
+// the traffic counters.
+//
+// Frames in the data phase, both directions (little-endian):
+//   16  u16 chunk length, u32 length word (low 20 bits the block length, high
+//       12 bits a tag; 0 from the client), chunk
+//   17  u16 chunk length, chunk           (the rest of the block)
+//   15  ends the connection (server only)
+// The first 9 bytes of every block of 9 bytes or more are combined (XOR) with
+// the 9-byte block key agreed at login.
+#pragma once
+#include <netinet/in.h>
+
+#include <cstdint>
+
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/socket.h"
+#include "client/foundation/base/thread.h"
+#include "client/foundation/base/tstring.h"
+
+namespace Game {
+
+class TNetIStream;
+class TNetSendBlocks;
+
+// The request between a network client and its owner (owned by the owner).
+struct TCursor {
+  enum : uint8_t { rkServerInfo = 1, rkRegister = 2, rkLogin = 3, rkClose = 4 };
+  enum : uint8_t { rsNew = 1, rsPosted = 2, rsFinished = 3, rsDone = 4 };
+  enum : uint8_t {
+    rcNone = 0,
+    rcDirectFailed = 14,
+    rcTimeout = 15,
+    rcConnectionFailed = 16,
+    rcProxyFailed = 17,
+    rcProxyAuthFailed = 18,
+    rcProxyConnectFailed = 19,
+  };
+
+  uint8_t Kind = 0;
+  uint8_t State = 0;
+  uint8_t Result = 0;
+  // Kind 1: the 294-byte server-information block to fill; kinds 2 and 3: the
+  // session's RaceRecord, which the login rewrites at offsets 7 to 63.
+  void* Data = nullptr;
+  // The server's 8-byte login answer, as received.
+  uint8_t Answer[8] = {};
+};
+
+// Command blocks restored from the local database at load (the session sets
+// the count); the client lowers it for each confirmed block and raises the flag
+// when it reaches 0.
+extern uint32_t RestoredBlockCount;
+extern bool RestoredBlocksSent;
+
+// Indices into the owner's 15 traffic counters.
+enum : int {
+  tcBlocksReceived = 0,
+  tcBlocksDecoded = 1,
+  tcBytesReceivedRaw = 2,
+  tcBytesDecoded = 3,
+  tcLargestReceived = 4,
+  tcLargestDecoded = 5,
+  tcBlocksTaken = 6,
+  tcBlocksSent = 7,
+  tcBytesTaken = 8,
+  tcLargestTaken = 9,
+  tcSocketSent = 13,
+  tcSocketReceived = 14,
+  tcCounterCount = 15,
+};
+
+class TNetClient : public TSocket, public TThread {
+ public:
+  // Connection mode bits.
+  enum : uint8_t { cmDirect = 0x01, cmSocks5 = 0x02, cmSocks5Auth = 0x08 };
+  // Client flags on top of the socket's own.
+  static constexpr uint16_t nfFresh = 0x01;
+  static constexpr uint16_t nfFrameBoundary = 0x10;
+  static constexpr uint16_t nfFrameWaits = 0x20;
+  static constexpr uint16_t nfConnecting = 0x40;
+  static constexpr uint16_t nfHelloSent = 0x80;
+  static constexpr uint16_t nfStageInfo = 0x100;
+  static constexpr uint16_t nfStageRegister = 0x200;
+  static constexpr uint16_t nfStageLogin = 0x400;
+  static constexpr uint16_t nfDataPhase = 0x800;
+  static constexpr uint16_t nfBlockInFlight = 0x1000;
+  static constexpr uint16_t nfFirstChunk = 0x2000;
+  static constexpr uint16_t nfMoreChunks = 0x4000;
+  static constexpr uint16_t nfLastChunk = 0x8000;
+  static constexpr uint32_t kChunkSize = 4096;
+  static constexpr uint32_t kSendBufferSize = 4103;
+  static constexpr uint32_t kMaxBlockLength = (1u << 20) - 1;
+  static constexpr uint16_t kProxyPort = 1080;
+
+  // Null for an empty server address, or (with the global error text set) when
+  // the socket library cannot start. The thread is not started.
+  static TNetClient* Create(const char* server, const char* proxy, const char* proxyUser,
+                            const char* proxyPassword, uint8_t mode, TNetIStream* stream,
+                            TNetSendBlocks* queue, uint32_t* counters);
+  ~TNetClient() override;
+
+  // Makes the request current (closing any connection of the one before); kind
+  // 4 closes the connection at once.
+  void PostRequest(TCursor* cursor);
+  // About once a minute: ages a stalled send or receive.
+  void TickTimeouts();
+  // Stores "%s: %s" (step, WinSock text) as the last error text.
+  void ReportError(const char* step, int code) override;
+  int32_t Execute() override;
+  void Terminate() override;
+
+  TString LastError();
+  TString ServerAddress();
+  static TString GlobalError();
+  static int LiveClients();
+
+  // For a server that speaks only the data phase (tests and tools): once
+  // connected, the client skips the login exchange and uses this block key.
+  void SkipLogin(const uint8_t key[9]);
+
+  // The connection's state, read under ClientLock.
+  uint16_t Flags();
+
+  // Idle passes (about a second each) since the last traffic; more than 60 x
+  // SvrTimeout of them give up the request. Guarded by ClientLock.
+  uint32_t m_IdleSeconds;
+
+ private:
+  TNetClient(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
+             uint8_t mode, TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters);
+
+  enum class TPoll : uint8_t { Fail, Ok, Idle };
+
+  bool ResolveTarget();
+  bool ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in& address, int& error);
+  bool SelectStep();
+  bool OpenSocket();
+  void CloseConnection(uint8_t state);
+  void FinishRequest(uint8_t state, uint8_t result);
+  TPoll PollStep(bool readable);
+  bool HandleFrame();
+  bool SendNextBlock();
+  bool ReceiveBlock();
+  void FinishBlock();
+  bool LoginStep();
+  bool SendHello();
+  bool StartReceive(void* into, uint16_t count, int16_t extra);
+  bool SendFrame(uint32_t length, int16_t extra);
+  bool SendKeyedRecord(uint8_t type);
+  bool AcceptLogin(uint8_t type);
+  void AfterSelectConnecting(uint32_t generation);
+  uint8_t Socks5Handshake(uint32_t generation);
+  bool HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length, uint32_t deadline);
+  void IdleSleep(uint32_t milliseconds);
+  void Wake();
+  void CountIdleSecond(uint32_t generation);
+  uint32_t& Counter(int index) { return m_pCounters[index]; }
+
+  uint8_t m_Header[6];
+  uint32_t m_InReceived;
+  uint32_t m_InTotal;
+  uint16_t m_InTag;
+  uint8_t* m_pInBlock;
+  TNetIStream* m_pStream;
+  uint8_t m_SendStage;
+  uint8_t* m_pChunk;
+  uint8_t* m_pOutCopy;
+  uint32_t m_OutRest;
+  uint8_t m_SendBuffer[kSendBufferSize];
+  TNetSendBlocks* m_pQueue;
+  uint8_t m_Key[9];
+  int m_SelectResult;
+  Platform::TSelectSets m_Sets;
+  TString m_Server;
+  TString m_LastError;
+  TCursor* m_pCursor;
+  uint8_t m_Mode;
+  TString m_Proxy;
+  TString m_ProxyUser;
+  TString m_ProxyPassword;
+  uint32_t* m_pCounters;
+  uint32_t m_OwnCounters[tcCounterCount];
+
+  // Where the socket connects (server or proxy), and whether it was found.
+  bool m_bHaveTarget;
+  // The game server as the proxy is asked for it, once resolved.
+  sockaddr_in m_ServerAddress;
+  bool m_bHaveServerAddress;
+  int m_ResolveError;
+  // Counts connections, so that a wait made without the lock can tell that the
+  // connection it waited on has gone meanwhile.
+  uint32_t m_Generation;
+  bool m_bSkipLogin;
+  uint8_t m_SkipKey[9];
+  bool m_bBlockConfirmed;
+
+  // Ends an idle wait early (a posted request, a stop request).
+  int m_WakeFd;
+};
+
+// The fixed 9-byte table that takes part in the login key exchange; the server
+// uses the same. The start-up settings may replace it (Public/LoginKeyTable, 18
+// hexadecimal digits); kDefaultLoginKeyTable is the built-in value.
+extern const uint8_t kDefaultLoginKeyTable[9];
+extern uint8_t LoginKeyTable[9];
+// Sets LoginKeyTable from 18 hexadecimal digits; false (the table unchanged)
+// for anything else. Null restores the built-in table.
+bool SetLoginKeyTable(const char* hexDigits);
+// The 28 bytes the login writes at offsets 36 to 63 of the record.
+extern const uint8_t kLoginData[28];
+
+}  // namespace Game

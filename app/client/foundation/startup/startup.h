@@ -1,0 +1,50 @@
+// The start-up settings in "STARTUP.INI" of the program folder: loaded once at
+// start (which also settles the language, loads the label tables and, after an
+// unclean end, offers the repair of the game files), the window placement or
+// crash flag written at every end, and the settings dialog's save.
+#pragma once
+#include <cstdint>
+
+#include "client/foundation/base/tstring.h"
+
+namespace Game {
+
+// The folder of the running executable, without a trailing separator.
+// SetProgramFolder replaces it (a program folder laid out elsewhere, as tests
+// do); an empty text goes back to the executable's folder.
+TString ProgramFolder();
+void SetProgramFolder(const char* folder);
+
+// The platform identifier the star-map painters read; 2 is a platform whose
+// drawing takes the full coordinate range.
+extern uint32_t PlatformId;
+
+// The Windows font character set of the language in use (1 the default set);
+// its code page is the one of every 8-bit text of this run.
+extern int32_t DefaultCharSet;
+
+// The dialogs the load may show are windows: the start-up installs them here.
+// The language choice sets LangPath and stores the choice in "LANGUAGE.INI";
+// the repair dialog acts on the current server's game files. A null hook shows nothing.
+using TStartupDialogHook = void (*)();
+extern TStartupDialogHook ChooseLanguageHook;
+extern TStartupDialogHook RepairFilesHook;
+
+// Connects the platform layer to the program: its reports go through
+// LogMessage and its window texts come from LangPath. LoadStartupSettings
+// calls it first; a window test without the start-up calls it itself.
+void ConnectPlatformHooks();
+
+// True when the program may go on; false when it must end (the reason has been
+// reported). Called once, after the report hook is installed and before any window.
+bool LoadStartupSettings();
+
+// The main window's placement after a normal end, or Crush = 1 after an end by
+// an exception. Writes only into an existing "STARTUP.INI".
+void SaveWindowState(bool crashed);
+
+// Writes the settings the settings dialog changes and the folder of
+// CurrentLanguage; LangPath in memory stays until the next start.
+void SaveStartupSettings();
+
+}  // namespace Game

@@ -1,0 +1,27 @@
+// The list of installed languages, "TEXT/LANGUAGE.INI" under the program folder:
+// section "Head" with "Counter" and "Current", one section "Lang%d" per
+// language with "Id" (its folder under TEXT and the code sent to the server),
+// "Name", "CharSet" and "Creator". Installers drop "TEXT/ADDON.*" files (one
+// section "Info" with the same four keys) that the start merges into the list.
+#pragma once
+#include "client/foundation/base/tstring.h"
+
+namespace Game {
+
+// Merges and deletes the add-on files, then drops the entries whose folder has
+// no "ELEMENT.TXT" (rewriting the list through "LANGUAGE.NEW", keeping the old
+// one as "LANGUAGE.BAK"). True when at least one valid language is listed (or
+// the list could not be rewritten); false, after "Language resources not
+// found...", when none is (an empty list is deleted).
+bool LoadLanguages(const char* root);
+
+// A language Id names a folder and goes to the server: 1 to 32 ASCII letters,
+// digits, '_' or '-'. An entry with any other Id counts as bad.
+bool IsValidLanguageId(const char* id);
+
+// root + "/TEXT/LANGUAGE.INI".
+TString LanguageListPath(const char* root);
+// root + "/TEXT/" + id: the language's folder (the value of LangPath).
+TString LanguageFolder(const char* root, const char* id);
+
+}  // namespace Game

@@ -1,0 +1,229 @@
+#include "orvane/winmain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QTimer>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/foundation/forms/chlang.h"
+#include "client/foundation/forms/repaird.h"
+#include "client/foundation/text/labels.h"
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/startup/startup.h"
+#include "client/session/forms/universe.h"
+#include "client/session/servers.h"
+#include "client/ui/battle/bboard.h"
+#include "client/ui/dialogs/params.h"
+#include "client/ui/dialogs/pqueue.h"
+#include "client/ui/dialogs/race.h"
+#include "client/ui/dialogs/resch.h"
+#include "client/ui/dialogs/tech.h"
+#include "client/ui/dialogs/vcdesig.h"
+#include "client/ui/main/backbuffer.h"
+#include "client/ui/main/greed.h"
+#include "client/ui/main/main.h"
+#include "client/ui/main/mrefresh.h"
+#include "client/ui/main/ofind.h"
+#include "client/ui/main/scanrng.h"
+#include "client/ui/main/stpenemyfleets.h"
+#include "client/ui/main/stpfamove.h"
+#include "client/ui/main/stpfmarker.h"
+#include "client/ui/main/stpfrace.h"
+#include "client/ui/main/stpfsmove.h"
+#include "client/ui/main/stpmfield.h"
+#include "client/ui/main/stppath.h"
+#include "client/ui/main/stpselffleets.h"
+#include "client/ui/tables/flttbl.h"
+#include "client/ui/tables/othtbl.h"
+#include "client/ui/tables/plntbl.h"
+#include "client/ui/tables/plrrel.h"
+#include "client/ui/tables/score.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+namespace {
+
+// The error box of an exception: its message with a full stop added, under the
+// application's title, with the stop icon and an OK button.
+void ShowException(const char* message) {
+  std::string text = message ? message : "";
+  if (text.empty() || text.back() != '.') text += '.';
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), Platform::ToQString(text.c_str()),
+                  QMessageBox::Ok);
+  box.exec();
+}
+
+// The application object. An exception thrown by an event handler is shown and
+// the loop goes on, as the loop of any desktop program does.
+class TApplication : public QApplication {
+ public:
+  TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      ShowException(e.what());
+    } catch (...) {
+      ShowException("Unknown exception");
+    }
+    return false;
+  }
+};
+
+void RepairFiles() {
+  TFRepairFiles dialog(nullptr, [](uint16_t flags) { ClearServerFiles(flags); });
+  dialog.exec();
+}
+
+// The windows of the start-up, newest last, so they are destroyed in reverse.
+struct TForms {
+  std::vector<QWidget*> windows;
+  std::vector<std::function<void()>> clearPointers;
+  const TStartupHooks* hooks = nullptr;
+
+  template <class T>
+  void Create(T*& global) {
+    auto* window = new T(nullptr);
+    windows.push_back(window);
+    global = window;
+    clearPointers.push_back([&global] { global = nullptr; });
+    if (hooks && hooks->formCreated) hooks->formCreated(static_cast<int>(windows.size()), window);
+  }
+
+  void DestroyAll() {
+    for (size_t i = windows.size(); i-- > 0;) {
+      clearPointers[i]();
+      delete windows[i];
+    }
+    windows.clear();
+    clearPointers.clear();
+  }
+};
+
+// Objects a crashed end leaves alone: their destructors would save what may be
+// damaged. They stay reachable until the process ends.
+std::vector<void*>& Abandoned() {
+  static auto* objects = new std::vector<void*>;
+  return *objects;
+}
+
+void CreateForms(TForms& forms) {
+  forms.Create(FMain);
+  forms.Create(FServers);
+  forms.Create(FRaceWizard);
+  forms.Create(FFind);
+  forms.Create(FTechnology);
+  forms.Create(FBattle);
+  forms.Create(FPlanetTable);
+  forms.Create(FFleetTable);
+  forms.Create(FOtherTable);
+  forms.Create(FScore);
+  forms.Create(FCmdDesign);
+  forms.Create(FResearch);
+  forms.Create(FPlayerRel);
+  forms.Create(FProductQueue);
+  forms.Create(FParams);
+  forms.Create(DlgGreed);
+  forms.Create(DlgScanner);
+  forms.Create(DlgPath);
+  forms.Create(DlgMField);
+  forms.Create(DlgFMarker);
+  forms.Create(DlgFSMove);
+  forms.Create(DlgSelfFleets);
+  forms.Create(DlgFAMove);
+  forms.Create(DlgEnemyFleets);
+  forms.Create(DlgFRace);
+  forms.Create(FMRefresh);
+}
+
+}  // namespace
+
+int ReportErrorHook(const char* text) {
+  if (!qApp) return StderrReportHook(text);
+  QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()), Platform::ToQString(text), QMessageBox::Ok);
+  box.exec();
+  return 0;
+}
+
+int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
+  PlatformId = 2;
+  SetReportUiThread();
+  TApplication app(argc, argv);
+  // The loop ends when the main window closes, not when the last window does.
+  app.setQuitOnLastWindowClosed(false);
+  Platform::SetBeepHandler([](uint32_t) { QApplication::beep(); });
+  SetReportQueuedNotifier([] {
+    QMetaObject::invokeMethod(qApp, [] { DeliverQueuedReports(); }, Qt::QueuedConnection);
+  });
+
+  TForms forms;
+  forms.hooks = hooks;
+  TBackBuffer* backBuffer = nullptr;
+  TServers* servers = nullptr;
+  int result = 0;
+  try {
+    QApplication::setApplicationName("Orvane");
+    QApplication::setApplicationDisplayName("Orvane");
+    ReportHook = ReportErrorHook;
+    ChooseLanguageHook = ChooseLanguage;
+    RepairFilesHook = RepairFiles;
+    if (hooks && hooks->applicationCreated) hooks->applicationCreated();
+
+    if (!LoadStartupSettings()) {
+      result = -1;
+    } else {
+      backBuffer = new TBackBuffer(nullptr);
+      servers = new TServers();
+      CreateForms(forms);
+      FormsCreated = true;
+      FMain->show();
+      if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
+      QApplication::exec();
+
+      {
+        TWaitCursor wait;
+        // An open game session would be deleted here, before the server list.
+        delete servers;
+        servers = nullptr;
+        delete backBuffer;
+        backBuffer = nullptr;
+        FMain->ReadPlacement(MainFormPlacement.IsMaximized, MainFormPlacement.Left, MainFormPlacement.Top,
+                             MainFormPlacement.Width, MainFormPlacement.Height);
+      }
+      SaveWindowState(false);
+      result = 0;
+    }
+  } catch (const std::exception& e) {
+    ShowException(e.what());
+    SaveWindowState(true);
+    result = 1;
+  } catch (...) {
+    ShowException("Unknown exception");
+    SaveWindowState(true);
+    result = 1;
+  }
+  if (result == 1) {
+    if (servers) Abandoned().push_back(servers);
+    if (backBuffer) Abandoned().push_back(backBuffer);
+  }
+
+  FormsCreated = false;
+  forms.DestroyAll();
+  SetReportQueuedNotifier(nullptr);
+  ReportHook = nullptr;
+  ChooseLanguageHook = nullptr;
+  RepairFilesHook = nullptr;
+  Platform::SetBeepHandler(nullptr);
+  return result;
+}
+
+}  // namespace Game

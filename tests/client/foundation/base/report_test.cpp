@@ -1,0 +1,106 @@
+#include "client/foundation/base/report.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "client/foundation/base/thread.h"
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+std::vector<std::string> reported;
+int HookRecorder(const char* text) {
+  reported.emplace_back(text);
+  return 7;
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Game::SetReportUiThread();
+    reported.clear();
+    beeps = 0;
+    Platform::SetBeepHandler([this](uint32_t type) {
+      EXPECT_EQ(type, 0xFFFFFFFFu);
+      ++beeps;
+    });
+    Game::ReportHook = HookRecorder;
+  }
+  void TearDown() override {
+    Game::ReportHook = nullptr;
+    Platform::SetBeepHandler(nullptr);
+    Game::SetReportQueuedNotifier(nullptr);
+    Game::DeliverQueuedReports();
+  }
+  std::atomic<int> beeps{0};
+};
+
+}  // namespace
+
+TEST_F(ReportTest, BeepsForErrorsAndWarningsInAnyCase) {
+  struct Case { const char* text; bool beeps; };
+  const Case cases[] = {
+      {"Error create cache %s", true},   {"ERROR", true},     {"eRrOr x", true},
+      {"Warning TNetIStream::Read() bad out parameters", true}, {"wArNiNg", true},
+      {"Err", false},  {"Warn", false},  {" Error", false},  {"Removed 1 bad language label", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    beeps = 0;
+    Game::LogMessage("%s", c.text);
+    EXPECT_EQ(beeps, c.beeps ? 1 : 0) << c.text;
+  }
+  EXPECT_EQ(reported.size(), std::size(cases));
+  EXPECT_EQ(reported[0], "Error create cache %s");
+}
+
+TEST_F(ReportTest, WithoutAHookOnlyBeeps) {
+  Game::ReportHook = nullptr;
+  Game::LogMessage("ERROR nothing shown");
+  EXPECT_EQ(beeps, 1);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(Game::CallReportHook("x"), 0);
+}
+
+TEST_F(ReportTest, LongTextsAreCutAt1023) {
+  std::string longText(3000, 'q');
+  Game::LogMessage("%s%s", longText.c_str(), "tail");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], std::string(1023, 'q'));
+  EXPECT_EQ(Game::CallReportHook("direct"), 7);
+}
+
+TEST_F(ReportTest, WorkerReportWhileHoldingALockIsQueuedWithoutWaiting) {
+  std::promise<void> notified;
+  Game::SetReportQueuedNotifier([&] { notified.set_value(); });
+  std::promise<void> done;
+  std::thread worker([&] {
+    Game::TCriticalSection::TLock lock(Game::SendQueueLock);
+    Game::LogMessage("Error from the network thread %d", 5);
+    done.set_value();
+  });
+  // The worker must finish on its own while the UI thread shows nothing.
+  ASSERT_EQ(done.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  worker.join();
+  ASSERT_EQ(notified.get_future().wait_for(std::chrono::seconds(1)), std::future_status::ready);
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(beeps, 1);
+  EXPECT_EQ(Game::QueuedReportCount(), 1);
+  EXPECT_EQ(Game::DeliverQueuedReports(), 1);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0], "Error from the network thread 5");
+  EXPECT_EQ(Game::QueuedReportCount(), 0);
+}
+
+TEST(Rectangle, OffsetAndInflate) {
+  Game::TRect r{10, 10, 20, 20};
+  Game::InflateRectangle(r, -2, -2);
+  EXPECT_EQ(r, (Game::TRect{12, 12, 18, 18}));
+  Game::TRect o{10, 10, 20, 20};
+  Game::OffsetRectangle(o, 5, -5);
+  EXPECT_EQ(o, (Game::TRect{15, 5, 25, 15}));
+}

@@ -1,0 +1,89 @@
+#include "client/foundation/base/thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "platform/kernel/kernel.h"
+
+namespace {
+
+class TPollingThread : public Game::TThread {
+ public:
+  ~TPollingThread() override { Stop(-1); }
+  int32_t Execute() override {
+    started = true;
+    while (!StopRequested()) Platform::Sleep(5);
+    return 0;
+  }
+  std::atomic<bool> started{false};
+};
+
+class TShortThread : public Game::TThread {
+ public:
+  ~TShortThread() override { Stop(-1); }
+  int32_t Execute() override {
+    ++runs;
+    return 0;
+  }
+  std::atomic<int> runs{0};
+};
+
+}  // namespace
+
+TEST(TThread, NeverStartedThreadEndsAtOnce) {
+  auto begin = std::chrono::steady_clock::now();
+  {
+    Game::TThread t;
+    EXPECT_EQ(t.State(), Game::TThread::tsNotStarted);
+    EXPECT_EQ(t.GetState(), Game::TThread::tsNoThread);
+    EXPECT_EQ(t.Wait(-1), -1);
+    EXPECT_EQ(t.Stop(-1), -1);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(100));
+}
+
+TEST(TThread, StopEndsAPollingBody) {
+  TPollingThread t;
+  ASSERT_TRUE(t.Start());
+  EXPECT_EQ(t.State(), Game::TThread::tsRunning);
+  while (!t.started) Platform::Sleep(1);
+  EXPECT_EQ(t.GetState(), Game::TThread::tsRunning);
+  EXPECT_TRUE(t.SetPriority(-1));
+  EXPECT_EQ(t.Wait(20), Game::TThread::kWaitTimeout);  // still running: the handle stays
+  EXPECT_EQ(t.Stop(-1), 0);
+  EXPECT_EQ(t.GetState(), Game::TThread::tsNoThread);
+  EXPECT_EQ(t.Wait(-1), -1);
+}
+
+TEST(TThread, FinishedThreadReportsStateAndCanRunAgain) {
+  TShortThread t;
+  ASSERT_TRUE(t.Start());
+  while (t.GetState() != Game::TThread::tsFinished) Platform::Sleep(1);
+  ASSERT_TRUE(t.Start());
+  EXPECT_EQ(t.Wait(-1), 0);
+  EXPECT_EQ(t.runs, 2);
+}
+
+TEST(TCriticalSection, IsRecursiveAndExcludesOtherThreads) {
+  Game::TCriticalSection section;
+  Game::TCriticalSection::TLock outer(section);
+  {
+    Game::TCriticalSection::TLock inner(section);  // the same thread enters again
+    auto other = std::async(std::launch::async, [&] { return section.TryEnter(); });
+    EXPECT_FALSE(other.get());
+  }
+  auto other = std::async(std::launch::async, [&] { return section.TryEnter(); });
+  EXPECT_FALSE(other.get());  // still held once by the outer lock
+}
+
+TEST(TCriticalSection, TheFourSectionsAreRecursive) {
+  Game::TCriticalSection::TLock a(Game::ClientLock), b(Game::ClientLock);
+  Game::TCriticalSection::TLock c(Game::SendListLock), d(Game::SendListLock);
+  Game::TCriticalSection::TLock e(Game::SendQueueLock), f(Game::SendQueueLock);
+  Game::TCriticalSection::TLock g(Game::StreamLock), h(Game::StreamLock);
+  SUCCEED();
+}

@@ -1,0 +1,355 @@
+#include "client/foundation/net/netistream.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/capturedreports.h"
+#include "client/foundation/base/tstring.h"
+#include "support/bytes.h"
+#include "support/tempdir.h"
+
+#include <sys/resource.h>
+
+using Game::TNetIStream;
+using TestSupport::ReadFileBytes;
+using TestSupport::U32;
+using TestSupport::U16;
+using TestSupport::WriteFileBytes;
+
+namespace {
+
+
+TNetIStream::TBlock* MakeBlock(const std::string& bytes) {
+  uint8_t* data = new uint8_t[bytes.size()];
+  std::memcpy(data, bytes.data(), bytes.size());
+  return new TNetIStream::TBlock(data, static_cast<uint32_t>(bytes.size()));
+}
+
+std::string ReadBytes(TNetIStream& stream, uint32_t n) {
+  std::string out(n, '\0');
+  if (!stream.Read(out.data(), n)) return "<failed>";
+  return out;
+}
+
+class NetIStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(stream.Init(cache.c_str())); }
+
+  TestSupport::TempDir dir;
+  std::string cache = dir.File("CACHE.IN");
+  TestSupport::CapturedReports reports;
+  TNetIStream stream;
+};
+
+const char* const kBadOffset = "Error TNetIStream::Read() bad read offset";
+const char* const kBadParameters = "Warning TNetIStream::Read() bad out parameters";
+
+}  // namespace
+
+TEST_F(NetIStreamTest, ReadsExactSizesAndFreesUsedBlocks) {
+  stream.AddBlock(MakeBlock("0123456789"), 1);
+  EXPECT_EQ(ReadBytes(stream, 4), "0123");
+  // Past the end of the block: reported, nothing consumed.
+  EXPECT_EQ(ReadBytes(stream, 7), "<failed>");
+  EXPECT_EQ(reports.All(), std::vector<std::string>{kBadOffset});
+  EXPECT_EQ(stream.Offset(), 4u);
+  EXPECT_EQ(ReadBytes(stream, 6), "456789");
+  EXPECT_TRUE(stream.IsEmpty());
+  EXPECT_EQ(stream.Offset(), 0u);
+  // Empty: false without a report.
+  EXPECT_EQ(ReadBytes(stream, 1), "<failed>");
+  EXPECT_EQ(reports.All().size(), 1u);
+  // The chain was fully reset: a new block is read from its start.
+  stream.AddBlock(MakeBlock("ab"), 2);
+  stream.AddBlock(MakeBlock("cd"), 2);
+  EXPECT_EQ(ReadBytes(stream, 2), "ab");
+  EXPECT_EQ(ReadBytes(stream, 2), "cd");
+  EXPECT_TRUE(stream.IsEmpty());
+
+  char c;
+  EXPECT_FALSE(stream.Read(&c, 0));
+  EXPECT_FALSE(stream.Read(nullptr, 1));
+  EXPECT_EQ(reports.All(),
+            (std::vector<std::string>{kBadOffset, kBadParameters, kBadParameters}));
+}
+
+TEST_F(NetIStreamTest, SkipBlockDropsTheRestOfTheHeadBlock) {
+  stream.AddBlock(MakeBlock("abcdef"), 1);
+  stream.AddBlock(MakeBlock("gh"), 1);
+  EXPECT_EQ(stream.Count(), 2u);
+  EXPECT_EQ(ReadBytes(stream, 2), "ab");
+  stream.SkipBlock();
+  EXPECT_EQ(stream.Count(), 1u);
+  EXPECT_EQ(stream.Offset(), 0u);
+  EXPECT_EQ(ReadBytes(stream, 2), "gh");
+  stream.AddBlock(MakeBlock("ij"), 1);
+  stream.SkipBlock();
+  EXPECT_TRUE(stream.IsEmpty());
+  stream.SkipBlock();  // nothing left: no effect
+  stream.AddBlock(MakeBlock("kl"), 1);
+  EXPECT_EQ(ReadBytes(stream, 2), "kl");
+}
+
+TEST_F(NetIStreamTest, ReadStringStopsAtNulAndAt511Characters) {
+  const std::string longest(511, 'a');
+  stream.AddBlock(MakeBlock(longest + '\0' + "xy" + '\0' + std::string(1, '\0')), 1);
+  Game::TString text;
+  ASSERT_TRUE(stream.ReadString(text));
+  EXPECT_EQ(std::string(text.c_str()), longest);
+  ASSERT_TRUE(stream.ReadString(text));
+  EXPECT_EQ(std::string(text.c_str()), "xy");
+  ASSERT_TRUE(stream.ReadString(text));
+  EXPECT_EQ(std::string(text.c_str()), "");
+  EXPECT_TRUE(stream.IsEmpty());
+
+  stream.AddBlock(MakeBlock(std::string(512, 'b') + '\0'), 1);
+  EXPECT_FALSE(stream.ReadString(text));
+  EXPECT_EQ(stream.Offset(), 512u);  // the bytes read stay consumed
+  // A block that ends before the NUL.
+  stream.SkipBlock();
+  stream.AddBlock(MakeBlock("abc"), 1);
+  EXPECT_FALSE(stream.ReadString(text));
+  EXPECT_TRUE(reports.All().empty());
+}
+
+TEST_F(NetIStreamTest, JournalsEveryBlockInTheCacheFile) {
+  EXPECT_EQ(ReadFileBytes(cache), std::string(10, '\0'));
+  stream.AddBlock(MakeBlock("AAAAA"), 3);
+  stream.AddBlock(MakeBlock("BBBBBBB"), 4);
+  const std::string expected =
+      U32(2) + U16(4) + U32(0) + U32(5) + "AAAAA" + U32(7) + "BBBBBBB";
+  EXPECT_EQ(ReadFileBytes(cache), expected);
+  EXPECT_EQ(expected.size(), 30u);
+  EXPECT_EQ(stream.Tag(), 4);
+  EXPECT_EQ(stream.Count(), 2u);
+
+  // Empty blocks are refused and leave memory and file alone.
+  uint8_t* noBytes = new uint8_t[1];
+  stream.AddBlock(new TNetIStream::TBlock(noBytes, 0), 9);
+  stream.AddBlock(new TNetIStream::TBlock(nullptr, 5), 9);
+  stream.AddBlock(nullptr, 9);
+  EXPECT_EQ(reports.All(),
+            std::vector<std::string>(3, "Warning TNetIStream::AddBlock() block is empty"));
+  EXPECT_EQ(ReadFileBytes(cache), expected);
+  EXPECT_EQ(stream.Tag(), 4);
+  EXPECT_EQ(stream.Count(), 2u);
+
+  // Reading does not touch the journal: only Save rewrites it.
+  EXPECT_EQ(ReadBytes(stream, 5), "AAAAA");
+  EXPECT_EQ(ReadFileBytes(cache), expected);
+}
+
+TEST_F(NetIStreamTest, SaveKeepsUnreadBlocksAndLoadResumesThere) {
+  stream.AddBlock(MakeBlock(U32(11) + U32(12)), 7);
+  stream.AddBlock(MakeBlock(U32(21)), 7);
+  stream.AddBlock(MakeBlock(U32(31)), 8);
+  EXPECT_EQ(ReadBytes(stream, 4), U32(11));
+  ASSERT_TRUE(stream.Save());
+  EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(8) + U32(4) + U32(8) + U32(11) + U32(12) +
+                                      U32(4) + U32(21) + U32(4) + U32(31));
+
+  // A restart: a fresh stream picks up where the saved one stood.
+  TNetIStream restored;
+  ASSERT_TRUE(restored.Load(cache.c_str()));
+  EXPECT_EQ(restored.Count(), 3u);
+  EXPECT_EQ(restored.Tag(), 8);
+  EXPECT_EQ(restored.Offset(), 4u);
+  EXPECT_EQ(ReadBytes(restored, 4), U32(12));
+  EXPECT_EQ(ReadBytes(restored, 4), U32(21));
+
+  // Everything read: the journal is only the header with tag and offset.
+  EXPECT_EQ(ReadBytes(restored, 4), U32(31));
+  ASSERT_TRUE(restored.Save());
+  EXPECT_EQ(ReadFileBytes(cache), U32(0) + U16(8) + U32(0));
+  EXPECT_TRUE(reports.All().empty());
+}
+
+TEST_F(NetIStreamTest, CacheFileCreationAndFailures) {
+  // CreateCache keeps an existing journal; Init starts a fresh one.
+  ASSERT_TRUE(WriteFileBytes(cache, "kept"));
+  EXPECT_TRUE(stream.CreateCache(cache.c_str()));
+  EXPECT_EQ(ReadFileBytes(cache), "kept");
+  stream.AddBlock(MakeBlock("x"), 5);
+  ASSERT_TRUE(stream.Init(cache.c_str()));
+  EXPECT_EQ(ReadFileBytes(cache), std::string(10, '\0'));
+  EXPECT_TRUE(stream.IsEmpty());
+  EXPECT_EQ(stream.Count(), 0u);
+  EXPECT_EQ(stream.Tag(), 0);
+
+  const std::string nowhere = dir.File("missing/CACHE.IN");
+  EXPECT_FALSE(stream.CreateCache(nowhere.c_str()));
+  EXPECT_FALSE(stream.Load(nowhere.c_str()));
+  EXPECT_EQ(reports.All(), std::vector<std::string>(2, "Error create cache " + nowhere));
+
+  // A journal that cannot be written never costs the block in memory.
+  reports.Clear();
+  stream.AddBlock(MakeBlock("kept"), 6);
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error open cache " + nowhere});
+  EXPECT_EQ(ReadBytes(stream, 4), "kept");
+  EXPECT_FALSE(stream.Save());
+}
+
+TEST_F(NetIStreamTest, DamagedJournalKeepsTheBlocksBeforeTheDamage) {
+  const std::string a = U32(5) + "AAAAA";
+  const std::string b = U32(3) + "BBB";
+  struct Case {
+    const char* name;
+    std::string file;
+    bool loads;
+    std::vector<std::string> kept;  // the blocks' data, in order
+    uint32_t offset;
+  };
+  const Case cases[] = {
+      {"intact", U32(2) + U16(9) + U32(2) + a + b, true, {"AAAAA", "BBB"}, 2},
+      {"fewer blocks than counted", U32(3) + U16(9) + U32(2) + a + b, false, {"AAAAA", "BBB"}, 2},
+      {"size past the end", U32(2) + U16(9) + U32(0) + a + U32(1000) + "BBB", false, {"AAAAA"}, 0},
+      {"huge size", U32(2) + U16(9) + U32(0) + a + U32(0xFFFFFFFF) + "BBB", false, {"AAAAA"}, 0},
+      {"empty block", U32(1) + U16(9) + U32(0) + U32(0), false, {}, 0},
+      {"offset past the first block", U32(2) + U16(9) + U32(5) + a + b, false, {"AAAAA", "BBB"}, 0},
+      {"offset without blocks", U32(0) + U16(9) + U32(1), false, {}, 0},
+      {"short header", U32(1) + U16(9), false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports.Clear();
+    ASSERT_TRUE(WriteFileBytes(cache, c.file));
+    TNetIStream restored;
+    EXPECT_EQ(restored.Load(cache.c_str()), c.loads);
+    if (c.loads) {
+      EXPECT_TRUE(reports.All().empty());
+    } else {
+      EXPECT_EQ(reports.All(),
+                std::vector<std::string>{"Error TNetIStream::Load() broken cache " + cache});
+    }
+    EXPECT_EQ(restored.Count(), c.kept.size());
+    EXPECT_EQ(restored.Offset(), c.offset);
+    for (size_t i = 0; i < c.kept.size(); ++i) {
+      uint32_t start = i == 0 ? c.offset : 0;
+      EXPECT_EQ(ReadBytes(restored, static_cast<uint32_t>(c.kept[i].size()) - start),
+                c.kept[i].substr(start));
+    }
+    EXPECT_TRUE(restored.IsEmpty());
+  }
+}
+
+TEST_F(NetIStreamTest, NetworkThreadAppendsWhileTheReaderDrains) {
+  constexpr uint32_t kBlocks = 400;
+  std::thread network([this] {
+    for (uint32_t i = 0; i < kBlocks; ++i)
+      stream.AddBlock(MakeBlock(U32(i) + U32(i * 3)), static_cast<uint16_t>(i & 0xFFF));
+  });
+  std::vector<uint32_t> seen;
+  while (seen.size() < kBlocks) {
+    if (stream.IsEmpty()) {
+      std::this_thread::yield();
+      continue;
+    }
+    uint32_t first = 0;
+    uint32_t second = 0;
+    ASSERT_TRUE(stream.Read(&first, 4));
+    ASSERT_TRUE(stream.Read(&second, 4));
+    ASSERT_EQ(second, first * 3);
+    seen.push_back(first);
+  }
+  network.join();
+  for (uint32_t i = 0; i < kBlocks; ++i) ASSERT_EQ(seen[i], i);
+  const std::string file = ReadFileBytes(cache);
+  EXPECT_EQ(file.substr(0, 6), U32(kBlocks) + U16((kBlocks - 1) & 0xFFF));
+  EXPECT_EQ(file.size(), 10u + kBlocks * 12u);
+}
+
+// The disk fills up in the middle of an append: the part of the block that made
+// it into the journal must not be taken, after the next append, for a block.
+TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
+  stream.AddBlock(MakeBlock("AAAAA"), 1);
+  const std::string expected =
+      U32(2) + U16(3) + U32(0) + U32(5) + "AAAAA" + U32(4) + "CCCC";
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit tight = old;
+        tight.rlim_cur = 19 + 6;  // the next size field and 2 of its 10 bytes
+        setrlimit(RLIMIT_FSIZE, &tight);
+        stream.AddBlock(MakeBlock("BBBBBBBBBB"), 2);
+        setrlimit(RLIMIT_FSIZE, &old);
+        stream.AddBlock(MakeBlock("CCCC"), 3);
+        TNetIStream restored;
+        const bool loaded = restored.Load(cache.c_str());
+        std::string first(5, '\0');
+        std::string second(4, '\0');
+        const bool same = ReadFileBytes(cache) == expected && loaded &&
+                          restored.Read(first.data(), 5) && first == "AAAAA" &&
+                          restored.Read(second.data(), 4) && second == "CCCC" &&
+                          restored.IsEmpty();
+        // The block stays in memory all the same.
+        const bool inMemory = ReadBytes(stream, 5) == "AAAAA" &&
+                              ReadBytes(stream, 10) == "BBBBBBBBBB" &&
+                              ReadBytes(stream, 4) == "CCCC";
+        if (!same || !inMemory) {
+          for (unsigned char c : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", c);
+          std::fprintf(stderr, "loaded %d in memory %d\n", loaded, inMemory);
+        }
+        std::fflush(stderr);
+        std::_Exit(same && inMemory ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The disk fills up while the journal is rewritten: what is left of it reads
+// back as damaged, with the blocks written whole kept, and nothing of the block
+// that failed is taken together with the next append.
+TEST_F(NetIStreamTest, FailedSaveLeavesAJournalThatReadsAsDamaged) {
+  stream.AddBlock(MakeBlock("AAAAA"), 1);
+  stream.AddBlock(MakeBlock("BBBBBBBBBB"), 1);
+  stream.AddBlock(MakeBlock("CC"), 2);
+  ASSERT_EQ(ReadBytes(stream, 2), "AA");
+  struct Case {
+    uint32_t room;  // bytes the journal may hold while it is rewritten
+    std::string journal;
+    uint32_t loaded;
+  };
+  const Case cases[] = {
+      {10 + 9 + 6, U32(4) + U16(3) + U32(2) + U32(5) + "AAAAA" + U32(4) + "DDDD", 2},
+      {10 + 3, U32(4) + U16(3) + U32(2) + U32(4) + "DDDD", 1},
+      {6, "", 0},  // no header: nothing is appended until the next save
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.room);
+    EXPECT_EXIT(
+        {
+          std::signal(SIGXFSZ, SIG_IGN);
+          rlimit old{};
+          getrlimit(RLIMIT_FSIZE, &old);
+          rlimit tight = old;
+          tight.rlim_cur = c.room;
+          setrlimit(RLIMIT_FSIZE, &tight);
+          const bool saved = stream.Save();
+          setrlimit(RLIMIT_FSIZE, &old);
+          stream.AddBlock(MakeBlock("DDDD"), 3);
+          TNetIStream restored;
+          const bool loaded = restored.Load(cache.c_str());
+          const bool same = !saved && ReadFileBytes(cache) == c.journal && !loaded &&
+                            restored.Count() == c.loaded;
+          if (!same) {
+            for (unsigned char b : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", b);
+            std::fprintf(stderr, "saved %d loaded %d\n", saved, loaded);
+          }
+          std::fflush(stderr);
+          std::_Exit(same ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  // Room enough: the very bytes of a journal written in one go.
+  ASSERT_TRUE(stream.Save());
+  EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(2) + U32(2) + U32(5) + "AAAAA" + U32(10) +
+                                      "BBBBBBBBBB" + U32(2) + "CC");
+}

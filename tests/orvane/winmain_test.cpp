@@ -1,0 +1,255 @@
+#include "orvane/winmain.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "client/foundation/forms/repaird.h"
+#include "client/foundation/text/labels.h"
+#include "client/foundation/base/report.h"
+#include "client/foundation/startup/startup.h"
+#include "client/session/servers.h"
+#include "client/ui/main/backbuffer.h"
+#include "client/ui/main/main.h"
+#include "platform/ini/inifile.h"
+#include "support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::ReadFileBytes;
+using TestSupport::TempDir;
+using TestSupport::WriteFileBytes;
+
+// Runs the whole start-up in this process on a program folder of its own. Modal
+// windows are answered as a player would: the language dialog with OK, the
+// repair dialog with Continue, message boxes with OK; each is recorded.
+class WinMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = temp.File("Orvane Prog");
+    fs::create_directories(folder + "/TEXT/ENG");
+    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI", "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\n");
+    WriteFileBytes(folder + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=Orvane says\n");
+    Game::SetProgramFolder(folder.c_str());
+    for (auto& label : Game::lblCommonF) label = "";  // as in a fresh process
+    hooks.applicationCreated = [this] {
+      auto* timer = new QTimer(qApp);
+      QObject::connect(timer, &QTimer::timeout, [this] { AnswerModal(); });
+      timer->start(5);
+    };
+    hooks.formCreated = [this](int position, QWidget* window) {
+      created.push_back(std::to_string(position) + " " + window->metaObject()->className());
+    };
+  }
+  void TearDown() override { Game::SetProgramFolder(""); }
+
+  void AnswerModal() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      events.push_back("box " + box->windowTitle().toStdString() + ": " + box->text().toStdString());
+      box->button(QMessageBox::Ok)->click();
+    } else if (auto* repair = qobject_cast<Game::TFRepairFiles*>(modal)) {
+      events.push_back("repair, Crush=" + Platform::TIniFile(Ini()).ReadString("Public", "Crush", "<none>"));
+      repair->bnContinue->click();
+    } else if (modal->inherits("Game::TDlgChoiceLang")) {
+      events.push_back("language");
+      modal->findChild<QPushButton*>("bnOK")->click();
+    }
+    if (afterAnswer) afterAnswer();
+  }
+
+  // Ends the run from inside the loop after the given placement.
+  void CloseWith(std::function<void(Game::TFMain&)> place) {
+    hooks.running = [this, place] {
+      running = Game::FMain && Game::FMain->isVisible();
+      place(*Game::FMain);
+      Game::FMain->close();
+    };
+  }
+
+  int Run() {
+    static char name[] = "orvane";
+    static char* argv[] = {name, nullptr};
+    return Game::WinMain(1, argv, &hooks);
+  }
+
+  std::string Ini() const { return folder + "/STARTUP.INI"; }
+  std::string Read(const char* section, const char* key) {
+    return Platform::TIniFile(Ini()).ReadString(section, key, "<none>");
+  }
+
+  TempDir temp;
+  std::string folder;
+  Game::TStartupHooks hooks;
+  std::vector<std::string> events;
+  std::vector<std::string> created;
+  bool running = false;
+  std::function<void()> afterAnswer;
+};
+
+TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
+  std::vector<std::string> visible;
+  hooks.running = [&] {
+    running = true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) visible.push_back(w->metaObject()->className());
+    EXPECT_TRUE(Game::FormsCreated);
+    EXPECT_NE(Game::BackBuffer, nullptr);
+    EXPECT_NE(Game::Servers, nullptr);
+    EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
+    Game::FMain->showNormal();
+    Game::FMain->move(30, 40);
+    Game::FMain->resize(640, 480);
+    Game::FMain->close();
+  };
+  ASSERT_EQ(Run(), 0);
+
+  EXPECT_TRUE(running);
+  EXPECT_EQ(events, std::vector<std::string>{"language"});
+  const std::vector<std::string> order = {
+      "1 Game::TFMain",          "2 Game::TFServers",        "3 Game::TFRaceWizard",   "4 Game::TFFind",
+      "5 Game::TFTechnology",    "6 Game::TFBattle",         "7 Game::TFPlanetTable",  "8 Game::TFFleetTable",
+      "9 Game::TFOtherTable",    "10 Game::TFScore",         "11 Game::TFCmdDesign",   "12 Game::TFResearch",
+      "13 Game::TFPlayerRel",    "14 Game::TFProductQueue",  "15 Game::TFParams",      "16 Game::TDlgGreed",
+      "17 Game::TDlgScanner",    "18 Game::TDlgPath",        "19 Game::TDlgMField",    "20 Game::TDlgFMarker",
+      "21 Game::TDlgFSMove",     "22 Game::TDlgSelfFleets",  "23 Game::TDlgFAMove",    "24 Game::TDlgEnemyFleets",
+      "25 Game::TDlgFRace",      "26 Game::TFMRefresh"};
+  EXPECT_EQ(created, order);
+  EXPECT_EQ(visible, std::vector<std::string>{"Game::TFMain"});
+
+  EXPECT_EQ(Read("Public", "RootPath"), folder);
+  EXPECT_EQ(Read("Public", "LangPath"), folder + "/TEXT/ENG");
+  EXPECT_EQ(Read("Public", "Crush"), "<none>");
+  EXPECT_EQ(Read("MainForm", "IsMaximized"), "0");
+  const QRect placed(std::stoi(Read("MainForm", "Left")), std::stoi(Read("MainForm", "Top")),
+                     std::stoi(Read("MainForm", "Width")), std::stoi(Read("MainForm", "Height")));
+  EXPECT_EQ(placed, QRect(30, 40, 640, 480));
+  // Everything of the run is gone.
+  EXPECT_EQ(Game::FMain, nullptr);
+  EXPECT_EQ(Game::BackBuffer, nullptr);
+  EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_FALSE(Game::FormsCreated);
+
+  // The next start opens the window where it was.
+  QRect reopened;
+  bool maximized = true;
+  CloseWith([&](Game::TFMain& main) {
+    reopened = QRect(main.pos(), main.size());
+    maximized = main.isMaximized();
+  });
+  ASSERT_EQ(Run(), 0);
+  EXPECT_EQ(reopened, QRect(30, 40, 640, 480));
+  EXPECT_FALSE(maximized);
+  EXPECT_EQ(events, std::vector<std::string>{"language"});
+}
+
+TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {
+  const std::string settings = "[Public]\nRootPath=" + folder + "\nLangPath=" + folder +
+                               "/TEXT/ENG\n[MainForm]\nIsMaximized=0\nLeft=1\nTop=2\nWidth=3\nHeight=4\n";
+  for (bool minimise : {false, true}) {
+    SCOPED_TRACE(minimise ? "minimised" : "maximised");
+    WriteFileBytes(Ini(), settings);
+    CloseWith([minimise](Game::TFMain& main) {
+      main.setGeometry(100, 100, 500, 500);
+      minimise ? main.showMinimized() : main.showMaximized();
+    });
+    ASSERT_EQ(Run(), 0);
+    EXPECT_TRUE(running);
+    EXPECT_EQ(Read("MainForm", "IsMaximized"), "1");
+    EXPECT_EQ(Read("MainForm", "Left") + Read("MainForm", "Top") + Read("MainForm", "Width") +
+                  Read("MainForm", "Height"),
+              "1234");
+  }
+  EXPECT_TRUE(events.empty());
+}
+
+TEST_F(WinMainTest, UnwritableProgramFolderEndsWithOneReportAndNoWindow) {
+  std::vector<std::string> folders = {temp.File("no/such/folder")};
+  // Permissions do not hold back the superuser: there only the missing folder tells.
+  const std::string readOnly = temp.File("read-only");
+  if (geteuid() != 0) {
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    folders.push_back(readOnly);
+  }
+  for (const std::string& unwritable : folders) {
+    SCOPED_TRACE(unwritable);
+    events.clear();
+    Game::SetProgramFolder(unwritable.c_str());
+    CloseWith([](Game::TFMain&) {});
+    EXPECT_EQ(Run(), -1);
+    // The labels are not loaded yet: the box has an empty caption.
+    EXPECT_EQ(events, std::vector<std::string>{"box : Error create STARTUP.INI..."});
+    EXPECT_TRUE(created.empty());
+    EXPECT_FALSE(running);
+    EXPECT_FALSE(fs::exists(unwritable + "/STARTUP.INI"));
+  }
+  EXPECT_FALSE(fs::exists(temp.File("no")));
+  if (fs::exists(readOnly)) fs::permissions(readOnly, fs::perms::owner_all, fs::perm_options::add);
+}
+
+TEST_F(WinMainTest, WindowCreationThrowingWritesTheCrashFlagAndTheNextStartOffersRepair) {
+  const std::string settings = "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n";
+  WriteFileBytes(Ini(), settings);
+  auto record = hooks.formCreated;
+  hooks.formCreated = [&](int position, QWidget* window) {
+    record(position, window);
+    if (position == 6) throw std::runtime_error("Battle board failed");
+  };
+  CloseWith([](Game::TFMain&) {});
+  const int crashed = Run();
+  EXPECT_NE(crashed, 0);
+  EXPECT_NE(crashed, -1);
+  EXPECT_FALSE(running);
+  EXPECT_EQ(created.size(), 6u);
+  EXPECT_EQ(events, std::vector<std::string>{"box Orvane: Battle board failed."});
+  EXPECT_EQ(Read("Public", "Crush"), "1");
+  EXPECT_EQ(Read("MainForm", "IsMaximized"), "<none>");
+  EXPECT_EQ(Game::FMain, nullptr);
+
+  // The next start clears the flag before the repair dialog and then runs normally.
+  events.clear();
+  hooks.formCreated = record;
+  CloseWith([](Game::TFMain&) {});
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(running);
+  EXPECT_EQ(events, std::vector<std::string>{"repair, Crush=0"});
+  EXPECT_EQ(Read("Public", "Crush"), "0");
+}
+
+TEST_F(WinMainTest, LoopShowsHandlerExceptionsAndReportsOfOtherThreads) {
+  WriteFileBytes(Ini(), "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
+  hooks.running = [this] {
+    running = true;
+    QTimer::singleShot(0, qApp, [] { throw std::runtime_error("Handler failed."); });
+    std::thread([] { Game::LogMessage("Warning from %s", "the network"); }).join();
+  };
+  // The loop goes on after both boxes: the player then closes the window.
+  afterAnswer = [this] {
+    if (events.size() == 2) QTimer::singleShot(0, qApp, [] { Game::FMain->close(); });
+  };
+  EXPECT_EQ(Run(), 0);
+  EXPECT_TRUE(running);
+  std::sort(events.begin(), events.end());
+  const std::vector<std::string> expected = {"box Orvane says: Warning from the network",
+                                             "box Orvane: Handler failed."};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(Read("Public", "Crush"), "<none>");
+}
+
+}  // namespace
