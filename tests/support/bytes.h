@@ -4,25 +4,24 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/base/bytes.h"
+
 namespace TestSupport {
 
 using Bytes = std::vector<uint8_t>;
 
 inline void PutU16(Bytes& out, uint16_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+  out.resize(out.size() + 2);
+  Game::PutLE16(out.data() + out.size() - 2, v);
 }
 
 inline void PutU32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  out.resize(out.size() + 4);
+  Game::PutLE32(out.data() + out.size() - 4, v);
 }
 
 // The same fields as text, for comparing with whole files.
-inline std::string U16(uint16_t v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; }
-
-inline std::string U32(uint32_t v) {
-  return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                     static_cast<char>(v >> 24)};
-}
+inline std::string U16(uint16_t v) { return Game::TByteWriter().U16(v).String(); }
+inline std::string U32(uint32_t v) { return Game::TByteWriter().U32(v).String(); }
 
 }  // namespace TestSupport

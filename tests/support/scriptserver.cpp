@@ -128,10 +128,9 @@ bool ScriptServer::ReadFrame(Frame& frame, int timeoutMs) {
   frame.type = bytes[0];
   if (frame.type != 16 && frame.type != 17) return false;
   if (!Read(frame.type == 16 ? 6 : 2, bytes, timeoutMs)) return false;
-  frame.chunkLength = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+  frame.chunkLength = Game::GetLE16(bytes.data());
   if (frame.type == 16) {
-    frame.lengthWord = static_cast<uint32_t>(bytes[2]) | (static_cast<uint32_t>(bytes[3]) << 8) |
-                       (static_cast<uint32_t>(bytes[4]) << 16) | (static_cast<uint32_t>(bytes[5]) << 24);
+    frame.lengthWord = Game::GetLE32(bytes.data() + 2);
   }
   return Read(frame.chunkLength, frame.chunk, timeoutMs);
 }
@@ -230,7 +229,7 @@ bool ScriptServer::ExchangeKey(uint8_t keyFrame, const uint8_t part[9], Bytes& r
   Bytes length;
   if (!Read(2, length, timeoutMs)) return false;
   Bytes container;
-  if (!Read(static_cast<size_t>(length[0] | (length[1] << 8)), container, timeoutMs)) return false;
+  if (!Read(Game::GetLE16(length.data()), container, timeoutMs)) return false;
   uint8_t key[9];
   for (int i = 0; i < 9; ++i) key[i] = static_cast<uint8_t>(part[i] ^ m_LoginTable[i]);
   Combine(container, key);

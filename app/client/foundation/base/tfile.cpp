@@ -1,5 +1,7 @@
 #include "client/foundation/base/tfile.h"
 
+#include "client/foundation/base/bytes.h"
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -79,15 +81,14 @@ bool TFile::Write(const void* buffer, uint32_t n) {
 bool TFile::ReadU16(uint16_t& v) {
   uint8_t b[2];
   if (!Read(b, 2)) return false;
-  v = static_cast<uint16_t>(b[0] | (b[1] << 8));
+  v = GetLE16(b);
   return true;
 }
 
 bool TFile::ReadU32(uint32_t& v) {
   uint8_t b[4];
   if (!Read(b, 4)) return false;
-  v = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
-      (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  v = GetLE32(b);
   return true;
 }
 
@@ -99,13 +100,14 @@ bool TFile::ReadI32(int32_t& v) {
 }
 
 bool TFile::WriteU16(uint16_t v) {
-  uint8_t b[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+  uint8_t b[2];
+  PutLE16(b, v);
   return Write(b, 2);
 }
 
 bool TFile::WriteU32(uint32_t v) {
-  uint8_t b[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                  static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)};
+  uint8_t b[4];
+  PutLE32(b, v);
   return Write(b, 4);
 }
 

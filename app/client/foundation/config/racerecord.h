@@ -4,8 +4,12 @@
 // by field with FromBytes/ToBytes, never copied as a struct.
 #pragma once
 #include <cstdint>
+#include <span>
 
 namespace Game {
+
+class TByteReader;
+class TByteWriter;
 
 constexpr uint32_t RaceRecordSize = 133;
 // The login record is the record's first 64 bytes.
@@ -42,8 +46,13 @@ struct RaceRecord {
   // Every field zero, every text empty.
   void Clear() { *this = RaceRecord(); }
 
-  // Reads the record from its 133 bytes; the last byte of each text is read as NUL.
-  static RaceRecord FromBytes(const uint8_t* bytes);
+  // Reads the record's 133 bytes; the last byte of each text is read as NUL.
+  // False, with out unchanged, when fewer bytes remain.
+  static bool Read(TByteReader& in, RaceRecord& out);
+  void Write(TByteWriter& out) const;
+  // The same over the first 133 bytes of a buffer; a shorter one gives a
+  // cleared record.
+  static RaceRecord FromBytes(std::span<const uint8_t> bytes);
   // Writes the record's 133 bytes.
   void ToBytes(uint8_t* bytes) const;
 

@@ -1,5 +1,7 @@
 #include "client/foundation/net/encrypt.h"
 
+#include "client/foundation/base/bytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -14,17 +16,6 @@ constexpr uint32_t kCodes = 4096;       // codes 0-4095
 constexpr uint32_t kStackSize = 4096;
 constexpr uint32_t kMaxWidth = 12;
 
-inline uint32_t LoadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-inline void StoreU32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-  p[2] = uint8_t(v >> 16);
-  p[3] = uint8_t(v >> 24);
-}
-
 // The most payload the LZW form of n bytes can take: at most one code per input
 // byte plus the opening clear, the clears at full dictionaries and the end
 // code, each at most 12 bits, and the filler byte. A capacity beyond this never
@@ -36,8 +27,8 @@ uint64_t MaxLzwPayload(uint32_t n) {
 
 void WriteTrailer(uint8_t* p, uint8_t flag, uint32_t sum, uint32_t length) {
   p[0] = flag;
-  StoreU32(p + 1, sum);
-  StoreU32(p + 5, length);
+  PutLE32(p + 1, sum);
+  PutLE32(p + 5, length);
 }
 
 }  // namespace
@@ -57,7 +48,7 @@ void TEncrypt::ClearHeads() { std::memset(m_Heads.get(), 0, kCodes * sizeof(uint
 void TEncrypt::Emit(uint32_t code) {
   uint8_t* p = m_pOut + m_BytePos;
   const uint32_t keep = (1u << m_BitPos) - 1;
-  StoreU32(p, (LoadU32(p) & keep) | (code << m_BitPos));
+  PutLE32(p, (GetLE32(p) & keep) | (code << m_BitPos));
   m_BitPos = uint16_t(m_BitPos + m_Width);
   m_BytePos += m_BitPos >> 3;
   m_BitPos &= 7;
@@ -182,7 +173,7 @@ bool TDecode::Decode(const uint8_t* container, uint32_t length, std::unique_ptr<
   if (container == nullptr || length < TEncrypt::kTrailerSize) return false;
   const uint32_t payload = length - TEncrypt::kTrailerSize;
   const uint8_t* trailer = container + payload;
-  const uint32_t expected = LoadU32(trailer + 5);
+  const uint32_t expected = GetLE32(trailer + 5);
   if (expected == 0 || expected > kMaxLength) return false;
 
   if (trailer[0] == TEncrypt::kFlagStored) {
@@ -196,7 +187,7 @@ bool TDecode::Decode(const uint8_t* container, uint32_t length, std::unique_ptr<
   if (trailer[0] != TEncrypt::kFlagLzw) return false;
 
   auto buffer = std::make_unique_for_overwrite<uint8_t[]>(expected);
-  if (!LzwExpand(container, payload, buffer.get(), expected, LoadU32(trailer + 1))) return false;
+  if (!LzwExpand(container, payload, buffer.get(), expected, GetLE32(trailer + 1))) return false;
   data = std::move(buffer);
   dataLength = expected;
   return true;
@@ -253,7 +244,7 @@ bool TDecode::LzwExpand(const uint8_t* payload, uint32_t payloadLength, uint8_t*
   auto readCode = [&](uint32_t& code) -> bool {
     uint32_t window;
     if (payloadLength >= 4 && bytePos <= payloadLength - 4) {
-      window = LoadU32(payload + bytePos);
+      window = GetLE32(payload + bytePos);
     } else {
       const uint32_t last = bytePos + ((bitPos + width - 1) >> 3);
       if (bytePos >= payloadLength || last >= payloadLength) return false;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "client/foundation/base/bytes.h"
 #include "client/foundation/net/encrypt.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/racerecord.h"
@@ -80,19 +81,6 @@ constexpr uint8_t kClientVersion = 169;
 TString& GlobalErrorText() {
   if (g_pGlobalError == nullptr) g_pGlobalError = new TString();
   return *g_pGlobalError;
-}
-
-void PutU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t GetU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 void CombineKey(uint8_t* block, uint32_t length, const uint8_t key[9]) {
@@ -741,8 +729,8 @@ bool TNetClient::SendNextBlock() {
     m_OutRest = size;
     const uint32_t chunk = std::min(size, kChunkSize);
     m_SendBuffer[0] = 16;
-    PutU16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
-    PutU32(m_SendBuffer + 3, size & kMaxBlockLength);
+    PutLE16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
+    PutLE32(m_SendBuffer + 3, size & kMaxBlockLength);
     std::memcpy(m_SendBuffer + 7, m_pChunk, chunk);
     if (chunk == m_OutRest) m_Flags |= nfLastChunk;
     return SendFrame(chunk + 7, Overhead(chunk + 7));
@@ -752,7 +740,7 @@ bool TNetClient::SendNextBlock() {
     m_OutRest -= kChunkSize;
     const uint32_t chunk = std::min(m_OutRest, kChunkSize);
     m_SendBuffer[0] = 17;
-    PutU16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
+    PutLE16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
     std::memcpy(m_SendBuffer + 3, m_pChunk, chunk);
     if (chunk == m_OutRest) {
       m_Flags |= nfLastChunk;
@@ -780,10 +768,10 @@ bool TNetClient::ReceiveBlock() {
         if (m_Flags & sfReceiving) return true;
         break;
       case 1: {
-        const uint32_t chunk = GetU16(m_Header);
+        const uint32_t chunk = GetLE16(m_Header);
         if (chunk < 1 || chunk > kChunkSize) return false;
         if (first) {
-          const uint32_t word = GetU32(m_Header + 2);
+          const uint32_t word = GetLE32(m_Header + 2);
           const uint32_t total = word & kMaxBlockLength;
           if (total < 1 || total < chunk) return false;
           m_InTotal = total;
@@ -801,7 +789,7 @@ bool TNetClient::ReceiveBlock() {
         break;
       }
       case 2: {
-        m_InReceived += GetU16(m_Header);
+        m_InReceived += GetLE16(m_Header);
         if (m_InReceived < m_InTotal) {
           m_Flags &= static_cast<uint16_t>(~nfFirstChunk);
           m_Flags |= nfMoreChunks | nfFrameBoundary;
@@ -937,7 +925,7 @@ bool TNetClient::SendKeyedRecord(uint8_t type) {
   RaceRecord& record = *static_cast<RaceRecord*>(m_pCursor->Data);
   uint8_t bytes[RaceRecordSize];
   record.ToBytes(bytes);
-  PutU16(bytes + 7, (type == 7 || m_pStream == nullptr) ? 0 : m_pStream->Tag());
+  PutLE16(bytes + 7, (type == 7 || m_pStream == nullptr) ? 0 : m_pStream->Tag());
   std::memcpy(bytes + 27, fresh, 9);
   std::memcpy(bytes + 36, kLoginData, sizeof kLoginData);
   record = RaceRecord::FromBytes(bytes);
@@ -954,7 +942,7 @@ bool TNetClient::SendKeyedRecord(uint8_t type) {
     return false;
   }
   m_SendBuffer[0] = type == 7 ? 9 : 10;
-  PutU16(m_SendBuffer + 1, static_cast<uint16_t>(size));
+  PutLE16(m_SendBuffer + 1, static_cast<uint16_t>(size));
   std::memcpy(m_SendBuffer + 3, container.get(), size);
   explicit_bzero(container.get(), size);
   CombineKey(m_SendBuffer + 3, size, exchange);
@@ -1027,7 +1015,7 @@ bool TNetClient::AcceptLogin(uint8_t type) {
       m_pQueue->Init(cacheOut.c_str());
     }
   } else if (m_pStream != nullptr) {
-    const uint32_t modelTime = GetU32(m_pCursor->Answer + 1);
+    const uint32_t modelTime = GetLE32(m_pCursor->Answer + 1);
     if (modelTime < ServerParams.ModelTime) m_pStream->Init(cacheIn.c_str());
     else m_pStream->CreateCache(cacheIn.c_str());
   }
