@@ -1,0 +1,8 @@
+#include "client/foundation/config/sessionstate.h"
+
+namespace Game {
+
+uint16_t UniverseState = 0;
+TString MessageTrace;
+
+}  // namespace Game

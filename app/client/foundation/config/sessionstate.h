@@ -1,0 +1,26 @@
+// What the game session shares with the model it owns: its state word and the
+// trace of the server message being unpacked.
+#pragma once
+#include <cstdint>
+
+#include "client/foundation/base/tstring.h"
+
+namespace Game {
+
+// The game session's state word.
+enum : uint16_t {
+  usLoaded = 1,          // a game is loaded
+  usRedrawMap = 2,       // the star map must be drawn again
+  usDatabaseClean = 4,   // nothing changed since the database was saved
+  usViewRequest = 8,     // a view request waits to be sent
+  usRepair = 64,         // the server is rebuilding the client's data
+  usClosing = 128,       // the game is being closed
+};
+extern uint16_t UniverseState;
+
+// The dispatcher starts it with the message type's name; each handler appends
+// its step name followed by a blank ("TM ", "New "), and the dispatcher shows it
+// when a handler fails.
+extern TString MessageTrace;
+
+}  // namespace Game
