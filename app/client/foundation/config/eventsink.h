@@ -1,0 +1,63 @@
+// Events and mail as the model sees the mail store: the model fills an event
+// record and hands it over; the mail store (which lives above the model)
+// installs itself as the sink. Without a sink events are dropped, and the
+// templates come from the language folder's "RMAIL.TXT".
+//
+// bEMsg, 46 bytes (the first 42 are stored in "RMAIL.DAT"):
+//   0  u8   read flag
+//   1  u32  model time
+//   5  u8   mail-template number
+//   6  u8   (template-specific)
+//   7  u8   object flag
+//   8  8    object key (for a technology event: category, index, then zeros)
+//   16 i32  x of the object, where the event has a position
+//   20 i32  y
+//   24 16   map region (the region event)
+//   40 u16  text length including the terminating NUL
+//   42      the text (in memory only; the caller keeps it)
+#pragma once
+#include <cstdint>
+
+#include "client/foundation/base/tstring.h"
+
+namespace Game {
+
+constexpr int kMailTemplateCount = 121;
+
+struct bEMsg {
+  uint8_t Read = 0;
+  uint32_t Time = 0;
+  uint8_t Template = 0;
+  uint8_t Extra = 0;
+  uint8_t ObjectFlag = 0;
+  uint8_t Key[8] = {};
+  int32_t X = 0;
+  int32_t Y = 0;
+  uint8_t Region[16] = {};
+  uint16_t TextLength = 0;
+  const char* Text = nullptr;
+};
+
+class TEventSink {
+ public:
+  virtual ~TEventSink() = default;
+  // Appends the event; false when the event files are not open.
+  virtual bool AddReceivedMail(const bEMsg& event) = 0;
+};
+
+void SetEventSink(TEventSink* sink);
+TEventSink* EventSink();
+
+// Through the sink in force; false without one.
+bool AddReceivedMail(const bEMsg& event);
+
+// One byte per template number: an event of template N is made only when
+// byte N is not 0. All on until the filters are loaded.
+extern uint8_t EventSwitches[kMailTemplateCount];
+
+// The text of template N (below 121) from "RMAIL.TXT" of the language folder,
+// "\n" turned into line breaks and "{PMk}" replaced by argument k (from 1).
+// N of 121 or more, or a missing file, gives the empty text.
+TString FormatMailTemplate(uint32_t number, const char* const* args, int count);
+
+}  // namespace Game

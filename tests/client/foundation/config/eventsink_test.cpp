@@ -1,0 +1,24 @@
+#include "client/foundation/config/eventsink.h"
+
+#include <gtest/gtest.h>
+
+#include "client/foundation/config/settings.h"
+#include "support/tempdir.h"
+
+using TestSupport::TempDir;
+
+TEST(MailTemplates, ExpandLineBreaksThenArgumentsAndLeaveBadPlaceholders) {
+  TempDir lang;
+  ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"),
+                                          "[MSG]\nM000={PM1} met {PM2}\\nat {PM 1}\n"
+                                          "M007=Keep {PM3} {PM0} {PX1} {PM2 and {PM1\nM120=last\n"));
+  Game::LangPath = lang.Path().c_str();
+  const char* args[] = {"Alpha\\n", "Beta"};
+  EXPECT_STREQ(Game::FormatMailTemplate(0, args, 2).c_str(), "Alpha\\n met Beta\nat Alpha\\n");
+  // Out of range and unclosed placeholders stand as they are.
+  EXPECT_STREQ(Game::FormatMailTemplate(7, args, 2).c_str(), "Keep {PM3} {PM0} {PX1} {PM2 and {PM1");
+  EXPECT_STREQ(Game::FormatMailTemplate(120, nullptr, 0).c_str(), "last");
+  EXPECT_STREQ(Game::FormatMailTemplate(121, args, 2).c_str(), "");
+  EXPECT_STREQ(Game::FormatMailTemplate(5, args, 2).c_str(), "");  // missing key
+  Game::LangPath = "";
+}
