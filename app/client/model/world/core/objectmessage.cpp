@@ -1,0 +1,77 @@
+#include "client/model/world/core/objectmessage.h"
+
+#include "client/foundation/config/sessionstate.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+
+namespace Game {
+
+bool BeginObjectMessage(TListObject* object, const char* traceName, TByteReader& in, uint8_t& code) {
+  MessageTrace += traceName;
+  if (ModelTime() < object->LastUpdate) return false;
+  if (!in.U8(code)) return false;
+  switch (code) {
+    case scFullInfo: MessageTrace += "FullInfo "; break;
+    case scRefreshSelf: MessageTrace += "RefreshSelf "; break;
+    case scRefreshOther: MessageTrace += "RefreshOther "; break;
+    case scMarkDelete:
+    case scLostVisible: MessageTrace += "MarkDelete,LostVisible "; break;
+    default: break;
+  }
+  return true;
+}
+
+bool UnknownSubCode() {
+  MessageTrace += "end unpack ";
+  return false;
+}
+
+bool CanPlaceAt(const TPoint& p) { return ObjectDatabase != nullptr && ObjectDatabase->HoldingSector(p.x, p.y) != nullptr; }
+
+bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
+  if (!CanPlaceAt(p)) return false;
+  TSector* target = ObjectDatabase->HoldingSector(p.x, p.y);
+  if (object->Sector == nullptr) {
+    object->Position = p;
+    CurrentSector = target;
+    SectorInsertObject(target, object);
+    return true;
+  }
+  if (object->Position == p) return true;
+  TSector* current = object->Sector;
+  CurrentSector = current;
+  if (current == target) {
+    const int32_t oldY = object->Position.y;
+    object->Position = p;
+    SectorMoveObject(current, object, oldY);
+  } else {
+    SectorRemoveObject(current, object);
+    object->Position = p;
+    CurrentSector = target;
+    SectorInsertObject(target, object);
+  }
+  return true;
+}
+
+void RedrawIfVisible(const TPoint& p) {
+  if (InRect(VisibleRect, p.x, p.y)) UniverseState |= usRedrawMap;
+}
+
+void FinishObjectMessage(TListObject* object, bool applyFilter) {
+  if (applyFilter) object->ApplyScannerFilter();
+  object->LastUpdate = ModelTime();
+  RedrawIfVisible(object->Position);
+}
+
+bool RemoveByMessage(TListObject* object) {
+  if (object->LastUpdate == 0) return true;
+  object->LastUpdate = ModelTime();
+  if (ObjectDatabase != nullptr) CurrentSector = ObjectDatabase->HoldingSector(object->Position.x, object->Position.y);
+  RemoveObjectFromWorld(object);
+  RedrawIfVisible(object->Position);
+  return true;
+}
+
+}  // namespace Game

@@ -1,0 +1,39 @@
+// A row of one of the table windows as the world model fills it: the table
+// model (above the model) creates the row with the cells of its view, hands it
+// to the object, and keeps what the object filled. Each cell has a display text
+// and, by its kind, a sort value, an object reference or a player reference.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "client/foundation/base/tstring.h"
+
+namespace Game {
+
+class TListObject;
+
+struct TTableCell {
+  TString Text;
+  double Sort = 0.0;
+  TListObject* Object = nullptr;  // the object the cell refers to
+  uint8_t Player = 0;             // the player the cell refers to, 0 none
+};
+
+struct TTableRow {
+  std::vector<TTableCell> Cells;
+  explicit TTableRow(size_t cells = 6) : Cells(cells) {}
+};
+
+// The table a fill adds rows to.
+class TObjectTable {
+ public:
+  virtual ~TObjectTable() = default;
+  // The view on show (own, foreign, unowned, ...).
+  virtual uint8_t View() const = 0;
+  // A new row with the cells of the view.
+  virtual TTableRow NewRow() const { return TTableRow(6); }
+  // Keeps a filled row (at the head of the table's rows).
+  virtual void AddRow(TTableRow&& row) = 0;
+};
+
+}  // namespace Game

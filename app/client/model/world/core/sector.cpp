@@ -1,0 +1,408 @@
+#include "client/model/world/core/sector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "client/model/world/core/neighbours.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/worldplayers.h"
+
+namespace Game {
+
+namespace {
+
+constexpr int kHead = 0;
+constexpr int kTail = kSectorSlots - 1;
+
+int32_t Distance(const TPoint& p, const TListObject* o) {
+  const double dx = static_cast<double>(o->Position.x) - p.x;
+  const double dy = static_cast<double>(o->Position.y) - p.y;
+  return static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+}
+
+}  // namespace
+
+int64_t ListKey(const TListObject* object, int list) {
+  switch (list) {
+    case lsY: return object->Position.y;
+    case lsId: return object->Object.IdName;
+    default: return object->Object.IdType;
+  }
+}
+
+TSector::~TSector() {
+  TListObject* o = Head(lsY);
+  while (o != nullptr) {
+    TListObject* next = o->Next[lsY];
+    o->Sector = nullptr;
+    delete o;
+    o = next;
+  }
+}
+
+int TSector::Bucket(int list, int64_t key) const {
+  const int64_t h = ListKey(Head(list), list);
+  const int64_t t = ListKey(Tail(list), list);
+  if (key <= h) return 0;
+  if (key >= t) return 100;
+  const int64_t step = (t - h) / 101;
+  const int64_t b = step != 0 ? (key - h) / step : key - h;
+  return b > 100 ? 100 : static_cast<int>(b);
+}
+
+void TSector::RebuildIndex(int list) {
+  for (int k = 1; k <= 100; ++k) Index[list][k] = nullptr;
+  if (Head(list) == nullptr) return;
+  for (TListObject* o = Head(list); o != nullptr; o = o->Next[list]) {
+    const int b = Bucket(list, ListKey(o, list));
+    if (b >= 1 && b <= 100 && Index[list][b] == nullptr) Index[list][b] = o;
+  }
+}
+
+// The object was linked somewhere inside the list (neither head nor tail
+// changed): it starts its bucket when the object before it lies in a lower one.
+void TSector::FixSlotAfterLink(int list, TListObject* object) {
+  const int b = Bucket(list, ListKey(object, list));
+  if (b < 1 || b > 100) return;
+  TListObject* prev = object->Prev[list];
+  if (Index[list][b] == nullptr || prev == nullptr || Bucket(list, ListKey(prev, list)) != b)
+    Index[list][b] = object;
+}
+
+namespace {
+
+void LinkBefore(int list, TListObject* object, TListObject* next) {
+  TListObject* prev = next->Prev[list];
+  object->Prev[list] = prev;
+  object->Next[list] = next;
+  next->Prev[list] = object;
+  if (prev != nullptr) prev->Next[list] = object;
+}
+
+void LinkAfter(int list, TListObject* object, TListObject* prev) {
+  TListObject* next = prev->Next[list];
+  object->Prev[list] = prev;
+  object->Next[list] = next;
+  prev->Next[list] = object;
+  if (next != nullptr) next->Prev[list] = object;
+}
+
+}  // namespace
+
+void TSector::InsertInto(int list, TListObject* object) {
+  TListObject** slots = Index[list];
+  const int64_t k = ListKey(object, list);
+  if (slots[kHead] == nullptr) {
+    object->Prev[list] = object->Next[list] = nullptr;
+    slots[kHead] = slots[kTail] = object;
+    return;
+  }
+  TListObject* head = slots[kHead];
+  TListObject* tail = slots[kTail];
+  if (k <= ListKey(head, list)) {
+    object->Prev[list] = nullptr;
+    LinkBefore(list, object, head);
+    slots[kHead] = object;
+    if (ListKey(head, list) != k) RebuildIndex(list);
+    return;
+  }
+  if (k >= ListKey(tail, list)) {
+    object->Next[list] = nullptr;
+    LinkAfter(list, object, tail);
+    slots[kTail] = object;
+    if (ListKey(tail, list) != k) RebuildIndex(list);
+    return;
+  }
+  const int b = Bucket(list, k);
+  if (TListObject* o = slots[b]) {
+    if (ListKey(o, list) < k) {
+      while (o != nullptr && ListKey(o, list) < k) o = o->Next[list];
+      // The tail's key is above k, so the walk always stops on an object.
+      LinkBefore(list, object, o != nullptr ? o : tail);
+    } else {
+      LinkBefore(list, object, o);
+      if (b != kHead) slots[b] = object;
+    }
+    return;
+  }
+  slots[b] = object;
+  int s = b + 1;
+  while (s < kTail && slots[s] == nullptr) ++s;
+  LinkBefore(list, object, slots[s]);
+}
+
+void TSector::RemoveFrom(int list, TListObject* object, int64_t key) {
+  TListObject** slots = Index[list];
+  TListObject* prev = object->Prev[list];
+  TListObject* next = object->Next[list];
+  if (object == slots[kHead]) {
+    slots[kHead] = next;
+    if (next == nullptr) {
+      slots[kTail] = nullptr;
+      std::fill(slots, slots + kSectorSlots, nullptr);
+      return;
+    }
+    next->Prev[list] = nullptr;
+    RebuildIndex(list);
+    return;
+  }
+  if (object == slots[kTail]) {
+    slots[kTail] = prev;
+    prev->Next[list] = nullptr;
+    RebuildIndex(list);
+    return;
+  }
+  const int b = Bucket(list, key);
+  if (b >= 1 && b <= 100 && slots[b] == object)
+    slots[b] = (next != nullptr && Bucket(list, ListKey(next, list)) == b) ? next : nullptr;
+  prev->Next[list] = next;
+  next->Prev[list] = prev;
+}
+
+void TSector::DetectNeighbours(TListObject* object) {
+  const int32_t x = object->Position.x;
+  const int32_t y = object->Position.y;
+  for (TListObject* o = object->Prev[lsY]; o != nullptr && o->Position.y == y; o = o->Prev[lsY])
+    if (o->Position.x == x) {
+      JoinNeighbours(o, object);
+      return;
+    }
+  for (TListObject* o = object->Next[lsY]; o != nullptr && o->Position.y == y; o = o->Next[lsY])
+    if (o->Position.x == x) {
+      JoinNeighbours(o, object);
+      return;
+    }
+}
+
+void SectorInsertObject(TSector* sector, TListObject* object) {
+  ++sector->ObjectCount;
+  object->Sector = sector;
+  for (int list = 0; list < 3; ++list) sector->InsertInto(list, object);
+  sector->DetectNeighbours(object);
+}
+
+void SectorRemoveObject(TSector* sector, TListObject* object) {
+  LeaveNeighbours(object);
+  for (int list = 0; list < 3; ++list) sector->RemoveFrom(list, object, ListKey(object, list));
+  if (sector->ObjectCount > 0) --sector->ObjectCount;
+  object->Sector = nullptr;
+}
+
+void SectorMoveObject(TSector* sector, TListObject* object, int32_t oldY) {
+  const int32_t y = object->Position.y;
+  if (y != oldY) {
+    TListObject** slots = sector->Index[lsY];
+    TListObject* prev = object->Prev[lsY];
+    TListObject* next = object->Next[lsY];
+    const bool wasEnd = object == slots[0] || object == slots[kSectorSlots - 1];
+    bool rebuild = wasEnd;
+    if (prev != nullptr && prev->Position.y > y) {
+      TListObject* after = prev;
+      while (after != nullptr && after->Position.y > y) after = after->Prev[lsY];
+      sector->RemoveFrom(lsY, object, oldY);
+      if (after == nullptr) {
+        object->Prev[lsY] = nullptr;
+        TListObject* head = slots[0];
+        sector->Index[lsY][0] = object;
+        object->Next[lsY] = head;
+        head->Prev[lsY] = object;
+        rebuild = true;
+      } else {
+        LinkAfter(lsY, object, after);
+      }
+    } else if (next != nullptr && next->Position.y < y) {
+      TListObject* before = next;
+      while (before != nullptr && before->Position.y < y) before = before->Next[lsY];
+      sector->RemoveFrom(lsY, object, oldY);
+      if (before == nullptr) {
+        object->Next[lsY] = nullptr;
+        TListObject* tail = slots[kSectorSlots - 1];
+        slots[kSectorSlots - 1] = object;
+        object->Prev[lsY] = tail;
+        tail->Next[lsY] = object;
+        rebuild = true;
+      } else {
+        LinkBefore(lsY, object, before);
+      }
+    } else if (!wasEnd && sector->Bucket(lsY, oldY) != sector->Bucket(lsY, y)) {
+      // In place, but in another bucket.
+      const int b = sector->Bucket(lsY, oldY);
+      if (b >= 1 && b <= 100 && slots[b] == object)
+        slots[b] = (next != nullptr && sector->Bucket(lsY, next->Position.y) == b) ? next : nullptr;
+    }
+    if (rebuild || wasEnd) sector->RebuildIndex(lsY);
+    else sector->FixSlotAfterLink(lsY, object);
+  }
+  LeaveNeighbours(object);
+  sector->DetectNeighbours(object);
+}
+
+TListObject* TSector::Find(const TObjectKey& key) const {
+  if (Head(lsId) == nullptr) return nullptr;
+  const int b = Bucket(lsId, key.IdName);
+  for (TListObject* o = Index[lsId][b]; o != nullptr && o->Object.IdName <= key.IdName; o = o->Next[lsId]) {
+    if (o->Object.IdName != key.IdName) continue;
+    if (key.Type() == otPlanet) {
+      if (o->Object.IdType == otPlanet) return o;
+    } else if (o->Object.IdOwner == key.Owner() && o->Object.IdType == key.Type()) {
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+void TSector::AppendUnordered(TListObject* object) {
+  object->Sector = this;
+  for (int list = 0; list < 3; ++list) object->Prev[list] = object->Next[list] = nullptr;
+  // At the tail, so that a sector read back keeps the stored order of equal keys.
+  TListObject* tail = Tail(lsY);
+  object->Prev[lsY] = tail;
+  if (tail != nullptr) tail->Next[lsY] = object;
+  else Index[lsY][kHead] = object;
+  Index[lsY][kTail] = object;
+  ++ObjectCount;
+}
+
+void TSector::Rebuild() {
+  std::vector<TListObject*> all;
+  for (TListObject* o = Head(lsY); o != nullptr; o = o->Next[lsY]) all.push_back(o);
+  for (auto& list : Index) std::fill(list, list + kSectorSlots, nullptr);
+  ObjectCount = static_cast<uint32_t>(all.size());
+  if (all.empty()) return;
+
+  auto link = [&](int list) {
+    for (size_t i = 0; i < all.size(); ++i) {
+      all[i]->Prev[list] = i > 0 ? all[i - 1] : nullptr;
+      all[i]->Next[list] = i + 1 < all.size() ? all[i + 1] : nullptr;
+    }
+    Index[list][kHead] = all.front();
+    Index[list][kTail] = all.back();
+    RebuildIndex(list);
+  };
+
+  std::stable_sort(all.begin(), all.end(), [](const TListObject* a, const TListObject* b) {
+    if (a->Position.y != b->Position.y) return a->Position.y < b->Position.y;
+    return a->Position.x < b->Position.x;
+  });
+  link(lsY);
+  for (size_t i = 1; i < all.size(); ++i) {
+    TListObject* a = all[i - 1];
+    TListObject* b = all[i];
+    if (a->Position.x != b->Position.x || a->Position.y != b->Position.y) continue;
+    if (a->Neighbours == nullptr) (new TNeighbours())->Add(a);
+    if (b->Neighbours != a->Neighbours) {
+      if (b->Neighbours != nullptr) LeaveNeighbours(b);
+      a->Neighbours->Add(b);
+    }
+  }
+
+  std::stable_sort(all.begin(), all.end(), [](const TListObject* a, const TListObject* b) {
+    if (a->Object.IdName != b->Object.IdName) return a->Object.IdName < b->Object.IdName;
+    return a->Object.IdOwner < b->Object.IdOwner;
+  });
+  link(lsId);
+
+  std::stable_sort(all.begin(), all.end(), [](const TListObject* a, const TListObject* b) {
+    if (a->Object.IdType != b->Object.IdType) return a->Object.IdType < b->Object.IdType;
+    return a->Position.y < b->Position.y;
+  });
+  link(lsType);
+}
+
+void TSector::ReleaseFleets() {
+  for (TListObject* o = FirstOfType(otFleet); o != nullptr && o->Object.IdType == otFleet; o = o->Next[lsType])
+    o->ReleaseWayPoints();
+}
+
+TListObject* TSector::FirstOfType(uint8_t type) const {
+  TListObject* head = Head(lsType);
+  if (head == nullptr) return nullptr;
+  TListObject* o = Index[lsType][Bucket(lsType, type)];
+  while (o != nullptr && o->Object.IdType < type) o = o->Next[lsType];
+  return o != nullptr && o->Object.IdType == type ? o : nullptr;
+}
+
+TListObject* TSector::StartOfY(int64_t yLow, int64_t yHigh) const {
+  if (Head(lsY) == nullptr) return nullptr;
+  const int b = Bucket(lsY, yLow);
+  TListObject* start = Index[lsY][b];
+  if (start != nullptr) return start;
+  for (int s = b + 1; s < kSectorSlots && start == nullptr; ++s) start = Index[lsY][s];
+  return start != nullptr && start->Position.y <= yHigh ? start : nullptr;
+}
+
+TListObject* TSector::HitTest(const TPoint& p, uint8_t filter, int32_t& radius) const {
+  if (Head(lsY) == nullptr) return nullptr;
+  int64_t r = radius;
+  const int64_t yLow = static_cast<int64_t>(p.y) - r;
+  int64_t yHigh = static_cast<int64_t>(p.y) + r;
+  int64_t xLow = static_cast<int64_t>(p.x) - r;
+  int64_t xHigh = static_cast<int64_t>(p.x) + r;
+
+  TListObject* best = nullptr;
+  for (TListObject* o = StartOfY(yLow, yHigh); o != nullptr && o->Position.y <= yHigh; o = o->Next[lsY]) {
+    if (o->Position.y < yLow || o->Position.x < xLow || o->Position.x > xHigh) continue;
+    if ((filter != 255 && filter != o->Object.IdType) || o->IsHidden()) continue;
+    const int32_t d = Distance(p, o);
+    if (d > r) continue;
+    best = o;
+    r = d;
+    yHigh = static_cast<int64_t>(p.y) + d;
+    xLow = static_cast<int64_t>(p.x) - d;
+    xHigh = static_cast<int64_t>(p.x) + d;
+  }
+  radius = static_cast<int32_t>(r);
+  if (best != nullptr && best->Neighbours != nullptr) {
+    for (TListObject* o : best->Neighbours->GetSortedObjects())
+      if (!o->IsHidden()) return o;
+  }
+  return best;
+}
+
+TListObject* TSector::FindByName(const char* text, uint8_t kind, uint8_t owner, TString& rememberedName) {
+  if (const char* hash = std::strchr(text, '#'); hash != nullptr && hash[1] != 0) {
+    uint64_t number = 0;
+    int digits = 0;
+    for (const char* c = hash + 1; *c != 0 && digits < 10; ++c) {
+      if (*c < '0' || *c > '9') continue;
+      number = number * 10 + static_cast<uint64_t>(*c - '0');
+      ++digits;
+    }
+    if (digits > 0) {
+      if (TListObject* o = Find(TObjectKey::Make(kind, owner, 0, static_cast<uint32_t>(number)))) return o;
+    }
+  }
+  const bool ownerBlind = kind == otPlanet || kind == otWormhole || kind == otBattle;
+  for (TListObject* o = Head(lsId); o != nullptr; o = o->Next[lsId]) {
+    if (o->Object.IdType != kind || (!ownerBlind && o->Object.IdOwner != owner)) continue;
+    TString name = o->GetName();
+    name.ToUpper();
+    if (name.Find(text) < 0) continue;
+    const bool exact = name == text;
+    if (exact || (!(name == rememberedName) && o->Object.IdName >= FoundIdName)) {
+      rememberedName = name;
+      FoundIdName = o->Object.IdName;
+      return o;
+    }
+  }
+  FoundIdName = 0;
+  return nullptr;
+}
+
+TListObject* TSector::NextOwn(const TListObject* cursor, uint8_t type) const {
+  const uint8_t self = WorldPlayers().SelfNumber();
+  for (TListObject* o = cursor != nullptr ? cursor->Next[lsY] : Head(lsY); o != nullptr; o = o->Next[lsY])
+    if (o->Object.IdOwner == self && o->Object.IdType == type && !o->IsHidden()) return o;
+  return nullptr;
+}
+
+TListObject* TSector::PrevOwn(const TListObject* cursor, uint8_t type) const {
+  const uint8_t self = WorldPlayers().SelfNumber();
+  for (TListObject* o = cursor != nullptr ? cursor->Prev[lsY] : Tail(lsY); o != nullptr; o = o->Prev[lsY])
+    if (o->Object.IdOwner == self && o->Object.IdType == type && !o->IsHidden()) return o;
+  return nullptr;
+}
+
+}  // namespace Game

@@ -1,0 +1,66 @@
+// What the world model reads of the main window and asks of the windows and the
+// game session above it. The model never calls a window: the main window
+// installs a TWorldHost that forwards these requests; until then (and in model
+// tests) the default host keeps the selection and the focus itself.
+#pragma once
+#include <cstdint>
+
+#include "client/foundation/base/report.h"
+
+namespace Game {
+
+class TObject;
+class TListObject;
+
+// The main window's selection: the object the star map is focused on (possibly a
+// point of open space), the selected own planet or fleet and the one before it.
+extern TObject* MapFocus;
+extern TListObject* SelectedObject;
+extern TListObject* PreviousSelectedObject;
+// The map rectangle the star map shows, bounds inclusive.
+extern TRect VisibleRect;
+// The star map's mouse drag in progress (3 measuring from an object, 4 dragging a
+// waypoint, ...; 0 none).
+extern uint8_t MapDragMode;
+
+// The scanner filter settings of the star map's filter dialogs.
+struct TScannerFilters {
+  uint8_t RaceFilterMode = 0;         // 0 off, 1 by relation class, 2 by selected races
+  uint16_t RaceFilterClasses = 0;     // bit n: relation value n shown
+  uint8_t MarkerFilterMode = 0;       // 0 all, 1 none, 2 own only, 3 foreign only
+  uint8_t MineFieldFilterMode = 0;    // 0 all, 1 none, 2 by owner class
+  uint8_t MineFieldFilterClasses = 0; // 1 self, 2 relation 4, 4 other relations, 8 relation 0
+};
+extern TScannerFilters ScannerFilters;
+
+class TWorldHost {
+ public:
+  virtual ~TWorldHost() = default;
+  // Makes an own planet or fleet the selected object and the map focus (null:
+  // nothing selected).
+  virtual void SelectOwnObject(TListObject* object, bool centre);
+  // Makes an object the map focus; null falls back to the selected object.
+  virtual void FocusMapObject(TObject* object, bool centre);
+  // Refills the star map's status panels for the focus.
+  virtual void UpdateFocusStatus() {}
+  // The fleet table and the other-objects table drop their rows of an object.
+  virtual void RemoveFleetRows(TListObject*) {}
+  virtual void RemoveOtherRows(TListObject*) {}
+  // The battle viewer: whether it shows the battle as its live object, and
+  // forgetting that object.
+  virtual bool ShowsLiveBattle(const TListObject*) { return false; }
+  virtual void ForgetBattleObject() {}
+  // The marker panel: its edited marker was restored from its saved copy.
+  virtual void MarkerEditCancelled() {}
+  // The login session is logged in (its client connected and its request done).
+  virtual bool IsLoggedIn() { return false; }
+};
+
+TWorldHost& WorldHost();
+// Null puts the default host back.
+void SetWorldHost(TWorldHost* host);
+
+// Clears the selection, focus and filters (a new model).
+void ResetWorldView();
+
+}  // namespace Game

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "worldfixture.h"
+
+namespace WorldTest {
+namespace {
+
+using TestSupport::Message;
+
+TEST_F(World, ConsecutiveMessagesForOneKeySearchOnce) {
+  Put(otFleet, 2, 40, 1500, 1500);
+  const auto refresh = Message().Key(otFleet, 2, 11, 40).U8(scRefreshSelf).Take();
+  const uint32_t before = db->Searches;
+  EXPECT_TRUE(Send(refresh));
+  EXPECT_TRUE(Send(refresh));
+  EXPECT_EQ(db->Searches, before + 1);
+  db->ResetObjectCache();  // the model time moved on
+  EXPECT_TRUE(Send(refresh));
+  EXPECT_EQ(db->Searches, before + 2);
+}
+
+TEST_F(World, AStaleSectorInTheKeyStillFindsTheObject) {
+  TThing* fleet = Put(otFleet, 2, 40, 1500, 1500);  // sector 11
+  // The key names sector 0 and an index past the grid.
+  for (uint32_t sector : {0u, 100u, 0xFFFFFu}) {
+    db->ResetObjectCache();
+    EXPECT_EQ(db->FindObject(TObjectKey::Make(otFleet, 2, sector, 40)), fleet) << sector;
+  }
+  ASSERT_TRUE(Send(Message().Key(otFleet, 2, 0, 40).U8(scRefreshOther).Position(5500, 5500).Take()));
+  EXPECT_EQ(fleet->Position, (TPoint{5500, 5500}));
+  EXPECT_EQ(fleet->Sector, &db->Sector(55));
+}
+
+TEST_F(World, MessagesForUnknownKeysLeaveNothingBehind) {
+  // Removal and refresh for a fleet the database does not hold.
+  EXPECT_TRUE(Send(Message().Key(otFleet, 2, 11, 41).U8(scMarkDelete).Take()));
+  EXPECT_TRUE(Send(Message().Key(otFleet, 2, 11, 41).U8(scLostVisible).Take()));
+  EXPECT_FALSE(Send(Message().Key(otFleet, 2, 11, 41).U8(scRefreshSelf).Take()));
+  EXPECT_EQ(ObjectsInWorld(), 0u);
+  EXPECT_EQ(deleted->Count(), 0u);
+  // A planet key: nothing is created and the trace names it.
+  MessageTrace = "";
+  EXPECT_FALSE(Send(Message().Key(otPlanet, 2, 11, 41).U8(scRefreshOther).Position(1, 1).Take()));
+  EXPECT_STREQ(MessageTrace.c_str(), "CC1 Type:2,IdOwner:2,IdName:41 ");
+  // Open space and a type that names no class.
+  EXPECT_FALSE(Send(Message().Key(otDeepSpace, 0, 0, 1).U8(scRefreshOther).Position(1, 1).Take()));
+  EXPECT_FALSE(Send(Message().Key(12, 0, 0, 1).U8(scRefreshOther).Position(1, 1).Take()));
+  EXPECT_EQ(ObjectsInWorld(), 0u);
+  // A placing message creates the object; a later removal hands it over.
+  ASSERT_TRUE(Send(Message().Key(otFleet, 2, 11, 41).U8(scRefreshOther).Position(1500, 1600).Take()));
+  ASSERT_EQ(ObjectsInWorld(), 1u);
+  ASSERT_TRUE(Send(Message().Key(otFleet, 2, 11, 41).U8(scMarkDelete).Take()));
+  EXPECT_EQ(ObjectsInWorld(), 0u);
+  EXPECT_EQ(deleted->Count(), 1u);
+  // The removed object is not found through the cache: a new one is made.
+  ASSERT_TRUE(Send(Message().Key(otFleet, 2, 11, 41).U8(scRefreshOther).Position(1500, 1600).Take()));
+  EXPECT_EQ(ObjectsInWorld(), 1u);
+}
+
+TEST_F(World, RecordsOffTheMapAreRefusedBeforeAnyChange) {
+  TThing* fleet = Put(otFleet, 2, 40, 1500, 1500);
+  for (TPoint p : {TPoint{10000, 5}, TPoint{-1, 5}, TPoint{5, 10000}}) {
+    EXPECT_FALSE(Send(Message().Key(otFleet, 2, 11, 40).U8(scRefreshOther).Position(p.x, p.y).Take()));
+    EXPECT_EQ(fleet->Position, (TPoint{1500, 1500}));
+    EXPECT_EQ(fleet->Sector, &db->Sector(11));
+    EXPECT_FALSE(Send(Message().Key(otDebris, 0, 11, 7).U8(scRefreshOther).Position(p.x, p.y).Take()));
+  }
+  EXPECT_EQ(ObjectsInWorld(), 1u);
+  // Removal still finds its sector.
+  EXPECT_TRUE(Send(Message().Key(otFleet, 2, 11, 40).U8(scLostVisible).Take()));
+  EXPECT_EQ(ObjectsInWorld(), 0u);
+}
+
+TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
+  TThing* planet = Put(otPlanet, 1, 7, 2500, 2500);
+  TThing* fleet = Put(otFleet, 1, 8, 2500, 2500);
+  TThing* packet = Put(otMineralPacket, 2, 9, 7000, 100);
+  TThing* gone = Put(otMineralPacket, 2, 10, 7000, 200);
+  packet->Target = planet;
+  fleet->Target = gone;
+  fleet->Memo = "fleet memo";
+  db->Sector(22).PlanetCount = 1;
+  CurrentSector = gone->Sector;
+  RemoveObjectFromWorld(gone);  // its key is saved as no key
+  SelectedObject = fleet;
+
+  TByteWriter out;
+  ASSERT_TRUE(db->Save(out));
+  // A sector with no records is its header alone.
+  const auto sector0 = Message().SectorHeader(0, 0, 0, 0, 999, 999, 0, 0).Take();
+  ASSERT_TRUE(std::equal(sector0.begin(), sector0.end(), out.Vector().begin()));
+  const auto tail = Message().Key(otFleet, 1, 22, 8).Take();
+  ASSERT_TRUE(std::equal(tail.rbegin(), tail.rend(), out.Vector().rbegin()));
+
+  ResetWorldView();
+  db.reset();
+  db = std::make_unique<TObjects>();
+  TByteReader in(out.Span());
+  ASSERT_TRUE(db->Load(in));
+  EXPECT_TRUE(in.AtEnd());
+  auto* planet2 = static_cast<TThing*>(db->FindObject(TObjectKey::Make(otPlanet, 0, 0, 7)));
+  auto* fleet2 = static_cast<TThing*>(db->FindObject(TObjectKey::Make(otFleet, 1, 0, 8)));
+  auto* packet2 = static_cast<TThing*>(db->FindObject(TObjectKey::Make(otMineralPacket, 2, 0, 9)));
+  ASSERT_TRUE(planet2 && fleet2 && packet2);
+  EXPECT_EQ(packet2->Target, planet2);
+  EXPECT_EQ(fleet2->Target, nullptr);
+  EXPECT_EQ(SelectedObject, fleet2);
+  EXPECT_STREQ(fleet2->Memo.c_str(), "fleet memo");
+  ASSERT_NE(fleet2->Neighbours, nullptr);
+  EXPECT_EQ(fleet2->Neighbours, planet2->Neighbours);
+  EXPECT_EQ(fleet2->Object.Flags & ofAtPlanet, ofAtPlanet);
+  EXPECT_EQ(db->Sector(22).PlanetCount, 1u);
+  TByteWriter again;
+  ASSERT_TRUE(db->Save(again));
+  EXPECT_EQ(again.Vector(), out.Vector());
+
+  // A key stored by hand that names nothing loads as null, never as a failure.
+  auto bytes = out.Vector();
+  TByteWriter keyOfNothing;
+  TObjectKey::Make(otPlanet, 0, 22, 999).Write(keyOfNothing);
+  // The packet's target key follows its list-object record.
+  const auto record = Message().ListObjectRecord(7000, 100, 6, 0, 2, 9, 500).Take();
+  const auto found = std::search(bytes.begin(), bytes.end(), record.begin(), record.end());
+  ASSERT_NE(found, bytes.end());
+  const size_t at = static_cast<size_t>(found - bytes.begin()) + record.size();
+  std::copy(keyOfNothing.Vector().begin(), keyOfNothing.Vector().end(), bytes.begin() + static_cast<long>(at));
+  db.reset();
+  db = std::make_unique<TObjects>();
+  TByteReader in2(bytes.data(), bytes.size());
+  ASSERT_TRUE(db->Load(in2));
+  auto* packet3 = static_cast<TThing*>(db->FindObject(TObjectKey::Make(otMineralPacket, 2, 0, 9)));
+  ASSERT_NE(packet3, nullptr);
+  EXPECT_EQ(packet3->Target, nullptr);
+  EXPECT_EQ(db->PendingRelations(), 0u);
+}
+
+TEST_F(World, DamagedObjectsPartsFailTheLoad) {
+  auto sectors = [](Message& m, int from) {
+    for (int i = from; i < 100; ++i)
+      m.SectorHeader(i % 10, i / 10, (i % 10) * 1000, (i / 10) * 1000, (i % 10) * 1000 + 999, (i / 10) * 1000 + 999, 0, 0);
+    return m.NoKey().Take();
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  Message open, count, outside, wrongType, wrongRect;
+  const Case cases[] = {
+      {"open space", sectors(open.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(1).ObjectRecord(5, 5, 1, 0, 0, 0), 1)},
+      {"count past the end", sectors(count.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1000000), 1)},
+      {"outside its sector",
+       sectors(outside.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(5).ListObjectRecord(5000, 5, 5, 0, 0, 1, 3).NoKey(), 1)},
+      {"type mismatch",
+       sectors(wrongType.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(5).ListObjectRecord(5, 5, 6, 0, 0, 1, 3).NoKey(), 1)},
+      {"another map", sectors(wrongRect.SectorHeader(0, 0, 0, 0, 499, 499, 0, 0), 1)},
+  };
+  for (const Case& c : cases) {
+    db.reset();
+    db = std::make_unique<TObjects>();
+    TByteReader in(c.bytes.data(), c.bytes.size());
+    EXPECT_FALSE(db->Load(in)) << c.what;
+    EXPECT_EQ(db->PendingRelations(), 0u) << c.what;
+  }
+}
+
+TEST_F(World, RepairEntriesKeepMemosAndUnconfirmedObjects) {
+  TThing* planet = Put(otPlanet, 0, 7, 2500, 2500);
+  planet->Memo = "home";
+  TThing* fleet = Put(otFleet, 3, 8, 2600, 2500);
+  fleet->Memo = "gone soon";
+  TThing* marker = Put(otMarker, 1, 5, 2700, 2500);
+  marker->Repair = true;
+  Put(otDebris, 0, 9, 2800, 2500);  // neither kind: not written
+
+  TByteWriter out;
+  ASSERT_TRUE(db->SaveRepairData(out));
+  TByteReader probe(out.Span());
+  probe.Skip(22 * 4);
+  EXPECT_EQ(probe.Get<uint32_t>(), 3u);
+
+  // The server rebuilds the data: the planet is back, the fleet is not, and
+  // the marker was already confirmed.
+  db.reset();
+  db = std::make_unique<TObjects>();
+  TThing* planet2 = Put(otPlanet, 0, 7, 2500, 2500);
+  Put(otMarker, 1, 5, 2700, 2500);
+  TByteReader in(out.Span());
+  ASSERT_TRUE(db->LoadRepairData(in));
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_STREQ(planet2->Memo.c_str(), "home");
+  EXPECT_EQ(ObjectsInWorld(), 2u);
+
+  // Without the marker, the entry brings it back into its sector.
+  db.reset();
+  db = std::make_unique<TObjects>();
+  TByteReader in2(out.Span());
+  ASSERT_TRUE(db->LoadRepairData(in2));
+  TListObject* restored = db->FindObject(TObjectKey::Make(otMarker, 1, 22, 5));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(restored->Position, (TPoint{2700, 2500}));
+}
+
+TEST_F(World, BuildSectorsReadsThePlanetsOfEachSector) {
+  Message map;
+  for (int i = 0; i < 100; ++i) {
+    if (i == 12) {
+      map.U32(3).Position(2100, 1100).U32(5).Position(2100, 1100).U32(6).Position(2900, 1050).U32(4);
+    } else {
+      map.U32(0);
+    }
+  }
+  auto bytes = map.Take();
+  TByteReader in(bytes.data(), bytes.size());
+  ASSERT_TRUE(db->BuildSectors(in));
+  EXPECT_TRUE(in.AtEnd());
+  const TSector& s = db->Sector(12);
+  EXPECT_EQ(s.PlanetCount, 3u);
+  EXPECT_EQ(s.Column, 2);
+  EXPECT_EQ(s.Row, 1);
+  EXPECT_EQ(s.Rect, (TRect{2000, 1000, 2999, 1999}));
+  ASSERT_NE(s.FirstOfType(otPlanet), nullptr);
+  EXPECT_EQ(s.Head(lsY)->Object.IdName, 4u);  // y order
+  EXPECT_EQ(s.Head(lsId)->Object.IdName, 4u);
+  TListObject* five = db->FindObject(TObjectKey::Make(otPlanet, 0, 12, 5));
+  ASSERT_NE(five, nullptr);
+  EXPECT_NE(five->Neighbours, nullptr);  // two planets at one point
+
+  // A count larger than what remains fails before reading.
+  auto shortMap = Message().U32(1000).Take();
+  TByteReader in2(shortMap.data(), shortMap.size());
+  EXPECT_FALSE(db->BuildSectors(in2));
+}
+
+class UnevenGrid : public World {
+ protected:
+  uint32_t SectorsWanted() const override { return 9; }  // 3 x 3 sectors of 3333 on a 10000 map
+};
+
+TEST_F(UnevenGrid, PointsPastTheLastFullSectorBelongToTheEdgeSectors) {
+  EXPECT_EQ(SectorSize, 3333);
+  EXPECT_EQ(db->Sector(8).Rect, (TRect{6666, 6666, 9999, 9999}));
+  EXPECT_EQ(db->Sector(2).Rect, (TRect{6666, 0, 9999, 3332}));
+  TThing* edge = Put(otDebris, 0, 1, 9999, 9999);
+  EXPECT_EQ(edge->Sector, &db->Sector(8));
+  // The key keeps the server's formula: row 3 * 3 + column 3.
+  EXPECT_EQ(edge->MakeKey().Sector(), 12u);
+  EXPECT_EQ(db->FindObject(edge->MakeKey()), edge);
+  TThing* side = Put(otDebris, 0, 2, 9999, 100);
+  EXPECT_EQ(side->Sector, &db->Sector(2));
+  EXPECT_EQ(db->HitTest({9999, 9998}, 255, -1), edge);
+  // Moving along the strip stays in the edge sector.
+  ASSERT_TRUE(Send(Message().Key(otDebris, 0, 12, 1).U8(scRefreshOther).Position(9998, 7000).Take()));
+  EXPECT_EQ(edge->Sector, &db->Sector(8));
+}
+
+}  // namespace
+}  // namespace WorldTest

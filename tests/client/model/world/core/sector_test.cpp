@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "worldfixture.h"
+
+namespace WorldTest {
+namespace {
+
+// The whole map is one sector, so every move stays inside it.
+class OneSector : public World {
+ protected:
+  uint32_t SectorsWanted() const override { return 1; }
+};
+
+// Each list holds exactly the reference objects in key order, its links agree
+// both ways, and slot k (1..100) holds the first object of bucket k.
+void CheckLists(const TSector& s, const std::vector<TListObject*>& reference) {
+  ASSERT_EQ(s.ObjectCount, reference.size());
+  for (int list = 0; list < 3; ++list) {
+    std::vector<TListObject*> walked;
+    const TListObject* prev = nullptr;
+    for (TListObject* o = s.Head(list); o != nullptr; o = o->Next[list]) {
+      ASSERT_EQ(o->Prev[list], prev) << "list " << list;
+      walked.push_back(o);
+      prev = o;
+      ASSERT_LE(walked.size(), reference.size());
+    }
+    ASSERT_EQ(s.Tail(list), prev);
+    ASSERT_EQ(walked.size(), reference.size()) << "list " << list;
+    for (size_t i = 1; i < walked.size(); ++i)
+      ASSERT_LE(ListKey(walked[i - 1], list), ListKey(walked[i], list)) << "list " << list << " at " << i;
+    std::vector<TListObject*> a = walked, b = reference;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    ASSERT_EQ(a, b);
+    for (int k = 1; k <= 100; ++k) {
+      TListObject* first = nullptr;
+      for (TListObject* o : walked)
+        if (s.Bucket(list, ListKey(o, list)) == k) {
+          first = o;
+          break;
+        }
+      ASSERT_EQ(s.Index[list][k], first) << "list " << list << " slot " << k;
+    }
+  }
+}
+
+TEST_F(OneSector, ListsFollowARandomRunOfInsertsMovesAndRemovals) {
+  std::mt19937 random(20);
+  TSector& s = db->Sector(0);
+  std::vector<TListObject*> live;
+  // Narrow and wide key ranges: many equal keys, and steps above zero.
+  for (int32_t span : {40, 9999}) {
+    for (int step = 0; step < 1500; ++step) {
+      const int action = live.empty() ? 0 : static_cast<int>(random() % 3);
+      const int32_t x = static_cast<int32_t>(random() % 50);
+      const int32_t y = static_cast<int32_t>(random() % span);
+      if (action == 0) {
+        auto* t = new TThing(static_cast<uint8_t>(2 + random() % 8));
+        t->Object.IdOwner = static_cast<uint8_t>(random() % 4);
+        t->Object.IdName = static_cast<uint32_t>(random() % (span * 7 + 1));
+        ASSERT_TRUE(PlaceOrMoveObject(t, {x, y}));
+        live.push_back(t);
+      } else {
+        const size_t at = random() % live.size();
+        TListObject* o = live[at];
+        if (action == 1) {
+          const TListObject* idNext = o->NextId();
+          const TListObject* typeNext = o->NextType();
+          ASSERT_TRUE(PlaceOrMoveObject(o, {x, y}));
+          ASSERT_EQ(o->NextId(), idNext);      // a move re-sorts only the y-list
+          ASSERT_EQ(o->NextType(), typeNext);
+        } else {
+          SectorRemoveObject(&s, o);
+          delete o;
+          live.erase(live.begin() + static_cast<long>(at));
+        }
+      }
+      if (step % 25 == 0) CheckLists(s, live);
+      if (HasFatalFailure()) return;
+    }
+    CheckLists(s, live);
+    for (TListObject* o : live) {
+      ASSERT_EQ(s.Find(o->MakeKey()) != nullptr, true);
+      if (o->Neighbours != nullptr) {
+        for (TListObject* n : o->Neighbours->Objects()) ASSERT_EQ(n->Position, o->Position);
+      }
+    }
+    while (!live.empty()) {
+      SectorRemoveObject(&s, live.back());
+      delete live.back();
+      live.pop_back();
+    }
+    CheckLists(s, live);
+    ASSERT_EQ(s.Head(lsY), nullptr);
+  }
+}
+
+TEST_F(World, FindComparesOwnerExceptForPlanets) {
+  TThing* planet = Put(otPlanet, 2, 50, 100, 100);
+  TThing* fleet = Put(otFleet, 3, 50, 120, 100);
+  TSector& s = *planet->Sector;
+  EXPECT_EQ(s.Find(TObjectKey::Make(otPlanet, 5, 0, 50)), planet);
+  EXPECT_EQ(s.Find(TObjectKey::Make(otFleet, 3, 0, 50)), fleet);
+  EXPECT_EQ(s.Find(TObjectKey::Make(otFleet, 4, 0, 50)), nullptr);
+  EXPECT_EQ(s.Find(TObjectKey::Make(otFleet, 3, 0, 51)), nullptr);
+}
+
+TEST_F(World, InsertingAtTheHeadKeyKeepsTheIndex) {
+  Put(otDebris, 0, 1, 10, 100);
+  Put(otDebris, 0, 2, 10, 900);
+  for (int i = 0; i < 50; ++i) Put(otDebris, 0, 10 + i, 20, 100 + 16 * i);
+  TSector& s = db->Sector(0);
+  TListObject* before[kSectorSlots];
+  std::copy(std::begin(s.Index[lsY]), std::end(s.Index[lsY]), before);
+  TThing* same = Put(otDebris, 0, 99, 30, 100);
+  EXPECT_EQ(s.Head(lsY), same);
+  for (int k = 1; k <= 100; ++k) EXPECT_EQ(s.Index[lsY][k], before[k]) << k;
+}
+
+}  // namespace
+}  // namespace WorldTest

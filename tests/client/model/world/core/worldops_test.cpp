@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "client/model/world/core/objecttable.h"
+#include "worldfixture.h"
+
+namespace WorldTest {
+namespace {
+
+TEST_F(World, ExpiryForgetsOnlyOldForeignObjectsOfExpiringKinds) {
+  // PeriodOutScr 0: the keep time is one game year (100) plus one.
+  ServerParams.ModelTime = 10000;
+  const uint32_t old = 10000 - 102;
+  struct Case {
+    uint8_t type, owner;
+    uint32_t lastUpdate;
+    bool expires;
+  };
+  const Case cases[] = {
+      {otFleet, 2, old, true},          {otFleet, 2, 10000 - 100, false}, {otFleet, 1, old, false},
+      {otDebris, 2, old, true},         {otDebris, 0, old, false},        {otMarker, 2, old, false},
+      {otWormhole, 0, old, false},      {otPlanet, 2, old, false},        {otMineField, 3, old, true},
+      {otMineralPacket, 4, old, true},
+  };
+  std::vector<TThing*> things;
+  uint32_t id = 1;
+  for (const Case& c : cases) {
+    things.push_back(Put(c.type, c.owner, id, static_cast<int32_t>(100 * id), 500, c.lastUpdate));
+    ++id;
+  }
+  UniverseState = usDatabaseClean;
+  db->ExpireOldObjects();
+  for (size_t i = 0; i < things.size(); ++i) EXPECT_EQ(things[i]->IsRemoved(), cases[i].expires) << i;
+  EXPECT_EQ(UniverseState & usDatabaseClean, 0);
+  EXPECT_EQ(UniverseState & usRedrawMap, usRedrawMap);
+
+  // A longer keep time: days x the day unit (10) x 3.
+  DefaultWorldPlayers().KeepDays = 10;
+  TThing* kept = Put(otFleet, 2, 99, 700, 700, 10000 - 250);
+  TThing* dropped = Put(otFleet, 2, 98, 800, 700, 10000 - 400);
+  db->ExpireOldObjects();
+  EXPECT_FALSE(kept->IsRemoved());
+  EXPECT_TRUE(dropped->IsRemoved());
+}
+
+TEST_F(World, AgingAndDroppingAPlayerWalkEveryObject) {
+  struct TAging : TThing {
+    using TThing::TThing;
+    void Update() override { ++Years; }
+    void DropOwner() override { Object.IdOwner = 0; }
+    int Years = 0;
+  };
+  auto put = [&](uint8_t type, uint8_t owner, uint32_t id, int32_t x) {
+    auto* t = new TAging(type);
+    t->Object.IdOwner = owner;
+    t->Object.IdName = id;
+    t->LastUpdate = 5;
+    PlaceOrMoveObject(t, {x, 4000});
+    return t;
+  };
+  TAging* planet = put(otPlanet, 3, 1, 100);
+  TAging* fleet1 = put(otFleet, 3, 2, 100);
+  TAging* fleet2 = put(otFleet, 3, 3, 4100);
+  TAging* other = put(otFleet, 2, 4, 4200);
+  db->AgeObjects();
+  EXPECT_EQ(planet->Years + fleet1->Years + fleet2->Years + other->Years, 4);
+  db->DropPlayerObjects(3);
+  EXPECT_EQ(planet->Object.IdOwner, 0);
+  EXPECT_FALSE(planet->IsRemoved());
+  EXPECT_TRUE(fleet1->IsRemoved());
+  EXPECT_TRUE(fleet2->IsRemoved());
+  EXPECT_FALSE(other->IsRemoved());
+}
+
+TEST_F(World, HidingInARadiusSpendsStepsOnlyOnVisibleObjects) {
+  TThing* planet = Put(otPlanet, 0, 1, 5000, 5000);
+  TThing* fleet = Put(otFleet, 2, 2, 5000, 5000);
+  Put(otDebris, 0, 3, 9000, 9000);  // outside the circle
+  for (int round = 0; round < 200 && !(planet->IsHidden() && fleet->IsHidden()); ++round)
+    db->HideObjectsInRadius({5000, 5100}, 150);
+  EXPECT_TRUE(planet->IsHidden());
+  EXPECT_TRUE(fleet->IsHidden());
+  EXPECT_EQ(planet->Neighbours->Flags, 0);
+  EXPECT_FALSE(db->Sector(99).Head(lsY)->IsHidden());
+}
+
+TEST_F(World, StatisticsScoreAndTableFills) {
+  struct TPlanetLike : TThing {
+    TPlanetLike() : TThing(otPlanet) {}
+    double Population() const override { return 20000; }
+    bool ScoreFigures(TPlanetScore& s) const override {
+      s.PlanetFlags = 1 | 128;
+      s.Population = 20000;
+      s.HasBuilding = true;
+      s.Factories = 30;
+      s.ShareA = 100;
+      s.ShareB = 100;
+      return true;
+    }
+  };
+  auto* own = new TPlanetLike();
+  own->Object.IdOwner = 1;
+  own->Object.IdName = 1;
+  PlaceOrMoveObject(own, {100, 100});
+  Put(otPlanet, 2, 2, 200, 100);
+  TThing* fleet = Put(otFleet, 1, 3, 300, 100);
+  fleet->Ships = 4;
+  Put(otMarker, 2, 4, 400, 100);
+  Put(otWormhole, 0, 5, 500, 100);
+
+  double figures[16] = {};
+  db->CollectStatistics(figures);
+  EXPECT_EQ(figures[0], 1);
+  EXPECT_EQ(figures[1], 20000);
+  EXPECT_EQ(figures[2], 1);
+  EXPECT_EQ(figures[9], 5);
+  EXPECT_EQ(figures[10], 1);
+  EXPECT_EQ(figures[11], 0);  // that planet reports no population
+  EXPECT_EQ(figures[15], 1);
+  EXPECT_EQ(figures[8], 1);
+
+  DefaultWorldPlayers().Race = {1000, 10, 100};
+  ServerParams.PlanetCount = 10;
+  ServerParams.MaxPlayers = 8;
+  int32_t resources = 0, balance = 0;
+  float share = 0;
+  db->GetScoreFigures(resources, share, balance);
+  // m = 20000 * 0.0001 * 100 = 200; f = 30; r = 20 + 10 * 30 * 0.1 = 50.
+  EXPECT_EQ(resources, 50);
+  EXPECT_FLOAT_EQ(share, 0.01f);  // 0.00005 * 200 * 50 / 50
+  EXPECT_EQ(balance, 1 + 2 - 1);
+
+  struct TTable : TObjectTable {
+    uint8_t View() const override { return view; }
+    void AddRow(TTableRow&& row) override { rows.push_back(std::move(row)); }
+    uint8_t view = 0;
+    std::vector<TTableRow> rows;
+  } table;
+  db->FillPlanetTable(table, false);
+  EXPECT_EQ(table.rows.size(), 1u);
+  table.view = 1;
+  db->FillPlanetTable(table, false);
+  EXPECT_EQ(table.rows.size(), 2u);
+  VisibleRect = {0, 0, 250, 250};
+  table.rows.clear();
+  db->FillOtherTable(table, true, otMarker);
+  EXPECT_TRUE(table.rows.empty());
+  db->FillOtherTable(table, false, otMarker);
+  EXPECT_EQ(table.rows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace WorldTest
