@@ -7,20 +7,23 @@
 namespace Platform {
 
 namespace {
-std::atomic<ReportHook> g_Hook{nullptr};
-}
+std::atomic<ReportHook> reportHook{nullptr};
+}  // namespace
 
-void SetReportHook(ReportHook hook) { g_Hook.store(hook); }
+void SetReportHook(ReportHook hook) { reportHook.store(hook); }
 
 void Report(const char* format, ...) {
-  const ReportHook hook = g_Hook.load();
-  if (hook == nullptr || format == nullptr) return;
-  char text[1024];
+  char buffer[kReportBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
+  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
   va_end(args);
-  hook(text);
+  ReportHook hook = reportHook.load();
+  if (hook != nullptr) {
+    hook(buffer);
+  } else {
+    std::fprintf(stderr, "%s\n", buffer);
+  }
 }
 
 }  // namespace Platform

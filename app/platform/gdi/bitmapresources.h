@@ -1,0 +1,21 @@
+// The pictures compiled into the program with Qt's resource system: bitmap
+// resources by name ("Scanner", "Markers", "Bolt", ...), matched without
+// regard to letter case, and the pictures of cursors and icons.
+#pragma once
+#include <QImage>
+
+namespace Platform {
+
+// The bitmap resource of that name, decoded; false when there is none (the
+// caller reports, as the Parts give the text for its case).
+bool LoadBitmapResource(const char* name, QImage& image);
+
+// The same, reporting "Could not load resource: <name>" when it is missing.
+bool LoadBitmapResourceReported(const char* name, QImage& image);
+
+// The picture of a cursor or icon resource with its alpha channel, and the
+// hot spot a cursor picture carries (0, 0 when none). False when missing.
+bool LoadCursorPicture(const char* name, QImage& image, int& hotX, int& hotY);
+bool LoadIconPicture(const char* name, QImage& image);
+
+}  // namespace Platform

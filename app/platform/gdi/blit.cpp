@@ -1,0 +1,143 @@
+#include "platform/gdi/blit.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+constexpr QRgb kColourBits = 0x00FFFFFF;
+constexpr QRgb kOpaque = 0xFF000000;
+
+void MakeRgb32(QImage& image) {
+  if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb Apply(RasterOp op, QRgb d, QRgb s) {
+  switch (op) {
+    case RasterOp::SrcCopy: return s | kOpaque;
+    case RasterOp::SrcAnd: return (d & s) | kOpaque;
+    case RasterOp::SrcPaint: return (d | s) | kOpaque;
+    case RasterOp::SrcInvert: return ((d ^ s) & kColourBits) | kOpaque;
+    case RasterOp::NotSrcCopy: return (~s & kColourBits) | kOpaque;
+    case RasterOp::Blackness: return kOpaque;
+    case RasterOp::Whiteness: return 0xFFFFFFFF;
+  }
+  return d;
+}
+
+const QImage& Rgb32Source(const QImage& src, QImage& converted) {
+  if (src.format() == QImage::Format_RGB32 || src.format() == QImage::Format_ARGB32) return src;
+  converted = src.convertToFormat(QImage::Format_RGB32);
+  return converted;
+}
+
+void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
+                 RasterOp op, bool keyed, QRgb key);
+
+}  // namespace
+
+void BitBlt(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy,
+            RasterOp op) {
+  StretchBlt(dst, QRect(dx, dy, w, h), src, QRect(sx, sy, w, h), op);
+}
+
+void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
+                RasterOp op) {
+  StretchCopy(dst, dstRect, src, srcRect, op, false, 0);
+}
+
+void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src,
+                           const QRect& srcRect, TColor transparent) {
+  if (transparent == clNone) {
+    StretchBlt(dst, dstRect, src, srcRect, RasterOp::SrcCopy);
+    return;
+  }
+  StretchCopy(dst, dstRect, src, srcRect, RasterOp::SrcCopy, true,
+              ToQRgb(transparent) & kColourBits);
+}
+
+namespace {
+
+void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
+                 RasterOp op, bool keyed, QRgb key) {
+  if (dst.isNull() || dstRect.width() <= 0 || dstRect.height() <= 0) return;
+  const bool needsSource = op != RasterOp::Blackness && op != RasterOp::Whiteness;
+  if (needsSource && (src.isNull() || srcRect.width() <= 0 || srcRect.height() <= 0)) return;
+  MakeRgb32(dst);
+  QImage converted;
+  const QImage& source = needsSource ? Rgb32Source(src, converted) : src;
+  const QRect visible = dstRect.intersected(dst.rect());
+  if (visible.isEmpty()) return;
+  const int64_t dw = dstRect.width();
+  const int64_t dh = dstRect.height();
+  for (int y = visible.top(); y <= visible.bottom(); ++y) {
+    QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+    int sy = 0;
+    const QRgb* in = nullptr;
+    if (needsSource) {
+      sy = srcRect.top() + static_cast<int>((y - dstRect.top()) * int64_t{srcRect.height()} / dh);
+      if (sy < 0 || sy >= source.height()) continue;
+      in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+    }
+    for (int x = visible.left(); x <= visible.right(); ++x) {
+      QRgb s = 0;
+      if (needsSource) {
+        const int sx =
+            srcRect.left() + static_cast<int>((x - dstRect.left()) * int64_t{srcRect.width()} / dw);
+        if (sx < 0 || sx >= source.width()) continue;
+        s = in[sx];
+        if (keyed && (s & kColourBits) == key) continue;
+      }
+      out[x] = Apply(op, out[x], s);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell,
+                const QRect& spriteCell) {
+  BitBlt(dst, dx, dy, maskCell.width(), maskCell.height(), sheet, maskCell.left(), maskCell.top(),
+         RasterOp::SrcAnd);
+  BitBlt(dst, dx, dy, spriteCell.width(), spriteCell.height(), sheet, spriteCell.left(),
+         spriteCell.top(), RasterOp::SrcPaint);
+}
+
+QImage ReplaceColor(const QImage& picture, TColor from, TColor to) {
+  QImage result = picture.convertToFormat(QImage::Format_RGB32);
+  const QRgb key = ToQRgb(from) & kColourBits;
+  const QRgb value = ToQRgb(to);
+  for (int y = 0; y < result.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < result.width(); ++x)
+      if ((row[x] & kColourBits) == key) row[x] = value;
+  }
+  return result;
+}
+
+QImage WithTransparentColor(const QImage& picture, TColor transparent) {
+  QImage result = picture.convertToFormat(QImage::Format_ARGB32);
+  if (transparent == clNone) return result;
+  const QRgb key = ToQRgb(transparent) & kColourBits;
+  for (int y = 0; y < result.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < result.width(); ++x)
+      if ((row[x] & kColourBits) == key) row[x] = 0;
+  }
+  return result;
+}
+
+TColor DefaultTransparentColor(const QImage& picture) {
+  if (picture.isNull()) return clNone;
+  return FromQRgb(picture.pixel(0, picture.height() - 1));
+}
+
+QImage ScaledPicture(const QImage& picture, int width, int height) {
+  if (picture.isNull() || width < 1 || height < 1) return QImage();
+  return picture.convertToFormat(QImage::Format_RGB32)
+      .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace Platform

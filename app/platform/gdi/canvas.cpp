@@ -1,0 +1,363 @@
+#include "platform/gdi/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+#include <QStringList>
+#include <vector>
+
+#include "platform/gdi/fonts.h"
+#include "platform/text/codepage.h"
+
+namespace Platform {
+
+namespace {
+
+QString FromCodePage(const char* text) {
+  return text == nullptr ? QString() : QString::fromStdString(ToUtf8(text));
+}
+
+QPainter::CompositionMode ModeFor(PenMode mode) {
+  switch (mode) {
+    case PenMode::Copy: return QPainter::CompositionMode_SourceOver;
+    case PenMode::NotCopy: return QPainter::RasterOp_NotSource;
+    case PenMode::Xor: return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::NotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    case PenMode::MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case PenMode::Merge: return QPainter::RasterOp_SourceOrDestination;
+    case PenMode::Mask: return QPainter::RasterOp_SourceAndDestination;
+    case PenMode::Not: return QPainter::RasterOp_NotDestination;
+  }
+  return QPainter::CompositionMode_SourceOver;
+}
+
+// The dash patterns of the platform's 1-pixel pens, in pixels.
+QList<qreal> DashesFor(PenStyle style) {
+  switch (style) {
+    case PenStyle::Dash: return {18, 6};
+    case PenStyle::Dot: return {3, 3};
+    case PenStyle::DashDot: return {9, 6, 3, 6};
+    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
+    default: return {};
+  }
+}
+
+Qt::BrushStyle HatchFor(BrushStyle style) {
+  switch (style) {
+    case BrushStyle::Horizontal: return Qt::HorPattern;
+    case BrushStyle::Vertical: return Qt::VerPattern;
+    case BrushStyle::FDiagonal: return Qt::FDiagPattern;
+    case BrushStyle::BDiagonal: return Qt::BDiagPattern;
+    case BrushStyle::Cross: return Qt::CrossPattern;
+    case BrushStyle::DiagCross: return Qt::DiagCrossPattern;
+    default: return Qt::SolidPattern;
+  }
+}
+
+// Lines of a text as DrawText lays them out.
+std::vector<QString> LayOut(const QString& text, uint32_t flags, int width,
+                            const QFontMetrics& metrics) {
+  std::vector<QString> lines;
+  if (text.isEmpty()) return lines;
+  if (flags & DT_SINGLELINE) {
+    QString line = text;
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    lines.push_back(line);
+    return lines;
+  }
+  QString normal = text;
+  normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  const QStringList paragraphs = normal.split(QLatin1Char('\n'));
+  for (const QString& paragraph : paragraphs) {
+    if (!(flags & DT_WORDBREAK)) {
+      lines.push_back(paragraph);
+      continue;
+    }
+    const QStringList words = paragraph.split(QLatin1Char(' '));
+    QString line;
+    bool lineStarted = false;
+    for (const QString& word : words) {
+      if (!lineStarted) {
+        line = word;
+        lineStarted = true;
+        continue;
+      }
+      const QString candidate = line + QLatin1Char(' ') + word;
+      if (metrics.horizontalAdvance(candidate) <= width || line.trimmed().isEmpty()) {
+        line = candidate;
+      } else {
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        lines.push_back(line);
+        line = word;
+      }
+    }
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TCanvas::TCanvas(QImage& picture) : m_Picture(picture) {
+  if (m_Picture.format() != QImage::Format_RGB32)
+    m_Picture = m_Picture.convertToFormat(QImage::Format_RGB32);
+}
+
+TCanvas::~TCanvas() { EndPainting(); }
+
+QImage& TCanvas::Picture() {
+  EndPainting();
+  return m_Picture;
+}
+
+QPainter& TCanvas::Painter() {
+  if (!m_pPainter) {
+    m_pPainter = std::make_unique<QPainter>(&m_Picture);
+    m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    m_pPainter->setBackgroundMode(Qt::TransparentMode);
+  }
+  return *m_pPainter;
+}
+
+void TCanvas::EndPainting() {
+  if (m_pPainter) {
+    m_pPainter->end();
+    m_pPainter.reset();
+  }
+}
+
+void TCanvas::UsePen(QPainter& painter) {
+  if (Pen.Style == PenStyle::Clear) {
+    painter.setPen(Qt::NoPen);
+    return;
+  }
+  QPen pen(ToQColor(Pen.Color));
+  if (Pen.Width <= 1) {
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    if (Pen.Style != PenStyle::Solid) pen.setDashPattern(DashesFor(Pen.Style));
+  } else {
+    pen.setWidth(Pen.Width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+  }
+  painter.setPen(pen);
+}
+
+void TCanvas::UseBrush(QPainter& painter) {
+  if (!Brush.Bitmap.isNull()) {
+    painter.setBrush(QBrush(Brush.Bitmap));
+    painter.setBrushOrigin(0, 0);
+  } else if (Brush.Style == BrushStyle::Clear) {
+    painter.setBrush(Qt::NoBrush);
+  } else {
+    painter.setBrush(QBrush(ToQColor(Brush.Color), HatchFor(Brush.Style)));
+  }
+}
+
+void TCanvas::UseMode(QPainter& painter) { painter.setCompositionMode(ModeFor(Pen.Mode)); }
+
+QFont TCanvas::CurrentFont() const {
+  return MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
+}
+
+void TCanvas::MoveTo(int x, int y) { m_PenPos = QPoint(x, y); }
+
+void TCanvas::LineTo(int x, int y) {
+  const QPoint to(x, y);
+  if (Pen.Style != PenStyle::Clear && to != m_PenPos) {
+    QPainter& painter = Painter();
+    UsePen(painter);
+    UseMode(painter);
+    painter.drawLine(m_PenPos, to);
+  }
+  m_PenPos = to;
+}
+
+void TCanvas::Polyline(const QPoint* points, int count) {
+  if (points == nullptr || count < 2) return;
+  MoveTo(points[0].x(), points[0].y());
+  for (int i = 1; i < count; ++i) LineTo(points[i].x(), points[i].y());
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  QPainter& painter = Painter();
+  UseMode(painter);
+  const bool hasBrush = !Brush.Bitmap.isNull() || Brush.Style != BrushStyle::Clear;
+  if (Pen.Style == PenStyle::Clear) {
+    // Without a pen the figure is one pixel smaller to the right and below.
+    if (hasBrush && right - left > 1 && bottom - top > 1) {
+      painter.setPen(Qt::NoPen);
+      UseBrush(painter);
+      painter.drawRect(WinRect(left, top, right - 1, bottom - 1));
+    }
+    return;
+  }
+  if (hasBrush && right - left > 2 && bottom - top > 2) {
+    painter.setPen(Qt::NoPen);
+    UseBrush(painter);
+    painter.drawRect(WinRect(left + 1, top + 1, right - 1, bottom - 1));
+  }
+  if (right - left < 1 || bottom - top < 1) return;
+  UsePen(painter);
+  painter.setBrush(Qt::NoBrush);
+  const int r = right - 1;
+  const int b = bottom - 1;
+  if (r == left || b == top) {
+    painter.drawLine(left, top, r, b);
+    return;
+  }
+  // Four sides without drawing a corner twice, so that the mix modes that
+  // invert stay exact.
+  QPolygon outline;
+  outline << QPoint(left, top) << QPoint(r, top) << QPoint(r, b) << QPoint(left, b);
+  painter.drawPolygon(outline);
+}
+
+void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+  if (right < left) std::swap(left, right);
+  if (bottom < top) std::swap(top, bottom);
+  if (right - left < 1 || bottom - top < 1) return;
+  QPainter& painter = Painter();
+  UseMode(painter);
+  UsePen(painter);
+  UseBrush(painter);
+  painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void TCanvas::FillRect(const QRect& rect) {
+  if (rect.isEmpty()) return;
+  QPainter& painter = Painter();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (!Brush.Bitmap.isNull()) {
+    painter.setBrushOrigin(0, 0);
+    painter.fillRect(rect, QBrush(Brush.Bitmap));
+  } else if (Brush.Style != BrushStyle::Clear) {
+    painter.fillRect(rect, QBrush(ToQColor(Brush.Color), HatchFor(Brush.Style)));
+  }
+}
+
+void TCanvas::FrameRect(const QRect& rect) {
+  if (rect.isEmpty()) return;
+  QPainter& painter = Painter();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QColor colour = ToQColor(Brush.Color);
+  painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), colour);
+  painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), colour);
+  painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), colour);
+  painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), colour);
+}
+
+void TCanvas::DrawFocusRect(const QRect& rect) {
+  if (rect.isEmpty()) return;
+  EndPainting();
+  auto invert = [this](int x, int y) {
+    if (x < 0 || y < 0 || x >= m_Picture.width() || y >= m_Picture.height()) return;
+    if (((x + y) & 1) != 0) return;
+    QRgb* row = reinterpret_cast<QRgb*>(m_Picture.scanLine(y));
+    row[x] ^= 0x00FFFFFF;
+  };
+  for (int x = rect.left(); x <= rect.right(); ++x) {
+    invert(x, rect.top());
+    if (rect.bottom() != rect.top()) invert(x, rect.bottom());
+  }
+  for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+    invert(rect.left(), y);
+    if (rect.right() != rect.left()) invert(rect.right(), y);
+  }
+}
+
+int TCanvas::TextWidth(const QString& text) {
+  return QFontMetrics(CurrentFont()).horizontalAdvance(text);
+}
+
+int TCanvas::TextHeight(const QString&) { return QFontMetrics(CurrentFont()).height(); }
+
+void TCanvas::TextOut(int x, int y, const QString& text) {
+  if (text.isEmpty()) return;
+  QPainter& painter = Painter();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QFont font = CurrentFont();
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  if (Brush.Style != BrushStyle::Clear)
+    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                     ToQColor(Brush.Color));
+  painter.setPen(ToQColor(Font.Color));
+  painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+int TCanvas::TextWidth(const char* text) { return TextWidth(FromCodePage(text)); }
+int TCanvas::TextHeight(const char* text) { return TextHeight(FromCodePage(text)); }
+void TCanvas::TextOut(int x, int y, const char* text) { TextOut(x, y, FromCodePage(text)); }
+int TCanvas::DrawText(const char* text, QRect& rect, uint32_t flags) {
+  return DrawText(FromCodePage(text), rect, flags);
+}
+
+int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
+  const QFont font = CurrentFont();
+  const QFontMetrics metrics(font);
+  const int lineHeight = metrics.height();
+  const std::vector<QString> lines = LayOut(text, flags, rect.width(), metrics);
+  int widest = 0;
+  for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+  const int height = lineHeight * static_cast<int>(lines.size());
+  if (flags & DT_CALCRECT) {
+    rect.setWidth(widest);
+    rect.setHeight(height);
+    return height;
+  }
+  int y = rect.top();
+  if (flags & DT_SINGLELINE) {
+    if (flags & DT_VCENTER) y = rect.top() + (rect.height() - lineHeight) / 2;
+    else if (flags & DT_BOTTOM) y = rect.top() + rect.height() - lineHeight;
+  }
+  QPainter& painter = Painter();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.setFont(font);
+  if (!(flags & DT_NOCLIP)) painter.setClipRect(rect);
+  for (const QString& line : lines) {
+    const int w = metrics.horizontalAdvance(line);
+    int x = rect.left();
+    if (flags & DT_CENTER) x = rect.left() + (rect.width() - w) / 2;
+    else if (flags & DT_RIGHT) x = rect.left() + rect.width() - w;
+    if (Brush.Style != BrushStyle::Clear && w > 0)
+      painter.fillRect(QRect(x, y, w, lineHeight), ToQColor(Brush.Color));
+    painter.setPen(ToQColor(Font.Color));
+    painter.drawText(QPoint(x, y + metrics.ascent()), line);
+    y += lineHeight;
+  }
+  painter.setClipping(false);
+  return (flags & DT_SINGLELINE) ? y - rect.top() : height;
+}
+
+void TCanvas::CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect) {
+  EndPainting();
+  StretchBlt(m_Picture, dst, source, sourceRect, CopyMode);
+}
+
+void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {
+  StretchDraw(QRect(x, y, source.width(), source.height()), source, transparent);
+}
+
+void TCanvas::StretchDraw(const QRect& dst, const QImage& source, TColor transparent) {
+  EndPainting();
+  StretchBltTransparent(m_Picture, dst, source, source.rect(), transparent);
+}
+
+void TCanvas::BrushCopy(const QRect& dst, const QImage& source, const QRect& sourceRect,
+                        TColor color) {
+  EndPainting();
+  StretchBlt(m_Picture, dst, ReplaceColor(source, color, Brush.Color), sourceRect,
+             RasterOp::SrcCopy);
+}
+
+}  // namespace Platform

@@ -1,0 +1,161 @@
+// A drawing surface with the state and figures of the Windows canvas the
+// drawing code is written for: pen (colour, style, width, mix mode), brush
+// (colour, style or 8 x 8 pattern picture), font, copy mode, and figures,
+// text and block copies over a QImage (kept in format RGB32).
+//
+// Coordinates follow the platform: a figure given as (left, top, right,
+// bottom) covers left .. right - 1 and top .. bottom - 1; a line drawn with
+// LineTo leaves out its last pixel. QRect arguments are ordinary Qt rectangles;
+// WinRect builds one from left, top, right, bottom.
+//
+// One canvas per off-screen picture (a view keeps one back buffer and draws
+// into it through its canvas); the canvas keeps a painter open between
+// figures and closes it for block copies and when the picture is taken.
+#pragma once
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gdi/blit.h"
+#include "platform/gdi/colors.h"
+
+class QPainter;
+
+namespace Platform {
+
+enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
+
+// How a pen (and the fill of a figure) combines with what is there.
+enum class PenMode {
+  Copy,         // the pen
+  NotCopy,      // NOT pen
+  Xor,          // background XOR pen
+  NotXor,       // NOT (background XOR pen): drawing the same figure twice restores the background
+  MergeNotPen,  // background OR (NOT pen)
+  Merge,        // background OR pen
+  Mask,         // background AND pen
+  Not,          // NOT background
+};
+
+enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross };
+
+struct TPen {
+  TColor Color = clBlack;
+  PenStyle Style = PenStyle::Solid;
+  int Width = 1;  // styles other than solid apply to 1-pixel pens only
+  PenMode Mode = PenMode::Copy;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  BrushStyle Style = BrushStyle::Solid;
+  // A pattern picture (8 x 8) tiled from the picture's origin; it takes the
+  // place of the colour and style while it is set.
+  QImage Bitmap;
+};
+
+struct TFontSpec {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;  // as MakeFont takes it (fonts.h)
+  TColor Color = clBlack;
+  bool Bold = false;
+  bool Italic = false;
+};
+
+// Flags of DrawText, with the values of the platform.
+constexpr uint32_t DT_LEFT = 0x0000;
+constexpr uint32_t DT_CENTER = 0x0001;
+constexpr uint32_t DT_RIGHT = 0x0002;
+constexpr uint32_t DT_VCENTER = 0x0004;  // with DT_SINGLELINE
+constexpr uint32_t DT_BOTTOM = 0x0008;   // with DT_SINGLELINE
+constexpr uint32_t DT_WORDBREAK = 0x0010;
+constexpr uint32_t DT_SINGLELINE = 0x0020;
+constexpr uint32_t DT_NOCLIP = 0x0100;
+constexpr uint32_t DT_CALCRECT = 0x0400;
+constexpr uint32_t DT_NOPREFIX = 0x0800;  // accepted; '&' is never taken as a prefix
+
+inline QRect WinRect(int left, int top, int right, int bottom) {
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+class TCanvas {
+ public:
+  // Draws into the picture, which stays owned by the caller and must outlive
+  // the canvas.
+  explicit TCanvas(QImage& picture);
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
+  // The picture with every figure so far in it.
+  QImage& Picture();
+
+  TPen Pen;
+  TBrush Brush;
+  TFontSpec Font;
+  RasterOp CopyMode = RasterOp::SrcCopy;  // of CopyRect
+
+  QPoint PenPos() const { return m_PenPos; }
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);  // from the pen position, its last pixel left out
+  void Polyline(const QPoint* points, int count);
+
+  // Outlined with the pen, filled with the brush.
+  void Rectangle(int left, int top, int right, int bottom);
+  void Ellipse(int left, int top, int right, int bottom);
+
+  // Brush only, in copy mode.
+  void FillRect(const QRect& rect);
+  // A one-pixel frame in the brush colour.
+  void FrameRect(const QRect& rect);
+  // The dotted focus frame: every other pixel of the border inverted, so a
+  // second call removes it.
+  void DrawFocusRect(const QRect& rect);
+
+  // Text in the font; its background is the brush colour unless the brush
+  // style is Clear. Texts are Unicode, or 8-bit in the current code page.
+  int TextWidth(const QString& text);
+  int TextHeight(const QString& text);
+  void TextOut(int x, int y, const QString& text);
+  int TextWidth(const char* text);
+  int TextHeight(const char* text);
+  void TextOut(int x, int y, const char* text);
+
+  // Text in a rectangle with the DT_ flags: left, centred or right-aligned
+  // lines, broken between words with DT_WORDBREAK (a word wider than the
+  // rectangle stays whole), clipped to the rectangle unless DT_NOCLIP. With
+  // DT_CALCRECT nothing is drawn and the rectangle takes the width of the
+  // widest line and the height of all lines. Answers the height of the text.
+  int DrawText(const QString& text, QRect& rect, uint32_t flags);
+  int DrawText(const char* text, QRect& rect, uint32_t flags);
+
+  // Block copy of part of a picture with CopyMode, stretched to dst.
+  void CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect);
+  // A whole picture at (x, y) or stretched to dst; with a transparent colour
+  // the pixels of that colour are left out.
+  void Draw(int x, int y, const QImage& source, TColor transparent = clNone);
+  void StretchDraw(const QRect& dst, const QImage& source, TColor transparent = clNone);
+  // Copy of part of a picture with its pixels of colour `color` replaced by
+  // the brush colour.
+  void BrushCopy(const QRect& dst, const QImage& source, const QRect& sourceRect, TColor color);
+
+  QFont CurrentFont() const;
+
+ private:
+  QPainter& Painter();
+  void EndPainting();
+  void UsePen(QPainter& painter);
+  void UseBrush(QPainter& painter);
+  void UseMode(QPainter& painter);
+
+  QImage& m_Picture;
+  std::unique_ptr<QPainter> m_pPainter;
+  QPoint m_PenPos;
+};
+
+}  // namespace Platform
