@@ -246,7 +246,6 @@ QToolButton* TFMain::ToolButton(const char* name, int top, bool toggle) {
   auto* b = new QToolButton(pnScanner);
   b->setObjectName(name);
   b->setCheckable(toggle);
-  b->setAutoRaise(true);
   b->setGeometry(4, top, 32, 24);
   b->setToolTipDuration(5000);
   return b;
@@ -719,6 +718,8 @@ void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
     auto* tabs = qobject_cast<QTabWidget*>(sheet->parentWidget() ? sheet->parentWidget()->parentWidget() : nullptr);
     if (tabs) tabs->setTabText(tabs->indexOf(sheet), Text(texts.ReadString("pnCommand", t.key, "")));
   }
+  const std::string objectTab = texts.ReadString("pnCommand", "tsActionObject", "");
+  if (!objectTab.empty()) pcActionsTab->setTabText(pcActionsTab->indexOf(tsActionObject), Text(objectTab));
   bnCmdMemo->setToolTip(Text(texts.ReadString("pnCommand", "bnCmdMemo", "")));
   if (MailForm) MailForm->LoadTexts(texts);
   if (EventsForm) EventsForm->LoadTexts(texts);
@@ -743,10 +744,8 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     for (QWidget* w : {static_cast<QWidget*>(ScannerSBHor), static_cast<QWidget*>(ScannerSBVer), SBDummy, pnCommand,
                        pnScanner})
       w->hide();
+    // The map paints black behind the intro picture.
     Scanner->unsetCursor();
-    QPalette black = Client->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    Client->setPalette(black);
     if (BackBuffer) MapView().LoadIntroImage(ImagePath("INTRO.JPG"));
     if (FormsCreated) {
       ArrangeScanner();
@@ -760,7 +759,6 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     ResetCollapse();
     MarkerEditMode = 0;
     FocusHighlight = 0;
-    Client->setPalette(QPalette());
     for (QAction* a : MainView->actions()) a->setEnabled(true);
     MainView->menuAction()->setEnabled(true);
     for (QAction* a : {MainCommandDesign, MainCommandResearch, MainCommandPlayerRelations}) a->setEnabled(true);

@@ -729,4 +729,5 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
 
 }  // namespace
 
+
 #include "main_test.moc"
