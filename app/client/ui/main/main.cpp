@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
 #include <vector>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/settings.h"
+#include "client/session/forms/universe.h"
+#include "platform/ui/controltexts.h"
 #include "platform/ui/skin.h"
 
 namespace Game {
@@ -44,6 +47,17 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   }
   FMain = this;
   SetNotifyDelivery(SendToMain, PostToMain);
+
+  // The way to the server list until the main menu is built: an item named
+  // after that window.
+  QAction* servers = menuBar()->addAction(Platform::ControlText("FServers", "_caption"));
+  servers->setObjectName("miServers");
+  connect(servers, &QAction::triggered, this, [] {
+    if (FServers == nullptr) return;
+    FServers->show();
+    FServers->raise();
+    FServers->activateWindow();
+  });
 }
 
 TFMain::~TFMain() {
