@@ -277,15 +277,17 @@ bool TFServers::OnNotify(uint8_t kind, uint8_t subKind, int32_t) {
       if (Servers == nullptr) return true;
       // The list is read once; a second fill shows what is already loaded.
       if (Servers->First() == nullptr) Servers->Load();
-      const QSignalBlocker quiet(SvrList);
-      SvrList->clear();
       TString current;
-      for (TIServer* entry = Servers->First(); entry != nullptr; entry = entry->Next()) {
-        if (entry->Deleted != 0) continue;
-        auto* row = new QTreeWidgetItem(QStringList{Q(entry->SvrName), Q(entry->Address), Q(entry->LastStatus)});
-        SetRowRequest(row, rrNone);
-        SvrList->addTopLevelItem(row);
-        if (entry->IsCurrent()) current = entry->SvrName;
+      {
+        const QSignalBlocker quiet(SvrList);
+        SvrList->clear();
+        for (TIServer* entry = Servers->First(); entry != nullptr; entry = entry->Next()) {
+          if (entry->Deleted != 0) continue;
+          auto* row = new QTreeWidgetItem(QStringList{Q(entry->SvrName), Q(entry->Address), Q(entry->LastStatus)});
+          SetRowRequest(row, rrNone);
+          SvrList->addTopLevelItem(row);
+          if (entry->IsCurrent()) current = entry->SvrName;
+        }
       }
       ClearGameInfo();
       RefreshButtons(0, current.IsEmpty() ? nullptr : current.c_str());

@@ -404,6 +404,25 @@ TEST_F(ServerWindowTest, RepairWritesThePlayerFileAndAsksForTheData) {
   EXPECT_STREQ(m_List.FindByName("Alpha")->GamePath.c_str(), (m_Root.Data() + "/1F").c_str());
 }
 
+TEST_F(ServerWindowTest, TheCurrentServerIsSelectedAndItsGameOpenedAtStart) {
+  Platform::TIniFile file(m_Root.List());
+  file.WriteInteger("Head", "Servers", 2);
+  file.WriteInteger("Head", "Current", 1);
+  file.WriteString("Server0", "SvrName", "Other");
+  file.WriteString("Server1", "SvrName", "Alpha");
+  file.WriteString("Server1", "Address", "alpha:1");
+  file.WriteString("Server1", "GamePath", GameFolder());
+  Window();
+  ASSERT_EQ(Window().SvrList->selectedItems().size(), 1);
+  EXPECT_EQ(Window().SvrList->selectedItems().first()->text(0).toStdString(), "Alpha");
+  EXPECT_EQ(Window().eSvrName->text().toStdString(), "Alpha");
+  EXPECT_EQ(Window().eAddress->text().toStdString(), "alpha:1");
+  ASSERT_NE(Universe, nullptr);
+  EXPECT_STREQ(Universe->Server()->SvrName.c_str(), "Alpha");
+  EXPECT_EQ(GServer, nullptr);  // opened without connecting
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
+}
+
 TEST_F(ServerWindowTest, DeleteAsksAndEscapeCloses) {
   AddEntry("Alpha");
   Select({"Alpha"});
