@@ -18,6 +18,7 @@
 #include "client/foundation/startup/startup.h"
 #include "client/session/forms/universe.h"
 #include "client/session/servers.h"
+#include "client/session/universe.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/pqueue.h"
@@ -191,7 +192,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
 
       {
         TWaitCursor wait;
-        // An open game session would be deleted here, before the server list.
+        // The open game session goes before the server list it points into.
+        delete Universe;
         delete servers;
         servers = nullptr;
         delete backBuffer;

@@ -37,6 +37,8 @@ namespace Platform {
 class TIniFile;
 }
 
+#include "platform/ui/notifyevent.h"
+
 namespace Game {
 
 class TDockedWindow;
@@ -44,23 +46,8 @@ class TObject;
 class TScannerBox;
 class TStatusPanels;
 
-// The model notification (message 1795) as a Qt event: the first parameter is
-// kind | sub-kind << 8, the second the value (pointer-sized).
-class TNotifyEvent : public QEvent {
- public:
-  static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 1795);
-
-  TNotifyEvent(uint32_t param, intptr_t value) : QEvent(Type), m_Param(param), m_Value(value) {}
-
-  uint32_t Param() const { return m_Param; }
-  uint8_t Kind() const { return static_cast<uint8_t>(m_Param); }
-  uint8_t SubKind() const { return static_cast<uint8_t>(m_Param >> 8); }
-  intptr_t Value() const { return m_Value; }
-
- private:
-  uint32_t m_Param;
-  intptr_t m_Value;
-};
+// The model notification as a Qt event (defined where every window can see it).
+using TNotifyEvent = Platform::TNotifyEvent;
 
 // The windows the main window forwards each notification to, in this order.
 extern const char* const NotifiedWindows[8];
