@@ -2,10 +2,23 @@
 
 #include <cstring>
 
+#include "platform/secret/secretstore.h"
+
 namespace Game {
 
-TProtectSecret ProtectSecretHook = nullptr;
-TUnprotectSecret UnprotectSecretHook = nullptr;
+namespace {
+
+bool PlatformProtect(const std::string& clear, std::string& stored) { return Platform::ProtectSecret(clear, stored); }
+
+bool PlatformUnprotect(const std::string& stored, std::string& clear) {
+  return Platform::UnprotectSecret(stored, clear) == Platform::StoredSecret::Protected;
+}
+
+}  // namespace
+
+// The user's own store; tests put a store of their own in its place.
+TProtectSecret ProtectSecretHook = PlatformProtect;
+TUnprotectSecret UnprotectSecretHook = PlatformUnprotect;
 
 TStoredSecret ReadStoredSecret(const std::string& stored, std::string& clear) {
   clear.clear();

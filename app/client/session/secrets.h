@@ -2,9 +2,9 @@
 // entry, the race password of a race file) are written only in the protected
 // form of the per-user secret store, never as clear text.
 //
-// The store is connected through two hooks; while they are null no secret can
-// be protected, so a writer leaves the secret out of the file rather than write
-// it in clear. A stored value carries the prefix kProtectedPrefix before the
+// The store is reached through two hooks, the user's own store by default;
+// while they are null no secret can be protected, so a writer leaves the secret
+// out of the file rather than write it in clear. A stored value carries the prefix kProtectedPrefix before the
 // store's own text, so that a clear value left by an older file is told apart
 // from a protected one without the store.
 #pragma once

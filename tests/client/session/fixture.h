@@ -32,6 +32,8 @@ class RootFolder {
     std::filesystem::create_directories(Data());
     for (int i = 0; i < Game::lblSvrStatusCount; ++i) Game::lblSvrStatusF[i] = ("Status" + std::to_string(i)).c_str();
     for (int i = 0; i < Game::lblNetErrorCount; ++i) Game::lblNetErrorF[i] = ("NetError" + std::to_string(i)).c_str();
+    m_Protect = Game::ProtectSecretHook;
+    m_Unprotect = Game::UnprotectSecretHook;
     Game::ProtectSecretHook = FakeProtect;
     Game::UnprotectSecretHook = FakeUnprotect;
   }
@@ -39,8 +41,8 @@ class RootFolder {
     Game::RootPath = "";
     Game::LangPath = "";
     Game::GamePath = "";
-    Game::ProtectSecretHook = nullptr;
-    Game::UnprotectSecretHook = nullptr;
+    Game::ProtectSecretHook = m_Protect;
+    Game::UnprotectSecretHook = m_Unprotect;
     for (auto& text : Game::lblSvrStatusF) text = "";
     for (auto& text : Game::lblNetErrorF) text = "";
   }
@@ -48,6 +50,10 @@ class RootFolder {
   std::string List() const { return Data() + "/SERVERS.INI"; }
 
   TestSupport::TempDir root;
+
+ private:
+  Game::TProtectSecret m_Protect;
+  Game::TUnprotectSecret m_Unprotect;
 };
 
 }  // namespace SessionTest
