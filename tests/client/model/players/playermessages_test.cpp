@@ -314,3 +314,23 @@ TEST(PlayerMessages, UModeSchedulesAViewRequestWhenRequestsResume) {
     EXPECT_EQ(game.Self().PeriodOutScr, 45);
   }
 }
+
+// The shipped event texts give every argument of the events of players and
+// research a place.
+class ShippedMailTemplates : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedMailTemplates, UseEveryArgument) {
+  const TString oldLang = LangPath;
+  LangPath = (std::string(ORVANE_PROGRAM_DIR) + "/TEXT/" + GetParam()).c_str();
+  const std::pair<int, int> events[] = {{0, 1},   {1, 1},   {3, 3},   {4, 3},   {5, 3},   {6, 3},  {108, 1},
+                                        {109, 1}, {110, 2}, {112, 1}, {113, 2}, {114, 2}, {115, 2}};
+  const char* const args[3] = {"<1>", "<2>", "<3>"};
+  for (const auto& [number, count] : events) {
+    const std::string text = FormatMailTemplate(number, args, count).c_str();
+    for (int k = 0; k < count; ++k) EXPECT_NE(text.find(args[k]), std::string::npos) << number << " " << k;
+    EXPECT_EQ(text.find("{PM"), std::string::npos) << number;
+  }
+  LangPath = oldLang;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedMailTemplates, ::testing::Values("ENG", "RUS"));
