@@ -7,6 +7,7 @@
 
 #include "client/foundation/config/serverparams.h"
 #include "client/model/players/playerfixture.h"
+#include "client/model/players/playertables.h"
 
 using namespace Game;
 
@@ -238,4 +239,45 @@ TEST(Players, DisplayNamesDropAndFilters) {
   EXPECT_EQ(dropped, std::vector<uint8_t>{2});
   PlayersSession.RequestMainClose = nullptr;
   PlayersWorld.DropPlayerObjects = nullptr;
+}
+
+TEST(Players, ScoreAndRelationsRows) {
+  ModelTest::SmallGame game({});
+  YearGame year;  // 400 ticks a year
+  std::strcpy(game.Self().RaceName, "Humans");
+  std::strcpy(game.Other().RaceName, "Vorn");
+  game.players->SetPlayer(std::make_unique<TPlayer>(3));
+  std::vector<TTableRow> rows;
+  FillScoreTable(*game.players, rows);
+  EXPECT_TRUE(rows.empty());  // the own player has not reported
+
+  game.Self().RankTotal = 3;
+  game.Self().AddScoreHistory(Report(700, 6.0f, 1));
+  game.Other().AddScoreHistory(Report(700, 0.2f, 2));
+  game.players->Player(3)->AddScoreHistory(Report(300, 1.0f, 3));  // older: no row
+  FillScoreTable(*game.players, rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[0][0].Text.c_str(), "*#1 Humans");
+  EXPECT_STREQ(rows[1][0].Text.c_str(), "#2 Vorn");
+  EXPECT_STREQ(rows[0][8].Text.c_str(), "8");  // 6 x 400 / 300
+  EXPECT_EQ(rows[1][8].Value, 1.0);             // never below 1
+  EXPECT_STREQ(rows[1][12].Text.c_str(), "2/3");
+  EXPECT_EQ(rows[1][12].Value, 2.0);
+
+  rows.clear();
+  game.Other().Flags |= plOnline;
+  game.Other().DiplomacyFlags = 0x02;
+  game.Other().Relation = prAllied;
+  game.players->Player(3)->Time = 0;
+  game.players->Player(3)->History[0].Rank = 0;
+  FillRelationsTable(*game.players, rows);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[0][1].Text.c_str(), "+Vorn ()");
+  EXPECT_EQ(rows[0][2].Value, prAllied);
+  EXPECT_EQ(rows[0][5].Value, 2.0);
+  EXPECT_EQ(rows[0][8].Value, 1.0);  // refuses maps
+  EXPECT_EQ(rows[0][7].Value, 0.0);
+  EXPECT_STREQ(rows[1][1].Text.c_str(), "\xA0 ()");  // offline: a no-break space
+  EXPECT_STREQ(rows[1][3].Text.c_str(), "");  // never reported: no span
+  EXPECT_EQ(rows[1][5].Value, 2147483647.0);
 }
