@@ -20,11 +20,13 @@ constexpr uint32_t KeyWord(uint8_t type, uint8_t owner, uint32_t sector) {
 class Message {
  public:
   Message& U8(uint8_t v) { m_Out.U8(v); return *this; }
+  Message& I8(int8_t v) { m_Out.I8(v); return *this; }
   Message& U16(uint16_t v) { m_Out.U16(v); return *this; }
   Message& I16(int16_t v) { m_Out.I16(v); return *this; }
   Message& U32(uint32_t v) { m_Out.U32(v); return *this; }
   Message& I32(int32_t v) { m_Out.I32(v); return *this; }
   Message& F32(float v) { m_Out.F32(v); return *this; }
+  Message& F64(double v) { m_Out.F64(v); return *this; }
   Message& Bytes(const std::vector<uint8_t>& bytes) { m_Out.Bytes(bytes.data(), bytes.size()); return *this; }
   Message& Zeros(size_t n) { m_Out.Zeros(n); return *this; }
   // A text and its terminating NUL.
