@@ -39,9 +39,9 @@ bool IsPlainPassword(const std::string& value) {
 }
 
 std::string PasswordFromIni(const std::string& value) {
-  if (IsPlainPassword(value)) return value;
   std::string clear;
-  if (UnprotectSecretHook == nullptr || !UnprotectSecretHook(value, clear) || !IsPlainPassword(clear)) return {};
+  const TStoredSecret kind = ReadStoredSecret(value, clear);
+  if ((kind != TStoredSecret::Protected && kind != TStoredSecret::Clear) || !IsPlainPassword(clear)) return {};
   return clear;
 }
 
@@ -49,8 +49,7 @@ bool WritePlayerPassword(const std::string& path, const char* password) {
   Platform::TIniFile ini(path);
   const std::string clear = CleanServerText(password, 8);
   std::string sealed;
-  if (ProtectSecretHook != nullptr && ProtectSecretHook(clear, sealed) && !sealed.empty() &&
-      !IsPlainPassword(sealed)) {
+  if (!clear.empty() && ProtectStoredSecret(clear, sealed) && !sealed.empty()) {
     return ini.WriteString(Step1, "Password", sealed);
   }
   // Never in the clear: an older clear value goes too.

@@ -9,8 +9,6 @@ namespace Game {
 TPlayersWorldHooks PlayersWorld;
 TPlayersSessionHooks PlayersSession;
 TTemplateHooks TemplateHooks;
-bool (*ProtectSecretHook)(const std::string&, std::string&) = nullptr;
-bool (*UnprotectSecretHook)(const std::string&, std::string&) = nullptr;
 
 namespace {
 TUserMailSink* g_pMailSink = nullptr;

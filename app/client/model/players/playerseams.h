@@ -10,6 +10,7 @@
 // u8 receiver (the own number; 254 all; 255 broadcast), char[500] text
 // (zero-filled, at most 499 characters).
 #pragma once
+#include "client/foundation/config/secrets.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,11 +96,6 @@ struct TPQTemplateFree {
 };
 using TPQTemplatePtr = std::unique_ptr<TPQTemplate, TPQTemplateFree>;
 
-// The per-user secret store. Protect turns a secret into a form only the same
-// user account can turn back; Unprotect reverses it. Both answer false when
-// they cannot. Unset, a password is never written anywhere.
-extern bool (*ProtectSecretHook)(const std::string& clear, std::string& sealed);
-extern bool (*UnprotectSecretHook)(const std::string& sealed, std::string& clear);
 
 // Files an event of the players model: when the template's switch is on, the
 // record (its template, object flag and key or region already set) gets the

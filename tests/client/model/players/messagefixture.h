@@ -52,6 +52,8 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
     race.StarMapId = 0x1234;
     ::Game::PlayersSession.GameRace = &race;
     ::Game::SetUserMailSink(this);
+    m_Protect = ::Game::ProtectSecretHook;
+    m_Unprotect = ::Game::UnprotectSecretHook;
     ::Game::ProtectSecretHook = &FakeProtect;
     ::Game::UnprotectSecretHook = &FakeUnprotect;
     ::Game::UniverseState = 0;
@@ -60,8 +62,8 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
     std::fill(std::begin(::Game::EventSwitches), std::end(::Game::EventSwitches), 1);
   }
   ~MessageGame() override {
-    ::Game::ProtectSecretHook = nullptr;
-    ::Game::UnprotectSecretHook = nullptr;
+    ::Game::ProtectSecretHook = m_Protect;
+    ::Game::UnprotectSecretHook = m_Unprotect;
     ::Game::SetUserMailSink(nullptr);
     ::Game::PlayersSession = ::Game::TPlayersSessionHooks();
     ::Game::PlayersWorld = ::Game::TPlayersWorldHooks();
@@ -93,6 +95,8 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
  private:
   TestSupport::TempDir m_Game;
   ::Game::TString m_OldGamePath;
+  ::Game::TProtectSecret m_Protect = nullptr;
+  ::Game::TUnprotectSecret m_Unprotect = nullptr;
 };
 
 }  // namespace ModelTest
