@@ -58,6 +58,15 @@ class Message {
     return ListObjectRecord(x, y, type, flags | 0x02, owner, idName, lastUpdate, memo).U16(heading).U8(warp);
   }
 
+  // One item of a production-queue message: u8 Id, u16 Code, i16 Remaining,
+  // i16 Total, then the 16 parameter bytes (four f32 invested amounts).
+  Message& QueueItem(uint8_t id, uint16_t code, int16_t remaining, int16_t total,
+                     const float invested[4] = nullptr) {
+    U8(id).U16(code).I16(remaining).I16(total);
+    for (int i = 0; i < 4; ++i) F32(invested ? invested[i] : 0.0f);
+    return *this;
+  }
+
   // The header of one sector in the objects part of the local database.
   Message& SectorHeader(int32_t column, int32_t row, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                         uint32_t planets, uint32_t records) {
