@@ -67,6 +67,19 @@ class Message {
     return *this;
   }
 
+  // A waypoint as the server sends it (the task's server record follows):
+  // Id, Warp, the target's key and position, the task type.
+  Message& WireWayPoint(uint8_t id, uint8_t warp, uint32_t keyWord, uint32_t idName, int32_t x, int32_t y,
+                        uint8_t taskType) {
+    return U8(id).U8(warp).U32(keyWord).U32(idName).Position(x, y).U8(taskType);
+  }
+  // A ship group of an own fleet's record: design, count, the damage values.
+  Message& ShipGroup(uint8_t design, uint8_t count, const std::vector<float>& damage = {}) {
+    U8(design).U8(count).U8(static_cast<uint8_t>(damage.size()));
+    for (float d : damage) F32(d);
+    return *this;
+  }
+
   // The header of one sector in the objects part of the local database.
   Message& SectorHeader(int32_t column, int32_t row, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                         uint32_t planets, uint32_t records) {

@@ -43,6 +43,7 @@
 #include "client/model/players/playerdesigns.h"
 #include "client/model/players/playerseams.h"
 #include "client/model/players/playertechnology.h"
+#include "client/model/players/pqtemplate.h"
 #include "client/model/players/racedefinition.h"
 
 namespace Game {
@@ -54,9 +55,7 @@ constexpr uint32_t ScoreValueCount = 11;
 constexpr uint32_t ScoreHistoryLength = 100;
 constexpr uint32_t ScoreEntrySize = 49;
 constexpr uint32_t PlayerRecordSize = 4981;
-constexpr uint32_t TemplateSlotCount = 8;
-// Slots the server may set; the others are kept on this client only.
-constexpr uint32_t ServerTemplateSlots = 6;
+constexpr uint32_t TemplateSlotCount = TemplateSlots;
 constexpr uint32_t TaskTemplateSize = 66;
 
 // Player flag bits.
