@@ -1,14 +1,35 @@
 #include "client/model/players/playerseams.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/model/players/pqtemplate.h"
 
 namespace Game {
 
 TPlayersWorldHooks PlayersWorld;
 TPlayersSessionHooks PlayersSession;
-TTemplateHooks TemplateHooks;
+
+namespace {
+
+TPQTemplate* LoadTemplate(TByteReader& in) {
+  auto t = std::make_unique<TPQTemplate>();
+  return t->Load(in) ? t.release() : nullptr;
+}
+
+TPQTemplate* UnpackTemplate(TByteReader& in) {
+  auto t = std::make_unique<TPQTemplate>();
+  return t->Unpack(in) ? t.release() : nullptr;
+}
+
+void SaveTemplate(const TPQTemplate& slot, TByteWriter& out) { slot.Save(out); }
+void FreeTemplate(TPQTemplate* slot) { delete slot; }
+
+}  // namespace
+
+// The production templates themselves; tests may put stand-ins in their place.
+TTemplateHooks TemplateHooks{LoadTemplate, UnpackTemplate, SaveTemplate, FreeTemplate};
 
 namespace {
 TUserMailSink* g_pMailSink = nullptr;

@@ -67,7 +67,7 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
     ::Game::SetUserMailSink(nullptr);
     ::Game::PlayersSession = ::Game::TPlayersSessionHooks();
     ::Game::PlayersWorld = ::Game::TPlayersWorldHooks();
-    ::Game::TemplateHooks = ::Game::TTemplateHooks();
+    ::Game::TemplateHooks = m_Templates;
     ::Game::GamePath = m_OldGamePath;
     ::Game::UniverseState = 0;
   }
@@ -95,6 +95,7 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
  private:
   TestSupport::TempDir m_Game;
   ::Game::TString m_OldGamePath;
+  ::Game::TTemplateHooks m_Templates = ::Game::TemplateHooks;
   ::Game::TProtectSecret m_Protect = nullptr;
   ::Game::TUnprotectSecret m_Unprotect = nullptr;
 };

@@ -281,3 +281,28 @@ TEST(Players, ScoreAndRelationsRows) {
   EXPECT_STREQ(rows[1][3].Text.c_str(), "");  // never reported: no span
   EXPECT_EQ(rows[1][5].Value, 2147483647.0);
 }
+
+// The own player's production templates are the production model's own: a
+// template the server sends is kept, saved and read back byte for byte.
+TEST(Players, ProductionTemplatesTravelWithTheOwnPlayer) {
+  using ModelTest::Tech;
+  ModelTest::SmallGame game({Tech(0, 0, ModelTest::HullRecord(0, {{1, 4}}))});
+  ASSERT_TRUE(game.loaded);
+  // Only the remainder, two entries: 5 of item (2, 1) and one alias entry with its letter.
+  const std::vector<uint8_t> wire{1, 2, 2, 1, 5, 0, 18, qiAliasEntry, 1, 0, 'C'};
+  TPQTemplatePtr slot(new TPQTemplate());
+  TByteReader in(wire);
+  ASSERT_TRUE(slot->Unpack(in));
+  game.Self().Templates[3] = std::move(slot);
+  const std::vector<uint8_t> part = Saved(*game.players);
+
+  TPlayers loaded;
+  TByteReader back(part);
+  ASSERT_TRUE(loaded.Load(back, Version));
+  auto* self = static_cast<TSelfPlayer*>(loaded.Player(1));
+  ASSERT_NE(self->Templates[3], nullptr);
+  EXPECT_EQ(self->Templates[3]->Count(), 2);
+  EXPECT_TRUE(self->Templates[3]->Equals(*game.Self().Templates[3]));
+  EXPECT_EQ(self->Templates[2], nullptr);
+  EXPECT_EQ(Saved(loaded), part);
+}
