@@ -1,6 +1,7 @@
 #include "client/model/world/worldclasses.h"
 
 #include "client/model/world/core/object.h"
+#include "client/model/world/battles/battle.h"
 #include "client/model/world/fleets/fleet.h"
 
 namespace Game {
@@ -10,6 +11,7 @@ void InstallWorldClasses() {
   // are added; a type without a class yields no object, so a message for it is
   // refused and a database holding one does not load.
   SetObjectCreator(otFleet, CreateFleet);
+  SetObjectCreator(otBattle, CreateBattle);
 }
 
 }  // namespace Game
