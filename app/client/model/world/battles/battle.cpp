@@ -1,4 +1,5 @@
 #include "client/model/world/battles/battle.h"
+#include "client/foundation/config/interfsettings.h"
 
 #include <cstdio>
 #include <memory>
@@ -72,7 +73,7 @@ void TBattle::CountParticipants() {
 void TBattle::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   const TWorldPlayers& players = WorldPlayers();
-  if (ScannerFilters.RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
+  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
     Object.Flags |= ofHidden;
 }
 
