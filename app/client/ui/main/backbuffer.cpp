@@ -223,6 +223,7 @@ void TBackBuffer::SetZoom(int32_t index) {
   if (index < 0 || index >= kZoomSteps) return;
   IdxZoom = index;
   Scale = ZoomTable[index];
+  MapCanvas.Scale = Scale;  // pixels of map points mean this zoom from now on
   if (OnZoomChanged) OnZoomChanged(index);
   TObject* focus = MapFocus;
   const bool keep = focus != nullptr && CommonSet(csAutoFocus) && MapSession != nullptr &&

@@ -12,11 +12,11 @@ namespace MapTest {
 namespace {
 
 TEST_F(Map, ZoomTableFollowsTheLightYearAndTheMapScale) {
-  // base = 600 / (sqrt(49) x 100 x 7) = 600 / 4900
+  // base = 600 / (sqrt(4900) x 10 x 7) = 600 / 4900
   const double base = 600.0 / 4900.0;
   const double factors[11] = {0.08, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0, 8.0, 36.0};
   for (int i = 0; i < 11; ++i) EXPECT_DOUBLE_EQ(view->ZoomTable[i], base * factors[i]) << i;
-  EXPECT_DOUBLE_EQ(view->ZoomTable[11], 6.0);
+  EXPECT_DOUBLE_EQ(view->ZoomTable[11], 60.0);
   EXPECT_DOUBLE_EQ(view->ScrollUnit, 10000.0 / 32766);
   EXPECT_DOUBLE_EQ(view->Scale, view->ZoomTable[6]);  // the default zoom index
 
@@ -26,7 +26,7 @@ TEST_F(Map, ZoomTableFollowsTheLightYearAndTheMapScale) {
   ServerParams.MapScale = 0;
   view->EndIntro();
   EXPECT_EQ(view->ZoomTable[3], 0.0);
-  EXPECT_DOUBLE_EQ(view->ZoomTable[11], 6.0);
+  EXPECT_DOUBLE_EQ(view->ZoomTable[11], 60.0);
 }
 
 TEST_F(Map, AMapNarrowerThanThePaintBoxIsCutAndShowsNoScrollBars) {
@@ -50,7 +50,7 @@ TEST_F(Map, AMapNarrowerThanThePaintBoxIsCutAndShowsNoScrollBars) {
   EXPECT_EQ(r.right, 9999);
   EXPECT_EQ(r.bottom, 9999);
 
-  // At 600 pixels per light year both bars show, take their room from the
+  // At 600 pixels per light year (60 per unit) both bars show, take their room from the
   // buffer and carry the view in scroll units.
   session.TMapSession::SetViewRect({5000, 5000, 5000, 5000});
   view->SetZoom(11);
@@ -60,7 +60,7 @@ TEST_F(Map, AMapNarrowerThanThePaintBoxIsCutAndShowsNoScrollBars) {
   EXPECT_EQ(hor->geometry(), QRect(0, 284, 384, 16));
   EXPECT_EQ(ver->geometry(), QRect(384, 0, 16, 284));
   const TRect v = session.ViewRect();
-  EXPECT_EQ(v.right - v.left, static_cast<int32_t>(383 / 6.0));
+  EXPECT_EQ(v.right - v.left, static_cast<int32_t>(383 / 60.0));
   EXPECT_EQ(v.left, view->Origin.x);
   const double unit = view->ScrollUnit;
   const int32_t extent = v.right - v.left + 1;
@@ -115,12 +115,13 @@ TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
     view->SetZoom(9);
     const TRect r = session.ViewRect();
     const TPoint centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    // Truncations move the centre by a unit or two.
     if (sets == 1) {
-      EXPECT_NEAR(centre.x, 5100, 3);  // truncations move the centre by a unit or two
-      EXPECT_NEAR(centre.y, 5050, 3);  // truncations move the centre by a unit or two
+      EXPECT_NEAR(centre.x, 5100, 3);
+      EXPECT_NEAR(centre.y, 5050, 3);
     } else {
-      EXPECT_NEAR(centre.x, 5000, 3);  // truncations move the centre by a unit or two
-      EXPECT_NEAR(centre.y, 5000, 3);  // truncations move the centre by a unit or two
+      EXPECT_NEAR(centre.x, 5000, 3);
+      EXPECT_NEAR(centre.y, 5000, 3);
     }
     EXPECT_EQ(MapFocus, &focus);  // the focus itself stays
   }

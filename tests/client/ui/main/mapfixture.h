@@ -1,5 +1,5 @@
-// The star map for the view and drawing tests: a 10000-unit map (100 light
-// years of 100 units) in 10 x 10 sectors, the world classes installed, players
+// The star map for the view and drawing tests: a 10000-unit map (1000 light
+// years of 10 units) in 10 x 10 sectors, the world classes installed, players
 // 1 (self), 2 (allied), 3 (neutral) and 4 (hostile), the shipped pictures, a
 // view of 400 x 300 pixels and a session that counts its view requests.
 // ProbeObject stands in for planets and fleets: it paints a 3 x 3 square of its
@@ -76,10 +76,10 @@ class Map : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
     ResetServerParams();
-    ServerParams.UniverseSize = 100;
-    ServerParams.UnitsPerYear = 100;
+    ServerParams.UniverseSize = 1000;
+    ServerParams.UnitsPerYear = 10;
     ServerParams.SectorCount = 100;
-    ServerParams.MapScale = 49;
+    ServerParams.MapScale = 4900;
     for (uint32_t& unit : ServerParams.TimeUnits) unit = 10;
     ServerParams.ModelTime = 1000;
     ASSERT_TRUE(DeriveGameConstants());
