@@ -31,10 +31,15 @@ namespace {
 
 constexpr size_t kTextLimit = 2047;  // the pop-up's buffer holds 2048 bytes with its end
 
-// Appends one part; the parts of kinds 0 to 4 and 10 are joined by blanks.
-void Join(std::string& out, const TString& part) {
-  if (!out.empty()) out += ' ';
-  out += part.c_str();
+// The parts of kinds 0 to 4 and 10, joined by blanks; an empty part still
+// brings its blank.
+struct TParts {
+  std::string text;
+  int count = 0;
+};
+void Join(TParts& out, const TString& part) {
+  if (out.count++ > 0) out.text += ' ';
+  out.text += part.c_str();
 }
 
 // A template with its built-in text; an empty template gives an empty part.
@@ -51,7 +56,7 @@ std::string Line(const char* format, const Args&... args) {
   return buffer;
 }
 
-void ComposePopulation(std::string& out, const THintFacts& f, const THintTexts& t) {
+void ComposePopulation(TParts& out, const THintFacts& f, const THintTexts& t) {
   const THintPlanet& p = f.Planet;
   const uint32_t pop = p.Population;
   const int32_t hab = p.Habitability > 0 && p.Habitability < 5 ? 5 : p.Habitability;
@@ -91,7 +96,7 @@ void ComposePopulation(std::string& out, const THintFacts& f, const THintTexts& 
   }
 }
 
-void ComposeBuildings(std::string& out, int32_t kind, const THintFacts& f, const THintTexts& t) {
+void ComposeBuildings(TParts& out, int32_t kind, const THintFacts& f, const THintTexts& t) {
   const THintPlanet& p = f.Planet;
   if (!p.HasBuilding) return;
   const bool mines = kind == hkMines;
@@ -104,7 +109,7 @@ void ComposeBuildings(std::string& out, int32_t kind, const THintFacts& f, const
   if (n > m) Join(out, mines ? Fill(t.WorkMine, "Only %d are worked.", m) : Fill(t.WorkFact, "Only %d are worked.", m));
 }
 
-void ComposeResources(std::string& out, const THintFacts& f, const THintTexts& t) {
+void ComposeResources(TParts& out, const THintFacts& f, const THintTexts& t) {
   const THintPlanet& p = f.Planet;
   if (!p.HasBuilding) return;
   const THintRace& r = f.Race;
@@ -127,7 +132,7 @@ void ComposeResources(std::string& out, const THintFacts& f, const THintTexts& t
   else Join(out, Fill(t.WorkRes1, "%d go to the share, %d to building and %d to research.", r1, r3, r2));
 }
 
-void ComposeEnvironment(std::string& out, int32_t i, const THintFacts& f, const THintTexts& t) {
+void ComposeEnvironment(TParts& out, int32_t i, const THintFacts& f, const THintTexts& t) {
   if (i < 0 || i > 2) return;
   const THintPlanet& p = f.Planet;
   const int32_t cur = p.Environment[i];
@@ -277,14 +282,15 @@ std::string FormatEnvironmentValue(int32_t index, int32_t parameter) {
 THintText ComposeHint(int32_t kind, int32_t index, const THintFacts& facts, const THintTexts& texts,
                       const std::function<QSize(const std::string&)>& measure) {
   THintText result;
+  TParts parts;
   TLines lines;
   lines.measure = &measure;
   switch (kind) {
-    case hkPopulation: ComposePopulation(result.Text, facts, texts); break;
+    case hkPopulation: ComposePopulation(parts, facts, texts); break;
     case hkMines:
-    case hkFactories: ComposeBuildings(result.Text, kind, facts, texts); break;
-    case hkResources: ComposeResources(result.Text, facts, texts); break;
-    case hkEnvironment: ComposeEnvironment(result.Text, index, facts, texts); break;
+    case hkFactories: ComposeBuildings(parts, kind, facts, texts); break;
+    case hkResources: ComposeResources(parts, facts, texts); break;
+    case hkEnvironment: ComposeEnvironment(parts, index, facts, texts); break;
     case hkMinerals: ComposeMinerals(lines, index, facts, texts); break;
     case hkPlayer:
     case hkPlayerNumber: ComposePlayer(lines, facts, texts, facts.Player.Number); break;
@@ -294,9 +300,10 @@ THintText ComposeHint(int32_t kind, int32_t index, const THintFacts& facts, cons
         if (g.Known) lines.Add(Line("%s - %d\n", g.DesignName.c_str(), g.Count));
       break;
     case hkDamage: ComposeDamage(lines, index, facts, texts); break;
-    case hkRealTime: Join(result.Text, Line("%s: %s", lblTimeRT.c_str(), FormatRealTime(facts.Value)).c_str()); break;
+    case hkRealTime: Join(parts, Line("%s: %s", lblTimeRT.c_str(), FormatRealTime(facts.Value)).c_str()); break;
     default: break;
   }
+  result.Text = parts.text;
   if (kind >= hkMinerals && kind <= hkDamage) {
     result.Text = lines.text;
     result.Width = lines.width;
