@@ -151,7 +151,7 @@ void DrawSectorPaths(TSector& sector) {
   if (KindShown(0x10) && MapRoutes != nullptr) {
     std::vector<TRouteWayPoint> points;
     ForType(sector, otFleet, [&](TListObject* fleet) {
-      if (fleet->Object.IdOwner != self || fleet == SelectedObject || fleet->VisibleShips() <= 0) return;
+      if (fleet->Object.IdOwner != self || fleet == SelectedOwnObject() || fleet->VisibleShips() <= 0) return;
       bool complete = false;
       points.clear();
       if (!MapRoutes->FleetRoute(fleet, points, complete) || points.size() < 2) return;
@@ -207,7 +207,7 @@ void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
 }
 
 const TObject* DrawEditedRoute() {
-  if (MapRoutes == nullptr || SelectedObject == nullptr || SelectedObject->Type() != otFleet) return nullptr;
+  if (MapRoutes == nullptr || SelectedOwnObject() == nullptr || SelectedOwnObject()->Type() != otFleet) return nullptr;
   std::vector<TRouteWayPoint> points;
   if (!MapRoutes->EditedRoute(points) || points.size() < 2 || points[0].Target == nullptr) return nullptr;
   const TObject* intercept = nullptr;

@@ -27,7 +27,7 @@ using Platform::MakeColor;
 using Platform::TColor;
 
 TColor (*PlayerColorHook)(uint8_t player) = nullptr;
-bool FocusHighlight = false;
+bool FocusHighlightHeld = false;
 const int kNameFontHeights[12] = {0, 0, 0, -7, -8, -10, -11, -12, -12, -14, -14, -16};
 
 TColor PlayerColor(uint8_t player) {
@@ -144,7 +144,7 @@ void DrawGrid() {
 
 void DrawFocusDiagonals() {
   const TObject* focus = MapFocus;
-  if (!FocusHighlight || focus == nullptr || !InRect(DrawClipRect, focus->Position.x, focus->Position.y)) return;
+  if (!FocusHighlightHeld || focus == nullptr || !InRect(DrawClipRect, focus->Position.x, focus->Position.y)) return;
   const TRect v = VisibleRect;
   const int64_t r = std::max({int64_t{0}, int64_t{focus->Position.x} - v.left, int64_t{v.right} - focus->Position.x,
                               int64_t{focus->Position.y} - v.top, int64_t{v.bottom} - focus->Position.y});
@@ -267,7 +267,7 @@ void DrawSectorShipCounts(TSector& sector) {
     std::snprintf(text, sizeof text, "%d", count);
     const QPoint p = MapToPixel(o->Position);
     int d = 5;
-    if (SelectedObject != nullptr && SelectedObject->Position == o->Position)
+    if (SelectedOwnObject() != nullptr && SelectedOwnObject()->Position == o->Position)
       d = (o->Object.Flags & ofAtPlanet) != 0 ? 10 : 6;
     if ((DrawFlags & 0x800) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
     canvas.TextOut(p.x() - canvas.TextWidth(text) / 2, p.y() - canvas.TextHeight(text) - d, text);
@@ -389,6 +389,7 @@ void DrawStarMap(TObjects& objects) {
   DrawMarkerEditingHandles();
   DrawFocusDiagonals();
   canvas.Picture();
+  MapCanvas.Canvas = nullptr;  // objects draw only inside a pass
   // 16. The new picture holds no focus arrow.
   FocusMarkerRect = QRect();
 }

@@ -22,7 +22,7 @@ extern Platform::TColor (*PlayerColorHook)(uint8_t player);
 Platform::TColor PlayerColor(uint8_t player);
 
 // Set while the main window's highlight key is held: the focus gets its diagonals.
-extern bool FocusHighlight;
+extern bool FocusHighlightHeld;
 
 // Character heights of planet names and marker texts by zoom index; 0: none.
 extern const int kNameFontHeights[12];

@@ -110,7 +110,7 @@ class Map : public TestSupport::QtAppTest {
     MapSession = nullptr;
     MapRoutes = nullptr;
     MarkerEditor = TMarkerEditorState();
-    FocusHighlight = false;
+    FocusHighlightHeld = false;
     ResetWorldView();
     view.reset();
     db.reset();

@@ -178,7 +178,8 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   EXPECT_EQ(view->Screen(), clean);
 
   ProbeObject* own = Probe(otFleet, 1, 5000, 5000, Platform::clWhite);
-  SelectedObject = own;
+  WorldHost().SelectOwnObject(own, false);
+  MapFocus = &focus;
   view->DrawFocusMarker(true);
   EXPECT_EQ(FocusMarkerRect, Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24));
   view->DrawFocusMarker(false);
@@ -189,8 +190,8 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   MapFocus = &away;
   view->DrawFocusMarker(true);
   EXPECT_EQ(view->Screen(), clean);
+  WorldHost().SelectOwnObject(nullptr, false);
   MapFocus = nullptr;
-  SelectedObject = nullptr;
 }
 
 }  // namespace
