@@ -10,6 +10,7 @@
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
@@ -80,15 +81,13 @@ void ForType(TSector& sector, uint8_t type, Work work) {
 void CourseIfNear(TListObject* o) {
   const auto* movable = static_cast<const TMovableObject*>(o);
   if ((o->Object.Flags & ofMovable) == 0 || movable->Warp < 1 || movable->Warp > 17) return;
-  const double reach = WarpSpeed(movable->Warp) * UnitsPerLightYear() * 5;
+  const double reach = static_cast<double>(WarpSpeed(movable->Warp)) * UnitsPerLightYear() * 5;
   const TRect box = {static_cast<int32_t>(o->Position.x - reach), static_cast<int32_t>(o->Position.y - reach),
                      static_cast<int32_t>(o->Position.x + reach), static_cast<int32_t>(o->Position.y + reach)};
   if (Meets(box, VisibleRect)) DrawCourse(*movable, 5, false);
 }
 
 }  // namespace
-
-double WarpSpeed(uint8_t code) { return code < 18 ? static_cast<double>(code + 1) * (code + 1) : 0.0; }
 
 void DrawArrowHead(const QPoint& p1, const QPoint& p2) {
   const double dx = p2.x() - p1.x();
@@ -178,7 +177,7 @@ void DrawSectorPaths(TSector& sector) {
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
   if (MapCanvas.Canvas == nullptr) return;
   const double theta = object.Heading * 0.01 * kPi / 180.0;
-  const int step = static_cast<int>(WarpSpeed(object.Warp) * UnitsPerLightYear() * MapCanvas.Scale);
+  const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapCanvas.Scale);
   const int64_t total = int64_t{n} * step;
   if (total < 6 || step <= 0) return;
   UsePen((DrawFlags & 0x800) != 0 && object.Type() == otFleet ? PlayerColor(object.Object.IdOwner)
@@ -250,7 +249,7 @@ const TObject* DrawEditedRoute() {
       intercept = target;
       if ((target->Object.Flags & ofMovable) != 0) {
         const auto* movable = static_cast<const TMovableObject*>(target);
-        const double v = WarpSpeed(movable->Warp) * UnitsPerLightYear();
+        const double v = static_cast<double>(WarpSpeed(movable->Warp)) * UnitsPerLightYear();
         if (movable->Warp < 18 && v > 0.0) {
           const double ddx = static_cast<double>(target->Position.x) - w1.InterceptPoint.x;
           const double ddy = static_cast<double>(target->Position.y) - w1.InterceptPoint.y;

@@ -45,10 +45,6 @@ class TMapRoutes {
 };
 extern TMapRoutes* MapRoutes;
 
-// Light years per game time unit at a speed code below 18: (code + 1) squared;
-// 0 for any other code.
-double WarpSpeed(uint8_t code);
-
 void DrawSectorPaths(TSector& sector);
 // The predicted course of a moving object over n time units.
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail);

@@ -3,6 +3,8 @@
 // way to another object at its point.
 #include <QImage>
 
+#include "client/model/world/core/neighbours.h"
+#include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/debris.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/minefield.h"
@@ -99,6 +101,40 @@ TEST_F(Draw, HiddenObjectsAndCoveredMinefieldCentresDrawNothing) {
   EXPECT_NE(Drawn(packet), black);
   MapCanvas.Scanner = nullptr;
   EXPECT_EQ(Drawn(packet), black);
+}
+
+TEST_F(Draw, FleetArrowsTurnWithTheHeadingAndShowMixedOwners) {
+  struct Case {
+    uint16_t heading;
+    int row;
+    uint8_t owner;
+    int column;
+  } cases[] = {{2249, 0, 1, 173}, {2250, 1, 4, 187}, {35999, 0, 2, 180}, {9000, 2, 3, 194}};
+  int x = 100;
+  for (const Case& c : cases) {
+    x += 100;  // each alone at its point
+    auto* fleet = Make<TFleet>(otFleet, c.owner, x, 500);
+    fleet->Heading = c.heading;
+    EXPECT_EQ(Drawn(fleet), Expected(x / 10 - 3, 47, 166, c.row * 7 + 72, c.column, 7, 7)) << c.heading;
+    fleet->Object.Flags |= ofAtPlanet;  // a fleet at a planet leaves the point to the planet
+    EXPECT_EQ(Drawn(fleet), Expected(0, 0, -1, 0, 0, 0, 0));
+  }
+  // An own fleet that shares its point with a hostile one shows several owners.
+  auto* own = Make<TFleet>(otFleet, 1, 800, 800);
+  auto* enemy = Make<TFleet>(otFleet, 4, 800, 800);
+  ASSERT_NE(own->Neighbours, nullptr);
+  own->Neighbours->Flags = 1 | 8;
+  own->VisibleShipCount = 0;
+  enemy->VisibleShipCount = 0;
+  EXPECT_EQ(Drawn(own), Expected(77, 77, 166, 72, 201, 7, 7));
+  // The selected fleet gets the large symbol, its battle form at a battle.
+  WorldHost().SelectOwnObject(own, false);
+  EXPECT_EQ(Drawn(own), Expected(75, 75, 221, 0, 243, 11, 11));
+  own->Neighbours->Flags |= 16;
+  EXPECT_EQ(Drawn(own), Expected(75, 75, 221, 0, 210, 11, 11));
+  // Another fleet at the selected one's battle draws nothing there.
+  EXPECT_EQ(Drawn(enemy), Expected(0, 0, -1, 0, 0, 0, 0));
+  WorldHost().SelectOwnObject(nullptr, false);
 }
 
 }  // namespace
