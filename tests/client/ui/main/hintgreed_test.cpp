@@ -6,6 +6,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/ui/main/backbuffer.h"
@@ -105,6 +106,30 @@ TEST_F(Hint, MineralsPlayersAndDesignsAreListedLineByLine) {
   EXPECT_EQ(Text(hkDamage, -1), "Designs\nHauler - 1(1 - 50.0%)\n");
   lblMineralF[0] = lblMineralF[1] = lblMineralF[2] = "";
   lblPlayerRelationF[0] = "";
+}
+
+TEST(HintTexts, TheShippedTemplatesFitTheirArguments) {
+  // Kinds of the arguments each template is given: s text, i integer, u unsigned, f double.
+  const std::pair<TString THintTexts::*, const char*> kinds[] = {
+      {&THintTexts::SOPopul, "su"},  {&THintTexts::AOPopul, "su"},   {&THintTexts::NOPopul, "s"},
+      {&THintTexts::OSupport, "si"}, {&THintTexts::CSupport, "si"},  {&THintTexts::ASupport, "si"},
+      {&THintTexts::Grow, "sui"},    {&THintTexts::SKill, "si"},     {&THintTexts::SDied, "si"},
+      {&THintTexts::OKill, "sf"},    {&THintTexts::Current, "ss"},   {&THintTexts::Prefer, "sss"},
+      {&THintTexts::Possess, "ssss"}, {&THintTexts::IfChange, "ssi"}, {&THintTexts::Away, "i"},
+      {&THintTexts::Outside, "i"},   {&THintTexts::MiningRate, "i"}, {&THintTexts::HaveMine, "is"},
+      {&THintTexts::HaveFact, "is"}, {&THintTexts::MayMine, "i"},    {&THintTexts::WorkMine, "i"},
+      {&THintTexts::MayFact, "i"},   {&THintTexts::WorkFact, "i"},   {&THintTexts::HaveRes, "si"},
+      {&THintTexts::WorkRes, "ii"},  {&THintTexts::WorkRes1, "iii"}, {&THintTexts::WorkRes2, "ii"},
+      {&THintTexts::WorkRes3, "ii"}, {&THintTexts::AllRschRes, "i"}, {&THintTexts::AllBuldRes, "i"}};
+  for (const char* file : {"/data/TEXT/ENG/CONTROLS.TXT", "/data-cp1251/TEXT/RUS/CONTROLS.TXT"}) {
+    THintTexts texts;
+    texts.Load(std::string(ORVANE_SOURCE_DIR) + file);
+    for (const auto& [field, argumentKinds] : kinds) {
+      const TString& text = texts.*field;
+      EXPECT_NE(text.Length(), 0u) << file << " " << argumentKinds;
+      EXPECT_TRUE(LabelFormatFits(text.c_str(), argumentKinds)) << file << ": " << text.c_str();
+    }
+  }
 }
 
 TEST(HintPlace, TheRightEdgeIsAtThePressAndTheLeftNeverBelowZero) {
