@@ -3,7 +3,8 @@
 // the widest and at a middle zoom, beside a plain fill of the same picture (the
 // floor). With STARMAP_PNG set to a folder, the two views are also written
 // there as "starmap-wide.png" and "starmap-middle.png" (and a close one,
-// "starmap-close.png") before the measurements.
+// "starmap-close.png") before the measurements; STARMAP_FLAGS (a number)
+// replaces the draw flags, to see what one layer costs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
