@@ -17,6 +17,8 @@ class TListObject;
 extern TObject* MapFocus;
 extern TListObject* SelectedObject;
 extern TListObject* PreviousSelectedObject;
+// SelectedObject through a call, for the windows' code.
+TListObject* SelectedOwnObject();
 // The map rectangle the star map shows, bounds inclusive.
 extern TRect VisibleRect;
 // The star map's mouse drag in progress (3 measuring from an object, 4 dragging a
