@@ -20,6 +20,7 @@ constexpr uint32_t KeyWord(uint8_t type, uint8_t owner, uint32_t sector) {
 class Message {
  public:
   Message& U8(uint8_t v) { m_Out.U8(v); return *this; }
+  Message& I8(int8_t v) { m_Out.I8(v); return *this; }
   Message& U16(uint16_t v) { m_Out.U16(v); return *this; }
   Message& I16(int16_t v) { m_Out.I16(v); return *this; }
   Message& U32(uint32_t v) { m_Out.U32(v); return *this; }

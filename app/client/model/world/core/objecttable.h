@@ -17,6 +17,7 @@ struct TTableCell {
   double Sort = 0.0;
   TListObject* Object = nullptr;  // the object the cell refers to
   uint8_t Player = 0;             // the player the cell refers to, 0 none
+  double Values[3] = {};          // a mineral cell's three numbers (Sort is their mean)
 };
 
 struct TTableRow {
