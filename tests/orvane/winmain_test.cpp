@@ -25,6 +25,7 @@
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/main.h"
 #include "platform/ini/inifile.h"
+#include "support/pictures.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -44,6 +45,7 @@ class WinMainTest : public ::testing::Test {
     fs::create_directories(folder + "/TEXT/ENG");
     WriteFileBytes(folder + "/TEXT/LANGUAGE.INI", "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\n");
     WriteFileBytes(folder + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=Orvane says\n");
+    TestSupport::WriteMainPictures(folder);
     Game::SetProgramFolder(folder.c_str());
     for (auto& label : Game::lblCommonF) label = "";  // as in a fresh process
     hooks.applicationCreated = [this] {
@@ -114,7 +116,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
-    Game::FMain->resize(640, 480);
+    Game::FMain->resize(900, 640);
     Game::FMain->close();
   };
   ASSERT_EQ(Run(), 0);
@@ -138,7 +140,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Read("MainForm", "IsMaximized"), "0");
   const QRect placed(std::stoi(Read("MainForm", "Left")), std::stoi(Read("MainForm", "Top")),
                      std::stoi(Read("MainForm", "Width")), std::stoi(Read("MainForm", "Height")));
-  EXPECT_EQ(placed, QRect(30, 40, 640, 480));
+  EXPECT_EQ(placed, QRect(30, 40, 900, 640));
   // Everything of the run is gone.
   EXPECT_EQ(Game::FMain, nullptr);
   EXPECT_EQ(Game::BackBuffer, nullptr);
@@ -153,7 +155,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     maximized = main.isMaximized();
   });
   ASSERT_EQ(Run(), 0);
-  EXPECT_EQ(reopened, QRect(30, 40, 640, 480));
+  EXPECT_EQ(reopened, QRect(30, 40, 900, 640));
   EXPECT_FALSE(maximized);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
 }
@@ -201,6 +203,16 @@ TEST_F(WinMainTest, UnwritableProgramFolderEndsWithOneReportAndNoWindow) {
   }
   EXPECT_FALSE(fs::exists(temp.File("no")));
   if (fs::exists(readOnly)) fs::permissions(readOnly, fs::perms::owner_all, fs::perm_options::add);
+}
+
+TEST_F(WinMainTest, AMissingMainPictureEndsTheStartWithItsReportAndNoLoop) {
+  fs::remove(folder + "/IMAGES/PLANETS.JPG");
+  CloseWith([](Game::TFMain&) {});
+  EXPECT_EQ(Run(), -1);
+  // A first start asks for the language, then the picture is reported.
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "language", "box Orvane says: Could not load resource: " + folder + "/IMAGES/PLANETS.JPG"}));
+  EXPECT_FALSE(running);
 }
 
 TEST_F(WinMainTest, WindowCreationThrowingWritesTheCrashFlagAndTheNextStartOffersRepair) {

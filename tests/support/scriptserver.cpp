@@ -252,4 +252,37 @@ bool ScriptServer::ServeLogin(uint8_t kind, uint8_t answerFrame, const Bytes& an
   return Send(frame) && ExpectType(13);
 }
 
+bool ScriptServer::ServeInfo(const Bytes& info) {
+  Bytes hello;
+  if (!ReadHello(hello) || hello[9] != 1) return false;
+  if (!Send(Bytes{2}) || !ExpectType(3)) return false;
+  Bytes frame{4};
+  frame.insert(frame.end(), info.begin(), info.end());
+  frame.resize(1 + 294, 0);
+  return Send(frame);
+}
+
+bool ScriptServer::ServeRefusal(uint8_t kind, uint8_t code) {
+  Bytes hello;
+  if (!ReadHello(hello) || hello[9] != 0) return false;
+  if (!Send(Bytes{2}) || !ExpectType(kind == 2 ? 5 : 6)) return false;
+  return Send(Bytes{14, code});
+}
+
+Bytes ScriptServer::InfoBlock(const Info& info) {
+  Game::TByteWriter out(294);
+  out.U8(info.netVersion).U16(info.mainVersion).U32(info.generation);
+  out.Text(info.copyright.c_str(), 21).Text(info.gameName.c_str(), 81).Text(info.gameMemo.c_str(), 151);
+  out.U8(info.type).U32(info.sizeUniverse).F32(info.hourInLY).U32(info.planets);
+  out.U8(info.maxPlayers).U8(info.regPlayers).U8(info.online).I16(info.overdraft);
+  out.Text(info.modelDate.c_str(), 16);
+  return out.Vector();
+}
+
+Bytes ScriptServer::LoginAnswer(uint8_t player, uint32_t modelTime, int16_t budget) {
+  Game::TByteWriter out(8);
+  out.U8(player).U32(modelTime).I16(budget).U8(0);
+  return out.Vector();
+}
+
 }  // namespace TestSupport

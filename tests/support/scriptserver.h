@@ -99,6 +99,35 @@ class ScriptServer {
   // frame, the key exchange, answerFrame (11 or 12) with the 8-byte answer,
   // and the client's 13. After it the data phase runs with the new key.
   bool ServeLogin(uint8_t kind, uint8_t answerFrame, const Bytes& answer, Bytes* record = nullptr);
+  // A whole information query: hello (asking for information), 2, the
+  // client's 3, then frame 4 with the block (cut or padded to 294 bytes).
+  bool ServeInfo(const Bytes& info);
+  // Refuses a login (kind 3) or registration (2) after the request frame with
+  // frame 14 and the code.
+  bool ServeRefusal(uint8_t kind, uint8_t code);
+
+  // An information block as a server reports it (294 bytes); offsets as the
+  // server list documents them.
+  struct Info {
+    uint8_t netVersion = 0x29;
+    uint16_t mainVersion = 0x4889;
+    uint32_t generation = 0x1F;
+    std::string copyright = "Scripted";
+    std::string gameName = "Test galaxy";
+    std::string gameMemo = "A scripted game";
+    uint8_t type = 1;
+    uint32_t sizeUniverse = 400;
+    float hourInLY = 1.5f;
+    uint32_t planets = 120;
+    uint8_t maxPlayers = 8;
+    uint8_t regPlayers = 3;
+    uint8_t online = 2;
+    int16_t overdraft = -50;
+    std::string modelDate = "2400.01.01";
+  };
+  static Bytes InfoBlock(const Info& info);
+  // A login answer: player number, model time, budget.
+  static Bytes LoginAnswer(uint8_t player, uint32_t modelTime, int16_t budget);
 
  private:
   bool WaitReadable(int timeoutMs);

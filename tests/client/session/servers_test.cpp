@@ -115,6 +115,22 @@ TEST_F(ClearServerFilesTest, WithoutListOrGameFolderNothingHappens) {
   EXPECT_EQ(Entry("NeedRepair"), "<none>");
 }
 
+TEST_F(ClearServerFilesTest, AFolderOutsideDataIsLeftAlone) {
+  const std::string outside = root.File("ELSEWHERE");
+  fs::create_directories(outside);
+  WriteFileBytes(outside + "/ORVANE.DAT", "mine");
+  const std::string link = root.File("DATA/LINK");
+  fs::create_directory_symlink(outside, link);
+  for (const std::string& folder : {outside, link, root.File("DATA/1A2B/..")}) {
+    SCOPED_TRACE(folder);
+    WriteList(folder);
+    ClearServerFiles(8);
+    EXPECT_EQ(ReadFileBytes(outside + "/ORVANE.DAT"), "mine");
+    EXPECT_EQ(Entry("GamePath"), folder);
+    EXPECT_EQ(Entry("NeedRepair"), "<none>");
+  }
+}
+
 TEST(TServersTest, PublishesItselfWhileItLives) {
   EXPECT_EQ(Game::Servers, nullptr);
   {

@@ -1,7 +1,7 @@
 // The scripted test server as a program, for trying a client by hand:
 //
 //   orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12]
-//                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]...
+//                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]
 //
 // It listens on 127.0.0.1 (port 0: any free one, printed on the first line),
 // takes one connection and then
@@ -10,6 +10,11 @@
 //   --login      runs the server side of a login or registration (the record is
 //                decoded and checked, never printed), then the data phase with
 //                the key the client chose;
+//   --repeat     takes one connection after another and answers each as the
+//                client asks: an information query with the --info file (or a
+//                built-in game), a registration or a login as --login does
+//                (registration answered with 11, login with 12), then the data
+//                phase until the client leaves;
 //   otherwise    goes straight to the data phase with --key (default all zero).
 // In the data phase it sends every --send file as one server block (tag 0 unless
 // given) and prints the size and first bytes of each client block until the
@@ -33,7 +38,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12] "
-               "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]...\n");
+               "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n");
   return 2;
 }
 
@@ -99,12 +104,45 @@ bool ServeLogin(ScriptServer& server, uint8_t answerFrame, uint32_t modelTime) {
   return true;
 }
 
+// One connection of --repeat: what the client's hello asks for.
+void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
+  Bytes hello;
+  if (!server.ReadHello(hello, 24 * 3600 * 1000)) return (void)Fail("no hello");
+  if (hello[9] == 1) {
+    if (!server.Send(Bytes{2}) || !server.ExpectType(3)) return (void)Fail("no frame 3");
+    Bytes frame{4};
+    frame.insert(frame.end(), info.begin(), info.end());
+    frame.resize(1 + 294, 0);
+    if (server.Send(frame)) std::printf("information block sent\n");
+    std::fflush(stdout);
+    return;
+  }
+  Bytes request;
+  if (!server.Send(Bytes{2}) || !server.Read(1, request)) return (void)Fail("no request frame");
+  if (request[0] != 5 && request[0] != 6) return (void)Fail("request frame is neither 5 nor 6");
+  const bool registration = request[0] == 5;
+  const uint8_t part[9] = {0x3C, 0x96, 0x0F, 0xE1, 0x5A, 0x2D, 0xB4, 0x78, 0xC3};
+  Bytes record;
+  if (!server.ExchangeKey(registration ? 7 : 8, part, record)) return (void)Fail("record did not decode");
+  Bytes frame{static_cast<uint8_t>(registration ? 11 : 12)};
+  const Bytes answer = ScriptServer::LoginAnswer(1, modelTime, 100);
+  frame.insert(frame.end(), answer.begin(), answer.end());
+  if (!server.Send(frame) || !server.ExpectType(13)) return (void)Fail("no frame 13");
+  std::printf("%s accepted\n", registration ? "registration" : "login");
+  std::fflush(stdout);
+  Bytes block;
+  while (server.ReadBlock(block, nullptr, 24 * 3600 * 1000)) std::printf("block of %zu bytes\n", block.size());
+  std::printf("connection ended\n");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   uint16_t port = 0;
   std::string info;
   bool login = false;
+  bool repeat = false;
   uint8_t answerFrame = 11;
   uint32_t modelTime = 1;
   uint8_t key[9] = {};
@@ -115,6 +153,7 @@ int main(int argc, char** argv) {
     if (arg == "--port" && hasValue) port = static_cast<uint16_t>(std::atoi(argv[++i]));
     else if (arg == "--info" && hasValue) info = argv[++i];
     else if (arg == "--login") login = true;
+    else if (arg == "--repeat") repeat = true;
     else if (arg == "--answer" && hasValue) answerFrame = static_cast<uint8_t>(std::atoi(argv[++i]));
     else if (arg == "--model-time" && hasValue) modelTime = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--key" && hasValue) {
@@ -138,6 +177,12 @@ int main(int argc, char** argv) {
   if (!server.Listening()) return Fail("cannot listen"), 1;
   std::printf("listening on %s\n", server.Address().c_str());
   std::fflush(stdout);
+  if (repeat) {
+    Bytes block = ScriptServer::InfoBlock(ScriptServer::Info{});
+    if (!info.empty() && !ReadFile(info, block)) return Fail("cannot read the information file"), 1;
+    while (server.Accept(24 * 3600 * 1000)) ServeOne(server, block, modelTime);
+    return 0;
+  }
   if (!server.Accept(24 * 3600 * 1000)) return Fail("no connection"), 1;
   if (!info.empty()) return ServeInfo(server, info) ? 0 : 1;
   server.SetKey(key);

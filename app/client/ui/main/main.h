@@ -1,29 +1,60 @@
 // The main window with the star map. It is created first, so it is the
-// application's main window: the event loop ends when it is closed. Model
-// notifications reach it as a Qt event, which it hands on to the other windows.
+// application's main window: the event loop ends when it is closed. It hosts the
+// star map with its scroll bars, the map tool bar on the right edge, the status
+// bar, the command area (summary header, summary panels, action pages with the
+// mail and events windows docked), the main menu and the pop-up menus. It runs
+// the client's idle loop, translates the accelerator keys, keeps the tray icon
+// and the view bookmarks, and hands model notifications on to the other windows.
 #pragma once
+#include <QCursor>
 #include <QEvent>
+#include <QIcon>
+#include <QImage>
 #include <QMainWindow>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/ui/main/accelerators.h"
+
+class QAction;
+class QActionGroup;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QScrollBar;
+class QSystemTrayIcon;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace Platform {
+class TIniFile;
+}
+
+#include "platform/ui/notifyevent.h"
 
 namespace Game {
 
-// The model notification (message 1795) as a Qt event: the first parameter is
-// kind | sub-kind << 8, the second the value.
-class TNotifyEvent : public QEvent {
- public:
-  static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 1795);
+class TDockedWindow;
+class TObject;
+class TScannerBox;
+class TStatusPanels;
 
-  TNotifyEvent(uint32_t param, int32_t value) : QEvent(Type), m_Param(param), m_Value(value) {}
+// The model notification as a Qt event (defined where every window can see it).
+using TNotifyEvent = Platform::TNotifyEvent;
 
-  uint32_t Param() const { return m_Param; }
-  uint8_t Kind() const { return static_cast<uint8_t>(m_Param); }
-  uint8_t SubKind() const { return static_cast<uint8_t>(m_Param >> 8); }
-  int32_t Value() const { return m_Value; }
+// The windows the main window forwards each notification to, in this order.
+extern const char* const NotifiedWindows[8];
 
- private:
-  uint32_t m_Param;
-  int32_t m_Value;
+// A simple image list: the pictures of one kind, each added whole.
+struct TImageList {
+  std::vector<QImage> Images;
 };
 
 class TFMain : public QMainWindow {
@@ -33,22 +64,168 @@ class TFMain : public QMainWindow {
   explicit TFMain(QWidget* owner = nullptr);
   ~TFMain() override;
 
+  // False when a picture the window needs could not be loaded at creation
+  // (already reported): the program must end with exit status -1.
+  bool Created() const { return m_Created; }
+
   // The placement to keep at the end of the run: any state but normal counts as
   // maximised; the bounds are taken in every state.
   void ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width,
                      int32_t& height) const;
 
+  // Life cycle.
+  void LoadMainTexts();
+  // Captions of the item and of its direct sub-items from the section; an empty
+  // or missing text leaves a caption as it is.
+  static void TranslateMenu(const char* section, QAction* item, Platform::TIniFile& texts);
+  // 0 no game, 1 game loaded, any other state only notifies; arrange forces the
+  // table windows' placement in state 1.
+  void ResetMainView(int32_t state, uint8_t arrange = 0);
+  void ArrangeWindows();
+  void FormResize();
+
+  // Idle loop: one pass; the window runs it from a short timer.
+  void AppIdle();
+  void UpdateLinkStatus();
+
+  // Keyboard and tray.
+  bool AddTrayIcon();
+  void BlinkTrayIcon();
+  void RemoveTrayIcon();
+  void OnTrayMessage(int reason);
+  // An accelerator's command; answers whether it was acted on.
+  bool OnAccelCommand(uint16_t command);
+  void pcActionsTabChange();
+  void pcFleetTabChange();
+  void SelectFleetPageMode();
+
+  // Menus and tool bar entries this window runs.
+  void MainFileServersClick();
+  void MainFileExitClick();
+  void mmZoomClick(int index);
+  void ScannerVFMenuClick(QAction* item);
+  void bnScannerCmdClick();
+  // Zoom index change from the keys, the wheel and the menus; checks the zoom menus' items.
+  void ApplyZoom(int32_t index);
+
+  // Hooks of the command panel frame, the focus and selection and the map refresh,
+  // filled by their own work.
+  virtual void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value);
+  virtual void LoadCommandTexts(Platform::TIniFile& texts);
+  virtual void ResetCommandPanels();
+  virtual void FreeCommandPanels() {}
+  virtual void SetCommandMode(int mode);
+  virtual void SelectOwnObject(TObject* object, bool centre);
+  virtual void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  virtual void ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect);
+  void ArrangeScanner();
+
+  // Own members.
+  const TAccelTable* GameAccel = nullptr;
+  const TAccelTable* ModalAccel = nullptr;
+  uint8_t ModalOpen = 0;
+  int32_t LinkState = 0;
+  int32_t MapMouseState = 0;
+  int32_t DragIndex = 0;
+  TObject* MeasureAnchor = nullptr;
+  QWidget* CurrentSummaryPanel = nullptr;
+  QWidget* CurrentCommandPage = nullptr;
+  QPoint DragStart, DragCurrent, DragAnchor, SavedDragStart, SavedDragCurrent, SavedDragAnchor;
+  std::string sDest;
+  std::string sWP;
+  TDockedWindow* MailForm = nullptr;
+  TDockedWindow* EventsForm = nullptr;
+  int32_t TrayBlinkPhase = 0;
+  uint8_t InTray = 0;
+  QIcon* TrayIconMain = nullptr;
+  QIcon* TrayIconInfo = nullptr;
+
+  // Controls (named as the layout names them).
+  QWidget* Client = nullptr;
+  TScannerBox* Scanner = nullptr;
+  QScrollBar* ScannerSBHor = nullptr;
+  QScrollBar* ScannerSBVer = nullptr;
+  QWidget* SBDummy = nullptr;
+  QWidget* pnScanner = nullptr;
+  TStatusPanels* ScannerStatus = nullptr;
+  QWidget* pnCommand = nullptr;
+  QWidget* pnSummaryWrap = nullptr;
+  QTabWidget* pcSummaryTabs = nullptr;
+  QTabWidget* pcActionsTab = nullptr;
+  QTabWidget* pcFleetTab = nullptr;
+  QWidget *tsActionObject = nullptr, *tsActionFleet = nullptr, *tsActionPlanet = nullptr,
+          *tsActionEvents = nullptr, *tsActionMail = nullptr, *tsActionNeighbours = nullptr;
+  QWidget *tsFleetTasks = nullptr, *tsFleetItems = nullptr, *tsFleetSplit = nullptr, *tsFleetMerge = nullptr;
+  QWidget* pnCmdNG = nullptr;
+  QLabel* pnCmdNG_Image = nullptr;
+  QScrollBar *pnCmdNG_SBVer = nullptr, *pnCmdNG_SBHor = nullptr;
+  QWidget* pnCmdNG_SBDummy = nullptr;
+  QToolButton* bnCmdMemo = nullptr;
+  QLabel* pnSumPT_imgNoInfo = nullptr;
+  QMenuBar* MainMenu = nullptr;
+  QMenu *MainFile = nullptr, *MainView = nullptr, *MainCommand = nullptr, *MainHelp = nullptr,
+        *MainViewZoom = nullptr;
+  QAction *MainFileServers = nullptr, *MainCommandDesign = nullptr, *MainCommandResearch = nullptr,
+          *MainCommandPlayerRelations = nullptr;
+  QMenu *ZoomMenu = nullptr, *ScannerVFMenu = nullptr, *MarkerMenu = nullptr, *GreedMenu = nullptr,
+        *MNeighbours = nullptr, *MComposition = nullptr, *MTemplate = nullptr, *MDuration = nullptr;
+  QToolButton* bnScannerCmd = nullptr;
+  QToolButton* bnScannerVFilter = nullptr;
+  QToolButton* bnScannerMRefresh = nullptr;
+  // The ten summary panels by object type code (0 starbase, 1 none).
+  QWidget* SummaryPanelByType[10] = {};
+
+  // Image lists filled at creation.
+  TImageList imgWPTask, imgLinkStatus, imgLbCheck, img_MailPlayers16, imgGlyphs, imgEmblems, imgm_Race16,
+      imgm_Race8, imgRStyles, imgMailEvent32, imgm_OT32, imgm_FT32, imgm_SB32;
+
  protected:
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
-  // The main window's own share of a notification (command panels and map),
-  // handled before the other windows see it.
-  virtual void OnNotify(uint8_t kind, uint8_t subKind, int32_t value);
+  // The application-wide key and wheel handling; true when consumed.
+  bool AppMessage(QObject* receiver, QEvent* e);
 
  private:
-  void ForwardNotify(const TNotifyEvent& e);
+  void BuildLayout();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildCommandArea();
+  void FormCreate();
+  bool LoadPictures();
+  void FormDestroy();
+  void DefaultHandler(const TNotifyEvent& e);
+  QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
+  QToolButton* ToolButton(const char* name, int top, bool toggle);
+  void SetLayerButtonsFromDrawFlags();
+
+  bool m_Created = true;
+  QTimer* m_IdleTimer = nullptr;
+  QSystemTrayIcon* m_Tray = nullptr;
+  // The key event last handled and where it went, to know it again while it
+  // travels on to the parents of a control that ignored it.
+  QPointer<QObject> m_LastKeyReceiver;
+  const QEvent* m_LastKeyEvent = nullptr;
+  struct {
+    QEvent::Type type;
+    int key;
+    quint64 timestamp;
+  } m_LastKey = {QEvent::None, 0, 0};
 };
+
+// The custom cursors of the map, panels and tool dialogs by number: 4 "ohand",
+// 5 "chand", 6 "phand", 7 "scanner", 8 "add", 9 "empty", 10 "garbage"; the
+// arrow for any other number.
+QCursor GameCursor(int number);
+
+// Shows a window modally and returns when it is hidden again.
+void ShowModalWindow(QWidget* window);
+// The top-level window of that object name, or null.
+QWidget* FindAppWindow(const char* name);
+// A text from the server as a menu item's caption: '&' stays a plain character.
+QString MenuItemText(const QString& text);
 
 // Shows the hourglass for its lifetime; the cursor shown before comes back at
 // its end.
@@ -67,5 +244,20 @@ extern TFMain* FMain;
 // leaves notifications to the default handling and its view reset leaves the
 // other windows alone.
 extern bool FormsCreated;
+
+// The star-map focus, the selected own object and the one selected before;
+// null when none.
+extern TObject* FocusObject;
+extern TObject* SelectedObject;
+extern TObject* PreviousObject;
+// 1 while the star map highlights the focus (Ctrl+` held).
+extern uint8_t FocusHighlight;
+// The marker editing state the view reset clears.
+extern int32_t MarkerEditMode;
+extern int32_t MarkerInitMode;
+extern int32_t MarkerInitStep;
+
+// Writes the server list file; null until the server list offers it.
+extern bool (*SaveServerList)();
 
 }  // namespace Game

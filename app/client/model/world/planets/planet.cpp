@@ -1,6 +1,7 @@
 #include "client/model/world/planets/planet.h"
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/players/components.h"
 #include "client/model/players/players.h"
 #include "client/model/world/core/objects.h"
@@ -10,8 +11,6 @@
 #include "client/model/world/planets/planetnames.h"
 
 namespace Game {
-
-uint16_t ServerMainVersion = 0;
 
 namespace {
 
@@ -160,10 +159,10 @@ void TPlanet::ApplyScannerFilter() {
   if (IsOwn()) return;
   const uint8_t owner = Object.IdOwner;
   bool hidden = false;
-  switch (ScannerFilters.RaceFilterMode) {
+  switch (RaceFilterMode) {
     case 1: {
       const int8_t relation = owner != 0 ? players.Relation(owner) : -1;
-      hidden = owner == 0 || relation < 0 || relation > 15 || !(ScannerFilters.RaceFilterClasses & (1u << relation));
+      hidden = owner == 0 || relation < 0 || relation > 15 || !(RaceFilterClasses & (1u << relation));
       break;
     }
     case 2:

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "client/foundation/config/sessionstate.h"
 #include "client/model/players/planetbuilding.h"
 #include "client/model/players/productionplanet.h"
 #include "client/model/world/core/object.h"
@@ -54,10 +55,6 @@ struct bPlanet {
   int32_t Minerals[3] = {};
   int32_t Population = 0;
 };
-
-// The server's version word (the game session sets it); habitability formulas
-// switch on its D part.
-extern uint16_t ServerMainVersion;
 
 class TPlanet : public TListObject, public TProductionPlanet {
  public:

@@ -46,7 +46,7 @@ void None(TTableCell& cell) { Set(cell, TechnologyLabels[tlNone].c_str(), 0.0); 
 
 // A cell of three numbers, shown "a/b/c", sorted by their mean.
 void Triple(TTableCell& cell, const double v[3]) {
-  for (int i = 0; i < 3; ++i) cell.Values[i] = v[i];
+  cell.Values.assign(v, v + 3);
   Set(cell, Format("%.0f/%.0f/%.0f", v[0], v[1], v[2]), (v[0] + v[1] + v[2]) * (1.0 / 3));
 }
 

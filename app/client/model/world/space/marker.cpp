@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
@@ -161,7 +162,7 @@ void TMarker::ApplyScannerFilter() {
     Object.Flags |= ofHidden;
     return;
   }
-  switch (ScannerFilters.MarkerFilterMode) {
+  switch (MarkerFilterMode) {
     case 1: Object.Flags |= ofHidden; break;
     case 2: if (!own) Object.Flags |= ofHidden; break;
     case 3: if (own) Object.Flags |= ofHidden; break;

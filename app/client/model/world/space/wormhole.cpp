@@ -4,6 +4,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/gametables.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objectmessage.h"
@@ -123,7 +124,7 @@ void TWormhole::FillTableRow(TTableRow& row) {
 void TWormhole::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   TWorldPlayers& players = WorldPlayers();
-  if (ScannerFilters.RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
+  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
     Object.Flags |= ofHidden;
 }
 

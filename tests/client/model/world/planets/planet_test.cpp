@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "client/foundation/config/interfsettings.h"
+
 #include "planetfixture.h"
 
 namespace PlanetTest {
@@ -359,8 +361,8 @@ TEST_F(Planets, ScannerFilterAndRange) {
       {2, 0, 3, pfShownInRaceFilter, false}, {2, 0, 3, 0, true}, {1, 0, 1, 0, false},
   };
   for (const Case& c : cases) {
-    ScannerFilters.RaceFilterMode = c.mode;
-    ScannerFilters.RaceFilterClasses = c.classes;
+    RaceFilterMode = c.mode;
+    RaceFilterClasses = c.classes;
     DefaultWorldPlayers().Players[3].Flags = c.flags;
     planet->Object.IdOwner = c.owner;
     planet->ApplyScannerFilter();
@@ -368,7 +370,7 @@ TEST_F(Planets, ScannerFilterAndRange) {
   }
   // Unowned planets in the by-player mode follow the self player's own tick.
   planet->Object.IdOwner = 0;
-  ScannerFilters.RaceFilterMode = 2;
+  RaceFilterMode = 2;
   DefaultWorldPlayers().Players[1].Flags = pfSelfShownInRaceFilter;
   planet->ApplyScannerFilter();
   EXPECT_FALSE(planet->IsHidden());

@@ -1,0 +1,41 @@
+// Secrets that the session keeps in its files (the proxy password of a server
+// entry, the race password of a race file) are written only in the protected
+// form of the per-user secret store, never as clear text.
+//
+// The store is reached through two hooks, the user's own store by default;
+// while they are null no secret can be protected, so a writer leaves the secret
+// out of the file rather than write it in clear. A stored value carries the prefix kProtectedPrefix before the
+// store's own text, so that a clear value left by an older file is told apart
+// from a protected one without the store.
+#pragma once
+#include <string>
+
+namespace Game {
+
+// Turns a clear secret into the store's text; false when it cannot.
+using TProtectSecret = bool (*)(const std::string& clear, std::string& stored);
+// Turns the store's text back into the secret; false when it is not one of its own.
+using TUnprotectSecret = bool (*)(const std::string& stored, std::string& clear);
+
+extern TProtectSecret ProtectSecretHook;
+extern TUnprotectSecret UnprotectSecretHook;
+
+inline constexpr char kProtectedPrefix[] = "$P1$";
+
+// How a value read from a file turned out.
+enum class TStoredSecret {
+  Empty,       // nothing stored
+  Protected,   // a protected value the store opened
+  Sealed,      // a protected value the store cannot open (no store, another user)
+  Clear,       // a clear value of an older file: to be written protected
+};
+
+// The secret of a stored value: the clear text for Protected and Clear, empty
+// for Empty and Sealed.
+TStoredSecret ReadStoredSecret(const std::string& stored, std::string& clear);
+
+// The value to store for a secret: true with the protected form (or an empty
+// text for an empty secret); false when no store can protect it.
+bool ProtectStoredSecret(const std::string& clear, std::string& stored);
+
+}  // namespace Game

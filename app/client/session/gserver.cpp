@@ -1,0 +1,265 @@
+#include "client/session/gserver.h"
+
+#include <string>
+
+#include "client/foundation/base/bytes.h"
+#include "client/foundation/base/notify.h"
+#include "client/foundation/base/thread.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/text/calendar.h"
+#include "client/foundation/text/labels.h"
+#include "client/session/racefile.h"
+#include "client/session/servers.h"
+#include "client/session/universe.h"
+
+namespace Game {
+
+uint32_t SyncStart = 0;
+TSelfPlayerHook SelfPlayerHook = nullptr;
+TGServer* GServer = nullptr;
+
+namespace {
+
+constexpr int kBelowNormal = -1;
+
+TString StatusText(int key) { return lblSvrStatusF[key]; }
+
+// The failure text of a request: the client's own text for error 16 when it has
+// one, else the error's text.
+TString FailureText(uint8_t result, TNetClient* client) {
+  if (result == TCursor::rcConnectionFailed && client != nullptr) {
+    const TString text = client->LastError();
+    if (!text.IsEmpty()) return CleanServerText(text.c_str(), kStatusWidth);
+  }
+  return ConnectErrorText(result);
+}
+
+TString FactoryErrorText() {
+  const TString text = TNetClient::GlobalError();
+  return text.IsEmpty() ? ConnectErrorText(0) : CleanServerText(text.c_str(), kStatusWidth);
+}
+
+void StopClient(TNetClient*& client) {
+  if (client == nullptr) return;
+  client->Stop(-1);
+  delete client;
+  client = nullptr;
+}
+
+}  // namespace
+
+TString ConnectErrorText(uint32_t code) {
+  if (code >= 1 && code <= 19) return lblNetErrorF[code];
+  return "Unknown error";
+}
+
+// ---------------------------------------------------------------------------
+// The information query
+
+void QueryServerInfo(TIServer& entry) {
+  if (entry.m_pClient != nullptr) return;
+  TCursor* request = entry.m_pRequest;
+  TNetClient* client = TNetClient::Create(entry.Address.c_str(), entry.ProxyAddress.c_str(), entry.ProxyUN.c_str(),
+                                          entry.ProxyUP.c_str(), entry.ProxyFlags, &entry.m_Stream, &entry.m_Queue,
+                                          entry.m_Traffic);
+  TCriticalSection::TLock lock(ClientLock);
+  if (request->State != TCursor::rsNew) {
+    *request = TCursor{};
+    request->Kind = TCursor::rkServerInfo;
+    request->State = TCursor::rsNew;
+    request->Data = entry.m_Info;
+  }
+  if (client == nullptr) {
+    // Ends at once as failed, so that whoever waits on it sees the end.
+    entry.LastStatus = FactoryErrorText();
+    request->State = TCursor::rsFinished;
+    request->Result = TCursor::rcNone;
+    return;
+  }
+  entry.m_pClient = client;
+  entry.LastStatus = StatusText(0);
+  client->Start();
+  client->SetPriority(kBelowNormal);
+}
+
+void PollServerInfo(TIServer& entry) {
+  if (entry.m_pClient == nullptr) return;
+  uint8_t state;
+  uint8_t result;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    state = entry.m_pRequest->State;
+    result = entry.m_pRequest->Result;
+  }
+  switch (state) {
+    case TCursor::rsNew:
+      entry.LastStatus = StatusText(1);
+      entry.m_pClient->PostRequest(entry.m_pRequest);
+      break;
+    case TCursor::rsDone:
+      entry.LastStatus = StatusText(2);
+      entry.LastUpdate = LocalTimeNow();
+      StopClient(entry.m_pClient);
+      break;
+    case TCursor::rsFinished:
+      entry.LastStatus = FailureText(result, entry.m_pClient);
+      StopClient(entry.m_pClient);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The login session
+
+TGServer::TGServer(uint8_t kind) {
+  GServer = this;
+  m_pRequest = new TCursor;
+  TIServer* entry = Universe != nullptr ? Universe->Server() : nullptr;
+  if (entry != nullptr) {
+    m_pClient = TNetClient::Create(entry->Address.c_str(), entry->ProxyAddress.c_str(), entry->ProxyUN.c_str(),
+                                   entry->ProxyUP.c_str(), entry->ProxyFlags, &Universe->Received(),
+                                   &Universe->Outgoing(), Universe->TrafficCounters());
+    ServerName = entry->SvrName;
+  }
+  if (m_pClient == nullptr) {
+    Status = FactoryErrorText();
+    m_pRequest->Kind = 255;
+    m_pRequest->State = TCursor::rsNew;
+    return;
+  }
+  m_pRequest->Kind = kind;
+  m_pRequest->State = TCursor::rsNew;
+  m_pRequest->Data = &Universe->Registration;
+  Status = StatusText(0);
+  m_pClient->Start();
+  m_pClient->SetPriority(kBelowNormal);
+}
+
+TGServer::~TGServer() {
+  StopClient(m_pClient);
+  delete m_pRequest;
+  if (GServer == this) GServer = nullptr;
+  SyncTargetTime = ServerParams.ModelTime;
+  SyncStart = ServerParams.ModelTime;
+  if (Universe != nullptr && m_Online) {
+    if (Universe->Server() != nullptr) Universe->Server()->ChangeOnline(-1);
+    m_Online = 0;
+    NotifyMainForm(0, 1, 0);
+  }
+}
+
+uint8_t TGServer::RequestState() const {
+  TCriticalSection::TLock lock(ClientLock);
+  return m_pRequest->State;
+}
+
+bool TGServer::IsLoggedIn() const {
+  if (m_pClient == nullptr) return false;
+  return (m_pClient->Flags() & TNetClient::nfDataPhase) != 0 && RequestState() == TCursor::rsDone;
+}
+
+bool PollLogin(TGServer* session) {
+  if (session == nullptr || session->Client() == nullptr) return true;
+  TCursor* request = session->Request();
+  uint8_t state;
+  uint8_t result;
+  uint8_t answer[8];
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    state = request->State;
+    result = request->Result;
+    std::copy(request->Answer, request->Answer + 8, answer);
+  }
+  TIServer* entry = Universe != nullptr ? Universe->Server() : nullptr;
+
+  if (state == TCursor::rsNew) {
+    session->Status = StatusText(1);
+    session->Client()->PostRequest(request);
+    session->m_Handled = 0;
+    return true;
+  }
+  if (state == TCursor::rsFinished) {
+    session->Status = FailureText(result, session->Client());
+    if (Universe != nullptr && session->m_Online) {
+      if (entry != nullptr) entry->ChangeOnline(-1);
+      session->m_Online = 0;
+      NotifyMainForm(0, 1, 0);
+    }
+    return true;
+  }
+  if (state != TCursor::rsDone || session->m_Handled) return true;
+
+  TByteReader in(answer, sizeof answer);
+  const uint8_t number = in.Get<uint8_t>();
+  const uint32_t modelTime = in.Get<uint32_t>();
+  const int16_t budget = in.Get<int16_t>();
+  const uint8_t maxPlayers = entry != nullptr ? entry->Info().MaxPlayers : 0;
+  if (number < 1 || number > maxPlayers) {
+    // Not a player of this game: the login fails and the connection ends.
+    TNetClient* client = session->Client();
+    client->Stop(-1);
+    {
+      TCriticalSection::TLock lock(ClientLock);
+      request->State = TCursor::rsFinished;
+      request->Result = TCursor::rcConnectionFailed;
+    }
+    session->Status = ConnectErrorText(TCursor::rcConnectionFailed);
+    return true;
+  }
+  session->PlayerNumber = number;
+  session->Budget = budget;
+  if (SelfPlayerHook != nullptr) SelfPlayerHook(number, budget);
+
+  if (request->Kind == TCursor::rkRegister) {
+    ServerParams.ModelTime = modelTime;
+    SyncTargetTime = modelTime;
+    SyncStart = modelTime;
+    RaceRecord record;
+    {
+      TCriticalSection::TLock lock(ClientLock);
+      record = Universe != nullptr ? Universe->Registration : RaceRecord{};
+    }
+    SaveRaceFile(std::string(GamePath.c_str()) + "/PLAYER.INI", record);
+    if (Universe != nullptr && entry != nullptr) {
+      entry->AddRegistered();
+      entry->ChangeOnline(+1);
+      session->m_Online = 1;
+      NotifyMainForm(0, 1, 0);
+      if (entry->NeedRepair) {
+        entry->SetNeedRepair(0);
+        NotifyMainForm(0, 2, 0);
+      }
+    }
+    if (Servers != nullptr) Servers->SetCurrent(session->ServerName.c_str());
+    session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
+    session->m_Handled = 1;
+    return true;
+  }
+
+  // A login.
+  SyncTargetTime = modelTime;
+  SyncStart = ServerParams.ModelTime;
+  if (Servers != nullptr) Servers->SetCurrent(session->ServerName.c_str());
+  const bool rebuild = Universe != nullptr && Universe->Registration.CacheMarker == 'U';
+  if (rebuild) {
+    if (entry != nullptr) entry->ChangeOnline(+1);
+    session->m_Handled = 1;
+    session->m_Online = 1;
+    session->Status = StatusText(7);
+    NotifyMainForm(0, 1, 0);
+    return false;
+  }
+  if (Universe != nullptr) {
+    if (entry != nullptr) entry->ChangeOnline(+1);
+    session->m_Handled = 1;
+    session->m_Online = 1;
+    session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
+    NotifyMainForm(0, 1, 0);
+  }
+  return true;
+}
+
+}  // namespace Game

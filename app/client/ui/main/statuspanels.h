@@ -1,0 +1,52 @@
+// The main window's status bar: a row of panels of set widths, each a plain
+// text or drawn by its owner, or one simple panel across the whole bar.
+#pragma once
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace Game {
+
+class TStatusPanels : public QWidget {
+  Q_OBJECT
+
+ public:
+  using TDrawPanel = std::function<void(int panel, QPainter& painter, const QRect& rect)>;
+
+  TStatusPanels(QWidget* parent, const std::vector<int>& widths);
+
+  int PanelCount() const { return static_cast<int>(m_Panels.size()); }
+  int PanelWidth(int i) const;
+  void SetPanelWidth(int i, int width);
+  QString PanelText(int i) const;
+  // Repaints the panel when the text changes.
+  void SetPanelText(int i, const QString& text);
+  bool OwnerDrawn(int i) const;
+  void SetOwnerDrawn(int i, bool ownerDrawn);
+  void SetBevel(int i, bool bevel);
+
+  // One simple panel (empty) instead of the row of panels.
+  void SetSimplePanel(bool simple);
+  bool SimplePanel() const { return m_Simple; }
+
+  void SetDrawPanel(TDrawPanel draw) { m_Draw = std::move(draw); }
+  QRect PanelRect(int i) const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  struct TPanel {
+    int width;
+    QString text;
+    bool ownerDrawn = false;
+    bool bevel = true;
+  };
+  std::vector<TPanel> m_Panels;
+  bool m_Simple = false;
+  TDrawPanel m_Draw;
+};
+
+}  // namespace Game

@@ -1,0 +1,446 @@
+// The server-list window, headless, against the scripted server.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/text/labels.h"
+#include "client/session/fixture.h"
+#include "client/session/forms/universe.h"
+#include "client/session/gserver.h"
+#include "client/session/racefile.h"
+#include "client/session/servers.h"
+#include "client/session/universe.h"
+#include "platform/ini/inifile.h"
+#include "support/qtapp.h"
+#include "support/scriptserver.h"
+#include "support/tempdir.h"
+#include "support/wait.h"
+
+namespace Game {
+namespace {
+
+namespace fs = std::filesystem;
+using TestSupport::Bytes;
+using TestSupport::ScriptServer;
+using TestSupport::WaitUntil;
+
+class ServerWindowTest : public TestSupport::QtAppTest {
+ protected:
+  void SetUp() override {
+    SetReportUiThread();
+    DataTimeout = 5;
+    SvrTimeout = 3;
+    CommonSets = 0;
+    ServerParams.ModelTime = 1;
+    fs::create_directories(m_Root.root.Path() + "/TEXT/ENG");
+    TestSupport::WriteFileBytes(m_Root.root.Path() + "/TEXT/ENG/CONTROLS.TXT",
+                                "[FServers]\nF00=Info %s\nF01=never\nF02=Duplicate\nF03=Delete?\nF04=Replace.Sure\n"
+                                "F05=Repair?\n");
+    lblCommonF[1] = "Information";
+    lblCommonF[10] = "Fill in";
+    lblCommonF[12] = "Sure?";
+    RaceRecord race;
+    std::strcpy(race.LognName, "PILOT");
+    std::strcpy(race.Password, "SECRET7");
+    std::strcpy(race.RaceName, "Orvanites");
+    race.MaxGrowthYRate = 15;
+    ASSERT_TRUE(SaveRaceFile(m_Root.Data() + "/RACE1.DRC", race));
+    LastRace = (m_Root.Data() + "/RACE1.DRC").c_str();
+  }
+  void TearDown() override {
+    delete m_pWindow;
+    delete Universe;
+    for (auto& text : lblCommonF) text = "";
+    LastRace = "";
+  }
+
+  // The list's entries, then the window filled from them.
+  TIServer* AddEntry(const char* name, const std::string& gamePath = "") {
+    auto* entry = new TIServer(name);
+    entry->Address = m_Server.Address().c_str();
+    entry->GamePath = gamePath.c_str();
+    ScriptServer::Info info;
+    entry->SetInfo(TServerInfo::FromBytes(ScriptServer::InfoBlock(info).data()));
+    m_List.Add(entry);
+    return entry;
+  }
+  std::string GameFolder() {
+    const std::string game = m_Root.Data() + "/1F";
+    fs::create_directories(game);
+    RaceRecord race;
+    std::strcpy(race.LognName, "PILOT");
+    SaveRaceFile(game + "/PLAYER.INI", race);
+    return game;
+  }
+  TFServers& Window() {
+    if (m_pWindow == nullptr) {
+      m_pWindow = new TFServers;
+      m_pWindow->PollTimer->stop();
+      m_pWindow->LoginTimer->stop();
+      m_pWindow->MessageDlg = [this](const QString& title, const QString& text, bool confirm) {
+        m_Messages.push_back((title + "|" + text).toStdString());
+        return confirm ? m_Answer : TFServers::mrOk;
+      };
+      m_pWindow->OnNotify(0, 0, 0);
+    }
+    return *m_pWindow;
+  }
+  QTreeWidgetItem* Row(const char* name) {
+    const auto found = Window().SvrList->findItems(name, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+  void Select(std::initializer_list<const char*> names) {
+    Window().SvrList->clearSelection();
+    for (const char* name : names) {
+      Window().SvrList->setCurrentItem(Row(name), 0, QItemSelectionModel::NoUpdate);
+      Row(name)->setSelected(true);
+    }
+  }
+  // The names of the enabled buttons, in a fixed order.
+  std::string Enabled() {
+    std::string out;
+    TFServers& w = Window();
+    const std::pair<const char*, QWidget*> all[] = {
+        {"Refresh", w.bnRefresh}, {"Add", w.bnAdd},     {"Delete", w.bnDelete},     {"Save", w.bnSave},
+        {"ToGame", w.bnToGame},   {"Repair", w.bnRepair}, {"Register", w.bnRegister}, {"Proxy", w.chUseProxy}};
+    for (const auto& [name, control] : all)
+      if (control->isEnabled()) out += std::string(out.empty() ? "" : " ") + name;
+    if (!w.eSvrName->isReadOnly()) out += " Editable";
+    return out;
+  }
+  // Runs one request of a row through the information query.
+  void ServeQuery() {
+    Window().PollServerRequests();  // posts the request
+    ASSERT_TRUE(m_Server.Accept());
+    ASSERT_TRUE(m_Server.ServeInfo(ScriptServer::InfoBlock(ScriptServer::Info{})));
+    ASSERT_TRUE(WaitUntil([&] {
+      for (TIServer* e = m_List.First(); e != nullptr; e = e->Next())
+        if (e->Request()->State == TCursor::rsDone) return true;
+      return false;
+    }));
+    Window().PollServerRequests();  // completes it
+  }
+  void ServeLogin(uint8_t kind, uint8_t frame, Bytes* record = nullptr) {
+    ASSERT_NE(Universe, nullptr);
+    ASSERT_NE(GServer, nullptr);
+    Universe->ProcessUniverse();  // posts the login
+    ASSERT_TRUE(m_Server.Accept());
+    ASSERT_TRUE(m_Server.ServeLogin(kind, frame, ScriptServer::LoginAnswer(2, 100, 50), record));
+    ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State == TCursor::rsDone; }));
+    Universe->ProcessUniverse();
+    Window().PollServerRequests();
+  }
+
+  SessionTest::RootFolder m_Root;
+  TServers m_List;
+  ScriptServer m_Server;
+  TFServers* m_pWindow = nullptr;
+  std::vector<std::string> m_Messages;
+  int m_Answer = TFServers::mrOk;
+};
+
+TEST_F(ServerWindowTest, ButtonsFollowTheSelectionAndTheLoginSession) {
+  const std::string game = GameFolder();
+  AddEntry("Plain");
+  AddEntry("Saved", game);
+  AddEntry("Other");
+  EXPECT_EQ(Window().SvrList->topLevelItemCount(), 3);
+  // Saved is current: the list selects it and opens its game.
+  Select({});
+  EXPECT_EQ(Enabled(), "Add Proxy Editable");
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
+  TString name("x");
+  EXPECT_FALSE(Window().SelectedServerName(name));
+  EXPECT_TRUE(name.IsEmpty());
+
+  Select({"Plain", "Other"});
+  EXPECT_EQ(Enabled(), "Refresh Add");
+
+  // No game folder: repair offered, mode Login.
+  Select({"Plain"});
+  EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Repair Register Proxy Editable");
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
+  EXPECT_TRUE(Window().CanLogin());
+
+  // A game folder whose game is not open: Load.
+  delete Universe;
+  Select({"Saved"});
+  EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Register Proxy Editable");
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLoad);
+  m_List.FindByName("Saved")->SetNeedRepair(1);
+  Select({"Plain"});
+  Select({"Saved"});
+  EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Repair Register Proxy Editable");
+
+  // A login session of Saved, not yet logged in, seen from Saved and from Plain.
+  new TUniverse(m_List.FindByName("Saved"), false);
+  ASSERT_TRUE(Universe->Connect());
+  Select({"Saved"});
+  EXPECT_EQ(Enabled(), "Add Delete");
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
+  Select({"Plain"});
+  EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Proxy Editable");
+
+  // A row waiting for its request.
+  Window().bnRefreshClick();
+  EXPECT_EQ(TFServers::RowRequest(Row("Plain")), TFServers::rrRefresh);
+  EXPECT_EQ(Enabled(), "Add Delete");
+
+  // Logged in: Logout.
+  Universe->ProcessUniverse();  // posts the login
+  ASSERT_TRUE(m_Server.Accept());
+  ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 5, 0)));
+  ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State == TCursor::rsDone; }));
+  Universe->ProcessUniverse();
+  Select({"Saved"});
+  EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame");
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogout);
+}
+
+TEST_F(ServerWindowTest, SavingChecksFieldsAndNames) {
+  AddEntry("Alpha");
+  Window().bnAddClick();
+  EXPECT_EQ(Window().EditState(), 1);
+  Window().eSvrName->setText("Beta");
+  Window().bnSaveClick();  // no address
+  ASSERT_EQ(m_Messages.size(), 1u);
+  EXPECT_EQ(m_Messages.back(), "Information|Fill in");
+  Window().eAddress->setText("beta:1");
+  Window().chUseProxy->setChecked(true);
+  Window().bnSaveClick();  // proxy without its address
+  EXPECT_EQ(m_Messages.size(), 2u);
+  Window().chUseProxy->setChecked(false);
+  Window().eSvrName->setText("aLPHA");
+  Window().bnSaveClick();
+  EXPECT_EQ(m_Messages.back(), "Information|Duplicate");
+  EXPECT_EQ(m_List.Count(), 1u);
+
+  Window().eSvrName->setText("Beta");
+  Window().bnSaveClick();
+  ASSERT_EQ(m_List.Count(), 2u);
+  TIServer* beta = m_List.FindByName("Beta");
+  ASSERT_NE(beta, nullptr);
+  EXPECT_STREQ(beta->Address.c_str(), "beta:1");
+  EXPECT_EQ(beta->ProxyFlags, 3);
+  EXPECT_TRUE(Row("Beta")->isSelected());
+
+  // Renaming an entry to another's name in other case is refused too.
+  Window().eSvrName->setText("ALPHA");
+  Window().bnSaveClick();
+  EXPECT_EQ(m_Messages.back(), "Information|Duplicate");
+  EXPECT_NE(m_List.FindByName("Beta"), nullptr);
+
+  // Proxy with security: flags 10, password kept.
+  Window().eSvrName->setText("Gamma");
+  Window().chUseProxy->setChecked(true);
+  Window().chProxyAuth->setChecked(true);
+  Window().eProxyAddress->setText("proxy:1080");
+  Window().eProxyUN->setText("me");
+  Window().eProxyUP->setText("pw");
+  Window().bnSaveClick();
+  TIServer* gamma = m_List.FindByName("Gamma");
+  ASSERT_NE(gamma, nullptr);
+  EXPECT_EQ(m_List.FindByName("Beta"), nullptr);
+  EXPECT_EQ(gamma->ProxyFlags, 10);
+  EXPECT_STREQ(gamma->ProxyUP.c_str(), "pw");
+  EXPECT_EQ(Row("Gamma")->text(1).toStdString(), "beta:1");
+}
+
+TEST_F(ServerWindowTest, ProxySettingsGrowAndShrinkTheWindow) {
+  TFServers& w = Window();
+  EXPECT_EQ(w.ProxyShift(), 82);
+  const int height = w.height();
+  const int info = w.gbGameInfo->y();
+  const int toGame = w.bnToGame->y();
+  EXPECT_TRUE(w.gbProxy->isHidden());
+  w.chUseProxy->setChecked(true);
+  w.chUseProxyClick();
+  EXPECT_FALSE(w.gbProxy->isHidden());
+  EXPECT_EQ(w.height(), height + 82);
+  EXPECT_EQ(w.gbGameInfo->y(), info + 82);
+  EXPECT_EQ(w.bnToGame->y(), toGame + 82);
+  w.chUseProxyClick();  // shown already: nothing moves
+  EXPECT_EQ(w.height(), height + 82);
+  w.chUseProxy->setChecked(false);
+  w.chUseProxyClick();
+  EXPECT_TRUE(w.gbProxy->isHidden());
+  EXPECT_EQ(w.height(), height);
+  EXPECT_EQ(w.gbGameInfo->y(), info);
+  // The password shows as asterisks.
+  EXPECT_EQ(w.eProxyUP->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(w.eProxyUP->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, w.eProxyUP), '*');
+}
+
+TEST_F(ServerWindowTest, RowsShowTheirRequestPicture) {
+  std::map<QRgb, int> colours;
+  for (int request : {6, 7, 8, 9}) {
+    const QImage picture = TFServers::RequestIcon(request).pixmap(16, 16).toImage();
+    ASSERT_FALSE(picture.isNull()) << request;
+    const QColor centre = picture.pixelColor(8, 2);
+    EXPECT_EQ(centre.alpha(), 255) << request;
+    colours[centre.rgb()] = request;
+  }
+  EXPECT_EQ(colours.size(), 4u);
+  EXPECT_TRUE(TFServers::RequestIcon(0).isNull());
+
+  // The list draws the picture of a waiting row.
+  AddEntry("Alpha");
+  Select({"Alpha"});
+  Window().resize(Window().size());
+  Window().show();
+  auto shows = [&](QRgb wanted) {
+    const QImage list = Window().SvrList->viewport()->grab().toImage();
+    const QRect row = Window().SvrList->visualItemRect(Row("Alpha"));
+    for (int x = row.left(); x < row.left() + 30; ++x)
+      if (list.pixel(x, row.center().y()) == wanted) return true;
+    return false;
+  };
+  const QRgb blue = TFServers::RequestIcon(6).pixmap(16, 16).toImage().pixel(8, 2);
+  Window().SvrList->clearSelection();
+  EXPECT_FALSE(shows(blue));
+  Select({"Alpha"});
+  Window().bnRefreshClick();
+  Window().SvrList->clearSelection();  // a selected row tints its picture
+  EXPECT_TRUE(shows(blue));
+}
+
+TEST_F(ServerWindowTest, RegisterThenLogOut) {
+  AddEntry("Alpha");
+  Select({"Alpha"});
+  Window().bnRegisterClick();
+  EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrRegister);
+  ServeQuery();
+  EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
+  Bytes record;
+  ServeLogin(TCursor::rkRegister, 11, &record);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 65)), "Orvanites");
+  EXPECT_EQ(Row("Alpha")->text(2).toStdString(), "Status3");
+  EXPECT_TRUE(fs::exists(m_Root.Data() + "/1F/PLAYER.INI"));
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogout);
+  EXPECT_EQ(m_List.FindByName("Alpha")->Info().OnlinePlayers, 3);
+  Window().OnNotify(0, 1, 0);  // as the main window hands it on
+  EXPECT_EQ(Window().vGActivePlayers->text().toStdString(), "3");
+
+  // Registering again over the player file asks first; Cancel creates nothing.
+  delete Universe;
+  Select({"Alpha"});
+  m_Answer = TFServers::mrCancel;
+  Window().bnRegisterClick();
+  ServeQuery();
+  EXPECT_EQ(m_Messages.back(), "Sure?|Replace\nSure");
+  EXPECT_EQ(Universe, nullptr);
+}
+
+TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
+  AddEntry("Alpha", GameFolder());
+  AddEntry("Beta");
+  m_List.SetCurrent("Beta");
+  Select({"Alpha"});
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLoad);
+  Window().bnToGameClick();
+  ASSERT_NE(Universe, nullptr);
+  EXPECT_EQ(Universe->Server(), m_List.FindByName("Alpha"));
+  EXPECT_STREQ(Universe->Registration.LognName, "PILOT");
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
+
+  Window().bnToGameClick();
+  EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrLogin);
+  ServeQuery();
+  ServeLogin(TCursor::rkLogin, 12);
+  EXPECT_EQ(Row("Alpha")->text(2).toStdString(), "Status3");
+  EXPECT_TRUE(m_List.FindByName("Alpha")->IsCurrent());
+  Select({"Alpha"});
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogout);
+
+  // Renaming the entry renames the session, so its status keeps reaching the row.
+  Window().eSvrName->setText("Renamed");
+  Window().bnSaveClick();
+  EXPECT_STREQ(GServer->ServerName.c_str(), "Renamed");
+  GServer->Status = "Later";
+  Window().PollServerRequests();
+  EXPECT_EQ(Row("Renamed")->text(2).toStdString(), "Later");
+
+  Select({"Renamed"});
+  Window().bnToGameClick();
+  EXPECT_EQ(GServer, nullptr);
+  EXPECT_EQ(Row("Renamed")->text(2).toStdString(), "Status6");
+  EXPECT_NE(Universe, nullptr);  // the saved game stays open
+}
+
+TEST_F(ServerWindowTest, RepairWritesThePlayerFileAndAsksForTheData) {
+  AddEntry("Alpha");
+  Select({"Alpha"});
+  m_Answer = TFServers::mrCancel;
+  Window().bnRepairClick();
+  EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
+  m_Answer = TFServers::mrOk;
+  Window().bnRepairClick();
+  EXPECT_EQ(m_Messages.back(), "Repair?|Sure?");
+  EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrRepair);
+  ServeQuery();
+  Bytes record;
+  ServeLogin(TCursor::rkLogin, 12, &record);
+  EXPECT_EQ(record[6], 'U');
+  EXPECT_EQ(Row("Alpha")->text(2).toStdString(), "Status7");
+  const std::string player = m_Root.Data() + "/1F/PLAYER.INI";
+  RaceRecord race;
+  ASSERT_TRUE(LoadRaceFile(player, race));
+  EXPECT_EQ(race.MaxGrowthYRate, 66);
+  EXPECT_STREQ(race.LognName, "PILOT");
+  EXPECT_STREQ(m_List.FindByName("Alpha")->GamePath.c_str(), (m_Root.Data() + "/1F").c_str());
+}
+
+TEST_F(ServerWindowTest, TheCurrentServerIsSelectedAndItsGameOpenedAtStart) {
+  Platform::TIniFile file(m_Root.List());
+  file.WriteInteger("Head", "Servers", 2);
+  file.WriteInteger("Head", "Current", 1);
+  file.WriteString("Server0", "SvrName", "Other");
+  file.WriteString("Server1", "SvrName", "Alpha");
+  file.WriteString("Server1", "Address", "alpha:1");
+  file.WriteString("Server1", "GamePath", GameFolder());
+  Window();
+  ASSERT_EQ(Window().SvrList->selectedItems().size(), 1);
+  EXPECT_EQ(Window().SvrList->selectedItems().first()->text(0).toStdString(), "Alpha");
+  EXPECT_EQ(Window().eSvrName->text().toStdString(), "Alpha");
+  EXPECT_EQ(Window().eAddress->text().toStdString(), "alpha:1");
+  ASSERT_NE(Universe, nullptr);
+  EXPECT_STREQ(Universe->Server()->SvrName.c_str(), "Alpha");
+  EXPECT_EQ(GServer, nullptr);  // opened without connecting
+  EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
+}
+
+TEST_F(ServerWindowTest, DeleteAsksAndEscapeCloses) {
+  AddEntry("Alpha");
+  Select({"Alpha"});
+  m_Answer = TFServers::mrCancel;
+  Window().bnDeleteClick();
+  EXPECT_NE(m_List.FindByName("Alpha"), nullptr);
+  m_Answer = TFServers::mrOk;
+  Window().bnDeleteClick();
+  EXPECT_EQ(m_List.FindByName("Alpha"), nullptr);
+  EXPECT_EQ(Window().SvrList->topLevelItemCount(), 0);
+  EXPECT_EQ(Enabled(), "Add Proxy Editable");
+
+  Window().show();
+  ASSERT_TRUE(Window().isVisible());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&Window(), &escape);
+  EXPECT_FALSE(Window().isVisible());
+}
+
+}  // namespace
+}  // namespace Game
