@@ -73,6 +73,8 @@ class TBackBuffer {
   // block, with the focus arrow drawn on it alone).
   QImage& Bitmap() { return m_Bitmap; }
   const QImage& Screen() const { return m_Screen; }
+  // The paint box's picture for lines drawn over the map between two copies.
+  QImage& ScreenPicture() { return m_Screen; }
   Platform::TCanvas& Canvas() { return *m_pCanvas; }
 
   // The controls of the main window the view lays out: the paint box "Scanner"
