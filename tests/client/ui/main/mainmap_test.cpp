@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,6 +39,8 @@
 #include "client/model/world/space/marker.h"
 #include "client/model/world/worldclasses.h"
 #include "client/ui/main/backbuffer.h"
+#include "client/ui/main/buffermapview.h"
+#include "client/ui/main/idleloop.h"
 #include "client/ui/main/gamelink.h"
 #include "client/ui/main/main.h"
 #include "client/ui/main/mapmouse.h"
@@ -133,7 +137,7 @@ class MainMap : public TestSupport::QtAppTest {
     ServerParams.UniverseSize = 10;
     ServerParams.UnitsPerYear = 600;
     ServerParams.SectorCount = 100;
-    ServerParams.MapScale = 4900;
+    ServerParams.MapScale = 1;
     const uint32_t units[6] = {1, 2, 5, 10, 50, 600};
     std::copy(units, units + 6, ServerParams.TimeUnits);
     ServerParams.ModelTime = 6000;
@@ -601,6 +605,87 @@ TEST_F(MainMap, WithoutASelectionTheMailPageShowsAndTheObjectTabsHide) {
   EXPECT_EQ(main->CurrentCommandPage, main->tsActionMail);
   EXPECT_FALSE(main->pcActionsTab->isTabVisible(main->pcActionsTab->indexOf(main->tsActionObject)));
   EXPECT_FALSE(main->pcActionsTab->isTabVisible(main->pcActionsTab->indexOf(main->tsActionNeighbours)));
+}
+
+}  // namespace
+
+namespace {
+
+// A session that redraws the map when asked, as the game session's update step
+// does, and never while a drag keeps the map from being repainted.
+class RedrawingLink : public TGameLink {
+ public:
+  void ProcessUniverse() override {
+    if ((UniverseState & usRedrawMap) && FMain && !HoldsRepaint(FMain->MapMouseState)) RedrawStarMap();
+  }
+  bool WorldExists() const override { return true; }
+};
+
+// A generated galaxy: planets on a jittered grid, some owned, fleets in orbit
+// and in open space. With ORVANE_GALAXY_WAIT set the window stays open for a
+// player until it is closed (run it on a real display).
+TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
+  RedrawingLink redrawing;
+  GameSession = &redrawing;
+  uint32_t seed = 2024;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  std::vector<TPlanet*> planets;
+  uint32_t id = 1;
+  for (int32_t gy = 300; gy < 6000; gy += 600)
+    for (int32_t gx = 300; gx < 6000; gx += 600) {
+      const uint8_t owner = next(4) == 0 ? static_cast<uint8_t>(1 + next(2)) : 0;
+      TPlanet* p = Planet(owner, gx + static_cast<int32_t>(next(200)) - 100,
+                          gy + static_cast<int32_t>(next(200)) - 100, id++);
+      p->LastUpdate = ModelTime() - next(100);
+      planets.push_back(p);
+    }
+  for (int i = 0; i < 40; ++i) {
+    const TPlanet* at = planets[next(static_cast<uint32_t>(planets.size()))];
+    const bool orbit = next(2) == 0;
+    Fleet(static_cast<uint8_t>(1 + next(2)), orbit ? at->Position.x : static_cast<int32_t>(next(6000)),
+          orbit ? at->Position.y : static_cast<int32_t>(next(6000)), 1000 + i)
+        ->VisibleShipCount = static_cast<uint16_t>(1 + next(20));
+  }
+  for (uint32_t s = 0; s < db->SectorTotal(); ++s) db->Sector(s).Rebuild();
+  db->RefreshNeighbourFlags();
+  main->bnScannerCmd->setChecked(true);
+  main->bnScannerCmdClick();
+  main->ApplyZoom(7);
+  UniverseState |= usRedrawMap;
+  main->AppIdle();
+
+  // A click on a planet focuses it and the status bar names it.
+  TPlanet* target = planets[44];
+  main->FocusMapObject(target, true);
+  main->AppIdle();
+  Click(Qt::NoModifier, target);
+  EXPECT_EQ(FocusObject, target);
+  EXPECT_EQ(Panel(0), QString::asprintf("#%u", target->Object.IdName));
+  // The map was drawn: the buffer is not all one colour.
+  const QImage screen = view->Screen();
+  ASSERT_FALSE(screen.isNull());
+  bool varied = false;
+  for (int y = 0; y < screen.height() && !varied; y += 7)
+    for (int x = 0; x < screen.width() && !varied; x += 7) varied = screen.pixel(x, y) != screen.pixel(0, 0);
+  EXPECT_TRUE(varied);
+
+  if (std::getenv("ORVANE_GALAXY_WAIT") != nullptr) {
+    for (QTimer* t : main->findChildren<QTimer*>()) t->start();
+    IdleTickSource = nullptr;
+    QEventLoop loop;
+    QObject::connect(QApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (!main->isVisible()) loop.quit();
+    });
+    poll.start(200);
+    loop.exec();
+  }
+  GameSession = &link;
 }
 
 }  // namespace
