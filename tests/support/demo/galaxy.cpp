@@ -744,6 +744,17 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
         head(m, o, 3);
         m.Position(o.x, o.y).U8(static_cast<uint8_t>(1 + o.id % 3)).U16(0).U8(18);
         m.U32(KeyWord(okWormhole, 0, KeySector(partner->x, partner->y))).U32(partner->id);
+        // A wormhole links to its partner once the partner is known: the first
+        // end of a pair is reported again after the second.
+        if (o.id > partner->id) {
+          out.push_back(m.Take());
+          Message first;
+          head(first, *partner, 3);
+          first.Position(partner->x, partner->y).U8(static_cast<uint8_t>(1 + partner->id % 3)).U16(0).U8(18);
+          first.U32(KeyWord(okWormhole, 0, KeySector(o.x, o.y))).U32(o.id);
+          out.push_back(first.Take());
+          continue;
+        }
         break;
       }
       case okMineField: {
