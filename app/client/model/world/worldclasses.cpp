@@ -6,6 +6,7 @@
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
+#include "client/model/world/battles/battle.h"
 #include "client/model/world/fleets/fleet.h"
 
 namespace Game {
@@ -20,6 +21,7 @@ void InstallWorldClasses() {
   // are added; a type without a class yields no object, so a message for it is
   // refused and a database holding one does not load.
   SetObjectCreator(otFleet, CreateFleet);
+  SetObjectCreator(otBattle, CreateBattle);
 }
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include "client/model/world/core/worldhost.h"
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/object.h"
 
 namespace Game {
@@ -9,7 +10,6 @@ TListObject* SelectedObject = nullptr;
 TListObject* PreviousSelectedObject = nullptr;
 TRect VisibleRect = {0, 0, -1, -1};
 uint8_t MapDragMode = 0;
-TScannerFilters ScannerFilters;
 
 namespace {
 TWorldHost g_Default;
@@ -24,6 +24,8 @@ void TWorldHost::SelectOwnObject(TListObject* object, bool) {
 
 void TWorldHost::FocusMapObject(TObject* object, bool) { MapFocus = object != nullptr ? object : SelectedObject; }
 
+TListObject* SelectedOwnObject() { return SelectedObject; }
+
 TWorldHost& WorldHost() { return g_pHost != nullptr ? *g_pHost : g_Default; }
 void SetWorldHost(TWorldHost* host) { g_pHost = host; }
 
@@ -33,7 +35,7 @@ void ResetWorldView() {
   PreviousSelectedObject = nullptr;
   VisibleRect = {0, 0, -1, -1};
   MapDragMode = 0;
-  ScannerFilters = TScannerFilters();
+  SetDefaultInterfaceSettings();
 }
 
 }  // namespace Game

@@ -2,6 +2,7 @@
 // fleet is hidden.
 #include "client/model/world/fleets/fleetfilter.h"
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/players/basetechnology.h"
 #include "client/model/players/designitem.h"
 #include "client/model/world/core/worldhost.h"
@@ -10,7 +11,6 @@
 
 namespace Game {
 
-TFleetFilters FleetFilters;
 
 namespace {
 // The mask holds hull flag bits (0x20 .. 0x2000); a hull matches when its
@@ -47,41 +47,40 @@ bool OwnIdleShown(const TFleet& fleet, uint8_t options) {
 void TFleet::ApplyScannerFilter() {
   VisibleShipCount = 0;
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
-  const TFleetFilters& f = FleetFilters;
   auto hide = [this]() { Object.Flags |= ofHidden; };
   if (!IsOwn()) {
     const uint8_t owner = Object.IdOwner;
     const TWorldPlayers& players = WorldPlayers();
-    if (ScannerFilters.RaceFilterMode == 1) {
+    if (RaceFilterMode == 1) {
       const int8_t relation = players.Relation(owner);
-      if (relation < 0 || relation > 15 || !(ScannerFilters.RaceFilterClasses & (1u << relation))) return hide();
-    } else if (ScannerFilters.RaceFilterMode == 2) {
+      if (relation < 0 || relation > 15 || !(RaceFilterClasses & (1u << relation))) return hide();
+    } else if (RaceFilterMode == 2) {
       if (!(players.Flags(owner) & pfShownInRaceFilter)) return hide();
     }
-    if (f.AlienFleetFilterMode == 1) return hide();
-    if (f.AlienFleetFilterMode == 2) {
+    if (AlienFleetFilterMode == 1) return hide();
+    if (AlienFleetFilterMode == 2) {
       VisibleShipCount = CountShips(*this, [&](const TShipGroup& g) {
-        return ClassSelected(*this, g, f.AlienFleetFilterClasses);
+        return ClassSelected(*this, g, AlienFleetFilterClasses);
       });
       if (VisibleShipCount == 0) return hide();
     } else {
       VisibleShipCount = GetShipCount();
     }
     bool shown = true;
-    if (f.AlienMoveFilterMode == 2) shown = Warp != 18 && Warp != 0;
-    else if (f.AlienMoveFilterMode == 1) shown = Warp == 18 || Warp == 0;
+    if (AlienMoveFilterMode == 2) shown = Warp != 18 && Warp != 0;
+    else if (AlienMoveFilterMode == 1) shown = Warp == 18 || Warp == 0;
     if (!shown) {
       VisibleShipCount = 0;
       hide();
     }
     return;
   }
-  if (f.OwnFleetFilterMode == 1) return hide();
-  if (f.OwnFleetFilterMode == 2) {
+  if (OwnFleetFilterMode == 1) return hide();
+  if (OwnFleetFilterMode == 2) {
     VisibleShipCount = CountShips(*this, [&](const TShipGroup& g) {
-      return ClassSelected(*this, g, f.OwnFleetFilterClasses);
+      return ClassSelected(*this, g, OwnFleetFilterClasses);
     });
-  } else if (f.OwnFleetFilterMode == 3) {
+  } else if (OwnFleetFilterMode == 3) {
     VisibleShipCount = CountShips(*this, [&](const TShipGroup& g) {
       const TDesignItem* d = DesignOf(g.Design);
       return d != nullptr && d->Mark != 0;
@@ -91,8 +90,8 @@ void TFleet::ApplyScannerFilter() {
   }
   if (VisibleShipCount == 0) return hide();
   bool shown = true;
-  if (f.OwnMoveFilterMode == 2) shown = Warp != 18;
-  else if (f.OwnMoveFilterMode == 1) shown = OwnIdleShown(*this, f.OwnMoveFilterOptions);
+  if (OwnMoveFilterMode == 2) shown = Warp != 18;
+  else if (OwnMoveFilterMode == 1) shown = OwnIdleShown(*this, OwnMoveFilterOptions);
   if (!shown) {
     VisibleShipCount = 0;
     hide();

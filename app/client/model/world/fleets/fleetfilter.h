@@ -1,8 +1,10 @@
-// The fleet filters of the star map's filter dialogs (kept in INTERF.INI by the
-// interface settings): which fleets of other players and of the self player the
-// map shows, by hull class, marked design and movement.
+// The fleet filters of the star map's filter dialogs: which fleets of other
+// players and of the self player the map shows, by hull class, marked design
+// and movement. Their values are the interface settings' variables.
 #pragma once
 #include <cstdint>
+
+#include "client/foundation/config/interfsettings.h"
 
 namespace Game {
 
@@ -14,16 +16,5 @@ enum : uint8_t {
   chWarp1 = 0x08,       // at warp code 0
 };
 
-struct TFleetFilters {
-  uint8_t AlienFleetFilterMode = 0;     // 0 all, 1 none, 2 by hull class
-  uint16_t AlienFleetFilterClasses = 0; // bit c: hull class c shown
-  uint8_t AlienMoveFilterMode = 0;      // 0 off, 1 idle fleets, 2 moving fleets
-  uint8_t OwnFleetFilterMode = 0;       // 0 all, 1 none, 2 by hull class, 3 marked designs
-  uint16_t OwnFleetFilterClasses = 0;
-  uint8_t OwnMoveFilterMode = 0;        // 0 off, 1 idle fleets, 2 moving fleets
-  uint8_t OwnMoveFilterOptions = 0;
-};
-
-extern TFleetFilters FleetFilters;
 
 }  // namespace Game

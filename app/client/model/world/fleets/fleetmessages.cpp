@@ -141,6 +141,7 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
       in.U8(r.Groups[i].Count);
     }
     if (!in.Ok()) return false;
+    if (!CanPlaceAt(p)) return in.Fail();
     TPlayer* owner = Players != nullptr ? Players->Player(r.Object.IdOwner) : nullptr;
     if (owner == nullptr) {
       MessageTrace += "unknown owner ";

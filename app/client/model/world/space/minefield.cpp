@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objecttable.h"
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -119,19 +122,32 @@ void TMineField::ApplyScannerFilter() {
   TWorldPlayers& players = WorldPlayers();
   const uint8_t owner = Object.IdOwner;
   const bool own = owner == players.SelfNumber();
-  if (ScannerFilters.MineFieldFilterMode == 1) {
+  if (MineFieldFilterMode == 1) {
     Object.Flags |= ofHidden;
     return;
   }
-  if (ScannerFilters.MineFieldFilterMode == 2) {
+  if (MineFieldFilterMode == 2) {
     const int8_t relation = players.Relation(owner);
     const uint8_t ownerClass = own ? 1 : relation == 0 ? 8 : relation == 4 ? 2 : 4;
-    if (!(ScannerFilters.MineFieldFilterClasses & ownerClass)) {
+    if (!(MineFieldFilterClasses & ownerClass)) {
       Object.Flags |= ofHidden;
       return;
     }
   }
   if (!own && RaceFilterHides(owner)) Object.Flags |= ofHidden;
+}
+
+void TMineField::Draw() {
+  if (IsHidden()) return;
+  // A visible object of another kind at the centre is drawn there instead.
+  if (Neighbours != nullptr) {
+    for (const TListObject* other : Neighbours->Objects())
+      if (other != this && !other->IsHidden() && other->Type() != otMineField) return;
+  }
+  static constexpr int kColumn[4] = {6, 12, 9, 15};  // self, hostile, allied, other
+  const int owner = OwnerClass(Object.IdOwner);
+  const QPoint p = MapToPixel(Position);
+  CopyScannerCell(p.x() - 1, p.y() - 1, kColumn[owner < 0 ? 3 : owner], 0, 3, 3);
 }
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objecttable.h"
@@ -26,10 +27,10 @@ TString OwnedName(const TListObject* object, const char* label) {
 }
 
 bool RaceFilterHides(uint8_t owner) {
-  switch (ScannerFilters.RaceFilterMode) {
+  switch (RaceFilterMode) {
     case 1: {
       const int8_t relation = WorldPlayers().Relation(owner);
-      return relation < 0 || relation > 15 || (ScannerFilters.RaceFilterClasses & (1u << relation)) == 0;
+      return relation < 0 || relation > 15 || (RaceFilterClasses & (1u << relation)) == 0;
     }
     case 2: return (WorldPlayers().Flags(owner) & pfShownInRaceFilter) == 0;
     default: return false;

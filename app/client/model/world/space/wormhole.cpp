@@ -4,6 +4,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/gametables.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objectmessage.h"
@@ -12,6 +13,7 @@
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -123,10 +125,16 @@ void TWormhole::FillTableRow(TTableRow& row) {
 void TWormhole::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   TWorldPlayers& players = WorldPlayers();
-  if (ScannerFilters.RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
+  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
     Object.Flags |= ofHidden;
 }
 
 void TWormhole::LeavingWorld() { Unlink(this); }
+
+void TWormhole::Draw() {
+  if (IsHidden()) return;
+  const QPoint p = MapToPixel(Position);
+  CopyScannerSprite(p.x() - 4, p.y() - 4, 45, 15, 54, 15, 9, 9);
+}
 
 }  // namespace Game

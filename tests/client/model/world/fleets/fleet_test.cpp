@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/techdescribe.h"
 #include "client/model/world/core/objecttable.h"
@@ -243,23 +244,23 @@ TEST_F(Fleets, WayPointCopiesOwnTheirPoints) {
 
 TEST_F(Fleets, FiltersCountVisibleShips) {
   TFleet* own = PutFleet(1, 12, 1000, 1000, {{0, 3}, {1, 2}});
-  FleetFilters.OwnFleetFilterMode = 2;
-  FleetFilters.OwnFleetFilterClasses = 0x20 << 2;
+  OwnFleetFilterMode = 2;
+  OwnFleetFilterClasses = 0x20 << 2;
   own->ApplyScannerFilter();
   EXPECT_EQ(own->VisibleShips(), 3);
   EXPECT_FALSE(own->IsHidden());
-  FleetFilters.OwnFleetFilterClasses = 0x20 << 7;
+  OwnFleetFilterClasses = 0x20 << 7;
   own->ApplyScannerFilter();
   EXPECT_TRUE(own->IsHidden());
-  FleetFilters.OwnFleetFilterMode = 3;
+  OwnFleetFilterMode = 3;
   Players->Player(1)->Designs.Design(1)->Mark = 1;
   own->ApplyScannerFilter();
   EXPECT_EQ(own->VisibleShips(), 2);
 
   // Idle mode looks only at the first option set: no-tasks before blocked-at-speed.
-  FleetFilters.OwnFleetFilterMode = 0;
-  FleetFilters.OwnMoveFilterMode = 1;
-  FleetFilters.OwnMoveFilterOptions = chNoTask | chBlockSpeed;
+  OwnFleetFilterMode = 0;
+  OwnMoveFilterMode = 1;
+  OwnMoveFilterOptions = chNoTask | chBlockSpeed;
   own->WayPointFlags = FLG_Complete;
   own->Warp = 18;
   own->WayPoints.resize(2);
@@ -268,22 +269,22 @@ TEST_F(Fleets, FiltersCountVisibleShips) {
   own->ApplyScannerFilter();
   EXPECT_TRUE(own->IsHidden());
   EXPECT_EQ(own->VisibleShips(), 0);
-  FleetFilters.OwnMoveFilterOptions = chBlockSpeed;
+  OwnMoveFilterOptions = chBlockSpeed;
   own->ApplyScannerFilter();
   EXPECT_FALSE(own->IsHidden());
   EXPECT_EQ(own->VisibleShips(), 5);
 
   TFleet* alien = PutFleet(4, 20, 1000, 1000, {{0, 4}});
   alien->Warp = 0;
-  FleetFilters.AlienMoveFilterMode = 2;
+  AlienMoveFilterMode = 2;
   alien->ApplyScannerFilter();
   EXPECT_TRUE(alien->IsHidden());
-  FleetFilters.AlienMoveFilterMode = 1;
+  AlienMoveFilterMode = 1;
   alien->ApplyScannerFilter();
   EXPECT_FALSE(alien->IsHidden());
   EXPECT_EQ(alien->VisibleShips(), 4);
-  ScannerFilters.RaceFilterMode = 1;
-  ScannerFilters.RaceFilterClasses = 1 << 2;
+  RaceFilterMode = 1;
+  RaceFilterClasses = 1 << 2;
   alien->ApplyScannerFilter();
   EXPECT_TRUE(alien->IsHidden());
   EXPECT_EQ(alien->VisibleShips(), 0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/players/components.h"
 #include "client/model/players/designitem.h"
 #include "client/model/players/players.h"
@@ -75,12 +76,12 @@ class FleetWorld : public WorldTest::World {
       for (uint8_t e = 0; e < 2; ++e) player.Technologies.AddItem(tcShipEngine, e);
     }
     SetObjectCreator(otFleet, CreateFleet);
-    FleetFilters = TFleetFilters();
-    ScannerFilters = TScannerFilters();
+    SetDefaultInterfaceSettings();
+    SetDefaultInterfaceSettings();
     for (uint8_t& on : EventSwitches) on = 1;
   }
   void TearDown() override {
-    FleetFilters = TFleetFilters();
+    SetDefaultInterfaceSettings();
     World::TearDown();
     game.reset();
   }
