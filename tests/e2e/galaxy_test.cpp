@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
@@ -47,8 +48,11 @@ using TestSupport::DemoGalaxy;
 // mail and event stores standing in as lists.
 class DemoModel : public TEventSink, public TUserMailSink {
  public:
-  DemoModel() : m_OldRoot(RootPath), m_OldLang(LangPath) {
+  DemoModel() : m_OldRoot(RootPath), m_OldLang(LangPath), m_OldGame(GamePath) {
     RootPath = m_Root.Path().c_str();
+    // The game folder (battle records are written there).
+    std::filesystem::create_directories(m_Root.File("DATA/GAME"));
+    GamePath = m_Root.File("DATA/GAME").c_str();
     LangPath = m_Root.File("TEXT/ENG").c_str();
     std::filesystem::create_directories(m_Root.File("TEXT/ENG"));
     for (const char* name : {"TECHNLGY.TXT", "RMAIL.TXT", "ELEMENT.TXT"})
@@ -56,6 +60,13 @@ class DemoModel : public TEventSink, public TUserMailSink {
                                  m_Root.File(std::string("TEXT/ENG/") + name));
     SetEventSink(this);
     SetUserMailSink(this);
+    // PLAYER.INI keeps the password only sealed; this store seals every
+    // secret the same way and never in clear.
+    m_Protect = ProtectSecretHook;
+    ProtectSecretHook = [](const std::string&, std::string& stored) {
+      stored = "sealed";
+      return true;
+    };
     for (uint8_t& on : EventSwitches) on = 1;
     UniverseState = 0;
     MessageTrace = "";
@@ -75,6 +86,8 @@ class DemoModel : public TEventSink, public TUserMailSink {
     ResetServerParams();
     RootPath = m_OldRoot;
     LangPath = m_OldLang;
+    GamePath = m_OldGame;
+    ProtectSecretHook = m_Protect;
   }
 
   bool AddReceivedMail(const bEMsg& event) override {
@@ -111,6 +124,8 @@ class DemoModel : public TEventSink, public TUserMailSink {
     race.RaceInfo = 0x12;
     std::strcpy(race.RaceName, "Test Pioneers");
     std::strcpy(race.Language, "ENG");
+    std::strcpy(race.LognName, "PILOT");
+    std::strcpy(race.Password, "SECRET1");
     race.StarMapId = galaxy.Generation();
     PlayersSession.GameRace = &race;
     SelfNumber = DemoGalaxy::SelfNumber;
@@ -192,6 +207,8 @@ class DemoModel : public TEventSink, public TUserMailSink {
   TestSupport::TempDir m_Root;
   TString m_OldRoot;
   TString m_OldLang;
+  TString m_OldGame;
+  TProtectSecret m_Protect = nullptr;
 };
 
 TEST(DemoGalaxy, TheSameSeedMakesTheSameGalaxyAndAnotherSeedAnother) {
@@ -358,6 +375,8 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   }
   EXPECT_GT(fleets, 8u);
   EXPECT_EQ(seen, galaxy.Objects().size() - (battles ? 0 : 1));
+  // The battle's rounds went to its record file in the game folder.
+  if (battles) EXPECT_TRUE(std::filesystem::exists(std::string(GamePath.c_str()) + "/13000.BTL"));
   EXPECT_TRUE(model.reports.All().empty()) << model.reports.All().front();
 }
 
