@@ -35,6 +35,7 @@
 #include "client/model/world/space/wormhole.h"
 #include "client/model/world/worldclasses.h"
 #include "support/capturedreports.h"
+#include "support/demo/demomodel.h"
 #include "support/demo/galaxy.h"
 #include "support/tempdir.h"
 
@@ -43,173 +44,7 @@ namespace {
 using namespace Game;
 using TestSupport::Bytes;
 using TestSupport::DemoGalaxy;
-
-// The model of one game as the session makes it from a star-map file, with the
-// mail and event stores standing in as lists.
-class DemoModel : public TEventSink, public TUserMailSink {
- public:
-  DemoModel() : m_OldRoot(RootPath), m_OldLang(LangPath), m_OldGame(GamePath) {
-    RootPath = m_Root.Path().c_str();
-    // The game folder (battle records are written there).
-    std::filesystem::create_directories(m_Root.File("DATA/GAME"));
-    GamePath = m_Root.File("DATA/GAME").c_str();
-    LangPath = m_Root.File("TEXT/ENG").c_str();
-    std::filesystem::create_directories(m_Root.File("TEXT/ENG"));
-    for (const char* name : {"TECHNLGY.TXT", "RMAIL.TXT", "ELEMENT.TXT"})
-      std::filesystem::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/ENG/" + name,
-                                 m_Root.File(std::string("TEXT/ENG/") + name));
-    SetEventSink(this);
-    SetUserMailSink(this);
-    // PLAYER.INI keeps the password only sealed; this store seals every
-    // secret the same way and never in clear.
-    m_Protect = ProtectSecretHook;
-    ProtectSecretHook = [](const std::string&, std::string& stored) {
-      stored = "sealed";
-      return true;
-    };
-    for (uint8_t& on : EventSwitches) on = 1;
-    UniverseState = 0;
-    MessageTrace = "";
-  }
-  ~DemoModel() override {
-    RemovePlayersLink();
-    CurrentPlayer = nullptr;
-    PlayersSession = TPlayersSessionHooks();
-    objects.reset();
-    deleted.reset();
-    players.reset();
-    research.reset();
-    technology.reset();
-    SetUserMailSink(nullptr);
-    SetEventSink(nullptr);
-    for (uint8_t type = otPlanet; type <= otMarker; ++type) SetObjectCreator(type, nullptr);
-    ResetServerParams();
-    RootPath = m_OldRoot;
-    LangPath = m_OldLang;
-    GamePath = m_OldGame;
-    ProtectSecretHook = m_Protect;
-  }
-
-  bool AddReceivedMail(const bEMsg& event) override {
-    events.push_back(event.Template);
-    return true;
-  }
-  void AddUserMail(const bUserMail& mail) override { mails.push_back(mail.Text); }
-  void DeleteMailFromPlayer(uint8_t) override {}
-
-  // The star-map file: parameters, catalogue, and the sectors when planets can
-  // be made. False at the first part that does not read.
-  bool LoadStarMap(const DemoGalaxy& galaxy, std::string& failed) {
-    const std::string path = m_Root.File("MAP.XY");
-    TestSupport::WriteFileBytes(path, std::string(galaxy.StarMapFile().begin(), galaxy.StarMapFile().end()));
-    TFile file;
-    uint8_t magic[4] = {};
-    uint16_t version = 0;
-    if (!file.Open(path.c_str(), fmRead | fmBinary) || !file.Read(magic, 4) || std::memcmp(magic, "OVNA", 4) != 0 ||
-        !file.ReadU16(version) || !LoadStarMapServerParams(file, version))
-      return failed = "parameters", false;
-    const int64_t at = file.Tell();
-    file.Close();
-    InstallWorldClasses();
-    players = std::make_unique<TPlayers>();
-    objects = std::make_unique<TObjects>();
-    research = std::make_unique<TResearch>();
-    technology = std::make_unique<TTechnology>();
-    deleted = std::make_unique<TDeletedObjects>();
-    InstallPlayersLink();
-    TByteReader in(galaxy.StarMapFile().data() + at, galaxy.StarMapFile().size() - at);
-    if (!technology->Load(in)) return failed = "catalogue", false;
-    planetsMade = ObjectCreator(otPlanet) != nullptr;
-    if (planetsMade && (!objects->BuildSectors(in) || !in.AtEnd())) return failed = "sectors", false;
-    race.RaceInfo = 0x12;
-    std::strcpy(race.RaceName, "Test Pioneers");
-    std::strcpy(race.Language, "ENG");
-    std::strcpy(race.LognName, "PILOT");
-    std::strcpy(race.Password, "SECRET1");
-    race.StarMapId = galaxy.Generation();
-    PlayersSession.GameRace = &race;
-    SelfNumber = DemoGalaxy::SelfNumber;
-    if (!players->AddSelfPlayer(race)) return failed = "own player", false;
-    CurrentPlayer = SelfPlayer;
-    return true;
-  }
-
-  // One message after its type byte, through the reader of its type.
-  bool Apply(uint8_t type, TByteReader& in) {
-    switch (type) {
-      case 1: {
-        uint32_t time = 0, tick = 0;
-        uint8_t kept = 0, check = 0;
-        in.U32(time);
-        in.U32(tick);
-        in.U8(kept);
-        if (!in.U8(check) || check != 0xAA) return false;
-        ServerParams.ModelTime = time;
-        return true;
-      }
-      case 5: return objects->CachePObj(in);
-      case 6: return players->TM(in);
-      case 7: return UnpackDesigns(SelfPlayer->Designs, in);
-      case 8: return research->TM(in);
-      case 9: return SelfPlayer->Technologies.UnpackTechnology(in);
-      default: return false;
-    }
-  }
-  // Messages back to back, as a block holds them: each must be read whole for
-  // the next one to start at its type byte.
-  ::testing::AssertionResult ApplyBlock(const Bytes& block) {
-    TByteReader in(block);
-    size_t n = 0;
-    while (!in.AtEnd()) {
-      const size_t at = in.Position();
-      uint8_t type = 0;
-      in.U8(type);
-      MessageTrace = "";
-      if (!Apply(type, in) || !in.Ok())
-        return ::testing::AssertionFailure() << "message " << n << " of type " << int(type) << " at byte " << at
-                                             << " refused: " << MessageTrace.c_str();
-      ++n;
-    }
-    return ::testing::AssertionSuccess();
-  }
-  ::testing::AssertionResult ApplyAll(const std::vector<Bytes>& messages) {
-    for (size_t i = 0; i < messages.size(); ++i) {
-      TByteReader in(messages[i]);
-      uint8_t type = 0;
-      in.U8(type);
-      MessageTrace = "";
-      if (!Apply(type, in) || !in.Ok())
-        return ::testing::AssertionFailure() << "message " << i << " of type " << int(type) << " refused: "
-                                             << MessageTrace.c_str();
-      if (!in.AtEnd())
-        return ::testing::AssertionFailure() << "message " << i << " of type " << int(type) << " left "
-                                             << in.Remaining() << " bytes unread: " << MessageTrace.c_str();
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  TListObject* Find(uint8_t type, uint8_t owner, uint32_t id, int32_t x, int32_t y, const DemoGalaxy& galaxy) {
-    return objects->FindObject(TObjectKey::Make(type, owner, galaxy.KeySector(x, y), id));
-  }
-
-  RaceRecord race;
-  std::unique_ptr<TPlayers> players;
-  std::unique_ptr<TObjects> objects;
-  std::unique_ptr<TResearch> research;
-  std::unique_ptr<TTechnology> technology;
-  std::unique_ptr<TDeletedObjects> deleted;
-  bool planetsMade = false;
-  std::vector<uint16_t> events;
-  std::vector<std::string> mails;
-  TestSupport::CapturedReports reports;
-
- private:
-  TestSupport::TempDir m_Root;
-  TString m_OldRoot;
-  TString m_OldLang;
-  TString m_OldGame;
-  TProtectSecret m_Protect = nullptr;
-};
+using TestSupport::DemoModel;
 
 TEST(DemoGalaxy, TheSameSeedMakesTheSameGalaxyAndAnotherSeedAnother) {
   const RaceRecord race;
@@ -243,6 +78,7 @@ TEST(DemoGalaxy, HoldsEveryKindOfObjectAndPlanetState) {
 
 TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
   const DemoGalaxy galaxy({5, 800});
+  TestSupport::CapturedReports reports;
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -281,15 +117,16 @@ TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
 
 TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   const DemoGalaxy galaxy({2, 500});
+  TestSupport::CapturedReports reports;
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
   ServerParams.ModelTime = galaxy.StartTime();
-  ASSERT_TRUE(model.ApplyAll(galaxy.PlayerMessages(model.race)));
-  ASSERT_TRUE(model.ApplyAll(galaxy.ResearchMessages()));
-  ASSERT_TRUE(model.ApplyAll(galaxy.TechnologyMessages()));
-  ASSERT_TRUE(model.ApplyAll(galaxy.DesignMessages()));
-  ASSERT_TRUE(model.ApplyAll(galaxy.EventMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
+  ASSERT_EQ("", model.ApplyAll(galaxy.ResearchMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.EventMessages()));
 
   EXPECT_STREQ(SelfPlayer->RaceName, "Test Pioneers");
   for (const auto& p : galaxy.OtherPlayers()) {
@@ -318,18 +155,19 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   ASSERT_GE(model.events.size(), 3u);
   EXPECT_EQ(std::vector<uint16_t>(model.events.end() - 2, model.events.end()), (std::vector<uint16_t>{110, 115}));
   EXPECT_EQ(std::count(model.events.begin(), model.events.end(), 7), model.events.size() - 2);
-  EXPECT_TRUE(model.reports.All().empty()) << model.reports.All().front();
+  EXPECT_TRUE(reports.All().empty()) << reports.All().front();
 }
 
 TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   const DemoGalaxy galaxy({4, 700});
+  TestSupport::CapturedReports reports;
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
   ServerParams.ModelTime = galaxy.StartTime();
-  ASSERT_TRUE(model.ApplyAll(galaxy.PlayerMessages(model.race)));
-  ASSERT_TRUE(model.ApplyAll(galaxy.TechnologyMessages()));
-  ASSERT_TRUE(model.ApplyAll(galaxy.DesignMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
+  ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
   const bool battles = ObjectCreator(otBattle) != nullptr;
   std::vector<Bytes> messages;
   for (const Bytes& m : galaxy.ObjectMessages()) {
@@ -339,7 +177,7 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
     }
     messages.push_back(m);
   }
-  ASSERT_TRUE(model.ApplyAll(messages));
+  ASSERT_EQ("", model.ApplyAll(messages));
 
   uint32_t fleets = 0, seen = 0;
   for (const auto& o : galaxy.Objects()) {
@@ -377,11 +215,12 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   EXPECT_EQ(seen, galaxy.Objects().size() - (battles ? 0 : 1));
   // The battle's rounds went to its record file in the game folder.
   if (battles) EXPECT_TRUE(std::filesystem::exists(std::string(GamePath.c_str()) + "/13000.BTL"));
-  EXPECT_TRUE(model.reports.All().empty()) << model.reports.All().front();
+  EXPECT_TRUE(reports.All().empty()) << reports.All().front();
 }
 
 TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {
   const DemoGalaxy galaxy({6, 600});
+  TestSupport::CapturedReports reports;
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -390,8 +229,8 @@ TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {
   const std::vector<Bytes> blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
   ASSERT_GE(blocks.size(), 3u);
   ASSERT_EQ(blocks[1][0], 2) << "the star map comes second, alone in its block";
-  EXPECT_TRUE(model.ApplyBlock(blocks[0]));
-  for (size_t i = 2; i < blocks.size(); ++i) EXPECT_TRUE(model.ApplyBlock(blocks[i])) << "block " << i;
+  EXPECT_EQ("", model.ApplyBlock(blocks[0]));
+  for (size_t i = 2; i < blocks.size(); ++i) EXPECT_EQ("", model.ApplyBlock(blocks[i])) << "block " << i;
   for (const auto& p : galaxy.Planets()) {
     if (p.state == DemoGalaxy::Unexplored) continue;
     TListObject* planet = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
