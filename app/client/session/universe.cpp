@@ -23,7 +23,6 @@ namespace Game {
 
 TUniverse* Universe = nullptr;
 uint8_t ServerNetVersion = 0;
-uint16_t ServerMainVersion = 0;
 
 namespace {
 

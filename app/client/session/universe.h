@@ -74,9 +74,9 @@ class TUniverse {
 // The game session; null while there is none.
 extern TUniverse* Universe;
 
-// Copies of the entry's versions, taken when the session is created.
+// Copies of the entry's versions, taken when the session is created (the main
+// version lives with the session state: the model's formulas read it).
 extern uint8_t ServerNetVersion;
-extern uint16_t ServerMainVersion;
 
 // RootPath + "/DATA/%X" for the generation; empty for 0.
 TString ServerDataFolder(uint32_t generation);

@@ -35,6 +35,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/world/core/object.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/dockedwindow.h"
 #include "client/ui/main/gamelink.h"
@@ -53,9 +54,8 @@ namespace Game {
 TFMain* FMain = nullptr;
 bool FormsCreated = false;
 TGameLink* GameSession = nullptr;
-TObject* FocusObject = nullptr;
-TObject* SelectedObject = nullptr;
-TObject* PreviousObject = nullptr;
+TObject*& FocusObject = MapFocus;
+TListObject*& PreviousObject = PreviousSelectedObject;
 uint8_t FocusHighlight = 0;
 int32_t MarkerEditMode = 0;
 int32_t MarkerInitMode = 0;
@@ -982,7 +982,8 @@ void TFMain::SetCommandMode(int mode) {
 
 void TFMain::SelectOwnObject(TObject* object, bool) {
   PreviousObject = SelectedObject;
-  SelectedObject = object;
+  // Only planets and fleets are ever selected, and both are list objects.
+  SelectedObject = static_cast<TListObject*>(object);
 }
 
 void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/model/world/core/worldhost.h"
 #include "client/ui/main/accelerators.h"
 
 class QAction;
@@ -245,11 +246,10 @@ extern TFMain* FMain;
 // other windows alone.
 extern bool FormsCreated;
 
-// The star-map focus, the selected own object and the one selected before;
-// null when none.
-extern TObject* FocusObject;
-extern TObject* SelectedObject;
-extern TObject* PreviousObject;
+// The star-map focus, the selected own object (SelectedObject) and the one
+// selected before: the world model's own selection under the window's names.
+extern TObject*& FocusObject;
+extern TListObject*& PreviousObject;
 // 1 while the star map highlights the focus (Ctrl+` held).
 extern uint8_t FocusHighlight;
 // The marker editing state the view reset clears.

@@ -289,7 +289,7 @@ void DrawStarMap(TObjects& objects) {
   canvas.Brush = Platform::TBrush();
   const TRect clip = DrawClipRect;
   const int32_t sector = SectorSize;
-  const bool markers = ScannerFilters.MarkerFilterMode != 1;
+  const bool markers = MarkerFilterMode != 1;
 
   // 1. Scan ranges, first and second kind.
   if ((DrawFlags & 0x40) != 0) {
@@ -311,7 +311,7 @@ void DrawStarMap(TObjects& objects) {
   }
 
   // 2. Minefields.
-  if (ScannerFilters.MineFieldFilterMode != 1) {
+  if (MineFieldFilterMode != 1) {
     const bool patterned = (DrawFlags & 0x20000) != 0;
     if (patterned) {
       canvas.Pen.Style = Platform::PenStyle::Clear;

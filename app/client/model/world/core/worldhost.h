@@ -11,6 +11,7 @@ namespace Game {
 
 class TObject;
 class TListObject;
+class TNeighbours;
 
 // The main window's selection: the object the star map is focused on (possibly a
 // point of open space), the selected own planet or fleet and the one before it.
@@ -50,6 +51,8 @@ class TWorldHost {
   virtual void MarkerEditCancelled() {}
   // The login session is logged in (its client connected and its request done).
   virtual bool IsLoggedIn() { return false; }
+  // The neighbours panel shows this co-located list.
+  virtual bool ShowsNeighbours(const TNeighbours*) { return false; }
 };
 
 TWorldHost& WorldHost();

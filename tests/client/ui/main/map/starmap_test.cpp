@@ -3,6 +3,7 @@
 // circles, small marker areas, arrowheads, courses and the once-only report of
 // an own planet without its building record.
 #include "client/ui/main/starmap.h"
+#include "client/foundation/config/interfsettings.h"
 
 #include <functional>
 
@@ -172,7 +173,7 @@ TEST_F(Map, SmallMarkerAreasKeepTheirPinsAndTheMarkerFilterHidesAll) {
   // A large one is drawn with its outline.
   static_cast<TMarkerPairShape&>(*marker->Shape).Pair = {1000, 1000};
   EXPECT_GT(Count(Render(), QRect(0, 0, 400, 300), NotBlack), 40);
-  ScannerFilters.MarkerFilterMode = 1;
+  MarkerFilterMode = 1;
   marker->Shape->ImageStyle = 0;
   EXPECT_EQ(Count(Render(), QRect(0, 0, 400, 300), NotBlack), 0);
 }
