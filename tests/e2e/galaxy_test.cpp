@@ -29,6 +29,7 @@
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/fleets/fleet.h"
+#include "client/model/world/planets/planet.h"
 #include "client/model/world/playerslink.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
@@ -107,7 +108,7 @@ TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
   ASSERT_TRUE(model.technology->Save(again));
   EXPECT_EQ(again.Vector(), galaxy.CatalogueSection());
 
-  if (!model.planetsMade) GTEST_SKIP() << "no planet class in the world model yet: the sectors were not built";
+  ASSERT_TRUE(model.planetsMade);
   for (const auto& p : galaxy.Planets()) {
     TListObject* planet = model.Find(otPlanet, 0, p.id, p.x, p.y, galaxy);
     ASSERT_NE(planet, nullptr) << "planet " << p.id;
@@ -168,20 +169,10 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
-  const bool battles = ObjectCreator(otBattle) != nullptr;
-  std::vector<Bytes> messages;
-  for (const Bytes& m : galaxy.ObjectMessages()) {
-    // Object messages: type 5, then the key word whose low four bits are the kind.
-    if (m[0] == 5 && (m[1] & 0x0F) == otBattle && !battles) {
-      continue;
-    }
-    messages.push_back(m);
-  }
-  ASSERT_EQ("", model.ApplyAll(messages));
+  ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
 
   uint32_t fleets = 0, seen = 0;
   for (const auto& o : galaxy.Objects()) {
-    if (o.type == otBattle && !battles) continue;
     TListObject* object = model.Find(o.type, o.owner, o.id, o.x, o.y, galaxy);
     ASSERT_NE(object, nullptr) << "object " << o.id << " of type " << int(o.type);
     ++seen;
@@ -191,7 +182,9 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
       case otFleet: {
         auto* fleet = static_cast<TFleet*>(object);
         ++fleets;
-        if (o.owner == DemoGalaxy::SelfNumber) EXPECT_EQ(fleet->WayPointCount(), o.waypoints) << o.id;
+        if (o.owner == DemoGalaxy::SelfNumber) {
+          EXPECT_EQ(fleet->WayPointCount(), o.waypoints) << o.id;
+        }
         uint32_t ships = 0;
         for (const TShipGroup& g : fleet->Groups) ships += g.Count;
         EXPECT_EQ(ships, o.owner == DemoGalaxy::SelfNumber ? o.ships + 1 : o.ships) << o.id;
@@ -212,9 +205,9 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
     }
   }
   EXPECT_GT(fleets, 8u);
-  EXPECT_EQ(seen, galaxy.Objects().size() - (battles ? 0 : 1));
+  EXPECT_EQ(seen, galaxy.Objects().size());
   // The battle's rounds went to its record file in the game folder.
-  if (battles) EXPECT_TRUE(std::filesystem::exists(std::string(GamePath.c_str()) + "/13000.BTL"));
+  EXPECT_TRUE(std::filesystem::exists(std::string(GamePath.c_str()) + "/13000.BTL"));
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
 }
 
@@ -224,8 +217,6 @@ TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  if (!model.planetsMade || ObjectCreator(otBattle) == nullptr)
-    GTEST_SKIP() << "the world model has no planet or battle class yet";
   const std::vector<Bytes> blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
   ASSERT_GE(blocks.size(), 3u);
   ASSERT_EQ(blocks[1][0], 2) << "the star map comes second, alone in its block";
@@ -233,9 +224,16 @@ TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {
   for (size_t i = 2; i < blocks.size(); ++i) EXPECT_EQ("", model.ApplyBlock(blocks[i])) << "block " << i;
   for (const auto& p : galaxy.Planets()) {
     if (p.state == DemoGalaxy::Unexplored) continue;
-    TListObject* planet = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
+    auto* planet = static_cast<TPlanet*>(model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy));
     ASSERT_NE(planet, nullptr) << p.id;
     EXPECT_EQ(planet->Object.IdOwner, p.owner) << p.id;
+    EXPECT_EQ(planet->Planet.Population, static_cast<int32_t>(p.population)) << p.id;
+    EXPECT_EQ(planet->HasStarbase(), p.starbase) << p.id;
+    // Own planets have their installations and production queues.
+    EXPECT_EQ(planet->Building() != nullptr, p.state == DemoGalaxy::Own) << p.id;
+    if (planet->Building() != nullptr) {
+      EXPECT_EQ(planet->Building()->Count(), p.queueItems) << p.id;
+    }
   }
 }
 
