@@ -87,6 +87,9 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
   void AddUserMail(const bUserMail& mail) override { mails.push_back(mail.Text); }
   void DeleteMailFromPlayer(uint8_t) override {}
 
+  // A file of the model's game folder.
+  std::string GameFile(const std::string& name) const { return m_Root.File("DATA/GAME/" + name); }
+
   // The star-map file: parameters, catalogue, and the sectors when planets can
   // be made. False at the first part that does not read.
   bool LoadStarMap(const DemoGalaxy& galaxy, std::string& failed) {

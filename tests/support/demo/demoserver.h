@@ -68,6 +68,13 @@ class DemoServer {
   size_t ReceivedCount() const;
   uint32_t ModelTime() const { return m_ModelTime; }
   uint32_t Logins() const { return m_Logins; }
+  // The race registered under a login name (without its password); a cleared
+  // record when none was.
+  Game::RaceRecord RaceOf(const std::string& login) const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto it = m_Races.find(login);
+    return it != m_Races.end() ? it->second : Game::RaceRecord();
+  }
   // Whether the last login was sent the whole galaxy.
   bool LastLoginWasFull() const { return m_LastFull; }
 
