@@ -292,6 +292,7 @@ THintText ComposeHint(int32_t kind, int32_t index, const THintFacts& facts, cons
   TParts parts;
   TLines lines;
   lines.measure = &measure;
+  if (kind >= hkPopulation && kind <= hkMinerals && !facts.Planet.Present) return result;
   switch (kind) {
     case hkPopulation: ComposePopulation(parts, facts, texts); break;
     case hkMines:
@@ -495,6 +496,7 @@ THintFacts MakeHintFacts(int32_t kind, const TObject* object, const TPlanet* pla
   facts.GameDataVersion = VersionD(ServerMainVersion);
   facts.Value = static_cast<uint32_t>(value);
   if (planet == nullptr && fleet != nullptr && kind == hkPopulation) planet = PlanetOfFleet(*fleet);
+  facts.Planet.Present = planet != nullptr;
   if (planet != nullptr) FillPlanet(facts.Planet, *planet);
   if (kind == hkPlayer && object != nullptr) FillPlayer(facts.Player, object->Object.IdOwner);
   if (kind == hkPlayerNumber) FillPlayer(facts.Player, static_cast<uint8_t>(value));

@@ -44,6 +44,7 @@ enum : int32_t {
 
 // The figures of a planet the pop-up reads (the planet model fills them).
 struct THintPlanet {
+  bool Present = true;     // false: no planet to explain (kinds 0 to 5 show nothing)
   TString Name;            // the planet's display name
   uint8_t Owner = 0;
   uint8_t Flags = 0;       // 0x20: its surface minerals are known
