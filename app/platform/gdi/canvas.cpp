@@ -115,6 +115,8 @@ QImage& TCanvas::Picture() {
 }
 
 QPainter& TCanvas::Painter() {
+  // Every figure but a line sets the painter's pen and mode as it needs them.
+  m_LinePenSet = false;
   if (!m_pPainter) {
     m_pPainter = std::make_unique<QPainter>(&m_Picture);
     m_pPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -172,10 +174,18 @@ void TCanvas::MoveTo(int x, int y) { m_PenPos = QPoint(x, y); }
 void TCanvas::LineTo(int x, int y) {
   const QPoint to(x, y);
   if (Pen.Style != PenStyle::Clear && to != m_PenPos) {
-    QPainter& painter = Painter();
-    UsePen(painter);
-    UseMode(painter);
-    painter.drawLine(m_PenPos, to);
+    // Lines come in long runs with one pen: the painter keeps it until the pen
+    // or another figure changes it.
+    const bool same = m_LinePenSet && m_pPainter && m_LinePen.Color == Pen.Color && m_LinePen.Style == Pen.Style &&
+                      m_LinePen.Width == Pen.Width && m_LinePen.Mode == Pen.Mode;
+    if (!same) {
+      QPainter& painter = Painter();
+      UsePen(painter);
+      UseMode(painter);
+      m_LinePen = Pen;
+      m_LinePenSet = true;
+    }
+    m_pPainter->drawLine(m_PenPos, to);
   }
   m_PenPos = to;
 }

@@ -156,6 +156,9 @@ class TCanvas {
   QImage& m_Picture;
   std::unique_ptr<QPainter> m_pPainter;
   QPoint m_PenPos;
+  // The pen the painter holds for lines; false after any other figure.
+  TPen m_LinePen;
+  bool m_LinePenSet = false;
 };
 
 }  // namespace Platform
