@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QLine>
 #include <QPen>
 #include <QPolygon>
 #include <QStringList>
@@ -115,7 +116,9 @@ QImage& TCanvas::Picture() {
 }
 
 QPainter& TCanvas::Painter() {
-  // Every figure but a line sets the painter's pen and mode as it needs them.
+  // Every figure but a line sets the painter's pen and mode as it needs them:
+  // the lines waiting for the line pen go first.
+  FlushLines();
   m_LinePenSet = false;
   if (!m_pPainter) {
     m_pPainter = std::make_unique<QPainter>(&m_Picture);
@@ -125,7 +128,14 @@ QPainter& TCanvas::Painter() {
   return *m_pPainter;
 }
 
+void TCanvas::FlushLines() {
+  if (m_Lines.empty()) return;
+  if (m_pPainter) m_pPainter->drawLines(m_Lines.data(), static_cast<int>(m_Lines.size()));
+  m_Lines.clear();
+}
+
 void TCanvas::EndPainting() {
+  FlushLines();
   if (m_pPainter) {
     m_pPainter->end();
     m_pPainter.reset();
@@ -185,7 +195,10 @@ void TCanvas::LineTo(int x, int y) {
       m_LinePen = Pen;
       m_LinePenSet = true;
     }
-    m_pPainter->drawLine(m_PenPos, to);
+    // Solid 1-pixel lines of one pen are drawn together (a dash pattern would
+    // run on from one line to the next, so those go one by one).
+    if (Pen.Style == PenStyle::Solid && Pen.Width <= 1) m_Lines.emplace_back(m_PenPos, to);
+    else m_pPainter->drawLine(m_PenPos, to);
   }
   m_PenPos = to;
 }
