@@ -98,8 +98,13 @@ TGalaxy& Galaxy() {
   std::vector<TPlanet*> planets;
   std::vector<TPlanet*> own;
   for (uint32_t n = 1; n <= 2000; ++n) {
-    const int32_t x = static_cast<int32_t>(random() % size);
-    const int32_t y = static_cast<int32_t>(random() % size);
+    int32_t x = static_cast<int32_t>(random() % size);
+    int32_t y = static_cast<int32_t>(random() % size);
+    // The first twelve lie about the self player's home, in view of the close picture.
+    if (n <= 12) {
+      x = homes[0].x - 4000 + static_cast<int32_t>(random() % 8000);
+      y = homes[0].y - 3000 + static_cast<int32_t>(random() % 6000);
+    }
     uint8_t owner = 0;
     for (uint8_t p = 1; p <= 8; ++p) {
       const double dx = x - homes[p - 1].x, dy = y - homes[p - 1].y;
@@ -118,6 +123,8 @@ TGalaxy& Galaxy() {
       planet->Planet.Concentration[i] = static_cast<uint8_t>(random() % 200);
       planet->Planet.Minerals[i] = static_cast<int32_t>(random() % 1500);
     }
+    if (n <= 12) owner = n % 4 == 0 ? 4 : 1;
+    planet->Object.IdOwner = owner;
     if (owner != 0) {
       planet->Planet.Flags = static_cast<uint8_t>(plDetails | (random() % 4 == 0 ? plDock : random() % 3 == 0 ? plNoDock : 0) |
                                                   (random() % 5 == 0 ? plMassDriver : 0) | (random() % 7 == 0 ? plStargate : 0));
@@ -145,7 +152,7 @@ TGalaxy& Galaxy() {
     // One in ten waits in orbit of a planet.
     int32_t x = coord(home.x, 6000), y = coord(home.y, 6000);
     if (i % 10 == 0) {
-      const TPlanet* at = planets[random() % planets.size()];
+      const TPlanet* at = planets[i < 40 ? i / 10 : random() % planets.size()];
       x = at->Position.x;
       y = at->Position.y;
     }
@@ -211,6 +218,8 @@ TGalaxy& Galaxy() {
   static_cast<TMarkerPairShape&>(*box->Shape).Style = 0x0102;
   box->Shape->Colors = 0x5050;
   box->Shape->ImageStyle = 32;
+  // The home planet is selected: it shows the large icons.
+  SelectedObject = planets[0];
   for (uint32_t s = 0; s < db.SectorTotal(); ++s) db.Sector(s).Rebuild();
   db.RefreshNeighbourFlags();
   for (uint32_t s = 0; s < db.SectorTotal(); ++s) {
