@@ -10,9 +10,11 @@
 #include <QApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
@@ -23,6 +25,8 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
+#include "client/model/world/planets/planet.h"
+#include "client/model/world/planets/planetnames.h"
 #include "client/model/world/space/debris.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
@@ -54,9 +58,11 @@ T* Put(TObjects& db, T* o, uint8_t type, uint8_t owner, int32_t x, int32_t y) {
 }
 
 // 1000 light years of 100 units in 20 x 20 sectors; eight players around the
-// self player (1); 6400 fleets in clusters about home points, 500 packets on
-// their way, 2300 heaps of debris, 500 minefields about the homes, 200 linked
-// wormholes and a few markers: 10,003 objects.
+// self player (1); 2000 planets, those about a home owned by its player (the
+// self player's with production routes and mass-driver targets), 5000 fleets
+// in clusters about home points (some in orbit), 500 packets on their way,
+// 1800 heaps of debris, 500 minefields about the homes, 200 linked wormholes
+// and a few markers: 10,003 objects.
 TGalaxy& Galaxy() {
   static TGalaxy* galaxy = nullptr;
   if (galaxy != nullptr) return *galaxy;
@@ -87,11 +93,70 @@ TGalaxy& Galaxy() {
   TPoint homes[8];
   for (TPoint& home : homes) home = {static_cast<int32_t>(random() % (size - 20000)) + 10000,
                                      static_cast<int32_t>(random() % (size - 20000)) + 10000};
+  // Planets: numbered from 1, named "Planet %d".
+  PlanetNames.assign(1, TString());
+  std::vector<TPlanet*> planets;
+  std::vector<TPlanet*> own;
+  for (uint32_t n = 1; n <= 2000; ++n) {
+    int32_t x = static_cast<int32_t>(random() % size);
+    int32_t y = static_cast<int32_t>(random() % size);
+    // The first twelve lie about the self player's home, in view of the close picture.
+    if (n <= 12) {
+      x = homes[0].x - 4000 + static_cast<int32_t>(random() % 8000);
+      y = homes[0].y - 3000 + static_cast<int32_t>(random() % 6000);
+    }
+    uint8_t owner = 0;
+    for (uint8_t p = 1; p <= 8; ++p) {
+      const double dx = x - homes[p - 1].x, dy = y - homes[p - 1].y;
+      if (dx * dx + dy * dy < 16000.0 * 16000.0 && random() % 3 != 0) owner = p;
+    }
+    auto* planet = Put(db, new TPlanet, otPlanet, owner, x, y);
+    planet->Object.IdName = n;
+    char name[32];
+    std::snprintf(name, sizeof name, "Planet %u", n);
+    PlanetNames.emplace_back(name);
+    planet->LastUpdate = owner != 0 || random() % 10 < 7 ? 500 : 0;
+    planet->Planet.Habitability = static_cast<int8_t>(static_cast<int>(random() % 176) - 75);
+    planet->Planet.TerraformedHabitability =
+        static_cast<int8_t>(std::min(100, planet->Planet.Habitability + static_cast<int>(random() % 30)));
+    for (int i = 0; i < 3; ++i) {
+      planet->Planet.Concentration[i] = static_cast<uint8_t>(random() % 200);
+      planet->Planet.Minerals[i] = static_cast<int32_t>(random() % 1500);
+    }
+    if (n <= 12) owner = n % 4 == 0 ? 4 : 1;
+    planet->Object.IdOwner = owner;
+    if (owner != 0) {
+      planet->Planet.Flags = static_cast<uint8_t>(plDetails | (random() % 4 == 0 ? plDock : random() % 3 == 0 ? plNoDock : 0) |
+                                                  (random() % 5 == 0 ? plMassDriver : 0) | (random() % 7 == 0 ? plStargate : 0));
+      planet->Planet.Population = static_cast<int32_t>(random() % 2000000);
+    }
+    if (owner == 1) {
+      planet->m_pBuilding = std::make_unique<TPlanetBuilding>();
+      own.push_back(planet);
+    }
+    planets.push_back(planet);
+  }
+  // The own planets send their production to a neighbour, every third also minerals.
+  for (size_t i = 0; i + 1 < own.size(); ++i) {
+    if (i % 2 == 0) own[i]->m_pBuilding->RouteTarget = own[i + 1];
+    if (i % 3 == 0) {
+      own[i]->Planet.Flags |= plMassDriver;
+      own[i]->StarBase = std::make_unique<TStarBase>();
+      own[i]->StarBase->MDTarget = own[(i + 2) % own.size()];
+    }
+  }
   uint32_t id = 1;
-  for (int i = 0; i < 6400; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     const uint8_t owner = static_cast<uint8_t>(1 + random() % 8);
     const TPoint& home = homes[owner - 1];
-    auto* fleet = Put(db, new TFleet, otFleet, owner, coord(home.x, 6000), coord(home.y, 6000));
+    // One in ten waits in orbit of a planet.
+    int32_t x = coord(home.x, 6000), y = coord(home.y, 6000);
+    if (i % 10 == 0) {
+      const TPlanet* at = planets[i < 40 ? i / 10 : random() % planets.size()];
+      x = at->Position.x;
+      y = at->Position.y;
+    }
+    auto* fleet = Put(db, new TFleet, otFleet, owner, x, y);
     fleet->Object.IdName = id++;
     fleet->Heading = static_cast<uint16_t>(random() % 36000);
     // Most fleets wait in orbit or at their posts; one in five is under way.
@@ -106,7 +171,7 @@ TGalaxy& Galaxy() {
     packet->Heading = static_cast<uint16_t>(random() % 36000);
     packet->Warp = static_cast<uint8_t>(3 + random() % 3);
   }
-  for (int i = 0; i < 2300; ++i) {
+  for (int i = 0; i < 1800; ++i) {
     const uint8_t owner = random() % 3 == 0 ? 0 : static_cast<uint8_t>(1 + random() % 8);
     Put(db, new TDebris, otDebris, owner, static_cast<int32_t>(random() % size), static_cast<int32_t>(random() % size))
         ->Object.IdName = id++;
@@ -153,6 +218,8 @@ TGalaxy& Galaxy() {
   static_cast<TMarkerPairShape&>(*box->Shape).Style = 0x0102;
   box->Shape->Colors = 0x5050;
   box->Shape->ImageStyle = 32;
+  // The home planet is selected: it shows the large icons.
+  SelectedObject = planets[0];
   for (uint32_t s = 0; s < db.SectorTotal(); ++s) db.Sector(s).Rebuild();
   db.RefreshNeighbourFlags();
   for (uint32_t s = 0; s < db.SectorTotal(); ++s) {

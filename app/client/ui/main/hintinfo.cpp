@@ -16,7 +16,14 @@
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/model/players/designitem.h"
+#include "client/model/players/players.h"
+#include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/model/world/planets/planet.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
@@ -285,6 +292,7 @@ THintText ComposeHint(int32_t kind, int32_t index, const THintFacts& facts, cons
   TParts parts;
   TLines lines;
   lines.measure = &measure;
+  if (kind >= hkPopulation && kind <= hkMinerals && !facts.Planet.Present) return result;
   switch (kind) {
     case hkPopulation: ComposePopulation(parts, facts, texts); break;
     case hkMines:
@@ -392,6 +400,125 @@ void ShowHintInfoFacts(const THintFacts& facts, int32_t kind, int32_t index, int
   CurrentHint->exec();
   delete CurrentHint;
   CurrentHint = nullptr;
+}
+
+namespace {
+
+void FillPlanet(THintPlanet& out, const TPlanet& planet) {
+  out.Name = planet.GetName();
+  out.Owner = planet.Object.IdOwner;
+  out.Flags = planet.Planet.Flags;
+  out.Population = static_cast<uint32_t>(std::max(planet.Planet.Population, 0));
+  out.Habitability = planet.Planet.Habitability;
+  for (int i = 0; i < 3; ++i) {
+    out.Environment[i] = planet.Planet.Environment[i];
+    out.Surface[i] = planet.Planet.Minerals[i];
+    out.Concentration[i] = planet.Planet.Concentration[i];
+  }
+  if (const TPlanetBuilding* building = planet.m_pBuilding.get()) {
+    out.HasBuilding = true;
+    out.Mines = static_cast<uint16_t>(std::max<int16_t>(building->Mines, 0));
+    out.Factories = static_cast<uint16_t>(std::max<int16_t>(building->Factories, 0));
+    out.PairA[0] = building->PercentAvg;
+    out.PairA[1] = building->PercentLast;
+    out.PairB[0] = building->LossAvg;
+    out.PairB[1] = building->LossLast;
+    out.QueueStartsWithPercentItem = building->IsHeadPercentItem();
+  }
+  out.PopulationLoss = [&planet](uint32_t population, int32_t capacity) {
+    const int64_t loss = planet.GetPopulationLoss(static_cast<int32_t>(std::min<uint32_t>(population, INT32_MAX)), capacity);
+    return static_cast<int32_t>(std::clamp<int64_t>(loss, INT32_MIN, INT32_MAX));
+  };
+  if (SelfPlayer != nullptr) {
+    for (int i = 0; i < 3; ++i) {
+      out.TerraformReach[i] = planet.GetTerraformReach(i, *SelfPlayer);
+      out.TerraformedHabitability[i] = planet.GetTerraformedHabitability(i, *SelfPlayer);
+    }
+  }
+}
+
+void FillRace(THintRace& out) {
+  const TSelfPlayer* self = SelfPlayer;
+  if (self == nullptr) return;
+  out.MaxGrowthYRate = static_cast<int8_t>(self->MaxGrowthYRate);
+  out.NColonistYTo1Resource = self->NColonistYTo1Resource;
+  out.NResourceYFrom10Factory = self->NResourceYFrom10Factory;
+  out.NFactoryWork10000 = self->NFactoryWork10000;
+  out.NMineralYFrom10Mine = self->NMineralYFrom10Mine;
+  out.NMineWork10000 = self->NMineWork10000;
+  for (int i = 0; i < 3; ++i) {
+    out.Low[i] = self->EnvMin[i];
+    out.High[i] = self->EnvMax[i];
+  }
+}
+
+void FillPlayer(THintPlayer& out, uint8_t number) {
+  out.Number = number;
+  const TPlayer* player = Players != nullptr ? Players->Player(number) : nullptr;
+  if (player == nullptr) return;
+  out.Exists = true;
+  out.IsSelf = SelfPlayer != nullptr && player->Number == SelfPlayer->Number;
+  out.Relation = player->Relation;
+  out.Place = player->Latest().Rank;
+  out.Places = SelfPlayer != nullptr ? SelfPlayer->RankTotal : 0;
+  out.TimeStamp = player->Time;
+}
+
+void FillGroups(std::vector<THintGroup>& out, const TFleet& fleet) {
+  const TPlayer* owner = Players != nullptr ? Players->Player(fleet.Object.IdOwner) : nullptr;
+  for (const TShipGroup& group : fleet.Groups) {
+    THintGroup g;
+    g.Count = group.Count;
+    g.Damage = group.Damage;
+    const TDesignItem* design = owner != nullptr ? owner->Designs.Design(group.Design) : nullptr;
+    if (design != nullptr) {
+      g.Known = true;
+      g.DesignName = design->Name;
+      g.Armour = design->Armor;
+    }
+    out.push_back(std::move(g));
+  }
+}
+
+// The planet a fleet stands at, for a population hint asked of a fleet.
+const TPlanet* PlanetOfFleet(const TFleet& fleet) {
+  if (fleet.Neighbours == nullptr) return nullptr;
+  return dynamic_cast<const TPlanet*>(fleet.Neighbours->FirstPlanet());
+}
+
+}  // namespace
+
+THintFacts MakeHintFacts(int32_t kind, const TObject* object, const TPlanet* planet, const TFleet* fleet,
+                         int32_t value) {
+  THintFacts facts;
+  FillRace(facts.Race);
+  facts.ModelTime = ServerParams.ModelTime;
+  facts.GameDataVersion = VersionD(ServerMainVersion);
+  facts.Value = static_cast<uint32_t>(value);
+  if (planet == nullptr && fleet != nullptr && kind == hkPopulation) planet = PlanetOfFleet(*fleet);
+  facts.Planet.Present = planet != nullptr;
+  if (planet != nullptr) FillPlanet(facts.Planet, *planet);
+  if (kind == hkPlayer && object != nullptr) FillPlayer(facts.Player, object->Object.IdOwner);
+  if (kind == hkPlayerNumber) FillPlayer(facts.Player, static_cast<uint8_t>(value));
+  if (fleet != nullptr) FillGroups(facts.Groups, *fleet);
+  return facts;
+}
+
+void ShowHintInfo(TObject* object, int32_t kind, int32_t index, int32_t x, int32_t y) {
+  const TPlanet* planet = dynamic_cast<const TPlanet*>(object);
+  ShowHintInfoFacts(MakeHintFacts(kind, object, planet, nullptr, 0), kind, index, x, y);
+}
+
+void ShowHintInfoFleet(TFleet* fleet, int32_t kind, int32_t index, int32_t x, int32_t y) {
+  ShowHintInfoFacts(MakeHintFacts(kind, fleet, nullptr, fleet, 0), kind, index, x, y);
+}
+
+void ShowHintInfoRace(TObject* object, int32_t kind, int32_t index, int32_t x, int32_t y) {
+  ShowHintInfoFacts(MakeHintFacts(kind, object, nullptr, nullptr, 0), kind, index, x, y);
+}
+
+void ShowHintInfoValue(int32_t value, int32_t kind, int32_t x, int32_t y) {
+  ShowHintInfoFacts(MakeHintFacts(kind, nullptr, nullptr, nullptr, value), kind, 0, x, y);
 }
 
 }  // namespace Game

@@ -24,6 +24,8 @@ class QLabel;
 namespace Game {
 
 class TObject;
+class TPlanet;
+class TFleet;
 
 // What is explained.
 enum : int32_t {
@@ -42,6 +44,7 @@ enum : int32_t {
 
 // The figures of a planet the pop-up reads (the planet model fills them).
 struct THintPlanet {
+  bool Present = true;     // false: no planet to explain (kinds 0 to 5 show nothing)
   TString Name;            // the planet's display name
   uint8_t Owner = 0;
   uint8_t Flags = 0;       // 0x20: its surface minerals are known
@@ -176,5 +179,24 @@ extern TFHintInfo* CurrentHint;
 
 // Shows a pop-up for the facts modally at a screen point and deletes it after.
 void ShowHintInfoFacts(const THintFacts& facts, int32_t kind, int32_t index, int32_t x, int32_t y);
+
+// What a pop-up reads of the live model: the self player's race numbers, the
+// model time and the server's game data version always; the planet's figures
+// when a planet is given; the player of kinds 6 (the object's owner) and 7
+// (the value); the fleet's ship groups with their designs in the owner's list.
+// Kind 0 given a fleet explains the planet the fleet stands at, if any.
+THintFacts MakeHintFacts(int32_t kind, const TObject* object, const TPlanet* planet, const TFleet* fleet,
+                         int32_t value);
+
+// The entry points of the panels, tables and dialogs: each shows the pop-up
+// for its kind at a screen point (the press of the mouse) until the button is
+// released. The object of ShowHintInfo is both the planet (when it is one)
+// and the object; ShowHintInfoFleet's fleet is both the fleet and the object;
+// ShowHintInfoRace takes the object only; ShowHintInfoValue a value (a player
+// number or a span of game time).
+void ShowHintInfo(TObject* object, int32_t kind, int32_t index, int32_t x, int32_t y);
+void ShowHintInfoFleet(TFleet* fleet, int32_t kind, int32_t index, int32_t x, int32_t y);
+void ShowHintInfoRace(TObject* object, int32_t kind, int32_t index, int32_t x, int32_t y);
+void ShowHintInfoValue(int32_t value, int32_t kind, int32_t x, int32_t y);
 
 }  // namespace Game

@@ -15,6 +15,7 @@
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
 #include "client/ui/main/backbuffer.h"
+#include "client/ui/main/maplinks.h"
 #include "client/ui/main/starmap.h"
 
 namespace Game {
@@ -22,7 +23,7 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-TMapRoutes* MapRoutes = nullptr;
+TMapRoutes* MapRoutes = &WorldMapRoutes();
 
 namespace {
 

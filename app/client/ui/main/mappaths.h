@@ -28,7 +28,8 @@ struct TRouteWayPoint {
 };
 
 // What the map reads of planets, fleets and the fleet task page, which live
-// above the drawing or beside it. Null (the default): no planet or fleet routes.
+// above the drawing or beside it. By default the live model's (maplinks.h);
+// null: no planet or fleet routes.
 class TMapRoutes {
  public:
   virtual ~TMapRoutes() = default;

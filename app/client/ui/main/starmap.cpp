@@ -16,6 +16,7 @@
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/minefield.h"
 #include "client/ui/main/backbuffer.h"
+#include "client/ui/main/maplinks.h"
 #include "client/ui/main/mappaths.h"
 #include "client/ui/main/markerdraw.h"
 #include "platform/gdi/blit.h"
@@ -26,16 +27,13 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-TColor (*PlayerColorHook)(uint8_t player) = nullptr;
+TColor (*PlayerColorHook)(uint8_t player) = WorldPlayerColor;
 bool FocusHighlightHeld = false;
 const int kNameFontHeights[12] = {0, 0, 0, -7, -8, -10, -11, -12, -12, -14, -14, -16};
 
 TColor PlayerColor(uint8_t player) {
   if (PlayerColorHook != nullptr) return PlayerColorHook(player);
-  static constexpr TColor kColours[8] = {MakeColor(255, 128, 64), MakeColor(64, 160, 255), MakeColor(255, 255, 96),
-                                         MakeColor(96, 255, 96),  MakeColor(255, 96, 255), MakeColor(96, 255, 255),
-                                         MakeColor(255, 96, 96),  MakeColor(192, 192, 255)};
-  return kColours[player % 8];
+  return FixedPlayerColor(player);
 }
 
 namespace {

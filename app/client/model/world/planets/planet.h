@@ -27,6 +27,8 @@
 #include "client/model/world/core/object.h"
 #include "client/model/world/planets/starbase.h"
 
+class QPoint;
+
 namespace Game {
 
 class TPlayer;
@@ -64,8 +66,8 @@ class TPlanet : public TListObject, public TProductionPlanet {
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
   TString GetName() const override;
-  // Planets are drawn by the star map's planet painter.
-  void Draw() override {}
+  // The planet's symbol on the star map by the view filter (planetdraw.cpp).
+  void Draw() override;
   int32_t GetRange(uint8_t kind) const override;
   bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign) override;
   bool TM(TByteReader& in) override;
@@ -125,6 +127,9 @@ class TPlanet : public TListObject, public TProductionPlanet {
   TPlanetBuilding* Building() const override { return m_pBuilding.get(); }
   TProductionPlanet* FindPlanet(uint32_t idName) const override;
   bool IsSelected() const override;
+  // The selected planet, or the planet at the point of the selected fleet:
+  // the map draws it with the large icons.
+  bool IsSelectionPlanet() const;
 
   // Records an event of the template with the planet's key and position.
   void Event(uint32_t templateNumber, const char* const* args, int count) const;
@@ -142,6 +147,10 @@ class TPlanet : public TListObject, public TProductionPlanet {
   bool MessageRefreshTerraform(TByteReader& in);
   bool MessageIncident(uint8_t code, TByteReader& in);
   void RecomputeHabitability();
+  void DrawIcon(const QPoint& p) const;
+  void DrawBars(const QPoint& p) const;
+  void DrawPopulation(const QPoint& p) const;
+  void DrawValue(const QPoint& p) const;
   void Select();
   void NeighboursChanged();
 };

@@ -24,6 +24,7 @@
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/worldclasses.h"
 #include "client/ui/main/backbuffer.h"
+#include "client/ui/main/maplinks.h"
 #include "client/ui/main/mappaths.h"
 #include "client/ui/main/markerdraw.h"
 #include "client/ui/main/starmap.h"
@@ -108,7 +109,7 @@ class Map : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     MapSession = nullptr;
-    MapRoutes = nullptr;
+    MapRoutes = &WorldMapRoutes();
     MarkerEditor = TMarkerEditorState();
     FocusHighlightHeld = false;
     ResetWorldView();

@@ -7,6 +7,9 @@
 
 #include <functional>
 
+#include "client/model/world/fleets/fleet.h"
+#include "client/model/world/planets/planet.h"
+#include "client/model/world/planets/planetnames.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/wormhole.h"
@@ -39,6 +42,14 @@ int RingRadius(const QImage& image, const QPoint& centre, int from = 3) {
   return -1;
 }
 
+// A planet of the model whose scan range is given (the range itself is the
+// planet model's own business).
+class RangedPlanet : public TPlanet {
+ public:
+  int32_t GetRange(uint8_t kind) const override { return kind == 0 ? Range : 0; }
+  int32_t Range = 0;
+};
+
 TEST_F(Map, PlanetsLieOverTheirRangesAndFleetsOverPlanets) {
   DrawFlags = 1 | 0x40 | 0x10000;  // filled ranges
   Show(8, 5000, 5000);
@@ -51,6 +62,34 @@ TEST_F(Map, PlanetsLieOverTheirRangesAndFleetsOverPlanets) {
   EXPECT_EQ(At(image, p), MakeColor(10, 200, 10));
   EXPECT_EQ(At(image, p + QPoint(0, 30)), MakeColor(0, 64, 64));  // inside the disc
   EXPECT_EQ(At(image, MapToPixel(5200, 5000)), MakeColor(200, 10, 200));
+
+  // The same with the model's own planet and fleet symbols: an own planet in
+  // its range disc, and a fleet two pixels beside it whose arrow covers the
+  // planet's icon.
+  db = std::make_unique<TObjects>();
+  auto* own = new RangedPlanet;
+  own->Object.IdOwner = 1;
+  own->LastUpdate = 500;
+  own->Position = {5000, 5000};
+  own->Range = 300;
+  Place(own);
+  const QPoint q = MapToPixel(own->Position);
+  const QImage planetOnly = Render();
+  EXPECT_NE(At(planetOnly, q), 0u);
+  EXPECT_NE(At(planetOnly, q), MakeColor(0, 64, 64));  // the icon, not the disc
+  EXPECT_EQ(At(planetOnly, q + QPoint(0, 30)), MakeColor(0, 64, 64));
+  auto* fleet = new TFleet;
+  fleet->Object.IdOwner = 4;
+  fleet->Position = {5000 + static_cast<int32_t>(2 / view->Scale) + 1, 5000};
+  Place(fleet);
+  const QPoint f = MapToPixel(fleet->Position);
+  ASSERT_LE(std::abs(f.x() - q.x()), 2);
+  own->Object.Flags |= ofHidden;
+  const QImage fleetOnly = Render();
+  own->Object.Flags &= static_cast<uint8_t>(~ofHidden);
+  const QImage both = Render();
+  EXPECT_NE(At(planetOnly, f), At(fleetOnly, f));
+  EXPECT_EQ(At(both, f), At(fleetOnly, f));
 }
 
 TEST_F(Map, ScanRangesAreCutToHalfASectorScaledAndSkippedWhenTiny) {
@@ -90,8 +129,11 @@ TEST_F(Map, GridCellsAreLabelledOnlyAtFiveHundredLightYears) {
 
 TEST_F(Map, PlanetNamesAppearFromZoomThree) {
   DrawFlags = 1 | 0x200;
-  ProbeObject* planet = Probe(otPlanet, 0, 5000, 5000, 0);
-  planet->Name = "Terra";
+  PlanetNames = {"", "Terra"};
+  auto* planet = new TPlanet;
+  planet->Object.IdName = 1;
+  planet->Position = {5000, 5000};
+  Place(planet);
   const auto white = [](TColor c) { return Platform::RedOf(c) > 128 && Platform::BlueOf(c) > 128; };
   for (int zoom = 0; zoom < 5; ++zoom) {
     Show(zoom, 5000, 5000);
@@ -100,6 +142,7 @@ TEST_F(Map, PlanetNamesAppearFromZoomThree) {
     if (zoom <= 2) EXPECT_EQ(lit, 0) << zoom;
     else EXPECT_GT(lit, 0) << zoom;
   }
+  PlanetNames.clear();
 }
 
 TEST_F(Map, FleetsOnOneSpotShowOneSummedCount) {
@@ -218,6 +261,51 @@ class EmptyRoutes : public TMapRoutes {
   bool FleetRoute(const TListObject*, std::vector<TRouteWayPoint>&, bool&) override { return false; }
   bool EditedRoute(std::vector<TRouteWayPoint>&) override { return false; }
 };
+
+TEST_F(Map, OwnPlanetsShowTheirRouteAndMassDriverTargetWithArrows) {
+  DrawFlags = 1 | 0x100;
+  Show(6, 5000, 5000);
+  const auto planetAt = [&](uint8_t owner, uint32_t id, int32_t x, int32_t y) {
+    auto* planet = new TPlanet;
+    planet->Object.IdOwner = owner;
+    planet->Object.IdName = id;
+    planet->LastUpdate = 500;
+    planet->Position = {x, y};
+    return Place(planet);
+  };
+  TPlanet* home = planetAt(1, 1, 4000, 5000);
+  TPlanet* east = planetAt(0, 2, 6000, 5000);
+  TPlanet* south = planetAt(4, 3, 4000, 5700);
+  home->m_pBuilding = std::make_unique<TPlanetBuilding>();
+  home->m_pBuilding->RouteTarget = east;
+  home->StarBase = std::make_unique<TStarBase>();
+  home->StarBase->MDTarget = south;
+  const QImage image = Render();
+  const QPoint a = MapToPixel(home->Position);
+  const QPoint b = MapToPixel(east->Position);
+  const QPoint c = MapToPixel(south->Position);
+  const TColor green = MakeColor(0, 128, 0);
+  const TColor purple = MakeColor(128, 0, 128);
+  const auto is = [](TColor wanted) { return [wanted](TColor c) { return c == wanted; }; };
+  // The route eastward: the line, and the wings of its arrow above and below
+  // it, behind the middle.
+  const QPoint m((a.x() + b.x()) / 2, a.y());
+  EXPECT_EQ(At(image, QPoint(a.x() + 10, a.y())), green);
+  EXPECT_GT(Count(image, QRect(m.x() - 6, m.y() - 6, 6, 5), is(green)), 2);
+  EXPECT_GT(Count(image, QRect(m.x() - 6, m.y() + 1, 6, 5), is(green)), 2);
+  EXPECT_EQ(Count(image, QRect(m.x() + 1, m.y() - 6, 6, 5), is(green)), 0);  // pointing east
+  // The mass-driver target southward, in purple with its own arrow.
+  const QPoint n(c.x(), (a.y() + c.y()) / 2);
+  EXPECT_EQ(At(image, QPoint(c.x(), a.y() + 10)), purple);
+  EXPECT_GT(Count(image, QRect(n.x() - 6, n.y() - 6, 6, 6), is(purple)), 2);
+  EXPECT_GT(Count(image, QRect(n.x() + 1, n.y() - 6, 6, 6), is(purple)), 2);
+  // Paths filtered by kind: only the mass driver.
+  PathFilterMode = 2;
+  PathFilterKinds = 0x02;
+  const QImage filtered = Render();
+  EXPECT_EQ(Count(filtered, QRect(a.x() + 5, a.y() - 8, b.x() - a.x() - 10, 16), is(green)), 0);
+  EXPECT_EQ(At(filtered, QPoint(c.x(), a.y() + 10)), purple);
+}
 
 TEST_F(Map, AnOwnPlanetWithoutItsBuildingIsReportedOncePerSession) {
   TestSupport::CapturedReports reports;
