@@ -5,7 +5,7 @@
 
 #include "client/foundation/text/labels.h"
 #include "client/foundation/text/language.h"
-#include "client/foundation/net/netclient.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/base/tfile.h"

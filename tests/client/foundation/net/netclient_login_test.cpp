@@ -16,6 +16,7 @@
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
@@ -362,7 +363,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   }
   const uint8_t part[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
   ASSERT_TRUE(m_Slow.Send(Bytes{8, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
-  ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & TNetClient::nfFrameWaits) != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & Bits(TFrameState::Waiting)) != 0; }));
   EXPECT_TRUE(m_pClient->m_Flags & TSocket::sfSending);
 
   // Once the send has gone, the waiting key frame is answered.
@@ -379,7 +380,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   ScriptServer::Combine(container, key);
   EXPECT_EQ(ScriptServer::Decode(container).size(), 64u);
   TCriticalSection::TLock lock(ClientLock);
-  EXPECT_FALSE(m_pClient->m_Flags & TNetClient::nfFrameWaits);
+  EXPECT_FALSE(m_pClient->m_Flags & Bits(TFrameState::Waiting));
 }
 
 TEST_F(LoginTest, KeyTableComesFromTheSettingAndMustMatchTheServer) {

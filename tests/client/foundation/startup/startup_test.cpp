@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/foundation/text/labels.h"
-#include "client/foundation/net/netclient.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
