@@ -60,7 +60,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 TIniFile::TIniFile(std::string path) : m_Path(std::move(path)) {}
 
+TIniFile::TIniFile(std::string path, bool readOnce) : m_Path(std::move(path)), m_ReadOnce(readOnce) {}
+
 void TIniFile::Refresh() {
+  if (m_ReadOnce && m_Loaded) return;
   std::string bytes;
   ReadWholeFile(m_Path, bytes);  // a missing file reads as an empty one
   if (m_Loaded && bytes == m_Bytes) return;

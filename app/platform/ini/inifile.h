@@ -21,6 +21,10 @@ class TIniFile {
   // Nothing is read or created here: a missing file reads as an empty one and
   // the first write creates it.
   explicit TIniFile(std::string path);
+  // With readOnce the file is read at the first call only; later reads use
+  // what was read then, and writes go to the file and to that copy. For a
+  // reader that makes many reads of a file no one else changes meanwhile.
+  TIniFile(std::string path, bool readOnce);
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
@@ -76,6 +80,7 @@ class TIniFile {
   // The bytes last parsed: every call reads the file again and parses it only
   // when another writer changed it, so two objects on one file agree.
   bool m_Loaded = false;
+  bool m_ReadOnce = false;
   std::string m_Bytes;
 };
 

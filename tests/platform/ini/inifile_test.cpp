@@ -158,6 +158,19 @@ TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites) {
   EXPECT_EQ(b.ReadInteger("Head", "Current", 9), 0);
 }
 
+TEST(IniFile, ReadOnceKeepsWhatItFirstReadAndItsOwnWrites) {
+  TempDir dir;
+  const std::string path = dir.File("ONCE.INI");
+  WriteFileBytes(path, "[Head]\nCounter=1\n");
+  TIniFile once(path, true);
+  EXPECT_EQ(once.ReadInteger("Head", "Counter", 0), 1);
+  WriteFileBytes(path, "[Head]\nCounter=2\n");  // another writer: not seen
+  EXPECT_EQ(once.ReadInteger("Head", "Counter", 0), 1);
+  ASSERT_TRUE(once.WriteInteger("Head", "Current", 3));
+  EXPECT_EQ(once.ReadInteger("Head", "Current", 0), 3);
+  EXPECT_EQ(ReadFileBytes(path), "[Head]\nCounter=1\nCurrent=3\n");
+}
+
 TEST(IniFile, NamesCompareInTheCurrentCodePageAndValuesStayBytes) {
   TempDir dir;
   const std::string path = dir.File("CP.INI");

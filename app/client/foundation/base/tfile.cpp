@@ -129,10 +129,7 @@ bool TFile::ReadString(TString& out) {
     int64_t start = ftello(m_pFile);
     char chunk[kReadStringChunk];
     size_t got = std::fread(chunk, 1, sizeof chunk, m_pFile);
-    if (got == 0) {
-      if (used == 0) return false;
-      break;
-    }
+    if (got == 0) return false;  // also after earlier chunks: the text has no end
     const void* nul = std::memchr(chunk, 0, got);
     int useful = static_cast<int>(got);
     if (nul) {

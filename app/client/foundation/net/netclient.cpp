@@ -29,8 +29,8 @@ namespace Game {
 
 // Set by the game session when it restores queued commands from its database;
 // the network client counts them down as they are confirmed.
-uint32_t RestoredBlockCount = 0;
-bool RestoredBlocksSent = false;
+std::atomic<uint32_t> RestoredBlockCount = 0;
+std::atomic<bool> RestoredBlocksSent = false;
 
 const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', ' ',
                                 '1', '6', '9', 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
@@ -100,8 +100,6 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
       m_bHaveServerAddress(false),
       m_ResolveError(0),
       m_Generation(0),
-      m_bSkipLogin(false),
-      m_SkipKey{},
       m_bBlockConfirmed(false),
       m_WakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   if (m_pCounters == nullptr) {
@@ -189,12 +187,6 @@ int TNetClient::LiveClients() {
   return g_LiveClients;
 }
 
-void TNetClient::SkipLogin(const uint8_t key[9]) {
-  TCriticalSection::TLock lock(ClientLock);
-  m_bSkipLogin = true;
-  std::memcpy(m_SkipKey, key, 9);
-}
-
 uint16_t TNetClient::Flags() {
   TCriticalSection::TLock lock(ClientLock);
   return m_Flags;
@@ -258,7 +250,7 @@ bool TNetClient::ResolveTarget() {
   // interface takes too.
   sockaddr_in address{};
   int error = 0;
-  const bool resolved = ResolveAddress(text, direct ? Port : kProxyPort, address, error);
+  const bool resolved = ResolveAddress(text, direct ? Port.load() : kProxyPort, address, error);
   TCriticalSection::TLock lock(ClientLock);
   (direct ? m_Server : m_Proxy) = text;
   m_Address = address;
@@ -590,7 +582,11 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
       if (Has(TFrameState::BlockInFlight)) {
         TCriticalSection::TLock listLock(SendListLock);
         m_pQueue->MarkSent();
-        if (RestoredBlockCount > 0 && --RestoredBlockCount == 0) RestoredBlocksSent = true;
+        // Counted down only while above 0, even when the session sets it meanwhile.
+        uint32_t left = RestoredBlockCount;
+        while (left > 0 && !RestoredBlockCount.compare_exchange_weak(left, left - 1)) {
+        }
+        if (left == 1) RestoredBlocksSent = true;
       }
       Clear(TFrameState::LastChunkGone);
       Clear(TFrameState::BlockInFlight);
@@ -809,12 +805,6 @@ void TNetClient::FinishBlock() {
 // Login exchange
 
 bool TNetClient::SendHello() {
-  if (m_bSkipLogin) {
-    std::memcpy(m_Key, m_SkipKey, 9);
-    m_Flags = Bits(TStage::DataPhase, TFrameState::FirstChunkNext, TFrameState::AtBoundary);
-    if (m_pCursor != nullptr) m_pCursor->State = TCursor::rsDone;
-    return true;
-  }
   m_SendBuffer[0] = static_cast<uint8_t>(TFrame::Hello);
   std::memcpy(m_SendBuffer + 1, kHelloTag, 6);
   m_SendBuffer[7] = 0;
@@ -847,9 +837,9 @@ bool TNetClient::LoginStep() {
       return SendByte(request);
     }
     case TFrame::InfoBlock:
-      if (!Has(TStage::InfoRequested) || m_pCursor->Data == nullptr) return false;
+      if (!Has(TStage::InfoRequested) || m_pCursor->Info == nullptr) return false;
       if (m_ReceiveCount == 0) {
-        if (!StartReceive(m_pCursor->Data, kServerInfoSize, kLoginOverhead)) return false;
+        if (!StartReceive(m_pCursor->Info, kServerInfoSize, kLoginOverhead)) return false;
         if (m_Flags & sfReceiving) return true;
       }
       CloseConnection(TCursor::rsDone);
@@ -896,7 +886,7 @@ bool TNetClient::SendByte(TFrame type) {
 }
 
 bool TNetClient::SendKeyedRecord(TFrame keyFrame) {
-  if (m_pCursor->Data == nullptr) return false;
+  if (m_pCursor->Record == nullptr) return false;
   const bool registration = keyFrame == TFrame::RegisterKey;
   // The key for this one frame: the server's part combined with the table.
   uint8_t exchange[9];
@@ -907,7 +897,7 @@ bool TNetClient::SendKeyedRecord(TFrame keyFrame) {
     if (getrandom(fresh, sizeof fresh, 0) != static_cast<ssize_t>(sizeof fresh)) return false;
   } while (fresh[0] == 0 && fresh[1] == 0 && fresh[2] == 0 && fresh[3] == 0);
 
-  RaceRecord& record = *static_cast<RaceRecord*>(m_pCursor->Data);
+  RaceRecord& record = *m_pCursor->Record;
   uint8_t bytes[RaceRecordSize];
   record.ToBytes(bytes);
   PutLE16(bytes + 7, (registration || m_pStream == nullptr) ? 0 : m_pStream->Tag());

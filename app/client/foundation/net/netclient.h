@@ -11,8 +11,10 @@
 #pragma once
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdint>
 
+#include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netframes.h"
 #include "client/foundation/net/socket.h"
@@ -41,18 +43,20 @@ struct TCursor {
   uint8_t Kind = 0;
   uint8_t State = 0;
   uint8_t Result = 0;
-  // Kind 1: the 294-byte server-information block to fill; kinds 2 and 3: the
-  // session's RaceRecord, which the login rewrites at offsets 7 to 63.
-  void* Data = nullptr;
+  // Kind 1: the 294-byte server-information block to fill.
+  uint8_t* Info = nullptr;
+  // Kinds 2 and 3: the session's race record, sent as its 133 bytes (64 for a
+  // login); the login rewrites its bytes 7 to 63.
+  RaceRecord* Record = nullptr;
   // The server's 8-byte login answer, as received.
   uint8_t Answer[8] = {};
 };
 
 // Command blocks restored from the local database at load (the session sets
 // the count); the client lowers it for each confirmed block and raises the flag
-// when it reaches 0.
-extern uint32_t RestoredBlockCount;
-extern bool RestoredBlocksSent;
+// when it reaches 0. The two threads share them, so they are atomic.
+extern std::atomic<uint32_t> RestoredBlockCount;
+extern std::atomic<bool> RestoredBlocksSent;
 
 // Indices into the owner's 15 traffic counters.
 enum : int {
@@ -77,7 +81,7 @@ class TNetClient : public TSocket, public TThread {
   enum : uint8_t { cmDirect = 0x01, cmSocks5 = 0x02, cmSocks5Auth = 0x08 };
   static constexpr uint32_t kChunkSize = 4096;
   static constexpr uint32_t kSendBufferSize = 4103;
-  static constexpr uint32_t kMaxBlockLength = (1u << 20) - 1;
+  static constexpr uint32_t kMaxBlockLength = kMaxFramedBlock;
   static constexpr uint16_t kProxyPort = 1080;
 
   // Null for an empty server address, or (with the global error text set) when
@@ -101,10 +105,6 @@ class TNetClient : public TSocket, public TThread {
   TString ServerAddress();
   static TString GlobalError();
   static int LiveClients();
-
-  // For a server that speaks only the data phase (tests and tools): once
-  // connected, the client skips the login exchange and uses this block key.
-  void SkipLogin(const uint8_t key[9]);
 
   // The connection's state, read under ClientLock.
   uint16_t Flags();
@@ -183,8 +183,6 @@ class TNetClient : public TSocket, public TThread {
   // Counts connections, so that a wait made without the lock can tell that the
   // connection it waited on has gone meanwhile.
   uint32_t m_Generation;
-  bool m_bSkipLogin;
-  uint8_t m_SkipKey[9];
   bool m_bBlockConfirmed;
 
   // Ends an idle wait early (a posted request, a stop request).

@@ -16,10 +16,15 @@
 //  16  u16 chunk length, u32 length word (low 20 bits the block length, high 12
 //      bits a tag; 0 from the client), chunk
 //  17  u16 chunk length, chunk (the rest of the block)
+// The first 9 bytes of every block of 9 bytes or more are combined (XOR) with
+// the 9-byte block key agreed at login.
 #pragma once
 #include <cstdint>
 
 namespace Game {
+
+// The largest block a frame 16 can announce: its length word has 20 bits.
+constexpr uint32_t kMaxFramedBlock = (1u << 20) - 1;
 
 enum class TFrame : uint8_t {
   Hello = 1,

@@ -9,6 +9,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/net/netframes.h"
 
 namespace Game {
 
@@ -137,17 +138,24 @@ bool TNetSendBlocks::Init(const char* path) {
   return true;
 }
 
-void TNetSendBlocks::AddBlock(TBlock* block) {
+bool TNetSendBlocks::AddBlock(TBlock* block) {
   TCriticalSection::TLock lock(SendQueueLock);
   if (!block) {
     LogMessage("Error TNetSendBlocks::AddBlock() block is null");
-    return;
+    return false;
   }
   if (!block->m_pData || block->m_Size == 0) {
     // Nothing to send; in the file cache a size of 0 would read as damage.
     delete block;
     LogMessage("Error TNetSendBlocks::AddBlock() block is empty");
-    return;
+    return false;
+  }
+  if (block->m_Size > kMaxFramedBlock) {
+    // The frame's length word would lose the high bits and the server its
+    // place in the stream.
+    LogMessage("Error TNetSendBlocks::AddBlock() block of %u bytes is too large to send", block->m_Size);
+    delete block;
+    return false;
   }
   block->m_pNext = nullptr;
   if (m_pTail) m_pTail->m_pNext = block;
@@ -158,6 +166,7 @@ void TNetSendBlocks::AddBlock(TBlock* block) {
   *m_pLargestBlock = std::max(*m_pLargestBlock, block->m_Size);
   ++*m_pQueuedCount;
   if (m_MemoryCount > kMemoryBlocks) FlushList();
+  return true;
 }
 
 bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {

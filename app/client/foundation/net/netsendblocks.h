@@ -58,9 +58,10 @@ class TNetSendBlocks {
   // Frees every block of the memory list; the counters are not touched.
   void ClearList();
   // Queues block (ownership passes). When more than 10 blocks then wait in
-  // memory they all move to the file cache. A null or empty block is reported
-  // (and freed).
-  void AddBlock(TBlock* block);
+  // memory they all move to the file cache. A null or empty block, or one too
+  // large for a frame to announce (1,048,576 bytes or more), is reported, freed
+  // and answers false; the queue stays as it was.
+  bool AddBlock(TBlock* block);
   // Appends [size][data] at the file cache's write offset; the caller keeps data.
   bool Add2GCache(const uint8_t* data, uint32_t size);
 

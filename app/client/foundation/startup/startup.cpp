@@ -21,6 +21,7 @@ uint32_t PlatformId = 2;
 int32_t DefaultCharSet = 1;
 TStartupDialogHook ChooseLanguageHook = nullptr;
 TStartupDialogHook RepairFilesHook = nullptr;
+TStartupCursorHook StartupCursorHook = nullptr;
 
 namespace {
 
@@ -166,10 +167,12 @@ bool LoadStartupSettings() {
   LoadElementLabels();
 
   if (ini.ReadInteger("Public", "Crush", 0) != 0) {
+    if (StartupCursorHook) StartupCursorHook(TStartupCursor::Remember);
     // Cleared before the dialog: a crash inside it must not bring it back forever.
     ini.WriteInteger("Public", "Crush", 0);
     Platform::MessageBeep(0x40);
     if (RepairFilesHook) RepairFilesHook();
+    if (StartupCursorHook) StartupCursorHook(TStartupCursor::Hourglass);
   }
   return true;
 }

@@ -19,13 +19,13 @@ bool FormsCreated = false;
 
 namespace {
 
-void SendToMain(uint32_t param, int32_t value) {
+void SendToMain(uint32_t param, TNotifyValue value) {
   if (!FMain) return;
   TNotifyEvent e(param, value);
   QCoreApplication::sendEvent(FMain, &e);
 }
 
-void PostToMain(uint32_t param, int32_t value) {
+void PostToMain(uint32_t param, TNotifyValue value) {
   if (!FMain) return;
   QCoreApplication::postEvent(FMain, new TNotifyEvent(param, value));
 }
@@ -83,7 +83,7 @@ TWaitCursor::TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
 TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 
-void TFMain::OnNotify(uint8_t, uint8_t, int32_t) {}
+void TFMain::OnNotify(uint8_t, uint8_t, TNotifyValue) {}
 
 void TFMain::ForwardNotify(const TNotifyEvent& n) {
   // Every other window that exists, shown or hidden; a handler may close or

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <cstdint>
 
+#include "client/foundation/base/notify.h"
+
 namespace Game {
 
 // The model notification (message 1795) as a Qt event: the first parameter is
@@ -14,16 +16,16 @@ class TNotifyEvent : public QEvent {
  public:
   static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 1795);
 
-  TNotifyEvent(uint32_t param, int32_t value) : QEvent(Type), m_Param(param), m_Value(value) {}
+  TNotifyEvent(uint32_t param, TNotifyValue value) : QEvent(Type), m_Param(param), m_Value(value) {}
 
   uint32_t Param() const { return m_Param; }
   uint8_t Kind() const { return static_cast<uint8_t>(m_Param); }
   uint8_t SubKind() const { return static_cast<uint8_t>(m_Param >> 8); }
-  int32_t Value() const { return m_Value; }
+  TNotifyValue Value() const { return m_Value; }
 
  private:
   uint32_t m_Param;
-  int32_t m_Value;
+  TNotifyValue m_Value;
 };
 
 class TFMain : public QMainWindow {
@@ -44,7 +46,7 @@ class TFMain : public QMainWindow {
 
   // The main window's own share of a notification (command panels and map),
   // handled before the other windows see it.
-  virtual void OnNotify(uint8_t kind, uint8_t subKind, int32_t value);
+  virtual void OnNotify(uint8_t kind, uint8_t subKind, TNotifyValue value);
 
  private:
   void ForwardNotify(const TNotifyEvent& e);

@@ -106,6 +106,19 @@ TEST(TFile, ReadStringAcrossChunksAndAtTheEnd) {
   EXPECT_EQ(std::string(s.c_str()), d);
 }
 
+// A text without its NUL that ends exactly at a chunk boundary: the chunk after
+// it reads nothing, which answers false, although earlier chunks held bytes.
+TEST(TFile, ReadStringOfAnUnterminatedTextEndingOnAChunkIsFalse) {
+  TempDir dir;
+  std::string path = dir.File("s.bin");
+  WriteFileBytes(path, std::string("ok") + '\0' + std::string(100, 'e'));
+  TFile f(path.c_str(), 66);
+  Game::TString s;
+  ASSERT_TRUE(f.ReadString(s));
+  EXPECT_FALSE(f.ReadString(s));
+  EXPECT_STREQ(s.c_str(), "ok");
+}
+
 TEST(TFile, ReadStringCutsLongTextsAt1023) {
   TempDir dir;
   std::string path = dir.File("s.bin");

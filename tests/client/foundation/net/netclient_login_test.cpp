@@ -84,7 +84,7 @@ class LoginTest : public ::testing::Test {
     RootPath = "";
   }
 
-  void Start(uint8_t kind, void* data = nullptr) {
+  void Start(uint8_t kind, uint8_t* info = nullptr) {
     m_pClient = TNetClient::Create(m_Server.Address().c_str(), "", "", "", TNetClient::cmDirect, &m_Stream, &m_Queue,
                                    m_Counters);
     ASSERT_NE(m_pClient, nullptr);
@@ -92,7 +92,8 @@ class LoginTest : public ::testing::Test {
     m_Cursor = TCursor{};
     m_Cursor.Kind = kind;
     m_Cursor.State = TCursor::rsNew;
-    m_Cursor.Data = data != nullptr ? data : &m_Record;
+    m_Cursor.Info = info;
+    m_Cursor.Record = &m_Record;
     m_pClient->PostRequest(&m_Cursor);
     ASSERT_TRUE(m_Server.Accept());
   }
@@ -344,7 +345,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   ASSERT_TRUE(m_pClient->Start());
   m_Cursor.Kind = TCursor::rkLogin;
   m_Cursor.State = TCursor::rsNew;
-  m_Cursor.Data = &m_Record;
+  m_Cursor.Record = &m_Record;
   m_pClient->PostRequest(&m_Cursor);
   ASSERT_TRUE(m_Slow.Accept());
   Bytes hello;

@@ -13,6 +13,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/net/netframes.h"
 #include "support/bytes.h"
 #include "support/tempdir.h"
 
@@ -240,6 +241,20 @@ TEST_F(SendBlocksTest, FailedWriteBackLeavesTheCacheAndLosesNothing) {
   // The held block is still the front of the queue, and nothing is not sent.
   EXPECT_EQ(Drain(queue), Commands(0, 11));
   EXPECT_EQ(reports.All().size(), 1u);
+}
+
+// A frame announces at most 2^20 - 1 bytes: a larger command is refused where
+// it is queued, and the blocks around it go out as they are.
+TEST_F(SendBlocksTest, BlockTooLargeForAFrameIsRefusedAtTheQueue) {
+  Queue(0, 0);
+  const std::string largest(Game::kMaxFramedBlock, 'L');
+  EXPECT_TRUE(queue.AddBlock(MakeBlock(largest)));
+  EXPECT_FALSE(queue.AddBlock(MakeBlock(std::string(Game::kMaxFramedBlock + 1, 'X'))));
+  EXPECT_EQ(reports.All(), (std::vector<std::string>{
+                               "Error TNetSendBlocks::AddBlock() block of 1048576 bytes is too large to send"}));
+  EXPECT_TRUE(queue.AddBlock(MakeBlock(Command(1))));
+  EXPECT_EQ(counters[0], 3u);
+  EXPECT_EQ(Drain(queue), (std::vector<std::string>{Command(0), largest, Command(1)}));
 }
 
 TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {

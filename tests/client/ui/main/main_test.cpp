@@ -22,7 +22,7 @@ class Recorder : public QWidget {
  public:
   struct Got {
     uint32_t param;
-    int32_t value;
+    Game::TNotifyValue value;
     bool operator==(const Got&) const = default;
   };
   bool event(QEvent* e) override {
@@ -45,7 +45,7 @@ class MainRecorder : public Game::TFMain {
   size_t othersHadBefore = 0;
 
  protected:
-  void OnNotify(uint8_t kind, uint8_t subKind, int32_t value) override {
+  void OnNotify(uint8_t kind, uint8_t subKind, Game::TNotifyValue value) override {
     got.push_back({Game::NotifyParam(kind, subKind), value});
     for (const Recorder* r : others) othersHadBefore += r->got.size();
   }
