@@ -87,7 +87,9 @@ void TIniFile::Parse(const std::string& bytes) {
       m_Eol = (!raw.empty() && raw.back() == '\r') ? "\r\n" : "\n";
       eolKnown = true;
     }
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    // Every CR at the end belongs to the line break: a stray one kept in the
+    // line would vanish at the next rewrite and change the value under it.
+    while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     start = end + 1;
 
     TLine line;

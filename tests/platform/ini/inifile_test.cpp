@@ -171,6 +171,18 @@ TEST(IniFile, ReadOnceKeepsWhatItFirstReadAndItsOwnWrites) {
   EXPECT_EQ(ReadFileBytes(path), "[Head]\nCounter=1\nCurrent=3\n");
 }
 
+// A stray CR before the line break is part of the break: the value reads the
+// same before and after another key is written.
+TEST(IniFile, StrayCarriageReturnsEndTheLine) {
+  TempDir dir;
+  const std::string path = dir.File("CR.INI");
+  WriteFileBytes(path, "[Head]\nCounter=2\nName=x\r\r\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("Head", "Name", "?"), "x");
+  ASSERT_TRUE(ini.WriteInteger("Head", "Counter", 3));
+  EXPECT_EQ(TIniFile(path).ReadString("Head", "Name", "?"), "x");
+}
+
 TEST(IniFile, NamesCompareInTheCurrentCodePageAndValuesStayBytes) {
   TempDir dir;
   const std::string path = dir.File("CP.INI");

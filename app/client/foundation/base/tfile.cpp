@@ -156,7 +156,10 @@ bool TFile::Rename(const char* oldPath, const char* newPath) {
 
 bool TFile::Exists(const char* path) {
   TFile file;
-  return file.Open(path, fmRead | fmBinary);
+  // A folder opens for reading too on this platform, but is no file.
+  struct stat info{};
+  return file.Open(path, fmRead | fmBinary) && ::fstat(::fileno(file.m_pFile), &info) == 0 &&
+         S_ISREG(info.st_mode);
 }
 
 }  // namespace Game

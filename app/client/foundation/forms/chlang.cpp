@@ -83,7 +83,7 @@ void TDlgChoiceLang::bnOKClick() {
   const int32_t index = row > 0 ? m_Entries[static_cast<size_t>(row)] : (m_Entries.empty() ? 0 : m_Entries[0]);
   const std::string id = list.ReadString(EntrySection(index), "Id", "Error");
   // An Id that is not a plain folder name never becomes a path.
-  if (IsValidLanguageId(id.c_str())) {
+  if (IsValidLanguageId(id)) {
     LangPath = LanguageFolder(RootPath.c_str(), id.c_str());
     list.WriteInteger("Head", "Current", index);
   }

@@ -206,7 +206,7 @@ void SaveStartupSettings() {
   Platform::TIniFile ini(iniPath);
   // An Id that is not a plain folder name would point outside TEXT/: keep the
   // language folder on record instead.
-  if (IsValidLanguageId(id.c_str())) ini.WriteString("Public", "LangPath", Join(folder, "/TEXT/") + id);
+  if (IsValidLanguageId(id)) ini.WriteString("Public", "LangPath", Join(folder, "/TEXT/") + id);
   WriteTunableSettings(ini);
 }
 

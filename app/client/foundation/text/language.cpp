@@ -33,7 +33,7 @@ std::string EntrySection(int index) { return "Lang" + std::to_string(index); }
 // An entry is good when its Id is a plain folder name and the folder holds the
 // label file.
 bool IsGoodLanguage(const char* root, const std::string& id) {
-  return IsValidLanguageId(id.c_str()) &&
+  return IsValidLanguageId(id) &&
          TFile::Exists((TextFolder(root) + "/" + id + "/ELEMENT.TXT").c_str());
 }
 
@@ -115,9 +115,10 @@ void MergeAddon(const char* root, const std::string& addonPath, const std::strin
 
 }  // namespace
 
-bool IsValidLanguageId(const char* id) {
-  if (id == nullptr) return false;
-  const size_t length = std::strlen(id);
+bool IsValidLanguageId(const char* id) { return id != nullptr && IsValidLanguageId(std::string_view(id)); }
+
+bool IsValidLanguageId(std::string_view id) {
+  const size_t length = id.size();
   if (length == 0 || length > 32) return false;
   for (size_t i = 0; i < length; ++i) {
     const char c = id[i];

@@ -5,6 +5,7 @@
 // section "Info" with the same four keys) that the start merges into the list.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "client/foundation/base/tstring.h"
@@ -30,7 +31,10 @@ std::vector<int32_t> LanguageEntriesPresent(Platform::TIniFile& list, int32_t co
 
 // A language Id names a folder and goes to the server: 1 to 32 ASCII letters,
 // digits, '_' or '-'. An entry with any other Id counts as bad.
+// The whole text counts: an Id read from a file may hold a NUL, and one that
+// does is bad, however plain the part before it.
 bool IsValidLanguageId(const char* id);
+bool IsValidLanguageId(std::string_view id);
 
 // root + "/TEXT/LANGUAGE.INI".
 TString LanguageListPath(const char* root);

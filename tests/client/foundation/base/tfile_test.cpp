@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/tempdir.h"
 
 using Game::TFile;
@@ -72,6 +74,18 @@ TEST(TFile, OpenModesReadWriteAndSize) {
   EXPECT_FALSE(TFile::Exists(other.c_str()));
   EXPECT_TRUE(TFile::Remove(dir.File("c.bin").c_str()));
   EXPECT_FALSE(TFile::Remove(dir.File("c.bin").c_str()));
+}
+
+// A folder opens for reading on this platform; the callers ask for files.
+TEST(TFile, ExistsIsTrueOnlyForAFile) {
+  TempDir dir;
+  const std::string file = dir.File("ELEMENT.TXT");
+  WriteFileBytes(file, "x");
+  std::filesystem::create_directories(dir.File("FOLDER"));
+  EXPECT_TRUE(TFile::Exists(file.c_str()));
+  EXPECT_FALSE(TFile::Exists(dir.File("FOLDER").c_str()));
+  EXPECT_FALSE(TFile::Exists(dir.Path().c_str()));
+  EXPECT_FALSE(TFile::Exists(dir.File("MISSING").c_str()));
 }
 
 TEST(TFile, ReadStringStopsAfterEachNul) {

@@ -549,6 +549,37 @@ TEST_F(SendBlocksTest, DamagedCacheFrontIsDroppedWhenPicked) {
   }
 }
 
+// A size field made smaller still fits the file, yet cuts a block out of the
+// middle of another: it must never be picked as a command, nor saved.
+TEST_F(SendBlocksTest, ShrunkenSizeIsDamageAtPickAndAtSave) {
+  const std::string first = Records(0, 0);
+  const std::string shrunkFirst = U32(1) + first.substr(4);
+  const std::string third = Records(2, 2);
+  const std::string shrunkThird = U32(1) + third.substr(4);
+
+  ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+  Queue(0, 10);
+  ASSERT_TRUE(WriteFileBytes(cacheOut, shrunkFirst + Records(1, 10)));
+  Queue(11, 11);
+  reports.Clear();
+  EXPECT_EQ(Take(queue), "<none>");
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Block() fCache.Read data"});
+  EXPECT_EQ(queue.FileCount(), 0u);
+  EXPECT_EQ(Drain(queue), Commands(11, 11));
+
+  ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+  Queue(0, 10);
+  ASSERT_TRUE(WriteFileBytes(cacheOut, Records(0, 1) + shrunkThird + Records(3, 10)));
+  Queue(11, 11);
+  reports.Clear();
+  ASSERT_TRUE(SaveDatabase(queue, true));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Save() fCache.Read data"});
+  EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(3) + "f" + Records(0, 1) + Records(11, 11) + U32(0xC0DEC0DE));
+  std::vector<std::string> expected = Commands(0, 1);
+  expected.push_back(Command(11));
+  EXPECT_EQ(Drain(queue), expected);
+}
+
 // The user-interface thread queues commands and saves the database while the
 // network thread picks, confirms and now and then loses the connection.
 TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {

@@ -155,6 +155,22 @@ TEST_F(LanguageList, AnIdThatIsNotAPlainNameIsBad) {
   EXPECT_FALSE(IsValidLanguageId(nullptr));
 }
 
+// "ENG\0@" looks like ENG up to its NUL, but a rewrite would store "ENG@",
+// which the next start refuses: it is a bad entry at once.
+TEST_F(LanguageList, AnIdWithANulInsideIsBad) {
+  AddFolder("ENG");
+  AddFolder("RUS");
+  ASSERT_TRUE(WriteFileBytes(List(), "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG" + std::string(1, '\0') +
+                                         "@\nName=E\n[Lang1]\nId=RUS\nName=R\n"));
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Removed 1 bad language label"});
+  EXPECT_EQ(ReadFileBytes(List()),
+            "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=RUS\nName=R\nCharSet=1\nCreator=\n");
+  EXPECT_TRUE(Load());  // and the next start is content
+  EXPECT_FALSE(IsValidLanguageId(std::string_view("ENG\0@", 5)));
+  EXPECT_FALSE(IsValidLanguageId(std::string_view("ENG\0", 4)));
+}
+
 TEST_F(LanguageList, EmptyOrAllBadListIsDeleted) {
   AddFolder("ENG");
   for (const std::string text : {"[Head]\nCounter=0\nCurrent=0\n", "[Head]\nCurrent=0\n",
