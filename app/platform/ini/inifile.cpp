@@ -205,7 +205,11 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
     return false;
   }
   Refresh();
-  const std::string entryValue = OneLine(value);
+  std::string entryValue = OneLine(value);
+  // A value that reading would change (blanks at either end, or a pair of
+  // matching quotes around it) goes in double quotes, which reading takes off
+  // again: what is written reads back as it was.
+  if (Unquote(Trim(entryValue)) != entryValue) entryValue = "\"" + entryValue + "\"";
   const int sec = FindSection(sectionName);
   if (sec < 0) {
     TLine header;

@@ -38,7 +38,8 @@ class TIniFile {
 
   // Replaces the key's value in place, or appends the key to its section,
   // creating the section at the end of the file. CR, LF and NUL are removed from
-  // section, key and value (a value never spans lines). False when the file
+  // section, key and value (a value never spans lines); a value with blanks at
+  // either end or in a pair of quotes is written quoted, so it reads back the same. False when the file
   // cannot be written; the file is then unchanged or absent.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int32_t value);

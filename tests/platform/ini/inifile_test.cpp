@@ -183,6 +183,25 @@ TEST(IniFile, StrayCarriageReturnsEndTheLine) {
   EXPECT_EQ(TIniFile(path).ReadString("Head", "Name", "?"), "x");
 }
 
+// Reading drops blanks at the ends and one pair of quotes: a value that has
+// them is written so that it still reads back as it was.
+TEST(IniFile, WrittenValuesReadBackAsTheyWere) {
+  TempDir dir;
+  const std::string path = dir.File("QUOTE.INI");
+  const struct {
+    const char* value;
+    const char* line;
+  } cases[] = {{"plain", "K=plain"},         {"Va\t", "K=\"Va\t\""},       {" lead", "K=\" lead\""},
+               {"'a'", "K=\"'a'\""},         {"\"q\"", "K=\"\"q\"\""},     {"\"half", "K=\"half"},
+               {"in side", "K=in side"}, {"", "K="}};
+  for (const auto& c : cases) {
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("S", "K", c.value));
+    EXPECT_EQ(TIniFile(path).ReadString("S", "K", "?"), c.value);
+    EXPECT_EQ(ReadFileBytes(path), std::string("[S]\n") + c.line + "\n");
+  }
+}
+
 TEST(IniFile, NamesCompareInTheCurrentCodePageAndValuesStayBytes) {
   TempDir dir;
   const std::string path = dir.File("CP.INI");
