@@ -19,6 +19,16 @@ const std::string& Folder() {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     return pattern;
   }();
+  // Gone with the process, unless a broken invariant aborts it: then it stays
+  // to be looked at.
+  static const bool removed = [] {
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(Folder(), ec);
+    });
+    return true;
+  }();
+  (void)removed;
   return folder;
 }
 

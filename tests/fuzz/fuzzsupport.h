@@ -10,7 +10,7 @@
 
 namespace Fuzz {
 
-// A folder of this process, made at the first call and kept until exit.
+// A folder of this process, made at the first call and removed at exit.
 const std::string& Folder();
 // Folder() + "/" + name.
 std::string Path(const std::string& name);
