@@ -14,6 +14,7 @@
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/model/players/designmessages.h"
 #include "client/model/players/designitem.h"
@@ -96,7 +97,7 @@ class DemoServerTest : public ::testing::Test {
     record = race;
     cursor.Kind = 2;
     cursor.State = TCursor::rsNew;
-    cursor.Data = &record;
+    cursor.Record = &record;
     client->PostRequest(&cursor);
     ASSERT_TRUE(WaitUntil([&] { return cursor.State == TCursor::rsDone; }, 10000));
   }
