@@ -196,8 +196,8 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
         break;
       case otWormhole: {
         auto* wormhole = static_cast<TWormhole*>(object);
-        ASSERT_NE(wormhole->LinkedWormhole, nullptr) << o.id;
-        EXPECT_EQ(wormhole->LinkedWormhole->Object.IdName, o.link);
+        ASSERT_NE(wormhole->Link(), nullptr) << o.id;
+        EXPECT_EQ(wormhole->Link()->Object.IdName, o.link);
         break;
       }
       case otMineField: EXPECT_GT(static_cast<TMineField*>(object)->MineCount, 0u); break;

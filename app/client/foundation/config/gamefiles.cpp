@@ -5,6 +5,9 @@
 namespace Game {
 
 TString GameFilePath(const char* name) {
+  // Without a game folder there is no place for a game's files; an empty path
+  // makes every open fail instead of writing into the file system's root.
+  if (GamePath.IsBlank()) return TString();
   TString path = GamePath;
   path += "/";
   path += name;

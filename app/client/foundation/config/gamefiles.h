@@ -28,7 +28,7 @@ enum : uint16_t {
   cfDelDatabase = 8,   // delete the database and forget the entry's game folder
 };
 
-// GamePath + "/" + name.
+// GamePath + "/" + name; empty while there is no game folder.
 TString GameFilePath(const char* name);
 
 }  // namespace Game

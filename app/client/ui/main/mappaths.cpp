@@ -68,7 +68,7 @@ bool KindShown(uint8_t bit) {
 const TObject* LegStart(const TObject* target) {
   if (target != nullptr && target->Type() == otWormhole) {
     const auto* wormhole = static_cast<const TWormhole*>(target);
-    if (wormhole->LinkedWormhole != nullptr) return wormhole->LinkedWormhole;
+    if (wormhole->Link() != nullptr) return wormhole->Link();
   }
   return target;
 }
@@ -132,7 +132,7 @@ void DrawSectorPaths(TSector& sector) {
   if (KindShown(0x04)) {
     UsePen(MakeColor(128, 0, 128));
     ForType(sector, otWormhole, [&](TListObject* o) {
-      const TWormhole* other = static_cast<TWormhole*>(o)->LinkedWormhole;
+      const TWormhole* other = static_cast<TWormhole*>(o)->Link();
       if (other == nullptr) return;
       // Each pair once: from the end with the smaller y (then x, then address).
       const TPoint& a = o->Position;

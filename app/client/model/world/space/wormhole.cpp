@@ -25,18 +25,28 @@ TWormhole* AsWormhole(TListObject* o) {
 
 // Clears both ends of a link; notifies when the partner is the map focus.
 void Unlink(TWormhole* wormhole) {
-  TWormhole* partner = wormhole->LinkedWormhole;
+  TWormhole* partner = wormhole->Link();
   if (partner == nullptr) return;
-  if (partner->LinkedWormhole == wormhole) partner->LinkedWormhole = nullptr;
-  wormhole->LinkedWormhole = nullptr;
+  if (partner->Link() == wormhole) partner->SetLink(nullptr);
+  wormhole->SetLink(nullptr);
   UniverseState |= usRedrawMap;
   if (MapFocus == partner) NotifyMainForm(0, 3, 0);
 }
 }  // namespace
 
+void TWormhole::SetLink(TWormhole* partner) {
+  if (partner == this) partner = nullptr;
+  if (LinkedWormhole == partner) return;
+  if (LinkedWormhole != nullptr) std::erase(LinkedWormhole->m_Referrers, this);
+  LinkedWormhole = partner;
+  if (partner != nullptr) partner->m_Referrers.push_back(this);
+}
+
 TWormhole::~TWormhole() {
-  // A partner that outlives this object must not keep pointing at it.
-  if (LinkedWormhole != nullptr && LinkedWormhole->LinkedWormhole == this) LinkedWormhole->LinkedWormhole = nullptr;
+  // No wormhole that outlives this one may keep pointing at it, whether the
+  // link was known at both ends or at one.
+  SetLink(nullptr);
+  for (TWormhole* referrer : m_Referrers) referrer->LinkedWormhole = nullptr;
 }
 
 bool TWormhole::Save(TByteWriter& out) const {
@@ -51,9 +61,9 @@ bool TWormhole::Load(TByteReader& in) {
   TObjectKey link;
   if (!TMovableObject::Load(in) || !in.U8(type) || !link.Read(in)) return false;
   WormholeType = type;
-  LinkedWormhole = nullptr;
+  SetLink(nullptr);
   if (!link.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(link, [this](TListObject* o) { LinkedWormhole = AsWormhole(o); });
+    ObjectDatabase->AddCRelation(link, [this](TListObject* o) { SetLink(AsWormhole(o)); });
   return true;
 }
 
@@ -85,8 +95,7 @@ bool TWormhole::TM(TByteReader& in) {
   Warp = warp;
   Heading = heading;
   if (LinkedWormhole == nullptr) {
-    TWormhole* partner = AsWormhole(FindObject(link));
-    LinkedWormhole = partner != this ? partner : nullptr;
+    SetLink(AsWormhole(FindObject(link)));
   } else if (link.IsNone()) {
     Unlink(this);
   }
@@ -129,7 +138,11 @@ void TWormhole::ApplyScannerFilter() {
     Object.Flags |= ofHidden;
 }
 
-void TWormhole::LeavingWorld() { Unlink(this); }
+void TWormhole::LeavingWorld() {
+  Unlink(this);
+  // Ends that knew only this side of the pair lose their link too.
+  while (!m_Referrers.empty()) m_Referrers.back()->SetLink(nullptr);
+}
 
 void TWormhole::Draw() {
   if (IsHidden()) return;

@@ -10,6 +10,8 @@
 //   4, 5 "MarkDelete,LostVisible "
 // The first placement records event 2 (not during a repair).
 #pragma once
+#include <vector>
+
 #include "client/model/world/core/object.h"
 
 namespace Game {
@@ -28,8 +30,17 @@ class TWormhole : public TMovableObject {
   // Leaving the world unlinks both ends.
   void LeavingWorld() override;
 
+  // Links this end to another (null: no link). Every wormhole knows which
+  // others point at it, so that none keeps pointing at one that has gone,
+  // even when the server reported only one end of a pair.
+  void SetLink(TWormhole* partner);
+  TWormhole* Link() const { return LinkedWormhole; }
+
   uint8_t WormholeType = 0;
-  TWormhole* LinkedWormhole = nullptr;  // not owned
+
+ private:
+  TWormhole* LinkedWormhole = nullptr;   // not owned
+  std::vector<TWormhole*> m_Referrers;   // the wormholes whose link is this one
 };
 
 }  // namespace Game

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
 #include "client/foundation/base/tfile.h"
+#include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/battles/battleround.h"
@@ -217,6 +220,14 @@ TEST_F(Battles, TheFirstRoundCreatesTheFile) {
   ASSERT_TRUE(history.ReadFile(file));
   EXPECT_NE(history.FindParticipant(1), nullptr);
   EXPECT_NE(history.GetDesign(4, 3), nullptr);
+}
+
+TEST_F(Battles, WithoutAGameFolderNoRecordIsWrittenAnywhere) {
+  GamePath = "";
+  EXPECT_STREQ(GameFilePath("9.BTL").c_str(), "");
+  Round(4, 1000, OwnAndEnemy());
+  EXPECT_FALSE(std::filesystem::exists("/9.BTL"));
+  EXPECT_FALSE(std::filesystem::exists("/battle.new"));
 }
 
 TEST_F(Battles, DesignsZeroAndSevenGiveEightSlots) {

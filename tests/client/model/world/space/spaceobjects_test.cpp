@@ -81,7 +81,7 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
                        .Key(otWormhole, 0, 0, 2).Take()));
   auto* a = Find<TWormhole>(otWormhole, 0, 1);
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->LinkedWormhole, nullptr);
+  EXPECT_EQ(a->Link(), nullptr);
   ASSERT_EQ(events.events.size(), 1u);
   EXPECT_EQ(events.events[0].text, "Wormhole 1 found");
   EXPECT_EQ(events.events[0].head.ObjectFlag, 1);
@@ -91,11 +91,11 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
                        .Key(otWormhole, 0, 0, 1).Take()));
   UniverseState &= static_cast<uint16_t>(~usRepair);
   auto* b = Find<TWormhole>(otWormhole, 0, 2);
-  EXPECT_EQ(b->LinkedWormhole, a);
+  EXPECT_EQ(b->Link(), a);
   // A later report links the first end; later reports record nothing.
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 1).U8(3).Position(1100, 1000).U8(1).U16(900).U8(18)
                        .Key(otWormhole, 0, 0, 2).Take()));
-  EXPECT_EQ(a->LinkedWormhole, b);
+  EXPECT_EQ(a->Link(), b);
   EXPECT_EQ(events.events.size(), 1u);
   // Sub-codes 1 and 2 are not for wormholes.
   MessageTrace = "";
@@ -116,14 +116,14 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   ExpectSurvivesSaveAndLoad();
   a = Find<TWormhole>(otWormhole, 0, 1);
   b = Find<TWormhole>(otWormhole, 0, 2);
-  ASSERT_EQ(a->LinkedWormhole, b);
+  ASSERT_EQ(a->Link(), b);
 
   // Leaving sight unlinks the partner, and the next save stores no key for it.
   MapFocus = b;
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 1).U8(5).Take()));
-  EXPECT_EQ(b->LinkedWormhole, nullptr);
+  EXPECT_EQ(b->Link(), nullptr);
   ExpectSurvivesSaveAndLoad();
-  EXPECT_EQ(Find<TWormhole>(otWormhole, 0, 2)->LinkedWormhole, nullptr);
+  EXPECT_EQ(Find<TWormhole>(otWormhole, 0, 2)->Link(), nullptr);
 
   // An empty link key from the server unlinks both ends.
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18)
@@ -132,11 +132,21 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   b = Find<TWormhole>(otWormhole, 0, 2);
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 2).U8(3).Position(8000, 8000).U8(1).U16(0).U8(3)
                        .Key(otWormhole, 0, 0, 3).Take()));
-  ASSERT_EQ(c->LinkedWormhole, b);
-  ASSERT_EQ(b->LinkedWormhole, c);
+  ASSERT_EQ(c->Link(), b);
+  ASSERT_EQ(b->Link(), c);
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18).NoKey().Take()));
-  EXPECT_EQ(c->LinkedWormhole, nullptr);
-  EXPECT_EQ(b->LinkedWormhole, nullptr);
+  EXPECT_EQ(c->Link(), nullptr);
+  EXPECT_EQ(b->Link(), nullptr);
+
+  // A pair known at one end only: the end that leaves takes the other's link
+  // with it, so nothing points at a wormhole that has gone.
+  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18)
+                       .Key(otWormhole, 0, 0, 2).Take()));
+  ASSERT_EQ(c->Link(), b);
+  ASSERT_EQ(b->Link(), nullptr);
+  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 2).U8(5).Take()));
+  EXPECT_EQ(c->Link(), nullptr);
+  ExpectSurvivesSaveAndLoad();
 }
 
 TEST_F(Space, PacketMessagesEventsAndTarget) {
