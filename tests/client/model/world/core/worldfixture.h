@@ -21,6 +21,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
 #include "support/messages.h"
+#include "support/worldsetup.h"
 
 namespace WorldTest {
 
@@ -94,13 +95,7 @@ inline void InstallThings() {
 class World : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetServerParams();
-    ServerParams.UniverseSize = 100;
-    ServerParams.UnitsPerYear = 100;
-    ServerParams.SectorCount = SectorsWanted();
-    for (uint32_t& unit : ServerParams.TimeUnits) unit = 10;
-    ServerParams.ModelTime = 1000;
-    ASSERT_TRUE(DeriveGameConstants());
+    ASSERT_TRUE(TestSupport::SetTestGalaxy(100, 100, SectorsWanted()));
     InstallThings();
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;

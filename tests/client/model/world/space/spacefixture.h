@@ -25,6 +25,7 @@
 #include "support/commandcapture.h"
 #include "support/messages.h"
 #include "support/tempdir.h"
+#include "support/worldsetup.h"
 
 namespace SpaceTest {
 
@@ -58,13 +59,7 @@ class TestHost : public TWorldHost {
 class Space : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetServerParams();
-    ServerParams.UniverseSize = 100;
-    ServerParams.UnitsPerYear = 100;
-    ServerParams.SectorCount = 100;
-    for (uint32_t& unit : ServerParams.TimeUnits) unit = 10;
-    ServerParams.ModelTime = 1000;
-    ASSERT_TRUE(DeriveGameConstants());
+    ASSERT_TRUE(TestSupport::SetTestGalaxy(100, 100, 100));
     InstallWorldClasses();
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;

@@ -29,6 +29,7 @@
 #include "client/ui/main/markerdraw.h"
 #include "client/ui/main/starmap.h"
 #include "support/qtapp.h"
+#include "support/worldsetup.h"
 
 namespace MapTest {
 
@@ -76,14 +77,7 @@ class CountingSession : public TMapSession {
 class Map : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    ResetServerParams();
-    ServerParams.UniverseSize = 1000;
-    ServerParams.UnitsPerYear = 10;
-    ServerParams.SectorCount = 100;
-    ServerParams.MapScale = 4900;
-    for (uint32_t& unit : ServerParams.TimeUnits) unit = 10;
-    ServerParams.ModelTime = 1000;
-    ASSERT_TRUE(DeriveGameConstants());
+    ASSERT_TRUE(TestSupport::SetTestGalaxy(1000, 10, 100, 4900));
     InstallWorldClasses();
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;
