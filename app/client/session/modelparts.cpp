@@ -1,0 +1,7 @@
+#include "client/session/modelparts.h"
+
+namespace Game {
+
+TModelParts ModelParts;
+
+}  // namespace Game
