@@ -9,6 +9,12 @@ struct TTables {
   uint32_t warps[21] = {};
   uint16_t slots[24] = {};
 
+  // Defined before the constructor that uses it, as clang needs in a constant expression.
+  template <int N>
+  constexpr void Join(int entry, const int (&parts)[N]) {
+    for (int part : parts) slots[entry] = static_cast<uint16_t>(slots[entry] | slots[part]);
+  }
+
   constexpr TTables() {
     // Each row adds a hundredth of its range per step in single precision, so
     // the display values carry the same rounding as everywhere else in the game.
@@ -39,10 +45,6 @@ struct TTables {
     Join(23, {13, 15, 14, 4});
   }
 
-  template <int N>
-  constexpr void Join(int entry, const int (&parts)[N]) {
-    for (int part : parts) slots[entry] = static_cast<uint16_t>(slots[entry] | slots[part]);
-  }
 };
 
 constexpr TTables Tables;
