@@ -18,6 +18,7 @@
 #include "client/foundation/startup/startup.h"
 #include "client/session/forms/universe.h"
 #include "client/session/servers.h"
+#include "client/ui/main/qtpictures.h"
 #include "client/session/universe.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/dialogs/params.h"
@@ -182,10 +183,21 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     if (!LoadStartupSettings()) {
       result = -1;
     } else {
+      InstallQtPictureLoader();
       backBuffer = new TBackBuffer(nullptr);
       servers = new TServers();
       CreateForms(forms);
       FormsCreated = true;
+    }
+    // A picture the main window cannot do without has been reported; the
+    // program ends without running.
+    if (result == 0 && !FMain->Created()) {
+      delete servers;
+      servers = nullptr;
+      delete backBuffer;
+      backBuffer = nullptr;
+      result = -1;
+    } else if (result == 0) {
       FMain->show();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
       QApplication::exec();

@@ -205,6 +205,16 @@ TEST_F(WinMainTest, UnwritableProgramFolderEndsWithOneReportAndNoWindow) {
   if (fs::exists(readOnly)) fs::permissions(readOnly, fs::perms::owner_all, fs::perm_options::add);
 }
 
+TEST_F(WinMainTest, AMissingMainPictureEndsTheStartWithItsReportAndNoLoop) {
+  fs::remove(folder + "/IMAGES/PLANETS.JPG");
+  CloseWith([](Game::TFMain&) {});
+  EXPECT_EQ(Run(), -1);
+  // A first start asks for the language, then the picture is reported.
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "language", "box Orvane says: Could not load resource: " + folder + "/IMAGES/PLANETS.JPG"}));
+  EXPECT_FALSE(running);
+}
+
 TEST_F(WinMainTest, WindowCreationThrowingWritesTheCrashFlagAndTheNextStartOffersRepair) {
   const std::string settings = "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n";
   WriteFileBytes(Ini(), settings);

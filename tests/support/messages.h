@@ -20,11 +20,13 @@ constexpr uint32_t KeyWord(uint8_t type, uint8_t owner, uint32_t sector) {
 class Message {
  public:
   Message& U8(uint8_t v) { m_Out.U8(v); return *this; }
+  Message& I8(int8_t v) { m_Out.I8(v); return *this; }
   Message& U16(uint16_t v) { m_Out.U16(v); return *this; }
   Message& I16(int16_t v) { m_Out.I16(v); return *this; }
   Message& U32(uint32_t v) { m_Out.U32(v); return *this; }
   Message& I32(int32_t v) { m_Out.I32(v); return *this; }
   Message& F32(float v) { m_Out.F32(v); return *this; }
+  Message& F64(double v) { m_Out.F64(v); return *this; }
   Message& Bytes(const std::vector<uint8_t>& bytes) { m_Out.Bytes(bytes.data(), bytes.size()); return *this; }
   Message& Zeros(size_t n) { m_Out.Zeros(n); return *this; }
   // A text and its terminating NUL.
@@ -54,6 +56,28 @@ class Message {
   Message& MovableRecord(int32_t x, int32_t y, uint8_t type, uint8_t flags, uint8_t owner, uint32_t idName,
                          uint32_t lastUpdate, const std::string& memo, uint16_t heading, uint8_t warp) {
     return ListObjectRecord(x, y, type, flags | 0x02, owner, idName, lastUpdate, memo).U16(heading).U8(warp);
+  }
+
+  // One item of a production-queue message: u8 Id, u16 Code, i16 Remaining,
+  // i16 Total, then the 16 parameter bytes (four f32 invested amounts).
+  Message& QueueItem(uint8_t id, uint16_t code, int16_t remaining, int16_t total,
+                     const float invested[4] = nullptr) {
+    U8(id).U16(code).I16(remaining).I16(total);
+    for (int i = 0; i < 4; ++i) F32(invested ? invested[i] : 0.0f);
+    return *this;
+  }
+
+  // A waypoint as the server sends it (the task's server record follows):
+  // Id, Warp, the target's key and position, the task type.
+  Message& WireWayPoint(uint8_t id, uint8_t warp, uint32_t keyWord, uint32_t idName, int32_t x, int32_t y,
+                        uint8_t taskType) {
+    return U8(id).U8(warp).U32(keyWord).U32(idName).Position(x, y).U8(taskType);
+  }
+  // A ship group of an own fleet's record: design, count, the damage values.
+  Message& ShipGroup(uint8_t design, uint8_t count, const std::vector<float>& damage = {}) {
+    U8(design).U8(count).U8(static_cast<uint8_t>(damage.size()));
+    for (float d : damage) F32(d);
+    return *this;
   }
 
   // The header of one sector in the objects part of the local database.

@@ -16,7 +16,7 @@
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
 #include "client/session/gamefolder.h"
-#include "client/session/secrets.h"
+#include "client/foundation/config/secrets.h"
 #include "platform/ini/inifile.h"
 
 namespace Game {

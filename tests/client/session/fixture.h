@@ -6,7 +6,7 @@
 
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/session/secrets.h"
+#include "client/foundation/config/secrets.h"
 #include "support/tempdir.h"
 
 namespace SessionTest {

@@ -32,6 +32,8 @@ bool InList(const TObject* object, const TNeighbours* list) {
 
 }  // namespace
 
+TNeighbours* NeighboursInUse = nullptr;
+
 uint8_t WhoIsHere(const TListObject* object) {
   if (object->IsHidden()) return 0;
   const uint8_t owner = object->Object.IdOwner;

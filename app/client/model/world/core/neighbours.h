@@ -46,6 +46,11 @@ class TNeighbours {
   std::vector<TListObject*> m_Objects;  // front = head node
 };
 
+// The co-located list the neighbours panel shows (set by the panel's drawing
+// buffer; null when it shows none). A handler that changed an object of this
+// list tells the panel to reload it.
+extern TNeighbours* NeighboursInUse;
+
 // A fleet's who-is-here bit (0 when hidden).
 uint8_t WhoIsHere(const TListObject* object);
 // True when a comes before b in neighbour order.

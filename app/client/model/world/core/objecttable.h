@@ -4,12 +4,14 @@
 // and, by its kind, a sort value, an object reference or a player reference.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
 
+class TObject;
 class TListObject;
 
 struct TTableCell {
@@ -17,6 +19,8 @@ struct TTableCell {
   double Sort = 0.0;
   TListObject* Object = nullptr;  // the object the cell refers to
   uint8_t Player = 0;             // the player the cell refers to, 0 none
+  std::vector<double> Values;     // the several sort values of a cargo or mineral cell
+  std::shared_ptr<TObject> Point; // a point the cell refers to, kept by the cell
 };
 
 struct TTableRow {

@@ -1,4 +1,5 @@
 #include "client/model/world/core/worldhost.h"
+#include "client/foundation/config/interfsettings.h"
 
 #include "client/model/world/core/object.h"
 
@@ -9,7 +10,6 @@ TListObject* SelectedObject = nullptr;
 TListObject* PreviousSelectedObject = nullptr;
 TRect VisibleRect = {0, 0, -1, -1};
 uint8_t MapDragMode = 0;
-TScannerFilters ScannerFilters;
 
 namespace {
 TWorldHost g_Default;
@@ -33,7 +33,7 @@ void ResetWorldView() {
   PreviousSelectedObject = nullptr;
   VisibleRect = {0, 0, -1, -1};
   MapDragMode = 0;
-  ScannerFilters = TScannerFilters();
+  SetDefaultInterfaceSettings();
 }
 
 }  // namespace Game

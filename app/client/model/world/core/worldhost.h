@@ -24,14 +24,8 @@ extern TRect VisibleRect;
 extern uint8_t MapDragMode;
 
 // The scanner filter settings of the star map's filter dialogs.
-struct TScannerFilters {
-  uint8_t RaceFilterMode = 0;         // 0 off, 1 by relation class, 2 by selected races
-  uint16_t RaceFilterClasses = 0;     // bit n: relation value n shown
-  uint8_t MarkerFilterMode = 0;       // 0 all, 1 none, 2 own only, 3 foreign only
-  uint8_t MineFieldFilterMode = 0;    // 0 all, 1 none, 2 by owner class
-  uint8_t MineFieldFilterClasses = 0; // 1 self, 2 relation 4, 4 other relations, 8 relation 0
-};
-extern TScannerFilters ScannerFilters;
+// The map filters (race, marker, minefield and fleet filters) are the
+// interface settings' variables (client/foundation/config/interfsettings.h).
 
 class TWorldHost {
  public:

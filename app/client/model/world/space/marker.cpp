@@ -1,4 +1,5 @@
 #include "client/model/world/space/marker.h"
+#include "client/foundation/config/interfsettings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -161,7 +162,7 @@ void TMarker::ApplyScannerFilter() {
     Object.Flags |= ofHidden;
     return;
   }
-  switch (ScannerFilters.MarkerFilterMode) {
+  switch (MarkerFilterMode) {
     case 1: Object.Flags |= ofHidden; break;
     case 2: if (!own) Object.Flags |= ofHidden; break;
     case 3: if (own) Object.Flags |= ofHidden; break;

@@ -1,4 +1,5 @@
 #include "client/model/world/space/minefield.h"
+#include "client/foundation/config/interfsettings.h"
 
 #include <cmath>
 #include <cstdio>
@@ -119,14 +120,14 @@ void TMineField::ApplyScannerFilter() {
   TWorldPlayers& players = WorldPlayers();
   const uint8_t owner = Object.IdOwner;
   const bool own = owner == players.SelfNumber();
-  if (ScannerFilters.MineFieldFilterMode == 1) {
+  if (MineFieldFilterMode == 1) {
     Object.Flags |= ofHidden;
     return;
   }
-  if (ScannerFilters.MineFieldFilterMode == 2) {
+  if (MineFieldFilterMode == 2) {
     const int8_t relation = players.Relation(owner);
     const uint8_t ownerClass = own ? 1 : relation == 0 ? 8 : relation == 4 ? 2 : 4;
-    if (!(ScannerFilters.MineFieldFilterClasses & ownerClass)) {
+    if (!(MineFieldFilterClasses & ownerClass)) {
       Object.Flags |= ofHidden;
       return;
     }

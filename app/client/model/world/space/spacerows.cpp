@@ -1,4 +1,5 @@
 #include "client/model/world/space/spacerows.h"
+#include "client/foundation/config/interfsettings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,10 +27,10 @@ TString OwnedName(const TListObject* object, const char* label) {
 }
 
 bool RaceFilterHides(uint8_t owner) {
-  switch (ScannerFilters.RaceFilterMode) {
+  switch (RaceFilterMode) {
     case 1: {
       const int8_t relation = WorldPlayers().Relation(owner);
-      return relation < 0 || relation > 15 || (ScannerFilters.RaceFilterClasses & (1u << relation)) == 0;
+      return relation < 0 || relation > 15 || (RaceFilterClasses & (1u << relation)) == 0;
     }
     case 2: return (WorldPlayers().Flags(owner) & pfShownInRaceFilter) == 0;
     default: return false;

@@ -1,4 +1,5 @@
 #include "client/model/world/space/wormhole.h"
+#include "client/foundation/config/interfsettings.h"
 
 #include <cstdio>
 
@@ -123,7 +124,7 @@ void TWormhole::FillTableRow(TTableRow& row) {
 void TWormhole::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   TWorldPlayers& players = WorldPlayers();
-  if (ScannerFilters.RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
+  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
     Object.Flags |= ofHidden;
 }
 

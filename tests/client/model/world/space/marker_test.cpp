@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/model/world/space/marker.h"
+#include "client/foundation/config/interfsettings.h"
 #include "spacefixture.h"
 
 namespace SpaceTest {
@@ -267,17 +268,17 @@ TEST_F(Space, MarkerFilterAndRow) {
   auto* foreign = Find<TMarker>(otMarker, 4, 8);
   EXPECT_STREQ(own->GetName().c_str(), "Marker #7");
   EXPECT_STREQ(foreign->GetName().c_str(), "Enemy - Marker #8");
-  ScannerFilters.MarkerFilterMode = 2;
+  MarkerFilterMode = 2;
   db->ApplyScannerFilter(otMarker);
   EXPECT_FALSE(own->IsHidden());
   EXPECT_TRUE(foreign->IsHidden());
-  ScannerFilters.MarkerFilterMode = 3;
+  MarkerFilterMode = 3;
   db->ApplyScannerFilter(otMarker);
   EXPECT_TRUE(own->IsHidden());
   EXPECT_FALSE(foreign->IsHidden());
-  ScannerFilters.MarkerFilterMode = 0;
-  ScannerFilters.RaceFilterMode = 1;
-  ScannerFilters.RaceFilterClasses = 1 << 4;  // relation 4 only
+  MarkerFilterMode = 0;
+  RaceFilterMode = 1;
+  RaceFilterClasses = 1 << 4;  // relation 4 only
   db->ApplyScannerFilter(otMarker);
   EXPECT_TRUE(foreign->IsHidden());
   EXPECT_FALSE(own->IsHidden());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "client/model/world/space/debris.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
@@ -62,8 +63,8 @@ TEST_F(Space, MinefieldFilterClasses) {
   ASSERT_TRUE(Send(Message().Key(otMineField, 1, 0, 1).U8(1).Position(100, 100).U8(0).U32(30).F32(0).Take()));
   ASSERT_TRUE(Send(Message().Key(otMineField, 2, 0, 2).U8(3).Position(200, 100).U8(0).U32(30).Take()));
   ASSERT_TRUE(Send(Message().Key(otMineField, 4, 0, 3).U8(3).Position(300, 100).U8(0).U32(30).Take()));
-  ScannerFilters.MineFieldFilterMode = 2;
-  ScannerFilters.MineFieldFilterClasses = 4 | 8;  // the enemy fields only
+  MineFieldFilterMode = 2;
+  MineFieldFilterClasses = 4 | 8;  // the enemy fields only
   db->ApplyScannerFilter(otMineField);
   EXPECT_TRUE(Find<TMineField>(otMineField, 1, 1)->IsHidden());
   EXPECT_TRUE(Find<TMineField>(otMineField, 2, 2)->IsHidden());
@@ -166,11 +167,11 @@ TEST_F(Space, PacketMessagesEventsAndTarget) {
 
   // An own packet stays visible under every race filter.
   ASSERT_TRUE(Send(Message().Key(otMineralPacket, 1, 0, 7).U8(3).Position(2000, 3500).U16(0).U8(3).F32(0).F32(0).F32(1).Take()));
-  ScannerFilters.RaceFilterMode = 2;
+  RaceFilterMode = 2;
   db->ApplyScannerFilter(otMineralPacket);
   EXPECT_FALSE(Find<TMineralPacket>(otMineralPacket, 1, 7)->IsHidden());
   EXPECT_TRUE(packet->IsHidden());
-  ScannerFilters.RaceFilterMode = 0;
+  RaceFilterMode = 0;
 
   Table table;
   db->FillOtherTable(table, false, otMineralPacket);
@@ -202,12 +203,12 @@ TEST_F(Space, DebrisDiscoveryEventNamesAndRows) {
 
   auto* ownerless = Find<TDebris>(otDebris, 0, 3);
   EXPECT_STREQ(ownerless->GetName().c_str(), "??? - Debris #3");
-  ScannerFilters.RaceFilterMode = 1;
-  ScannerFilters.RaceFilterClasses = 0;
+  RaceFilterMode = 1;
+  RaceFilterClasses = 0;
   db->ApplyScannerFilter(otDebris);
   EXPECT_FALSE(ownerless->IsHidden());
   EXPECT_TRUE(Find<TDebris>(otDebris, 2, 4)->IsHidden());
-  ScannerFilters.RaceFilterMode = 0;
+  RaceFilterMode = 0;
 
   Table table;
   db->FillOtherTable(table, false, otDebris);

@@ -1,4 +1,4 @@
-#include "client/session/secrets.h"
+#include "client/foundation/config/secrets.h"
 
 #include <cstring>
 

@@ -1,0 +1,100 @@
+#include "client/model/world/playerslink.h"
+
+#include <cstdio>
+
+#include "client/model/players/players.h"
+#include "client/model/players/playertechnology.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldplayers.h"
+
+namespace Game {
+
+namespace {
+
+class TPlayersView : public TWorldPlayers {
+ public:
+  uint8_t SelfNumber() const override { return SelfPlayer != nullptr ? SelfPlayer->Number : 0; }
+  bool Exists(uint8_t player) const override { return Find(player) != nullptr; }
+  TString Name(uint8_t player) const override {
+    const TPlayer* p = Find(player);
+    return p != nullptr ? TString(p->RaceName) : TString();
+  }
+  int8_t Relation(uint8_t player) const override {
+    const TPlayer* p = Find(player);
+    return p != nullptr ? p->Relation : 0;
+  }
+  uint8_t Flags(uint8_t player) const override {
+    const TPlayer* p = Find(player);
+    return p != nullptr ? p->Flags : 0;
+  }
+  TString DisplayName(uint8_t player, bool withNumber) const override {
+    if (Players != nullptr) return Players->PlayerDisplayName(player, withNumber);
+    char text[16];
+    std::snprintf(text, sizeof text, "??? #%d", player);
+    return TString(text);
+  }
+  uint32_t LastMarkerId() const override { return SelfPlayer != nullptr ? SelfPlayer->LastMarkerId : 0; }
+  void SetLastMarkerId(uint32_t id) override {
+    if (SelfPlayer != nullptr) SelfPlayer->LastMarkerId = id;
+  }
+  uint32_t MaxMarkerId() const override { return SelfPlayer != nullptr ? SelfPlayer->MaxMarkerId : 0; }
+  void SetMaxMarkerId(uint32_t id) override {
+    if (SelfPlayer != nullptr) SelfPlayer->MaxMarkerId = id;
+  }
+  int16_t PeriodOutScr() const override {
+    return SelfPlayer != nullptr ? static_cast<int16_t>(SelfPlayer->PeriodOutScr) : 0;
+  }
+  TRaceNumbers SelfRace() const override {
+    TRaceNumbers race;
+    if (SelfPlayer != nullptr) {
+      race.NColonistYTo1Resource = SelfPlayer->NColonistYTo1Resource;
+      race.NResourceYFrom10Factory = SelfPlayer->NResourceYFrom10Factory;
+      race.NFactoryWork10000 = SelfPlayer->NFactoryWork10000;
+    }
+    return race;
+  }
+
+ private:
+  static const TPlayer* Find(uint8_t player) { return Players != nullptr ? Players->Player(player) : nullptr; }
+};
+
+TPlayersView g_View;
+
+}  // namespace
+
+void InstallPlayersLink() {
+  SetWorldPlayers(&g_View);
+  PlayersWorld.DropPlayerObjects = [](uint8_t player) {
+    if (ObjectDatabase != nullptr) ObjectDatabase->DropPlayerObjects(player);
+  };
+  PlayersWorld.DropDesign = [](uint8_t design, uint8_t player) {
+    if (ObjectDatabase != nullptr) ObjectDatabase->DropDesign(design, player);
+  };
+  PlayersWorld.ReplaceDesign = [](uint8_t from, uint8_t to, uint8_t player, uint8_t type) {
+    return ObjectDatabase != nullptr && ObjectDatabase->ReplaceDesign(from, to, player, type);
+  };
+  PlayersWorld.RefreshNeighbourFlags = [] {
+    if (ObjectDatabase != nullptr) ObjectDatabase->RefreshNeighbourFlags();
+  };
+  PlayersWorld.ObjectName = [](const uint8_t key[8], TString& name) {
+    TObjectKey k;
+    k.Word = GetLE32(key);
+    k.IdName = GetLE32(key + 4);
+    const TListObject* object = FindObject(k);
+    if (object == nullptr) return false;
+    name = object->GetName();
+    return true;
+  };
+  UpdateTerraformPotential = [] {
+    if (ObjectDatabase != nullptr) ObjectDatabase->UpdateTerraformPotential();
+  };
+}
+
+void RemovePlayersLink() {
+  SetWorldPlayers(nullptr);
+  PlayersWorld = TPlayersWorldHooks();
+  UpdateTerraformPotential = nullptr;
+}
+
+}  // namespace Game
