@@ -64,11 +64,6 @@ bool DragHoldsRedraw() {
   }
 }
 
-bool SelfTechnologyMessage(TByteReader& in) {
-  if (SelfPlayer == nullptr) return false;
-  return SelfPlayer->Technologies.UnpackTechnology(in);
-}
-
 }  // namespace
 
 const char* MessageTypeTrace(uint8_t type) { return type < 10 ? kTraceNames[type] : nullptr; }
@@ -176,7 +171,7 @@ bool TUniverse::DispatchServerMessage() {
              ModelParts.ResearchMessage != nullptr && ModelParts.ResearchMessage(in);
         break;
       case stTechnology:
-        ok = ModelParts.TechnologyMessage != nullptr ? ModelParts.TechnologyMessage(in) : SelfTechnologyMessage(in);
+        ok = SelfPlayer != nullptr && ModelParts.TechnologyMessage != nullptr && ModelParts.TechnologyMessage(in);
         break;
     }
   }

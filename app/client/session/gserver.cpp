@@ -9,7 +9,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/players.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
@@ -227,6 +227,8 @@ bool PollLogin(TGServer* session) {
   session->PlayerNumber = number;
   session->Budget = budget;
   SelfNumber = number;
+  LastBudget = budget;
+  if (SelfPlayer != nullptr) SelfPlayer->Budget = budget;
   if (SelfPlayerHook != nullptr) SelfPlayerHook(number, budget);
 
   if (request->Kind == TCursor::rkRegister) {

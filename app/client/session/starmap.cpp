@@ -41,11 +41,8 @@ void SetStatus(int k) {
   if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
 }
 
-// The default self player of a new game: the login's number and the record.
 bool AddSelfPlayer(const RaceRecord& record) {
-  if (ModelParts.AddSelfPlayer != nullptr) return ModelParts.AddSelfPlayer(record);
-  if (Players == nullptr) return false;
-  return Players->SetPlayer(std::make_unique<TSelfPlayer>(SelfNumber, record));
+  return ModelParts.AddSelfPlayer != nullptr && ModelParts.AddSelfPlayer(record);
 }
 
 }  // namespace

@@ -18,12 +18,15 @@
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/playermessages.h"
 #include "client/model/players/players.h"
+#include "client/model/players/playerseams.h"
 #include "client/model/players/technology.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldhost.h"
+#include "client/model/world/playerslink.h"
 #include "client/model/world/worldclasses.h"
 #include "client/session/gamefolder.h"
 #include "client/session/gserver.h"
@@ -38,10 +41,6 @@ TUniverse* Universe = nullptr;
 uint8_t ViewRequestDelay = 0;
 TViewMark ViewBookmarks[kViewMarkCount];
 TRect DrawClipRect = {0, 0, 0, 0};
-std::vector<TString> PlanetNames;
-TString AdvertImage;
-TString AdvertLink;
-uint32_t AdvertRefresh = 60;
 uint32_t QueuedCommandsThreshold = 0;
 uint16_t FileVersion = 0;
 uint8_t ServerTimerByte = 24;
@@ -122,9 +121,9 @@ void TUniverse::CommonStart(TIServer* server) {
   ServerNetVersion = info.NetVersion;
   ServerMainVersion = info.MainVersion;
   for (TViewMark& mark : ViewBookmarks) mark = TViewMark{};
-  AdvertImage = "";
-  AdvertLink = "";
-  AdvertRefresh = 60;
+  // The advertisement values and a "$CLP$" closing of an earlier session go.
+  ResetPlayerSessionState();
+  PlayersSession.GameRace = &Registration;
   SetCommandSink(&g_Sink);
   SessionHost().SessionOpened();
 }
@@ -194,6 +193,8 @@ TUniverse::~TUniverse() {
   ServerParams.StarMapId = 0;
   ResetWorldView();
   SessionHost().ResetCollapse();
+  ResetPlayerSessionState();
+  if (PlayersSession.GameRace == &Registration) PlayersSession.GameRace = nullptr;
   if (CommandSink() == &g_Sink) SetCommandSink(nullptr);
   if (Universe == this) Universe = nullptr;
 }
@@ -202,6 +203,7 @@ void TUniverse::CreateModel() {
   static const bool installed = (InstallWorldClasses(), true);
   (void)installed;
   CloseModel();
+  InstallPlayersLink();
   new TPlayers();
   new TObjects();
   if (ModelParts.CreateResearch != nullptr) ModelParts.CreateResearch();
@@ -232,6 +234,7 @@ void TUniverse::CloseModel() {
   Guarded([] {
     if (ModelParts.DeleteMail != nullptr) ModelParts.DeleteMail();
   });
+  Guarded([] { RemovePlayersLink(); });
 }
 
 bool TUniverse::Connect() {

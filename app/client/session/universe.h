@@ -23,6 +23,8 @@
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/model/players/playermessages.h"  // AdvertImage, AdvertLink, AdvertRefresh
+#include "client/model/world/planets/planetnames.h"  // PlanetNames
 
 namespace Game {
 
@@ -150,10 +152,6 @@ extern TUniverse* Universe;
 extern uint8_t ViewRequestDelay;                 // seconds until a view request may go
 extern TViewMark ViewBookmarks[kViewMarkCount];  // for the whole run; start empty
 extern TRect DrawClipRect;                       // the visible rectangle grown for drawing
-extern std::vector<TString> PlanetNames;         // by planet number
-extern TString AdvertImage;
-extern TString AdvertLink;
-extern uint32_t AdvertRefresh;                   // seconds, never below 60
 extern uint32_t QueuedCommandsThreshold;         // PCSSize when the session began
 extern uint16_t FileVersion;                     // of the database or star-map file last read
 extern uint8_t ServerTimerByte;                  // the model timer's byte 8 (default 24)
