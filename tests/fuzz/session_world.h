@@ -21,6 +21,7 @@
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
+#include "client/model/world/core/worldhost.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
