@@ -1,11 +1,11 @@
 #include "client/model/world/battles/battle.h"
-#include "client/foundation/config/interfsettings.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"

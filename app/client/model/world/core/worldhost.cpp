@@ -1,6 +1,6 @@
 #include "client/model/world/core/worldhost.h"
-#include "client/foundation/config/interfsettings.h"
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/object.h"
 
 namespace Game {

@@ -1,8 +1,8 @@
 // Which of a fleet's ships pass the star map's fleet filters, and whether the
 // fleet is hidden.
 #include "client/model/world/fleets/fleetfilter.h"
-#include "client/foundation/config/interfsettings.h"
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/players/basetechnology.h"
 #include "client/model/players/designitem.h"
 #include "client/model/world/core/worldhost.h"

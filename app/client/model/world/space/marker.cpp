@@ -1,10 +1,10 @@
 #include "client/model/world/space/marker.h"
-#include "client/foundation/config/interfsettings.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"

@@ -1,9 +1,9 @@
 #include "client/model/world/space/minefield.h"
-#include "client/foundation/config/interfsettings.h"
 
 #include <cmath>
 #include <cstdio>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objectmessage.h"

@@ -1,9 +1,9 @@
 #include "client/model/world/space/spacerows.h"
-#include "client/foundation/config/interfsettings.h"
 
 #include <cstdio>
 #include <cstring>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objecttable.h"

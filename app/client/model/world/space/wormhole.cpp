@@ -1,10 +1,10 @@
 #include "client/model/world/space/wormhole.h"
-#include "client/foundation/config/interfsettings.h"
 
 #include <cstdio>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/gametables.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objectmessage.h"

@@ -1,5 +1,4 @@
 #include "client/model/world/fleets/fleet.h"
-#include "client/foundation/config/interfsettings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/techdescribe.h"
 #include "client/model/world/core/objecttable.h"
