@@ -117,7 +117,7 @@ bool TUniverse::SaveDatabase() {
   if (UniverseState & usLoaded) SaveInterfaceSettings(GamePath.c_str(), SessionHost().CollapseStep());
   if (UniverseState & usDatabaseClean) return true;
   if (ObjectDatabase == nullptr) return false;
-  TWaitCursor wait;
+  TSessionWaitCursor wait;
   TCriticalSection::TLock lock(ClientLock);
 
   const std::string folder = GamePath.c_str();
@@ -244,7 +244,7 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
 }
 
 bool TUniverse::LoadDatabase(bool connect) {
-  TWaitCursor wait;
+  TSessionWaitCursor wait;
   UniverseState = 0;
   ClearSelection();
   const TString path = GameFilePath(kDatabaseFile);

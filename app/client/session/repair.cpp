@@ -71,7 +71,7 @@ void TUniverse::OnBegRepair() {
   UniverseState |= usRepair;
   SetStatus(7);
   if (UniverseState & usLoaded) {
-    TWaitCursor wait;
+    TSessionWaitCursor wait;
     WriteRepairFile();
     SessionHost().ResetMainView(0, false);
     InterfaceFlags &= ~1u;
@@ -114,7 +114,7 @@ void TUniverse::OnEndRepair() {
   }
   TFile file;
   if ((UniverseState & usLoaded) && file.Open(GameFilePath(kRepairFile).c_str(), fmRead | fmBinary)) {
-    TWaitCursor wait;
+    TSessionWaitCursor wait;
     const int64_t size = file.Size();
     std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
     const bool read = !bytes.empty() && file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));

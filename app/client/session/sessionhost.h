@@ -56,12 +56,12 @@ void SetSessionHost(TSessionHost* host);
 
 // Shows the wait cursor while it lives, through the session host; guards nest,
 // and an early return or an exception still restores the cursor.
-class TWaitCursor {
+class TSessionWaitCursor {
  public:
-  TWaitCursor() { SessionHost().BeginWait(); }
-  ~TWaitCursor() { SessionHost().EndWait(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
+  TSessionWaitCursor() { SessionHost().BeginWait(); }
+  ~TSessionWaitCursor() { SessionHost().EndWait(); }
+  TSessionWaitCursor(const TSessionWaitCursor&) = delete;
+  TSessionWaitCursor& operator=(const TSessionWaitCursor&) = delete;
 };
 
 }  // namespace Game

@@ -49,7 +49,7 @@ bool AddSelfPlayer(const RaceRecord& record) {
 
 bool TUniverse::OnNewStarMap(TByteReader& in) {
   DrainCounter = kMessagesPerPass;
-  TWaitCursor wait;
+  TSessionWaitCursor wait;
   SetStatus(4);
   SessionHost().ShowLoginStatus();
   const uint32_t generation = m_pServer != nullptr ? m_pServer->Info().Generation : 0;

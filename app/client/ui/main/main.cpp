@@ -1,5 +1,8 @@
 #include "client/ui/main/main.h"
 
+#include "client/model/world/core/object.h"
+#include "client/ui/main/universelink.h"
+
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -54,7 +57,6 @@ TFMain* FMain = nullptr;
 bool FormsCreated = false;
 TGameLink* GameSession = nullptr;
 TObject* FocusObject = nullptr;
-TObject* SelectedObject = nullptr;
 TObject* PreviousObject = nullptr;
 uint8_t FocusHighlight = 0;
 int32_t MarkerEditMode = 0;
@@ -224,12 +226,14 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   EventsForm->SetDockParent(tsActionEvents);
   FMain = this;
   SetNotifyDelivery(SendToMain, PostToMain);
+  InstallSessionLink(&GameSession, nullptr);
   FormCreate();
 }
 
 TFMain::~TFMain() {
   FormDestroy();
   if (FMain == this) {
+    InstallSessionLink(nullptr, nullptr);
     SetNotifyDelivery(nullptr, nullptr);
     FMain = nullptr;
   }
@@ -982,7 +986,7 @@ void TFMain::SetCommandMode(int mode) {
 
 void TFMain::SelectOwnObject(TObject* object, bool) {
   PreviousObject = SelectedObject;
-  SelectedObject = object;
+  SelectedObject = dynamic_cast<TListObject*>(object);
 }
 
 void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/model/world/core/worldhost.h"
 #include "client/ui/main/accelerators.h"
 
 class QAction;
@@ -246,9 +247,9 @@ extern TFMain* FMain;
 extern bool FormsCreated;
 
 // The star-map focus, the selected own object and the one selected before;
-// null when none.
+// null when none. The selected object is the world model's own
+// (SelectedObject, worldhost.h), which the session and the model read too.
 extern TObject* FocusObject;
-extern TObject* SelectedObject;
 extern TObject* PreviousObject;
 // 1 while the star map highlights the focus (Ctrl+` held).
 extern uint8_t FocusHighlight;

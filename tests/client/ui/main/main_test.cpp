@@ -149,7 +149,8 @@ class MainTest : public TestSupport::QtAppTest {
     Game::SyncTargetTime = 0;
     Game::AutoSave = 10;
     Game::CommonSets = 0;
-    Game::FocusObject = Game::SelectedObject = Game::PreviousObject = nullptr;
+    Game::FocusObject = Game::PreviousObject = nullptr;
+    Game::SelectedObject = nullptr;
   }
   void TearDown() override {
     Game::GameSession = nullptr;

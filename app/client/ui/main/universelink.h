@@ -1,14 +1,16 @@
 // Connects the Qt-free game session to the windows: the main window's game
 // link (what the main window and its idle loop use of the session) and the
 // session host (the wait cursor, the server-list window's status, and the main
-// window's own operations, which the main window hands in).
+// window's own operations).
 //
-// The main window installs it once when it is created:
-//   InstallSessionLink(&GameSession, &itsSessionHost);
+// The main window installs it when it is created:
+//   InstallSessionLink(&GameSession, nullptr);
 // From then on GameSession is set while a game session exists and null
-// otherwise, and the session's requests reach the main window through
-// itsSessionHost (a TSessionHost over TFMain: ResetMainView, FreeCommandPanels,
-// UpdateLinkStatus, the star map's drawing and scale, ResetCollapse, ...).
+// otherwise, and the session's requests reach the main window (FMain) for its
+// view reset, command panels, link status, minimised state and the closing
+// sequence. A second host given as main takes the requests the main window
+// does not answer itself (the star map's buffer, drawing and scale, the table
+// windows, the marker editor), once those exist.
 #pragma once
 
 #include "client/session/sessionhost.h"

@@ -1,4 +1,4 @@
-#include "client/session/forms/sessionlink.h"
+#include "client/ui/main/universelink.h"
 
 #include <vector>
 
@@ -11,6 +11,8 @@
 #include "client/session/modelparts.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "client/ui/main/idleloop.h"
+#include "client/ui/main/main.h"
 #include "platform/ui/cursors.h"
 
 namespace Game {
@@ -157,12 +159,21 @@ uint8_t TUniverseLink::SelfPlayerSettings() const {
 // ---------------------------------------------------------------------------
 // The host
 
-void TFormsSessionHost::ResetMainView(int32_t state, bool freshLayout) { MainHost().ResetMainView(state, freshLayout); }
-void TFormsSessionHost::FreeCommandPanels() { MainHost().FreeCommandPanels(); }
+void TFormsSessionHost::ResetMainView(int32_t state, bool freshLayout) {
+  if (FMain != nullptr) FMain->ResetMainView(state, freshLayout ? 1 : 0);
+  MainHost().ResetMainView(state, freshLayout);
+}
+void TFormsSessionHost::FreeCommandPanels() {
+  if (FMain != nullptr) FMain->FreeCommandPanels();
+  MainHost().FreeCommandPanels();
+}
 void TFormsSessionHost::CloseTableModels() { MainHost().CloseTableModels(); }
 void TFormsSessionHost::CancelMarkerEdit() { MainHost().CancelMarkerEdit(); }
 void TFormsSessionHost::ViewFlagsChanged() { MainHost().ViewFlagsChanged(); }
-void TFormsSessionHost::UpdateLinkStatus() { MainHost().UpdateLinkStatus(); }
+void TFormsSessionHost::UpdateLinkStatus() {
+  if (FMain != nullptr) FMain->UpdateLinkStatus();
+  MainHost().UpdateLinkStatus();
+}
 
 void TFormsSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
   g_Link.DisplayedClock = modelTime;
@@ -171,13 +182,16 @@ void TFormsSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
 }
 
 void TFormsSessionHost::ClearSynchronising() { MainHost().ClearSynchronising(); }
-bool TFormsSessionHost::IsMinimised() { return MainHost().IsMinimised(); }
+bool TFormsSessionHost::IsMinimised() { return FMain != nullptr ? FMain->isMinimized() : MainHost().IsMinimised(); }
 bool TFormsSessionHost::MapBufferExists() { return MainHost().MapBufferExists(); }
 void TFormsSessionHost::DrawStarMap() { MainHost().DrawStarMap(); }
 double TFormsSessionHost::MapScale() { return MainHost().MapScale(); }
 bool TFormsSessionHost::SmoothMoveRunning() { return MainHost().SmoothMoveRunning(); }
-int32_t TFormsSessionHost::CollapseStep() { return MainHost().CollapseStep(); }
-void TFormsSessionHost::ResetCollapse() { MainHost().ResetCollapse(); }
+int32_t TFormsSessionHost::CollapseStep() { return Game::CollapseStep; }
+void TFormsSessionHost::ResetCollapse() {
+  Game::ResetCollapse();
+  MainHost().ResetCollapse();
+}
 
 void TFormsSessionHost::ShowLoginStatus() {
   if (FServers != nullptr) FServers->PollServerRequests();

@@ -8,7 +8,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/session/fixture.h"
-#include "client/session/forms/sessionlink.h"
+#include "client/ui/main/universelink.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
@@ -68,10 +68,10 @@ TEST_F(SessionLink, TheMainWindowsLinkFollowsTheSession) {
 TEST_F(SessionLink, WaitCursorsNestAndGiveTheCursorBack) {
   Platform::SetScreenCursor(Platform::crCross);
   {
-    TWaitCursor outer;
+    TSessionWaitCursor outer;
     EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
     {
-      TWaitCursor inner;
+      TSessionWaitCursor inner;
       EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
     }
     EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
