@@ -40,8 +40,11 @@ bool (*DatabaseSaveStop)(int point) = nullptr;
 namespace {
 
 constexpr uint32_t kTrafficBytes = 15 * 4;
-// The largest sector grid an object key can name (its sector index has 20 bits).
-constexpr uint32_t kMaxSectors = 1u << 20;
+// The largest sector grid a game may have: 256 x 256 sectors. An object key
+// could name more (its sector index has 20 bits), but each sector costs the
+// model about 2.5 KB before it holds anything, so a file claiming a million
+// sectors would take gigabytes before a byte of it is checked.
+constexpr uint32_t kMaxSectors = 1u << 16;
 // The largest planet-name table made for a count the file does not fill.
 constexpr uint32_t kMaxPlanetNames = 1u << 20;
 

@@ -40,8 +40,8 @@ enum : int {
 // the files as they are (tests only; null in the program).
 extern bool (*DatabaseSaveStop)(int point);
 
-// True when the loaded server parameters give a map the model can hold (a grid
-// an object key can name, a map of at least one unit per sector); the loaders
+// True when the loaded server parameters give a map the model can hold (at
+// most 256 x 256 sectors, a map of at least one unit per sector); the loaders
 // have already refused zero sizes, years and calendar units.
 bool ServerParamsFitTheModel();
 

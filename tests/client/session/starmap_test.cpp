@@ -77,6 +77,9 @@ TEST_F(StarMap, UnusableParametersAndOtherVersionsAreRefused) {
       {"units", [](TestSupport::Galaxy& g) { g.unitsPerYear = 0; }, "Common8 %s"},
       {"time unit", [](TestSupport::Galaxy& g) { g.timeUnits[3] = 0; }, "Common8 %s"},
       {"huge grid", [](TestSupport::Galaxy& g) { g.sectorCount = 4000000000u; }, "Common8 %s"},
+      // Found by fuzzing: a grid an object key can still name, but of
+      // gigabytes before anything is read.
+      {"257 x 257 grid", [](TestSupport::Galaxy& g) { g.sectorCount = 257 * 257; }, "Common8 %s"},
       {"version A", [](TestSupport::Galaxy& g) { g.version = 0x488A; }, "Common7 %s (2.01.01.09)"},
   };
   for (const Case& c : cases) {
