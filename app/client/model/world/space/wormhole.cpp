@@ -1,6 +1,7 @@
 #include "client/model/world/space/wormhole.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/gametables.h"
@@ -18,6 +19,15 @@
 namespace Game {
 
 namespace {
+
+// Every live wormhole. A link names its partner from one side only (each
+// wormhole's own message gives its link), so a wormhole may be pointed at by
+// one that it does not point back to; when it goes, every such pointer must go
+// too, whatever order the model is freed in.
+std::unordered_set<TWormhole*>& LiveWormholes() {
+  static std::unordered_set<TWormhole*> live;
+  return live;
+}
 TWormhole* AsWormhole(TListObject* o) {
   return o != nullptr && o->Object.IdType == otWormhole ? static_cast<TWormhole*>(o) : nullptr;
 }
@@ -33,9 +43,17 @@ void Unlink(TWormhole* wormhole) {
 }
 }  // namespace
 
+TWormhole::TWormhole() {
+  Object.IdType = otWormhole;
+  LiveWormholes().insert(this);
+}
+
 TWormhole::~TWormhole() {
-  // A partner that outlives this object must not keep pointing at it.
-  if (LinkedWormhole != nullptr && LinkedWormhole->LinkedWormhole == this) LinkedWormhole->LinkedWormhole = nullptr;
+  // No wormhole that outlives this one may keep pointing at it; its own
+  // partner may already be gone, so it is not read.
+  LiveWormholes().erase(this);
+  for (TWormhole* other : LiveWormholes())
+    if (other->LinkedWormhole == this) other->LinkedWormhole = nullptr;
 }
 
 bool TWormhole::Save(TByteWriter& out) const {

@@ -16,7 +16,7 @@ namespace Game {
 
 class TWormhole : public TMovableObject {
  public:
-  TWormhole() { Object.IdType = otWormhole; }
+  TWormhole();
   ~TWormhole() override;
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
