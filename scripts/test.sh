@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything from scratch under the sanitizers and runs every test.
+# Builds everything from scratch under the sanitizers with GCC and runs every
+# test, then builds it again with clang and runs the tests there too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -8,8 +9,19 @@ rm -rf "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# The secret store's key of the test runs, apart from the user's own.
+export XDG_CONFIG_HOME="$build/test-config"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-cd "$build"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+# The same tree with clang, plain (no sanitizers, no debug information, so it
+# stays cheap): it must build, and its tests, the fuzz corpora among them,
+# pass as well.
+clang_build="$root/build-test-clang"
+rm -rf "$clang_build"
+CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON
+cmake --build "$clang_build" -j "$(nproc)"
+cd "$clang_build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

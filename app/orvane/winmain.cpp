@@ -1,6 +1,8 @@
 #include "orvane/winmain.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QTimer>
@@ -80,6 +82,35 @@ class TApplication : public QApplication {
     return false;
   }
 };
+
+// The cursor in force before the repair dialog, and whether the hourglass the
+// start-up shows after it is up.
+bool rememberedOverride = false;
+Qt::CursorShape rememberedShape = Qt::ArrowCursor;
+bool startupHourglass = false;
+
+void StartupCursor(TStartupCursor step) {
+  if (step == TStartupCursor::Remember) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    rememberedOverride = cursor != nullptr;
+    rememberedShape = cursor ? cursor->shape() : Qt::ArrowCursor;
+  } else if (!startupHourglass) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    startupHourglass = true;
+  }
+}
+
+// Ends the start-up's hourglass: the remembered cursor is in force again.
+void EndStartupHourglass() {
+  if (!startupHourglass) return;
+  startupHourglass = false;
+  QGuiApplication::restoreOverrideCursor();
+  // Whatever else the start-up left on top of the remembered cursor goes too.
+  for (int i = 0; i < 16 && QGuiApplication::overrideCursor() != nullptr; ++i) {
+    if (rememberedOverride && QGuiApplication::overrideCursor()->shape() == rememberedShape) break;
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
 
 void RepairFiles() {
   TFRepairFiles dialog(nullptr, [](uint16_t flags) { ClearServerFiles(flags); });
@@ -178,6 +209,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     ReportHook = ReportErrorHook;
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;
+    StartupCursorHook = StartupCursor;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     if (!LoadStartupSettings()) {
@@ -199,6 +231,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       result = -1;
     } else if (result == 0) {
       FMain->show();
+      EndStartupHourglass();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
       QApplication::exec();
 
@@ -236,6 +269,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   ReportHook = nullptr;
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
+  StartupCursorHook = nullptr;
+  EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
   return result;
 }

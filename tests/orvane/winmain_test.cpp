@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -242,6 +244,27 @@ TEST_F(WinMainTest, WindowCreationThrowingWritesTheCrashFlagAndTheNextStartOffer
   EXPECT_TRUE(running);
   EXPECT_EQ(events, std::vector<std::string>{"repair, Crush=0"});
   EXPECT_EQ(Read("Public", "Crush"), "0");
+}
+
+// After the repair dialog the hourglass shows while the windows are made, and
+// the cursor of before comes back once they exist.
+TEST_F(WinMainTest, HourglassAfterTheRepairDialogLastsUntilTheWindowsExist) {
+  WriteFileBytes(Ini(), "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\nCrush=1\n");
+  std::vector<std::string> cursors;
+  const auto shape = [] {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor ? std::to_string(cursor->shape()) : std::string("none");
+  };
+  auto record = hooks.formCreated;
+  hooks.formCreated = [&](int position, QWidget* window) {
+    record(position, window);
+    if (position == 1 || position == 26) cursors.push_back(std::to_string(position) + ": " + shape());
+  };
+  CloseWith([&](Game::TFMain&) { cursors.push_back("running: " + shape()); });
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(events, std::vector<std::string>{"repair, Crush=0"});
+  const std::string wait = std::to_string(Qt::WaitCursor);
+  EXPECT_EQ(cursors, (std::vector<std::string>{"1: " + wait, "26: " + wait, "running: none"}));
 }
 
 TEST_F(WinMainTest, LoopShowsHandlerExceptionsAndReportsOfOtherThreads) {

@@ -69,7 +69,7 @@ void QueryServerInfo(TIServer& entry) {
     *request = TCursor{};
     request->Kind = TCursor::rkServerInfo;
     request->State = TCursor::rsNew;
-    request->Data = entry.m_Info;
+    request->Info = entry.m_Info;
   }
   if (client == nullptr) {
     // Ends at once as failed, so that whoever waits on it sees the end.
@@ -133,7 +133,7 @@ TGServer::TGServer(uint8_t kind) {
   }
   m_pRequest->Kind = kind;
   m_pRequest->State = TCursor::rsNew;
-  m_pRequest->Data = &Universe->Registration;
+  m_pRequest->Record = &Universe->Registration;
   Status = StatusText(0);
   m_pClient->Start();
   m_pClient->SetPriority(kBelowNormal);
@@ -159,7 +159,7 @@ uint8_t TGServer::RequestState() const {
 
 bool TGServer::IsLoggedIn() const {
   if (m_pClient == nullptr) return false;
-  return (m_pClient->Flags() & TNetClient::nfDataPhase) != 0 && RequestState() == TCursor::rsDone;
+  return m_pClient->IsLoggedIn() && RequestState() == TCursor::rsDone;
 }
 
 namespace {

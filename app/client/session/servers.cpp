@@ -105,7 +105,7 @@ TIServer::TIServer(const char* name) : SvrName(name) {
   m_pRequest = new TCursor;
   m_pRequest->Kind = TCursor::rkServerInfo;
   m_pRequest->State = TCursor::rsNew;
-  m_pRequest->Data = m_Info;
+  m_pRequest->Info = m_Info;
 }
 
 TIServer::~TIServer() {

@@ -40,12 +40,10 @@ namespace Game {
 TUniverse* Universe = nullptr;
 uint8_t ViewRequestDelay = 0;
 TViewMark ViewBookmarks[kViewMarkCount];
-TRect DrawClipRect = {0, 0, 0, 0};
 uint32_t QueuedCommandsThreshold = 0;
 uint16_t FileVersion = 0;
 uint8_t ServerTimerByte = 24;
 uint8_t ServerNetVersion = 0;
-uint16_t ServerMainVersion = 0;
 
 namespace {
 

@@ -151,13 +151,12 @@ extern TUniverse* Universe;
 // Session globals, valid while a session exists.
 extern uint8_t ViewRequestDelay;                 // seconds until a view request may go
 extern TViewMark ViewBookmarks[kViewMarkCount];  // for the whole run; start empty
-extern TRect DrawClipRect;                       // the visible rectangle grown for drawing
 extern uint32_t QueuedCommandsThreshold;         // PCSSize when the session began
 extern uint16_t FileVersion;                     // of the database or star-map file last read
 extern uint8_t ServerTimerByte;                  // the model timer's byte 8 (default 24)
-// Copies of the entry's versions, taken when the session is created.
+// Copies of the entry's versions, taken when the session is created (the main
+// version lives with the session state: the model's formulas read it).
 extern uint8_t ServerNetVersion;
-extern uint16_t ServerMainVersion;
 
 // RootPath + "/DATA/%X" for the generation; empty for 0.
 TString ServerDataFolder(uint32_t generation);

@@ -59,6 +59,55 @@ void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src,
 
 namespace {
 
+// One row of a copy without scaling, the operation chosen once for the row.
+template <class Op>
+void CopyRow(QRgb* out, const QRgb* in, int x0, int x1, int ox, bool keyed, QRgb key, Op op) {
+  if (in == nullptr) {
+    for (int x = x0; x <= x1; ++x) out[x] = op(out[x], 0);
+  } else if (keyed) {
+    for (int x = x0; x <= x1; ++x) {
+      const QRgb s = in[x + ox];
+      if ((s & kColourBits) != key) out[x] = op(out[x], s);
+    }
+  } else {
+    for (int x = x0; x <= x1; ++x) out[x] = op(out[x], in[x + ox]);
+  }
+}
+
+// The copy of a block of the same size (the common case: sprites, tiles, the
+// picture to the screen): pixel for pixel, without the scaling arithmetic.
+void UnscaledCopy(QImage& dst, const QRect& dstRect, const QImage& source, const QRect& srcRect, const QRect& visible,
+                  RasterOp op, bool needsSource, bool keyed, QRgb key) {
+  const int ox = srcRect.left() - dstRect.left();
+  const int oy = srcRect.top() - dstRect.top();
+  int x0 = visible.left();
+  int x1 = visible.right();
+  if (needsSource) {
+    x0 = std::max(x0, -ox);
+    x1 = std::min(x1, source.width() - 1 - ox);
+  }
+  if (x0 > x1) return;
+  for (int y = visible.top(); y <= visible.bottom(); ++y) {
+    const QRgb* in = nullptr;
+    if (needsSource) {
+      const int sy = y + oy;
+      if (sy < 0 || sy >= source.height()) continue;
+      in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+    }
+    QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+    switch (op) {
+      case RasterOp::SrcCopy: CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb, QRgb s) { return s | kOpaque; }); break;
+      case RasterOp::SrcAnd:
+        CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb d, QRgb s) { return (d & s) | kOpaque; });
+        break;
+      case RasterOp::SrcPaint:
+        CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb d, QRgb s) { return (d | s) | kOpaque; });
+        break;
+      default: CopyRow(out, in, x0, x1, ox, keyed, key, [op](QRgb d, QRgb s) { return Apply(op, d, s); }); break;
+    }
+  }
+}
+
 void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
                  RasterOp op, bool keyed, QRgb key) {
   if (dst.isNull() || dstRect.width() <= 0 || dstRect.height() <= 0) return;
@@ -69,6 +118,10 @@ void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRe
   const QImage& source = needsSource ? Rgb32Source(src, converted) : src;
   const QRect visible = dstRect.intersected(dst.rect());
   if (visible.isEmpty()) return;
+  if (!needsSource || srcRect.size() == dstRect.size()) {
+    UnscaledCopy(dst, dstRect, source, srcRect, visible, op, needsSource, keyed, key);
+    return;
+  }
   const int64_t dw = dstRect.width();
   const int64_t dh = dstRect.height();
   for (int y = visible.top(); y <= visible.bottom(); ++y) {

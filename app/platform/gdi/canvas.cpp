@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QLine>
 #include <QPen>
 #include <QPolygon>
 #include <QStringList>
@@ -115,6 +116,10 @@ QImage& TCanvas::Picture() {
 }
 
 QPainter& TCanvas::Painter() {
+  // Every figure but a line sets the painter's pen and mode as it needs them:
+  // the lines waiting for the line pen go first.
+  FlushLines();
+  m_LinePenSet = false;
   if (!m_pPainter) {
     m_pPainter = std::make_unique<QPainter>(&m_Picture);
     m_pPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -123,7 +128,14 @@ QPainter& TCanvas::Painter() {
   return *m_pPainter;
 }
 
+void TCanvas::FlushLines() {
+  if (m_Lines.empty()) return;
+  if (m_pPainter) m_pPainter->drawLines(m_Lines.data(), static_cast<int>(m_Lines.size()));
+  m_Lines.clear();
+}
+
 void TCanvas::EndPainting() {
+  FlushLines();
   if (m_pPainter) {
     m_pPainter->end();
     m_pPainter.reset();
@@ -172,10 +184,21 @@ void TCanvas::MoveTo(int x, int y) { m_PenPos = QPoint(x, y); }
 void TCanvas::LineTo(int x, int y) {
   const QPoint to(x, y);
   if (Pen.Style != PenStyle::Clear && to != m_PenPos) {
-    QPainter& painter = Painter();
-    UsePen(painter);
-    UseMode(painter);
-    painter.drawLine(m_PenPos, to);
+    // Lines come in long runs with one pen: the painter keeps it until the pen
+    // or another figure changes it.
+    const bool same = m_LinePenSet && m_pPainter && m_LinePen.Color == Pen.Color && m_LinePen.Style == Pen.Style &&
+                      m_LinePen.Width == Pen.Width && m_LinePen.Mode == Pen.Mode;
+    if (!same) {
+      QPainter& painter = Painter();
+      UsePen(painter);
+      UseMode(painter);
+      m_LinePen = Pen;
+      m_LinePenSet = true;
+    }
+    // Solid 1-pixel lines of one pen are drawn together (a dash pattern would
+    // run on from one line to the next, so those go one by one).
+    if (Pen.Style == PenStyle::Solid && Pen.Width <= 1) m_Lines.emplace_back(m_PenPos, to);
+    else m_pPainter->drawLine(m_PenPos, to);
   }
   m_PenPos = to;
 }

@@ -14,12 +14,14 @@
 #pragma once
 #include <QFont>
 #include <QImage>
+#include <QLine>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/colors.h"
@@ -156,6 +158,13 @@ class TCanvas {
   QImage& m_Picture;
   std::unique_ptr<QPainter> m_pPainter;
   QPoint m_PenPos;
+  // Draws the lines that wait for the painter's line pen.
+  void FlushLines();
+
+  // The pen the painter holds for lines; false after any other figure.
+  TPen m_LinePen;
+  bool m_LinePenSet = false;
+  std::vector<QLine> m_Lines;  // solid lines of that pen not yet drawn
 };
 
 }  // namespace Platform

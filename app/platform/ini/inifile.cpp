@@ -60,7 +60,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 TIniFile::TIniFile(std::string path) : m_Path(std::move(path)) {}
 
+TIniFile::TIniFile(std::string path, bool readOnce) : m_Path(std::move(path)), m_ReadOnce(readOnce) {}
+
 void TIniFile::Refresh() {
+  if (m_ReadOnce && m_Loaded) return;
   std::string bytes;
   ReadWholeFile(m_Path, bytes);  // a missing file reads as an empty one
   if (m_Loaded && bytes == m_Bytes) return;
@@ -84,7 +87,9 @@ void TIniFile::Parse(const std::string& bytes) {
       m_Eol = (!raw.empty() && raw.back() == '\r') ? "\r\n" : "\n";
       eolKnown = true;
     }
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    // Every CR at the end belongs to the line break: a stray one kept in the
+    // line would vanish at the next rewrite and change the value under it.
+    while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     start = end + 1;
 
     TLine line;
@@ -200,7 +205,11 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
     return false;
   }
   Refresh();
-  const std::string entryValue = OneLine(value);
+  std::string entryValue = OneLine(value);
+  // A value that reading would change (blanks at either end, or a pair of
+  // matching quotes around it) goes in double quotes, which reading takes off
+  // again: what is written reads back as it was.
+  if (Unquote(Trim(entryValue)) != entryValue) entryValue = "\"" + entryValue + "\"";
   const int sec = FindSection(sectionName);
   if (sec < 0) {
     TLine header;

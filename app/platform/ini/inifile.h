@@ -21,6 +21,10 @@ class TIniFile {
   // Nothing is read or created here: a missing file reads as an empty one and
   // the first write creates it.
   explicit TIniFile(std::string path);
+  // With readOnce the file is read at the first call only; later reads use
+  // what was read then, and writes go to the file and to that copy. For a
+  // reader that makes many reads of a file no one else changes meanwhile.
+  TIniFile(std::string path, bool readOnce);
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
@@ -34,7 +38,8 @@ class TIniFile {
 
   // Replaces the key's value in place, or appends the key to its section,
   // creating the section at the end of the file. CR, LF and NUL are removed from
-  // section, key and value (a value never spans lines). False when the file
+  // section, key and value (a value never spans lines); a value with blanks at
+  // either end or in a pair of quotes is written quoted, so it reads back the same. False when the file
   // cannot be written; the file is then unchanged or absent.
   bool WriteString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteInteger(std::string_view section, std::string_view key, int32_t value);
@@ -76,6 +81,7 @@ class TIniFile {
   // The bytes last parsed: every call reads the file again and parses it only
   // when another writer changed it, so two objects on one file agree.
   bool m_Loaded = false;
+  bool m_ReadOnce = false;
   std::string m_Bytes;
 };
 

@@ -40,7 +40,7 @@ inline std::vector<int>& Notifications() {
   static std::vector<int> all;
   return all;
 }
-inline void RecordNotify(uint32_t param, int32_t) { Notifications().push_back(static_cast<int>(param)); }
+inline void RecordNotify(uint32_t param, intptr_t) { Notifications().push_back(static_cast<int>(param)); }
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

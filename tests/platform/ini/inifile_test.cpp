@@ -158,6 +158,50 @@ TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites) {
   EXPECT_EQ(b.ReadInteger("Head", "Current", 9), 0);
 }
 
+TEST(IniFile, ReadOnceKeepsWhatItFirstReadAndItsOwnWrites) {
+  TempDir dir;
+  const std::string path = dir.File("ONCE.INI");
+  WriteFileBytes(path, "[Head]\nCounter=1\n");
+  TIniFile once(path, true);
+  EXPECT_EQ(once.ReadInteger("Head", "Counter", 0), 1);
+  WriteFileBytes(path, "[Head]\nCounter=2\n");  // another writer: not seen
+  EXPECT_EQ(once.ReadInteger("Head", "Counter", 0), 1);
+  ASSERT_TRUE(once.WriteInteger("Head", "Current", 3));
+  EXPECT_EQ(once.ReadInteger("Head", "Current", 0), 3);
+  EXPECT_EQ(ReadFileBytes(path), "[Head]\nCounter=1\nCurrent=3\n");
+}
+
+// A stray CR before the line break is part of the break: the value reads the
+// same before and after another key is written.
+TEST(IniFile, StrayCarriageReturnsEndTheLine) {
+  TempDir dir;
+  const std::string path = dir.File("CR.INI");
+  WriteFileBytes(path, "[Head]\nCounter=2\nName=x\r\r\n");
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("Head", "Name", "?"), "x");
+  ASSERT_TRUE(ini.WriteInteger("Head", "Counter", 3));
+  EXPECT_EQ(TIniFile(path).ReadString("Head", "Name", "?"), "x");
+}
+
+// Reading drops blanks at the ends and one pair of quotes: a value that has
+// them is written so that it still reads back as it was.
+TEST(IniFile, WrittenValuesReadBackAsTheyWere) {
+  TempDir dir;
+  const std::string path = dir.File("QUOTE.INI");
+  const struct {
+    const char* value;
+    const char* line;
+  } cases[] = {{"plain", "K=plain"},         {"Va\t", "K=\"Va\t\""},       {" lead", "K=\" lead\""},
+               {"'a'", "K=\"'a'\""},         {"\"q\"", "K=\"\"q\"\""},     {"\"half", "K=\"half"},
+               {"in side", "K=in side"}, {"", "K="}};
+  for (const auto& c : cases) {
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("S", "K", c.value));
+    EXPECT_EQ(TIniFile(path).ReadString("S", "K", "?"), c.value);
+    EXPECT_EQ(ReadFileBytes(path), std::string("[S]\n") + c.line + "\n");
+  }
+}
+
 TEST(IniFile, NamesCompareInTheCurrentCodePageAndValuesStayBytes) {
   TempDir dir;
   const std::string path = dir.File("CP.INI");

@@ -2,6 +2,7 @@
 //
 //   orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12]
 //                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]
+//   orvane_testserver --demo [--port N] [--seed N] [--objects N]
 //
 // It listens on 127.0.0.1 (port 0: any free one, printed on the first line),
 // takes one connection and then
@@ -15,6 +16,11 @@
 //                built-in game), a registration or a login as --login does
 //                (registration answered with 11, login with 12), then the data
 //                phase until the client leaves;
+//   --demo       serves the demo galaxy (generated from the seed, with about the
+//                given number of world objects) to one connection after another:
+//                queries, registrations and logins, the whole game, the model
+//                clock, and answers to the player's commands (see
+//                support/demo/demoserver.h); it runs until it is killed;
 //   otherwise    goes straight to the data phase with --key (default all zero).
 // In the data phase it sends every --send file as one server block (tag 0 unless
 // given) and prints the size and first bytes of each client block until the
@@ -28,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/demo/demoserver.h"
 #include "support/scriptserver.h"
 
 using TestSupport::Bytes;
@@ -38,7 +45,8 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12] "
-               "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n");
+               "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
+               "       orvane_testserver --demo [--port N] [--seed N] [--objects N]\n");
   return 2;
 }
 
@@ -136,6 +144,24 @@ void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
   std::fflush(stdout);
 }
 
+int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects) {
+  TestSupport::DemoServer::Options options;
+  options.port = port;
+  options.galaxy.seed = seed;
+  options.galaxy.objects = objects;
+  TestSupport::DemoServer server(options);
+  if (!server.Listening()) return Fail("cannot listen"), 1;
+  std::printf("listening on %s\n", server.Address().c_str());
+  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X\n", seed,
+              server.Galaxy().Planets().size(), server.Galaxy().Objects().size(), server.Galaxy().Generation());
+  std::fflush(stdout);
+  server.Run([](const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,6 +169,9 @@ int main(int argc, char** argv) {
   std::string info;
   bool login = false;
   bool repeat = false;
+  bool demo = false;
+  uint32_t seed = 1;
+  uint32_t objects = TestSupport::DemoOptions().objects;
   uint8_t answerFrame = 11;
   uint32_t modelTime = 1;
   uint8_t key[9] = {};
@@ -154,6 +183,9 @@ int main(int argc, char** argv) {
     else if (arg == "--info" && hasValue) info = argv[++i];
     else if (arg == "--login") login = true;
     else if (arg == "--repeat") repeat = true;
+    else if (arg == "--demo") demo = true;
+    else if (arg == "--seed" && hasValue) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--objects" && hasValue) objects = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--answer" && hasValue) answerFrame = static_cast<uint8_t>(std::atoi(argv[++i]));
     else if (arg == "--model-time" && hasValue) modelTime = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--key" && hasValue) {
@@ -172,6 +204,7 @@ int main(int argc, char** argv) {
     }
   }
   if (answerFrame != 11 && answerFrame != 12) return Usage();
+  if (demo) return ServeDemo(port, seed, objects);
 
   ScriptServer server(port);
   if (!server.Listening()) return Fail("cannot listen"), 1;

@@ -16,13 +16,13 @@ void SetNotifyDelivery(TNotifyDelivery send, TNotifyDelivery post) {
 
 bool HasNotifyDelivery() { return sendDelivery != nullptr; }
 
-void NotifyMainForm(uint8_t kind, uint8_t subKind, int32_t value) {
+void NotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value) {
   if (!sendDelivery) return;
   sendDelivery(NotifyParam(kind, subKind), value);
   DrainCounter = 100;
 }
 
-void PostNotifyMainForm(uint8_t kind, uint8_t subKind, int32_t value) {
+void PostNotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value) {
   if (!postDelivery) return;
   postDelivery(NotifyParam(kind, subKind), value);
 }

@@ -11,11 +11,16 @@ constexpr uint32_t NotifyParam(uint8_t kind, uint8_t subKind) {
   return static_cast<uint32_t>(kind) | static_cast<uint32_t>(subKind) << 8;
 }
 
+// The value of a notification: 0, a small number, or a pointer to the player or
+// planet that changed, so it is as wide as a pointer.
+using TNotifyValue = intptr_t;
+inline TNotifyValue NotifyValue(const void* object) { return reinterpret_cast<TNotifyValue>(object); }
+
 // Delivery to the main window. The main window installs both when it is created
 // and clears them when it goes away; while they are null nothing is delivered.
 // Send delivers before it returns; post queues for delivery after the current
 // message of the user-interface thread has been handled.
-using TNotifyDelivery = void (*)(uint32_t param, int32_t value);
+using TNotifyDelivery = void (*)(uint32_t param, TNotifyValue value);
 void SetNotifyDelivery(TNotifyDelivery send, TNotifyDelivery post);
 bool HasNotifyDelivery();
 
@@ -26,9 +31,9 @@ extern int32_t DrainCounter;
 // Sends the notification at once (every window has handled it when this returns)
 // and ends the current drain pass after the message being dispatched. Does
 // nothing, not even to the counter, while there is no main window.
-void NotifyMainForm(uint8_t kind, uint8_t subKind, int32_t value);
+void NotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value);
 
 // Queues the notification for the main window; the drain pass goes on.
-void PostNotifyMainForm(uint8_t kind, uint8_t subKind, int32_t value);
+void PostNotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value);
 
 }  // namespace Game

@@ -22,10 +22,17 @@ std::mutex& QueueMutex() {
   static std::mutex m;
   return m;
 }
-std::deque<std::string>& Queue() {
-  static std::deque<std::string> q;
+// A queued text and how many times it was reported while it waited.
+struct TQueued {
+  std::string text;
+  int times;
+};
+std::deque<TQueued>& Queue() {
+  static std::deque<TQueued> q;
   return q;
 }
+// Reports that found the queue full, shown as one line after the rest.
+int leftOut = 0;
 std::function<void()>& Notifier() {
   static std::function<void()> n;
   return n;
@@ -79,8 +86,21 @@ int CallReportHook(const char* text) {
   if (IsReportUiThread()) return ReportHook(text);
   std::function<void()> notifier;
   {
+    // A network thread in trouble repeats itself: each text waits once, with a
+    // count, and the player gets a bounded number of boxes.
     std::lock_guard<std::mutex> lock(QueueMutex());
-    Queue().emplace_back(text);
+    bool queued = false;
+    for (TQueued& waiting : Queue()) {
+      if (waiting.text == text) {
+        ++waiting.times;
+        queued = true;
+        break;
+      }
+    }
+    if (!queued) {
+      if (Queue().size() < kMaxQueuedReports) Queue().push_back({text, 1});
+      else ++leftOut;
+    }
     notifier = Notifier();
   }
   if (notifier) notifier();
@@ -93,9 +113,17 @@ int DeliverQueuedReports() {
     std::string text;
     {
       std::lock_guard<std::mutex> lock(QueueMutex());
-      if (Queue().empty()) break;
-      text = std::move(Queue().front());
-      Queue().pop_front();
+      if (!Queue().empty()) {
+        const TQueued& first = Queue().front();
+        text = first.text;
+        if (first.times > 1) text += " (" + std::to_string(first.times) + " times)";
+        Queue().pop_front();
+      } else if (leftOut > 0) {
+        text = "Warning " + std::to_string(leftOut) + " more reports were left out";
+        leftOut = 0;
+      } else {
+        break;
+      }
     }
     if (ReportHook) ReportHook(text.c_str());
     ++shown;
@@ -105,7 +133,7 @@ int DeliverQueuedReports() {
 
 int QueuedReportCount() {
   std::lock_guard<std::mutex> lock(QueueMutex());
-  return static_cast<int>(Queue().size());
+  return static_cast<int>(Queue().size()) + (leftOut > 0 ? 1 : 0);
 }
 
 void SetReportQueuedNotifier(std::function<void()> notifier) {

@@ -1,6 +1,7 @@
 // The message report: every error, warning and notice of the program goes
 // through LogMessage to one replaceable hook.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -18,8 +19,11 @@ void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Calls ReportHook on the user-interface thread. On any other thread the text is
 // queued for the user-interface thread and 0 is returned at once: the caller may
-// hold a lock the user-interface thread is waiting for.
+// hold a lock the user-interface thread is waiting for. A text already waiting
+// is not queued again but counted, and at most kMaxQueuedReports texts wait;
+// the ones after that are only counted.
 int CallReportHook(const char* text);
+constexpr size_t kMaxQueuedReports = 20;
 
 // True when the text starts a report that beeps.
 bool IsBeepingReport(const char* text);
@@ -29,8 +33,10 @@ bool IsBeepingReport(const char* text);
 void SetReportUiThread();
 bool IsReportUiThread();
 
-// Shows the reports queued by other threads through ReportHook, oldest first;
-// called by the user-interface thread when it is idle. Returns how many it showed.
+// Shows the reports queued by other threads through ReportHook, oldest first,
+// a repeated one with " (N times)" added, and then, when any were left out,
+// "Warning N more reports were left out"; called by the user-interface thread
+// when it is idle. Returns how many it showed.
 int DeliverQueuedReports();
 int QueuedReportCount();
 

@@ -129,10 +129,7 @@ bool TFile::ReadString(TString& out) {
     int64_t start = ftello(m_pFile);
     char chunk[kReadStringChunk];
     size_t got = std::fread(chunk, 1, sizeof chunk, m_pFile);
-    if (got == 0) {
-      if (used == 0) return false;
-      break;
-    }
+    if (got == 0) return false;  // also after earlier chunks: the text has no end
     const void* nul = std::memchr(chunk, 0, got);
     int useful = static_cast<int>(got);
     if (nul) {
@@ -159,7 +156,10 @@ bool TFile::Rename(const char* oldPath, const char* newPath) {
 
 bool TFile::Exists(const char* path) {
   TFile file;
-  return file.Open(path, fmRead | fmBinary);
+  // A folder opens for reading too on this platform, but is no file.
+  struct stat info{};
+  return file.Open(path, fmRead | fmBinary) && ::fstat(::fileno(file.m_pFile), &info) == 0 &&
+         S_ISREG(info.st_mode);
 }
 
 }  // namespace Game

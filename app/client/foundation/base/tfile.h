@@ -53,6 +53,7 @@ class TFile {
 
   static bool Remove(const char* path);
   static bool Rename(const char* oldPath, const char* newPath);
+  // True for a file that can be opened for reading; a folder is none.
   static bool Exists(const char* path);
 
   // The mode string Open would use for the flags, or null when no base mode is set.

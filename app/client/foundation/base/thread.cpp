@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <thread>
 
+#include "client/foundation/base/report.h"
 #include "platform/kernel/kernel.h"
 
 namespace Game {
@@ -42,13 +43,16 @@ void TThread::Entry(TThread* self, THandle* handle) {
 }
 
 bool TThread::Start() {
+  // The running body still uses its handle and the stop request: a second
+  // thread cannot be started beside it.
+  if (m_pHandle && GetState() == tsRunning) {
+    LogMessage("Error TThread::Start() the thread is still running");
+    return false;
+  }
   m_Stop = 0;
   if (m_pHandle) {
     m_State = GetState();
-    if (m_pHandle->thread.joinable()) {
-      if (m_State == tsFinished) m_pHandle->thread.join();
-      else m_pHandle->thread.detach();
-    }
+    if (m_pHandle->thread.joinable()) m_pHandle->thread.join();
     m_pHandle.reset();
   }
   auto handle = std::make_shared<THandle>();

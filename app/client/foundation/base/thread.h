@@ -59,7 +59,9 @@ class TThread {
   virtual void Terminate();
   virtual int32_t Execute();
 
-  // Creates the thread; true when it runs (state 1), else state 4.
+  // Creates the thread; true when it runs (state 1), else state 4. A thread
+  // that still runs is not started again: that is reported and answers false,
+  // and the running one goes on untouched.
   bool Start();
   // -1 without a running thread; 0 once it has ended (the handle is then
   // released); kWaitTimeout when a finite time-out passed first.

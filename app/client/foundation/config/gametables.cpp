@@ -9,7 +9,8 @@ struct TTables {
   uint32_t warps[21] = {};
   uint16_t slots[24] = {};
 
-  // Defined before the constructor that uses it, as clang needs in a constant expression.
+  // Defined before the constructor uses it: a constant expression can only
+  // call a function that is already defined.
   template <int N>
   constexpr void Join(int entry, const int (&parts)[N]) {
     for (int part : parts) slots[entry] = static_cast<uint16_t>(slots[entry] | slots[part]);

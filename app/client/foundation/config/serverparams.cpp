@@ -46,9 +46,11 @@ bool ReadRecord(TFile& f, bool withTail) {
     return false;
   for (uint32_t& unit : p.TimeUnits)
     if (!f.ReadU32(unit)) return false;
-  if (!f.ReadU8(p.ParamByte2) || !f.ReadU32(p.ParamWord) || !f.ReadU32(p.ModelTime) || !f.ReadU32(p.TickMs) ||
-      !f.ReadU8(p.CalendarMask) || !f.ReadU8(p.ParamByte3) || !f.ReadU8(p.ParamByte4) ||
-      !f.ReadU32(p.GameOptions))
+  uint32_t modelTime = 0;
+  const bool complete = f.ReadU8(p.ParamByte2) && f.ReadU32(p.ParamWord) && f.ReadU32(modelTime);
+  if (complete) p.ModelTime = modelTime;
+  if (!complete || !f.ReadU32(p.TickMs) || !f.ReadU8(p.CalendarMask) || !f.ReadU8(p.ParamByte3) ||
+      !f.ReadU8(p.ParamByte4) || !f.ReadU32(p.GameOptions))
     return false;
   if (withTail && (!f.ReadU16(p.AgeYears) || !f.ReadU16(p.ParamShort) || !f.ReadU16(p.MaxRelCount)))
     return false;
@@ -111,11 +113,12 @@ bool DeriveGameConstants() {
 
   for (TMineFieldKind& kind : MineFieldKinds) kind.HitPercent = static_cast<float>(kind.HitTenths * 0.1);
 
+  const uint32_t modelTime = p.ModelTime;
   ServerParams.CalendarMask = 0;
   for (int k = 0; k < 6; ++k)
-    if (p.ModelTime % p.TimeUnits[k] == 0) ServerParams.CalendarMask |= static_cast<uint8_t>(1 << k);
+    if (modelTime % p.TimeUnits[k] == 0) ServerParams.CalendarMask |= static_cast<uint8_t>(1 << k);
 
-  SyncTargetTime = p.ModelTime > 1 ? p.ModelTime : 1;
+  SyncTargetTime = modelTime > 1 ? modelTime : 1;
   return true;
 }
 

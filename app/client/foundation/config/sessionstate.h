@@ -18,6 +18,11 @@ enum : uint16_t {
 };
 extern uint16_t UniverseState;
 
+// The game server's packed version word (parts a.b.c.d in bits 0-2, 3-6, 7-10,
+// 11-15), taken by the session from its server entry; model formulas switch on
+// its D part.
+extern uint16_t ServerMainVersion;
+
 // The dispatcher starts it with the message type's name; each handler appends
 // its step name followed by a blank ("TM ", "New "), and the dispatcher shows it
 // when a handler fails.

@@ -8,11 +8,11 @@ TString GamePath;
 TString LastRace;
 TString HelpFile;
 
-uint16_t Port = DefaultPort;
+std::atomic<uint16_t> Port = DefaultPort;
 uint32_t CommonSets = DefaultCommonSets;
-uint8_t DataTimeout = DefaultDataTimeout;
+std::atomic<uint8_t> DataTimeout = DefaultDataTimeout;
 uint8_t AutoSave = DefaultAutoSave;
-uint8_t SvrTimeout = DefaultSvrTimeout;
+std::atomic<uint8_t> SvrTimeout = DefaultSvrTimeout;
 uint32_t PCSSize = DefaultPCSSize;
 uint16_t MFFR = DefaultMFFR;
 uint32_t SaveMailY = DefaultSaveMailY;
@@ -25,7 +25,13 @@ TMainFormPlacement MainFormPlacement = {1, 0, 0, 400, 400};
 int32_t LoadedLanguage = 0;
 int32_t CurrentLanguage = 0;
 
-uint8_t DataTimeoutMinutes() { return DataTimeout ? DataTimeout : DefaultDataTimeout; }
-uint8_t SvrTimeoutMinutes() { return SvrTimeout ? SvrTimeout : DefaultSvrTimeout; }
+uint8_t DataTimeoutMinutes() {
+  const uint8_t minutes = DataTimeout;
+  return minutes ? minutes : DefaultDataTimeout;
+}
+uint8_t SvrTimeoutMinutes() {
+  const uint8_t minutes = SvrTimeout;
+  return minutes ? minutes : DefaultSvrTimeout;
+}
 
 }  // namespace Game

@@ -2,6 +2,7 @@
 // them from "STARTUP.INI" before any window exists; the settings dialog and the
 // race wizard change some of them while the program runs.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "client/foundation/base/tstring.h"
@@ -21,16 +22,17 @@ extern TString LastRace;
 // The help file of the language in use.
 extern TString HelpFile;
 
-// Server port for an address that carries none of its own.
-extern uint16_t Port;
+// Server port for an address that carries none of its own. The network thread
+// reads it, and the time-outs below, while the settings dialog may change them.
+extern std::atomic<uint16_t> Port;
 // On/off switches, one bit each (CommonSetsBit).
 extern uint32_t CommonSets;
 // Minutes a started send or receive may stall (read it through DataTimeoutMinutes).
-extern uint8_t DataTimeout;
+extern std::atomic<uint8_t> DataTimeout;
 // Minutes between automatic saves of the local database; 0 = none.
 extern uint8_t AutoSave;
 // Minutes the network client waits for the server (read it through SvrTimeoutMinutes).
-extern uint8_t SvrTimeout;
+extern std::atomic<uint8_t> SvrTimeout;
 // Bytes of restored outgoing commands from which their sending is reported.
 extern uint32_t PCSSize;
 // Percent of a minefield's previous radius below which a shrink is reported.

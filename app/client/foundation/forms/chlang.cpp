@@ -1,15 +1,16 @@
 #include "client/foundation/forms/chlang.h"
 
 #include <QColor>
-#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <string>
 
+#include "client/foundation/forms/dialogfont.h"
 #include "client/foundation/text/language.h"
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
@@ -31,12 +32,10 @@ TDlgChoiceLang::TDlgChoiceLang(QWidget* owner)
   setWindowTitle("Choice of language");
   setFixedSize(250, 173);
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, QColor(0x77, 0xAC, 0xCA));  // 0x00CAAC77 as 0x00BBGGRR
+  colours.setColor(QPalette::Window, QColor(0x77, 0xAB, 0xCA));  // 13282167, 0x00CAAB77 as 0x00BBGGRR
   setPalette(colours);
   setAutoFillBackground(true);
-  QFont font("MS Sans Serif");
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(DialogFont());
 
   lbLanguage = new QListWidget(this);
   lbLanguage->setObjectName("lbLanguage");
@@ -57,10 +56,12 @@ TDlgChoiceLang::TDlgChoiceLang(QWidget* owner)
 }
 
 void TDlgChoiceLang::FormCreate() {
-  Platform::TIniFile list(LanguageListPath(RootPath.c_str()).c_str());
-  const int32_t n = list.ReadInteger("Head", "Counter", 0);
+  Platform::TIniFile list(LanguageListPath(RootPath.c_str()).c_str(), true);
+  // Only the entries the file holds; a damaged Counter claims no more.
+  m_Entries = LanguageEntriesPresent(list, list.ReadInteger("Head", "Counter", 0));
+  const int32_t n = static_cast<int32_t>(m_Entries.size());
   const int32_t current = list.ReadInteger("Head", "Current", 0);
-  for (int32_t i = 0; i < n; ++i) {
+  for (int32_t i : m_Entries) {
     // Each name is in the code page of its own language.
     const std::string section = EntrySection(i);
     const std::string name = list.ReadString(section, "Name", "Error");
@@ -79,10 +80,10 @@ void TDlgChoiceLang::bnOKClick() {
   // selection (Ctrl+click) and then the first language is taken.
   const QList<QListWidgetItem*> selected = lbLanguage->selectedItems();
   const int row = selected.isEmpty() ? -1 : lbLanguage->row(selected.first());
-  const int32_t index = row > 0 ? row : 0;
+  const int32_t index = row > 0 ? m_Entries[static_cast<size_t>(row)] : (m_Entries.empty() ? 0 : m_Entries[0]);
   const std::string id = list.ReadString(EntrySection(index), "Id", "Error");
   // An Id that is not a plain folder name never becomes a path.
-  if (IsValidLanguageId(id.c_str())) {
+  if (IsValidLanguageId(id)) {
     LangPath = LanguageFolder(RootPath.c_str(), id.c_str());
     list.WriteInteger("Head", "Current", index);
   }

@@ -3,6 +3,8 @@
 // language's folder and stores the choice as the list's Current.
 #pragma once
 #include <QDialog>
+#include <cstdint>
+#include <vector>
 
 class QKeyEvent;
 class QListWidget;
@@ -26,6 +28,9 @@ class TDlgChoiceLang : public QDialog {
  private:
   void FormCreate();
   void bnOKClick();
+
+  // The list's entry shown in each row.
+  std::vector<int32_t> m_Entries;
 };
 
 // Shows the dialog modally and destroys it: the start-up's language choice.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "client/foundation/config/gamefiles.h"
+#include "client/foundation/forms/dialogfont.h"
 #include "client/foundation/text/labels.h"
 #include "platform/ui/qtext.h"
 
@@ -43,6 +44,7 @@ TFRepairFiles::TFRepairFiles(QWidget* owner, TClearFiles clearFiles)
   QPalette colours = palette();
   colours.setColor(QPalette::Window, QColor(0x77, 0xAB, 0xCA));
   setPalette(colours);
+  setFont(DialogFont());
 
   chDelCacheI = NewCheckBox(this, "chDelCacheI", 127, 90);
   chDelOrvane = NewCheckBox(this, "chDelOrvane", 153, 91);

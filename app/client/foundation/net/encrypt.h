@@ -10,8 +10,9 @@
 // with a clear code and ends with the end code, followed by at least one filler
 // byte.
 //
-// There is no key: the names are historical. Each instance keeps its working
-// tables in the object, so one instance must not run on two threads at once.
+// The codec has no key: TEncrypt and TDecode are simply its two halves.
+// Each instance keeps its working tables in the object, so one instance must
+// not run on two threads at once.
 #pragma once
 #include <cstdint>
 #include <memory>

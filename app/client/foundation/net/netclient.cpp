@@ -1,12 +1,8 @@
 #include "client/foundation/net/netclient.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,11 +15,13 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/encrypt.h"
 #include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/foundation/net/wipegamefolder.h"
 #include "client/foundation/base/report.h"
 #include "platform/kernel/kernel.h"
 
@@ -31,36 +29,11 @@ namespace Game {
 
 // Set by the game session when it restores queued commands from its database;
 // the network client counts them down as they are confirmed.
-uint32_t RestoredBlockCount = 0;
-bool RestoredBlocksSent = false;
+std::atomic<uint32_t> RestoredBlockCount = 0;
+std::atomic<bool> RestoredBlocksSent = false;
 
-const uint8_t kDefaultLoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
-uint8_t LoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
 const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', ' ',
                                 '1', '6', '9', 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
-
-bool SetLoginKeyTable(const char* hexDigits) {
-  if (hexDigits == nullptr) {
-    TCriticalSection::TLock lock(ClientLock);
-    std::memcpy(LoginKeyTable, kDefaultLoginKeyTable, sizeof LoginKeyTable);
-    return true;
-  }
-  if (std::strlen(hexDigits) != 18) return false;
-  uint8_t table[9];
-  for (int i = 0; i < 18; ++i) {
-    const char c = hexDigits[i];
-    int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-    else return false;
-    if (i % 2 == 0) table[i / 2] = static_cast<uint8_t>(v << 4);
-    else table[i / 2] = static_cast<uint8_t>(table[i / 2] | v);
-  }
-  TCriticalSection::TLock lock(ClientLock);
-  std::memcpy(LoginKeyTable, table, sizeof table);
-  return true;
-}
 
 namespace {
 
@@ -127,8 +100,6 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
       m_bHaveServerAddress(false),
       m_ResolveError(0),
       m_Generation(0),
-      m_bSkipLogin(false),
-      m_SkipKey{},
       m_bBlockConfirmed(false),
       m_WakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   if (m_pCounters == nullptr) {
@@ -216,12 +187,6 @@ int TNetClient::LiveClients() {
   return g_LiveClients;
 }
 
-void TNetClient::SkipLogin(const uint8_t key[9]) {
-  TCriticalSection::TLock lock(ClientLock);
-  m_bSkipLogin = true;
-  std::memcpy(m_SkipKey, key, 9);
-}
-
 uint16_t TNetClient::Flags() {
   TCriticalSection::TLock lock(ClientLock);
   return m_Flags;
@@ -285,7 +250,7 @@ bool TNetClient::ResolveTarget() {
   // interface takes too.
   sockaddr_in address{};
   int error = 0;
-  const bool resolved = ResolveAddress(text, direct ? Port : kProxyPort, address, error);
+  const bool resolved = ResolveAddress(text, direct ? Port.load() : kProxyPort, address, error);
   TCriticalSection::TLock lock(ClientLock);
   (direct ? m_Server : m_Proxy) = text;
   m_Address = address;
@@ -319,7 +284,7 @@ int32_t TNetClient::Execute() {
       TCriticalSection::TLock lock(ClientLock);
       generation = m_Generation;
       if (m_Socket == Platform::INVALID_SOCKET) continue;  // closed while we waited
-      connecting = (m_Flags & nfConnecting) != 0;
+      connecting = Has(TStage::Connecting);
       if (!connecting) {
         if (m_SelectResult < 0) {
           ReportError("NET_Select", Platform::WSAGetLastError());
@@ -367,7 +332,7 @@ bool TNetClient::SelectStep() {
     socket = m_Socket;
     // A frame that waits for a send to finish is handled first: until then
     // more input is left where it is, and the select waits for the send.
-    waiting = (m_Flags & nfFrameWaits) != 0;
+    waiting = Has(TFrameState::Waiting);
   }
   Platform::TSelectSets sets{!waiting, true, true};
   const int result = Platform::select(socket, sets, kSelectMs);
@@ -403,7 +368,7 @@ bool TNetClient::OpenSocket() {
   if (Platform::connect(m_Socket, m_Address) == 0) return true;
   const int error = Platform::WSAGetLastError();
   if (error == Platform::WSAEWOULDBLOCK) {
-    m_Flags |= nfConnecting;
+    m_Flags |= Bits(TStage::Connecting);
     return true;
   }
   ReportError("NET_Connect", error);
@@ -459,7 +424,7 @@ void TNetClient::AfterSelectConnecting(uint32_t generation) {
       return;
     }
     if (!m_Sets.write) return;
-    m_Flags &= static_cast<uint16_t>(~nfConnecting);
+    m_Flags &= static_cast<uint16_t>(~Bits(TStage::Connecting));
     handshake = !direct;
   }
   if (!handshake) return;
@@ -607,19 +572,24 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
     if (!Send()) return TPoll::Fail;
   }
   m_bBlockConfirmed = false;
-  if (m_Flags & nfDataPhase) {
+  if (Has(TStage::DataPhase)) {
     if (!SendNextBlock()) return TPoll::Fail;
-    if ((m_Flags & nfLastChunk) && !(m_Flags & sfSending)) {
+    if (Has(TFrameState::LastChunkGone) && !(m_Flags & sfSending)) {
       delete[] m_pOutCopy;
       m_pOutCopy = nullptr;
       m_pChunk = nullptr;
       ++Counter(tcBlocksSent);
-      if (m_Flags & nfBlockInFlight) {
+      if (Has(TFrameState::BlockInFlight)) {
         TCriticalSection::TLock listLock(SendListLock);
         m_pQueue->MarkSent();
-        if (RestoredBlockCount > 0 && --RestoredBlockCount == 0) RestoredBlocksSent = true;
+        // Counted down only while above 0, even when the session sets it meanwhile.
+        uint32_t left = RestoredBlockCount;
+        while (left > 0 && !RestoredBlockCount.compare_exchange_weak(left, left - 1)) {
+        }
+        if (left == 1) RestoredBlocksSent = true;
       }
-      m_Flags &= static_cast<uint16_t>(~(nfLastChunk | nfBlockInFlight));
+      Clear(TFrameState::LastChunkGone);
+      Clear(TFrameState::BlockInFlight);
       m_SendStage = 0;
       m_bBlockConfirmed = true;
     }
@@ -640,10 +610,10 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
           return TPoll::Ok;
         }
         if (!HandleFrame()) return TPoll::Fail;
-        if (closedHere() || (m_Flags & nfFrameWaits) || BytesWaiting == 0) return TPoll::Ok;
+        if (closedHere() || Has(TFrameState::Waiting) || BytesWaiting == 0) return TPoll::Ok;
         continue;
       }
-      if (m_Flags & nfFrameBoundary) {
+      if (Has(TFrameState::AtBoundary)) {
         const int n = Platform::recv(m_Socket, &m_FrameType, 1);
         if (n < 0 && Platform::WSAGetLastError() == Platform::WSAEWOULDBLOCK) return TPoll::Ok;
         if (n <= 0) {
@@ -655,15 +625,17 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
         BytesWaiting = waiting;
         ++*m_pReceivedBytes;
         m_ReceiveCount = 0;
-        m_Flags &= static_cast<uint16_t>(~nfFrameBoundary);
+        Clear(TFrameState::AtBoundary);
       }
       if (!HandleFrame()) return TPoll::Fail;
-      if (closedHere() || (m_Flags & (nfFrameWaits | sfReceiving)) || BytesWaiting == 0) return TPoll::Ok;
+      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || BytesWaiting == 0) {
+        return TPoll::Ok;
+      }
     }
     return TPoll::Ok;
   }
 
-  if (m_Flags & nfFrameWaits) return HandleFrame() ? TPoll::Ok : TPoll::Fail;
+  if (Has(TFrameState::Waiting)) return HandleFrame() ? TPoll::Ok : TPoll::Fail;
   if (m_Flags & sfSending) {
     if (m_SendIdle >= DataTimeoutMinutes()) {
       FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
@@ -677,14 +649,14 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
     FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
     return TPoll::Fail;
   }
-  if (m_Flags & nfFresh) return SendHello() ? TPoll::Ok : TPoll::Fail;
+  if (Has(TStage::Fresh)) return SendHello() ? TPoll::Ok : TPoll::Fail;
   // A block on its way goes on with its next chunk, and a confirmed one makes
   // room for the next queued block, without the idle wait between them.
-  if ((m_Flags & nfBlockInFlight) || m_bBlockConfirmed) return TPoll::Ok;
+  if (Has(TFrameState::BlockInFlight) || m_bBlockConfirmed) return TPoll::Ok;
   return TPoll::Idle;
 }
 
-bool TNetClient::HandleFrame() { return (m_Flags & nfDataPhase) ? ReceiveBlock() : LoginStep(); }
+bool TNetClient::HandleFrame() { return Has(TStage::DataPhase) ? ReceiveBlock() : LoginStep(); }
 
 bool TNetClient::StartReceive(void* into, uint16_t count, int16_t extra) {
   m_pReceivePos = static_cast<uint8_t*>(into);
@@ -706,7 +678,7 @@ bool TNetClient::SendFrame(uint32_t length, int16_t extra) {
 // Data phase
 
 bool TNetClient::SendNextBlock() {
-  if (m_Flags & (nfLastChunk | nfFrameWaits | sfSending)) return true;
+  if (Has(TFrameState::LastChunkGone) || Has(TFrameState::Waiting) || (m_Flags & sfSending)) return true;
   m_IdleSeconds = 0;
   if (m_SendStage == 0) {
     TNetSendBlocks::TBlock* block;
@@ -716,7 +688,7 @@ bool TNetClient::SendNextBlock() {
     }
     if (block == nullptr) return true;
     const uint32_t size = block->m_Size;
-    m_Flags |= nfBlockInFlight;
+    Set(TFrameState::BlockInFlight);
     delete[] m_pOutCopy;
     m_pOutCopy = new uint8_t[size > 0 ? size : 1];
     if (size > 0) std::memcpy(m_pOutCopy, block->m_pData, size);
@@ -728,22 +700,22 @@ bool TNetClient::SendNextBlock() {
     m_pChunk = m_pOutCopy;
     m_OutRest = size;
     const uint32_t chunk = std::min(size, kChunkSize);
-    m_SendBuffer[0] = 16;
+    m_SendBuffer[0] = static_cast<uint8_t>(TFrame::BlockStart);
     PutLE16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
     PutLE32(m_SendBuffer + 3, size & kMaxBlockLength);
     std::memcpy(m_SendBuffer + 7, m_pChunk, chunk);
-    if (chunk == m_OutRest) m_Flags |= nfLastChunk;
+    if (chunk == m_OutRest) Set(TFrameState::LastChunkGone);
     return SendFrame(chunk + 7, Overhead(chunk + 7));
   }
   if (m_SendStage == 1) {
     m_pChunk += kChunkSize;
     m_OutRest -= kChunkSize;
     const uint32_t chunk = std::min(m_OutRest, kChunkSize);
-    m_SendBuffer[0] = 17;
+    m_SendBuffer[0] = static_cast<uint8_t>(TFrame::BlockMore);
     PutLE16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
     std::memcpy(m_SendBuffer + 3, m_pChunk, chunk);
     if (chunk == m_OutRest) {
-      m_Flags |= nfLastChunk;
+      Set(TFrameState::LastChunkGone);
       m_SendStage = 2;
     }
     return SendFrame(chunk + 3, Overhead(chunk + 3));
@@ -753,13 +725,14 @@ bool TNetClient::SendNextBlock() {
 
 bool TNetClient::ReceiveBlock() {
   m_IdleSeconds = 0;
-  const bool first = m_FrameType == 16;
+  const TFrame type = static_cast<TFrame>(m_FrameType);
+  const bool first = type == TFrame::BlockStart;
   if (first) {
-    if (!(m_Flags & nfFirstChunk)) return false;
-  } else if (m_FrameType == 17) {
-    if (!(m_Flags & nfMoreChunks)) return false;
+    if (!Has(TFrameState::FirstChunkNext)) return false;
+  } else if (type == TFrame::BlockMore) {
+    if (!Has(TFrameState::MoreChunksNext)) return false;
   } else {
-    return false;  // 15 ends the connection; anything else is not ours
+    return false;  // TFrame::End ends the connection; anything else is not ours
   }
   for (;;) {
     switch (m_ReceiveCount) {
@@ -791,13 +764,15 @@ bool TNetClient::ReceiveBlock() {
       case 2: {
         m_InReceived += GetLE16(m_Header);
         if (m_InReceived < m_InTotal) {
-          m_Flags &= static_cast<uint16_t>(~nfFirstChunk);
-          m_Flags |= nfMoreChunks | nfFrameBoundary;
+          Clear(TFrameState::FirstChunkNext);
+          Set(TFrameState::MoreChunksNext);
+          Set(TFrameState::AtBoundary);
           return true;
         }
         FinishBlock();
-        m_Flags &= static_cast<uint16_t>(~nfMoreChunks);
-        m_Flags |= nfFirstChunk | nfFrameBoundary;
+        Clear(TFrameState::MoreChunksNext);
+        Set(TFrameState::FirstChunkNext);
+        Set(TFrameState::AtBoundary);
         return true;
       }
       default:
@@ -830,76 +805,70 @@ void TNetClient::FinishBlock() {
 // Login exchange
 
 bool TNetClient::SendHello() {
-  if (m_bSkipLogin) {
-    std::memcpy(m_Key, m_SkipKey, 9);
-    m_Flags = nfDataPhase | nfFirstChunk | nfFrameBoundary;
-    if (m_pCursor != nullptr) m_pCursor->State = TCursor::rsDone;
-    return true;
-  }
-  m_SendBuffer[0] = 1;
+  m_SendBuffer[0] = static_cast<uint8_t>(TFrame::Hello);
   std::memcpy(m_SendBuffer + 1, kHelloTag, 6);
   m_SendBuffer[7] = 0;
   m_SendBuffer[8] = kClientVersion;
   m_SendBuffer[9] = (m_pCursor != nullptr && m_pCursor->Kind == TCursor::rkServerInfo) ? 1 : 0;
-  m_Flags = nfHelloSent | nfFrameBoundary;
+  m_Flags = Bits(TStage::HelloSent, TFrameState::AtBoundary);
   return SendFrame(10, kLoginOverhead);
 }
 
 bool TNetClient::LoginStep() {
   m_IdleSeconds = 0;
   if (m_pCursor == nullptr) return false;
-  switch (m_FrameType) {
-    case 2: {
-      if (!(m_Flags & nfHelloSent)) return false;
+  const TFrame type = static_cast<TFrame>(m_FrameType);
+  switch (type) {
+    case TFrame::HelloAnswer: {
+      if (!Has(TStage::HelloSent)) return false;
       if (m_Flags & sfSending) {
-        m_Flags |= nfFrameWaits;
+        Set(TFrameState::Waiting);
         return true;
       }
-      uint8_t type;
-      uint16_t flags;
+      TFrame request;
+      TStage stage;
       switch (m_pCursor->Kind) {
-        case TCursor::rkServerInfo: type = 3; flags = nfStageInfo; break;
-        case TCursor::rkRegister: type = 5; flags = nfStageRegister; break;
-        case TCursor::rkLogin: type = 6; flags = nfStageLogin; break;
+        case TCursor::rkServerInfo: request = TFrame::InfoRequest; stage = TStage::InfoRequested; break;
+        case TCursor::rkRegister: request = TFrame::RegisterRequest; stage = TStage::RegisterRequested; break;
+        case TCursor::rkLogin: request = TFrame::LoginRequest; stage = TStage::LoginRequested; break;
         default: return false;
       }
-      m_SendBuffer[0] = type;
-      m_Flags = flags | nfFrameBoundary;
-      return SendFrame(1, kLoginOverhead);
+      m_Flags = Bits(stage, TFrameState::AtBoundary);
+      return SendByte(request);
     }
-    case 4:
-      if (!(m_Flags & nfStageInfo) || m_pCursor->Data == nullptr) return false;
+    case TFrame::InfoBlock:
+      if (!Has(TStage::InfoRequested) || m_pCursor->Info == nullptr) return false;
       if (m_ReceiveCount == 0) {
-        if (!StartReceive(m_pCursor->Data, kServerInfoSize, kLoginOverhead)) return false;
+        if (!StartReceive(m_pCursor->Info, kServerInfoSize, kLoginOverhead)) return false;
         if (m_Flags & sfReceiving) return true;
       }
       CloseConnection(TCursor::rsDone);
       return true;
-    case 7:
-    case 8:
-      if (!(m_Flags & (m_FrameType == 7 ? nfStageRegister : nfStageLogin))) return false;
+    case TFrame::RegisterKey:
+    case TFrame::LoginKey:
+      if (!Has(type == TFrame::RegisterKey ? TStage::RegisterRequested : TStage::LoginRequested)) return false;
       if (m_ReceiveCount == 0) {
         if (!StartReceive(m_Key, 9, kLoginOverhead)) return false;
         if (m_Flags & sfReceiving) return true;
       }
       if (m_Flags & sfSending) {
-        m_Flags |= nfFrameWaits;
+        Set(TFrameState::Waiting);
         return true;
       }
-      return SendKeyedRecord(m_FrameType);
-    case 11:
-    case 12:
-      if (!(m_Flags & (nfStageRegister | nfStageLogin))) return false;
+      return SendKeyedRecord(type);
+    case TFrame::StartAfresh:
+    case TFrame::Resume:
+      if (!Has(TStage::RegisterRequested) && !Has(TStage::LoginRequested)) return false;
       if (m_ReceiveCount == 0) {
         if (!StartReceive(m_pCursor->Answer, 8, kLoginOverhead)) return false;
         if (m_Flags & sfReceiving) return true;
       }
       if (m_Flags & sfSending) {
-        m_Flags |= nfFrameWaits;
+        Set(TFrameState::Waiting);
         return true;
       }
-      return AcceptLogin(m_FrameType);
-    case 14:
+      return AcceptLogin(type);
+    case TFrame::Refusal:
       if (m_ReceiveCount == 0) {
         if (!StartReceive(&m_pCursor->Result, 1, kLoginOverhead)) return false;
         if (m_Flags & sfReceiving) return true;
@@ -907,12 +876,18 @@ bool TNetClient::LoginStep() {
       CloseConnection(TCursor::rsFinished);
       return true;
     default:
-      return false;  // 15 and anything out of place
+      return false;  // TFrame::End and anything out of place
   }
 }
 
-bool TNetClient::SendKeyedRecord(uint8_t type) {
-  if (m_pCursor->Data == nullptr) return false;
+bool TNetClient::SendByte(TFrame type) {
+  m_SendBuffer[0] = static_cast<uint8_t>(type);
+  return SendFrame(1, kLoginOverhead);
+}
+
+bool TNetClient::SendKeyedRecord(TFrame keyFrame) {
+  if (m_pCursor->Record == nullptr) return false;
+  const bool registration = keyFrame == TFrame::RegisterKey;
   // The key for this one frame: the server's part combined with the table.
   uint8_t exchange[9];
   for (int i = 0; i < 9; ++i) exchange[i] = static_cast<uint8_t>(m_Key[i] ^ LoginKeyTable[i]);
@@ -922,15 +897,15 @@ bool TNetClient::SendKeyedRecord(uint8_t type) {
     if (getrandom(fresh, sizeof fresh, 0) != static_cast<ssize_t>(sizeof fresh)) return false;
   } while (fresh[0] == 0 && fresh[1] == 0 && fresh[2] == 0 && fresh[3] == 0);
 
-  RaceRecord& record = *static_cast<RaceRecord*>(m_pCursor->Data);
+  RaceRecord& record = *m_pCursor->Record;
   uint8_t bytes[RaceRecordSize];
   record.ToBytes(bytes);
-  PutLE16(bytes + 7, (type == 7 || m_pStream == nullptr) ? 0 : m_pStream->Tag());
+  PutLE16(bytes + 7, (registration || m_pStream == nullptr) ? 0 : m_pStream->Tag());
   std::memcpy(bytes + 27, fresh, 9);
   std::memcpy(bytes + 36, kLoginData, sizeof kLoginData);
   record = RaceRecord::FromBytes(bytes);
 
-  const uint32_t length = type == 7 ? RaceRecordSize : LoginRecordSize;
+  const uint32_t length = registration ? RaceRecordSize : LoginRecordSize;
   std::unique_ptr<uint8_t[]> container;
   uint32_t size = length;
   const bool encoded = g_Encrypt.Encode(bytes, length, container, size);
@@ -941,73 +916,19 @@ bool TNetClient::SendKeyedRecord(uint8_t type) {
     explicit_bzero(container.get(), size);
     return false;
   }
-  m_SendBuffer[0] = type == 7 ? 9 : 10;
+  m_SendBuffer[0] = static_cast<uint8_t>(registration ? TFrame::RegisterRecord : TFrame::LoginRecord);
   PutLE16(m_SendBuffer + 1, static_cast<uint16_t>(size));
   std::memcpy(m_SendBuffer + 3, container.get(), size);
   explicit_bzero(container.get(), size);
   CombineKey(m_SendBuffer + 3, size, exchange);
   std::memcpy(m_Key, fresh, 9);
-  m_Flags = static_cast<uint16_t>((type == 7 ? nfStageRegister : nfStageLogin) | nfFrameBoundary);
+  m_Flags = Bits(registration ? TStage::RegisterRequested : TStage::LoginRequested, TFrameState::AtBoundary);
   return SendFrame(size + 3, kLoginOverhead);
 }
 
-namespace {
-
-// A fresh start empties the game's folder. The folder's name comes from the
-// server list, so only a folder directly inside the program's data folder is
-// touched, only regular files directly in it are deleted, and links are never
-// followed; anything else stays and is reported.
-bool WipeGameFolder() {
-  const std::string game = GamePath.c_str();
-  const std::string data = std::string(RootPath.c_str()) + "/DATA";
-  const size_t slash = game.find_last_of('/');
-  const std::string name = slash == std::string::npos ? game : game.substr(slash + 1);
-  char parent[PATH_MAX];
-  char dataReal[PATH_MAX];
-  ::mkdir(data.c_str(), 0755);
-  if (game.empty() || slash == std::string::npos || name.empty() || name == "." || name == ".." ||
-      realpath(game.substr(0, slash).c_str(), parent) == nullptr ||
-      realpath(data.c_str(), dataReal) == nullptr || std::strcmp(parent, dataReal) != 0) {
-    LogMessage("Error game folder %s is not a folder of %s", game.c_str(), data.c_str());
-    return false;
-  }
-  struct stat info{};
-  if (::lstat(game.c_str(), &info) != 0) {
-    if (::mkdir(game.c_str(), 0755) != 0) {
-      LogMessage("Error create game folder %s", game.c_str());
-      return false;
-    }
-    return true;
-  }
-  if (!S_ISDIR(info.st_mode)) {
-    LogMessage("Error game folder %s is not a folder", game.c_str());
-    return false;
-  }
-  const int folder = ::open(game.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  DIR* listing = folder >= 0 ? ::fdopendir(folder) : nullptr;
-  if (listing == nullptr) {
-    if (folder >= 0) ::close(folder);
-    LogMessage("Error open game folder %s", game.c_str());
-    return false;
-  }
-  while (const dirent* entry = ::readdir(listing)) {
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    struct stat item{};
-    if (::fstatat(folder, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(item.st_mode)) {
-      ::unlinkat(folder, entry->d_name, 0);  // a failed delete is not fatal
-    } else {
-      LogMessage("Warning %s/%s left in place: not a file", game.c_str(), entry->d_name);
-    }
-  }
-  ::closedir(listing);
-  return true;
-}
-
-}  // namespace
-
-bool TNetClient::AcceptLogin(uint8_t type) {
+bool TNetClient::AcceptLogin(TFrame type) {
   const TString cacheIn = GameFilePath(kReceiveCacheFile);
-  if (type == 11) {
+  if (type == TFrame::StartAfresh) {
     if (!WipeGameFolder()) return false;
     if (m_pStream != nullptr) m_pStream->Init(cacheIn.c_str());
     if (m_pQueue != nullptr) {
@@ -1019,10 +940,9 @@ bool TNetClient::AcceptLogin(uint8_t type) {
     if (modelTime < ServerParams.ModelTime) m_pStream->Init(cacheIn.c_str());
     else m_pStream->CreateCache(cacheIn.c_str());
   }
-  m_SendBuffer[0] = 13;
-  m_Flags = nfDataPhase | nfFirstChunk | nfFrameBoundary;
+  m_Flags = Bits(TStage::DataPhase, TFrameState::FirstChunkNext, TFrameState::AtBoundary);
   m_pCursor->State = TCursor::rsDone;
-  return SendFrame(1, kLoginOverhead);
+  return SendByte(TFrame::Ready);
 }
 
 }  // namespace Game

@@ -7,19 +7,16 @@
 // thread talks to it only through a request record (TCursor), the two queues and
 // the traffic counters.
 //
-// Frames in the data phase, both directions (little-endian):
-//   16  u16 chunk length, u32 length word (low 20 bits the block length, high
-//       12 bits a tag; 0 from the client), chunk
-//   17  u16 chunk length, chunk           (the rest of the block)
-//   15  ends the connection (server only)
-// The first 9 bytes of every block of 9 bytes or more are combined (XOR) with
-// the 9-byte block key agreed at login.
+// The frames and the flags word are named in netframes.h.
 #pragma once
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdint>
 
+#include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/netframes.h"
 #include "client/foundation/net/socket.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/base/tstring.h"
@@ -46,18 +43,20 @@ struct TCursor {
   uint8_t Kind = 0;
   uint8_t State = 0;
   uint8_t Result = 0;
-  // Kind 1: the 294-byte server-information block to fill; kinds 2 and 3: the
-  // session's RaceRecord, which the login rewrites at offsets 7 to 63.
-  void* Data = nullptr;
+  // Kind 1: the 294-byte server-information block to fill.
+  uint8_t* Info = nullptr;
+  // Kinds 2 and 3: the session's race record, sent as its 133 bytes (64 for a
+  // login); the login rewrites its bytes 7 to 63.
+  RaceRecord* Record = nullptr;
   // The server's 8-byte login answer, as received.
   uint8_t Answer[8] = {};
 };
 
 // Command blocks restored from the local database at load (the session sets
 // the count); the client lowers it for each confirmed block and raises the flag
-// when it reaches 0.
-extern uint32_t RestoredBlockCount;
-extern bool RestoredBlocksSent;
+// when it reaches 0. The two threads share them, so they are atomic.
+extern std::atomic<uint32_t> RestoredBlockCount;
+extern std::atomic<bool> RestoredBlocksSent;
 
 // Indices into the owner's 15 traffic counters.
 enum : int {
@@ -80,23 +79,9 @@ class TNetClient : public TSocket, public TThread {
  public:
   // Connection mode bits.
   enum : uint8_t { cmDirect = 0x01, cmSocks5 = 0x02, cmSocks5Auth = 0x08 };
-  // Client flags on top of the socket's own.
-  static constexpr uint16_t nfFresh = 0x01;
-  static constexpr uint16_t nfFrameBoundary = 0x10;
-  static constexpr uint16_t nfFrameWaits = 0x20;
-  static constexpr uint16_t nfConnecting = 0x40;
-  static constexpr uint16_t nfHelloSent = 0x80;
-  static constexpr uint16_t nfStageInfo = 0x100;
-  static constexpr uint16_t nfStageRegister = 0x200;
-  static constexpr uint16_t nfStageLogin = 0x400;
-  static constexpr uint16_t nfDataPhase = 0x800;
-  static constexpr uint16_t nfBlockInFlight = 0x1000;
-  static constexpr uint16_t nfFirstChunk = 0x2000;
-  static constexpr uint16_t nfMoreChunks = 0x4000;
-  static constexpr uint16_t nfLastChunk = 0x8000;
   static constexpr uint32_t kChunkSize = 4096;
   static constexpr uint32_t kSendBufferSize = 4103;
-  static constexpr uint32_t kMaxBlockLength = (1u << 20) - 1;
+  static constexpr uint32_t kMaxBlockLength = kMaxFramedBlock;
   static constexpr uint16_t kProxyPort = 1080;
 
   // Null for an empty server address, or (with the global error text set) when
@@ -121,12 +106,10 @@ class TNetClient : public TSocket, public TThread {
   static TString GlobalError();
   static int LiveClients();
 
-  // For a server that speaks only the data phase (tests and tools): once
-  // connected, the client skips the login exchange and uses this block key.
-  void SkipLogin(const uint8_t key[9]);
-
   // The connection's state, read under ClientLock.
   uint16_t Flags();
+  // Connected and logged in: the login is done and blocks flow both ways.
+  bool IsLoggedIn() { return (Flags() & static_cast<uint16_t>(TStage::DataPhase)) != 0; }
 
   // Idle passes (about a second each) since the last traffic; more than 60 x
   // SvrTimeout of them give up the request. Guarded by ClientLock.
@@ -153,8 +136,13 @@ class TNetClient : public TSocket, public TThread {
   bool SendHello();
   bool StartReceive(void* into, uint16_t count, int16_t extra);
   bool SendFrame(uint32_t length, int16_t extra);
-  bool SendKeyedRecord(uint8_t type);
-  bool AcceptLogin(uint8_t type);
+  bool SendKeyedRecord(TFrame keyFrame);
+  bool AcceptLogin(TFrame type);
+  bool Has(TStage stage) const { return (m_Flags & Bits(stage)) != 0; }
+  bool Has(TFrameState state) const { return (m_Flags & Bits(state)) != 0; }
+  void Set(TFrameState state) { m_Flags |= Bits(state); }
+  void Clear(TFrameState state) { m_Flags &= static_cast<uint16_t>(~Bits(state)); }
+  bool SendByte(TFrame type);
   void AfterSelectConnecting(uint32_t generation);
   uint8_t Socks5Handshake(uint32_t generation);
   bool HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length, uint32_t deadline);
@@ -197,22 +185,12 @@ class TNetClient : public TSocket, public TThread {
   // Counts connections, so that a wait made without the lock can tell that the
   // connection it waited on has gone meanwhile.
   uint32_t m_Generation;
-  bool m_bSkipLogin;
-  uint8_t m_SkipKey[9];
   bool m_bBlockConfirmed;
 
   // Ends an idle wait early (a posted request, a stop request).
   int m_WakeFd;
 };
 
-// The fixed 9-byte table that takes part in the login key exchange; the server
-// uses the same. The start-up settings may replace it (Public/LoginKeyTable, 18
-// hexadecimal digits); kDefaultLoginKeyTable is the built-in value.
-extern const uint8_t kDefaultLoginKeyTable[9];
-extern uint8_t LoginKeyTable[9];
-// Sets LoginKeyTable from 18 hexadecimal digits; false (the table unchanged)
-// for anything else. Null restores the built-in table.
-bool SetLoginKeyTable(const char* hexDigits);
 // The 28 bytes the login writes at offsets 36 to 63 of the record.
 extern const uint8_t kLoginData[28];
 

@@ -9,6 +9,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/net/netframes.h"
 
 namespace Game {
 
@@ -103,6 +104,7 @@ bool TNetSendBlocks::FlushList() {
 }
 
 void TNetSendBlocks::DropFileBlocks() {
+  m_FileSizes.clear();
   m_FileCount = 0;
   m_ReadOffset = 0;
   m_WriteOffset = 0;
@@ -119,6 +121,7 @@ bool TNetSendBlocks::Init(const char* path) {
   }
   m_bInFile = false;
   m_bHeldBack = false;
+  m_FileSizes.clear();
   m_FileCount = 0;
   m_ReadOffset = 0;
   m_WriteOffset = 0;
@@ -137,17 +140,24 @@ bool TNetSendBlocks::Init(const char* path) {
   return true;
 }
 
-void TNetSendBlocks::AddBlock(TBlock* block) {
+bool TNetSendBlocks::AddBlock(TBlock* block) {
   TCriticalSection::TLock lock(SendQueueLock);
   if (!block) {
     LogMessage("Error TNetSendBlocks::AddBlock() block is null");
-    return;
+    return false;
   }
   if (!block->m_pData || block->m_Size == 0) {
     // Nothing to send; in the file cache a size of 0 would read as damage.
     delete block;
     LogMessage("Error TNetSendBlocks::AddBlock() block is empty");
-    return;
+    return false;
+  }
+  if (block->m_Size > kMaxFramedBlock) {
+    // The frame's length word would lose the high bits and the server its
+    // place in the stream.
+    LogMessage("Error TNetSendBlocks::AddBlock() block of %u bytes is too large to send", block->m_Size);
+    delete block;
+    return false;
   }
   block->m_pNext = nullptr;
   if (m_pTail) m_pTail->m_pNext = block;
@@ -158,6 +168,7 @@ void TNetSendBlocks::AddBlock(TBlock* block) {
   *m_pLargestBlock = std::max(*m_pLargestBlock, block->m_Size);
   ++*m_pQueuedCount;
   if (m_MemoryCount > kMemoryBlocks) FlushList();
+  return true;
 }
 
 bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {
@@ -174,6 +185,7 @@ bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {
   if (!file.WriteU32(size) || !file.Write(data, size) || !file.Flush()) return false;
   m_WriteOffset += size + 4;
   ++m_FileCount;
+  m_FileSizes.push_back(size);
   return true;
 }
 
@@ -206,7 +218,9 @@ TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
       return nullptr;
     }
     // The live blocks end at the write offset; a file shorter than that, or a
-    // size running past it, is damaged from here on and cannot be resynchronised.
+    // size other than the one written (one running past the end, or a smaller
+    // one that would cut a block out of the middle of the file), is damaged
+    // from here on and cannot be resynchronised.
     uint32_t size = 0;
     if (!file.ReadU32(size)) {
       LogMessage("Error TNetSendBlocks::Block() fCache.Read size");
@@ -214,7 +228,8 @@ TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
       return nullptr;
     }
     const uint64_t end = static_cast<uint64_t>(m_ReadOffset) + 4 + size;
-    if (size == 0 || end > m_WriteOffset || static_cast<int64_t>(end) > file.Size()) {
+    if (size == 0 || m_FileSizes.empty() || size != m_FileSizes.front() || end > m_WriteOffset ||
+        static_cast<int64_t>(end) > file.Size()) {
       LogMessage("Error TNetSendBlocks::Block() fCache.Read data");
       DropFileBlocks();
       return nullptr;
@@ -271,6 +286,7 @@ void TNetSendBlocks::MarkSent() {
     --*m_pQueuedCount;
   }
   if (m_bInFile) {
+    if (!m_FileSizes.empty()) m_FileSizes.pop_front();
     if (--m_FileCount == 0) {
       m_ReadOffset = 0;
       m_WriteOffset = 0;
@@ -328,6 +344,7 @@ bool TNetSendBlocks::ClearSend(const uint8_t* data, uint32_t size) {
   m_WriteOffset = m_WriteOffset - m_ReadOffset + size + 4;
   m_ReadOffset = 0;
   ++m_FileCount;
+  m_FileSizes.push_front(size);
   return true;
 }
 
@@ -386,12 +403,15 @@ bool TNetSendBlocks::CheckFile() {
       break;
     }
     const uint64_t end = position + 4 + size;
-    if (end > m_WriteOffset || static_cast<int64_t>(end) > fileSize) {
+    if (good >= m_FileSizes.size() || size != m_FileSizes[good] || end > m_WriteOffset ||
+        static_cast<int64_t>(end) > fileSize) {
       damage = TDamage::Short;
       break;
     }
     position = end;
   }
+  // The blocks must fill the live part exactly.
+  if (damage == TDamage::None && position != m_WriteOffset) damage = TDamage::Short;
   switch (damage) {
     case TDamage::None:
       return true;
@@ -411,6 +431,7 @@ bool TNetSendBlocks::CheckFile() {
     DropFileBlocks();
   } else {
     m_FileCount = good;
+    m_FileSizes.resize(good);
     m_WriteOffset = static_cast<uint32_t>(position);
   }
   return true;
@@ -444,6 +465,11 @@ bool TNetSendBlocks::Save(TFile& database) {
     for (uint32_t i = 0; i < m_FileCount; ++i) {
       uint32_t size = 0;
       if (!cache.ReadU32(size)) return false;
+      // Checked just now, but never trusted for an allocation.
+      if (i >= m_FileSizes.size() || size != m_FileSizes[i]) {
+        LogMessage("Error TNetSendBlocks::Save() fCache.Read data");
+        return false;
+      }
       if (work.size() < size) work.resize(size);
       if (!cache.Read(work.data(), size) || !database.WriteU32(size) ||
           !database.Write(work.data(), size))
@@ -500,6 +526,7 @@ bool TNetSendBlocks::Load(TFile& database, const char* path) {
       return false;
     }
     ++m_FileCount;
+    m_FileSizes.push_back(size);
     m_WriteOffset += size + 4;
     *m_pQueuedBytes += size;
     *m_pLargestBlock = std::max(*m_pLargestBlock, size);

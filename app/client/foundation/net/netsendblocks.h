@@ -11,7 +11,11 @@
 // (little-endian) and its data. The live blocks run from the read offset to the
 // write offset; what lies before the read offset has been sent. The file is
 // never truncated while in use: when the last live block is confirmed both
-// offsets return to 0.
+// offsets return to 0. The queue remembers the size of every live block it
+// wrote, so a file damaged behind its back never yields a block: the blocks
+// read back must tile the file from the read offset to the write offset with
+// exactly those sizes, and from the first one that does not, the file's blocks
+// are reported and dropped.
 //
 // Every database save copies the whole unsent queue into the local database
 // (Save), and a load rebuilds the file cache from it (Load). The section:
@@ -26,6 +30,7 @@
 // Callers keep the lock order ClientLock, SendListLock, SendQueueLock.
 #pragma once
 #include <cstdint>
+#include <deque>
 
 #include "client/foundation/base/datablock.h"
 #include "client/foundation/base/tstring.h"
@@ -58,9 +63,10 @@ class TNetSendBlocks {
   // Frees every block of the memory list; the counters are not touched.
   void ClearList();
   // Queues block (ownership passes). When more than 10 blocks then wait in
-  // memory they all move to the file cache. A null or empty block is reported
-  // (and freed).
-  void AddBlock(TBlock* block);
+  // memory they all move to the file cache. A null or empty block, or one too
+  // large for a frame to announce (1,048,576 bytes or more), is reported, freed
+  // and answers false; the queue stays as it was.
+  bool AddBlock(TBlock* block);
   // Appends [size][data] at the file cache's write offset; the caller keeps data.
   bool Add2GCache(const uint8_t* data, uint32_t size);
 
@@ -124,6 +130,8 @@ class TNetSendBlocks {
   // Writes 0 over the pending marker at position of the game's database.
   bool ClearMarkerAt(uint32_t position);
 
+  // The size of each live block of the file cache, in file order, as written.
+  std::deque<uint32_t> m_FileSizes;
   bool m_bInFile;
   uint32_t m_MemoryCount;
   uint32_t m_FileCount;

@@ -5,7 +5,7 @@
 
 #include "client/foundation/text/labels.h"
 #include "client/foundation/text/language.h"
-#include "client/foundation/net/netclient.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/base/tfile.h"
@@ -21,6 +21,7 @@ uint32_t PlatformId = 2;
 int32_t DefaultCharSet = 1;
 TStartupDialogHook ChooseLanguageHook = nullptr;
 TStartupDialogHook RepairFilesHook = nullptr;
+TStartupCursorHook StartupCursorHook = nullptr;
 
 namespace {
 
@@ -166,10 +167,12 @@ bool LoadStartupSettings() {
   LoadElementLabels();
 
   if (ini.ReadInteger("Public", "Crush", 0) != 0) {
+    if (StartupCursorHook) StartupCursorHook(TStartupCursor::Remember);
     // Cleared before the dialog: a crash inside it must not bring it back forever.
     ini.WriteInteger("Public", "Crush", 0);
     Platform::MessageBeep(0x40);
     if (RepairFilesHook) RepairFilesHook();
+    if (StartupCursorHook) StartupCursorHook(TStartupCursor::Hourglass);
   }
   return true;
 }
@@ -203,7 +206,7 @@ void SaveStartupSettings() {
   Platform::TIniFile ini(iniPath);
   // An Id that is not a plain folder name would point outside TEXT/: keep the
   // language folder on record instead.
-  if (IsValidLanguageId(id.c_str())) ini.WriteString("Public", "LangPath", Join(folder, "/TEXT/") + id);
+  if (IsValidLanguageId(id)) ini.WriteString("Public", "LangPath", Join(folder, "/TEXT/") + id);
   WriteTunableSettings(ini);
 }
 

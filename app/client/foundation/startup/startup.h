@@ -30,6 +30,14 @@ using TStartupDialogHook = void (*)();
 extern TStartupDialogHook ChooseLanguageHook;
 extern TStartupDialogHook RepairFilesHook;
 
+// The cursor around the repair dialog: Remember before the dialog (the cursor
+// in force then), Hourglass once it has closed, so the rest of the start-up
+// shows the hourglass; the program start brings the remembered cursor back
+// once its windows exist. A null hook does nothing.
+enum class TStartupCursor : uint8_t { Remember, Hourglass };
+using TStartupCursorHook = void (*)(TStartupCursor step);
+extern TStartupCursorHook StartupCursorHook;
+
 // Connects the platform layer to the program: its reports go through
 // LogMessage and its window texts come from LangPath. LoadStartupSettings
 // calls it first; a window test without the start-up calls it itself.

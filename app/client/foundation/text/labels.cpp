@@ -113,7 +113,8 @@ const TLabelTable ElementLabelTables[] = {
 const int ElementLabelTableCount = sizeof ElementLabelTables / sizeof ElementLabelTables[0];
 
 void LoadElementLabels() {
-  Platform::TIniFile file(std::string(LangPath.c_str()) + "/ELEMENT.TXT");
+  // Read once: every key of every table comes from the same file.
+  Platform::TIniFile file(std::string(LangPath.c_str()) + "/ELEMENT.TXT", true);
   for (int t = 0; t < ElementLabelTableCount; ++t) {
     const TLabelTable& table = ElementLabelTables[t];
     for (int i = 0; i < table.count; ++i) {

@@ -1,7 +1,9 @@
 #include "client/foundation/text/language.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ std::string EntrySection(int index) { return "Lang" + std::to_string(index); }
 // An entry is good when its Id is a plain folder name and the folder holds the
 // label file.
 bool IsGoodLanguage(const char* root, const std::string& id) {
-  return IsValidLanguageId(id.c_str()) &&
+  return IsValidLanguageId(id) &&
          TFile::Exists((TextFolder(root) + "/" + id + "/ELEMENT.TXT").c_str());
 }
 
@@ -98,12 +100,14 @@ void MergeAddon(const char* root, const std::string& addonPath, const std::strin
     WriteEntry(list, EntrySection(0), addon);
     return;
   }
-  Platform::TIniFile list(listPath);
+  Platform::TIniFile list(listPath, true);
   const int32_t n = list.ReadInteger("Head", "Counter", 0);
   const int32_t current = list.ReadInteger("Head", "Current", 0);
-  for (int32_t i = 0; i < n; ++i) {
+  // Entries without a section in the file have no Id to compare.
+  for (int32_t i : LanguageEntriesPresent(list, n)) {
     if (SameId(list.ReadString(EntrySection(i), "Id", "Error2"), addon.id)) return;
   }
+  if (n == std::numeric_limits<int32_t>::max()) return;  // no room for one more
   list.WriteInteger("Head", "Counter", n + 1);
   list.WriteInteger("Head", "Current", current);
   WriteEntry(list, EntrySection(n), addon);
@@ -111,9 +115,10 @@ void MergeAddon(const char* root, const std::string& addonPath, const std::strin
 
 }  // namespace
 
-bool IsValidLanguageId(const char* id) {
-  if (id == nullptr) return false;
-  const size_t length = std::strlen(id);
+bool IsValidLanguageId(const char* id) { return id != nullptr && IsValidLanguageId(std::string_view(id)); }
+
+bool IsValidLanguageId(std::string_view id) {
+  const size_t length = id.size();
   if (length == 0 || length > 32) return false;
   for (size_t i = 0; i < length; ++i) {
     const char c = id[i];
@@ -132,6 +137,25 @@ TString LanguageFolder(const char* root, const char* id) {
   return TString((TextFolder(root) + "/" + id).c_str());
 }
 
+std::vector<int32_t> LanguageEntriesPresent(Platform::TIniFile& list, int32_t counter) {
+  std::vector<int32_t> present;
+  for (const std::string& name : list.ReadSections()) {
+    // "Lang" in any letter case and a decimal index without leading zeros.
+    if (name.size() < 5 || name.size() > 14 || !SameId(name.substr(0, 4), "LANG")) continue;
+    if (name[4] == '0' && name.size() > 5) continue;
+    int64_t index = 0;
+    bool digits = true;
+    for (size_t i = 4; i < name.size() && digits; ++i) {
+      digits = name[i] >= '0' && name[i] <= '9';
+      index = index * 10 + (name[i] - '0');
+    }
+    if (digits && index < counter) present.push_back(static_cast<int32_t>(index));
+  }
+  std::sort(present.begin(), present.end());
+  present.erase(std::unique(present.begin(), present.end()), present.end());
+  return present;
+}
+
 bool LoadLanguages(const char* root) {
   const std::string listPath = TextFolder(root) + "/LANGUAGE.INI";
   for (const std::string& name : AddonFiles(root)) {
@@ -142,14 +166,14 @@ bool LoadLanguages(const char* root) {
     return false;
   }
 
-  int32_t n = 0;
-  int bad = 0;
-  {
-    Platform::TIniFile list(listPath);
-    n = list.ReadInteger("Head", "Counter", 0);
-    for (int32_t i = 0; i < n; ++i) {
-      if (!IsGoodLanguage(root, list.ReadString(EntrySection(i), "Id", "Error"))) ++bad;
-    }
+  // Read once: a damaged Counter may claim far more entries than the file
+  // holds, and those without a section are bad entries without a look.
+  Platform::TIniFile list(listPath, true);
+  const int32_t n = list.ReadInteger("Head", "Counter", 0);
+  const std::vector<int32_t> present = LanguageEntriesPresent(list, n);
+  int64_t bad = static_cast<int64_t>(n) - static_cast<int64_t>(present.size());
+  for (int32_t i : present) {
+    if (!IsGoodLanguage(root, list.ReadString(EntrySection(i), "Id", "Error"))) ++bad;
   }
   if (bad >= n) {
     TFile::Remove(listPath.c_str());
@@ -166,26 +190,34 @@ bool LoadLanguages(const char* root) {
     create.Close();
   }
   {
-    Platform::TIniFile oldList(listPath);
     Platform::TIniFile newList(newPath);
-    int32_t current = oldList.ReadInteger("Head", "Current", 0);
+    int64_t current = list.ReadInteger("Head", "Current", 0);
     newList.WriteInteger("Head", "Counter", 0);
-    newList.WriteInteger("Head", "Current", current);
+    newList.WriteInteger("Head", "Current", static_cast<int32_t>(current));
+    // Current keeps naming the same language when an entry before it goes:
+    // each bad entry i < current lowers it by one. The entries without a
+    // section are all bad; a run of them is stepped over at once.
+    int64_t next = 0;  // the first entry not yet looked at
+    const auto dropRun = [&](int64_t end) {
+      if (current > next) current -= std::min<int64_t>(end - next, (current - next + 1) / 2);
+    };
     int32_t kept = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      const TLanguageEntry e = ReadEntry(oldList, EntrySection(i), "Error");
+    for (int32_t i : present) {
+      dropRun(i);
+      next = static_cast<int64_t>(i) + 1;
+      const TLanguageEntry e = ReadEntry(list, EntrySection(i), "Error");
       if (IsGoodLanguage(root, e.id)) {
         WriteEntry(newList, EntrySection(kept), e);
         ++kept;
       } else if (i < current) {
-        // Current keeps naming the same language when an entry before it goes.
         --current;
       }
     }
+    dropRun(n);
     newList.WriteInteger("Head", "Counter", kept);
-    newList.WriteInteger("Head", "Current", (current > 0 && current < kept) ? current : 0);
+    newList.WriteInteger("Head", "Current", (current > 0 && current < kept) ? static_cast<int32_t>(current) : 0);
   }
-  LogMessage("Removed %d bad language label", bad);
+  LogMessage("Removed %d bad language label", static_cast<int>(bad));
   TFile::Remove(backupPath.c_str());
   TFile::Rename(listPath.c_str(), backupPath.c_str());
   TFile::Rename(newPath.c_str(), listPath.c_str());

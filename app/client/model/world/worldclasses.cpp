@@ -1,6 +1,7 @@
 #include "client/model/world/worldclasses.h"
 
 #include "client/model/world/core/object.h"
+#include "client/model/world/planets/planet.h"
 #include "client/model/world/space/debris.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
@@ -12,12 +13,13 @@
 namespace Game {
 
 void InstallWorldClasses() {
+  InstallPlanetClass();
   SetObjectCreator(otWormhole, []() -> TObject* { return new TWormhole(); });
   SetObjectCreator(otMineField, []() -> TObject* { return new TMineField(); });
   SetObjectCreator(otDebris, []() -> TObject* { return new TDebris(); });
   SetObjectCreator(otMineralPacket, []() -> TObject* { return new TMineralPacket(); });
   SetObjectCreator(otMarker, []() -> TObject* { return new TMarker(); });
-  // Planets (2), fleets (7) and battles (8) are installed here as their classes
+  // Fleets (7) and battles (8) are installed here as their classes
   // are added; a type without a class yields no object, so a message for it is
   // refused and a database holding one does not load.
   SetObjectCreator(otFleet, CreateFleet);

@@ -1,36 +1,187 @@
-// The star map's off-screen buffer and view state. It exists before the main
-// window, whose creation draws the intro picture into it, and lives until the
-// normal end of the program.
+// The star map's view: the off-screen picture the map is composed in and the
+// picture of the paint box it is copied to in one block, the mapping between
+// map units and pixels (zoom table, origin, scroll bars), the star background,
+// the intro picture shown while no game is open and the focus arrow that
+// blinks under the focused object. It exists before the main window and lives
+// until the program ends; BackBuffer points to it.
+//
+// A map point p is drawn at trunc((p - the top-left corner of VisibleRect) x
+// Scale); every conversion from a floating-point value truncates toward zero.
 #pragma once
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "client/foundation/base/report.h"
+#include "client/model/world/core/worldmap.h"
+#include "platform/gdi/canvas.h"
+
+class QScrollBar;
+class QWidget;
 
 namespace Game {
 
+// The game session as the view uses it. While MapSession is null there is no
+// session: the view neither lays out, scrolls nor drags. The session (or a test)
+// installs one; the defaults keep the view rectangle here.
+class TMapSession {
+ public:
+  virtual ~TMapSession() = default;
+  virtual TRect ViewRect() const { return m_ViewRect; }
+  // Keeps the rectangle and makes it the visible one (SetMapViewRect).
+  virtual void SetViewRect(const TRect& rect);
+  // A full redraw: the background, the layers of the world, the copy to the screen.
+  virtual void RefreshScanner();
+
+ protected:
+  TRect m_ViewRect = {0, 0, -1, -1};
+};
+extern TMapSession* MapSession;
+
+// VisibleRect := rect; DrawClipRect := rect grown by 15 pixels at the current
+// scale and clamped to the map.
+void SetMapViewRect(const TRect& rect);
+
+// Scroll codes of the scroll bars' events.
+enum : int {
+  scLineUp = 0,
+  scLineDown = 1,
+  scPageUp = 2,
+  scPageDown = 3,
+  scThumbPosition = 4,
+  scThumbTrack = 5,
+  scTop = 6,
+  scBottom = 7,
+  scEndScroll = 8,
+};
+
 class TBackBuffer {
  public:
-  // The owner is unused (none at start); the buffer publishes itself in BackBuffer.
+  // The owner is unused; the view publishes itself in BackBuffer. The settings
+  // words start at 0 (the interface settings then load or default them).
   explicit TBackBuffer(void* owner = nullptr);
   ~TBackBuffer();
   TBackBuffer(const TBackBuffer&) = delete;
   TBackBuffer& operator=(const TBackBuffer&) = delete;
 
+  // The composed map, and the picture of the paint box (the map copied in one
+  // block, with the focus arrow drawn on it alone).
   QImage& Bitmap() { return m_Bitmap; }
+  const QImage& Screen() const { return m_Screen; }
+  // The paint box's picture for lines drawn over the map between two copies.
+  QImage& ScreenPicture() { return m_Screen; }
+  Platform::TCanvas& Canvas() { return *m_pCanvas; }
 
-  int32_t Scale = 0;
-  double ZoomFactor = 1.0;
+  // The controls of the main window the view lays out: the paint box "Scanner"
+  // and the scroll bars and corner box beside it (any may be null). The status
+  // bar's top and the command panel's left edge are the paint box's bottom and
+  // right edge. The bars' events come back through ScrollView; a bar carries
+  // the property "Tag" = 1 while the view sets it.
+  void SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollBar* vertical, QWidget* corner);
+  // The paint box's size when there is no paint box (tests, benchmarks).
+  void SetPaintBoxSize(int width, int height) { m_PaintBox = QSize(width, height); }
+  QSize PaintBoxSize() const;
+
+  // The pictures of the map: the star tile and planet sheet from the IMAGES
+  // folder of the program, the symbol and pin sheets and the two minefield
+  // patterns from the compiled-in resources. False when one is missing (each
+  // is reported as the drawing layer reports it).
+  bool LoadPictures();
+  QImage StarTile;
+  QImage PlanetSheet;   // 64 x 64 cells
+  QImage ScannerSheet;  // the map symbols and the focus arrows
+  QImage MarkerSheet;   // the marker pins
+  QImage MineFieldPattern[2];
+
+  // Shows the intro picture with the version line ("The End" in collapse step 3).
+  void LoadIntroImage(const std::string& path);
+  // Leaves intro mode for a loaded game: zoom table, scroll unit, zoom.
+  void EndIntro();
+  // Ignored unless 0 <= index < 12.
+  void SetZoom(int32_t index);
+  // The layout and the visible rectangle after a resize, a zoom or a focus change.
+  void UpdateView();
+  void ScrollView(bool horizontal, int code, int position);
+  // Moves the view by from - to (map units relative to the view).
+  void DragView(const TPoint& from, const TPoint& to);
+  void DrawBackground();
+  // The buffer to the paint box in one block, then the focus arrow.
+  void PaintScanner();
+  // One blink step of the focus arrow, on the paint box only.
+  void DrawFocusMarker(bool on);
+  // Sets or clears bits of the command panel's view word; no redraw.
+  void SetViewFlag(uint32_t mask, bool on);
+
+  double Scale = 0.0;       // pixels per map unit; 0 until the zoom table exists
+  double ScrollUnit = 1.0;  // map units per scroll-bar position
   bool IntroMode = false;
-  int32_t OriginX = 0;
-  int32_t OriginY = 0;
+  double ZoomTable[12] = {};
+  TPoint Origin;            // the map point of the top-left pixel
   TRect ClientRect = {0, 0, 0, 0};
+  bool BlinkState = false;  // the focus arrow's phase, toggled by the idle loop
+
+  // What the intro picture's version line shows: the client's packed version
+  // word (fields in bits 0-2, 3-6, 7-10, 11-15), the build number and the
+  // version byte of the hello message (bits 0-2, 3-4, 5-7).
+  uint16_t VersionWord = 0;
+  int32_t BuildNumber = 0;
+  uint8_t HelloVersion = 169;
+  // The main window's closing sequence; 3 shows "The End" on the intro picture.
+  int32_t CollapseStep = 0;
+  // Told the zoom index after each zoom, so the zoom menus can check it.
+  std::function<void(int32_t)> OnZoomChanged;
 
  private:
+  void ResizeBitmap(int width, int height);
+  void PlaceScrollBars(const TRect& r);
+  // Copies a rectangle of the buffer onto the screen picture and asks the paint
+  // box to show it.
+  void RestoreScreen(const QRect& rect);
+  void ShowOnPaintBox(const QRect& rect);
+
   QImage m_Bitmap;
+  QImage m_Screen;
+  std::unique_ptr<Platform::TCanvas> m_pCanvas;
+  QWidget* m_pScanner = nullptr;
+  QScrollBar* m_pHorizontal = nullptr;
+  QScrollBar* m_pVertical = nullptr;
+  QWidget* m_pCorner = nullptr;
+  QSize m_PaintBox;
+  bool m_EndScrollLatch = false;
 };
 
-// The buffer of the running program; null before it is created and after it is freed.
+// The view of the running program; null before it is created and after it is freed.
 extern TBackBuffer* BackBuffer;
+
+// The pixel bounds of ClipLineToView: x min, x max, y min, y max (the client
+// rectangle's left, right - 1, top, bottom - 1).
+struct TClipBounds {
+  int32_t xMin = 0, xMax = -1, yMin = 0, yMax = -1;
+};
+extern TClipBounds ClipBounds;
+// The screen rectangle of the focus arrow drawn last; empty: none on the screen.
+extern QRect FocusMarkerRect;
+
+// The map point under a pixel of the paint box (a session must exist).
+void ScreenToUniverse(TPoint& out, int px, int py);
+// Selects the planet view (1, 2, 4, 8 or 16) and marks a redraw.
+void SetViewFilter(uint32_t bit);
+// Sets or clears bits of DrawFlags and marks a redraw.
+void SetDrawFlag(uint32_t mask, bool on);
+
+// The 64 x 64 cell of picture n on a planet sheet of that width (n counts
+// modulo 80); an empty rectangle when the sheet holds no whole column.
+QRect IconCellRect(uint32_t n, int sheetWidth);
+// The same on the view's planet sheet.
+QRect IconCellRect(uint32_t n);
+
+// Clips a pixel segment to ClipBounds in place: 0 wholly inside and unchanged,
+// 1 clipped (the ends keep the segment's direction), -1 nothing visible.
+int ClipLineToView(QPoint& p1, QPoint& p2);
 
 }  // namespace Game

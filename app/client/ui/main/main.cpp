@@ -1,6 +1,5 @@
 #include "client/ui/main/main.h"
 
-#include "client/model/world/core/object.h"
 #include "client/ui/main/universelink.h"
 
 #include <QAbstractSpinBox>
@@ -18,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,12 +38,16 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/worldplayers.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/dockedwindow.h"
 #include "client/ui/main/gamelink.h"
 #include "client/ui/main/idleloop.h"
 #include "client/ui/main/mainpictures.h"
 #include "client/ui/main/mapview.h"
+#include "client/ui/main/scannerview.h"
+#include "client/ui/main/starmap.h"
 #include "client/ui/main/statuspanels.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
@@ -56,8 +60,8 @@ namespace Game {
 TFMain* FMain = nullptr;
 bool FormsCreated = false;
 TGameLink* GameSession = nullptr;
-TObject* FocusObject = nullptr;
-TObject* PreviousObject = nullptr;
+TObject*& FocusObject = MapFocus;
+TListObject*& PreviousObject = PreviousSelectedObject;
 uint8_t FocusHighlight = 0;
 int32_t MarkerEditMode = 0;
 int32_t MarkerInitMode = 0;
@@ -225,13 +229,21 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   if (EventsForm->objectName().isEmpty()) EventsForm->setObjectName("EventsForm");
   EventsForm->SetDockParent(tsActionEvents);
   FMain = this;
+  ActiveCommandSheet = nullptr;
+  HostedObjectSheet = nullptr;
   SetNotifyDelivery(SendToMain, PostToMain);
+  SetWorldHost(&m_WorldHost);
   InstallSessionLink(&GameSession, nullptr);
   FormCreate();
 }
 
 TFMain::~TFMain() {
   FormDestroy();
+  if (&MapView() == &m_MapView) SetMapView(nullptr);
+  if (BackBuffer) BackBuffer->SetControls(nullptr, nullptr, nullptr, nullptr);
+  SetWorldHost(nullptr);
+  ActiveCommandSheet = nullptr;
+  HostedObjectSheet = nullptr;
   if (FMain == this) {
     InstallSessionLink(nullptr, nullptr);
     SetNotifyDelivery(nullptr, nullptr);
@@ -261,7 +273,9 @@ void TFMain::BuildLayout() {
   Client->setAutoFillBackground(true);
   setCentralWidget(Client);
 
-  Scanner = new TScannerBox(Client);
+  Scanner = new TScannerView(Client);
+  Scanner->setMouseTracking(true);
+  Scanner->installEventFilter(this);
   ScannerSBHor = new QScrollBar(Qt::Horizontal, Client);
   ScannerSBHor->setObjectName("ScannerSBHor");
   ScannerSBHor->setFixedHeight(kScrollBarSize);
@@ -357,6 +371,11 @@ void TFMain::BuildCommandArea() {
   }
   pnSumPT_imgNoInfo = new QLabel(SummaryPanelByType[2]);
   pnSumPT_imgNoInfo->setObjectName("pnSumPT_imgNoInfo");
+  pnSumSB_bnMDTarget = new QToolButton(SummaryPanelByType[0]);
+  pnSumSB_bnMDTarget->setObjectName("pnSumSB_bnMDTarget");
+  pnSumSB_bnMDTarget->setCheckable(true);
+  connect(pnSumSB_bnMDTarget, &QToolButton::clicked, this, [this] { SetMapPickMode(pnSumSB_bnMDTarget); });
+  BuildSummaryHeader();
 
   pcActionsTab = new QTabWidget(pnCommand);
   pcActionsTab->setObjectName("pcActionsTab");
@@ -376,6 +395,7 @@ void TFMain::BuildCommandArea() {
     return p;
   };
   tsActionObject = sheet(pcActionsTab, "tsActionObject");
+  (new QVBoxLayout(tsActionObject))->setContentsMargins(0, 0, 0, 0);
   tsActionFleet = sheet(pcActionsTab, "tsActionFleet");
   tsActionPlanet = sheet(pcActionsTab, "tsActionPlanet");
   tsActionEvents = sheet(pcActionsTab, "tsActionEvents");
@@ -398,6 +418,10 @@ void TFMain::BuildCommandArea() {
     b->setObjectName(name);
     navigation->addWidget(b);
   }
+  pnCmdFT_bnAddWPs = new QToolButton(navigate);
+  pnCmdFT_bnAddWPs->setObjectName("pnCmdFT_bnAddWPs");
+  pnCmdFT_bnAddWPs->setCheckable(true);
+  navigation->addWidget(pnCmdFT_bnAddWPs);
   navigation->addStretch(1);
   fleetColumn->addWidget(navigate);
   pcFleetTab = new QTabWidget(tsActionFleet);
@@ -429,6 +453,8 @@ void TFMain::BuildCommandArea() {
       b->setObjectName(name);
       b->setEnabled(false);
       buttons->addWidget(b);
+      const bool send = name == p.send;
+      connect(b, &QPushButton::clicked, this, [this, send] { send ? bnCmdSendClick() : bnCmdCancelClick(); });
     }
     static_cast<QVBoxLayout*>(page->layout())->addWidget(row);
   }
@@ -441,6 +467,21 @@ void TFMain::BuildCommandArea() {
     b->setObjectName(name);
     planetRow->addWidget(b, 0, Qt::AlignTop);
   }
+  pnCmdPT_bnSetRoute = new QToolButton(planet);
+  pnCmdPT_bnSetRoute->setObjectName("pnCmdPT_bnSetRoute");
+  pnCmdPT_bnSetRoute->setCheckable(true);
+  planetRow->addWidget(pnCmdPT_bnSetRoute, 0, Qt::AlignTop);
+  connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdPT_bnSetRoute); });
+  connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdFT_bnAddWPs); });
+  pnCmdFI_bnMerge = new QToolButton(tsFleetItems);
+  pnCmdFI_bnMerge->setObjectName("pnCmdFI_bnMerge");
+  static_cast<QVBoxLayout*>(tsFleetItems->layout())->addWidget(pnCmdFI_bnMerge);
+  for (const char* name : {"bnCmdPrev_F", "bnCmdPrev_P"})
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this, [this] { bnCmdPrevClick(); });
+  for (const char* name : {"bnCmdNext_F", "bnCmdNext_P"})
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this, [this] { bnCmdNextClick(); });
+  for (const char* name : {"bnCmdCenter_F", "bnCmdCenter_P"})
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this, [this] { bnCmdCenterClick(); });
   planetRow->addStretch(1);
 
   pnCmdNG = panel(tsActionNeighbours, "pnCmdNG");
@@ -539,8 +580,11 @@ void TFMain::BuildMenus() {
     connect(item, &QAction::triggered, this, [this, item] { ScannerVFMenuClick(item); });
   }
   MarkerMenu = menu(this, "MarkerMenu");
-  for (const char* name : {"miMarkerPoint", "miMarkerLine", "miMarkerMultiLine", "miMarkerRect", "miMarkerCircle"})
-    AddItem(MarkerMenu, name, QString());
+  int shape = 0;
+  for (const char* name : {"miMarkerPoint", "miMarkerLine", "miMarkerMultiLine", "miMarkerRect", "miMarkerCircle"}) {
+    connect(AddItem(MarkerMenu, name, QString()), &QAction::triggered, this, [this, shape] { miMarkerClick(shape); });
+    ++shape;
+  }
   GreedMenu = menu(this, "GreedMenu");
   MNeighbours = menu(this, "MNeighbours");
   MComposition = menu(this, "MComposition");
@@ -630,6 +674,7 @@ void TFMain::FormCreate() {
   TrayIconInfo = trayIcon("TrayInfo", QColor(0xE0, 0xA0, 0x20));
   // 9. Pictures.
   m_Created = LoadPictures();
+  HostStarMap();
   // 10, 11.
   LoadMainTexts();
   ResetMainView(0, 0);
@@ -640,6 +685,25 @@ void TFMain::FormCreate() {
   connect(m_IdleTimer, &QTimer::timeout, this, [this] { AppIdle(); });
   m_IdleTimer->start();
   qApp->installEventFilter(this);
+}
+
+void TFMain::HostStarMap() {
+  SetMapView(&m_MapView);
+  if (!BackBuffer) return;
+  BackBuffer->SetControls(Scanner, ScannerSBHor, ScannerSBVer, SBDummy);
+  // The view draws with the pictures the window has loaded, unless it has its own.
+  auto take = [](QImage& to, const QImage* from) {
+    if (to.isNull() && from && !from->isNull()) to = from->convertToFormat(QImage::Format_RGB32);
+  };
+  take(BackBuffer->StarTile, StarBackground);
+  take(BackBuffer->PlanetSheet, PlanetImages);
+  take(BackBuffer->ScannerSheet, ScannerSymbols);
+  take(BackBuffer->MarkerSheet, MarkerSymbols);
+  const char* const patterns[2] = {"MFLD_STD", "MFLD_HVI"};
+  for (int i = 0; i < 2; ++i) {
+    const QImage pattern = LoadResourcePicture(patterns[i]);
+    take(BackBuffer->MineFieldPattern[i], &pattern);
+  }
 }
 
 void TFMain::FormDestroy() {
@@ -707,28 +771,6 @@ void TFMain::LoadMainTexts() {
   LoadCommandTexts(texts);
 }
 
-void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
-  // The frame's own texts; the panels and pages add theirs when they are built.
-  static const struct {
-    QWidget* TFMain::*sheet;
-    const char* key;
-  } kTabs[] = {{&TFMain::tsActionEvents, "ModeEvents"}, {&TFMain::tsActionMail, "ModeMail"},
-               {&TFMain::tsActionNeighbours, "ModeNeighbours"}, {&TFMain::tsActionFleet, "ModeFleet"},
-               {&TFMain::tsActionPlanet, "ModePlanet"},    {&TFMain::tsFleetTasks, "ModeFtTask"},
-               {&TFMain::tsFleetItems, "ModeFtDetail"},    {&TFMain::tsFleetSplit, "ModeFtSplit"},
-               {&TFMain::tsFleetMerge, "ModeFtMerge"}};
-  for (const auto& t : kTabs) {
-    QWidget* sheet = this->*t.sheet;
-    auto* tabs = qobject_cast<QTabWidget*>(sheet->parentWidget() ? sheet->parentWidget()->parentWidget() : nullptr);
-    if (tabs) tabs->setTabText(tabs->indexOf(sheet), Text(texts.ReadString("pnCommand", t.key, "")));
-  }
-  const std::string objectTab = texts.ReadString("pnCommand", "tsActionObject", "");
-  if (!objectTab.empty()) pcActionsTab->setTabText(pcActionsTab->indexOf(tsActionObject), Text(objectTab));
-  bnCmdMemo->setToolTip(Text(texts.ReadString("pnCommand", "bnCmdMemo", "")));
-  if (MailForm) MailForm->LoadTexts(texts);
-  if (EventsForm) EventsForm->LoadTexts(texts);
-}
-
 // ---------------------------------------------------------------------------
 // Appearance with and without a game
 
@@ -760,6 +802,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     // intro above has already shown the end of the game.
     ResetCollapse();
   } else if (state == 1) {
+    HostStarMap();
     ResetCollapse();
     MarkerEditMode = 0;
     FocusHighlight = 0;
@@ -849,6 +892,7 @@ void TFMain::ArrangeScanner() {
     Scanner->setGeometry(0, 0, w, h);
     if (BackBuffer) MapView().RecenterView(Scanner);
   }
+  if (!pnCommand->isHidden() && CommandPages[cmdNeighbours]) CommandPages[cmdNeighbours]->Resize();
   // Keep the tool bar's last three buttons at its bottom.
   static const struct {
     const char* name;
@@ -940,66 +984,11 @@ void TFMain::bnScannerCmdClick() {
 // ---------------------------------------------------------------------------
 // Hooks of the command panel frame and the selection
 
-void TFMain::OnModelNotify(uint8_t, uint8_t, intptr_t) {}
-
-void TFMain::ResetCommandPanels() {
-  CurrentSummaryPanel = nullptr;
-  CurrentCommandPage = nullptr;
-  if (MailForm) MailForm->ResetLayout();
-  if (EventsForm) EventsForm->ResetLayout();
-  bnScannerCmd->setChecked((InterfaceFlags & 1u) != 0);
-  pnCommand->setVisible(bnScannerCmd->isChecked());
-  ArrangeScanner();
-}
-
-void TFMain::SetCommandMode(int mode) {
-  static const struct {
-    QWidget* TFMain::*sheet;
-    uint32_t clear;
-    uint32_t set;
-  } kModes[8] = {{&TFMain::tsActionNeighbours, 0x214, 0x008}, {&TFMain::tsActionMail, 0x20C, 0x010},
-                 {&TFMain::tsActionEvents, 0x01C, 0x200},     {&TFMain::tsActionPlanet, 0x218, 0x004},
-                 {&TFMain::tsFleetTasks, 0x3D8, 0x024},       {&TFMain::tsFleetItems, 0x3B8, 0x044},
-                 {&TFMain::tsFleetMerge, 0x378, 0x084},       {&TFMain::tsFleetSplit, 0x2F8, 0x104}};
-  if (mode < 0 || mode > 7) return;
-  InterfaceFlags = (InterfaceFlags & ~kModes[mode].clear) | kModes[mode].set;
-  QWidget* sheet = this->*kModes[mode].sheet;
-  if (CurrentCommandPage == sheet) return;
-  QWidget* previous = CurrentCommandPage;
-  CurrentCommandPage = sheet;
-  if (previous == tsActionMail && MailForm) MailForm->SetShown(false);
-  if (previous == tsActionEvents && EventsForm) EventsForm->SetShown(false);
-  const QSignalBlocker actions(pcActionsTab), fleet(pcFleetTab);
-  if (sheet->parentWidget() && sheet->parentWidget()->parentWidget() == pcFleetTab) {
-    pcFleetTab->setCurrentWidget(sheet);
-    pcActionsTab->setCurrentWidget(tsActionObject);
-  } else if (sheet == tsActionPlanet) {
-    pcActionsTab->setCurrentWidget(tsActionObject);
-  } else {
-    pcActionsTab->setCurrentWidget(sheet);
-  }
-  if (sheet == tsActionMail && MailForm) MailForm->SetShown(true);
-  if (sheet == tsActionEvents && EventsForm) EventsForm->SetShown(true);
-  if (mode == 1) tsActionMail->setProperty("ImageIndex", 3);
-  if (mode == 2) tsActionEvents->setProperty("ImageIndex", 1);
-}
-
-void TFMain::SelectOwnObject(TObject* object, bool) {
-  PreviousObject = SelectedObject;
-  SelectedObject = dynamic_cast<TListObject*>(object);
-}
-
 void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-
-void TFMain::ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect) {
-  if (!GameSession) return;
-  if (panel == 6 && LinkState >= 0 && LinkState < static_cast<int>(imgLinkStatus.Images.size()))
-    painter.drawImage(rect.topLeft(), imgLinkStatus.Images[LinkState]);
-}
 
 void TFMain::pcActionsTabChange() {
   QWidget* page = pcActionsTab->currentWidget();
-  const uint8_t type = SelectedObject && GameSession ? GameSession->ObjectType(SelectedObject) : 0;
+  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
   if (page == tsActionObject && type == 7)
     SelectFleetPageMode();
   else if (page == tsActionObject && type == 2)
@@ -1070,6 +1059,32 @@ void TFMain::DefaultHandler(const TNotifyEvent& n) {
 // Keyboard, wheel and accelerators
 
 bool TFMain::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QPoint at = m->position().toPoint();
+    if (watched == Scanner) {
+      if (type == QEvent::MouseButtonPress)
+        ScannerMouseDown(m->button(), m->modifiers(), at.x(), at.y());
+      else if (type == QEvent::MouseButtonRelease)
+        ScannerMouseUp(m->button(), m->modifiers(), at.x(), at.y());
+      else
+        ScannerMouseMove(m->buttons(), m->modifiers(), at.x(), at.y());
+      return true;
+    }
+    if (watched == imgCmdObj && type == QEvent::MouseButtonPress) {
+      imgCmdObjMouseDown(m->button(), m->modifiers(), at.x(), at.y());
+      return true;
+    }
+    if (watched == imgCmdRace && type == QEvent::MouseButtonPress) {
+      imgCmdRaceMouseDown(at.x(), at.y());
+      return true;
+    }
+    if (watched == eCmdObjName && type == QEvent::MouseButtonRelease) {
+      eCmdObjNameMouseUp();
+      return false;
+    }
+  }
   switch (e->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -1224,7 +1239,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
     return true;
   }
   if (!(UniverseState & usLoaded)) return false;
-  const uint8_t type = SelectedObject && GameSession ? GameSession->ObjectType(SelectedObject) : 0;
+  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
   const int32_t zoom = MapView().ZoomIndex();
   switch (command) {
     case cmZoomIn:

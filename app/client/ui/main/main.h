@@ -19,12 +19,19 @@
 #include <vector>
 
 #include "client/model/world/core/worldhost.h"
+#include "client/model/world/core/worldmap.h"
 #include "client/ui/main/accelerators.h"
+#include "client/ui/main/buffermapview.h"
+#include "client/ui/main/commandframe.h"
+#include "client/ui/main/mapfocus.h"
+#include "client/ui/main/scannerview.h"
 
+class QAbstractButton;
 class QAction;
 class QActionGroup;
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPainter;
@@ -44,7 +51,7 @@ namespace Game {
 
 class TDockedWindow;
 class TObject;
-class TScannerBox;
+class TScannerView;
 class TStatusPanels;
 
 // The model notification as a Qt event (defined where every window can see it).
@@ -109,17 +116,82 @@ class TFMain : public QMainWindow {
   // Zoom index change from the keys, the wheel and the menus; checks the zoom menus' items.
   void ApplyZoom(int32_t index);
 
-  // Hooks of the command panel frame, the focus and selection and the map refresh,
-  // filled by their own work.
+  // The command panel frame: layout, texts, reset, command modes, page
+  // activation, unsent-changes flags and the routing of model notifications
+  // (commandframe.cpp).
   virtual void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value);
   virtual void LoadCommandTexts(Platform::TIniFile& texts);
   virtual void ResetCommandPanels();
-  virtual void FreeCommandPanels() {}
+  virtual void FreeCommandPanels();
   virtual void SetCommandMode(int mode);
-  virtual void SelectOwnObject(TObject* object, bool centre);
-  virtual void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  virtual void ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect);
   void ArrangeScanner();
+  void ActivateCommandPage(QWidget* sheet);
+  void SetObjectTab(QWidget* sheet);
+  void ShowModePage();
+  void ShowCurrentPage();
+  void MarkCommandPageDirty(int mode, bool dirty);
+  void bnCmdSendClick();
+  void bnCmdCancelClick();
+
+  // Focus and selection of map objects (mapfocus.cpp).
+  void FocusMapObject(TObject* object, bool centre);
+  virtual void SelectOwnObject(TObject* object, bool centre);
+  void bnCmdPrevClick();
+  void bnCmdNextClick();
+  void bnCmdCenterClick();
+  // A new marker of the shape code (0 point .. 4 circle) at the top-left of the view.
+  void miMarkerClick(int shapeCode);
+
+  // The star-map mouse (mapmouse.cpp). held: the buttons down during a move.
+  void ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y);
+  void ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void MNeighboursClick(QAction* item);
+  void SetMapPickMode(QAbstractButton* button);
+  bool IsAddWayPointsMode() const;
+  bool IsSetRouteMode() const;
+  bool IsMDTargetMode() const;
+  // The pixel of a map point in the paint box.
+  QPoint UniverseToScreen(const TPoint& p) const;
+  // Keeps the model's copy of the drag state in step.
+  void SetMapMouseState(int32_t state);
+
+  // Status bar read-outs (statusbar.cpp).
+  void UpdateFocusStatus();
+  void ShowPointReadout(int index, const TObject* object);
+  void ShowMeasureReadout(int32_t x, int32_t y);
+  void ShowMarkerReadout(int32_t x, int32_t y);
+  virtual void ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect);
+
+  // Summary header and the choice of summary panel (summaryheader.cpp).
+  void UpdateSummaryTab();
+  void UpdateSummary();
+  void UpdateMemoButton();
+  void imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void imgCmdRaceMouseDown(int x, int y);
+  void eCmdObjNameMouseUp();
+
+  // Seams of the work built apart: marker drawing on the map, the marker being
+  // edited, the race hint and the map refresh button.
+  virtual bool MarkerDrawingActive() const { return false; }
+  virtual void StopMarkerDrawing() {}
+  virtual void MarkerMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+  virtual void MarkerMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}
+  virtual void MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+  // The position the marker read-out measures from and the marker that names it.
+  virtual bool MarkerReadoutReference(TPoint& from, const TObject*& named) const {
+    (void)from, (void)named;
+    return false;
+  }
+  virtual void ShowRaceHint(TObject* object, const QPoint& screen) { (void)object, (void)screen; }
+  virtual void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+  // Hooks of the pages and summary panels built apart; null: none there yet.
+  // Pages by command mode (the mail and events windows are MailForm and
+  // EventsForm), summary panels by object type (0 the starbase).
+  TCommandPage* CommandPages[8] = {};
+  TSummaryPanel* SummaryHooks[10] = {};
+  TWayPointEditing* WayPointEditor = nullptr;
 
   // Own members.
   const TAccelTable* GameAccel = nullptr;
@@ -131,7 +203,9 @@ class TFMain : public QMainWindow {
   TObject* MeasureAnchor = nullptr;
   QWidget* CurrentSummaryPanel = nullptr;
   QWidget* CurrentCommandPage = nullptr;
-  QPoint DragStart, DragCurrent, DragAnchor, SavedDragStart, SavedDragCurrent, SavedDragAnchor;
+  // The drag points P1, P2, P3 with their saved copies (pixels, or map units
+  // for marker points).
+  QPoint DragP1, DragP2, DragP3, SavedP1, SavedP2, SavedP3;
   std::string sDest;
   std::string sWP;
   TDockedWindow* MailForm = nullptr;
@@ -143,7 +217,7 @@ class TFMain : public QMainWindow {
 
   // Controls (named as the layout names them).
   QWidget* Client = nullptr;
-  TScannerBox* Scanner = nullptr;
+  TScannerView* Scanner = nullptr;
   QScrollBar* ScannerSBHor = nullptr;
   QScrollBar* ScannerSBVer = nullptr;
   QWidget* SBDummy = nullptr;
@@ -163,6 +237,19 @@ class TFMain : public QMainWindow {
   QWidget* pnCmdNG_SBDummy = nullptr;
   QToolButton* bnCmdMemo = nullptr;
   QLabel* pnSumPT_imgNoInfo = nullptr;
+  // The summary header.
+  QWidget* pnImgCmdObj = nullptr;
+  QLabel* imgCmdObj = nullptr;
+  QLabel* imgCmdRace = nullptr;
+  QLineEdit* eCmdObjName = nullptr;
+  QLabel* vCmdDateReport = nullptr;
+  QLabel* vCmdReportOld = nullptr;
+  QToolButton* pnSumPTShowSB = nullptr;
+  // The map pick buttons of the task page, the planet page and the starbase panel.
+  QToolButton* pnCmdFT_bnAddWPs = nullptr;
+  QToolButton* pnCmdPT_bnSetRoute = nullptr;
+  QToolButton* pnSumSB_bnMDTarget = nullptr;
+  QToolButton* pnCmdFI_bnMerge = nullptr;
   QMenuBar* MainMenu = nullptr;
   QMenu *MainFile = nullptr, *MainView = nullptr, *MainCommand = nullptr, *MainHelp = nullptr,
         *MainViewZoom = nullptr;
@@ -194,6 +281,12 @@ class TFMain : public QMainWindow {
   void BuildMenus();
   void BuildToolBar();
   void BuildCommandArea();
+  void BuildSummaryHeader();
+  // Gives the star map's view its controls and pictures and installs it.
+  void HostStarMap();
+  // Rubber lines on the paint box, drawn twice to erase.
+  void DrawRubberLine(const QPoint& a, const QPoint& b, bool clip);
+  void FinishDrag();
   void FormCreate();
   bool LoadPictures();
   void FormDestroy();
@@ -203,6 +296,8 @@ class TFMain : public QMainWindow {
   void SetLayerButtonsFromDrawFlags();
 
   bool m_Created = true;
+  TBufferMapView m_MapView;
+  TMainWorldHost m_WorldHost;
   QTimer* m_IdleTimer = nullptr;
   QSystemTrayIcon* m_Tray = nullptr;
   // The key event last handled and where it went, to know it again while it
@@ -246,11 +341,14 @@ extern TFMain* FMain;
 // other windows alone.
 extern bool FormsCreated;
 
-// The star-map focus, the selected own object and the one selected before;
-// null when none. The selected object is the world model's own
-// (SelectedObject, worldhost.h), which the session and the model read too.
-extern TObject* FocusObject;
-extern TObject* PreviousObject;
+// The star-map focus, the selected own object (SelectedObject) and the one
+// selected before: the world model's own selection under the window's names.
+extern TObject*& FocusObject;
+extern TListObject*& PreviousObject;
+// The selected planet, or for a selected fleet the first planet at its point.
+extern TListObject* SelectionPlanet;
+// The object whose memo is being edited (null: none).
+extern TObject* MemoObject;
 // 1 while the star map highlights the focus (Ctrl+` held).
 extern uint8_t FocusHighlight;
 // The marker editing state the view reset clears.

@@ -11,6 +11,7 @@
 #include "client/session/modelparts.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "client/ui/main/backbuffer.h"
 #include "client/ui/main/idleloop.h"
 #include "client/ui/main/main.h"
 #include "platform/ui/cursors.h"
@@ -21,6 +22,29 @@ namespace {
 
 TUniverseLink g_Link;
 TFormsSessionHost g_Host;
+
+// The star map's view of the session: its rectangle and redraws go through
+// the session, which keeps the view request and the redraw bit.
+class TUniverseMapSession : public TMapSession {
+ public:
+  TRect ViewRect() const override { return Universe != nullptr ? Universe->ViewRect() : m_ViewRect; }
+  void SetViewRect(const TRect& rect) override {
+    m_ViewRect = rect;
+    if (Universe == nullptr) return;
+    g_Link.ToSession();
+    Universe->SetViewRect(rect);
+    g_Link.FromSession();
+  }
+  void RefreshScanner() override {
+    if (Universe != nullptr)
+      Universe->RefreshScanner();
+    else
+      TMapSession::RefreshScanner();
+  }
+  // What the session's redraw does: background, the world's layers, the copy.
+  void Draw() { TMapSession::RefreshScanner(); }
+};
+TUniverseMapSession g_Map;
 // The screen cursors the wait guards replaced, innermost last.
 std::vector<int> g_SavedCursors;
 
@@ -38,6 +62,7 @@ void InstallSessionLink(TGameLink** slot, TSessionHost* main) {
     if (g_Host.Slot != nullptr) *g_Host.Slot = nullptr;
     g_Host.Slot = nullptr;
     g_Host.Main = nullptr;
+    if (MapSession == &g_Map) MapSession = nullptr;
     SetSessionHost(nullptr);
     return;
   }
@@ -45,6 +70,7 @@ void InstallSessionLink(TGameLink** slot, TSessionHost* main) {
   g_Host.Main = main;
   SetSessionHost(&g_Host);
   *slot = Universe != nullptr ? &g_Link : nullptr;
+  if (Universe != nullptr) MapSession = &g_Map;
 }
 
 // ---------------------------------------------------------------------------
@@ -101,12 +127,7 @@ void TUniverseLink::Destroy() {
 
 TRect TUniverseLink::ViewRect() const { return Universe != nullptr ? Universe->ViewRect() : TRect{0, 0, 0, 0}; }
 
-void TUniverseLink::SetViewRect(const TRect& rect) {
-  if (Universe == nullptr) return;
-  ToSession();
-  Universe->SetViewRect(rect);
-  FromSession();
-}
+void TUniverseLink::SetViewRect(const TRect& rect) { g_Map.SetViewRect(rect); }
 
 std::string TUniverseLink::ServerName() const {
   return Universe != nullptr && Universe->Server() != nullptr ? Universe->Server()->SvrName.c_str() : "";
@@ -183,9 +204,12 @@ void TFormsSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
 
 void TFormsSessionHost::ClearSynchronising() { MainHost().ClearSynchronising(); }
 bool TFormsSessionHost::IsMinimised() { return FMain != nullptr ? FMain->isMinimized() : MainHost().IsMinimised(); }
-bool TFormsSessionHost::MapBufferExists() { return MainHost().MapBufferExists(); }
-void TFormsSessionHost::DrawStarMap() { MainHost().DrawStarMap(); }
-double TFormsSessionHost::MapScale() { return MainHost().MapScale(); }
+bool TFormsSessionHost::MapBufferExists() { return BackBuffer != nullptr || MainHost().MapBufferExists(); }
+void TFormsSessionHost::DrawStarMap() {
+  g_Map.Draw();
+  MainHost().DrawStarMap();
+}
+double TFormsSessionHost::MapScale() { return BackBuffer != nullptr ? BackBuffer->Scale : MainHost().MapScale(); }
 bool TFormsSessionHost::SmoothMoveRunning() { return MainHost().SmoothMoveRunning(); }
 int32_t TFormsSessionHost::CollapseStep() { return Game::CollapseStep; }
 void TFormsSessionHost::ResetCollapse() {
@@ -203,11 +227,13 @@ void TFormsSessionHost::SessionOpened() {
   g_Link.DisplayedClock = 0;
   g_Link.DisplayedClockTick = 0;
   if (Slot != nullptr) *Slot = &g_Link;
+  MapSession = &g_Map;
   MainHost().SessionOpened();
 }
 
 void TFormsSessionHost::SessionClosed() {
   MainHost().SessionClosed();
+  if (MapSession == &g_Map) MapSession = nullptr;
   if (Slot != nullptr) *Slot = nullptr;
 }
 

@@ -96,6 +96,29 @@ TEST_F(ReportTest, WorkerReportWhileHoldingALockIsQueuedWithoutWaiting) {
   EXPECT_EQ(Game::QueuedReportCount(), 0);
 }
 
+// A worker stuck in a loop of errors must not bury the player in boxes: each
+// text waits once with its count, and past the cap one line says how many went.
+TEST_F(ReportTest, WorkerReportsAreCoalescedAndCapped) {
+  std::thread worker([] {
+    for (int i = 0; i < 500; ++i) Game::LogMessage("Error TNetSendBlocks::Block() fCache.Seek");
+    for (size_t i = 0; i < Game::kMaxQueuedReports + 5; ++i) Game::LogMessage("Error step %zu", i);
+  });
+  worker.join();
+  EXPECT_EQ(Game::QueuedReportCount(), static_cast<int>(Game::kMaxQueuedReports) + 1);
+  EXPECT_EQ(Game::DeliverQueuedReports(), static_cast<int>(Game::kMaxQueuedReports) + 1);
+  ASSERT_EQ(reported.size(), Game::kMaxQueuedReports + 1);
+  EXPECT_EQ(reported.front(), "Error TNetSendBlocks::Block() fCache.Seek (500 times)");
+  EXPECT_EQ(reported[1], "Error step 0");
+  EXPECT_EQ(reported[Game::kMaxQueuedReports - 1], "Error step " + std::to_string(Game::kMaxQueuedReports - 2));
+  EXPECT_EQ(reported.back(), "Warning 6 more reports were left out");
+  // Once shown, the queue starts afresh.
+  reported.clear();
+  std::thread again([] { Game::LogMessage("Error TNetSendBlocks::Block() fCache.Seek"); });
+  again.join();
+  EXPECT_EQ(Game::DeliverQueuedReports(), 1);
+  EXPECT_EQ(reported, std::vector<std::string>{"Error TNetSendBlocks::Block() fCache.Seek"});
+}
+
 TEST(Rectangle, OffsetAndInflate) {
   Game::TRect r{10, 10, 20, 20};
   Game::InflateRectangle(r, -2, -2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/tempdir.h"
 
 using Game::TFile;
@@ -74,6 +76,18 @@ TEST(TFile, OpenModesReadWriteAndSize) {
   EXPECT_FALSE(TFile::Remove(dir.File("c.bin").c_str()));
 }
 
+// A folder opens for reading on this platform; the callers ask for files.
+TEST(TFile, ExistsIsTrueOnlyForAFile) {
+  TempDir dir;
+  const std::string file = dir.File("ELEMENT.TXT");
+  WriteFileBytes(file, "x");
+  std::filesystem::create_directories(dir.File("FOLDER"));
+  EXPECT_TRUE(TFile::Exists(file.c_str()));
+  EXPECT_FALSE(TFile::Exists(dir.File("FOLDER").c_str()));
+  EXPECT_FALSE(TFile::Exists(dir.Path().c_str()));
+  EXPECT_FALSE(TFile::Exists(dir.File("MISSING").c_str()));
+}
+
 TEST(TFile, ReadStringStopsAfterEachNul) {
   TempDir dir;
   std::string path = dir.File("s.bin");
@@ -104,6 +118,19 @@ TEST(TFile, ReadStringAcrossChunksAndAtTheEnd) {
   }
   EXPECT_FALSE(f.ReadString(s));
   EXPECT_EQ(std::string(s.c_str()), d);
+}
+
+// A text without its NUL that ends exactly at a chunk boundary: the chunk after
+// it reads nothing, which answers false, although earlier chunks held bytes.
+TEST(TFile, ReadStringOfAnUnterminatedTextEndingOnAChunkIsFalse) {
+  TempDir dir;
+  std::string path = dir.File("s.bin");
+  WriteFileBytes(path, std::string("ok") + '\0' + std::string(100, 'e'));
+  TFile f(path.c_str(), 66);
+  Game::TString s;
+  ASSERT_TRUE(f.ReadString(s));
+  EXPECT_FALSE(f.ReadString(s));
+  EXPECT_STREQ(s.c_str(), "ok");
 }
 
 TEST(TFile, ReadStringCutsLongTextsAt1023) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/kernel/kernel.h"
+#include "support/capturedreports.h"
 
 namespace {
 
@@ -66,6 +67,19 @@ TEST(TThread, FinishedThreadReportsStateAndCanRunAgain) {
   ASSERT_TRUE(t.Start());
   EXPECT_EQ(t.Wait(-1), 0);
   EXPECT_EQ(t.runs, 2);
+}
+
+TEST(TThread, StartOnARunningThreadIsRefusedAndLeavesItRunning) {
+  TestSupport::CapturedReports reports;
+  TPollingThread t;
+  ASSERT_TRUE(t.Start());
+  while (!t.started) Platform::Sleep(1);
+  EXPECT_FALSE(t.Start());
+  EXPECT_TRUE(reports.Has("Error TThread::Start() the thread is still running"));
+  EXPECT_EQ(t.GetState(), Game::TThread::tsRunning);
+  EXPECT_EQ(t.Stop(-1), 0);  // the first body still sees its own stop request
+  EXPECT_TRUE(t.Start());    // and once it has ended, the object runs again
+  EXPECT_EQ(t.Stop(-1), 0);
 }
 
 TEST(TCriticalSection, IsRecursiveAndExcludesOtherThreads) {

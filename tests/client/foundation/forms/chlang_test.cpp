@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
@@ -58,6 +61,24 @@ TEST_F(ChoiceLangTest, ListsEveryNameInItsOwnCodePage) {
   EXPECT_TRUE(dialog.bnOK->isDefault());
   EXPECT_EQ(dialog.windowTitle(), QString("Choice of language"));
   EXPECT_EQ(dialog.size(), QSize(250, 173));
+}
+
+TEST_F(ChoiceLangTest, DrawsInTheFormColourWithTheDialogFont) {
+  WriteList("Counter=3\nCurrent=0\n");
+  TDlgChoiceLang dialog;
+  const QImage image = dialog.grab().toImage();
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(0x77, 0xAB, 0xCA));  // 13282167 as 0x00BBGGRR
+  EXPECT_EQ(dialog.font().pixelSize(), 11);
+  const QString family = QFontInfo(dialog.font()).family();
+  EXPECT_TRUE(family == "Liberation Sans" || family == "DejaVu Sans") << family.toStdString();
+}
+
+// A damaged Counter lists only the entries the file holds, at once.
+TEST_F(ChoiceLangTest, HugeCounterListsOnlyThePresentEntries) {
+  WriteList("Counter=2000000000\nCurrent=1999999999\n");
+  TDlgChoiceLang dialog;
+  EXPECT_EQ(dialog.lbLanguage->count(), 3);
+  EXPECT_EQ(dialog.lbLanguage->currentRow(), 2);
 }
 
 TEST_F(ChoiceLangTest, SelectsCurrentWithinTheList) {

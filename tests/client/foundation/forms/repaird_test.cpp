@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -51,6 +52,10 @@ TEST_F(RepairFilesTest, TextsComeFromTheLabelsOfTheLanguage) {
   EXPECT_EQ(d.bnDelete->text(), "Delete");
   EXPECT_EQ(d.HelpContext(), 596);
   EXPECT_EQ(d.palette().color(QPalette::Window), QColor(0x77, 0xAB, 0xCA));
+  EXPECT_EQ(d.font().pixelSize(), 11);
+  const QString family = QFontInfo(d.font()).family();
+  EXPECT_TRUE(family == "Liberation Sans" || family == "DejaVu Sans") << family.toStdString();
+  EXPECT_EQ(d.sMsg->font().pixelSize(), 11);
   for (auto& label : Game::lblClientCrushF) label = "";
 }
 

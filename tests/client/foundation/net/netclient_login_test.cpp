@@ -16,6 +16,7 @@
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
@@ -83,7 +84,7 @@ class LoginTest : public ::testing::Test {
     RootPath = "";
   }
 
-  void Start(uint8_t kind, void* data = nullptr) {
+  void Start(uint8_t kind, uint8_t* info = nullptr) {
     m_pClient = TNetClient::Create(m_Server.Address().c_str(), "", "", "", TNetClient::cmDirect, &m_Stream, &m_Queue,
                                    m_Counters);
     ASSERT_NE(m_pClient, nullptr);
@@ -91,7 +92,8 @@ class LoginTest : public ::testing::Test {
     m_Cursor = TCursor{};
     m_Cursor.Kind = kind;
     m_Cursor.State = TCursor::rsNew;
-    m_Cursor.Data = data != nullptr ? data : &m_Record;
+    m_Cursor.Info = info;
+    m_Cursor.Record = &m_Record;
     m_pClient->PostRequest(&m_Cursor);
     ASSERT_TRUE(m_Server.Accept());
   }
@@ -343,7 +345,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   ASSERT_TRUE(m_pClient->Start());
   m_Cursor.Kind = TCursor::rkLogin;
   m_Cursor.State = TCursor::rsNew;
-  m_Cursor.Data = &m_Record;
+  m_Cursor.Record = &m_Record;
   m_pClient->PostRequest(&m_Cursor);
   ASSERT_TRUE(m_Slow.Accept());
   Bytes hello;
@@ -362,7 +364,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   }
   const uint8_t part[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
   ASSERT_TRUE(m_Slow.Send(Bytes{8, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
-  ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & TNetClient::nfFrameWaits) != 0; }));
+  ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & Bits(TFrameState::Waiting)) != 0; }));
   EXPECT_TRUE(m_pClient->m_Flags & TSocket::sfSending);
 
   // Once the send has gone, the waiting key frame is answered.
@@ -379,7 +381,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   ScriptServer::Combine(container, key);
   EXPECT_EQ(ScriptServer::Decode(container).size(), 64u);
   TCriticalSection::TLock lock(ClientLock);
-  EXPECT_FALSE(m_pClient->m_Flags & TNetClient::nfFrameWaits);
+  EXPECT_FALSE(m_pClient->m_Flags & Bits(TFrameState::Waiting));
 }
 
 TEST_F(LoginTest, KeyTableComesFromTheSettingAndMustMatchTheServer) {

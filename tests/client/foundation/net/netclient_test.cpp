@@ -16,6 +16,10 @@
 
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/foundation/base/bytes.h"
+#include "client/foundation/config/racerecord.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/settings.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
 #include "support/wait.h"
@@ -29,7 +33,13 @@ using TestSupport::Bytes;
 using TestSupport::ScriptServer;
 using TestSupport::WaitUntil;
 
-constexpr uint8_t kKey[9] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99};
+// The login answer: resume at the client's own model time, so that the
+// received-message cache stays as the test made it.
+Bytes ResumeAnswer() {
+  Bytes answer(8, 0);
+  PutLE32(answer.data() + 1, ServerParams.ModelTime);
+  return answer;
+}
 
 Bytes Pattern(size_t n, uint8_t seed) {
   Bytes bytes(n);
@@ -60,12 +70,17 @@ class NetClientTest : public ::testing::Test {
   void SetUp() override {
     DataTimeout = 5;
     SvrTimeout = 3;
+    // The login's resume keeps the received cache of the game folder: this one.
+    GamePath = m_Dir.Path().c_str();
     ASSERT_TRUE(m_Stream.Init(m_Dir.File("CACHE.IN").c_str()));
     ASSERT_TRUE(m_Queue.Init(m_Dir.File("CACHE.OUT").c_str()));
     ASSERT_TRUE(m_Server.Listening());
-    m_Server.SetKey(kKey);
+    std::strcpy(m_Record.LognName, "PILOT7");
   }
-  void TearDown() override { StopClient(); }
+  void TearDown() override {
+    StopClient();
+    GamePath = "";
+  }
 
   void StopClient() {
     if (m_pClient == nullptr) return;
@@ -74,13 +89,12 @@ class NetClientTest : public ::testing::Test {
     m_pClient = nullptr;
   }
 
-  // A client that goes straight to the data phase with kKey.
+  // A client with a login request posted.
   void StartClient(const std::string& server, uint8_t mode = TNetClient::cmDirect, const std::string& proxy = "",
-                   const std::string& user = "", const std::string& password = "", bool skipLogin = true) {
+                   const std::string& user = "", const std::string& password = "") {
     m_pClient = TNetClient::Create(server.c_str(), proxy.c_str(), user.c_str(), password.c_str(), mode, &m_Stream,
                                    &m_Queue, m_Counters);
     ASSERT_NE(m_pClient, nullptr);
-    if (skipLogin) m_pClient->SkipLogin(kKey);
     ASSERT_TRUE(m_pClient->Start());
     m_pClient->SetPriority(-1);
     Post(TCursor::rkLogin);
@@ -90,13 +104,18 @@ class NetClientTest : public ::testing::Test {
     m_Cursor = TCursor{};
     m_Cursor.Kind = kind;
     m_Cursor.State = TCursor::rsNew;
+    m_Cursor.Record = &m_Record;
     m_pClient->PostRequest(&m_Cursor);
   }
 
-  // Connects and waits for the data phase.
+  // Accepts the connection and logs the client in: the data phase follows.
+  static void Login(ScriptServer& server, TCursor& cursor) {
+    ASSERT_TRUE(server.ServeLogin(TCursor::rkLogin, 12, ResumeAnswer()));
+    ASSERT_TRUE(WaitUntil([&] { return cursor.State == TCursor::rsDone; }));
+  }
   void Connect() {
     ASSERT_TRUE(m_Server.Accept());
-    ASSERT_TRUE(WaitUntil([&] { return m_Cursor.State == TCursor::rsDone; }));
+    Login(m_Server, m_Cursor);
   }
 
   void Queue(const Bytes& bytes) {
@@ -146,11 +165,15 @@ class NetClientTest : public ::testing::Test {
   ScriptServer m_Server;
   TNetClient* m_pClient = nullptr;
   TCursor m_Cursor;
+  RaceRecord m_Record;
 };
 
 TEST_F(NetClientTest, BlocksTravelBothWaysAndAreCounted) {
   StartClient(m_Server.Address());
   Connect();
+  // The login's own frames are counted before.
+  const uint32_t socketSent = Counter(tcSocketSent);
+  const uint32_t socketReceived = Counter(tcSocketReceived);
 
   const Bytes command = Pattern(40, 3);
   Queue(command);
@@ -174,8 +197,8 @@ TEST_F(NetClientTest, BlocksTravelBothWaysAndAreCounted) {
   EXPECT_EQ(Counter(tcBytesReceivedRaw), container);
   // On the socket: the frame and its estimated overhead each way, plus the
   // frame-type byte counted on arrival.
-  EXPECT_EQ(Counter(tcSocketSent), 47u + 66u);
-  EXPECT_EQ(Counter(tcSocketReceived), 1u + 6u + container + TSocket::Overhead(container));
+  EXPECT_EQ(Counter(tcSocketSent) - socketSent, 47u + 66u);
+  EXPECT_EQ(Counter(tcSocketReceived) - socketReceived, 1u + 6u + container + TSocket::Overhead(container));
   {
     TCriticalSection::TLock lock(SendQueueLock);
     EXPECT_EQ(m_Queue.Pending(), nullptr);
@@ -215,7 +238,7 @@ TEST_F(NetClientTest, BlockKeyCombinesTheFirstNineBytesOfBlocksOfNineOrMore) {
     const Bytes& wire = frames[0].chunk;
     ASSERT_EQ(wire.size(), size);
     for (size_t i = 0; i < size; ++i) {
-      const uint8_t expected = (size >= 9 && i < 9) ? command[i] ^ kKey[i] : command[i];
+      const uint8_t expected = (size >= 9 && i < 9) ? command[i] ^ m_Server.Key()[i] : command[i];
       EXPECT_EQ(wire[i], expected) << "size " << size << " byte " << i;
     }
   }
@@ -249,11 +272,10 @@ class StalledServerTest : public NetClientTest {
   void SetUp() override {
     NetClientTest::SetUp();
     ASSERT_TRUE(m_Small.Listening());
-    m_Small.SetKey(kKey);
   }
   void ConnectSmall() {
     ASSERT_TRUE(m_Small.Accept());
-    ASSERT_TRUE(WaitUntil([&] { return m_Cursor.State == TCursor::rsDone; }));
+    Login(m_Small, m_Cursor);
   }
   ScriptServer m_Small;
 };
@@ -358,7 +380,7 @@ TEST_F(NetClientTest, ServerBlockCutHalfwayIsDroppedAndTheNextOneArrivesWhole) {
   StartClient(m_Server.Address());
   Connect();
   Bytes container = ScriptServer::Encode(Pattern(20000, 4));
-  ScriptServer::Combine(container, kKey);
+  ScriptServer::Combine(container, m_Server.Key());
   const Bytes first(container.begin(), container.begin() + 4096);
   ASSERT_TRUE(m_Server.Send(ScriptServer::Frame16(4096, static_cast<uint32_t>(container.size()), first)));
   ASSERT_TRUE(m_Server.Send(Bytes{17, 0x00, 0x10, 1, 2, 3}));  // a chunk that breaks off
@@ -415,7 +437,7 @@ TEST_F(NetClientTest, RefusedDirectConnectionFails) {
 
 TEST_F(NetClientTest, SilentServerRunsIntoTheIdleTimeOut) {
   SvrTimeout = 1;
-  StartClient(m_Server.Address(), TNetClient::cmDirect, "", "", "", false);
+  StartClient(m_Server.Address());
   ASSERT_TRUE(m_Server.Accept());
   Bytes hello;
   ASSERT_TRUE(m_Server.Read(10, hello));
@@ -658,8 +680,7 @@ TEST_F(NetClientTest, ProxyReplyWithANameIsReadWholeBeforeTheData) {
   reply.insert(reply.end(), {0x1F, 0x90});
   ASSERT_TRUE(fake.Send(reply));
   // The fake proxy now plays the server.
-  fake.SetKey(kKey);
-  ASSERT_TRUE(WaitUntil([&] { return m_Cursor.State == TCursor::rsDone; }));
+  Login(fake, m_Cursor);
   const Bytes message = Pattern(50, 4);
   ASSERT_TRUE(fake.SendBlock(message, 1));
   EXPECT_EQ(NextReceived(), message);
@@ -687,7 +708,7 @@ TEST_F(NetClientTest, ProxyIsAskedForTheServersOwnPortOnEveryConnection) {
     ASSERT_TRUE(fake.Read(10, request));
     EXPECT_EQ(request, expected);
     ASSERT_TRUE(fake.Send(Bytes{5, 0, 0, 1, 127, 0, 0, 1, 0, 80}));
-    ASSERT_TRUE(WaitUntil([&] { return m_Cursor.State == TCursor::rsDone; }));
+    Login(fake, m_Cursor);
   }
 }
 

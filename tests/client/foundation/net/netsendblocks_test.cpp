@@ -13,6 +13,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/net/netframes.h"
 #include "support/bytes.h"
 #include "support/tempdir.h"
 
@@ -240,6 +241,20 @@ TEST_F(SendBlocksTest, FailedWriteBackLeavesTheCacheAndLosesNothing) {
   // The held block is still the front of the queue, and nothing is not sent.
   EXPECT_EQ(Drain(queue), Commands(0, 11));
   EXPECT_EQ(reports.All().size(), 1u);
+}
+
+// A frame announces at most 2^20 - 1 bytes: a larger command is refused where
+// it is queued, and the blocks around it go out as they are.
+TEST_F(SendBlocksTest, BlockTooLargeForAFrameIsRefusedAtTheQueue) {
+  Queue(0, 0);
+  const std::string largest(Game::kMaxFramedBlock, 'L');
+  EXPECT_TRUE(queue.AddBlock(MakeBlock(largest)));
+  EXPECT_FALSE(queue.AddBlock(MakeBlock(std::string(Game::kMaxFramedBlock + 1, 'X'))));
+  EXPECT_EQ(reports.All(), (std::vector<std::string>{
+                               "Error TNetSendBlocks::AddBlock() block of 1048576 bytes is too large to send"}));
+  EXPECT_TRUE(queue.AddBlock(MakeBlock(Command(1))));
+  EXPECT_EQ(counters[0], 3u);
+  EXPECT_EQ(Drain(queue), (std::vector<std::string>{Command(0), largest, Command(1)}));
 }
 
 TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {
@@ -532,6 +547,37 @@ TEST_F(SendBlocksTest, DamagedCacheFrontIsDroppedWhenPicked) {
     EXPECT_EQ(queue.FileCount(), 0u);
     EXPECT_EQ(Drain(queue), Commands(11, 11));
   }
+}
+
+// A size field made smaller still fits the file, yet cuts a block out of the
+// middle of another: it must never be picked as a command, nor saved.
+TEST_F(SendBlocksTest, ShrunkenSizeIsDamageAtPickAndAtSave) {
+  const std::string first = Records(0, 0);
+  const std::string shrunkFirst = U32(1) + first.substr(4);
+  const std::string third = Records(2, 2);
+  const std::string shrunkThird = U32(1) + third.substr(4);
+
+  ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+  Queue(0, 10);
+  ASSERT_TRUE(WriteFileBytes(cacheOut, shrunkFirst + Records(1, 10)));
+  Queue(11, 11);
+  reports.Clear();
+  EXPECT_EQ(Take(queue), "<none>");
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Block() fCache.Read data"});
+  EXPECT_EQ(queue.FileCount(), 0u);
+  EXPECT_EQ(Drain(queue), Commands(11, 11));
+
+  ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+  Queue(0, 10);
+  ASSERT_TRUE(WriteFileBytes(cacheOut, Records(0, 1) + shrunkThird + Records(3, 10)));
+  Queue(11, 11);
+  reports.Clear();
+  ASSERT_TRUE(SaveDatabase(queue, true));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Save() fCache.Read data"});
+  EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(3) + "f" + Records(0, 1) + Records(11, 11) + U32(0xC0DEC0DE));
+  std::vector<std::string> expected = Commands(0, 1);
+  expected.push_back(Command(11));
+  EXPECT_EQ(Drain(queue), expected);
 }
 
 // The user-interface thread queues commands and saves the database while the

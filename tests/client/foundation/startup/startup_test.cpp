@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/foundation/text/labels.h"
-#include "client/foundation/net/netclient.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
@@ -204,6 +204,26 @@ TEST_F(StartupSettingsTest, CrashFlagIsClearedBeforeTheRepairDialogShowsOnce) {
 
   ASSERT_TRUE(Game::LoadStartupSettings());
   EXPECT_EQ(repairDialogs, 1);
+}
+
+// The cursor in force is remembered before the flag is cleared, and the
+// hourglass comes only once the dialog has closed.
+TEST_F(StartupSettingsTest, RepairDialogSitsBetweenRememberingTheCursorAndTheHourglass) {
+  static std::vector<std::string> steps;
+  steps.clear();
+  Game::StartupCursorHook = [](Game::TStartupCursor step) {
+    const std::string crush = Platform::TIniFile(Game::ProgramFolder().c_str() + std::string("/STARTUP.INI"))
+                                  .ReadString("Public", "Crush", "<none>");
+    steps.push_back((step == Game::TStartupCursor::Remember ? "remember, Crush=" : "hourglass, Crush=") + crush);
+  };
+  Game::RepairFilesHook = [] { steps.push_back("repair"); };
+  WriteSettings("Crush=1\n");
+  ASSERT_TRUE(Game::LoadStartupSettings());
+  EXPECT_EQ(steps, (std::vector<std::string>{"remember, Crush=1", "repair", "hourglass, Crush=0"}));
+  steps.clear();
+  ASSERT_TRUE(Game::LoadStartupSettings());  // no crash, no dialog, no cursor change
+  EXPECT_TRUE(steps.empty());
+  Game::StartupCursorHook = nullptr;
 }
 
 TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {

@@ -155,6 +155,22 @@ TEST_F(LanguageList, AnIdThatIsNotAPlainNameIsBad) {
   EXPECT_FALSE(IsValidLanguageId(nullptr));
 }
 
+// "ENG\0@" looks like ENG up to its NUL, but a rewrite would store "ENG@",
+// which the next start refuses: it is a bad entry at once.
+TEST_F(LanguageList, AnIdWithANulInsideIsBad) {
+  AddFolder("ENG");
+  AddFolder("RUS");
+  ASSERT_TRUE(WriteFileBytes(List(), "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG" + std::string(1, '\0') +
+                                         "@\nName=E\n[Lang1]\nId=RUS\nName=R\n"));
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Removed 1 bad language label"});
+  EXPECT_EQ(ReadFileBytes(List()),
+            "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=RUS\nName=R\nCharSet=1\nCreator=\n");
+  EXPECT_TRUE(Load());  // and the next start is content
+  EXPECT_FALSE(IsValidLanguageId(std::string_view("ENG\0@", 5)));
+  EXPECT_FALSE(IsValidLanguageId(std::string_view("ENG\0", 4)));
+}
+
 TEST_F(LanguageList, EmptyOrAllBadListIsDeleted) {
   AddFolder("ENG");
   for (const std::string text : {"[Head]\nCounter=0\nCurrent=0\n", "[Head]\nCurrent=0\n",
@@ -168,6 +184,49 @@ TEST_F(LanguageList, EmptyOrAllBadListIsDeleted) {
   reports.Clear();
   EXPECT_FALSE(Load());  // no list at all
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
+}
+
+// A damaged Counter once made the start read the file two billion times: only
+// the entries whose section is in the file are looked at, the rest are bad.
+TEST_F(LanguageList, HugeCounterOnlyCountsTheEntriesTheFileHolds) {
+  AddFolder("ENG");
+  AddFolder("RUS");
+  AddFolder("DEU");
+  AddFolder("Error");  // what an entry without a section would name
+  const std::string head = "[Head]\nCounter=2000000000\n";
+  const std::string entries = "[Lang0]\nId=ENG\nName=English\n[Lang1]\nId=RUS\nName=Russian\n";
+  struct Case {
+    const char* name;
+    std::string list;
+    const char* addon;  // the Id of an add-on to merge first, or null
+    bool result;
+    std::string after;  // the list afterwards ("" when deleted)
+    std::string report;
+  };
+  const Case cases[] = {
+      {"current on a present entry", head + "Current=1\n" + entries, nullptr, true,
+       "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=1\nCreator=\n"
+       "[Lang1]\nId=RUS\nName=Russian\nCharSet=1\nCreator=\n",
+       "Removed 1999999998 bad language label"},
+      {"current far past the sections", head + "Current=1999999999\n" + entries, nullptr, true,
+       "[Head]\nCounter=2\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=1\nCreator=\n"
+       "[Lang1]\nId=RUS\nName=Russian\nCharSet=1\nCreator=\n",
+       "Removed 1999999998 bad language label"},
+      {"no sections at all", head, nullptr, false, "", "Language resources not found..."},
+      {"an add-on appended at the claimed end", head + "[Lang0]\nId=ENG\nName=English\n", "DEU", true,
+       "[Head]\nCounter=2\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=1\nCreator=\n"
+       "[Lang1]\nId=DEU\nName=Deutsch\nCharSet=204\nCreator=Us\n",
+       "Removed 1999999999 bad language label"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteFileBytes(List(), c.list));
+    if (c.addon) WriteAddon("ADDON.NEW", c.addon, "Deutsch");
+    reports.Clear();
+    EXPECT_EQ(Load(), c.result);
+    EXPECT_EQ(Exists("TEXT/LANGUAGE.INI") ? ReadFileBytes(List()) : "", c.after);
+    EXPECT_EQ(reports.All(), std::vector<std::string>{c.report});
+  }
 }
 
 TEST_F(LanguageList, AddonsCreateAndExtendTheList) {

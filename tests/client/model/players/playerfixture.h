@@ -103,8 +103,8 @@ class SmallGame : public ::Game::TEventSink {
   std::vector<std::string> texts;
 
  private:
-  static void Record(uint32_t param, int32_t value) {
-    Sent().push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value});
+  static void Record(uint32_t param, ::Game::TNotifyValue value) {
+    Sent().push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), static_cast<int32_t>(value)});
   }
   uint32_t m_OldTime = 0;
 };

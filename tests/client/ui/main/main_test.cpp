@@ -24,6 +24,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/model/world/core/object.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/gamelink.h"
 #include "client/ui/main/idleloop.h"
@@ -149,8 +150,8 @@ class MainTest : public TestSupport::QtAppTest {
     Game::SyncTargetTime = 0;
     Game::AutoSave = 10;
     Game::CommonSets = 0;
-    Game::FocusObject = Game::PreviousObject = nullptr;
-    Game::SelectedObject = nullptr;
+    Game::FocusObject = nullptr;
+    Game::SelectedObject = Game::PreviousObject = nullptr;
   }
   void TearDown() override {
     Game::GameSession = nullptr;
@@ -445,8 +446,8 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_EQ(Game::DrawFlags, layers);
 
   // With one it saves, switches the layers and grows its circle until the session ends.
-  int planet = 0;
-  session.centre = reinterpret_cast<Game::TObject*>(&planet);
+  Game::TDeepSpace planet(500, 500);
+  session.centre = &planet;
   Game::CollapseState = Game::csRequested;
   main->AppIdle();
   EXPECT_EQ(Game::CollapseState, Game::csRunning);
@@ -579,6 +580,9 @@ TEST_F(MainTest, AcceleratorsNeedAGameExceptTheServerList) {
   EXPECT_TRUE(main->modes.empty());
   FakeSession session;
   ShowGame(*main, session);
+  // Showing the game without a selection opens the mail page.
+  EXPECT_EQ(main->modes, std::vector<int>{1});
+  main->modes.clear();
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);

@@ -24,6 +24,8 @@ void TWorldHost::SelectOwnObject(TListObject* object, bool) {
 
 void TWorldHost::FocusMapObject(TObject* object, bool) { MapFocus = object != nullptr ? object : SelectedObject; }
 
+TListObject* SelectedOwnObject() { return SelectedObject; }
+
 TWorldHost& WorldHost() { return g_pHost != nullptr ? *g_pHost : g_Default; }
 void SetWorldHost(TWorldHost* host) { g_pHost = host; }
 

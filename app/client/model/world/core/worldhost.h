@@ -11,12 +11,15 @@ namespace Game {
 
 class TObject;
 class TListObject;
+class TNeighbours;
 
 // The main window's selection: the object the star map is focused on (possibly a
 // point of open space), the selected own planet or fleet and the one before it.
 extern TObject* MapFocus;
 extern TListObject* SelectedObject;
 extern TListObject* PreviousSelectedObject;
+// SelectedObject through a call, for the windows' code.
+TListObject* SelectedOwnObject();
 // The map rectangle the star map shows, bounds inclusive.
 extern TRect VisibleRect;
 // The star map's mouse drag in progress (3 measuring from an object, 4 dragging a
@@ -48,6 +51,8 @@ class TWorldHost {
   virtual void MarkerEditCancelled() {}
   // The login session is logged in (its client connected and its request done).
   virtual bool IsLoggedIn() { return false; }
+  // The neighbours panel shows this co-located list.
+  virtual bool ShowsNeighbours(const TNeighbours*) { return false; }
 };
 
 TWorldHost& WorldHost();

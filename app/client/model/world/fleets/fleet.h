@@ -127,8 +127,10 @@ class TFleet : public TMovableObject {
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
   TString GetName() const override { return FleetName; }
-  // The symbol is drawn by the star map's drawing.
-  void Draw() override {}
+  // The fleet's symbol on the star map (fleetdraw.cpp): a direction arrow in
+  // the colour of the owner's class, a battle mark, or the larger symbol of
+  // the selected fleet.
+  void Draw() override;
   int32_t GetRange(uint8_t kind) const override;
   bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign) override;
   bool TM(TByteReader& in) override;

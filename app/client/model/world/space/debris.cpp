@@ -7,6 +7,7 @@
 #include "client/model/world/core/objecttable.h"
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -83,6 +84,14 @@ void TDebris::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   const uint8_t owner = Object.IdOwner;
   if (owner != 0 && owner != WorldPlayers().SelfNumber() && RaceFilterHides(owner)) Object.Flags |= ofHidden;
+}
+
+void TDebris::Draw() {
+  if (IsHidden()) return;
+  const int owner = OwnerClass(Object.IdOwner);
+  const int column = owner < 0 ? 135 : owner == 0 ? 121 : 128;
+  const QPoint p = MapToPixel(Position);
+  CopyScannerSprite(p.x() - 3, p.y() - 3, 114, 0, column, 0, 7, 7);
 }
 
 }  // namespace Game

@@ -15,6 +15,7 @@
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -342,6 +343,32 @@ void CancelMarkerEdit() {
   EditedMarker->PlaceInSector();
   WorldHost().MarkerEditCancelled();
   UniverseState |= usRedrawMap;
+}
+
+void DrawMarkerPin(const TMarker*, int x, int y, uint8_t kind, uint8_t colour) {
+  Platform::TCanvas* canvas = MapCanvas.Canvas;
+  const QImage* sheet = MapCanvas.Markers;
+  if (canvas == nullptr || sheet == nullptr || sheet->isNull()) return;
+  const int top = 13 * kind;
+  const int left = 13 * (colour + 1);
+  if (kind >= 32 || colour >= 15 || top + 13 > sheet->height() || left + 13 > sheet->width()) return;
+  const QRect dest(x - 6, y - 13, 13, 13);
+  canvas->CopyMode = Platform::RasterOp::SrcAnd;
+  canvas->CopyRect(dest, *sheet, QRect(0, top, 13, 13));
+  canvas->CopyMode = Platform::RasterOp::SrcPaint;
+  canvas->CopyRect(dest, *sheet, QRect(left, top, 13, 13));
+  canvas->CopyMode = Platform::RasterOp::SrcCopy;
+}
+
+void DrawSelectionFrame(const TMarker*, int x, int y, uint32_t colour) {
+  Platform::TCanvas* canvas = MapCanvas.Canvas;
+  if (canvas == nullptr) return;
+  canvas->Pen.Color = colour;
+  canvas->Pen.Style = Platform::PenStyle::Dot;
+  canvas->Brush.Style = Platform::BrushStyle::Clear;
+  canvas->Rectangle(x - 10, y - 10, x + 10, y + 10);
+  canvas->Pen.Style = Platform::PenStyle::Solid;
+  canvas->Brush.Style = Platform::BrushStyle::Clear;
 }
 
 }  // namespace Game

@@ -90,4 +90,12 @@ extern TMarker* EditedMarkerCopy;
 // saved copy.
 void CancelMarkerEdit();
 
+// The drawing operations the star map uses for markers; the marker itself is not
+// read. A pin: the 13 x 13 cell of row `kind` of the pin sheet, its mask first
+// (column 0, SrcAnd), then colour column `colour` + 1 (SrcPaint), with its bottom
+// centre on the pixel (x, y); a row or colour outside the sheet draws nothing.
+void DrawMarkerPin(const TMarker* marker, int x, int y, uint8_t kind, uint8_t colour);
+// A dotted 20 x 20 frame in the colour (0x00BBGGRR) around the pixel (x, y).
+void DrawSelectionFrame(const TMarker* marker, int x, int y, uint32_t colour);
+
 }  // namespace Game

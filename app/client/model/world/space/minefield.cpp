@@ -6,11 +6,13 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objecttable.h"
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -133,6 +135,19 @@ void TMineField::ApplyScannerFilter() {
     }
   }
   if (!own && RaceFilterHides(owner)) Object.Flags |= ofHidden;
+}
+
+void TMineField::Draw() {
+  if (IsHidden()) return;
+  // A visible object of another kind at the centre is drawn there instead.
+  if (Neighbours != nullptr) {
+    for (const TListObject* other : Neighbours->Objects())
+      if (other != this && !other->IsHidden() && other->Type() != otMineField) return;
+  }
+  static constexpr int kColumn[4] = {6, 12, 9, 15};  // self, hostile, allied, other
+  const int owner = OwnerClass(Object.IdOwner);
+  const QPoint p = MapToPixel(Position);
+  CopyScannerCell(p.x() - 1, p.y() - 1, kColumn[owner < 0 ? 3 : owner], 0, 3, 3);
 }
 
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include "client/model/world/core/objecttable.h"
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -110,6 +111,14 @@ void TMineralPacket::FillTableRow(TTableRow& row) {
 void TMineralPacket::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   if (Object.IdOwner != WorldPlayers().SelfNumber() && RaceFilterHides(Object.IdOwner)) Object.Flags |= ofHidden;
+}
+
+void TMineralPacket::Draw() {
+  if (IsHidden()) return;
+  static constexpr int kColumn[4] = {40, 50, 45, 55};  // self, hostile, allied, other
+  const int owner = OwnerClass(Object.IdOwner);
+  const QPoint p = MapToPixel(Position);
+  CopyScannerSprite(p.x() - 2, p.y() - 2, 35, 9, kColumn[owner < 0 ? 3 : owner], 9, 5, 5);
 }
 
 }  // namespace Game

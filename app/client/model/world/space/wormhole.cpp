@@ -14,6 +14,7 @@
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -147,5 +148,11 @@ void TWormhole::ApplyScannerFilter() {
 }
 
 void TWormhole::LeavingWorld() { Unlink(this); }
+
+void TWormhole::Draw() {
+  if (IsHidden()) return;
+  const QPoint p = MapToPixel(Position);
+  CopyScannerSprite(p.x() - 4, p.y() - 4, 45, 15, 54, 15, 9, 9);
+}
 
 }  // namespace Game

@@ -1,0 +1,54 @@
+// The fleet's symbol on the star map. Cells come from the map's sprite sheet;
+// the direction row is the nearest of eight headings (HeadingRow).
+#include "client/model/world/core/neighbours.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/model/world/space/mapcanvas.h"
+
+namespace Game {
+
+namespace {
+// The who-is-here bit of an owner: 1 self, 8 relation 0, 2 relation 4, 4 any other.
+uint8_t OwnerBit(uint8_t owner) {
+  switch (OwnerClass(owner)) {
+    case 0: return 1;
+    case 1: return 8;
+    case 2: return 2;
+    default: return 4;
+  }
+}
+}  // namespace
+
+void TFleet::Draw() {
+  if ((Object.Flags & (ofAtPlanet | ofHidden)) != 0) return;
+  const QPoint p = MapToPixel(Position);
+  const int d = HeadingRow(Heading);
+  const uint8_t here = Neighbours != nullptr ? Neighbours->Flags : 0;
+  if (SelectedObject == this) {
+    const bool battle = (here & 16) != 0;
+    const int top = battle ? 0 : d * 11;
+    const int picture = battle ? 210 : (here & (2 | 4 | 8)) != 0 ? 243 : 232;
+    CopyScannerSprite(p.x() - 5, p.y() - 5, 221, top, picture, top, 11, 11);
+    return;
+  }
+  if (Neighbours != nullptr) {
+    // The first fleet of the point draws for all of them once it shows ships.
+    for (const TListObject* other : Neighbours->GetSortedObjects()) {
+      if (other->Type() != otFleet) continue;
+      if (other != this && other->VisibleShips() != 0) return;
+      break;
+    }
+    if ((here & 16) != 0) {
+      if (SelectedObject != nullptr && SelectedObject->Position == Position) return;
+      CopyScannerSprite(p.x() - 4, p.y() - 4, 106, 111, 115, 111, 9, 9);
+      return;
+    }
+  }
+  static constexpr int kColumn[4] = {173, 187, 180, 194};  // self, hostile, allied, other
+  const int owner = OwnerClass(Object.IdOwner);
+  int column = kColumn[owner < 0 ? 3 : owner];
+  if (Neighbours != nullptr && (here & 0x0F & ~OwnerBit(Object.IdOwner)) != 0) column = 201;
+  CopyScannerSprite(p.x() - 3, p.y() - 3, 166, d * 7 + 72, column, d * 7 + 72, 7, 7);
+}
+
+}  // namespace Game

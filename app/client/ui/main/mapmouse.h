@@ -1,0 +1,41 @@
+// The mouse on the star map: picking and cycling through objects, selecting
+// own planets and fleets, the menu of the objects at a point, picking a route
+// or mass-driver target for the selected planet, adding and dragging fleet
+// waypoints, measuring distances and dragging the view. The handlers are
+// members of TFMain (mapmouse.cpp); this header holds what they share.
+//
+// MapMouseState: 0 none, 3 measuring, 4 dragging a waypoint, 5 dragging the
+// view, 7 placing a new marker's point, 8 dragging a marker point. While it is
+// 3, 4, 5, 7 or 8 the game session handles no server message (it reads the
+// model's copy, MapDragMode), and while it is 3, 4, 7 or 8 it does not repaint
+// the map, so the rubber lines drawn over it stay valid until they are erased.
+#pragma once
+#include <QPoint>
+#include <cstdint>
+
+namespace Game {
+
+struct TPoint;
+
+enum : int32_t {
+  mmsNone = 0,
+  mmsMeasure = 3,
+  mmsWayPoint = 4,
+  mmsView = 5,
+  mmsMarkerNew = 7,
+  mmsMarkerPoint = 8,
+};
+
+// True while the state keeps server messages waiting, and while it keeps the
+// map from being repainted.
+bool HoldsMessages(int32_t state);
+bool HoldsRepaint(int32_t state);
+
+// The cursor of the whole screen during a drag: a custom cursor number, or 0
+// for the default (the paint box's own cursor shows again).
+void SetScreenCursor(int number);
+
+// The centre of the 10-pixel cell under a pixel (waypoint points).
+QPoint WayPointCell(int x, int y);
+
+}  // namespace Game

@@ -1,0 +1,60 @@
+// Lines on the star map that show where things go: production routes and
+// mass-driver targets of the player's planets, wormhole links, targets of the
+// player's mineral packets, waypoint routes of the player's fleets, the route
+// being edited with its intercept lines, and the predicted courses of foreign
+// moving objects and of the focused foreign object.
+#pragma once
+#include <QPoint>
+#include <cstdint>
+#include <vector>
+
+#include "client/model/world/core/worldmap.h"
+
+namespace Game {
+
+class TObject;
+class TListObject;
+class TMovableObject;
+class TObjects;
+class TSector;
+
+// One waypoint of a route as the map draws it.
+struct TRouteWayPoint {
+  const TObject* Target = nullptr;  // where the waypoint lies (a world object or a point of space)
+  // An intercept task (type 5) on the waypoint: its target and its point.
+  bool Intercept = false;
+  const TObject* InterceptTarget = nullptr;
+  TPoint InterceptPoint;
+};
+
+// What the map reads of planets, fleets and the fleet task page, which live
+// above the drawing or beside it. By default the live model's (maplinks.h);
+// null: no planet or fleet routes.
+class TMapRoutes {
+ public:
+  virtual ~TMapRoutes() = default;
+  // An own planet's building record: false when the planet has none; target is
+  // its production route target (null: no route).
+  virtual bool PlanetRoute(const TListObject* planet, const TObject*& target) = 0;
+  // The mass-driver target of an own planet's starbase, or null.
+  virtual const TObject* MassDriverTarget(const TListObject* planet) = 0;
+  // A fleet's waypoints (waypoint 0 first) and whether its FLG_Complete flag is set.
+  virtual bool FleetRoute(const TListObject* fleet, std::vector<TRouteWayPoint>& points, bool& complete) = 0;
+  // The fleet task page's edited copy of the selected fleet's waypoints; false
+  // when it holds none.
+  virtual bool EditedRoute(std::vector<TRouteWayPoint>& points) = 0;
+};
+extern TMapRoutes* MapRoutes;
+
+void DrawSectorPaths(TSector& sector);
+// The predicted course of a moving object over n time units.
+void DrawCourse(const TMovableObject& object, int32_t n, bool withTail);
+// A 6-pixel arrowhead at the middle of a pixel segment, pointing to p2; nothing
+// on segments of 30 pixels or less.
+void DrawArrowHead(const QPoint& p1, const QPoint& p2);
+// The route being edited; answers the intercept target its first leg shows (null: none).
+const TObject* DrawEditedRoute();
+// The course of the focused foreign moving object, unless it is the given intercept target.
+void DrawFocusCourse(const TObject* interceptTarget);
+
+}  // namespace Game

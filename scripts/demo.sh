@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# One command to a running game: builds the client and the scripted test server
+# when they are missing or stale, starts the demo server on a free port of
+# 127.0.0.1, and starts the client from a program folder of its own (build/demo/)
+# whose server list names the demo server. Closing the client stops the server.
+#
+#   ./scripts/demo.sh [--seed N] [--objects N]
+#
+# ORVANE_BUILD names another build folder (default build/), ORVANE_JOBS the
+# number of parallel build jobs (default: every core).
+#
+# The same seed and size give the same galaxy, so a second run finds the game it
+# left; another seed or size is another game (another folder under DATA/).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seed=1
+objects=600
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --seed) seed=$2; shift 2 ;;
+    --objects) objects=$2; shift 2 ;;
+    *) echo "usage: $0 [--seed N] [--objects N]" >&2; exit 2 ;;
+  esac
+done
+
+"$root/scripts/deps.sh"
+build="${ORVANE_BUILD:-$root/build}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "${ORVANE_JOBS:-$(nproc)}" --target orvane orvane_testserver
+
+# The program folder: the installed client with its shipped files, and what the
+# client writes beside it (STARTUP.INI, DATA/).
+demo="$build/demo"
+cmake --install "$build" --prefix "$demo" >/dev/null
+mkdir -p "$demo/DATA"
+
+# The demo server: its first line names the port it listens on.
+log="$demo/server.log"
+"$build/tests/support/server/orvane_testserver" --demo --seed "$seed" --objects "$objects" >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+address=""
+for _ in $(seq 1 100); do
+  address=$(sed -n 's/^listening on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$log" | head -n 1)
+  [ -n "$address" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$log" >&2; exit 1; }
+  sleep 0.1
+done
+[ -n "$address" ] || { echo "the demo server did not start" >&2; exit 1; }
+echo "Demo server on $address (log: $log)"
+
+# The start-up settings: the program folder and English, so that no language
+# question comes first (the settings dialog changes them later).
+if [ ! -f "$demo/STARTUP.INI" ]; then
+  printf '[Public]\nRootPath=%s\nLangPath=%s\n' "$demo" "$demo/TEXT/ENG" >"$demo/STARTUP.INI"
+fi
+
+# The server list names the demo server. A list the client has already written
+# keeps everything it learnt; only the address of the demo entry moves to
+# today's port.
+servers="$demo/DATA/SERVERS.INI"
+if [ -f "$servers" ] && grep -q '^SvrName=Demo galaxy' "$servers"; then
+  sed -i "/^SvrName=Demo galaxy/,/^\[/ s|^Address=.*|Address=$address|" "$servers"
+else
+  printf '[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=Demo galaxy\nAddress=%s\nProxyFlags=3\n' \
+    "$address" >"$servers"
+fi
+chmod 600 "$servers"
+
+# The race a registration sends, unless the player has made one of his own. The
+# demo server accepts any login name; the race has no password.
+race="$demo/DATA/RACE1.DRC"
+if [ ! -f "$race" ]; then
+  cat >"$race" <<'EOF'
+[Step1]
+RaceInfo=1
+RaceName=Demo Pioneers
+LognName=PIONEER
+Emblem=3
+RemainderTo=0
+[Step2]
+Env0Min=15
+Env0Max=85
+Env1Min=20
+Env1Max=80
+Env2Min=10
+Env2Max=90
+MaxGrowthYRate=15
+[Step3]
+NColonistYTo1Resource=1000
+NResourceYFrom10Factory=10
+NResourceBuildFactory=10
+NFactoryWork10000=10
+NMineralYFrom10Mine=10
+NResourceBuildMine=5
+NMineWork10000=10
+[Step4]
+Advantage=0
+Disadvantage=0
+[Step5]
+FS0=0
+FS1=0
+FS2=0
+FS3=0
+FS4=0
+FS5=0
+EOF
+  chmod 600 "$race"
+fi
+
+"$demo/orvane"

@@ -1,0 +1,199 @@
+// The demo server through the client's real transport: a registration by the
+// network client, the whole galaxy received block for block and applied to the
+// model, commands built by the model's own senders found on the server's side
+// byte for byte, and the server's answers changing the model.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/commandsink.h"
+#include "client/foundation/net/netclient.h"
+#include "client/foundation/net/netistream.h"
+#include "client/foundation/net/netostream.h"
+#include "client/foundation/net/netsendblocks.h"
+#include "client/foundation/config/loginkey.h"
+#include "client/foundation/config/racerecord.h"
+#include "client/model/players/designmessages.h"
+#include "client/model/players/designitem.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/space/marker.h"
+#include "client/model/world/space/markertype.h"
+#include "support/capturedreports.h"
+#include "support/demo/demomodel.h"
+#include "support/demo/demoserver.h"
+#include "support/wait.h"
+
+namespace {
+
+using namespace Game;
+using TestSupport::Bytes;
+using TestSupport::DemoGalaxy;
+using TestSupport::DemoModel;
+using TestSupport::DemoServer;
+using TestSupport::WaitUntil;
+
+// The session's send side as the model sees it: every command goes into the
+// network client's send queue.
+class QueueSink : public TCommandSink, public TWorldHost {
+ public:
+  explicit QueueSink(TNetSendBlocks& queue) : m_Queue(queue) {
+    SetCommandSink(this);
+    SetWorldHost(this);
+  }
+  ~QueueSink() override {
+    SetCommandSink(nullptr);
+    SetWorldHost(nullptr);
+  }
+  bool CanSendCommands() override { return true; }
+  bool IsLoggedIn() override { return true; }
+  void QueueSendBlock(TNetOStream& stream) override {
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    stream.GetData(data, length);
+    if (data == nullptr) return;
+    sent.emplace_back(data, data + length);
+    TCriticalSection::TLock lock(SendListLock);
+    m_Queue.AddBlock(new TNetSendBlocks::TBlock(data, length));
+  }
+  std::vector<Bytes> sent;
+
+ private:
+  TNetSendBlocks& m_Queue;
+};
+
+class DemoServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetReportUiThread();
+    DataTimeout = 10;
+    SvrTimeout = 5;
+    std::memcpy(LoginKeyTable, kDefaultLoginKeyTable, 9);
+    DemoServer::Options options;
+    options.galaxy = {9, 400};
+    options.tickMs = 100;
+    server = std::make_unique<DemoServer>(options);
+    ASSERT_TRUE(server->Listening());
+    thread = std::thread([this] { server->Run(); });
+    ASSERT_TRUE(stream.Init(model.GameFile("CACHE.IN").c_str()));
+    ASSERT_TRUE(queue.Init(model.GameFile("CACHE.OUT").c_str()));
+  }
+  void TearDown() override {
+    if (client != nullptr) {
+      client->Stop(-1);
+      delete client;
+    }
+    server->Stop();
+    thread.join();
+  }
+
+  // Registers the race and waits for the login to be done.
+  void Register(const RaceRecord& race) {
+    client = TNetClient::Create(server->Address().c_str(), "", "", "", TNetClient::cmDirect, &stream, &queue, counters);
+    ASSERT_NE(client, nullptr);
+    ASSERT_TRUE(client->Start());
+    record = race;
+    cursor.Kind = 2;
+    cursor.State = TCursor::rsNew;
+    cursor.Record = &record;
+    client->PostRequest(&cursor);
+    ASSERT_TRUE(WaitUntil([&] { return cursor.State == TCursor::rsDone; }, 10000));
+  }
+
+  // The next whole block of the received stream, read by its known size.
+  Bytes Next(size_t size) {
+    Bytes block(size);
+    if (!stream.Read(block.data(), static_cast<uint32_t>(size))) return {};
+    return block;
+  }
+
+  // The head block of the received stream whole, whatever its size.
+  Bytes NextWhole() {
+    Bytes block(1);
+    if (!stream.Read(block.data(), 1)) return {};
+    uint8_t byte = 0;
+    while (stream.Offset() != 0 && stream.Read(&byte, 1)) block.push_back(byte);
+    return block;
+  }
+
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::unique_ptr<DemoServer> server;
+  std::thread thread;
+  uint32_t counters[15] = {};
+  TNetIStream stream;
+  TNetSendBlocks queue{&counters[10], &counters[11], &counters[12]};
+  TNetClient* client = nullptr;
+  TCursor cursor;
+  RaceRecord record;
+};
+
+TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswered) {
+  RaceRecord race;
+  race.RaceInfo = 0x21;
+  std::strcpy(race.RaceName, "Wire Walkers");
+  std::strcpy(race.LognName, "WIRE");
+  std::strcpy(race.Language, "ENG");
+  Register(race);
+  EXPECT_EQ(server->Logins(), 1u);
+  EXPECT_TRUE(server->LastLoginWasFull());
+
+  // The blocks the server sent are those the galaxy makes for the race it
+  // took (the login fields are the server's to ignore), then the queues.
+  const DemoGalaxy& galaxy = server->Galaxy();
+  const RaceRecord echoed = server->RaceOf("WIRE");
+  EXPECT_STREQ(echoed.RaceName, "Wire Walkers");
+  std::vector<Bytes> expected = galaxy.LoginBlocks(echoed, galaxy.StartTime(), true);
+  ASSERT_TRUE(WaitUntil([&] { return counters[tcBlocksDecoded] >= expected.size() + 1; }, 20000));
+  // The clock first, then the star map whole, then the rest byte for byte.
+  EXPECT_EQ(Next(expected[0].size()), expected[0]);
+  const Bytes map = Next(expected[1].size());
+  ASSERT_EQ(map, expected[1]);
+
+  std::string failed;
+  model.race = race;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  ServerParams.ModelTime = galaxy.StartTime();
+  for (size_t i = 2; i < expected.size(); ++i) {
+    const Bytes block = Next(expected[i].size());
+    // The race the server echoes is this race, without its password.
+    ASSERT_EQ(block.size(), expected[i].size()) << "block " << i;
+    EXPECT_EQ("", model.ApplyBlock(block)) << "block " << i;
+  }
+  EXPECT_NE(Players->Player(3), nullptr);
+
+  // Commands of three kinds through the model's own senders.
+  QueueSink sink(queue);
+  auto* marker = new TMarker(mtPoint);
+  marker->Object.IdOwner = DemoGalaxy::SelfNumber;
+  marker->Position = {galaxy.MapUnits() / 2, galaxy.MapUnits() / 3};
+  marker->Shape->Text = "Meet here";
+  ASSERT_TRUE(marker->AddNew());
+  ASSERT_TRUE(marker->SendToServer());
+  ASSERT_TRUE(SendDesignAlias(1, 'Q'));
+  TResearch edited;
+  edited.Assign(*model.research);
+  edited.Budget = 25;
+  ASSERT_TRUE(TResearch::SendResearchChanges(*model.research, edited));
+  ASSERT_EQ(sink.sent.size(), 3u);
+  ASSERT_TRUE(WaitUntil([&] { return server->ReceivedCount() >= 3; }, 10000));
+  EXPECT_EQ(server->Received(), sink.sent);
+
+  // The answers arrive between the clock's ticks: every block is applied as
+  // it comes until the marker is confirmed and the alias set.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        while (!stream.IsEmpty()) {
+          const Bytes block = NextWhole();
+          if (block.empty() || !model.ApplyBlock(block).empty()) return false;
+        }
+        return (marker->State & msNew) == 0 && SelfPlayer->Designs.Design(1)->Alias == 'Q';
+      },
+      10000));
+  EXPECT_EQ(model.research->Budget, 25);
+  EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+// The demo galaxy against the client's own readers: the star-map file, the
+// catalogue, and every message of a login, applied in the order a server sends
+// them to a model built as the game session builds it; the model must take each
+// message whole (no byte left over, none missing) and then hold what was
+// generated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/secrets.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/model/players/designmessages.h"
+#include "client/model/players/designitem.h"
+#include "client/model/players/players.h"
+#include "client/model/players/playerseams.h"
+#include "client/model/players/research.h"
+#include "client/model/players/technology.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/model/world/planets/planet.h"
+#include "client/model/world/playerslink.h"
+#include "client/model/world/space/marker.h"
+#include "client/model/world/space/minefield.h"
+#include "client/model/world/space/wormhole.h"
+#include "client/model/world/worldclasses.h"
+#include "support/capturedreports.h"
+#include "support/demo/demomodel.h"
+#include "support/demo/galaxy.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using namespace Game;
+using TestSupport::Bytes;
+using TestSupport::DemoGalaxy;
+using TestSupport::DemoModel;
+
+TEST(DemoGalaxy, TheSameSeedMakesTheSameGalaxyAndAnotherSeedAnother) {
+  const RaceRecord race;
+  const DemoGalaxy a({7, 400}), b({7, 400}), c({8, 400}), d({7, 900});
+  EXPECT_EQ(a.StarMapFile(), b.StarMapFile());
+  EXPECT_EQ(a.LoginBlocks(race, 1000, true), b.LoginBlocks(race, 1000, true));
+  EXPECT_NE(a.StarMapFile(), c.StarMapFile());
+  EXPECT_NE(a.Generation(), c.Generation());
+  // Another size is another game, not the same game grown.
+  EXPECT_NE(a.Generation(), d.Generation());
+  EXPECT_GT(d.Planets().size(), a.Planets().size());
+}
+
+TEST(DemoGalaxy, HoldsEveryKindOfObjectAndPlanetState) {
+  const DemoGalaxy galaxy({3, 600});
+  std::set<uint8_t> kinds;
+  for (const auto& o : galaxy.Objects()) kinds.insert(o.type);
+  EXPECT_EQ(kinds, (std::set<uint8_t>{otWormhole, otMineField, otDebris, otMineralPacket, otFleet, otBattle, otMarker}));
+  std::set<int> states;
+  for (const auto& p : galaxy.Planets()) states.insert(p.state);
+  EXPECT_EQ(states.size(), 4u);
+  EXPECT_NEAR(static_cast<double>(galaxy.Planets().size() + galaxy.Objects().size()), 600.0, 30.0);
+  // Every planet lies on the map, and no two share a point.
+  std::set<std::pair<int32_t, int32_t>> points;
+  for (const auto& p : galaxy.Planets()) {
+    EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x < galaxy.MapUnits() && p.y < galaxy.MapUnits());
+    points.insert({p.x, p.y});
+  }
+  EXPECT_EQ(points.size(), galaxy.Planets().size());
+}
+
+TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
+  const DemoGalaxy galaxy({5, 800});
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  EXPECT_EQ(ServerParams.StarMapId, galaxy.Generation());
+  EXPECT_EQ(ServerParams.UniverseSize, galaxy.UniverseSize());
+  EXPECT_EQ(ServerParams.SectorCount, galaxy.SectorCount());
+  EXPECT_EQ(ServerParams.PlanetCount, galaxy.Planets().size());
+  EXPECT_EQ(ServerParams.UnitsPerYear, DemoGalaxy::UnitsPerYear);
+  EXPECT_EQ(ServerParams.MaxPlayers, DemoGalaxy::MaxPlayers);
+  EXPECT_EQ(UniverseUnits, galaxy.MapUnits());
+  // The map side is a whole number of sectors.
+  EXPECT_EQ(SectorSize * SectorsPerSide, UniverseUnits);
+
+  for (uint8_t c = 0; c < TechnologyCategoryCount; ++c) {
+    EXPECT_EQ(model.technology->Count(c), galaxy.CatalogueCounts()[c]) << "category " << int(c);
+    // Every item has its name in the shipped texts.
+    for (uint8_t i = 0; i < model.technology->Count(c); ++i)
+      EXPECT_STRNE(model.technology->Item(c, i)->GetName(), "???") << int(c) << "/" << int(i);
+  }
+  // The hulls' slot tables as generated.
+  const auto* hull = static_cast<const TShipHull*>(model.technology->Item(tcShipHull, 10));
+  ASSERT_NE(hull, nullptr);
+  EXPECT_EQ(hull->SlotCount(), DemoGalaxy::HullSlotCount(0, 10));
+  // The catalogue section stored again is the section that was sent.
+  TByteWriter again;
+  ASSERT_TRUE(model.technology->Save(again));
+  EXPECT_EQ(again.Vector(), galaxy.CatalogueSection());
+
+  ASSERT_TRUE(model.planetsMade);
+  for (const auto& p : galaxy.Planets()) {
+    TListObject* planet = model.Find(otPlanet, 0, p.id, p.x, p.y, galaxy);
+    ASSERT_NE(planet, nullptr) << "planet " << p.id;
+    EXPECT_EQ(planet->Position, (TPoint{p.x, p.y}));
+  }
+}
+
+TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
+  const DemoGalaxy galaxy({2, 500});
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  ServerParams.ModelTime = galaxy.StartTime();
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
+  ASSERT_EQ("", model.ApplyAll(galaxy.ResearchMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.EventMessages()));
+
+  EXPECT_STREQ(SelfPlayer->RaceName, "Test Pioneers");
+  for (const auto& p : galaxy.OtherPlayers()) {
+    const TPlayer* player = Players->Player(p.number);
+    ASSERT_NE(player, nullptr) << int(p.number);
+    EXPECT_EQ(std::string(player->RaceName), p.name);
+    EXPECT_EQ(player->Relation, p.relation);
+    EXPECT_EQ(player->Emblem, p.emblem);
+    EXPECT_EQ(player->Latest().Rank, p.number) << "score of player " << int(p.number);
+  }
+  EXPECT_TRUE(Players->Player(2)->Flags & plOnline);
+  for (int f = 0; f < 6; ++f) EXPECT_EQ(model.research->Fields[f].Level, galaxy.ResearchLevels()[f]);
+  for (const auto& [c, i] : galaxy.OwnTechnologies())
+    EXPECT_NE(SelfPlayer->Technologies.Item(c, i), nullptr) << int(c) << "/" << int(i);
+  for (const auto& d : galaxy.Designs()) {
+    const TPlayer* owner = Players->Player(d.player);
+    const TDesignItem* design = owner->Designs.Design(d.number);
+    ASSERT_NE(design, nullptr) << d.name;
+    EXPECT_EQ(std::string(design->Name.c_str()), d.name);
+    EXPECT_EQ(design->IsShip(), d.ship);
+    EXPECT_EQ(design->SlotCount, d.slots.size() / 3);
+  }
+  // Three mails from players; events of technologies gained, then the region
+  // and the support events.
+  EXPECT_EQ(model.mails.size(), 3u);
+  ASSERT_GE(model.events.size(), 3u);
+  EXPECT_EQ(std::vector<uint16_t>(model.events.end() - 2, model.events.end()), (std::vector<uint16_t>{110, 115}));
+  EXPECT_EQ(std::count(model.events.begin(), model.events.end(), 7), model.events.size() - 2);
+  EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
+  const DemoGalaxy galaxy({4, 700});
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  ServerParams.ModelTime = galaxy.StartTime();
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
+  ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
+
+  uint32_t fleets = 0, seen = 0;
+  for (const auto& o : galaxy.Objects()) {
+    TListObject* object = model.Find(o.type, o.owner, o.id, o.x, o.y, galaxy);
+    ASSERT_NE(object, nullptr) << "object " << o.id << " of type " << int(o.type);
+    ++seen;
+    EXPECT_EQ(object->Position, (TPoint{o.x, o.y})) << o.id;
+    EXPECT_EQ(object->Object.IdOwner, o.owner) << o.id;
+    switch (o.type) {
+      case otFleet: {
+        auto* fleet = static_cast<TFleet*>(object);
+        ++fleets;
+        if (o.owner == DemoGalaxy::SelfNumber) {
+          EXPECT_EQ(fleet->WayPointCount(), o.waypoints) << o.id;
+        }
+        uint32_t ships = 0;
+        for (const TShipGroup& g : fleet->Groups) ships += g.Count;
+        EXPECT_EQ(ships, o.owner == DemoGalaxy::SelfNumber ? o.ships + 1 : o.ships) << o.id;
+        break;
+      }
+      case otMarker:
+        ASSERT_NE(static_cast<TMarker*>(object)->Shape, nullptr);
+        EXPECT_EQ(std::string(static_cast<TMarker*>(object)->Shape->Text.c_str()), o.text);
+        break;
+      case otWormhole: {
+        auto* wormhole = static_cast<TWormhole*>(object);
+        ASSERT_NE(wormhole->LinkedWormhole, nullptr) << o.id;
+        EXPECT_EQ(wormhole->LinkedWormhole->Object.IdName, o.link);
+        break;
+      }
+      case otMineField: EXPECT_GT(static_cast<TMineField*>(object)->MineCount, 0u); break;
+      default: break;
+    }
+  }
+  EXPECT_GT(fleets, 8u);
+  EXPECT_EQ(seen, galaxy.Objects().size());
+  // The battle's rounds went to its record file in the game folder.
+  EXPECT_TRUE(std::filesystem::exists(std::string(GamePath.c_str()) + "/13000.BTL"));
+  EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {
+  const DemoGalaxy galaxy({6, 600});
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  const std::vector<Bytes> blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
+  ASSERT_GE(blocks.size(), 3u);
+  ASSERT_EQ(blocks[1][0], 2) << "the star map comes second, alone in its block";
+  EXPECT_EQ("", model.ApplyBlock(blocks[0]));
+  for (size_t i = 2; i < blocks.size(); ++i) EXPECT_EQ("", model.ApplyBlock(blocks[i])) << "block " << i;
+  for (const auto& p : galaxy.Planets()) {
+    if (p.state == DemoGalaxy::Unexplored) continue;
+    auto* planet = static_cast<TPlanet*>(model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy));
+    ASSERT_NE(planet, nullptr) << p.id;
+    EXPECT_EQ(planet->Object.IdOwner, p.owner) << p.id;
+    EXPECT_EQ(planet->Planet.Population, static_cast<int32_t>(p.population)) << p.id;
+    EXPECT_EQ(planet->HasStarbase(), p.starbase) << p.id;
+    // Own planets have their installations and production queues.
+    EXPECT_EQ(planet->Building() != nullptr, p.state == DemoGalaxy::Own) << p.id;
+    if (planet->Building() != nullptr) {
+      EXPECT_EQ(planet->Building()->Count(), p.queueItems) << p.id;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The model of one game built as the game session builds it from a star-map
+// file, and fed server messages through the client's own readers: for tests
+// and benchmarks of the demo galaxy before (and besides) the session itself.
+// It keeps a program folder of its own (the shipped English texts, a game
+// folder) and stands in for the mail and event stores with lists.
+#pragma once
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/secrets.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/model/players/designmessages.h"
+#include "client/model/players/players.h"
+#include "client/model/players/playerseams.h"
+#include "client/model/players/research.h"
+#include "client/model/players/technology.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/playerslink.h"
+#include "client/model/world/worldclasses.h"
+#include "support/demo/galaxy.h"
+#include "support/tempdir.h"
+
+namespace TestSupport {
+
+namespace DemoModelNames {
+using namespace Game;
+
+// The model of one game as the session makes it from a star-map file, with the
+// mail and event stores standing in as lists.
+class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
+ public:
+  DemoModel() : m_OldRoot(RootPath), m_OldLang(LangPath), m_OldGame(GamePath) {
+    RootPath = m_Root.Path().c_str();
+    // The game folder (battle records are written there).
+    std::filesystem::create_directories(m_Root.File("DATA/GAME"));
+    GamePath = m_Root.File("DATA/GAME").c_str();
+    LangPath = m_Root.File("TEXT/ENG").c_str();
+    std::filesystem::create_directories(m_Root.File("TEXT/ENG"));
+    for (const char* name : {"TECHNLGY.TXT", "RMAIL.TXT", "ELEMENT.TXT"})
+      std::filesystem::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/ENG/" + name,
+                                 m_Root.File(std::string("TEXT/ENG/") + name));
+    SetEventSink(this);
+    SetUserMailSink(this);
+    // PLAYER.INI keeps the password only sealed; this store seals every
+    // secret the same way and never in clear.
+    m_Protect = ProtectSecretHook;
+    ProtectSecretHook = [](const std::string&, std::string& stored) {
+      stored = "sealed";
+      return true;
+    };
+    for (uint8_t& on : EventSwitches) on = 1;
+    UniverseState = 0;
+    MessageTrace = "";
+  }
+  ~DemoModel() override {
+    RemovePlayersLink();
+    CurrentPlayer = nullptr;
+    PlayersSession = TPlayersSessionHooks();
+    objects.reset();
+    deleted.reset();
+    players.reset();
+    research.reset();
+    technology.reset();
+    SetUserMailSink(nullptr);
+    SetEventSink(nullptr);
+    for (uint8_t type = otPlanet; type <= otMarker; ++type) SetObjectCreator(type, nullptr);
+    ResetServerParams();
+    RootPath = m_OldRoot;
+    LangPath = m_OldLang;
+    GamePath = m_OldGame;
+    ProtectSecretHook = m_Protect;
+  }
+
+  bool AddReceivedMail(const bEMsg& event) override {
+    events.push_back(event.Template);
+    return true;
+  }
+  void AddUserMail(const bUserMail& mail) override { mails.push_back(mail.Text); }
+  void DeleteMailFromPlayer(uint8_t) override {}
+
+  // A file of the model's game folder.
+  std::string GameFile(const std::string& name) const { return m_Root.File("DATA/GAME/" + name); }
+
+  // The star-map file: parameters, catalogue, and the sectors when planets can
+  // be made. False at the first part that does not read.
+  bool LoadStarMap(const DemoGalaxy& galaxy, std::string& failed) {
+    const std::string path = m_Root.File("MAP.XY");
+    WriteFileBytes(path, std::string(galaxy.StarMapFile().begin(), galaxy.StarMapFile().end()));
+    TFile file;
+    uint8_t magic[4] = {};
+    uint16_t version = 0;
+    if (!file.Open(path.c_str(), fmRead | fmBinary) || !file.Read(magic, 4) || std::memcmp(magic, "OVNA", 4) != 0 ||
+        !file.ReadU16(version) || !LoadStarMapServerParams(file, version))
+      return failed = "parameters", false;
+    const int64_t at = file.Tell();
+    file.Close();
+    InstallWorldClasses();
+    players = std::make_unique<TPlayers>();
+    objects = std::make_unique<TObjects>();
+    research = std::make_unique<TResearch>();
+    technology = std::make_unique<TTechnology>();
+    deleted = std::make_unique<TDeletedObjects>();
+    InstallPlayersLink();
+    TByteReader in(galaxy.StarMapFile().data() + at, galaxy.StarMapFile().size() - at);
+    if (!technology->Load(in)) return failed = "catalogue", false;
+    planetsMade = ObjectCreator(otPlanet) != nullptr;
+    if (planetsMade && (!objects->BuildSectors(in) || !in.AtEnd())) return failed = "sectors", false;
+    race.RaceInfo = 0x12;
+    std::strcpy(race.RaceName, "Test Pioneers");
+    std::strcpy(race.Language, "ENG");
+    std::strcpy(race.LognName, "PILOT");
+    std::strcpy(race.Password, "SECRET1");
+    race.StarMapId = galaxy.Generation();
+    PlayersSession.GameRace = &race;
+    SelfNumber = DemoGalaxy::SelfNumber;
+    if (!players->AddSelfPlayer(race)) return failed = "own player", false;
+    CurrentPlayer = SelfPlayer;
+    return true;
+  }
+
+  // One message after its type byte, through the reader of its type.
+  bool Apply(uint8_t type, TByteReader& in) {
+    switch (type) {
+      case 1: {
+        uint32_t time = 0, tick = 0;
+        uint8_t kept = 0, check = 0;
+        in.U32(time);
+        in.U32(tick);
+        in.U8(kept);
+        if (!in.U8(check) || check != 0xAA) return false;
+        ServerParams.ModelTime = time;
+        return true;
+      }
+      case 5: return objects->CachePObj(in);
+      case 6: return players->TM(in);
+      case 7: return UnpackDesigns(SelfPlayer->Designs, in);
+      case 8: return research->TM(in);
+      case 9: return SelfPlayer->Technologies.UnpackTechnology(in);
+      default: return false;
+    }
+  }
+  // Messages back to back, as a block holds them: each must be read whole for
+  // the next one to start at its type byte. The empty text when all were
+  // applied, else what failed.
+  std::string ApplyBlock(const Bytes& block) {
+    TByteReader in(block);
+    size_t n = 0;
+    while (!in.AtEnd()) {
+      const size_t at = in.Position();
+      uint8_t type = 0;
+      in.U8(type);
+      MessageTrace = "";
+      if (!Apply(type, in) || !in.Ok())
+        return "message " + std::to_string(n) + " of type " + std::to_string(type) + " at byte " +
+               std::to_string(at) + " refused: " + MessageTrace.c_str();
+      ++n;
+    }
+    return "";
+  }
+  // Whole messages, one each: each must be read to its last byte.
+  std::string ApplyAll(const std::vector<Bytes>& messages) {
+    for (size_t i = 0; i < messages.size(); ++i) {
+      TByteReader in(messages[i]);
+      uint8_t type = 0;
+      in.U8(type);
+      MessageTrace = "";
+      if (!Apply(type, in) || !in.Ok())
+        return "message " + std::to_string(i) + " of type " + std::to_string(type) + " refused: " +
+               MessageTrace.c_str();
+      if (!in.AtEnd())
+        return "message " + std::to_string(i) + " of type " + std::to_string(type) + " left " +
+               std::to_string(in.Remaining()) + " bytes unread: " + MessageTrace.c_str();
+    }
+    return "";
+  }
+
+  TListObject* Find(uint8_t type, uint8_t owner, uint32_t id, int32_t x, int32_t y, const DemoGalaxy& galaxy) {
+    return objects->FindObject(TObjectKey::Make(type, owner, galaxy.KeySector(x, y), id));
+  }
+
+  RaceRecord race;
+  std::unique_ptr<TPlayers> players;
+  std::unique_ptr<TObjects> objects;
+  std::unique_ptr<TResearch> research;
+  std::unique_ptr<TTechnology> technology;
+  std::unique_ptr<TDeletedObjects> deleted;
+  bool planetsMade = false;
+  std::vector<uint16_t> events;
+  std::vector<std::string> mails;
+
+ private:
+  TempDir m_Root;
+  TString m_OldRoot;
+  TString m_OldLang;
+  TString m_OldGame;
+  TProtectSecret m_Protect = nullptr;
+};
+
+}  // namespace DemoModelNames
+
+using DemoModelNames::DemoModel;
+
+}  // namespace TestSupport

@@ -1,0 +1,393 @@
+#include "support/demo/demoserver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+#include "support/messages.h"
+
+namespace TestSupport {
+
+namespace {
+
+constexpr int kPollMs = 20;
+constexpr int kWaitMs = 10000;
+
+// Frames of the login exchange.
+enum : uint8_t { lfRegister = 5, lfLogin = 6, lfRegistered = 11, lfLoggedIn = 12 };
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The login name of a record: up to 8 characters at offset 9.
+std::string LoginName(const Bytes& record) {
+  std::string name;
+  for (size_t i = 9; i < 18 && i < record.size() && record[i] != 0; ++i) name += static_cast<char>(record[i]);
+  return name;
+}
+
+std::string Describe(const Bytes& block) {
+  char text[96];
+  std::snprintf(text, sizeof text, "command of %zu bytes, class %u", block.size(), block.empty() ? 0u : block[0]);
+  return text;
+}
+
+}  // namespace
+
+DemoServer::DemoServer(const Options& options)
+    : m_Options(options), m_Galaxy(options.galaxy), m_Server(options.port), m_ModelTime(m_Galaxy.StartTime()) {
+  for (const DemoGalaxy::Planet& p : m_Galaxy.Planets())
+    if (p.state == DemoGalaxy::Own) m_Queues[p.id] = m_Galaxy.InitialQueue(p);
+}
+
+Bytes DemoServer::InfoBlock() const {
+  ScriptServer::Info info;
+  info.generation = m_Galaxy.Generation();
+  info.copyright = "Orvane demo";
+  info.gameName = m_Galaxy.GameName();
+  info.gameMemo = "A generated galaxy served on this computer for trying the client";
+  info.sizeUniverse = m_Galaxy.UniverseSize();
+  info.hourInLY = static_cast<float>(DemoGalaxy::UnitsPerYear) / 3600.0f;
+  info.planets = static_cast<uint32_t>(m_Galaxy.Planets().size());
+  info.maxPlayers = DemoGalaxy::MaxPlayers;
+  info.regPlayers = static_cast<uint8_t>(1 + m_Galaxy.OtherPlayers().size());
+  info.online = 2;
+  info.modelDate = "3012.03.01";
+  return ScriptServer::InfoBlock(info);
+}
+
+std::vector<Bytes> DemoServer::Received() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Received;
+}
+
+size_t DemoServer::ReceivedCount() const {
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Received.size();
+}
+
+void DemoServer::Run(const std::function<void(const std::string&)>& log) {
+  auto say = [&](const std::string& line) {
+    if (log) log(line);
+  };
+  while (!m_Stop) {
+    if (!m_Server.Accept(200)) continue;
+    m_Cut = false;
+    ServeConnection(say);
+    m_Server.Cut();
+  }
+}
+
+bool DemoServer::SendBlocks(const std::vector<Bytes>& blocks) {
+  for (const Bytes& block : blocks)
+    if (!m_Server.SendBlock(block, 0)) return false;
+  return true;
+}
+
+bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& log) {
+  Bytes hello;
+  if (!m_Server.ReadHello(hello, kWaitMs)) return log("no hello"), false;
+  if (hello[9] == 1) {
+    if (!m_Server.Send(Bytes{2}) || !m_Server.ExpectType(3)) return log("no information request"), false;
+    Bytes frame{4};
+    const Bytes info = InfoBlock();
+    frame.insert(frame.end(), info.begin(), info.end());
+    frame.resize(1 + 294, 0);
+    log("information query answered");
+    return m_Server.Send(frame);
+  }
+  Bytes request;
+  if (!m_Server.Send(Bytes{2}) || !m_Server.Read(1, request, kWaitMs)) return log("no request frame"), false;
+  if (request[0] != lfRegister && request[0] != lfLogin) return log("request frame is neither 5 nor 6"), false;
+  const bool registration = request[0] == lfRegister;
+  static const uint8_t kPart[9] = {0x3C, 0x96, 0x0F, 0xE1, 0x5A, 0x2D, 0xB4, 0x78, 0xC3};
+  Bytes record;
+  if (!m_Server.ExchangeKey(registration ? 7 : 8, kPart, record, kWaitMs)) return log("record did not decode"), false;
+
+  // The race: registered now, registered earlier in this run, or a stand-in
+  // for a login this run has not seen registered.
+  const std::string login = LoginName(record);
+  Game::RaceRecord race;
+  if (registration) {
+    race = Game::RaceRecord::FromBytes(record);
+    std::memset(race.Password, 0, sizeof race.Password);
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Races[login] = race;
+  } else {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    auto known = m_Races.find(login);
+    if (known != m_Races.end()) {
+      race = known->second;
+    } else {
+      std::strncpy(race.RaceName, "Demo Pioneers", sizeof race.RaceName - 1);
+      std::memcpy(race.Language, "ENG", 4);
+      std::strncpy(race.LognName, login.c_str(), sizeof race.LognName - 1);
+      race.RaceInfo = 0x01;
+    }
+  }
+  const uint32_t starMap = Game::GetLE32(record.data() + 2);
+  const bool rebuild = record[6] == 'U';
+  Bytes frame{registration ? lfRegistered : lfLoggedIn};
+  const Bytes answer = ScriptServer::LoginAnswer(DemoGalaxy::SelfNumber, m_ModelTime, 120);
+  frame.insert(frame.end(), answer.begin(), answer.end());
+  if (!m_Server.Send(frame) || !m_Server.ExpectType(13, kWaitMs)) return log("no frame 13"), false;
+  ++m_Logins;
+  log(std::string(registration ? "registration" : "login") + " of " + (login.empty() ? "(no name)" : login) +
+      " accepted");
+
+  // What the client needs: everything after a registration, for another map or
+  // on a rebuild request; otherwise it resumes from its own database.
+  const bool hasMap = starMap == m_Galaxy.Generation();
+  const bool full = registration || !hasMap || rebuild;
+  m_LastFull = full;
+  std::vector<Bytes> blocks;
+  if (full) {
+    blocks = m_Galaxy.LoginBlocks(race, m_ModelTime, !hasMap);
+    if (hasMap && rebuild) {
+      // A rebuild: the client starts again from its star-map file, then takes
+      // everything anew.
+      blocks.insert(blocks.begin() + 1, Message().U8(3).U8('U').Take());
+      blocks.push_back(Message().U8(4).U8('U').Take());
+    }
+    // The queues as the server holds them now (they may have changed since).
+    Bytes queues;
+    for (const DemoGalaxy::Planet& p : m_Galaxy.Planets()) {
+      if (p.state != DemoGalaxy::Own) continue;
+      std::lock_guard<std::mutex> lock(m_Lock);
+      const Bytes q = m_Galaxy.QueueMessage(p, m_Queues[p.id]);
+      queues.insert(queues.end(), q.begin(), q.end());
+    }
+    blocks.push_back(queues);
+  } else {
+    blocks.push_back(DemoGalaxy::ModelTimer(m_ModelTime));
+  }
+  if (!SendBlocks(blocks)) return log("connection lost while sending the galaxy"), false;
+  size_t bytes = 0;
+  for (const Bytes& b : blocks) bytes += b.size();
+  log("sent " + std::to_string(blocks.size()) + " blocks, " + std::to_string(bytes) + " bytes" +
+      (full ? " (the whole galaxy)" : " (resume)"));
+
+  int64_t nextTick = NowMs() + m_Options.tickMs;
+  while (!m_Stop && !m_Cut) {
+    const int64_t now = NowMs();
+    if (now >= nextTick) {
+      nextTick += m_Options.tickMs;
+      if (nextTick < now) nextTick = now + m_Options.tickMs;
+      ++m_ModelTime;
+      Bytes block = DemoGalaxy::ModelTimer(m_ModelTime);
+      if (m_Options.moveEvery != 0 && m_ModelTime % m_Options.moveEvery == 0) {
+        const Bytes move = m_Galaxy.MoveForeignFleet(m_Step++);
+        block.insert(block.end(), move.begin(), move.end());
+      }
+      if (!m_Server.SendBlock(block, 0)) return log("connection ended"), true;
+    }
+    if (m_Server.Silent(kPollMs)) continue;
+    Bytes block;
+    if (!m_Server.ReadBlock(block, nullptr, kWaitMs)) return log("connection ended"), true;
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_Received.push_back(block);
+    }
+    std::string what = Describe(block);
+    const Bytes reply = Answer(block, what);
+    log(what);
+    if (!reply.empty() && !m_Server.SendBlock(reply, 0)) return log("connection ended"), true;
+  }
+  log(m_Cut ? "connection cut by the server" : "server stopping");
+  return true;
+}
+
+Bytes DemoServer::ResearchFullInfo() const {
+  Message m;
+  m.U8(8).U8(4).U8(m_ResearchBudget).U8(m_ResearchField);
+  for (int f = 0; f < 6; ++f)
+    m.I16(m_Galaxy.ResearchLevels()[f]).F64(120.0 * (f + 1)).U8(m_LevelsToGo[f]).U8(m_Next[f]);
+  return m.Take();
+}
+
+Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
+  Game::TByteReader in(block);
+  const uint8_t kind = in.Get<uint8_t>();
+  if (kind == 1) {
+    const uint8_t code = in.Get<uint8_t>();
+    if (code == 12) {  // new marker: the server confirms it under the client's number
+      const uint32_t id = in.Get<uint32_t>();
+      const int32_t x = in.Get<int32_t>(), y = in.Get<int32_t>();
+      if (!in.Ok()) return {};
+      what = "new marker " + std::to_string(id) + " confirmed";
+      return Message().U8(5).U32(m_Galaxy.KeyWordAt(9, DemoGalaxy::SelfNumber, x, y)).U32(id).U8(1).Position(x, y)
+          .U8(0).Bytes(Bytes(in.Rest().begin(), in.Rest().end())).Take();
+    }
+    if (code == 13) {  // delete marker
+      const uint32_t word = in.Get<uint32_t>(), id = in.Get<uint32_t>();
+      if (!in.Ok()) return {};
+      what = "marker " + std::to_string(id) + " deleted";
+      return Message().U8(5).U32(word).U32(id).U8(4).Take();
+    }
+    if (code == 1) what = "view region";
+    if (code == 6) {
+      std::string language;
+      for (uint8_t c : in.Rest())
+        if (c != 0) language += static_cast<char>(c);
+        else break;
+      what = "language " + language;
+      return Message().U8(6).U8(5).U8(DemoGalaxy::SelfNumber).Text(language).Take();
+    }
+    return {};
+  }
+  if (kind == 2) {  // research choices: the server answers with the whole research
+    const uint8_t code = in.Get<uint8_t>(), a = in.Get<uint8_t>(), b = in.Get<uint8_t>();
+    if (code == 1 && in.Position() >= 3) m_ResearchBudget = a;
+    if (code == 2 && a < 6) m_ResearchField = a;
+    if (code == 3 && a < 6 && b < 8) m_Next[a] = b;
+    if (code == 4 && a < 6) m_LevelsToGo[a] = b;
+    what = "research change " + std::to_string(code);
+    return ResearchFullInfo();
+  }
+  if (kind == 3) {  // designs
+    const uint8_t code = in.Get<uint8_t>();
+    if (code == 1 || code == 2) {
+      uint8_t number = 0, category = 0, hull = 0;
+      if (code == 1) {
+        category = in.Get<uint8_t>();
+        hull = in.Get<uint8_t>();
+        number = m_NextDesign++;
+      } else {
+        number = in.Get<uint8_t>();
+        for (const DemoGalaxy::Design& d : m_Galaxy.Designs())
+          if (d.player == DemoGalaxy::SelfNumber && d.number == number) {
+            category = d.ship ? 0 : 12;
+            hull = d.hull;
+          }
+      }
+      std::string name;
+      for (uint8_t c = in.Get<uint8_t>(); in.Ok() && c != 0; c = in.Get<uint8_t>()) name += static_cast<char>(c);
+      const uint8_t alias = in.Get<uint8_t>(), m = in.Get<uint8_t>();
+      const uint8_t slots = DemoGalaxy::HullSlotCount(category, hull);
+      std::vector<uint8_t> entries(3u * slots, 0);
+      for (uint8_t s = 0; s < slots; ++s) entries[3u * s + 1] = 255;
+      for (uint8_t k = 0; k < m; ++k) {
+        const uint8_t slot = in.Get<uint8_t>(), c = in.Get<uint8_t>(), i = in.Get<uint8_t>(), n = in.Get<uint8_t>();
+        if (slot < slots) {
+          entries[3u * slot] = c;
+          entries[3u * slot + 1] = i;
+          entries[3u * slot + 2] = n;
+        }
+      }
+      if (!in.Ok() || number >= 100) return {};
+      what = "design " + std::to_string(number) + " \"" + name + "\" stored";
+      Message r;
+      r.U8(7).U8(1).U8(1).U8(number).U8(DemoGalaxy::SelfNumber).Text(name).U8(0)
+          .U8(static_cast<uint8_t>(hull << 1 | (category == 0 ? 1 : 0)));
+      r.U8(alias).U8(255).U8(255).U32(0).U32(0).U32(0).U8(slots).Bytes(entries);
+      r.U8(0).U8(0).U8(1).U8(2).U8(3);
+      for (uint8_t c = 0; c < 13; ++c) r.U8(c);
+      return r.Take();
+    }
+    const uint8_t number = in.Get<uint8_t>(), value = in.Get<uint8_t>();
+    if (!in.Ok()) return {};
+    if (code == 3) {
+      what = "design " + std::to_string(number) + " dropped";
+      return Message().U8(7).U8(3).U8(number).U8(DemoGalaxy::SelfNumber).Take();
+    }
+    if (code == 4) return Message().U8(7).U8(5).U8(number).U8(value).Take();
+    if (code == 5) return Message().U8(7).U8(6).U8(number).U8(value).Take();
+    return {};
+  }
+  if (kind == 4) {  // object commands: the key, then the object's own sub-code
+    const uint32_t word = in.Get<uint32_t>(), id = in.Get<uint32_t>();
+    if (!in.Ok()) return {};
+    const uint8_t type = word & 0x0F;
+    if (type == 2) return AnswerPlanetCommand(id, in, what);
+    const uint8_t code = in.Get<uint8_t>();
+    if (type == 9 && code == 27) {  // marker edit: confirmed as it now stands
+      const int32_t x = in.Get<int32_t>(), y = in.Get<int32_t>();
+      if (!in.Ok()) return {};
+      what = "marker " + std::to_string(id) + " edited";
+      return Message().U8(5).U32(m_Galaxy.KeyWordAt(9, DemoGalaxy::SelfNumber, x, y)).U32(id).U8(1).Position(x, y)
+          .U8(0).Bytes(Bytes(in.Rest().begin(), in.Rest().end())).Take();
+    }
+    what = "object command " + std::to_string(code) + " for object " + std::to_string(id) + " of type " +
+           std::to_string(type);
+    return {};
+  }
+  return {};
+}
+
+Bytes DemoServer::AnswerPlanetCommand(uint32_t planet, Game::TByteReader& in, std::string& what) {
+  const DemoGalaxy::Planet* p = nullptr;
+  for (const DemoGalaxy::Planet& candidate : m_Galaxy.Planets())
+    if (candidate.id == planet && candidate.state == DemoGalaxy::Own) p = &candidate;
+  if (p == nullptr) return {};
+  std::lock_guard<std::mutex> lock(m_Lock);
+  std::vector<DemoGalaxy::QueueItem>& queue = m_Queues[planet];
+  auto find = [&](uint8_t id) {
+    return std::find_if(queue.begin(), queue.end(), [id](const DemoGalaxy::QueueItem& item) { return item.id == id; });
+  };
+  uint8_t nextId = 1;
+  for (const auto& item : queue) nextId = std::max<uint8_t>(nextId, static_cast<uint8_t>(item.id + 1));
+  const uint16_t count = in.Get<uint16_t>();
+  for (uint16_t k = 0; k < count && in.Ok(); ++k) {
+    const uint8_t op = in.Get<uint8_t>();
+    switch (op) {
+      case 1: in.Skip(1); break;
+      case 2: queue.clear(); break;
+      case 3: {
+        const uint16_t code = in.Get<uint16_t>();
+        const int16_t n = in.Get<int16_t>();
+        const uint8_t anchor = in.Get<uint8_t>();
+        // Category-18 entries 10, 13 and 14 carry a parameter.
+        if ((code & 0x02) == 0 && (code >> 3 & 0x3F) == 18) {
+          const uint8_t index = static_cast<uint8_t>(code >> 9);
+          if (index == 10) in.Skip(1);
+          if (index == 13 || index == 14) in.Skip(4);
+        }
+        auto at = anchor == 255 ? queue.begin() : find(anchor);
+        if (at != queue.end() && anchor != 255) ++at;
+        queue.insert(at, {nextId++, code, n, n});
+        break;
+      }
+      case 4: {
+        const uint8_t id = in.Get<uint8_t>();
+        const int16_t change = in.Get<int16_t>();
+        auto it = find(id);
+        if (it != queue.end()) {
+          it->remaining = static_cast<int16_t>(std::max(0, it->remaining + change));
+          it->total = static_cast<int16_t>(std::max(0, it->total + change));
+          if (it->remaining == 0) queue.erase(it);
+        }
+        break;
+      }
+      case 5: {
+        auto it = find(in.Get<uint8_t>());
+        if (it != queue.end()) queue.erase(it);
+        break;
+      }
+      case 6: {
+        auto it = find(in.Get<uint8_t>());
+        if (it != queue.end() && it != queue.begin()) std::iter_swap(it, it - 1);
+        break;
+      }
+      case 8: {
+        auto it = find(in.Get<uint8_t>());
+        if (it != queue.end()) std::rotate(queue.begin(), it, it + 1);
+        break;
+      }
+      case 10: case 11: in.Skip(8); break;
+      case 12: in.Skip(1); break;
+      case 13: in.Skip(2); break;
+      default: in.Fail(); break;
+    }
+  }
+  if (!in.Ok()) {
+    what = "planet command for planet " + std::to_string(planet) + " did not read";
+    return {};
+  }
+  what = "queue of planet " + std::to_string(planet) + " now " + std::to_string(queue.size()) + " items";
+  return m_Galaxy.QueueMessage(*p, queue);
+}
+
+}  // namespace TestSupport
