@@ -9,6 +9,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
@@ -161,6 +162,20 @@ bool TGServer::IsLoggedIn() const {
   return m_pClient->IsLoggedIn() && RequestState() == TCursor::rsDone;
 }
 
+namespace {
+
+// Builds the game from the star-map file already on disk, keeping the model
+// time and the synchronisation target the login gave.
+void BuildFromKnownStarMap() {
+  const uint32_t modelTime = ServerParams.ModelTime;
+  const uint32_t target = SyncTargetTime;
+  Universe->LoadStarMap(false);
+  ServerParams.ModelTime = modelTime;
+  SyncTargetTime = target;
+}
+
+}  // namespace
+
 bool PollLogin(TGServer* session) {
   if (session == nullptr || session->Client() == nullptr) return true;
   TCursor* request = session->Request();
@@ -211,6 +226,9 @@ bool PollLogin(TGServer* session) {
   }
   session->PlayerNumber = number;
   session->Budget = budget;
+  SelfNumber = number;
+  LastBudget = budget;
+  if (SelfPlayer != nullptr) SelfPlayer->Budget = budget;
   if (SelfPlayerHook != nullptr) SelfPlayerHook(number, budget);
 
   if (request->Kind == TCursor::rkRegister) {
@@ -232,6 +250,7 @@ bool PollLogin(TGServer* session) {
         entry->SetNeedRepair(0);
         NotifyMainForm(0, 2, 0);
       }
+      if (Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
     }
     if (Servers != nullptr) Servers->SetCurrent(session->ServerName.c_str());
     session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
@@ -258,6 +277,7 @@ bool PollLogin(TGServer* session) {
     session->m_Online = 1;
     session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
     NotifyMainForm(0, 1, 0);
+    if (!(UniverseState & usLoaded) && Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
   }
   return true;
 }

@@ -37,6 +37,7 @@
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/session/localfiles.h"  // ClearServerFiles, for the start-up's repair dialog
 
 namespace Platform {
 class TIniFile;
@@ -185,19 +186,5 @@ class TServers {
 
 // The server list of the running program; null outside its lifetime.
 extern TServers* Servers;
-
-// Set when the repair after a crash deleted the outgoing-command cache: the next
-// game load then starts with an empty outgoing queue and skips the one saved in
-// the local database.
-extern bool SkipSavedSendQueue;
-
-// Acts on the game folder of the current entry of "DATA/SERVERS.INI" (Head/Current,
-// section "Server%d", key GamePath). Does nothing for flags 0, without that file,
-// without a game folder, or for a game folder that is not a folder directly in
-// DATA. Missing files are skipped and failed deletes ignored;
-// when a file was changed the entry is marked NeedRepair = 1. The database is
-// deleted for a restore only when its backup copy exists, so a restore never
-// leaves the entry without a database.
-void ClearServerFiles(uint16_t flags);
 
 }  // namespace Game

@@ -3,30 +3,49 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <string>
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/playermessages.h"
+#include "client/model/players/players.h"
+#include "client/model/players/playerseams.h"
+#include "client/model/players/technology.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/playerslink.h"
+#include "client/model/world/worldclasses.h"
 #include "client/session/gamefolder.h"
 #include "client/session/gserver.h"
+#include "client/session/modelparts.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
+#include "client/session/sessionhost.h"
 
 namespace Game {
 
 TUniverse* Universe = nullptr;
+uint8_t ViewRequestDelay = 0;
+TViewMark ViewBookmarks[kViewMarkCount];
+uint32_t QueuedCommandsThreshold = 0;
+uint16_t FileVersion = 0;
+uint8_t ServerTimerByte = 24;
 uint8_t ServerNetVersion = 0;
 
 namespace {
-
-constexpr uint32_t kStarMapMagic = 0x414E564F;  // "OVNA"
 
 // The language code: the first three characters of the language folder's name.
 void SetLanguage(RaceRecord& record) {
@@ -35,6 +54,28 @@ void SetLanguage(RaceRecord& record) {
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::memset(record.Language, 0, sizeof record.Language);
   std::memcpy(record.Language, name.data(), std::min<size_t>(name.size(), 3));
+}
+
+// The session as the model's command senders see it.
+class TSessionSink : public TCommandSink {
+ public:
+  bool CanSendCommands() override { return TUniverse::CanSendCommands(); }
+  void QueueSendBlock(TNetOStream& stream) override {
+    if (Universe != nullptr) Universe->QueueSendBlock(stream);
+  }
+};
+TSessionSink g_Sink;
+
+// One step of closing the model: an exception is shown and the closing goes on.
+template <typename Step>
+void Guarded(Step step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    LogMessage("%s", e.what());
+  } catch (...) {
+    LogMessage("Unknown exception while closing the game");
+  }
 }
 
 }  // namespace
@@ -52,15 +93,37 @@ TString StarMapFilePath(uint32_t generation) {
   return (DataFolderPath() + name).c_str();
 }
 
+TString VersionedPath(const char* path, uint16_t version) {
+  char text[64];
+  std::snprintf(text, sizeof text, " (%u.%02u.%02u.%02u)", VersionA(version), VersionB(version), VersionC(version),
+                VersionD(version));
+  return (std::string(path) + text).c_str();
+}
+
 void TUniverse::CommonStart(TIServer* server) {
   m_LastRoll = LocalTimeNow();
+  SessionHost().ClearSynchronising();
+  // A closing sequence of an earlier session must not stop this one's saves.
+  SessionHost().ResetCollapse();
   Universe = this;
   UniverseState = 0;
   m_pServer = server;
-  RestoredBlocksSent = false;
+  SessionHost().SetDisplayedClock(0, 0);
+  QueuedCommandsThreshold = PCSSize;
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    RestoredBlockCount = 0;
+    RestoredBlocksSent = false;
+  }
   const TServerInfo info = server->Info();
   ServerNetVersion = info.NetVersion;
   ServerMainVersion = info.MainVersion;
+  for (TViewMark& mark : ViewBookmarks) mark = TViewMark{};
+  // The advertisement values and a "$CLP$" closing of an earlier session go.
+  ResetPlayerSessionState();
+  PlayersSession.GameRace = &Registration;
+  SetCommandSink(&g_Sink);
+  SessionHost().SessionOpened();
 }
 
 uint32_t TUniverse::CheckStarMapFile() {
@@ -72,10 +135,11 @@ uint32_t TUniverse::CheckStarMapFile() {
   if (!file.Read(head, sizeof head)) return 0;
   file.Close();
   TByteReader in(head, sizeof head);
-  const uint32_t magic = in.Get<uint32_t>();
+  uint8_t magic[4];
+  in.Bytes(magic, 4);
   in.Skip(2);
   const uint32_t id = in.Get<uint32_t>();
-  if (magic == kStarMapMagic && id == generation) return id;
+  if (std::memcmp(magic, kFileMagic, 4) == 0 && id == generation) return id;
   TFile::Remove(path.c_str());
   return 0;
 }
@@ -89,12 +153,14 @@ TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
   SetLanguage(Registration);
   Registration.StarMapId = CheckStarMapFile();
   delete GServer;
+  SessionHost().ResetMainView(0, false);
+  InterfaceFlags &= ~1u;
+  SessionHost().ViewFlagsChanged();
   new TGServer(TCursor::rkRegister);
   if (GServer != nullptr && GServer->Client() == nullptr) delete GServer;
 }
 
 TUniverse::TUniverse(TIServer* server, bool connect) {
-  (void)connect;  // the database load keeps its reports quiet when a connection follows
   CommonStart(server);
   GamePath = server->GamePath;
   Registration.Clear();
@@ -102,18 +168,75 @@ TUniverse::TUniverse(TIServer* server, bool connect) {
   if (!LoadRaceFile(std::string(GamePath.c_str()) + "/PLAYER.INI", Registration)) return;
   Registration.ClientVersion = DatabaseVersion;
   Registration.StarMapId = starMap;
-  // The local database is not read yet: the game starts with an empty send queue.
-  m_Outgoing.Init(GameFilePath(kSendCacheFile).c_str());
+  if (starMap != 0 && LoadDatabase(connect)) {
+    SessionHost().ResetMainView(1, false);
+    UniverseState |= usDatabaseClean;
+  } else {
+    m_Outgoing.Init(GameFilePath(kSendCacheFile).c_str());
+  }
 }
 
 TUniverse::~TUniverse() {
+  SessionHost().SessionClosed();
+  UniverseState |= usClosing;
   delete GServer;
+  const bool wasDirty = (UniverseState & usDatabaseClean) == 0;
+  SaveDatabase();
+  if (wasDirty) WriteRepairFile();
+  SessionHost().ResetMainView(0, false);
+  CloseModel();
+  PlanetNames.clear();
   UniverseState = 0;
+  ViewRequestDelay = 0;
   ServerParams.StarMapId = 0;
+  ResetWorldView();
+  SessionHost().ResetCollapse();
+  ResetPlayerSessionState();
+  if (PlayersSession.GameRace == &Registration) PlayersSession.GameRace = nullptr;
+  if (CommandSink() == &g_Sink) SetCommandSink(nullptr);
   if (Universe == this) Universe = nullptr;
 }
 
+void TUniverse::CreateModel() {
+  static const bool installed = (InstallWorldClasses(), true);
+  (void)installed;
+  CloseModel();
+  InstallPlayersLink();
+  new TPlayers();
+  new TObjects();
+  if (ModelParts.CreateResearch != nullptr) ModelParts.CreateResearch();
+  new TTechnology();
+  new TDeletedObjects();
+  if (ModelParts.CreateMail != nullptr) ModelParts.CreateMail();
+}
+
+void TUniverse::CloseModel() {
+  Guarded([] { SessionHost().FreeCommandPanels(); });
+  Guarded([] { SessionHost().CloseTableModels(); });
+  Guarded([] { SessionHost().CancelMarkerEdit(); });
+  Guarded([] {
+    // A point of open space in focus belongs to nobody else.
+    if (MapFocus != nullptr && MapFocus->Type() == otDeepSpace) {
+      TObject* point = MapFocus;
+      MapFocus = nullptr;
+      delete point;
+    }
+  });
+  Guarded([] { delete Players; });
+  Guarded([] { delete ObjectDatabase; });
+  Guarded([] {
+    if (ModelParts.DeleteResearch != nullptr) ModelParts.DeleteResearch();
+  });
+  Guarded([] { delete Technology; });
+  Guarded([] { delete DeletedObjects; });
+  Guarded([] {
+    if (ModelParts.DeleteMail != nullptr) ModelParts.DeleteMail();
+  });
+  Guarded([] { RemovePlayersLink(); });
+}
+
 bool TUniverse::Connect() {
+  SessionHost().ClearSynchronising();
   delete GServer;
   Registration.CacheMarker = 0;
   new TGServer(TCursor::rkLogin);
@@ -125,6 +248,7 @@ bool TUniverse::Connect() {
 }
 
 bool TUniverse::ConnectWithCache() {
+  SessionHost().ClearSynchronising();
   delete GServer;
   Registration.CacheMarker = 'U';
   m_Received.Init(GameFilePath(kReceiveCacheFile).c_str());
@@ -134,15 +258,6 @@ bool TUniverse::ConnectWithCache() {
     return false;
   }
   return true;
-}
-
-void TUniverse::ProcessUniverse() {
-  if (GServer == nullptr) return;
-  if (!PollLogin(GServer)) return;
-  if (GServer != nullptr && RestoredBlocksSent) {
-    RestoredBlocksSent = false;
-    LogMessage("%s", lblCommonF[16].c_str());
-  }
 }
 
 }  // namespace Game

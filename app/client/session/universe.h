@@ -1,11 +1,11 @@
 // The game session: the player's game on one server. It owns the received
-// queue and the send queue of that game, the registration record and the
-// traffic counters, and the login session while one exists. At most one exists;
-// Universe reaches it.
-//
-// Built so far: creating a session for registration or for a saved game,
-// connecting (with or without the received cache), finishing the login in the
-// update step, and closing. Loading and saving the game itself come later.
+// queue and the send queue of that game, the registration record, the visible
+// map rectangle told to the server and the traffic counters, the login session
+// while one exists, and between CreateModel and CloseModel the model
+// singletons. At most one exists; Universe reaches it. Its work is split over
+// units of its own: dispatch.cpp (the update step and the server messages),
+// database.cpp (the local database), starmap.cpp (the star-map file),
+// repair.cpp (the repair file and the repair messages).
 //
 // The registration record (RaceRecord, 133 bytes) as the session fills it:
 //   0 u16 DatabaseVersion, 2 u32 star-map id (0: no usable star-map file),
@@ -15,42 +15,107 @@
 // u32 id.
 #pragma once
 #include <cstdint>
+#include <vector>
 
+#include "client/foundation/base/bytes.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/model/players/playermessages.h"  // AdvertImage, AdvertLink, AdvertRefresh
+#include "client/model/world/planets/planetnames.h"  // PlanetNames
 
 namespace Game {
 
 class TIServer;
+class TNetOStream;
 
-// The client's version word: A 1, B 1, C 1, D 9.
+// The client's version word: A 1, B 1, C 1, D 9 (bits 0-2, 3-6, 7-10, 11-15).
 constexpr uint16_t DatabaseVersion = 0x4889;
+inline uint32_t VersionA(uint16_t v) { return v & 7u; }
+inline uint32_t VersionB(uint16_t v) { return (v >> 3) & 15u; }
+inline uint32_t VersionC(uint16_t v) { return (v >> 7) & 15u; }
+// The fourth part is VersionD in serverparams.h.
+
+// The magic at the start (and end) of the local database and the star-map file.
+constexpr char kFileMagic[4] = {'O', 'V', 'N', 'A'};
+
+// State bit of UniverseState (sessionstate.h) kept by the session alone: a
+// failed server message has been reported since the state word was last reset.
+constexpr uint16_t usMessageReported = 32;
+
+// A stored view of the star map, 20 bytes in the local database and the repair
+// file: i32 zoom index (-1 = empty), then left, top, right, bottom (i32 each).
+struct TViewMark {
+  int32_t ZoomIndex = -1;
+  TRect View = {0, 0, 0, 0};
+};
+constexpr int kViewMarkCount = 6;
 
 class TUniverse {
  public:
   // Registers a new race at the entry's server: starts a login session of kind 2.
   TUniverse(TIServer* server, const RaceRecord& registration);
-  // Opens the entry's saved game; connect tells that a connection follows.
+  // Opens the entry's saved game; connect tells that a connection follows, so
+  // that load failures stay silent.
   TUniverse(TIServer* server, bool connect);
   ~TUniverse();
   TUniverse(const TUniverse&) = delete;
   TUniverse& operator=(const TUniverse&) = delete;
+
+  // The model singletons: players, objects, research, catalogue, deleted
+  // objects, mail store, each published in its global pointer.
+  void CreateModel();
+  void CloseModel();
 
   // Starts a login; false when no network client can be made.
   bool Connect();
   // The same, asking the server to rebuild the client's data: the received
   // cache starts empty.
   bool ConnectWithCache();
-  // The update step; so far it finishes the login.
+
+  // The update step (dispatch.cpp).
   void ProcessUniverse();
+  // Reads one message from the received stream and applies it; false when it
+  // could not be read or applied.
+  bool DispatchServerMessage();
+  // Reports a failed message, at most once until the state word is reset.
+  void ReportBadMessage();
+  void RefreshScanner();
+  void SetViewRect(const TRect& rect);
+  const TRect& ViewRect() const { return m_View; }
+  // True when commands may be sent now.
+  static bool CanSendCommands();
+  // Moves the stream's bytes into the send queue; an empty stream queues nothing.
+  void QueueSendBlock(TNetOStream& stream);
+  void RollDailyStatistics();
+  void ApplyLanguageChange();
+
+  // The local database (database.cpp).
+  bool SaveDatabase();
+  bool LoadDatabase(bool connect);
+  bool LoadPlanetNames();
+
+  // The star-map file (starmap.cpp). The message handler reads after the check byte.
+  bool OnNewStarMap(TByteReader& in);
+  bool LoadStarMap(bool repair);
+
+  // Repair (repair.cpp).
+  bool WriteRepairFile();
+  void OnBegRepair();
+  void OnEndRepair();
 
   TIServer* Server() const { return m_pServer; }
   TNetIStream& Received() { return m_Received; }
   TNetSendBlocks& Outgoing() { return m_Outgoing; }
+  // Current, last-day and average traffic counters (15 each).
   uint32_t* TrafficCounters() { return m_Traffic; }
+  uint32_t* LastDayTraffic() { return m_LastDayTraffic; }
+  uint32_t* AverageTraffic() { return m_AverageTraffic; }
+  uint32_t LastAging() const { return m_LastAging; }
+  uint32_t LastRoll() const { return m_LastRoll; }
+  void SetLastRoll(uint32_t time) { m_LastRoll = time; }
 
   RaceRecord Registration;
 
@@ -59,6 +124,15 @@ class TUniverse {
   // The id of the entry's star-map file when it is valid; a file of another
   // game is deleted.
   uint32_t CheckStarMapFile();
+  bool ModelTimer(TByteReader& in);
+  // Writes the whole database to the open file; false at the first failure.
+  bool WriteDatabase(class TFile& file);
+  bool ReadDatabase(const std::vector<uint8_t>& body, class TFile& file, int64_t bodyStart, bool& failed);
+  // The load failure of steps 3 to 9: reports (unless connecting), marks the
+  // entry for repair, and deletes the file when asked.
+  void RejectDatabase(const TString& text, bool connect, bool deleteFile);
+  // Builds the model from the star-map file's body (items 4 and 5).
+  bool BuildFromStarMap(TByteReader& in);
 
   TIServer* m_pServer = nullptr;
   TNetIStream m_Received;
@@ -74,6 +148,12 @@ class TUniverse {
 // The game session; null while there is none.
 extern TUniverse* Universe;
 
+// Session globals, valid while a session exists.
+extern uint8_t ViewRequestDelay;                 // seconds until a view request may go
+extern TViewMark ViewBookmarks[kViewMarkCount];  // for the whole run; start empty
+extern uint32_t QueuedCommandsThreshold;         // PCSSize when the session began
+extern uint16_t FileVersion;                     // of the database or star-map file last read
+extern uint8_t ServerTimerByte;                  // the model timer's byte 8 (default 24)
 // Copies of the entry's versions, taken when the session is created (the main
 // version lives with the session state: the model's formulas read it).
 extern uint8_t ServerNetVersion;
@@ -83,5 +163,8 @@ TString ServerDataFolder(uint32_t generation);
 
 // The star-map file of a generation: RootPath + "/DATA/%X.XY".
 TString StarMapFilePath(uint32_t generation);
+
+// "%s (%d.%02d.%02d.%02d)": a path followed by a version word's four parts.
+TString VersionedPath(const char* path, uint16_t version);
 
 }  // namespace Game

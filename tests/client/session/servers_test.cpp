@@ -23,7 +23,7 @@ class ClearServerFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Game::RootPath = root.Path().c_str();
-    Game::SkipSavedSendQueue = false;
+    Game::DiscardSavedQueue = false;
     game = root.File("DATA/1A2B");
     fs::create_directories(game);
   }
@@ -86,7 +86,7 @@ TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
     fs::create_directories(game);
     WriteList(game);
     Put(c.before);
-    Game::SkipSavedSendQueue = false;
+    Game::DiscardSavedQueue = false;
 
     ClearServerFiles(c.flags);
 
@@ -96,7 +96,7 @@ TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
     }
     EXPECT_EQ(Entry("GamePath"), c.gamePathKept ? game : "");
     EXPECT_EQ(Entry("NeedRepair"), c.needRepair ? "1" : "<none>");
-    EXPECT_EQ(Game::SkipSavedSendQueue, (c.flags & 4) != 0 && std::string(c.before).find("CACHE.OUT") != std::string::npos);
+    EXPECT_EQ(Game::DiscardSavedQueue, (c.flags & 4) != 0 && std::string(c.before).find("CACHE.OUT") != std::string::npos);
     // The other entry is never touched.
     Platform::TIniFile list(root.File("DATA/SERVERS.INI"));
     EXPECT_EQ(list.ReadString("Server0", "NeedRepair", "<none>"), "<none>");

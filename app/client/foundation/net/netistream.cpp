@@ -221,6 +221,32 @@ bool TNetIStream::Read(void* destination, uint32_t n) {
   return true;
 }
 
+TByteSpan TNetIStream::HeadView() {
+  TCriticalSection::TLock lock(StreamLock);
+  if (!m_pHead || m_Offset >= m_pHead->m_Size) return {};
+  return {m_pHead->m_pData + m_Offset, m_pHead->m_Size - m_Offset};
+}
+
+bool TNetIStream::Skip(uint32_t n) {
+  TCriticalSection::TLock lock(StreamLock);
+  if (!m_pHead || n == 0) return false;
+  const uint64_t end = static_cast<uint64_t>(m_Offset) + n;
+  if (end > m_pHead->m_Size) {
+    LogMessage("Error TNetIStream::Read() bad read offset");
+    return false;
+  }
+  if (end < m_pHead->m_Size) {
+    m_Offset += n;
+    return true;
+  }
+  TBlock* head = m_pHead;
+  m_Offset = 0;
+  m_pHead = head->m_pNext;
+  if (!m_pHead) m_pTail = nullptr;
+  delete head;
+  return true;
+}
+
 bool TNetIStream::ReadString(TString& text) {
   TCriticalSection::TLock lock(StreamLock);
   char buffer[kStringBufferSize];

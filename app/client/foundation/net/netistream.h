@@ -27,6 +27,12 @@
 
 namespace Game {
 
+// A view of bytes owned elsewhere.
+struct TByteSpan {
+  const uint8_t* Data = nullptr;
+  uint32_t Size = 0;
+};
+
 class TNetIStream {
  public:
   // One block of the queue; it owns its data.
@@ -68,6 +74,13 @@ class TNetIStream {
   bool Read(void* destination, uint32_t n);
   // Reads a NUL-terminated text of at most 511 characters.
   bool ReadString(TString& text);
+  // The unread bytes of the head block, without consuming them (empty when the
+  // stream is empty). Only the consuming thread may use the view, and only
+  // until it next consumes: the network thread appends behind the head and
+  // never moves or frees it.
+  TByteSpan HeadView();
+  // Consumes n bytes of the head block as Read does, without copying them.
+  bool Skip(uint32_t n);
 
   // State, for the owner's diagnostics and the tests.
   uint32_t Count();

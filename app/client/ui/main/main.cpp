@@ -1,5 +1,7 @@
 #include "client/ui/main/main.h"
 
+#include "client/ui/main/universelink.h"
+
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -231,6 +233,7 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   HostedObjectSheet = nullptr;
   SetNotifyDelivery(SendToMain, PostToMain);
   SetWorldHost(&m_WorldHost);
+  InstallSessionLink(&GameSession, nullptr);
   FormCreate();
 }
 
@@ -242,6 +245,7 @@ TFMain::~TFMain() {
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
   if (FMain == this) {
+    InstallSessionLink(nullptr, nullptr);
     SetNotifyDelivery(nullptr, nullptr);
     FMain = nullptr;
   }

@@ -1,0 +1,343 @@
+// The local database of the game session: save, load, and the planet names.
+#include "client/session/database.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/base/report.h"
+#include "client/foundation/base/tfile.h"
+#include "client/foundation/base/thread.h"
+#include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/netclient.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/players/technology.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/session/localfiles.h"
+#include "client/session/modelparts.h"
+#include "client/session/servers.h"
+#include "client/session/sessionhost.h"
+#include "client/session/universe.h"
+
+namespace Game {
+
+bool (*DatabaseSaveStop)(int point) = nullptr;
+
+namespace {
+
+constexpr uint32_t kTrafficBytes = 15 * 4;
+// The largest sector grid a game may have: 256 x 256 sectors. An object key
+// could name more (its sector index has 20 bits), but each sector costs the
+// model about 2.5 KB before it holds anything, so a file claiming a million
+// sectors would take gigabytes before a byte of it is checked.
+constexpr uint32_t kMaxSectors = 1u << 16;
+// The largest planet-name table made for a count the file does not fill.
+constexpr uint32_t kMaxPlanetNames = 1u << 20;
+
+bool StopAt(int point) { return DatabaseSaveStop != nullptr && DatabaseSaveStop(point); }
+
+// Pushes a closed file's bytes to the disk.
+void SyncFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void SyncFolder(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+void WriteTraffic(TByteWriter& out, const uint32_t* counters) {
+  for (int i = 0; i < 15; ++i) out.U32(counters[i]);
+}
+
+void ReadTraffic(TByteReader& in, uint32_t* counters) {
+  for (int i = 0; i < 15; ++i) in.U32(counters[i]);
+}
+
+void ClearSelection() {
+  MapFocus = nullptr;
+  PreviousSelectedObject = nullptr;
+  SelectedObject = nullptr;
+}
+
+}  // namespace
+
+bool ServerParamsFitTheModel() {
+  return ServerParams.SectorCount <= kMaxSectors && UniverseUnits > 0 && SectorsPerSide > 0 && SectorSize > 0;
+}
+
+bool TUniverse::WriteDatabase(TFile& file) {
+  if (!file.Write(kFileMagic, 4) || !file.WriteU16(DatabaseVersion) || !SaveServerParams(file)) return false;
+  TByteWriter out(1 << 16);
+  if (Technology == nullptr || !Technology->Save(out)) return false;
+  if (ModelParts.SavePlayers != nullptr && !ModelParts.SavePlayers(out)) return false;
+  if (ModelParts.SaveResearch != nullptr && !ModelParts.SaveResearch(out)) return false;
+  if (!ObjectDatabase->Save(out)) return false;
+  out.Bytes(AdvertImage.c_str(), std::strlen(AdvertImage.c_str())).U8(0);
+  out.Bytes(AdvertLink.c_str(), std::strlen(AdvertLink.c_str())).U8(0);
+  out.U32(AdvertRefresh).U32(m_LastRoll);
+  WriteTraffic(out, m_Traffic);
+  WriteTraffic(out, m_LastDayTraffic);
+  WriteTraffic(out, m_AverageTraffic);
+  if (!file.Write(out.Data(), static_cast<uint32_t>(out.Size()))) return false;
+  // Item 15 first holds its own offset; it is patched once the queue is written.
+  const int64_t at = file.Tell();
+  if (at < 0 || !file.WriteU32(static_cast<uint32_t>(at))) return false;
+  if (!m_Outgoing.Save(file)) return false;
+  const int64_t end = file.Tell();
+  if (end < 0 || !file.Seek(at, SEEK_SET) || !file.WriteU32(static_cast<uint32_t>(end)) || !file.Seek(end, SEEK_SET))
+    return false;
+  TByteWriter tail;
+  tail.U32(m_LastAging);
+  for (const TViewMark& mark : ViewBookmarks)
+    tail.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
+  tail.Bytes(kFileMagic, 4);
+  return file.Write(tail.Data(), static_cast<uint32_t>(tail.Size())) && file.Flush();
+}
+
+bool TUniverse::SaveDatabase() {
+  if (SessionHost().CollapseStep() >= 2) return true;
+  if (SessionHost().SmoothMoveRunning()) return true;
+  if (UniverseState & usLoaded) SaveInterfaceSettings(GamePath.c_str(), SessionHost().CollapseStep());
+  if (UniverseState & usDatabaseClean) return true;
+  if (ObjectDatabase == nullptr) return false;
+  TSessionWaitCursor wait;
+  TCriticalSection::TLock lock(ClientLock);
+
+  const std::string folder = GamePath.c_str();
+  const std::string fresh = folder + "/" + kDatabaseNewFile;
+  const std::string current = folder + "/" + kDatabaseFile;
+  const std::string backup = folder + "/" + kDatabaseBackupFile;
+  {
+    TFile file;
+    if (!file.Open(fresh.c_str(), fmCreate | fmBinary)) {
+      LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", fresh.c_str()).c_str());
+      return false;
+    }
+    if (!WriteDatabase(file)) {
+      m_Outgoing.CommitBMarker(false);
+      return false;
+    }
+  }
+  SyncFile(fresh);
+  if (StopAt(dsNewWritten)) return false;
+
+  // The current file stays in place until the new one replaces it in one step.
+  std::error_code ignored;
+  std::filesystem::remove(backup, ignored);
+  if (StopAt(dsBackupRemoved)) return false;
+  if (std::filesystem::exists(current, ignored)) {
+    std::error_code linked;
+    std::filesystem::create_hard_link(current, backup, linked);
+    if (linked) std::filesystem::copy_file(current, backup, ignored);
+  }
+  if (StopAt(dsBackupLinked)) return false;
+  std::error_code renamed;
+  std::filesystem::rename(fresh, current, renamed);
+  if (renamed) {
+    m_Outgoing.CommitBMarker(false);
+    LogMessage("%s", FormatLabel(lblCommonF[13], "Cannot rename %s to %s", fresh.c_str(), current.c_str()).c_str());
+    return false;
+  }
+  SyncFolder(folder);
+  // The network thread may now clear the pending marker in the new file.
+  m_Outgoing.CommitBMarker(true);
+  if (StopAt(dsRenamed)) return false;
+  m_Received.Save();
+  UniverseState |= usDatabaseClean;
+  return true;
+}
+
+void TUniverse::RejectDatabase(const TString& text, bool connect, bool deleteFile) {
+  if (!connect) {
+    LogMessage("%s", text.c_str());
+    if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
+    NotifyMainForm(0, 2, 0);
+  }
+  if (!deleteFile) return;
+  const std::string current = GameFilePath(kDatabaseFile).c_str();
+  const std::string backup = GameFilePath(kDatabaseBackupFile).c_str();
+  if (TFile::Exists(backup.c_str())) {
+    // Set aside for the repair, which can bring the backup back; the server
+    // entry is marked for it even when a connection follows.
+    TFile::Rename(current.c_str(), GameFilePath(kDatabaseRejectedFile).c_str());
+    if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
+  } else {
+    TFile::Remove(current.c_str());
+  }
+}
+
+bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int64_t bodyStart, bool& failed) {
+  TByteReader in(body.data(), body.size());
+  failed = true;
+  if (Technology == nullptr || !Technology->Load(in)) return false;
+  if (ModelParts.LoadPlayers != nullptr && !ModelParts.LoadPlayers(in, FileVersion)) return false;
+  if (ModelParts.LoadResearch != nullptr && !ModelParts.LoadResearch(in)) return false;
+  if (!ObjectDatabase->Load(in)) return false;
+  TString image, link;
+  if (!ReadZeroText(in, image, UINT32_MAX) || !ReadZeroText(in, link, UINT32_MAX)) return false;
+  uint32_t refresh = 0, roll = 0;
+  in.U32(refresh);
+  in.U32(roll);
+  uint32_t traffic[3][15] = {};
+  for (auto& counters : traffic) ReadTraffic(in, counters);
+  uint32_t end = 0;
+  in.U32(end);
+  if (!in.Ok()) return false;
+  AdvertImage = image;
+  AdvertLink = link;
+  AdvertRefresh = refresh < 60 ? 60 : refresh;
+  m_LastRoll = roll;
+  std::memcpy(m_Traffic, traffic[0], sizeof m_Traffic);
+  std::memcpy(m_LastDayTraffic, traffic[1], sizeof m_LastDayTraffic);
+  std::memcpy(m_AverageTraffic, traffic[2], sizeof m_AverageTraffic);
+
+  const uint64_t queueAt = static_cast<uint64_t>(bodyStart) + in.Position();
+  if (end < queueAt || static_cast<uint64_t>(end - bodyStart) > body.size()) return false;
+  const std::string cacheOut = GameFilePath(kSendCacheFile).c_str();
+  bool restored = false;
+  if (DiscardSavedQueue) {
+    DiscardSavedQueue = false;
+  } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET) && m_Outgoing.Load(file, cacheOut.c_str())) {
+    restored = true;
+    if (m_Traffic[11] >= QueuedCommandsThreshold) {
+      TCriticalSection::TLock lock(ClientLock);
+      RestoredBlockCount = m_Traffic[10];
+    }
+  }
+  if (!restored) m_Outgoing.Init(cacheOut.c_str());
+
+  TByteReader tail(body.data() + (end - bodyStart), body.size() - (end - bodyStart));
+  uint32_t aging = 0;
+  tail.U32(aging);
+  TViewMark marks[kViewMarkCount];
+  for (TViewMark& mark : marks) {
+    tail.I32(mark.ZoomIndex);
+    tail.I32(mark.View.left);
+    tail.I32(mark.View.top);
+    tail.I32(mark.View.right);
+    tail.I32(mark.View.bottom);
+  }
+  uint8_t magic[4] = {};
+  tail.Bytes(magic, 4);
+  if (!tail.Ok() || std::memcmp(magic, kFileMagic, 4) != 0) return false;
+  m_LastAging = aging;
+  std::memcpy(ViewBookmarks, marks, sizeof marks);
+  failed = false;
+  return true;
+}
+
+bool TUniverse::LoadDatabase(bool connect) {
+  TSessionWaitCursor wait;
+  UniverseState = 0;
+  ClearSelection();
+  const TString path = GameFilePath(kDatabaseFile);
+  TFile file;
+  if (!file.Open(path.c_str(), fmRead | fmBinary)) {
+    if (connect) return false;
+    RejectDatabase(FormatLabel(lblCommonF[3], "Cannot open the file %s", path.c_str()), false, false);
+    return false;
+  }
+  const TString damaged = FormatLabel(lblCommonF[6], "The file %s is damaged", path.c_str());
+  uint8_t magic[4] = {};
+  if (!file.Read(magic, 4) || std::memcmp(magic, kFileMagic, 4) != 0 || !file.ReadU16(FileVersion)) {
+    file.Close();
+    RejectDatabase(damaged, connect, true);
+    return false;
+  }
+  if (VersionA(FileVersion) != VersionA(DatabaseVersion) || VersionB(FileVersion) != VersionB(DatabaseVersion)) {
+    file.Close();
+    const TString versioned = VersionedPath(path.c_str(), FileVersion);
+    RejectDatabase(FormatLabel(lblCommonF[7], "The file %s belongs to another version", versioned.c_str()), connect,
+                   true);
+    return false;
+  }
+  const TString unreadable = FormatLabel(lblCommonF[8], "Cannot read the file %s", path.c_str());
+  if (!LoadServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
+    ServerParams.StarMapId = 0;
+    file.Close();
+    RejectDatabase(unreadable, connect, true);
+    return false;
+  }
+
+  CreateModel();
+  bool ok = false;
+  bool failed = true;
+  const int64_t bodyStart = file.Tell();
+  const int64_t size = file.Size();
+  if (bodyStart > 0 && size >= bodyStart) {
+    std::vector<uint8_t> body(static_cast<size_t>(size - bodyStart));
+    if (body.empty() || file.Read(body.data(), static_cast<uint32_t>(body.size())))
+      ok = ReadDatabase(body, file, bodyStart, failed);
+  }
+  file.Close();
+  if (!ok) {
+    CloseModel();
+    ServerParams.StarMapId = 0;
+    if (failed) RejectDatabase(unreadable, connect, true);
+    return false;
+  }
+
+  if (ModelParts.OpenMailFiles != nullptr && !ModelParts.OpenMailFiles(connect)) {
+    if (!connect) {
+      if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
+      NotifyMainForm(0, 2, 0);
+    }
+    CloseModel();
+    return false;
+  }
+  if (!LoadPlanetNames()) {
+    CloseModel();
+    return false;
+  }
+  m_Received.Load(GameFilePath(kReceiveCacheFile).c_str());
+  UniverseState = usLoaded | usDatabaseClean;
+  return true;
+}
+
+bool TUniverse::LoadPlanetNames() {
+  PlanetNames.clear();
+  const std::string path = std::string(RootPath.c_str()) + "/TEXT/PLANET.TXT";
+  TFile file;
+  if (!file.Open(path.c_str(), fmRead | fmText)) {
+    LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s", path.c_str()).c_str());
+    return false;
+  }
+  const uint32_t count = ServerParams.PlanetCount;
+  // The count comes from the server: the table grows with the file, not ahead of it.
+  PlanetNames.reserve(count < 65536 ? count : 65536);
+  char line[512];
+  uint32_t i = 0;
+  for (; i < count && file.Gets(line, sizeof line); ++i) {
+    size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] == '\n') --n;
+    if (n > 0 && line[n - 1] == '\r') --n;
+    line[n] = 0;
+    PlanetNames.emplace_back(line);
+  }
+  // Names past the file stay empty; past the largest table nothing is kept
+  // (a lookup there finds no name).
+  if (i < count) PlanetNames.resize(count < kMaxPlanetNames ? count : kMaxPlanetNames);
+  return true;
+}
+
+}  // namespace Game

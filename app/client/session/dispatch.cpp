@@ -1,0 +1,302 @@
+// The update step of the game session and the dispatch of server messages, with
+// the small services every command sender and the star map use.
+#include "client/session/dispatch.h"
+
+#include <strings.h>
+
+#include <cstring>
+#include <string>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/base/report.h"
+#include "client/foundation/base/thread.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/netclient.h"
+#include "client/foundation/net/netostream.h"
+#include "client/foundation/text/calendar.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/space/mapcanvas.h"
+#include "client/session/gserver.h"
+#include "client/session/modelparts.h"
+#include "client/session/servers.h"
+#include "client/session/sessionhost.h"
+#include "client/session/universe.h"
+#include "platform/ini/inifile.h"
+#include "platform/kernel/kernel.h"
+
+namespace Game {
+
+namespace {
+
+constexpr uint32_t kSecondsPerDay = 86400;
+
+const char* const kTraceNames[10] = {
+    nullptr,
+    "nSvr2ClnType::ModelTimer ",
+    "nSvr2ClnType::NewStarMap ",
+    "nSvr2ClnType::BegRepair ",
+    "nSvr2ClnType::EndRepair ",
+    "nSvr2ClnType::Object ",
+    "nSvr2ClnType::Player ",
+    "nSvr2ClnType::Design ",
+    "nSvr2ClnType::Research ",
+    "nSvr2ClnType::Technology ",
+};
+
+// Drags on the star map during which nothing is dispatched, aged or redrawn.
+bool DragHoldsUpdates() {
+  switch (MapDragMode) {
+    case 3: case 4: case 5: case 7: case 8: return true;
+    default: return false;
+  }
+}
+
+bool DragHoldsRedraw() {
+  switch (MapDragMode) {
+    case 3: case 4: case 7: case 8: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+const char* MessageTypeTrace(uint8_t type) { return type < 10 ? kTraceNames[type] : nullptr; }
+
+void TUniverse::ProcessUniverse() {
+  // 1. Login.
+  if (GServer != nullptr) {
+    if (!PollLogin(GServer)) return;
+    bool sent = false;
+    {
+      // The network thread raises the flag under this lock.
+      TCriticalSection::TLock lock(ClientLock);
+      sent = RestoredBlocksSent;
+      RestoredBlocksSent = false;
+    }
+    if (GServer != nullptr && sent) LogMessage("%s", lblCommonF[16].c_str());
+  }
+  // 2. Drags.
+  if (DragHoldsUpdates()) return;
+  // 3. Drain.
+  DrainCounter = 0;
+  if (!m_Received.IsEmpty()) {
+    UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+    do {
+      if (!DispatchServerMessage()) {
+        ReportBadMessage();
+        m_Received.SkipBlock();
+        break;
+      }
+      if (++DrainCounter > kMessagesPerPass) break;
+    } while (!m_Received.IsEmpty());
+  }
+  // 4. Aging and redraw.
+  if (ObjectDatabase != nullptr) {
+    const uint32_t year = ServerParams.UnitsPerYear;
+    const uint32_t now = ServerParams.ModelTime;
+    if (now > year && now - year > m_LastAging) {
+      m_LastAging = now;
+      ObjectDatabase->AgeObjects();
+    }
+    if ((UniverseState & usRedrawMap) && !SessionHost().IsMinimised() && SessionHost().MapBufferExists())
+      RefreshScanner();
+  }
+  // 5. View-region request.
+  if (IdxZoom != 0 && (UniverseState & usViewRequest) && ViewRequestDelay == 0 && GServer != nullptr &&
+      GServer->IsLoggedIn() && ServerParams.ModelTime >= SyncTargetTime) {
+    UniverseState &= static_cast<uint16_t>(~usViewRequest);
+    if (SelfPlayer != nullptr) {
+      const uint8_t settings = ModelParts.SelfSettings != nullptr ? ModelParts.SelfSettings() : 0;
+      if (!(settings & 0x80)) {
+        TByteWriter out;
+        out.U8(1).U8(1).I32(m_View.left).I32(m_View.top).I32(m_View.right).I32(m_View.bottom);
+        TNetOStream stream;
+        stream.Write(out.Data(), static_cast<uint32_t>(out.Size()));
+        QueueSendBlock(stream);
+      }
+    }
+  }
+}
+
+bool TUniverse::DispatchServerMessage() {
+  const TByteSpan view = m_Received.HeadView();
+  TByteReader in(view.Data, view.Size);
+  uint8_t type = 0;
+  if (!in.U8(type)) return false;
+  bool ok = false;
+  if (type == stNone) {
+    ok = true;
+  } else if (type <= stTechnology) {
+    MessageTrace = kTraceNames[type];
+    switch (type) {
+      case stModelTimer:
+        ok = ModelTimer(in);
+        break;
+      case stNewStarMap:
+      case stBegRepair:
+      case stEndRepair: {
+        uint8_t check = 0;
+        if (!in.U8(check) || check != kMessageCheck) return false;
+        if (type == stNewStarMap) {
+          ok = OnNewStarMap(in);
+        } else {
+          // The handlers may rebuild the model but never touch the stream:
+          // consume the message first.
+          if (!m_Received.Skip(static_cast<uint32_t>(in.Position()))) return false;
+          if (type == stBegRepair)
+            OnBegRepair();
+          else
+            OnEndRepair();
+          return true;
+        }
+        break;
+      }
+      case stObject:
+        ok = ObjectDatabase != nullptr && ObjectDatabase->CachePObj(in);
+        break;
+      case stPlayer:
+        ok = Players != nullptr && ModelParts.PlayerMessage != nullptr && ModelParts.PlayerMessage(in);
+        break;
+      case stDesign:
+        ok = SelfPlayer != nullptr && ModelParts.DesignMessage != nullptr && ModelParts.DesignMessage(in);
+        break;
+      case stResearch:
+        ok = ModelParts.ResearchExists != nullptr && ModelParts.ResearchExists() &&
+             ModelParts.ResearchMessage != nullptr && ModelParts.ResearchMessage(in);
+        break;
+      case stTechnology:
+        ok = SelfPlayer != nullptr && ModelParts.TechnologyMessage != nullptr && ModelParts.TechnologyMessage(in);
+        break;
+    }
+  }
+  if (!ok || !in.Ok()) return false;
+  return m_Received.Skip(static_cast<uint32_t>(in.Position()));
+}
+
+bool TUniverse::ModelTimer(TByteReader& in) {
+  uint32_t time = 0, tick = 0;
+  uint8_t byte8 = 0, check = 0;
+  in.U32(time);
+  in.U32(tick);
+  in.U8(byte8);
+  in.U8(check);
+  if (!in.Ok() || check != kModelTimerCheck) return false;
+  if (time != ServerParams.ModelTime && ObjectDatabase != nullptr) ObjectDatabase->ResetObjectCache();
+  if (tick != ServerParams.TickMs) {
+    ServerParams.TickMs = tick;
+    if (m_pServer != nullptr) {
+      TServerInfo info = m_pServer->Info();
+      info.HourInLY = static_cast<float>(tick * 0.001 * ServerParams.HoursPerYear);
+      m_pServer->SetInfo(info);
+    }
+  }
+  ServerParams.ModelTime = time;
+  ServerTimerByte = byte8;
+  if (ServerParams.TimeUnits[0] != 0) {
+    uint8_t mask = 0;
+    const uint64_t next = static_cast<uint64_t>(time) + 1;
+    for (int i = 0; i < 6; ++i) {
+      const uint32_t unit = ServerParams.TimeUnits[i];
+      if (unit != 0 && next % unit == 0) mask |= static_cast<uint8_t>(1u << i);
+    }
+    ServerParams.CalendarMask = mask;
+  }
+  SessionHost().SetDisplayedClock(time, Platform::GetTickCount());
+  SessionHost().UpdateLinkStatus();
+  return true;
+}
+
+void TUniverse::ReportBadMessage() {
+  if (UniverseState & usMessageReported) return;
+  UniverseState |= usMessageReported;
+  const TString head = FormatLabel(lblCommonF[14], "The server sent a message that could not be read");
+  LogMessage("%s\n[%s]", head.c_str(), MessageTrace.c_str());
+  if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
+  NotifyMainForm(0, 2, 0);
+}
+
+void TUniverse::RefreshScanner() {
+  if (DragHoldsRedraw()) return;
+  SessionHost().DrawStarMap();
+  UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+}
+
+void TUniverse::SetViewRect(const TRect& rect) {
+  UniverseState |= usRedrawMap;
+  if (rect == m_View) return;
+  UniverseState |= usViewRequest;
+  const double longer = 0.7 * ViewRequestDelay;
+  ViewRequestDelay = static_cast<uint8_t>(static_cast<uint32_t>(longer > 10 ? longer : 10) & 0xFF);
+  m_View = rect;
+  VisibleRect = rect;
+  DrawClipRect = rect;
+  const double scale = MapCanvas.Scale > 0 ? MapCanvas.Scale : SessionHost().MapScale();
+  const int32_t margin = scale > 0 ? static_cast<int32_t>(15.0 / scale) : 0;
+  const int32_t last = UniverseUnits > 0 ? UniverseUnits - 1 : 0;
+  DrawClipRect.left = std::max(0, DrawClipRect.left - margin);
+  DrawClipRect.top = std::max(0, DrawClipRect.top - margin);
+  DrawClipRect.right = std::min(last, DrawClipRect.right + margin);
+  DrawClipRect.bottom = std::min(last, DrawClipRect.bottom + margin);
+}
+
+bool TUniverse::CanSendCommands() {
+  if (CommonSets & 4) return true;
+  return GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
+         ServerParams.ModelTime >= SyncTargetTime;
+}
+
+void TUniverse::QueueSendBlock(TNetOStream& stream) {
+  uint8_t* data = nullptr;
+  uint32_t length = 0;
+  stream.GetData(data, length);
+  if (length == 0) {
+    delete[] data;
+    return;
+  }
+  TCriticalSection::TLock lock(SendListLock);
+  m_Outgoing.AddBlock(new TNetSendBlocks::TBlock(data, length));
+  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+}
+
+void TUniverse::RollDailyStatistics() {
+  const uint32_t now = LocalTimeNow();
+  if ((now - m_LastRoll) / kSecondsPerDay == 0) return;
+  m_LastRoll = now;
+  TCriticalSection::TLock client(ClientLock);
+  TCriticalSection::TLock list(SendListLock);
+  if (m_AverageTraffic[6] == 0) std::memcpy(m_AverageTraffic, m_LastDayTraffic, sizeof m_AverageTraffic);
+  for (int i = 0; i < 15; ++i) {
+    // Summed wide: three large counters must not wrap.
+    const uint64_t sum = static_cast<uint64_t>(m_AverageTraffic[i]) + m_LastDayTraffic[i] + m_Traffic[i];
+    m_AverageTraffic[i] = static_cast<uint32_t>(sum / 3);
+  }
+  std::memcpy(m_LastDayTraffic, m_Traffic, sizeof m_LastDayTraffic);
+  std::memset(m_Traffic, 0, sizeof m_Traffic);
+}
+
+void TUniverse::ApplyLanguageChange() {
+  if (ModelParts.RefreshMailTables != nullptr) ModelParts.RefreshMailTables();
+  if (SelfPlayer != nullptr) {
+    Platform::TIniFile list(std::string(RootPath.c_str()) + "/TEXT/LANGUAGE.INI");
+    const std::string section = "Lang" + std::to_string(CurrentLanguage);
+    const std::string id = list.ReadString(section, "Id", "");
+    const char* own = ModelParts.SelfLanguage != nullptr ? ModelParts.SelfLanguage() : Registration.Language;
+    if (strcasecmp(id.c_str(), own != nullptr ? own : "") != 0) {
+      TByteWriter out;
+      out.U8(1).U8(6).Bytes(id.data(), id.size()).U8(0);
+      TNetOStream stream;
+      stream.Write(out.Data(), static_cast<uint32_t>(out.Size()));
+      QueueSendBlock(stream);
+    }
+  }
+  if (ObjectDatabase != nullptr) ObjectDatabase->SendPendingMarkers();
+}
+
+}  // namespace Game

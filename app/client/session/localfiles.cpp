@@ -1,0 +1,62 @@
+#include "client/session/localfiles.h"
+
+#include <string>
+
+#include "client/foundation/base/report.h"
+#include "client/foundation/base/tfile.h"
+#include "client/foundation/config/gamefiles.h"
+#include "client/session/gamefolder.h"
+#include "client/session/servers.h"
+#include "platform/ini/inifile.h"
+
+namespace Game {
+
+bool DiscardSavedQueue = false;
+
+void ClearServerFiles(uint16_t flags) {
+  if (flags == 0) return;
+  const std::string listPath = TServers::FilePath();
+  if (!TFile::Exists(listPath.c_str())) return;
+  Platform::TIniFile list(listPath);
+  const std::string section = "Server" + std::to_string(list.ReadInteger("Head", "Current", 0));
+  const std::string folder = list.ReadString(section, "GamePath", "");
+  if (folder.empty()) return;
+  if (!IsGameFolderOfData(folder)) {
+    LogMessage("Error game folder %s is not a folder of %s", folder.c_str(), DataFolderPath().c_str());
+    return;
+  }
+
+  const std::string cacheOut = folder + "/" + kSendCacheFile;
+  const std::string cacheIn = folder + "/" + kReceiveCacheFile;
+  const std::string database = folder + "/" + kDatabaseFile;
+  const std::string backup = folder + "/" + kDatabaseBackupFile;
+  bool changed = false;
+
+  if ((flags & cfDelCacheOut) && TFile::Exists(cacheOut.c_str())) {
+    changed = true;
+    TFile::Remove(cacheOut.c_str());
+    DiscardSavedQueue = true;
+  }
+  if ((flags & (cfFromBackup | cfDelCacheIn | cfDelDatabase)) && TFile::Exists(cacheIn.c_str())) {
+    changed = true;
+    TFile::Remove(cacheIn.c_str());
+  }
+  const bool haveBackup = TFile::Exists(backup.c_str());
+  // A restore without a backup copy keeps the database it would replace.
+  const bool dropDatabase = (flags & cfDelDatabase) || ((flags & cfFromBackup) && haveBackup);
+  if (dropDatabase && TFile::Exists(database.c_str())) {
+    changed = true;
+    TFile::Remove(database.c_str());
+    if (!(flags & cfFromBackup)) list.WriteString(section, "GamePath", "");
+  }
+  if (flags & cfFromBackup) {
+    if (haveBackup) {
+      if (TFile::Rename(backup.c_str(), database.c_str())) changed = true;
+    } else if (flags & cfDelDatabase) {
+      list.WriteString(section, "GamePath", "");
+    }
+  }
+  if (changed) list.WriteInteger(section, "NeedRepair", 1);
+}
+
+}  // namespace Game

@@ -1,0 +1,59 @@
+#include "client/session/modelparts.h"
+
+#include "client/model/players/designmessages.h"
+#include "client/model/players/players.h"
+#include "client/model/players/research.h"
+
+namespace Game {
+
+TModelParts ModelParts;
+
+namespace Parts {
+
+bool SavePlayers(TByteWriter& out) {
+  if (Players == nullptr) return false;
+  Players->Save(out);
+  return true;
+}
+bool LoadPlayers(TByteReader& in, uint16_t fileVersion) { return Players != nullptr && Players->Load(in, fileVersion); }
+bool SavePlayersRepair(TByteWriter& out) {
+  if (Players == nullptr) return false;
+  Players->SaveRepair(out);
+  return true;
+}
+bool LoadPlayersRepair(TByteReader& in) { return Players != nullptr && Players->LoadRepair(in); }
+bool AddSelfPlayer(const RaceRecord& record) { return Players != nullptr && Players->AddSelfPlayer(record); }
+const char* SelfLanguage() { return SelfPlayer != nullptr ? SelfPlayer->Language : ""; }
+uint8_t SelfSettings() { return SelfPlayer != nullptr ? SelfPlayer->UMode : 0; }
+
+void CreateResearch() { new TResearch(); }
+void DeleteResearch() { delete Research; }
+bool ResearchExists() { return Research != nullptr; }
+bool SaveResearch(TByteWriter& out) {
+  if (Research == nullptr) return false;
+  Research->Save(out);
+  return true;
+}
+bool LoadResearch(TByteReader& in) { return Research != nullptr && Research->Load(in); }
+void ResearchLevels(int16_t levels[6]) {
+  if (Research != nullptr) Research->GetLevels(levels);
+}
+void GetRepairTotals(uint32_t& third, uint32_t& fourth) {
+  third = Research != nullptr ? Research->LastYearSpending : 0;
+  fourth = Research != nullptr ? Research->LastYearResources : 0;
+}
+void SetRepairTotals(uint32_t third, uint32_t fourth) {
+  if (Research == nullptr) return;
+  Research->LastYearSpending = third;
+  Research->LastYearResources = fourth;
+}
+
+bool PlayerMessage(TByteReader& in) { return Players != nullptr && Players->TM(in); }
+bool DesignMessage(TByteReader& in) { return SelfPlayer != nullptr && UnpackDesigns(SelfPlayer->Designs, in); }
+bool ResearchMessage(TByteReader& in) { return Research != nullptr && Research->TM(in); }
+bool TechnologyMessage(TByteReader& in) {
+  return SelfPlayer != nullptr && SelfPlayer->Technologies.UnpackTechnology(in);
+}
+
+}  // namespace Parts
+}  // namespace Game

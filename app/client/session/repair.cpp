@@ -1,0 +1,162 @@
+// The repair file and the BegRepair and EndRepair messages.
+#include "client/session/repair.h"
+
+#include <cstring>
+#include <vector>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/base/report.h"
+#include "client/foundation/base/tfile.h"
+#include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/session/dispatch.h"
+#include "client/session/gserver.h"
+#include "client/session/modelparts.h"
+#include "client/session/servers.h"
+#include "client/session/sessionhost.h"
+#include "client/session/universe.h"
+
+namespace Game {
+
+namespace {
+
+void SetStatus(int k) {
+  if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
+}
+
+void ClearSelection() {
+  MapFocus = nullptr;
+  PreviousSelectedObject = nullptr;
+  SelectedObject = nullptr;
+}
+
+uint8_t SelfPlayerNumber() { return SelfPlayer != nullptr ? SelfPlayer->Number : 0; }
+
+}  // namespace
+
+bool TUniverse::WriteRepairFile() {
+  if (!(UniverseState & usLoaded)) return false;
+  const TString path = GameFilePath(kRepairFile);
+  TFile file;
+  if (!file.Open(path.c_str(), fmCreate | fmBinary)) {
+    LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", path.c_str()).c_str());
+    return false;
+  }
+  TByteWriter out;
+  out.U16(DatabaseVersion).U8(SelfPlayerNumber());
+  MakeObjectKey(SelectedObject).Write(out);
+  for (const TViewMark& mark : ViewBookmarks)
+    out.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
+  bool ok = true;
+  if (ModelParts.SavePlayersRepair != nullptr) ok = ModelParts.SavePlayersRepair(out);
+  if (ok && ObjectDatabase != nullptr) ok = ObjectDatabase->SaveRepairData(out);
+  if (ok && SelfPlayer != nullptr) SelfPlayer->Designs.SaveRepair(out);
+  uint32_t third = 0, fourth = 0;
+  if (ModelParts.GetRepairTotals != nullptr) ModelParts.GetRepairTotals(third, fourth);
+  out.U32(third).U32(fourth);
+  // What was made before a failing part is written, as far as it goes.
+  return file.Write(out.Data(), static_cast<uint32_t>(out.Size())) && ok && file.Flush();
+}
+
+void TUniverse::OnBegRepair() {
+  DrainCounter = kMessagesPerPass;
+  UniverseState |= usRepair;
+  SetStatus(7);
+  if (UniverseState & usLoaded) {
+    TSessionWaitCursor wait;
+    WriteRepairFile();
+    SessionHost().ResetMainView(0, false);
+    InterfaceFlags &= ~1u;
+    SessionHost().ViewFlagsChanged();
+    CloseModel();
+    PlanetNames.clear();
+    UniverseState = usRepair;
+    ClearSelection();
+  }
+  if (Registration.StarMapId == 0) return;
+  LoadInterfaceSettings(GamePath.c_str());
+  InterfaceFlags &= ~1u;
+  SessionHost().ViewFlagsChanged();
+  const uint32_t modelTime = ServerParams.ModelTime;
+  const uint32_t tick = ServerParams.TickMs;
+  const uint32_t word = ServerParams.ParamWord;
+  const uint32_t target = SyncTargetTime;
+  if (!LoadStarMap(true)) return;
+  UniverseState |= usRepair;
+  ServerParams.ModelTime = modelTime;
+  ServerParams.TickMs = tick;
+  ServerParams.ParamWord = word;
+  SyncTargetTime = target;
+  if (m_pServer != nullptr) m_pServer->SetNeedRepair(0);
+  NotifyMainForm(0, 2, 0);
+}
+
+void TUniverse::OnEndRepair() {
+  if (SelfPlayer != nullptr) {
+    CurrentPlayer = SelfPlayer;
+    int16_t levels[6] = {};
+    if (ModelParts.ResearchLevels != nullptr) ModelParts.ResearchLevels(levels);
+    SelfPlayer->Technologies.UpdateCosts(levels);
+    SelfPlayer->Designs.UpdateCosts();
+  }
+  UniverseState &= static_cast<uint16_t>(~usRepair);
+  if (m_pServer != nullptr && m_pServer->NeedRepair) {
+    m_pServer->SetNeedRepair(0);
+    NotifyMainForm(0, 2, 0);
+  }
+  TFile file;
+  if ((UniverseState & usLoaded) && file.Open(GameFilePath(kRepairFile).c_str(), fmRead | fmBinary)) {
+    TSessionWaitCursor wait;
+    const int64_t size = file.Size();
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    const bool read = !bytes.empty() && file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    file.Close();
+    TByteReader in(bytes.data(), read ? bytes.size() : 0);
+    uint16_t version = 0;
+    uint8_t player = 0;
+    in.U16(version);
+    in.U8(player);
+    if (in.Ok() && version == DatabaseVersion && SelfPlayer != nullptr && player == SelfPlayer->Number) {
+      TObjectKey selected;
+      selected.Read(in);
+      TViewMark marks[kViewMarkCount];
+      for (TViewMark& mark : marks) {
+        in.I32(mark.ZoomIndex);
+        in.I32(mark.View.left);
+        in.I32(mark.View.top);
+        in.I32(mark.View.right);
+        in.I32(mark.View.bottom);
+      }
+      bool ok = in.Ok();
+      if (ok) std::memcpy(ViewBookmarks, marks, sizeof marks);
+      if (ok && ModelParts.LoadPlayersRepair != nullptr) ok = ModelParts.LoadPlayersRepair(in);
+      if (ok) ok = ObjectDatabase != nullptr && ObjectDatabase->LoadRepairData(in);
+      if (ok) ok = SelfPlayer->Designs.LoadRepair(in);
+      uint32_t third = 0, fourth = 0;
+      if (ok) ok = in.U32(third) && in.U32(fourth);
+      if (ok) {
+        if (ModelParts.SetRepairTotals != nullptr) ModelParts.SetRepairTotals(third, fourth);
+        NotifyMainForm(8, 4, 0);
+        if (!selected.IsNone()) {
+          if (TListObject* object = FindObject(selected)) WorldHost().SelectOwnObject(object, false);
+        }
+        UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+        UniverseState |= usRedrawMap;
+        SaveDatabase();
+      }
+    }
+  }
+  if (ModelParts.RefreshMailTables != nullptr) ModelParts.RefreshMailTables();
+  SetStatus(5);
+  LogMessage("%s", FormatLabel(lblCommonF[15], "Repair finished").c_str());
+}
+
+}  // namespace Game

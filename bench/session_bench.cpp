@@ -1,0 +1,221 @@
+// The game session's hot paths, each against a reference measured in the same
+// run:
+//   - applying 100,000 object messages from received blocks (the update step
+//     over LZW-packed blocks: decode, queue, dispatch, apply) against only
+//     decoding the same blocks;
+//   - saving and loading a database of 50,000 objects against writing and
+//     reading the same number of bytes with plain file calls.
+// Build with -DORVANE_BENCH=ON in Release.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/encrypt.h"
+#include "client/model/players/racedefinition.h"
+#include "client/model/world/core/objects.h"
+#include "client/session/racefile.h"
+#include "client/session/servers.h"
+#include "client/session/universe.h"
+#include "support/galaxy.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMessages = 100000;
+constexpr int kPerBlock = 500;
+constexpr int kStoredObjects = 50000;
+
+int Quiet(const char*) { return 0; }
+
+struct Bench {
+  TestSupport::Galaxy galaxy;
+  Game::TIServer* entry = nullptr;
+  std::string root, folder;
+
+  Bench() {
+    galaxy.sectorCount = 100;
+    galaxy.universeSize = 1000;
+    root = fs::temp_directory_path().string() + "/orvane-bench-" + std::to_string(::getpid());
+    fs::remove_all(root);
+    fs::create_directories(root + "/TEXT/ENG");
+    folder = root + "/DATA/1F";
+    fs::create_directories(folder);
+    fs::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/ENG/TECHNLGY.TXT", root + "/TEXT/ENG/TECHNLGY.TXT");
+    fs::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT");
+    Game::RootPath = root.c_str();
+    Game::LangPath = (root + "/TEXT/ENG").c_str();
+    Game::ReportHook = &Quiet;
+    Game::SelfNumber = 1;
+    new Game::TServers();
+    entry = new Game::TIServer("Bench");
+    Game::TServerInfo info;
+    info.Generation = galaxy.generation;
+    info.MaxPlayers = galaxy.maxPlayers;
+    entry->SetInfo(info);
+    entry->GamePath = folder.c_str();
+    Game::Servers->Add(entry);
+    Game::RaceRecord record;
+    Game::SaveRaceFile(folder + "/PLAYER.INI", record);
+  }
+  ~Bench() { fs::remove_all(root); }
+
+  void NewGame() {
+    delete Game::Universe;
+    fs::remove(folder + "/ORVANE.DAT");
+    Game::ResetServerParams();
+    const auto map = galaxy.StarMapFile();
+    std::ofstream(root + "/DATA/1F.XY", std::ios::binary).write(reinterpret_cast<const char*>(map.data()),
+                                                                  static_cast<std::streamsize>(map.size()));
+    new Game::TUniverse(entry, true);
+    Game::Universe->Received().Init((folder + "/CACHE.IN").c_str());
+    Game::Universe->LoadStarMap(false);
+  }
+
+  // Blocks of debris FullInfo messages, count in all, object ids from first.
+  std::vector<std::vector<uint8_t>> Blocks(int count, uint32_t first) const {
+    std::vector<std::vector<uint8_t>> blocks;
+    const int32_t units = galaxy.Units();
+    for (int i = 0; i < count; i += kPerBlock) {
+      std::vector<uint8_t> block;
+      for (int k = i; k < i + kPerBlock && k < count; ++k) {
+        const int32_t x = static_cast<int32_t>((k * 7919u) % units), y = static_cast<int32_t>((k * 104729u) % units);
+        const auto m = TestSupport::DebrisFullInfo(galaxy, 0, first + static_cast<uint32_t>(k), x, y);
+        block.insert(block.end(), m.begin(), m.end());
+      }
+      blocks.push_back(std::move(block));
+    }
+    return blocks;
+  }
+};
+
+Bench& TheBench() {
+  static Bench bench;
+  return bench;
+}
+
+std::vector<std::unique_ptr<uint8_t[]>> g_Packed;
+std::vector<uint32_t> g_PackedSize;
+
+void PackBlocks(const std::vector<std::vector<uint8_t>>& blocks) {
+  g_Packed.clear();
+  g_PackedSize.clear();
+  Game::TEncrypt encrypt;
+  for (const auto& b : blocks) {
+    std::unique_ptr<uint8_t[]> packed;
+    uint32_t size = static_cast<uint32_t>(b.size());
+    encrypt.Encode(b.data(), size, packed, size);
+    g_Packed.push_back(std::move(packed));
+    g_PackedSize.push_back(size);
+  }
+}
+
+void BM_DecodeOnly(benchmark::State& state) {
+  Bench& bench = TheBench();
+  PackBlocks(bench.Blocks(kMessages, 1));
+  Game::TDecode decode;
+  for (auto _ : state) {
+    for (size_t i = 0; i < g_Packed.size(); ++i) {
+      std::unique_ptr<uint8_t[]> data;
+      uint32_t length = 0;
+      decode.Decode(g_Packed[i].get(), g_PackedSize[i], data, length);
+      benchmark::DoNotOptimize(data.get());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAndApply(benchmark::State& state) {
+  Bench& bench = TheBench();
+  PackBlocks(bench.Blocks(kMessages, 1));
+  Game::TDecode decode;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench.NewGame();
+    state.ResumeTiming();
+    for (size_t i = 0; i < g_Packed.size(); ++i) {
+      std::unique_ptr<uint8_t[]> data;
+      uint32_t length = 0;
+      decode.Decode(g_Packed[i].get(), g_PackedSize[i], data, length);
+      Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(data.release(), length), 1);
+    }
+    while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+}
+BENCHMARK(BM_DecodeAndApply)->Unit(benchmark::kMillisecond);
+
+// A game of 50,000 debris, saved once; the database's size for the references.
+uint64_t StoredGame() {
+  static uint64_t size = 0;
+  if (size != 0) return size;
+  Bench& bench = TheBench();
+  bench.NewGame();
+  for (const auto& b : bench.Blocks(kStoredObjects, 1)) {
+    auto* copy = new uint8_t[b.size()];
+    std::memcpy(copy, b.data(), b.size());
+    Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(b.size())), 1);
+  }
+  while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
+  Game::Universe->SaveDatabase();
+  size = fs::file_size(bench.folder + "/ORVANE.DAT");
+  return size;
+}
+
+void BM_SaveDatabase(benchmark::State& state) {
+  StoredGame();
+  for (auto _ : state) {
+    Game::UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
+    if (!Game::Universe->SaveDatabase()) state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * StoredGame()));
+}
+BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_LoadDatabase(benchmark::State& state) {
+  StoredGame();
+  Bench& bench = TheBench();
+  Game::UniverseState |= Game::usDatabaseClean;
+  delete Game::Universe;
+  for (auto _ : state) {
+    new Game::TUniverse(bench.entry, false);
+    if (!(Game::UniverseState & Game::usLoaded)) state.SkipWithError("load failed");
+    state.PauseTiming();
+    delete Game::Universe;
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * StoredGame()));
+}
+BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_PlainWriteRead(benchmark::State& state) {
+  const uint64_t size = StoredGame();
+  const std::string path = TheBench().folder + "/PLAIN.BIN";
+  std::vector<uint8_t> bytes(size, 0x5A), back(size);
+  for (auto _ : state) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    FILE* in = std::fopen(path.c_str(), "rb");
+    benchmark::DoNotOptimize(std::fread(back.data(), 1, back.size(), in));
+    std::fclose(in);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size * 2));
+}
+BENCHMARK(BM_PlainWriteRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,215 @@
+// The local database: written, replaced safely, loaded back, and rejected.
+#include <gtest/gtest.h>
+
+#include "client/foundation/base/bytes.h"
+#include "client/foundation/net/netostream.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/space/debris.h"
+#include "client/session/gamefixture.h"
+#include "client/session/localfiles.h"
+
+namespace SessionTest {
+namespace {
+
+using TestSupport::Block;
+using TestSupport::DebrisFullInfo;
+
+class Database : public GameFixture {
+ protected:
+  // A game with debris, a queued command, bookmarks and counters, saved.
+  void MakeGame() {
+    OpenGame();
+    Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400, 50), DebrisFullInfo(galaxy, 2, 8, 9000, 100, 60)}));
+    Universe->ProcessUniverse();
+    TNetOStream command;
+    const uint8_t bytes[] = {4, 9, 9, 9};
+    command.Write(bytes, sizeof bytes);
+    Universe->QueueSendBlock(command);
+    ViewBookmarks[2] = {5, {10, 20, 30, 40}};
+    AdvertImage = "img";
+    AdvertLink = "link";
+    AdvertRefresh = 300;
+    Universe->TrafficCounters()[3] = 77;
+    ASSERT_TRUE(Universe->SaveDatabase());
+  }
+  TDebris* Debris(uint32_t id, int32_t x, int32_t y) {
+    return static_cast<TDebris*>(FindObject(TObjectKey::Make(5, id == 7 ? 0 : 2, galaxy.SectorOf(x, y), id)));
+  }
+  void Reopen(bool connect = false) {
+    delete Universe;
+    ViewBookmarks[2] = {};
+    AdvertImage = "";
+    new TUniverse(entry, connect);
+  }
+};
+
+TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
+  MakeGame();
+  const std::vector<uint8_t> file = ReadFileBytes(File(kDatabaseFile));
+  // Item 15 holds the offset of item 17, which the send-queue section ends at:
+  // then the aging time, six bookmarks and the closing magic.
+  const size_t end = file.size() - 4 - 120 - 4;
+  size_t at = 0;
+  for (size_t i = 0; i + 4 < file.size(); ++i)
+    if (GetLE32(&file[i]) == end && file[i + 4] == TNetSendBlocks::kSectionMarker) at = i;
+  ASSERT_NE(at, 0u);
+  EXPECT_EQ(GetLE32(&file[at + 5]), 1u);  // one block in the section
+  EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "OVNA");
+  EXPECT_EQ(std::string(file.end() - 4, file.end()), "OVNA");
+
+  Reopen();
+  ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  EXPECT_EQ(UniverseState, usLoaded | usDatabaseClean);
+  EXPECT_EQ(ObjectCount(), 2u);
+  TDebris* seven = Debris(7, 1200, 3400);
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(seven->Debris.Contents[1], 51);
+  ASSERT_NE(Debris(8, 9000, 100), nullptr);
+  EXPECT_EQ(ViewBookmarks[2].ZoomIndex, 5);
+  EXPECT_EQ(ViewBookmarks[2].View, (TRect{10, 20, 30, 40}));
+  EXPECT_STREQ(AdvertImage.c_str(), "img");
+  EXPECT_STREQ(AdvertLink.c_str(), "link");
+  EXPECT_EQ(AdvertRefresh, 300u);
+  EXPECT_EQ(Universe->TrafficCounters()[3], 77u);
+  EXPECT_EQ(Universe->TrafficCounters()[10], 1u);  // the queued command is back
+  EXPECT_EQ(PlanetNames.size(), galaxy.planetCount);
+  EXPECT_TRUE(reports.All().empty());
+}
+
+TEST_F(Database, AnEmptiedSendCacheDropsTheSavedQueue) {
+  MakeGame();
+  DiscardSavedQueue = true;
+  Reopen();
+  ASSERT_TRUE(UniverseState & usLoaded);
+  EXPECT_EQ(Universe->TrafficCounters()[10], 0u);
+  EXPECT_FALSE(DiscardSavedQueue);
+}
+
+TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
+  MakeGame();
+  delete Universe;
+  const std::vector<uint8_t> saved = ReadFileBytes(File(kDatabaseFile));
+  struct Case {
+    uint16_t version;
+    bool loads;
+    const char* shown;
+  } cases[] = {
+      {0x4889, true, nullptr},
+      {0x4989, true, nullptr},                                // C 3
+      {0x7889, true, nullptr},                                // D 15
+      {0x488A, false, "Common7 %s/ORVANE.DAT (2.01.01.09)"},  // A 2
+      {0x4899, false, "Common7 %s/ORVANE.DAT (1.03.01.09)"},  // B 3
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> file = saved;
+    PutLE16(&file[4], c.version);
+    WriteFileBytes(File(kDatabaseFile), file);
+    fs::remove(File(kDatabaseBackupFile));
+    reports.Clear();
+    entry->NeedRepair = 0;
+    new TUniverse(entry, false);
+    EXPECT_EQ((UniverseState & usLoaded) != 0, c.loads) << c.version;
+    EXPECT_EQ(fs::exists(File(kDatabaseFile)), c.loads) << c.version;
+    if (c.shown != nullptr) {
+      char text[512];
+      std::snprintf(text, sizeof text, c.shown, folder.c_str());
+      EXPECT_TRUE(reports.Has(text)) << (reports.All().empty() ? "" : reports.All()[0]);
+      EXPECT_EQ(entry->NeedRepair, 1);
+    }
+    // Clean (just loaded or nothing loaded): closing writes no repair file.
+    UniverseState |= usDatabaseClean;
+    delete Universe;
+    EXPECT_FALSE(fs::exists(File("REPAIR.DAT")));
+  }
+}
+
+TEST_F(Database, ADamagedDatabaseIsSetAsideWhenABackupExists) {
+  MakeGame();
+  Universe->TrafficCounters()[3] = 78;
+  UniverseState &= ~usDatabaseClean;
+  ASSERT_TRUE(Universe->SaveDatabase());  // the first copy becomes the backup
+  delete Universe;
+  ASSERT_TRUE(fs::exists(File(kDatabaseBackupFile)));
+  std::vector<uint8_t> file = ReadFileBytes(File(kDatabaseFile));
+  file.resize(file.size() - 50);
+  WriteFileBytes(File(kDatabaseFile), file);
+  entry->NeedRepair = 0;
+  new TUniverse(entry, true);  // quietly, as before a connection
+  EXPECT_FALSE(UniverseState & usLoaded);
+  EXPECT_TRUE(reports.All().empty());
+  EXPECT_FALSE(fs::exists(File(kDatabaseFile)));
+  EXPECT_TRUE(fs::exists(File(kDatabaseRejectedFile)));
+  EXPECT_EQ(entry->NeedRepair, 1);
+  delete Universe;
+  // The repair brings the backup back, and it loads.
+  list.SetCurrent("Test");
+  ClearServerFiles(cfFromBackup);
+  new TUniverse(entry, false);
+  ASSERT_TRUE(UniverseState & usLoaded);
+  EXPECT_EQ(Universe->TrafficCounters()[3], 77u);
+}
+
+TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
+  for (int point = dsNewWritten; point <= dsRenamed; ++point) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", record));
+    WriteStarMap();
+    MakeGame();                      // saved with two debris
+    ASSERT_TRUE(Universe->SaveDatabase());
+    UniverseState &= ~usDatabaseClean;
+    ASSERT_TRUE(Universe->SaveDatabase());  // a backup exists too
+    Feed(DebrisFullInfo(galaxy, 2, 9, 5000, 5000));
+    Universe->ProcessUniverse();
+    static int stopAt;
+    stopAt = point;
+    DatabaseSaveStop = [](int p) { return p == stopAt; };
+    Universe->SaveDatabase();
+    DatabaseSaveStop = nullptr;
+    Crash();
+    new TUniverse(entry, false);
+    ASSERT_TRUE(UniverseState & usLoaded) << "stopped at " << point;
+    const uint32_t count = ObjectCount();
+    EXPECT_TRUE(count == 2 || count == 3) << count;
+    if (point == dsRenamed) EXPECT_EQ(count, 3u);
+    // What the database lacks is still in the received journal.
+    Universe->ProcessUniverse();
+    EXPECT_EQ(ObjectCount(), 3u) << "stopped at " << point;
+    delete Universe;
+  }
+}
+
+TEST_F(Database, ASaveWhileCleanWritesOnlyTheInterfaceSettings) {
+  OpenGame();
+  const auto before = fs::last_write_time(File(kDatabaseFile));
+  fs::remove(File("INTERF.INI"));
+  ASSERT_TRUE(Universe->SaveDatabase());
+  EXPECT_TRUE(fs::exists(File("INTERF.INI")));
+  EXPECT_EQ(fs::last_write_time(File(kDatabaseFile)), before);
+  EXPECT_FALSE(fs::exists(File(kDatabaseNewFile)));
+}
+
+TEST_F(Database, PlanetNamesPastTheEndOfTheFileAreEmpty) {
+  WriteFileBytes(root.root.Path() + "/TEXT/PLANET.TXT", {'A', 'b', '\n', 'C', '\r', '\n', 'D', '\n'});
+  galaxy.planetCount = 5;
+  WriteStarMap();
+  OpenGame();
+  ASSERT_EQ(PlanetNames.size(), 5u);
+  EXPECT_STREQ(PlanetNames[0].c_str(), "Ab");
+  EXPECT_STREQ(PlanetNames[1].c_str(), "C");
+  EXPECT_STREQ(PlanetNames[2].c_str(), "D");
+  EXPECT_STREQ(PlanetNames[4].c_str(), "");
+}
+
+TEST_F(Database, TheShippedPlanetNamesCoverALargeGalaxy) {
+  const std::vector<uint8_t> file = ReadFileBytes(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/PLANET.TXT");
+  size_t lines = 0;
+  for (uint8_t c : file) {
+    lines += c == '\n';
+    EXPECT_LT(c, 128);
+  }
+  EXPECT_GE(lines, 10000u);
+}
+
+}  // namespace
+}  // namespace SessionTest

@@ -1,0 +1,217 @@
+// The update step's drain, the dispatcher and the session's small services.
+#include <gtest/gtest.h>
+
+#include "client/foundation/net/commandsink.h"
+#include "client/foundation/net/netostream.h"
+#include "client/foundation/text/calendar.h"
+#include "client/session/dispatch.h"
+#include "client/session/gamefixture.h"
+#include "client/model/world/core/object.h"
+#include "platform/ini/inifile.h"
+
+namespace SessionTest {
+namespace {
+
+using TestSupport::Block;
+using TestSupport::DebrisFullInfo;
+using TestSupport::ModelTimerMessage;
+
+class Dispatch : public GameFixture {};
+
+TEST_F(Dispatch, PassesAreBoundedByTheDrainCounter) {
+  OpenGame();
+  Feed(std::vector<uint8_t>(250, 0));  // 250 empty messages in one block
+  const uint32_t left[] = {149, 48, 0};
+  for (uint32_t expected : left) {
+    Universe->ProcessUniverse();
+    EXPECT_EQ(Unread(), expected);
+  }
+  EXPECT_TRUE(Universe->Received().IsEmpty());
+}
+
+// A player message whose handler notifies the main window at once.
+bool NotifyingHandler(TByteReader& in) {
+  uint8_t byte = 0;
+  if (!in.U8(byte)) return false;
+  NotifyMainForm(2, 7, byte);
+  return true;
+}
+
+TEST_F(Dispatch, ASynchronousNotificationEndsThePass) {
+  OpenGame();
+  ModelParts.PlayerMessage = &NotifyingHandler;
+  Feed(Block({{6, 1}, {0}, {0}, {6, 2}, {0}}));
+  Universe->ProcessUniverse();
+  EXPECT_EQ(Unread(), 5u);  // only the first message
+  Universe->ProcessUniverse();
+  EXPECT_EQ(Unread(), 1u);  // two empty ones and the second notifying one
+  Universe->ProcessUniverse();
+  EXPECT_TRUE(Universe->Received().IsEmpty());
+}
+
+TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
+  OpenGame();
+  ServerParams.TickMs = 1000;
+  Feed(Block({{0}, ModelTimerMessage(4321, 500, 30)}));
+  Universe->ProcessUniverse();
+  EXPECT_TRUE(Universe->Received().IsEmpty());
+  EXPECT_EQ(ServerParams.ModelTime, 4321u);
+  EXPECT_EQ(ServerParams.TickMs, 500u);
+  EXPECT_EQ(ServerTimerByte, 30);
+  // The entry's hours per light year follow the tick: 500 ms x 0.001 x 2.0.
+  EXPECT_FLOAT_EQ(entry->Info().HourInLY, 1.0f);
+  EXPECT_TRUE(reports.All().empty());
+}
+
+TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
+  OpenGame();
+  const uint32_t before = ServerParams.ModelTime;
+  Feed(Block({ModelTimerMessage(5000, 1000, 24, 171), {0}}));
+  Feed({0});
+  Universe->ProcessUniverse();
+  EXPECT_EQ(ServerParams.ModelTime, before);
+  ASSERT_EQ(reports.All().size(), 1u);
+  EXPECT_EQ(reports.All()[0], "Common14\n[nSvr2ClnType::ModelTimer ]");
+  EXPECT_EQ(entry->NeedRepair, 1);
+  // The rest of the block went with it; the next block waits for the next pass.
+  EXPECT_EQ(Unread(), 1u);
+  Universe->ProcessUniverse();
+  // A second bad message, of another kind: no second report.
+  Feed({42});
+  Feed(Block({{5}, {1, 2, 3}}));  // an object message cut short
+  Universe->ProcessUniverse();
+  Universe->ProcessUniverse();
+  EXPECT_EQ(reports.All().size(), 1u);
+  EXPECT_TRUE(Universe->Received().IsEmpty());
+}
+
+TEST_F(Dispatch, MessagesForMissingModelPartsFail) {
+  OpenGame();
+  const std::vector<std::vector<uint8_t>> messages = {{6, 0}, {7, 0}, {8, 0}, {2, 'X'}, {3, 0}, {10}};
+  for (const auto& m : messages) {
+    Feed(m);
+    EXPECT_FALSE(Universe->DispatchServerMessage()) << int(m[0]);
+    Universe->Received().SkipBlock();
+  }
+}
+
+TEST_F(Dispatch, ObjectMessagesReachTheirObjects) {
+  OpenGame();
+  Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), DebrisFullInfo(galaxy, 2, 8, 9000, 100)}));
+  Universe->ProcessUniverse();
+  ASSERT_TRUE(reports.All().empty()) << reports.All()[0];
+  EXPECT_EQ(ObjectCount(), 2u);
+  EXPECT_FALSE(UniverseState & usDatabaseClean);
+  TListObject* found = FindObject(TObjectKey::Make(5, 0, galaxy.SectorOf(1200, 3400), 7));
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->Position, (TPoint{1200, 3400}));
+}
+
+TEST_F(Dispatch, TheRollOverBitsFollowTheModelTime) {
+  OpenGame();
+  struct Case {
+    uint32_t units[6];
+    uint32_t time;
+    uint8_t mask;
+  } cases[] = {
+      {{1, 60, 3600, 86400, 2592000, 31104000}, 59, 0x03},
+      {{1, 60, 3600, 86400, 2592000, 31104000}, 86399, 0x0F},
+      {{1, 60, 3600, 86400, 2592000, 31104000}, 100, 0x01},
+      {{2, 0, 6, 0, 0, 0}, 5, 0x05},  // units of 0 are skipped
+  };
+  for (const Case& c : cases) {
+    std::copy(std::begin(c.units), std::end(c.units), ServerParams.TimeUnits);
+    Feed(ModelTimerMessage(c.time, ServerParams.TickMs));
+    Universe->ProcessUniverse();
+    EXPECT_EQ(ServerParams.CalendarMask, c.mask) << c.time;
+  }
+  // Without a first unit the byte stays as it was.
+  ServerParams.TimeUnits[0] = 0;
+  ServerParams.CalendarMask = 0x77;
+  Feed(ModelTimerMessage(1, ServerParams.TickMs));
+  Universe->ProcessUniverse();
+  EXPECT_EQ(ServerParams.CalendarMask, 0x77);
+}
+
+TEST_F(Dispatch, AnEmptyCommandQueuesNothing) {
+  OpenGame();
+  ASSERT_TRUE(UniverseState & usDatabaseClean);
+  TNetOStream empty;
+  Universe->QueueSendBlock(empty);
+  EXPECT_TRUE(UniverseState & usDatabaseClean);
+  EXPECT_EQ(Universe->TrafficCounters()[10], 0u);
+  TNetOStream command;
+  const uint8_t bytes[] = {4, 1, 2};
+  command.Write(bytes, 3);
+  Universe->QueueSendBlock(command);
+  EXPECT_FALSE(UniverseState & usDatabaseClean);
+  EXPECT_EQ(Universe->TrafficCounters()[10], 1u);
+  EXPECT_EQ(command.Length(), 0u);
+}
+
+TEST_F(Dispatch, CommandsMayBeSentOfflineOnlyWithTheSetting) {
+  OpenGame();
+  EXPECT_FALSE(TUniverse::CanSendCommands());  // no login session
+  CommonSets = 4;
+  EXPECT_TRUE(TUniverse::CanSendCommands());
+  EXPECT_TRUE(Game::CanSendCommands());  // through the model's command sink
+}
+
+TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
+  OpenGame();
+  uint32_t* current = Universe->TrafficCounters();
+  uint32_t* last = Universe->LastDayTraffic();
+  uint32_t* average = Universe->AverageTraffic();
+  for (int i = 0; i < 15; ++i) {
+    current[i] = 30 + i;
+    last[i] = 3000000000u;  // three large counters must not wrap
+  }
+  Universe->RollDailyStatistics();  // less than a day since the session began
+  EXPECT_EQ(average[0], 0u);
+  Universe->SetLastRoll(LocalTimeNow() - 86400);
+  Universe->RollDailyStatistics();
+  // First roll: average[6] was 0, so (last + last + current) / 3.
+  EXPECT_EQ(average[0], static_cast<uint32_t>((6000000000ull + 30) / 3));
+  EXPECT_EQ(last[14], 44u);
+  EXPECT_EQ(current[5], 0u);
+}
+
+TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
+  OpenGame();
+  ViewRequestDelay = 0;
+  const TRect a{100, 200, 3000, 4000};
+  Universe->SetViewRect(a);
+  EXPECT_EQ(ViewRequestDelay, 10);
+  EXPECT_TRUE(UniverseState & usViewRequest);
+  EXPECT_EQ(VisibleRect, a);
+  ViewRequestDelay = 40;
+  Universe->SetViewRect({0, 0, 10, 10});
+  EXPECT_EQ(ViewRequestDelay, 28);
+  UniverseState &= ~usViewRequest;
+  Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
+  EXPECT_FALSE(UniverseState & usViewRequest);
+  EXPECT_TRUE(UniverseState & usRedrawMap);
+}
+
+TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
+  OpenGame();
+  ASSERT_NE(SelfPlayer, nullptr);
+  Platform::TIniFile languages(root.root.Path() + "/TEXT/LANGUAGE.INI");
+  languages.WriteString("Lang1", "Id", "rus");
+  CurrentLanguage = 1;
+  static const char* own = "RUS";
+  ModelParts.SelfLanguage = [] { return own; };
+  Universe->ApplyLanguageChange();
+  EXPECT_EQ(Universe->TrafficCounters()[10], 0u);  // same, letter case aside
+  own = "ENG";
+  Universe->ApplyLanguageChange();
+  ASSERT_EQ(Universe->TrafficCounters()[10], 1u);
+  TNetSendBlocks::TBlock* block = Universe->Outgoing().Block();
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(block->m_pData, block->m_pData + block->m_Size),
+            (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
+  CurrentLanguage = 0;
+}
+
+}  // namespace
+}  // namespace SessionTest

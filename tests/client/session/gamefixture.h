@@ -1,0 +1,139 @@
+// A game session over a small galaxy: a program folder with the texts the
+// model reads, a server entry with its game folder and race file, the
+// galaxy's star-map file, error texts that name their key, captured reports
+// and notifications, and helpers to feed received blocks.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/base/tfile.h"
+#include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/session/database.h"
+#include "client/session/fixture.h"
+#include "client/session/modelparts.h"
+#include "client/session/racefile.h"
+#include "client/session/servers.h"
+#include "client/session/universe.h"
+#include "support/capturedreports.h"
+#include "support/galaxy.h"
+#include "support/scriptserver.h"
+
+namespace SessionTest {
+
+namespace fs = std::filesystem;
+using namespace Game;
+
+inline std::vector<int>& Notifications() {
+  static std::vector<int> all;
+  return all;
+}
+inline void RecordNotify(uint32_t param, intptr_t) { Notifications().push_back(static_cast<int>(param)); }
+
+inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class GameFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetServerParams();
+    const std::string source = ORVANE_SOURCE_DIR;
+    fs::create_directories(root.root.Path() + "/TEXT/ENG");
+    fs::copy_file(source + "/data/TEXT/ENG/TECHNLGY.TXT", root.root.Path() + "/TEXT/ENG/TECHNLGY.TXT");
+    fs::copy_file(source + "/data/TEXT/PLANET.TXT", root.root.Path() + "/TEXT/PLANET.TXT");
+    for (int i = 0; i < lblCommonCount; ++i) lblCommonF[i] = ("Common" + std::to_string(i) + " %s").c_str();
+    lblCommonF[13] = "Common13 %s %s";
+    lblCommonF[14] = "Common14";
+    lblCommonF[15] = "Common15";
+    lblCommonF[16] = "Common16";
+    SetNotifyDelivery(&RecordNotify, &RecordNotify);
+    Notifications().clear();
+    SelfNumber = 1;
+    entry = new TIServer("Test");
+    TServerInfo info;
+    info.Generation = galaxy.generation;
+    info.MaxPlayers = galaxy.maxPlayers;
+    info.MainVersion = 0x4889;
+    entry->SetInfo(info);
+    entry->Address = server.Address().c_str();
+    folder = root.Data() + "/1F";
+    fs::create_directories(folder);
+    entry->GamePath = folder.c_str();
+    list.Add(entry);
+    std::strcpy(record.LognName, "PILOT");
+    std::strcpy(record.Password, "SECRET7");
+    std::strcpy(record.RaceName, "Orvanites");
+    ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", record));
+    WriteStarMap();
+  }
+  void TearDown() override {
+    delete Universe;
+    DatabaseSaveStop = nullptr;
+    ModelParts = TModelParts();
+    SetNotifyDelivery(nullptr, nullptr);
+    ResetWorldView();
+    ResetServerParams();
+    UniverseState = 0;
+    CommonSets = 0;
+  }
+
+  void WriteStarMap() { WriteFileBytes(StarMapPath(), galaxy.StarMapFile()); }
+  std::string StarMapPath() const { return root.Data() + "/1F.XY"; }
+  std::string File(const char* name) const { return folder + "/" + name; }
+
+  // Opens the saved game (quietly, as before a connection) and builds it from
+  // the star map when no database loads.
+  void OpenGame() {
+    new TUniverse(entry, true);
+    if (!(UniverseState & usLoaded)) {
+      Universe->Received().Init(File(kReceiveCacheFile).c_str());
+      ASSERT_TRUE(Universe->LoadStarMap(false));
+    }
+  }
+  // Closes the session without saving, as a crash would.
+  void Crash() {
+    UniverseState |= usDatabaseClean;
+    UniverseState &= static_cast<uint16_t>(~usLoaded);
+    delete Universe;
+  }
+  void Feed(const std::vector<uint8_t>& block) {
+    auto* data = new uint8_t[block.size()];
+    std::memcpy(data, block.data(), block.size());
+    Universe->Received().AddBlock(new TNetIStream::TBlock(data, static_cast<uint32_t>(block.size())), 1);
+  }
+  uint32_t Unread() { return Universe->Received().HeadView().Size; }
+  uint32_t ObjectCount() const {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) n += ObjectDatabase->Sector(i).ObjectCount;
+    return n;
+  }
+
+  RootFolder root;
+  TestSupport::CapturedReports reports;
+  TestSupport::ScriptServer server;
+  TestSupport::Galaxy galaxy;
+  TServers list;
+  TIServer* entry = nullptr;
+  std::string folder;
+  RaceRecord record;
+};
+
+}  // namespace SessionTest

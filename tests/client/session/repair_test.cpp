@@ -1,0 +1,124 @@
+// The repair: the client's own data kept in REPAIR.DAT across a rebuild by the server.
+#include <gtest/gtest.h>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/model/world/core/object.h"
+#include "client/session/gamefixture.h"
+#include "client/session/repair.h"
+#include "platform/ini/inifile.h"
+
+namespace SessionTest {
+namespace {
+
+using TestSupport::BegRepairMessage;
+using TestSupport::Block;
+using TestSupport::DebrisFullInfo;
+using TestSupport::EndRepairMessage;
+
+class Repair : public GameFixture {
+ protected:
+  TListObject* Seven() { return FindObject(TObjectKey::Make(5, 0, galaxy.SectorOf(1200, 3400), 7)); }
+
+  // A loaded game with a debris the player wrote a memo on and a bookmark.
+  void MakeGame() {
+    OpenGame();
+    Feed(DebrisFullInfo(galaxy, 0, 7, 1200, 3400));
+    Universe->ProcessUniverse();
+    ASSERT_NE(Seven(), nullptr);
+    Seven()->Memo = "rich";
+    ViewBookmarks[0] = {3, {1, 2, 3, 4}};
+  }
+  // The server's rebuild: begin, the game again, end.
+  void RunRepair() {
+    Feed(BegRepairMessage());
+    Universe->ProcessUniverse();
+    EXPECT_TRUE(UniverseState & usRepair);
+    EXPECT_TRUE(UniverseState & usLoaded);
+    EXPECT_EQ(ObjectCount(), 0u);  // the fresh model of the star map
+    ViewBookmarks[0] = {};
+    Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
+    Universe->ProcessUniverse();
+    EXPECT_FALSE(UniverseState & usRepair);
+  }
+};
+
+TEST_F(Repair, WhatOnlyTheClientKnewComesBack) {
+  MakeGame();
+  entry->SetNeedRepair(1);
+  RunRepair();
+  ASSERT_NE(Seven(), nullptr);
+  EXPECT_STREQ(Seven()->Memo.c_str(), "rich");
+  EXPECT_EQ(ViewBookmarks[0].ZoomIndex, 3);
+  EXPECT_EQ(entry->NeedRepair, 0);
+  EXPECT_TRUE(reports.Has("Common15"));
+  EXPECT_TRUE(UniverseState & usDatabaseClean);  // saved after the merge
+}
+
+TEST_F(Repair, OnlyAFileOfTheSameVersionAndPlayerIsMerged) {
+  struct Case {
+    size_t offset;  // the byte of REPAIR.DAT changed
+    uint8_t value;
+    bool merged;
+  } cases[] = {
+      {0, 0x89, true},  // unchanged
+      {1, 0x49, false},  // version part C or D differs
+      {0, 0x8A, false},  // version part A differs
+      {2, 2, false},     // another player
+  };
+  for (const Case& c : cases) {
+    MakeGame();
+    ASSERT_TRUE(Universe->WriteRepairFile());
+    Feed(BegRepairMessage());
+    Universe->ProcessUniverse();
+    std::vector<uint8_t> file = ReadFileBytes(File(kRepairFile));
+    ASSERT_GT(file.size(), 3u);
+    file[c.offset] = c.value;
+    WriteFileBytes(File(kRepairFile), file);
+    ViewBookmarks[0] = {};
+    reports.Clear();
+    Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
+    Universe->ProcessUniverse();
+    ASSERT_NE(Seven(), nullptr);
+    EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.offset << "=" << int(c.value);
+    EXPECT_EQ(ViewBookmarks[0].ZoomIndex == 3, c.merged);
+    EXPECT_TRUE(reports.Has("Common15"));
+    delete Universe;
+    fs::remove(File(kDatabaseFile));
+  }
+}
+
+TEST_F(Repair, ABeginWithoutAGameWritesNoFileAndStillBuildsTheGame) {
+  fs::remove(StarMapPath());
+  new TUniverse(entry, true);
+  Universe->Received().Init(File(kReceiveCacheFile).c_str());
+  WriteStarMap();
+  Universe->Registration.StarMapId = galaxy.generation;
+  Platform::TIniFile(File("INTERF.INI")).WriteString("Scanner", "IdxZoom", "20");
+  Platform::TIniFile(File("INTERF.INI")).WriteString("Scanner", "GreedStep", "0");
+  Feed(BegRepairMessage());
+  Universe->ProcessUniverse();
+  EXPECT_FALSE(fs::exists(File(kRepairFile)));
+  EXPECT_EQ(UniverseState & (usLoaded | usRepair), usLoaded | usRepair);
+  // A damaged settings file is mended as it is read.
+  EXPECT_EQ(IdxZoom, 6);
+  EXPECT_EQ(GreedStep, 500);
+}
+
+TEST_F(Repair, ARepairFileThatCannotBeCreatedShowsTheCreateText) {
+  MakeGame();
+  fs::create_directories(File(kRepairFile));  // a folder in its place
+  EXPECT_FALSE(Universe->WriteRepairFile());
+  EXPECT_TRUE(reports.Has("Common4 " + File(kRepairFile)));
+}
+
+TEST_F(Repair, ClosingWithUnsavedChangesWritesTheRepairFile) {
+  MakeGame();
+  ASSERT_FALSE(UniverseState & usDatabaseClean);
+  delete Universe;
+  EXPECT_TRUE(fs::exists(File(kRepairFile)));
+  EXPECT_EQ(Universe, nullptr);
+  EXPECT_EQ(UniverseState, 0);
+}
+
+}  // namespace
+}  // namespace SessionTest

@@ -1,0 +1,84 @@
+// The link between the session and the windows: the main window's game-link
+// pointer follows the session's life, the fields both sides keep are carried
+// across, and the wait cursor gives back the cursor it found.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "client/foundation/config/sessionstate.h"
+#include "client/session/fixture.h"
+#include "client/ui/main/universelink.h"
+#include "client/session/racefile.h"
+#include "client/session/servers.h"
+#include "client/session/universe.h"
+#include "platform/ui/cursors.h"
+#include "support/qtapp.h"
+
+namespace Game {
+namespace {
+
+class SessionLink : public TestSupport::QtAppTest {
+ protected:
+  void SetUp() override {
+    entry = new TIServer("Linked");
+    TServerInfo info;
+    info.Generation = 0x2A;
+    info.MaxPlayers = 4;
+    entry->SetInfo(info);
+    const std::string folder = root.Data() + "/2A";
+    std::filesystem::create_directories(folder);
+    entry->GamePath = folder.c_str();
+    list.Add(entry);
+    RaceRecord record;
+    std::strcpy(record.RaceName, "Linked");
+    ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", record));
+    InstallSessionLink(&slot, nullptr);
+  }
+  void TearDown() override {
+    delete Universe;
+    InstallSessionLink(nullptr, nullptr);
+  }
+
+  SessionTest::RootFolder root;
+  TServers list;
+  TIServer* entry = nullptr;
+  TGameLink* slot = nullptr;
+};
+
+TEST_F(SessionLink, TheMainWindowsLinkFollowsTheSession) {
+  EXPECT_EQ(slot, nullptr);
+  new TUniverse(entry, true);
+  ASSERT_EQ(slot, &UniverseLink());
+  // A bookmark stored by the main window reaches the session, and the session's
+  // delay comes back to the window.
+  slot->ViewBookmarks[4].ZoomIndex = 9;
+  slot->SetViewRect({1, 2, 3, 4});
+  EXPECT_EQ(ViewBookmarks[4].ZoomIndex, 9);
+  EXPECT_EQ(slot->ViewRequestDelay, 10);
+  EXPECT_EQ(slot->ViewRect(), (TRect{1, 2, 3, 4}));
+  EXPECT_EQ(slot->ServerName(), "Linked");
+  EXPECT_FALSE(slot->Login().Exists);
+  slot->Destroy();
+  EXPECT_EQ(Universe, nullptr);
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(UniverseState, 0);
+}
+
+TEST_F(SessionLink, WaitCursorsNestAndGiveTheCursorBack) {
+  Platform::SetScreenCursor(Platform::crCross);
+  {
+    TSessionWaitCursor outer;
+    EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
+    {
+      TSessionWaitCursor inner;
+      EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
+    }
+    EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
+  }
+  EXPECT_EQ(Platform::ScreenCursor(), Platform::crCross);
+  Platform::SetScreenCursor(Platform::crDefault);
+}
+
+}  // namespace
+}  // namespace Game
