@@ -48,10 +48,13 @@ std::string PasswordFromIni(const std::string& value) {
 bool WritePlayerPassword(const std::string& path, const char* password) {
   Platform::TIniFile ini(path);
   const std::string clear = CleanServerText(password, 8);
-  std::string sealed;
-  if (!clear.empty() && ProtectStoredSecret(clear, sealed) && !sealed.empty()) {
-    return ini.WriteString(Step1, "Password", sealed);
+  // A race without a password keeps none in the file.
+  if (clear.empty()) {
+    ini.DeleteKey(Step1, "Password");
+    return true;
   }
+  std::string sealed;
+  if (ProtectStoredSecret(clear, sealed) && !sealed.empty()) return ini.WriteString(Step1, "Password", sealed);
   // Never in the clear: an older clear value goes too.
   ini.DeleteKey(Step1, "Password");
   LogMessage("The password could not be stored protected in %s", path.c_str());

@@ -189,6 +189,12 @@ TEST(PlayerMessages, ChangePasswordLeavesNoClearPasswordOnDisk) {
     EXPECT_EQ(text.find("OTHER22"), std::string::npos);
   }
   EXPECT_EQ(IniValue(game.PlayerIniPath(), "RaceName"), "Humans");
+
+  // A race without a password keeps none, and that is nothing to report.
+  reports.Clear();
+  EXPECT_TRUE(WritePlayerPassword(game.PlayerIniPath(), ""));
+  EXPECT_EQ(IniValue(game.PlayerIniPath(), "Password"), "<none>");
+  EXPECT_TRUE(reports.All().empty());
 }
 
 TEST(PlayerMessages, DiplomacyAndOnlineFlag) {
