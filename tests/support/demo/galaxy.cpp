@@ -423,7 +423,9 @@ void DemoGalaxy::BuildStarMap() {
   out.U32(m_Generation);
   out.Text(m_GameName.c_str(), 81);
   out.U8(MaxPlayers).U8(0).U32(m_UniverseSize);
-  out.U32(static_cast<uint32_t>(std::sqrt(static_cast<double>(m_UniverseSize)) * UnitsPerYear));
+  // The size figure the map derives its zooms from (it takes the square root
+  // and multiplies by the light year itself): the galaxy's width in light years.
+  out.U32(m_UniverseSize);
   out.U32(SectorCount()).U32(static_cast<uint32_t>(m_Planets.size())).U32(UnitsPerYear);
   out.F32(static_cast<float>(UnitsPerYear) / 3600.0f);
   // The calendar in ticks: second, minute, hour, day, month, year.

@@ -12,6 +12,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/dockedwindow.h"
@@ -148,6 +149,10 @@ void TFMain::ResetCommandPanels() {
     SelectOwnObject(SelectedObject, false);
   else if (FocusObject)
     FocusMapObject(FocusObject, false);
+  else if (TListObject* home = ObjectDatabase != nullptr ? ObjectDatabase->NextOwnObject(nullptr) : nullptr)
+    // A game entered with nothing chosen opens on the player's first own
+    // planet, centred, rather than on whatever corner the view last held.
+    SelectOwnObject(home, true);
   else
     SelectOwnObject(nullptr, false);
   ShowCurrentPage();

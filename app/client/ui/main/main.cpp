@@ -704,6 +704,13 @@ void TFMain::HostStarMap() {
     const QImage pattern = LoadResourcePicture(patterns[i]);
     take(BackBuffer->MineFieldPattern[i], &pattern);
   }
+  // A sheet the window could not give the view loads itself, so that the
+  // objects it draws are never silently blank. A window whose start failed has
+  // reported its missing picture already.
+  if (m_Created && (BackBuffer->StarTile.isNull() || BackBuffer->PlanetSheet.isNull() || BackBuffer->ScannerSheet.isNull() ||
+      BackBuffer->MarkerSheet.isNull() || BackBuffer->MineFieldPattern[0].isNull() ||
+      BackBuffer->MineFieldPattern[1].isNull()))
+    BackBuffer->LoadPictures();
 }
 
 void TFMain::FormDestroy() {

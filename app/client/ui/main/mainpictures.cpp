@@ -5,6 +5,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
+#include "platform/gdi/bitmapresources.h"
 
 namespace Game {
 
@@ -33,9 +34,12 @@ bool LoadPictureFile(const std::string& path, QImage& image) {
 }
 
 QImage LoadResourcePicture(const char* name) {
-  const QString path = QString(":/pictures/") + name;
-  if (!QFile::exists(path)) return QImage();
-  return QImage(path);
+  // The built-in pictures live in the drawing layer's resources: bitmaps, and
+  // the tray icons as icon pictures.
+  QImage picture;
+  if (Platform::LoadBitmapResource(name, picture)) return picture;
+  if (Platform::LoadIconPicture(name, picture)) return picture;
+  return QImage();
 }
 
 std::string ImagePath(const char* name) { return std::string(RootPath.c_str()) + "/IMAGES/" + name; }

@@ -242,6 +242,49 @@ TEST_F(MainMap, TheWindowHostsTheStarMapViewWithItsScrollBars) {
   EXPECT_EQ(Pixel(p), QPoint(37, 52));
 }
 
+TEST_F(MainMap, AnEnteredGameOpensOnTheHomePlanetAtTheDefaultZoomWithEveryObjectDrawn) {
+  // The view has no pictures of its own: it draws with what the window gives it.
+  view->ScannerSheet = QImage();
+  view->PlanetSheet = QImage();
+  CommonSets |= 1u << csPlainBackground;  // black space: any lit pixel is drawn
+  TPlanet* home = Planet(1, 3500, 2800, 11);
+  const struct {
+    const char* what;
+    TObject* object;
+  } drawn[] = {
+      {"the home planet", home},
+      {"a foreign planet", Planet(2, 4400, 2000, 12)},
+      {"an unowned planet", Planet(0, 2600, 3500, 13)},
+      {"an own fleet in space", Fleet(1, 3000, 2300, 14)},
+      {"a foreign fleet in space", Fleet(2, 4200, 3400, 15)},
+  };
+  for (const auto& d : drawn) static_cast<TListObject*>(d.object)->LastUpdate = ModelTime();
+  for (uint32_t s = 0; s < db->SectorTotal(); ++s) db->Sector(s).Rebuild();
+
+  // Entering the game again, as the session does once its world is loaded; the
+  // game folder holds no interface settings yet.
+  main->ResetMainView(1);
+
+  EXPECT_EQ(IdxZoom, 6);
+  EXPECT_DOUBLE_EQ(view->Scale, view->ZoomTable[6]);
+  EXPECT_EQ(SelectedObject, home);
+  const QPoint centre(view->Bitmap().width() / 2, view->Bitmap().height() / 2);
+  const QPoint at = Pixel(home->Position);
+  EXPECT_LE((at - centre).manhattanLength(), 4) << at.x() << "," << at.y();
+
+  // The session's redraw of the map, then what the paint box shows.
+  MapSession->RefreshScanner();
+  const QImage shown = main->Scanner->grab().toImage();
+  for (const auto& d : drawn) {
+    const QPoint p = Pixel(d.object->Position);
+    ASSERT_TRUE(shown.rect().contains(p)) << d.what;
+    int lit = 0;
+    for (int y = p.y() - 2; y <= p.y() + 2; ++y)
+      for (int x = p.x() - 2; x <= p.x() + 2; ++x) lit += (shown.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+    EXPECT_GE(lit, 3) << d.what;
+  }
+}
+
 // --- Focus and selection -------------------------------------------------------
 
 TEST_F(MainMap, FocusingNullFallsBackToTheSelectionOrClearsTheFocusSilently) {
