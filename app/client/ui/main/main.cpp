@@ -986,6 +986,13 @@ void TFMain::bnScannerCmdClick() {
   InterfaceFlags = down ? (InterfaceFlags | 1u) : (InterfaceFlags & ~1u);
   pnCommand->setVisible(down);
   ArrangeScanner();
+  if (!down) return;
+  // The area was not kept up to date while hidden: it shows the focus and the
+  // page of the current mode afresh.
+  UpdateSummaryTab();
+  UpdateSummary();
+  ShowModePage();
+  ShowCurrentPage();
 }
 
 // ---------------------------------------------------------------------------

@@ -283,6 +283,17 @@ TEST_F(MainMap, AnEnteredGameOpensOnTheHomePlanetAtTheDefaultZoomWithEveryObject
       for (int x = p.x() - 2; x <= p.x() + 2; ++x) lit += (shown.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
     EXPECT_GE(lit, 3) << d.what;
   }
+
+  // A new game's settings keep the command area closed; its button opens it on
+  // the selected planet's summary and page.
+  EXPECT_TRUE(main->pnCommand->isHidden());
+  Calls().clear();
+  main->bnScannerCmd->setChecked(true);
+  main->bnScannerCmdClick();
+  EXPECT_TRUE(main->pnCommand->isVisible());
+  EXPECT_EQ(main->CurrentCommandPage, main->tsActionPlanet);
+  for (const char* call : {"Sum2.Show", "PT.Show"})
+    EXPECT_NE(std::find(Calls().begin(), Calls().end(), call), Calls().end()) << call;
 }
 
 // --- Focus and selection -------------------------------------------------------
