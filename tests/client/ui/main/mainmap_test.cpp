@@ -613,9 +613,10 @@ TEST_F(MainMap, NotificationsReachThePagesByTheRoutingTable) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     main->SelectOwnObject(row.selection, false);
-    if (row.mode >= 0) main->SetCommandMode(row.mode);
+    // Opening the area chooses its page afresh: the row's page comes after.
     main->bnScannerCmd->setChecked(row.visible);
     main->bnScannerCmdClick();
+    if (row.mode >= 0) main->SetCommandMode(row.mode);
     main->MarkCommandPageDirty(4, row.dirtyTasks);
     Calls().clear();
     const intptr_t value = row.kind == 6 ? (row.code == 4 ? 2 : 1) : 0;
