@@ -1,0 +1,180 @@
+// The whole game session against the demo server: the real TUniverse logs in,
+// receives the whole galaxy and holds every object the server sent; closed and
+// opened again on the same folder it resumes from its database, and the server
+// sends only the clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/netostream.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/sector.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/session/fixture.h"
+#include "client/session/gserver.h"
+#include "client/session/racefile.h"
+#include "client/session/servers.h"
+#include "client/session/universe.h"
+#include "support/capturedreports.h"
+#include "support/demo/demoserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Game;
+using TestSupport::Bytes;
+using TestSupport::DemoGalaxy;
+using TestSupport::DemoServer;
+
+class DemoSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetServerParams();
+    const std::string source = ORVANE_SOURCE_DIR;
+    const std::string base = root.root.Path();
+    fs::create_directories(base + "/TEXT/ENG");
+    fs::copy_file(source + "/data/TEXT/ENG/TECHNLGY.TXT", base + "/TEXT/ENG/TECHNLGY.TXT");
+    fs::copy_file(source + "/data/TEXT/PLANET.TXT", base + "/TEXT/PLANET.TXT");
+    for (int i = 0; i < lblCommonCount; ++i) lblCommonF[i] = ("Common" + std::to_string(i) + " %s").c_str();
+    DataTimeout = 10;
+    SvrTimeout = 5;
+    DemoServer::Options options;
+    options.galaxy = {11, 300};
+    options.tickMs = 100;
+    options.moveEvery = 0;  // the objects stay where the galaxy put them
+    server = std::make_unique<DemoServer>(options);
+    ASSERT_TRUE(server->Listening());
+    thread = std::thread([this] { server->Run(); });
+
+    const DemoGalaxy& galaxy = server->Galaxy();
+    entry = new TIServer("Demo");
+    TServerInfo info;
+    info.Generation = galaxy.Generation();
+    info.MaxPlayers = DemoGalaxy::MaxPlayers;
+    info.MainVersion = DemoGalaxy::FileVersion;
+    entry->SetInfo(info);
+    entry->Address = server->Address().c_str();
+    folder = ServerDataFolder(galaxy.Generation()).c_str();
+    fs::create_directories(folder);
+    entry->GamePath = folder.c_str();
+    list.Add(entry);
+    RaceRecord race;
+    std::strcpy(race.LognName, "PILOT");
+    std::strcpy(race.Password, "SECRET7");
+    std::strcpy(race.RaceName, "Orvanites");
+    std::strcpy(race.Language, "ENG");
+    ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", race));
+  }
+  void TearDown() override {
+    delete Universe;
+    server->Stop();
+    thread.join();
+    ResetWorldView();
+    ResetServerParams();
+    UniverseState = 0;
+  }
+
+  // Runs the session's main-loop work until the condition holds (10 s at most).
+  template <class F>
+  bool Run(F done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+      Universe->ProcessUniverse();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  // How many objects of the galaxy the world does not hold yet.
+  size_t Missing() const {
+    const DemoGalaxy& galaxy = server->Galaxy();
+    if (ObjectDatabase == nullptr) return galaxy.Objects().size();
+    size_t missing = 0;
+    for (const auto& o : galaxy.Objects())
+      if (ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id)) == nullptr)
+        ++missing;
+    return missing;
+  }
+
+  // Every object of the galaxy, found under its key at its place with its owner.
+  void ExpectTheWholeGalaxy() {
+    const DemoGalaxy& galaxy = server->Galaxy();
+    ASSERT_NE(ObjectDatabase, nullptr);
+    for (const auto& o : galaxy.Objects()) {
+      const TListObject* object =
+          ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id));
+      ASSERT_NE(object, nullptr) << "object " << o.id << " of type " << int(o.type);
+      EXPECT_EQ(object->Position, (TPoint{o.x, o.y})) << o.id;
+      EXPECT_EQ(object->Object.IdOwner, o.owner) << o.id;
+    }
+    uint32_t planets = 0, own = 0;
+    for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
+      for (TListObject* p = ObjectDatabase->Sector(s).Head(lsType); p != nullptr; p = p->NextType())
+        if (p->Type() == otPlanet) {
+          ++planets;
+          if (p->Object.IdOwner == DemoGalaxy::SelfNumber) ++own;
+        }
+    EXPECT_EQ(planets, galaxy.Planets().size());
+    uint32_t expectedOwn = 0;
+    for (const auto& p : galaxy.Planets()) expectedOwn += p.state == DemoGalaxy::Own ? 1 : 0;
+    EXPECT_EQ(own, expectedOwn);
+    EXPECT_GT(own, 0u);
+  }
+
+  SessionTest::RootFolder root;
+  TestSupport::CapturedReports reports;
+  std::unique_ptr<DemoServer> server;
+  std::thread thread;
+  TServers list;
+  TIServer* entry = nullptr;
+  std::string folder;
+};
+
+TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) {
+  new TUniverse(entry, true);
+  ASSERT_FALSE(UniverseState & usLoaded);  // nothing saved yet
+  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Run([&] { return (UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }))
+      << Missing() << " missing; " << (reports.All().empty() ? "" : reports.All()[0]);
+  EXPECT_TRUE(server->LastLoginWasFull());
+  ExpectTheWholeGalaxy();
+
+  // A command queued through the session reaches the server byte for byte.
+  const size_t before = server->ReceivedCount();
+  TNetOStream command;
+  const uint8_t bytes[] = {4, 7, 0, 0, 0, 3};
+  command.Write(bytes, sizeof bytes);
+  Universe->QueueSendBlock(command);
+  ASSERT_TRUE(Run([&] { return server->ReceivedCount() > before; }));
+  bool arrived = false;
+  for (const Bytes& block : server->Received()) arrived |= block == Bytes(bytes, bytes + sizeof bytes);
+  EXPECT_TRUE(arrived);
+
+  ASSERT_TRUE(Universe->SaveDatabase());
+  delete Universe;
+  ASSERT_TRUE(fs::exists(folder + "/" + kDatabaseFile));
+  ASSERT_EQ(ObjectDatabase, nullptr);
+
+  // The next start loads the game before it connects, then logs in without a
+  // refresh: the server sends only the clock, and the galaxy is all there.
+  const uint32_t logins = server->Logins();
+  new TUniverse(entry, true);
+  ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  ExpectTheWholeGalaxy();
+  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Run([&] { return server->Logins() > logins && TUniverse::CanSendCommands(); }));
+  EXPECT_FALSE(server->LastLoginWasFull());
+  ExpectTheWholeGalaxy();
+}
+
+}  // namespace
