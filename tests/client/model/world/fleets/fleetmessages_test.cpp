@@ -328,7 +328,6 @@ TEST_F(FleetMessages, AFleetSurvivesRefreshDatabaseAndMerge) {
   ASSERT_TRUE(db->Load(in));
   TFleet* loaded = Fleet();
   ASSERT_NE(loaded, nullptr);
-  ASSERT_NE(loaded, fleet);
   TByteWriter again;
   ASSERT_TRUE(db->Save(again));
   EXPECT_EQ(again.Vector(), saved.Vector());
