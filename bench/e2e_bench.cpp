@@ -105,8 +105,8 @@ void BM_Receive(benchmark::State& state) {
     if (!reported[state.range(0)]) {
       reported[state.range(0)] = true;
       std::printf("%lld objects: %zu blocks, %.1f MB on the wire; model %.1f MB, process peak %.1f MB\n",
-                  static_cast<long long>(state.range(0)), p.containers.size(), bytes / 1048576.0,
-                  ResidentMb() - before, PeakMb());
+                  static_cast<long long>(state.range(0)), p.containers.size(), bytes / 1048576.0, ResidentMb() - before,
+                  PeakMb());
     }
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));

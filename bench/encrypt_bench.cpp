@@ -28,8 +28,8 @@ void Put(Bytes& b, uint32_t v, int width) {
 // counting up, coordinates that drift, an owner out of a few players, a name
 // out of a small list, and some counters that vary.
 Bytes GameData() {
-  static const char* const names[] = {"Aldebaran", "Vega", "Rigel", "Deneb", "Altair", "Sirius",
-                                      "Procyon", "Capella", "Arcturus", "Spica"};
+  static const char* const names[] = {"Aldebaran", "Vega",    "Rigel",   "Deneb",    "Altair",
+                                      "Sirius",    "Procyon", "Capella", "Arcturus", "Spica"};
   std::mt19937 rng(17);
   Bytes b;
   uint32_t object = 1000;
@@ -110,7 +110,8 @@ void Deflate(benchmark::State& state) {
   Bytes out(compressBound(in.size()));
   for (auto _ : state) {
     uLongf size = out.size();
-    if (compress2(out.data(), &size, in.data(), in.size(), Z_DEFAULT_COMPRESSION) != Z_OK) state.SkipWithError("failed");
+    if (compress2(out.data(), &size, in.data(), in.size(), Z_DEFAULT_COMPRESSION) != Z_OK)
+      state.SkipWithError("failed");
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(int64_t(state.iterations() * in.size()));
@@ -186,8 +187,8 @@ int main(int argc, char** argv) {
     const double c = time("LzwCompress"), d = time("Deflate"), e = time("LzwExpand"), i = time("Inflate");
     if (c == 0 && d == 0 && e == 0 && i == 0) continue;  // filtered out
     const Packed& p = PackedInput(which);
-    std::printf("%-7s %8.0f MB/s %7.0f MB/s %9.2fx   %7.0f MB/s %7.0f MB/s %9.2fx   %8.1f%% %8.1f%%\n",
-                Label(which), mbps(c), mbps(d), c > 0 ? d / c : 0.0, mbps(e), mbps(i), e > 0 ? i / e : 0.0,
+    std::printf("%-7s %8.0f MB/s %7.0f MB/s %9.2fx   %7.0f MB/s %7.0f MB/s %9.2fx   %8.1f%% %8.1f%%\n", Label(which),
+                mbps(c), mbps(d), c > 0 ? d / c : 0.0, mbps(e), mbps(i), e > 0 ? i / e : 0.0,
                 100.0 * p.Lzw.size() / kSize, 100.0 * p.Deflate.size() / kSize);
   }
   benchmark::Shutdown();

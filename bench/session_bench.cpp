@@ -76,8 +76,8 @@ struct Bench {
     fs::remove(folder + "/ORVANE.DAT");
     Game::ResetServerParams();
     const auto map = galaxy.StarMapFile();
-    std::ofstream(root + "/DATA/1F.XY", std::ios::binary).write(reinterpret_cast<const char*>(map.data()),
-                                                                  static_cast<std::streamsize>(map.size()));
+    std::ofstream(root + "/DATA/1F.XY", std::ios::binary)
+        .write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
     new Game::TUniverse(entry, true);
     Game::Universe->Received().Init((folder + "/CACHE.IN").c_str());
     Game::Universe->LoadStarMap(false);

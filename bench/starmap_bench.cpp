@@ -91,8 +91,9 @@ TGalaxy& Galaxy() {
     return std::clamp(static_cast<int32_t>(d(random)), 0, size - 1);
   };
   TPoint homes[8];
-  for (TPoint& home : homes) home = {static_cast<int32_t>(random() % (size - 20000)) + 10000,
-                                     static_cast<int32_t>(random() % (size - 20000)) + 10000};
+  for (TPoint& home : homes)
+    home = {static_cast<int32_t>(random() % (size - 20000)) + 10000,
+            static_cast<int32_t>(random() % (size - 20000)) + 10000};
   // Planets: numbered from 1, named "Planet %d".
   PlanetNames.assign(1, TString());
   std::vector<TPlanet*> planets;
@@ -126,8 +127,12 @@ TGalaxy& Galaxy() {
     if (n <= 12) owner = n % 4 == 0 ? 4 : 1;
     planet->Object.IdOwner = owner;
     if (owner != 0) {
-      planet->Planet.Flags = static_cast<uint8_t>(plDetails | (random() % 4 == 0 ? plDock : random() % 3 == 0 ? plNoDock : 0) |
-                                                  (random() % 5 == 0 ? plMassDriver : 0) | (random() % 7 == 0 ? plStargate : 0));
+      planet->Planet.Flags =
+          static_cast<uint8_t>(plDetails |
+                               (random() % 4 == 0   ? plDock
+                                : random() % 3 == 0 ? plNoDock
+                                                    : 0) |
+                               (random() % 5 == 0 ? plMassDriver : 0) | (random() % 7 == 0 ? plStargate : 0));
       planet->Planet.Population = static_cast<int32_t>(random() % 2000000);
     }
     if (owner == 1) {
@@ -242,7 +247,8 @@ void ShowZoom(int32_t zoom) {
   TGalaxy& galaxy = Galaxy();
   galaxy.session.SetViewRect({galaxy.home.x, galaxy.home.y, galaxy.home.x, galaxy.home.y});
   // STARMAP_FLAGS replaces the draw flags (a layer's share of the time).
-  if (const char* flags = std::getenv("STARMAP_FLAGS")) DrawFlags = static_cast<uint32_t>(std::strtoul(flags, nullptr, 0));
+  if (const char* flags = std::getenv("STARMAP_FLAGS"))
+    DrawFlags = static_cast<uint32_t>(std::strtoul(flags, nullptr, 0));
   galaxy.view->SetZoom(zoom);
 }
 

@@ -182,7 +182,8 @@ void CreateForms(TForms& forms) {
 
 int ReportErrorHook(const char* text) {
   if (!qApp) return StderrReportHook(text);
-  QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()), Platform::ToQString(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()), Platform::ToQString(text),
+                  QMessageBox::Ok);
   box.exec();
   return 0;
 }
@@ -195,7 +196,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   app.setQuitOnLastWindowClosed(false);
   Platform::SetBeepHandler([](uint32_t) { QApplication::beep(); });
   SetReportQueuedNotifier([] {
-    QMetaObject::invokeMethod(qApp, [] { DeliverQueuedReports(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [] { DeliverQueuedReports(); }, Qt::QueuedConnection);
   });
 
   TForms forms;

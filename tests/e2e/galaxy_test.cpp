@@ -63,7 +63,8 @@ TEST(DemoGalaxy, HoldsEveryKindOfObjectAndPlanetState) {
   const DemoGalaxy galaxy({3, 600});
   std::set<uint8_t> kinds;
   for (const auto& o : galaxy.Objects()) kinds.insert(o.type);
-  EXPECT_EQ(kinds, (std::set<uint8_t>{otWormhole, otMineField, otDebris, otMineralPacket, otFleet, otBattle, otMarker}));
+  EXPECT_EQ(kinds,
+            (std::set<uint8_t>{otWormhole, otMineField, otDebris, otMineralPacket, otFleet, otBattle, otMarker}));
   std::set<int> states;
   for (const auto& p : galaxy.Planets()) states.insert(p.state);
   EXPECT_EQ(states.size(), 4u);
@@ -200,8 +201,11 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
         EXPECT_EQ(wormhole->Link()->Object.IdName, o.link);
         break;
       }
-      case otMineField: EXPECT_GT(static_cast<TMineField*>(object)->MineCount, 0u); break;
-      default: break;
+      case otMineField:
+        EXPECT_GT(static_cast<TMineField*>(object)->MineCount, 0u);
+        break;
+      default:
+        break;
     }
   }
   EXPECT_GT(fleets, 8u);

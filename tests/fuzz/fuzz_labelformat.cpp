@@ -31,10 +31,14 @@ std::string Reference(const char* format, const Game::TFormatArg* args, int left
   } else {
     if (left == 0) return Printf(format, collected...);
     switch (args->kind) {
-      case 'i': return Reference<Depth + 1>(format, args + 1, left - 1, collected..., static_cast<int>(args->i));
-      case 'u': return Reference<Depth + 1>(format, args + 1, left - 1, collected..., static_cast<unsigned>(args->u));
-      case 'f': return Reference<Depth + 1>(format, args + 1, left - 1, collected..., args->f);
-      default: return Reference<Depth + 1>(format, args + 1, left - 1, collected..., args->s);
+      case 'i':
+        return Reference<Depth + 1>(format, args + 1, left - 1, collected..., static_cast<int>(args->i));
+      case 'u':
+        return Reference<Depth + 1>(format, args + 1, left - 1, collected..., static_cast<unsigned>(args->u));
+      case 'f':
+        return Reference<Depth + 1>(format, args + 1, left - 1, collected..., args->f);
+      default:
+        return Reference<Depth + 1>(format, args + 1, left - 1, collected..., args->s);
     }
   }
 }

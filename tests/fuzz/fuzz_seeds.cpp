@@ -54,16 +54,21 @@ std::string LanguageList(const std::vector<std::string>& ids, int current) {
 }
 
 void IniSeeds() {
-  Seed("ini", "sections", Ini({{"Head", "Counter", "2"}, {"Head", "Current", "1"}, {"Lang0", "Id", "ENG"},
-                               {"Lang1", "Id", "RUS"}, {"Skin", "Name", "VaroVivov"}}));
+  Seed("ini", "sections",
+       Ini({{"Head", "Counter", "2"},
+            {"Head", "Current", "1"},
+            {"Lang0", "Id", "ENG"},
+            {"Lang1", "Id", "RUS"},
+            {"Skin", "Name", "VaroVivov"}}));
   Seed("ini", "comments", "; a comment\r\n[Public]\r\nPort = 26777\r\nName=\"  quoted  \"\r\n\r\n[Empty]\r\n");
 }
 
 void LanguageSeeds() {
   Seed("languages", "valid", LanguageList({"ENG", "RUS"}, 1));
   Seed("languages", "bad-entries", LanguageList({"ENG", "GONE", "RUS", "DIR", "Error"}, 2));
-  Seed("languages", "addon", LanguageList({"ENG"}, 0) + "\n#ADDON\n" +
-                                 Ini({{"Info", "Id", "RUS"}, {"Info", "Name", "Russian"}, {"Info", "CharSet", "204"}}));
+  Seed("languages", "addon",
+       LanguageList({"ENG"}, 0) + "\n#ADDON\n" +
+           Ini({{"Info", "Id", "RUS"}, {"Info", "Name", "Russian"}, {"Info", "CharSet", "204"}}));
 }
 
 void LabelSeeds(const std::string& source) {
@@ -74,10 +79,14 @@ void LabelSeeds(const std::string& source) {
   const struct {
     uint8_t kinds;
     const char* label;
-  } formats[] = {{1 | 0 << 2, "%d second"},          {1 | 3 << 2, "Cannot open %s"},
-                 {2 | 0 << 2 | 3 << 4, "%5d: %-10s"}, {1 | 2 << 2, "%.1f years"},
-                 {3 | 0 << 2 | 1 << 4 | 2 << 6, "%d of %u, %g%%"}, {1 | 1 << 2, "%08X"},
-                 {0, "plain text"},                    {1 | 0 << 2, "%c"}};
+  } formats[] = {{1 | 0 << 2, "%d second"},
+                 {1 | 3 << 2, "Cannot open %s"},
+                 {2 | 0 << 2 | 3 << 4, "%5d: %-10s"},
+                 {1 | 2 << 2, "%.1f years"},
+                 {3 | 0 << 2 | 1 << 4 | 2 << 6, "%d of %u, %g%%"},
+                 {1 | 1 << 2, "%08X"},
+                 {0, "plain text"},
+                 {1 | 0 << 2, "%c"}};
   for (const auto& f : formats) {
     static int n = 0;
     Seed("labelformat", std::to_string(n++), std::string(1, static_cast<char>(f.kinds)) + f.label);
@@ -207,9 +216,13 @@ void StartupSeeds() {
   Seed("startup", "first-start", file);
   Game::SaveWindowState(true);
   Seed("startup", "crashed", Fuzz::ReadFile(program + "/STARTUP.INI"));
-  Seed("startup", "odd-values", Ini({{"Public", "Port", "92313"}, {"Public", "AutoSave", "300"},
-                                     {"Public", "DataTimeout", "256"}, {"Public", "CommonSets", "512"},
-                                     {"Public", "LangPath", "/nowhere"}, {"Public", "LoginKeyTable", "zz"}}));
+  Seed("startup", "odd-values",
+       Ini({{"Public", "Port", "92313"},
+            {"Public", "AutoSave", "300"},
+            {"Public", "DataTimeout", "256"},
+            {"Public", "CommonSets", "512"},
+            {"Public", "LangPath", "/nowhere"},
+            {"Public", "LoginKeyTable", "zz"}}));
   Game::SetProgramFolder("");
   Game::ChooseLanguageHook = nullptr;
 }

@@ -97,8 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < picks; ++i) {
     Game::TNetSendBlocks::TBlock* block = queue.Block();
     if (block == nullptr) break;
-    CheckBlock(blocks, next, cache,
-               std::string_view(reinterpret_cast<const char*>(block->m_pData), block->m_Size));
+    CheckBlock(blocks, next, cache, std::string_view(reinterpret_cast<const char*>(block->m_pData), block->m_Size));
     if (plan & 0x40) {
       queue.CancelSend();  // a lost connection: the block stays first
       --next;

@@ -30,13 +30,27 @@ void ChooseEnglish() { Game::LangPath = (Program() + "/TEXT/ENG").c_str(); }
 // The settings in memory, as text.
 std::vector<std::string> Settings() {
   using namespace Game;
-  return {RootPath.c_str(), LangPath.c_str(), LastRace.c_str(), HelpFile.c_str(), std::to_string(Port),
-          std::to_string(CommonSets), std::to_string(DataTimeout), std::to_string(AutoSave),
-          std::to_string(SvrTimeout), std::to_string(PCSSize), std::to_string(MFFR), std::to_string(SaveMailY),
-          SkinName.c_str(), std::to_string(HueOffset), std::to_string(Saturation),
-          std::to_string(MainFormPlacement.IsMaximized), std::to_string(MainFormPlacement.Left),
-          std::to_string(MainFormPlacement.Top), std::to_string(MainFormPlacement.Width),
-          std::to_string(MainFormPlacement.Height), std::to_string(LoadedLanguage)};
+  return {RootPath.c_str(),
+          LangPath.c_str(),
+          LastRace.c_str(),
+          HelpFile.c_str(),
+          std::to_string(Port),
+          std::to_string(CommonSets),
+          std::to_string(DataTimeout),
+          std::to_string(AutoSave),
+          std::to_string(SvrTimeout),
+          std::to_string(PCSSize),
+          std::to_string(MFFR),
+          std::to_string(SaveMailY),
+          SkinName.c_str(),
+          std::to_string(HueOffset),
+          std::to_string(Saturation),
+          std::to_string(MainFormPlacement.IsMaximized),
+          std::to_string(MainFormPlacement.Left),
+          std::to_string(MainFormPlacement.Top),
+          std::to_string(MainFormPlacement.Width),
+          std::to_string(MainFormPlacement.Height),
+          std::to_string(LoadedLanguage)};
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::pair<std::string_view, std::string_view> Split(std::string_view input, std:
 
 }  // namespace Fuzz
 
-#define FUZZ_CHECK(condition) \
-  do {                        \
+#define FUZZ_CHECK(condition)                                       \
+  do {                                                              \
     if (!(condition)) ::Fuzz::Fail(#condition, __FILE__, __LINE__); \
   } while (0)

@@ -126,13 +126,13 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_TRUE(running);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
   const std::vector<std::string> order = {
-      "1 Game::TFMain",          "2 Game::TFServers",        "3 Game::TFRaceWizard",   "4 Game::TFFind",
-      "5 Game::TFTechnology",    "6 Game::TFBattle",         "7 Game::TFPlanetTable",  "8 Game::TFFleetTable",
-      "9 Game::TFOtherTable",    "10 Game::TFScore",         "11 Game::TFCmdDesign",   "12 Game::TFResearch",
-      "13 Game::TFPlayerRel",    "14 Game::TFProductQueue",  "15 Game::TFParams",      "16 Game::TDlgGreed",
-      "17 Game::TDlgScanner",    "18 Game::TDlgPath",        "19 Game::TDlgMField",    "20 Game::TDlgFMarker",
-      "21 Game::TDlgFSMove",     "22 Game::TDlgSelfFleets",  "23 Game::TDlgFAMove",    "24 Game::TDlgEnemyFleets",
-      "25 Game::TDlgFRace",      "26 Game::TFMRefresh"};
+      "1 Game::TFMain",       "2 Game::TFServers",       "3 Game::TFRaceWizard",  "4 Game::TFFind",
+      "5 Game::TFTechnology", "6 Game::TFBattle",        "7 Game::TFPlanetTable", "8 Game::TFFleetTable",
+      "9 Game::TFOtherTable", "10 Game::TFScore",        "11 Game::TFCmdDesign",  "12 Game::TFResearch",
+      "13 Game::TFPlayerRel", "14 Game::TFProductQueue", "15 Game::TFParams",     "16 Game::TDlgGreed",
+      "17 Game::TDlgScanner", "18 Game::TDlgPath",       "19 Game::TDlgMField",   "20 Game::TDlgFMarker",
+      "21 Game::TDlgFSMove",  "22 Game::TDlgSelfFleets", "23 Game::TDlgFAMove",   "24 Game::TDlgEnemyFleets",
+      "25 Game::TDlgFRace",   "26 Game::TFMRefresh"};
   EXPECT_EQ(created, order);
   EXPECT_EQ(visible, std::vector<std::string>{"Game::TFMain"});
 
@@ -175,9 +175,9 @@ TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {
     ASSERT_EQ(Run(), 0);
     EXPECT_TRUE(running);
     EXPECT_EQ(Read("MainForm", "IsMaximized"), "1");
-    EXPECT_EQ(Read("MainForm", "Left") + Read("MainForm", "Top") + Read("MainForm", "Width") +
-                  Read("MainForm", "Height"),
-              "1234");
+    EXPECT_EQ(
+        Read("MainForm", "Left") + Read("MainForm", "Top") + Read("MainForm", "Width") + Read("MainForm", "Height"),
+        "1234");
   }
   EXPECT_TRUE(events.empty());
 }

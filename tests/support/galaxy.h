@@ -18,7 +18,7 @@ struct Galaxy {
   uint8_t maxPlayers = 8;
   uint32_t universeSize = 100;  // light years
   uint32_t mapScale = 10;
-  uint32_t sectorCount = 16;    // a square number
+  uint32_t sectorCount = 16;  // a square number
   uint32_t planetCount = 0;
   uint32_t unitsPerYear = 100;  // map units per light year
   float hoursPerYear = 2.0f;
@@ -98,8 +98,15 @@ inline std::vector<uint8_t> EndRepairMessage() { return Message().U8(4).U8('U').
 // A debris FullInfo (object message, type 5): key, sub-code 1, x, y, contents.
 inline std::vector<uint8_t> DebrisFullInfo(const Galaxy& g, uint8_t owner, uint32_t id, int32_t x, int32_t y,
                                            int32_t amount = 100) {
-  return Message().U8(5).Key(5, owner, g.SectorOf(x, y), id).U8(1).Position(x, y).I32(amount).I32(amount + 1)
-      .I32(amount + 2).Take();
+  return Message()
+      .U8(5)
+      .Key(5, owner, g.SectorOf(x, y), id)
+      .U8(1)
+      .Position(x, y)
+      .I32(amount)
+      .I32(amount + 1)
+      .I32(amount + 2)
+      .Take();
 }
 // Its removal (sub-code 4).
 inline std::vector<uint8_t> DebrisDelete(const Galaxy& g, uint8_t owner, uint32_t id, int32_t x, int32_t y) {

@@ -19,16 +19,46 @@ constexpr uint32_t KeyWord(uint8_t type, uint8_t owner, uint32_t sector) {
 
 class Message {
  public:
-  Message& U8(uint8_t v) { m_Out.U8(v); return *this; }
-  Message& I8(int8_t v) { m_Out.I8(v); return *this; }
-  Message& U16(uint16_t v) { m_Out.U16(v); return *this; }
-  Message& I16(int16_t v) { m_Out.I16(v); return *this; }
-  Message& U32(uint32_t v) { m_Out.U32(v); return *this; }
-  Message& I32(int32_t v) { m_Out.I32(v); return *this; }
-  Message& F32(float v) { m_Out.F32(v); return *this; }
-  Message& F64(double v) { m_Out.F64(v); return *this; }
-  Message& Bytes(const std::vector<uint8_t>& bytes) { m_Out.Bytes(bytes.data(), bytes.size()); return *this; }
-  Message& Zeros(size_t n) { m_Out.Zeros(n); return *this; }
+  Message& U8(uint8_t v) {
+    m_Out.U8(v);
+    return *this;
+  }
+  Message& I8(int8_t v) {
+    m_Out.I8(v);
+    return *this;
+  }
+  Message& U16(uint16_t v) {
+    m_Out.U16(v);
+    return *this;
+  }
+  Message& I16(int16_t v) {
+    m_Out.I16(v);
+    return *this;
+  }
+  Message& U32(uint32_t v) {
+    m_Out.U32(v);
+    return *this;
+  }
+  Message& I32(int32_t v) {
+    m_Out.I32(v);
+    return *this;
+  }
+  Message& F32(float v) {
+    m_Out.F32(v);
+    return *this;
+  }
+  Message& F64(double v) {
+    m_Out.F64(v);
+    return *this;
+  }
+  Message& Bytes(const std::vector<uint8_t>& bytes) {
+    m_Out.Bytes(bytes.data(), bytes.size());
+    return *this;
+  }
+  Message& Zeros(size_t n) {
+    m_Out.Zeros(n);
+    return *this;
+  }
   // A text and its terminating NUL.
   Message& Text(const std::string& text) {
     m_Out.Bytes(text.data(), text.size());
@@ -36,7 +66,10 @@ class Message {
     return *this;
   }
   // A text without a NUL.
-  Message& Raw(const std::string& text) { m_Out.Bytes(text.data(), text.size()); return *this; }
+  Message& Raw(const std::string& text) {
+    m_Out.Bytes(text.data(), text.size());
+    return *this;
+  }
 
   // An 8-byte object key, and the empty key (0xFFFFFFFF, then IdName 0).
   Message& Key(uint8_t type, uint8_t owner, uint32_t sector, uint32_t idName) {
@@ -60,8 +93,7 @@ class Message {
 
   // One item of a production-queue message: u8 Id, u16 Code, i16 Remaining,
   // i16 Total, then the 16 parameter bytes (four f32 invested amounts).
-  Message& QueueItem(uint8_t id, uint16_t code, int16_t remaining, int16_t total,
-                     const float invested[4] = nullptr) {
+  Message& QueueItem(uint8_t id, uint16_t code, int16_t remaining, int16_t total, const float invested[4] = nullptr) {
     U8(id).U16(code).I16(remaining).I16(total);
     for (int i = 0; i < 4; ++i) F32(invested ? invested[i] : 0.0f);
     return *this;
@@ -81,8 +113,8 @@ class Message {
   }
 
   // The header of one sector in the objects part of the local database.
-  Message& SectorHeader(int32_t column, int32_t row, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                        uint32_t planets, uint32_t records) {
+  Message& SectorHeader(int32_t column, int32_t row, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t planets,
+                        uint32_t records) {
     return I32(column).I32(row).I32(x0).I32(y0).I32(x1).I32(y1).U32(planets).U32(records);
   }
 

@@ -19,9 +19,7 @@ class CapturedPlatformReports {
   CapturedPlatformReports& operator=(const CapturedPlatformReports&) = delete;
 
   const std::vector<std::string>& All() const { return Texts(); }
-  bool Has(const std::string& text) const {
-    return std::find(Texts().begin(), Texts().end(), text) != Texts().end();
-  }
+  bool Has(const std::string& text) const { return std::find(Texts().begin(), Texts().end(), text) != Texts().end(); }
   // True when some report contains the fragment.
   bool Mentions(const std::string& fragment) const {
     return std::any_of(Texts().begin(), Texts().end(),

@@ -14,7 +14,6 @@
 
 namespace TestSupport {
 
-
 Bytes ToBytes(const std::string& text);
 
 class ScriptServer {

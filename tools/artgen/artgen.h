@@ -70,8 +70,7 @@ QImage Over(const QImage& drawing, QColor background);
 // Places a sprite (drawn with transparency) into a sheet as a mask cell
 // (black where the sprite is, white around it) and a picture cell (the sprite
 // over black); pixels more than half covered belong to the sprite.
-void PutSprite(QImage& sheet, const QImage& sprite, int maskX, int maskY, int pictureX,
-               int pictureY);
+void PutSprite(QImage& sheet, const QImage& sprite, int maskX, int maskY, int pictureX, int pictureY);
 // The picture cell only (a sprite that shares a mask with others).
 void PutPicture(QImage& sheet, const QImage& sprite, int x, int y);
 void PutMask(QImage& sheet, const QImage& sprite, int x, int y);
@@ -92,11 +91,11 @@ bool WriteWav(const std::string& path, const std::vector<double>& samples, int r
 // The generators, one per group of files. Each writes into the folders
 // given and answers false when a file could not be written.
 struct Folders {
-  std::string images;     // <program>/IMAGES
-  std::string sounds;     // <program>/SOUNDS
-  std::string bitmaps;    // bitmap resources
-  std::string cursors;    // cursor resources
-  std::string icons;      // icon resources
+  std::string images;   // <program>/IMAGES
+  std::string sounds;   // <program>/SOUNDS
+  std::string bitmaps;  // bitmap resources
+  std::string cursors;  // cursor resources
+  std::string icons;    // icon resources
 };
 
 bool MakePlanets(const Folders& f);
@@ -115,7 +114,6 @@ void DrawShipHull(QPainter& p, const QRectF& cell, int index, int count, int sty
 void DrawOrbitalHull(QPainter& p, const QRectF& cell, int index, int count, int style);
 void DrawComponent(QPainter& p, const QRectF& cell, int category, int index, int count, int style);
 // A sphere with a surface of the given kind (0..11), light from the top left.
-void RenderPlanet(QImage& image, double cx, double cy, double radius, int kind, uint32_t seed,
-                  double glow);
+void RenderPlanet(QImage& image, double cx, double cy, double radius, int kind, uint32_t seed, double glow);
 
 }  // namespace ArtGen

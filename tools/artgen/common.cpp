@@ -136,16 +136,15 @@ void PutPicture(QImage& sheet, const QImage& sprite, int x, int y) {
         // Opaque enough to belong to the sprite: its colour at full strength,
         // darkened a little at the soft edge.
         const double k = 0.55 + 0.45 * (a / 255.0);
-        sheet.setPixel(x + i, y + j,
-                       qRgb(static_cast<int>(qRed(v) * k), static_cast<int>(qGreen(v) * k),
-                            static_cast<int>(qBlue(v) * k)));
+        sheet.setPixel(
+            x + i, y + j,
+            qRgb(static_cast<int>(qRed(v) * k), static_cast<int>(qGreen(v) * k), static_cast<int>(qBlue(v) * k)));
       }
     }
   }
 }
 
-void PutSprite(QImage& sheet, const QImage& sprite, int maskX, int maskY, int pictureX,
-               int pictureY) {
+void PutSprite(QImage& sheet, const QImage& sprite, int maskX, int maskY, int pictureX, int pictureY) {
   PutMask(sheet, sprite, maskX, maskY);
   PutPicture(sheet, sprite, pictureX, pictureY);
 }
@@ -171,8 +170,7 @@ bool WriteBmp(const std::string& path, const QImage& picture) {
   const int w = image.width(), h = image.height();
   std::map<QRgb, int> palette;
   for (int y = 0; y < h && palette.size() <= 256; ++y)
-    for (int x = 0; x < w && palette.size() <= 256; ++x)
-      palette.emplace(image.pixel(x, y) & 0xFFFFFF, 0);
+    for (int x = 0; x < w && palette.size() <= 256; ++x) palette.emplace(image.pixel(x, y) & 0xFFFFFF, 0);
   const bool indexed = palette.size() <= 256;
   int index = 0;
   for (auto& entry : palette) entry.second = index++;

@@ -15,10 +15,14 @@ QColor TierColour(double t) {
 
 QColor StyleTint(int style) {
   switch (style & 3) {
-    case 1: return QColor(58, 44, 30);
-    case 2: return QColor(26, 52, 48);
-    case 3: return QColor(56, 26, 34);
-    default: return QColor(32, 40, 58);
+    case 1:
+      return QColor(58, 44, 30);
+    case 2:
+      return QColor(26, 52, 48);
+    case 3:
+      return QColor(56, 26, 34);
+    default:
+      return QColor(32, 40, 58);
   }
 }
 
@@ -159,9 +163,8 @@ void Scanner(QPainter& p, int i, double t, QColor tier) {
 }
 
 void Beam(QPainter& p, int i, double t, QColor tier) {
-  static const QColor beams[] = {QColor(255, 60, 40), QColor(255, 150, 40), QColor(255, 240, 70),
-                                 QColor(80, 255, 90), QColor(60, 220, 255), QColor(90, 110, 255),
-                                 QColor(220, 90, 255)};
+  static const QColor beams[] = {QColor(255, 60, 40),  QColor(255, 150, 40), QColor(255, 240, 70), QColor(80, 255, 90),
+                                 QColor(60, 220, 255), QColor(90, 110, 255), QColor(220, 90, 255)};
   const QColor beam = beams[(i * 7 / 24 + i % 2) % 7];
   const int barrels = 1 + i % 3;
   for (int b = 0; b < barrels; ++b) {
@@ -488,8 +491,7 @@ void Terraforming(QPainter& p, int i, double t, QColor tier) {
       p.restore();
     }
   }
-  for (int k = 0; k <= static_cast<int>(t * 3); ++k)
-    GlowDot(p, QPointF(-18 + k * 7, 22), 2.4, QColor(255, 255, 200));
+  for (int k = 0; k <= static_cast<int>(t * 3); ++k) GlowDot(p, QPointF(-18 + k * 7, 22), 2.4, QColor(255, 255, 200));
 }
 
 }  // namespace
@@ -502,23 +504,56 @@ void DrawComponent(QPainter& p, const QRectF& cell, int category, int index, int
   p.translate(cell.center());
   p.scale(cell.width() / 64.0, cell.height() / 64.0);
   switch (category) {
-    case 1: Engine(p, index, t, tier); break;
-    case 2: Shield(p, index, t, tier); break;
-    case 3: Armor(p, index, t, tier); break;
-    case 4: Scanner(p, index, t, tier); break;
-    case 5: Beam(p, index, t, tier); break;
-    case 6: Torpedo(p, index, t, tier); break;
-    case 7: Bomb(p, index, t, tier); break;
-    case 8: Mine(p, index, t, tier); break;
-    case 9: MiningRobot(p, index, t, tier); break;
-    case 10: Mechanical(p, index, t, tier); break;
-    case 11: Electrical(p, index, t, tier); break;
-    case 13: Stargate(p, index, t, tier); break;
-    case 14: MassDriver(p, index, t, tier); break;
-    case 15: PlanetaryScanner(p, index, t, tier); break;
-    case 16: PlanetaryDefence(p, index, t, tier); break;
-    case 17: Terraforming(p, index, t, tier); break;
-    default: break;
+    case 1:
+      Engine(p, index, t, tier);
+      break;
+    case 2:
+      Shield(p, index, t, tier);
+      break;
+    case 3:
+      Armor(p, index, t, tier);
+      break;
+    case 4:
+      Scanner(p, index, t, tier);
+      break;
+    case 5:
+      Beam(p, index, t, tier);
+      break;
+    case 6:
+      Torpedo(p, index, t, tier);
+      break;
+    case 7:
+      Bomb(p, index, t, tier);
+      break;
+    case 8:
+      Mine(p, index, t, tier);
+      break;
+    case 9:
+      MiningRobot(p, index, t, tier);
+      break;
+    case 10:
+      Mechanical(p, index, t, tier);
+      break;
+    case 11:
+      Electrical(p, index, t, tier);
+      break;
+    case 13:
+      Stargate(p, index, t, tier);
+      break;
+    case 14:
+      MassDriver(p, index, t, tier);
+      break;
+    case 15:
+      PlanetaryScanner(p, index, t, tier);
+      break;
+    case 16:
+      PlanetaryDefence(p, index, t, tier);
+      break;
+    case 17:
+      Terraforming(p, index, t, tier);
+      break;
+    default:
+      break;
   }
   p.restore();
 }

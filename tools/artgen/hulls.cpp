@@ -13,10 +13,14 @@ struct StyleColours {
 
 StyleColours ColoursOf(int style) {
   switch (style & 3) {
-    case 1: return {QColor(196, 150, 88), QColor(255, 176, 64), QColor(255, 150, 70)};
-    case 2: return {QColor(92, 168, 140), QColor(130, 255, 180), QColor(140, 255, 210)};
-    case 3: return {QColor(160, 58, 70), QColor(255, 90, 90), QColor(255, 90, 140)};
-    default: return {QColor(150, 165, 186), QColor(90, 205, 255), QColor(120, 190, 255)};
+    case 1:
+      return {QColor(196, 150, 88), QColor(255, 176, 64), QColor(255, 150, 70)};
+    case 2:
+      return {QColor(92, 168, 140), QColor(130, 255, 180), QColor(140, 255, 210)};
+    case 3:
+      return {QColor(160, 58, 70), QColor(255, 90, 90), QColor(255, 90, 140)};
+    default:
+      return {QColor(150, 165, 186), QColor(90, 205, 255), QColor(120, 190, 255)};
   }
 }
 
@@ -88,23 +92,29 @@ void DrawShipHull(QPainter& p, const QRectF& cell, int index, int count, int sty
       right = {{0, -h}, {wing * 0.45, h * 0.3}, {wing, h * 0.9}, {L * 0.12, h * 0.8}, {L * 0.08, h}};
       break;
     case 2:  // twin hulls joined amidships
-      right = {{0, -h * 0.55}, {L * 0.12, -h * 0.6}, {L * 0.17, -h}, {L * 0.27, -h * 0.6},
-               {L * 0.27, h}, {L * 0.15, h}, {L * 0.12, h * 0.2}, {0, h * 0.35}};
+      right = {{0, -h * 0.55}, {L * 0.12, -h * 0.6}, {L * 0.17, -h},      {L * 0.27, -h * 0.6},
+               {L * 0.27, h},  {L * 0.15, h},        {L * 0.12, h * 0.2}, {0, h * 0.35}};
       break;
     case 3:  // saucer with a stern section
-      right = {{0, -h}, {L * 0.3, -h * 0.82}, {L * 0.42, -h * 0.3}, {L * 0.34, h * 0.15},
-               {L * 0.1, h * 0.3}, {L * 0.1, h}};
+      right = {{0, -h},     {L * 0.3, -h * 0.82}, {L * 0.42, -h * 0.3}, {L * 0.34, h * 0.15}, {L * 0.1, h * 0.3},
+               {L * 0.1, h}};
       break;
     case 4:  // freighter
       right = {{0, -h}, {L * 0.12, -h * 0.8}, {L * 0.14, h * 0.9}, {L * 0.08, h}};
       break;
     case 5:  // cruiser with swept wings
-      right = {{0, -h}, {L * 0.1, -h * 0.5}, {L * 0.12, 0}, {wing * 1.1, h * 0.55}, {wing * 1.1, h * 0.8},
-               {L * 0.12, h * 0.7}, {L * 0.1, h}};
+      right = {{0, -h},
+               {L * 0.1, -h * 0.5},
+               {L * 0.12, 0},
+               {wing * 1.1, h * 0.55},
+               {wing * 1.1, h * 0.8},
+               {L * 0.12, h * 0.7},
+               {L * 0.1, h}};
       break;
     default:  // carrier: long deck with side bays
-      right = {{0, -h}, {L * 0.16, -h * 0.85}, {L * 0.16, -h * 0.1}, {L * 0.26, 0}, {L * 0.26, h * 0.7},
-               {L * 0.14, h * 0.8}, {L * 0.12, h}};
+      right = {{0, -h},       {L * 0.16, -h * 0.85}, {L * 0.16, -h * 0.1},
+               {L * 0.26, 0}, {L * 0.26, h * 0.7},   {L * 0.14, h * 0.8},
+               {L * 0.12, h}};
       break;
   }
   if ((style & 3) == 3) {

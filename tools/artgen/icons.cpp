@@ -57,10 +57,9 @@ void QuestionMark(QPainter& p, QPointF at, double s, QColor c) {
 
 // Emblems: a field shape, a colour pair and a charge; fifty distinct ones.
 void Emblem(QPainter& p, int i) {
-  static const QColor fields[10] = {QColor(200, 40, 40),  QColor(40, 90, 210),  QColor(30, 150, 60),
-                                    QColor(220, 180, 30), QColor(140, 50, 190), QColor(20, 160, 170),
-                                    QColor(230, 110, 30), QColor(160, 160, 175), QColor(120, 70, 40),
-                                    QColor(220, 80, 160)};
+  static const QColor fields[10] = {
+      QColor(200, 40, 40),  QColor(40, 90, 210),  QColor(30, 150, 60),   QColor(220, 180, 30), QColor(140, 50, 190),
+      QColor(20, 160, 170), QColor(230, 110, 30), QColor(160, 160, 175), QColor(120, 70, 40),  QColor(220, 80, 160)};
   static const QColor charges[5] = {QColor(250, 250, 250), QColor(250, 220, 60), QColor(30, 30, 30),
                                     QColor(250, 250, 250), QColor(250, 220, 60)};
   const QColor field = fields[i % 10];
@@ -76,19 +75,24 @@ void Emblem(QPainter& p, int i) {
       outline.cubicTo(12, 27, 4, 23, 4, 15);
       outline.closeSubpath();
       break;
-    case 1: outline.addEllipse(QRectF(3, 3, 26, 26)); break;
+    case 1:
+      outline.addEllipse(QRectF(3, 3, 26, 26));
+      break;
     case 2:
       outline.addPolygon(QPolygonF({QPointF(16, 1.5), QPointF(30.5, 16), QPointF(16, 30.5), QPointF(1.5, 16)}));
       outline.closeSubpath();
       break;
     case 3: {
       QPolygonF hex;
-      for (int k = 0; k < 6; ++k) hex << QPointF(16 + std::cos(k * 1.047 + 0.5236) * 14.5, 16 + std::sin(k * 1.047 + 0.5236) * 14.5);
+      for (int k = 0; k < 6; ++k)
+        hex << QPointF(16 + std::cos(k * 1.047 + 0.5236) * 14.5, 16 + std::sin(k * 1.047 + 0.5236) * 14.5);
       outline.addPolygon(hex);
       outline.closeSubpath();
       break;
     }
-    default: outline.addRoundedRect(QRectF(3, 3, 26, 26), 6, 6); break;
+    default:
+      outline.addRoundedRect(QRectF(3, 3, 26, 26), 6, 6);
+      break;
   }
   QLinearGradient g(0, 0, 32, 32);
   g.setColorAt(0, field.lighter(140));
@@ -137,7 +141,8 @@ void Emblem(QPainter& p, int i) {
       break;
     case 4:  // lightning
       p.setPen(Qt::NoPen);
-      p.drawPolygon(QPolygonF({QPointF(19, 4), QPointF(9, 18), QPointF(15, 18), QPointF(12, 28), QPointF(23, 13), QPointF(17, 13)}));
+      p.drawPolygon(QPolygonF(
+          {QPointF(19, 4), QPointF(9, 18), QPointF(15, 18), QPointF(12, 28), QPointF(23, 13), QPointF(17, 13)}));
       break;
     case 5:  // eye
       p.setBrush(Qt::NoBrush);
@@ -169,7 +174,8 @@ void Cursor(QPainter& p, int kind) {
       for (int k = 0; k < 4; ++k) path.addRoundedRect(QRectF(8 + k * 4.5, 6, 4.5, 7), 2, 2);
     } else {
       path.addRoundedRect(QRectF(8, 12, 17, 15), 6, 6);
-      for (int k = 0; k < 4; ++k) path.addRoundedRect(QRectF(8.5 + k * 4.2, 2 + (k == 0 || k == 3 ? 3 : 0), 4.2, 14), 2, 2);
+      for (int k = 0; k < 4; ++k)
+        path.addRoundedRect(QRectF(8.5 + k * 4.2, 2 + (k == 0 || k == 3 ? 3 : 0), 4.2, 14), 2, 2);
       path.addRoundedRect(QRectF(2, 13, 8, 5), 2.5, 2.5);
     }
     path = path.simplified();
@@ -178,9 +184,15 @@ void Cursor(QPainter& p, int kind) {
     p.drawPath(path);
   };
   switch (kind) {
-    case 0: hand(false, false); break;
-    case 1: hand(true, false); break;
-    case 2: hand(false, true); break;
+    case 0:
+      hand(false, false);
+      break;
+    case 1:
+      hand(true, false);
+      break;
+    case 2:
+      hand(false, true);
+      break;
     case 3:
     case 4: {  // the map cross, and the same with a plus
       p.setBrush(Qt::NoBrush);
@@ -202,7 +214,8 @@ void Cursor(QPainter& p, int kind) {
       }
       break;
     }
-    case 5: break;  // nothing: the cursor that hides the pointer
+    case 5:
+      break;    // nothing: the cursor that hides the pointer
     default: {  // the bin for dropped components
       p.setPen(QPen(black, 1.2));
       p.setBrush(QColor(200, 205, 215));
@@ -257,7 +270,9 @@ bool MakeSmallBitmaps(const Folders& f) {
     const bool disabled = i >= 10 && (i % 2) == 1;
     const QColor mineral[3] = {QColor(40, 90, 230), QColor(40, 150, 60), QColor(230, 190, 30)};
     switch (i < 10 ? i : 10 + ((i - 10) / 2) * 2) {
-      case 0: PaintBall(p, QPointF(8, 8), 6.5, QColor(70, 140, 230)); break;
+      case 0:
+        PaintBall(p, QPointF(8, 8), 6.5, QColor(70, 140, 230));
+        break;
       case 1:
         p.setPen(QPen(QColor(40, 40, 60), 0.8));
         p.setBrush(QColor(170, 180, 200));
@@ -272,13 +287,16 @@ bool MakeSmallBitmaps(const Folders& f) {
       case 4:
         p.setPen(QPen(QColor(90, 80, 40), 1));
         p.setBrush(QColor(255, 245, 170));
-        p.drawPolygon(QPolygonF({QPointF(2.5, 1.5), QPointF(11, 1.5), QPointF(13.5, 4), QPointF(13.5, 14.5), QPointF(2.5, 14.5)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(2.5, 1.5), QPointF(11, 1.5), QPointF(13.5, 4), QPointF(13.5, 14.5), QPointF(2.5, 14.5)}));
         if (i == 4) {
           p.setPen(QPen(QColor(40, 40, 120), 1));
           for (int k = 0; k < 4; ++k) p.drawLine(QPointF(4.5, 5 + k * 2.5), QPointF(11.5, 5 + k * 2.5));
         }
         break;
-      case 5: PaintBall(p, QPointF(8, 8), 5.5, QColor(70, 140, 230)); break;
+      case 5:
+        PaintBall(p, QPointF(8, 8), 5.5, QColor(70, 140, 230));
+        break;
       case 6:
       case 7:
         p.setPen(QPen(QColor(150, 150, 150), 1));
@@ -311,10 +329,11 @@ bool MakeSmallBitmaps(const Folders& f) {
       case 10: {  // load: a folder
         p.setPen(QPen(QColor(110, 80, 20), 1));
         p.setBrush(QColor(240, 200, 90));
-        p.drawPolygon(QPolygonF({QPointF(1, 4), QPointF(6, 4), QPointF(7.5, 5.5), QPointF(15, 5.5), QPointF(15, 14), QPointF(1, 14)}));
+        p.drawPolygon(QPolygonF(
+            {QPointF(1, 4), QPointF(6, 4), QPointF(7.5, 5.5), QPointF(15, 5.5), QPointF(15, 14), QPointF(1, 14)}));
         break;
       }
-      case 12:  // log in: an arrow into a door
+      case 12:    // log in: an arrow into a door
       case 14: {  // log out: an arrow out of it
         p.setPen(QPen(QColor(60, 60, 70), 1));
         p.setBrush(QColor(150, 110, 70));
@@ -330,7 +349,8 @@ bool MakeSmallBitmaps(const Folders& f) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (disabled) {
       // The disabled twin: the same picture washed out.
@@ -385,7 +405,9 @@ bool MakeSmallBitmaps(const Folders& f) {
         Person(p, QPointF(5.5, 9), 10, QColor(60, 160, 80));
         Person(p, QPointF(10.5, 10), 11, QColor(80, 200, 100));
         break;
-      default: Envelope(p, QRectF(1.5, 3.5, 13, 9), QColor(250, 230, 150)); break;
+      default:
+        Envelope(p, QRectF(1.5, 3.5, 13, 9), QColor(250, 230, 150));
+        break;
     }
   });
   if (!WriteBmp(f.bitmaps + "/MAILPLAYERS.BMP", mail)) return false;
@@ -393,8 +415,8 @@ bool MakeSmallBitmaps(const Folders& f) {
   // Link states (16 x 16 on silver): 0 no link, 1 its blink partner,
   // 2 connecting, 3 catching up, 4 online.
   QImage link = Strip(5, 16, 16, kSilver, [](QPainter& p, int i) {
-    static const QColor lamp[5] = {QColor(230, 40, 30), QColor(90, 30, 30), QColor(240, 200, 30),
-                                   QColor(120, 220, 60), QColor(40, 200, 60)};
+    static const QColor lamp[5] = {QColor(230, 40, 30), QColor(90, 30, 30), QColor(240, 200, 30), QColor(120, 220, 60),
+                                   QColor(40, 200, 60)};
     PaintBall(p, QPointF(8, 8), 6.5, lamp[i]);
     if (i == 3) {
       p.setPen(QPen(QColor(255, 255, 255), 1.4, Qt::SolidLine, Qt::RoundCap));
@@ -475,7 +497,8 @@ bool MakeSmallBitmaps(const Folders& f) {
         break;
       case 11:  // upgrade: up arrow
         p.setBrush(QColor(60, 200, 80));
-        p.drawPolygon(QPolygonF({QPointF(9.5, 0.5), QPointF(15, 6.5), QPointF(12, 6.5), QPointF(12, 12.5), QPointF(7, 12.5), QPointF(7, 6.5), QPointF(4, 6.5)}));
+        p.drawPolygon(QPolygonF({QPointF(9.5, 0.5), QPointF(15, 6.5), QPointF(12, 6.5), QPointF(12, 12.5),
+                                 QPointF(7, 12.5), QPointF(7, 6.5), QPointF(4, 6.5)}));
         break;
       case 12:  // scrap
         p.setPen(QPen(QColor(200, 40, 30), 2.2, Qt::SolidLine, Qt::RoundCap));
@@ -536,8 +559,10 @@ bool MakeListPictures(const Folders& f) {
   // Event categories (32 x 32 on white, which their list takes as transparent).
   QImage events = Strip(12, 32, 32, Qt::white, [](QPainter& p, int i) {
     switch (i) {
-      case 0: PaintBall(p, QPointF(16, 16), 12, QColor(60, 150, 90)); break;  // planets
-      case 1:                                                                  // population
+      case 0:
+        PaintBall(p, QPointF(16, 16), 12, QColor(60, 150, 90));
+        break;  // planets
+      case 1:   // population
         Person(p, QPointF(11, 18), 16, QColor(70, 120, 200));
         Person(p, QPointF(21, 20), 18, QColor(90, 160, 230));
         break;
@@ -569,8 +594,10 @@ bool MakeListPictures(const Folders& f) {
         PaintBall(p, QPointF(16, 16), 3.5, QColor(220, 60, 60));
         break;
       }
-      case 4: DrawShipHull(p, QRectF(0, 0, 32, 32), 19, 35, 0); break;  // fleets
-      case 5: {                                                        // battles
+      case 4:
+        DrawShipHull(p, QRectF(0, 0, 32, 32), 19, 35, 0);
+        break;   // fleets
+      case 5: {  // battles
         p.setPen(QPen(QColor(120, 120, 130), 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(6, 6), QPointF(26, 26));
         p.drawLine(QPointF(26, 6), QPointF(6, 26));
@@ -588,7 +615,9 @@ bool MakeListPictures(const Folders& f) {
         PaintBall(p, QPointF(16, 16), 8, QColor(180, 60, 50));
         break;
       }
-      case 7: Envelope(p, QRectF(4, 8, 24, 17), QColor(245, 225, 140)); break;  // messages
+      case 7:
+        Envelope(p, QRectF(4, 8, 24, 17), QColor(245, 225, 140));
+        break;   // messages
       case 8: {  // the server: a computer
         p.setPen(QPen(QColor(50, 50, 60), 1));
         p.setBrush(QColor(180, 185, 195));
@@ -720,17 +749,15 @@ bool MakeCursorsAndIcons(const Folders& f) {
     const char* name;
     int hotX, hotY;
   };
-  static const Spec cursors[7] = {{"OHAND", 15, 14}, {"CHAND", 15, 14}, {"PHAND", 11, 1},
-                                  {"SCANNER", 15, 15}, {"ADD", 15, 15}, {"EMPTY", 0, 0},
-                                  {"GARBAGE", 16, 16}};
+  static const Spec cursors[7] = {{"OHAND", 15, 14}, {"CHAND", 15, 14}, {"PHAND", 11, 1},   {"SCANNER", 15, 15},
+                                  {"ADD", 15, 15},   {"EMPTY", 0, 0},   {"GARBAGE", 16, 16}};
   for (int i = 0; i < 7; ++i) {
     QImage image = Transparent(32, 32);
     QPainter p;
     BeginSmooth(p, image);
     Cursor(p, i);
     p.end();
-    if (!WritePng(f.cursors + "/" + cursors[i].name + ".PNG", image, cursors[i].hotX, cursors[i].hotY))
-      return false;
+    if (!WritePng(f.cursors + "/" + cursors[i].name + ".PNG", image, cursors[i].hotX, cursors[i].hotY)) return false;
   }
   for (int info = 0; info < 2; ++info) {
     QImage image = Transparent(32, 32);

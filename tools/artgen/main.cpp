@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   }
   const std::string program = argv[1];
   const std::string resources = argv[2];
-  ArtGen::Folders f{program + "/IMAGES", program + "/SOUNDS", resources + "/bitmaps",
-                    resources + "/cursors", resources + "/icons"};
+  ArtGen::Folders f{program + "/IMAGES", program + "/SOUNDS", resources + "/bitmaps", resources + "/cursors",
+                    resources + "/icons"};
   for (const std::string& folder : {f.images, f.sounds, f.bitmaps, f.cursors, f.icons}) {
     if (!QDir().mkpath(QString::fromStdString(folder))) {
       std::fprintf(stderr, "artgen: cannot create %s\n", folder.c_str());

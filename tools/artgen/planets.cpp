@@ -62,10 +62,8 @@ Surface SurfaceAt(int kind, double x, double y, double z, uint32_t seed, double 
     case 8: {  // gas giant in bands, with a storm
       const double band = y * 7 + 1.6 * Fbm3(x * 3, y * 9, z * 3, seed + 3, 4);
       const double t = 0.5 + 0.5 * std::sin(band * 2.1);
-      if (kind == 5)
-        s.colour = Ramp({C(140, 90, 55), C(215, 170, 120), C(240, 220, 185), C(180, 110, 70)}, t);
-      else
-        s.colour = Ramp({C(60, 90, 150), C(120, 160, 210), C(200, 220, 240), C(80, 110, 170)}, t);
+      if (kind == 5) s.colour = Ramp({C(140, 90, 55), C(215, 170, 120), C(240, 220, 185), C(180, 110, 70)}, t);
+      else s.colour = Ramp({C(60, 90, 150), C(120, 160, 210), C(200, 220, 240), C(80, 110, 170)}, t);
       const double dx = x - 0.45, dy = y + 0.25, dz = z - 0.75;
       const double storm = 1 - SmoothStep(0.0, 0.22, std::sqrt(dx * dx + dy * dy * 3 + dz * dz));
       s.colour = MixRgb(s.colour, kind == 5 ? C(200, 80, 50) : C(230, 240, 255), storm * 0.8);
@@ -107,23 +105,32 @@ Surface SurfaceAt(int kind, double x, double y, double z, uint32_t seed, double 
 
 Rgb AtmosphereOf(int kind) {
   switch (kind) {
-    case 2: return {0.35, 0.6, 1.0};
-    case 3: return {0.6, 0.8, 1.0};
-    case 4: return {1.0, 0.4, 0.15};
-    case 5: return {1.0, 0.8, 0.55};
-    case 6: return {0.7, 0.9, 0.3};
-    case 7: return {0.4, 0.9, 0.6};
-    case 8: return {0.5, 0.7, 1.0};
-    case 9: return {0.8, 0.5, 1.0};
-    case 11: return {1.0, 0.9, 0.6};
-    default: return {0.6, 0.6, 0.6};
+    case 2:
+      return {0.35, 0.6, 1.0};
+    case 3:
+      return {0.6, 0.8, 1.0};
+    case 4:
+      return {1.0, 0.4, 0.15};
+    case 5:
+      return {1.0, 0.8, 0.55};
+    case 6:
+      return {0.7, 0.9, 0.3};
+    case 7:
+      return {0.4, 0.9, 0.6};
+    case 8:
+      return {0.5, 0.7, 1.0};
+    case 9:
+      return {0.8, 0.5, 1.0};
+    case 11:
+      return {1.0, 0.9, 0.6};
+    default:
+      return {0.6, 0.6, 0.6};
   }
 }
 
 }  // namespace
 
-void RenderPlanet(QImage& image, double cx, double cy, double radius, int kind, uint32_t seed,
-                  double glow) {
+void RenderPlanet(QImage& image, double cx, double cy, double radius, int kind, uint32_t seed, double glow) {
   const double lx = -0.55, ly = -0.5, lz = 0.67;
   const double ll = std::sqrt(lx * lx + ly * ly + lz * lz);
   Random random(seed);
@@ -133,8 +140,10 @@ void RenderPlanet(QImage& image, double cx, double cy, double radius, int kind, 
   const double ct = std::cos(tilt), st = std::sin(tilt), cs = std::cos(spin), ss = std::sin(spin);
   const Rgb atmosphere = AtmosphereOf(kind);
   const double reach = radius * (1 + 0.18 * glow) + 2;
-  const int x0 = std::max(0, static_cast<int>(cx - reach)), x1 = std::min(image.width() - 1, static_cast<int>(cx + reach));
-  const int y0 = std::max(0, static_cast<int>(cy - reach)), y1 = std::min(image.height() - 1, static_cast<int>(cy + reach));
+  const int x0 = std::max(0, static_cast<int>(cx - reach)),
+            x1 = std::min(image.width() - 1, static_cast<int>(cx + reach));
+  const int y0 = std::max(0, static_cast<int>(cy - reach)),
+            y1 = std::min(image.height() - 1, static_cast<int>(cy + reach));
   for (int py = y0; py <= y1; ++py) {
     QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(py));
     for (int px = x0; px <= x1; ++px) {

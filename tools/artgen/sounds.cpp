@@ -10,9 +10,7 @@ namespace {
 constexpr int kRate = 11025;
 constexpr double kPi = 3.14159265358979;
 
-std::vector<double> Silence(double seconds) {
-  return std::vector<double>(static_cast<size_t>(seconds * kRate), 0.0);
-}
+std::vector<double> Silence(double seconds) { return std::vector<double>(static_cast<size_t>(seconds * kRate), 0.0); }
 
 // A falling chirp with a few harmonics: a beam shot.
 std::vector<double> Laser(double from, double to, double seconds, double wobble) {
@@ -92,8 +90,7 @@ bool MakeSounds(const Folders& f) {
   return WriteWav(d + "LASER1.WAV", Laser(1900, 380, 0.28, 0.0), kRate) &&
          WriteWav(d + "LASER2.WAV", Laser(1300, 520, 0.34, 0.06), kRate) &&
          WriteWav(d + "TORP1.WAV", Torpedo(0.62, 110, 11), kRate) &&
-         WriteWav(d + "TORP2.WAV", Torpedo(0.5, 150, 12), kRate) &&
-         WriteWav(d + "BOOM.WAV", Boom(1.25), kRate) &&
+         WriteWav(d + "TORP2.WAV", Torpedo(0.5, 150, 12), kRate) && WriteWav(d + "BOOM.WAV", Boom(1.25), kRate) &&
          WriteWav(d + "RMAIL.WAV", Chime({{0.0, 1318.5}, {0.14, 987.8}}, 0.75, 0.5), kRate) &&
          WriteWav(d + "CMAIL.WAV", Chime({{0.0, 1046.5}, {0.09, 1318.5}, {0.18, 1568.0}}, 0.7, 0.4), kRate);
 }

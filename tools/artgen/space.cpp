@@ -14,8 +14,7 @@ void AddLight(QImage& image, int x, int y, const Rgb& light, bool wrap) {
     return;
   }
   const QRgb v = image.pixel(x, y);
-  image.setPixel(x, y, ToPixel({qRed(v) / 255.0 + light.r, qGreen(v) / 255.0 + light.g,
-                                qBlue(v) / 255.0 + light.b}));
+  image.setPixel(x, y, ToPixel({qRed(v) / 255.0 + light.r, qGreen(v) / 255.0 + light.g, qBlue(v) / 255.0 + light.b}));
 }
 
 Rgb StarColour(Random& r) {
@@ -26,8 +25,8 @@ Rgb StarColour(Random& r) {
   return {1.0, 1.0, 1.0};
 }
 
-void Star(QImage& image, double x, double y, double brightness, const Rgb& colour, double size,
-          bool wrap, bool spikes) {
+void Star(QImage& image, double x, double y, double brightness, const Rgb& colour, double size, bool wrap,
+          bool spikes) {
   const int reach = static_cast<int>(std::ceil(size * 3 + (spikes ? size * 6 : 0)));
   for (int j = -reach; j <= reach; ++j) {
     for (int i = -reach; i <= reach; ++i) {
@@ -49,21 +48,46 @@ void Star(QImage& image, double x, double y, double brightness, const Rgb& colou
 QPainterPath Letter(char c) {
   QPainterPath p;
   switch (c) {
-    case 'O': p.addEllipse(QRectF(0, 0, 10, 14)); break;
+    case 'O':
+      p.addEllipse(QRectF(0, 0, 10, 14));
+      break;
     case 'R':
-      p.moveTo(0, 14); p.lineTo(0, 0); p.lineTo(6, 0);
-      p.cubicTo(10.5, 0, 10.5, 7, 6, 7); p.lineTo(0, 7); p.moveTo(5, 7); p.lineTo(10, 14);
+      p.moveTo(0, 14);
+      p.lineTo(0, 0);
+      p.lineTo(6, 0);
+      p.cubicTo(10.5, 0, 10.5, 7, 6, 7);
+      p.lineTo(0, 7);
+      p.moveTo(5, 7);
+      p.lineTo(10, 14);
       break;
-    case 'V': p.moveTo(0, 0); p.lineTo(5, 14); p.lineTo(10, 0); break;
+    case 'V':
+      p.moveTo(0, 0);
+      p.lineTo(5, 14);
+      p.lineTo(10, 0);
+      break;
     case 'A':
-      p.moveTo(0, 14); p.lineTo(5, 0); p.lineTo(10, 14); p.moveTo(2.2, 8.5); p.lineTo(7.8, 8.5);
+      p.moveTo(0, 14);
+      p.lineTo(5, 0);
+      p.lineTo(10, 14);
+      p.moveTo(2.2, 8.5);
+      p.lineTo(7.8, 8.5);
       break;
-    case 'N': p.moveTo(0, 14); p.lineTo(0, 0); p.lineTo(10, 14); p.lineTo(10, 0); break;
+    case 'N':
+      p.moveTo(0, 14);
+      p.lineTo(0, 0);
+      p.lineTo(10, 14);
+      p.lineTo(10, 0);
+      break;
     case 'E':
-      p.moveTo(10, 0); p.lineTo(0, 0); p.lineTo(0, 14); p.lineTo(10, 14); p.moveTo(0, 7);
+      p.moveTo(10, 0);
+      p.lineTo(0, 0);
+      p.lineTo(0, 14);
+      p.lineTo(10, 14);
+      p.moveTo(0, 7);
       p.lineTo(7.5, 7);
       break;
-    default: break;
+    default:
+      break;
   }
   return p;
 }
@@ -110,8 +134,7 @@ bool MakeSpace(const Folders& f) {
       const double cloud = Fbm3(u + warp * 1.5, v + warp, 2.1, 303, 6);
       const double band = std::exp(-std::pow((y - 0.55 * x - 60) / 170.0, 2));
       const double k = std::pow(SmoothStep(0.35, 0.9, cloud), 1.4) * band;
-      const Rgb c = Ramp({{0.05, 0.02, 0.12}, {0.45, 0.12, 0.5}, {0.95, 0.45, 0.4}, {1.0, 0.85, 0.6}},
-                         k * 1.1);
+      const Rgb c = Ramp({{0.05, 0.02, 0.12}, {0.45, 0.12, 0.5}, {0.95, 0.45, 0.4}, {1.0, 0.85, 0.6}}, k * 1.1);
       const Rgb dust = Scale({0.1, 0.25, 0.45}, SmoothStep(0.5, 0.8, Fbm3(u * 2, v * 2, 5.5, 307, 4)) * 0.35);
       row[x] = ToPixel(Add(Add({0.01, 0.01, 0.03}, Scale(c, k * 1.25)), Scale(dust, 1 - k)));
     }
@@ -157,8 +180,9 @@ bool MakeSpace(const Folders& f) {
   {
     QPainter p(&intro);
     p.setCompositionMode(QPainter::CompositionMode_Plus);
-    p.drawImage(0, 0, glow.scaled(w / 4, h / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                          .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(0, 0,
+                glow.scaled(w / 4, h / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     p.drawImage(0, 0, letters);
   }

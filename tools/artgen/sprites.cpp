@@ -12,12 +12,18 @@ namespace {
 // Colours by relation: 1 self, 2 allied, 3 hostile, 4 any other; 5 several owners.
 QColor Relation(int c) {
   switch (c) {
-    case 1: return QColor(70, 150, 255);
-    case 2: return QColor(255, 215, 40);
-    case 3: return QColor(255, 60, 45);
-    case 4: return QColor(205, 95, 240);
-    case 5: return QColor(255, 255, 255);
-    default: return QColor(175, 175, 175);
+    case 1:
+      return QColor(70, 150, 255);
+    case 2:
+      return QColor(255, 215, 40);
+    case 3:
+      return QColor(255, 60, 45);
+    case 4:
+      return QColor(205, 95, 240);
+    case 5:
+      return QColor(255, 255, 255);
+    default:
+      return QColor(175, 175, 175);
   }
 }
 
@@ -162,12 +168,22 @@ void Pin(QPainter& p, int kind, QColor c) {
       p.drawPath(s);
       break;
     }
-    case 3: p.drawEllipse(QPointF(6.5, 6.5), 5.5, 5.5); break;                   // circle
-    case 4: p.drawRect(QRectF(1.5, 1.5, 10, 10)); break;                          // square
-    case 5: poly({{6.5, 1}, {12, 12}, {1, 12}}); break;                           // triangle
-    case 6: poly({{6.5, 0.5}, {12, 6.5}, {6.5, 12.5}, {1, 6.5}}); break;          // diamond
-    case 7: poly({{1, 1}, {12, 1}, {6.5, 12.5}}); break;                          // down arrow
-    case 8: {                                                                      // cross
+    case 3:
+      p.drawEllipse(QPointF(6.5, 6.5), 5.5, 5.5);
+      break;  // circle
+    case 4:
+      p.drawRect(QRectF(1.5, 1.5, 10, 10));
+      break;  // square
+    case 5:
+      poly({{6.5, 1}, {12, 12}, {1, 12}});
+      break;  // triangle
+    case 6:
+      poly({{6.5, 0.5}, {12, 6.5}, {6.5, 12.5}, {1, 6.5}});
+      break;  // diamond
+    case 7:
+      poly({{1, 1}, {12, 1}, {6.5, 12.5}});
+      break;   // down arrow
+    case 8: {  // cross
       p.setPen(QPen(c, 3.2, Qt::SolidLine, Qt::RoundCap));
       p.drawLine(QPointF(2.5, 2.5), QPointF(10.5, 10.5));
       p.drawLine(QPointF(10.5, 2.5), QPointF(2.5, 10.5));
@@ -181,7 +197,9 @@ void Pin(QPainter& p, int kind, QColor c) {
       p.drawLine(QPointF(0, 6.5), QPointF(13, 6.5));
       break;
     }
-    case 10: poly({{6.5, 0.5}, {12, 3}, {11, 9}, {6.5, 12.5}, {2, 9}, {1, 3}}); break;  // shield
+    case 10:
+      poly({{6.5, 0.5}, {12, 3}, {11, 9}, {6.5, 12.5}, {2, 9}, {1, 3}});
+      break;    // shield
     case 11: {  // hexagon
       QPolygonF hex;
       for (int k = 0; k < 6; ++k) hex << QPointF(6.5 + std::cos(k * 1.047) * 5.8, 6.5 + std::sin(k * 1.047) * 5.8);
@@ -345,9 +363,9 @@ bool MakeMapSprites(const Folders& f) {
     PutPicture(s, debris(QColor(170, 170, 170)), 135, 0);
   }
   // Who-is-here badges for the flag combinations 1 .. 15, and in battle.
-  static const int large[16][2] = {{0, 0},     {114, 33}, {133, 33}, {95, 52},  {171, 33}, {133, 52},
-                                   {171, 52},  {114, 71}, {152, 33}, {114, 52}, {152, 52}, {95, 71},
-                                   {190, 52},  {133, 71}, {133, 90}, {190, 33}};
+  static const int large[16][2] = {{0, 0},    {114, 33}, {133, 33}, {95, 52},  {171, 33}, {133, 52},
+                                   {171, 52}, {114, 71}, {152, 33}, {114, 52}, {152, 52}, {95, 71},
+                                   {190, 52}, {133, 71}, {133, 90}, {190, 33}};
   static const int small[16][2] = {{0, 0},    {154, 0},  {165, 0},  {143, 11}, {187, 0},  {165, 11},
                                    {187, 11}, {154, 22}, {176, 0},  {154, 11}, {176, 11}, {143, 22},
                                    {198, 11}, {165, 22}, {176, 22}, {198, 0}};
@@ -366,7 +384,8 @@ bool MakeMapSprites(const Folders& f) {
     for (int j = 0; j < 7; ++j)
       for (int i = 0; i < 8; ++i) {
         const double wave = std::sin(i * 0.8 + j * 0.2) * 0.18;
-        s.setPixel(xs[c] + i, 91 + j, (i == 0 ? QColor(200, 200, 200) : colour.darker(100 + static_cast<int>((wave + 0.2) * 120))).rgb());
+        s.setPixel(xs[c] + i, 91 + j,
+                   (i == 0 ? QColor(200, 200, 200) : colour.darker(100 + static_cast<int>((wave + 0.2) * 120))).rgb());
       }
   }
   // The planet summary's badge (14 x 14).
@@ -397,10 +416,9 @@ bool MakeMapSprites(const Folders& f) {
 
   // Marker pins: 32 kinds by 15 colours.
   static const QColor palette[15] = {
-      QColor(255, 255, 255), QColor(255, 255, 0), QColor(0, 255, 0),   QColor(255, 0, 0),
-      QColor(0, 0, 255),     QColor(255, 0, 255), QColor(0, 255, 255), QColor(128, 0, 0),
-      QColor(0, 128, 0),     QColor(128, 128, 0), QColor(128, 0, 128), QColor(0, 128, 128),
-      QColor(192, 192, 192), QColor(128, 128, 128), QColor(0, 0, 128)};
+      QColor(255, 255, 255), QColor(255, 255, 0), QColor(0, 255, 0),     QColor(255, 0, 0),     QColor(0, 0, 255),
+      QColor(255, 0, 255),   QColor(0, 255, 255), QColor(128, 0, 0),     QColor(0, 128, 0),     QColor(128, 128, 0),
+      QColor(128, 0, 128),   QColor(0, 128, 128), QColor(192, 192, 192), QColor(128, 128, 128), QColor(0, 0, 128)};
   QImage markers = Filled(13 * 16, 13 * 32, Qt::black);
   for (int kind = 0; kind < 32; ++kind) {
     auto pin = [kind](QColor c) {

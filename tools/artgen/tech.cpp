@@ -25,18 +25,30 @@ struct Group {
 // Technology groups 2 .. 13 as slots take them.
 Group GroupOf(int g) {
   switch (g) {
-    case 2: return {QColor(205, 112, 40), 1};
-    case 3: return {QColor(60, 110, 220), 2};
-    case 4: return {QColor(128, 134, 150), 3};
-    case 5: return {QColor(56, 168, 80), 4};
-    case 6: return {QColor(205, 52, 52), 5};
-    case 7: return {QColor(214, 92, 150), 6};
-    case 8: return {QColor(150, 44, 30), 7};
-    case 9: return {QColor(190, 168, 40), 8};
-    case 10: return {QColor(140, 100, 60), 9};
-    case 11: return {QColor(140, 80, 200), 11};
-    case 12: return {QColor(110, 122, 80), 10};
-    default: return {QColor(40, 150, 160), 13};
+    case 2:
+      return {QColor(205, 112, 40), 1};
+    case 3:
+      return {QColor(60, 110, 220), 2};
+    case 4:
+      return {QColor(128, 134, 150), 3};
+    case 5:
+      return {QColor(56, 168, 80), 4};
+    case 6:
+      return {QColor(205, 52, 52), 5};
+    case 7:
+      return {QColor(214, 92, 150), 6};
+    case 8:
+      return {QColor(150, 44, 30), 7};
+    case 9:
+      return {QColor(190, 168, 40), 8};
+    case 10:
+      return {QColor(140, 100, 60), 9};
+    case 11:
+      return {QColor(140, 80, 200), 11};
+    case 12:
+      return {QColor(110, 122, 80), 10};
+    default:
+      return {QColor(40, 150, 160), 13};
   }
 }
 
@@ -104,7 +116,8 @@ bool MakeSlots(const Folders& f) {
     p.setOpacity(0.4);
     const double size = groups.size() == 1 ? 52 : (groups.size() == 2 ? 34 : 26);
     for (size_t k = 0; k < groups.size() && k < 3; ++k) {
-      const double offset = groups.size() == 1 ? 0 : (static_cast<double>(k) - (std::min<size_t>(groups.size(), 3) - 1) / 2.0) * 18;
+      const double offset =
+          groups.size() == 1 ? 0 : (static_cast<double>(k) - (std::min<size_t>(groups.size(), 3) - 1) / 2.0) * 18;
       QRectF r(cell.center().x() - size / 2 + offset, cell.center().y() - size / 2 + offset * 0.4, size, size);
       QImage icon = Transparent(64, 64);
       QPainter ip;

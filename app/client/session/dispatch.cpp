@@ -53,15 +53,26 @@ const char* const kTraceNames[10] = {
 // Drags on the star map during which nothing is dispatched, aged or redrawn.
 bool DragHoldsUpdates() {
   switch (MapDragMode) {
-    case 3: case 4: case 5: case 7: case 8: return true;
-    default: return false;
+    case 3:
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool DragHoldsRedraw() {
   switch (MapDragMode) {
-    case 3: case 4: case 7: case 8: return true;
-    default: return false;
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -150,10 +161,8 @@ bool TUniverse::DispatchServerMessage() {
           // The handlers may rebuild the model but never touch the stream:
           // consume the message first.
           if (!m_Received.Skip(static_cast<uint32_t>(in.Position()))) return false;
-          if (type == stBegRepair)
-            OnBegRepair();
-          else
-            OnEndRepair();
+          if (type == stBegRepair) OnBegRepair();
+          else OnEndRepair();
           return true;
         }
         break;

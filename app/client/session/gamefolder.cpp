@@ -27,7 +27,7 @@ bool IsGameFolderOfData(const std::string& path) {
   if (realpath(folder.substr(0, slash).c_str(), parent) == nullptr) return false;
   if (realpath(DataFolderPath().c_str(), data) == nullptr) return false;
   if (std::strcmp(parent, data) != 0) return false;
-  struct stat info{};
+  struct stat info {};
   return ::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -42,7 +42,7 @@ bool PurgeGameFolder(const std::string& path) {
   }
   while (const dirent* entry = ::readdir(listing)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    struct stat item{};
+    struct stat item {};
     if (::fstatat(folder, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(item.st_mode))
       ::unlinkat(folder, entry->d_name, 0);
   }

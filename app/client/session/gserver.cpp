@@ -61,9 +61,9 @@ TString ConnectErrorText(uint32_t code) {
 void QueryServerInfo(TIServer& entry) {
   if (entry.m_pClient != nullptr) return;
   TCursor* request = entry.m_pRequest;
-  TNetClient* client = TNetClient::Create(entry.Address.c_str(), entry.ProxyAddress.c_str(), entry.ProxyUN.c_str(),
-                                          entry.ProxyUP.c_str(), entry.ProxyFlags, &entry.m_Stream, &entry.m_Queue,
-                                          entry.m_Traffic);
+  TNetClient* client =
+      TNetClient::Create(entry.Address.c_str(), entry.ProxyAddress.c_str(), entry.ProxyUN.c_str(),
+                         entry.ProxyUP.c_str(), entry.ProxyFlags, &entry.m_Stream, &entry.m_Queue, entry.m_Traffic);
   TCriticalSection::TLock lock(ClientLock);
   if (request->State != TCursor::rsNew) {
     *request = TCursor{};

@@ -67,10 +67,12 @@ bool LoadRaceFile(const std::string& path, RaceRecord& record) {
     record.EnvMax[i] = static_cast<int8_t>(file.ReadInteger("Step2", "Env" + n + "Max", 100));
   }
   record.MaxGrowthYRate = static_cast<int8_t>(file.ReadInteger("Step2", "MaxGrowthYRate", 1));
-  for (int i = 0; i < 7; ++i) *EconomyField(record, i) = static_cast<int16_t>(file.ReadInteger("Step3", kEconomyKeys[i], 0));
+  for (int i = 0; i < 7; ++i)
+    *EconomyField(record, i) = static_cast<int16_t>(file.ReadInteger("Step3", kEconomyKeys[i], 0));
   record.Advantage = static_cast<uint16_t>(file.ReadInteger("Step4", "Advantage", 0));
   record.Disadvantage = static_cast<uint16_t>(file.ReadInteger("Step4", "Disadvantage", 0));
-  for (int i = 0; i < 6; ++i) record.FS[i] = static_cast<int8_t>(file.ReadInteger("Step5", "FS" + std::to_string(i), 0));
+  for (int i = 0; i < 6; ++i)
+    record.FS[i] = static_cast<int8_t>(file.ReadInteger("Step5", "FS" + std::to_string(i), 0));
   return true;
 }
 

@@ -209,9 +209,14 @@ bool TIServer::ReadSection(Platform::TIniFile& file, const char* section) {
   std::string clear;
   const std::string stored = file.ReadString(section, "ProxyUP", "");
   switch (ReadStoredSecret(stored, clear)) {
-    case TStoredSecret::Sealed: SealedProxyUP = stored; break;
-    case TStoredSecret::Clear: m_bClearSecret = true; break;
-    default: break;
+    case TStoredSecret::Sealed:
+      SealedProxyUP = stored;
+      break;
+    case TStoredSecret::Clear:
+      m_bClearSecret = true;
+      break;
+    default:
+      break;
   }
   ProxyUP = clear.c_str();
   std::fill(clear.begin(), clear.end(), '\0');
@@ -225,7 +230,8 @@ bool TIServer::ReadSection(Platform::TIniFile& file, const char* section) {
   info.Copyright = CleanServerText(file.ReadString(section, "Copyright", "").c_str(), kCopyrightWidth - 1);
   info.GameName = CleanServerText(file.ReadString(section, "GameName", "").c_str(), kGameNameWidth - 1);
   info.GameMemo = CleanServerText(file.ReadString(section, "GameMemo", "").c_str(), kGameMemoWidth - 1);
-  info.Generation = static_cast<uint32_t>(std::strtoul(file.ReadString(section, "Generation", "").c_str(), nullptr, 16));
+  info.Generation =
+      static_cast<uint32_t>(std::strtoul(file.ReadString(section, "Generation", "").c_str(), nullptr, 16));
   info.ModelDate = CleanServerText(file.ReadString(section, "ModelDate", "").c_str(), kModelDateWidth - 1);
   info.Type = static_cast<uint8_t>(file.ReadInteger(section, "Type", 0));
   info.SizeUniverse = static_cast<uint32_t>(file.ReadInteger(section, "SizeUniverse", 0));

@@ -22,8 +22,7 @@ void EnsureResources() {
 
 QString ResourcePath(const char* folder, const char* name, const char* extension) {
   return QStringLiteral(":/orvane/%1/%2.%3")
-      .arg(QLatin1String(folder), QString::fromLatin1(name ? name : "").toUpper(),
-           QLatin1String(extension));
+      .arg(QLatin1String(folder), QString::fromLatin1(name ? name : "").toUpper(), QLatin1String(extension));
 }
 
 bool ReadResource(const QString& path, QByteArray& bytes) {
@@ -41,8 +40,7 @@ bool LoadBitmapResource(const char* name, QImage& image) {
   if (name == nullptr || *name == '\0') return false;
   QByteArray bytes;
   if (!ReadResource(ResourcePath("bitmaps", name, "BMP"), bytes)) return false;
-  return DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                   static_cast<size_t>(bytes.size()), image);
+  return DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()), image);
 }
 
 bool LoadBitmapResourceReported(const char* name, QImage& image) {

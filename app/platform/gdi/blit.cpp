@@ -15,13 +15,20 @@ void MakeRgb32(QImage& image) {
 
 QRgb Apply(RasterOp op, QRgb d, QRgb s) {
   switch (op) {
-    case RasterOp::SrcCopy: return s | kOpaque;
-    case RasterOp::SrcAnd: return (d & s) | kOpaque;
-    case RasterOp::SrcPaint: return (d | s) | kOpaque;
-    case RasterOp::SrcInvert: return ((d ^ s) & kColourBits) | kOpaque;
-    case RasterOp::NotSrcCopy: return (~s & kColourBits) | kOpaque;
-    case RasterOp::Blackness: return kOpaque;
-    case RasterOp::Whiteness: return 0xFFFFFFFF;
+    case RasterOp::SrcCopy:
+      return s | kOpaque;
+    case RasterOp::SrcAnd:
+      return (d & s) | kOpaque;
+    case RasterOp::SrcPaint:
+      return (d | s) | kOpaque;
+    case RasterOp::SrcInvert:
+      return ((d ^ s) & kColourBits) | kOpaque;
+    case RasterOp::NotSrcCopy:
+      return (~s & kColourBits) | kOpaque;
+    case RasterOp::Blackness:
+      return kOpaque;
+    case RasterOp::Whiteness:
+      return 0xFFFFFFFF;
   }
   return d;
 }
@@ -32,29 +39,26 @@ const QImage& Rgb32Source(const QImage& src, QImage& converted) {
   return converted;
 }
 
-void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
-                 RasterOp op, bool keyed, QRgb key);
+void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op, bool keyed,
+                 QRgb key);
 
 }  // namespace
 
-void BitBlt(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy,
-            RasterOp op) {
+void BitBlt(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, RasterOp op) {
   StretchBlt(dst, QRect(dx, dy, w, h), src, QRect(sx, sy, w, h), op);
 }
 
-void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
-                RasterOp op) {
+void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op) {
   StretchCopy(dst, dstRect, src, srcRect, op, false, 0);
 }
 
-void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src,
-                           const QRect& srcRect, TColor transparent) {
+void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
+                           TColor transparent) {
   if (transparent == clNone) {
     StretchBlt(dst, dstRect, src, srcRect, RasterOp::SrcCopy);
     return;
   }
-  StretchCopy(dst, dstRect, src, srcRect, RasterOp::SrcCopy, true,
-              ToQRgb(transparent) & kColourBits);
+  StretchCopy(dst, dstRect, src, srcRect, RasterOp::SrcCopy, true, ToQRgb(transparent) & kColourBits);
 }
 
 namespace {
@@ -96,20 +100,24 @@ void UnscaledCopy(QImage& dst, const QRect& dstRect, const QImage& source, const
     }
     QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
     switch (op) {
-      case RasterOp::SrcCopy: CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb, QRgb s) { return s | kOpaque; }); break;
+      case RasterOp::SrcCopy:
+        CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb, QRgb s) { return s | kOpaque; });
+        break;
       case RasterOp::SrcAnd:
         CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb d, QRgb s) { return (d & s) | kOpaque; });
         break;
       case RasterOp::SrcPaint:
         CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb d, QRgb s) { return (d | s) | kOpaque; });
         break;
-      default: CopyRow(out, in, x0, x1, ox, keyed, key, [op](QRgb d, QRgb s) { return Apply(op, d, s); }); break;
+      default:
+        CopyRow(out, in, x0, x1, ox, keyed, key, [op](QRgb d, QRgb s) { return Apply(op, d, s); });
+        break;
     }
   }
 }
 
-void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
-                 RasterOp op, bool keyed, QRgb key) {
+void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op, bool keyed,
+                 QRgb key) {
   if (dst.isNull() || dstRect.width() <= 0 || dstRect.height() <= 0) return;
   const bool needsSource = op != RasterOp::Blackness && op != RasterOp::Whiteness;
   if (needsSource && (src.isNull() || srcRect.width() <= 0 || srcRect.height() <= 0)) return;
@@ -136,8 +144,7 @@ void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRe
     for (int x = visible.left(); x <= visible.right(); ++x) {
       QRgb s = 0;
       if (needsSource) {
-        const int sx =
-            srcRect.left() + static_cast<int>((x - dstRect.left()) * int64_t{srcRect.width()} / dw);
+        const int sx = srcRect.left() + static_cast<int>((x - dstRect.left()) * int64_t{srcRect.width()} / dw);
         if (sx < 0 || sx >= source.width()) continue;
         s = in[sx];
         if (keyed && (s & kColourBits) == key) continue;
@@ -149,12 +156,10 @@ void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRe
 
 }  // namespace
 
-void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell,
-                const QRect& spriteCell) {
-  BitBlt(dst, dx, dy, maskCell.width(), maskCell.height(), sheet, maskCell.left(), maskCell.top(),
-         RasterOp::SrcAnd);
-  BitBlt(dst, dx, dy, spriteCell.width(), spriteCell.height(), sheet, spriteCell.left(),
-         spriteCell.top(), RasterOp::SrcPaint);
+void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell, const QRect& spriteCell) {
+  BitBlt(dst, dx, dy, maskCell.width(), maskCell.height(), sheet, maskCell.left(), maskCell.top(), RasterOp::SrcAnd);
+  BitBlt(dst, dx, dy, spriteCell.width(), spriteCell.height(), sheet, spriteCell.left(), spriteCell.top(),
+         RasterOp::SrcPaint);
 }
 
 QImage ReplaceColor(const QImage& picture, TColor from, TColor to) {

@@ -36,13 +36,12 @@ void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRec
 
 // The same copy leaving the destination alone where the source has the
 // transparent colour (a bitmap drawn with its transparent colour).
-void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src,
-                           const QRect& srcRect, TColor transparent);
+void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
+                           TColor transparent);
 
 // The masked sprite copy: maskCell with SrcAnd, then spriteCell with SrcPaint,
 // both of the sheet, to (dx, dy).
-void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell,
-                const QRect& spriteCell);
+void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell, const QRect& spriteCell);
 
 // A copy of the picture with every pixel of colour `from` set to `to` (the
 // brush copy with colour replacement, and the recolouring of fill patterns).

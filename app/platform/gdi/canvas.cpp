@@ -15,20 +15,26 @@ namespace Platform {
 
 namespace {
 
-QString FromCodePage(const char* text) {
-  return text == nullptr ? QString() : QString::fromStdString(ToUtf8(text));
-}
+QString FromCodePage(const char* text) { return text == nullptr ? QString() : QString::fromStdString(ToUtf8(text)); }
 
 QPainter::CompositionMode ModeFor(PenMode mode) {
   switch (mode) {
-    case PenMode::Copy: return QPainter::CompositionMode_SourceOver;
-    case PenMode::NotCopy: return QPainter::RasterOp_NotSource;
-    case PenMode::Xor: return QPainter::RasterOp_SourceXorDestination;
-    case PenMode::NotXor: return QPainter::RasterOp_NotSourceXorDestination;
-    case PenMode::MergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
-    case PenMode::Merge: return QPainter::RasterOp_SourceOrDestination;
-    case PenMode::Mask: return QPainter::RasterOp_SourceAndDestination;
-    case PenMode::Not: return QPainter::RasterOp_NotDestination;
+    case PenMode::Copy:
+      return QPainter::CompositionMode_SourceOver;
+    case PenMode::NotCopy:
+      return QPainter::RasterOp_NotSource;
+    case PenMode::Xor:
+      return QPainter::RasterOp_SourceXorDestination;
+    case PenMode::NotXor:
+      return QPainter::RasterOp_NotSourceXorDestination;
+    case PenMode::MergeNotPen:
+      return QPainter::RasterOp_NotSourceOrDestination;
+    case PenMode::Merge:
+      return QPainter::RasterOp_SourceOrDestination;
+    case PenMode::Mask:
+      return QPainter::RasterOp_SourceAndDestination;
+    case PenMode::Not:
+      return QPainter::RasterOp_NotDestination;
   }
   return QPainter::CompositionMode_SourceOver;
 }
@@ -36,29 +42,40 @@ QPainter::CompositionMode ModeFor(PenMode mode) {
 // The dash patterns of the platform's 1-pixel pens, in pixels.
 QList<qreal> DashesFor(PenStyle style) {
   switch (style) {
-    case PenStyle::Dash: return {18, 6};
-    case PenStyle::Dot: return {3, 3};
-    case PenStyle::DashDot: return {9, 6, 3, 6};
-    case PenStyle::DashDotDot: return {9, 3, 3, 3, 3, 3};
-    default: return {};
+    case PenStyle::Dash:
+      return {18, 6};
+    case PenStyle::Dot:
+      return {3, 3};
+    case PenStyle::DashDot:
+      return {9, 6, 3, 6};
+    case PenStyle::DashDotDot:
+      return {9, 3, 3, 3, 3, 3};
+    default:
+      return {};
   }
 }
 
 Qt::BrushStyle HatchFor(BrushStyle style) {
   switch (style) {
-    case BrushStyle::Horizontal: return Qt::HorPattern;
-    case BrushStyle::Vertical: return Qt::VerPattern;
-    case BrushStyle::FDiagonal: return Qt::FDiagPattern;
-    case BrushStyle::BDiagonal: return Qt::BDiagPattern;
-    case BrushStyle::Cross: return Qt::CrossPattern;
-    case BrushStyle::DiagCross: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case BrushStyle::Horizontal:
+      return Qt::HorPattern;
+    case BrushStyle::Vertical:
+      return Qt::VerPattern;
+    case BrushStyle::FDiagonal:
+      return Qt::FDiagPattern;
+    case BrushStyle::BDiagonal:
+      return Qt::BDiagPattern;
+    case BrushStyle::Cross:
+      return Qt::CrossPattern;
+    case BrushStyle::DiagCross:
+      return Qt::DiagCrossPattern;
+    default:
+      return Qt::SolidPattern;
   }
 }
 
 // Lines of a text as DrawText lays them out.
-std::vector<QString> LayOut(const QString& text, uint32_t flags, int width,
-                            const QFontMetrics& metrics) {
+std::vector<QString> LayOut(const QString& text, uint32_t flags, int width, const QFontMetrics& metrics) {
   std::vector<QString> lines;
   if (text.isEmpty()) return lines;
   if (flags & DT_SINGLELINE) {
@@ -104,8 +121,7 @@ std::vector<QString> LayOut(const QString& text, uint32_t flags, int width,
 }  // namespace
 
 TCanvas::TCanvas(QImage& picture) : m_Picture(picture) {
-  if (m_Picture.format() != QImage::Format_RGB32)
-    m_Picture = m_Picture.convertToFormat(QImage::Format_RGB32);
+  if (m_Picture.format() != QImage::Format_RGB32) m_Picture = m_Picture.convertToFormat(QImage::Format_RGB32);
 }
 
 TCanvas::~TCanvas() { EndPainting(); }
@@ -175,9 +191,7 @@ void TCanvas::UseBrush(QPainter& painter) {
 
 void TCanvas::UseMode(QPainter& painter) { painter.setCompositionMode(ModeFor(Pen.Mode)); }
 
-QFont TCanvas::CurrentFont() const {
-  return MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
-}
+QFont TCanvas::CurrentFont() const { return MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic); }
 
 void TCanvas::MoveTo(int x, int y) { m_PenPos = QPoint(x, y); }
 
@@ -298,9 +312,7 @@ void TCanvas::DrawFocusRect(const QRect& rect) {
   }
 }
 
-int TCanvas::TextWidth(const QString& text) {
-  return QFontMetrics(CurrentFont()).horizontalAdvance(text);
-}
+int TCanvas::TextWidth(const QString& text) { return QFontMetrics(CurrentFont()).horizontalAdvance(text); }
 
 int TCanvas::TextHeight(const QString&) { return QFontMetrics(CurrentFont()).height(); }
 
@@ -312,8 +324,7 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   painter.setFont(font);
   const QFontMetrics metrics(font);
   if (Brush.Style != BrushStyle::Clear)
-    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                     ToQColor(Brush.Color));
+    painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(Brush.Color));
   painter.setPen(ToQColor(Font.Color));
   painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
@@ -352,8 +363,7 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
     int x = rect.left();
     if (flags & DT_CENTER) x = rect.left() + (rect.width() - w) / 2;
     else if (flags & DT_RIGHT) x = rect.left() + rect.width() - w;
-    if (Brush.Style != BrushStyle::Clear && w > 0)
-      painter.fillRect(QRect(x, y, w, lineHeight), ToQColor(Brush.Color));
+    if (Brush.Style != BrushStyle::Clear && w > 0) painter.fillRect(QRect(x, y, w, lineHeight), ToQColor(Brush.Color));
     painter.setPen(ToQColor(Font.Color));
     painter.drawText(QPoint(x, y + metrics.ascent()), line);
     y += lineHeight;
@@ -376,11 +386,9 @@ void TCanvas::StretchDraw(const QRect& dst, const QImage& source, TColor transpa
   StretchBltTransparent(m_Picture, dst, source, source.rect(), transparent);
 }
 
-void TCanvas::BrushCopy(const QRect& dst, const QImage& source, const QRect& sourceRect,
-                        TColor color) {
+void TCanvas::BrushCopy(const QRect& dst, const QImage& source, const QRect& sourceRect, TColor color) {
   EndPainting();
-  StretchBlt(m_Picture, dst, ReplaceColor(source, color, Brush.Color), sourceRect,
-             RasterOp::SrcCopy);
+  StretchBlt(m_Picture, dst, ReplaceColor(source, color, Brush.Color), sourceRect, RasterOp::SrcCopy);
 }
 
 }  // namespace Platform

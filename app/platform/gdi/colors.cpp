@@ -9,15 +9,24 @@ namespace {
 
 TColor SystemDefault(uint32_t index) {
   switch (index) {
-    case 5: return clWhite;
-    case 8: return clBlack;
-    case 13: return MakeColor(0, 120, 215);
-    case 14: return clWhite;
-    case 15: return MakeColor(240, 240, 240);
-    case 17: return clGray;
-    case 23: return clBlack;
-    case 24: return MakeColor(255, 255, 225);
-    default: return clBlack;
+    case 5:
+      return clWhite;
+    case 8:
+      return clBlack;
+    case 13:
+      return MakeColor(0, 120, 215);
+    case 14:
+      return clWhite;
+    case 15:
+      return MakeColor(240, 240, 240);
+    case 17:
+      return clGray;
+    case 23:
+      return clBlack;
+    case 24:
+      return MakeColor(255, 255, 225);
+    default:
+      return clBlack;
   }
 }
 
@@ -29,15 +38,24 @@ TColor ColorToRGB(TColor color) {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return SystemDefault(index);
   const QPalette palette = QGuiApplication::palette();
   switch (index) {
-    case 5: return FromQColor(palette.color(QPalette::Base));
-    case 8: return FromQColor(palette.color(QPalette::Text));
-    case 13: return FromQColor(palette.color(QPalette::Highlight));
-    case 14: return FromQColor(palette.color(QPalette::HighlightedText));
-    case 15: return FromQColor(palette.color(QPalette::Button));
-    case 17: return FromQColor(palette.color(QPalette::Disabled, QPalette::Text));
-    case 23: return FromQColor(palette.color(QPalette::ToolTipText));
-    case 24: return FromQColor(palette.color(QPalette::ToolTipBase));
-    default: return SystemDefault(index);
+    case 5:
+      return FromQColor(palette.color(QPalette::Base));
+    case 8:
+      return FromQColor(palette.color(QPalette::Text));
+    case 13:
+      return FromQColor(palette.color(QPalette::Highlight));
+    case 14:
+      return FromQColor(palette.color(QPalette::HighlightedText));
+    case 15:
+      return FromQColor(palette.color(QPalette::Button));
+    case 17:
+      return FromQColor(palette.color(QPalette::Disabled, QPalette::Text));
+    case 23:
+      return FromQColor(palette.color(QPalette::ToolTipText));
+    case 24:
+      return FromQColor(palette.color(QPalette::ToolTipBase));
+    default:
+      return SystemDefault(index);
   }
 }
 

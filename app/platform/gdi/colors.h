@@ -12,8 +12,7 @@ namespace Platform {
 using TColor = uint32_t;
 
 constexpr TColor MakeColor(uint8_t red, uint8_t green, uint8_t blue) {
-  return static_cast<TColor>(red) | static_cast<TColor>(green) << 8 |
-         static_cast<TColor>(blue) << 16;
+  return static_cast<TColor>(red) | static_cast<TColor>(green) << 8 | static_cast<TColor>(blue) << 16;
 }
 constexpr uint8_t RedOf(TColor c) { return static_cast<uint8_t>(c); }
 constexpr uint8_t GreenOf(TColor c) { return static_cast<uint8_t>(c >> 8); }

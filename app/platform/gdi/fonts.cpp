@@ -22,16 +22,13 @@ QStringList FontFamiliesFor(const char* name) {
   return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
 }
 
-int HeightFromPoints(int points) {
-  return -static_cast<int>(std::lround(points * 96.0 / 72.0));
-}
+int HeightFromPoints(int points) { return -static_cast<int>(std::lround(points * 96.0 / 72.0)); }
 
 QFont MakeFont(const char* name, int height, bool bold, bool italic) {
   QFont font;
   const QStringList families = FontFamiliesFor(name);
   font.setFamilies(families);
-  font.setStyleHint(IsSerif(QString::fromLatin1(name ? name : "")) ? QFont::Serif
-                                                                  : QFont::SansSerif);
+  font.setStyleHint(IsSerif(QString::fromLatin1(name ? name : "")) ? QFont::Serif : QFont::SansSerif);
   font.setBold(bold);
   font.setItalic(italic);
   if (height == 0) height = HeightFromPoints(8);

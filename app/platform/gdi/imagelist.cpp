@@ -4,14 +4,11 @@
 
 namespace Platform {
 
-TImageList::TImageList(int width, int height)
-    : m_Width(width > 0 ? width : 1), m_Height(height > 0 ? height : 1) {}
+TImageList::TImageList(int width, int height) : m_Width(width > 0 ? width : 1), m_Height(height > 0 ? height : 1) {}
 
 int TImageList::Add(const QImage& picture) { return AddCells(picture, false, clNone); }
 
-int TImageList::AddMasked(const QImage& picture, TColor maskColor) {
-  return AddCells(picture, true, maskColor);
-}
+int TImageList::AddMasked(const QImage& picture, TColor maskColor) { return AddCells(picture, true, maskColor); }
 
 int TImageList::AddCells(const QImage& picture, bool masked, TColor maskColor) {
   if (picture.isNull()) return -1;
@@ -45,9 +42,7 @@ int TImageList::AddCells(const QImage& picture, bool masked, TColor maskColor) {
   return first;
 }
 
-bool TImageList::TransparentMask() const {
-  return m_Style == DrawingStyle::Transparent || m_BkColor == clNone;
-}
+bool TImageList::TransparentMask() const { return m_Style == DrawingStyle::Transparent || m_BkColor == clNone; }
 
 bool TImageList::Draw(QImage& target, int x, int y, int index) const {
   if (index < 0 || index >= Count() || target.isNull()) return false;

@@ -21,8 +21,8 @@ constexpr std::streamsize kMaxFileSize = 256LL * 1024 * 1024;
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+         static_cast<uint32_t>(p[3]) << 24;
 }
 int32_t I32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
@@ -39,9 +39,7 @@ struct JpegError {
   std::jmp_buf jump;
 };
 
-void JpegErrorExit(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
+void JpegErrorExit(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
 void JpegMessage(j_common_ptr info, int level) {
   if (level < 0) ++info->err->num_warnings;
@@ -197,8 +195,7 @@ bool LoadJpegOrBmp(const std::string& path, QImage& image) {
   if (!jpeg && !bmp) return false;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return false;
-  return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), image)
-              : DecodeBmp(bytes.data(), bytes.size(), image);
+  return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), image) : DecodeBmp(bytes.data(), bytes.size(), image);
 }
 
 bool LoadPictureFile(const std::string& path, QImage& image) {

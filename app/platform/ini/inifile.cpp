@@ -19,8 +19,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 std::string_view Unquote(std::string_view text) {
-  if (text.size() >= 2 && text.front() == text.back() &&
-      (text.front() == '"' || text.front() == '\'')) {
+  if (text.size() >= 2 && text.front() == text.back() && (text.front() == '"' || text.front() == '\'')) {
     return text.substr(1, text.size() - 2);
   }
   return text;
@@ -165,16 +164,14 @@ bool TIniFile::Save() {
   return true;
 }
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key,
-                                 std::string_view defaultValue) {
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) {
   Refresh();
   const int line = FindKey(FindSection(section), key);
   if (line < 0) return std::string(defaultValue);
   return m_Lines[line].value;
 }
 
-int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
-                              int32_t defaultValue) {
+int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue) {
   Refresh();
   const int line = FindKey(FindSection(section), key);
   if (line < 0) return defaultValue;

@@ -30,8 +30,7 @@ class TIniFile {
 
   const std::string& FileName() const { return m_Path; }
 
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view defaultValue);
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue);
   // A decimal number with an optional sign and blanks around it; anything else
   // (empty, trailing letters, out of the 32-bit range) reads as the default.
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t defaultValue);

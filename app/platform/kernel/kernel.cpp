@@ -12,13 +12,10 @@ namespace Platform {
 
 uint32_t GetTickCount() {
   using namespace std::chrono;
-  return static_cast<uint32_t>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void Sleep(uint32_t milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 namespace {
 std::mutex beepMutex;
@@ -48,13 +45,13 @@ int32_t CurrentThreadId() { return static_cast<int32_t>(syscall(SYS_gettid)); }
 
 bool SetThreadPriority(int32_t threadId, int priority) {
   int nice;
-  if (priority <= -15) nice = 19;        // idle
-  else if (priority <= -2) nice = 10;    // lowest
-  else if (priority == -1) nice = 5;     // below normal
-  else if (priority == 0) nice = 0;      // normal
-  else if (priority == 1) nice = -5;     // above normal
-  else if (priority < 15) nice = -10;    // highest
-  else nice = -20;                       // time-critical
+  if (priority <= -15) nice = 19;      // idle
+  else if (priority <= -2) nice = 10;  // lowest
+  else if (priority == -1) nice = 5;   // below normal
+  else if (priority == 0) nice = 0;    // normal
+  else if (priority == 1) nice = -5;   // above normal
+  else if (priority < 15) nice = -10;  // highest
+  else nice = -20;                     // time-critical
   return setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
 }
 

@@ -51,92 +51,175 @@ void WSASetLastError(int code) { t_LastError = code; }
 
 int WsaCodeFromErrno(int error) {
   switch (error) {
-    case 0: return 0;
-    case EINTR: return WSAEINTR;
-    case EACCES: case EPERM: return WSAEACCES;
-    case EFAULT: return WSAEFAULT;
-    case EINVAL: return WSAEINVAL;
-    case EMFILE: case ENFILE: return WSAEMFILE;
+    case 0:
+      return 0;
+    case EINTR:
+      return WSAEINTR;
+    case EACCES:
+    case EPERM:
+      return WSAEACCES;
+    case EFAULT:
+      return WSAEFAULT;
+    case EINVAL:
+      return WSAEINVAL;
+    case EMFILE:
+    case ENFILE:
+      return WSAEMFILE;
 #if EAGAIN != EWOULDBLOCK
     case EAGAIN:
 #endif
-    case EWOULDBLOCK: return WSAEWOULDBLOCK;
-    case EINPROGRESS: return WSAEWOULDBLOCK;  // a non-blocking connect under way
-    case EALREADY: return WSAEALREADY;
-    case ENOTSOCK: case EBADF: return WSAENOTSOCK;
-    case EDESTADDRREQ: return WSAEDESTADDRREQ;
-    case EMSGSIZE: return WSAEMSGSIZE;
-    case EPROTOTYPE: return WSAEPROTOTYPE;
-    case ENOPROTOOPT: return WSAENOPROTOOPT;
-    case EPROTONOSUPPORT: return WSAEPROTONOSUPPORT;
-    case ESOCKTNOSUPPORT: return WSAESOCKTNOSUPPORT;
-    case EOPNOTSUPP: return WSAEOPNOTSUPP;
-    case EPFNOSUPPORT: return WSAEPFNOSUPPORT;
-    case EAFNOSUPPORT: return WSAEAFNOSUPPORT;
-    case EADDRINUSE: return WSAEADDRINUSE;
-    case EADDRNOTAVAIL: return WSAEADDRNOTAVAIL;
-    case ENETDOWN: return WSAENETDOWN;
-    case ENETUNREACH: return WSAENETUNREACH;
-    case ENETRESET: return WSAENETRESET;
-    case ECONNABORTED: return WSAECONNABORTED;
-    case ECONNRESET: case EPIPE: return WSAECONNRESET;
-    case ENOBUFS: case ENOMEM: return WSAENOBUFS;
-    case EISCONN: return WSAEISCONN;
-    case ENOTCONN: return WSAENOTCONN;
-    case ESHUTDOWN: return WSAESHUTDOWN;
-    case ETIMEDOUT: return WSAETIMEDOUT;
-    case ECONNREFUSED: return WSAECONNREFUSED;
-    case EHOSTDOWN: return WSAEHOSTDOWN;
-    case EHOSTUNREACH: return WSAEHOSTUNREACH;
-    default: return 10107;  // WSASYSCALLFAILURE: no closer WinSock code
+    case EWOULDBLOCK:
+      return WSAEWOULDBLOCK;
+    case EINPROGRESS:
+      return WSAEWOULDBLOCK;  // a non-blocking connect under way
+    case EALREADY:
+      return WSAEALREADY;
+    case ENOTSOCK:
+    case EBADF:
+      return WSAENOTSOCK;
+    case EDESTADDRREQ:
+      return WSAEDESTADDRREQ;
+    case EMSGSIZE:
+      return WSAEMSGSIZE;
+    case EPROTOTYPE:
+      return WSAEPROTOTYPE;
+    case ENOPROTOOPT:
+      return WSAENOPROTOOPT;
+    case EPROTONOSUPPORT:
+      return WSAEPROTONOSUPPORT;
+    case ESOCKTNOSUPPORT:
+      return WSAESOCKTNOSUPPORT;
+    case EOPNOTSUPP:
+      return WSAEOPNOTSUPP;
+    case EPFNOSUPPORT:
+      return WSAEPFNOSUPPORT;
+    case EAFNOSUPPORT:
+      return WSAEAFNOSUPPORT;
+    case EADDRINUSE:
+      return WSAEADDRINUSE;
+    case EADDRNOTAVAIL:
+      return WSAEADDRNOTAVAIL;
+    case ENETDOWN:
+      return WSAENETDOWN;
+    case ENETUNREACH:
+      return WSAENETUNREACH;
+    case ENETRESET:
+      return WSAENETRESET;
+    case ECONNABORTED:
+      return WSAECONNABORTED;
+    case ECONNRESET:
+    case EPIPE:
+      return WSAECONNRESET;
+    case ENOBUFS:
+    case ENOMEM:
+      return WSAENOBUFS;
+    case EISCONN:
+      return WSAEISCONN;
+    case ENOTCONN:
+      return WSAENOTCONN;
+    case ESHUTDOWN:
+      return WSAESHUTDOWN;
+    case ETIMEDOUT:
+      return WSAETIMEDOUT;
+    case ECONNREFUSED:
+      return WSAECONNREFUSED;
+    case EHOSTDOWN:
+      return WSAEHOSTDOWN;
+    case EHOSTUNREACH:
+      return WSAEHOSTUNREACH;
+    default:
+      return 10107;  // WSASYSCALLFAILURE: no closer WinSock code
   }
 }
 
 const char* WsaErrorText(int code) {
   switch (code) {
-    case WSAEINTR: return "Interrupted function call";
-    case WSAEACCES: return "Permission denied";
-    case WSAEFAULT: return "Bad address";
-    case WSAEINVAL: return "Invalid argument";
-    case WSAEMFILE: return "Too many open sockets";
-    case WSAEWOULDBLOCK: return "Resource temporarily unavailable";
-    case WSAEINPROGRESS: return "Operation now in progress";
-    case WSAEALREADY: return "Operation already in progress";
-    case WSAENOTSOCK: return "Socket operation on non-socket";
-    case WSAEDESTADDRREQ: return "Destination address required";
-    case WSAEMSGSIZE: return "Message too long";
-    case WSAEPROTOTYPE: return "Protocol wrong type for socket";
-    case WSAENOPROTOOPT: return "Bad protocol option";
-    case WSAEPROTONOSUPPORT: return "Protocol not supported";
-    case WSAESOCKTNOSUPPORT: return "Socket type not supported";
-    case WSAEOPNOTSUPP: return "Operation not supported";
-    case WSAEPFNOSUPPORT: return "Protocol family not supported";
-    case WSAEAFNOSUPPORT: return "Address family not supported by protocol family";
-    case WSAEADDRINUSE: return "Address already in use";
-    case WSAEADDRNOTAVAIL: return "Cannot assign requested address";
-    case WSAENETDOWN: return "Network is down";
-    case WSAENETUNREACH: return "Network is unreachable";
-    case WSAENETRESET: return "Network dropped connection on reset";
-    case WSAECONNABORTED: return "Software caused connection abort";
-    case WSAECONNRESET: return "Connection reset by peer";
-    case WSAENOBUFS: return "No buffer space available";
-    case WSAEISCONN: return "Socket is already connected";
-    case WSAENOTCONN: return "Socket is not connected";
-    case WSAESHUTDOWN: return "Cannot send after socket shutdown";
-    case WSAETIMEDOUT: return "Connection timed out";
-    case WSAECONNREFUSED: return "Connection refused";
-    case WSAEHOSTDOWN: return "Host is down";
-    case WSAEHOSTUNREACH: return "No route to host";
-    case WSAEPROCLIM: return "Too many processes";
-    case WSASYSNOTREADY: return "Network subsystem is unavailable";
-    case WSAVERNOTSUPPORTED: return "WINSOCK.DLL version out of range";
-    case WSANOTINITIALISED: return "Successful WSAStartup not yet performed";
-    case WSAEDISCON: return "Graceful shutdown in progress";
-    case WSAHOST_NOT_FOUND: return "Host not found";
-    case WSATRY_AGAIN: return "Non-authoritative host not found";
-    case WSANO_RECOVERY: return "This is a non-recoverable error";
-    case WSANO_DATA: return "Valid name, no data record of requested type";
-    default: return "Unknown error";
+    case WSAEINTR:
+      return "Interrupted function call";
+    case WSAEACCES:
+      return "Permission denied";
+    case WSAEFAULT:
+      return "Bad address";
+    case WSAEINVAL:
+      return "Invalid argument";
+    case WSAEMFILE:
+      return "Too many open sockets";
+    case WSAEWOULDBLOCK:
+      return "Resource temporarily unavailable";
+    case WSAEINPROGRESS:
+      return "Operation now in progress";
+    case WSAEALREADY:
+      return "Operation already in progress";
+    case WSAENOTSOCK:
+      return "Socket operation on non-socket";
+    case WSAEDESTADDRREQ:
+      return "Destination address required";
+    case WSAEMSGSIZE:
+      return "Message too long";
+    case WSAEPROTOTYPE:
+      return "Protocol wrong type for socket";
+    case WSAENOPROTOOPT:
+      return "Bad protocol option";
+    case WSAEPROTONOSUPPORT:
+      return "Protocol not supported";
+    case WSAESOCKTNOSUPPORT:
+      return "Socket type not supported";
+    case WSAEOPNOTSUPP:
+      return "Operation not supported";
+    case WSAEPFNOSUPPORT:
+      return "Protocol family not supported";
+    case WSAEAFNOSUPPORT:
+      return "Address family not supported by protocol family";
+    case WSAEADDRINUSE:
+      return "Address already in use";
+    case WSAEADDRNOTAVAIL:
+      return "Cannot assign requested address";
+    case WSAENETDOWN:
+      return "Network is down";
+    case WSAENETUNREACH:
+      return "Network is unreachable";
+    case WSAENETRESET:
+      return "Network dropped connection on reset";
+    case WSAECONNABORTED:
+      return "Software caused connection abort";
+    case WSAECONNRESET:
+      return "Connection reset by peer";
+    case WSAENOBUFS:
+      return "No buffer space available";
+    case WSAEISCONN:
+      return "Socket is already connected";
+    case WSAENOTCONN:
+      return "Socket is not connected";
+    case WSAESHUTDOWN:
+      return "Cannot send after socket shutdown";
+    case WSAETIMEDOUT:
+      return "Connection timed out";
+    case WSAECONNREFUSED:
+      return "Connection refused";
+    case WSAEHOSTDOWN:
+      return "Host is down";
+    case WSAEHOSTUNREACH:
+      return "No route to host";
+    case WSAEPROCLIM:
+      return "Too many processes";
+    case WSASYSNOTREADY:
+      return "Network subsystem is unavailable";
+    case WSAVERNOTSUPPORTED:
+      return "WINSOCK.DLL version out of range";
+    case WSANOTINITIALISED:
+      return "Successful WSAStartup not yet performed";
+    case WSAEDISCON:
+      return "Graceful shutdown in progress";
+    case WSAHOST_NOT_FOUND:
+      return "Host not found";
+    case WSATRY_AGAIN:
+      return "Non-authoritative host not found";
+    case WSANO_RECOVERY:
+      return "This is a non-recoverable error";
+    case WSANO_DATA:
+      return "Valid name, no data record of requested type";
+    default:
+      return "Unknown error";
   }
 }
 
@@ -269,12 +352,20 @@ bool gethostbyname(const char* name, std::string& officialName, in_addr& address
   const int rc = ::getaddrinfo(name, nullptr, &hints, &result);
   if (rc != 0 || result == nullptr) {
     switch (rc) {
-      case EAI_AGAIN: t_LastError = WSATRY_AGAIN; break;
-      case EAI_FAIL: t_LastError = WSANO_RECOVERY; break;
+      case EAI_AGAIN:
+        t_LastError = WSATRY_AGAIN;
+        break;
+      case EAI_FAIL:
+        t_LastError = WSANO_RECOVERY;
+        break;
 #ifdef EAI_NODATA
-      case EAI_NODATA: t_LastError = WSANO_DATA; break;
+      case EAI_NODATA:
+        t_LastError = WSANO_DATA;
+        break;
 #endif
-      default: t_LastError = WSAHOST_NOT_FOUND; break;
+      default:
+        t_LastError = WSAHOST_NOT_FOUND;
+        break;
     }
     if (result != nullptr) ::freeaddrinfo(result);
     return false;

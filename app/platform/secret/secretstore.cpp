@@ -64,8 +64,7 @@ bool PrepareFolder(const std::string& folder, bool createParent) {
     if (slash != std::string::npos && slash > 0) {
       const std::string parent = folder.substr(0, slash);
       struct stat st;
-      if (stat(parent.c_str(), &st) != 0 && mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
+      if (stat(parent.c_str(), &st) != 0 && mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
   }
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
@@ -82,8 +81,8 @@ KeyRead ReadKey(const std::string& path, Key& key) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? KeyRead::Missing : KeyRead::Refused;
   struct stat st;
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
-            (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(kKeySize);
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0 &&
+            st.st_size == static_cast<off_t>(kKeySize);
   if (ok) {
     size_t done = 0;
     while (done < kKeySize) {
@@ -148,9 +147,10 @@ bool UserKey(Key& key) {
     result = ReadKey(path, key);
   }
   if (result != KeyRead::Ok) {
-    Report("Error: the secret store refuses its key file %s: it must be a 32-byte file owned by "
-           "you and readable by you only (mode 0600)",
-           path.c_str());
+    Report(
+        "Error: the secret store refuses its key file %s: it must be a 32-byte file owned by "
+        "you and readable by you only (mode 0600)",
+        path.c_str());
     return false;
   }
   return true;
@@ -163,8 +163,9 @@ void ReportUnreadableOnce(std::string_view stored) {
     std::lock_guard<std::mutex> lock(mutex);
     if (!reported.emplace(stored).second) return;
   }
-  Report("Warning: a protected setting could not be read (it was written by another user or is "
-         "damaged); it is taken as empty");
+  Report(
+      "Warning: a protected setting could not be read (it was written by another user or is "
+      "damaged); it is taken as empty");
 }
 
 }  // namespace
@@ -185,9 +186,8 @@ bool ProtectSecret(std::string_view secret, std::string& protectedText) {
   if (!UserKey(key)) return false;
   std::vector<unsigned char> sealed(kNonceSize + kTagSize + secret.size());
   randombytes_buf(sealed.data(), kNonceSize);
-  crypto_secretbox_easy(sealed.data() + kNonceSize,
-                        reinterpret_cast<const unsigned char*>(secret.data()), secret.size(),
-                        sealed.data(), key.bytes);
+  crypto_secretbox_easy(sealed.data() + kNonceSize, reinterpret_cast<const unsigned char*>(secret.data()),
+                        secret.size(), sealed.data(), key.bytes);
   std::vector<char> text(sodium_base64_ENCODED_LEN(sealed.size(), kBase64Variant));
   sodium_bin2base64(text.data(), text.size(), sealed.data(), sealed.size(), kBase64Variant);
   protectedText.assign(kPrefix);
@@ -207,8 +207,8 @@ StoredSecret UnprotectSecret(std::string_view stored, std::string& secret) {
   const std::string_view encoded = stored.substr(kPrefix.size());
   std::vector<unsigned char> sealed(encoded.size() * 3 / 4 + 1);
   size_t sealedSize = 0;
-  if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr,
-                        &sealedSize, nullptr, kBase64Variant) != 0 ||
+  if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr, &sealedSize, nullptr,
+                        kBase64Variant) != 0 ||
       sealedSize < kNonceSize + kTagSize) {
     ReportUnreadableOnce(stored);
     return StoredSecret::Unreadable;
@@ -217,9 +217,8 @@ StoredSecret UnprotectSecret(std::string_view stored, std::string& secret) {
   if (!UserKey(key)) return StoredSecret::Unreadable;
   const size_t plainSize = sealedSize - kNonceSize - kTagSize;
   std::vector<unsigned char> plain(plainSize + 1);
-  const bool opened = crypto_secretbox_open_easy(plain.data(), sealed.data() + kNonceSize,
-                                                 sealedSize - kNonceSize, sealed.data(),
-                                                 key.bytes) == 0;
+  const bool opened = crypto_secretbox_open_easy(plain.data(), sealed.data() + kNonceSize, sealedSize - kNonceSize,
+                                                 sealed.data(), key.bytes) == 0;
   if (opened) secret.assign(reinterpret_cast<const char*>(plain.data()), plainSize);
   sodium_memzero(plain.data(), plain.size());
   if (!opened) {

@@ -34,8 +34,7 @@ bool RegisterCursor(int number, const char* resourceName) {
 }
 
 bool RegisterGameCursors() {
-  static const char* const names[] = {"ohand", "chand", "phand", "scanner",
-                                      "add",   "empty", "garbage"};
+  static const char* const names[] = {"ohand", "chand", "phand", "scanner", "add", "empty", "garbage"};
   bool all = true;
   for (int i = 0; i < 7; ++i) all = RegisterCursor(4 + i, names[i]) && all;
   return all;
@@ -44,16 +43,26 @@ bool RegisterGameCursors() {
 QCursor CursorByNumber(int number) {
   switch (number) {
     case crDefault:
-    case crArrow: return QCursor(Qt::ArrowCursor);
-    case crCross: return QCursor(Qt::CrossCursor);
-    case crIBeam: return QCursor(Qt::IBeamCursor);
-    case crSizeAll: return QCursor(Qt::SizeAllCursor);
-    case crHourGlass: return QCursor(Qt::WaitCursor);
-    case crDrag: return QCursor(Qt::DragMoveCursor);
-    case crNoDrop: return QCursor(Qt::ForbiddenCursor);
-    case crHelp: return QCursor(Qt::WhatsThisCursor);
-    case crHandPoint: return QCursor(Qt::PointingHandCursor);
-    default: break;
+    case crArrow:
+      return QCursor(Qt::ArrowCursor);
+    case crCross:
+      return QCursor(Qt::CrossCursor);
+    case crIBeam:
+      return QCursor(Qt::IBeamCursor);
+    case crSizeAll:
+      return QCursor(Qt::SizeAllCursor);
+    case crHourGlass:
+      return QCursor(Qt::WaitCursor);
+    case crDrag:
+      return QCursor(Qt::DragMoveCursor);
+    case crNoDrop:
+      return QCursor(Qt::ForbiddenCursor);
+    case crHelp:
+      return QCursor(Qt::WhatsThisCursor);
+    case crHandPoint:
+      return QCursor(Qt::PointingHandCursor);
+    default:
+      break;
   }
   const auto found = Registered().find(number);
   return found != Registered().end() ? found->second : QCursor(Qt::ArrowCursor);

@@ -155,7 +155,7 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     fs::create_directories(folder);
     ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", record));
     WriteStarMap();
-    MakeGame();                      // saved with two debris
+    MakeGame();  // saved with two debris
     ASSERT_TRUE(Universe->SaveDatabase());
     UniverseState &= ~usDatabaseClean;
     ASSERT_TRUE(Universe->SaveDatabase());  // a backup exists too

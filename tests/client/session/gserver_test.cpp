@@ -159,7 +159,7 @@ TEST_F(ServerQueryTest, RegistrationWritesThePlayerFileAndCountsThePlayer) {
   EXPECT_STREQ(m_pEntry->GamePath.c_str(), GamePath.c_str());
 
   const std::string player = m_Root.Data() + "/1F/PLAYER.INI";
-  struct stat mode{};
+  struct stat mode {};
   ASSERT_EQ(::stat(player.c_str(), &mode), 0);
   EXPECT_EQ(mode.st_mode & 0777, 0600u);
   RaceRecord back;

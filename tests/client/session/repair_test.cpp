@@ -60,7 +60,7 @@ TEST_F(Repair, OnlyAFileOfTheSameVersionAndPlayerIsMerged) {
     uint8_t value;
     bool merged;
   } cases[] = {
-      {0, 0x89, true},  // unchanged
+      {0, 0x89, true},   // unchanged
       {1, 0x49, false},  // version part C or D differs
       {0, 0x8A, false},  // version part A differs
       {2, 2, false},     // another player

@@ -95,18 +95,18 @@ TEST_F(ServerListTest, SavesEveryKeyInOrderAndReadsItBack) {
   const std::string text = ReadFileBytes(root.List());
   EXPECT_EQ(KeysOf(text, "Head"), (std::vector<std::string>{"Servers", "Current"}));
   EXPECT_EQ(KeysOf(text, "Server0"),
-            (std::vector<std::string>{"SvrName", "Address", "ProxyFlags", "ProxyAddress", "ProxyUN", "ProxyUP",
-                                      "LastStatus", "LastUpdate", "MainVersion", "NetVersion", "Copyright",
-                                      "GameName", "GameMemo", "Generation", "ModelDate", "Type", "SizeUniverse",
-                                      "Planets", "MaxPlayers", "RegPlayers", "Overdraft", "HourInLY", "GamePath",
-                                      "NeedRepair", "Deleted"}));
+            (std::vector<std::string>{"SvrName",   "Address",      "ProxyFlags", "ProxyAddress", "ProxyUN",
+                                      "ProxyUP",   "LastStatus",   "LastUpdate", "MainVersion",  "NetVersion",
+                                      "Copyright", "GameName",     "GameMemo",   "Generation",   "ModelDate",
+                                      "Type",      "SizeUniverse", "Planets",    "MaxPlayers",   "RegPlayers",
+                                      "Overdraft", "HourInLY",     "GamePath",   "NeedRepair",   "Deleted"}));
   EXPECT_EQ(Read("Server0", "Generation"), "ABC12");
   EXPECT_EQ(Read("Server0", "HourInLY"), std::to_string(std::bit_cast<int32_t>(0.1f)));
   // A single entry is current even though nothing made it so.
   EXPECT_EQ(Read("Head", "Current"), "0");
   // The password never stands in the file in clear.
   EXPECT_EQ(text.find("pa ss"), std::string::npos);
-  struct stat mode{};
+  struct stat mode {};
   ASSERT_EQ(::stat(root.List().c_str(), &mode), 0);
   EXPECT_EQ(mode.st_mode & 0777, 0600u);
 
@@ -151,7 +151,7 @@ TEST_F(ServerListTest, ReadingRepairsWhatCannotStand) {
   file.WriteInteger("Head", "Servers", 2);
   file.WriteString("Server0", "SvrName", "Running");
   file.WriteString("Server0", "LastStatus", "Status1");  // saved while a query ran
-  file.WriteString("Server0", "GamePath", game);          // no PLAYER.INI in it
+  file.WriteString("Server0", "GamePath", game);         // no PLAYER.INI in it
   file.WriteString("Server1", "SvrName", "Noisy");
   file.WriteString("Server1", "GameName", std::string("Bell\x07") + std::string(100, 'x'));
   file.WriteString("Server1", "LastStatus", "Refused\x1b[31m");

@@ -30,9 +30,8 @@ class ClearServerFilesTest : public ::testing::Test {
   void TearDown() override { Game::RootPath = ""; }
 
   void WriteList(const std::string& gamePath) {
-    WriteFileBytes(root.File("DATA/SERVERS.INI"), "[Head]\nCurrent=1\n[Server0]\nGamePath=" +
-                                                      root.File("DATA/OTHER") + "\n[Server1]\nGamePath=" +
-                                                      gamePath + "\n");
+    WriteFileBytes(root.File("DATA/SERVERS.INI"), "[Head]\nCurrent=1\n[Server0]\nGamePath=" + root.File("DATA/OTHER") +
+                                                      "\n[Server1]\nGamePath=" + gamePath + "\n");
   }
   void Put(const std::string& files) {
     for (const char* name : {"CACHE.IN", "CACHE.OUT", "ORVANE.DAT", "ORVANE.DTB"})
@@ -96,7 +95,8 @@ TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
     }
     EXPECT_EQ(Entry("GamePath"), c.gamePathKept ? game : "");
     EXPECT_EQ(Entry("NeedRepair"), c.needRepair ? "1" : "<none>");
-    EXPECT_EQ(Game::DiscardSavedQueue, (c.flags & 4) != 0 && std::string(c.before).find("CACHE.OUT") != std::string::npos);
+    EXPECT_EQ(Game::DiscardSavedQueue,
+              (c.flags & 4) != 0 && std::string(c.before).find("CACHE.OUT") != std::string::npos);
     // The other entry is never touched.
     Platform::TIniFile list(root.File("DATA/SERVERS.INI"));
     EXPECT_EQ(list.ReadString("Server0", "NeedRepair", "<none>"), "<none>");

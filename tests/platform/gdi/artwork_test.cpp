@@ -47,7 +47,8 @@ TEST(Artwork, TechnologySheetsHoldTheIconGridOfTheCatalogue) {
     const QImage sheet = Load(name);
     const QImage half = Platform::ScaledPicture(sheet, sheet.width() / 2, sheet.height() / 2);
     Platform::TImageList list(32, 32);
-    for (int top = 0; top < half.height(); top += 32) list.AddMasked(half.copy(0, top, half.width(), 32), Platform::clBlack);
+    for (int top = 0; top < half.height(); top += 32)
+      list.AddMasked(half.copy(0, top, half.width(), 32), Platform::clBlack);
     EXPECT_EQ(list.Count(), 4 * hulls);
     EXPECT_EQ(sheet.pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_EQ(sheet.pixel(sheet.width() - 2, sheet.height() - 2) & 0xFFFFFF, 0u);
@@ -60,8 +61,8 @@ TEST(Artwork, PictureFilesHaveTheirCellLayouts) {
     int cellWidth, cellHeight;
     int minimumCells;
   };
-  const Case cases[] = {{"PLANETS.JPG", 64, 64, 80}, {"OTHERSO.BMP", 64, 64, 6},  {"SLOTS.BMP", 64, 64, 23},
-                        {"EMBLEM.BMP", 32, 32, 50},  {"STYLE.BMP", 64, 64, 4},    {"MAILEVS.BMP", 32, 32, 12}};
+  const Case cases[] = {{"PLANETS.JPG", 64, 64, 80}, {"OTHERSO.BMP", 64, 64, 6}, {"SLOTS.BMP", 64, 64, 23},
+                        {"EMBLEM.BMP", 32, 32, 50},  {"STYLE.BMP", 64, 64, 4},   {"MAILEVS.BMP", 32, 32, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QImage image = Load(c.name);
@@ -82,11 +83,20 @@ TEST(Artwork, BitmapResourcesAreCompiledInWithTheirSizes) {
     const char* name;
     int width, height;
   };
-  const Case cases[] = {{"Scanner", 260, 130},   {"Markers", 13 * 16, 13 * 32}, {"Battle", 100, 32},
-                        {"Bolt", 4, 4},          {"Cargo", 8, 8},              {"MFLD_STD", 8, 8},
-                        {"MFLD_HVI", 8, 8},      {"LB_Checks", 4 * 13, 13},    {"WPTask", 15 * 19, 13},
-                        {"MailPlayers", 5 * 16, 16}, {"StatusLink", 5 * 16, 16}, {"Glyphs", 16 * 16, 16},
-                        {"NoPT_Info", 32, 32},   {"OMarker", 32, 32}};
+  const Case cases[] = {{"Scanner", 260, 130},
+                        {"Markers", 13 * 16, 13 * 32},
+                        {"Battle", 100, 32},
+                        {"Bolt", 4, 4},
+                        {"Cargo", 8, 8},
+                        {"MFLD_STD", 8, 8},
+                        {"MFLD_HVI", 8, 8},
+                        {"LB_Checks", 4 * 13, 13},
+                        {"WPTask", 15 * 19, 13},
+                        {"MailPlayers", 5 * 16, 16},
+                        {"StatusLink", 5 * 16, 16},
+                        {"Glyphs", 16 * 16, 16},
+                        {"NoPT_Info", 32, 32},
+                        {"OMarker", 32, 32}};
   for (const Case& c : cases) {
     QImage image;
     ASSERT_TRUE(Platform::LoadBitmapResource(c.name, image)) << c.name;
@@ -117,18 +127,21 @@ TEST(Artwork, BitmapResourcesAreCompiledInWithTheirSizes) {
 }
 
 TEST(Artwork, SoundsArePcmTheMixerPlays) {
-  for (const char* name : {"BOOM.WAV", "TORP1.WAV", "TORP2.WAV", "LASER1.WAV", "LASER2.WAV", "RMAIL.WAV", "CMAIL.WAV"}) {
+  for (const char* name :
+       {"BOOM.WAV", "TORP1.WAV", "TORP2.WAV", "LASER1.WAV", "LASER2.WAV", "RMAIL.WAV", "CMAIL.WAV"}) {
     SCOPED_TRACE(name);
     const std::string bytes = TestSupport::ReadFileBytes(std::string(ORVANE_PROGRAM_DIR) + "/SOUNDS/" + name);
     ASSERT_GT(bytes.size(), 44u);
-    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8); };
+    auto u16 = [&](size_t at) {
+      return static_cast<unsigned>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+    };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     EXPECT_EQ(bytes.substr(0, 4), "RIFF");
     EXPECT_EQ(bytes.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(u16(20), 1u);       // PCM
-    EXPECT_EQ(u16(22), 1u);       // mono
-    EXPECT_EQ(u32(24), 11025u);   // samples per second
-    EXPECT_EQ(u16(34), 8u);       // bits
+    EXPECT_EQ(u16(20), 1u);      // PCM
+    EXPECT_EQ(u16(22), 1u);      // mono
+    EXPECT_EQ(u32(24), 11025u);  // samples per second
+    EXPECT_EQ(u16(34), 8u);      // bits
     EXPECT_EQ(bytes.substr(36, 4), "data");
     const unsigned length = u32(40);
     EXPECT_GT(length, 1000u);

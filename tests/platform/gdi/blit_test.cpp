@@ -56,13 +56,20 @@ TEST(Blit, RasterOperationsAndClippingAtTheSource) {
     RasterOp op;
     QRgb expected(QRgb d, QRgb s) const {
       switch (op) {
-        case RasterOp::SrcCopy: return s;
-        case RasterOp::SrcAnd: return (d & s) | 0xFF000000;
-        case RasterOp::SrcPaint: return d | s;
-        case RasterOp::SrcInvert: return ((d ^ s) & 0xFFFFFF) | 0xFF000000;
-        case RasterOp::NotSrcCopy: return (~s & 0xFFFFFF) | 0xFF000000;
-        case RasterOp::Blackness: return 0xFF000000;
-        case RasterOp::Whiteness: return 0xFFFFFFFF;
+        case RasterOp::SrcCopy:
+          return s;
+        case RasterOp::SrcAnd:
+          return (d & s) | 0xFF000000;
+        case RasterOp::SrcPaint:
+          return d | s;
+        case RasterOp::SrcInvert:
+          return ((d ^ s) & 0xFFFFFF) | 0xFF000000;
+        case RasterOp::NotSrcCopy:
+          return (~s & 0xFFFFFF) | 0xFF000000;
+        case RasterOp::Blackness:
+          return 0xFF000000;
+        case RasterOp::Whiteness:
+          return 0xFFFFFFFF;
       }
       return 0;
     }

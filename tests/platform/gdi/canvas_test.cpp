@@ -16,7 +16,8 @@ using Platform::TCanvas;
 QImage Noise(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 71) % 256, (x * y) % 256));
+    for (int x = 0; x < w; ++x)
+      image.setPixel(x, y, qRgb((x * 37 + y * 11) % 256, (x * 5 + y * 71) % 256, (x * y) % 256));
   return image;
 }
 
@@ -30,14 +31,20 @@ TEST_F(Canvas, NotXorFiguresDrawnTwiceLeaveNoTrace) {
     void (*draw)(TCanvas&);
   };
   const Figure figures[] = {
-      {"line", [](TCanvas& c) { c.MoveTo(3, 4); c.LineTo(50, 33); }},
-      {"polyline", [](TCanvas& c) {
+      {"line",
+       [](TCanvas& c) {
+         c.MoveTo(3, 4);
+         c.LineTo(50, 33);
+       }},
+      {"polyline",
+       [](TCanvas& c) {
          const QPoint points[] = {{5, 5}, {40, 8}, {30, 40}, {5, 5}};
          c.Polyline(points, 4);
        }},
       {"rectangle", [](TCanvas& c) { c.Rectangle(10, 10, 45, 30); }},
       {"ellipse", [](TCanvas& c) { c.Ellipse(8, 6, 52, 44); }},
-      {"dotted rectangle", [](TCanvas& c) {
+      {"dotted rectangle",
+       [](TCanvas& c) {
          c.Pen.Style = Platform::PenStyle::Dot;
          c.Rectangle(2, 3, 57, 47);
        }},
@@ -74,7 +81,7 @@ TEST_F(Canvas, RecolouredPatternWithMergeNotPenShowsTheInverseOverTheBackground)
   const QImage& out = canvas.Picture();
   const QRgb dot = qRgb(0x10, 0x20, 0xFF);  // NOT (255, 255, 0) = (0, 0, 255), ORed
   EXPECT_EQ(out.pixel(1, 1), dot);
-  EXPECT_EQ(out.pixel(9, 9), dot);    // the pattern repeats from the picture's origin
+  EXPECT_EQ(out.pixel(9, 9), dot);  // the pattern repeats from the picture's origin
   EXPECT_EQ(out.pixel(13, 14), dot);
   EXPECT_EQ(out.pixel(2, 1), qRgb(0x10, 0x20, 0x30));
   EXPECT_EQ(out.pixel(0, 0), qRgb(0x10, 0x20, 0x30));

@@ -136,7 +136,7 @@ TEST(Picture, DecodesEveryKindOfBmpItReads) {
     bool topDown;
     bool core;
   };
-  const Case cases[] = {{"8-bit bottom-up", 8, false, false},  {"8-bit top-down", 8, true, false},
+  const Case cases[] = {{"8-bit bottom-up", 8, false, false},   {"8-bit top-down", 8, true, false},
                         {"24-bit bottom-up", 24, false, false}, {"24-bit top-down", 24, true, false},
                         {"core header 8-bit", 8, false, true},  {"core header 24-bit", 24, false, true}};
   for (const Case& c : cases) {

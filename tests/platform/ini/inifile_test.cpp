@@ -64,11 +64,20 @@ TEST(IniFile, IntegersAreDecimalOrTheDefault) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"42", 42},           {"-17", -17},         {"+5", 5},
-      {" 8 ", 8},           {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-      {"2147483648", -1},   {"99999999999999", -1}, {"", -1},
-      {"abc", -1},          {"12abc", -1},        {"0x10", -1},
-      {"-", -1},            {"1 2", -1},
+      {"42", 42},
+      {"-17", -17},
+      {"+5", 5},
+      {" 8 ", 8},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", -1},
+      {"99999999999999", -1},
+      {"", -1},
+      {"abc", -1},
+      {"12abc", -1},
+      {"0x10", -1},
+      {"-", -1},
+      {"1 2", -1},
   };
   TempDir dir;
   const std::string path = dir.File("N.INI");
@@ -96,7 +105,7 @@ TEST(IniFile, WritesInPlaceAppendsAndKeepsComments) {
                              "[Lang0]\r\n"
                              "Id=ENG\r\n"));
   TIniFile ini(path);
-  EXPECT_TRUE(ini.WriteInteger("HEAD", "counter", 2));  // in place, keeps the file's spelling
+  EXPECT_TRUE(ini.WriteInteger("HEAD", "counter", 2));   // in place, keeps the file's spelling
   EXPECT_TRUE(ini.WriteString("Head", "Current", "1"));  // appended to its section
   EXPECT_TRUE(ini.WriteString("Lang1", "Id", "RUS"));    // new section at the end
   EXPECT_EQ(ReadFileBytes(path),
@@ -191,9 +200,8 @@ TEST(IniFile, WrittenValuesReadBackAsTheyWere) {
   const struct {
     const char* value;
     const char* line;
-  } cases[] = {{"plain", "K=plain"},         {"Va\t", "K=\"Va\t\""},       {" lead", "K=\" lead\""},
-               {"'a'", "K=\"'a'\""},         {"\"q\"", "K=\"\"q\"\""},     {"\"half", "K=\"half"},
-               {"in side", "K=in side"}, {"", "K="}};
+  } cases[] = {{"plain", "K=plain"},     {"Va\t", "K=\"Va\t\""}, {" lead", "K=\" lead\""}, {"'a'", "K=\"'a'\""},
+               {"\"q\"", "K=\"\"q\"\""}, {"\"half", "K=\"half"}, {"in side", "K=in side"}, {"", "K="}};
   for (const auto& c : cases) {
     TIniFile ini(path);
     ASSERT_TRUE(ini.WriteString("S", "K", c.value));

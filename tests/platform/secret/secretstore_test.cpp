@@ -112,8 +112,10 @@ TEST_F(SecretStore, KeyFilesOthersCouldReadOrReplaceAreRefused) {
   const Case cases[] = {
       {"readable by the group", [](const std::string& k, const std::string&) { chmod(k.c_str(), 0640); }},
       {"readable by everybody", [](const std::string& k, const std::string&) { chmod(k.c_str(), 0604); }},
-      {"too short", [](const std::string& k, const std::string& b) { TestSupport::WriteFileBytes(k, b.substr(0, 16)); }},
-      {"a link to another file", [](const std::string& k, const std::string& b) {
+      {"too short",
+       [](const std::string& k, const std::string& b) { TestSupport::WriteFileBytes(k, b.substr(0, 16)); }},
+      {"a link to another file",
+       [](const std::string& k, const std::string& b) {
          const std::string other = k + ".other";
          TestSupport::WriteFileBytes(other, b);
          chmod(other.c_str(), 0600);

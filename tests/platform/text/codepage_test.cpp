@@ -42,8 +42,11 @@ TEST(CodePage, RussianRoundTripAndUnmappable) {
   EXPECT_EQ(Platform::ToUtf8(cp1251, 1251), "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82");
   EXPECT_EQ(Platform::FromUtf8(Platform::ToUtf8(cp1251, 1251), 1251), cp1251);
   EXPECT_EQ(Platform::FromUtf8("\xe4\xb8\xad", 1251), "?");  // a CJK character
-  EXPECT_EQ(Platform::FromUtf8("a\xff" "b", 1252), "a?b");   // malformed byte
-  EXPECT_EQ(Platform::FromUtf8("\xd0", 1251), "?");          // cut sequence
+  EXPECT_EQ(Platform::FromUtf8("a\xff"
+                               "b",
+                               1252),
+            "a?b");                                  // malformed byte
+  EXPECT_EQ(Platform::FromUtf8("\xd0", 1251), "?");  // cut sequence
   EXPECT_EQ(Platform::CodePageForCharSet(204), 1251);
   EXPECT_EQ(Platform::CodePageForCharSet(0), 1252);
 }

@@ -42,9 +42,7 @@ TEST_F(Cursors, WaitCursorsNestAndPutBackTheScreenCursor) {
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
   Platform::SetScreenCursor(Platform::crDrag);
-  {
-    Platform::TWaitCursor guard;
-  }
+  { Platform::TWaitCursor guard; }
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
   Platform::SetScreenCursor(Platform::crDefault);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

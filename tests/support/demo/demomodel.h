@@ -140,12 +140,18 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
         ServerParams.ModelTime = time;
         return true;
       }
-      case 5: return objects->CachePObj(in);
-      case 6: return players->TM(in);
-      case 7: return UnpackDesigns(SelfPlayer->Designs, in);
-      case 8: return research->TM(in);
-      case 9: return SelfPlayer->Technologies.UnpackTechnology(in);
-      default: return false;
+      case 5:
+        return objects->CachePObj(in);
+      case 6:
+        return players->TM(in);
+      case 7:
+        return UnpackDesigns(SelfPlayer->Designs, in);
+      case 8:
+        return research->TM(in);
+      case 9:
+        return SelfPlayer->Technologies.UnpackTechnology(in);
+      default:
+        return false;
     }
   }
   // Messages back to back, as a block holds them: each must be read whole for
@@ -160,8 +166,8 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
       in.U8(type);
       MessageTrace = "";
       if (!Apply(type, in) || !in.Ok())
-        return "message " + std::to_string(n) + " of type " + std::to_string(type) + " at byte " +
-               std::to_string(at) + " refused: " + MessageTrace.c_str();
+        return "message " + std::to_string(n) + " of type " + std::to_string(type) + " at byte " + std::to_string(at) +
+               " refused: " + MessageTrace.c_str();
       ++n;
     }
     return "";
@@ -174,8 +180,8 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
       in.U8(type);
       MessageTrace = "";
       if (!Apply(type, in) || !in.Ok())
-        return "message " + std::to_string(i) + " of type " + std::to_string(type) + " refused: " +
-               MessageTrace.c_str();
+        return "message " + std::to_string(i) + " of type " + std::to_string(type) +
+               " refused: " + MessageTrace.c_str();
       if (!in.AtEnd())
         return "message " + std::to_string(i) + " of type " + std::to_string(type) + " left " +
                std::to_string(in.Remaining()) + " bytes unread: " + MessageTrace.c_str();

@@ -218,8 +218,15 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
       const int32_t x = in.Get<int32_t>(), y = in.Get<int32_t>();
       if (!in.Ok()) return {};
       what = "new marker " + std::to_string(id) + " confirmed";
-      return Message().U8(5).U32(m_Galaxy.KeyWordAt(9, DemoGalaxy::SelfNumber, x, y)).U32(id).U8(1).Position(x, y)
-          .U8(0).Bytes(Bytes(in.Rest().begin(), in.Rest().end())).Take();
+      return Message()
+          .U8(5)
+          .U32(m_Galaxy.KeyWordAt(9, DemoGalaxy::SelfNumber, x, y))
+          .U32(id)
+          .U8(1)
+          .Position(x, y)
+          .U8(0)
+          .Bytes(Bytes(in.Rest().begin(), in.Rest().end()))
+          .Take();
     }
     if (code == 13) {  // delete marker
       const uint32_t word = in.Get<uint32_t>(), id = in.Get<uint32_t>();
@@ -280,7 +287,13 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
       if (!in.Ok() || number >= 100) return {};
       what = "design " + std::to_string(number) + " \"" + name + "\" stored";
       Message r;
-      r.U8(7).U8(1).U8(1).U8(number).U8(DemoGalaxy::SelfNumber).Text(name).U8(0)
+      r.U8(7)
+          .U8(1)
+          .U8(1)
+          .U8(number)
+          .U8(DemoGalaxy::SelfNumber)
+          .Text(name)
+          .U8(0)
           .U8(static_cast<uint8_t>(hull << 1 | (category == 0 ? 1 : 0)));
       r.U8(alias).U8(255).U8(255).U32(0).U32(0).U32(0).U8(slots).Bytes(entries);
       r.U8(0).U8(0).U8(1).U8(2).U8(3);
@@ -307,8 +320,15 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
       const int32_t x = in.Get<int32_t>(), y = in.Get<int32_t>();
       if (!in.Ok()) return {};
       what = "marker " + std::to_string(id) + " edited";
-      return Message().U8(5).U32(m_Galaxy.KeyWordAt(9, DemoGalaxy::SelfNumber, x, y)).U32(id).U8(1).Position(x, y)
-          .U8(0).Bytes(Bytes(in.Rest().begin(), in.Rest().end())).Take();
+      return Message()
+          .U8(5)
+          .U32(m_Galaxy.KeyWordAt(9, DemoGalaxy::SelfNumber, x, y))
+          .U32(id)
+          .U8(1)
+          .Position(x, y)
+          .U8(0)
+          .Bytes(Bytes(in.Rest().begin(), in.Rest().end()))
+          .Take();
     }
     what = "object command " + std::to_string(code) + " for object " + std::to_string(id) + " of type " +
            std::to_string(type);
@@ -333,8 +353,12 @@ Bytes DemoServer::AnswerPlanetCommand(uint32_t planet, Game::TByteReader& in, st
   for (uint16_t k = 0; k < count && in.Ok(); ++k) {
     const uint8_t op = in.Get<uint8_t>();
     switch (op) {
-      case 1: in.Skip(1); break;
-      case 2: queue.clear(); break;
+      case 1:
+        in.Skip(1);
+        break;
+      case 2:
+        queue.clear();
+        break;
       case 3: {
         const uint16_t code = in.Get<uint16_t>();
         const int16_t n = in.Get<int16_t>();
@@ -376,10 +400,19 @@ Bytes DemoServer::AnswerPlanetCommand(uint32_t planet, Game::TByteReader& in, st
         if (it != queue.end()) std::rotate(queue.begin(), it, it + 1);
         break;
       }
-      case 10: case 11: in.Skip(8); break;
-      case 12: in.Skip(1); break;
-      case 13: in.Skip(2); break;
-      default: in.Fail(); break;
+      case 10:
+      case 11:
+        in.Skip(8);
+        break;
+      case 12:
+        in.Skip(1);
+        break;
+      case 13:
+        in.Skip(2);
+        break;
+      default:
+        in.Fail();
+        break;
     }
   }
   if (!in.Ok()) {

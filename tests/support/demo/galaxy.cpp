@@ -14,22 +14,49 @@ namespace TestSupport {
 namespace {
 
 // Message types and the object kinds the messages name.
-enum : uint8_t { mtModelTimer = 1, mtNewStarMap = 2, mtObject = 5, mtPlayer = 6, mtDesign = 7, mtResearch = 8,
-                 mtTechnology = 9 };
-enum : uint8_t { okDeepSpace = 1, okPlanet = 2, okWormhole = 3, okMineField = 4, okDebris = 5, okPacket = 6,
-                 okFleet = 7, okBattle = 8, okMarker = 9 };
+enum : uint8_t {
+  mtModelTimer = 1,
+  mtNewStarMap = 2,
+  mtObject = 5,
+  mtPlayer = 6,
+  mtDesign = 7,
+  mtResearch = 8,
+  mtTechnology = 9
+};
+enum : uint8_t {
+  okDeepSpace = 1,
+  okPlanet = 2,
+  okWormhole = 3,
+  okMineField = 4,
+  okDebris = 5,
+  okPacket = 6,
+  okFleet = 7,
+  okBattle = 8,
+  okMarker = 9
+};
 
 // Items per category: as many as the shipped technology texts name.
 constexpr uint8_t kCategoryCounts[19] = {35, 15, 8, 12, 13, 24, 12, 14, 7, 6, 15, 18, 9, 7, 9, 8, 5, 20, 13};
 
 // Slot groups: a component fits a slot whose group mask shares a bit with its own.
-enum : uint16_t { sgEngine = 0x01, sgScanner = 0x02, sgWeapon = 0x04, sgDefence = 0x08, sgBomb = 0x10,
-                  sgMines = 0x20, sgMining = 0x40, sgMechanical = 0x80, sgElectrical = 0x100, sgOrbital = 0x200 };
-constexpr uint16_t kCategoryGroup[19] = {0, sgEngine, sgDefence, sgDefence, sgScanner, sgWeapon, sgWeapon, sgBomb,
-                                         sgMines, sgMining, sgMechanical, sgElectrical, 0, sgOrbital, sgOrbital,
-                                         0, 0, 0, 0};
-constexpr uint16_t kGeneralSlot = sgWeapon | sgDefence | sgBomb | sgMines | sgMining | sgMechanical | sgElectrical |
-                                  sgScanner;
+enum : uint16_t {
+  sgEngine = 0x01,
+  sgScanner = 0x02,
+  sgWeapon = 0x04,
+  sgDefence = 0x08,
+  sgBomb = 0x10,
+  sgMines = 0x20,
+  sgMining = 0x40,
+  sgMechanical = 0x80,
+  sgElectrical = 0x100,
+  sgOrbital = 0x200
+};
+constexpr uint16_t kCategoryGroup[19] = {
+    0,        sgEngine,     sgDefence,    sgDefence, sgScanner, sgWeapon,  sgWeapon, sgBomb, sgMines,
+    sgMining, sgMechanical, sgElectrical, 0,         sgOrbital, sgOrbital, 0,        0,      0,
+    0};
+constexpr uint16_t kGeneralSlot =
+    sgWeapon | sgDefence | sgBomb | sgMines | sgMining | sgMechanical | sgElectrical | sgScanner;
 
 // A small deterministic generator (splitmix64): the same seed gives the same
 // galaxy on every machine.
@@ -107,16 +134,39 @@ TechItem CatalogueItem(uint8_t category, uint8_t index) {
       w.U8(static_cast<uint8_t>(std::min(5 + i / 2, 9)));
       for (int warp = 1; warp <= 10; ++warp) w.I16(static_cast<int16_t>(warp * warp * 8 * 15 / (15 + i)));
       break;
-    case 2: case 3: w.I16(static_cast<int16_t>(25 + i * 30)); break;
-    case 4: case 15: w.I32(50 + i * 25).I32(i % 3 == 2 ? 30 + i * 10 : 0); break;
-    case 5: w.I16(static_cast<int16_t>(10 + i * 8)).I16(static_cast<int16_t>(1 + i % 3)).I8(static_cast<int8_t>(i % 4))
-                .I16(static_cast<int16_t>(10 + i * 8)); break;
-    case 6: w.I16(static_cast<int16_t>(20 + i * 12)).I16(static_cast<int16_t>(4 + i % 2)).I8(static_cast<int8_t>(i % 3))
-                .I8(static_cast<int8_t>(35 + i * 4)); break;
-    case 7: w.F32(0.6f + 0.3f * static_cast<float>(i)).I16(static_cast<int16_t>(i * 50)).I16(static_cast<int16_t>(i * 5)); break;
-    case 8: w.I8(static_cast<int8_t>(i >= 4 ? 1 : 0)).I16(static_cast<int16_t>(40 + i * 30)); break;
-    case 9: w.I16(static_cast<int16_t>(5 + i * 4)); break;
-    case 10: case 11: w.F32(5.0f + static_cast<float>(i) * 2.5f).I16(static_cast<int16_t>(i * 3)); break;
+    case 2:
+    case 3:
+      w.I16(static_cast<int16_t>(25 + i * 30));
+      break;
+    case 4:
+    case 15:
+      w.I32(50 + i * 25).I32(i % 3 == 2 ? 30 + i * 10 : 0);
+      break;
+    case 5:
+      w.I16(static_cast<int16_t>(10 + i * 8))
+          .I16(static_cast<int16_t>(1 + i % 3))
+          .I8(static_cast<int8_t>(i % 4))
+          .I16(static_cast<int16_t>(10 + i * 8));
+      break;
+    case 6:
+      w.I16(static_cast<int16_t>(20 + i * 12))
+          .I16(static_cast<int16_t>(4 + i % 2))
+          .I8(static_cast<int8_t>(i % 3))
+          .I8(static_cast<int8_t>(35 + i * 4));
+      break;
+    case 7:
+      w.F32(0.6f + 0.3f * static_cast<float>(i)).I16(static_cast<int16_t>(i * 50)).I16(static_cast<int16_t>(i * 5));
+      break;
+    case 8:
+      w.I8(static_cast<int8_t>(i >= 4 ? 1 : 0)).I16(static_cast<int16_t>(40 + i * 30));
+      break;
+    case 9:
+      w.I16(static_cast<int16_t>(5 + i * 4));
+      break;
+    case 10:
+    case 11:
+      w.F32(5.0f + static_cast<float>(i) * 2.5f).I16(static_cast<int16_t>(i * 3));
+      break;
     case 12: {  // starbase hull: dock, armour, value; then the slots
       item.mass = static_cast<uint16_t>(100 + index * 50);
       w.I16(static_cast<int16_t>(index == 2 ? 200 : index == 3 || index == 5 ? -1 : 0));
@@ -126,8 +176,12 @@ TechItem CatalogueItem(uint8_t category, uint8_t index) {
       for (const auto& s : slots) w.U8(s.position).U8(s.capacity).U16(s.mask);
       break;
     }
-    case 13: w.I16(static_cast<int16_t>(i == 6 ? -1 : 100 + i * 150)).I32(i >= 5 ? -1 : 80 + i * 120); break;
-    case 14: w.U8(static_cast<uint8_t>(5 + i)); break;
+    case 13:
+      w.I16(static_cast<int16_t>(i == 6 ? -1 : 100 + i * 150)).I32(i >= 5 ? -1 : 80 + i * 120);
+      break;
+    case 14:
+      w.U8(static_cast<uint8_t>(5 + i));
+      break;
     case 16:
       for (int kind = 0; kind < 2; ++kind)
         for (int n = 1; n <= 10; ++n) w.I8(static_cast<int8_t>(std::min(99, n * (5 + i * 2) / (kind + 1))));
@@ -145,7 +199,8 @@ TechItem CatalogueItem(uint8_t category, uint8_t index) {
       if (index == 1) item.flags = 0x40;
       if (index >= 10) item.mass = 666;
       break;
-    default: break;
+    default:
+      break;
   }
   item.own = w.Take();
   return item;
@@ -313,8 +368,8 @@ void DemoGalaxy::BuildDesigns() {
 
 void DemoGalaxy::BuildObjects() {
   Random rng(m_Seed ^ 0x7Eu);
-  const uint32_t others = m_ObjectsWanted > m_Planets.size() ? m_ObjectsWanted - static_cast<uint32_t>(m_Planets.size())
-                                                              : 30;
+  const uint32_t others =
+      m_ObjectsWanted > m_Planets.size() ? m_ObjectsWanted - static_cast<uint32_t>(m_Planets.size()) : 30;
   const uint32_t fleets = std::max<uint32_t>(8, others / 2);
   const uint32_t markers = std::max<uint32_t>(4, others * 8 / 100);
   const uint32_t packets = std::max<uint32_t>(3, others / 10);
@@ -463,8 +518,8 @@ std::vector<DemoGalaxy::QueueItem> DemoGalaxy::InitialQueue(const Planet& planet
                              static_cast<uint16_t>(0x02 | 1 << 9), static_cast<uint16_t>(0x02 | 3 << 9)};
   std::vector<QueueItem> items;
   for (uint8_t k = 0; k < planet.queueItems && k < 4; ++k)
-    items.push_back({static_cast<uint8_t>(k + 1), codes[k], static_cast<int16_t>(10 - k * 2),
-                     static_cast<int16_t>(20 - k * 3)});
+    items.push_back(
+        {static_cast<uint8_t>(k + 1), codes[k], static_cast<int16_t>(10 - k * 2), static_cast<int16_t>(20 - k * 3)});
   return items;
 }
 
@@ -533,7 +588,8 @@ std::vector<Bytes> DemoGalaxy::ResearchMessages() const {
 
 std::vector<Bytes> DemoGalaxy::TechnologyMessages() const {
   std::vector<Bytes> out;
-  for (const auto& [category, index] : m_OwnTech) out.push_back(Message().U8(mtTechnology).U8(1).U8(category).U8(index).Take());
+  for (const auto& [category, index] : m_OwnTech)
+    out.push_back(Message().U8(mtTechnology).U8(1).U8(category).U8(index).Take());
   return out;
 }
 
@@ -576,8 +632,8 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
   auto env = [&](Message& m) {
     const uint8_t a = static_cast<uint8_t>(rng.Below(101)), b = static_cast<uint8_t>(rng.Below(101)),
                   c = static_cast<uint8_t>(rng.Below(101));
-    m.U8(a).U8(b).U8(c);                                               // natural
-    m.U8(static_cast<uint8_t>(std::min(100, a + 3))).U8(b).U8(c);      // current
+    m.U8(a).U8(b).U8(c);                                           // natural
+    m.U8(static_cast<uint8_t>(std::min(100, a + 3))).U8(b).U8(c);  // current
   };
   const Planet& home = m_Planets[m_Homes[SelfNumber]];
   for (const Planet& p : m_Planets) {
@@ -587,11 +643,15 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
       Message m;
       m.U8(mtObject).U32(keyWord).U32(p.id).U8(1);
       env(m);
-      m.U8(static_cast<uint8_t>(40 + rng.Below(60))).U8(static_cast<uint8_t>(20 + rng.Below(80)))
+      m.U8(static_cast<uint8_t>(40 + rng.Below(60)))
+          .U8(static_cast<uint8_t>(20 + rng.Below(80)))
           .U8(static_cast<uint8_t>(10 + rng.Below(90)));
-      m.I32(static_cast<int32_t>(200 + rng.Below(3000))).I32(static_cast<int32_t>(100 + rng.Below(1500)))
-          .I32(static_cast<int32_t>(50 + rng.Below(1200))).I32(static_cast<int32_t>(p.population));
-      m.U8(p.id == home.id ? 0x02 : 0x00).I8(static_cast<int8_t>(60 + rng.Below(40)))
+      m.I32(static_cast<int32_t>(200 + rng.Below(3000)))
+          .I32(static_cast<int32_t>(100 + rng.Below(1500)))
+          .I32(static_cast<int32_t>(50 + rng.Below(1200)))
+          .I32(static_cast<int32_t>(p.population));
+      m.U8(p.id == home.id ? 0x02 : 0x00)
+          .I8(static_cast<int8_t>(60 + rng.Below(40)))
           .I16(static_cast<int16_t>(rng.Below(300)));
       m.U16(static_cast<uint16_t>(p.population / 2000)).U16(static_cast<uint16_t>(p.population / 1500));
       m.U8(static_cast<uint8_t>(p.population / 20000)).U8(0).U8(p.population > 100000 ? 0 : 255);
@@ -626,10 +686,13 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
       m.U16(100);
     }
     env(m);
-    m.U8(static_cast<uint8_t>(rng.Below(100))).U8(static_cast<uint8_t>(rng.Below(100)))
+    m.U8(static_cast<uint8_t>(rng.Below(100)))
+        .U8(static_cast<uint8_t>(rng.Below(100)))
         .U8(static_cast<uint8_t>(rng.Below(100)));
-    if (close) m.I32(static_cast<int32_t>(rng.Below(2000))).I32(static_cast<int32_t>(rng.Below(2000)))
-                   .I32(static_cast<int32_t>(rng.Below(2000)));
+    if (close)
+      m.I32(static_cast<int32_t>(rng.Below(2000)))
+          .I32(static_cast<int32_t>(rng.Below(2000)))
+          .I32(static_cast<int32_t>(rng.Below(2000)));
     out.push_back(m.Take());
   }
   return out;
@@ -665,8 +728,8 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
           const int32_t cargo = design == 1 ? 120 : 0;
           m.I32(cargo).I32(cargo / 2).I32(0).I32(design == 2 ? 250 : 0);
           // Ship groups: the lead design, then scouts; one damaged ship.
-          m.U8(2).ShipGroup(design, static_cast<uint8_t>(o.ships), o.ships > 3 ? std::vector<float>{12.5f}
-                                                                              : std::vector<float>{});
+          m.U8(2).ShipGroup(design, static_cast<uint8_t>(o.ships),
+                            o.ships > 3 ? std::vector<float>{12.5f} : std::vector<float>{});
           m.ShipGroup(0, 1);
           m.U8(0);  // no own battle plans
           // The route: waypoint 0 is where the fleet is, the others lead to
@@ -686,13 +749,18 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
             }
             m.WireWayPoint(w, w == 0 ? 18 : static_cast<uint8_t>(4 + w), keyWord, idName, tx, ty, task);
             switch (task) {
-              case 0: m.U8(0).I32(-1); break;
+              case 0:
+                m.U8(0).I32(-1);
+                break;
               case 1:
                 m.U8(1).I32(-1);
                 for (int c = 0; c < 5; ++c) m.U8(c == 3 ? 1 : 0).U16(c == 3 ? 50 : 0);
                 break;
-              case 4: m.U8(2).I32(static_cast<int32_t>(UnitsPerYear)).U8(1); break;
-              default: break;  // colonise: no record
+              case 4:
+                m.U8(2).I32(static_cast<int32_t>(UnitsPerYear)).U8(1);
+                break;
+              default:
+                break;  // colonise: no record
             }
           }
         } else {
@@ -703,7 +771,8 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
           const uint8_t number = static_cast<uint8_t>(o.id % 3);
           const Design* d = designOf(o.owner, number);
           const uint8_t raceType = m_Others[o.owner - 2].raceType;
-          m.U8(1).U16(static_cast<uint16_t>(number | (d ? d->hull : 0) << 7 | (raceType & 7) << 13))
+          m.U8(1)
+              .U16(static_cast<uint16_t>(number | (d ? d->hull : 0) << 7 | (raceType & 7) << 13))
               .U8(static_cast<uint8_t>(o.ships));
         }
         break;
@@ -715,7 +784,8 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
         head(m, o, o.owner == SelfNumber ? 1 : 3);
         m.Position(o.x, o.y);
         if (o.owner == SelfNumber) m.U8(0);  // lookers
-        m.U8(shape).U8(static_cast<uint8_t>(o.id % 4 == 0 ? 32 : o.id % 8))
+        m.U8(shape)
+            .U8(static_cast<uint8_t>(o.id % 4 == 0 ? 32 : o.id % 8))
             .U16(static_cast<uint16_t>(0x0F00 | (o.id % 15) | ((o.id + 3) % 15) << 4 | (o.id % 7) << 12));
         m.Text(o.text);
         if (shape != 0) m.U16(static_cast<uint16_t>(0x0100 | (shape == 1 ? 0x0800 : 0)));
@@ -768,7 +838,9 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
       }
       case okDebris:
         head(m, o, o.owner == SelfNumber ? 1 : 3);
-        m.Position(o.x, o.y).I32(static_cast<int32_t>(10 + o.id % 90)).I32(static_cast<int32_t>(o.id % 40))
+        m.Position(o.x, o.y)
+            .I32(static_cast<int32_t>(10 + o.id % 90))
+            .I32(static_cast<int32_t>(o.id % 40))
             .I32(static_cast<int32_t>(5 + o.id % 25));
         break;
       case okBattle: {
@@ -798,9 +870,21 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
             if (ships[s] == 0) continue;
             const uint8_t column = static_cast<uint8_t>(s == 0 ? 3 + round : 10 - round), row = 6;
             r.U8(static_cast<uint8_t>(column * 14 + row)).U32(1);
-            r.U32(static_cast<uint32_t>(s + 1)).U32(sides[s] ? sides[s]->id : 0).U8(owners[s]).U8(1)
+            r.U32(static_cast<uint32_t>(s + 1))
+                .U32(sides[s] ? sides[s]->id : 0)
+                .U8(owners[s])
+                .U8(1)
                 .U32(static_cast<uint32_t>(2 - s));
-            r.U32(25).F32(1.0f).U32(10).F32(1.0f).U32(0).U8(4).F32(-1.0f).U8(designs[s]).U8(ships[s]).U16(0)
+            r.U32(25)
+                .F32(1.0f)
+                .U32(10)
+                .F32(1.0f)
+                .U32(0)
+                .U8(4)
+                .F32(-1.0f)
+                .U8(designs[s])
+                .U8(ships[s])
+                .U16(0)
                 .U8(static_cast<uint8_t>(column | row << 4));
             for (uint8_t k = 0; k < ships[s]; ++k) r.F32(100.0f - 10.0f * k);
           }
@@ -813,7 +897,8 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
         out.push_back(end.Take());
         continue;
       }
-      default: break;
+      default:
+        break;
     }
     out.push_back(m.Take());
   }
@@ -822,13 +907,21 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
 
 std::vector<Bytes> DemoGalaxy::EventMessages() const {
   std::vector<Bytes> out;
-  out.push_back(Message().U8(mtPlayer).U8(9).U8(2).Text("Greetings, neighbour. Our fleets will not cross your border.").Take());
+  out.push_back(
+      Message().U8(mtPlayer).U8(9).U8(2).Text("Greetings, neighbour. Our fleets will not cross your border.").Take());
   out.push_back(Message().U8(mtPlayer).U8(9).U8(3).Text("[A]The Keshari seek trade with every race.").Take());
   out.push_back(Message().U8(mtPlayer).U8(9).U8(4).Text("Your worlds will burn.").Take());
   const Planet& home = m_Planets[m_Homes[SelfNumber]];
   const int32_t r = MapUnits() / 20;
-  out.push_back(Message().U8(mtPlayer).U8(15).U8(2).I32(std::max(home.x - r, 0)).I32(std::max(home.y - r, 0))
-                    .I32(std::min(home.x + r, MapUnits() - 1)).I32(std::min(home.y + r, MapUnits() - 1)).Take());
+  out.push_back(Message()
+                    .U8(mtPlayer)
+                    .U8(15)
+                    .U8(2)
+                    .I32(std::max(home.x - r, 0))
+                    .I32(std::max(home.y - r, 0))
+                    .I32(std::min(home.x + r, MapUnits() - 1))
+                    .I32(std::min(home.y + r, MapUnits() - 1))
+                    .Take());
   out.push_back(Message().U8(mtPlayer).U8(20).I8(1).U32(250).Take());
   return out;
 }

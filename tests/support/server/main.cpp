@@ -152,8 +152,8 @@ int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects) {
   TestSupport::DemoServer server(options);
   if (!server.Listening()) return Fail("cannot listen"), 1;
   std::printf("listening on %s\n", server.Address().c_str());
-  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X\n", seed,
-              server.Galaxy().Planets().size(), server.Galaxy().Objects().size(), server.Galaxy().Generation());
+  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X\n", seed, server.Galaxy().Planets().size(),
+              server.Galaxy().Objects().size(), server.Galaxy().Generation());
   std::fflush(stdout);
   server.Run([](const std::string& line) {
     std::printf("%s\n", line.c_str());

@@ -111,9 +111,7 @@ bool TFile::WriteU32(uint32_t v) {
   return Write(b, 4);
 }
 
-bool TFile::Puts(const char* text) {
-  return m_pFile && text && std::fputs(text, m_pFile) >= 0;
-}
+bool TFile::Puts(const char* text) { return m_pFile && text && std::fputs(text, m_pFile) >= 0; }
 
 bool TFile::Gets(char* buffer, int size) {
   return m_pFile && buffer && size > 0 && std::fgets(buffer, size, m_pFile) != nullptr;
@@ -157,9 +155,8 @@ bool TFile::Rename(const char* oldPath, const char* newPath) {
 bool TFile::Exists(const char* path) {
   TFile file;
   // A folder opens for reading too on this platform, but is no file.
-  struct stat info{};
-  return file.Open(path, fmRead | fmBinary) && ::fstat(::fileno(file.m_pFile), &info) == 0 &&
-         S_ISREG(info.st_mode);
+  struct stat info {};
+  return file.Open(path, fmRead | fmBinary) && ::fstat(::fileno(file.m_pFile), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace Game

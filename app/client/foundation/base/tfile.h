@@ -10,11 +10,11 @@ namespace Game {
 
 // Open-mode flags. The base-mode flags are tested in the order 1, 2, 8, 4, 16.
 enum : int {
-  fmCreate = 1,       // "w+"
-  fmRead = 2,         // "r"
-  fmReadWrite = 4,    // "r+"
-  fmWrite = 8,        // "w"
-  fmAppend = 16,      // "a+"
+  fmCreate = 1,     // "w+"
+  fmRead = 2,       // "r"
+  fmReadWrite = 4,  // "r+"
+  fmWrite = 8,      // "w"
+  fmAppend = 16,    // "a+"
   fmText = 32,
   fmBinary = 64,
 };

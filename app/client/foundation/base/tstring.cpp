@@ -28,8 +28,7 @@ void TString::Adopt(char* buffer) {
 TString::TString() : m_pText(Duplicate(&sEmptyStorage, 0)) {}
 
 TString::TString(const char* text)
-    : m_pText(text ? Duplicate(text, static_cast<uint32_t>(std::strlen(text)))
-                   : Duplicate(&sEmptyStorage, 0)) {}
+    : m_pText(text ? Duplicate(text, static_cast<uint32_t>(std::strlen(text))) : Duplicate(&sEmptyStorage, 0)) {}
 
 TString::TString(const char* text, uint32_t position, uint32_t count) {
   uint32_t length = text ? static_cast<uint32_t>(std::strlen(text)) : 0;
@@ -43,12 +42,9 @@ TString::TString(const char* text, uint32_t position, uint32_t count) {
 
 TString::TString(const TString& other) : m_pText(Duplicate(other.m_pText, other.Length())) {}
 
-TString::TString(const TString& other, uint32_t position, uint32_t count)
-    : TString(other.m_pText, position, count) {}
+TString::TString(const TString& other, uint32_t position, uint32_t count) : TString(other.m_pText, position, count) {}
 
-TString::TString(TString&& other) noexcept : m_pText(other.m_pText) {
-  other.m_pText = Duplicate(&sEmptyStorage, 0);
-}
+TString::TString(TString&& other) noexcept : m_pText(other.m_pText) { other.m_pText = Duplicate(&sEmptyStorage, 0); }
 
 namespace {
 template <typename... Args>
@@ -71,16 +67,14 @@ TString::TString(uint32_t value) : m_pText(FormatNumber("%u", value)) {}
 TString::TString(unsigned long value) : m_pText(FormatNumber("%lu", value)) {}
 TString::TString(float value, int width, int precision)
     : m_pText(FormatNumber("%*.*f", width, precision, static_cast<double>(value))) {}
-TString::TString(double value, int width, int precision)
-    : m_pText(FormatNumber("%*.*f", width, precision, value)) {}
+TString::TString(double value, int width, int precision) : m_pText(FormatNumber("%*.*f", width, precision, value)) {}
 
 TString::~TString() { delete[] m_pText; }
 
 TString& TString::operator=(const char* text) {
   if (text == m_pText) return *this;
   // Copy first: the source may lie inside our own buffer.
-  Adopt(text ? Duplicate(text, static_cast<uint32_t>(std::strlen(text)))
-             : Duplicate(&sEmptyStorage, 0));
+  Adopt(text ? Duplicate(text, static_cast<uint32_t>(std::strlen(text))) : Duplicate(&sEmptyStorage, 0));
   return *this;
 }
 
@@ -129,13 +123,9 @@ char TString::operator[](uint32_t index) const {
   return m_pText[index < length ? index : length];
 }
 
-bool TString::operator==(const TString& other) const {
-  return std::strcmp(m_pText, other.m_pText) == 0;
-}
+bool TString::operator==(const TString& other) const { return std::strcmp(m_pText, other.m_pText) == 0; }
 
-bool TString::operator==(const char* other) const {
-  return std::strcmp(m_pText, other ? other : "") == 0;
-}
+bool TString::operator==(const char* other) const { return std::strcmp(m_pText, other ? other : "") == 0; }
 
 TString& TString::TrimLeft(char c) {
   uint32_t length = Length();

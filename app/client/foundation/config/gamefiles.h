@@ -22,10 +22,10 @@ inline constexpr char kSendCacheFile[] = "CACHE.OUT";
 // What the repair of a game's local files may do (ClearServerFiles); the
 // values combine.
 enum : uint16_t {
-  cfFromBackup = 1,    // restore the database from its backup copy
-  cfDelCacheIn = 2,    // delete the received-message cache
-  cfDelCacheOut = 4,   // delete the outgoing-command cache
-  cfDelDatabase = 8,   // delete the database and forget the entry's game folder
+  cfFromBackup = 1,   // restore the database from its backup copy
+  cfDelCacheIn = 2,   // delete the received-message cache
+  cfDelCacheOut = 4,  // delete the outgoing-command cache
+  cfDelDatabase = 8,  // delete the database and forget the entry's game folder
 };
 
 // GamePath + "/" + name; empty while there is no game folder.

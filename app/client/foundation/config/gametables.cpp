@@ -45,7 +45,6 @@ struct TTables {
     Join(22, {12, 13});
     Join(23, {13, 15, 14, 4});
   }
-
 };
 
 constexpr TTables Tables;

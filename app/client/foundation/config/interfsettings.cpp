@@ -81,21 +81,35 @@ const TKey kKeys[] = {
 
 void Set(const TKey& k, int32_t v) {
   switch (k.kind) {
-    case TKind::I32: *static_cast<int32_t*>(k.variable) = v; break;
-    case TKind::U32: *static_cast<uint32_t*>(k.variable) = static_cast<uint32_t>(v); break;
-    case TKind::U16: *static_cast<uint16_t*>(k.variable) = static_cast<uint16_t>(v); break;
-    case TKind::U8: *static_cast<uint8_t*>(k.variable) = static_cast<uint8_t>(v); break;
-    case TKind::Bool: *static_cast<uint8_t*>(k.variable) = v != 0 ? 1 : 0; break;
+    case TKind::I32:
+      *static_cast<int32_t*>(k.variable) = v;
+      break;
+    case TKind::U32:
+      *static_cast<uint32_t*>(k.variable) = static_cast<uint32_t>(v);
+      break;
+    case TKind::U16:
+      *static_cast<uint16_t*>(k.variable) = static_cast<uint16_t>(v);
+      break;
+    case TKind::U8:
+      *static_cast<uint8_t*>(k.variable) = static_cast<uint8_t>(v);
+      break;
+    case TKind::Bool:
+      *static_cast<uint8_t*>(k.variable) = v != 0 ? 1 : 0;
+      break;
   }
 }
 
 int32_t Get(const TKey& k) {
   switch (k.kind) {
-    case TKind::I32: return *static_cast<int32_t*>(k.variable);
-    case TKind::U32: return static_cast<int32_t>(*static_cast<uint32_t*>(k.variable));
-    case TKind::U16: return *static_cast<uint16_t*>(k.variable);
+    case TKind::I32:
+      return *static_cast<int32_t*>(k.variable);
+    case TKind::U32:
+      return static_cast<int32_t>(*static_cast<uint32_t*>(k.variable));
+    case TKind::U16:
+      return *static_cast<uint16_t*>(k.variable);
     case TKind::U8:
-    case TKind::Bool: return *static_cast<uint8_t*>(k.variable);
+    case TKind::Bool:
+      return *static_cast<uint8_t*>(k.variable);
   }
   return 0;
 }

@@ -16,22 +16,22 @@ constexpr uint32_t RaceRecordSize = 133;
 constexpr uint32_t LoginRecordSize = 64;
 
 struct RaceRecord {
-  uint16_t ClientVersion = 0;      // 0: the client's packed version word
-  uint32_t StarMapId = 0;          // 2: id of the star map held for the server, 0 none
-  uint8_t CacheMarker = 0;         // 6: 'U' when connecting with the received cache kept
-  uint16_t LoginTag = 0;           // 7: written by the login step before sending
-  char LognName[9] = {};           // 9: up to 8 of 0-9 A-Z, NUL-terminated
-  char Password[9] = {};           // 18: up to 8 of 0-9 A-Z, NUL-terminated
-  uint8_t BlockKey[9] = {};        // 27: the client's block key, set by the login step
-  uint8_t LoginData[28] = {};      // 36: filled by the login step
-  uint8_t RaceInfo = 0;            // 64: bits 0-3 race type, bits 4-7 picture style
-  char RaceName[31] = {};          // 65: up to 30 characters
-  char Language[4] = {};           // 96: three-letter language code
-  uint8_t Emblem = 0;              // 100
-  uint8_t RemainderTo = 0;         // 101: what unspent race points go to, 0..4
-  int8_t EnvMin[3] = {};           // 102: lower ends on 0..100, 102 = immune
-  int8_t EnvMax[3] = {};           // 105: upper ends, 102 = immune
-  int8_t MaxGrowthYRate = 0;       // 108
+  uint16_t ClientVersion = 0;           // 0: the client's packed version word
+  uint32_t StarMapId = 0;               // 2: id of the star map held for the server, 0 none
+  uint8_t CacheMarker = 0;              // 6: 'U' when connecting with the received cache kept
+  uint16_t LoginTag = 0;                // 7: written by the login step before sending
+  char LognName[9] = {};                // 9: up to 8 of 0-9 A-Z, NUL-terminated
+  char Password[9] = {};                // 18: up to 8 of 0-9 A-Z, NUL-terminated
+  uint8_t BlockKey[9] = {};             // 27: the client's block key, set by the login step
+  uint8_t LoginData[28] = {};           // 36: filled by the login step
+  uint8_t RaceInfo = 0;                 // 64: bits 0-3 race type, bits 4-7 picture style
+  char RaceName[31] = {};               // 65: up to 30 characters
+  char Language[4] = {};                // 96: three-letter language code
+  uint8_t Emblem = 0;                   // 100
+  uint8_t RemainderTo = 0;              // 101: what unspent race points go to, 0..4
+  int8_t EnvMin[3] = {};                // 102: lower ends on 0..100, 102 = immune
+  int8_t EnvMax[3] = {};                // 105: upper ends, 102 = immune
+  int8_t MaxGrowthYRate = 0;            // 108
   int16_t NColonistYTo1Resource = 0;    // 109
   int16_t NResourceYFrom10Factory = 0;  // 111
   int16_t NResourceBuildFactory = 0;    // 113
@@ -39,9 +39,9 @@ struct RaceRecord {
   int16_t NMineralYFrom10Mine = 0;      // 117
   int16_t NResourceBuildMine = 0;       // 119
   int16_t NMineWork10000 = 0;           // 121
-  uint16_t Advantage = 0;          // 123: bit i = advantage i
-  uint16_t Disadvantage = 0;       // 125: bit j = disadvantage j
-  int8_t FS[6] = {};               // 127: research-field cost modifiers -25, 0, +25
+  uint16_t Advantage = 0;               // 123: bit i = advantage i
+  uint16_t Disadvantage = 0;            // 125: bit j = disadvantage j
+  int8_t FS[6] = {};                    // 127: research-field cost modifiers -25, 0, +25
 
   // Every field zero, every text empty.
   void Clear() { *this = RaceRecord(); }

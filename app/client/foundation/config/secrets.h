@@ -24,10 +24,10 @@ inline constexpr char kProtectedPrefix[] = "$P1$";
 
 // How a value read from a file turned out.
 enum class TStoredSecret {
-  Empty,       // nothing stored
-  Protected,   // a protected value the store opened
-  Sealed,      // a protected value the store cannot open (no store, another user)
-  Clear,       // a clear value of an older file: to be written protected
+  Empty,      // nothing stored
+  Protected,  // a protected value the store opened
+  Sealed,     // a protected value the store cannot open (no store, another user)
+  Clear,      // a clear value of an older file: to be written protected
 };
 
 // The secret of a stored value: the clear text for Protected and Clear, empty

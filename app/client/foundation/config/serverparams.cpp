@@ -40,9 +40,8 @@ bool WriteF32(TFile& f, float v) {
 bool ReadRecord(TFile& f, bool withTail) {
   TServerParams& p = ServerParams;
   if (!f.ReadU32(p.StarMapId) || !f.Read(p.GameName, sizeof p.GameName) || !f.ReadU8(p.MaxPlayers) ||
-      !f.ReadU8(p.ParamByte1) || !f.ReadU32(p.UniverseSize) || !f.ReadU32(p.MapScale) ||
-      !f.ReadU32(p.SectorCount) || !f.ReadU32(p.PlanetCount) || !f.ReadU32(p.UnitsPerYear) ||
-      !ReadF32(f, p.HoursPerYear))
+      !f.ReadU8(p.ParamByte1) || !f.ReadU32(p.UniverseSize) || !f.ReadU32(p.MapScale) || !f.ReadU32(p.SectorCount) ||
+      !f.ReadU32(p.PlanetCount) || !f.ReadU32(p.UnitsPerYear) || !ReadF32(f, p.HoursPerYear))
     return false;
   for (uint32_t& unit : p.TimeUnits)
     if (!f.ReadU32(unit)) return false;
@@ -52,8 +51,7 @@ bool ReadRecord(TFile& f, bool withTail) {
   if (!complete || !f.ReadU32(p.TickMs) || !f.ReadU8(p.CalendarMask) || !f.ReadU8(p.ParamByte3) ||
       !f.ReadU8(p.ParamByte4) || !f.ReadU32(p.GameOptions))
     return false;
-  if (withTail && (!f.ReadU16(p.AgeYears) || !f.ReadU16(p.ParamShort) || !f.ReadU16(p.MaxRelCount)))
-    return false;
+  if (withTail && (!f.ReadU16(p.AgeYears) || !f.ReadU16(p.ParamShort) || !f.ReadU16(p.MaxRelCount))) return false;
   return true;
 }
 
@@ -71,16 +69,13 @@ bool SaveServerParams(TFile& f) {
   for (uint32_t unit : p.TimeUnits)
     if (!f.WriteU32(unit)) return false;
   return f.WriteU8(p.ParamByte2) && f.WriteU32(p.ParamWord) && f.WriteU32(p.ModelTime) && f.WriteU32(p.TickMs) &&
-         f.WriteU8(p.CalendarMask) && f.WriteU8(p.ParamByte3) && f.WriteU8(p.ParamByte4) &&
-         f.WriteU32(p.GameOptions) && f.WriteU16(p.AgeYears) && f.WriteU16(p.ParamShort) &&
-         f.WriteU16(p.MaxRelCount);
+         f.WriteU8(p.CalendarMask) && f.WriteU8(p.ParamByte3) && f.WriteU8(p.ParamByte4) && f.WriteU32(p.GameOptions) &&
+         f.WriteU16(p.AgeYears) && f.WriteU16(p.ParamShort) && f.WriteU16(p.MaxRelCount);
 }
 
 bool LoadServerParams(TFile& f, uint16_t fileVersion) { return LoadRecord(f, VersionD(fileVersion) >= 7); }
 
-bool LoadStarMapServerParams(TFile& f, uint16_t fileVersion) {
-  return LoadRecord(f, VersionD(fileVersion) >= 16);
-}
+bool LoadStarMapServerParams(TFile& f, uint16_t fileVersion) { return LoadRecord(f, VersionD(fileVersion) >= 16); }
 
 bool ServerParamsUsable() {
   const TServerParams& p = ServerParams;

@@ -11,30 +11,30 @@ namespace Game {
 
 // The stored record: 161 bytes, little-endian, written and read field by field.
 struct TServerParams {
-  uint32_t StarMapId = 0;       // identifier of the game's star map; 0 after a failed load
-  char GameName[81] = {};       // NUL-terminated; stored only
-  uint8_t MaxPlayers = 0;       // player numbers run 1 .. MaxPlayers
+  uint32_t StarMapId = 0;  // identifier of the game's star map; 0 after a failed load
+  char GameName[81] = {};  // NUL-terminated; stored only
+  uint8_t MaxPlayers = 0;  // player numbers run 1 .. MaxPlayers
   uint8_t ParamByte1 = 0;
-  uint32_t UniverseSize = 0;    // side of the universe in light years
-  uint32_t MapScale = 0;        // the star map's zoom steps derive from it
-  uint32_t SectorCount = 1;     // sectors of the square grid
+  uint32_t UniverseSize = 0;  // side of the universe in light years
+  uint32_t MapScale = 0;      // the star map's zoom steps derive from it
+  uint32_t SectorCount = 1;   // sectors of the square grid
   uint32_t PlanetCount = 0;
-  uint32_t UnitsPerYear = 0;    // ticks per game year = map units per light year
-  float HoursPerYear = 0.0f;    // real hours of a game year at one-second ticks
-  uint32_t TimeUnits[6] = {};   // ticks of the second, minute, hour, day, month, year
+  uint32_t UnitsPerYear = 0;   // ticks per game year = map units per light year
+  float HoursPerYear = 0.0f;   // real hours of a game year at one-second ticks
+  uint32_t TimeUnits[6] = {};  // ticks of the second, minute, hour, day, month, year
   uint8_t ParamByte2 = 0;
-  uint32_t ParamWord = 1;       // kept across a star-map reload
+  uint32_t ParamWord = 1;  // kept across a star-map reload
   // Game time in ticks. The network thread compares it at login while the
   // session moves it on, so each access is atomic.
   TAtomicValue<uint32_t> ModelTime = 1;
-  uint32_t TickMs = 1000;       // real length of one tick
-  uint8_t CalendarMask = 255;   // bit k: ModelTime is on a boundary of TimeUnits[k]
+  uint32_t TickMs = 1000;      // real length of one tick
+  uint8_t CalendarMask = 255;  // bit k: ModelTime is on a boundary of TimeUnits[k]
   uint8_t ParamByte3 = 0;
   uint8_t ParamByte4 = 0;
-  uint32_t GameOptions = 0;     // bit 0: the highest relation level is not offered
-  uint16_t AgeYears = 70;       // game years the score window compares the own age with
+  uint32_t GameOptions = 0;  // bit 0: the highest relation level is not offered
+  uint16_t AgeYears = 70;    // game years the score window compares the own age with
   uint16_t ParamShort = 20;
-  uint16_t MaxRelCount = 0;     // 0 = no maximum shown
+  uint16_t MaxRelCount = 0;  // 0 = no maximum shown
 };
 
 constexpr uint32_t ServerParamsSize = 161;
@@ -47,19 +47,19 @@ enum : int { tuSecond = 0, tuMinute, tuHour, tuDay, tuMonth, tuYear };
 extern TServerParams ServerParams;
 
 // Derived by DeriveGameConstants after every successful load.
-extern int32_t UniverseUnits;     // side of the universe in map units
+extern int32_t UniverseUnits;  // side of the universe in map units
 extern int32_t SectorsPerSide;
-extern int32_t SectorSize;        // side of a sector in map units
+extern int32_t SectorSize;  // side of a sector in map units
 extern int32_t HalfSectorSize;
-extern uint32_t DurationSpans[8]; // 1 day, 1 month, 6 months, 1, 2, 3, 5, 10 years in ticks
-extern int32_t PatrolRanges[8];   // 30 .. 240 light years; 0 where not offered
-extern uint32_t SyncTargetTime;   // model time to catch up to before commands may be sent
+extern uint32_t DurationSpans[8];  // 1 day, 1 month, 6 months, 1, 2, 3, 5, 10 years in ticks
+extern int32_t PatrolRanges[8];    // 30 .. 240 light years; 0 where not offered
+extern uint32_t SyncTargetTime;    // model time to catch up to before commands may be sent
 
 struct TMineFieldKind {
-  int8_t HitTenths;          // chance to hit per warp above the safe speed, in tenths of a percent
-  uint8_t SafeWarpLess1;     // safe warp minus one
-  float HitPercent;          // HitTenths / 10, set by DeriveGameConstants
-  uint16_t Damage[2];        // damage points per ship, shown as "%d(%d)dp"
+  int8_t HitTenths;       // chance to hit per warp above the safe speed, in tenths of a percent
+  uint8_t SafeWarpLess1;  // safe warp minus one
+  float HitPercent;       // HitTenths / 10, set by DeriveGameConstants
+  uint16_t Damage[2];     // damage points per ship, shown as "%d(%d)dp"
 };
 extern TMineFieldKind MineFieldKinds[2];
 

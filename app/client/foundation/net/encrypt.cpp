@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kClear = 256;
 constexpr uint32_t kEnd = 257;
 constexpr uint32_t kFirstCode = 258;
-constexpr uint32_t kCodes = 4096;       // codes 0-4095
+constexpr uint32_t kCodes = 4096;  // codes 0-4095
 constexpr uint32_t kStackSize = 4096;
 constexpr uint32_t kMaxWidth = 12;
 
@@ -86,9 +86,15 @@ bool TEncrypt::LzwCompress(const uint8_t* input, uint32_t length, std::unique_pt
       w = code;
       continue;
     }
-    if (room <= m_BytePos) { stored = true; break; }
+    if (room <= m_BytePos) {
+      stored = true;
+      break;
+    }
     Emit(w);
-    if (room <= m_BytePos) { stored = true; break; }
+    if (room <= m_BytePos) {
+      stored = true;
+      break;
+    }
     if (next >= limit) {
       if (m_Width == kMaxWidth) {
         Emit(kClear);
@@ -197,8 +203,8 @@ bool TDecode::Decode(const uint8_t* container, uint32_t length, std::unique_ptr<
 // assigned since the last clear. Such a stream is taken as the dictionary
 // links say, string by string: unwound backwards onto the stack from the
 // linked entries, failing on a string too long for the stack.
-bool TDecode::ExpandLinked(uint32_t code, uint32_t& next, uint32_t& prevCode, uint8_t& prevFirst,
-                           uint8_t* output, uint32_t& outPos, uint32_t expected) {
+bool TDecode::ExpandLinked(uint32_t code, uint32_t& next, uint32_t& prevCode, uint8_t& prevFirst, uint8_t* output,
+                           uint32_t& outPos, uint32_t expected) {
   uint8_t* stack = m_Stack.get();
   TEntry* dict = m_Dictionary.get();
   uint32_t sp = 0;
@@ -262,11 +268,11 @@ bool TDecode::LzwExpand(const uint8_t* payload, uint32_t payloadLength, uint8_t*
   // The stream opens with a clear: before it there is no previous string.
   if (!readCode(code) || code != kClear) return false;
 
-  uint32_t prevCode = 0;    // previous code
-  uint32_t prevPos = 0;     // where its string lies in the output
+  uint32_t prevCode = 0;  // previous code
+  uint32_t prevPos = 0;   // where its string lies in the output
   uint32_t prevLength = 0;
-  uint8_t prevFirst = 0;    // its first byte, kept only for the linked dictionary
-  bool linked = false;      // a code beyond the next one was seen since the last clear
+  uint8_t prevFirst = 0;  // its first byte, kept only for the linked dictionary
+  bool linked = false;    // a code beyond the next one was seen since the last clear
 
   for (;;) {
     if (code < 256 && !linked) {

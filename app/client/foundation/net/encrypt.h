@@ -35,14 +35,12 @@ class TEncrypt {
   // instead. On success container holds the container and capacity its total
   // length. False (container empty) for a null input, a zero length or a zero
   // capacity.
-  bool LzwCompress(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container,
-                   uint32_t& capacity);
+  bool LzwCompress(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container, uint32_t& capacity);
 
   // As LzwCompress, but always hands back the LZW form: when the first try
   // gives the stored form it tries again with more room (1.1 times the last
   // container's length), up to 100 tries in all; false when none succeeds.
-  bool Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container,
-              uint32_t& capacity);
+  bool Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container, uint32_t& capacity);
 
  private:
   struct TEntry {
@@ -75,8 +73,7 @@ class TDecode {
   // Checks a container of length bytes and expands it into a new buffer.
   // True with data and dataLength set; false (data empty, dataLength 0) for any
   // container that is not well formed. Never reads outside the container.
-  bool Decode(const uint8_t* container, uint32_t length, std::unique_ptr<uint8_t[]>& data,
-              uint32_t& dataLength);
+  bool Decode(const uint8_t* container, uint32_t length, std::unique_ptr<uint8_t[]>& data, uint32_t& dataLength);
 
   // Expands the code stream of payloadLength bytes into output, which has room
   // for expected bytes. True when the stream decodes to exactly expected bytes
@@ -96,8 +93,8 @@ class TDecode {
     uint16_t Prefix;
   };
 
-  bool ExpandLinked(uint32_t code, uint32_t& next, uint32_t& prevCode, uint8_t& prevFirst,
-                    uint8_t* output, uint32_t& outPos, uint32_t expected);
+  bool ExpandLinked(uint32_t code, uint32_t& next, uint32_t& prevCode, uint8_t& prevFirst, uint8_t* output,
+                    uint32_t& outPos, uint32_t expected);
 
   // Every string of a well-formed stream is a copy of output already written,
   // so the expander keeps spans of the output; the linked dictionary is built

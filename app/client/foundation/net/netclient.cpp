@@ -66,9 +66,8 @@ void CombineKey(uint8_t* block, uint32_t length, const uint8_t key[9]) {
 // ---------------------------------------------------------------------------
 // Creation and requests
 
-TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyUser,
-                       const char* proxyPassword, uint8_t mode, TNetIStream* stream,
-                       TNetSendBlocks* queue, uint32_t* counters)
+TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
+                       uint8_t mode, TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters)
     : TSocket(counters != nullptr ? &counters[tcSocketReceived] : nullptr,
               counters != nullptr ? &counters[tcSocketSent] : nullptr),
       m_IdleSeconds(0),
@@ -109,9 +108,8 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
   }
 }
 
-TNetClient* TNetClient::Create(const char* server, const char* proxy, const char* proxyUser,
-                               const char* proxyPassword, uint8_t mode, TNetIStream* stream,
-                               TNetSendBlocks* queue, uint32_t* counters) {
+TNetClient* TNetClient::Create(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
+                               uint8_t mode, TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters) {
   TCriticalSection::TLock lock(ClientLock);
   if (server == nullptr || server[0] == 0) return nullptr;
   if (g_LiveClients == 0 && Platform::WSAStartup(0x0101) != 0) {
@@ -441,8 +439,7 @@ void TNetClient::AfterSelectConnecting(uint32_t generation) {
 // SOCKS5 (RFC 1928, RFC 1929). Every step is bounded in time and the thread's
 // stop request ends it at once; the lock is held only around each transfer.
 
-bool TNetClient::HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length,
-                             uint32_t deadline) {
+bool TNetClient::HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length, uint32_t deadline) {
   uint32_t done = 0;
   while (done < length) {
     if (StopRequested()) return false;
@@ -451,9 +448,8 @@ bool TNetClient::HandshakeIo(uint32_t generation, bool sending, uint8_t* data, u
       TCriticalSection::TLock lock(ClientLock);
       if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return false;
       socket = m_Socket;
-      const int n = sending
-                        ? Platform::sendto(socket, data + done, static_cast<int>(length - done), m_Address)
-                        : Platform::recv(socket, data + done, static_cast<int>(length - done));
+      const int n = sending ? Platform::sendto(socket, data + done, static_cast<int>(length - done), m_Address)
+                            : Platform::recv(socket, data + done, static_cast<int>(length - done));
       if (n == 0 && !sending) return false;
       if (n > 0) {
         done += static_cast<uint32_t>(n);
@@ -552,13 +548,18 @@ uint8_t TNetClient::Socks5Handshake(uint32_t generation) {
   // is taken for the server's first frame.
   uint32_t rest;
   switch (buffer[3]) {
-    case 1: rest = 4 + 2; break;
-    case 4: rest = 16 + 2; break;
+    case 1:
+      rest = 4 + 2;
+      break;
+    case 4:
+      rest = 16 + 2;
+      break;
     case 3:
       if (!HandshakeIo(generation, false, buffer + 4, 1, until)) return TCursor::rcProxyConnectFailed;
       rest = buffer[4] + 2u;
       break;
-    default: return TCursor::rcProxyConnectFailed;
+    default:
+      return TCursor::rcProxyConnectFailed;
   }
   if (!HandshakeIo(generation, false, buffer + 5, rest, until)) return TCursor::rcProxyConnectFailed;
   return 0;
@@ -828,10 +829,20 @@ bool TNetClient::LoginStep() {
       TFrame request;
       TStage stage;
       switch (m_pCursor->Kind) {
-        case TCursor::rkServerInfo: request = TFrame::InfoRequest; stage = TStage::InfoRequested; break;
-        case TCursor::rkRegister: request = TFrame::RegisterRequest; stage = TStage::RegisterRequested; break;
-        case TCursor::rkLogin: request = TFrame::LoginRequest; stage = TStage::LoginRequested; break;
-        default: return false;
+        case TCursor::rkServerInfo:
+          request = TFrame::InfoRequest;
+          stage = TStage::InfoRequested;
+          break;
+        case TCursor::rkRegister:
+          request = TFrame::RegisterRequest;
+          stage = TStage::RegisterRequested;
+          break;
+        case TCursor::rkLogin:
+          request = TFrame::LoginRequest;
+          stage = TStage::LoginRequested;
+          break;
+        default:
+          return false;
       }
       m_Flags = Bits(stage, TFrameState::AtBoundary);
       return SendByte(request);

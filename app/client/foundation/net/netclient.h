@@ -86,9 +86,8 @@ class TNetClient : public TSocket, public TThread {
 
   // Null for an empty server address, or (with the global error text set) when
   // the socket library cannot start. The thread is not started.
-  static TNetClient* Create(const char* server, const char* proxy, const char* proxyUser,
-                            const char* proxyPassword, uint8_t mode, TNetIStream* stream,
-                            TNetSendBlocks* queue, uint32_t* counters);
+  static TNetClient* Create(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
+                            uint8_t mode, TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters);
   ~TNetClient() override;
 
   // Makes the request current (closing any connection of the one before); kind
@@ -116,8 +115,8 @@ class TNetClient : public TSocket, public TThread {
   uint32_t m_IdleSeconds;
 
  private:
-  TNetClient(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
-             uint8_t mode, TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters);
+  TNetClient(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword, uint8_t mode,
+             TNetIStream* stream, TNetSendBlocks* queue, uint32_t* counters);
 
   enum class TPoll : uint8_t { Fail, Ok, Idle };
 

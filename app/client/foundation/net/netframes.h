@@ -61,9 +61,9 @@ enum class TStage : uint16_t {
 
 // Where the client is within the frames it moves.
 enum class TFrameState : uint16_t {
-  AtBoundary = 0x10,     // the next byte received is a frame type
-  Waiting = 0x20,        // a received frame waits for a send to finish
-  BlockInFlight = 0x1000,  // a block of the send queue is being sent
+  AtBoundary = 0x10,        // the next byte received is a frame type
+  Waiting = 0x20,           // a received frame waits for a send to finish
+  BlockInFlight = 0x1000,   // a block of the send queue is being sent
   FirstChunkNext = 0x2000,  // a frame 16 may start a block
   MoreChunksNext = 0x4000,  // frames 17 continue the block under way
   LastChunkGone = 0x8000,   // the block's last chunk is with the socket

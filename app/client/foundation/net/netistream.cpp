@@ -11,13 +11,12 @@
 namespace Game {
 
 namespace {
-constexpr int kCreateFlags = fmCreate | fmBinary;       // 65
-constexpr int kReadFlags = fmRead | fmBinary;           // 66
-constexpr int kReadWriteFlags = fmReadWrite | fmBinary; // 68
+constexpr int kCreateFlags = fmCreate | fmBinary;        // 65
+constexpr int kReadFlags = fmRead | fmBinary;            // 66
+constexpr int kReadWriteFlags = fmReadWrite | fmBinary;  // 68
 }  // namespace
 
-TNetIStream::TNetIStream()
-    : m_pTail(nullptr), m_pHead(nullptr), m_Offset(0), m_Count(0), m_Tag(0) {}
+TNetIStream::TNetIStream() : m_pTail(nullptr), m_pHead(nullptr), m_Offset(0), m_Count(0), m_Tag(0) {}
 
 TNetIStream::~TNetIStream() {
   TCriticalSection::TLock lock(StreamLock);
@@ -81,8 +80,7 @@ bool TNetIStream::Save() {
   bool ok = file.WriteU32(count) && file.WriteU16(m_Tag) && file.WriteU32(m_Offset) && file.Flush();
   if (ok) end = kHeaderSize;
   for (TBlock* block = m_pHead; ok && block; block = block->m_pNext) {
-    ok = file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) &&
-         file.Flush();
+    ok = file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) && file.Flush();
     if (ok) end += 4 + static_cast<int64_t>(block->m_Size);
   }
   if (ok) return true;
@@ -170,8 +168,8 @@ void TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   // The seek back to the header pushes the block out to the file, so it fails
   // when the block could not be written. The read offset at 6 belongs to the
   // first block and stays as it is.
-  if (file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) &&
-      file.Seek(0, 0) && file.WriteU32(fileCount + 1) && file.WriteU16(tag) && file.Flush())
+  if (file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) && file.Seek(0, 0) &&
+      file.WriteU32(fileCount + 1) && file.WriteU16(tag) && file.Flush())
     return;
   // Whatever part of the block reached the file goes again: the next block
   // appended behind it would otherwise be read back shifted, as damage taken

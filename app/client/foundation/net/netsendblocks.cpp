@@ -37,8 +37,7 @@ uint8_t* CopyOf(const uint8_t* data, uint32_t size) {
 }
 }  // namespace
 
-TNetSendBlocks::TNetSendBlocks(uint32_t* queuedCount, uint32_t* queuedBytes,
-                               uint32_t* largestBlock)
+TNetSendBlocks::TNetSendBlocks(uint32_t* queuedCount, uint32_t* queuedBytes, uint32_t* largestBlock)
     : m_bInFile(false),
       m_MemoryCount(0),
       m_FileCount(0),
@@ -318,8 +317,8 @@ bool TNetSendBlocks::ClearSend(const uint8_t* data, uint32_t size) {
   {
     TFile out;
     TFile in;
-    if (out.Open(fresh.c_str(), kCreateFlags) && in.Open(m_Path.c_str(), kReadFlags) &&
-        out.WriteU32(size) && out.Write(data, size) && in.Seek(m_ReadOffset, 0)) {
+    if (out.Open(fresh.c_str(), kCreateFlags) && in.Open(m_Path.c_str(), kReadFlags) && out.WriteU32(size) &&
+        out.Write(data, size) && in.Seek(m_ReadOffset, 0)) {
       ok = true;
       uint8_t piece[kCopyPiece];
       for (uint32_t left = m_WriteOffset - m_ReadOffset; ok && left > 0;) {
@@ -352,8 +351,8 @@ bool TNetSendBlocks::ClearMarkerAt(uint32_t position) {
   const TString path = GameFilePath(kDatabaseFile);
   TFile file;
   uint8_t marker = 0;
-  if (!file.Open(path.c_str(), kReadWriteFlags) || !file.Seek(position, 0) ||
-      !file.ReadU8(marker) || marker != kPendingMarker) {
+  if (!file.Open(path.c_str(), kReadWriteFlags) || !file.Seek(position, 0) || !file.ReadU8(marker) ||
+      marker != kPendingMarker) {
     LogMessage("Error Clear BMarker %s", m_Path.c_str());
     return false;
   }
@@ -416,8 +415,7 @@ bool TNetSendBlocks::CheckFile() {
     case TDamage::None:
       return true;
     case TDamage::Overgrow:
-      LogMessage("Error size cache block:%8.2f overgrow %8.2f", size / 1024.0,
-                 kMaxBlockSize / 1024.0);
+      LogMessage("Error size cache block:%8.2f overgrow %8.2f", size / 1024.0, kMaxBlockSize / 1024.0);
       break;
     case TDamage::Empty:
       LogMessage("TNetSendBlocks::Save() GCBlocks<G_DEFRAGMENT_THRESHOLD, BSize==0");
@@ -456,8 +454,8 @@ bool TNetSendBlocks::Save(TFile& database) {
     LogMessage("Error open file: %s", m_Path.c_str());
     return false;
   }
-  if (pendingFromMemory && (!database.WriteU32(m_pSendBlock->m_Size) ||
-                            !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size)))
+  if (pendingFromMemory &&
+      (!database.WriteU32(m_pSendBlock->m_Size) || !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size)))
     return false;
   if (m_FileCount > 0) {
     if (!cache.Seek(m_ReadOffset, 0)) return false;
@@ -471,8 +469,7 @@ bool TNetSendBlocks::Save(TFile& database) {
         return false;
       }
       if (work.size() < size) work.resize(size);
-      if (!cache.Read(work.data(), size) || !database.WriteU32(size) ||
-          !database.Write(work.data(), size))
+      if (!cache.Read(work.data(), size) || !database.WriteU32(size) || !database.Write(work.data(), size))
         return false;
     }
   }
@@ -512,8 +509,7 @@ bool TNetSendBlocks::Load(TFile& database, const char* path) {
   std::vector<uint8_t> work;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t size = 0;
-    if (!database.ReadU32(size) || size == 0 || size > databaseSize - database.Tell())
-      return broken();
+    if (!database.ReadU32(size) || size == 0 || size > databaseSize - database.Tell()) return broken();
     if (i == 0 && pending != kPendingMarker) {
       // Confirmed after the save that wrote this section.
       if (!database.Seek(size, 1)) return broken();

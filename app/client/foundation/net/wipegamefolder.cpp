@@ -24,12 +24,12 @@ bool WipeGameFolder() {
   char dataReal[PATH_MAX];
   ::mkdir(data.c_str(), 0755);
   if (game.empty() || slash == std::string::npos || name.empty() || name == "." || name == ".." ||
-      realpath(game.substr(0, slash).c_str(), parent) == nullptr ||
-      realpath(data.c_str(), dataReal) == nullptr || std::strcmp(parent, dataReal) != 0) {
+      realpath(game.substr(0, slash).c_str(), parent) == nullptr || realpath(data.c_str(), dataReal) == nullptr ||
+      std::strcmp(parent, dataReal) != 0) {
     LogMessage("Error game folder %s is not a folder of %s", game.c_str(), data.c_str());
     return false;
   }
-  struct stat info{};
+  struct stat info {};
   if (::lstat(game.c_str(), &info) != 0) {
     if (::mkdir(game.c_str(), 0755) != 0) {
       LogMessage("Error create game folder %s", game.c_str());
@@ -50,7 +50,7 @@ bool WipeGameFolder() {
   }
   while (const dirent* entry = ::readdir(listing)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    struct stat item{};
+    struct stat item {};
     if (::fstatat(folder, entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(item.st_mode)) {
       ::unlinkat(folder, entry->d_name, 0);  // a failed delete is not fatal
     } else {

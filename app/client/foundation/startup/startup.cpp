@@ -27,9 +27,7 @@ namespace {
 
 TString programFolderOverride;
 
-std::string Join(const TString& folder, const char* name) {
-  return std::string(folder.c_str()) + name;
-}
+std::string Join(const TString& folder, const char* name) { return std::string(folder.c_str()) + name; }
 
 bool Exists(const std::string& path) { return TFile::Exists(path.c_str()); }
 
@@ -104,8 +102,7 @@ bool LoadStartupSettings() {
     LangPath = "";
     LastRace = Join(RootPath, "/DATA/RACE1.DRC").c_str();
   }
-  if (LastRace.IsBlank() || !TFile::Exists(LastRace.c_str()))
-    LastRace = Join(RootPath, "/DATA/RACE1.DRC").c_str();
+  if (LastRace.IsBlank() || !TFile::Exists(LastRace.c_str())) LastRace = Join(RootPath, "/DATA/RACE1.DRC").c_str();
 
   if (!LoadLanguages(RootPath.c_str())) return false;
 

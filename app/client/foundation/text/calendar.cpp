@@ -85,9 +85,7 @@ void DaysOf(uint32_t dayNumber, int& day, int& month, int& year) {
   year = static_cast<int>(y);
 }
 
-int DayOfWeek(uint32_t dayNumber) {
-  return static_cast<int>(((static_cast<uint64_t>(dayNumber) + 1) % 7 + 6) % 7 + 1);
-}
+int DayOfWeek(uint32_t dayNumber) { return static_cast<int>(((static_cast<uint64_t>(dayNumber) + 1) % 7 + 6) % 7 + 1); }
 
 uint32_t DayOfTime(uint32_t time) { return time == 0 ? 0 : time / SecondsPerDay + FirstLocalDay; }
 

@@ -31,15 +31,13 @@ float StretchF(float nominal, uint32_t unit) {
   return f > 1.0f ? f : 1.0f;
 }
 
-const char* Label(int unit, bool singular) {
-  return (singular ? lblTimeF[unit] : lblTimeM[unit]).c_str();
-}
+const char* Label(int unit, bool singular) { return (singular ? lblTimeF[unit] : lblTimeM[unit]).c_str(); }
 
 // "%.1f %s", with a point as the decimal mark whatever the process locale is.
 void FormatFraction(char (&text)[TextSize], float value, int unit) {
   char number[64];
-  auto result = std::to_chars(number, number + sizeof number - 1, static_cast<double>(value),
-                              std::chars_format::fixed, 1);
+  auto result =
+      std::to_chars(number, number + sizeof number - 1, static_cast<double>(value), std::chars_format::fixed, 1);
   *result.ptr = 0;
   std::snprintf(text, sizeof text, "%s %s", number, Label(unit, false));
 }
@@ -49,10 +47,8 @@ bool SpanIn(char (&text)[TextSize], uint32_t ticks, uint32_t unitTicks, int unit
   const uint32_t n = ticks / unitTicks;
   if (n == 0) return false;
   const float f = static_cast<float>(ticks) / static_cast<float>(unitTicks);
-  if (f - static_cast<float>(n) >= 0.111111f)
-    FormatFraction(text, f, unit);
-  else
-    std::snprintf(text, sizeof text, "%u %s", n, Label(unit, n == 1));
+  if (f - static_cast<float>(n) >= 0.111111f) FormatFraction(text, f, unit);
+  else std::snprintf(text, sizeof text, "%u %s", n, Label(unit, n == 1));
   return true;
 }
 
@@ -105,18 +101,14 @@ const char* FormatRealTime(uint32_t ticks) {
   // A damaged record (negative or huge hours per year) must not make the
   // conversion undefined: the count is kept within 0 .. 2^32 - 1.
   uint32_t s = 0;
-  if (real >= 4294967295.0)
-    s = 4294967295u;
-  else if (real > 0.0)
-    s = static_cast<uint32_t>(real);
+  if (real >= 4294967295.0) s = 4294967295u;
+  else if (real > 0.0) s = static_cast<uint32_t>(real);
   const uint32_t days = s / 86400;
   const uint32_t h = s % 86400 / 3600;
   const uint32_t m = s % 3600 / 60;
   const uint32_t sec = s % 60;
-  if (days == 0)
-    std::snprintf(text, sizeof text, "%02u:%02u:%02u", h, m, sec);
-  else
-    std::snprintf(text, sizeof text, "%u%s %02u:%02u:%02u", days, Label(tuDay, days == 1), h, m, sec);
+  if (days == 0) std::snprintf(text, sizeof text, "%02u:%02u:%02u", h, m, sec);
+  else std::snprintf(text, sizeof text, "%u%s %02u:%02u:%02u", days, Label(tuDay, days == 1), h, m, sec);
   return text;
 }
 

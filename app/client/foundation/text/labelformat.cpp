@@ -148,8 +148,7 @@ bool LabelFormatFits(const char* label, std::string_view kinds) {
   return Fits(label, static_cast<int>(kinds.size()), [&](int i) { return kinds[i]; });
 }
 
-TString FormatLabelArgs(const char* label, const char* fallback, const TFormatArg* args,
-                        int count) {
+TString FormatLabelArgs(const char* label, const char* fallback, const TFormatArg* args, int count) {
   auto kindAt = [&](int i) { return args[i].kind; };
   if (Fits(label, count, kindAt)) return TString(Format(label, args).c_str());
   if (Fits(fallback, count, kindAt)) return TString(Format(fallback, args).c_str());

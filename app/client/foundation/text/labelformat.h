@@ -37,11 +37,11 @@ struct TFormatArg {
   double f = 0.0;
   const char* s = "";
 
-  TFormatArg(char c) : kind('i'), i(static_cast<unsigned char>(c)) {}  // NOLINT
+  TFormatArg(char c) : kind('i'), i(static_cast<unsigned char>(c)) {}          // NOLINT
   TFormatArg(const char* text) : kind('s'), s(text != nullptr ? text : "") {}  // NOLINT
-  TFormatArg(char* text) : TFormatArg(static_cast<const char*>(text)) {}  // NOLINT
-  TFormatArg(const TString& text) : kind('s'), s(text.c_str()) {}  // NOLINT
-  TFormatArg(const std::string& text) : kind('s'), s(text.c_str()) {}  // NOLINT
+  TFormatArg(char* text) : TFormatArg(static_cast<const char*>(text)) {}       // NOLINT
+  TFormatArg(const TString& text) : kind('s'), s(text.c_str()) {}              // NOLINT
+  TFormatArg(const std::string& text) : kind('s'), s(text.c_str()) {}          // NOLINT
   template <typename T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>, int> = 0>
   TFormatArg(T value) : kind('i') {  // NOLINT
     if constexpr (std::is_floating_point_v<T>) {
@@ -65,8 +65,7 @@ bool LabelFormatFits(const char* label, std::string_view kinds);
 
 // Formats with the label when it fits the arguments, else with the fallback.
 // A fallback that does not fit (a fault of the caller) is shown as plain text.
-TString FormatLabelArgs(const char* label, const char* fallback, const TFormatArg* args,
-                        int count);
+TString FormatLabelArgs(const char* label, const char* fallback, const TFormatArg* args, int count);
 
 template <typename... Args>
 TString FormatLabel(const char* label, const char* fallback, const Args&... args) {

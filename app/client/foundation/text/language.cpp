@@ -33,8 +33,7 @@ std::string EntrySection(int index) { return "Lang" + std::to_string(index); }
 // An entry is good when its Id is a plain folder name and the folder holds the
 // label file.
 bool IsGoodLanguage(const char* root, const std::string& id) {
-  return IsValidLanguageId(id) &&
-         TFile::Exists((TextFolder(root) + "/" + id + "/ELEMENT.TXT").c_str());
+  return IsValidLanguageId(id) && TFile::Exists((TextFolder(root) + "/" + id + "/ELEMENT.TXT").c_str());
 }
 
 TLanguageEntry ReadEntry(Platform::TIniFile& ini, const std::string& section, const char* idDefault) {
@@ -122,20 +121,16 @@ bool IsValidLanguageId(std::string_view id) {
   if (length == 0 || length > 32) return false;
   for (size_t i = 0; i < length; ++i) {
     const char c = id[i];
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '_' || c == '-';
+    const bool plain =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!plain) return false;
   }
   return true;
 }
 
-TString LanguageListPath(const char* root) {
-  return TString((TextFolder(root) + "/LANGUAGE.INI").c_str());
-}
+TString LanguageListPath(const char* root) { return TString((TextFolder(root) + "/LANGUAGE.INI").c_str()); }
 
-TString LanguageFolder(const char* root, const char* id) {
-  return TString((TextFolder(root) + "/" + id).c_str());
-}
+TString LanguageFolder(const char* root, const char* id) { return TString((TextFolder(root) + "/" + id).c_str()); }
 
 std::vector<int32_t> LanguageEntriesPresent(Platform::TIniFile& list, int32_t counter) {
   std::vector<int32_t> present;

@@ -29,8 +29,7 @@ int32_t Truncate(double v) {
 TDesignItem::TDesignItem(const TDesignItem& other)
     : bDesignItem(other), Name(other.Name), Slots(other.Slots), Plan(other.Plan), Mark(0) {}
 
-TDesignItem::TDesignItem(const TPlayerTechnology& technologies, uint8_t category, uint8_t hullIndex,
-                         uint8_t raceType) {
+TDesignItem::TDesignItem(const TPlayerTechnology& technologies, uint8_t category, uint8_t hullIndex, uint8_t raceType) {
   RaceType = raceType;
   if ((category != tcShipHull && category != tcOrbitalHull) || hullIndex > 127) return;
   const TBaseTechnology* hull = technologies.Item(category, hullIndex);
@@ -163,7 +162,8 @@ bool TDesignItem::AssignReceived(const TDesignItem& received, TPlayerTechnology&
 
 void TDesignItem::AddMissingParts(TPlayerTechnology& technologies) const {
   for (const TDesignSlot& slot : Slots)
-    if (slot.Filled() && slot.Category < TechnologyCategoryCount && technologies.Item(slot.Category, slot.Index) == nullptr)
+    if (slot.Filled() && slot.Category < TechnologyCategoryCount &&
+        technologies.Item(slot.Category, slot.Index) == nullptr)
       technologies.AddItem(slot.Category, slot.Index);
 }
 

@@ -94,7 +94,8 @@ bool Self(TPlayerDesigns& list, TByteReader& in) {
 }
 
 void GainHull(TPlayerTechnology& technologies, const TDesignItem& d) {
-  if (technologies.Item(d.HullCategory(), d.HullIndex()) == nullptr) technologies.AddItem(d.HullCategory(), d.HullIndex());
+  if (technologies.Item(d.HullCategory(), d.HullIndex()) == nullptr)
+    technologies.AddItem(d.HullCategory(), d.HullIndex());
 }
 
 bool Alien(TByteReader& in) {
@@ -116,8 +117,8 @@ bool Alien(TByteReader& in) {
         const uint8_t type = existing->IsShip() ? otFleetType : otPlanetType;
         const uint8_t moved = list.MoveToFreeSlot(r.Number);
         if (moved != 255) {
-          const bool used = PlayersWorld.ReplaceDesign != nullptr &&
-                            PlayersWorld.ReplaceDesign(r.Number, moved, r.Player, type);
+          const bool used =
+              PlayersWorld.ReplaceDesign != nullptr && PlayersWorld.ReplaceDesign(r.Number, moved, r.Player, type);
           if (!used) list.DropDesign(moved);
         }
       }
@@ -211,14 +212,30 @@ bool UnpackDesigns(TPlayerDesigns& own, TByteReader& in) {
   uint8_t kind = 0;
   if (!in.U8(kind)) return false;
   switch (kind) {
-    case dmSelf: MessageTrace += "Self "; return Self(own, in);
-    case dmAlien: MessageTrace += "Alien "; return Alien(in);
-    case dmDrop: MessageTrace += "Drop "; return Drop(own, in);
-    case dmRefreshBuild: MessageTrace += "RefreshBuild "; return RefreshBuild(own, in);
-    case dmRelation: MessageTrace += "Relation "; return Relation(own, in);
-    case dmAlias: MessageTrace += "Aliace "; return Alias(own, in);
-    case dmPlan: MessageTrace += "ChangeBattlePlan "; return ChangePlan(own, in);
-    default: MessageTrace += "end unpack "; return false;
+    case dmSelf:
+      MessageTrace += "Self ";
+      return Self(own, in);
+    case dmAlien:
+      MessageTrace += "Alien ";
+      return Alien(in);
+    case dmDrop:
+      MessageTrace += "Drop ";
+      return Drop(own, in);
+    case dmRefreshBuild:
+      MessageTrace += "RefreshBuild ";
+      return RefreshBuild(own, in);
+    case dmRelation:
+      MessageTrace += "Relation ";
+      return Relation(own, in);
+    case dmAlias:
+      MessageTrace += "Aliace ";
+      return Alias(own, in);
+    case dmPlan:
+      MessageTrace += "ChangeBattlePlan ";
+      return ChangePlan(own, in);
+    default:
+      MessageTrace += "end unpack ";
+      return false;
   }
 }
 

@@ -24,11 +24,24 @@ namespace {
 
 constexpr uint8_t nkPlayers = 6;
 enum : uint8_t {
-  pnList = 1, pnDropped = 2, pnRaceName = 3, pnEmblem = 4, pnLanguage = 5, pnRelation = 6, pnScores = 10,
+  pnList = 1,
+  pnDropped = 2,
+  pnRaceName = 3,
+  pnEmblem = 4,
+  pnLanguage = 5,
+  pnRelation = 6,
+  pnScores = 10,
 };
 enum : uint8_t {
-  evNew = 0, evDrop = 1, evAllied = 108, evNotAllied = 109, evMapRegion = 110, evEmblem = 112, evRaceName = 113,
-  evLanguage = 114, evDebdSupport = 115,
+  evNew = 0,
+  evDrop = 1,
+  evAllied = 108,
+  evNotAllied = 109,
+  evMapRegion = 110,
+  evEmblem = 112,
+  evRaceName = 113,
+  evLanguage = 114,
+  evDebdSupport = 115,
 };
 // The longest advertisement text kept.
 constexpr size_t AdvertTextWidth = 511;
@@ -99,36 +112,72 @@ bool TPlayers::TM(TByteReader& in) {
   uint8_t kind = 0;
   if (!in.U8(kind)) return false;
   static const char* const Names[21] = {
-      nullptr,           "New ",           "Drop ",          "ChangeRaceName ", "ChangeEmblem ",
-      "ChangeLanguage ", "ChangeDiplomacy ", "ChangePassword ", "ChangeOMode ",   "TextMail ",
-      "RefreshScore ",   "FullInfo ",      "SetPQTemplate ", "PlayerScore ",    "OnlineStatus ",
-      "SendMapRegion ",  nullptr,          "ChangeSMode ",   "ChangeUMode ",    nullptr,
+      nullptr,
+      "New ",
+      "Drop ",
+      "ChangeRaceName ",
+      "ChangeEmblem ",
+      "ChangeLanguage ",
+      "ChangeDiplomacy ",
+      "ChangePassword ",
+      "ChangeOMode ",
+      "TextMail ",
+      "RefreshScore ",
+      "FullInfo ",
+      "SetPQTemplate ",
+      "PlayerScore ",
+      "OnlineStatus ",
+      "SendMapRegion ",
+      nullptr,
+      "ChangeSMode ",
+      "ChangeUMode ",
+      nullptr,
       "DebdSupport ",
   };
   if (kind < 21 && Names[kind] != nullptr) MessageTrace += Names[kind];
   switch (kind) {
-    case 1: return New(in);
-    case 2: return Drop(in);
-    case 3: return ChangeRaceName(in);
-    case 4: return ChangeEmblem(in);
-    case 5: return ChangeLanguage(in);
-    case 6: return ChangeDiplomacy(in);
-    case 7: return ChangePassword(in);
-    case 8: return ChangeOMode(in);
-    case 9: return TextMail(in);
-    case 10: return RefreshScore(in);
-    case 11: return FullInfo(in);
-    case 12: return SetPQTemplate(in);
-    case 13: return PlayerScore(in, true);
-    case 14: return OnlineStatus(in);
-    case 15: return SendMapRegion(in);
-    case 17: return ChangeSMode(in);
-    case 18: return ChangeUMode(in);
+    case 1:
+      return New(in);
+    case 2:
+      return Drop(in);
+    case 3:
+      return ChangeRaceName(in);
+    case 4:
+      return ChangeEmblem(in);
+    case 5:
+      return ChangeLanguage(in);
+    case 6:
+      return ChangeDiplomacy(in);
+    case 7:
+      return ChangePassword(in);
+    case 8:
+      return ChangeOMode(in);
+    case 9:
+      return TextMail(in);
+    case 10:
+      return RefreshScore(in);
+    case 11:
+      return FullInfo(in);
+    case 12:
+      return SetPQTemplate(in);
+    case 13:
+      return PlayerScore(in, true);
+    case 14:
+      return OnlineStatus(in);
+    case 15:
+      return SendMapRegion(in);
+    case 17:
+      return ChangeSMode(in);
+    case 18:
+      return ChangeUMode(in);
     case 19:
       if (PlayersSession.MapRefreshDone != nullptr) PlayersSession.MapRefreshDone();
       return true;
-    case 20: return DebdSupport(in);
-    default: MessageTrace += "end unpack "; return false;
+    case 20:
+      return DebdSupport(in);
+    default:
+      MessageTrace += "end unpack ";
+      return false;
   }
 }
 
@@ -279,8 +328,7 @@ bool TPlayers::ChangePassword(TByteReader& in) {
   if (!ReadServerText(in, text)) return false;
   char password[PasswordWidth + 1] = {};
   std::strncpy(password, text.c_str(), PasswordWidth);
-  if (PlayersSession.GameRace != nullptr)
-    std::memcpy(PlayersSession.GameRace->Password, password, sizeof password);
+  if (PlayersSession.GameRace != nullptr) std::memcpy(PlayersSession.GameRace->Password, password, sizeof password);
   if (HasGameFolder()) WritePlayerPassword(PlayerIniPath(), password);
   std::memset(password, 0, sizeof password);
   return true;
@@ -315,8 +363,8 @@ bool TPlayers::TextMail(TByteReader& in) {
         AdvertLink = CleanServerText(ExtractTagValue(rest, "{href}").c_str(), AdvertTextWidth).c_str();
         const TString refresh = ExtractTagValue(rest, "{refresh}");
         const unsigned long seconds = std::strtoul(refresh.c_str(), nullptr, 10);
-        AdvertRefresh = seconds > AdvertMinRefresh && seconds < 0xFFFFFFFFul ? static_cast<uint32_t>(seconds)
-                                                                              : AdvertMinRefresh;
+        AdvertRefresh =
+            seconds > AdvertMinRefresh && seconds < 0xFFFFFFFFul ? static_cast<uint32_t>(seconds) : AdvertMinRefresh;
       }
     }
     return true;

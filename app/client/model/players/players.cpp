@@ -453,10 +453,8 @@ TString TPlayers::PlayerDisplayName(uint32_t number, bool withNumber) const {
     return TString(buffer);
   }
   const char* star = p == SelfPlayer ? "*" : "";
-  if (withNumber)
-    std::snprintf(buffer, sizeof buffer, "%s%s #%u (%s)", star, p->RaceName, number, p->Language);
-  else
-    std::snprintf(buffer, sizeof buffer, "%s%s (%s)", star, p->RaceName, p->Language);
+  if (withNumber) std::snprintf(buffer, sizeof buffer, "%s%s #%u (%s)", star, p->RaceName, number, p->Language);
+  else std::snprintf(buffer, sizeof buffer, "%s%s (%s)", star, p->RaceName, p->Language);
   return TString(buffer);
 }
 

@@ -60,10 +60,10 @@ constexpr uint32_t TaskTemplateSize = 66;
 
 // Player flag bits.
 enum : uint8_t {
-  plShowScore = 0x01,      // shown in the score chart
-  plOnline = 0x02,         // online (known only while allied)
-  plRaceFilter = 0x08,     // another player selected in the star map's race filter
-  plSelfRaceFilter = 0x10, // the own player's selection there
+  plShowScore = 0x01,       // shown in the score chart
+  plOnline = 0x02,          // online (known only while allied)
+  plRaceFilter = 0x08,      // another player selected in the star map's race filter
+  plSelfRaceFilter = 0x10,  // the own player's selection there
 };
 
 // The player's declared relations.

@@ -96,7 +96,6 @@ struct TPQTemplateFree {
 };
 using TPQTemplatePtr = std::unique_ptr<TPQTemplate, TPQTemplateFree>;
 
-
 // Files an event of the players model: when the template's switch is on, the
 // record (its template, object flag and key or region already set) gets the
 // current model time and the template expanded with the arguments. True when

@@ -46,8 +46,7 @@ bool OldVersion(uint16_t version) {
 }  // namespace
 
 TPlayerTechnology::TPlayerTechnology(uint8_t borrowed) : m_Borrowed(borrowed) {
-  for (uint32_t c = 0; c < TechnologyCategoryCount; ++c)
-    m_Places[c].resize(Technology ? Technology->Count(c) : 0);
+  for (uint32_t c = 0; c < TechnologyCategoryCount; ++c) m_Places[c].resize(Technology ? Technology->Count(c) : 0);
 }
 
 void TPlayerTechnology::Save(TByteWriter& out) const {
@@ -80,8 +79,7 @@ bool TPlayerTechnology::Load(TByteReader& in, uint16_t fileVersion) {
       if (!item->Load(in)) return false;
       const TBaseTechnology* source = Technology ? Technology->Item(c, i) : nullptr;
       if (c == tcShipHull) {
-        if (const auto* hull = dynamic_cast<const TShipHull*>(source))
-          static_cast<TShipHull&>(*item).ShareSlots(*hull);
+        if (const auto* hull = dynamic_cast<const TShipHull*>(source)) static_cast<TShipHull&>(*item).ShareSlots(*hull);
       } else if (c == tcOrbitalHull) {
         if (const auto* hull = dynamic_cast<const TOrbitalHull*>(source))
           static_cast<TOrbitalHull&>(*item).ShareSlots(*hull);

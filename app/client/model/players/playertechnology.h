@@ -69,9 +69,8 @@ class TPlayerTechnology {
   }
   // The item at the place; null for an empty place or one past either end.
   TBaseTechnology* Item(uint32_t category, uint32_t index) const {
-    return category < TechnologyCategoryCount && index < m_Places[category].size()
-               ? m_Places[category][index].item
-               : nullptr;
+    return category < TechnologyCategoryCount && index < m_Places[category].size() ? m_Places[category][index].item
+                                                                                   : nullptr;
   }
 
   // Gives the player the catalogue item (category, index) and answers the

@@ -62,12 +62,10 @@ void TPQTemplate::FillList(std::vector<TString>& lines) const {
     const char* name = item ? item->GetName() : "???";
     const uint16_t flags = item && p->Category() == 18 ? item->Flags : 0;
     char line[160];
-    if (flags & 0x0800)
-      std::snprintf(line, sizeof line, "%s (%d%%)", name, p->Remaining);
+    if (flags & 0x0800) std::snprintf(line, sizeof line, "%s (%d%%)", name, p->Remaining);
     else if (flags & 0x1000)
       std::snprintf(line, sizeof line, "%s {%c} - %d", name, static_cast<char>(p->GetParam8()), p->Remaining);
-    else
-      std::snprintf(line, sizeof line, "%s (%d)", name, p->Remaining);
+    else std::snprintf(line, sizeof line, "%s (%d)", name, p->Remaining);
     lines.emplace_back(line);
   }
 }

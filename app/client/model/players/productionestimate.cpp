@@ -114,9 +114,7 @@ void TProductionQueue::Estimate(bool onlyRemainder, bool firstOnly) {
       const float shortAll = s[i] - (static_cast<float>(c[i] * item->Remaining) - a[i]);
       // A mineral the planet has none of in its ground never comes from mining.
       const float rate = 0.005f * planet.Concentration(i) * m;
-      const auto wait = [&](float shortage) {
-        return rate == 0.0f ? never : std::fabs(std::trunc(shortage)) / rate;
-      };
+      const auto wait = [&](float shortage) { return rate == 0.0f ? never : std::fabs(std::trunc(shortage)) / rate; };
       const float w1 = short1 < 0.0f ? wait(short1) : 0.0f;
       float wAll = 0.0f;
       if (shortAll < 0.0f) {

@@ -64,7 +64,8 @@ struct TLimits {
       return best;
     }
     for (int e = 0; e < 3; ++e)
-      if (item.Flags & (0x0020 << e)) return std::abs(static_cast<int>(planet.GetTerraformDelta(e, terraform.Change[e], self)));
+      if (item.Flags & (0x0020 << e))
+        return std::abs(static_cast<int>(planet.GetTerraformDelta(e, terraform.Change[e], self)));
     return 0;
   }
 };
@@ -134,7 +135,8 @@ int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* 
           if (autoBuild) {
             count = std::min(count, (limits.*limit)(limits.PopAB()));
           } else if (variant != DismantleVariant) {
-            if (Clamp(count, (limits.*limit)(limits.PopCap()), CountSameKind(item) + installed)) result = aiLimitReached;
+            if (Clamp(count, (limits.*limit)(limits.PopCap()), CountSameKind(item) + installed))
+              result = aiLimitReached;
           } else {
             if (Clamp(count, installed, CountSameKind(item))) result = aiLimitReached;
           }

@@ -9,10 +9,8 @@ namespace Game {
 TProductionPlanet* CurrentPlanet = nullptr;
 void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** target) = nullptr;
 
-bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args,
-                       int count) {
-  if (templateNumber >= static_cast<uint32_t>(kMailTemplateCount) || EventSwitches[templateNumber] == 0)
-    return false;
+bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count) {
+  if (templateNumber >= static_cast<uint32_t>(kMailTemplateCount) || EventSwitches[templateNumber] == 0) return false;
   const TString text = FormatMailTemplate(templateNumber, args, count);
   const TPlanetKey key = planet.PlanetKey();
   bEMsg event;

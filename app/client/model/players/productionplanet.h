@@ -84,7 +84,6 @@ extern void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** tar
 // Records an event about the planet when its template is switched on: the
 // template's text with the arguments, the model time, the planet's key and
 // position. Answers whether it recorded one.
-bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args,
-                       int count);
+bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count);
 
 }  // namespace Game

@@ -10,7 +10,11 @@
 namespace Game {
 
 TProductionQueueItem::TProductionQueueItem(const TProductionQueueItem& other)
-    : Id(other.Id), Code(other.Code), Remaining(other.Remaining), Total(other.Total), Time1(other.Time1),
+    : Id(other.Id),
+      Code(other.Code),
+      Remaining(other.Remaining),
+      Total(other.Total),
+      Time1(other.Time1),
       Time2(other.Time2) {
   std::memcpy(Params, other.Params, sizeof Params);
 }

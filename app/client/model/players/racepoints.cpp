@@ -13,14 +13,16 @@ constexpr int32_t AdvantagePrices[15] = {-200, -2500, -900, -1300, -170, -149, -
 constexpr int32_t DisadvantagePrices[13] = {1800, 800, 200, 245, 54, 82, 50, 232, 130, 199, 333, 120, 222};
 
 // An advantage cannot be taken together with the disadvantage that forbids it.
-struct TOpposite { int advantage, disadvantage; };
+struct TOpposite {
+  int advantage, disadvantage;
+};
 constexpr TOpposite Opposites[4] = {{1, 0}, {2, 1}, {4, 2}, {5, 8}};
 
 constexpr int32_t HabitatK[17] = {1, 5, 10, 50, 100, 150, 200, 250, 300, 350, 400, 500, 600, 700, 800, 900, 1000};
-constexpr int32_t HabitatValue[17] = {1200, 1000, 800, 400, 200, 100, 0, -50, -125,
+constexpr int32_t HabitatValue[17] = {1200, 1000, 800,  400,  200,  100,  0,    -50, -125,
                                       -250, -400, -500, -600, -675, -750, -800, -850};
 constexpr int32_t ImmunePrice[4] = {0, -130, -370, -710};
-constexpr int32_t GrowthPrice[20] = {1500, 800, 600, 400, 300, 200, 150, 100, 72, 50,
+constexpr int32_t GrowthPrice[20] = {1500, 800, 600, 400,  300,  200,  150,  100,  72,   50,
                                      25,   0,   -50, -100, -150, -200, -300, -400, -600, -800};
 
 constexpr int AdvantageTerraforming = 9;
@@ -40,10 +42,8 @@ bool Normalise(RaceRecord& r) {
     const int lo = r.EnvMin[e];
     const int hi = r.EnvMax[e];
     if (hi < lo || hi == 101 || hi > Immune || (lo == hi && lo != Immune)) return false;
-    if (lo == Immune)
-      r.EnvMax[e] = Immune;
-    else if (hi == Immune)
-      r.EnvMin[e] = Immune;
+    if (lo == Immune) r.EnvMax[e] = Immune;
+    else if (hi == Immune) r.EnvMin[e] = Immune;
   }
 
   Clamp(r.MaxGrowthYRate, 1, 20);
@@ -70,8 +70,8 @@ int32_t HabitatTable(int32_t k, int32_t product) {
   while (row < 16 && HabitatK[row] < k) ++row;
   if (HabitatK[row] == k || row == 0) return HabitatValue[row];
   const int64_t span = static_cast<int64_t>(HabitatK[row] - HabitatK[row - 1]) * 1000;
-  const int64_t delta = static_cast<int64_t>(product - HabitatK[row - 1] * 1000) *
-                        (HabitatValue[row] - HabitatValue[row - 1]);
+  const int64_t delta =
+      static_cast<int64_t>(product - HabitatK[row - 1] * 1000) * (HabitatValue[row] - HabitatValue[row - 1]);
   return HabitatValue[row - 1] + static_cast<int32_t>(delta / span);
 }
 
@@ -119,12 +119,9 @@ int32_t HabitatPoints(const RaceRecord& r) {
 int32_t ColonistAndFactoryPoints(const RaceRecord& r) {
   const int32_t c = r.NColonistYTo1Resource / 100;
   int32_t points = c < 8 ? -1700 : 0;
-  if (c == 8)
-    points -= 1100;
-  else if (c == 9)
-    points -= 400;
-  else
-    points += 33 * c - 330;
+  if (c == 8) points -= 1100;
+  else if (c == 9) points -= 400;
+  else points += 33 * c - 330;
 
   const int32_t a = 10 - r.NResourceYFrom10Factory;
   const int32_t b = 10 - r.NResourceBuildFactory;
@@ -183,8 +180,8 @@ int32_t ResearchPoints(const RaceRecord& r) {
 
 int32_t CalcRacePoints(RaceRecord& race) {
   if (!Normalise(race)) return RacePointsInvalid;
-  const int32_t sum = HabitatPoints(race) + ColonistAndFactoryPoints(race) + MinePoints(race) +
-                      TraitPoints(race) + ResearchPoints(race);
+  const int32_t sum = HabitatPoints(race) + ColonistAndFactoryPoints(race) + MinePoints(race) + TraitPoints(race) +
+                      ResearchPoints(race);
   return sum / 3;
 }
 

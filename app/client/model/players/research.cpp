@@ -126,11 +126,21 @@ bool TResearch::TM(TByteReader& in) {
   uint8_t kind = 0;
   if (!in.U8(kind)) return false;
   switch (kind) {
-    case rmNewLevel: MessageTrace += "NewLevel "; return NewLevel(in);
-    case rmArtefact: MessageTrace += "Artefact "; return Artefact(in);
-    case rmRefresh: MessageTrace += "Refresh "; return Refresh(in);
-    case rmFullInfo: MessageTrace += "FullInfo "; return FullInfo(in);
-    default: MessageTrace += "end unpack "; return false;
+    case rmNewLevel:
+      MessageTrace += "NewLevel ";
+      return NewLevel(in);
+    case rmArtefact:
+      MessageTrace += "Artefact ";
+      return Artefact(in);
+    case rmRefresh:
+      MessageTrace += "Refresh ";
+      return Refresh(in);
+    case rmFullInfo:
+      MessageTrace += "FullInfo ";
+      return FullInfo(in);
+    default:
+      MessageTrace += "end unpack ";
+      return false;
   }
 }
 

@@ -16,9 +16,9 @@ namespace Game {
 TString TechnologyLabels[TechnologyLabelCount];
 
 const char* const TechnologyLabelKeys[TechnologyLabelCount] = {
-    "OnlyForADV", "OnlyForDIS",   "ExcludeFor", "Mass",       "Unlimit",   "None",        "Need",     "UpTo",
-    "CanHold",    "ReqExactly",   "SUnlimit",   "SDockCap",   "SCargoCap", "FuelGenerate", "DesignRate",
-    "BattleRate", "BDeflector",   "Jammer",     "Cloak",      "EstRange",  "BattleSpeed", "DestroyBld"};
+    "OnlyForADV", "OnlyForDIS", "ExcludeFor", "Mass",     "Unlimit",     "None",         "Need",       "UpTo",
+    "CanHold",    "ReqExactly", "SUnlimit",   "SDockCap", "SCargoCap",   "FuelGenerate", "DesignRate", "BattleRate",
+    "BDeflector", "Jammer",     "Cloak",      "EstRange", "BattleSpeed", "DestroyBld"};
 
 namespace {
 
@@ -114,8 +114,8 @@ TString GetTechnologyMemo(const TTechnology& catalogue, uint32_t category, uint3
   return TString(text.c_str());
 }
 
-TString FormatTechnologyMemo(const TTechnology& catalogue, uint32_t category, uint32_t index,
-                             const char* const* values, int count) {
+TString FormatTechnologyMemo(const TTechnology& catalogue, uint32_t category, uint32_t index, const char* const* values,
+                             int count) {
   const TString memo = GetTechnologyMemo(catalogue, category, index);
   const std::string source = memo.c_str();
   std::string text;

@@ -126,7 +126,7 @@ TString GetTechnologyMemo(const TTechnology& catalogue, uint32_t category, uint3
 // GetTechnologyMemo, then each "{PM<k>" with 1 <= k <= count and a "}" after
 // it is replaced, from its "{" up to the first "}" after it, by values[k - 1].
 // Other braces stay as they are; a supplied value is never scanned again.
-TString FormatTechnologyMemo(const TTechnology& catalogue, uint32_t category, uint32_t index,
-                             const char* const* values, int count);
+TString FormatTechnologyMemo(const TTechnology& catalogue, uint32_t category, uint32_t index, const char* const* values,
+                             int count);
 
 }  // namespace Game

@@ -10,11 +10,13 @@ namespace Game {
 TTechnology* Technology = nullptr;
 
 const char* const TechnologyCategoryNames[TechnologyCategoryCount] = {
-    "ShipHull",         "ShipEngine",       "ShipShield",         "ShipArmor",
-    "ShipScanner",      "ShipBeamWeapon",   "ShipTorpedo",        "ShipBomb",
-    "ShipMineBlow",     "ShipMiningRobot",  "ShipMechanical",     "ShipElectrical",
-    "OrbitalHull",      "OrbitalStargate",  "OrbitalMassDrive",   "PlanetaryScanner",
-    "PlanetaryDefence", "PlanetaryTerraforming", "PlanetaryQueue"};
+    "ShipHull",         "ShipEngine",       "ShipShield",
+    "ShipArmor",        "ShipScanner",      "ShipBeamWeapon",
+    "ShipTorpedo",      "ShipBomb",         "ShipMineBlow",
+    "ShipMiningRobot",  "ShipMechanical",   "ShipElectrical",
+    "OrbitalHull",      "OrbitalStargate",  "OrbitalMassDrive",
+    "PlanetaryScanner", "PlanetaryDefence", "PlanetaryTerraforming",
+    "PlanetaryQueue"};
 
 namespace {
 
@@ -26,51 +28,91 @@ bool Has(uint16_t mask, int bit) { return (mask >> bit) & 1; }
 
 std::unique_ptr<TBaseTechnology> CreateTechnologyItem(uint32_t category) {
   switch (category) {
-    case tcShipHull: return std::make_unique<TShipHull>();
-    case tcShipEngine: return std::make_unique<TShipEngine>();
-    case tcShipShield: return std::make_unique<TShipShield>();
-    case tcShipArmor: return std::make_unique<TShipArmor>();
-    case tcShipScanner: return std::make_unique<TShipScanner>();
-    case tcShipBeamWeapon: return std::make_unique<TShipBeamWeapon>();
-    case tcShipTorpedo: return std::make_unique<TShipTorpedo>();
-    case tcShipBomb: return std::make_unique<TShipBomb>();
-    case tcShipMineBlow: return std::make_unique<TShipMineBlow>();
-    case tcShipMiningRobot: return std::make_unique<TShipMiningRobot>();
-    case tcShipMechanical: return std::make_unique<TShipMechanical>();
-    case tcShipElectrical: return std::make_unique<TShipElectrical>();
-    case tcOrbitalHull: return std::make_unique<TOrbitalHull>();
-    case tcOrbitalStargate: return std::make_unique<TOrbitalStargate>();
-    case tcOrbitalMassDrive: return std::make_unique<TOrbitalMassDrive>();
-    case tcPlanetaryScanner: return std::make_unique<TPlanetaryScanner>();
-    case tcPlanetaryDefence: return std::make_unique<TPlanetaryDefence>();
-    case tcPlanetaryTerraforming: return std::make_unique<TPlanetaryTerraforming>();
-    case tcPlanetaryQueue: return std::make_unique<TPlanetaryQueue>();
-    default: return nullptr;
+    case tcShipHull:
+      return std::make_unique<TShipHull>();
+    case tcShipEngine:
+      return std::make_unique<TShipEngine>();
+    case tcShipShield:
+      return std::make_unique<TShipShield>();
+    case tcShipArmor:
+      return std::make_unique<TShipArmor>();
+    case tcShipScanner:
+      return std::make_unique<TShipScanner>();
+    case tcShipBeamWeapon:
+      return std::make_unique<TShipBeamWeapon>();
+    case tcShipTorpedo:
+      return std::make_unique<TShipTorpedo>();
+    case tcShipBomb:
+      return std::make_unique<TShipBomb>();
+    case tcShipMineBlow:
+      return std::make_unique<TShipMineBlow>();
+    case tcShipMiningRobot:
+      return std::make_unique<TShipMiningRobot>();
+    case tcShipMechanical:
+      return std::make_unique<TShipMechanical>();
+    case tcShipElectrical:
+      return std::make_unique<TShipElectrical>();
+    case tcOrbitalHull:
+      return std::make_unique<TOrbitalHull>();
+    case tcOrbitalStargate:
+      return std::make_unique<TOrbitalStargate>();
+    case tcOrbitalMassDrive:
+      return std::make_unique<TOrbitalMassDrive>();
+    case tcPlanetaryScanner:
+      return std::make_unique<TPlanetaryScanner>();
+    case tcPlanetaryDefence:
+      return std::make_unique<TPlanetaryDefence>();
+    case tcPlanetaryTerraforming:
+      return std::make_unique<TPlanetaryTerraforming>();
+    case tcPlanetaryQueue:
+      return std::make_unique<TPlanetaryQueue>();
+    default:
+      return nullptr;
   }
 }
 
 std::unique_ptr<TBaseDescribe> CreateTechnologyDescribe(uint32_t category) {
   switch (category) {
-    case tcShipHull: return std::make_unique<TDShipHull>();
-    case tcShipEngine: return std::make_unique<TDShipEngine>();
-    case tcShipShield: return std::make_unique<TDShipShield>();
-    case tcShipArmor: return std::make_unique<TDShipArmor>();
-    case tcShipScanner: return std::make_unique<TDShipScanner>();
-    case tcShipBeamWeapon: return std::make_unique<TDShipBeamWeapon>();
-    case tcShipTorpedo: return std::make_unique<TDShipTorpedo>();
-    case tcShipBomb: return std::make_unique<TDShipBomb>();
-    case tcShipMineBlow: return std::make_unique<TDShipMineBlow>();
-    case tcShipMiningRobot: return std::make_unique<TDShipMiningRobot>();
-    case tcShipMechanical: return std::make_unique<TDShipMechanical>();
-    case tcShipElectrical: return std::make_unique<TDShipElectrical>();
-    case tcOrbitalHull: return std::make_unique<TDOrbitalHull>();
-    case tcOrbitalStargate: return std::make_unique<TDOrbitalStargate>();
-    case tcOrbitalMassDrive: return std::make_unique<TDOrbitalMassDrive>();
-    case tcPlanetaryScanner: return std::make_unique<TDPlanetaryScanner>();
-    case tcPlanetaryDefence: return std::make_unique<TDPlanetaryDefence>();
-    case tcPlanetaryTerraforming: return std::make_unique<TDPlanetaryTerraforming>();
-    case tcPlanetaryQueue: return std::make_unique<TDPlanetaryQueue>();
-    default: return nullptr;
+    case tcShipHull:
+      return std::make_unique<TDShipHull>();
+    case tcShipEngine:
+      return std::make_unique<TDShipEngine>();
+    case tcShipShield:
+      return std::make_unique<TDShipShield>();
+    case tcShipArmor:
+      return std::make_unique<TDShipArmor>();
+    case tcShipScanner:
+      return std::make_unique<TDShipScanner>();
+    case tcShipBeamWeapon:
+      return std::make_unique<TDShipBeamWeapon>();
+    case tcShipTorpedo:
+      return std::make_unique<TDShipTorpedo>();
+    case tcShipBomb:
+      return std::make_unique<TDShipBomb>();
+    case tcShipMineBlow:
+      return std::make_unique<TDShipMineBlow>();
+    case tcShipMiningRobot:
+      return std::make_unique<TDShipMiningRobot>();
+    case tcShipMechanical:
+      return std::make_unique<TDShipMechanical>();
+    case tcShipElectrical:
+      return std::make_unique<TDShipElectrical>();
+    case tcOrbitalHull:
+      return std::make_unique<TDOrbitalHull>();
+    case tcOrbitalStargate:
+      return std::make_unique<TDOrbitalStargate>();
+    case tcOrbitalMassDrive:
+      return std::make_unique<TDOrbitalMassDrive>();
+    case tcPlanetaryScanner:
+      return std::make_unique<TDPlanetaryScanner>();
+    case tcPlanetaryDefence:
+      return std::make_unique<TDPlanetaryDefence>();
+    case tcPlanetaryTerraforming:
+      return std::make_unique<TDPlanetaryTerraforming>();
+    case tcPlanetaryQueue:
+      return std::make_unique<TDPlanetaryQueue>();
+    default:
+      return nullptr;
   }
 }
 
@@ -151,8 +193,8 @@ bool TTechnology::LoadPictures() {
 bool TTechnology::IconCell(const TBaseTechnology& item, uint32_t style, TRect& cell) const {
   const TPicture* picture = CategoryPicture(item.Category);
   if (picture == nullptr) return false;
-  return TechnologyIconCell(CategoryIconCount[item.Category], item.Number, style, picture->Width(),
-                            picture->Height(), cell);
+  return TechnologyIconCell(CategoryIconCount[item.Category], item.Number, style, picture->Width(), picture->Height(),
+                            cell);
 }
 
 bool TTechnology::RaceMayUse(const TBaseTechnology& item, uint32_t category, const TRaceDefinition& race) {
@@ -207,16 +249,24 @@ bool TTechnology::RaceMayUse(const TBaseTechnology& item, uint32_t category, con
           return !(Has(D, 6) && (flags & 0x0100)) && !(Has(D, 7) && (flags & (0x0800 | 0x2000))) &&
                  !(Has(D, 8) && (flags & 0x0200));
         case tcShipShield:
-        case tcShipArmor: return !Has(D, 10);
+        case tcShipArmor:
+          return !Has(D, 10);
         case tcShipScanner:
-        case tcPlanetaryScanner: return !Has(D, 9);
-        case tcShipMiningRobot: return !Has(D, 8);
-        case tcPlanetaryDefence: return !Has(D, 11);
-        default: return true;
+        case tcPlanetaryScanner:
+          return !Has(D, 9);
+        case tcShipMiningRobot:
+          return !Has(D, 8);
+        case tcPlanetaryDefence:
+          return !Has(D, 11);
+        default:
+          return true;
       }
-    case 3: return (item.RestrictionMask & A) != 0;
-    case 4: return (item.RestrictionMask & D) != 0;
-    default: return true;
+    case 3:
+      return (item.RestrictionMask & A) != 0;
+    case 4:
+      return (item.RestrictionMask & D) != 0;
+    default:
+      return true;
   }
 }
 

@@ -316,11 +316,20 @@ QIcon TFServers::RequestIcon(int request) {
   // green, login amber, repair red.
   QColor colour;
   switch (request) {
-    case rrRefresh: colour = QColor(40, 110, 220); break;
-    case rrRegister: colour = QColor(40, 160, 60); break;
-    case rrLogin: colour = QColor(230, 150, 20); break;
-    case rrRepair: colour = QColor(200, 40, 40); break;
-    default: return QIcon();
+    case rrRefresh:
+      colour = QColor(40, 110, 220);
+      break;
+    case rrRegister:
+      colour = QColor(40, 160, 60);
+      break;
+    case rrLogin:
+      colour = QColor(230, 150, 20);
+      break;
+    case rrRepair:
+      colour = QColor(200, 40, 40);
+      break;
+    default:
+      return QIcon();
   }
   QPixmap picture(16, 16);
   picture.fill(Qt::transparent);
@@ -331,10 +340,18 @@ QIcon TFServers::RequestIcon(int request) {
   paint.drawEllipse(1, 1, 14, 14);
   paint.setPen(QPen(Qt::white, 2));
   switch (request) {
-    case rrRefresh: paint.drawArc(4, 4, 8, 8, 30 * 16, 270 * 16); break;
-    case rrRegister: paint.drawLine(8, 4, 8, 12), paint.drawLine(4, 8, 12, 8); break;
-    case rrLogin: paint.drawLine(4, 8, 11, 8), paint.drawLine(8, 5, 11, 8), paint.drawLine(8, 11, 11, 8); break;
-    default: paint.drawLine(5, 5, 11, 11), paint.drawLine(11, 5, 5, 11); break;
+    case rrRefresh:
+      paint.drawArc(4, 4, 8, 8, 30 * 16, 270 * 16);
+      break;
+    case rrRegister:
+      paint.drawLine(8, 4, 8, 12), paint.drawLine(4, 8, 12, 8);
+      break;
+    case rrLogin:
+      paint.drawLine(4, 8, 11, 8), paint.drawLine(8, 5, 11, 8), paint.drawLine(8, 11, 11, 8);
+      break;
+    default:
+      paint.drawLine(5, 5, 11, 11), paint.drawLine(11, 5, 5, 11);
+      break;
   }
   return QIcon(picture);
 }
@@ -509,9 +526,7 @@ void TFServers::ShowSelectedGameInfo() {
 // ---------------------------------------------------------------------------
 // Games
 
-void TFServers::CloseGame() {
-  delete Universe;
-}
+void TFServers::CloseGame() { delete Universe; }
 
 void TFServers::OpenSavedGame(TIServer* entry, bool connect) {
   CloseGame();
@@ -779,12 +794,17 @@ void TFServers::PollServerRequests() {
     if (state == TCursor::rsDone) {
       if (SameText(eSvrName->text(), Q(entry->SvrName))) ShowGameInfo(entry, entry->LastUpdate);
       switch (request) {
-        case rrRegister: FinishRegister(entry); break;
-        case rrLogin: FinishLogin(entry); break;
+        case rrRegister:
+          FinishRegister(entry);
+          break;
+        case rrLogin:
+          FinishLogin(entry);
+          break;
         case rrRepair:
           if (!FinishRepair(entry, row)) continue;
           break;
-        default: break;
+        default:
+          break;
       }
     }
     Servers->MarkChanged();

@@ -7,19 +7,19 @@ namespace Game {
 namespace {
 
 const TAccelEntry kGameKeys[] = {
-    {Qt::Key_Plus, false, true, cmZoomIn},        {Qt::Key_Minus, false, true, cmZoomOut},
-    {Qt::Key_Q, true, false, cmProductQueue},     {Qt::Key_W, true, false, cmNeighbours},
-    {Qt::Key_E, true, false, cmFleetSplit},       {Qt::Key_A, true, false, cmObjectPage},
-    {Qt::Key_S, true, false, cmCommandArea},      {Qt::Key_D, true, false, cmFleetItems},
-    {Qt::Key_Z, true, false, cmEvents},           {Qt::Key_X, true, false, cmMail},
-    {Qt::Key_C, true, false, cmNoAction},         {Qt::Key_Backspace, true, false, cmPreviousObject},
-    {Qt::Key_F11, false, false, cmServers},       {Qt::Key_F12, false, false, cmMapRefresh},
+    {Qt::Key_Plus, false, true, cmZoomIn},    {Qt::Key_Minus, false, true, cmZoomOut},
+    {Qt::Key_Q, true, false, cmProductQueue}, {Qt::Key_W, true, false, cmNeighbours},
+    {Qt::Key_E, true, false, cmFleetSplit},   {Qt::Key_A, true, false, cmObjectPage},
+    {Qt::Key_S, true, false, cmCommandArea},  {Qt::Key_D, true, false, cmFleetItems},
+    {Qt::Key_Z, true, false, cmEvents},       {Qt::Key_X, true, false, cmMail},
+    {Qt::Key_C, true, false, cmNoAction},     {Qt::Key_Backspace, true, false, cmPreviousObject},
+    {Qt::Key_F11, false, false, cmServers},   {Qt::Key_F12, false, false, cmMapRefresh},
     {Qt::Key_R, true, false, cmFleetMerge},
 };
 
 const TAccelEntry kModalKeys[] = {
-    {Qt::Key_F2, false, false, cmTechnology},   {Qt::Key_F5, false, false, cmServerRefresh},
-    {Qt::Key_F11, false, false, cmServers},     {Qt::Key_F12, false, false, cmMapRefresh},
+    {Qt::Key_F2, false, false, cmTechnology}, {Qt::Key_F5, false, false, cmServerRefresh},
+    {Qt::Key_F11, false, false, cmServers},   {Qt::Key_F12, false, false, cmMapRefresh},
     {Qt::Key_F3, false, false, cmDesign},
 };
 

@@ -10,30 +10,30 @@ namespace Game {
 
 // Commands of the accelerators.
 enum : uint16_t {
-  cmZoomIn = 10000,         // keypad +
-  cmZoomOut = 10001,        // keypad -
-  cmProductQueue = 10002,   // Ctrl+Q
-  cmNeighbours = 10003,     // Ctrl+W
-  cmFleetSplit = 10004,     // Ctrl+E
-  cmObjectPage = 10005,     // Ctrl+A
-  cmCommandArea = 10006,    // Ctrl+S
-  cmFleetItems = 10007,     // Ctrl+D
-  cmEvents = 10008,         // Ctrl+Z
-  cmMail = 10009,           // Ctrl+X
-  cmNoAction = 10010,       // Ctrl+C
-  cmPreviousObject = 10011, // Ctrl+Backspace
-  cmServers = 10012,        // F11
-  cmTechnology = 10013,     // F2 (modal table)
-  cmServerRefresh = 10014,  // F5 (modal table)
-  cmMapRefresh = 10015,     // F12
-  cmDesign = 10016,         // F3 (modal table)
-  cmFleetMerge = 10017,     // Ctrl+R
+  cmZoomIn = 10000,          // keypad +
+  cmZoomOut = 10001,         // keypad -
+  cmProductQueue = 10002,    // Ctrl+Q
+  cmNeighbours = 10003,      // Ctrl+W
+  cmFleetSplit = 10004,      // Ctrl+E
+  cmObjectPage = 10005,      // Ctrl+A
+  cmCommandArea = 10006,     // Ctrl+S
+  cmFleetItems = 10007,      // Ctrl+D
+  cmEvents = 10008,          // Ctrl+Z
+  cmMail = 10009,            // Ctrl+X
+  cmNoAction = 10010,        // Ctrl+C
+  cmPreviousObject = 10011,  // Ctrl+Backspace
+  cmServers = 10012,         // F11
+  cmTechnology = 10013,      // F2 (modal table)
+  cmServerRefresh = 10014,   // F5 (modal table)
+  cmMapRefresh = 10015,      // F12
+  cmDesign = 10016,          // F3 (modal table)
+  cmFleetMerge = 10017,      // Ctrl+R
 };
 
 struct TAccelEntry {
-  int key;          // Qt key code
-  bool control;     // Ctrl held: a letter entered as a control character
-  bool keypad;      // a key of the numeric keypad
+  int key;       // Qt key code
+  bool control;  // Ctrl held: a letter entered as a control character
+  bool keypad;   // a key of the numeric keypad
   uint16_t command;
 };
 

@@ -47,8 +47,8 @@ bool TBackBuffer::LoadPictures() {
   ok = Platform::LoadBitmapResourceReported("MFLD_STD", MineFieldPattern[0]) && ok;
   ok = Platform::LoadBitmapResourceReported("MFLD_HVI", MineFieldPattern[1]) && ok;
   // Block copies read RGB32 directly; anything else would be converted per copy.
-  for (QImage* picture : {&StarTile, &PlanetSheet, &ScannerSheet, &MarkerSheet, &MineFieldPattern[0],
-                          &MineFieldPattern[1]})
+  for (QImage* picture :
+       {&StarTile, &PlanetSheet, &ScannerSheet, &MarkerSheet, &MineFieldPattern[0], &MineFieldPattern[1]})
     if (!picture->isNull() && picture->format() != QImage::Format_RGB32)
       *picture = picture->convertToFormat(QImage::Format_RGB32);
   return ok;
@@ -72,7 +72,9 @@ void TBackBuffer::LoadIntroImage(const std::string& path) {
   canvas.CopyMode = Platform::RasterOp::SrcCopy;
   canvas.Draw(0, 0, picture);
 
-  const auto field = [](uint32_t word, int shift, int bits) { return static_cast<int>((word >> shift) & ((1u << bits) - 1)); };
+  const auto field = [](uint32_t word, int shift, int bits) {
+    return static_cast<int>((word >> shift) & ((1u << bits) - 1));
+  };
   char line[96];
   std::snprintf(line, sizeof line, "%d.%d.%d.%dx%03d - %d.%d.%d", field(VersionWord, 0, 3), field(VersionWord, 3, 4),
                 field(VersionWord, 7, 4), field(VersionWord, 11, 5), BuildNumber, field(HelloVersion, 0, 3),

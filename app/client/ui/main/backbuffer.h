@@ -121,7 +121,7 @@ class TBackBuffer {
   double ScrollUnit = 1.0;  // map units per scroll-bar position
   bool IntroMode = false;
   double ZoomTable[12] = {};
-  TPoint Origin;            // the map point of the top-left pixel
+  TPoint Origin;  // the map point of the top-left pixel
   TRect ClientRect = {0, 0, 0, 0};
   bool BlinkState = false;  // the focus arrow's phase, toggled by the idle loop
 

@@ -99,14 +99,29 @@ void TBackBuffer::SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollB
       if (IsTagged(bar)) return;
       int code = -1;
       switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: code = scLineUp; break;
-        case QAbstractSlider::SliderSingleStepAdd: code = scLineDown; break;
-        case QAbstractSlider::SliderPageStepSub: code = scPageUp; break;
-        case QAbstractSlider::SliderPageStepAdd: code = scPageDown; break;
-        case QAbstractSlider::SliderMove: code = scThumbTrack; break;
-        case QAbstractSlider::SliderToMinimum: code = scTop; break;
-        case QAbstractSlider::SliderToMaximum: code = scBottom; break;
-        default: break;
+        case QAbstractSlider::SliderSingleStepSub:
+          code = scLineUp;
+          break;
+        case QAbstractSlider::SliderSingleStepAdd:
+          code = scLineDown;
+          break;
+        case QAbstractSlider::SliderPageStepSub:
+          code = scPageUp;
+          break;
+        case QAbstractSlider::SliderPageStepAdd:
+          code = scPageDown;
+          break;
+        case QAbstractSlider::SliderMove:
+          code = scThumbTrack;
+          break;
+        case QAbstractSlider::SliderToMinimum:
+          code = scTop;
+          break;
+        case QAbstractSlider::SliderToMaximum:
+          code = scBottom;
+          break;
+        default:
+          break;
       }
       if (code >= 0) ScrollView(across, code, bar->sliderPosition());
       // Every scroll ends with an end-of-scroll, as the platform's bars send it;
@@ -210,7 +225,8 @@ void TBackBuffer::UpdateView() {
     const TRect view = MapSession->ViewRect();
     c = {static_cast<int32_t>((view.left + view.right) * 0.5), static_cast<int32_t>((view.top + view.bottom) * 0.5)};
   }
-  MoveRect(r, static_cast<int32_t>(c.x - (r.left + r.right) * 0.5), static_cast<int32_t>(c.y - (r.top + r.bottom) * 0.5));
+  MoveRect(r, static_cast<int32_t>(c.x - (r.left + r.right) * 0.5),
+           static_cast<int32_t>(c.y - (r.top + r.bottom) * 0.5));
   ClampToMap(r);
   Origin = {r.left, r.top};
   PlaceScrollBars(r);
@@ -257,7 +273,8 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
         MapSession->SetViewRect(MapSession->ViewRect());
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -338,7 +355,8 @@ void TBackBuffer::DrawFocusMarker(bool on) {
 void ScreenToUniverse(TPoint& out, int px, int py) {
   if (MapSession == nullptr || BackBuffer == nullptr || BackBuffer->Scale <= 0.0) return;
   const TRect view = MapSession->ViewRect();
-  out = {static_cast<int32_t>(px / BackBuffer->Scale) + view.left, static_cast<int32_t>(py / BackBuffer->Scale) + view.top};
+  out = {static_cast<int32_t>(px / BackBuffer->Scale) + view.left,
+         static_cast<int32_t>(py / BackBuffer->Scale) + view.top};
 }
 
 }  // namespace Game

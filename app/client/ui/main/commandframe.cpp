@@ -49,10 +49,9 @@ namespace {
 QString Text(const std::string& text) { return Platform::ToQString(text.c_str()); }
 
 // The order the frame calls the summary panels' and the pages' hooks in.
-constexpr int kSummaryOrder[9] = {otPlanet, 0, otFleet, otWormhole, otMineralPacket, otBattle, otDebris,
-                                  otMineField, otMarker};
-constexpr int kPageOrder[6] = {cmdPlanet, cmdFleetTasks, cmdFleetItems, cmdFleetMerge, cmdFleetSplit,
-                               cmdNeighbours};
+constexpr int kSummaryOrder[9] = {otPlanet, 0,        otFleet,     otWormhole, otMineralPacket,
+                                  otBattle, otDebris, otMineField, otMarker};
+constexpr int kPageOrder[6] = {cmdPlanet, cmdFleetTasks, cmdFleetItems, cmdFleetMerge, cmdFleetSplit, cmdNeighbours};
 
 // Moves the child controls of one sheet into another, keeping their order.
 void MoveControls(QWidget* from, QWidget* to) {
@@ -79,10 +78,10 @@ void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
   static const struct {
     QWidget* TFMain::*sheet;
     const char* key;
-  } kTabs[] = {{&TFMain::tsActionEvents, "ModeEvents"},       {&TFMain::tsActionMail, "ModeMail"},
+  } kTabs[] = {{&TFMain::tsActionEvents, "ModeEvents"},         {&TFMain::tsActionMail, "ModeMail"},
                {&TFMain::tsActionNeighbours, "ModeNeighbours"}, {&TFMain::tsActionFleet, "ModeFleet"},
-               {&TFMain::tsActionPlanet, "ModePlanet"},       {&TFMain::tsFleetTasks, "ModeFtTask"},
-               {&TFMain::tsFleetItems, "ModeFtDetail"},       {&TFMain::tsFleetSplit, "ModeFtSplit"},
+               {&TFMain::tsActionPlanet, "ModePlanet"},         {&TFMain::tsFleetTasks, "ModeFtTask"},
+               {&TFMain::tsFleetItems, "ModeFtDetail"},         {&TFMain::tsFleetSplit, "ModeFtSplit"},
                {&TFMain::tsFleetMerge, "ModeFtMerge"}};
   for (const auto& t : kTabs) {
     QWidget* sheet = this->*t.sheet;
@@ -106,9 +105,9 @@ void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
   static const struct {
     const char* button;
     const char* key;
-  } kHints[] = {{"bnCmdPrev_F", "bnCmdPrevFleetHint"},    {"bnCmdNext_F", "bnCmdNextFleetHint"},
+  } kHints[] = {{"bnCmdPrev_F", "bnCmdPrevFleetHint"},     {"bnCmdNext_F", "bnCmdNextFleetHint"},
                 {"bnCmdCenter_F", "bnCmdCenterFleetHint"}, {"bnCmdPrev_P", "bnCmdPrevPlanetHint"},
-                {"bnCmdNext_P", "bnCmdNextPlanetHint"},   {"bnCmdCenter_P", "bnCmdCenterPlanetHint"}};
+                {"bnCmdNext_P", "bnCmdNextPlanetHint"},    {"bnCmdCenter_P", "bnCmdCenterPlanetHint"}};
   for (const auto& h : kHints)
     if (auto* b = Platform::FindFormComponent<QWidget>(this, h.button)) b->setToolTip(read(h.key));
   for (int type : kSummaryOrder)
@@ -145,16 +144,13 @@ void TFMain::ResetCommandPanels() {
   bnScannerCmd->setChecked((InterfaceFlags & vfCommandShown) != 0);
   pnCommand->setVisible(bnScannerCmd->isChecked());
   ArrangeScanner();
-  if (SelectedObject)
-    SelectOwnObject(SelectedObject, false);
-  else if (FocusObject)
-    FocusMapObject(FocusObject, false);
+  if (SelectedObject) SelectOwnObject(SelectedObject, false);
+  else if (FocusObject) FocusMapObject(FocusObject, false);
   else if (TListObject* home = ObjectDatabase != nullptr ? ObjectDatabase->NextOwnObject(nullptr) : nullptr)
     // A game entered with nothing chosen opens on the player's first own
     // planet, centred, rather than on whatever corner the view last held.
     SelectOwnObject(home, true);
-  else
-    SelectOwnObject(nullptr, false);
+  else SelectOwnObject(nullptr, false);
   ShowCurrentPage();
 }
 
@@ -164,10 +160,9 @@ void TFMain::FreeCommandPanels() {
 }
 
 void TFMain::SetCommandMode(int mode) {
-  static QWidget* TFMain::*const kSheets[8] = {&TFMain::tsActionNeighbours, &TFMain::tsActionMail,
-                                               &TFMain::tsActionEvents,     &TFMain::tsActionPlanet,
-                                               &TFMain::tsFleetTasks,       &TFMain::tsFleetItems,
-                                               &TFMain::tsFleetMerge,       &TFMain::tsFleetSplit};
+  static QWidget* TFMain::*const kSheets[8] = {
+      &TFMain::tsActionNeighbours, &TFMain::tsActionMail, &TFMain::tsActionEvents, &TFMain::tsActionPlanet,
+      &TFMain::tsFleetTasks,       &TFMain::tsFleetItems, &TFMain::tsFleetMerge,   &TFMain::tsFleetSplit};
   if (mode < 0 || mode > 7) return;
   InterfaceFlags = (InterfaceFlags & ~CommandModeBits[mode].Clear) | CommandModeBits[mode].Set;
   ActivateCommandPage(this->*kSheets[mode]);
@@ -228,18 +223,12 @@ void TFMain::ShowModePage() {
     pcActionsTab->setTabVisible(neighboursIndex, true);
   }
   QWidget* sheet = tsFleetTasks;
-  if (InterfaceFlags & vfMailPage)
-    sheet = tsActionMail;
-  else if (InterfaceFlags & vfEventsPage)
-    sheet = tsActionEvents;
-  else if (SelectedObject->Type() == otPlanet)
-    sheet = tsActionPlanet;
-  else if (InterfaceFlags & vfFleetItems)
-    sheet = tsFleetItems;
-  else if (InterfaceFlags & vfFleetMerge)
-    sheet = tsFleetMerge;
-  else if (InterfaceFlags & vfFleetSplit)
-    sheet = tsFleetSplit;
+  if (InterfaceFlags & vfMailPage) sheet = tsActionMail;
+  else if (InterfaceFlags & vfEventsPage) sheet = tsActionEvents;
+  else if (SelectedObject->Type() == otPlanet) sheet = tsActionPlanet;
+  else if (InterfaceFlags & vfFleetItems) sheet = tsFleetItems;
+  else if (InterfaceFlags & vfFleetMerge) sheet = tsFleetMerge;
+  else if (InterfaceFlags & vfFleetSplit) sheet = tsFleetSplit;
   ActivateCommandPage(sheet);
 }
 

@@ -23,10 +23,10 @@ constexpr int kViewBookmarkCount = 6;
 
 // The login session of the current game as the link state reads it.
 struct TLoginInfo {
-  bool Exists = false;        // a login session exists
-  bool HasClient = false;     // it has a network client
-  bool LoggedIn = false;      // that client reports itself connected and logged in
-  uint8_t RequestState = 0;   // 3 failed, 4 logged in
+  bool Exists = false;       // a login session exists
+  bool HasClient = false;    // it has a network client
+  bool LoggedIn = false;     // that client reports itself connected and logged in
+  uint8_t RequestState = 0;  // 3 failed, 4 logged in
 };
 
 class TGameLink {

@@ -20,9 +20,7 @@ namespace Game {
 
 TDlgGreed* DlgGreed = nullptr;
 
-QString GreedStepText(int step) {
-  return QString::asprintf("%dLY %s", step, step == 500 ? "(Labeled)" : "");
-}
+QString GreedStepText(int step) { return QString::asprintf("%dLY %s", step, step == 500 ? "(Labeled)" : ""); }
 
 int ReadGreedStep(const QString& text) {
   int value = 0;
@@ -83,9 +81,7 @@ void TDlgGreed::FormShow(QWidget* gridButton) {
   bnOK->raise();
 }
 
-void TDlgGreed::bnOKClick() {
-  cbGreedStep->setEditText(GreedStepText(ReadGreedStep(cbGreedStep->currentText())));
-}
+void TDlgGreed::bnOKClick() { cbGreedStep->setEditText(GreedStepText(ReadGreedStep(cbGreedStep->currentText()))); }
 
 void TDlgGreed::moveEvent(QMoveEvent* e) {
   // The tool dialogs stay where they were placed: a drag of the caption moves nothing.

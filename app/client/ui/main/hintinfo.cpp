@@ -112,7 +112,8 @@ void ComposeBuildings(TParts& out, int32_t kind, const THintFacts& f, const THin
   const int32_t m = static_cast<int16_t>(p.Population * 0.0001 * work);
   if (mines) Join(out, Fill(t.HaveMine, "%d mines on %s.", n, p.Name));
   else Join(out, Fill(t.HaveFact, "%d factories on %s.", n, p.Name));
-  if (n < m) Join(out, mines ? Fill(t.MayMine, "Colonists could work %d.", m) : Fill(t.MayFact, "Colonists could work %d.", m));
+  if (n < m)
+    Join(out, mines ? Fill(t.MayMine, "Colonists could work %d.", m) : Fill(t.MayFact, "Colonists could work %d.", m));
   if (n > m) Join(out, mines ? Fill(t.WorkMine, "Only %d are worked.", m) : Fill(t.WorkFact, "Only %d are worked.", m));
 }
 
@@ -123,7 +124,8 @@ void ComposeResources(TParts& out, const THintFacts& f, const THintTexts& t) {
   const int32_t wf = std::min<int32_t>(p.Factories, static_cast<int32_t>(p.Population * 0.0001 * r.NFactoryWork10000));
   // A race without a colonists-per-resource figure gets nothing from colonists
   // instead of a division by zero.
-  const double fromColonists = r.NColonistYTo1Resource != 0 ? static_cast<double>(p.Population) / r.NColonistYTo1Resource : 0.0;
+  const double fromColonists =
+      r.NColonistYTo1Resource != 0 ? static_cast<double>(p.Population) / r.NColonistYTo1Resource : 0.0;
   const int32_t total = static_cast<int32_t>(fromColonists + r.NResourceYFrom10Factory * wf * 0.1);
   const double a = (p.PairB[0] + p.PairB[1]) * 0.00005;
   const double b = (p.PairA[0] + p.PairA[1]) * 0.005;
@@ -256,25 +258,44 @@ void THintTexts::Load(const std::string& path) {
     TString THintTexts::*field;
   };
   static const Key keys[] = {
-      {"InfoPopul", "SOPopul", &THintTexts::SOPopul},     {"InfoPopul", "AOPopul", &THintTexts::AOPopul},
-      {"InfoPopul", "NOPopul", &THintTexts::NOPopul},     {"InfoPopul", "OSupport", &THintTexts::OSupport},
-      {"InfoPopul", "CSupport", &THintTexts::CSupport},   {"InfoPopul", "ASupport", &THintTexts::ASupport},
-      {"InfoPopul", "Grow", &THintTexts::Grow},           {"InfoPopul", "SKill", &THintTexts::SKill},
-      {"InfoPopul", "OKill", &THintTexts::OKill},         {"InfoPopul", "SDied", &THintTexts::SDied},
-      {"InfoEnvr", "Current", &THintTexts::Current},      {"InfoEnvr", "Prefer", &THintTexts::Prefer},
-      {"InfoEnvr", "Possess", &THintTexts::Possess},      {"InfoEnvr", "IfChange", &THintTexts::IfChange},
-      {"InfoEnvr", "Away", &THintTexts::Away},            {"InfoEnvr", "Outside", &THintTexts::Outside},
-      {"InfoEnvr", "Immunity", &THintTexts::Immunity},    {"InfoMinr", "OnSurface", &THintTexts::OnSurface},
-      {"InfoMinr", "Concentration", &THintTexts::Concentration}, {"InfoMinr", "MiningRate", &THintTexts::MiningRate},
-      {"InfoMinr", "Unknown", &THintTexts::Unknown},      {"InfoPStatus", "HaveMine", &THintTexts::HaveMine},
-      {"InfoPStatus", "MayMine", &THintTexts::MayMine},   {"InfoPStatus", "WorkMine", &THintTexts::WorkMine},
-      {"InfoPStatus", "HaveFact", &THintTexts::HaveFact}, {"InfoPStatus", "MayFact", &THintTexts::MayFact},
-      {"InfoPStatus", "WorkFact", &THintTexts::WorkFact}, {"InfoPStatus", "HaveRes", &THintTexts::HaveRes},
-      {"InfoPStatus", "WorkRes", &THintTexts::WorkRes},   {"InfoPStatus", "WorkRes1", &THintTexts::WorkRes1},
-      {"InfoPStatus", "WorkRes2", &THintTexts::WorkRes2}, {"InfoPStatus", "WorkRes3", &THintTexts::WorkRes3},
-      {"InfoPStatus", "AllRschRes", &THintTexts::AllRschRes}, {"InfoPStatus", "AllBuldRes", &THintTexts::AllBuldRes},
-      {"InfoPlayer", "Rate", &THintTexts::Rate},          {"InfoPlayer", "Age", &THintTexts::Age},
-      {"InfoFleet", "Design", &THintTexts::Design},       {"InfoFleet", "Ship", &THintTexts::Ship},
+      {"InfoPopul", "SOPopul", &THintTexts::SOPopul},
+      {"InfoPopul", "AOPopul", &THintTexts::AOPopul},
+      {"InfoPopul", "NOPopul", &THintTexts::NOPopul},
+      {"InfoPopul", "OSupport", &THintTexts::OSupport},
+      {"InfoPopul", "CSupport", &THintTexts::CSupport},
+      {"InfoPopul", "ASupport", &THintTexts::ASupport},
+      {"InfoPopul", "Grow", &THintTexts::Grow},
+      {"InfoPopul", "SKill", &THintTexts::SKill},
+      {"InfoPopul", "OKill", &THintTexts::OKill},
+      {"InfoPopul", "SDied", &THintTexts::SDied},
+      {"InfoEnvr", "Current", &THintTexts::Current},
+      {"InfoEnvr", "Prefer", &THintTexts::Prefer},
+      {"InfoEnvr", "Possess", &THintTexts::Possess},
+      {"InfoEnvr", "IfChange", &THintTexts::IfChange},
+      {"InfoEnvr", "Away", &THintTexts::Away},
+      {"InfoEnvr", "Outside", &THintTexts::Outside},
+      {"InfoEnvr", "Immunity", &THintTexts::Immunity},
+      {"InfoMinr", "OnSurface", &THintTexts::OnSurface},
+      {"InfoMinr", "Concentration", &THintTexts::Concentration},
+      {"InfoMinr", "MiningRate", &THintTexts::MiningRate},
+      {"InfoMinr", "Unknown", &THintTexts::Unknown},
+      {"InfoPStatus", "HaveMine", &THintTexts::HaveMine},
+      {"InfoPStatus", "MayMine", &THintTexts::MayMine},
+      {"InfoPStatus", "WorkMine", &THintTexts::WorkMine},
+      {"InfoPStatus", "HaveFact", &THintTexts::HaveFact},
+      {"InfoPStatus", "MayFact", &THintTexts::MayFact},
+      {"InfoPStatus", "WorkFact", &THintTexts::WorkFact},
+      {"InfoPStatus", "HaveRes", &THintTexts::HaveRes},
+      {"InfoPStatus", "WorkRes", &THintTexts::WorkRes},
+      {"InfoPStatus", "WorkRes1", &THintTexts::WorkRes1},
+      {"InfoPStatus", "WorkRes2", &THintTexts::WorkRes2},
+      {"InfoPStatus", "WorkRes3", &THintTexts::WorkRes3},
+      {"InfoPStatus", "AllRschRes", &THintTexts::AllRschRes},
+      {"InfoPStatus", "AllBuldRes", &THintTexts::AllBuldRes},
+      {"InfoPlayer", "Rate", &THintTexts::Rate},
+      {"InfoPlayer", "Age", &THintTexts::Age},
+      {"InfoFleet", "Design", &THintTexts::Design},
+      {"InfoFleet", "Ship", &THintTexts::Ship},
   };
   for (const Key& k : keys) this->*k.field = ini.ReadString(k.section, k.key, "").c_str();
 }
@@ -294,22 +315,39 @@ THintText ComposeHint(int32_t kind, int32_t index, const THintFacts& facts, cons
   lines.measure = &measure;
   if (kind >= hkPopulation && kind <= hkMinerals && !facts.Planet.Present) return result;
   switch (kind) {
-    case hkPopulation: ComposePopulation(parts, facts, texts); break;
+    case hkPopulation:
+      ComposePopulation(parts, facts, texts);
+      break;
     case hkMines:
-    case hkFactories: ComposeBuildings(parts, kind, facts, texts); break;
-    case hkResources: ComposeResources(parts, facts, texts); break;
-    case hkEnvironment: ComposeEnvironment(parts, index, facts, texts); break;
-    case hkMinerals: ComposeMinerals(lines, index, facts, texts); break;
+    case hkFactories:
+      ComposeBuildings(parts, kind, facts, texts);
+      break;
+    case hkResources:
+      ComposeResources(parts, facts, texts);
+      break;
+    case hkEnvironment:
+      ComposeEnvironment(parts, index, facts, texts);
+      break;
+    case hkMinerals:
+      ComposeMinerals(lines, index, facts, texts);
+      break;
     case hkPlayer:
-    case hkPlayerNumber: ComposePlayer(lines, facts, texts, facts.Player.Number); break;
+    case hkPlayerNumber:
+      ComposePlayer(lines, facts, texts, facts.Player.Number);
+      break;
     case hkDesigns:
       lines.Add(Line("%s\n", texts.Design.c_str()));
       for (const THintGroup& g : facts.Groups)
         if (g.Known) lines.Add(Line("%s - %d\n", g.DesignName.c_str(), g.Count));
       break;
-    case hkDamage: ComposeDamage(lines, index, facts, texts); break;
-    case hkRealTime: Join(parts, Line("%s: %s", lblTimeRT.c_str(), FormatRealTime(facts.Value)).c_str()); break;
-    default: break;
+    case hkDamage:
+      ComposeDamage(lines, index, facts, texts);
+      break;
+    case hkRealTime:
+      Join(parts, Line("%s: %s", lblTimeRT.c_str(), FormatRealTime(facts.Value)).c_str());
+      break;
+    default:
+      break;
   }
   result.Text = parts.text;
   if (kind >= hkMinerals && kind <= hkDamage) {
@@ -426,7 +464,8 @@ void FillPlanet(THintPlanet& out, const TPlanet& planet) {
     out.QueueStartsWithPercentItem = building->IsHeadPercentItem();
   }
   out.PopulationLoss = [&planet](uint32_t population, int32_t capacity) {
-    const int64_t loss = planet.GetPopulationLoss(static_cast<int32_t>(std::min<uint32_t>(population, INT32_MAX)), capacity);
+    const int64_t loss =
+        planet.GetPopulationLoss(static_cast<int32_t>(std::min<uint32_t>(population, INT32_MAX)), capacity);
     return static_cast<int32_t>(std::clamp<int64_t>(loss, INT32_MIN, INT32_MAX));
   };
   if (SelfPlayer != nullptr) {

@@ -44,21 +44,21 @@ enum : int32_t {
 
 // The figures of a planet the pop-up reads (the planet model fills them).
 struct THintPlanet {
-  bool Present = true;     // false: no planet to explain (kinds 0 to 5 show nothing)
-  TString Name;            // the planet's display name
+  bool Present = true;  // false: no planet to explain (kinds 0 to 5 show nothing)
+  TString Name;         // the planet's display name
   uint8_t Owner = 0;
-  uint8_t Flags = 0;       // 0x20: its surface minerals are known
+  uint8_t Flags = 0;  // 0x20: its surface minerals are known
   uint32_t Population = 0;
-  int8_t Habitability = 0; // percent
+  int8_t Habitability = 0;  // percent
   int8_t Environment[3] = {};
-  int32_t Surface[3] = {};         // kT
-  uint8_t Concentration[3] = {};   // 0: unknown
+  int32_t Surface[3] = {};        // kT
+  uint8_t Concentration[3] = {};  // 0: unknown
   // The building record of an own planet.
   bool HasBuilding = false;
   uint16_t Mines = 0;
   uint16_t Factories = 0;
-  int8_t PairA[2] = {};    // the two i8 at offsets 7 and 8 of the record
-  int16_t PairB[2] = {};   // the two i16 at offsets 9 and 11
+  int8_t PairA[2] = {};   // the two i8 at offsets 7 and 8 of the record
+  int16_t PairB[2] = {};  // the two i16 at offsets 9 and 11
   bool QueueStartsWithPercentItem = false;
   // The population loss for a population and a capacity; the terraforming
   // reach of a parameter and the habitability after it, with the self
@@ -76,7 +76,7 @@ struct THintRace {
   int16_t NFactoryWork10000 = 0;
   int16_t NMineralYFrom10Mine = 0;
   int16_t NMineWork10000 = 0;
-  int8_t Low[3] = {};   // 102: immune to the parameter
+  int8_t Low[3] = {};  // 102: immune to the parameter
   int8_t High[3] = {};
 };
 
@@ -86,9 +86,9 @@ struct THintPlayer {
   uint8_t Number = 0;
   bool IsSelf = false;
   int8_t Relation = 0;
-  uint8_t Place = 0;        // the place of the latest score record; 0: none
-  int32_t Places = 0;       // the number of places, from the self player's record
-  uint32_t TimeStamp = 0;   // model time
+  uint8_t Place = 0;       // the place of the latest score record; 0: none
+  int32_t Places = 0;      // the number of places, from the self player's record
+  uint32_t TimeStamp = 0;  // model time
 };
 
 // A ship group of a fleet: its design in the owner's list (Known false when the
@@ -107,9 +107,9 @@ struct THintFacts {
   THintRace Race;
   THintPlayer Player;
   std::vector<THintGroup> Groups;
-  uint32_t Value = 0;            // kind 10: a span of game time
+  uint32_t Value = 0;  // kind 10: a span of game time
   uint32_t ModelTime = 0;
-  uint32_t GameDataVersion = 15; // the server's game data version
+  uint32_t GameDataVersion = 15;  // the server's game data version
 };
 
 // The 38 templates, key by key.

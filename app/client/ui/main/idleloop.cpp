@@ -147,16 +147,13 @@ void TFMain::AppIdle() {
       }
     } else if (CollapseState == csRunning) {
       const int32_t x = std::min(CollapseCurrent + CollapseStep, CollapseRadius);
-      const int64_t delay =
-          CollapseRadius > 0 ? static_cast<int64_t>(300.0f - 300.0f * x / CollapseRadius) : 0;
+      const int64_t delay = CollapseRadius > 0 ? static_cast<int64_t>(300.0f - 300.0f * x / CollapseRadius) : 0;
       const uint32_t now = Now();
       if (static_cast<int64_t>(static_cast<uint32_t>(now - CollapseLastTick)) > delay) {
         CollapseLastTick = now;
         CollapseCurrent += CollapseStep;
-        if (CollapseCurrent > CollapseRadius)
-          CollapseState = csFinished;
-        else
-          GameSession->HideObjectsInRadius(CollapseCentre, CollapseCurrent);
+        if (CollapseCurrent > CollapseRadius) CollapseState = csFinished;
+        else GameSession->HideObjectsInRadius(CollapseCentre, CollapseCurrent);
       }
     } else if (CollapseState == csFinished) {
       GameSession->Destroy();
@@ -194,8 +191,8 @@ void TFMain::AppIdle() {
   if (MailForm) MailForm->OnSecondTick();
   if (EventsForm) EventsForm->OnSecondTick();
   if (GameSession && GameSession->ViewRequestDelay > 0) --GameSession->ViewRequestDelay;
-  if (GameSession && GameSession->MailStoreExists() &&
-      (GameSession->HasNewEvents() || GameSession->HasNewMail()) && InTray)
+  if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewEvents() || GameSession->HasNewMail()) &&
+      InTray)
     BlinkTrayIcon();
   if (!GameSession) {
     PollServerRequests();
@@ -244,12 +241,9 @@ void TFMain::AppIdle() {
   }
 
   int32_t s = 0;
-  if (!login.Exists)
-    s = 0;
-  else if (online)
-    s = SyncTargetTime > ServerParams.ModelTime ? 3 : 4;
-  else
-    s = login.RequestState == 3 ? 0 : 2;
+  if (!login.Exists) s = 0;
+  else if (online) s = SyncTargetTime > ServerParams.ModelTime ? 3 : 4;
+  else s = login.RequestState == 3 ? 0 : 2;
   int32_t t = s;
   if (s == LinkState) t = s == 0 ? 1 : s == 3 ? 2 : s;
   if (t != LinkState) {

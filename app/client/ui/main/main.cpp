@@ -68,7 +68,7 @@ int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
 bool (*SaveServerList)() = nullptr;
 
-const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",  "FResearch",
+const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
                                         "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
 
 namespace {
@@ -137,7 +137,7 @@ int BookmarkDigit(const QKeyEvent& e) {
   if (e.key() >= Qt::Key_1 && e.key() <= Qt::Key_6) return e.key() - Qt::Key_1 + 1;
   const quint32 scan = e.nativeScanCode();
   if (scan >= 10 && scan <= 15) return static_cast<int>(scan) - 9;
-  static const int kShifted[6] = {Qt::Key_Exclam, Qt::Key_At, Qt::Key_NumberSign,
+  static const int kShifted[6] = {Qt::Key_Exclam, Qt::Key_At,      Qt::Key_NumberSign,
                                   Qt::Key_Dollar, Qt::Key_Percent, Qt::Key_AsciiCircum};
   for (int i = 0; i < 6; ++i)
     if (e.key() == kShifted[i]) return i + 1;
@@ -147,7 +147,8 @@ int BookmarkDigit(const QKeyEvent& e) {
 QImage Masked(const QImage& image, QRgb transparent) {
   if (image.isNull()) return image;
   QImage result = image.convertToFormat(QImage::Format_ARGB32);
-  result.setAlphaChannel(image.createMaskFromColor(transparent, Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
+  result.setAlphaChannel(
+      image.createMaskFromColor(transparent, Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
   return result;
 }
 
@@ -173,8 +174,8 @@ QCursor GameCursor(int number) {
   static const struct {
     const char* resource;
     Qt::CursorShape fallback;
-  } kCursors[] = {{"ohand", Qt::OpenHandCursor},  {"chand", Qt::ClosedHandCursor}, {"phand", Qt::PointingHandCursor},
-                  {"scanner", Qt::CrossCursor},   {"add", Qt::DragCopyCursor},     {"empty", Qt::BlankCursor},
+  } kCursors[] = {{"ohand", Qt::OpenHandCursor},   {"chand", Qt::ClosedHandCursor}, {"phand", Qt::PointingHandCursor},
+                  {"scanner", Qt::CrossCursor},    {"add", Qt::DragCopyCursor},     {"empty", Qt::BlankCursor},
                   {"garbage", Qt::ForbiddenCursor}};
   if (number < 4 || number > 10) return QCursor(Qt::ArrowCursor);
   const auto& c = kCursors[number - 4];
@@ -313,7 +314,7 @@ void TFMain::BuildToolBar() {
   static const struct {
     const char* name;
     int top;
-  } kLayers[] = {{"bnScannerGreed", 64},       {"bnScannerRange", 90},      {"bnScannerPaths", 116},
+  } kLayers[] = {{"bnScannerGreed", 64},        {"bnScannerRange", 90},       {"bnScannerPaths", 116},
                  {"bnScannerPlanetNames", 142}, {"bnScannerShipCounts", 168}, {"bnScannerPlayerColor", 194},
                  {"bnScannerBlowMine", 228},    {"bnScannerMarker", 254},     {"bnScannerSelfMove", 280},
                  {"bnScannerSelfDesign", 306},  {"bnScannerAlienMove", 332},  {"bnScannerAlienClass", 358},
@@ -329,8 +330,7 @@ void TFMain::BuildToolBar() {
   });
   auto* zoom = Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerZoom");
   connect(zoom, &QToolButton::clicked, this, [this, zoom] {
-    ZoomMenu->popup(pnScanner->mapToGlobal(QPoint(zoom->x() - 4, zoom->y())) -
-                    QPoint(ZoomMenu->sizeHint().width(), 0));
+    ZoomMenu->popup(pnScanner->mapToGlobal(QPoint(zoom->x() - 4, zoom->y())) - QPoint(ZoomMenu->sizeHint().width(), 0));
   });
   auto* marker = Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerAddMarker");
   connect(marker, &QToolButton::clicked, this,
@@ -477,11 +477,14 @@ void TFMain::BuildCommandArea() {
   pnCmdFI_bnMerge->setObjectName("pnCmdFI_bnMerge");
   static_cast<QVBoxLayout*>(tsFleetItems->layout())->addWidget(pnCmdFI_bnMerge);
   for (const char* name : {"bnCmdPrev_F", "bnCmdPrev_P"})
-    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this, [this] { bnCmdPrevClick(); });
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this,
+            [this] { bnCmdPrevClick(); });
   for (const char* name : {"bnCmdNext_F", "bnCmdNext_P"})
-    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this, [this] { bnCmdNextClick(); });
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this,
+            [this] { bnCmdNextClick(); });
   for (const char* name : {"bnCmdCenter_F", "bnCmdCenter_P"})
-    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this, [this] { bnCmdCenterClick(); });
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this,
+            [this] { bnCmdCenterClick(); });
   planetRow->addStretch(1);
 
   pnCmdNG = panel(tsActionNeighbours, "pnCmdNG");
@@ -529,7 +532,7 @@ void TFMain::BuildMenus() {
   MainViewZoom = menu(this, "MainViewZoom");
   MainView->addMenu(MainViewZoom);
   ZoomMenu = menu(this, "ZoomMenu");
-  static const char* const kZoomCaptions[kZoomSteps] = {"",     "25%",  "50%",  "75%",   "100%", "125%",
+  static const char* const kZoomCaptions[kZoomSteps] = {"",     "25%",  "50%",  "75%",  "100%",  "125%",
                                                         "150%", "200%", "400%", "800%", "3600%", ""};
   auto* mainZoom = new QActionGroup(this);
   auto* popupZoom = new QActionGroup(this);
@@ -707,9 +710,9 @@ void TFMain::HostStarMap() {
   // A sheet the window could not give the view loads itself, so that the
   // objects it draws are never silently blank. A window whose start failed has
   // reported its missing picture already.
-  if (m_Created && (BackBuffer->StarTile.isNull() || BackBuffer->PlanetSheet.isNull() || BackBuffer->ScannerSheet.isNull() ||
-      BackBuffer->MarkerSheet.isNull() || BackBuffer->MineFieldPattern[0].isNull() ||
-      BackBuffer->MineFieldPattern[1].isNull()))
+  if (m_Created && (BackBuffer->StarTile.isNull() || BackBuffer->PlanetSheet.isNull() ||
+                    BackBuffer->ScannerSheet.isNull() || BackBuffer->MarkerSheet.isNull() ||
+                    BackBuffer->MineFieldPattern[0].isNull() || BackBuffer->MineFieldPattern[1].isNull()))
     BackBuffer->LoadPictures();
 }
 
@@ -726,8 +729,7 @@ void TFMain::FormDestroy() {
   }
 }
 
-void TFMain::ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width,
-                           int32_t& height) const {
+void TFMain::ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {
   const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
   isMaximized = (windowState() & notNormal) ? 1 : 0;
   left = x();
@@ -755,7 +757,8 @@ void TFMain::LoadMainTexts() {
   setProperty("HelpContext", 302);
   Platform::TIniFile texts(Platform::ControlTextsPath());
   const std::string menuSection = MainMenu->objectName().toStdString();
-  for (QMenu* m : {MainFile, MainView, MainCommand, MainHelp}) TranslateMenu(menuSection.c_str(), m->menuAction(), texts);
+  for (QMenu* m : {MainFile, MainView, MainCommand, MainHelp})
+    TranslateMenu(menuSection.c_str(), m->menuAction(), texts);
   for (QAction* item : ScannerVFMenu->actions()) {
     const std::string text = texts.ReadString("MainMenu", item->objectName().toStdString(), "");
     if (!text.empty()) item->setText(Text(text));
@@ -794,8 +797,8 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
                                "FRaceWizard", "FCmdDesign", "FResearch", "FPlayerRel", "FParams", "FProductQueue"})
         if (QWidget* w = FindAppWindow(name); w && w->isVisible()) w->hide();
     }
-    for (QWidget* w : {static_cast<QWidget*>(ScannerSBHor), static_cast<QWidget*>(ScannerSBVer), SBDummy, pnCommand,
-                       pnScanner})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ScannerSBHor), static_cast<QWidget*>(ScannerSBVer), SBDummy, pnCommand, pnScanner})
       w->hide();
     // The map paints black behind the intro picture.
     Scanner->unsetCursor();
@@ -857,10 +860,10 @@ void TFMain::SetLayerButtonsFromDrawFlags() {
   static const struct {
     const char* name;
     uint32_t bit;
-  } kLayers[] = {{"bnScannerGreed", 0x20},          {"bnScannerRange", 0x40},         {"bnScannerBlowMine", 0x80},
-                 {"bnScannerPaths", 0x100},         {"bnScannerPlanetNames", 0x200},  {"bnScannerShipCounts", 0x400},
-                 {"bnScannerPlayerColor", 0x800},   {"bnScannerSelfMove", 0x1000},    {"bnScannerSelfDesign", 0x2000},
-                 {"bnScannerAlienMove", 0x4000},    {"bnScannerAlienClass", 0x8000},  {"bnScannerMarker", 0x40000},
+  } kLayers[] = {{"bnScannerGreed", 0x20},        {"bnScannerRange", 0x40},        {"bnScannerBlowMine", 0x80},
+                 {"bnScannerPaths", 0x100},       {"bnScannerPlanetNames", 0x200}, {"bnScannerShipCounts", 0x400},
+                 {"bnScannerPlayerColor", 0x800}, {"bnScannerSelfMove", 0x1000},   {"bnScannerSelfDesign", 0x2000},
+                 {"bnScannerAlienMove", 0x4000},  {"bnScannerAlienClass", 0x8000}, {"bnScannerMarker", 0x40000},
                  {"bnScannerRaces", 0x80000}};
   for (const auto& l : kLayers)
     if (auto* b = Platform::FindFormComponent<QToolButton>(pnScanner, l.name)) b->setChecked((DrawFlags & l.bit) != 0);
@@ -890,10 +893,8 @@ void TFMain::ArrangeScanner() {
   ScannerStatus->setGeometry(0, h, clientWidth, ScannerStatus->height());
   if (!pnScanner->isHidden()) pnScanner->setGeometry(clientWidth - pnScanner->width(), 0, pnScanner->width(), h);
   int w = 0;
-  if (!pnCommand->isHidden())
-    w = clientWidth - pnScanner->width() - pnCommand->width();
-  else
-    w = clientWidth - (!pnScanner->isHidden() ? pnScanner->width() : 0);
+  if (!pnCommand->isHidden()) w = clientWidth - pnScanner->width() - pnCommand->width();
+  else w = clientWidth - (!pnScanner->isHidden() ? pnScanner->width() : 0);
   if (pnCommand->x() != w || pnCommand->height() != h) pnCommand->setGeometry(w, 0, pnCommand->width(), h);
   if (Scanner->width() != w || Scanner->height() != h) {
     Scanner->setGeometry(0, 0, w, h);
@@ -920,8 +921,8 @@ void TFMain::FormResize() {
   const int tw = ScannerStatus->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW"));
 
   const int minimumWidth =
-      std::max(2 * tw + fixed, ScannerSBVer->width() + std::max(static_cast<int>(pnCommand->width() * 1.5), 2) +
-                                   pnScanner->width());
+      std::max(2 * tw + fixed,
+               ScannerSBVer->width() + std::max(static_cast<int>(pnCommand->width() * 1.5), 2) + pnScanner->width());
   const int newWidth = minimumWidth + 10 > width() ? minimumWidth + 10 : width();
   const int minimumHeight = MainMenu->sizeHint().height() + ScannerStatus->height() + 475;
   const int newHeight = std::max(minimumHeight, height());
@@ -1003,30 +1004,21 @@ void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, in
 void TFMain::pcActionsTabChange() {
   QWidget* page = pcActionsTab->currentWidget();
   const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
-  if (page == tsActionObject && type == 7)
-    SelectFleetPageMode();
-  else if (page == tsActionObject && type == 2)
-    SetCommandMode(3);
-  else if (page == tsActionEvents)
-    SetCommandMode(2);
-  else if (page == tsActionMail)
-    SetCommandMode(1);
-  else if (page == tsActionNeighbours)
-    SetCommandMode(0);
+  if (page == tsActionObject && type == 7) SelectFleetPageMode();
+  else if (page == tsActionObject && type == 2) SetCommandMode(3);
+  else if (page == tsActionEvents) SetCommandMode(2);
+  else if (page == tsActionMail) SetCommandMode(1);
+  else if (page == tsActionNeighbours) SetCommandMode(0);
 }
 
 void TFMain::pcFleetTabChange() { SelectFleetPageMode(); }
 
 void TFMain::SelectFleetPageMode() {
   QWidget* page = pcFleetTab->currentWidget();
-  if (page == tsFleetTasks)
-    SetCommandMode(4);
-  else if (page == tsFleetItems)
-    SetCommandMode(5);
-  else if (page == tsFleetMerge)
-    SetCommandMode(6);
-  else if (page == tsFleetSplit)
-    SetCommandMode(7);
+  if (page == tsFleetTasks) SetCommandMode(4);
+  else if (page == tsFleetItems) SetCommandMode(5);
+  else if (page == tsFleetMerge) SetCommandMode(6);
+  else if (page == tsFleetSplit) SetCommandMode(7);
 }
 
 // ---------------------------------------------------------------------------
@@ -1078,12 +1070,9 @@ bool TFMain::eventFilter(QObject* watched, QEvent* e) {
     auto* m = static_cast<QMouseEvent*>(e);
     const QPoint at = m->position().toPoint();
     if (watched == Scanner) {
-      if (type == QEvent::MouseButtonPress)
-        ScannerMouseDown(m->button(), m->modifiers(), at.x(), at.y());
-      else if (type == QEvent::MouseButtonRelease)
-        ScannerMouseUp(m->button(), m->modifiers(), at.x(), at.y());
-      else
-        ScannerMouseMove(m->buttons(), m->modifiers(), at.x(), at.y());
+      if (type == QEvent::MouseButtonPress) ScannerMouseDown(m->button(), m->modifiers(), at.x(), at.y());
+      else if (type == QEvent::MouseButtonRelease) ScannerMouseUp(m->button(), m->modifiers(), at.x(), at.y());
+      else ScannerMouseMove(m->buttons(), m->modifiers(), at.x(), at.y());
       return true;
     }
     if (watched == imgCmdObj && type == QEvent::MouseButtonPress) {
@@ -1318,9 +1307,8 @@ bool TFMain::AddTrayIcon() {
   if (!m_Tray) {
     m_Tray = new QSystemTrayIcon(this);
     m_Tray->setObjectName(QString("TrayIcon%1").arg(kTrayIconId));
-    connect(m_Tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      OnTrayMessage(static_cast<int>(reason));
-    });
+    connect(m_Tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { OnTrayMessage(static_cast<int>(reason)); });
   }
   m_Tray->setIcon(*TrayIconMain);
   m_Tray->setToolTip(kProductName);

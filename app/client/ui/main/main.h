@@ -78,8 +78,7 @@ class TFMain : public QMainWindow {
 
   // The placement to keep at the end of the run: any state but normal counts as
   // maximised; the bounds are taken in every state.
-  void ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width,
-                     int32_t& height) const;
+  void ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width, int32_t& height) const;
 
   // Life cycle.
   void LoadMainTexts();
@@ -228,8 +227,8 @@ class TFMain : public QMainWindow {
   QTabWidget* pcSummaryTabs = nullptr;
   QTabWidget* pcActionsTab = nullptr;
   QTabWidget* pcFleetTab = nullptr;
-  QWidget *tsActionObject = nullptr, *tsActionFleet = nullptr, *tsActionPlanet = nullptr,
-          *tsActionEvents = nullptr, *tsActionMail = nullptr, *tsActionNeighbours = nullptr;
+  QWidget *tsActionObject = nullptr, *tsActionFleet = nullptr, *tsActionPlanet = nullptr, *tsActionEvents = nullptr,
+          *tsActionMail = nullptr, *tsActionNeighbours = nullptr;
   QWidget *tsFleetTasks = nullptr, *tsFleetItems = nullptr, *tsFleetSplit = nullptr, *tsFleetMerge = nullptr;
   QWidget* pnCmdNG = nullptr;
   QLabel* pnCmdNG_Image = nullptr;
@@ -251,8 +250,7 @@ class TFMain : public QMainWindow {
   QToolButton* pnSumSB_bnMDTarget = nullptr;
   QToolButton* pnCmdFI_bnMerge = nullptr;
   QMenuBar* MainMenu = nullptr;
-  QMenu *MainFile = nullptr, *MainView = nullptr, *MainCommand = nullptr, *MainHelp = nullptr,
-        *MainViewZoom = nullptr;
+  QMenu *MainFile = nullptr, *MainView = nullptr, *MainCommand = nullptr, *MainHelp = nullptr, *MainViewZoom = nullptr;
   QAction *MainFileServers = nullptr, *MainCommandDesign = nullptr, *MainCommandResearch = nullptr,
           *MainCommandPlayerRelations = nullptr;
   QMenu *ZoomMenu = nullptr, *ScannerVFMenu = nullptr, *MarkerMenu = nullptr, *GreedMenu = nullptr,
@@ -264,8 +262,8 @@ class TFMain : public QMainWindow {
   QWidget* SummaryPanelByType[10] = {};
 
   // Image lists filled at creation.
-  TImageList imgWPTask, imgLinkStatus, imgLbCheck, img_MailPlayers16, imgGlyphs, imgEmblems, imgm_Race16,
-      imgm_Race8, imgRStyles, imgMailEvent32, imgm_OT32, imgm_FT32, imgm_SB32;
+  TImageList imgWPTask, imgLinkStatus, imgLbCheck, img_MailPlayers16, imgGlyphs, imgEmblems, imgm_Race16, imgm_Race8,
+      imgRStyles, imgMailEvent32, imgm_OT32, imgm_FT32, imgm_SB32;
 
  protected:
   bool event(QEvent* e) override;

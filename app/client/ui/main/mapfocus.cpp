@@ -120,12 +120,9 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
     return;
   }
   if (object->Object.IdOwner != WorldPlayers().SelfNumber()) return;
-  if (object->Type() == otPlanet)
-    SetObjectTab(tsActionPlanet);
-  else if (object->Type() == otFleet)
-    SetObjectTab(tsActionFleet);
-  else
-    return;
+  if (object->Type() == otPlanet) SetObjectTab(tsActionPlanet);
+  else if (object->Type() == otFleet) SetObjectTab(tsActionFleet);
+  else return;
   // Only planets and fleets are ever selected, and both are list objects.
   auto* selected = static_cast<TListObject*>(object);
   DeleteFocusPoint();

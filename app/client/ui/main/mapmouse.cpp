@@ -72,10 +72,8 @@ void SetScreenCursor(int number) {
     g_ScreenCursorSet = false;
     return;
   }
-  if (g_ScreenCursorSet)
-    QGuiApplication::changeOverrideCursor(GameCursor(number));
-  else
-    QGuiApplication::setOverrideCursor(GameCursor(number));
+  if (g_ScreenCursorSet) QGuiApplication::changeOverrideCursor(GameCursor(number));
+  else QGuiApplication::setOverrideCursor(GameCursor(number));
   g_ScreenCursorSet = true;
 }
 
@@ -266,10 +264,8 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
     if (o == nullptr) return;
     MNeighbours->clear();
     std::vector<TListObject*> objects;
-    if (o->Neighbours == nullptr)
-      objects.push_back(o);
-    else
-      objects = o->Neighbours->GetSortedObjects();
+    if (o->Neighbours == nullptr) objects.push_back(o);
+    else objects = o->Neighbours->GetSortedObjects();
     for (size_t i = 0; i < objects.size(); ++i) {
       TListObject* object = objects[i];
       if (i > 0 && object->Type() != objects[i - 1]->Type()) MNeighbours->addSeparator();
@@ -289,10 +285,8 @@ void TFMain::MNeighboursClick(QAction* item) {
   if (item == nullptr || !item->data().isValid()) return;
   TListObject* object = FindObject(KeyOf(item->data()));
   if (object == nullptr) return;
-  if (IsOwnPlanetOrFleet(object))
-    SelectOwnObject(object, false);
-  else
-    FocusMapObject(object, false);
+  if (IsOwnPlanetOrFleet(object)) SelectOwnObject(object, false);
+  else FocusMapObject(object, false);
 }
 
 void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
@@ -374,10 +368,8 @@ void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift
   } else if (selection->Type() == otFleet) {
     TPoint p;
     ScreenToUniverse(p, x, y);
-    if (modifier || IsAddWayPointsMode())
-      cursor = 8;
-    else if (WayPointEditor && WayPointEditor->IsWayPointAt(p))
-      cursor = 4;
+    if (modifier || IsAddWayPointsMode()) cursor = 8;
+    else if (WayPointEditor && WayPointEditor->IsWayPointAt(p)) cursor = 4;
   } else {
     return;
   }

@@ -145,7 +145,8 @@ void DrawSectorPaths(TSector& sector) {
     UsePen(MakeColor(0, 128, 0));
     ForType(sector, otMineralPacket, [&](TListObject* o) {
       const TListObject* target = static_cast<TMineralPacket*>(o)->Target;
-      if (o->Object.IdOwner == self && target != nullptr) Segment(MapToPixel(o->Position), MapToPixel(target->Position));
+      if (o->Object.IdOwner == self && target != nullptr)
+        Segment(MapToPixel(o->Position), MapToPixel(target->Position));
     });
   }
   if (KindShown(0x10) && MapRoutes != nullptr) {
@@ -178,11 +179,12 @@ void DrawSectorPaths(TSector& sector) {
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
   if (MapCanvas.Canvas == nullptr) return;
   const double theta = object.Heading * 0.01 * kPi / 180.0;
-  const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapCanvas.Scale);
+  const int step =
+      static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapCanvas.Scale);
   const int64_t total = int64_t{n} * step;
   if (total < 6 || step <= 0) return;
   UsePen((DrawFlags & 0x800) != 0 && object.Type() == otFleet ? PlayerColor(object.Object.IdOwner)
-                                                                : MakeColor(255, 0, 0));
+                                                              : MakeColor(255, 0, 0));
   const double c = std::cos(theta);
   const double s = std::sin(theta);
   const QPoint p0 = MapToPixel(object.Position);

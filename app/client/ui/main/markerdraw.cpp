@@ -22,19 +22,19 @@ TMarkerEditorState MarkerEditor;
 
 namespace {
 
-constexpr TColor kPalette[15] = {
-    MakeColor(255, 255, 255), MakeColor(255, 255, 0), MakeColor(0, 255, 0),   MakeColor(255, 0, 0),
-    MakeColor(0, 0, 255),     MakeColor(255, 0, 255), MakeColor(0, 255, 255), MakeColor(128, 0, 0),
-    MakeColor(0, 128, 0),     MakeColor(128, 128, 0), MakeColor(128, 0, 128), MakeColor(0, 128, 128),
-    MakeColor(192, 192, 192), MakeColor(128, 128, 128), MakeColor(0, 0, 128)};
+constexpr TColor kPalette[15] = {MakeColor(255, 255, 255), MakeColor(255, 255, 0),   MakeColor(0, 255, 0),
+                                 MakeColor(255, 0, 0),     MakeColor(0, 0, 255),     MakeColor(255, 0, 255),
+                                 MakeColor(0, 255, 255),   MakeColor(128, 0, 0),     MakeColor(0, 128, 0),
+                                 MakeColor(128, 128, 0),   MakeColor(128, 0, 128),   MakeColor(0, 128, 128),
+                                 MakeColor(192, 192, 192), MakeColor(128, 128, 128), MakeColor(0, 0, 128)};
 
-constexpr Platform::PenStyle kPenStyles[6] = {Platform::PenStyle::Clear, Platform::PenStyle::Solid,
-                                              Platform::PenStyle::Dash,  Platform::PenStyle::Dot,
+constexpr Platform::PenStyle kPenStyles[6] = {Platform::PenStyle::Clear,   Platform::PenStyle::Solid,
+                                              Platform::PenStyle::Dash,    Platform::PenStyle::Dot,
                                               Platform::PenStyle::DashDot, Platform::PenStyle::DashDotDot};
-constexpr Platform::BrushStyle kBrushStyles[8] = {
-    Platform::BrushStyle::Clear,     Platform::BrushStyle::Solid,     Platform::BrushStyle::Horizontal,
-    Platform::BrushStyle::Vertical,  Platform::BrushStyle::FDiagonal, Platform::BrushStyle::BDiagonal,
-    Platform::BrushStyle::Cross,     Platform::BrushStyle::DiagCross};
+constexpr Platform::BrushStyle kBrushStyles[8] = {Platform::BrushStyle::Clear,      Platform::BrushStyle::Solid,
+                                                  Platform::BrushStyle::Horizontal, Platform::BrushStyle::Vertical,
+                                                  Platform::BrushStyle::FDiagonal,  Platform::BrushStyle::BDiagonal,
+                                                  Platform::BrushStyle::Cross,      Platform::BrushStyle::DiagCross};
 
 bool Meets(const TRect& a, const TRect& b) {
   return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
@@ -161,7 +161,8 @@ void DrawSectorMarkerLines(TSector& sector) {
     switch (shape.Type()) {
       case mtPoint: {
         TColor colour;
-        if (!InClip(marker.Position) || shape.ImageStyle < 32 || !MarkerPaletteColor((shape.Colors >> 4) & 0x0F, colour))
+        if (!InClip(marker.Position) || shape.ImageStyle < 32 ||
+            !MarkerPaletteColor((shape.Colors >> 4) & 0x0F, colour))
           return;
         const QPoint p = MapToPixel(marker.Position);
         canvas.Pen.Style = Platform::PenStyle::Solid;
@@ -202,7 +203,8 @@ void DrawSectorMarkerLines(TSector& sector) {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   });
   canvas.Pen.Width = 1;
@@ -219,7 +221,9 @@ void DrawSectorMarkerPins(TSector& sector) {
       DrawMarkerPin(&marker, q.x(), q.y(), kind, colour);
     };
     switch (shape.Type()) {
-      case mtPoint: pin(marker.Position); break;
+      case mtPoint:
+        pin(marker.Position);
+        break;
       case mtLine:
         pin(marker.Position);
         pin(static_cast<const TMarkerPairShape&>(shape).Pair);
@@ -239,8 +243,11 @@ void DrawSectorMarkerPins(TSector& sector) {
           if (visible.contains(q)) DrawMarkerPin(&marker, q.x(), q.y(), kind, colour);
         break;
       }
-      case mtCircle: pin(marker.Position); break;
-      default: break;
+      case mtCircle:
+        pin(marker.Position);
+        break;
+      default:
+        break;
     }
   });
 }
@@ -278,7 +285,9 @@ void DrawMarkerEditingHandles() {
     DrawSelectionFrame(marker, q.x(), q.y(), selected ? aqua : silver);
   };
   switch (shape.Type()) {
-    case mtPoint: handle(marker->Position, false); break;
+    case mtPoint:
+      handle(marker->Position, false);
+      break;
     case mtLine:
       handle(marker->Position, false);
       handle(static_cast<const TMarkerPairShape&>(shape).Pair, false);
@@ -310,7 +319,8 @@ void DrawMarkerEditingHandles() {
       handle(marker->Position, false);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -21,7 +21,8 @@ void TScannerView::paintEvent(QPaintEvent* e) {
     return;
   }
   painter.drawImage(e->rect().topLeft(), *screen, e->rect());
-  for (const QRect& outside : QRegion(e->rect()).subtracted(QRegion(screen->rect()))) painter.fillRect(outside, Qt::black);
+  for (const QRect& outside : QRegion(e->rect()).subtracted(QRegion(screen->rect())))
+    painter.fillRect(outside, Qt::black);
 }
 
 }  // namespace Game

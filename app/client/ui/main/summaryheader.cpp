@@ -47,12 +47,18 @@ bool OwnerEmblem(uint8_t owner, int& emblem) {
 int OtherObjectCell(const TObject* object) {
   if (object == nullptr) return -1;
   switch (object->Type()) {
-    case otWormhole: return 0;
-    case otMineralPacket: return 64;
-    case otMineField: return 128 + 64 * static_cast<int8_t>(static_cast<const TMineField*>(object)->MineType);
-    case otDebris: return 256;
-    case otBattle: return 320;
-    default: return -1;
+    case otWormhole:
+      return 0;
+    case otMineralPacket:
+      return 64;
+    case otMineField:
+      return 128 + 64 * static_cast<int8_t>(static_cast<const TMineField*>(object)->MineType);
+    case otDebris:
+      return 256;
+    case otBattle:
+      return 320;
+    default:
+      return -1;
   }
 }
 
@@ -100,9 +106,9 @@ void TFMain::BuildSummaryHeader() {
   vCmdReportOld->setStyleSheet("color: #800000");
   pnSumPTShowSB = new QToolButton(SummaryPanelByType[otPlanet]);
   pnSumPTShowSB->setObjectName("pnSumPTShowSB");
-  for (QWidget* w : {static_cast<QWidget*>(pnImgCmdObj), static_cast<QWidget*>(imgCmdRace),
-                     static_cast<QWidget*>(eCmdObjName), static_cast<QWidget*>(vCmdDateReport),
-                     static_cast<QWidget*>(vCmdReportOld)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(pnImgCmdObj), static_cast<QWidget*>(imgCmdRace), static_cast<QWidget*>(eCmdObjName),
+        static_cast<QWidget*>(vCmdDateReport), static_cast<QWidget*>(vCmdReportOld)})
     w->hide();
 }
 
@@ -251,8 +257,7 @@ void TFMain::imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
   TObject* focus = FocusObject;
   if (focus == nullptr) return;
   if ((shift & Qt::ControlModifier) && focus != SelectedObject &&
-      focus->Object.IdOwner == WorldPlayers().SelfNumber() &&
-      (focus->Type() == otPlanet || focus->Type() == otFleet)) {
+      focus->Object.IdOwner == WorldPlayers().SelfNumber() && (focus->Type() == otPlanet || focus->Type() == otFleet)) {
     SelectOwnObject(focus, false);
     return;
   }

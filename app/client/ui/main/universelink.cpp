@@ -36,10 +36,8 @@ class TUniverseMapSession : public TMapSession {
     g_Link.FromSession();
   }
   void RefreshScanner() override {
-    if (Universe != nullptr)
-      Universe->RefreshScanner();
-    else
-      TMapSession::RefreshScanner();
+    if (Universe != nullptr) Universe->RefreshScanner();
+    else TMapSession::RefreshScanner();
   }
   // What the session's redraw does: background, the world's layers, the copy.
   void Draw() { TMapSession::RefreshScanner(); }

@@ -7,12 +7,20 @@ using Game::TByteWriter;
 
 TEST(Bytes, WriterLaysOutLittleEndianFieldsAndTheReaderReadsThemBack) {
   TByteWriter w;
-  w.U8(0x81).I8(-2).U16(0x1234).I16(-3).U32(0xA1B2C3D4).I32(-5).U64(0x0102030405060708ull).F32(1.5f).F64(-2.25)
-      .Text("ABCDEFG", 4).Zeros(2);
+  w.U8(0x81)
+      .I8(-2)
+      .U16(0x1234)
+      .I16(-3)
+      .U32(0xA1B2C3D4)
+      .I32(-5)
+      .U64(0x0102030405060708ull)
+      .F32(1.5f)
+      .F64(-2.25)
+      .Text("ABCDEFG", 4)
+      .Zeros(2);
   const std::string expected = std::string("\x81\xFE\x34\x12\xFD\xFF\xD4\xC3\xB2\xA1\xFB\xFF\xFF\xFF", 14) +
-                               std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8) +
-                               std::string("\x00\x00\xC0\x3F", 4) + std::string("\x00\x00\x00\x00\x00\x00\x02\xC0", 8) +
-                               std::string("ABC\0\0\0", 6);
+                               std::string("\x08\x07\x06\x05\x04\x03\x02\x01", 8) + std::string("\x00\x00\xC0\x3F", 4) +
+                               std::string("\x00\x00\x00\x00\x00\x00\x02\xC0", 8) + std::string("ABC\0\0\0", 6);
   EXPECT_EQ(w.String(), expected);
 
   TByteReader r(w.Span());

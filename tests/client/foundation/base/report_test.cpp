@@ -42,11 +42,20 @@ class ReportTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ReportTest, BeepsForErrorsAndWarningsInAnyCase) {
-  struct Case { const char* text; bool beeps; };
+  struct Case {
+    const char* text;
+    bool beeps;
+  };
   const Case cases[] = {
-      {"Error create cache %s", true},   {"ERROR", true},     {"eRrOr x", true},
-      {"Warning TNetIStream::Read() bad out parameters", true}, {"wArNiNg", true},
-      {"Err", false},  {"Warn", false},  {" Error", false},  {"Removed 1 bad language label", false},
+      {"Error create cache %s", true},
+      {"ERROR", true},
+      {"eRrOr x", true},
+      {"Warning TNetIStream::Read() bad out parameters", true},
+      {"wArNiNg", true},
+      {"Err", false},
+      {"Warn", false},
+      {" Error", false},
+      {"Removed 1 bad language label", false},
       {"", false},
   };
   for (const Case& c : cases) {

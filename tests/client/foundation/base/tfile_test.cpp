@@ -12,9 +12,12 @@ using TestSupport::TempDir;
 using TestSupport::WriteFileBytes;
 
 TEST(TFile, ModeStrings) {
-  struct Case { int flags; const char* mode; };
+  struct Case {
+    int flags;
+    const char* mode;
+  };
   const Case cases[] = {{66, "rb"}, {68, "r+b"}, {65, "w+b"}, {73, "w+b"}, {1, "w+b"},
-                        {72, "wb"}, {33, "w+t"}, {34, "rt"}, {16, "a+b"}};
+                        {72, "wb"}, {33, "w+t"}, {34, "rt"},  {16, "a+b"}};
   for (const Case& c : cases) {
     char buffer[8];
     ASSERT_NE(TFile::ModeString(c.flags, buffer), nullptr) << c.flags;

@@ -34,7 +34,13 @@ TEST(TString, SubstringIndexAndComparison) {
 }
 
 TEST(TString, Trim) {
-  struct Case { const char* in; char c; const char* left; const char* right; const char* both; };
+  struct Case {
+    const char* in;
+    char c;
+    const char* left;
+    const char* right;
+    const char* both;
+  };
   const Case cases[] = {
       {"aaa", 'a', "", "", ""},
       {"", 'a', "", "", ""},

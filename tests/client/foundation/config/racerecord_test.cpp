@@ -28,8 +28,12 @@ TEST(RaceRecord, FieldsSitAtTheirOffsets) {
   std::strcpy(r.Language, "ENG");
   r.Emblem = 7;
   r.RemainderTo = 3;
-  r.EnvMin[0] = 10; r.EnvMin[1] = 102; r.EnvMin[2] = -1;
-  r.EnvMax[0] = 90; r.EnvMax[1] = 102; r.EnvMax[2] = 55;
+  r.EnvMin[0] = 10;
+  r.EnvMin[1] = 102;
+  r.EnvMin[2] = -1;
+  r.EnvMax[0] = 90;
+  r.EnvMax[1] = 102;
+  r.EnvMax[2] = 55;
   r.MaxGrowthYRate = 15;
   r.NColonistYTo1Resource = 1000;
   r.NResourceYFrom10Factory = 11;

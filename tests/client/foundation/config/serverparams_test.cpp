@@ -17,11 +17,21 @@ namespace {
 // Little-endian byte builder for the expected record.
 struct Bytes {
   std::string s;
-  Bytes& u8(uint8_t v) { s.push_back(static_cast<char>(v)); return *this; }
+  Bytes& u8(uint8_t v) {
+    s.push_back(static_cast<char>(v));
+    return *this;
+  }
   Bytes& u16(uint16_t v) { return u8(v & 0xFF).u8(v >> 8); }
   Bytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
-  Bytes& f32(float v) { uint32_t b; std::memcpy(&b, &v, 4); return u32(b); }
-  Bytes& raw(const std::string& v) { s += v; return *this; }
+  Bytes& f32(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, 4);
+    return u32(b);
+  }
+  Bytes& raw(const std::string& v) {
+    s += v;
+    return *this;
+  }
 };
 
 struct Record {
@@ -35,8 +45,16 @@ std::string MakeRecord(const Record& r, bool tail) {
   name.resize(81, '\0');
   name[80] = 'Z';  // a stored-only byte must come back as it was
   Bytes b;
-  b.u32(0xCAFEF00D).raw(name).u8(12).u8(0xA1).u32(r.universeSize).u32(4321).u32(r.sectorCount).u32(250)
-      .u32(r.unitsPerYear).f32(2.5f);
+  b.u32(0xCAFEF00D)
+      .raw(name)
+      .u8(12)
+      .u8(0xA1)
+      .u32(r.universeSize)
+      .u32(4321)
+      .u32(r.sectorCount)
+      .u32(250)
+      .u32(r.unitsPerYear)
+      .f32(2.5f);
   for (uint32_t u : r.units) b.u32(u);
   b.u8(0xA2).u32(0x01020304).u32(r.modelTime).u32(250).u8(0x5A).u8(0xA3).u8(0xA4).u32(0x80000001);
   if (tail) b.u16(50).u16(0xBEEF).u16(9);
@@ -125,7 +143,11 @@ TEST_F(ServerParamsTest, FullRecordRoundTripsByteForByte) {
 TEST_F(ServerParamsTest, OlderVersionsLackTheTail) {
   const std::string shortRecord = MakeRecord(Record(), false);
   ASSERT_EQ(shortRecord.size(), ServerParamsShortSize);
-  struct Case { bool starMap; uint32_t d; bool readsTail; };
+  struct Case {
+    bool starMap;
+    uint32_t d;
+    bool readsTail;
+  };
   const Case cases[] = {{false, 6, false}, {false, 7, true}, {true, 15, false}, {true, 16, true}};
   for (const Case& c : cases) {
     ResetServerParams();
@@ -162,10 +184,10 @@ TEST_F(ServerParamsTest, DerivedConstants) {
     int offered;  // patrol ranges offered, from 30 up
   };
   const Case cases[] = {
-      {100, 16, 100000, 4, 25000, 12500, 0},     // limit 12 light years
-      {2000, 16, 2000000, 4, 500000, 250000, 8}, // limit 250
-      {100, 15, 100000, 3, 33333, 16666, 0},     // truncated root, inexact division
-      {1000, 9, 1000000, 3, 333333, 166666, 5},  // limit 166: 30 .. 150
+      {100, 16, 100000, 4, 25000, 12500, 0},      // limit 12 light years
+      {2000, 16, 2000000, 4, 500000, 250000, 8},  // limit 250
+      {100, 15, 100000, 3, 33333, 16666, 0},      // truncated root, inexact division
+      {1000, 9, 1000000, 3, 333333, 166666, 5},   // limit 166: 30 .. 150
       {500, 1, 500000, 1, 500000, 250000, 8},
   };
   for (const Case& c : cases) {
@@ -190,9 +212,13 @@ TEST_F(ServerParamsTest, DerivedConstants) {
 }
 
 TEST_F(ServerParamsTest, CalendarMaskAndSyncTarget) {
-  struct Case { uint32_t modelTime; uint8_t mask; uint32_t sync; };
+  struct Case {
+    uint32_t modelTime;
+    uint8_t mask;
+    uint32_t sync;
+  };
   const Case cases[] = {
-      {0, 63, 1},                 // 0 is on every boundary
+      {0, 63, 1},  // 0 is on every boundary
       {1, 0x01, 1},
       {86400 * 3, 0x0F, 259200},  // a whole day
       {31104000, 63, 31104000},   // the first year's end

@@ -88,10 +88,8 @@ TEST_F(ChoiceLangTest, SelectsCurrentWithinTheList) {
   };
   const Case cases[] = {
       {"Counter=3\nCurrent=5\n", 2},  // beyond the list: the last entry
-      {"Counter=3\nCurrent=-3\n", 0},
-      {"Counter=3\n", 0},
-      {"Counter=3\nCurrent=2\n", 2},
-      {"Counter=2\nCurrent=2\n", 1},  // only the first two are listed
+      {"Counter=3\nCurrent=-3\n", 0}, {"Counter=3\n", 0},
+      {"Counter=3\nCurrent=2\n", 2},  {"Counter=2\nCurrent=2\n", 1},  // only the first two are listed
   };
   for (const Case& c : cases) {
     WriteList(c.head);

@@ -38,8 +38,8 @@ std::string Boxes(const TFRepairFiles& d) {
 }
 
 TEST_F(RepairFilesTest, TextsComeFromTheLabelsOfTheLanguage) {
-  const char* texts[] = {"Caption", "What happened", "From backup", "Cache in", "Cache out", "Database",
-                         "Continue", "Delete"};
+  const char* texts[] = {"Caption",   "What happened", "From backup", "Cache in",
+                         "Cache out", "Database",      "Continue",    "Delete"};
   for (int i = 0; i < Game::lblClientCrushCount; ++i) Game::lblClientCrushF[i] = texts[i];
   TFRepairFiles d(nullptr, Game::ClearServerFiles);
   EXPECT_EQ(d.windowTitle(), "Caption");
@@ -96,7 +96,8 @@ class RepairWithFilesTest : public RepairFilesTest {
     game = root.File("DATA/G1");
     fs::create_directories(game);
     WriteFileBytes(root.File("DATA/SERVERS.INI"), "[Head]\nCurrent=0\n[Server0]\nGamePath=" + game + "\n");
-    for (const char* name : {"CACHE.IN", "CACHE.OUT", "ORVANE.DAT", "ORVANE.DTB"}) WriteFileBytes(game + "/" + name, name);
+    for (const char* name : {"CACHE.IN", "CACHE.OUT", "ORVANE.DAT", "ORVANE.DTB"})
+      WriteFileBytes(game + "/" + name, name);
   }
   void TearDown() override { Game::RootPath = ""; }
   int Count() {

@@ -12,9 +12,9 @@ namespace TestSupport {
 struct LzwReferenceResult {
   bool Ok = false;
   std::vector<uint8_t> Data;
-  bool Ended = false;  // the end code was read
-  int Clears = 0;      // clear codes read, the opening one included
-  int EarlyClears = 0; // mid-stream clears read before the dictionary was full
+  bool Ended = false;   // the end code was read
+  int Clears = 0;       // clear codes read, the opening one included
+  int EarlyClears = 0;  // mid-stream clears read before the dictionary was full
 };
 
 // Packs codes lowest bit first at the widths the expander reads them, then
@@ -85,8 +85,7 @@ inline LzwReferenceResult LzwReferenceDecode(const uint8_t* container, size_t le
   auto read = [&](uint32_t& code) {
     if (bytePos + (bitPos + width - 1) / 8 >= payloadLength) return false;
     uint32_t window = 0;
-    for (size_t i = 0; i < 3 && bytePos + i < payloadLength; ++i)
-      window |= uint32_t(container[bytePos + i]) << (8 * i);
+    for (size_t i = 0; i < 3 && bytePos + i < payloadLength; ++i) window |= uint32_t(container[bytePos + i]) << (8 * i);
     code = (window >> bitPos) & ((1u << width) - 1);
     bitPos += width;
     bytePos += bitPos / 8;

@@ -340,8 +340,8 @@ class SlowLoginTest : public LoginTest {
 };
 
 TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
-  m_pClient = TNetClient::Create(m_Slow.Address().c_str(), "", "", "", TNetClient::cmDirect, &m_Stream, &m_Queue,
-                                 m_Counters);
+  m_pClient =
+      TNetClient::Create(m_Slow.Address().c_str(), "", "", "", TNetClient::cmDirect, &m_Stream, &m_Queue, m_Counters);
   ASSERT_TRUE(m_pClient->Start());
   m_Cursor.Kind = TCursor::rkLogin;
   m_Cursor.State = TCursor::rsNew;

@@ -332,13 +332,15 @@ TEST_F(StalledServerTest, BadServerFramesEndTheConnectionAndKeepTheCommand) {
       {"chunk above 4096", ScriptServer::Frame16(4097, 5000, Bytes(4097, 1))},
       {"chunk longer than the total", ScriptServer::Frame16(10, 9, chunk)},
       {"type 17 without a block", ScriptServer::Frame17(10, chunk)},
-      {"type 16 inside a block", [&] {
+      {"type 16 inside a block",
+       [&] {
          Bytes b = ScriptServer::Frame16(10, 30, chunk);
          const Bytes again = ScriptServer::Frame16(10, 30, chunk);
          b.insert(b.end(), again.begin(), again.end());
          return b;
        }()},
-      {"type 17 past the total", [&] {
+      {"type 17 past the total",
+       [&] {
          Bytes b = ScriptServer::Frame16(10, 15, chunk);
          const Bytes more = ScriptServer::Frame17(10, chunk);
          b.insert(b.end(), more.begin(), more.end());
@@ -589,8 +591,7 @@ TEST_F(ProxyTest, BlocksTravelThroughAProxyWithoutAuthentication) {
 TEST_F(ProxyTest, BlocksTravelThroughAProxyWithUserAndPassword) {
   Proxy proxy("player", "s3cret");
   ASSERT_TRUE(proxy.Running() && proxy.Ready());
-  StartClient(m_Server.Address(), TNetClient::cmSocks5 | TNetClient::cmSocks5Auth, proxy.Address(), "player",
-              "s3cret");
+  StartClient(m_Server.Address(), TNetClient::cmSocks5 | TNetClient::cmSocks5Auth, proxy.Address(), "player", "s3cret");
   Connect();
   ExchangeBlocks(100, 100, 3);
 }
@@ -598,8 +599,7 @@ TEST_F(ProxyTest, BlocksTravelThroughAProxyWithUserAndPassword) {
 TEST_F(ProxyTest, WrongProxyPasswordFinishesWithEighteen) {
   Proxy proxy("player", "s3cret");
   ASSERT_TRUE(proxy.Running() && proxy.Ready());
-  StartClient(m_Server.Address(), TNetClient::cmSocks5 | TNetClient::cmSocks5Auth, proxy.Address(), "player",
-              "wrong");
+  StartClient(m_Server.Address(), TNetClient::cmSocks5 | TNetClient::cmSocks5Auth, proxy.Address(), "player", "wrong");
   ASSERT_TRUE(WaitFinished(TCursor::rcProxyAuthFailed));
   EXPECT_FALSE(m_Server.Accept(200));
 }
@@ -612,7 +612,7 @@ TEST_F(ProxyTest, ProxyThatCannotReachTheServerFinishesWithNineteen) {
 }
 
 TEST_F(NetClientTest, ProxyThatNeverAnswersTimesOutAndStopsPromptly) {
-  DataTimeout = 1;  // one second per handshake step
+  DataTimeout = 1;    // one second per handshake step
   ScriptServer mute;  // accepts TCP, never says a word
   StartClient(m_Server.Address(), TNetClient::cmSocks5, mute.Address());
   ASSERT_TRUE(mute.Accept());
@@ -695,8 +695,8 @@ TEST_F(NetClientTest, ProxyIsAskedForTheServersOwnPortOnEveryConnection) {
   Port = 1;
   ScriptServer fake;
   StartClient(m_Server.Address(), TNetClient::cmSocks5, fake.Address());
-  const Bytes expected{5, 1, 0, 1, 127, 0, 0, 1, static_cast<uint8_t>(m_Server.Port() >> 8),
-                       static_cast<uint8_t>(m_Server.Port())};
+  const Bytes expected{
+      5, 1, 0, 1, 127, 0, 0, 1, static_cast<uint8_t>(m_Server.Port() >> 8), static_cast<uint8_t>(m_Server.Port())};
   for (int attempt = 0; attempt < 2; ++attempt) {
     SCOPED_TRACE(attempt);
     if (attempt > 0) Post(TCursor::rkLogin);

@@ -19,12 +19,11 @@
 
 using Game::TNetIStream;
 using TestSupport::ReadFileBytes;
-using TestSupport::U32;
 using TestSupport::U16;
+using TestSupport::U32;
 using TestSupport::WriteFileBytes;
 
 namespace {
-
 
 TNetIStream::TBlock* MakeBlock(const std::string& bytes) {
   uint8_t* data = new uint8_t[bytes.size()];
@@ -76,8 +75,7 @@ TEST_F(NetIStreamTest, ReadsExactSizesAndFreesUsedBlocks) {
   char c;
   EXPECT_FALSE(stream.Read(&c, 0));
   EXPECT_FALSE(stream.Read(nullptr, 1));
-  EXPECT_EQ(reports.All(),
-            (std::vector<std::string>{kBadOffset, kBadParameters, kBadParameters}));
+  EXPECT_EQ(reports.All(), (std::vector<std::string>{kBadOffset, kBadParameters, kBadParameters}));
 }
 
 TEST_F(NetIStreamTest, SkipBlockDropsTheRestOfTheHeadBlock) {
@@ -123,8 +121,7 @@ TEST_F(NetIStreamTest, JournalsEveryBlockInTheCacheFile) {
   EXPECT_EQ(ReadFileBytes(cache), std::string(10, '\0'));
   stream.AddBlock(MakeBlock("AAAAA"), 3);
   stream.AddBlock(MakeBlock("BBBBBBB"), 4);
-  const std::string expected =
-      U32(2) + U16(4) + U32(0) + U32(5) + "AAAAA" + U32(7) + "BBBBBBB";
+  const std::string expected = U32(2) + U16(4) + U32(0) + U32(5) + "AAAAA" + U32(7) + "BBBBBBB";
   EXPECT_EQ(ReadFileBytes(cache), expected);
   EXPECT_EQ(expected.size(), 30u);
   EXPECT_EQ(stream.Tag(), 4);
@@ -135,8 +132,7 @@ TEST_F(NetIStreamTest, JournalsEveryBlockInTheCacheFile) {
   stream.AddBlock(new TNetIStream::TBlock(noBytes, 0), 9);
   stream.AddBlock(new TNetIStream::TBlock(nullptr, 5), 9);
   stream.AddBlock(nullptr, 9);
-  EXPECT_EQ(reports.All(),
-            std::vector<std::string>(3, "Warning TNetIStream::AddBlock() block is empty"));
+  EXPECT_EQ(reports.All(), std::vector<std::string>(3, "Warning TNetIStream::AddBlock() block is empty"));
   EXPECT_EQ(ReadFileBytes(cache), expected);
   EXPECT_EQ(stream.Tag(), 4);
   EXPECT_EQ(stream.Count(), 2u);
@@ -152,8 +148,8 @@ TEST_F(NetIStreamTest, SaveKeepsUnreadBlocksAndLoadResumesThere) {
   stream.AddBlock(MakeBlock(U32(31)), 8);
   EXPECT_EQ(ReadBytes(stream, 4), U32(11));
   ASSERT_TRUE(stream.Save());
-  EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(8) + U32(4) + U32(8) + U32(11) + U32(12) +
-                                      U32(4) + U32(21) + U32(4) + U32(31));
+  EXPECT_EQ(ReadFileBytes(cache),
+            U32(3) + U16(8) + U32(4) + U32(8) + U32(11) + U32(12) + U32(4) + U32(21) + U32(4) + U32(31));
 
   // A restart: a fresh stream picks up where the saved one stood.
   TNetIStream restored;
@@ -225,15 +221,13 @@ TEST_F(NetIStreamTest, DamagedJournalKeepsTheBlocksBeforeTheDamage) {
     if (c.loads) {
       EXPECT_TRUE(reports.All().empty());
     } else {
-      EXPECT_EQ(reports.All(),
-                std::vector<std::string>{"Error TNetIStream::Load() broken cache " + cache});
+      EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetIStream::Load() broken cache " + cache});
     }
     EXPECT_EQ(restored.Count(), c.kept.size());
     EXPECT_EQ(restored.Offset(), c.offset);
     for (size_t i = 0; i < c.kept.size(); ++i) {
       uint32_t start = i == 0 ? c.offset : 0;
-      EXPECT_EQ(ReadBytes(restored, static_cast<uint32_t>(c.kept[i].size()) - start),
-                c.kept[i].substr(start));
+      EXPECT_EQ(ReadBytes(restored, static_cast<uint32_t>(c.kept[i].size()) - start), c.kept[i].substr(start));
     }
     EXPECT_TRUE(restored.IsEmpty());
   }
@@ -269,8 +263,7 @@ TEST_F(NetIStreamTest, NetworkThreadAppendsWhileTheReaderDrains) {
 // it into the journal must not be taken, after the next append, for a block.
 TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
   stream.AddBlock(MakeBlock("AAAAA"), 1);
-  const std::string expected =
-      U32(2) + U16(3) + U32(0) + U32(5) + "AAAAA" + U32(4) + "CCCC";
+  const std::string expected = U32(2) + U16(3) + U32(0) + U32(5) + "AAAAA" + U32(4) + "CCCC";
   EXPECT_EXIT(
       {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -286,14 +279,11 @@ TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
         const bool loaded = restored.Load(cache.c_str());
         std::string first(5, '\0');
         std::string second(4, '\0');
-        const bool same = ReadFileBytes(cache) == expected && loaded &&
-                          restored.Read(first.data(), 5) && first == "AAAAA" &&
-                          restored.Read(second.data(), 4) && second == "CCCC" &&
-                          restored.IsEmpty();
+        const bool same = ReadFileBytes(cache) == expected && loaded && restored.Read(first.data(), 5) &&
+                          first == "AAAAA" && restored.Read(second.data(), 4) && second == "CCCC" && restored.IsEmpty();
         // The block stays in memory all the same.
-        const bool inMemory = ReadBytes(stream, 5) == "AAAAA" &&
-                              ReadBytes(stream, 10) == "BBBBBBBBBB" &&
-                              ReadBytes(stream, 4) == "CCCC";
+        const bool inMemory =
+            ReadBytes(stream, 5) == "AAAAA" && ReadBytes(stream, 10) == "BBBBBBBBBB" && ReadBytes(stream, 4) == "CCCC";
         if (!same || !inMemory) {
           for (unsigned char c : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", c);
           std::fprintf(stderr, "loaded %d in memory %d\n", loaded, inMemory);
@@ -337,8 +327,7 @@ TEST_F(NetIStreamTest, FailedSaveLeavesAJournalThatReadsAsDamaged) {
           stream.AddBlock(MakeBlock("DDDD"), 3);
           TNetIStream restored;
           const bool loaded = restored.Load(cache.c_str());
-          const bool same = !saved && ReadFileBytes(cache) == c.journal && !loaded &&
-                            restored.Count() == c.loaded;
+          const bool same = !saved && ReadFileBytes(cache) == c.journal && !loaded && restored.Count() == c.loaded;
           if (!same) {
             for (unsigned char b : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", b);
             std::fprintf(stderr, "saved %d loaded %d\n", saved, loaded);
@@ -350,6 +339,5 @@ TEST_F(NetIStreamTest, FailedSaveLeavesAJournalThatReadsAsDamaged) {
   }
   // Room enough: the very bytes of a journal written in one go.
   ASSERT_TRUE(stream.Save());
-  EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(2) + U32(2) + U32(5) + "AAAAA" + U32(10) +
-                                      "BBBBBBBBBB" + U32(2) + "CC");
+  EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(2) + U32(2) + U32(5) + "AAAAA" + U32(10) + "BBBBBBBBBB" + U32(2) + "CC");
 }

@@ -25,11 +25,8 @@ using TestSupport::WriteFileBytes;
 
 namespace {
 
-
 // A cache or section record: u32 size, then the data.
-std::string Record(const std::string& data) {
-  return U32(static_cast<uint32_t>(data.size())) + data;
-}
+std::string Record(const std::string& data) { return U32(static_cast<uint32_t>(data.size())) + data; }
 
 // Commands of different lengths, so that a wrong offset shows.
 std::string Command(int i) { return "cmd" + std::to_string(i) + std::string(i % 5, '.'); }
@@ -233,8 +230,7 @@ TEST_F(SendBlocksTest, FailedWriteBackLeavesTheCacheAndLosesNothing) {
   // The ".kqc" file cannot be made.
   std::filesystem::create_directory(dir.File("CACHE.kqc"));
   queue.CancelSend();
-  EXPECT_EQ(reports.All(),
-            std::vector<std::string>{"Error append to gcache TNetSendBlocks::ClearSend()"});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error append to gcache TNetSendBlocks::ClearSend()"});
   EXPECT_EQ(ReadFileBytes(cacheOut), before);
   EXPECT_EQ(queue.FileCount(), 11u);
   EXPECT_EQ(queue.ReadOffset(), 0u);
@@ -250,8 +246,8 @@ TEST_F(SendBlocksTest, BlockTooLargeForAFrameIsRefusedAtTheQueue) {
   const std::string largest(Game::kMaxFramedBlock, 'L');
   EXPECT_TRUE(queue.AddBlock(MakeBlock(largest)));
   EXPECT_FALSE(queue.AddBlock(MakeBlock(std::string(Game::kMaxFramedBlock + 1, 'X'))));
-  EXPECT_EQ(reports.All(), (std::vector<std::string>{
-                               "Error TNetSendBlocks::AddBlock() block of 1048576 bytes is too large to send"}));
+  EXPECT_EQ(reports.All(),
+            (std::vector<std::string>{"Error TNetSendBlocks::AddBlock() block of 1048576 bytes is too large to send"}));
   EXPECT_TRUE(queue.AddBlock(MakeBlock(Command(1))));
   EXPECT_EQ(counters[0], 3u);
   EXPECT_EQ(Drain(queue), (std::vector<std::string>{Command(0), largest, Command(1)}));
@@ -261,10 +257,9 @@ TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {
   queue.AddBlock(nullptr);
   queue.AddBlock(new TNetSendBlocks::TBlock(new uint8_t[1], 0));
   queue.MarkSent();
-  EXPECT_EQ(reports.All(), (std::vector<std::string>{
-                               "Error TNetSendBlocks::AddBlock() block is null",
-                               "Error TNetSendBlocks::AddBlock() block is empty",
-                               "Error TNetSendBlocks::MarkSent() m_pSendBlock is empty"}));
+  EXPECT_EQ(reports.All(), (std::vector<std::string>{"Error TNetSendBlocks::AddBlock() block is null",
+                                                     "Error TNetSendBlocks::AddBlock() block is empty",
+                                                     "Error TNetSendBlocks::MarkSent() m_pSendBlock is empty"}));
   EXPECT_EQ(counters[0], 0u);
   EXPECT_EQ(Take(queue), "<none>");
   reports.Clear();
@@ -274,8 +269,7 @@ TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {
   Queue(0, 0);
   EXPECT_EQ(Take(queue), Command(0));
   EXPECT_EQ(Take(queue), "<none>");
-  EXPECT_EQ(reports.All(),
-            std::vector<std::string>{"Error TNetSendBlocks::Block() m_pSendBlock is not empty"});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Block() m_pSendBlock is not empty"});
   EXPECT_EQ(Drain(queue), Commands(0, 0));
   reports.Clear();
 
@@ -283,8 +277,7 @@ TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {
   Queue(1, 12);
   Take(queue);
   ASSERT_TRUE(queue.Init(cacheOut.c_str()));
-  EXPECT_EQ(reports.All(),
-            std::vector<std::string>{"Error TNetSendBlocks::Init() delete m_pSendBlock"});
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Init() delete m_pSendBlock"});
   EXPECT_EQ(queue.Pending(), nullptr);
   EXPECT_EQ(queue.FileCount() + queue.MemoryCount() + queue.WriteOffset(), 0u);
   EXPECT_EQ(counters[0] + counters[1] + counters[2], 0u);
@@ -344,8 +337,7 @@ TEST_F(SendBlocksTest, RestartKeepsExactlyTheUnsentBlocks) {
       last = 3;
     }
     ASSERT_TRUE(SaveDatabase(queue, true));
-    const std::string section =
-        "\xBB" + U32(static_cast<uint32_t>(last - first + 1)) + "f" + Records(first, last);
+    const std::string section = "\xBB" + U32(static_cast<uint32_t>(last - first + 1)) + "f" + Records(first, last);
     EXPECT_EQ(ReadFileBytes(db), kPrefix + section + U32(0xC0DEC0DE));
     EXPECT_EQ(queue.MarkerPosition(), kMarkerAt);
     if (c.confirmedAfterSave) {
@@ -409,8 +401,7 @@ TEST_F(SendBlocksTest, MarkerIsClearedOnlyInTheDatabaseTheSaveProduced) {
   queue.MarkSent();
   ASSERT_TRUE(TFile::Rename(newDb.c_str(), db.c_str()));
   queue.CommitBMarker(true);
-  EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(2) + std::string(1, '\0') +
-                                   Records(2, 3));
+  EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(2) + std::string(1, '\0') + Records(2, 3));
   uint32_t restoredCounters[3];
   TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
   ASSERT_TRUE(LoadDatabase(restored));
@@ -460,13 +451,10 @@ TEST_F(SendBlocksTest, DamagedSectionIsRefused) {
       {"cut inside the count", "\xBB\x01\x00", {}, broken},
       {"no pending marker", "\xBB" + U32(1), {}, broken},
       {"fewer blocks than counted", "\xBB" + U32(3) + "f" + Records(0, 1), Commands(0, 1), broken},
-      {"size past the end", "\xBB" + U32(2) + "f" + Records(0, 0) + U32(1000) + "xx",
-       Commands(0, 0), broken},
-      {"huge size", "\xBB" + U32(2) + "f" + Records(0, 0) + U32(0xFFFFFFFF) + "xx",
-       Commands(0, 0), broken},
+      {"size past the end", "\xBB" + U32(2) + "f" + Records(0, 0) + U32(1000) + "xx", Commands(0, 0), broken},
+      {"huge size", "\xBB" + U32(2) + "f" + Records(0, 0) + U32(0xFFFFFFFF) + "xx", Commands(0, 0), broken},
       {"empty block", "\xBB" + U32(1) + "f" + U32(0), {}, broken},
-      {"sent first block cut", "\xBB" + U32(1) + std::string(1, '\0') + U32(9) + "abc", {},
-       broken},
+      {"sent first block cut", "\xBB" + U32(1) + std::string(1, '\0') + U32(9) + "abc", {}, broken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -515,8 +503,8 @@ TEST_F(SendBlocksTest, DamagedCacheKeepsTheBlocksBeforeTheDamage) {
     reports.Clear();
     ASSERT_TRUE(SaveDatabase(queue, true));
     EXPECT_EQ(reports.All(), std::vector<std::string>{c.text});
-    EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(c.good + 1) + "f" +
-                                     Records(0, c.good - 1) + Records(11, 11) + U32(0xC0DEC0DE));
+    EXPECT_EQ(ReadFileBytes(db),
+              kPrefix + "\xBB" + U32(c.good + 1) + "f" + Records(0, c.good - 1) + Records(11, 11) + U32(0xC0DEC0DE));
     std::vector<std::string> expected = Commands(0, c.good - 1);
     expected.push_back(Command(11));
     EXPECT_EQ(Drain(queue), expected);

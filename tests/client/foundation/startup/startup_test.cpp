@@ -51,8 +51,7 @@ class StartupSettingsTest : public ::testing::Test {
     WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
                    "[Head]\nCounter=2\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=1\n"
                    "[Lang1]\nId=Rus\nName=Russian\nCharSet=204\n");
-    WriteFileBytes(folder + "/TEXT/ENG/ELEMENT.TXT",
-                   "[Common]\nF00=Orvane says\n[ClientCrush]\nF00=Repair\n");
+    WriteFileBytes(folder + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=Orvane says\n[ClientCrush]\nF00=Repair\n");
     WriteFileBytes(folder + "/TEXT/Rus/ELEMENT.TXT", "[Common]\nF00=RU\n");
     Game::SetProgramFolder(folder.c_str());
     Game::RootPath = "";
@@ -88,8 +87,7 @@ class StartupSettingsTest : public ::testing::Test {
   }
   // A settings file naming this folder and its first language, plus extra lines.
   void WriteSettings(const std::string& publicExtra, const std::string& rest = "") {
-    WriteFileBytes(Ini(), "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n" + publicExtra +
-                              rest);
+    WriteFileBytes(Ini(), "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n" + publicExtra + rest);
   }
 
   TempDir temp;
@@ -105,10 +103,17 @@ TEST_F(StartupSettingsTest, FirstStartWritesEveryKeyWithItsDefaultInOrder) {
   Platform::TIniFile ini(Ini());
   EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Public", "Skin"}));
   const Pairs expectedPublic = {
-      {"Port", "26777"},       {"RootPath", folder},      {"LangPath", folder + "/TEXT/ENG"},
-      {"LastRace", folder + "/DATA/RACE1.DRC"},           {"CommonSets", "369"},
-      {"AutoSave", "10"},      {"SvrTimeout", "3"},       {"DataTimeout", "5"},
-      {"PCSSize", "4096"},     {"MFFR", "20"},            {"SaveMailY", "2"},
+      {"Port", "26777"},
+      {"RootPath", folder},
+      {"LangPath", folder + "/TEXT/ENG"},
+      {"LastRace", folder + "/DATA/RACE1.DRC"},
+      {"CommonSets", "369"},
+      {"AutoSave", "10"},
+      {"SvrTimeout", "3"},
+      {"DataTimeout", "5"},
+      {"PCSSize", "4096"},
+      {"MFFR", "20"},
+      {"SaveMailY", "2"},
   };
   EXPECT_EQ(Section("Public"), expectedPublic);
   const Pairs expectedSkin = {{"Name", "VaroVivov"}, {"HueOffset", "0"}, {"Saturation", "0"}};
@@ -165,8 +170,8 @@ TEST_F(StartupSettingsTest, StaleFoldersAreReplaced) {
   WriteFileBytes(race, "x");
   // A root folder without "STARTUP.INI": root, language and race are reset and
   // the language is asked for again.
-  WriteFileBytes(Ini(), "[Public]\nRootPath=" + temp.File("gone") + "\nLangPath=" + folder +
-                            "/TEXT/ENG\nLastRace=" + race + "\n");
+  WriteFileBytes(
+      Ini(), "[Public]\nRootPath=" + temp.File("gone") + "\nLangPath=" + folder + "/TEXT/ENG\nLastRace=" + race + "\n");
   ASSERT_TRUE(Game::LoadStartupSettings());
   EXPECT_STREQ(Game::RootPath.c_str(), folder.c_str());
   EXPECT_EQ(std::string(Game::LastRace.c_str()), folder + "/DATA/RACE1.DRC");

@@ -57,9 +57,9 @@ TEST(Calendar, DaysOfInvertsMakeDayOverManyYears) {
 }
 
 TEST(Calendar, WeekdaysAndDayOfYear) {
-  EXPECT_EQ(DayOfWeek(2415386), 2);                   // 1 January 1901 was a Tuesday
-  EXPECT_EQ(DayOfWeek(MakeDay(14, 12, 2026)), 1);     // a Monday
-  EXPECT_EQ(DayOfWeek(MakeDay(13, 12, 2026)), 7);     // a Sunday
+  EXPECT_EQ(DayOfWeek(2415386), 2);                // 1 January 1901 was a Tuesday
+  EXPECT_EQ(DayOfWeek(MakeDay(14, 12, 2026)), 1);  // a Monday
+  EXPECT_EQ(DayOfWeek(MakeDay(13, 12, 2026)), 7);  // a Sunday
   EXPECT_EQ(MakeDayOfYear(1, 2000), MakeDay(1, 1, 2000));
   EXPECT_EQ(MakeDayOfYear(60, 2000), MakeDay(29, 2, 2000));
   EXPECT_EQ(MakeDayOfYear(366, 2001), MakeDay(1, 1, 2002));

@@ -70,10 +70,13 @@ TEST_F(GameTimeTest, GameDates) {
 
 TEST_F(GameTimeTest, GameSpans) {
   RealCalendar();
-  struct Case { uint32_t ticks; const char* text; };
+  struct Case {
+    uint32_t ticks;
+    const char* text;
+  };
   const Case cases[] = {
       {0, ""},
-      {32659200, "1 year"},      // 1.05 years: the fraction is too small to show
+      {32659200, "1 year"},  // 1.05 years: the fraction is too small to show
       {37324800, "1.2 years"},
       {2 * 31104000u, "2 years"},
       {3 * 2592000u + 40000, "3 months"},
@@ -81,11 +84,11 @@ TEST_F(GameTimeTest, GameSpans) {
       {2592000, "1 month"},
       {3 * 86400 + 100, "3 days"},
       {86400, "1 day"},
-      {3600, "1 hour"},          // exactly an hour
+      {3600, "1 hour"},  // exactly an hour
       {7199, "1 hour"},
       {90, "1 minute"},
       {150, "2 minutes"},
-      {59, ""},                  // under a minute
+      {59, ""},  // under a minute
   };
   for (const Case& c : cases) EXPECT_STREQ(FormatGameSpan(c.ticks), c.text) << c.ticks;
 

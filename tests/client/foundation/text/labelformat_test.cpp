@@ -18,33 +18,33 @@ TEST(LabelFormat, FitsOnlyConversionsThatSuitTheArguments) {
   };
   const Case cases[] = {
       {"Cannot open %s", "s", true},
-      {"No path here", "s", true},            // trailing arguments may be left out
+      {"No path here", "s", true},  // trailing arguments may be left out
       {"%s then %s", "ss", true},
-      {"%s", "", false},                      // more conversions than arguments
+      {"%s", "", false},  // more conversions than arguments
       {"%s %s", "s", false},
-      {"%d items", "s", false},               // wrong kind
+      {"%d items", "s", false},  // wrong kind
       {"%s items", "i", false},
       {"%f", "i", false},
       {"%d", "f", false},
       {"%05.1f%%", "f", true},
       {"%lf", "f", true},
-      {"%ld", "i", false},                    // would read a 64-bit value
+      {"%ld", "i", false},  // would read a 64-bit value
       {"%lld", "i", false},
       {"%hd", "i", false},
       {"%-8s|%+d|% i|%#x|%X|%o|%u|%c", "siiiiiii", true},
       {"%u of %d", "uu", true},
-      {"%n", "i", false},                     // never a write through the format
+      {"%n", "i", false},  // never a write through the format
       {"abc%n", "", false},
       {"%p", "s", false},
-      {"%*d", "ii", false},                   // widths only as digits
+      {"%*d", "ii", false},  // widths only as digits
       {"%.*s", "is", false},
-      {"%1$s", "s", false},                   // no positional arguments
+      {"%1$s", "s", false},  // no positional arguments
       {"%128d", "i", true},
-      {"%129d", "i", false},                  // bounded widths
+      {"%129d", "i", false},  // bounded widths
       {"%.128s", "s", true},
       {"%.999999999s", "s", false},
       {"%99999999999999999999d", "i", false},
-      {"100%", "", false},                    // a lone percent at the end
+      {"100%", "", false},  // a lone percent at the end
       {"50%% done", "", true},
       {"%q", "i", false},
       {"", "s", true},
@@ -56,8 +56,7 @@ TEST(LabelFormat, FitsOnlyConversionsThatSuitTheArguments) {
 }
 
 TEST(LabelFormat, UsesTheLabelWhenItFits) {
-  EXPECT_STREQ(FormatLabel("Datei %s fehlt", "Cannot open %s", "/x/ORVANE.DAT").c_str(),
-               "Datei /x/ORVANE.DAT fehlt");
+  EXPECT_STREQ(FormatLabel("Datei %s fehlt", "Cannot open %s", "/x/ORVANE.DAT").c_str(), "Datei /x/ORVANE.DAT fehlt");
   EXPECT_STREQ(FormatLabel(TString("%d %s"), "%d %s", 3, TString("days")).c_str(), "3 days");
   EXPECT_STREQ(FormatLabel("%.1f %s", "", 1.25f, std::string("years")).c_str(), "1.2 years");
   EXPECT_STREQ(FormatLabel("%02d:%02d:%02d", "", 1, 2u, int16_t{3}).c_str(), "01:02:03");
@@ -77,8 +76,7 @@ TEST(LabelFormat, FallsBackToTheBuiltInText) {
   const char* path = "/game/CACHE.IN";
   // Wrong kind, too many conversions, %n, a huge width, a star width.
   for (const char* label : {"Cannot open %d", "%s and %s", "%s%n", "%999999s", "%*s"}) {
-    EXPECT_STREQ(FormatLabel(label, "Cannot open %s", path).c_str(), "Cannot open /game/CACHE.IN")
-        << label;
+    EXPECT_STREQ(FormatLabel(label, "Cannot open %s", path).c_str(), "Cannot open /game/CACHE.IN") << label;
   }
   EXPECT_STREQ(FormatLabel("%s %s", "%d %s", 2, "hours").c_str(), "2 hours");
   // A fallback that does not fit its own arguments shows as it is.

@@ -21,9 +21,7 @@ namespace {
 
 class LanguageList : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir_.File("TEXT"));
-  }
+  void SetUp() override { std::filesystem::create_directories(dir_.File("TEXT")); }
 
   void AddFolder(const std::string& id) {
     std::filesystem::create_directories(dir_.File("TEXT/" + id));
@@ -35,8 +33,7 @@ class LanguageList : public ::testing::Test {
 
   // A list of the given Ids, with names "Name<i>", CharSet 200 + i and creators.
   void WriteList(const std::vector<std::string>& ids, int current) {
-    std::string text = "[Head]\nCounter=" + std::to_string(ids.size()) +
-                       "\nCurrent=" + std::to_string(current) + "\n";
+    std::string text = "[Head]\nCounter=" + std::to_string(ids.size()) + "\nCurrent=" + std::to_string(current) + "\n";
     for (size_t i = 0; i < ids.size(); ++i) {
       text += "[Lang" + std::to_string(i) + "]\nId=" + ids[i] + "\nName=Name" + std::to_string(i) +
               "\nCharSet=" + std::to_string(200 + i) + "\nCreator=Team " + std::to_string(i) + "\n";
@@ -73,12 +70,10 @@ TEST_F(LanguageList, RewriteDropsBadEntriesAndKeepsCurrentOnItsLanguage) {
   const Case cases[] = {
       {{"ENG", "-", "RUS"}, 2, {0, 2}, 1},  // bad entry before Current
       {{"ENG", "-", "RUS"}, 1, {0, 2}, 1},  // at Current: now names old entry 2
-      {{"ENG", "-", "RUS"}, 0, {0, 2}, 0},
-      {{"ENG", "-", "RUS"}, 5, {0, 2}, 0},  // beyond the new count
-      {{"ENG", "RUS", "-"}, 1, {0, 1}, 1},  // after Current
+      {{"ENG", "-", "RUS"}, 0, {0, 2}, 0},      {{"ENG", "-", "RUS"}, 5, {0, 2}, 0},  // beyond the new count
+      {{"ENG", "RUS", "-"}, 1, {0, 1}, 1},                                            // after Current
       {{"ENG", "RUS", "-"}, 2, {0, 1}, 0},  // Current on the dropped last entry
-      {{"-", "-", "ENG", "RUS"}, 3, {2, 3}, 1},
-      {{"ENG", "-", "RUS"}, -4, {0, 2}, 0},
+      {{"-", "-", "ENG", "RUS"}, 3, {2, 3}, 1}, {{"ENG", "-", "RUS"}, -4, {0, 2}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "current " << c.current << ", " << c.ids.size() << " entries");
@@ -94,8 +89,8 @@ TEST_F(LanguageList, RewriteDropsBadEntriesAndKeepsCurrentOnItsLanguage) {
         ASSERT_TRUE(WriteFileBytes(root.File("TEXT/" + c.ids[i] + "/ELEMENT.TXT"), ""));
       }
     }
-    std::string text = "[Head]\nCounter=" + std::to_string(ids.size()) +
-                       "\nCurrent=" + std::to_string(c.current) + "\n";
+    std::string text =
+        "[Head]\nCounter=" + std::to_string(ids.size()) + "\nCurrent=" + std::to_string(c.current) + "\n";
     for (size_t i = 0; i < ids.size(); ++i) {
       text += "[Lang" + std::to_string(i) + "]\nId=" + ids[i] + "\nName=Name" + std::to_string(i) +
               "\nCharSet=" + std::to_string(200 + i) + "\nCreator=Team " + std::to_string(i) + "\n";
@@ -123,8 +118,8 @@ TEST_F(LanguageList, RewriteDropsBadEntriesAndKeepsCurrentOnItsLanguage) {
     }
     EXPECT_FALSE(ini.SectionExists("Lang" + std::to_string(c.keptOld.size())));
     // Head first (Counter, then Current), then each entry's four keys in order.
-    std::string layout = "[Head]\nCounter=" + std::to_string(c.keptOld.size()) +
-                         "\nCurrent=" + std::to_string(c.expectedCurrent) + "\n";
+    std::string layout =
+        "[Head]\nCounter=" + std::to_string(c.keptOld.size()) + "\nCurrent=" + std::to_string(c.expectedCurrent) + "\n";
     for (size_t k = 0; k < c.keptOld.size(); ++k) {
       const int old = c.keptOld[k];
       layout += "[Lang" + std::to_string(k) + "]\nId=" + ids[old] + "\nName=Name" + std::to_string(old) +
@@ -164,8 +159,7 @@ TEST_F(LanguageList, AnIdWithANulInsideIsBad) {
                                          "@\nName=E\n[Lang1]\nId=RUS\nName=R\n"));
   EXPECT_TRUE(Load());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Removed 1 bad language label"});
-  EXPECT_EQ(ReadFileBytes(List()),
-            "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=RUS\nName=R\nCharSet=1\nCreator=\n");
+  EXPECT_EQ(ReadFileBytes(List()), "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=RUS\nName=R\nCharSet=1\nCreator=\n");
   EXPECT_TRUE(Load());  // and the next start is content
   EXPECT_FALSE(IsValidLanguageId(std::string_view("ENG\0@", 5)));
   EXPECT_FALSE(IsValidLanguageId(std::string_view("ENG\0", 4)));
@@ -258,9 +252,9 @@ TEST_F(LanguageList, AddonsNeverDuplicateOrAddBadFolders) {
   AddFolder("ENG");
   AddFolder("DEU");
   ASSERT_TRUE(WriteFileBytes(List(), "[Head]\nCounter=1\n[Lang0]\nId=ENG\nName=English\n"));
-  WriteAddon("ADDON.A", "eng", "Other English");   // differs only in case
-  WriteAddon("ADDON.B", "FRA", "French");          // no folder
-  WriteAddon("ADDON.C", "../DEU", "Sneaky");       // not a plain name
+  WriteAddon("ADDON.A", "eng", "Other English");  // differs only in case
+  WriteAddon("ADDON.B", "FRA", "French");         // no folder
+  WriteAddon("ADDON.C", "../DEU", "Sneaky");      // not a plain name
   WriteAddon("ADDON.D", "DEU", "Deutsch");
   EXPECT_TRUE(Load());
   for (const char* f : {"TEXT/ADDON.A", "TEXT/ADDON.B", "TEXT/ADDON.C", "TEXT/ADDON.D"}) {

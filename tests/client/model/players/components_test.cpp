@@ -96,12 +96,11 @@ TEST(ComponentAssign, ProductionEntriesTakeTheRacePrices) {
     int16_t expected[4];
   };
   const Case cases[] = {
-      {0x20, 666, {0, 0, 0, 0}},  // free variant of a mine
-      {0x20, 0, {5, 6, 7, 4}},    // mine: the race's mine price
-      {0x40, 666, {0, 0, 0, 0}},
-      {0x40, 0, {5, 6, 7, 9}},    // factory: the race's factory price
-      {0x60, 0, {5, 6, 7, 4}},    // the mine rule wins
-      {0x100, 666, {5, 6, 7, 8}}, // anything else keeps the catalogue's costs
+      {0x20, 666, {0, 0, 0, 0}},                            // free variant of a mine
+      {0x20, 0, {5, 6, 7, 4}},                              // mine: the race's mine price
+      {0x40, 666, {0, 0, 0, 0}},  {0x40, 0, {5, 6, 7, 9}},  // factory: the race's factory price
+      {0x60, 0, {5, 6, 7, 4}},                              // the mine rule wins
+      {0x100, 666, {5, 6, 7, 8}},                           // anything else keeps the catalogue's costs
   };
   for (const Case& c : cases) {
     TPlanetaryQueue source;

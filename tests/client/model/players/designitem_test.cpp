@@ -39,21 +39,24 @@ std::vector<TechItem> Items() {
   TechItem ramscoop = With(Tech(1, 0), 0, 0x0004, {2, 2, 2, 2}, 10);
   ramscoop.restrictionMask = 0x2000;
   return {
-      ship, restricted, station, ramscoop,
+      ship,
+      restricted,
+      station,
+      ramscoop,
       With(Tech(1, 1), 0, 0x0004, {}, 10),                                                   // plain engine
-      With(Tech(2, 0, Own([](TByteWriter& w) { w.I16(25); })), 0, 0x0008),                    // shield 25
+      With(Tech(2, 0, Own([](TByteWriter& w) { w.I16(25); })), 0, 0x0008),                   // shield 25
       With(Tech(3, 0, Own([](TByteWriter& w) { w.I16(50); })), 0, 0x0010, {1, 0, 3, 0}, 5),  // armour 50
       With(Tech(4, 0, Own([](TByteWriter& w) { w.I32(100).I32(10); })), 0, 0x0020),          // scanners
       With(Tech(4, 1, Own([](TByteWriter& w) { w.I32(200).I32(0); })), 0, 0x0020),
       With(Tech(5, 0, Own([](TByteWriter& w) { w.I16(10).I16(1).I8(0).I16(3); })), 0, 0x0100, {}, 2),
       With(Tech(5, 1, Own([](TByteWriter& w) { w.I16(20).I16(1).I8(0).I16(0); })), 0x40, 0x0100),  // S2
       With(Tech(6, 0, Own([](TByteWriter& w) { w.I16(30).I16(4).I8(0).I8(0); })), 0, 0x0100),
-      With(Tech(10, 0, Device(12.5f, 0)), 0x040, 0x0800),    // cargo
-      With(Tech(10, 1, Device(30.0f, 7)), 0x100, 0x0800),    // fuel and generation
-      With(Tech(10, 2, Device(1.0f, 0)), 0x400, 0x0800),     // deflector: fits a starbase
-      With(Tech(11, 0, Device(50.0f, 0)), 0x100, 0x1000),    // battle computer +50 %
-      With(Tech(11, 1, Device(300.0f, 0)), 0x020, 0x1000),   // cloak of 300 points
-      With(Tech(11, 2, Device(120.0f, 0)), 0x020, 0x1000),   // cloak of 120 points
+      With(Tech(10, 0, Device(12.5f, 0)), 0x040, 0x0800),   // cargo
+      With(Tech(10, 1, Device(30.0f, 7)), 0x100, 0x0800),   // fuel and generation
+      With(Tech(10, 2, Device(1.0f, 0)), 0x400, 0x0800),    // deflector: fits a starbase
+      With(Tech(11, 0, Device(50.0f, 0)), 0x100, 0x1000),   // battle computer +50 %
+      With(Tech(11, 1, Device(300.0f, 0)), 0x020, 0x1000),  // cloak of 300 points
+      With(Tech(11, 2, Device(120.0f, 0)), 0x020, 0x1000),  // cloak of 120 points
       With(Tech(11, 3, Device(0, 0)), 0, 0x1000, {1, 3, 0, 0}),
       With(Tech(11, 4, Device(0, 0)), 0, 0x3000, {1, 3, 0, 0}),  // group 13: full price on a starbase
   };
@@ -109,16 +112,16 @@ TEST(DesignItem, StoredFormRoundTrips) {
   ASSERT_EQ(bytes.size(), 57u + 6 + 7 + 1 + 19);
   const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 17);
   EXPECT_EQ(head, (std::vector<uint8_t>{3, 'K', 0x0B, 4, 2, 4, 3, 2, 1, 5, 0, 0, 0, 6, 0, 0, 0}));
-  EXPECT_EQ(bytes[17], 0x08);      // mass
-  EXPECT_EQ(bytes[25], 0x0A);      // the fourth cost
-  EXPECT_EQ(bytes[27], 11);        // fuel capacity before cargo
-  EXPECT_EQ(bytes[29], 0xFF);      // cargo -1
-  EXPECT_EQ(bytes[33], 12);        // fuel generation
-  EXPECT_EQ(bytes[57], 3);         // first slot entry
-  EXPECT_EQ(bytes[63], 'P');       // the name, ...
-  EXPECT_EQ(bytes[69], 0);         // ... its NUL
-  EXPECT_EQ(bytes[70], 1);         // the mark
-  EXPECT_EQ(bytes[73], 4);         // the plan's design byte
+  EXPECT_EQ(bytes[17], 0x08);  // mass
+  EXPECT_EQ(bytes[25], 0x0A);  // the fourth cost
+  EXPECT_EQ(bytes[27], 11);    // fuel capacity before cargo
+  EXPECT_EQ(bytes[29], 0xFF);  // cargo -1
+  EXPECT_EQ(bytes[33], 12);    // fuel generation
+  EXPECT_EQ(bytes[57], 3);     // first slot entry
+  EXPECT_EQ(bytes[63], 'P');   // the name, ...
+  EXPECT_EQ(bytes[69], 0);     // ... its NUL
+  EXPECT_EQ(bytes[70], 1);     // the mark
+  EXPECT_EQ(bytes[73], 4);     // the plan's design byte
 
   TDesignItem loaded;
   TByteReader in(bytes);
@@ -150,7 +153,8 @@ TEST(DesignItem, CostOfShipsAndStarbases) {
 
   TDesignItem ship = Ship(set, {{1, 0, 1}, {3, 0, 2}, {11, 3, 1}});
   ship.CalcCost(set);
-  EXPECT_EQ(std::vector<int>(ship.Cost, ship.Cost + 4), (std::vector<int>{10 + 2 + 2 + 1, 20 + 2 + 3, 30 + 2 + 6, 40 + 2}));
+  EXPECT_EQ(std::vector<int>(ship.Cost, ship.Cost + 4),
+            (std::vector<int>{10 + 2 + 2 + 1, 20 + 2 + 3, 30 + 2 + 6, 40 + 2}));
 
   TDesignItem station(set, 12, 0, 3);
   ASSERT_EQ(station.SlotCount, 2);
@@ -250,8 +254,7 @@ TEST(DesignItem, FittingRule) {
       {"a mechanical device without 0x400 on a starbase", station, 0, 10, 0, 1, false},
       {"a deflector on a starbase", station, 0, 10, 2, 1, true},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(c.design.CanPutInSlot(set, c.s, c.c, c.i, c.n), c.ok) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(c.design.CanPutInSlot(set, c.s, c.c, c.i, c.n), c.ok) << c.name;
 
   // A design whose slot count runs past its hull's slots finds no slot there.
   TDesignItem stretched = ship;
@@ -282,8 +285,14 @@ TEST(DesignItem, ReceivedDesignsAndAlienParts) {
   EXPECT_FALSE(design.HasAlienParts(other.Technologies));
 
   // Out-of-range hull or slot: refused whole.
-  for (auto change : {+[](TDesignItem& d) { d.Kind = 9 << 1 | 1; }, +[](TDesignItem& d) { d.Slots[1] = {5, 7, 1}; },
-                      +[](TDesignItem& d) { d.Slots[1] = {25, 0, 1}; }, +[](TDesignItem& d) { d.SlotCount = 3; }}) {
+  for (auto change : {+[](TDesignItem& d) { d.Kind = 9 << 1 | 1; },
+                      +[](TDesignItem& d) {
+                        d.Slots[1] = {5, 7, 1};
+                      },
+                      +[](TDesignItem& d) {
+                        d.Slots[1] = {25, 0, 1};
+                      },
+                      +[](TDesignItem& d) { d.SlotCount = 3; }}) {
     TDesignItem bad = received;
     change(bad);
     TDesignItem kept;

@@ -31,9 +31,24 @@ std::vector<uint8_t> PlanBody(uint8_t flags) {
 // An own-design record.
 Message& OwnRecord(Message& m, uint8_t number, uint8_t player, const char* name, uint8_t predecessor,
                    uint32_t counter) {
-  return m.U8(number).U8(player).Text(name).U8(0).U8(1).U8('B').U8(predecessor).U8(255)
-      .U32(counter).U32(counter + 1).U32(counter + 2)
-      .U8(2).U8(2).U8(0).U8(1).U8(0).U8(255).U8(0)
+  return m.U8(number)
+      .U8(player)
+      .Text(name)
+      .U8(0)
+      .U8(1)
+      .U8('B')
+      .U8(predecessor)
+      .U8(255)
+      .U32(counter)
+      .U32(counter + 1)
+      .U32(counter + 2)
+      .U8(2)
+      .U8(2)
+      .U8(0)
+      .U8(1)
+      .U8(0)
+      .U8(255)
+      .U8(0)
       .Bytes(PlanBody(bpRam));
 }
 
@@ -76,9 +91,9 @@ TEST(DesignMessages, SelfRecordsNewAndExisting) {
   EXPECT_STREQ(own.Design(4)->Name.c_str(), "Scout");
   EXPECT_EQ(own.Design(4)->Plan.Design, 4);
   EXPECT_EQ(own.Design(4)->Plan.Flags, bpRam);
-  EXPECT_EQ(own.Design(2)->Related, 4);   // hangs under its successor
+  EXPECT_EQ(own.Design(2)->Related, 4);  // hangs under its successor
   EXPECT_STREQ(own.Design(5)->Name.c_str(), "After");
-  EXPECT_EQ(own.Design(5)->Alias, 'Q');    // kept
+  EXPECT_EQ(own.Design(5)->Alias, 'Q');  // kept
   EXPECT_EQ(own.Design(5)->Mark, 1);
   EXPECT_EQ(own.Design(5)->IsUsed, 22u);
   EXPECT_EQ(own.Design(6), nullptr);
@@ -108,8 +123,8 @@ TEST(DesignMessages, AlienHullChangeMovesTheOldDesignWhileObjectsUseIt) {
     TPlayerDesigns& list = game.Other().Designs;
     list.SetDesign(7, OnHull(1, "Old hull"));
     // Design 7 now on ship hull 1, with one shield.
-    ASSERT_TRUE(game.Apply(Message().U8(2).U8(1).U8(7).U8(2).Text("Raider").U8(0).U8(3).U8(1).U8(2).U8(0).U8(1)
-                               .Take()));
+    ASSERT_TRUE(
+        game.Apply(Message().U8(2).U8(1).U8(7).U8(2).Text("Raider").U8(0).U8(3).U8(1).U8(2).U8(0).U8(1).Take()));
     EXPECT_STREQ(MessageTrace.c_str(), "Alien ");
     ASSERT_NE(list.Design(7), nullptr);
     EXPECT_STREQ(list.Design(7)->Name.c_str(), "Raider");
@@ -155,7 +170,7 @@ TEST(DesignMessages, SmallSubKinds) {
 
   ASSERT_TRUE(game.Apply(Message().U8(3).U8(3).U8(1).Take()));
   EXPECT_EQ(own.Design(3), nullptr);
-  EXPECT_EQ(own.Design(1)->Related, NoDesign);  // took the dropped design's own relation
+  EXPECT_EQ(own.Design(1)->Related, NoDesign);                  // took the dropped design's own relation
   ASSERT_TRUE(game.Apply(Message().U8(3).U8(4).U8(9).Take()));  // an absent player
   EXPECT_EQ(ModelTest::SmallGame::Sent().back(), (ModelTest::Notification{7, 3, 0}));
   EXPECT_EQ(dropped, (std::vector<std::pair<int, int>>{{3, 1}, {4, 9}}));

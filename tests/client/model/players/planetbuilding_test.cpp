@@ -33,8 +33,8 @@ TEST_F(Production, BuildingRecordWithAndWithoutRouteTarget) {
   const std::vector<uint8_t> bytes = out.Take();
   ASSERT_EQ(bytes.size(), 25u + 1 + ProductionItemSize);
   const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + 26);
-  const std::vector<uint8_t> expected = {0x2C, 0x01, 0xFE, 0xFF, 12, 1, 255, 0xFB, 7, 0xE8, 0x03, 0xFF, 0xFF,
-                                         0xD0, 0xC0, 0xB0, 0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1};
+  const std::vector<uint8_t> expected = {0x2C, 0x01, 0xFE, 0xFF, 12,   1,    255,  0xFB, 7, 0xE8, 0x03, 0xFF, 0xFF,
+                                         0xD0, 0xC0, 0xB0, 0xA0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0,    0,    0,    1};
   EXPECT_EQ(head, expected);
 
   // A stored target waits for the world to resolve it; none stays null.
@@ -87,8 +87,9 @@ TEST_F(Production, QueueEmptyFullInfoAndFailure) {
   Queued(building(), 1, TechCode(18, qMines), 3);
 
   const float paid[4] = {1, 2, 3, 4};
-  ASSERT_TRUE(Deliver(pqFullInfo, Message().U8(2).QueueItem(7, TechCode(15, 0), 1, 1, paid)
-                                      .QueueItem(8, MakeItemCode(true, 0, 3), 4, 5)));
+  ASSERT_TRUE(
+      Deliver(pqFullInfo,
+              Message().U8(2).QueueItem(7, TechCode(15, 0), 1, 1, paid).QueueItem(8, MakeItemCode(true, 0, 3), 4, 5)));
   EXPECT_EQ(building().Count(), 2);
   EXPECT_EQ(building().Head()->Id, 7);
   EXPECT_EQ(building().Head()->Invested(2), 3.0f);
@@ -203,7 +204,8 @@ TEST_F(Production, ConstructedInstallationsAndEvents) {
   ASSERT_EQ(planet.Steps.size(), 1u);
   EXPECT_EQ(planet.Steps[0], (std::array<int, 4>{8, 0, 7, 2}));
   EXPECT_EQ(b.Count(), 2);
-  EXPECT_EQ(std::string(MessageTrace.c_str()), "PQConstructed PQConstructed PQConstructed PQConstructed PQConstructed ");
+  EXPECT_EQ(std::string(MessageTrace.c_str()),
+            "PQConstructed PQConstructed PQConstructed PQConstructed PQConstructed ");
 }
 
 TEST_F(Production, DismantlingReturnsRecycledMinerals) {
@@ -310,7 +312,7 @@ TEST_F(Production, SendChangesNewItemsAroundServerItems) {
   Queued(snapshot, 10, TechCode(15, 0), 1);
   Queued(snapshot, 11, TechCode(15, 1), 1);
   TProductionQueue edited(snapshot);
-  edited.Insert(NewItem(TechCode(18, qMines), 3), nullptr);            // A before X
+  edited.Insert(NewItem(TechCode(18, qMines), 3), nullptr);              // A before X
   edited.Insert(NewItem(TechCode(18, qRoute), 1), edited.FindItem(10));  // B after X
   edited.Item(2)->SetParam32(0x01020304);
   building().Append(new TProductionQueueItem(*snapshot.Head()));
@@ -319,8 +321,8 @@ TEST_F(Production, SendChangesNewItemsAroundServerItems) {
   const std::vector<uint8_t> ops = Operations(commands, n);
   EXPECT_EQ(n, 2);
   const uint16_t a = TechCode(18, qMines), b = TechCode(18, qRoute);
-  const std::vector<uint8_t> expected = {3, uint8_t(a), uint8_t(a >> 8), 3, 0, 255,
-                                         3, uint8_t(b), uint8_t(b >> 8), 1, 0, 10, 4, 3, 2, 1};
+  const std::vector<uint8_t> expected = {
+      3, uint8_t(a), uint8_t(a >> 8), 3, 0, 255, 3, uint8_t(b), uint8_t(b >> 8), 1, 0, 10, 4, 3, 2, 1};
   EXPECT_EQ(ops, expected);
 }
 
@@ -337,13 +339,20 @@ TEST_F(Production, SendChangesMovesDeletesAndCounts) {
   } cases[] = {
       {"nothing changed", [](TProductionQueue&) {}, 0, {}},
       {"third to the top", [](TProductionQueue& q) { q.MoveToTop(q.FindItem(3)); }, 1, {8, 3}},
-      {"last up twice", [](TProductionQueue& q) { q.MoveUp(q.FindItem(4)); q.MoveUp(q.FindItem(4)); }, 2, {6, 4, 6, 4}},
+      {"last up twice",
+       [](TProductionQueue& q) {
+         q.MoveUp(q.FindItem(4));
+         q.MoveUp(q.FindItem(4));
+       },
+       2,
+       {6, 4, 6, 4}},
       {"deleted and raised",
        [](TProductionQueue& q) {
          q.DeleteItem(q.FindItem(2));
          q.FindItem(4)->Total = 6;
        },
-       2, {5, 2, 4, 4, 5, 0}},
+       2,
+       {5, 2, 4, 4, 5, 0}},
       {"all gone", [](TProductionQueue& q) { q.Clear(); }, 1, {2}},
   };
   for (const Case& c : cases) {
@@ -404,7 +413,9 @@ struct ServerQueue {
     for (uint16_t k = 0; k < n; ++k) {
       ASSERT_TRUE(in.U8(op));
       switch (op) {
-        case 2: items.clear(); break;
+        case 2:
+          items.clear();
+          break;
         case 3: {
           uint32_t param = 0;
           ASSERT_TRUE(in.U16(code) && in.I16(count) && in.U8(anchor));
@@ -413,14 +424,24 @@ struct ServerQueue {
             p.Code = code;
             return p;
           }();
-          if (probe.HasLetter()) { uint8_t l = 0; in.U8(l); param = l; }
+          if (probe.HasLetter()) {
+            uint8_t l = 0;
+            in.U8(l);
+            param = l;
+          }
           if (probe.HasPlanetId()) in.U32(param);
           auto at = anchor == 255 ? items.begin() : find(anchor) + 1;
           items.insert(at, {nextId++, code, count, param});
           break;
         }
-        case 4: ASSERT_TRUE(in.U8(id) && in.I16(count)); find(id)->total += count; break;
-        case 5: ASSERT_TRUE(in.U8(id)); items.erase(find(id)); break;
+        case 4:
+          ASSERT_TRUE(in.U8(id) && in.I16(count));
+          find(id)->total += count;
+          break;
+        case 5:
+          ASSERT_TRUE(in.U8(id));
+          items.erase(find(id));
+          break;
         case 6: {
           ASSERT_TRUE(in.U8(id));
           auto it = find(id);
@@ -433,7 +454,8 @@ struct ServerQueue {
           std::rotate(items.begin(), it, it + 1);
           break;
         }
-        default: FAIL() << "operation " << int(op);
+        default:
+          FAIL() << "operation " << int(op);
       }
     }
     EXPECT_TRUE(in.AtEnd());

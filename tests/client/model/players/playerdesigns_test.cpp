@@ -116,7 +116,7 @@ TEST(PlayerDesigns, DropClosesTheRelations) {
   EXPECT_EQ(list.Design(4)->Related, 1);
   EXPECT_EQ(list.Design(5)->Related, 1);
   EXPECT_EQ(list.Design(6)->Related, 4);
-  list.DropDesign(2);  // empty slot
+  list.DropDesign(2);   // empty slot
   list.DropDesign(99);  // beyond the list
   EXPECT_EQ(list.Count(), 4u);
 }
@@ -143,11 +143,11 @@ TEST(PlayerDesigns, NamesAndAliases) {
     const char* text;
     const char* unique;
   } cases[] = {
-      {"Frigate", "Frigate"},                    // free
-      {"scout", "scout(3)"},                     // (2) is taken too
-      {"Lance(3)", "Lance(4)"},                  // counts on from its number
-      {"Pike(0)", "Pike(0)(2)"},                 // 0 is no number to count on from
-      {"Axe(x)", "Axe(x)(2)"},                   // nor is x
+      {"Frigate", "Frigate"},     // free
+      {"scout", "scout(3)"},      // (2) is taken too
+      {"Lance(3)", "Lance(4)"},   // counts on from its number
+      {"Pike(0)", "Pike(0)(2)"},  // 0 is no number to count on from
+      {"Axe(x)", "Axe(x)(2)"},    // nor is x
       {"Long Bow", "Long Bow(2)"},
       {"A Very Long Design Name Of 31 Ch", "A Very Long Design Name Of 3(2)"},  // cut to fit the field
   };

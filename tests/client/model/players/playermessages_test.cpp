@@ -36,12 +36,34 @@ std::vector<uint8_t> FullInfoMessage() {
   own.Emblem = 6;
   own.FS[2] = 25;
   return Message()
-      .U8(11).U8(3)
-      .U8(2).U8(3).U8(4).Text("Vorn").Text("RUS").U8(0x01).I8(2)
-      .U8(1).U8(0).U8(0).Text("Me").Text("ENG").U8(0).I8(4)
-      .U8(9).U8(0).U8(0).Text("Ghost").Text("XXX").U8(0).I8(4)
+      .U8(11)
+      .U8(3)
+      .U8(2)
+      .U8(3)
+      .U8(4)
+      .Text("Vorn")
+      .Text("RUS")
+      .U8(0x01)
+      .I8(2)
+      .U8(1)
+      .U8(0)
+      .U8(0)
+      .Text("Me")
+      .Text("ENG")
+      .U8(0)
+      .I8(4)
+      .U8(9)
+      .U8(0)
+      .U8(0)
+      .Text("Ghost")
+      .Text("XXX")
+      .U8(0)
+      .I8(4)
       .Bytes(RaceBytes(own))
-      .U8(1).U8(0x80).U8(12).U16(40)
+      .U8(1)
+      .U8(0x80)
+      .U8(12)
+      .U16(40)
       .Take();
 }
 
@@ -98,28 +120,48 @@ TEST(PlayerMessages, EachSubKindAfterFullInfo) {
     std::string text;  // of the first event
     std::vector<Notification> notes;
   } cases[] = {
-      {"New ", Message().U8(1).U8(3).U8(2).U8(5).Text("Zed").Text("DEU").U32(900).Take(), true, {0},
-       "new Zed (DEU)", {{6, 1, 0}}},
+      {"New ",
+       Message().U8(1).U8(3).U8(2).U8(5).Text("Zed").Text("DEU").U32(900).Take(),
+       true,
+       {0},
+       "new Zed (DEU)",
+       {{6, 1, 0}}},
       {"Drop ", Message().U8(2).U8(2).Take(), true, {1}, "gone Vorn (RUS)", {{6, 2, 0}}},
-      {"ChangeRaceName ", Message().U8(3).U8(2).Text("Vorx").Take(), true, {113}, "renamed Vorn (RUS) to Vorx (RUS)",
+      {"ChangeRaceName ",
+       Message().U8(3).U8(2).Text("Vorx").Take(),
+       true,
+       {113},
+       "renamed Vorn (RUS) to Vorx (RUS)",
        {{6, 3, 2}}},
       {"ChangeRaceName ", Message().U8(3).U8(1).Text("Terrans").Take(), true, {}, "", {{6, 3, 1}}},
       {"ChangeEmblem ", Message().U8(4).U8(2).U8(9).Take(), true, {112}, "emblem Vorn (RUS)", {{6, 4, 2}}},
       {"ChangeEmblem ", Message().U8(4).U8(1).U8(9).Take(), true, {}, "", {{6, 4, 1}}},
-      {"ChangeLanguage ", Message().U8(5).U8(2).Text("FRA").Take(), true, {114}, "language Vorn (RUS) FRA",
+      {"ChangeLanguage ",
+       Message().U8(5).U8(2).Text("FRA").Take(),
+       true,
+       {114},
+       "language Vorn (RUS) FRA",
        {{6, 5, 2}}},
       {"ChangeDiplomacy ", Message().U8(6).U8(2).I8(4).Take(), true, {108}, "ally Vorn (RUS)", {{6, 6, 2}}},
       {"ChangePassword ", Message().U8(7).Text("NEWPASS1").Take(), true, {}, "", {}},
       {"ChangeOMode ", Message().U8(8).U8(2).U8(3).Take(), true, {}, "", {{6, 6, 2}}},
       {"TextMail ", Message().U8(9).U8(2).Text("hello").Take(), true, {}, "", {}},
-      {"RefreshScore ", Message().U8(10).I16(50).U8(0).U8(0).U8(1).U8(2).Zeros(44).U8(1).U32(990).I16(3).Take(),
-       true, {}, "", {{6, 10, 0}}},
+      {"RefreshScore ",
+       Message().U8(10).I16(50).U8(0).U8(0).U8(1).U8(2).Zeros(44).U8(1).U32(990).I16(3).Take(),
+       true,
+       {},
+       "",
+       {{6, 10, 0}}},
       {"FullInfo ", FullInfoMessage(), true, {}, "", {{6, 1, 0}}},
       {"SetPQTemplate ", Message().U8(12).U8(6).Take(), false, {}, "", {}},
       {"PlayerScore ", Message().U8(13).U8(2).Zeros(44).U8(1).U32(990).Take(), true, {}, "", {{6, 10, 0}}},
       {"OnlineStatus ", Message().U8(14).U8(2).U8(1).Take(), true, {}, "", {{6, 6, 2}}},
-      {"SendMapRegion ", Message().U8(15).U8(2).I32(1000).I32(2000).I32(3000).I32(500).Take(), true, {110},
-       "region Vorn (RUS) 2.000:4.000 - 6.000:1.000", {}},
+      {"SendMapRegion ",
+       Message().U8(15).U8(2).I32(1000).I32(2000).I32(3000).I32(500).Take(),
+       true,
+       {110},
+       "region Vorn (RUS) 2.000:4.000 - 6.000:1.000",
+       {}},
       {"end unpack ", Message().U8(16).Take(), false, {}, "", {}},
       {"ChangeSMode ", Message().U8(17).U8(3).Take(), true, {}, "", {}},
       {"ChangeUMode ", Message().U8(18).U8(0).U8(5).U16(20).Take(), true, {}, "", {}},

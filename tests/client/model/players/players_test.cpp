@@ -80,8 +80,8 @@ TEST(Players, PlayerRecordOffsetsAndPlayersPartRoundTrip) {
   EXPECT_EQ(r[69], prFriendly);
   EXPECT_EQ(GetLE32(&r[71]), 0x00112233u);
   EXPECT_EQ(GetLE32(&r[75]), 800u);
-  EXPECT_EQ(r[75 + 48], 2);                 // rank of entry 0
-  EXPECT_EQ(r[75 + 99 * 49 + 48], 9);       // rank of entry 99
+  EXPECT_EQ(r[75 + 48], 2);            // rank of entry 0
+  EXPECT_EQ(r[75 + 99 * 49 + 48], 9);  // rank of entry 99
   EXPECT_EQ(r[4975], plShowScore | plRaceFilter | plOnline);
   EXPECT_EQ(r[4976], 0x15);
   EXPECT_EQ(GetLE32(&r[4977]), 0xA1B2C3D4u);
@@ -149,7 +149,7 @@ TEST(Players, ScoreHistory) {
   p.AddScoreHistory(Report(150, 4.0f));  // same year replaces
   EXPECT_EQ(p.HistoryIndex, 0);
   EXPECT_EQ(p.History[0].Time, 150u);
-  p.AddScoreHistory(Report(450));        // 150 is before half the year: value 7 unchanged
+  p.AddScoreHistory(Report(450));  // 150 is before half the year: value 7 unchanged
   EXPECT_EQ(p.HistoryIndex, 1);
   EXPECT_FLOAT_EQ(p.History[0].Values[7], 4.0f);
 
@@ -260,7 +260,7 @@ TEST(Players, ScoreAndRelationsRows) {
   EXPECT_STREQ(rows[0][0].Text.c_str(), "*#1 Humans");
   EXPECT_STREQ(rows[1][0].Text.c_str(), "#2 Vorn");
   EXPECT_STREQ(rows[0][8].Text.c_str(), "8");  // 6 x 400 / 300
-  EXPECT_EQ(rows[1][8].Value, 1.0);             // never below 1
+  EXPECT_EQ(rows[1][8].Value, 1.0);            // never below 1
   EXPECT_STREQ(rows[1][12].Text.c_str(), "2/3");
   EXPECT_EQ(rows[1][12].Value, 2.0);
 
@@ -278,7 +278,7 @@ TEST(Players, ScoreAndRelationsRows) {
   EXPECT_EQ(rows[0][8].Value, 1.0);  // refuses maps
   EXPECT_EQ(rows[0][7].Value, 0.0);
   EXPECT_STREQ(rows[1][1].Text.c_str(), "\xA0 ()");  // offline: a no-break space
-  EXPECT_STREQ(rows[1][3].Text.c_str(), "");  // never reported: no span
+  EXPECT_STREQ(rows[1][3].Text.c_str(), "");         // never reported: no span
   EXPECT_EQ(rows[1][5].Value, 2147483647.0);
 }
 

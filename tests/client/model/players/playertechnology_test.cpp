@@ -32,7 +32,9 @@ std::vector<TechItem> Items() {
       Costed(5, 2, {0, 0, 0, 0, 0, 0}, {40, 8, 0, 3}),
       Costed(3, 0, {}, {5, 5, 5, 5}),
       Costed(3, 1, {}, {5, 5, 5, 5}),
-      Costed(11, 0, {}, {}), Costed(11, 1, {}, {}), Costed(11, 2, {}, {}),
+      Costed(11, 0, {}, {}),
+      Costed(11, 1, {}, {}),
+      Costed(11, 2, {}, {}),
       Costed(9, 0, {}, {}, Own([](TByteWriter& w) { w.I16(7); })),
       Costed(9, 1, {}, {}, Own([](TByteWriter& w) { w.I16(-9); })),
       Costed(13, 0, {}, {}, Own([](TByteWriter& w) { w.I16(500).I32(-1); })),
@@ -104,8 +106,8 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   // Out of range: nothing changes, the message still counts as read.
   const std::vector<Notification> before = ModelTest::SmallGame::Sent();
   ServerParams.ModelTime = 1300;
-  for (auto message : {std::vector<uint8_t>{tmNewSelf, 5, 3}, {tmNewSelf, 19, 0}, {tmNewAlien, 200, 200},
-                       {tmClearAlienFlag, 5, 9}}) {
+  for (auto message :
+       {std::vector<uint8_t>{tmNewSelf, 5, 3}, {tmNewSelf, 19, 0}, {tmNewAlien, 200, 200}, {tmClearAlienFlag, 5, 9}}) {
     TByteReader in(message);
     EXPECT_TRUE(set.UnpackTechnology(in));
   }

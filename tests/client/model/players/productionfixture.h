@@ -76,8 +76,21 @@ class FakePlanet : public Game::TProductionPlanet {
 
 // Category-18 entries of the production catalogue, by index.
 enum : uint8_t {
-  qMines = 0, qFactories, qMinesOff, qFactoriesOff, qDefencesOff, qScannerOff, qStarbaseOff, qPercent,
-  qRemainderOn, qRemainderOff, qAlias, qUnits, qDefences, qRoute, qMassDriver,
+  qMines = 0,
+  qFactories,
+  qMinesOff,
+  qFactoriesOff,
+  qDefencesOff,
+  qScannerOff,
+  qStarbaseOff,
+  qPercent,
+  qRemainderOn,
+  qRemainderOff,
+  qAlias,
+  qUnits,
+  qDefences,
+  qRoute,
+  qMassDriver,
 };
 
 inline TestSupport::TechItem Entry(uint8_t category, uint8_t index, uint16_t flags, uint16_t mass,
@@ -93,9 +106,13 @@ inline std::vector<TestSupport::TechItem> ProductionCatalogue() {
   auto terraform = Entry(17, 0, 0x0020, 0, {0, 0, 0, 50});
   terraform.own = Own([](auto& w) { w.I8(8).I8(0).I8(7); });
   return {
-      Tech(0, 0), Tech(12, 0, HullRecord(12, {})), Tech(12, 1, HullRecord(12, {})),
-      Entry(15, 0, 0, 0, {100, 0, 0, 400}), Entry(15, 1, 0, 0, {0, 0, 0, 1000}),
-      Entry(16, 0, 0, 0, {10, 20, 0, 30}), Entry(16, 1, 0, 0, {5, 5, 5, 5}),
+      Tech(0, 0),
+      Tech(12, 0, HullRecord(12, {})),
+      Tech(12, 1, HullRecord(12, {})),
+      Entry(15, 0, 0, 0, {100, 0, 0, 400}),
+      Entry(15, 1, 0, 0, {0, 0, 0, 1000}),
+      Entry(16, 0, 0, 0, {10, 20, 0, 30}),
+      Entry(16, 1, 0, 0, {5, 5, 5, 5}),
       terraform,
       Entry(18, qMines, 0x00A0, 0, {0, 0, 0, 5}),
       Entry(18, qFactories, 0x00C0, 0, {0, 0, 0, 10}),

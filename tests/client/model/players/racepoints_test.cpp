@@ -186,14 +186,14 @@ TEST(RacePoints, TraitsAndResearch) {
   const Case cases[] = {
       {0, 0, {-25, -25, -25, -25, -25, -25}, -1300},  // R -3750 -> -3902 / 3
       {0, 0, {-25, -25, -25, -25, -25, 0}, -1100},    // R -3750 + 600
-      {0, 0, {-25, 0, 0, 0, 0, 0}, -100},              // R -150
-      {0, 0, {-25, 25, 0, 0, 0, 0}, -50},              // balanced: R 0
-      {0, 0, {25, 0, 0, 0, 0, 0}, -4},                 // R (0 + 1) * 140
-      {0, 0, {25, 25, 0, 0, 0, 0}, 136},               // R (2 + 2) * 140
-      {0, 0, {25, 25, 25, 25, 25, 25}, 509},           // R (6 + 6) * 140
-      {1 << 0, 0, {}, -117},                           // T -200
-      {0, 1 << 12, {}, 92},                            // T 222 + 207
-      {(1 << 0) | (1 << 1), 0, {}, -996},              // T -2700 - 136 -> -2988 / 3
+      {0, 0, {-25, 0, 0, 0, 0, 0}, -100},             // R -150
+      {0, 0, {-25, 25, 0, 0, 0, 0}, -50},             // balanced: R 0
+      {0, 0, {25, 0, 0, 0, 0, 0}, -4},                // R (0 + 1) * 140
+      {0, 0, {25, 25, 0, 0, 0, 0}, 136},              // R (2 + 2) * 140
+      {0, 0, {25, 25, 25, 25, 25, 25}, 509},          // R (6 + 6) * 140
+      {1 << 0, 0, {}, -117},                          // T -200
+      {0, 1 << 12, {}, 92},                           // T 222 + 207
+      {(1 << 0) | (1 << 1), 0, {}, -996},             // T -2700 - 136 -> -2988 / 3
   };
   for (const Case& c : cases) {
     RaceRecord r = PlainRace();
@@ -213,23 +213,41 @@ TEST(RacePoints, RejectedRaces) {
   EXPECT_TRUE(rejects([](RaceRecord& r) { r.RaceInfo = 6; }));
   EXPECT_TRUE(rejects([](RaceRecord& r) { r.RaceInfo = 0x3F; }));
   EXPECT_TRUE(rejects([](RaceRecord& r) { r.RemainderTo = 5; }));
-  EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 1, 60, 40); }));    // upper below lower
-  EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 2, 102, 40); }));   // immune lower, upper below it
+  EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 1, 60, 40); }));   // upper below lower
+  EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 2, 102, 40); }));  // immune lower, upper below it
   EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 0, 40, 101); }));
   EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 0, 40, 103); }));
-  EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 0, 50, 50); }));    // equal ends
-  EXPECT_TRUE(rejects([](RaceRecord& r) { r.Advantage = 1 << 1; r.Disadvantage = 1 << 0; }));
-  EXPECT_TRUE(rejects([](RaceRecord& r) { r.Advantage = 1 << 2; r.Disadvantage = 1 << 1; }));
-  EXPECT_TRUE(rejects([](RaceRecord& r) { r.Advantage = 1 << 4; r.Disadvantage = 1 << 2; }));
-  EXPECT_TRUE(rejects([](RaceRecord& r) { r.Advantage = 1 << 5; r.Disadvantage = 1 << 8; }));
+  EXPECT_TRUE(rejects([](RaceRecord& r) { Env(r, 0, 50, 50); }));  // equal ends
+  EXPECT_TRUE(rejects([](RaceRecord& r) {
+    r.Advantage = 1 << 1;
+    r.Disadvantage = 1 << 0;
+  }));
+  EXPECT_TRUE(rejects([](RaceRecord& r) {
+    r.Advantage = 1 << 2;
+    r.Disadvantage = 1 << 1;
+  }));
+  EXPECT_TRUE(rejects([](RaceRecord& r) {
+    r.Advantage = 1 << 4;
+    r.Disadvantage = 1 << 2;
+  }));
+  EXPECT_TRUE(rejects([](RaceRecord& r) {
+    r.Advantage = 1 << 5;
+    r.Disadvantage = 1 << 8;
+  }));
   EXPECT_TRUE(rejects([](RaceRecord& r) { r.FS[3] = 10; }));
   EXPECT_TRUE(rejects([](RaceRecord& r) { r.FS[5] = -50; }));
 
   // What is accepted at the edges of those rules.
-  EXPECT_FALSE(rejects([](RaceRecord& r) { r.RaceInfo = 0xF5; r.RemainderTo = 4; }));
+  EXPECT_FALSE(rejects([](RaceRecord& r) {
+    r.RaceInfo = 0xF5;
+    r.RemainderTo = 4;
+  }));
   EXPECT_FALSE(rejects([](RaceRecord& r) { Env(r, 0, 102, 102); }));
   EXPECT_FALSE(rejects([](RaceRecord& r) { Env(r, 0, 49, 50); }));
-  EXPECT_FALSE(rejects([](RaceRecord& r) { r.Advantage = 1 << 1; r.Disadvantage = 1 << 1; }));
+  EXPECT_FALSE(rejects([](RaceRecord& r) {
+    r.Advantage = 1 << 1;
+    r.Disadvantage = 1 << 1;
+  }));
 
   // The numbers clamped before the rejection stay clamped.
   RaceRecord r = PlainRace();

@@ -56,8 +56,8 @@ TEST(Research, RecordAndInit) {
 
   const std::vector<uint8_t> saved = game.Saved();
   ASSERT_EQ(saved.size(), 142u);
-  EXPECT_EQ(saved[2 * 20 + 0], 4);   // field 2's level
-  EXPECT_EQ(saved[120 + 1], 15);     // the budget after the six entries
+  EXPECT_EQ(saved[2 * 20 + 0], 4);  // field 2's level
+  EXPECT_EQ(saved[120 + 1], 15);    // the budget after the six entries
   TResearch copy;
   TByteReader in(saved);
   ASSERT_TRUE(copy.Load(in));
@@ -145,13 +145,13 @@ TEST(Research, MessagesThatFailChangeNothing) {
   badFull.U8(4).U8(20).U8(6);  // current field 6 does not exist
   for (int i = 0; i < 6; ++i) badFull.I16(2).F64(1).U8(1).U8(0);
   const std::vector<std::vector<uint8_t>> refused = {
-      Message().U8(1).U8(6).I16(4).F64(1).U8(0).Take(),       // field 6
-      Message().U8(1).U8(0).I16(4).F64(1).U8(9).Take(),       // next current field 9
+      Message().U8(1).U8(6).I16(4).F64(1).U8(0).Take(),                       // field 6
+      Message().U8(1).U8(0).I16(4).F64(1).U8(9).Take(),                       // next current field 9
       Message().U8(2).Key(2, 0, 0, 1).Key(2, 0, 0, 1).U8(200).F64(5).Take(),  // field 200
       Message().U8(3).U8(7).F64(1).U32(1).U32(1).Take(),
       badFull.Take(),
-      Message().U8(1).U8(0).I16(4).Take(),                    // ends early
-      Message().U8(9).Take(),                                  // no such sub-kind
+      Message().U8(1).U8(0).I16(4).Take(),  // ends early
+      Message().U8(9).Take(),               // no such sub-kind
   };
   for (size_t i = 0; i < refused.size(); ++i) {
     EXPECT_FALSE(game.Apply(refused[i])) << i;

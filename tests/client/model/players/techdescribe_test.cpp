@@ -95,8 +95,7 @@ TEST(TechnologyTexts, MemoConventions) {
   // texts far past the old display buffer come out whole.
   const std::string big(3000, 'x');
   const char* const looping[] = {"{PM1}{PM2}", big.c_str()};
-  EXPECT_EQ(std::string(FormatTechnologyMemo(catalogue, 5, 7, looping, 2).c_str()),
-            "Loop {PM1}{PM2} and " + big);
+  EXPECT_EQ(std::string(FormatTechnologyMemo(catalogue, 5, 7, looping, 2).c_str()), "Loop {PM1}{PM2} and " + big);
 }
 
 TEST(TechnologyTexts, CaptionsAreReadOnce) {
@@ -118,7 +117,8 @@ TEST(TechnologyTexts, MissingFileIsReportedAndFailsTheLoad) {
   EXPECT_FALSE(Load(catalogue, Numbered({{5, 1}})));
   lblCommonF[3] = "";
   EXPECT_EQ(catalogue.Count(5), 1);  // the items are in place
-  EXPECT_EQ(folder.reports.All(), std::vector<std::string>{"No file " + folder.File("TEXT/ENG/TECHNLGY.TXT") + " here"});
+  EXPECT_EQ(folder.reports.All(),
+            std::vector<std::string>{"No file " + folder.File("TEXT/ENG/TECHNLGY.TXT") + " here"});
 }
 
 // ---- the shipped texts
@@ -156,8 +156,7 @@ TEST_P(ShippedTechnologyTexts, NameEveryItemThePicturesHold) {
   }
   LangPath = oldLang;
 
-  for (int i = 0; i < TechnologyLabelCount; ++i)
-    EXPECT_FALSE(TechnologyLabels[i].IsBlank()) << TechnologyLabelKeys[i];
+  for (int i = 0; i < TechnologyLabelCount; ++i) EXPECT_FALSE(TechnologyLabels[i].IsBlank()) << TechnologyLabelKeys[i];
   const char* const values[] = {"1", "2", "3", "4"};
   for (uint32_t c = 0; c < 19; ++c) {
     for (uint32_t i = 0; i < catalogue.Count(c); ++i) {

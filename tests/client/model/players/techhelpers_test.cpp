@@ -13,8 +13,8 @@ TEST(TechHelpers, CloakCurve) {
   const struct {
     float points;
     int percent;
-  } cases[] = {{0, 0},    {100, 50}, {200, 62},  {450, 81},   {1000, 93}, {1300, 98},
-               {5000, 98}, {99, 49}, {-10, -5}, {300, 75}, {600, 87}};
+  } cases[] = {{0, 0},     {100, 50}, {200, 62}, {450, 81}, {1000, 93}, {1300, 98},
+               {5000, 98}, {99, 49},  {-10, -5}, {300, 75}, {600, 87}};
   for (const auto& c : cases) EXPECT_EQ(PointsToPercent(c.points), c.percent) << c.points;
 }
 

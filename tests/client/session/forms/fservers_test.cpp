@@ -115,7 +115,7 @@ class ServerWindowTest : public TestSupport::QtAppTest {
     std::string out;
     TFServers& w = Window();
     const std::pair<const char*, QWidget*> all[] = {
-        {"Refresh", w.bnRefresh}, {"Add", w.bnAdd},     {"Delete", w.bnDelete},     {"Save", w.bnSave},
+        {"Refresh", w.bnRefresh}, {"Add", w.bnAdd},       {"Delete", w.bnDelete},     {"Save", w.bnSave},
         {"ToGame", w.bnToGame},   {"Repair", w.bnRepair}, {"Register", w.bnRegister}, {"Proxy", w.chUseProxy}};
     for (const auto& [name, control] : all)
       if (control->isEnabled()) out += std::string(out.empty() ? "" : " ") + name;

@@ -58,7 +58,7 @@ TEST_F(Pickers, TargetPlanetNumberShowsTheNameAndGuardsOK) {
     bool ok;
   } cases[] = {
       {"2", "Gamma", true}, {"1", "no redirection", true}, {"3", "???", false},
-      {"-1", "???", false}, {" 0xyz", "Alpha", true},     {"abc", "Alpha", true},
+      {"-1", "???", false}, {" 0xyz", "Alpha", true},      {"abc", "Alpha", true},
   };
   for (const Case& c : cases) {
     dialog.eIdPlanet->setText(c.typed);

@@ -29,7 +29,7 @@ class Hint : public ::testing::Test {
     t.SOPopul = "%s: %d people.";
     t.AOPopul = "%s: %d aliens.";
     t.NOPopul = "%s: empty.";
-    t.OSupport = "room %2$d";  // unfit: positional arguments fall back to the built-in text
+    t.OSupport = "room %2$d";           // unfit: positional arguments fall back to the built-in text
     t.CSupport = "could hold %d (%s)";  // unfit: wrong kinds
     t.ASupport = "holds %d";            // unfit: the name comes first
     t.Grow = "grows %s %d %d";
@@ -91,8 +91,7 @@ TEST_F(Hint, MineralsPlayersAndDesignsAreListedLineByLine) {
     ++lines;
     return QSize(static_cast<int>(line.size()) * 5, 13);
   });
-  EXPECT_EQ(all.Text,
-            "Ironium\nSurface: ?\nConc: 1%\nUranium\nSurface: ?\nConc: ?\nLiberium\nSurface: ?\nConc: ?\n");
+  EXPECT_EQ(all.Text, "Ironium\nSurface: ?\nConc: 1%\nUranium\nSurface: ?\nConc: ?\nLiberium\nSurface: ?\nConc: ?\n");
   EXPECT_EQ(lines, 9);
   EXPECT_EQ(all.Height, 9 * 13);
   EXPECT_EQ(all.Width, 10 * 5);  // "Surface: ?" is the widest
@@ -111,16 +110,16 @@ TEST_F(Hint, MineralsPlayersAndDesignsAreListedLineByLine) {
 TEST(HintTexts, TheShippedTemplatesFitTheirArguments) {
   // Kinds of the arguments each template is given: s text, i integer, u unsigned, f double.
   const std::pair<TString THintTexts::*, const char*> kinds[] = {
-      {&THintTexts::SOPopul, "su"},  {&THintTexts::AOPopul, "su"},   {&THintTexts::NOPopul, "s"},
-      {&THintTexts::OSupport, "si"}, {&THintTexts::CSupport, "si"},  {&THintTexts::ASupport, "si"},
-      {&THintTexts::Grow, "sui"},    {&THintTexts::SKill, "si"},     {&THintTexts::SDied, "si"},
-      {&THintTexts::OKill, "sf"},    {&THintTexts::Current, "ss"},   {&THintTexts::Prefer, "sss"},
+      {&THintTexts::SOPopul, "su"},   {&THintTexts::AOPopul, "su"},   {&THintTexts::NOPopul, "s"},
+      {&THintTexts::OSupport, "si"},  {&THintTexts::CSupport, "si"},  {&THintTexts::ASupport, "si"},
+      {&THintTexts::Grow, "sui"},     {&THintTexts::SKill, "si"},     {&THintTexts::SDied, "si"},
+      {&THintTexts::OKill, "sf"},     {&THintTexts::Current, "ss"},   {&THintTexts::Prefer, "sss"},
       {&THintTexts::Possess, "ssss"}, {&THintTexts::IfChange, "ssi"}, {&THintTexts::Away, "i"},
-      {&THintTexts::Outside, "i"},   {&THintTexts::MiningRate, "i"}, {&THintTexts::HaveMine, "is"},
-      {&THintTexts::HaveFact, "is"}, {&THintTexts::MayMine, "i"},    {&THintTexts::WorkMine, "i"},
-      {&THintTexts::MayFact, "i"},   {&THintTexts::WorkFact, "i"},   {&THintTexts::HaveRes, "si"},
-      {&THintTexts::WorkRes, "ii"},  {&THintTexts::WorkRes1, "iii"}, {&THintTexts::WorkRes2, "ii"},
-      {&THintTexts::WorkRes3, "ii"}, {&THintTexts::AllRschRes, "i"}, {&THintTexts::AllBuldRes, "i"}};
+      {&THintTexts::Outside, "i"},    {&THintTexts::MiningRate, "i"}, {&THintTexts::HaveMine, "is"},
+      {&THintTexts::HaveFact, "is"},  {&THintTexts::MayMine, "i"},    {&THintTexts::WorkMine, "i"},
+      {&THintTexts::MayFact, "i"},    {&THintTexts::WorkFact, "i"},   {&THintTexts::HaveRes, "si"},
+      {&THintTexts::WorkRes, "ii"},   {&THintTexts::WorkRes1, "iii"}, {&THintTexts::WorkRes2, "ii"},
+      {&THintTexts::WorkRes3, "ii"},  {&THintTexts::AllRschRes, "i"}, {&THintTexts::AllBuldRes, "i"}};
   for (const char* file : {"/data/TEXT/ENG/CONTROLS.TXT", "/data-cp1251/TEXT/RUS/CONTROLS.TXT"}) {
     THintTexts texts;
     texts.Load(std::string(ORVANE_SOURCE_DIR) + file);
@@ -143,8 +142,8 @@ TEST_F(Greed, TheStepTextIsNormalised) {
   struct Case {
     const char* typed;
     const char* text;
-  } cases[] = {{"", "10LY "}, {"abc", "10LY "}, {"5", "10LY "}, {"750", "750LY "}, {"500", "500LY (Labeled)"},
-               {"300LY", "300LY "}};
+  } cases[] = {{"", "10LY "},     {"abc", "10LY "},           {"5", "10LY "},
+               {"750", "750LY "}, {"500", "500LY (Labeled)"}, {"300LY", "300LY "}};
   TDlgGreed dialog;
   for (const Case& c : cases) {
     dialog.cbGreedStep->setEditText(c.typed);

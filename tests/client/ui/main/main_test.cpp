@@ -240,9 +240,12 @@ TEST_F(MainTest, TheViewFilterMenuFollowsTheStoredFilterBits) {
     const char* item;
     uint32_t filter;
   } cases[] = {
-      {0x20 | 16 | 2 | 4 | 8 | 1, "miSVFPopul", 16}, {0x20 | 2 | 4, "miSVFMineral", 2},
-      {0x20 | 4 | 8, "miSVFConc", 4},                {0x20 | 8 | 1, "miSVFValue", 8},
-      {0x20 | 1, "miSVFNormal", 1},                  {0x20, "miSVFNormal", 1},
+      {0x20 | 16 | 2 | 4 | 8 | 1, "miSVFPopul", 16},
+      {0x20 | 2 | 4, "miSVFMineral", 2},
+      {0x20 | 4 | 8, "miSVFConc", 4},
+      {0x20 | 8 | 1, "miSVFValue", 8},
+      {0x20 | 1, "miSVFNormal", 1},
+      {0x20, "miSVFNormal", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drawFlags);
@@ -561,8 +564,13 @@ TEST_F(MainTest, ZoomKeysAndWheelStayInsideTheZoomTable) {
     std::function<void()> act;
     int expected;
   } cases[] = {
-      {1, minus, 1},        {2, minus, 1},       {11, plus, 11},        {10, plus, 11},
-      {1, [&] { wheel(120); }, 1}, {5, [&] { wheel(120); }, 4}, {11, [&] { wheel(-120); }, 11},
+      {1, minus, 1},
+      {2, minus, 1},
+      {11, plus, 11},
+      {10, plus, 11},
+      {1, [&] { wheel(120); }, 1},
+      {5, [&] { wheel(120); }, 4},
+      {11, [&] { wheel(-120); }, 11},
       {5, [&] { wheel(-120); }, 6},
   };
   for (const auto& c : cases) {
@@ -733,6 +741,5 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
 }
 
 }  // namespace
-
 
 #include "main_test.moc"

@@ -126,8 +126,7 @@ class MainMap : public TestSupport::QtAppTest {
     std::filesystem::create_directories(root + "/TEXT/ENG");
     std::filesystem::create_directories(root + "/DATA/G");
     ASSERT_TRUE(TestSupport::WriteMainPictures(root));
-    TestSupport::WriteFileBytes(root + "/TEXT/ENG/CONTROLS.TXT",
-                                "[pnScanner]\nsWP=WP %d\nsDest=%.3f ly from %s\n");
+    TestSupport::WriteFileBytes(root + "/TEXT/ENG/CONTROLS.TXT", "[pnScanner]\nsWP=WP %d\nsDest=%.3f ly from %s\n");
     RootPath = root.c_str();
     LangPath = (root + "/TEXT/ENG").c_str();
     GamePath = (root + "/DATA/G").c_str();
@@ -692,8 +691,8 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
   for (int32_t gy = 300; gy < 6000; gy += 600)
     for (int32_t gx = 300; gx < 6000; gx += 600) {
       const uint8_t owner = next(4) == 0 ? static_cast<uint8_t>(1 + next(2)) : 0;
-      TPlanet* p = Planet(owner, gx + static_cast<int32_t>(next(200)) - 100,
-                          gy + static_cast<int32_t>(next(200)) - 100, id++);
+      TPlanet* p =
+          Planet(owner, gx + static_cast<int32_t>(next(200)) - 100, gy + static_cast<int32_t>(next(200)) - 100, id++);
       p->LastUpdate = ModelTime() - next(100);
       planets.push_back(p);
     }

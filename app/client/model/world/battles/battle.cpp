@@ -73,8 +73,7 @@ void TBattle::CountParticipants() {
 void TBattle::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   const TWorldPlayers& players = WorldPlayers();
-  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
-    Object.Flags |= ofHidden;
+  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter)) Object.Flags |= ofHidden;
 }
 
 void TBattle::FillTableRow(TTableRow& row) {
@@ -173,7 +172,8 @@ bool TBattle::TM(TByteReader& in) {
     case scLostVisible:
       MessageTrace += "MarkDelete,LostVisible ";
       return RemoveByMessage(this);
-    default: return UnknownSubCode();
+    default:
+      return UnknownSubCode();
   }
 }
 

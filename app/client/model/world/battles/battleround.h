@@ -97,7 +97,7 @@ class TBBToken {
   uint8_t Design = 0;
   std::vector<float> Values;  // remaining armour per ship; truncating to 0 = destroyed
   uint32_t Id = 0;
-  uint32_t Fleet = 0;         // 0: the planet's own ships
+  uint32_t Fleet = 0;  // 0: the planet's own ships
   uint32_t Target = 0;
   uint8_t Owner = 0;
   uint8_t Strategy = 0;

@@ -13,15 +13,24 @@ namespace {
 
 int TypeRank(uint8_t type) {
   switch (type) {
-    case otPlanet: return 0;
-    case otFleet: return 1;
-    case otBattle: return 2;
-    case otMineralPacket: return 3;
-    case otMineField: return 4;
-    case otDebris: return 5;
-    case otWormhole: return 6;
-    case otMarker: return 7;
-    default: return 100;
+    case otPlanet:
+      return 0;
+    case otFleet:
+      return 1;
+    case otBattle:
+      return 2;
+    case otMineralPacket:
+      return 3;
+    case otMineField:
+      return 4;
+    case otDebris:
+      return 5;
+    case otWormhole:
+      return 6;
+    case otMarker:
+      return 7;
+    default:
+      return 100;
   }
 }
 
@@ -72,10 +81,8 @@ void TNeighbours::Add(TListObject* object) {
   m_Objects.insert(m_Objects.begin(), object);
   if (object->Type() == otFleet) Flags |= WhoIsHere(object);
   else if (object->Type() == otBattle) Flags |= 16;
-  if (SelectedObject != nullptr && SelectedObject->Neighbours == this)
-    NotifyMainForm(0, 5, 0);
-  else if (MapFocus != nullptr && InList(MapFocus, this))
-    NotifyMainForm(0, 5, 0);
+  if (SelectedObject != nullptr && SelectedObject->Neighbours == this) NotifyMainForm(0, 5, 0);
+  else if (MapFocus != nullptr && InList(MapFocus, this)) NotifyMainForm(0, 5, 0);
 }
 
 bool TNeighbours::Remove(TListObject* object, bool reset) {

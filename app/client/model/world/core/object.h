@@ -36,10 +36,10 @@ enum : uint8_t {
 
 // Flags bits.
 enum : uint8_t {
-  ofRemoved = 0x01,    // taken out of the world; the deleted-object list owns it
-  ofMovable = 0x02,    // a TMovableObject
-  ofAtPlanet = 0x04,   // a fleet whose neighbour list holds a planet
-  ofHidden = 0x10,     // filtered out of the star map
+  ofRemoved = 0x01,   // taken out of the world; the deleted-object list owns it
+  ofMovable = 0x02,   // a TMovableObject
+  ofAtPlanet = 0x04,  // a fleet whose neighbour list holds a planet
+  ofHidden = 0x10,    // filtered out of the star map
   ofClass20 = 0x20,
   ofClass40 = 0x40,
 };
@@ -89,11 +89,11 @@ class TDeepSpace : public TObject {
 
 // The figures of an own planet the score window adds up.
 struct TPlanetScore {
-  uint8_t PlanetFlags = 0;      // 1: the starbase has a dock; 128: counted in the balance
+  uint8_t PlanetFlags = 0;  // 1: the starbase has a dock; 128: counted in the balance
   double Population = 0.0;
   bool HasBuilding = false;
   int16_t Factories = 0;
-  int16_t ShareA = 0;           // the two halves of the building's share field
+  int16_t ShareA = 0;  // the two halves of the building's share field
   int16_t ShareB = 0;
 };
 

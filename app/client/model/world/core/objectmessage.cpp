@@ -13,12 +13,21 @@ bool BeginObjectMessage(TListObject* object, const char* traceName, TByteReader&
   if (ModelTime() < object->LastUpdate) return false;
   if (!in.U8(code)) return false;
   switch (code) {
-    case scFullInfo: MessageTrace += "FullInfo "; break;
-    case scRefreshSelf: MessageTrace += "RefreshSelf "; break;
-    case scRefreshOther: MessageTrace += "RefreshOther "; break;
+    case scFullInfo:
+      MessageTrace += "FullInfo ";
+      break;
+    case scRefreshSelf:
+      MessageTrace += "RefreshSelf ";
+      break;
+    case scRefreshOther:
+      MessageTrace += "RefreshOther ";
+      break;
     case scMarkDelete:
-    case scLostVisible: MessageTrace += "MarkDelete,LostVisible "; break;
-    default: break;
+    case scLostVisible:
+      MessageTrace += "MarkDelete,LostVisible ";
+      break;
+    default:
+      break;
   }
   return true;
 }
@@ -28,7 +37,9 @@ bool UnknownSubCode() {
   return false;
 }
 
-bool CanPlaceAt(const TPoint& p) { return ObjectDatabase != nullptr && ObjectDatabase->HoldingSector(p.x, p.y) != nullptr; }
+bool CanPlaceAt(const TPoint& p) {
+  return ObjectDatabase != nullptr && ObjectDatabase->HoldingSector(p.x, p.y) != nullptr;
+}
 
 bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
   if (!CanPlaceAt(p)) return false;

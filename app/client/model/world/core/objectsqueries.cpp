@@ -30,9 +30,8 @@ TListObject* TObjects::HitTest(const TPoint& point, uint8_t filter, int32_t radi
     bool visit;
   };
   const TProbe probes[8] = {
-      {-1, -1, -1, -1, upper && left}, {0, -1, 0, -1, upper},  {1, -1, 1, -1, upper && !left},
-      {1, 0, 1, 0, !left},             {1, 1, 1, 1, !upper && !left}, {0, 1, 0, 1, !upper},
-      {-1, 1, -1, 1, !upper && left},  {-1, 0, -1, 0, left},
+      {-1, -1, -1, -1, upper && left}, {0, -1, 0, -1, upper}, {1, -1, 1, -1, upper && !left}, {1, 0, 1, 0, !left},
+      {1, 1, 1, 1, !upper && !left},   {0, 1, 0, 1, !upper},  {-1, 1, -1, 1, !upper && left}, {-1, 0, -1, 0, left},
   };
   for (const TProbe& probe : probes) {
     if (!probe.visit) continue;
@@ -91,7 +90,8 @@ TListObject* TObjects::PrevOwnObject(const TListObject* object) {
   const uint8_t type = object != nullptr ? object->Object.IdType : static_cast<uint8_t>(otPlanet);
   const int32_t held = object != nullptr ? HoldingSectorIndex(object->Position.x, object->Position.y) : -1;
   uint32_t start = 0;
-  if (object != nullptr) start = held >= 0 && static_cast<uint32_t>(held) < m_Count ? static_cast<uint32_t>(held) : m_Count - 1;
+  if (object != nullptr)
+    start = held >= 0 && static_cast<uint32_t>(held) < m_Count ? static_cast<uint32_t>(held) : m_Count - 1;
   const TListObject* cursor = held >= 0 ? object : nullptr;
   if (TListObject* o = m_pSectors[start].PrevOwn(cursor, type)) return o;
   for (uint32_t i = start; i-- > 0;)

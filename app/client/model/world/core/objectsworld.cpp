@@ -156,12 +156,23 @@ void TObjects::CollectStatistics(double figures[16]) {
           figures[13] += o->ShipCount();
         }
         break;
-      case otMineField: figures[own ? 4 : 14] += 1; break;
-      case otMarker: figures[own ? 5 : 15] += 1; break;
-      case otDebris: figures[6] += 1; break;
-      case otMineralPacket: figures[7] += 1; break;
-      case otWormhole: figures[8] += 1; break;
-      default: break;
+      case otMineField:
+        figures[own ? 4 : 14] += 1;
+        break;
+      case otMarker:
+        figures[own ? 5 : 15] += 1;
+        break;
+      case otDebris:
+        figures[6] += 1;
+        break;
+      case otMineralPacket:
+        figures[7] += 1;
+        break;
+      case otWormhole:
+        figures[8] += 1;
+        break;
+      default:
+        break;
     }
   });
 }
@@ -198,7 +209,8 @@ void TObjects::GetScoreFigures(int32_t& resources, float& share, int32_t& balanc
     resources = r;
     share = w / static_cast<float>(r);
   }
-  int32_t q = ServerParams.MaxPlayers != 0 ? static_cast<int32_t>(ServerParams.PlanetCount / ServerParams.MaxPlayers) : 0;
+  int32_t q =
+      ServerParams.MaxPlayers != 0 ? static_cast<int32_t>(ServerParams.PlanetCount / ServerParams.MaxPlayers) : 0;
   if (q < 2) q = 2;
   balance = static_cast<int32_t>(q * 0.5) + (q > b ? q : b) - n;
 }
@@ -209,7 +221,9 @@ void TObjects::FillPlanetTable(TObjectTable& table, bool onlyInView) {
   ForEach(otPlanet, [&](TListObject* o) {
     if (onlyInView && !InView(o)) return;
     const uint8_t owner = o->Object.IdOwner;
-    const bool take = view == 0 ? owner == self : view == 1 ? (owner != 0 && owner != self) : (owner == 0 && o->LastUpdate != 0);
+    const bool take = view == 0   ? owner == self
+                      : view == 1 ? (owner != 0 && owner != self)
+                                  : (owner == 0 && o->LastUpdate != 0);
     if (!take) return;
     TTableRow row = table.NewRow();
     o->FillViewRow(row, view);

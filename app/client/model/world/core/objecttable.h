@@ -17,10 +17,10 @@ class TListObject;
 struct TTableCell {
   TString Text;
   double Sort = 0.0;
-  TListObject* Object = nullptr;  // the object the cell refers to
-  uint8_t Player = 0;             // the player the cell refers to, 0 none
-  std::vector<double> Values;     // the several sort values of a cargo or mineral cell
-  std::shared_ptr<TObject> Point; // a point the cell refers to, kept by the cell
+  TListObject* Object = nullptr;   // the object the cell refers to
+  uint8_t Player = 0;              // the player the cell refers to, 0 none
+  std::vector<double> Values;      // the several sort values of a cargo or mineral cell
+  std::shared_ptr<TObject> Point;  // a point the cell refers to, kept by the cell
 };
 
 struct TTableRow {

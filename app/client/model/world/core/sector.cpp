@@ -26,9 +26,12 @@ int32_t Distance(const TPoint& p, const TListObject* o) {
 
 int64_t ListKey(const TListObject* object, int list) {
   switch (list) {
-    case lsY: return object->Position.y;
-    case lsId: return object->Object.IdName;
-    default: return object->Object.IdType;
+    case lsY:
+      return object->Position.y;
+    case lsId:
+      return object->Object.IdName;
+    default:
+      return object->Object.IdType;
   }
 }
 
@@ -67,8 +70,7 @@ void TSector::FixSlotAfterLink(int list, TListObject* object) {
   const int b = Bucket(list, ListKey(object, list));
   if (b < 1 || b > 100) return;
   TListObject* prev = object->Prev[list];
-  if (Index[list][b] == nullptr || prev == nullptr || Bucket(list, ListKey(prev, list)) != b)
-    Index[list][b] = object;
+  if (Index[list][b] == nullptr || prev == nullptr || Bucket(list, ListKey(prev, list)) != b) Index[list][b] = object;
 }
 
 namespace {

@@ -67,13 +67,13 @@ class TSector {
   TListObject* FirstOfType(uint8_t type) const;
   bool Contains(int32_t x, int32_t y) const { return InRect(Rect, x, y); }
 
-  TRect Rect = {0, 0, 0, 0};   // bounds inclusive
+  TRect Rect = {0, 0, 0, 0};  // bounds inclusive
   int32_t Column = 0;
   int32_t Row = 0;
   TListObject* Index[3][kSectorSlots] = {};
   uint32_t PlanetCount = 0;
   uint32_t ObjectCount = 0;
-  uint32_t FoundIdName = 0;    // the IdName the find-by-name walk found last here
+  uint32_t FoundIdName = 0;  // the IdName the find-by-name walk found last here
 
  private:
   friend void SectorInsertObject(TSector*, TListObject*);

@@ -21,8 +21,8 @@ bool EventEnabled(uint32_t templateNumber) {
   return templateNumber < static_cast<uint32_t>(kMailTemplateCount) && EventSwitches[templateNumber] != 0;
 }
 
-bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag,
-                 const TObjectKey& key, int32_t x, int32_t y) {
+bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
+                 int32_t x, int32_t y) {
   if (!EventEnabled(templateNumber)) return false;
   const TString text = FormatMailTemplate(templateNumber, args, count);
   bEMsg event;

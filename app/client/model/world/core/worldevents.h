@@ -16,8 +16,8 @@ bool EventEnabled(uint32_t templateNumber);
 
 // Records the event when its template is switched on; answers whether it did.
 // Without an object the flag is 0 and key and position are zero.
-bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag,
-                 const TObjectKey& key, int32_t x, int32_t y);
+bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
+                 int32_t x, int32_t y);
 
 // Reports a text through the message report once per game session: a message
 // about data that cannot be shown would otherwise come with every message or

@@ -17,10 +17,8 @@ TString TWorldPlayerTable::DisplayName(uint8_t player, bool withNumber) const {
   }
   const TEntry& e = Players[player];
   const char* star = player == Self ? "*" : "";
-  if (withNumber)
-    std::snprintf(buffer, sizeof buffer, "%s%s #%d (%s)", star, e.Name.c_str(), player, e.Info.c_str());
-  else
-    std::snprintf(buffer, sizeof buffer, "%s%s (%s)", star, e.Name.c_str(), e.Info.c_str());
+  if (withNumber) std::snprintf(buffer, sizeof buffer, "%s%s #%d (%s)", star, e.Name.c_str(), player, e.Info.c_str());
+  else std::snprintf(buffer, sizeof buffer, "%s%s (%s)", star, e.Name.c_str(), e.Info.c_str());
   return TString(buffer);
 }
 

@@ -20,7 +20,7 @@ struct TRaceNumbers {
 // Player flag bits the world reads.
 enum : uint8_t {
   pfOnline = 0x02,
-  pfShownInRaceFilter = 0x08,   // another player ticked in the scanner's race list
+  pfShownInRaceFilter = 0x08,      // another player ticked in the scanner's race list
   pfSelfShownInRaceFilter = 0x10,  // the same for the self player
 };
 
@@ -53,7 +53,7 @@ class TWorldPlayerTable : public TWorldPlayers {
   struct TEntry {
     bool Exists = false;
     TString Name;
-    TString Info;   // the text after the name in the player record
+    TString Info;  // the text after the name in the player record
     int8_t Relation = 2;
     uint8_t Flags = 0;
   };

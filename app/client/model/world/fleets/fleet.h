@@ -94,9 +94,9 @@ enum : uint8_t {
 constexpr uint32_t FleetNameLimit = 260;  // stored length with the NUL
 
 struct TShipGroup {
-  uint8_t Design = 0;          // slot in the owner's design list
-  uint8_t Count = 0;           // ships of that design
-  std::vector<float> Damage;   // armour lost by each damaged ship
+  uint8_t Design = 0;         // slot in the owner's design list
+  uint8_t Count = 0;          // ships of that design
+  std::vector<float> Damage;  // armour lost by each damaged ship
   uint8_t DamagedCount() const { return static_cast<uint8_t>(Damage.size()); }
 };
 

@@ -12,8 +12,7 @@
 
 namespace Game {
 
-const int32_t WarpSpeeds[21] = {1,   4,   9,   16,  25,  36,  49,  64,  81, 100, 121,
-                                144, 169, 196, 225, 256, 289, 324, 0,   0,   0};
+const int32_t WarpSpeeds[21] = {1, 4, 9, 16, 25, 36, 49, 64, 81, 100, 121, 144, 169, 196, 225, 256, 289, 324, 0, 0, 0};
 
 uint16_t TFleet::GetShipCount() const {
   uint16_t n = 0;

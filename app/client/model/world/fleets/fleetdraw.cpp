@@ -11,10 +11,14 @@ namespace {
 // The who-is-here bit of an owner: 1 self, 8 relation 0, 2 relation 4, 4 any other.
 uint8_t OwnerBit(uint8_t owner) {
   switch (OwnerClass(owner)) {
-    case 0: return 1;
-    case 1: return 8;
-    case 2: return 2;
-    default: return 4;
+    case 0:
+      return 1;
+    case 1:
+      return 8;
+    case 2:
+      return 2;
+    default:
+      return 4;
   }
 }
 }  // namespace

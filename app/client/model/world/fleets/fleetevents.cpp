@@ -70,12 +70,22 @@ static std::string TransportLines(const std::string& target, const uint8_t actio
     switch (action) {
       case 1:
       case 2:
-      case 9: text += a + " " + quoted + " " + l + ": " + std::to_string(amounts[k]) + "kT"; break;
-      case 3: text += l + " " + a + " " + quoted; break;
-      case 4: text += l + " " + a + " "; break;
+      case 9:
+        text += a + " " + quoted + " " + l + ": " + std::to_string(amounts[k]) + "kT";
+        break;
+      case 3:
+        text += l + " " + a + " " + quoted;
+        break;
+      case 4:
+        text += l + " " + a + " ";
+        break;
       case 5:
-      case 6: text += a + " " + l; break;
-      default: text += quoted + " " + a + " " + l; break;  // 7 and 8
+      case 6:
+        text += a + " " + l;
+        break;
+      default:
+        text += quoted + " " + a + " " + l;
+        break;  // 7 and 8
     }
     text += "\n";
   }
@@ -128,7 +138,8 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
     case fmFleetEngineKill: {
       uint32_t lost = 0;
       if (!in.U32(lost)) return false;
-      CargoAmounts[3] = static_cast<uint32_t>(CargoAmounts[3]) > lost ? CargoAmounts[3] - static_cast<int32_t>(lost) : 0;
+      CargoAmounts[3] =
+          static_cast<uint32_t>(CargoAmounts[3]) > lost ? CargoAmounts[3] - static_cast<int32_t>(lost) : 0;
       const std::string n = Number(lost);
       const char* args[] = {name.c_str(), n.c_str()};
       RecordFleetEvent(75, args, 2);
@@ -216,8 +227,12 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       RecordFleetEvent(kind == 0 ? 96 : 97, args, 3);
       return true;
     }
-    case fmFleetBegRMining: one(71); return true;
-    case fmFleetBegLayMine: one(72); return true;
+    case fmFleetBegRMining:
+      one(71);
+      return true;
+    case fmFleetBegLayMine:
+      one(72);
+      return true;
     case fmTransportInfo: {
       TObjectKey key;
       uint8_t actions[5] = {};
@@ -251,7 +266,8 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       RecordEvent(kind == 0 ? 100 : 101, args, 2, true, kind == 0 ? MakeKey() : key, Position.x, Position.y);
       return true;
     }
-    default: return UnknownSubCode();
+    default:
+      return UnknownSubCode();
   }
 }
 

@@ -11,7 +11,6 @@
 
 namespace Game {
 
-
 namespace {
 // The mask holds hull flag bits (0x20 .. 0x2000); a hull matches when its
 // class flags share one with it.
@@ -59,9 +58,8 @@ void TFleet::ApplyScannerFilter() {
     }
     if (AlienFleetFilterMode == 1) return hide();
     if (AlienFleetFilterMode == 2) {
-      VisibleShipCount = CountShips(*this, [&](const TShipGroup& g) {
-        return ClassSelected(*this, g, AlienFleetFilterClasses);
-      });
+      VisibleShipCount =
+          CountShips(*this, [&](const TShipGroup& g) { return ClassSelected(*this, g, AlienFleetFilterClasses); });
       if (VisibleShipCount == 0) return hide();
     } else {
       VisibleShipCount = GetShipCount();
@@ -77,9 +75,8 @@ void TFleet::ApplyScannerFilter() {
   }
   if (OwnFleetFilterMode == 1) return hide();
   if (OwnFleetFilterMode == 2) {
-    VisibleShipCount = CountShips(*this, [&](const TShipGroup& g) {
-      return ClassSelected(*this, g, OwnFleetFilterClasses);
-    });
+    VisibleShipCount =
+        CountShips(*this, [&](const TShipGroup& g) { return ClassSelected(*this, g, OwnFleetFilterClasses); });
   } else if (OwnFleetFilterMode == 3) {
     VisibleShipCount = CountShips(*this, [&](const TShipGroup& g) {
       const TDesignItem* d = DesignOf(g.Design);

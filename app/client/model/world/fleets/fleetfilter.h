@@ -16,5 +16,4 @@ enum : uint8_t {
   chWarp1 = 0x08,       // at warp code 0
 };
 
-
 }  // namespace Game

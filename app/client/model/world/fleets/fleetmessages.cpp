@@ -44,34 +44,61 @@ bool ReadPlans(TByteReader& in, uint8_t count, std::vector<TBattlePlan>& plans) 
 
 const char* FleetTraceName(uint8_t code) {
   switch (code) {
-    case scFullInfo: return "FullInfo ";
-    case scRefreshSelf: return "RefreshSelf ";
-    case scRefreshOther: return "RefreshOther ";
+    case scFullInfo:
+      return "FullInfo ";
+    case scRefreshSelf:
+      return "RefreshSelf ";
+    case scRefreshOther:
+      return "RefreshOther ";
     case scMarkDelete:
-    case scLostVisible: return "MarkDelete,LostVisible ";
-    case fmScrapFleet2Space: return "ScrapFleet2Space ";
-    case fmWPsFullInfo: return "WPsFullInfo ";
-    case fmWPLostTarget: return "WPLostTarget ";
-    case fmWPTasksComplete: return "WPTasksComplete ";
-    case fmWPTaskAbort: return "WPTaskAbort ";
-    case fmFleetEngineKill: return "FleetEngineKill ";
-    case fmFleetFuelEnd: return "FleetFuelEnd ";
-    case fmBreakageEngine: return "BreakageEngine ";
-    case fmFleetEngineExplosion: return "FleetEngineExplosion ";
-    case fmFleetMineBlow: return "FleetMineBlow ";
-    case fmFailureStargate: return "FailureStargate ";
-    case fmDamageStargate: return "DamageStargate ";
-    case fmFleetBattlePlans: return "FleetBattlePlans ";
-    case fmFleetMerge2Target: return "FleetMerge2Target ";
-    case fmFleetTarget2Merge: return "FleetTarget2Merge ";
-    case fmFleetBegRMining: return "FleetBegRMining ";
-    case fmFleetBegLayMine: return "FleetBegLayMine ";
-    case fmTransportInfo: return "TransportInfo ";
-    case fmMissIntercept: return "MissIntercept ";
-    case fmFleetSplited: return "FleetSplited ";
-    case fmFleetTransfer2Target: return "FleetTransfer2Target ";
-    case fmMPFleetDestroy: return "MPFleetDestroy ";
-    default: return nullptr;
+    case scLostVisible:
+      return "MarkDelete,LostVisible ";
+    case fmScrapFleet2Space:
+      return "ScrapFleet2Space ";
+    case fmWPsFullInfo:
+      return "WPsFullInfo ";
+    case fmWPLostTarget:
+      return "WPLostTarget ";
+    case fmWPTasksComplete:
+      return "WPTasksComplete ";
+    case fmWPTaskAbort:
+      return "WPTaskAbort ";
+    case fmFleetEngineKill:
+      return "FleetEngineKill ";
+    case fmFleetFuelEnd:
+      return "FleetFuelEnd ";
+    case fmBreakageEngine:
+      return "BreakageEngine ";
+    case fmFleetEngineExplosion:
+      return "FleetEngineExplosion ";
+    case fmFleetMineBlow:
+      return "FleetMineBlow ";
+    case fmFailureStargate:
+      return "FailureStargate ";
+    case fmDamageStargate:
+      return "DamageStargate ";
+    case fmFleetBattlePlans:
+      return "FleetBattlePlans ";
+    case fmFleetMerge2Target:
+      return "FleetMerge2Target ";
+    case fmFleetTarget2Merge:
+      return "FleetTarget2Merge ";
+    case fmFleetBegRMining:
+      return "FleetBegRMining ";
+    case fmFleetBegLayMine:
+      return "FleetBegLayMine ";
+    case fmTransportInfo:
+      return "TransportInfo ";
+    case fmMissIntercept:
+      return "MissIntercept ";
+    case fmFleetSplited:
+      return "FleetSplited ";
+    case fmFleetTransfer2Target:
+      return "FleetTransfer2Target ";
+    case fmMPFleetDestroy:
+      return "MPFleetDestroy ";
+    default:
+      return nullptr;
   }
 }
 
@@ -394,17 +421,25 @@ bool TFleet::TM(TByteReader& in) {
     case fmFleetBattlePlans:
       if (LastUpdate == 0) return false;
       break;
-    default: break;
+    default:
+      break;
   }
   switch (code) {
-    case scFullInfo: return FullInfo(in);
-    case scRefreshOther: return RefreshOther(in);
-    case scRefreshSelf: return RefreshSelf(in);
+    case scFullInfo:
+      return FullInfo(in);
+    case scRefreshOther:
+      return RefreshOther(in);
+    case scRefreshSelf:
+      return RefreshSelf(in);
     case scMarkDelete:
-    case scLostVisible: return RemoveByMessage(this);
-    case fmWPsFullInfo: return WayPointsFullInfo(in);
-    case fmFleetBattlePlans: return ReadBattlePlans(in);
-    default: return EventMessage(code, in);
+    case scLostVisible:
+      return RemoveByMessage(this);
+    case fmWPsFullInfo:
+      return WayPointsFullInfo(in);
+    case fmFleetBattlePlans:
+      return ReadBattlePlans(in);
+    default:
+      return EventMessage(code, in);
   }
 }
 

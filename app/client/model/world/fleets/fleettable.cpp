@@ -206,7 +206,8 @@ void TFleet::FillAlienTableRow(TTableRow& row) {
   const int id = static_cast<int>(Object.IdName);
   TTableCell& name = row.Cells[0];
   if (Groups.size() > 1) name.Text = Format("%c%s [%d]+ #%d", marker, design, GetShipCount(), id);
-  else if (!Groups.empty() && Groups[0].Count != 1) name.Text = Format("%c%s [%d] #%d", marker, design, Groups[0].Count, id);
+  else if (!Groups.empty() && Groups[0].Count != 1)
+    name.Text = Format("%c%s [%d] #%d", marker, design, Groups[0].Count, id);
   else name.Text = Format("%c%s #%d", marker, design, id);
   name.Object = this;
 

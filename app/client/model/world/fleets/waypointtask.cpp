@@ -24,22 +24,38 @@ bool TWayPointTask::Load(TByteReader& in) {
 
 TWayPointTask* CreateWayPointTask(uint8_t type) {
   switch (type) {
-    case wtNoTask: return new TNoTask();
-    case wtTransport: return new TTransportTask();
-    case wtColonize: return new TColonizeTask();
-    case wtRemoteMining: return new TRemoteMiningTask();
-    case wtPatrol: return new TPatrolTask();
-    case wtIntercept: return new TInterceptTask();
-    case wtLayMine: return new TLayMineTask();
-    case wtSplitFleet: return new TSplitFleetTask();
-    case wtMergeWithFleet: return new TMergeWithFleetTask();
-    case wtCatchSelfFleet: return new TCatchSelfFleetTask();
-    case wtTransferFleet: return new TTransferFleetTask();
-    case wtUpgradeFleet: return new TUpgradeFleetTask();
-    case wtScrapFleet: return new TScrapFleetTask();
-    case wtRoute: return new TRouteTask();
-    case wtBombPlanet: return new TBombPlanet();
-    default: return nullptr;
+    case wtNoTask:
+      return new TNoTask();
+    case wtTransport:
+      return new TTransportTask();
+    case wtColonize:
+      return new TColonizeTask();
+    case wtRemoteMining:
+      return new TRemoteMiningTask();
+    case wtPatrol:
+      return new TPatrolTask();
+    case wtIntercept:
+      return new TInterceptTask();
+    case wtLayMine:
+      return new TLayMineTask();
+    case wtSplitFleet:
+      return new TSplitFleetTask();
+    case wtMergeWithFleet:
+      return new TMergeWithFleetTask();
+    case wtCatchSelfFleet:
+      return new TCatchSelfFleetTask();
+    case wtTransferFleet:
+      return new TTransferFleetTask();
+    case wtUpgradeFleet:
+      return new TUpgradeFleetTask();
+    case wtScrapFleet:
+      return new TScrapFleetTask();
+    case wtRoute:
+      return new TRouteTask();
+    case wtBombPlanet:
+      return new TBombPlanet();
+    default:
+      return nullptr;
   }
 }
 

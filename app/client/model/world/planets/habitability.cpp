@@ -50,14 +50,16 @@ int8_t Combine(const float scores[3]) {
 
 const TPlanetaryTerraforming* OwnTerraformer(const TPlayer& player, int i) {
   const uint8_t best = player.Technologies.FindBestItem(tcPlanetaryTerraforming, TerraformMask(i));
-  return best == 255 ? nullptr
-                     : static_cast<const TPlanetaryTerraforming*>(player.Technologies.Item(tcPlanetaryTerraforming, best));
+  return best == 255
+             ? nullptr
+             : static_cast<const TPlanetaryTerraforming*>(player.Technologies.Item(tcPlanetaryTerraforming, best));
 }
 
 const TPlanetaryTerraforming* CatalogueTerraformer(const TPlayer& player, int i) {
   if (Technology == nullptr) return nullptr;
   const uint8_t best = Technology->FindBestItem(player, tcPlanetaryTerraforming, TerraformMask(i));
-  return best == 255 ? nullptr : static_cast<const TPlanetaryTerraforming*>(Technology->Item(tcPlanetaryTerraforming, best));
+  return best == 255 ? nullptr
+                     : static_cast<const TPlanetaryTerraforming*>(Technology->Item(tcPlanetaryTerraforming, best));
 }
 
 }  // namespace

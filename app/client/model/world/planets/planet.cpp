@@ -224,8 +224,7 @@ void InstallPlanetClass() {
   SetObjectCreator(otPlanet, []() -> TObject* { return new TPlanet(); });
   KeepPlanetRelation = [](const TPlanetKey& key, TProductionPlanet** target) {
     if (ObjectDatabase == nullptr) return;
-    ObjectDatabase->AddCRelation({key.Word, key.IdName},
-                                 [target](TListObject* o) { *target = AsPlanet(o); });
+    ObjectDatabase->AddCRelation({key.Word, key.IdName}, [target](TListObject* o) { *target = AsPlanet(o); });
   };
   UpdateTerraformPotential = [] {
     if (ObjectDatabase != nullptr) ObjectDatabase->UpdateTerraformPotential();

@@ -243,7 +243,8 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
         } else if (own) {
           std::string lines;
           for (int i = 0; i < 4; ++i)
-            if (amounts[i] != 0) lines += Line("%s: %ld%s\n", lblMovingMineralF[i].c_str(), amounts[i], i < 3 ? "kT" : "");
+            if (amounts[i] != 0)
+              lines += Line("%s: %ld%s\n", lblMovingMineralF[i].c_str(), amounts[i], i < 3 ? "kT" : "");
           args.Add(lines.empty() ? "--\n" : lines).Send(*this, 89);
         } else {
           args.Add(PlayerName(owner)).Send(*this, 88);

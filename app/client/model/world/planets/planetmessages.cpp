@@ -150,8 +150,20 @@ bool TPlanet::TM(TByteReader& in) {
     case scLostVisible:
       MessageTrace += "MarkDelete,LostVisible ";
       return true;
-    case 6: case 9: case 10: case 11: case 12: case 13: case 14: case 15:
-    case 20: case 32: case 41: case 52: case 53: case 54:
+    case 6:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 20:
+    case 32:
+    case 41:
+    case 52:
+    case 53:
+    case 54:
       return MessageIncident(code, in);
     default:
       MessageTrace += "m_pBuilding ";

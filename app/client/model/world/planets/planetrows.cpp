@@ -61,9 +61,15 @@ int16_t Workable(double population, int16_t per10000) {
 void TPlanet::FillViewRow(TTableRow& row, uint8_t view) {
   if (row.Cells.size() < RowCells) row.Cells.resize(RowCells);
   switch (view) {
-    case 0: FillOwnRow(row); break;
-    case 1: FillForeignRow(row); break;
-    default: FillUnownedRow(row); break;
+    case 0:
+      FillOwnRow(row);
+      break;
+    case 1:
+      FillForeignRow(row);
+      break;
+    default:
+      FillUnownedRow(row);
+      break;
   }
 }
 
@@ -150,17 +156,18 @@ void TPlanet::FillOwnRow(TTableRow& row) {
   const int percent = (b.PercentAvg + b.PercentLast) / 2;
   const int64_t x = static_cast<int64_t>(r * share * 0.01 + 0.5);
   const int64_t y = static_cast<int64_t>((r - x) * percent * 0.01);
-  Set(row.Cells[7], Format("%lld/%lld/%lld", static_cast<long long>(x), static_cast<long long>(y),
-                           static_cast<long long>(r)), static_cast<double>(r));
+  Set(row.Cells[7],
+      Format("%lld/%lld/%lld", static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(r)),
+      static_cast<double>(r));
 
   if (b.Mines == 0) None(row.Cells[8]);
   else Set(row.Cells[8], Format("%d/%d", b.Mines, Workable(p, race.NMineWork10000)), b.Mines);
   if (b.Factories == 0) None(row.Cells[9]);
   else Set(row.Cells[9], Format("%d/%d", b.Factories, Workable(p, race.NFactoryWork10000)), b.Factories);
 
-  const auto* scanner = self ? static_cast<const TPlanetaryScanner*>(
-                                   self->Technologies.Item(tcPlanetaryScanner, b.ScannerIndex))
-                             : nullptr;
+  const auto* scanner =
+      self ? static_cast<const TPlanetaryScanner*>(self->Technologies.Item(tcPlanetaryScanner, b.ScannerIndex))
+           : nullptr;
   if (scanner == nullptr) {
     None(row.Cells[10]);
   } else {
@@ -174,7 +181,8 @@ void TPlanet::FillOwnRow(TTableRow& row) {
     const int32_t r0 = range(scanner->Range[0], e0);
     const int32_t r1 = range(scanner->Range[1], e1);
     Set(row.Cells[10],
-        scanner->Range[1] < 1 ? Format("%d%sLY", r0, e0.c_str()) : Format("%d%s/%d%sLY", r0, e0.c_str(), r1, e1.c_str()),
+        scanner->Range[1] < 1 ? Format("%d%sLY", r0, e0.c_str())
+                              : Format("%d%s/%d%sLY", r0, e0.c_str(), r1, e1.c_str()),
         scanner->Range[0]);
   }
 
@@ -182,9 +190,8 @@ void TPlanet::FillOwnRow(TTableRow& row) {
     None(row.Cells[11]);
   } else {
     const double c0 = GetDefenceCoverage(0), c1 = GetDefenceCoverage(1);
-    Set(row.Cells[11], c1 == 0.0 ? Format("%d (%.1f%%)", b.DefenceCount, c0)
-                                 : Format("%d (%.1f/%.1f%%)", b.DefenceCount, c0, c1),
-        c0);
+    Set(row.Cells[11],
+        c1 == 0.0 ? Format("%d (%.1f%%)", b.DefenceCount, c0) : Format("%d (%.1f/%.1f%%)", b.DefenceCount, c0, c1), c0);
   }
 
   if (!StarBase) {

@@ -69,7 +69,8 @@ TStarBase::TStarBase(uint16_t word, TPlanet& planet) {
   for (size_t i = 0; design != nullptr && SelfPlayer != nullptr && i < design->Slots.size(); ++i) {
     const TDesignSlot& slot = design->Slots[i];
     if (!slot.Filled() || slot.Category != tcOrbitalMassDrive) continue;
-    const auto* drive = static_cast<const TOrbitalMassDrive*>(SelfPlayer->Technologies.Item(tcOrbitalMassDrive, slot.Index));
+    const auto* drive =
+        static_cast<const TOrbitalMassDrive*>(SelfPlayer->Technologies.Item(tcOrbitalMassDrive, slot.Index));
     if (drive == nullptr) continue;
     if (first || static_cast<int8_t>(drive->Warp) > static_cast<int8_t>(MDWarp)) MDWarp = drive->Warp;
     first = false;

@@ -62,8 +62,10 @@ bool TDebris::TM(TByteReader& in) {
       return true;
     }
     case scMarkDelete:
-    case scLostVisible: return RemoveByMessage(this);
-    default: return UnknownSubCode();
+    case scLostVisible:
+      return RemoveByMessage(this);
+    default:
+      return UnknownSubCode();
   }
 }
 

@@ -16,8 +16,8 @@ QPoint MapToPixel(int32_t x, int32_t y) {
 
 namespace {
 bool CellOnSheet(const QImage* sheet, int sx, int sy, int w, int h) {
-  return sheet != nullptr && !sheet->isNull() && sx >= 0 && sy >= 0 && w > 0 && h > 0 &&
-         sx + w <= sheet->width() && sy + h <= sheet->height();
+  return sheet != nullptr && !sheet->isNull() && sx >= 0 && sy >= 0 && w > 0 && h > 0 && sx + w <= sheet->width() &&
+         sy + h <= sheet->height();
 }
 }  // namespace
 
@@ -45,9 +45,12 @@ int OwnerClass(uint8_t owner) {
   if (owner == players.SelfNumber()) return 0;
   if (!players.Exists(owner)) return 3;
   switch (players.Relation(owner)) {
-    case 0: return 1;
-    case 4: return 2;
-    default: return 3;
+    case 0:
+      return 1;
+    case 4:
+      return 2;
+    default:
+      return 3;
   }
 }
 

@@ -146,8 +146,10 @@ bool TMarker::TM(TByteReader& in) {
       return true;
     }
     case scMarkDelete:
-    case scLostVisible: return RemoveByMessage(this);
-    default: return false;
+    case scLostVisible:
+      return RemoveByMessage(this);
+    default:
+      return false;
   }
 }
 
@@ -164,10 +166,17 @@ void TMarker::ApplyScannerFilter() {
     return;
   }
   switch (MarkerFilterMode) {
-    case 1: Object.Flags |= ofHidden; break;
-    case 2: if (!own) Object.Flags |= ofHidden; break;
-    case 3: if (own) Object.Flags |= ofHidden; break;
-    default: break;
+    case 1:
+      Object.Flags |= ofHidden;
+      break;
+    case 2:
+      if (!own) Object.Flags |= ofHidden;
+      break;
+    case 3:
+      if (own) Object.Flags |= ofHidden;
+      break;
+    default:
+      break;
   }
 }
 
@@ -304,7 +313,9 @@ int32_t TMarker::HitTestPoint(const TPoint& p, double scale) const {
   std::vector<TPoint> points = {Position};
   if (Shape != nullptr) {
     switch (Shape->Type()) {
-      case mtLine: points.push_back(static_cast<const TMarkerPairShape&>(*Shape).Pair); break;
+      case mtLine:
+        points.push_back(static_cast<const TMarkerPairShape&>(*Shape).Pair);
+        break;
       case mtMultiLine:
         for (const TPoint& v : static_cast<const TMarkerMultiLine&>(*Shape).Points) points.push_back(v);
         break;
@@ -318,7 +329,8 @@ int32_t TMarker::HitTestPoint(const TPoint& p, double scale) const {
         points.push_back({x - r.x, y + r.y});
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   int32_t best = -1;

@@ -36,9 +36,7 @@ bool TMarkerType::Save(TByteWriter& out) const {
   return true;
 }
 
-bool TMarkerType::Load(TByteReader& in) {
-  return in.U8(ImageStyle) && in.U16(Colors) && ReadZeroText(in, Text);
-}
+bool TMarkerType::Load(TByteReader& in) { return in.U8(ImageStyle) && in.U16(Colors) && ReadZeroText(in, Text); }
 
 void TMarkerPoint::Assign(const TMarkerType& other) { TMarkerType::operator=(other); }
 
@@ -130,12 +128,18 @@ void TMarkerMultiLine::DeletePoint(uint8_t n) {
 
 TMarkerType* CreateMarkerShape(uint8_t code) {
   switch (code) {
-    case mtPoint: return new TMarkerPoint();
-    case mtLine: return new TMarkerLine();
-    case mtMultiLine: return new TMarkerMultiLine();
-    case mtRectangle: return new TMarkerRectangle();
-    case mtCircle: return new TMarkerCircle();
-    default: return nullptr;
+    case mtPoint:
+      return new TMarkerPoint();
+    case mtLine:
+      return new TMarkerLine();
+    case mtMultiLine:
+      return new TMarkerMultiLine();
+    case mtRectangle:
+      return new TMarkerRectangle();
+    case mtCircle:
+      return new TMarkerCircle();
+    default:
+      return nullptr;
   }
 }
 

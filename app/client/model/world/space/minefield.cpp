@@ -106,7 +106,8 @@ bool TMineField::TM(TByteReader& in) {
         RecordEvent(59, args, 1, true, MakeKey(), Position.x, Position.y);
       }
       return RemoveByMessage(this);
-    default: return UnknownSubCode();
+    default:
+      return UnknownSubCode();
   }
 }
 

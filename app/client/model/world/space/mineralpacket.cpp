@@ -72,7 +72,8 @@ bool TMineralPacket::TM(TByteReader& in) {
       return true;
     }
     case scMarkDelete:
-    case scLostVisible: return RemoveByMessage(this);
+    case scLostVisible:
+      return RemoveByMessage(this);
     case 0x10: {
       MessageTrace += "MPScattered ";
       char number[16];
@@ -92,7 +93,8 @@ bool TMineralPacket::TM(TByteReader& in) {
       RecordEvent(58, args, 2, false, TObjectKey(), 0, 0);
       return true;
     }
-    default: return UnknownSubCode();
+    default:
+      return UnknownSubCode();
   }
 }
 
@@ -102,7 +104,8 @@ void TMineralPacket::FillTableRow(TTableRow& row) {
   for (int i = 0; i < 3; ++i) {
     if (Packet.Minerals[i] == 0.0f) continue;
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%s: %.1fkT ", lblMineralS[i].c_str(), static_cast<double>(Packet.Minerals[i]));
+    std::snprintf(buffer, sizeof buffer, "%s: %.1fkT ", lblMineralS[i].c_str(),
+                  static_cast<double>(Packet.Minerals[i]));
     contents += buffer;
   }
   row.Cells[4].Text = contents;

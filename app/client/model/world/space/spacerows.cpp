@@ -32,8 +32,10 @@ bool RaceFilterHides(uint8_t owner) {
       const int8_t relation = WorldPlayers().Relation(owner);
       return relation < 0 || relation > 15 || (RaceFilterClasses & (1u << relation)) == 0;
     }
-    case 2: return (WorldPlayers().Flags(owner) & pfShownInRaceFilter) == 0;
-    default: return false;
+    case 2:
+      return (WorldPlayers().Flags(owner) & pfShownInRaceFilter) == 0;
+    default:
+      return false;
   }
 }
 
@@ -48,8 +50,8 @@ void FillCommonColumns(TListObject* object, TTableRow& row) {
   // At a planet the location is the planet; elsewhere the point of open space.
   TListObject* planet = object->Neighbours != nullptr ? object->Neighbours->FirstPlanet() : nullptr;
   row.Cells[2].Text = planet != nullptr ? planet->GetName() : TDeepSpace::NameAt(object->Position);
-  row.Cells[2].Sort = static_cast<double>(
-      (static_cast<int64_t>(object->Position.x) + static_cast<int64_t>(object->Position.y)) / 2);
+  row.Cells[2].Sort =
+      static_cast<double>((static_cast<int64_t>(object->Position.x) + static_cast<int64_t>(object->Position.y)) / 2);
   if (object->Object.IdOwner != 0) {
     row.Cells[3].Text = WorldPlayers().DisplayName(object->Object.IdOwner, true);
     row.Cells[3].Player = object->Object.IdOwner;

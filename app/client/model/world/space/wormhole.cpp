@@ -134,8 +134,7 @@ void TWormhole::FillTableRow(TTableRow& row) {
 void TWormhole::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   TWorldPlayers& players = WorldPlayers();
-  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
-    Object.Flags |= ofHidden;
+  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter)) Object.Flags |= ofHidden;
 }
 
 void TWormhole::LeavingWorld() {

@@ -39,8 +39,8 @@ class TWormhole : public TMovableObject {
   uint8_t WormholeType = 0;
 
  private:
-  TWormhole* LinkedWormhole = nullptr;   // not owned
-  std::vector<TWormhole*> m_Referrers;   // the wormholes whose link is this one
+  TWormhole* LinkedWormhole = nullptr;  // not owned
+  std::vector<TWormhole*> m_Referrers;  // the wormholes whose link is this one
 };
 
 }  // namespace Game

@@ -79,7 +79,9 @@ class Battles : public FleetTest::FleetWorld {
     GamePath = oldGame;
     FleetWorld::TearDown();
   }
-  TBattle* Battle(uint32_t id = 9) { return dynamic_cast<TBattle*>(db->FindObject(TObjectKey::Make(otBattle, 0, 0, id))); }
+  TBattle* Battle(uint32_t id = 9) {
+    return dynamic_cast<TBattle*>(db->FindObject(TObjectKey::Make(otBattle, 0, 0, id)));
+  }
   // Sends round `number` of battle 9 at the model time `time`.
   bool Round(uint32_t number, uint32_t time, const std::vector<CellSpec>& cells) {
     ServerParams.ModelTime = time;
@@ -133,10 +135,10 @@ TEST_F(Battles, BadCellsAndCountsAreRefused) {
       WireRound(0, {{200, {{1, 1, 0, {1.0f}}}}}),               // column 14
       WireRound(0, {{0, {{1, 1, 0, {1.0f}, 0, 0xE0}}}}),        // a cell byte with row 14
       WireRound(0, {{0, {{1, 1, 0, {1.0f}, 0, 0x0F}}}}),        // a cell byte with column 15
-      Message().U8(1).U32(0).U8(1).U8(1).U8(0).I32(-1).Take(), // a negative object count
+      Message().U8(1).U32(0).U8(1).U8(1).U8(0).I32(-1).Take(),  // a negative object count
       Message().U8(1).U32(0).U8(1).U8(1).U8(0).I32(1000000).Take(),
       Message().U8(1).U32(0).U8(0).U8(1).U8(0).U32(0xFFFFFFFF).Take(),
-      Message().U8(3).Take(),                                  // a wrong marker
+      Message().U8(3).Take(),  // a wrong marker
   };
   for (const auto& wire : cases) {
     TBattleRound round;
@@ -434,8 +436,12 @@ TEST_F(Battles, OtherConditionsKeepTheViewerClosed) {
   SetWorldHost(&session);
   // A battle without the self player.
   ServerParams.ModelTime = 1002;
-  ASSERT_TRUE(Send(Message().Key(otBattle, 0, 0, 10).U8(2).Position(6000, 6000)
-                       .Bytes(WireRound(0, {{0x22, {{2, 4, 3, {1.0f}}}}}, false)).Take()));
+  ASSERT_TRUE(Send(Message()
+                       .Key(otBattle, 0, 0, 10)
+                       .U8(2)
+                       .Position(6000, 6000)
+                       .Bytes(WireRound(0, {{0x22, {{2, 4, 3, {1.0f}}}}}, false))
+                       .Take()));
   EXPECT_EQ(host.opened, 0);
   SetWorldHost(nullptr);
 }

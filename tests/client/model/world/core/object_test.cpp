@@ -17,10 +17,10 @@ TEST_F(World, KeysCarryTypeOwnerSectorAndName) {
   };
   // Sectors are 1000 units wide, 10 to a row; the map is 10000 units.
   const Case cases[] = {
-      {7500, 500, 5, 3, 1000, 0x00007035},         // sector 7
-      {500, 9999, 7, 255, 1, (90u << 12) | 0xFF7}, // sector 90, owner 255
-      {10000, 5, 9, 1, 2, (100u << 12) | 0x19},    // x = map size: off the map
-      {-1, 5, 6, 2, 3, (100u << 12) | 0x26},       // negative: off the map
+      {7500, 500, 5, 3, 1000, 0x00007035},          // sector 7
+      {500, 9999, 7, 255, 1, (90u << 12) | 0xFF7},  // sector 90, owner 255
+      {10000, 5, 9, 1, 2, (100u << 12) | 0x19},     // x = map size: off the map
+      {-1, 5, 6, 2, 3, (100u << 12) | 0x26},        // negative: off the map
   };
   for (const Case& c : cases) {
     TThing thing(c.type);

@@ -140,7 +140,8 @@ TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
 TEST_F(World, DamagedObjectsPartsFailTheLoad) {
   auto sectors = [](Message& m, int from) {
     for (int i = from; i < 100; ++i)
-      m.SectorHeader(i % 10, i / 10, (i % 10) * 1000, (i / 10) * 1000, (i % 10) * 1000 + 999, (i / 10) * 1000 + 999, 0, 0);
+      m.SectorHeader(i % 10, i / 10, (i % 10) * 1000, (i / 10) * 1000, (i % 10) * 1000 + 999, (i / 10) * 1000 + 999, 0,
+                     0);
     return m.NoKey().Take();
   };
   struct Case {
@@ -152,9 +153,11 @@ TEST_F(World, DamagedObjectsPartsFailTheLoad) {
       {"open space", sectors(open.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(1).ObjectRecord(5, 5, 1, 0, 0, 0), 1)},
       {"count past the end", sectors(count.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1000000), 1)},
       {"outside its sector",
-       sectors(outside.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(5).ListObjectRecord(5000, 5, 5, 0, 0, 1, 3).NoKey(), 1)},
+       sectors(outside.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(5).ListObjectRecord(5000, 5, 5, 0, 0, 1, 3).NoKey(),
+               1)},
       {"type mismatch",
-       sectors(wrongType.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(5).ListObjectRecord(5, 5, 6, 0, 0, 1, 3).NoKey(), 1)},
+       sectors(wrongType.SectorHeader(0, 0, 0, 0, 999, 999, 0, 1).U8(5).ListObjectRecord(5, 5, 6, 0, 0, 1, 3).NoKey(),
+               1)},
       {"another map", sectors(wrongRect.SectorHeader(0, 0, 0, 0, 499, 499, 0, 0), 1)},
   };
   for (const Case& c : cases) {

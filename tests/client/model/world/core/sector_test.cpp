@@ -70,7 +70,7 @@ TEST_F(OneSector, ListsFollowARandomRunOfInsertsMovesAndRemovals) {
           const TListObject* idNext = o->NextId();
           const TListObject* typeNext = o->NextType();
           ASSERT_TRUE(PlaceOrMoveObject(o, {x, y}));
-          ASSERT_EQ(o->NextId(), idNext);      // a move re-sorts only the y-list
+          ASSERT_EQ(o->NextId(), idNext);  // a move re-sorts only the y-list
           ASSERT_EQ(o->NextType(), typeNext);
         } else {
           SectorRemoveObject(&s, o);

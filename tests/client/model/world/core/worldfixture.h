@@ -84,8 +84,10 @@ class TThing : public TListObject {
 inline void InstallThings() {
   for (uint8_t type = otPlanet; type <= otMarker; ++type) {
     switch (type) {
-#define THING(n) \
-  case n: SetObjectCreator(n, []() -> TObject* { return new TThing(n); }); break;
+#define THING(n)                                                     \
+  case n:                                                            \
+    SetObjectCreator(n, []() -> TObject* { return new TThing(n); }); \
+    break;
       THING(2) THING(3) THING(4) THING(5) THING(6) THING(7) THING(8) THING(9)
 #undef THING
     }

@@ -16,9 +16,9 @@ TEST_F(World, ExpiryForgetsOnlyOldForeignObjectsOfExpiringKinds) {
     bool expires;
   };
   const Case cases[] = {
-      {otFleet, 2, old, true},          {otFleet, 2, 10000 - 100, false}, {otFleet, 1, old, false},
-      {otDebris, 2, old, true},         {otDebris, 0, old, false},        {otMarker, 2, old, false},
-      {otWormhole, 0, old, false},      {otPlanet, 2, old, false},        {otMineField, 3, old, true},
+      {otFleet, 2, old, true},         {otFleet, 2, 10000 - 100, false}, {otFleet, 1, old, false},
+      {otDebris, 2, old, true},        {otDebris, 0, old, false},        {otMarker, 2, old, false},
+      {otWormhole, 0, old, false},     {otPlanet, 2, old, false},        {otMineField, 3, old, true},
       {otMineralPacket, 4, old, true},
   };
   std::vector<TThing*> things;

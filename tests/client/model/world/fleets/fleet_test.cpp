@@ -291,8 +291,8 @@ TEST_F(Fleets, FiltersCountVisibleShips) {
 }
 
 TEST(FleetHeading, ArrowRowsAtTheirBoundaries) {
-  const std::pair<uint16_t, uint8_t> cases[] = {{0, 0}, {2249, 0}, {2250, 1}, {6749, 1}, {6750, 2}, {33749, 7},
-                                                {33750, 0}, {35999, 0}};
+  const std::pair<uint16_t, uint8_t> cases[] = {{0, 0},    {2249, 0},  {2250, 1},  {6749, 1},
+                                                {6750, 2}, {33749, 7}, {33750, 0}, {35999, 0}};
   for (const auto& [heading, row] : cases) EXPECT_EQ(HeadingRow(heading), row) << heading;
 }
 
@@ -306,7 +306,11 @@ class FleetRows : public Fleets {
 };
 
 TEST_F(FleetRows, OwnRowMarkersDamageAndDesigns) {
-  TFleet* fleet = PutFleet(1, 12, 1000, 1000, {{0, 2, }});
+  TFleet* fleet = PutFleet(1, 12, 1000, 1000,
+                           {{
+                               0,
+                               2,
+                           }});
   fleet->FleetName = "Alpha";
   fleet->Fuel = 100;
   fleet->WayPointFlags = FLG_Complete;
@@ -342,7 +346,9 @@ TEST_F(FleetRows, OwnRowMarkersDamageAndDesigns) {
   fleet->Groups = {{0, 2, {10.0f}}, {1, 1, {20.0f, 40.0f}}};
   fleet->Memo = "abcdefghijklmnopqrstuvwxyz0123";
   row = Row(fleet, 0);
-  EXPECT_EQ(std::string(row.Cells[0].Text.c_str()), "\xA0" "Alpha");
+  EXPECT_EQ(std::string(row.Cells[0].Text.c_str()),
+            "\xA0"
+            "Alpha");
   EXPECT_STREQ(row.Cells[11].Text.c_str(), "20.0%");
   EXPECT_STREQ(row.Cells[9].Text.c_str(), "Scout - 2+");
   EXPECT_STREQ(row.Cells[25].Text.c_str(), "abcdefghijklmnopqrst");

@@ -15,8 +15,8 @@ class FleetEvents : public FleetWorld {
     FleetWorld::SetUp();
     // Each template shows its number and its arguments.
     std::string lines;
-    for (int t : {67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 91, 92, 93, 94, 95, 96, 97,
-                  98, 99, 100, 101, 119, 120})
+    for (int t : {67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77, 78,  79,  80,  81, 82,
+                  83, 84, 91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 119, 120})
       lines += (t < 100 ? "M0" : "M") + std::to_string(t) + "=" + std::to_string(t) + ":{PM1}|{PM2}|{PM3}\n";
     Templates(lines);
     AddDesign(1, 0, {.name = "Scout"});

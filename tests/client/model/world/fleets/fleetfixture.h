@@ -37,13 +37,13 @@ inline std::vector<TestSupport::TechItem> Catalogue() {
   }
   // Engines: economic, optimal and safe warp, fuel use per warp code 0..9.
   items.push_back(Tech(tcShipEngine, 0, ModelTest::Own([](TByteWriter& w) {
-    w.U8(3).U8(5).U8(7);
-    for (int16_t v : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) w.I16(v);
-  })));
+                         w.U8(3).U8(5).U8(7);
+                         for (int16_t v : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) w.I16(v);
+                       })));
   items.push_back(Tech(tcShipEngine, 1, ModelTest::Own([](TByteWriter& w) {
-    w.U8(2).U8(4).U8(6);
-    for (int16_t v : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) w.I16(v);
-  })));
+                         w.U8(2).U8(4).U8(6);
+                         for (int16_t v : {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}) w.I16(v);
+                       })));
   return items;
 }
 

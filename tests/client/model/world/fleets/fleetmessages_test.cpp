@@ -42,10 +42,16 @@ class FleetMessages : public FleetWorld {
     FullHead(m, 1000, 1000, 3);
     m.U8(flags).U8(3);
     m.WireWayPoint(1, 18, KeyWord(otDeepSpace, 0, 11), 0, 1000, 1000, wtTransport)
-        .U8(2).I32(300).U8(1).U16(100).Zeros(12);
+        .U8(2)
+        .I32(300)
+        .U8(1)
+        .U16(100)
+        .Zeros(12);
     m.WireWayPoint(2, 5, KeyWord(otPlanet, 0, 33), 7, 3000, 3000, wtPatrol).U8(4).I32(-1).U8(0x11);
     m.WireWayPoint(3, 6, KeyWord(otDeepSpace, 0, 55), 0, 5500, 5500, wtIntercept)
-        .Key(otPlanet, 0, 33, 7).Position(5600, 5600).U8(2);
+        .Key(otPlanet, 0, 33, 7)
+        .Position(5600, 5600)
+        .U8(2);
     return m.Take();
   }
   WorldTest::TThing* planet = nullptr;
@@ -96,8 +102,9 @@ TEST_F(FleetMessages, AFleetNewerThanTheModelRefusesEveryMessage) {
 }
 
 TEST_F(FleetMessages, RecordsNeedingAPlacedFleetAreRefusedBeforeTheFirstFullRecord) {
-  for (uint8_t code : std::initializer_list<uint8_t>{scRefreshSelf, fmWPsFullInfo, fmWPLostTarget, fmFleetEngineKill, fmFleetFuelEnd,
-                       fmBreakageEngine, fmFailureStargate, fmFleetBattlePlans}) {
+  for (uint8_t code :
+       std::initializer_list<uint8_t>{scRefreshSelf, fmWPsFullInfo, fmWPLostTarget, fmFleetEngineKill, fmFleetFuelEnd,
+                                      fmBreakageEngine, fmFailureStargate, fmFleetBattlePlans}) {
     SCOPED_TRACE(int(code));
     EXPECT_FALSE(Send(To(code, 1, 40).Zeros(60).Take()));
     EXPECT_EQ(Fleet(40), nullptr);
@@ -159,11 +166,11 @@ TEST_F(FleetMessages, ARefreshThatDoesNotFitTheFleetChangesNothing) {
     return m.Bytes(tail).Take();
   };
   const std::vector<uint8_t> cases[] = {
-      refresh(1, Message().U8(1).U8(1).F32(9.0f).Take(), 0, {}),                        // group 1 of 1
-      refresh(2, Message().U8(0).U8(1).F32(9.0f).U8(0).U8(0).Take(), 0, {}),            // more than the groups
-      refresh(1, Message().U8(0).U8(200).F32(9.0f).Take(), 0, {}),                      // damage past the end
+      refresh(1, Message().U8(1).U8(1).F32(9.0f).Take(), 0, {}),              // group 1 of 1
+      refresh(2, Message().U8(0).U8(1).F32(9.0f).U8(0).U8(0).Take(), 0, {}),  // more than the groups
+      refresh(1, Message().U8(0).U8(200).F32(9.0f).Take(), 0, {}),            // damage past the end
       refresh(1, Message().U8(0).U8(1).F32(9.0f).Take(), FLG_RunTask,
-              Message().Key(otDeepSpace, 0, 0, 0).U8(99).Take()),                         // unknown task
+              Message().Key(otDeepSpace, 0, 0, 0).U8(99).Take()),  // unknown task
   };
   for (const auto& bytes : cases) {
     EXPECT_FALSE(Send(bytes));
@@ -287,11 +294,8 @@ TEST_F(FleetMessages, MergeAndSplitCommands) {
   TestSupport::CommandCapture capture;
   TFleet* list[] = {b, c};
   ASSERT_TRUE(a->SendMergeFleets(list, 2));
-  const std::vector<uint8_t> merge = Message()
-                                         .U8(4).Key(otFleet, 1, 11, 12)
-                                         .U8(0x0E).U16(2)
-                                         .Key(otFleet, 1, 11, 13).Key(otFleet, 1, 12, 14)
-                                         .Take();
+  const std::vector<uint8_t> merge =
+      Message().U8(4).Key(otFleet, 1, 11, 12).U8(0x0E).U16(2).Key(otFleet, 1, 11, 13).Key(otFleet, 1, 12, 14).Take();
   ASSERT_EQ(capture.blocks.size(), 1u);
   EXPECT_EQ(capture.blocks[0], merge);
   EXPECT_EQ(merge.size(), 28u);
@@ -313,7 +317,18 @@ TEST_F(FleetMessages, MergeAndSplitCommands) {
 TEST_F(FleetMessages, AFleetSurvivesRefreshDatabaseAndMerge) {
   ASSERT_TRUE(Send(ThreeWayPoints(FLG_Complete)));
   Message travel = To(scRefreshSelf);
-  travel.Position(1200, 1100).U16(4500).U8(5).I32(40).I32(1).I32(2).I32(3).I32(4).U16(1).U8(0).U8(2).F32(1.5f)
+  travel.Position(1200, 1100)
+      .U16(4500)
+      .U8(5)
+      .I32(40)
+      .I32(1)
+      .I32(2)
+      .I32(3)
+      .I32(4)
+      .U16(1)
+      .U8(0)
+      .U8(2)
+      .F32(1.5f)
       .F32(3.0f);
   travel.U8(FLG_Complete).Key(otPlanet, 0, 33, 7).Position(3000, 3000);
   ASSERT_TRUE(Send(travel.Take()));
@@ -347,8 +362,7 @@ TEST_F(FleetMessages, AFleetSurvivesRefreshDatabaseAndMerge) {
   TestSupport::CommandCapture capture;
   TFleet* list[] = {other};
   ASSERT_TRUE(loaded->SendMergeFleets(list, 1));
-  EXPECT_EQ(capture.blocks.at(0),
-            Message().U8(4).Key(otFleet, 1, 11, 12).U8(14).U16(1).Key(otFleet, 1, 11, 13).Take());
+  EXPECT_EQ(capture.blocks.at(0), Message().U8(4).Key(otFleet, 1, 11, 12).U8(14).U16(1).Key(otFleet, 1, 11, 13).Take());
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ struct KindCase {
 
 TEST(WayPointTask, EveryKindHasItsInitialValuesAndRecordSizes) {
   const KindCase cases[] = {
-      {0, 8, 2, 5, 5},  {1, 8, 17, 20, 20}, {2, 8, 1, 0, 5},   {3, 9, 2, 13, 13}, {4, 8, 3, 6, 6},
-      {5, 8, 18, 17, 24}, {6, 9, 2, 5, 13},   {7, 8, 2, 1, 6},   {8, 8, 1, 0, 5},   {9, 8, 1, 0, 5},
-      {10, 8, 1, 0, 5}, {11, 8, 1, 0, 5},   {12, 8, 1, 0, 5},  {13, 8, 2, 5, 5},  {14, 9, 2, 9, 9},
+      {0, 8, 2, 5, 5},    {1, 8, 17, 20, 20}, {2, 8, 1, 0, 5},  {3, 9, 2, 13, 13}, {4, 8, 3, 6, 6},
+      {5, 8, 18, 17, 24}, {6, 9, 2, 5, 13},   {7, 8, 2, 1, 6},  {8, 8, 1, 0, 5},   {9, 8, 1, 0, 5},
+      {10, 8, 1, 0, 5},   {11, 8, 1, 0, 5},   {12, 8, 1, 0, 5}, {13, 8, 2, 5, 5},  {14, 9, 2, 9, 9},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << int(c.type));
@@ -158,8 +158,7 @@ class InterceptTask : public FleetWorld {};
 TEST_F(InterceptTask, KeyOnTheWireTargetOnDisk) {
   TFleet* enemy = PutFleet(4, 77, 2500, 2500, {});
   TInterceptTask task;
-  const std::vector<uint8_t> body =
-      Message().Key(otFleet, 4, 0, 77).Position(2600, 2700).U8(5).Take();
+  const std::vector<uint8_t> body = Message().Key(otFleet, 4, 0, 77).Position(2600, 2700).U8(5).Take();
   TByteReader in(body);
   ASSERT_TRUE(task.Unpack(in));
   EXPECT_EQ(task.Target, enemy);

@@ -27,8 +27,8 @@ TEST_F(Planets, RecordLayoutAndRoundTrip) {
   const size_t base = bare.size() - (PlanetRecordSize + 2);
   EXPECT_EQ(base, kListObjectRecordSize);
   const std::vector<uint8_t> record(bare.begin() + base, bare.end());
-  const std::vector<uint8_t> expected = {0xA1, 0xF9, 12, 0, 0, 33, 0xFC, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         4, 3, 2, 1, 0x40, 0xE2, 0x01, 0, 0, 0};
+  const std::vector<uint8_t> expected = {0xA1, 0xF9, 12, 0, 0, 33, 0xFC, 0, 0, 0,    200,  0,    0, 0, 0,
+                                         0,    0,    0,  0, 0, 4,  3,    2, 1, 0x40, 0xE2, 0x01, 0, 0, 0};
   EXPECT_EQ(record, expected);
 
   // With a starbase (no mass-driver target: no key) and a building.
@@ -188,11 +188,8 @@ TEST_F(Planets, ReportEventTemplates) {
     int8_t env0, env1;
     std::string text;
   } cases[] = {
-      {0, 30, 21, "T8|Two|50000|||"},
-      {2, 30, 21, "T11|Two|Ally ()|50000||"},
-      {0, 40, 40, "T8|Two|1000000|||"},
-      {0, 10, 40, "T10|Two|-50|||"},
-      {3, 10, 40, "T13|Two|Neutral ()|-50||"},
+      {0, 30, 21, "T8|Two|50000|||"}, {2, 30, 21, "T11|Two|Ally ()|50000||"},  {0, 40, 40, "T8|Two|1000000|||"},
+      {0, 10, 40, "T10|Two|-50|||"},  {3, 10, 40, "T13|Two|Neutral ()|-50||"},
   };
   TPlanet* planet = NewPlanet(2);
   for (const Case& c : cases) {
@@ -357,8 +354,13 @@ TEST_F(Planets, ScannerFilterAndRange) {
     uint8_t flags;
     bool hidden;
   } cases[] = {
-      {0, 0, 4, 0, false},  {1, 1u << 0, 4, 0, false}, {1, 1u << 4, 4, 0, true}, {1, 0xFFFF, 0, 0, true},
-      {2, 0, 3, pfShownInRaceFilter, false}, {2, 0, 3, 0, true}, {1, 0, 1, 0, false},
+      {0, 0, 4, 0, false},
+      {1, 1u << 0, 4, 0, false},
+      {1, 1u << 4, 4, 0, true},
+      {1, 0xFFFF, 0, 0, true},
+      {2, 0, 3, pfShownInRaceFilter, false},
+      {2, 0, 3, 0, true},
+      {1, 0, 1, 0, false},
   };
   for (const Case& c : cases) {
     RaceFilterMode = c.mode;
@@ -390,8 +392,8 @@ TEST_F(Planets, FollowedPlanetSurvivesTheDatabase) {
   EXPECT_EQ(planet->Building()->RouteTarget, target);
   EXPECT_EQ(planet->StarBase->MDTarget, target);
   EXPECT_TRUE(planet->Planet.Flags & plMassDriver);
-  ASSERT_TRUE(Deliver(planet, Message().U8(14).Key(otMineralPacket, 3, 0, 31).F32(1.5f).F32(0).F32(0).I32(10).U8(1)
-                                  .I16(2).I16(3)));
+  ASSERT_TRUE(Deliver(
+      planet, Message().U8(14).Key(otMineralPacket, 3, 0, 31).F32(1.5f).F32(0).F32(0).I32(10).U8(1).I16(2).I16(3)));
   planet->Building()->Append(new TProductionQueueItem());
   planet->Memo = "home";
 

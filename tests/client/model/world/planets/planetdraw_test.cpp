@@ -173,10 +173,10 @@ TEST_F(PlanetDraw, IconsShowOwnerStarbaseAndSharedPointWhileHiddenPlanetsKeepOnl
   planet->Planet.Flags = plNoDock | plStargate;
   SelectedObject = fleet;
   QImage large = Black();
-  Cell(large, 45, 45, 0, 24, 11, 24, 11, 11);  // own, large
+  Cell(large, 45, 45, 0, 24, 11, 24, 11, 11);    // own, large
   Cell(large, 41, 41, 95, 33, 114, 33, 19, 19);  // large badge of flag 1
-  Cell(large, 55, 42, -1, 3, 25, 3, 5, 5);      // no dock
-  Cell(large, 41, 42, 30, 3, 40, 3, 5, 5);      // stargate
+  Cell(large, 55, 42, -1, 3, 25, 3, 5, 5);       // no dock
+  Cell(large, 41, 42, 30, 3, 40, 3, 5, 5);       // stargate
   EXPECT_EQ(Drawn(planet), large);
   SelectedObject = nullptr;
 }
@@ -195,7 +195,7 @@ TEST_F(PlanetDraw, MineralBarsNeedDetailsAndConcentrationBarsASighting) {
   QImage image = Drawn(planet);
   EXPECT_EQ(lit(image, 45, 35), 0xC0C0C0u);  // the axes
   EXPECT_EQ(lit(image, 52, 40), 0xC0C0C0u);
-  EXPECT_EQ(lit(image, 47, 39), 0u);         // no details: no bars
+  EXPECT_EQ(lit(image, 47, 39), 0u);  // no details: no bars
   planet->Planet.Flags = plDetails;
   image = Drawn(planet);
   EXPECT_EQ(lit(image, 47, 39), 0xFF0000u);

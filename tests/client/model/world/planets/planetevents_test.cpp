@@ -26,21 +26,21 @@ class Incidents : public Planets {
 
 TEST_F(Incidents, MineralPacketsArriveAndAttack) {
   planet->Planet.Minerals[0] = planet->Planet.Minerals[1] = planet->Planet.Minerals[2] = 10;
-  ASSERT_TRUE(Deliver(planet, Message().U8(14).Key(otMineralPacket, 3, 0, 31).F32(1.9f).F32(0).F32(-0.5f).I32(0).U8(0)
-                                  .I16(0).I16(0)));
+  ASSERT_TRUE(Deliver(
+      planet, Message().U8(14).Key(otMineralPacket, 3, 0, 31).F32(1.9f).F32(0).F32(-0.5f).I32(0).U8(0).I16(0).I16(0)));
   EXPECT_EQ(planet->Planet.Minerals[0], 11);
   EXPECT_EQ(planet->Planet.Minerals[1], 10);
   EXPECT_EQ(planet->Planet.Minerals[2], 9);
   EXPECT_EQ(game->events.back().Template, 51);
   EXPECT_EQ(LastEvent(), "T51|31|Two|M0: 1.9kT\nM2: -0.5kT\n||{PM5}");
 
-  ASSERT_TRUE(Deliver(planet, Message().U8(13).Key(otMineralPacket, 3, 0, 31).F32(0).F32(0).F32(0).I32(1000).U8(9)
-                                  .I16(2).I16(20)));
+  ASSERT_TRUE(Deliver(
+      planet, Message().U8(13).Key(otMineralPacket, 3, 0, 31).F32(0).F32(0).F32(0).I32(1000).U8(9).I16(2).I16(20)));
   EXPECT_EQ(game->events.back().Template, 56);
-  EXPECT_EQ(LastEvent(), "T56|31|Neutral ()|Two|--\n|Colonists: 1000\n" + Q(7) + ": 9\n" + Q(0) + ": 20\n" + Q(1) +
-                             ": 2\n");
+  EXPECT_EQ(LastEvent(),
+            "T56|31|Neutral ()|Two|--\n|Colonists: 1000\n" + Q(7) + ": 9\n" + Q(0) + ": 20\n" + Q(1) + ": 2\n");
   EXPECT_EQ(planet->Planet.Population, 249000);
-  EXPECT_EQ(planet->Building()->Mines, 0);       // 12 - 20 stops at 0
+  EXPECT_EQ(planet->Building()->Mines, 0);  // 12 - 20 stops at 0
   EXPECT_EQ(planet->Building()->Factories, 5);
   EXPECT_EQ(planet->Building()->DefenceCount, 0);
   EXPECT_EQ(planet->Building()->DefenceIndex, NoInstallation);
@@ -79,14 +79,9 @@ TEST_F(Incidents, AbandonTemplates) {
     uint8_t reason, player, owner;
     std::string text;
   } cases[] = {
-      {0, 0, 1, "T20|Two|{PM2}"},
-      {3, 1, 1, "T23|Two|{PM2}"},
-      {3, 1, 2, "T24|Two|Ally ()"},
-      {3, 4, 1, "T25|Two|Enemy ()"},
-      {4, 1, 3, "T26|Two|Neutral ()"},
-      {4, 2, 1, "T27|Two|Ally ()"},
-      {5, 4, 1, "T28|Two|Enemy ()"},
-      {11, 0, 1, "T34|Two|{PM2}"},
+      {0, 0, 1, "T20|Two|{PM2}"},    {3, 1, 1, "T23|Two|{PM2}"},      {3, 1, 2, "T24|Two|Ally ()"},
+      {3, 4, 1, "T25|Two|Enemy ()"}, {4, 1, 3, "T26|Two|Neutral ()"}, {4, 2, 1, "T27|Two|Ally ()"},
+      {5, 4, 1, "T28|Two|Enemy ()"}, {11, 0, 1, "T34|Two|{PM2}"},
   };
   for (const Case& c : cases) {
     planet->Object.IdOwner = c.owner;

@@ -108,8 +108,7 @@ class Planets : public WorldTest::World {
     return ok;
   }
   // A starbase design of the player in slot n on orbital hull `hull`.
-  TDesignItem& Starbase(TPlayer& player, uint8_t n, uint8_t hull, int32_t dock,
-                        std::vector<TDesignSlot> slots = {}) {
+  TDesignItem& Starbase(TPlayer& player, uint8_t n, uint8_t hull, int32_t dock, std::vector<TDesignSlot> slots = {}) {
     auto design = std::make_unique<TDesignItem>();
     design->Kind = static_cast<uint8_t>(hull << 1);
     design->Cargo = dock;

@@ -127,7 +127,9 @@ TEST_F(Rows, ForeignAndUnownedPlanets) {
   Starbase(*players->Player(2), 0, 0, 0).Name = "Fortress";
   TTableRow row = Row(planet, 1);
   EXPECT_EQ(Text(row, 0), nbsp + "Three #3");
-  EXPECT_EQ(Text(row, 3), "\xB1" "4000");
+  EXPECT_EQ(Text(row, 3),
+            "\xB1"
+            "4000");
   EXPECT_EQ(Text(row, 5), "-10%(5%)");
   EXPECT_EQ(Text(row, 17), "Ally #2 ()");
   EXPECT_EQ(row.Cells[17].Player, 2);

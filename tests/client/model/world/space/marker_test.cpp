@@ -38,10 +38,19 @@ TEST_F(Space, ShapeRecordsHaveTheirSizesAndDefaults) {
   TMarkerMultiLine poly;
   poly.Text = "Base";
   poly.InsertPoint({1, 2}, 0);
-  poly.InsertPoint({5, 6}, 9);   // past the end: appended
+  poly.InsertPoint({5, 6}, 9);  // past the end: appended
   poly.InsertPoint({3, 4}, 1);
-  EXPECT_EQ(Packed(poly), Message().U8(2).U8(32).U16(0x1111).Text("Base").U16(0x0101).U8(3)
-                              .Position(1, 2).Position(3, 4).Position(5, 6).Take());
+  EXPECT_EQ(Packed(poly), Message()
+                              .U8(2)
+                              .U8(32)
+                              .U16(0x1111)
+                              .Text("Base")
+                              .U16(0x0101)
+                              .U8(3)
+                              .Position(1, 2)
+                              .Position(3, 4)
+                              .Position(5, 6)
+                              .Take());
   EXPECT_EQ(Packed(poly).size(), Packed(point).size() + 2 + 1 + 24);
   EXPECT_EQ(Packed(line).size(), Packed(point).size() + 10);
   poly.DeletePoint(0);
@@ -153,7 +162,8 @@ TEST_F(Space, MarkerMessagesBySubCode) {
   EXPECT_EQ(marker->Shape.get(), shape);
   EXPECT_STREQ(marker->Shape->Text.c_str(), "Hey");
   // An unknown shape code fails and changes nothing.
-  ASSERT_FALSE(Send(Message().Key(otMarker, 1, 0, 77).U8(1).Position(100, 100).U8(2).U8(5).U8(1).U16(1).Text("x").Take()));
+  ASSERT_FALSE(
+      Send(Message().Key(otMarker, 1, 0, 77).U8(1).Position(100, 100).U8(2).U8(5).U8(1).U16(1).Text("x").Take()));
   EXPECT_EQ(marker->Position, (TPoint{3500, 3600}));
   EXPECT_EQ(marker->Shape.get(), shape);
   // 2: only the lookers.
@@ -218,9 +228,9 @@ TEST_F(Space, MarkerPointHitTestKeepsTheLowerIndexOnTies) {
   static_cast<TMarkerRectangle&>(*marker.Shape).Radius() = {10, 0};
   // Corners 1 (990,1000) and 2 (1010,1000), 4 (990,1000) and 3 (1010,1000).
   EXPECT_EQ(marker.HitTestPoint({1000, 1000}, 1.0), 0);
-  EXPECT_EQ(marker.HitTestPoint({994, 1000}, 1.0), 1);   // 0 is 6 away, 1 and 4 are 4 away
-  EXPECT_EQ(marker.HitTestPoint({1006, 1003}, 1.0), 2);  // 2 and 3 tie
-  EXPECT_EQ(marker.HitTestPoint({1021, 1000}, 1.0), -1); // beyond 10 of every point
+  EXPECT_EQ(marker.HitTestPoint({994, 1000}, 1.0), 1);    // 0 is 6 away, 1 and 4 are 4 away
+  EXPECT_EQ(marker.HitTestPoint({1006, 1003}, 1.0), 2);   // 2 and 3 tie
+  EXPECT_EQ(marker.HitTestPoint({1021, 1000}, 1.0), -1);  // beyond 10 of every point
   EXPECT_EQ(marker.HitTestPoint({1020, 1000}, 1.0), 2);
   EXPECT_EQ(marker.HitTestPoint({1030, 1000}, 0.5), 2);  // at half scale the square doubles
   EXPECT_EQ(marker.HitTestPoint({1031, 1000}, 0.5), -1);
@@ -231,7 +241,8 @@ TEST_F(Space, MarkerPointHitTestKeepsTheLowerIndexOnTies) {
 }
 
 TEST_F(Space, MarkersSurviveTheDatabaseAndUnsentOnesAreLeftOut) {
-  const auto poly = Message().U8(2).U8(4).U16(0x4321).Text("Route").U16(0x0101).U8(2).Position(1, 2).Position(3, 4).Take();
+  const auto poly =
+      Message().U8(2).U8(4).U16(0x4321).Text("Route").U16(0x0101).U8(2).Position(1, 2).Position(3, 4).Take();
   ASSERT_TRUE(Send(Message().Key(otMarker, 1, 0, 3).U8(1).Position(6000, 6000).U8(1).Bytes(poly).Take()));
   auto* unsent = new TMarker(mtPoint);
   unsent->Object.IdOwner = 1;
@@ -262,7 +273,8 @@ TEST_F(Space, MarkersSurviveTheDatabaseAndUnsentOnesAreLeftOut) {
 }
 
 TEST_F(Space, MarkerFilterAndRow) {
-  ASSERT_TRUE(Send(Message().Key(otMarker, 1, 0, 7).U8(1).Position(10, 20).U8(0).U8(0).U8(1).U16(1).Text("Own text").Take()));
+  ASSERT_TRUE(
+      Send(Message().Key(otMarker, 1, 0, 7).U8(1).Position(10, 20).U8(0).U8(0).U8(1).U16(1).Text("Own text").Take()));
   ASSERT_TRUE(Send(Message().Key(otMarker, 4, 0, 8).U8(3).Position(30, 20).U8(0).U8(1).U16(1).Text("Theirs").Take()));
   auto* own = Find<TMarker>(otMarker, 1, 7);
   auto* foreign = Find<TMarker>(otMarker, 4, 8);

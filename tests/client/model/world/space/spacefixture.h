@@ -103,10 +103,10 @@ class Space : public ::testing::Test {
     SetWorldHost(nullptr);
     LangPath = savedLangPath;
     for (uint8_t type = otPlanet; type <= otMarker; ++type) SetObjectCreator(type, nullptr);
-    for (TString* label : {&lblObjectTypeF[otMarker], &lblObjectTypeF[otDebris], &lblObjectTypeF[otMineralPacket],
-                           &lblObjectTypeF[otWormhole], &lblObjectTypeF[otDeepSpace], &lblTypeMineBlowF[0],
-                           &lblTypeMineBlowF[1], &lblTypeWormholeF[1], &lblWayPointWarpF[18], &lblMineralS[0],
-                           &lblMineralS[1], &lblMineralS[2]})
+    for (TString* label :
+         {&lblObjectTypeF[otMarker], &lblObjectTypeF[otDebris], &lblObjectTypeF[otMineralPacket],
+          &lblObjectTypeF[otWormhole], &lblObjectTypeF[otDeepSpace], &lblTypeMineBlowF[0], &lblTypeMineBlowF[1],
+          &lblTypeWormholeF[1], &lblWayPointWarpF[18], &lblMineralS[0], &lblMineralS[1], &lblMineralS[2]})
       *label = "";
     ResetServerParams();
   }

@@ -77,8 +77,15 @@ TEST_F(Space, MinefieldFilterClasses) {
 
 TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   // The first report names a partner not yet known: no link, one event.
-  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 1).U8(3).Position(1000, 1000).U8(1).U16(900).U8(18)
-                       .Key(otWormhole, 0, 0, 2).Take()));
+  ASSERT_TRUE(Send(Message()
+                       .Key(otWormhole, 0, 0, 1)
+                       .U8(3)
+                       .Position(1000, 1000)
+                       .U8(1)
+                       .U16(900)
+                       .U8(18)
+                       .Key(otWormhole, 0, 0, 2)
+                       .Take()));
   auto* a = Find<TWormhole>(otWormhole, 0, 1);
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->Link(), nullptr);
@@ -87,14 +94,28 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   EXPECT_EQ(events.events[0].head.ObjectFlag, 1);
   // During a repair the first placement is quiet.
   UniverseState |= usRepair;
-  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 2).U8(3).Position(8000, 8000).U8(1).U16(0).U8(3)
-                       .Key(otWormhole, 0, 0, 1).Take()));
+  ASSERT_TRUE(Send(Message()
+                       .Key(otWormhole, 0, 0, 2)
+                       .U8(3)
+                       .Position(8000, 8000)
+                       .U8(1)
+                       .U16(0)
+                       .U8(3)
+                       .Key(otWormhole, 0, 0, 1)
+                       .Take()));
   UniverseState &= static_cast<uint16_t>(~usRepair);
   auto* b = Find<TWormhole>(otWormhole, 0, 2);
   EXPECT_EQ(b->Link(), a);
   // A later report links the first end; later reports record nothing.
-  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 1).U8(3).Position(1100, 1000).U8(1).U16(900).U8(18)
-                       .Key(otWormhole, 0, 0, 2).Take()));
+  ASSERT_TRUE(Send(Message()
+                       .Key(otWormhole, 0, 0, 1)
+                       .U8(3)
+                       .Position(1100, 1000)
+                       .U8(1)
+                       .U16(900)
+                       .U8(18)
+                       .Key(otWormhole, 0, 0, 2)
+                       .Take()));
   EXPECT_EQ(a->Link(), b);
   EXPECT_EQ(events.events.size(), 1u);
   // Sub-codes 1 and 2 are not for wormholes.
@@ -126,12 +147,19 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   EXPECT_EQ(Find<TWormhole>(otWormhole, 0, 2)->Link(), nullptr);
 
   // An empty link key from the server unlinks both ends.
-  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18)
-                       .Key(otWormhole, 0, 0, 2).Take()));
+  ASSERT_TRUE(Send(
+      Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18).Key(otWormhole, 0, 0, 2).Take()));
   auto* c = Find<TWormhole>(otWormhole, 0, 3);
   b = Find<TWormhole>(otWormhole, 0, 2);
-  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 2).U8(3).Position(8000, 8000).U8(1).U16(0).U8(3)
-                       .Key(otWormhole, 0, 0, 3).Take()));
+  ASSERT_TRUE(Send(Message()
+                       .Key(otWormhole, 0, 0, 2)
+                       .U8(3)
+                       .Position(8000, 8000)
+                       .U8(1)
+                       .U16(0)
+                       .U8(3)
+                       .Key(otWormhole, 0, 0, 3)
+                       .Take()));
   ASSERT_EQ(c->Link(), b);
   ASSERT_EQ(b->Link(), c);
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18).NoKey().Take()));
@@ -140,8 +168,8 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
 
   // A pair known at one end only: the end that leaves takes the other's link
   // with it, so nothing points at a wormhole that has gone.
-  ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18)
-                       .Key(otWormhole, 0, 0, 2).Take()));
+  ASSERT_TRUE(Send(
+      Message().Key(otWormhole, 0, 0, 3).U8(3).Position(300, 300).U8(0).U16(0).U8(18).Key(otWormhole, 0, 0, 2).Take()));
   ASSERT_EQ(c->Link(), b);
   ASSERT_EQ(b->Link(), nullptr);
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 2).U8(5).Take()));
@@ -151,15 +179,26 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
 
 TEST_F(Space, PacketMessagesEventsAndTarget) {
   ASSERT_TRUE(Send(Message().Key(otMineField, 2, 0, 50).U8(3).Position(9000, 9000).U8(0).U32(30).Take()));
-  ASSERT_TRUE(Send(Message().Key(otMineralPacket, 4, 0, 6).U8(1).Position(2000, 3000).U16(4500).U8(7)
-                       .Key(otMineField, 2, 99, 50).F32(0).F32(12).F32(3.5f).F32(0.25f).Take()));
+  ASSERT_TRUE(Send(Message()
+                       .Key(otMineralPacket, 4, 0, 6)
+                       .U8(1)
+                       .Position(2000, 3000)
+                       .U16(4500)
+                       .U8(7)
+                       .Key(otMineField, 2, 99, 50)
+                       .F32(0)
+                       .F32(12)
+                       .F32(3.5f)
+                       .F32(0.25f)
+                       .Take()));
   auto* packet = Find<TMineralPacket>(otMineralPacket, 4, 6);
   ASSERT_NE(packet, nullptr);
   EXPECT_EQ(packet->Target, Find<TListObject>(otMineField, 2, 50));
   EXPECT_EQ(packet->Warp, 7);
   EXPECT_STREQ(packet->GetName().c_str(), "Enemy - Packet #6");
   // 2 keeps warp, decay and target.
-  ASSERT_TRUE(Send(Message().Key(otMineralPacket, 4, 0, 6).U8(2).Position(2100, 3000).U16(100).F32(0).F32(12).F32(3.5f).Take()));
+  ASSERT_TRUE(Send(
+      Message().Key(otMineralPacket, 4, 0, 6).U8(2).Position(2100, 3000).U16(100).F32(0).F32(12).F32(3.5f).Take()));
   EXPECT_EQ(packet->Warp, 7);
   EXPECT_EQ(packet->Heading, 100);
   EXPECT_FLOAT_EQ(packet->Packet.Decay, 0.25f);
@@ -176,7 +215,8 @@ TEST_F(Space, PacketMessagesEventsAndTarget) {
   EXPECT_FALSE(Send(Message().Key(otMineralPacket, 4, 0, 6).U8(0x11).Take()));
 
   // An own packet stays visible under every race filter.
-  ASSERT_TRUE(Send(Message().Key(otMineralPacket, 1, 0, 7).U8(3).Position(2000, 3500).U16(0).U8(3).F32(0).F32(0).F32(1).Take()));
+  ASSERT_TRUE(Send(
+      Message().Key(otMineralPacket, 1, 0, 7).U8(3).Position(2000, 3500).U16(0).U8(3).F32(0).F32(0).F32(1).Take()));
   RaceFilterMode = 2;
   db->ApplyScannerFilter(otMineralPacket);
   EXPECT_FALSE(Find<TMineralPacket>(otMineralPacket, 1, 7)->IsHidden());
@@ -240,7 +280,8 @@ TEST_F(Space, RecordsOfEachKindHaveTheirBytes) {
   ASSERT_TRUE(Send(Message().Key(otDebris, 2, 0, 4).U8(3).Position(900, 800).I32(5).I32(6).I32(7).Take()));
   ASSERT_TRUE(Send(Message().Key(otMineField, 2, 0, 5).U8(1).Position(900, 800).U8(1).U32(30).F32(0.5f).Take()));
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 6).U8(3).Position(900, 800).U8(2).U16(7).U8(8).NoKey().Take()));
-  ASSERT_TRUE(Send(Message().Key(otMineralPacket, 2, 0, 7).U8(3).Position(900, 800).U16(9).U8(3).F32(1).F32(2).F32(3).Take()));
+  ASSERT_TRUE(
+      Send(Message().Key(otMineralPacket, 2, 0, 7).U8(3).Position(900, 800).U16(9).U8(3).F32(1).F32(2).F32(3).Take()));
   struct Case {
     uint8_t type, owner;
     uint32_t id;

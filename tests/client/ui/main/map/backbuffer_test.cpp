@@ -135,13 +135,13 @@ TEST(ClipLine, Cases) {
     int result;
     QPoint ca, cb;
   } cases[] = {
-      {{10, 10}, {20, 30}, 0, {10, 10}, {20, 30}},         // inside: unchanged
-      {{-50, 20}, {150, 20}, 1, {0, 20}, {99, 20}},        // across, left to right
-      {{150, 20}, {-50, 20}, 1, {99, 20}, {0, 20}},        // across, right to left keeps its direction
-      {{40, -10}, {40, 80}, 1, {40, 0}, {40, 49}},         // vertical
-      {{-10, -10}, {110, 50}, 1, {10, 0}, {99, 45}},       // diagonal
-      {{90, -30}, {130, 10}, -1, {90, -30}, {130, 10}},    // box overlaps the corner, segment passes outside
-      {{200, 0}, {300, 10}, -1, {200, 0}, {300, 10}},      // wholly right
+      {{10, 10}, {20, 30}, 0, {10, 10}, {20, 30}},       // inside: unchanged
+      {{-50, 20}, {150, 20}, 1, {0, 20}, {99, 20}},      // across, left to right
+      {{150, 20}, {-50, 20}, 1, {99, 20}, {0, 20}},      // across, right to left keeps its direction
+      {{40, -10}, {40, 80}, 1, {40, 0}, {40, 49}},       // vertical
+      {{-10, -10}, {110, 50}, 1, {10, 0}, {99, 45}},     // diagonal
+      {{90, -30}, {130, 10}, -1, {90, -30}, {130, 10}},  // box overlaps the corner, segment passes outside
+      {{200, 0}, {300, 10}, -1, {200, 0}, {300, 10}},    // wholly right
   };
   for (const Case& c : cases) {
     QPoint a = c.a, b = c.b;
@@ -158,7 +158,7 @@ TEST(IconCell, CountsModulo80OnTheSheetsColumns) {
   EXPECT_EQ(IconCellRect(0, 640), QRect(0, 0, 64, 64));
   EXPECT_EQ(IconCellRect(13, 640), QRect(192, 64, 64, 64));
   EXPECT_EQ(IconCellRect(13, 700), QRect(192, 64, 64, 64));  // ten whole columns
-  EXPECT_TRUE(IconCellRect(3, 63).isEmpty());                 // no whole column: nothing
+  EXPECT_TRUE(IconCellRect(3, 63).isEmpty());                // no whole column: nothing
 }
 
 TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {

@@ -105,10 +105,10 @@ TEST_F(HintFacts, AFleetListsItsDesignsAndDamageAndNamesThePlanetItStandsAt) {
   fleet->Groups = {scouts, unknown};
   Place(fleet);
   EXPECT_EQ(Text(hkDesigns, 0, MakeHintFacts(hkDesigns, fleet, nullptr, fleet, 0)), "Designs\nScout - 4\n");
-  EXPECT_EQ(Text(hkDamage, -1, MakeHintFacts(hkDamage, fleet, nullptr, fleet, 0)),
-            "Designs\nScout - 4(2 - 50.0%)\n");
+  EXPECT_EQ(Text(hkDamage, -1, MakeHintFacts(hkDamage, fleet, nullptr, fleet, 0)), "Designs\nScout - 4(2 - 50.0%)\n");
   t.Ship = "Ship";
-  EXPECT_EQ(Text(hkDamage, 0, MakeHintFacts(hkDamage, fleet, nullptr, fleet, 0)), "Ship [Scout]\n1 - 25.0%\n2 - 75.0%\n");
+  EXPECT_EQ(Text(hkDamage, 0, MakeHintFacts(hkDamage, fleet, nullptr, fleet, 0)),
+            "Ship [Scout]\n1 - 25.0%\n2 - 75.0%\n");
 
   // A population hint asked of the fleet explains the planet where it stands.
   EXPECT_EQ(Text(hkPopulation, 0, MakeHintFacts(hkPopulation, fleet, nullptr, fleet, 0)), "");

@@ -169,7 +169,6 @@ TEST_F(Map, FleetsOnOneSpotShowOneSummedCount) {
   const QRect above(p.x() - 15, p.y() - 25, 30, 22);
   EXPECT_GT(Count(image, above, NotBlack), 0);
   EXPECT_EQ(image.copy(above), expected.copy(above));
-
 }
 
 TEST_F(Map, MinefieldCirclesTakeTheOwnersColour) {
@@ -238,7 +237,7 @@ TEST_F(Map, AFocusedForeignMoverShowsItsCourseUnlessItIsUnderSixPixels) {
   auto* wormhole = new TWormhole;
   wormhole->Object.IdType = otWormhole;
   wormhole->Position = {5000, 5000};
-  wormhole->Warp = 0;    // 10 units per time unit
+  wormhole->Warp = 0;     // 10 units per time unit
   wormhole->Heading = 0;  // to the right
   Place(wormhole);
   MapFocus = wormhole;
