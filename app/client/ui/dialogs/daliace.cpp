@@ -34,9 +34,6 @@ TFDesignAliace::TFDesignAliace(QWidget* owner) : QDialog(owner) {
   connect(bnExit, &QPushButton::clicked, this, [this] { done(mrExit); });
 
   Platform::LoadControlCaptions(this);
-  setWindowTitle(Platform::ControlText("FDesignAliace", "Caption"));
-  Platform::SetControlCaption(bnSend, Platform::ControlText("FResearch", "bnSend", "Send"));
-  Platform::SetControlCaption(bnExit, Platform::ControlText("FResearch", "bnExit", "Exit"));
 }
 
 void FillAliasList(QComboBox* list, const TPlayerDesigns& designs) {

@@ -38,8 +38,8 @@ TFSetDirect::TFSetDirect(QWidget* owner) : QDialog(owner) {
   connect(bnOK, &QPushButton::clicked, this, &TFSetDirect::bnOKClick);
   connect(bnExit, &QPushButton::clicked, this, &QDialog::reject);
 
-  m_sDirDisable = Platform::ControlText("FPlanetProduct", "sDirDisable");
-  Platform::SetControlCaption(bnExit, Platform::ControlText("FResearch", "bnExit", "Exit"));
+  Platform::LoadControlCaptions(this);
+  m_sDirDisable = Platform::ControlText("FSetDirect", "sDirDisable");
 }
 
 void TFSetDirect::showEvent(QShowEvent* event) {
