@@ -745,11 +745,11 @@ bool MakeListPictures(const Folders& f) {
 }
 
 bool MakeCursorsAndIcons(const Folders& f) {
-  struct Spec {
+  struct CursorShape {
     const char* name;
     int hotX, hotY;
   };
-  static const Spec cursors[7] = {{"OHAND", 15, 14}, {"CHAND", 15, 14}, {"PHAND", 11, 1},   {"SCANNER", 15, 15},
+  static const CursorShape cursors[7] = {{"OHAND", 15, 14}, {"CHAND", 15, 14}, {"PHAND", 11, 1},   {"SCANNER", 15, 15},
                                   {"ADD", 15, 15},   {"EMPTY", 0, 0},   {"GARBAGE", 16, 16}};
   for (int i = 0; i < 7; ++i) {
     QImage image = Transparent(32, 32);

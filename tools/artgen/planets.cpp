@@ -166,8 +166,8 @@ void RenderPlanet(QImage& image, double cx, double cy, double radius, int kind, 
           // Reflection of the light toward the viewer.
           const double hx = lx / ll, hy = ly / ll, hz = lz / ll + 1;
           const double hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-          const double spec = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 40);
-          c = Add(c, Scale({1, 1, 1}, spec * s.shine));
+          const double specular = std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 40);
+          c = Add(c, Scale({1, 1, 1}, specular * s.shine));
         }
         c = Add(c, Scale(s.colour, s.emissive * (1 - light)));
         const double rim = std::pow(1 - nz, 2.5) * glow;

@@ -86,22 +86,22 @@ class FleetWorld : public WorldTest::World {
     game.reset();
   }
 
-  TDesignItem* AddDesign(uint8_t player, uint8_t slot, const DesignSpec& spec = {}) {
+  TDesignItem* AddDesign(uint8_t player, uint8_t slot, const DesignSpec& want = {}) {
     auto design = std::make_unique<TDesignItem>();
-    design->Kind = static_cast<uint8_t>(spec.hull << 1 | 1);
-    design->RaceType = spec.number;
-    design->Name = spec.name;
-    design->Mass = spec.mass;
-    design->Cargo = spec.cargo;
-    design->FuelCapacity = spec.fuelCapacity;
-    design->FuelGeneration = spec.fuelGeneration;
-    design->BattleRating = spec.rating;
-    design->Armor = spec.armor;
-    design->Electronic = spec.cloak;
-    design->ScanRange[0] = spec.scan[0];
-    design->ScanRange[1] = spec.scan[1];
+    design->Kind = static_cast<uint8_t>(want.hull << 1 | 1);
+    design->RaceType = want.number;
+    design->Name = want.name;
+    design->Mass = want.mass;
+    design->Cargo = want.cargo;
+    design->FuelCapacity = want.fuelCapacity;
+    design->FuelGeneration = want.fuelGeneration;
+    design->BattleRating = want.rating;
+    design->Armor = want.armor;
+    design->Electronic = want.cloak;
+    design->ScanRange[0] = want.scan[0];
+    design->ScanRange[1] = want.scan[1];
     design->SlotCount = 1;
-    design->Slots = {TDesignSlot{tcShipEngine, spec.engine, 1}};
+    design->Slots = {TDesignSlot{tcShipEngine, want.engine, 1}};
     TDesignItem* made = design.get();
     Players->Player(player)->Designs.SetDesign(slot, std::move(design));
     return made;
