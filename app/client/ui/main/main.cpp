@@ -1338,8 +1338,4 @@ void TFMain::closeEvent(QCloseEvent* e) {
   if (e->isAccepted()) QCoreApplication::quit();
 }
 
-TWaitCursor::TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-
-TWaitCursor::~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-
 }  // namespace Game

@@ -21,6 +21,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldmap.h"
 #include "client/ui/main/accelerators.h"
+#include "platform/ui/cursors.h"
 #include "client/ui/main/buffermapview.h"
 #include "client/ui/main/commandframe.h"
 #include "client/ui/main/mapfocus.h"
@@ -321,15 +322,8 @@ QWidget* FindAppWindow(const char* name);
 // A text from the server as a menu item's caption: '&' stays a plain character.
 QString MenuItemText(const QString& text);
 
-// Shows the hourglass for its lifetime; the cursor shown before comes back at
-// its end.
-class TWaitCursor {
- public:
-  TWaitCursor();
-  ~TWaitCursor();
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
+// Shows the hourglass for its lifetime (the drawing layer's guard).
+using TWaitCursor = Platform::TWaitCursor;
 
 // Null until the start-up creates the main window; null again once it is gone.
 extern TFMain* FMain;
