@@ -1,7 +1,9 @@
 // The whole game session against the demo server: the real TUniverse logs in,
 // receives the whole galaxy and holds every object the server sent; closed and
 // opened again on the same folder it resumes from its database, and the server
-// sends only the clock.
+// sends only the clock. A link cut in the middle of a command loses and
+// doubles nothing: the session logs in again and every command reaches the
+// server once, byte for byte.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +17,8 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/designmessages.h"
+#include "client/model/players/players.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
@@ -51,6 +55,7 @@ class DemoSession : public ::testing::Test {
     options.galaxy = {11, 300};
     options.tickMs = 100;
     options.moveEvery = 0;  // the objects stay where the galaxy put them
+    options.receiveBuffer = 4096;
     server = std::make_unique<DemoServer>(options);
     ASSERT_TRUE(server->Listening());
     thread = std::thread([this] { server->Run(); });
@@ -175,6 +180,65 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
   ASSERT_TRUE(Run([&] { return server->Logins() > logins && TUniverse::CanSendCommands(); }));
   EXPECT_FALSE(server->LastLoginWasFull());
   ExpectTheWholeGalaxy();
+}
+
+TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheSessionLogsInAgain) {
+  new TUniverse(entry, true);
+  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Run([&] { return (UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }))
+      << Missing() << " missing; " << (reports.All().empty() ? "" : reports.All()[0]);
+  ASSERT_NE(SelfPlayer, nullptr);
+  ASSERT_NE(SelfPlayer->Designs.Design(1), nullptr);
+  const uint32_t logins = server->Logins();
+
+  // A command through the model's sender, answered before the cut.
+  const size_t start = server->ReceivedCount();
+  std::vector<Bytes> queued = {{3, 5, 1, 'Q'}};
+  ASSERT_TRUE(SendDesignAlias(1, 'Q'));
+  ASSERT_TRUE(Run([&] { return SelfPlayer->Designs.Design(1)->Alias == 'Q'; }));
+
+  // Then a command far longer than the socket buffers hold, so that it is
+  // still on its way when the server ends the link after its first frame, and
+  // two more queued behind it: one of them answered by the server.
+  server->CutInNextLongBlock();
+  Bytes longCommand = {4, 7, 0, 0, 0, 3, 0, 0, 0, 9};
+  for (uint32_t i = 0; longCommand.size() < 600000; ++i) longCommand.push_back(static_cast<uint8_t>(i * 31 + i / 251));
+  const Bytes shortCommand = {4, 7, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3};
+  for (const Bytes* block : std::vector<const Bytes*>{&longCommand, &shortCommand}) {
+    TNetOStream stream;
+    stream.Write(block->data(), static_cast<uint32_t>(block->size()));
+    Universe->QueueSendBlock(stream);
+    queued.push_back(*block);
+  }
+  ASSERT_TRUE(SendDesignAlias(1, 'R'));
+  queued.push_back({3, 5, 1, 'R'});
+
+  // The link is lost with the long command half sent; the session logs in
+  // again as after any lost link.
+  ASSERT_TRUE(Run([&] { return server->MidBlockCuts() == 1 && GServer->RequestState() == TCursor::rsFinished; }));
+  EXPECT_EQ(server->ReceivedCount(), start + 1);
+  EXPECT_NE(Universe->Outgoing().MemoryCount() + Universe->Outgoing().FileCount(), 0u);
+  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Run([&] {
+    return server->Logins() > logins && server->ReceivedCount() >= start + queued.size() &&
+           SelfPlayer->Designs.Design(1)->Alias == 'R';
+  })) << server->ReceivedCount() - start << " of " << queued.size() << " commands arrived";
+
+  // Every command arrived once, in the order queued, byte for byte, and
+  // nothing more follows.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::vector<Bytes> received = server->Received();
+  ASSERT_EQ(received.size(), start + queued.size());
+  for (size_t i = 0; i < queued.size(); ++i)
+    EXPECT_TRUE(received[start + i] == queued[i]) << "command " << i << " of " << received[start + i].size()
+                                                  << " bytes, queued " << queued[i].size();
+  EXPECT_EQ(server->MidBlockCuts(), 1u);
+  EXPECT_EQ(Universe->Outgoing().MemoryCount() + Universe->Outgoing().FileCount(), 0u);
+
+  // What the server sent is all held: the galaxy, both answers, and the clock
+  // of the new link.
+  ExpectTheWholeGalaxy();
+  ASSERT_TRUE(Run([&] { return ServerParams.ModelTime >= server->ModelTime() - 1; }));
 }
 
 }  // namespace

@@ -38,7 +38,10 @@ std::string Describe(const Bytes& block) {
 }  // namespace
 
 DemoServer::DemoServer(const Options& options)
-    : m_Options(options), m_Galaxy(options.galaxy), m_Server(options.port), m_ModelTime(m_Galaxy.StartTime()) {
+    : m_Options(options),
+      m_Galaxy(options.galaxy),
+      m_Server(options.port, options.receiveBuffer),
+      m_ModelTime(m_Galaxy.StartTime()) {
   for (const DemoGalaxy::Planet& p : m_Galaxy.Planets())
     if (p.state == DemoGalaxy::Own) m_Queues[p.id] = m_Galaxy.InitialQueue(p);
 }
@@ -186,7 +189,21 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
     }
     if (m_Server.Silent(kPollMs)) continue;
     Bytes block;
-    if (!m_Server.ReadBlock(block, nullptr, kWaitMs)) return log("connection ended"), true;
+    if (m_CutLong) {
+      ScriptServer::Frame first;
+      if (!m_Server.ReadFrame(first, kWaitMs) || first.type != 16) return log("connection ended"), true;
+      const uint32_t total = first.lengthWord & 0xFFFFF;
+      if (first.chunkLength < total) {
+        m_CutLong = false;
+        ++m_MidBlockCuts;
+        log("connection cut in the middle of a block");
+        return true;
+      }
+      block = first.chunk;
+      ScriptServer::Combine(block, m_Server.Key());
+    } else if (!m_Server.ReadBlock(block, nullptr, kWaitMs)) {
+      return log("connection ended"), true;
+    }
     {
       std::lock_guard<std::mutex> lock(m_Lock);
       m_Received.push_back(block);

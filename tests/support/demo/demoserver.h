@@ -16,6 +16,8 @@
 //     whose answers are known get them: a new, edited or deleted marker, a
 //     production-queue change (the queue as the server now holds it), research
 //     choices, design changes and the language.
+//   - on request it ends the link in the middle of the next long block, after
+//     its first frame, to show that the client sends that block again whole.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -42,6 +44,10 @@ class DemoServer {
     uint32_t tickMs = DemoGalaxy::TickMs;
     // Ticks between two moves of a foreign fleet (0: none).
     uint32_t moveEvery = 3;
+    // The receive buffer of each accepted connection (0: the system's); a
+    // small one keeps a long client block from being written whole before the
+    // server reads it.
+    int receiveBuffer = 0;
   };
 
   explicit DemoServer(const Options& options);
@@ -62,6 +68,12 @@ class DemoServer {
   // Ends the current connection from the server's side (the client then
   // reconnects); callable from another thread.
   void CutConnection() { m_Cut = true; }
+  // Ends the connection after reading only the first frame of the next block
+  // that spans more than one frame; that block is not recorded (the blocks
+  // before it are served as usual). Callable from another thread.
+  void CutInNextLongBlock() { m_CutLong = true; }
+  // How many connections were ended in the middle of a block.
+  uint32_t MidBlockCuts() const { return m_MidBlockCuts; }
 
   // Every block the client sent in the data phase, in order of arrival.
   std::vector<Bytes> Received() const;
@@ -91,6 +103,8 @@ class DemoServer {
   ScriptServer m_Server;
   std::atomic<bool> m_Stop{false};
   std::atomic<bool> m_Cut{false};
+  std::atomic<bool> m_CutLong{false};
+  std::atomic<uint32_t> m_MidBlockCuts{0};
   std::atomic<uint32_t> m_ModelTime;
   std::atomic<uint32_t> m_Logins{0};
   std::atomic<bool> m_LastFull{false};
