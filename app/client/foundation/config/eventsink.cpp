@@ -1,5 +1,8 @@
 #include "client/foundation/config/eventsink.h"
 
+#include <sys/stat.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,37 @@ TEventSink* g_pSink = nullptr;
 struct TAllOn {
   TAllOn() { std::memset(EventSwitches, 1, sizeof EventSwitches); }
 };
+
+// The templates of the language folder's "RMAIL.TXT", read once and read again
+// only when another folder is in use or the file has changed: a burst of
+// events must not read the file once per event.
+struct TTemplates {
+  std::string path;
+  struct timespec modified = {};
+  off_t size = -1;
+  std::array<std::string, kMailTemplateCount> texts;
+};
+
+const std::string& TemplateText(uint32_t number) {
+  static TTemplates cache;
+  const std::string path = std::string(LangPath.c_str()) + "/RMAIL.TXT";
+  struct stat info {};
+  const bool exists = ::stat(path.c_str(), &info) == 0;
+  const off_t size = exists ? info.st_size : -1;
+  if (path != cache.path || size != cache.size || info.st_mtim.tv_sec != cache.modified.tv_sec ||
+      info.st_mtim.tv_nsec != cache.modified.tv_nsec) {
+    cache.path = path;
+    cache.size = size;
+    cache.modified = exists ? info.st_mtim : timespec{};
+    Platform::TIniFile file(path, true);
+    for (uint32_t n = 0; n < kMailTemplateCount; ++n) {
+      char key[8];
+      std::snprintf(key, sizeof key, "M%03u", n);
+      cache.texts[n] = exists ? file.ReadString("MSG", key, "") : std::string();
+    }
+  }
+  return cache.texts[number];
+}
 }  // namespace
 
 uint8_t EventSwitches[kMailTemplateCount];
@@ -28,9 +62,7 @@ bool AddReceivedMail(const bEMsg& event) { return g_pSink != nullptr && g_pSink-
 
 TString FormatMailTemplate(uint32_t number, const char* const* args, int count) {
   if (number >= kMailTemplateCount) return TString();
-  char key[8];
-  std::snprintf(key, sizeof key, "M%03u", number);
-  std::string text = Platform::TIniFile(std::string(LangPath.c_str()) + "/RMAIL.TXT").ReadString("MSG", key, "");
+  std::string text = TemplateText(number);
   // Line breaks first, so that the arguments keep their own backslashes.
   for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, "\n");
   if (args == nullptr) count = 0;

@@ -20,5 +20,9 @@ TEST(MailTemplates, ExpandLineBreaksThenArgumentsAndLeaveBadPlaceholders) {
   EXPECT_STREQ(Game::FormatMailTemplate(120, nullptr, 0).c_str(), "last");
   EXPECT_STREQ(Game::FormatMailTemplate(121, args, 2).c_str(), "");
   EXPECT_STREQ(Game::FormatMailTemplate(5, args, 2).c_str(), "");  // missing key
+  // The file is read again once it has changed.
+  ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"), "[MSG]\nM120=the very last\n"));
+  EXPECT_STREQ(Game::FormatMailTemplate(120, nullptr, 0).c_str(), "the very last");
+  EXPECT_STREQ(Game::FormatMailTemplate(0, args, 2).c_str(), "");
   Game::LangPath = "";
 }
