@@ -1,0 +1,59 @@
+#include "client/ui/techview/techimages.h"
+
+#include "client/model/players/basetechnology.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
+#include "client/model/players/technology.h"
+#include "client/ui/main/qtpictures.h"
+#include "platform/gdi/bitmapresources.h"
+#include "platform/gdi/blit.h"
+
+namespace Game {
+
+namespace {
+
+constexpr int kMarkSize = 17;
+const QRect kMaskCell(91, 15, kMarkSize, kMarkSize);
+const QRect kMissingCell(108, 15, kMarkSize, kMarkSize);
+const QRect kAlienCell(125, 15, kMarkSize, kMarkSize);
+
+}  // namespace
+
+const QImage& MarkBitmap() {
+  static const QImage sheet = [] {
+    QImage image;
+    Platform::LoadBitmapResourceReported("Scanner", image);
+    return image;
+  }();
+  return sheet;
+}
+
+TOwnershipMark OwnershipMarkFor(uint32_t category, uint32_t index) {
+  const TBaseTechnology* own = SelfPlayer != nullptr ? SelfPlayer->Technologies.Item(category, index) : nullptr;
+  const bool selfShown = CurrentPlayer == SelfPlayer;
+  if (own == nullptr || (own->HasFlags(tfAlien) && !selfShown)) return TOwnershipMark::Missing;
+  if (own->HasFlags(tfAlien)) return TOwnershipMark::Alien;
+  return TOwnershipMark::None;
+}
+
+void DrawOwnershipMark(QImage& target, int left, int top, uint32_t category, uint32_t index) {
+  const TOwnershipMark mark = OwnershipMarkFor(category, index);
+  if (mark == TOwnershipMark::None) return;
+  const QImage& sheet = MarkBitmap();
+  if (sheet.isNull()) return;
+  Platform::DrawSprite(target, left, top, sheet, kMaskCell, mark == TOwnershipMark::Missing ? kMissingCell : kAlienCell);
+}
+
+const QImage* CategoryImage(uint32_t category) {
+  return Technology != nullptr ? PictureImage(Technology->CategoryPicture(category)) : nullptr;
+}
+
+bool DrawTechnologyIcon(QImage& target, const QRect& into, const TBaseTechnology& catalogueItem, uint32_t style) {
+  const QImage* sheet = CategoryImage(catalogueItem.Category);
+  TRect cell{};
+  if (sheet == nullptr || Technology == nullptr || !Technology->IconCell(catalogueItem, style, cell)) return false;
+  Platform::StretchBlt(target, into, *sheet, QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1)));
+  return true;
+}
+
+}  // namespace Game
