@@ -111,8 +111,7 @@ void FillAliasList(const TPlayerDesigns& designs, QListWidget* list) {
       if (design != nullptr && design->Alias == letter) number = static_cast<uint8_t>(n);
     }
     QString text = QStringLiteral("{%1}").arg(QChar(static_cast<char16_t>(letter)));
-    if (number != NoDesign)
-      text += QStringLiteral(" = ") + Platform::ToQString(designs.Design(number)->Name.c_str());
+    if (number != NoDesign) text += QStringLiteral(" = ") + Platform::ToQString(designs.Design(number)->Name.c_str());
     auto* line = new QListWidgetItem(text, list);
     line->setData(Qt::UserRole, QVariant::fromValue<uint>(letter | number << 8));
   }
@@ -127,8 +126,8 @@ void FillDesignTree(const TPlayerDesigns& designs, QTreeWidget* tree, QTreeWidge
 
   if (mode == 1) {
     for (int c = 0; c < HullClassCount; ++c) {
-      QTreeWidgetItem* group =
-          AddNode(tree, parent, Platform::ToQString(lblHullClassF[c].c_str()), PackNodeKey(number, dkShip, NoByte, NoByte));
+      QTreeWidgetItem* group = AddNode(tree, parent, Platform::ToQString(lblHullClassF[c].c_str()),
+                                       PackNodeKey(number, dkShip, NoByte, NoByte));
       for (uint32_t i = 0; i < technologies.Count(tcShipHull); ++i) {
         const TBaseTechnology* hull = technologies.Item(tcShipHull, i);
         if (hull == nullptr || (hull->Flags & tfAlien) || (hull->Flags & HullClassMask(c)) == 0) continue;
@@ -154,8 +153,8 @@ void FillDesignTree(const TPlayerDesigns& designs, QTreeWidget* tree, QTreeWidge
   // own beneath it; another player's (mode 2) are always lifted.
   auto lift = [mode](const QTreeWidgetItem* group) { return mode == 2 || group->child(0)->childCount() == 0; };
   for (int c = 0; c < HullClassCount; ++c) {
-    QTreeWidgetItem* group =
-        AddNode(tree, parent, Platform::ToQString(lblHullClassF[c].c_str()), PackNodeKey(number, dkShip, NoByte, NoByte));
+    QTreeWidgetItem* group = AddNode(tree, parent, Platform::ToQString(lblHullClassF[c].c_str()),
+                                     PackNodeKey(number, dkShip, NoByte, NoByte));
     AddRelated(designs, *player, tree, group, dkShip, NoDesign, HullClassMask(c));
     CleanUpGroup(group, group->childCount() == 1 && lift(group));
   }

@@ -400,7 +400,8 @@ void FillNextTechnologies(const TPlayerTechnology&, const int16_t levels[6], uin
           l[f] = static_cast<int16_t>(std::min(s + bound, 32767));
           if (item->IsAvailable(l)) {
             bound = item->Required[f];
-            if (needed < entries[9].needed) entries[9] = {static_cast<uint8_t>(c), static_cast<uint8_t>(i), needed, item};
+            if (needed < entries[9].needed)
+              entries[9] = {static_cast<uint8_t>(c), static_cast<uint8_t>(i), needed, item};
           }
         }
         l[f] = static_cast<int16_t>(s);

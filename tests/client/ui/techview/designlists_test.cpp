@@ -164,10 +164,10 @@ class Buildable : public DesignLists {
 TEST_F(Buildable, ShipDesignsTheStarbaseDockTakes) {
   Design(0, "Light", true, 0).Mass = 50;
   Design(1, "Heavy", true, 0).Mass = 150;
-  Design(2, "Freighter", true, 1).Mass = 10;           // another hull class
-  Design(3, "Refit", true, 0, 0).Mass = 10;            // related to another design
+  Design(2, "Freighter", true, 1).Mass = 10;                                      // another hull class
+  Design(3, "Refit", true, 0, 0).Mass = 10;                                       // related to another design
   Design(4, "Strange", true, 0).Slots.push_back({Game::tcShipBeamWeapon, 0, 1});  // alien part
-  Design(5, "Empty", true, 0).Slots.clear();           // no slot entries
+  Design(5, "Empty", true, 0).Slots.clear();                                      // no slot entries
   Design(6, "Stalled", true, 0).Slots = {{Game::tcShipEngine, 255, 0}, {Game::tcShipShield, 255, 1}};
   Design(7, "Cargo", true, 0).Slots = {{Game::tcShipMechanical, 255, 1}, {Game::tcShipEngine, 255, 0}};
   Design(8, "Hollow", true, 0).Slots = {{Game::tcShipMechanical, 255, 0}};

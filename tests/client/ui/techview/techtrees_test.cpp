@@ -26,12 +26,10 @@ using TreeTest::Selected;
 // lacks (group 4).
 std::vector<TestSupport::TechItem> BrowserCatalogue() {
   return {
-      Item(0, 0, 0x0020),        Item(0, 1, 0x0040),        Item(0, 2, 0x0040),
-      Item(1, 0, 0, 1 << 2),     Item(1, 1, 0, 1 << 2),     Item(3, 0, 0, 1 << 4),
-      Item(4, 0, 0, 1 << 5),     Item(4, 1, 0, 1 << 5),     Item(4, 2, 0, 1 << 5),
-      Item(5, 0, 0, 1 << 6),     Item(7, 0, 0, 1 << 8),     Item(9, 0, 0, 1 << 9),
-      Item(10, 0, 0, 1 << 10),   Item(11, 0, 0, 1 << 5),    Item(13, 0, 0, 1 << 13),
-      Item(15, 0, 0, 1 << 14),
+      Item(0, 0, 0x0020),      Item(0, 1, 0x0040),     Item(0, 2, 0x0040),      Item(1, 0, 0, 1 << 2),
+      Item(1, 1, 0, 1 << 2),   Item(3, 0, 0, 1 << 4),  Item(4, 0, 0, 1 << 5),   Item(4, 1, 0, 1 << 5),
+      Item(4, 2, 0, 1 << 5),   Item(5, 0, 0, 1 << 6),  Item(7, 0, 0, 1 << 8),   Item(9, 0, 0, 1 << 9),
+      Item(10, 0, 0, 1 << 10), Item(11, 0, 0, 1 << 5), Item(13, 0, 0, 1 << 13), Item(15, 0, 0, 1 << 14),
   };
 }
 
@@ -410,22 +408,21 @@ class NextTechnologies : public TreeTest::Fixture {
 };
 
 TEST_F(NextTechnologies, TiersByLevelsNeededAndTheOneBeyondFour) {
-  Start({Needs(1, 0, 17), Needs(1, 1, 12), Needs(1, 2, 10), Needs(1, 3, 11),
-         Needs(4, 0, 15), Needs(4, 1, 12, 12),  // needs another field too
+  Start({Needs(1, 0, 17), Needs(1, 1, 12), Needs(1, 2, 10), Needs(1, 3, 11), Needs(4, 0, 15),
+         Needs(4, 1, 12, 12),  // needs another field too
          Needs(4, 2, 11, 0, Game::tfHidden), Needs(4, 3, 14), Needs(4, 4, 15)},
         false);
   const int16_t levels[6] = {10, 10, 10, 10, 10, 10};
-  EXPECT_EQ(List(levels, 0), (Lines{{"c1i3", 0x0301u},            // 1 level: tier 0
-                                    {"c1i1", 0x10101u},           // 2 levels: tier 1
-                                    {"c4i3", 0x10304u},           // 4 levels: tier 1
-                                    {"c4i0", 0x20004u}}));        // 5: the first of the nearest beyond
+  EXPECT_EQ(List(levels, 0), (Lines{{"c1i3", 0x0301u},      // 1 level: tier 0
+                                    {"c1i1", 0x10101u},     // 2 levels: tier 1
+                                    {"c4i3", 0x10304u},     // 4 levels: tier 1
+                                    {"c4i0", 0x20004u}}));  // 5: the first of the nearest beyond
   // Raising field 1 alone opens nothing: every item still lacks field 0.
   EXPECT_EQ(List(levels, 1), Lines{});
   // Two levels on, the item needing both fields still lacks field 1, and the
   // nearest beyond four is the one needing 17.
   const int16_t higher[6] = {12, 10, 10, 10, 10, 10};
-  EXPECT_EQ(List(higher, 0),
-            (Lines{{"c4i3", 0x10304u}, {"c4i0", 0x10004u}, {"c4i4", 0x10404u}, {"c1i0", 0x20001u}}));
+  EXPECT_EQ(List(higher, 0), (Lines{{"c4i3", 0x10304u}, {"c4i0", 0x10004u}, {"c4i4", 0x10404u}, {"c1i0", 0x20001u}}));
 }
 
 TEST_F(NextTechnologies, AtMostTenAndNothingBeyondWhenTenAreFound) {
