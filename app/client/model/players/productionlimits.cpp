@@ -10,6 +10,8 @@
 //   Resources(P) = P / NColonistYTo1Resource + NResourceYFrom10Factory x
 //                  min(Factories, FactoryLimit(P)) x 0.1
 //   DefenceLimit(P) = min(100, Resources(P) x 10 / 27)
+#include "client/model/players/productionlimits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -34,26 +36,11 @@ struct TLimits {
   TPlanetBuilding& building;
 
   int64_t Population() const { return planet.PlanetPopulation(); }
-  int64_t PopCap() const {
-    const int64_t habCap = static_cast<int64_t>(planet.GetHabitabilityFor(self)) * 10000;
-    return std::max(Population(), habCap);
-  }
+  int64_t PopCap() const { return Game::PopCap(planet, self); }
   int64_t PopAB() const { return std::max<int64_t>(Population(), 1000000); }
-  int MineLimit(int64_t p) const {
-    return static_cast<int16_t>(static_cast<int64_t>(p * 0.0001L * self.NMineWork10000));
-  }
-  int FactoryLimit(int64_t p) const {
-    return static_cast<int16_t>(static_cast<int64_t>(p * 0.0001L * self.NFactoryWork10000));
-  }
-  int DefenceLimit(int64_t p) const {
-    const int working = std::min<int>(building.Factories, FactoryLimit(p));
-    // A race without a colonists-per-resource figure gets nothing from colonists.
-    const long double colonists =
-        self.NColonistYTo1Resource != 0 ? static_cast<long double>(p) / self.NColonistYTo1Resource : 0.0L;
-    const int64_t resources =
-        static_cast<int64_t>(colonists + self.NResourceYFrom10Factory * static_cast<long double>(working) * 0.1L);
-    return static_cast<int>(std::min<int64_t>(100, static_cast<int64_t>(resources * 10.0L / 27.0L)));
-  }
+  int MineLimit(int64_t p) const { return Game::MineLimit(self, p); }
+  int FactoryLimit(int64_t p) const { return Game::FactoryLimit(self, p); }
+  int DefenceLimit(int64_t p) const { return Game::DefenceLimit(self, building.Factories, p); }
   // The largest change terraforming with the item can still make.
   int TerraformRoom(const TBaseTechnology& item) const {
     const auto& terraform = static_cast<const TPlanetaryTerraforming&>(item);
@@ -77,6 +64,29 @@ bool Clamp(int& count, int l, int t) {
 }
 
 }  // namespace
+
+int64_t PopCap(const TProductionPlanet& planet, const TPlayer& player) {
+  const int64_t habCap = static_cast<int64_t>(planet.GetHabitabilityFor(player)) * 10000;
+  return std::max<int64_t>(planet.PlanetPopulation(), habCap);
+}
+
+int MineLimit(const TRaceDefinition& race, int64_t p) {
+  return static_cast<int16_t>(static_cast<int64_t>(p * 0.0001L * race.NMineWork10000));
+}
+
+int FactoryLimit(const TRaceDefinition& race, int64_t p) {
+  return static_cast<int16_t>(static_cast<int64_t>(p * 0.0001L * race.NFactoryWork10000));
+}
+
+int DefenceLimit(const TRaceDefinition& race, int factories, int64_t p) {
+  const int working = std::min<int>(factories, FactoryLimit(race, p));
+  // A race without a colonists-per-resource figure gets nothing from colonists.
+  const long double colonists =
+      race.NColonistYTo1Resource != 0 ? static_cast<long double>(p) / race.NColonistYTo1Resource : 0.0L;
+  const int64_t resources =
+      static_cast<int64_t>(colonists + race.NResourceYFrom10Factory * static_cast<long double>(working) * 0.1L);
+  return static_cast<int>(std::min<int64_t>(100, static_cast<int64_t>(resources * 10.0L / 27.0L)));
+}
 
 int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* insertAfter) {
   if (item == nullptr || SelfPlayer == nullptr || CurrentPlanet == nullptr || CurrentPlanet->Building() == nullptr)

@@ -36,13 +36,13 @@ inline TestSupport::TechItem Tech(uint8_t category, uint8_t index, std::vector<u
 }
 
 // A ship hull record with slot entries {position, capacity, group mask}.
-inline std::vector<uint8_t> HullRecord(uint8_t category, std::vector<std::pair<uint8_t, uint16_t>> slots) {
+inline std::vector<uint8_t> HullRecord(uint8_t category, std::vector<std::pair<uint8_t, uint16_t>> slotList) {
   Game::TByteWriter w;
   if (category == 0) w.I16(100).I16(50).I16(20).I8(3);  // fuel, cargo, armour, hull value
   else w.I16(100).I16(50).I8(3);                        // dock, armour, value
-  w.U8(1).U8(static_cast<uint8_t>(slots.size()));
+  w.U8(1).U8(static_cast<uint8_t>(slotList.size()));
   uint8_t position = 0;
-  for (const auto& [capacity, group] : slots) w.U8(position++).U8(capacity).U16(group);
+  for (const auto& [capacity, group] : slotList) w.U8(position++).U8(capacity).U16(group);
   return w.Take();
 }
 
@@ -54,7 +54,10 @@ struct Notification {
 
 class SmallGame : public ::Game::TEventSink {
  public:
-  explicit SmallGame(const std::vector<TestSupport::TechItem>& items) {
+  // texts: the "TECHNLGY.TXT" the catalogue reads its names from.
+  explicit SmallGame(const std::vector<TestSupport::TechItem>& items,
+                     const std::string& texts = "[ShipHull]\nID01=Scout\n")
+      : folder(texts) {
     m_OldTime = ::Game::ServerParams.ModelTime;
     const std::vector<uint8_t> section = TestSupport::TechSection(items);
     ::Game::TByteReader in(section);
