@@ -33,6 +33,7 @@ class DesignPictureTest : public TestSupport::QtAppTest {
                         {12, 0, 2, 0x18F8}},
                        120),
               ShipHull(2, {{0, 0, 1, 0x0004}}),
+              ShipHull(3, {{2, 3, 1, 0x0004}, {4, 3, 1, 0x18F8}, {6, 3, 1, 0x0020}}),
               OrbitalHull(0, {{0, 0, 1, 0x2000}, {2, 0, 2, 0x18F8}, {4, 0, 0, 0}, {5, 0, 0, 0}}, -1),
               Item(1, 0, Fields([](auto& w) {
                      w.U8(2).U8(7).U8(8);
@@ -73,10 +74,15 @@ TEST_F(DesignPictureTest, SlotsAreCentredOnTheGridByTheSpanOfTheirColumns) {
   ASSERT_TRUE(game.loaded);
   struct Case {
     uint8_t hull;
+    int firstColumn, row;
     std::vector<int> lefts;
   };
   // Columns 0..4 leave (10 - 5) / 2 = 2 free units on the left; 0..8 none.
-  for (const Case& c : {Case{0, {64, 128, 192}}, Case{1, {0, 64, 128, 192, 256}}}) {
+  // Slots that start at column 2 and row 3 are centred the same way, not
+  // pushed off the picture.
+  for (const Case& c : {Case{0, 0, 0, {64, 128, 192}}, Case{1, 0, 0, {0, 64, 128, 192, 256}},
+                        Case{3, 2, 3, {64, 128, 192}}}) {
+    Game::SelfPlayer->Technologies.AddItem(0, c.hull);
     Game::TDesignSlotMap map;
     map.Cells[9][9] = {3, 1, 1};  // left from an earlier paint: cleared
     Form form;
@@ -86,7 +92,7 @@ TEST_F(DesignPictureTest, SlotsAreCentredOnTheGridByTheSpanOfTheirColumns) {
     EXPECT_EQ(picture.size(), QSize(320, 320));
     EXPECT_EQ(map.HullSlots, Game::HullSlotsOf(Hull(0, c.hull)));
     for (size_t s = 0; s < c.lefts.size(); ++s) {
-      const auto& cell = map.Cells[2 * s][0];
+      const auto& cell = map.Cells[c.firstColumn + 2 * s][c.row];
       EXPECT_EQ(cell.Slot, s) << "hull " << int(c.hull);
       EXPECT_EQ(cell.Left, c.lefts[s]);
       EXPECT_EQ(cell.Top, 128);  // one row: 4 free units above
