@@ -38,25 +38,33 @@ enum : uint8_t {
 // Items per category: as many as the shipped technology texts name.
 constexpr uint8_t kCategoryCounts[19] = {35, 15, 8, 12, 13, 24, 12, 14, 7, 6, 15, 18, 9, 7, 9, 8, 5, 20, 13};
 
-// Slot groups: a component fits a slot whose group mask shares a bit with its own.
+// Slot groups: a component fits a slot whose group mask shares a bit with its
+// own; group g is the bit 1 << g, engines being group 2 and orbital devices
+// group 13, so that the slot kinds of the game's slot-mask table apply.
 enum : uint16_t {
-  sgEngine = 0x01,
-  sgScanner = 0x02,
-  sgWeapon = 0x04,
-  sgDefence = 0x08,
-  sgBomb = 0x10,
-  sgMines = 0x20,
-  sgMining = 0x40,
-  sgMechanical = 0x80,
-  sgElectrical = 0x100,
-  sgOrbital = 0x200
+  sgEngine = 0x0004,
+  sgShield = 0x0008,
+  sgArmor = 0x0010,
+  sgScanner = 0x0020,
+  sgBeam = 0x0040,
+  sgTorpedo = 0x0080,
+  sgBomb = 0x0100,
+  sgMines = 0x0200,
+  sgMining = 0x0400,
+  sgElectrical = 0x0800,
+  sgMechanical = 0x1000,
+  sgOrbital = 0x2000
 };
 constexpr uint16_t kCategoryGroup[19] = {
-    0,        sgEngine,     sgDefence,    sgDefence, sgScanner, sgWeapon,  sgWeapon, sgBomb, sgMines,
-    sgMining, sgMechanical, sgElectrical, 0,         sgOrbital, sgOrbital, 0,        0,      0,
+    0,        sgEngine,     sgShield,     sgArmor, sgScanner, sgBeam, sgTorpedo, sgBomb, sgMines,
+    sgMining, sgMechanical, sgElectrical, 0,       sgOrbital, sgOrbital, 0,      0,      0,
     0};
-constexpr uint16_t kGeneralSlot =
-    sgWeapon | sgDefence | sgBomb | sgMines | sgMining | sgMechanical | sgElectrical | sgScanner;
+// The slot kinds the hulls use: general purpose, scanner or device, weapon or
+// shield, shield or armour.
+constexpr uint16_t kGeneralSlot = sgShield | sgArmor | sgScanner | sgBeam | sgTorpedo | sgElectrical | sgMechanical;
+constexpr uint16_t kScannerSlot = sgScanner | sgElectrical | sgMechanical;
+constexpr uint16_t kWeaponSlot = sgShield | sgBeam | sgTorpedo;
+constexpr uint16_t kDefenceSlot = sgShield | sgArmor;
 
 // A small deterministic generator (splitmix64): the same seed gives the same
 // galaxy on every machine.
@@ -79,7 +87,14 @@ class Random {
   uint64_t m_State;
 };
 
-uint8_t HullSlotCount(uint8_t category, uint8_t index) { return DemoGalaxy::HullSlotCount(category, index); }
+// Slots (not counting cargo or dock cells) of a hull of the catalogue.
+uint8_t RealSlotCount(uint8_t category, uint8_t index) {
+  return category == 0 ? static_cast<uint8_t>(2 + index % 4) : static_cast<uint8_t>(2 + index % 3);
+}
+
+// Cargo capacity of a ship hull and dock capacity of a starbase hull.
+int16_t ShipCargo(uint8_t index) { return static_cast<int16_t>(index >= 2 && index <= 5 ? 70 * index : 0); }
+int16_t StarbaseDock(uint8_t index) { return static_cast<int16_t>(index == 2 ? 200 : index == 3 || index == 5 ? -1 : 0); }
 
 struct THullSlotSpec {
   uint8_t position;
@@ -87,18 +102,43 @@ struct THullSlotSpec {
   uint16_t mask;
 };
 
-// The slot layout of a hull: ship hulls have an engine slot first, then a
-// scanner slot and general slots; starbase hulls only general slots.
+uint8_t At(int column, int row) { return static_cast<uint8_t>(column | row << 4); }
+
+// The slot layout of a hull on the 10 x 10 grid of the slot picture, each
+// slot two units wide and high: ship hulls have the engine slot at the back
+// (column 0), the general slots in pairs after it, a cargo hold when the hull
+// carries cargo, and the scanner slot at the front; starbase hulls have their
+// slots in a square beside the dock. Cargo and dock cells (capacity 0) follow
+// the slots, so design slot s is hull slot s.
 std::vector<THullSlotSpec> HullSlots(uint8_t category, uint8_t index) {
   std::vector<THullSlotSpec> slots;
-  const uint8_t n = HullSlotCount(category, index);
-  for (uint8_t i = 0; i < n; ++i) {
-    uint16_t mask = kGeneralSlot;
-    if (category == 0 && i == 0) mask = sgEngine;
-    if (category == 0 && i == 1) mask = sgScanner | sgElectrical | sgMechanical;
-    if (category == 12) mask = kGeneralSlot | sgOrbital;
-    const uint8_t capacity = static_cast<uint8_t>(1 + (index + i) % 3);
-    slots.push_back({static_cast<uint8_t>((i % 10) | ((2 + i / 10) << 4)), capacity, mask});
+  const uint8_t n = RealSlotCount(category, index);
+  if (category == 0) {
+    const int general = n - 2, columns = (general + 1) / 2;
+    const int middle = general >= 2 ? 1 : 0;
+    const bool cargo = ShipCargo(index) != 0;
+    slots.push_back({At(0, middle), 1, sgEngine});
+    const int front = 2 + 2 * columns + (cargo ? (columns > 1 ? 2 : 4) : 0);
+    slots.push_back({At(front, middle), static_cast<uint8_t>(1 + index % 2), kScannerSlot});
+    for (int j = 0; j < general; ++j) {
+      const bool alone = j / 2 == columns - 1 && general % 2 == 1;
+      slots.push_back({At(2 + 2 * (j / 2), alone ? middle : 2 * (j % 2)), static_cast<uint8_t>(1 + (index + j) % 3),
+                       kGeneralSlot});
+    }
+    if (cargo) {
+      const int first = 2 + 2 * columns, last = front - 2;
+      slots.push_back({At(first, middle), 0, 0});
+      slots.push_back({At(last, middle), 0, 0});
+    }
+  } else {
+    for (uint8_t i = 0; i < n; ++i) {
+      const uint16_t mask = i == 0 ? kWeaponSlot : i == 1 ? kDefenceSlot : index % 2 == 0 ? uint16_t{sgOrbital} : kGeneralSlot;
+      slots.push_back({At(2 * (i % 2), 2 * (i / 2)), static_cast<uint8_t>(1 + (index + i) % 3), mask});
+    }
+    if (StarbaseDock(index) != 0) {
+      slots.push_back({At(4, 0), 0, 0});
+      slots.push_back({At(5, 2), 0, 0});
+    }
   }
   return slots;
 }
@@ -122,7 +162,7 @@ TechItem CatalogueItem(uint8_t category, uint8_t index) {
     case 0: {  // ship hull: fuel, cargo, armour, value; then the slots
       item.flags = static_cast<uint16_t>(0x20u << std::min(index / 4, 8));
       item.mass = static_cast<uint16_t>(8 + index * 12);
-      w.I16(static_cast<int16_t>(100 + i * 60)).I16(static_cast<int16_t>(index >= 2 && index <= 5 ? 70 * i : 0));
+      w.I16(static_cast<int16_t>(100 + i * 60)).I16(ShipCargo(index));
       w.I16(static_cast<int16_t>(20 + i * 25)).I8(static_cast<int8_t>(1 + i % 9));
       const auto slots = HullSlots(0, index);
       w.U8(1).U8(static_cast<uint8_t>(slots.size()));
@@ -169,7 +209,7 @@ TechItem CatalogueItem(uint8_t category, uint8_t index) {
       break;
     case 12: {  // starbase hull: dock, armour, value; then the slots
       item.mass = static_cast<uint16_t>(100 + index * 50);
-      w.I16(static_cast<int16_t>(index == 2 ? 200 : index == 3 || index == 5 ? -1 : 0));
+      w.I16(StarbaseDock(index));
       w.I16(static_cast<int16_t>(250 + i * 200)).I8(static_cast<int8_t>(2 + i));
       const auto slots = HullSlots(12, index);
       w.U8(1).U8(static_cast<uint8_t>(slots.size()));
@@ -360,7 +400,7 @@ void DemoGalaxy::BuildDesigns() {
   design(11, SelfNumber, "Picket Fort", false, 1, {{5, 0}, {2, 0}, {3, 0}});
   for (const Player& p : m_Others) {
     design(0, p.number, "Scout", true, 0, {{1, 0}, {4, 0}});
-    design(1, p.number, "Raider", true, 10, {{1, 3}, {5, 3}, {6, 1}});
+    design(1, p.number, "Raider", true, 10, {{1, 3}, {4, 1}, {5, 3}, {6, 1}});
     design(2, p.number, "Freighter", true, 3, {{1, 1}});
     design(10, p.number, "Bastion", false, 4, {{5, 2}, {2, 2}});
   }
@@ -505,7 +545,7 @@ uint32_t DemoGalaxy::KeySector(int32_t x, int32_t y) const {
 }
 
 uint8_t DemoGalaxy::HullSlotCount(uint8_t category, uint8_t index) {
-  return category == 0 ? static_cast<uint8_t>(2 + index % 4) : static_cast<uint8_t>(2 + index % 3);
+  return static_cast<uint8_t>(HullSlots(category, index).size());
 }
 
 uint32_t DemoGalaxy::KeyWordAt(uint8_t type, uint8_t owner, int32_t x, int32_t y) const {
