@@ -28,9 +28,13 @@ QColor StyleTint(int style) {
 
 void Tile(QPainter& p, const QRectF& r, int style) {
   const QColor tint = StyleTint(style);
-  QLinearGradient g(r.topLeft(), r.bottomRight());
+  // Dark where the part is drawn, with a light plate along the bottom: the
+  // design pictures write a slot's count there in black.
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, tint.lighter(160));
-  g.setColorAt(1, tint.darker(160));
+  g.setColorAt(0.74, tint.darker(140));
+  g.setColorAt(0.76, QColor(186, 192, 204));
+  g.setColorAt(1, QColor(226, 229, 236));
   p.setPen(QPen(tint.lighter(220), 1));
   p.setBrush(g);
   p.drawRoundedRect(r.adjusted(2.5, 2.5, -2.5, -2.5), 7, 7);
