@@ -166,7 +166,7 @@ class DemoEntryRun : public ::testing::Test {
   };
 
   // Runs the client's program start with the demo entry until the game is
-  // entered and the clock has moved on a few times, or 60 s have passed.
+  // entered and the clock has moved on a few times, or 45 s have passed.
   TRun RunClient() {
     TRun run;
     Game::TStartupHooks hooks;
@@ -191,7 +191,7 @@ class DemoEntryRun : public ::testing::Test {
         run.pressed = entry->Pressed();
       };
       entry->Start();
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
       auto* watch = new QTimer(qApp);
       QObject::connect(watch, &QTimer::timeout, [this, &run, watch, deadline] {
         if (FServers != nullptr && FServers->isVisible()) run.serverListShown = true;
