@@ -2,7 +2,10 @@
 # One command to a running game: builds the client and the scripted test server
 # when they are missing or stale, starts the demo server on a free port of
 # 127.0.0.1, and starts the client from a program folder of its own (build/demo/)
-# whose server list names the demo server. Closing the client stops the server.
+# whose server list names the demo server, entering the demo game as the
+# player's Register (first run) or Login (later runs) would: the main window
+# comes up logged in, with the galaxy on the map and the clock running. Closing
+# the client stops the server.
 #
 #   ./scripts/demo.sh [--seed N] [--objects N]
 #
@@ -26,7 +29,7 @@ done
 "$root/scripts/deps.sh"
 build="${ORVANE_BUILD:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "${ORVANE_JOBS:-$(nproc)}" --target orvane orvane_testserver
+cmake --build "$build" -j "${ORVANE_JOBS:-$(nproc)}" --target orvane orvane_testserver orvane_demo_launcher
 
 # The program folder: the installed client with its shipped files, and what the
 # client writes beside it (STARTUP.INI, DATA/).
@@ -71,41 +74,12 @@ chmod 600 "$servers"
 # demo server accepts any login name; the race has no password.
 race="$demo/DATA/RACE1.DRC"
 if [ ! -f "$race" ]; then
-  cat >"$race" <<'EOF'
-[Step1]
-RaceInfo=1
-RaceName=Demo Pioneers
-LognName=PIONEER
-Emblem=3
-RemainderTo=0
-[Step2]
-Env0Min=15
-Env0Max=85
-Env1Min=20
-Env1Max=80
-Env2Min=10
-Env2Max=90
-MaxGrowthYRate=15
-[Step3]
-NColonistYTo1Resource=1000
-NResourceYFrom10Factory=10
-NResourceBuildFactory=10
-NFactoryWork10000=10
-NMineralYFrom10Mine=10
-NResourceBuildMine=5
-NMineWork10000=10
-[Step4]
-Advantage=0
-Disadvantage=0
-[Step5]
-FS0=0
-FS1=0
-FS2=0
-FS3=0
-FS4=0
-FS5=0
-EOF
+  cp "$root/tests/support/demo/RACE1.DRC" "$race"
   chmod 600 "$race"
 fi
 
-"$demo/orvane"
+# The client's own program start on that folder; once its windows exist, the
+# launcher presses the server list's Register button for the player (no game of
+# the demo server here yet) or its Login button (the game of an earlier run),
+# as his click would. The client itself enters no game by itself.
+"$build/tests/support/demo/orvane_demo_launcher" --folder "$demo" --server "Demo galaxy"

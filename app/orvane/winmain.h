@@ -8,7 +8,8 @@ class QWidget;
 
 namespace Game {
 
-// Points where a test can watch or disturb a run; the program passes none.
+// Points where a test or the demo launcher can watch, drive or disturb a run;
+// the client's own program passes none.
 struct TStartupHooks {
   // The application object exists and the report hook is installed.
   std::function<void()> applicationCreated;
