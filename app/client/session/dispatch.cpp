@@ -81,6 +81,12 @@ bool DragHoldsRedraw() {
 const char* MessageTypeTrace(uint8_t type) { return type < 10 ? kTraceNames[type] : nullptr; }
 
 void TUniverse::ProcessUniverse() {
+  if (m_bProcessing) return;
+  m_bProcessing = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{m_bProcessing};
   // 1. Login.
   if (GServer != nullptr) {
     if (!PollLogin(GServer)) return;

@@ -75,7 +75,10 @@ class TUniverse {
   // cache starts empty.
   bool ConnectWithCache();
 
-  // The update step (dispatch.cpp).
+  // The update step (dispatch.cpp). A call made while a step is running (a
+  // report box's own event loop runs the idle handlers while a message is
+  // being applied) does nothing: the inner step would dispatch the same
+  // message again and could free the model the outer one is still using.
   void ProcessUniverse();
   // Reads one message from the received stream and applies it; false when it
   // could not be read or applied.
@@ -143,6 +146,7 @@ class TUniverse {
   TRect m_View{};
   uint32_t m_LastAging = 0;
   uint32_t m_LastRoll = 0;
+  bool m_bProcessing = false;
 };
 
 // The game session; null while there is none.

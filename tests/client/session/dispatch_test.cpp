@@ -49,6 +49,33 @@ TEST_F(Dispatch, ASynchronousNotificationEndsThePass) {
   EXPECT_TRUE(Universe->Received().IsEmpty());
 }
 
+// A handler that runs the update step again while its message is applied, as
+// a report box's event loop does through the idle handlers.
+uint32_t s_NestedBefore = 0;
+uint32_t s_NestedAfter = 0;
+int s_NestedDepth = 0;
+bool ReenteringHandler(TByteReader& in) {
+  uint8_t byte = 0;
+  if (!in.U8(byte)) return false;
+  if (s_NestedDepth++ == 0) {
+    s_NestedBefore = Universe->Received().HeadView().Size;
+    Universe->ProcessUniverse();
+    s_NestedAfter = Universe->Received().HeadView().Size;
+  }
+  --s_NestedDepth;
+  return true;
+}
+
+TEST_F(Dispatch, AStepStartedInsideAStepDoesNothing) {
+  OpenGame();
+  ModelParts.PlayerMessage = &ReenteringHandler;
+  Feed(Block({{6, 1}, {0}, {6, 2}, {0}}));
+  Universe->ProcessUniverse();
+  EXPECT_EQ(s_NestedAfter, s_NestedBefore);
+  EXPECT_GT(s_NestedBefore, 0u);
+  EXPECT_TRUE(Universe->Received().IsEmpty());
+}
+
 TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
   OpenGame();
   ServerParams.TickMs = 1000;
