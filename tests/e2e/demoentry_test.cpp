@@ -35,6 +35,7 @@
 #include "client/model/world/core/sector.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/session/fixture.h"
+#include "e2e/galaxyobjects.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
@@ -136,15 +137,7 @@ class DemoEntryRun : public ::testing::Test {
   }
 
   // How many objects of the galaxy the world does not hold.
-  size_t Missing() const {
-    const DemoGalaxy& galaxy = server->Galaxy();
-    if (ObjectDatabase == nullptr) return galaxy.Objects().size();
-    size_t missing = 0;
-    for (const auto& o : galaxy.Objects())
-      if (ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id)) == nullptr)
-        ++missing;
-    return missing;
-  }
+  size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
 
   // What one run of the client ends with.
   struct TRun {

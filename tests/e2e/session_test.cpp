@@ -24,6 +24,7 @@
 #include "client/model/world/core/sector.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/session/fixture.h"
+#include "e2e/galaxyobjects.h"
 #include "client/session/gserver.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
@@ -101,15 +102,7 @@ class DemoSession : public ::testing::Test {
   }
 
   // How many objects of the galaxy the world does not hold yet.
-  size_t Missing() const {
-    const DemoGalaxy& galaxy = server->Galaxy();
-    if (ObjectDatabase == nullptr) return galaxy.Objects().size();
-    size_t missing = 0;
-    for (const auto& o : galaxy.Objects())
-      if (ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id)) == nullptr)
-        ++missing;
-    return missing;
-  }
+  size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
 
   // Every object of the galaxy, found under its key at its place with its owner.
   void ExpectTheWholeGalaxy() {
