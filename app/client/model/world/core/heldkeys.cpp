@@ -1,0 +1,17 @@
+#include "client/model/world/core/heldkeys.h"
+
+#include "client/model/world/core/object.h"
+
+namespace Game {
+
+void THeldKeys::Add(const TListObject* object) { ++m_Counts[Key(object->Object.IdType, object->Object.IdName)]; }
+
+void THeldKeys::Remove(const TListObject* object) {
+  const auto it = m_Counts.find(Key(object->Object.IdType, object->Object.IdName));
+  if (it == m_Counts.end()) return;
+  if (--it->second == 0) m_Counts.erase(it);
+}
+
+bool THeldKeys::Holds(uint8_t type, uint32_t idName) const { return m_Counts.count(Key(type, idName)) != 0; }
+
+}  // namespace Game
