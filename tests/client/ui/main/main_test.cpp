@@ -432,6 +432,45 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   EXPECT_EQ(static_cast<uint32_t>(fakeNow - session.DisplayedClockTick), 0u);
 }
 
+// Left alone, the loop sleeps from one due branch to the next instead of
+// waking on a short fixed period, yet every branch keeps its own period: the
+// blink, the animation tick, the one-second work and the shown clock.
+TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  session.GoOnline();
+  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
+  Game::ServerParams.TickMs = 1000;
+  session.DisplayedClock = 500;
+  session.DisplayedClockTick = fakeNow;
+  Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
+  const int rolls = session.rolls;
+  const uint32_t end = fakeNow + 10000;
+  int passes = 0, blinks = 0, animations = 0;
+  while (fakeNow < end) {
+    const uint32_t wait = main->IdleWait(false);
+    ASSERT_GT(wait, 0u) << "the loop would spin";
+    ASSERT_LE(wait, Game::TFMain::kIdleWaitMax);
+    fakeNow += wait;
+    const uint8_t phase = Game::BlinkPhase;
+    const uint32_t animated = Game::LastAnimationTick;
+    main->AppIdle();
+    ++passes;
+    blinks += Game::BlinkPhase != phase;
+    animations += Game::LastAnimationTick != animated;
+  }
+  // Each branch ran as often as its period allows: a pass lands on it, none late.
+  EXPECT_EQ(animations, 10000 / 101);
+  EXPECT_EQ(blinks, 10000 / 601);
+  EXPECT_EQ(session.rolls - rolls, 10);
+  EXPECT_EQ(session.DisplayedClock, 510u);
+  // And no more passes than those branches need (a 25 ms period would be 400).
+  EXPECT_LE(passes, animations + blinks + 10 + 10);
+  // While received messages are being worked off the next pass follows at once.
+  EXPECT_EQ(main->IdleWait(true), 0u);
+}
+
 TEST_F(MainTest, TheClosingSequence) {
   auto main = Open();
   FakeSession session;
