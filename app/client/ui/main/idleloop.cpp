@@ -274,18 +274,25 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   // The closing sequence steps at its own shrinking delays.
   if (CollapseState != csIdle) return 10;
   // Each branch runs when its period has passed (strictly, for the blink and
-  // the animation tick), so the loop wakes when the first of them is due;
-  // received server messages are taken up at that pass.
+  // the animation tick), so the loop wakes when the first of them is due, and
+  // at the latest after kIdleWaitMax to take up received server messages.
   const uint32_t now = Now();
   auto left = [now](uint32_t last, uint32_t period) {
     const uint32_t gone = now - last;
     return gone >= period ? 0u : period - gone;
   };
   uint32_t wait = kIdleWaitMax;
-  wait = std::min(wait, left(LastAnimationTick, 101));
+  // The animation tick shows something only while news waits (the tab icons
+  // alternate on every seventh tick; the docked windows' own tick draws
+  // nothing): otherwise it runs at the passes there are, with no wake-up of
+  // its own.
+  if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewMail() || GameSession->HasNewEvents()))
+    wait = std::min(wait, left(LastAnimationTick, 101));
   wait = std::min(wait, left(LastBlinkTick, 601));
   wait = std::min(wait, left(LastSecondTick, 1000));
-  if (GameSession && GameSession->DisplayedClock != 0 && ServerParams.TickMs != 0)
+  // The shown clock, only while it runs (block A): a stopped one is never due.
+  if (GameSession && ServerParams.TimeUnits[tuDay] != 1 && GameSession->DisplayedClock != 0 &&
+      ServerParams.TickMs != 0 && Online() && Synchronised())
     wait = std::min(wait, left(GameSession->DisplayedClockTick, ServerParams.TickMs));
   return wait;
 }

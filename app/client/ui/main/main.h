@@ -96,11 +96,11 @@ class TFMain : public QMainWindow {
   void AppIdle();
   void UpdateLinkStatus();
   // How long the idle loop may sleep after a pass, in ms: until the first of
-  // its periodic branches is due (the animation tick at the latest, so server
-  // messages wait about 100 ms at most), at once while received messages are
-  // still being worked off, never longer than kIdleWaitMax.
+  // its periodic branches with visible work is due, at once while received
+  // messages are still being worked off, and never longer than kIdleWaitMax,
+  // the longest a received server message waits for its pass.
   uint32_t IdleWait(bool dispatched) const;
-  static constexpr uint32_t kIdleWaitMax = 250;
+  static constexpr uint32_t kIdleWaitMax = 200;
 
   // Keyboard and tray.
   bool AddTrayIcon();
