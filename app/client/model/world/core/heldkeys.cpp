@@ -4,9 +4,17 @@
 
 namespace Game {
 
-void THeldKeys::Add(const TListObject* object) { ++m_Counts[Key(object->Object.IdType, object->Object.IdName)]; }
+void THeldKeys::Add(const TListObject* object) {
+  if (m_Kept) ++m_Counts[Key(object->Object.IdType, object->Object.IdName)];
+}
+
+void THeldKeys::Start() {
+  m_Counts.clear();
+  m_Kept = true;
+}
 
 void THeldKeys::Remove(const TListObject* object) {
+  if (!m_Kept) return;
   const auto it = m_Counts.find(Key(object->Object.IdType, object->Object.IdName));
   if (it == m_Counts.end()) return;
   if (--it->second == 0) m_Counts.erase(it);

@@ -283,6 +283,11 @@ TListObject* TObjects::FindObject(const TObjectKey& key) {
   }
   // The key's sector is a hint only: the object may have moved since. A key
   // that no sector holds (a new object's first message) ends here instead.
+  if (!m_HeldKeys.Kept()) {
+    m_HeldKeys.Start();
+    for (uint32_t i = 0; i < m_Count; ++i)
+      for (const TListObject* o = m_pSectors[i].Head(lsY); o != nullptr; o = o->NextY()) m_HeldKeys.Add(o);
+  }
   if (!m_HeldKeys.Holds(key.Type(), key.IdName)) return nullptr;
   for (uint32_t i = 0; i < m_Count; ++i) {
     if (i == s) continue;

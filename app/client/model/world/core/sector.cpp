@@ -71,6 +71,9 @@ void TSector::RebuildIndex(int list) {
     for (int k = 1; k <= 100; ++k) slots[k] = nullptr;
     return;
   }
+  // A walk over every slot costs at least a step a slot: a list shorter than
+  // the index is quicker to pass once from the head.
+  if (ObjectCount < kSectorSlots) return RebuildIndexFromHead(list);
   const int64_t h = ListKey(head, list);
   const int64_t t = ListKey(slots[kTail], list);
   const int64_t step = (t - h) / 101;
@@ -340,7 +343,8 @@ void TSector::Rebuild() {
     }
     Index[list][kHead] = all.front();
     Index[list][kTail] = all.back();
-    RebuildIndex(list);
+    // No slot is left to start from: one pass from the head.
+    RebuildIndexFromHead(list);
   };
 
   std::stable_sort(all.begin(), all.end(), [](const TListObject* a, const TListObject* b) {
