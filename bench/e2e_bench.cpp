@@ -1,28 +1,60 @@
 // A first login's work on the client's side and the local database, over the
 // demo galaxy at 10,000 and at 50,000 world objects:
+//   - FirstLogin: the whole client, from the player's Register click in the
+//     server list to the main window's map drawn with the whole galaxy: the
+//     demo server runs as a process of its own on 127.0.0.1, the client as
+//     another (this program started again with --login-client), so that the
+//     client's peak memory (VmHWM) is its own and one size's peak does not
+//     mix with the other's. The client runs headless (offscreen); its figures:
+//     the time to the drawn map, the peak memory and a full map redraw of the
+//     received galaxy at the window's size;
 //   - Receive: the server's blocks as they come off the wire (LZW-decoded), the
 //     star-map file read into a new model, and every message of the login
-//     applied through the model's readers: what the client does between the
-//     login and a map it can draw;
+//     applied through the model's readers: the model's share of the above;
 //   - Save and Load: the model parts of the local database (catalogue, players,
 //     research, objects) written to and read from memory;
 //   - Generate: the demo galaxy made from its seed, the reference the other
 //     figures are put beside (ratios in the counters).
 // The peak memory of the process and the memory the built model holds are
-// printed once per size (MB). The star-map redraw is measured by starmap_bench.
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <memory>
-#include <string>
-
-#include "client/foundation/net/encrypt.h"
+// printed once per size (MB). The star-map redraw at fixed zooms is measured by
+// starmap_bench.
+// The demo galaxy's headers come before any Qt header: they name a member
+// "slots", which Qt defines as a keyword.
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
 #include "support/scriptserver.h"
+// clang-format off
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/net/encrypt.h"
+#include "client/foundation/startup/startup.h"
+#include "client/model/world/core/objects.h"
+#include "client/session/forms/universe.h"
+#include "client/ui/main/buffermapview.h"
+#include "client/ui/main/main.h"
+#include "orvane/winmain.h"
+// clang-format on
 
 namespace {
 
@@ -157,10 +189,258 @@ void BM_Load(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A line "Key: value kB" of /proc/self/status, in kB.
+long StatusKb(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(status, line))
+    if (line.compare(0, prefix.size(), prefix) == 0) return std::atol(line.c_str() + prefix.size());
+  return 0;
+}
+
+// The process user and system time so far, in ms.
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// The client's side of FirstLogin and IdleCpu, in a process of its own: the
+// program as the player starts it, on a program folder whose server list
+// names the demo server. Once the event loop runs, the Register button of the
+// server list is pressed for the demo entry; the login clock stops when the
+// model holds the whole galaxy and the idle loop has drawn the map after that.
+// Then, when idleSeconds is not 0, the client is left alone that long (the
+// server's clock goes on ticking) and the CPU time it used is taken. Prints
+// one line: "login_ms <ms> galaxy_ms <ms> redraw_ms <ms> peak_kb <kB> objects
+// <n> idle_cpu_ms <ms>", or "failed <why>"; galaxy_ms is the part after the
+// session opened its game (the registration accepted, the login's exchange with
+// the server list done): receiving the galaxy and drawing it.
+int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds) {
+  // Headless unless asked otherwise (QT_QPA_PLATFORM=xcb with a DISPLAY shows
+  // the client on an X server, as a player runs it).
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Game::SetProgramFolder(folder.c_str());
+  Clock::time_point start, loaded, drawn;
+  std::string failure;
+  double redrawMs = 0, idleCpuMs = 0;
+  uint64_t held = 0;
+  bool complete = false;  // the model holds the whole galaxy
+  Game::TStartupHooks hooks;
+  hooks.running = [&] {
+    Game::FMain->resize(1280, 800);
+    auto* servers = Game::FServers;
+    QList<QTreeWidgetItem*> rows =
+        servers != nullptr ? servers->SvrList->findItems("Demo galaxy", Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>();
+    if (rows.size() != 1) {
+      failure = "no demo entry in the server list";
+      Game::FMain->close();
+      return;
+    }
+    servers->SvrList->setCurrentItem(rows.first());
+    rows.first()->setSelected(true);
+    start = Clock::now();
+    servers->bnRegisterClick();
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      if (QApplication::activeModalWidget() != nullptr) failure = "a modal window opened";
+      else if (Clock::now() - start > std::chrono::seconds(300)) failure = "no drawn galaxy after 300 s";
+      if (!failure.empty()) {
+        poll->stop();
+        Game::FMain->close();
+        return;
+      }
+      if (!complete) {
+        if (Game::ObjectDatabase == nullptr || !(Game::UniverseState & Game::usLoaded)) return;
+        if (loaded == Clock::time_point()) loaded = Clock::now();
+        held = 0;
+        for (uint32_t i = 0; i < Game::ObjectDatabase->SectorTotal(); ++i)
+          held += Game::ObjectDatabase->Sector(i).ObjectCount;
+        if (held < expected) return;
+        // The last object is in: ask for the redraw a message would, and
+        // wait for the idle loop to draw it.
+        complete = true;
+        Game::UniverseState |= Game::usRedrawMap;
+        return;
+      }
+      if (Game::UniverseState & Game::usRedrawMap) return;
+      drawn = Clock::now();
+      poll->stop();
+      // A full redraw of the galaxy as received, at the window's size.
+      constexpr int kRedraws = 5;
+      const auto before = Clock::now();
+      for (int i = 0; i < kRedraws; ++i) Game::RedrawStarMap();
+      redrawMs = Ms(Clock::now() - before) / kRedraws;
+      if (idleSeconds <= 0) {
+        Game::FMain->close();
+        return;
+      }
+      // Settled after the login's work, then left alone.
+      QTimer::singleShot(2000, [&] {
+        const double cpu = CpuMs();
+        QTimer::singleShot(idleSeconds * 1000, [&, cpu] {
+          idleCpuMs = CpuMs() - cpu;
+          Game::FMain->close();
+        });
+      });
+    });
+    poll->start(1);
+  };
+  static char name[] = "orvane";
+  static char* argv[] = {name, nullptr};
+  Game::WinMain(1, argv, &hooks);
+  if (failure.empty() && drawn == Clock::time_point()) failure = "the client ended before the map was drawn";
+  if (!failure.empty()) {
+    std::printf("failed %s\n", failure.c_str());
+    return 1;
+  }
+  std::printf("login_ms %.1f galaxy_ms %.1f redraw_ms %.2f peak_kb %ld objects %llu idle_cpu_ms %.1f\n",
+              Ms(drawn - start), Ms(drawn - loaded), redrawMs, StatusKb("VmHWM"), static_cast<unsigned long long>(held),
+              idleCpuMs);
+  return 0;
+}
+
+// Starts a program with its output into a file; the process id, or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct ClientFigures {
+  double loginMs = 0, galaxyMs = 0, redrawMs = 0, idleCpuMs = 0;
+  long peakKb = 0;
+  unsigned long long objects = 0;
+  std::string failure;
+};
+
+// The demo server of a galaxy of the given size in a process of its own, and
+// the client against it in another, on a copy of the program folder laid out
+// as the demo script does.
+ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds) {
+  ClientFigures figures;
+  const fs::path work = fs::temp_directory_path() / ("orvane-login-bench-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  const std::string serverLog = (work / "server.log").string();
+  const pid_t server = Spawn({ORVANE_TESTSERVER, "--demo", "--objects", std::to_string(objects)}, serverLog);
+  if (server < 0) {
+    figures.failure = "the demo server did not start";
+    return figures;
+  }
+  std::string address;
+  uint64_t planets = 0, others = 0;
+  for (int i = 0; i < 600 && (address.empty() || planets == 0); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::istringstream log(ReadAll(serverLog));
+    std::string line;
+    while (std::getline(log, line)) {
+      char text[64] = {};
+      unsigned long long p = 0, o = 0;
+      unsigned seed = 0;
+      if (std::sscanf(line.c_str(), "listening on %63s", text) == 1) address = text;
+      if (std::sscanf(line.c_str(), "demo galaxy: seed %u, %llu planets, %llu other objects", &seed, &p, &o) == 3) {
+        planets = p;
+        others = o;
+      }
+    }
+  }
+  std::string result;
+  if (!address.empty() && planets != 0) {
+    const fs::path folder = work / "program";
+    fs::copy(ORVANE_PROGRAM_DIR, folder, fs::copy_options::recursive);
+    fs::create_directories(folder / "DATA");
+    std::ofstream(folder / "STARTUP.INI") << "[Public]\nRootPath=" << folder.string()
+                                           << "\nLangPath=" << (folder / "TEXT/ENG").string() << "\n";
+    std::ofstream(folder / "DATA/SERVERS.INI") << "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=Demo galaxy\nAddress="
+                                               << address << "\nProxyFlags=3\n";
+    std::ofstream(folder / "DATA/RACE1.DRC") << "[Step1]\nRaceInfo=1\nRaceName=Bench Pioneers\nLognName=BENCH\n";
+    const std::string clientLog = (work / "client.log").string();
+    const pid_t client = Spawn({"/proc/self/exe", "--login-client", folder.string(), std::to_string(planets + others),
+                                std::to_string(idleSeconds)},
+                               clientLog);
+    if (client > 0) waitpid(client, nullptr, 0);
+    result = ReadAll(clientLog);
+  }
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  fs::remove_all(work);
+  const size_t at = result.rfind("login_ms ");
+  if (at == std::string::npos ||
+      std::sscanf(result.c_str() + at,
+                  "login_ms %lf galaxy_ms %lf redraw_ms %lf peak_kb %ld objects %llu idle_cpu_ms %lf",
+                  &figures.loginMs, &figures.galaxyMs, &figures.redrawMs, &figures.peakKb, &figures.objects,
+                  &figures.idleCpuMs) != 6) {
+    const size_t failed = result.find("failed ");
+    figures.failure = failed != std::string::npos ? result.substr(failed, 200) : "the client gave no figures";
+  }
+  return figures;
+}
+
+void BM_FirstLogin(benchmark::State& state) {
+  for (auto _ : state) {
+    const ClientFigures figures = RunAgainstDemoServer(state.range(0), 0);
+    if (!figures.failure.empty()) return state.SkipWithError(figures.failure.c_str());
+    state.SetIterationTime(figures.loginMs / 1000.0);
+    state.counters["galaxy_to_map_ms"] = figures.galaxyMs;
+    state.counters["client_peak_MB"] = static_cast<double>(figures.peakKb) / 1024.0;
+    state.counters["full_redraw_ms"] = figures.redrawMs;
+    state.counters["objects"] = static_cast<double>(figures.objects);
+  }
+}
+
+// A logged-in client left alone for a minute while the demo server's clock
+// ticks every second: the CPU it uses, in percent of one core.
+void BM_IdleCpu(benchmark::State& state) {
+  constexpr int kSeconds = 60;
+  for (auto _ : state) {
+    const ClientFigures figures = RunAgainstDemoServer(state.range(0), kSeconds);
+    if (!figures.failure.empty()) return state.SkipWithError(figures.failure.c_str());
+    state.SetIterationTime(figures.idleCpuMs / 1000.0);
+    state.counters["idle_cpu_pct"] = figures.idleCpuMs / (kSeconds * 10.0);
+    state.counters["objects"] = static_cast<double>(figures.objects);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_FirstLogin)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The demo's own galaxy (what scripts/demo.sh serves) and a large one.
+BENCHMARK(BM_IdleCpu)->Arg(600)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Receive)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "--login-client")
+    return RunLoginClient(argv[2], std::stoull(argv[3]), std::atoi(argv[4]));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

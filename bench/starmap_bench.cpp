@@ -197,8 +197,8 @@ TGalaxy& Galaxy() {
     wormhole->Warp = 0;
     wormhole->Heading = static_cast<uint16_t>(random() % 36000);
     if (previous != nullptr) {
-      wormhole->LinkedWormhole = previous;
-      previous->LinkedWormhole = wormhole;
+      wormhole->SetLink(previous);
+      previous->SetLink(wormhole);
       previous = nullptr;
     } else {
       previous = wormhole;

@@ -4,9 +4,11 @@
 #include <QAbstractButton>
 #include <QMetaObject>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
+#include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -17,6 +19,7 @@
 #include "client/ui/main/main.h"
 #include "client/ui/main/mapview.h"
 #include "client/ui/main/statuspanels.h"
+#include "client/ui/main/universelink.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ui/formcomponent.h"
 
@@ -252,6 +255,46 @@ void TFMain::AppIdle() {
   }
 
   PollServerRequests();
+}
+
+void TFMain::RunIdlePass() {
+  // The session's update step counts the messages it dispatches here; a pass
+  // that never reaches its dispatch leaves the count at 0.
+  DrainCounter = 0;
+  AppIdle();
+  if (TakeDeferredMapDraw()) UniverseState |= usRedrawMap;
+  m_IdleTimer->start(static_cast<int>(IdleWait(DrainCounter > 0)));
+}
+
+uint32_t TFMain::IdleWait(bool dispatched) const {
+  // A pass ends after at most 101 messages or at a notification: more may
+  // wait, and the map is drawn once per pass, so the next pass follows at once
+  // until one dispatches nothing.
+  if (dispatched) return 0;
+  // The closing sequence steps at its own shrinking delays.
+  if (CollapseState != csIdle) return 10;
+  // Each branch runs when its period has passed (strictly, for the blink and
+  // the animation tick), so the loop wakes when the first of them is due, and
+  // at the latest after kIdleWaitMax to take up received server messages.
+  const uint32_t now = Now();
+  auto left = [now](uint32_t last, uint32_t period) {
+    const uint32_t gone = now - last;
+    return gone >= period ? 0u : period - gone;
+  };
+  uint32_t wait = kIdleWaitMax;
+  // The animation tick shows something only while news waits (the tab icons
+  // alternate on every seventh tick; the docked windows' own tick draws
+  // nothing): otherwise it runs at the passes there are, with no wake-up of
+  // its own.
+  if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewMail() || GameSession->HasNewEvents()))
+    wait = std::min(wait, left(LastAnimationTick, 101));
+  wait = std::min(wait, left(LastBlinkTick, 601));
+  wait = std::min(wait, left(LastSecondTick, 1000));
+  // The shown clock, only while it runs (block A): a stopped one is never due.
+  if (GameSession && ServerParams.TimeUnits[tuDay] != 1 && GameSession->DisplayedClock != 0 &&
+      ServerParams.TickMs != 0 && Online() && Synchronised())
+    wait = std::min(wait, left(GameSession->DisplayedClockTick, ServerParams.TickMs));
+  return wait;
 }
 
 void TFMain::UpdateLinkStatus() {

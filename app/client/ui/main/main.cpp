@@ -681,12 +681,13 @@ void TFMain::FormCreate() {
   // 10, 11.
   LoadMainTexts();
   ResetMainView(0, 0);
-  // 12. The idle loop runs from a short timer: the window has no idle event of
-  // its own, and a timer lets the loop go on while no input arrives.
+  // 12. The idle loop runs from a timer: the window has no idle event of its
+  // own. A pass runs right after input and otherwise when its next periodic
+  // branch is due (RunIdlePass), so that an idle client sleeps between them.
   m_IdleTimer = new QTimer(this);
-  m_IdleTimer->setInterval(25);
-  connect(m_IdleTimer, &QTimer::timeout, this, [this] { AppIdle(); });
-  m_IdleTimer->start();
+  m_IdleTimer->setSingleShot(true);
+  connect(m_IdleTimer, &QTimer::timeout, this, [this] { RunIdlePass(); });
+  m_IdleTimer->start(0);
   qApp->installEventFilter(this);
 }
 
@@ -1066,6 +1067,22 @@ void TFMain::DefaultHandler(const TNotifyEvent& n) {
 
 bool TFMain::eventFilter(QObject* watched, QEvent* e) {
   const QEvent::Type type = e->type();
+  switch (type) {
+    // Input may have asked for a redraw or other work of the idle loop: the
+    // next pass runs once this burst of events has been handled.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Resize:
+      if (m_IdleTimer != nullptr && m_IdleTimer->remainingTime() != 0) m_IdleTimer->start(0);
+      break;
+    default:
+      break;
+  }
   if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
     auto* m = static_cast<QMouseEvent*>(e);
     const QPoint at = m->position().toPoint();

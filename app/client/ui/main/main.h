@@ -92,9 +92,15 @@ class TFMain : public QMainWindow {
   void ArrangeWindows();
   void FormResize();
 
-  // Idle loop: one pass; the window runs it from a short timer.
+  // Idle loop: one pass; the window runs it from a timer (see RunIdlePass).
   void AppIdle();
   void UpdateLinkStatus();
+  // How long the idle loop may sleep after a pass, in ms: until the first of
+  // its periodic branches with visible work is due, at once while received
+  // messages are still being worked off, and never longer than kIdleWaitMax,
+  // the longest a received server message waits for its pass.
+  uint32_t IdleWait(bool dispatched) const;
+  static constexpr uint32_t kIdleWaitMax = 200;
 
   // Keyboard and tray.
   bool AddTrayIcon();
@@ -297,7 +303,8 @@ class TFMain : public QMainWindow {
   bool m_Created = true;
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
-  QTimer* m_IdleTimer = nullptr;
+  QTimer* m_IdleTimer = nullptr;  // single-shot, started again after every pass
+  void RunIdlePass();
   QSystemTrayIcon* m_Tray = nullptr;
   // The key event last handled and where it went, to know it again while it
   // travels on to the parents of a control that ignored it.

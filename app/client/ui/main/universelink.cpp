@@ -14,6 +14,7 @@
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/idleloop.h"
 #include "client/ui/main/main.h"
+#include "platform/kernel/kernel.h"
 #include "platform/ui/cursors.h"
 
 namespace Game {
@@ -203,7 +204,26 @@ void TFormsSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
 void TFormsSessionHost::ClearSynchronising() { MainHost().ClearSynchronising(); }
 bool TFormsSessionHost::IsMinimised() { return FMain != nullptr ? FMain->isMinimized() : MainHost().IsMinimised(); }
 bool TFormsSessionHost::MapBufferExists() { return BackBuffer != nullptr || MainHost().MapBufferExists(); }
+namespace {
+uint32_t g_LastBurstDraw = 0;
+bool g_DrawDeferred = false;
+}  // namespace
+
+bool TakeDeferredMapDraw() {
+  const bool deferred = g_DrawDeferred;
+  g_DrawDeferred = false;
+  return deferred;
+}
+
 void TFormsSessionHost::DrawStarMap() {
+  if (Universe != nullptr && !Universe->Received().IsEmpty()) {
+    const uint32_t now = Platform::GetTickCount();
+    if (now - g_LastBurstDraw < kBurstDrawPeriod) {
+      g_DrawDeferred = true;
+      return;
+    }
+    g_LastBurstDraw = now;
+  }
   g_Map.Draw();
   MainHost().DrawStarMap();
 }

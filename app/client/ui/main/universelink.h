@@ -88,4 +88,12 @@ class TFormsSessionHost : public TSessionHost {
 void InstallSessionLink(TGameLink** slot, TSessionHost* main);
 TUniverseLink& UniverseLink();
 
+// A burst of received messages is worked off in back-to-back passes of the
+// idle loop, each of which would draw the whole map: while messages are still
+// queued the map is drawn at most every kBurstDrawPeriod ms, and once more
+// when the queue is empty. A redraw held back that way is owed; the idle loop
+// takes it after its pass and asks for it again.
+constexpr uint32_t kBurstDrawPeriod = 250;
+bool TakeDeferredMapDraw();
+
 }  // namespace Game

@@ -115,8 +115,11 @@ class FakeSession : public Game::TGameLink {
     hidden.push_back(radius);
   }
   bool SelfPlayerExists() const override { return true; }
+  bool MailStoreExists() const override { return true; }
+  bool HasNewMail() const override { return newMail; }
 
   void GoOnline() { login = {true, true, true, 4}; }
+  bool newMail = false;
 
   int processed = 0, saves = 0, rolls = 0, languageSent = 0, destroyed = 0, timeouts = 0;
   std::string server = "Srv", game = "Game";
@@ -430,6 +433,68 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   }
   EXPECT_EQ(session.DisplayedClock, 506u);
   EXPECT_EQ(static_cast<uint32_t>(fakeNow - session.DisplayedClockTick), 0u);
+}
+
+// Left alone, the loop sleeps from one due branch to the next instead of
+// waking on a short fixed period, yet every branch with something to show
+// keeps its own period: the blink, the animation tick while news waits (the
+// tab icons), the one-second work and the shown clock.
+TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  session.GoOnline();
+  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
+  Game::ServerParams.TickMs = 1000;
+  session.DisplayedClock = 500;
+  session.DisplayedClockTick = fakeNow;
+  Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
+  session.newMail = true;
+  const int rolls = session.rolls;
+  int passes = 0, blinks = 0, animations = 0;
+  auto run = [&](uint32_t ms) {
+    const uint32_t end = fakeNow + ms;
+    while (fakeNow < end) {
+      const uint32_t wait = main->IdleWait(false);
+      ASSERT_GT(wait, 0u) << "the loop would spin";
+      ASSERT_LE(wait, Game::TFMain::kIdleWaitMax);
+      fakeNow += wait;
+      const uint8_t phase = Game::BlinkPhase;
+      const uint32_t animated = Game::LastAnimationTick;
+      main->AppIdle();
+      ++passes;
+      blinks += Game::BlinkPhase != phase;
+      animations += Game::LastAnimationTick != animated;
+    }
+  };
+  run(10000);
+  // Each branch ran as often as its period allows: a pass lands on it, none late.
+  EXPECT_EQ(animations, 10000 / 101);
+  EXPECT_EQ(blinks, 10000 / 601);
+  EXPECT_EQ(session.rolls - rolls, 10);
+  EXPECT_EQ(session.DisplayedClock, 510u);
+  // And no more passes than those branches need (a 25 ms period would be 400).
+  EXPECT_LE(passes, animations + blinks + 10 + 10);
+  // While received messages are being worked off the next pass follows at once.
+  EXPECT_EQ(main->IdleWait(true), 0u);
+
+  // With no news the tab icons keep still: the loop wakes for the blink, the
+  // second and the clock, and often enough to take up server messages.
+  session.newMail = false;
+  passes = blinks = 0;
+  run(10000);
+  EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);  // where the last blink fell decides
+  EXPECT_EQ(session.rolls - rolls, 20);
+  EXPECT_EQ(session.DisplayedClock, 520u);
+  EXPECT_LE(passes, 10000 / static_cast<int>(Game::TFMain::kIdleWaitMax) + blinks + 10 + 10);
+
+  // A clock that stands still (the link lost, or a one-unit day) is never due.
+  session.login = {true, true, false, 2};
+  run(3000);
+  session.GoOnline();
+  Game::ServerParams.TimeUnits[Game::tuDay] = 1;
+  run(3000);
+  EXPECT_EQ(session.DisplayedClock, 520u);
 }
 
 TEST_F(MainTest, TheClosingSequence) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "client/foundation/config/sessionstate.h"
+#include "client/foundation/net/netistream.h"
 #include "client/session/fixture.h"
 #include "client/ui/main/universelink.h"
 #include "client/session/racefile.h"
@@ -63,6 +64,39 @@ TEST_F(SessionLink, TheMainWindowsLinkFollowsTheSession) {
   EXPECT_EQ(Universe, nullptr);
   EXPECT_EQ(slot, nullptr);
   EXPECT_EQ(UniverseState, 0);
+}
+
+// The map's redraws while received messages are still queued: one, then none
+// for a while, each held back one owed to the idle loop; with the queue worked
+// off the map is drawn again at once.
+TEST_F(SessionLink, ABurstOfMessagesDrawsTheMapSeldomAndOnceAtItsEnd) {
+  struct Counting : TSessionHost {
+    void DrawStarMap() override { ++draws; }
+    int draws = 0;
+  } counting;
+  InstallSessionLink(&slot, &counting);
+  new TUniverse(entry, true);
+  ASSERT_TRUE(Universe->Received().Init((root.Data() + "/2A/CACHE.IN").c_str()));
+  auto* bytes = new uint8_t[4]{1, 2, 3, 4};
+  Universe->Received().AddBlock(new TNetIStream::TBlock(bytes, 4), 1);
+  ASSERT_FALSE(Universe->Received().IsEmpty());
+
+  TakeDeferredMapDraw();
+  SessionHost().DrawStarMap();
+  const int first = counting.draws;
+  for (int i = 0; i < 5; ++i) SessionHost().DrawStarMap();
+  EXPECT_EQ(counting.draws, first);
+  EXPECT_TRUE(TakeDeferredMapDraw());
+  EXPECT_FALSE(TakeDeferredMapDraw());
+
+  Universe->Received().SkipBlock();
+  ASSERT_TRUE(Universe->Received().IsEmpty());
+  SessionHost().DrawStarMap();
+  EXPECT_EQ(counting.draws, first + 1);
+  EXPECT_FALSE(TakeDeferredMapDraw());
+  // The counting host goes with this test: the session must not reach it later.
+  delete Universe;
+  InstallSessionLink(&slot, nullptr);
 }
 
 TEST_F(SessionLink, WaitCursorsNestAndGiveTheCursorBack) {

@@ -43,6 +43,7 @@ TListObject* FindObject(const TObjectKey& key) {
 TObjects::TObjects() {
   m_Count = SectorCount();
   m_pSectors = std::make_unique<TSector[]>(m_Count);
+  for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].HeldKeys = &m_HeldKeys;
   LayOut();
   ObjectDatabase = this;
   CurrentSector = nullptr;
@@ -280,7 +281,14 @@ TListObject* TObjects::FindObject(const TObjectKey& key) {
   if (s < m_Count) {
     if (TListObject* o = m_pSectors[s].Find(key)) return o;
   }
-  // The key's sector is a hint only: the object may have moved since.
+  // The key's sector is a hint only: the object may have moved since. A key
+  // that no sector holds (a new object's first message) ends here instead.
+  if (!m_HeldKeys.Kept()) {
+    m_HeldKeys.Start();
+    for (uint32_t i = 0; i < m_Count; ++i)
+      for (const TListObject* o = m_pSectors[i].Head(lsY); o != nullptr; o = o->NextY()) m_HeldKeys.Add(o);
+  }
+  if (!m_HeldKeys.Holds(key.Type(), key.IdName)) return nullptr;
   for (uint32_t i = 0; i < m_Count; ++i) {
     if (i == s) continue;
     if (TListObject* o = m_pSectors[i].Find(key)) return o;

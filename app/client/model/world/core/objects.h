@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/model/world/core/heldkeys.h"
 #include "client/model/world/core/objectkey.h"
 #include "client/model/world/core/sector.h"
 
@@ -114,6 +115,7 @@ class TObjects {
   // through the type list when type is not 0); work may remove the object.
   void ForEach(uint8_t type, const std::function<void(TListObject*)>& work);
 
+  THeldKeys m_HeldKeys;  // declared first: it outlives the sectors that report to it
   std::unique_ptr<TSector[]> m_pSectors;
   uint32_t m_Count = 0;
   std::vector<TCRelation> m_Relations;  // the most recent last

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "client/model/world/core/heldkeys.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"
@@ -55,7 +56,62 @@ int TSector::Bucket(int list, int64_t key) const {
   return b > 100 ? 100 : static_cast<int>(b);
 }
 
+// Slot k must hold the first object of bucket k. Buckets never decrease along
+// the list, so that object is the first whose bucket is at least k, provided
+// its bucket is k. Each slot is found by walking from where it pointed before
+// the key range changed: a new tail or head key mostly moves the bucket starts
+// by a few objects or not at all, so a list filled in key order (every object
+// its sector's new tail) costs a few steps a slot instead of a walk over the
+// whole list per insertion. A walk that grows longer than the list itself (a
+// far jump of the key range) gives way to the plain pass from the head.
 void TSector::RebuildIndex(int list) {
+  TListObject** slots = Index[list];
+  TListObject* head = slots[kHead];
+  if (head == nullptr) {
+    for (int k = 1; k <= 100; ++k) slots[k] = nullptr;
+    return;
+  }
+  // A walk over every slot costs at least a step a slot: a list shorter than
+  // the index is quicker to pass once from the head.
+  if (ObjectCount < kSectorSlots) return RebuildIndexFromHead(list);
+  const int64_t h = ListKey(head, list);
+  const int64_t t = ListKey(slots[kTail], list);
+  const int64_t step = (t - h) / 101;
+  auto bucket = [&](const TListObject* o) {
+    const int64_t v = ListKey(o, list);
+    if (v <= h) return 0;
+    if (v >= t) return 100;
+    const int64_t b = step != 0 ? (v - h) / step : v - h;
+    return b > 100 ? 100 : static_cast<int>(b);
+  };
+
+  // Every slot points into the list (callers take an object out of the slots
+  // before it leaves), so each is a valid place to start walking from.
+  uint64_t budget = static_cast<uint64_t>(ObjectCount) + 100;
+  TListObject* previous = head;  // the first object of bucket k - 1 or beyond
+  for (int k = 1; k <= 100; ++k) {
+    TListObject* o = slots[k] != nullptr ? slots[k] : previous;
+    if (o == nullptr) {
+      slots[k] = nullptr;
+      continue;
+    }
+    if (bucket(o) >= k) {
+      while (o->Prev[list] != nullptr && bucket(o->Prev[list]) >= k) {
+        o = o->Prev[list];
+        if (budget-- == 0) return RebuildIndexFromHead(list);
+      }
+    } else {
+      while (o != nullptr && bucket(o) < k) {
+        o = o->Next[list];
+        if (budget-- == 0) return RebuildIndexFromHead(list);
+      }
+    }
+    previous = o;
+    slots[k] = o != nullptr && bucket(o) == k ? o : nullptr;
+  }
+}
+
+void TSector::RebuildIndexFromHead(int list) {
   for (int k = 1; k <= 100; ++k) Index[list][k] = nullptr;
   if (Head(list) == nullptr) return;
   for (TListObject* o = Head(list); o != nullptr; o = o->Next[list]) {
@@ -146,11 +202,14 @@ void TSector::RemoveFrom(int list, TListObject* object, int64_t key) {
       std::fill(slots, slots + kSectorSlots, nullptr);
       return;
     }
+    // The rebuild starts its walks from the slots: none may keep the object.
+    std::replace(slots + 1, slots + kTail, object, next);
     next->Prev[list] = nullptr;
     RebuildIndex(list);
     return;
   }
   if (object == slots[kTail]) {
+    std::replace(slots + 1, slots + kTail, object, prev);
     slots[kTail] = prev;
     prev->Next[list] = nullptr;
     RebuildIndex(list);
@@ -181,6 +240,7 @@ void TSector::DetectNeighbours(TListObject* object) {
 void SectorInsertObject(TSector* sector, TListObject* object) {
   ++sector->ObjectCount;
   object->Sector = sector;
+  if (sector->HeldKeys != nullptr) sector->HeldKeys->Add(object);
   for (int list = 0; list < 3; ++list) sector->InsertInto(list, object);
   sector->DetectNeighbours(object);
 }
@@ -188,6 +248,7 @@ void SectorInsertObject(TSector* sector, TListObject* object) {
 void SectorRemoveObject(TSector* sector, TListObject* object) {
   LeaveNeighbours(object);
   for (int list = 0; list < 3; ++list) sector->RemoveFrom(list, object, ListKey(object, list));
+  if (sector->HeldKeys != nullptr) sector->HeldKeys->Remove(object);
   if (sector->ObjectCount > 0) --sector->ObjectCount;
   object->Sector = nullptr;
 }
@@ -265,6 +326,7 @@ void TSector::AppendUnordered(TListObject* object) {
   else Index[lsY][kHead] = object;
   Index[lsY][kTail] = object;
   ++ObjectCount;
+  if (HeldKeys != nullptr) HeldKeys->Add(object);
 }
 
 void TSector::Rebuild() {
@@ -281,7 +343,8 @@ void TSector::Rebuild() {
     }
     Index[list][kHead] = all.front();
     Index[list][kTail] = all.back();
-    RebuildIndex(list);
+    // No slot is left to start from: one pass from the head.
+    RebuildIndexFromHead(list);
   };
 
   std::stable_sort(all.begin(), all.end(), [](const TListObject* a, const TListObject* b) {

@@ -21,6 +21,7 @@
 namespace Game {
 
 class TListObject;
+class THeldKeys;
 
 enum : int { lsY = 0, lsId = 1, lsType = 2 };
 constexpr int kSectorSlots = 102;
@@ -74,12 +75,16 @@ class TSector {
   uint32_t PlanetCount = 0;
   uint32_t ObjectCount = 0;
   uint32_t FoundIdName = 0;  // the IdName the find-by-name walk found last here
+  // The counts of the database the sector belongs to, told of every object
+  // that enters or leaves its lists; null for a sector of no database.
+  THeldKeys* HeldKeys = nullptr;
 
  private:
   friend void SectorInsertObject(TSector*, TListObject*);
   friend void SectorRemoveObject(TSector*, TListObject*);
   friend void SectorMoveObject(TSector*, TListObject*, int32_t);
   void RebuildIndex(int list);
+  void RebuildIndexFromHead(int list);
   void InsertInto(int list, TListObject* object);
   void RemoveFrom(int list, TListObject* object, int64_t key);
   void FixSlotAfterLink(int list, TListObject* object);

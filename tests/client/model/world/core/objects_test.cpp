@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 #include "worldfixture.h"
@@ -32,6 +33,68 @@ TEST_F(World, AStaleSectorInTheKeyStillFindsTheObject) {
   ASSERT_TRUE(Send(Message().Key(otFleet, 2, 0, 40).U8(scRefreshOther).Position(5500, 5500).Take()));
   EXPECT_EQ(fleet->Position, (TPoint{5500, 5500}));
   EXPECT_EQ(fleet->Sector, &db->Sector(55));
+}
+
+// A key whose sector is stale reaches its object wherever it went, after moves
+// between sectors, removals of objects that share its type and IdName with
+// other owners, and a save and load; a key that nothing holds any more finds
+// nothing.
+TEST_F(World, StaleKeysFollowObjectsThroughMovesRemovalsAndALoad) {
+  std::mt19937 random(7);
+  std::vector<TListObject*> live;
+  std::vector<TObjectKey> gone;
+  auto point = [&] { return TPoint{static_cast<int32_t>(random() % 10000), static_cast<int32_t>(random() % 10000)}; };
+  for (int step = 0; step < 600; ++step) {
+    const int action = live.size() < 20 ? 0 : static_cast<int>(random() % 3);
+    if (action == 0) {
+      // Few IdNames and owners, so that keys differ only in the owner.
+      const auto owner = static_cast<uint8_t>(1 + random() % 3);
+      const auto type = random() % 2 == 0 ? otFleet : otMineralPacket;
+      const uint32_t name = 1 + random() % 40;
+      const TObjectKey key = TObjectKey::Make(type, owner, 0, name);
+      if (db->FindObject(key) != nullptr) continue;
+      const TPoint p = point();
+      live.push_back(Put(type, owner, name, p.x, p.y));
+    } else {
+      const size_t at = random() % live.size();
+      TListObject* o = live[at];
+      if (action == 1) {
+        ASSERT_TRUE(PlaceOrMoveObject(o, point()));
+      } else {
+        gone.push_back(o->MakeKey());
+        CurrentSector = o->Sector;
+        RemoveObjectFromWorld(o);
+        live.erase(live.begin() + static_cast<long>(at));
+      }
+    }
+  }
+  auto stale = [&](const TObjectKey& key) {
+    return TObjectKey::Make(key.Type(), key.Owner(), (key.Sector() + 37) % 100, key.IdName);
+  };
+  auto check = [&](const std::vector<TListObject*>& objects) {
+    for (TListObject* o : objects) ASSERT_EQ(db->FindObject(stale(o->MakeKey())), o);
+    for (const TObjectKey& key : gone) {
+      bool held = false;
+      for (TListObject* o : objects) held |= o->MakeKey().IdName == key.IdName && o->Object.IdType == key.Type() &&
+                                             o->Object.IdOwner == key.Owner();
+      if (!held) ASSERT_EQ(db->FindObject(stale(key)), nullptr);
+    }
+  };
+  check(live);
+  ASSERT_FALSE(live.empty() || gone.empty());
+
+  TByteWriter out;
+  ASSERT_TRUE(db->Save(out));
+  ResetWorldView();
+  db.reset();
+  db = std::make_unique<TObjects>();
+  TByteReader in(out.Span());
+  ASSERT_TRUE(db->Load(in));
+  std::vector<TListObject*> loaded;
+  for (uint32_t i = 0; i < db->SectorTotal(); ++i)
+    for (TListObject* o = db->Sector(i).Head(lsY); o != nullptr; o = o->NextY()) loaded.push_back(o);
+  ASSERT_EQ(loaded.size(), live.size());
+  check(loaded);
 }
 
 TEST_F(World, MessagesForUnknownKeysLeaveNothingBehind) {

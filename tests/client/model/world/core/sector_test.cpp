@@ -98,6 +98,48 @@ TEST_F(OneSector, ListsFollowARandomRunOfInsertsMovesAndRemovals) {
   }
 }
 
+// Objects arriving in key order each become the new tail (or, in reverse, the
+// new head) of all three lists, so every insertion moves the key range and the
+// bucket starts; the index must stay what a pass from the head would give,
+// and every object must stay reachable by its key.
+TEST_F(OneSector, IndexesFollowObjectsArrivingInKeyOrder) {
+  TSector& s = db->Sector(0);
+  struct Run {
+    bool ascending;
+    int32_t yStep;     // 0: every object at one y
+    uint32_t idStep;  // spacing of IdNames
+  };
+  for (const Run& run : {Run{true, 3, 1}, Run{false, 7, 13}, Run{true, 0, 250}, Run{false, 1, 1}}) {
+    std::vector<TListObject*> live;
+    for (int i = 0; i < 700; ++i) {
+      const int k = run.ascending ? i : 700 - i;
+      auto* t = new TThing(static_cast<uint8_t>(2 + i * 8 / 700));
+      t->Object.IdOwner = static_cast<uint8_t>(i % 3);
+      t->Object.IdName = 5 + static_cast<uint32_t>(k) * run.idStep;
+      ASSERT_TRUE(PlaceOrMoveObject(t, {static_cast<int32_t>(i % 50), 10 + k * run.yStep}));
+      live.push_back(t);
+      if (i % 9 == 0 || i > 680) CheckLists(s, live);
+      if (HasFatalFailure()) return;
+    }
+    for (TListObject* o : live) ASSERT_EQ(s.Find(o->MakeKey()), o);
+    // Taking the tails off again, one by one, moves the range back.
+    for (int i = 0; i < 300; ++i) {
+      TListObject* o = run.ascending ? s.Tail(lsId) : s.Head(lsId);
+      SectorRemoveObject(&s, o);
+      live.erase(std::find(live.begin(), live.end(), o));
+      delete o;
+      if (i % 9 == 0) CheckLists(s, live);
+      if (HasFatalFailure()) return;
+    }
+    CheckLists(s, live);
+    for (TListObject* o : live) {
+      SectorRemoveObject(&s, o);
+      delete o;
+    }
+    ASSERT_EQ(s.Head(lsY), nullptr);
+  }
+}
+
 TEST_F(World, FindComparesOwnerExceptForPlanets) {
   TThing* planet = Put(otPlanet, 2, 50, 100, 100);
   TThing* fleet = Put(otFleet, 3, 50, 120, 100);
