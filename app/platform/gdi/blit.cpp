@@ -1,6 +1,7 @@
 #include "platform/gdi/blit.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Platform {
 
@@ -99,6 +100,12 @@ void UnscaledCopy(QImage& dst, const QRect& dstRect, const QImage& source, const
       in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
     }
     QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+    // A plain copy from a picture without alpha is the row as it stands (the
+    // whole map buffer goes to the screen this way on every redraw).
+    if (op == RasterOp::SrcCopy && !keyed && source.format() == QImage::Format_RGB32) {
+      std::memcpy(out + x0, in + x0 + ox, sizeof(QRgb) * static_cast<size_t>(x1 - x0 + 1));
+      continue;
+    }
     switch (op) {
       case RasterOp::SrcCopy:
         CopyRow(out, in, x0, x1, ox, keyed, key, [](QRgb, QRgb s) { return s | kOpaque; });
