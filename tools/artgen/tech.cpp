@@ -128,6 +128,13 @@ bool MakeSlots(const Folders& f) {
       p.drawImage(r, icon.copy(6, 6, 52, 52));
     }
     p.setOpacity(1);
+    // A light plate along the bottom for the slot's capacity line, drawn there in black.
+    QLinearGradient plate(cell.left(), cell.bottom() - 14, cell.left(), cell.bottom());
+    plate.setColorAt(0, QColor(186, 192, 204));
+    plate.setColorAt(1, QColor(226, 229, 236));
+    p.setPen(Qt::NoPen);
+    p.setBrush(plate);
+    p.drawRect(QRectF(cell.left(), cell.bottom() - 14, 64, 15));
     // Bevelled frame.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(255, 255, 255, 110), 1.5));

@@ -6,7 +6,7 @@
 // in the list shows it; a click into the slot picture selects a slot.
 // Test support, not part of the client.
 //
-//   orvane_designview [--seed N] [--design N] [--slot N] [--grab FILE.png]
+//   orvane_designview [--seed N] [--design N] [--slot N] [--lang ENG|RUS] [--grab FILE.png]
 //
 // --grab renders the window into a PNG file and ends.
 #include <QApplication>
@@ -30,6 +30,7 @@
 #include "client/ui/main/qtpictures.h"
 #include "client/ui/techview/designpicture.h"
 #include "client/ui/techview/designsummary.h"
+#include "platform/text/codepage.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
@@ -166,13 +167,14 @@ class TDesignView : public QWidget {
 int Run(int argc, char** argv) {
   uint32_t seed = 2;
   int design = 1, slot = NoSlot;
-  std::string grab;
+  std::string grab, language = "ENG";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--seed") seed = static_cast<uint32_t>(std::atoi(argv[i + 1]));
     else if (option == "--design") design = std::atoi(argv[i + 1]);
     else if (option == "--slot") slot = std::atoi(argv[i + 1]);
     else if (option == "--grab") grab = argv[i + 1];
+    else if (option == "--lang") language = argv[i + 1];
   }
 
   ConnectPlatformHooks();
@@ -184,8 +186,13 @@ int Run(int argc, char** argv) {
   // The shipped pictures and the window texts, beside the model's own texts.
   std::filesystem::create_directory_symlink(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES",
                                             std::string(RootPath.c_str()) + "/IMAGES");
-  std::filesystem::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/ENG/CONTROLS.TXT",
-                             std::string(LangPath.c_str()) + "/CONTROLS.TXT");
+  // The texts of the language asked for, as the build lays them out, in the
+  // language's code page.
+  Platform::SetCodePage(language == "RUS" ? 1251 : 1252);
+  for (const char* name : {"CONTROLS.TXT", "ELEMENT.TXT", "TECHNLGY.TXT"})
+    std::filesystem::copy_file(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/" + language + "/" + name,
+                               std::string(LangPath.c_str()) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
   LoadElementLabels();
   std::string failed;
   if (!model.LoadStarMap(galaxy, failed)) {
