@@ -360,6 +360,126 @@ bool MakeSmallBitmaps(const Folders& f) {
   });
   if (!WriteBmp(f.bitmaps + "/GLYPHS.BMP", glyphs)) return false;
 
+  // The star-map tool bar's glyphs (16 x 16 on fuchsia), in the bar's order:
+  // 0 command area, 1 grid, 2 scan ranges, 3 traces, 4 planet names, 5 ship
+  // counts, 6 player colours, 7 minefields, 8 markers, 9 own fleet movement,
+  // 10 own fleet classes, 11 alien fleet movement, 12 alien fleet classes,
+  // 13 races, 14 zoom, 15 new marker, 16/17 map refresh (enabled, disabled).
+  QImage tools = Strip(18, 16, 16, kFuchsia, [](QPainter& p, int i) {
+    const QColor own(70, 150, 255), alien(230, 70, 50), ink(40, 48, 64);
+    auto arrow = [&p](QColor c) {
+      p.setPen(QPen(c.darker(200), 0.8));
+      p.setBrush(c);
+      p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(9, 3), QPointF(10, 8), QPointF(14, 9)}));
+    };
+    auto ship = [&p](QColor c) {
+      p.setPen(QPen(c.darker(220), 0.8));
+      p.setBrush(c);
+      p.drawPolygon(QPolygonF({QPointF(8, 1.5), QPointF(13, 14), QPointF(8, 11), QPointF(3, 14)}));
+    };
+    switch (i) {
+      case 0:  // command area: a panel with lines
+        p.setPen(QPen(ink, 1));
+        p.setBrush(QColor(235, 238, 245));
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setBrush(QColor(90, 130, 200));
+        p.drawRect(QRectF(1.5, 2.5, 13, 3));
+        for (int k = 0; k < 3; ++k) p.drawLine(QPointF(3.5, 8 + k * 2), QPointF(12.5, 8 + k * 2));
+        break;
+      case 1:  // grid
+        p.setPen(QPen(QColor(60, 150, 90), 1.2));
+        for (int k = 0; k < 3; ++k) {
+          p.drawLine(QPointF(2 + k * 6, 1), QPointF(2 + k * 6, 15));
+          p.drawLine(QPointF(1, 2 + k * 6), QPointF(15, 2 + k * 6));
+        }
+        break;
+      case 2:  // scan ranges: a planet in its ring
+        p.setPen(QPen(QColor(40, 170, 80), 1.4));
+        p.setBrush(QColor(60, 190, 100, 90));
+        p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+        PaintBall(p, QPointF(8, 8), 2.5, own);
+        break;
+      case 3:  // traces: a dotted course
+        p.setPen(QPen(QColor(60, 110, 220), 1.5, Qt::DotLine));
+        p.drawPolyline(QPolygonF({QPointF(1.5, 14), QPointF(6, 7), QPointF(10, 10), QPointF(14.5, 2)}));
+        PaintBall(p, QPointF(14, 2.5), 2, own);
+        break;
+      case 4:  // planet names
+        PaintBall(p, QPointF(5, 5), 4, QColor(90, 160, 230));
+        p.setPen(QPen(ink, 1.2));
+        p.drawLine(QPointF(2, 12), QPointF(14, 12));
+        p.drawLine(QPointF(2, 14.5), QPointF(10, 14.5));
+        break;
+      case 5:  // ship counts: a ship and a number
+        ship(QColor(170, 180, 200));
+        p.setPen(QPen(QColor(200, 30, 30), 1.3));
+        p.drawLine(QPointF(12.5, 1), QPointF(12.5, 6));
+        p.drawLine(QPointF(11, 2.5), QPointF(12.5, 1));
+        break;
+      case 6:  // player colours: four planets in four colours
+        PaintBall(p, QPointF(4.5, 4.5), 3.2, own);
+        PaintBall(p, QPointF(11.5, 4.5), 3.2, QColor(255, 215, 40));
+        PaintBall(p, QPointF(4.5, 11.5), 3.2, alien);
+        PaintBall(p, QPointF(11.5, 11.5), 3.2, QColor(205, 95, 240));
+        break;
+      case 7:  // minefields: a dotted field
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 80, 60));
+        for (int y = 0; y < 4; ++y)
+          for (int x = 0; x < 4; ++x)
+            if ((x - 1.5) * (x - 1.5) + (y - 1.5) * (y - 1.5) < 4.5) p.drawEllipse(QPointF(2.5 + x * 3.7, 2.5 + y * 3.7), 1.2, 1.2);
+        break;
+      case 8:  // markers: a flag
+      case 15: {  // new marker: a flag and a plus
+        p.setPen(QPen(ink, 1.2));
+        p.drawLine(QPointF(4, 15), QPointF(4, 1.5));
+        p.setPen(QPen(QColor(20, 120, 30), 0.8));
+        p.setBrush(QColor(60, 200, 70));
+        p.drawPolygon(QPolygonF({QPointF(4.5, 2), QPointF(12, 4.5), QPointF(4.5, 7.5)}));
+        if (i == 15) {
+          p.setPen(QPen(QColor(30, 30, 30), 1.6));
+          p.drawLine(QPointF(11.5, 9), QPointF(11.5, 15));
+          p.drawLine(QPointF(8.5, 12), QPointF(14.5, 12));
+        }
+        break;
+      }
+      case 9:  // own fleet movement
+        arrow(own);
+        break;
+      case 10:  // own fleet classes
+        ship(own);
+        break;
+      case 11:  // alien fleet movement
+        arrow(alien);
+        break;
+      case 12:  // alien fleet classes
+        ship(alien);
+        break;
+      case 13:  // races: two faces
+        Person(p, QPointF(5, 9), 8, QColor(230, 190, 120));
+        Person(p, QPointF(11, 9), 8, QColor(140, 200, 110));
+        break;
+      case 14:  // zoom: a magnifier
+        p.setPen(QPen(ink, 1.6));
+        p.setBrush(QColor(200, 230, 255));
+        p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+        p.setPen(QPen(ink, 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+        break;
+      default: {  // map refresh: a round arrow
+        const QColor c = i == 16 ? QColor(40, 150, 60) : QColor(150, 150, 150);
+        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 290 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawPolygon(QPolygonF({QPointF(9.5, 0.5), QPointF(14, 3.5), QPointF(9, 6.5)}));
+        break;
+      }
+    }
+  });
+  if (!WriteBmp(f.bitmaps + "/TOOLBAR.BMP", tools)) return false;
+
   // List check marks (13 x 13, fuchsia around a white box): 0 unmarked and
   // selected, 1 marked and selected, 2 unmarked, 3 marked.
   QImage checks = Filled(52, 13, kFuchsia);

@@ -152,6 +152,11 @@ QImage Masked(const QImage& image, QRgb transparent) {
   return result;
 }
 
+// A button glyph: its bottom-left colour is transparent.
+QImage GlyphImage(const QImage& image) {
+  return image.isNull() ? image : Masked(image, image.pixel(0, image.height() - 1));
+}
+
 QImage Scaled(const QImage& image, int divisor) {
   return image.scaled(image.width() / divisor, image.height() / divisor, Qt::IgnoreAspectRatio,
                       Qt::SmoothTransformation);
@@ -335,6 +340,23 @@ void TFMain::BuildToolBar() {
   auto* marker = Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerAddMarker");
   connect(marker, &QToolButton::clicked, this,
           [this, marker] { MarkerMenu->popup(pnScanner->mapToGlobal(QPoint(marker->x() - 4, marker->y()))); });
+  // The glyphs, in the bar's order (the view filter's comes from its menu);
+  // the map refresh has a second one for its disabled state.
+  static const char* const kGlyphOrder[] = {
+      "bnScannerCmd",          "bnScannerGreed",      "bnScannerRange",       "bnScannerPaths",
+      "bnScannerPlanetNames",  "bnScannerShipCounts", "bnScannerPlayerColor", "bnScannerBlowMine",
+      "bnScannerMarker",       "bnScannerSelfMove",   "bnScannerSelfDesign",  "bnScannerAlienMove",
+      "bnScannerAlienClass",   "bnScannerRaces",      "bnScannerZoom",        "bnScannerAddMarker",
+      "bnScannerMRefresh"};
+  const QImage strip = LoadResourcePicture("ToolBar");
+  auto glyph = [&strip](int i) { return QPixmap::fromImage(GlyphImage(strip.copy(i * 16, 0, 16, 16))); };
+  if (strip.width() >= 18 * 16) {
+    for (int i = 0; i < 17; ++i) {
+      QIcon icon(glyph(i));
+      if (i == 16) icon.addPixmap(glyph(17), QIcon::Disabled);
+      Platform::FindFormComponent<QToolButton>(pnScanner, kGlyphOrder[i])->setIcon(icon);
+    }
+  }
 }
 
 void TFMain::BuildCommandArea() {
@@ -600,11 +622,20 @@ bool TFMain::LoadPictures() {
   auto add = [](TImageList& list, const QImage& picture, bool mask, QRgb colour) {
     if (!picture.isNull()) list.Images.push_back(mask ? Masked(picture, colour) : picture);
   };
-  add(imgWPTask, LoadResourcePicture("WPTask"), true, qRgb(255, 0, 255));
-  add(imgLinkStatus, LoadResourcePicture("StatusLink"), true, qRgb(192, 192, 192));
-  add(imgLbCheck, LoadResourcePicture("LB_Checks"), true, qRgb(255, 0, 255));
-  add(img_MailPlayers16, LoadResourcePicture("MailPlayers"), true, qRgb(255, 0, 255));
-  add(imgGlyphs, LoadResourcePicture("Glyphs"), false, 0);
+  // A strip of images of one size: one image per whole cell, left to right.
+  auto addCells = [](TImageList& list, const QImage& strip, int width, int height, bool mask, QRgb colour) {
+    for (int x = 0; x + width <= strip.width() && height <= strip.height(); x += width) {
+      const QImage cell = strip.copy(x, 0, width, height);
+      list.Images.push_back(mask ? Masked(cell, colour) : cell);
+    }
+  };
+  addCells(imgWPTask, LoadResourcePicture("WPTask"), 19, 13, true, qRgb(255, 0, 255));
+  addCells(imgLinkStatus, LoadResourcePicture("StatusLink"), 16, 16, true, qRgb(192, 192, 192));
+  addCells(imgLbCheck, LoadResourcePicture("LB_Checks"), 13, 13, true, qRgb(255, 0, 255));
+  addCells(img_MailPlayers16, LoadResourcePicture("MailPlayers"), 16, 16, true, qRgb(255, 0, 255));
+  addCells(imgGlyphs, LoadResourcePicture("Glyphs"), 16, 16, false, 0);
+  // A glyph shows its bottom-left colour as transparent on its button.
+  for (QImage& image : imgGlyphs.Images) image = GlyphImage(image);
   const QImage noInfo = LoadResourcePicture("NoPT_Info");
   if (!noInfo.isNull()) pnSumPT_imgNoInfo->setPixmap(QPixmap::fromImage(noInfo));
   ScannerSymbols = new QImage(LoadResourcePicture("Scanner"));

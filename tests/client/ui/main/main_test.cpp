@@ -265,6 +265,28 @@ TEST_F(MainTest, TheViewFilterMenuFollowsTheStoredFilterBits) {
   }
 }
 
+// The strips of small pictures are cut into their cells: the status bar's
+// link lamp, the list check marks and the button glyphs are single images.
+TEST_F(MainTest, ImageStripsAreCutIntoTheirCells) {
+  auto main = Open();
+  const struct {
+    const Game::TImageList& list;
+    size_t count;
+    QSize size;
+  } cases[] = {
+      {main->imgLinkStatus, 5, QSize(16, 16)}, {main->imgLbCheck, 4, QSize(13, 13)},
+      {main->imgGlyphs, 16, QSize(16, 16)},    {main->img_MailPlayers16, 5, QSize(16, 16)},
+      {main->imgWPTask, 15, QSize(19, 13)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.list.Images.size(), c.count);
+    for (const QImage& image : c.list.Images) EXPECT_EQ(image.size(), c.size);
+  }
+  // A glyph's background is transparent on its button.
+  EXPECT_EQ(qAlpha(main->imgGlyphs.Images[5].pixel(0, 15)), 0);
+  EXPECT_FALSE(main->findChild<QToolButton*>("bnScannerGreed")->icon().isNull());
+}
+
 TEST_F(MainTest, TableAndScoreWindowsArePlacedInTheMapArea) {
   auto main = Open();
   Recorder planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable"), score("FScore");
