@@ -137,7 +137,9 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
   std::strcpy(race.LognName, "WIRE");
   std::strcpy(race.Language, "ENG");
   Register(race);
-  EXPECT_EQ(server->Logins(), 1u);
+  // The client is logged in once it has answered; the server counts the
+  // login on its own thread just after.
+  EXPECT_TRUE(WaitUntil([&] { return server->Logins() == 1u; }, 10000));
   EXPECT_TRUE(server->LastLoginWasFull());
 
   // The blocks the server sent are those the galaxy makes for the race it

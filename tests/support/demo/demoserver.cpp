@@ -137,15 +137,16 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
   const Bytes answer = ScriptServer::LoginAnswer(DemoGalaxy::SelfNumber, m_ModelTime, 120);
   frame.insert(frame.end(), answer.begin(), answer.end());
   if (!m_Server.Send(frame) || !m_Server.ExpectType(13, kWaitMs)) return log("no frame 13"), false;
+  // What the client needs: everything after a registration, for another map or
+  // on a rebuild request; otherwise it resumes from its own database. Known
+  // before the login is counted, so a test that sees the count sees it too.
+  const bool hasMap = starMap == m_Galaxy.Generation();
+  const bool full = registration || !hasMap || rebuild;
+  m_LastFull = full;
   ++m_Logins;
   log(std::string(registration ? "registration" : "login") + " of " + (login.empty() ? "(no name)" : login) +
       " accepted");
 
-  // What the client needs: everything after a registration, for another map or
-  // on a rebuild request; otherwise it resumes from its own database.
-  const bool hasMap = starMap == m_Galaxy.Generation();
-  const bool full = registration || !hasMap || rebuild;
-  m_LastFull = full;
   std::vector<Bytes> blocks;
   if (full) {
     blocks = m_Galaxy.LoginBlocks(race, m_ModelTime, !hasMap);
