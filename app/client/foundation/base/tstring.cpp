@@ -1,7 +1,9 @@
 #include "client/foundation/base/tstring.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/text/codepage.h"
 
@@ -194,5 +196,20 @@ TString& TString::Replace(char from, char to) {
 }
 
 uint32_t TString::Length() const { return static_cast<uint32_t>(std::strlen(m_pText)); }
+
+TString FormatText(const char* format, ...) {
+  char small[256];
+  va_list args;
+  va_start(args, format);
+  const int length = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (length < 0) return TString();
+  if (static_cast<size_t>(length) < sizeof small) return TString(small);
+  std::vector<char> large(static_cast<size_t>(length) + 1);
+  va_start(args, format);
+  std::vsnprintf(large.data(), large.size(), format, args);
+  va_end(args);
+  return TString(large.data());
+}
 
 }  // namespace Game

@@ -56,4 +56,9 @@ class TString {
   char* m_pText;
 };
 
+// The text printf makes of the format and values, whatever its length. The
+// format is the program's own; texts from language files go through the
+// checked formatter (text/labelformat.h) instead.
+TString FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 }  // namespace Game

@@ -11,6 +11,10 @@ int32_t UniverseUnits = 0;
 int32_t SectorsPerSide = 0;
 int32_t SectorSize = 0;
 int32_t HalfSectorSize = 0;
+
+int32_t HalfSectorYears() {
+  return ServerParams.UnitsPerYear != 0 ? HalfSectorSize / static_cast<int32_t>(ServerParams.UnitsPerYear) : 0;
+}
 uint32_t DurationSpans[8] = {};
 int32_t PatrolRanges[8] = {};
 uint32_t SyncTargetTime = 7;

@@ -51,6 +51,8 @@ extern int32_t UniverseUnits;  // side of the universe in map units
 extern int32_t SectorsPerSide;
 extern int32_t SectorSize;  // side of a sector in map units
 extern int32_t HalfSectorSize;
+// Half a sector's side in light years (whole years); 0 while no game year is known.
+int32_t HalfSectorYears();
 extern uint32_t DurationSpans[8];  // 1 day, 1 month, 6 months, 1, 2, 3, 5, 10 years in ticks
 extern int32_t PatrolRanges[8];    // 30 .. 240 light years; 0 where not offered
 extern uint32_t SyncTargetTime;    // model time to catch up to before commands may be sent

@@ -1,7 +1,6 @@
 #include "client/ui/techview/componentpanels.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
@@ -16,15 +15,6 @@
 namespace Game {
 
 namespace {
-
-TString PanelText(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  return TString(text);
-}
 
 int TruncatedValue(double value) {
   // A value beyond the integer range shows as the nearest one it can hold.
@@ -52,17 +42,15 @@ TString PanelMemo(const TBaseTechnology& item, std::initializer_list<TString> va
 void ScannerRangeTexts(int32_t first, int32_t second, TString& firstText, TString& secondText) {
   // Half a sector's side in light years; without a usable one every range
   // shows as its number.
-  const int32_t d = ServerParams.UnitsPerYear != 0
-                        ? static_cast<int32_t>(HalfSectorSize / static_cast<int64_t>(ServerParams.UnitsPerYear))
-                        : 0;
-  const auto beyond = [d](int32_t range) { return PanelText("%d(%0.1f)", d, static_cast<double>(range) / d); };
+  const int32_t d = HalfSectorYears();
+  const auto beyond = [d](int32_t range) { return FormatText("%d(%0.1f)", d, static_cast<double>(range) / d); };
   if (d <= 0 || first <= d) {
-    firstText = PanelText("%d%s", first, "");
-    secondText = PanelText("%d%s", second, "");
+    firstText = FormatText("%d%s", first, "");
+    secondText = FormatText("%d%s", second, "");
     return;
   }
   firstText = beyond(first);
-  secondText = second <= d ? PanelText("%d", second) : beyond(second);
+  secondText = second <= d ? FormatText("%d", second) : beyond(second);
 }
 
 void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
@@ -70,10 +58,10 @@ void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t ra
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.CaptionRow(1, PanelText("%dmg", item.FuelCapacity).c_str());
-  panel.CaptionRow(2, PanelText("%dkT", item.CargoCapacity).c_str());
-  panel.CaptionRow(3, PanelText("%ddp", item.Armor).c_str());
-  panel.CaptionRow(4, PanelText("%d", item.HullValue).c_str());
+  panel.CaptionRow(1, FormatText("%dmg", item.FuelCapacity).c_str());
+  panel.CaptionRow(2, FormatText("%dkT", item.CargoCapacity).c_str());
+  panel.CaptionRow(3, FormatText("%ddp", item.Armor).c_str());
+  panel.CaptionRow(4, FormatText("%d", item.HullValue).c_str());
   panel.Memo(PanelMemo(item), TMemoPlace::Bottom);
 }
 
@@ -89,7 +77,7 @@ void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t 
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.CaptionRow(1, PanelText("%ddp", item.Strength).c_str());
+  panel.CaptionRow(1, FormatText("%ddp", item.Strength).c_str());
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
@@ -98,7 +86,7 @@ void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t r
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.CaptionRow(1, PanelText("%ddp", item.Armor).c_str());
+  panel.CaptionRow(1, FormatText("%ddp", item.Armor).c_str());
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
@@ -117,13 +105,13 @@ void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.CaptionRow(1, PanelText("%ddp", item.Damage).c_str());
+  panel.CaptionRow(1, FormatText("%ddp", item.Damage).c_str());
   // On a starbase a weapon reaches one square further.
-  panel.CaptionRow(2, PanelText("%d", item.Range + (starbase != 0 ? 1 : 0)).c_str());
-  panel.CaptionRow(3, PanelText("%d", item.Value3).c_str());
-  panel.CaptionRow(4, PanelText("%d", item.Value4).c_str());
-  panel.Memo(PanelMemo(item, {PanelText("%d", item.Damage), PanelText("%d", item.Range), PanelText("%d", item.Value3),
-                              PanelText("%d", item.Value4)}),
+  panel.CaptionRow(2, FormatText("%d", item.Range + (starbase != 0 ? 1 : 0)).c_str());
+  panel.CaptionRow(3, FormatText("%d", item.Value3).c_str());
+  panel.CaptionRow(4, FormatText("%d", item.Value4).c_str());
+  panel.Memo(PanelMemo(item, {FormatText("%d", item.Damage), FormatText("%d", item.Range), FormatText("%d", item.Value3),
+                              FormatText("%d", item.Value4)}),
              TMemoPlace::Bottom);
 }
 
@@ -132,10 +120,10 @@ void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.CaptionRow(1, PanelText("%ddp", item.Damage).c_str());
-  panel.CaptionRow(2, PanelText("%d", item.Range + (starbase != 0 ? 1 : 0)).c_str());
-  panel.CaptionRow(3, PanelText("%d", item.Value3).c_str());
-  panel.CaptionRow(4, PanelText("%d%%", item.Percent).c_str());
+  panel.CaptionRow(1, FormatText("%ddp", item.Damage).c_str());
+  panel.CaptionRow(2, FormatText("%d", item.Range + (starbase != 0 ? 1 : 0)).c_str());
+  panel.CaptionRow(3, FormatText("%d", item.Value3).c_str());
+  panel.CaptionRow(4, FormatText("%d%%", item.Percent).c_str());
   panel.Memo(PanelMemo(item), TMemoPlace::Bottom);
 }
 
@@ -144,8 +132,8 @@ void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t ra
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.Memo(PanelMemo(item, {PanelText("%*.*f", 2, 1, static_cast<double>(item.Percent)),
-                              PanelText("%d", item.Value2), PanelText("%d", item.Value3)}),
+  panel.Memo(PanelMemo(item, {FormatText("%*.*f", 2, 1, static_cast<double>(item.Percent)),
+                              FormatText("%d", item.Value2), FormatText("%d", item.Value3)}),
              TMemoPlace::AfterRows);
 }
 
@@ -154,14 +142,14 @@ void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.CaptionRow(1, PanelText("%d", item.Mines).c_str());
+  panel.CaptionRow(1, FormatText("%d", item.Mines).c_str());
   // The figures of the item's minefield kind; a kind the table does not
   // have shows its rows empty.
   if (item.Kind >= 0 && item.Kind < 2) {
     const TMineFieldKind& kind = MineFieldKinds[item.Kind];
-    panel.CaptionRow(2, PanelText("%d", kind.SafeWarpLess1 + 1).c_str());
-    panel.CaptionRow(3, PanelText("%.1f%%", static_cast<double>(kind.HitPercent)).c_str());
-    panel.CaptionRow(4, PanelText("%d(%d)dp", kind.Damage[0], kind.Damage[1]).c_str());
+    panel.CaptionRow(2, FormatText("%d", kind.SafeWarpLess1 + 1).c_str());
+    panel.CaptionRow(3, FormatText("%.1f%%", static_cast<double>(kind.HitPercent)).c_str());
+    panel.CaptionRow(4, FormatText("%d(%d)dp", kind.Damage[0], kind.Damage[1]).c_str());
   } else {
     for (int k = 2; k <= 4; ++k) panel.CaptionRow(k, "");
   }
@@ -173,7 +161,7 @@ void ShowInfo(const TShipMiningRobot& item, QWidget* form, uint8_t starbase, uin
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  panel.Memo(PanelMemo(item, {PanelText("%d", item.Mining)}), TMemoPlace::AfterRows);
+  panel.Memo(PanelMemo(item, {FormatText("%d", item.Mining)}), TMemoPlace::AfterRows);
 }
 
 void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
@@ -181,12 +169,12 @@ void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  const TString value = PanelText("%d", TruncatedValue(item.Value));
+  const TString value = FormatText("%d", TruncatedValue(item.Value));
   TString memo;
   if (item.Flags & 0x0820) memo = PanelMemo(item);
   else if (item.Flags & 0x04C0) memo = PanelMemo(item, {value});
-  else if (item.Flags & 0x0100) memo = PanelMemo(item, {value, PanelText("%d", item.Value2)});
-  else if (item.Flags & 0x0200) memo = PanelMemo(item, {PanelText("%*.*f", 3, 2, static_cast<double>(item.Value))});
+  else if (item.Flags & 0x0100) memo = PanelMemo(item, {value, FormatText("%d", item.Value2)});
+  else if (item.Flags & 0x0200) memo = PanelMemo(item, {FormatText("%*.*f", 3, 2, static_cast<double>(item.Value))});
   panel.Memo(memo, TMemoPlace::AfterRows);
 }
 
@@ -195,11 +183,11 @@ void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
-  const TString value = PanelText("%d", TruncatedValue(item.Value));
+  const TString value = FormatText("%d", TruncatedValue(item.Value));
   TString memo;
-  if (item.Flags & 0x0020) memo = PanelMemo(item, {PanelText("%d", PointsToPercent(item.Value))});
+  if (item.Flags & 0x0020) memo = PanelMemo(item, {FormatText("%d", PointsToPercent(item.Value))});
   else if (item.Flags & 0x01A0) memo = PanelMemo(item, {value});
-  else if (item.Flags & 0x0040) memo = PanelMemo(item, {value, PanelText("%d", item.Value2)});
+  else if (item.Flags & 0x0040) memo = PanelMemo(item, {value, FormatText("%d", item.Value2)});
   panel.Memo(memo, TMemoPlace::AfterRows);
 }
 
@@ -209,9 +197,9 @@ void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t
   if (!panel.Ok()) return;
   // A hull without a dock has no dock row: the armour moves up.
   if (item.DockCapacity < 0) panel.CaptionRow(1, TechnologyLabels[tlUnlimit].c_str());
-  else if (item.DockCapacity > 0) panel.CaptionRow(1, PanelText("%dkT", item.DockCapacity).c_str());
-  panel.CaptionRow(2, PanelText("%ddp", item.Armor).c_str());
-  panel.CaptionRow(3, PanelText("%d", item.HullValue).c_str());
+  else if (item.DockCapacity > 0) panel.CaptionRow(1, FormatText("%dkT", item.DockCapacity).c_str());
+  panel.CaptionRow(2, FormatText("%ddp", item.Armor).c_str());
+  panel.CaptionRow(3, FormatText("%d", item.HullValue).c_str());
   panel.Memo(PanelMemo(item), TMemoPlace::Bottom);
 }
 
@@ -221,8 +209,8 @@ void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uin
   if (!panel.Ok()) return;
   panel.StartRows(panel.Top());
   const char* unlimited = TechnologyLabels[tlUnlimit].c_str();
-  panel.CaptionRow(1, item.MassLimit == -1 ? unlimited : PanelText("%dkT", item.MassLimit).c_str());
-  panel.CaptionRow(2, item.RangeLimit == -1 ? unlimited : PanelText("%dLY", item.RangeLimit).c_str());
+  panel.CaptionRow(1, item.MassLimit == -1 ? unlimited : FormatText("%dkT", item.MassLimit).c_str());
+  panel.CaptionRow(2, item.RangeLimit == -1 ? unlimited : FormatText("%dLY", item.RangeLimit).c_str());
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
@@ -231,7 +219,7 @@ void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, ui
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.StartRows(panel.Top());
-  panel.CaptionRow(1, PanelText("%d", item.Warp).c_str());
+  panel.CaptionRow(1, FormatText("%d", item.Warp).c_str());
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
@@ -255,8 +243,8 @@ void ShowInfo(const TPlanetaryTerraforming& item, QWidget* form, uint8_t starbas
   if (!ShowBaseInfo(item, form, starbase, raceType)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
-  panel.Memo(PanelMemo(item, {PanelText("%d", item.Change[0]), PanelText("%d", item.Change[1]),
-                              PanelText("%d", item.Change[2])}),
+  panel.Memo(PanelMemo(item, {FormatText("%d", item.Change[0]), FormatText("%d", item.Change[1]),
+                              FormatText("%d", item.Change[2])}),
              TMemoPlace::Whole);
 }
 

@@ -1,3 +1,4 @@
+#include "client/foundation/base/tstring.h"
 #include "client/ui/techview/designpicture.h"
 
 #include <QLabel>
@@ -48,11 +49,10 @@ struct TBox {
   int SpanY() const { return maxY - minY + 1; }
 };
 
+// The shared printf formatter, as the std::string these lines are built of.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
+  return FormatText(format, args...).c_str();
 }
 
 // Caption k (from 1) of the catalogue's description at (category, index).

@@ -1,3 +1,4 @@
+#include "client/foundation/base/tstring.h"
 #include "client/ui/techview/designsummary.h"
 
 #include <QLabel>
@@ -28,11 +29,10 @@ namespace Game {
 
 namespace {
 
+// The shared printf formatter, as the std::string these lines are built of.
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, args...);
-  return text;
+  return FormatText(format, args...).c_str();
 }
 
 const char* Label(TTechnologyLabel label) { return TechnologyLabels[label].c_str(); }
@@ -226,7 +226,7 @@ void DesignBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem& 
 
   int32_t r1 = static_cast<int32_t>(design.ScanRange[0]);
   int32_t r2 = static_cast<int32_t>(design.ScanRange[1]);
-  const int32_t half = ServerParams.UnitsPerYear != 0 ? HalfSectorSize / static_cast<int32_t>(ServerParams.UnitsPerYear) : 0;
+  const int32_t half = HalfSectorYears();
   if (r1 > 0 && r2 > 0) {
     std::string s1, s2;
     if (half > 0 && r1 > half) {

@@ -27,16 +27,6 @@ constexpr size_t FleetTableCells = 26;
 namespace {
 const char kNbsp = static_cast<char>(0xA0);
 
-TString Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-TString Format(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return TString(buffer);
-}
-
 const TString& NoneText() { return TechnologyLabels[tlNone]; }
 
 const char* WarpLabel(uint8_t warp) { return warp < lblWayPointWarpCount ? lblWayPointWarpF[warp].c_str() : ""; }
@@ -86,7 +76,7 @@ void FillClasses(const TFleet& fleet, TTableRow& row) {
   if (fleet.Groups.empty()) return;
   const TDesignItem* design = fleet.DesignOf(fleet.Groups[0].Design);
   const char* name = design != nullptr ? design->Name.c_str() : "???";
-  designs.Text = Format(classes == 1 ? "%s - %d" : "%s - %d+", name, fleet.Groups[0].Count);
+  designs.Text = FormatText(classes == 1 ? "%s - %d" : "%s - %d+", name, fleet.Groups[0].Count);
 }
 
 void FillShipsAndMass(const TFleet& fleet, TTableRow& row) {
@@ -94,7 +84,7 @@ void FillShipsAndMass(const TFleet& fleet, TTableRow& row) {
   row.Cells[13].Text = TString(static_cast<int32_t>(ships));
   row.Cells[13].Sort = ships;
   const int32_t mass = fleet.GetMass();
-  row.Cells[8].Text = Format("%dkT", mass);
+  row.Cells[8].Text = FormatText("%dkT", mass);
   row.Cells[8].Sort = mass;
 }
 }  // namespace
@@ -109,14 +99,14 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
   if (row.Cells.size() < FleetTableCells) row.Cells.resize(FleetTableCells);
   int stop = 0, slow = 0;
   FillShipsAndMass(*this, row);
-  row.Cells[6].Text = Format("%dmg", Fuel);
+  row.Cells[6].Text = FormatText("%dmg", Fuel);
   row.Cells[6].Sort = Fuel;
   if (Fuel < 3) ++slow;
   FillWarp(*this, row.Cells[3]);
   if (Warp == 18) ++stop;
   if (Warp < 4) ++slow;
   const int8_t cloak = GetCloakPercent();
-  row.Cells[10].Text = cloak == 0 ? NoneText() : Format("%d%%", cloak);
+  row.Cells[10].Text = cloak == 0 ? NoneText() : FormatText("%d%%", cloak);
   row.Cells[10].Sort = cloak;
   TTableCell& cargo = row.Cells[7];
   cargo.Values.assign(CargoAmounts, CargoAmounts + 4);
@@ -144,10 +134,10 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
     row.Cells[11].Sort = 0.0;
   } else {
     const double average = damageSum / damagedGroups;
-    row.Cells[11].Text = Format("%.1f%%", average);
+    row.Cells[11].Text = FormatText("%.1f%%", average);
     row.Cells[11].Sort = average;
   }
-  row.Cells[12].Text = power == 0.0f ? NoneText() : Format("%ddp", static_cast<int32_t>(power));
+  row.Cells[12].Text = power == 0.0f ? NoneText() : FormatText("%ddp", static_cast<int32_t>(power));
   row.Cells[12].Sort = power;
   FillClasses(*this, row);
 
@@ -182,7 +172,7 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
   }
   FillLocation(*this, row.Cells[1]);
   const char marker = stop >= 2 ? '-' : slow >= 2 ? '.' : kNbsp;
-  row.Cells[0].Text = Format("%c%s", marker, FleetName.c_str());
+  row.Cells[0].Text = FormatText("%c%s", marker, FleetName.c_str());
   row.Cells[0].Object = this;
 }
 
@@ -205,10 +195,10 @@ void TFleet::FillAlienTableRow(TTableRow& row) {
   const char* design = lead != nullptr ? lead->Name.c_str() : "???";
   const int id = static_cast<int>(Object.IdName);
   TTableCell& name = row.Cells[0];
-  if (Groups.size() > 1) name.Text = Format("%c%s [%d]+ #%d", marker, design, GetShipCount(), id);
+  if (Groups.size() > 1) name.Text = FormatText("%c%s [%d]+ #%d", marker, design, GetShipCount(), id);
   else if (!Groups.empty() && Groups[0].Count != 1)
-    name.Text = Format("%c%s [%d] #%d", marker, design, Groups[0].Count, id);
-  else name.Text = Format("%c%s #%d", marker, design, id);
+    name.Text = FormatText("%c%s [%d] #%d", marker, design, Groups[0].Count, id);
+  else name.Text = FormatText("%c%s #%d", marker, design, id);
   name.Object = this;
 
   FillShipsAndMass(*this, row);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client/foundation/base/tstring.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
@@ -31,10 +32,10 @@ namespace {
 constexpr uint32_t RowCells = 21;
 constexpr char NoPrefix = static_cast<char>(160);  // the non-breaking space
 
-std::string Format(const char* format, auto... values) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, format, values...);
-  return buffer;
+// The shared printf formatter, as the std::string these lines are built of.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  return FormatText(format, args...).c_str();
 }
 
 void Set(TTableCell& cell, const std::string& text, double sort) {

@@ -77,7 +77,9 @@ TEST_F(World, StaleKeysFollowObjectsThroughMovesRemovalsAndALoad) {
       bool held = false;
       for (TListObject* o : objects) held |= o->MakeKey().IdName == key.IdName && o->Object.IdType == key.Type() &&
                                              o->Object.IdOwner == key.Owner();
-      if (!held) ASSERT_EQ(db->FindObject(stale(key)), nullptr);
+      if (!held) {
+        ASSERT_EQ(db->FindObject(stale(key)), nullptr);
+      }
     }
   };
   check(live);
