@@ -39,7 +39,8 @@ mkdir -p "$demo/DATA"
 
 # The demo server: its first line names the port it listens on.
 log="$demo/server.log"
-"$build/tests/support/server/orvane_testserver" --demo --seed "$seed" --objects "$objects" >"$log" 2>&1 &
+"$build/tests/support/server/orvane_testserver" --demo --seed "$seed" --objects "$objects" \
+  --clock-file "$demo/DATA/CLOCK-$seed-$objects.TXT" >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 address=""

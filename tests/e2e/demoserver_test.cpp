@@ -24,6 +24,7 @@
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
 #include "support/demo/demoserver.h"
+#include "support/tempdir.h"
 #include "support/wait.h"
 
 namespace {
@@ -196,6 +197,27 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
       10000));
   EXPECT_EQ(model.research->Budget, 25);
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+
+// A demo server started again on the same clock file goes on from the time
+// the file holds, never from before the galaxy's start.
+TEST(DemoServerClock, ARestartedServerGoesOnFromTheStoredTime) {
+  TestSupport::TempDir dir;
+  DemoServer::Options options;
+  options.galaxy = {9, 400};
+  options.clockFile = dir.File("CLOCK.TXT");
+  const uint32_t start = DemoServer(options).ModelTime();
+  const struct {
+    const char* stored;
+    uint32_t expected;
+  } cases[] = {{"", start}, {"garbage", start}, {"1", start}};
+  for (const auto& c : cases) {
+    TestSupport::WriteFileBytes(options.clockFile, c.stored);
+    EXPECT_EQ(DemoServer(options).ModelTime(), c.expected) << c.stored;
+  }
+  TestSupport::WriteFileBytes(options.clockFile, std::to_string(start + 500) + "\n");
+  EXPECT_EQ(DemoServer(options).ModelTime(), start + 500);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +43,14 @@ DemoServer::DemoServer(const Options& options)
       m_Galaxy(options.galaxy),
       m_Server(options.port, options.receiveBuffer),
       m_ModelTime(m_Galaxy.StartTime()) {
+  if (!m_Options.clockFile.empty()) {
+    if (std::FILE* f = std::fopen(m_Options.clockFile.c_str(), "r")) {
+      unsigned long stored = 0;
+      if (std::fscanf(f, "%lu", &stored) == 1 && stored > m_ModelTime && stored <= UINT32_MAX)
+        m_ModelTime = static_cast<uint32_t>(stored);
+      std::fclose(f);
+    }
+  }
   for (const DemoGalaxy::Planet& p : m_Galaxy.Planets())
     if (p.state == DemoGalaxy::Own) m_Queues[p.id] = m_Galaxy.InitialQueue(p);
 }
@@ -181,6 +190,12 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
       nextTick += m_Options.tickMs;
       if (nextTick < now) nextTick = now + m_Options.tickMs;
       ++m_ModelTime;
+      if (!m_Options.clockFile.empty()) {
+        if (std::FILE* f = std::fopen(m_Options.clockFile.c_str(), "w")) {
+          std::fprintf(f, "%u\n", static_cast<uint32_t>(m_ModelTime));
+          std::fclose(f);
+        }
+      }
       Bytes block = DemoGalaxy::ModelTimer(m_ModelTime);
       if (m_Options.moveEvery != 0 && m_ModelTime % m_Options.moveEvery == 0) {
         const Bytes move = m_Galaxy.MoveForeignFleet(m_Step++);

@@ -48,6 +48,10 @@ class DemoServer {
     // small one keeps a long client block from being written whole before the
     // server reads it.
     int receiveBuffer = 0;
+    // A file that keeps the model time between runs (empty: none). A game's
+    // clock never goes back: the client refuses reports older than what it
+    // already holds, so a restarted server goes on from the time it reached.
+    std::string clockFile;
   };
 
   explicit DemoServer(const Options& options);

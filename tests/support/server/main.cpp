@@ -2,7 +2,7 @@
 //
 //   orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12]
 //                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]
-//   orvane_testserver --demo [--port N] [--seed N] [--objects N]
+//   orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F]
 //
 // It listens on 127.0.0.1 (port 0: any free one, printed on the first line),
 // takes one connection and then
@@ -21,6 +21,8 @@
 //                queries, registrations and logins, the whole game, the model
 //                clock, and answers to the player's commands (see
 //                support/demo/demoserver.h); it runs until it is killed;
+//                --clock-file keeps the model time there, so that a later run
+//                goes on from it;
 //   otherwise    goes straight to the data phase with --key (default all zero).
 // In the data phase it sends every --send file as one server block (tag 0 unless
 // given) and prints the size and first bytes of each client block until the
@@ -46,7 +48,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12] "
                "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
-               "       orvane_testserver --demo [--port N] [--seed N] [--objects N]\n");
+               "       orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F]\n");
   return 2;
 }
 
@@ -144,9 +146,10 @@ void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
   std::fflush(stdout);
 }
 
-int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects) {
+int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile) {
   TestSupport::DemoServer::Options options;
   options.port = port;
+  options.clockFile = clockFile;
   options.galaxy.seed = seed;
   options.galaxy.objects = objects;
   TestSupport::DemoServer server(options);
@@ -167,6 +170,7 @@ int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects) {
 int main(int argc, char** argv) {
   uint16_t port = 0;
   std::string info;
+  std::string clockFile;
   bool login = false;
   bool repeat = false;
   bool demo = false;
@@ -184,6 +188,7 @@ int main(int argc, char** argv) {
     else if (arg == "--login") login = true;
     else if (arg == "--repeat") repeat = true;
     else if (arg == "--demo") demo = true;
+    else if (arg == "--clock-file" && hasValue) clockFile = argv[++i];
     else if (arg == "--seed" && hasValue) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--objects" && hasValue) objects = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--answer" && hasValue) answerFrame = static_cast<uint8_t>(std::atoi(argv[++i]));
@@ -204,7 +209,7 @@ int main(int argc, char** argv) {
     }
   }
   if (answerFrame != 11 && answerFrame != 12) return Usage();
-  if (demo) return ServeDemo(port, seed, objects);
+  if (demo) return ServeDemo(port, seed, objects, clockFile);
 
   ScriptServer server(port);
   if (!server.Listening()) return Fail("cannot listen"), 1;
