@@ -22,6 +22,7 @@
 #include "client/ui/main/universelink.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/qtext.h"
 
 namespace Game {
 
@@ -313,7 +314,7 @@ void TFMain::UpdateLinkStatus() {
   }
   ScannerStatus->SetOwnerDrawn(5, false);
   const uint32_t shown = GameSession && GameSession->DisplayedClock != 0 ? GameSession->DisplayedClock : model;
-  ScannerStatus->SetPanelText(5, QString::fromLatin1(FormatGameDate(shown)));
+  ScannerStatus->SetPanelText(5, Platform::ToQString(FormatGameDate(shown)));
   if (SyncInProgress && Online() && (UniverseState & usLoaded)) {
     SyncInProgress = 0;
     GameSession->ApplyLanguageChange();

@@ -51,6 +51,7 @@
 #include "client/ui/main/statuspanels.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
+#include "platform/gdi/blit.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/skin.h"
@@ -637,7 +638,10 @@ bool TFMain::LoadPictures() {
   // A glyph shows its bottom-left colour as transparent on its button.
   for (QImage& image : imgGlyphs.Images) image = GlyphImage(image);
   const QImage noInfo = LoadResourcePicture("NoPT_Info");
-  if (!noInfo.isNull()) pnSumPT_imgNoInfo->setPixmap(QPixmap::fromImage(noInfo));
+  // At its own size, its transparent colour shown as the panel's silver.
+  if (!noInfo.isNull())
+    pnSumPT_imgNoInfo->setPixmap(QPixmap::fromImage(
+        Platform::ReplaceColor(noInfo, Platform::DefaultTransparentColor(noInfo), Platform::clSilver)));
   ScannerSymbols = new QImage(LoadResourcePicture("Scanner"));
   MarkerSymbols = new QImage(LoadResourcePicture("Markers"));
 

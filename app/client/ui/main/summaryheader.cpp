@@ -68,7 +68,7 @@ QString ReportAgeText(uint32_t reportTime, uint32_t now) {
   if (age < day) return QString();
   TString span = FormatGameSpan(age);
   span.ToLower();
-  return QStringLiteral("(-") + QString::fromLatin1(span.c_str()) + QStringLiteral(")");
+  return QStringLiteral("(-") + Platform::ToQString(span.c_str()) + QStringLiteral(")");
 }
 
 bool MarkerTimeUnreported(uint32_t time) { return time == 0 || time == 1 || time == UnitsPerLightYear(); }
@@ -150,7 +150,7 @@ void TFMain::UpdateSummary() {
     vCmdDateReport->hide();
     vCmdReportOld->hide();
   } else {
-    vCmdDateReport->setText(QString::fromLatin1(FormatGameDate(time)));
+    vCmdDateReport->setText(Platform::ToQString(FormatGameDate(time)));
     vCmdDateReport->adjustSize();
     vCmdDateReport->show();
     const QString age = ReportAgeText(time, ModelTime());

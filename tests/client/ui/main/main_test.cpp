@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QLabel>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWidget>
@@ -285,6 +286,12 @@ TEST_F(MainTest, ImageStripsAreCutIntoTheirCells) {
   // A glyph's background is transparent on its button.
   EXPECT_EQ(qAlpha(main->imgGlyphs.Images[5].pixel(0, 15)), 0);
   EXPECT_FALSE(main->findChild<QToolButton*>("bnScannerGreed")->icon().isNull());
+  // The no-data picture shows its transparent colour as silver.
+  auto* noInfo = main->findChild<QLabel*>("pnSumPT_imgNoInfo");
+  ASSERT_NE(noInfo, nullptr);
+  const QImage shown = noInfo->pixmap().toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixel(0, shown.height() - 1) & 0xFFFFFF, 0xC0C0C0u);
 }
 
 TEST_F(MainTest, TableAndScoreWindowsArePlacedInTheMapArea) {
