@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "client/model/players/playerseams.h"
 #include "client/model/players/research.h"
 #include "client/model/players/technology.h"
+#include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
@@ -210,9 +212,84 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   }
   EXPECT_GT(fleets, 8u);
   EXPECT_EQ(seen, galaxy.Objects().size());
-  // The battle's rounds went to its record file in the game folder.
-  EXPECT_TRUE(std::filesystem::exists(std::string(GamePath.c_str()) + "/13000.BTL"));
+  // The battle's rounds went to its record file in the game folder, each kept
+  // (they came at increasing model times), and the clock is back at the time
+  // of the report.
+  const std::string battleFile = std::string(GamePath.c_str()) + "/13000.BTL";
+  ASSERT_TRUE(std::filesystem::exists(battleFile));
+  std::vector<uint8_t> stored(std::filesystem::file_size(battleFile));
+  std::FILE* f = std::fopen(battleFile.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fread(stored.data(), 1, stored.size(), f), stored.size());
+  std::fclose(f);
+  TBattleHistory history;
+  ASSERT_TRUE(history.ReadFile(stored));
+  EXPECT_EQ(history.RoundCount, 3u);
+  EXPECT_EQ(history.LastRound, 2u);
+  EXPECT_EQ(ServerParams.ModelTime, galaxy.StartTime());
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+// The state a refused message must leave as it was: everything the database
+// keeps of the model, the clock, and the events and mails handed on.
+Bytes ModelState(const DemoModel& model) {
+  TByteWriter out;
+  out.U32(ServerParams.ModelTime);
+  model.players->Save(out);
+  model.research->Save(out);
+  EXPECT_TRUE(model.objects->Save(out));
+  out.U32(static_cast<uint32_t>(model.events.size())).U32(static_cast<uint32_t>(model.mails.size()));
+  return out.Take();
+}
+
+// What a message is: its type, and for an object message the object's class
+// and the sub-code, for the others the sub-code after the type.
+std::string MessageKind(const Bytes& m) {
+  if (m.empty()) return "empty";
+  const int type = m[0];
+  if (type == 1) return "1";
+  if (type == 5) return m.size() < 10 ? "5 short" : "5/" + std::to_string(m[1] & 0x0F) + "/" + std::to_string(m[9]);
+  return std::to_string(type) + "/" + (m.size() < 2 ? std::string("-") : std::to_string(m[1]));
+}
+
+TEST(DemoGalaxy, EveryMessageIsAppliedWholeOrNotAtAll) {
+  // One message of each kind the galaxy sends, in the order a login sends
+  // them; before the message itself, each of its prefixes is refused and the
+  // model is then as it was.
+  const DemoGalaxy galaxy({9, 300});
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  ServerParams.ModelTime = galaxy.StartTime();
+  std::vector<Bytes> messages{DemoGalaxy::ModelTimer(galaxy.StartTime())};
+  for (const std::vector<Bytes>& part :
+       {galaxy.PlayerMessages(model.race), galaxy.ResearchMessages(), galaxy.TechnologyMessages(),
+        galaxy.DesignMessages(), galaxy.PlanetMessages(), galaxy.ObjectMessages(), galaxy.EventMessages()})
+    messages.insert(messages.end(), part.begin(), part.end());
+
+  std::set<std::string> tried;
+  for (const Bytes& message : messages) {
+    const std::string kind = MessageKind(message);
+    if (tried.insert(kind).second) {
+      for (size_t length = 1; length < message.size(); ++length) {
+        const Bytes before = ModelState(model);
+        TByteReader in(message.data(), length);
+        uint8_t type = 0;
+        in.U8(type);
+        const bool taken = model.Apply(type, in) && in.Ok();
+        EXPECT_FALSE(taken) << "message " << kind << " taken from " << length << " of " << message.size() << " bytes";
+        if (taken) break;  // the model has moved on: the rest would compare against another state
+        ASSERT_EQ(ModelState(model), before)
+            << "message " << kind << " cut at " << length << " of " << message.size() << " bytes changed the model";
+      }
+    }
+    ASSERT_EQ("", model.ApplyAll({message})) << kind;
+  }
+  // Every class of object and every kind of message of a login was tried.
+  for (const char* kind : {"1", "5/2/1", "5/2/3", "5/2/23", "5/3/3", "5/4/1", "5/4/3", "5/5/1", "5/5/3", "5/6/1",
+                           "5/6/3", "5/7/1", "5/7/3", "5/8/46", "5/8/2", "5/8/47", "5/9/1", "5/9/3"})
+    EXPECT_TRUE(tried.count(kind)) << kind;
 }
 
 TEST(DemoGalaxy, EveryLoginBlockReadsWholeInOrder) {

@@ -21,7 +21,7 @@ bool SavePlayersRepair(TByteWriter& out) {
   Players->SaveRepair(out);
   return true;
 }
-bool LoadPlayersRepair(TByteReader& in) { return Players != nullptr && Players->LoadRepair(in); }
+bool LoadPlayersRepair(TByteReader& in, bool apply) { return Players != nullptr && Players->LoadRepair(in, apply); }
 bool AddSelfPlayer(const RaceRecord& record) { return Players != nullptr && Players->AddSelfPlayer(record); }
 const char* SelfLanguage() { return SelfPlayer != nullptr ? SelfPlayer->Language : ""; }
 uint8_t SelfSettings() { return SelfPlayer != nullptr ? SelfPlayer->UMode : 0; }

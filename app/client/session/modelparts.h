@@ -21,7 +21,7 @@ namespace Parts {
 bool SavePlayers(TByteWriter& out);
 bool LoadPlayers(TByteReader& in, uint16_t fileVersion);
 bool SavePlayersRepair(TByteWriter& out);
-bool LoadPlayersRepair(TByteReader& in);
+bool LoadPlayersRepair(TByteReader& in, bool apply);
 bool AddSelfPlayer(const RaceRecord& record);
 const char* SelfLanguage();
 uint8_t SelfSettings();
@@ -45,7 +45,8 @@ struct TModelParts {
   bool (*SavePlayers)(TByteWriter& out) = Parts::SavePlayers;
   bool (*LoadPlayers)(TByteReader& in, uint16_t fileVersion) = Parts::LoadPlayers;
   bool (*SavePlayersRepair)(TByteWriter& out) = Parts::SavePlayersRepair;
-  bool (*LoadPlayersRepair)(TByteReader& in) = Parts::LoadPlayersRepair;
+  // Without apply the players' part is read and checked only.
+  bool (*LoadPlayersRepair)(TByteReader& in, bool apply) = Parts::LoadPlayersRepair;
   bool (*AddSelfPlayer)(const RaceRecord& record) = Parts::AddSelfPlayer;
   // The own player's language code ("ENG") and its flags (0x80: do not send
   // the visible map region).

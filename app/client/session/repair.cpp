@@ -40,6 +40,35 @@ void ClearSelection() {
 
 uint8_t SelfPlayerNumber() { return SelfPlayer != nullptr ? SelfPlayer->Number : 0; }
 
+// Items 3 to 9 of the repair file: the selection, the bookmarks, the players',
+// objects' and designs' parts and the two research totals.
+struct TRepairParts {
+  TObjectKey Selected;
+  uint32_t Third = 0;
+  uint32_t Fourth = 0;
+};
+
+// Without apply the parts are read and checked only; with it the bookmarks
+// and the model's parts take what they hold (the selection and the totals go
+// to parts).
+bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
+  TViewMark marks[kViewMarkCount];
+  parts.Selected.Read(in);
+  for (TViewMark& mark : marks) {
+    in.I32(mark.ZoomIndex);
+    in.I32(mark.View.left);
+    in.I32(mark.View.top);
+    in.I32(mark.View.right);
+    in.I32(mark.View.bottom);
+  }
+  if (!in.Ok()) return false;
+  if (apply) std::memcpy(ViewBookmarks, marks, sizeof marks);
+  if (ModelParts.LoadPlayersRepair != nullptr && !ModelParts.LoadPlayersRepair(in, apply)) return false;
+  if (ObjectDatabase == nullptr || !ObjectDatabase->LoadRepairData(in, apply)) return false;
+  if (!SelfPlayer->Designs.LoadRepair(in, apply)) return false;
+  return in.U32(parts.Third) && in.U32(parts.Fourth);
+}
+
 }  // namespace
 
 bool TUniverse::WriteRepairFile() {
@@ -124,29 +153,16 @@ void TUniverse::OnEndRepair() {
     uint8_t player = 0;
     in.U16(version);
     in.U8(player);
+    // The file is read whole once without changing anything, and merged only
+    // when every part of it reads: a damaged file is ignored, not half merged.
     if (in.Ok() && version == DatabaseVersion && SelfPlayer != nullptr && player == SelfPlayer->Number) {
-      TObjectKey selected;
-      selected.Read(in);
-      TViewMark marks[kViewMarkCount];
-      for (TViewMark& mark : marks) {
-        in.I32(mark.ZoomIndex);
-        in.I32(mark.View.left);
-        in.I32(mark.View.top);
-        in.I32(mark.View.right);
-        in.I32(mark.View.bottom);
-      }
-      bool ok = in.Ok();
-      if (ok) std::memcpy(ViewBookmarks, marks, sizeof marks);
-      if (ok && ModelParts.LoadPlayersRepair != nullptr) ok = ModelParts.LoadPlayersRepair(in);
-      if (ok) ok = ObjectDatabase != nullptr && ObjectDatabase->LoadRepairData(in);
-      if (ok) ok = SelfPlayer->Designs.LoadRepair(in);
-      uint32_t third = 0, fourth = 0;
-      if (ok) ok = in.U32(third) && in.U32(fourth);
-      if (ok) {
-        if (ModelParts.SetRepairTotals != nullptr) ModelParts.SetRepairTotals(third, fourth);
+      TByteReader check = in;
+      TRepairParts parts;
+      if (ReadRepairParts(check, false, parts) && ReadRepairParts(in, true, parts)) {
+        if (ModelParts.SetRepairTotals != nullptr) ModelParts.SetRepairTotals(parts.Third, parts.Fourth);
         NotifyMainForm(8, 4, 0);
-        if (!selected.IsNone()) {
-          if (TListObject* object = FindObject(selected)) WorldHost().SelectOwnObject(object, false);
+        if (!parts.Selected.IsNone()) {
+          if (TListObject* object = FindObject(parts.Selected)) WorldHost().SelectOwnObject(object, false);
         }
         UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
         UniverseState |= usRedrawMap;

@@ -14,7 +14,8 @@
 //   8 u32 third period total of the research settings
 //   9 u32 fourth period total of the research settings
 // It is merged back only when its version word is the client's in all four
-// parts and its player is the self player.
+// parts, its player is the self player and every part of it reads: a file
+// that cannot be read to its end changes nothing.
 #pragma once
 
 namespace Game {

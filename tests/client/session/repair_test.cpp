@@ -1,8 +1,14 @@
 // The repair: the client's own data kept in REPAIR.DAT across a rebuild by the server.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/object.h"
+#include "client/model/world/core/sector.h"
+#include "client/model/world/fleets/fleet.h"
 #include "client/session/gamefixture.h"
 #include "client/session/repair.h"
 #include "platform/ini/inifile.h"
@@ -82,6 +88,81 @@ TEST_F(Repair, OnlyAFileOfTheSameVersionAndPlayerIsMerged) {
     EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.offset << "=" << int(c.value);
     EXPECT_EQ(ViewBookmarks[0].ZoomIndex == 3, c.merged);
     EXPECT_TRUE(reports.Has("Common15"));
+    delete Universe;
+    fs::remove(File(kDatabaseFile));
+  }
+}
+
+TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
+  // The player's fleet 21 with a waypoint at the debris: its record keeps the
+  // debris as a key, resolved after the part is read.
+  auto ownFleet = [this] {
+    auto* fleet = new TFleet();
+    fleet->Object.IdOwner = 1;
+    fleet->Object.IdName = 21;
+    fleet->Position = {1300, 3400};
+    fleet->Groups.push_back({0, 1, {}});
+    fleet->WayPoints.emplace_back();
+    fleet->WayPoints[0].SetTarget(Seven());
+    return fleet;
+  };
+  // REPAIR.DAT as the game writes it, with a fleet entry added to the objects
+  // part when asked.
+  auto repairFile = [&](bool withFleet) {
+    TByteWriter out;
+    out.U16(DatabaseVersion).U8(1).U32(0xFFFFFFFFu).U32(0);
+    out.I32(3).I32(1).I32(2).I32(3).I32(4).Zeros(5 * 20);
+    Players->SaveRepair(out);
+    const uint32_t sector = galaxy.SectorOf(1200, 3400);
+    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
+      if (i != sector) {
+        out.U32(0);
+        continue;
+      }
+      out.U32(withFleet ? 2 : 1);
+      out.U8(0);
+      MakeObjectKey(Seven()).Write(out);
+      out.Bytes("rich", 5);
+      if (withFleet) {
+        std::unique_ptr<TFleet> fleet(ownFleet());
+        out.U8(1).U8(otFleet);
+        EXPECT_TRUE(fleet->Save(out));
+      }
+    }
+    SelfPlayer->Designs.SaveRepair(out);
+    out.U32(5).U32(6);
+    return out.Take();
+  };
+  struct Case {
+    const char* what;
+    bool withFleet;
+    size_t cut;  // bytes taken off the end
+    bool merged;
+  } cases[] = {
+      {"whole", false, 0, true},
+      {"short of its last byte", false, 1, false},
+      {"naming a fleet the database holds", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    MakeGame();
+    Feed(BegRepairMessage());
+    Universe->ProcessUniverse();
+    Feed(DebrisFullInfo(galaxy, 0, 7, 1200, 3400));
+    Universe->ProcessUniverse();
+    ASSERT_NE(Seven(), nullptr);
+    TFleet* held = ownFleet();
+    SectorInsertObject(ObjectDatabase->HoldingSector(1300, 3400), held);
+    std::vector<uint8_t> file = repairFile(c.withFleet);
+    file.resize(file.size() - c.cut);
+    WriteFileBytes(File(kRepairFile), file);
+    ViewBookmarks[0] = {};
+    reports.Clear();
+    Feed(EndRepairMessage());
+    Universe->ProcessUniverse();
+    EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.what;
+    EXPECT_EQ(ViewBookmarks[0].ZoomIndex == 3, c.merged) << c.what;
+    EXPECT_EQ(ObjectDatabase->PendingRelations(), 0u) << c.what;
+    EXPECT_TRUE(reports.Has("Common15")) << c.what;
     delete Universe;
     fs::remove(File(kDatabaseFile));
   }

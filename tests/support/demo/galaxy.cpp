@@ -56,8 +56,8 @@ enum : uint16_t {
   sgOrbital = 0x2000
 };
 constexpr uint16_t kCategoryGroup[19] = {
-    0,        sgEngine,     sgShield,     sgArmor, sgScanner, sgBeam, sgTorpedo, sgBomb, sgMines,
-    sgMining, sgMechanical, sgElectrical, 0,       sgOrbital, sgOrbital, 0,      0,      0,
+    0,        sgEngine,     sgShield,     sgArmor, sgScanner, sgBeam,    sgTorpedo, sgBomb, sgMines,
+    sgMining, sgMechanical, sgElectrical, 0,       sgOrbital, sgOrbital, 0,         0,      0,
     0};
 // The slot kinds the hulls use: general purpose, scanner or device, weapon or
 // shield, shield or armour.
@@ -94,7 +94,9 @@ uint8_t RealSlotCount(uint8_t category, uint8_t index) {
 
 // Cargo capacity of a ship hull and dock capacity of a starbase hull.
 int16_t ShipCargo(uint8_t index) { return static_cast<int16_t>(index >= 2 && index <= 5 ? 70 * index : 0); }
-int16_t StarbaseDock(uint8_t index) { return static_cast<int16_t>(index == 2 ? 200 : index == 3 || index == 5 ? -1 : 0); }
+int16_t StarbaseDock(uint8_t index) {
+  return static_cast<int16_t>(index == 2 ? 200 : index == 3 || index == 5 ? -1 : 0);
+}
 
 struct THullSlotSpec {
   uint8_t position;
@@ -122,8 +124,8 @@ std::vector<THullSlotSpec> HullSlots(uint8_t category, uint8_t index) {
     slots.push_back({At(front, middle), static_cast<uint8_t>(1 + index % 2), kScannerSlot});
     for (int j = 0; j < general; ++j) {
       const bool alone = j / 2 == columns - 1 && general % 2 == 1;
-      slots.push_back({At(2 + 2 * (j / 2), alone ? middle : 2 * (j % 2)), static_cast<uint8_t>(1 + (index + j) % 3),
-                       kGeneralSlot});
+      slots.push_back(
+          {At(2 + 2 * (j / 2), alone ? middle : 2 * (j % 2)), static_cast<uint8_t>(1 + (index + j) % 3), kGeneralSlot});
     }
     if (cargo) {
       const int first = 2 + 2 * columns, last = front - 2;
@@ -132,7 +134,10 @@ std::vector<THullSlotSpec> HullSlots(uint8_t category, uint8_t index) {
     }
   } else {
     for (uint8_t i = 0; i < n; ++i) {
-      const uint16_t mask = i == 0 ? kWeaponSlot : i == 1 ? kDefenceSlot : index % 2 == 0 ? uint16_t{sgOrbital} : kGeneralSlot;
+      const uint16_t mask = i == 0           ? kWeaponSlot
+                            : i == 1         ? kDefenceSlot
+                            : index % 2 == 0 ? uint16_t{sgOrbital}
+                                             : kGeneralSlot;
       slots.push_back({At(2 * (i % 2), 2 * (i / 2)), static_cast<uint8_t>(1 + (index + i) % 3), mask});
     }
     if (StarbaseDock(index) != 0) {
@@ -738,7 +743,8 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
   return out;
 }
 
-std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
+std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
+  if (modelTime == 0) modelTime = m_StartTime;
   std::vector<Bytes> out;
   Random rng(m_Seed ^ 0x3Cu);
   auto head = [&](Message& m, const Object& o, uint8_t code) {
@@ -885,11 +891,17 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
         break;
       case okBattle: {
         // Its beginning, three rounds of the own fleet against a hostile one,
-        // and its end (the own side won).
+        // and its end (the own side won). The battle record keeps only rounds
+        // older than the one received: each round comes one model time after
+        // the one before, the last just before the time of the login.
+        constexpr uint32_t kRounds = 3;
+        const uint32_t first = modelTime > kRounds ? modelTime - kRounds : 0;
+        out.push_back(ModelTimer(first));
         head(m, o, 46);
         m.Position(o.x, o.y);
         out.push_back(m.Take());
-        for (uint32_t round = 0; round < 3; ++round) {
+        for (uint32_t round = 0; round < kRounds; ++round) {
+          if (round > 0) out.push_back(ModelTimer(first + round));
           Message r;
           head(r, o, 2);
           r.Position(o.x, o.y).U8(1).U32(round).U8(2);
@@ -931,6 +943,7 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages() const {
           r.U8(2).U32(0).U32(0).U32(0);  // no recorded actions
           out.push_back(r.Take());
         }
+        out.push_back(ModelTimer(modelTime));
         Message end;
         head(end, o, 47);
         end.U8(0);
@@ -1007,7 +1020,7 @@ std::vector<Bytes> DemoGalaxy::LoginBlocks(const Game::RaceRecord& self, uint32_
   add(TechnologyMessages());
   add(DesignMessages());
   add(PlanetMessages());
-  add(ObjectMessages());
+  add(ObjectMessages(modelTime));
   add(EventMessages());
   if (!block.empty()) blocks.push_back(std::move(block));
   return blocks;

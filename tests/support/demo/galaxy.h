@@ -120,7 +120,10 @@ class DemoGalaxy {
   std::vector<Bytes> TechnologyMessages() const;
   std::vector<Bytes> DesignMessages() const;
   std::vector<Bytes> PlanetMessages() const;
-  std::vector<Bytes> ObjectMessages() const;  // everything but planets
+  // Everything but planets, reported at modelTime (0: the start time). The
+  // battle's rounds come a model time apart, each after a ModelTimer, as a
+  // server reports a battle as it goes; the clock is at modelTime again after.
+  std::vector<Bytes> ObjectMessages(uint32_t modelTime = 0) const;
   std::vector<Bytes> EventMessages() const;
 
   // One item of a production queue as the queue messages carry it.

@@ -139,11 +139,16 @@ bool TDesignItem::Load(TByteReader& in) {
   return true;
 }
 
-bool TDesignItem::AssignReceived(const TDesignItem& received, TPlayerTechnology& technologies) {
+bool TDesignItem::CanTakeOver(const TDesignItem& received) {
   if (Technology == nullptr || received.Slots.size() != received.SlotCount) return false;
   if (Technology->Item(received.HullCategory(), received.HullIndex()) == nullptr) return false;
   for (const TDesignSlot& slot : received.Slots)
     if (slot.Filled() && Technology->Item(slot.Category, slot.Index) == nullptr) return false;
+  return true;
+}
+
+bool TDesignItem::AssignReceived(const TDesignItem& received, TPlayerTechnology& technologies) {
+  if (!CanTakeOver(received)) return false;
 
   RaceType = received.RaceType;
   Kind = received.Kind;

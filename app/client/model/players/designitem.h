@@ -96,6 +96,9 @@ class TDesignItem : public bDesignItem {
   // gains the hull and components it lacks. A design whose hull or a filled
   // slot is not in the catalogue is refused whole (false, nothing changed).
   bool AssignReceived(const TDesignItem& received, TPlayerTechnology& technologies);
+  // Whether AssignReceived takes the received design: its hull and every
+  // filled slot are in the catalogue.
+  static bool CanTakeOver(const TDesignItem& received);
   void AddMissingParts(TPlayerTechnology& technologies) const;
   bool HasSpecialEquipment(const TPlayerTechnology& technologies) const;
   bool HasAlienParts(const TPlayerTechnology& technologies) const;

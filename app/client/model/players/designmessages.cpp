@@ -1,6 +1,7 @@
 #include "client/model/players/designmessages.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "client/foundation/base/notify.h"
@@ -71,15 +72,32 @@ bool ReadRecords(TByteReader& in, bool own, std::vector<TReceived>& out) {
   return in.Ok();
 }
 
+// A record that a design already in its slot would refuse refuses the whole
+// message before anything changes (slots filled by earlier records of the
+// same message count as held).
+bool OwnRecordsTaken(const TPlayerDesigns& list, const std::vector<TReceived>& records) {
+  bool held[MaxDesigns] = {};
+  for (const TReceived& r : records) {
+    if (r.Player != SelfPlayer->Number) continue;
+    if ((held[r.Number] || list.Design(r.Number) != nullptr) && !TDesignItem::CanTakeOver(*r.Design)) {
+      MessageTrace += "design refused ";
+      return false;
+    }
+    held[r.Number] = true;
+  }
+  return true;
+}
+
 bool Self(TPlayerDesigns& list, TByteReader& in) {
   std::vector<TReceived> records;
   if (!ReadRecords(in, true, records) || SelfPlayer == nullptr) return false;
+  if (!OwnRecordsTaken(list, records)) return false;
   TPlayerTechnology& technologies = SelfPlayer->Technologies;
   for (TReceived& r : records) {
     if (r.Player != SelfPlayer->Number) continue;
     CurrentPlayer = SelfPlayer;
     if (TDesignItem* existing = list.Design(r.Number)) {
-      existing->AssignReceived(*r.Design, technologies);
+      if (!existing->AssignReceived(*r.Design, technologies)) return false;
     } else {
       list.SetDesign(r.Number, std::move(r.Design));
       if (r.Predecessor != NoDesign)
@@ -98,18 +116,45 @@ void GainHull(TPlayerTechnology& technologies, const TDesignItem& d) {
     technologies.AddItem(d.HullCategory(), d.HullIndex());
 }
 
+TPlayer* AlienOwner(const TReceived& r) {
+  TPlayer* p = Players != nullptr ? Players->Player(r.Player) : nullptr;
+  return p == SelfPlayer ? nullptr : p;
+}
+
+// As OwnRecordsTaken, for the designs of other players: a record that takes
+// over a design of the same kind must be taken.
+bool AlienRecordsTaken(const std::vector<TReceived>& records) {
+  std::vector<std::pair<uint16_t, uint8_t>> earlier;  // (player and number, kind) of earlier records
+  for (const TReceived& r : records) {
+    const TPlayer* p = AlienOwner(r);
+    if (p == nullptr) continue;
+    const uint16_t slot = static_cast<uint16_t>(r.Player << 8 | r.Number);
+    const TDesignItem* existing = p->Designs.Design(r.Number);
+    bool sameKind = existing != nullptr && existing->Kind == r.Design->Kind;
+    for (const auto& [at, kind] : earlier)
+      if (at == slot) sameKind = kind == r.Design->Kind;
+    if (sameKind && !TDesignItem::CanTakeOver(*r.Design)) {
+      MessageTrace += "design refused ";
+      return false;
+    }
+    earlier.emplace_back(slot, r.Design->Kind);
+  }
+  return true;
+}
+
 bool Alien(TByteReader& in) {
   std::vector<TReceived> records;
   if (!ReadRecords(in, false, records)) return false;
+  if (!AlienRecordsTaken(records)) return false;
   for (TReceived& r : records) {
-    TPlayer* p = Players != nullptr ? Players->Player(r.Player) : nullptr;
-    if (p == nullptr || p == SelfPlayer) continue;
+    TPlayer* p = AlienOwner(r);
+    if (p == nullptr) continue;
     CurrentPlayer = p;
     TPlayerDesigns& list = p->Designs;
     TPlayerTechnology& technologies = p->Technologies;
     TDesignItem* existing = list.Design(r.Number);
     if (existing != nullptr && existing->Kind == r.Design->Kind) {
-      existing->AssignReceived(*r.Design, technologies);
+      if (!existing->AssignReceived(*r.Design, technologies)) return false;
     } else {
       if (existing != nullptr) {
         // Another hull under the same number: the old design moves aside while

@@ -57,13 +57,14 @@ void TPlayerDesigns::SaveRepair(TByteWriter& out) const {
   }
 }
 
-bool TPlayerDesigns::LoadRepair(TByteReader& in) {
+bool TPlayerDesigns::LoadRepair(TByteReader& in, bool apply) {
   uint8_t count = 0;
   if (!in.U8(count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t index = 0, mark = 0;
     in.U8(index);
     if (!in.U8(mark)) return false;
+    if (!apply) continue;
     if (TDesignItem* design = Design(index)) design->Mark = mark != 0;
   }
   return true;

@@ -34,7 +34,8 @@ class TPlayerDesigns {
   // more than 100 slots or a design is refused.
   bool Load(TByteReader& in);
   void SaveRepair(TByteWriter& out) const;
-  bool LoadRepair(TByteReader& in);
+  // Without apply the marks are read and checked only.
+  bool LoadRepair(TByteReader& in, bool apply = true);
 
   bool HasFreeSlot() const;
   uint32_t Count() const;

@@ -188,7 +188,7 @@ void TSelfPlayer::SaveSlots(TByteWriter& out) const {
   }
 }
 
-bool TSelfPlayer::LoadSlots(TByteReader& in) {
+bool TSelfPlayer::LoadSlots(TByteReader& in, bool apply) {
   TPQTemplatePtr templates[TemplateSlotCount];
   bool present[TemplateSlotCount] = {};
   for (uint32_t s = 0; s < TemplateSlotCount; ++s) {
@@ -211,6 +211,7 @@ bool TSelfPlayer::LoadSlots(TByteReader& in) {
     task.emplace();
     if (!in.Bytes(task->data(), task->size())) return false;
   }
+  if (!apply) return true;
   // A present slot replaces what the slot held; an empty one leaves it.
   for (uint32_t s = 0; s < TemplateSlotCount; ++s) {
     if (present[s]) Templates[s] = std::move(templates[s]);
@@ -354,7 +355,7 @@ void TPlayers::SaveRepair(TByteWriter& out) const {
   }
 }
 
-bool TPlayers::LoadRepair(TByteReader& in) {
+bool TPlayers::LoadRepair(TByteReader& in, bool apply) {
   uint8_t count = 0;
   if (!in.U8(count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
@@ -369,7 +370,7 @@ bool TPlayers::LoadRepair(TByteReader& in) {
     in.U8(showScore);
     if (!in.U8(raceFilter)) return false;
     TPlayer* p = Player(n);
-    if (n == 0 || p == nullptr) continue;  // no longer in the game
+    if (!apply || n == 0 || p == nullptr) continue;  // no longer in the game
 
     p->Colour = colour;
     p->Time = time;
@@ -389,6 +390,7 @@ bool TPlayers::LoadRepair(TByteReader& in) {
   uint8_t selfFilter = 0;
   if (!in.U8(selfFilter)) return false;
   if (SelfPlayer != nullptr) {
+    if (!apply) return SelfPlayer->LoadSlots(in, false);
     if (selfFilter) SelfPlayer->Flags |= plSelfRaceFilter;
     else SelfPlayer->Flags &= static_cast<uint8_t>(~plSelfRaceFilter);
     return SelfPlayer->LoadSlots(in);

@@ -142,7 +142,8 @@ class TSelfPlayer : public TPlayer {
   // The template and task-template slots as the repair file holds them.
   void SaveSlots(TByteWriter& out) const;
   // Reads them into locals; applied only when every slot read.
-  bool LoadSlots(TByteReader& in);
+  // Without apply the slots are read and checked only.
+  bool LoadSlots(TByteReader& in, bool apply = true);
 
   int16_t Budget = 0;
   int16_t RankTotal = 0;
@@ -186,7 +187,9 @@ class TPlayers {
   // 1 .. MaxPlayers, a number twice, or no own player.
   bool Load(TByteReader& in, uint16_t fileVersion);
   void SaveRepair(TByteWriter& out) const;
-  bool LoadRepair(TByteReader& in);
+  // Without apply the part is read and checked only: a repair file is merged
+  // only when every part of it reads.
+  bool LoadRepair(TByteReader& in, bool apply = true);
 
   // The own player from the login record at SelfNumber.
   bool AddSelfPlayer(const RaceRecord& race);

@@ -7,12 +7,20 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/model/players/basetechnology.h"
+#include "client/model/players/technology.h"
 
 namespace Game {
 
 namespace {
 
 bool LetterEntry(uint8_t category, uint8_t index) { return category == 18 && index == qiAliasEntry; }
+
+// The catalogue's table of the category holds the index (without a catalogue,
+// the index fits the item code's seven bits).
+bool InTable(uint8_t category, uint8_t index) {
+  if (category >= TechnologyCategoryCount || index > 0x7F) return false;
+  return Technology == nullptr || index < Technology->Count(category);
+}
 
 }  // namespace
 
@@ -87,6 +95,9 @@ bool TPQTemplate::Unpack(TByteReader& in) {
     in.I16(count);
     if (LetterEntry(category, index)) in.U8(letter);
     if (!in.Ok()) return false;
+    // An item keeps its category and index whole in its code; one that names
+    // nothing in the catalogue refuses the template.
+    if (!InTable(category, index)) return false;
     auto* item = new TProductionQueueItem();
     item->Code = MakeItemCode(false, category, index, true);
     item->Remaining = count;

@@ -43,7 +43,8 @@ class TPQTemplate : public TProductionQueue {
   // an alias entry, "%s (%d)" for any other.
   void FillList(std::vector<TString>& lines) const;
   // Replaces the content from a player message's template record; false,
-  // changing nothing, for a short record or more items than a queue holds.
+  // changing nothing, for a short record, more items than a queue holds or an
+  // item outside the catalogue's table of its category.
   bool Unpack(TByteReader& in);
   bool Send(uint8_t slot) const;
   static bool SendClear(uint8_t slot);

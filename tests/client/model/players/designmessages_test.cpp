@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -29,13 +30,13 @@ std::vector<uint8_t> PlanBody(uint8_t flags) {
 }
 
 // An own-design record.
-Message& OwnRecord(Message& m, uint8_t number, uint8_t player, const char* name, uint8_t predecessor,
-                   uint32_t counter) {
+Message& OwnRecord(Message& m, uint8_t number, uint8_t player, const char* name, uint8_t predecessor, uint32_t counter,
+                   uint8_t hull = 1) {
   return m.U8(number)
       .U8(player)
       .Text(name)
       .U8(0)
-      .U8(1)
+      .U8(hull)
       .U8('B')
       .U8(predecessor)
       .U8(255)
@@ -107,6 +108,36 @@ TEST(DesignMessages, SelfRecordsNewAndExisting) {
   OwnRecord(bad, 100, 1, "TooFar", 255, 1);
   EXPECT_FALSE(game.Apply(bad.Take()));
   EXPECT_EQ(own.Design(8), nullptr);
+}
+
+TEST(DesignMessages, ARecordADesignInItsSlotRefusesFailsTheWholeMessage) {
+  DesignGame game;
+  TPlayerDesigns& own = game.Self().Designs;
+  own.SetDesign(5, OnHull(1, "Kept"));
+  own.SetTime(77);
+  TPlayerDesigns& seen = game.Other().Designs;
+  seen.SetDesign(7, OnHull(1, "Seen"));
+  seen.SetTime(77);
+  const size_t notices = ModelTest::SmallGame::Sent().size();
+
+  // A new design 8, then design 5 on a hull the catalogue lacks.
+  Message self;
+  self.U8(1).U8(2);
+  OwnRecord(self, 8, 1, "Fine", 255, 1);
+  OwnRecord(self, 5, 1, "Unknown hull", 255, 1, 9);
+  // Design 7 of player 2 on the same hull, with a component the catalogue lacks.
+  Message alien;
+  alien.U8(2).U8(1).U8(7).U8(2).Text("Unknown part").U8(0).U8(1).U8(1).U8(2).U8(5).U8(1);
+  for (Message* m : {&self, &alien}) {
+    EXPECT_FALSE(game.Apply(m->Take()));
+    EXPECT_NE(std::string(MessageTrace.c_str()).find("design refused"), std::string::npos);
+  }
+  EXPECT_EQ(own.Design(8), nullptr);
+  EXPECT_STREQ(own.Design(5)->Name.c_str(), "Kept");
+  EXPECT_EQ(own.Time(), 77u);
+  EXPECT_STREQ(seen.Design(7)->Name.c_str(), "Seen");
+  EXPECT_EQ(seen.Time(), 77u);
+  EXPECT_EQ(ModelTest::SmallGame::Sent().size(), notices);
 }
 
 TEST(DesignMessages, AlienHullChangeMovesTheOldDesignWhileObjectsUseIt) {

@@ -286,7 +286,11 @@ TEST(Players, ScoreAndRelationsRows) {
 // template the server sends is kept, saved and read back byte for byte.
 TEST(Players, ProductionTemplatesTravelWithTheOwnPlayer) {
   using ModelTest::Tech;
-  ModelTest::SmallGame game({Tech(0, 0, ModelTest::HullRecord(0, {{1, 4}}))});
+  // The catalogue holds the items the template names: (2, 1) and the alias
+  // entry, index 10 of category 18.
+  std::vector<TestSupport::TechItem> catalogue{Tech(0, 0, ModelTest::HullRecord(0, {{1, 4}})), Tech(2, 0), Tech(2, 1)};
+  for (uint8_t i = 0; i <= qiAliasEntry; ++i) catalogue.push_back(Tech(18, i));
+  ModelTest::SmallGame game(catalogue);
   ASSERT_TRUE(game.loaded);
   // Only the remainder, two entries: 5 of item (2, 1) and one alias entry with its letter.
   const std::vector<uint8_t> wire{1, 2, 2, 1, 5, 0, 18, qiAliasEntry, 1, 0, 'C'};

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "client/model/players/pqtemplate.h"
+#include "client/model/players/technology.h"
 #include "productionfixture.h"
 
 namespace ModelTest {
@@ -293,6 +294,24 @@ TEST_F(Production, TemplateUnpackRefusesMoreThanAQueueHoldsOrAShortRecord) {
   TByteReader shortIn(cut);
   EXPECT_FALSE(tmpl.Unpack(shortIn));
   EXPECT_EQ(tmpl.Head(), kept);
+
+  // An item outside the catalogue's table of its category refuses the
+  // template: its index is never cut to fit the item code.
+  ASSERT_NE(Technology, nullptr);
+  const uint8_t past = Technology->Count(18);
+  const struct { uint8_t category, index; } outside[] = {{18, past}, {18, static_cast<uint8_t>(qMines + 128)}, {19, 0}};
+  for (const auto& item : outside) {
+    const std::vector<uint8_t> bytes =
+        TestSupport::Message().U8(0).U8(2).U8(18).U8(qMines).I16(1).U8(item.category).U8(item.index).I16(1).Take();
+    TByteReader in(bytes);
+    EXPECT_FALSE(tmpl.Unpack(in)) << int(item.category) << "/" << int(item.index);
+    EXPECT_EQ(tmpl.Head(), kept);
+  }
+  const uint8_t last = static_cast<uint8_t>(past - 1);
+  const std::vector<uint8_t> inside = TestSupport::Message().U8(0).U8(1).U8(18).U8(last).I16(1).Take();
+  TByteReader insideIn(inside);
+  ASSERT_TRUE(tmpl.Unpack(insideIn));
+  EXPECT_EQ(tmpl.Head()->Index(), last);
 }
 
 }  // namespace

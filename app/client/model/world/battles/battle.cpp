@@ -10,6 +10,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/battles/battlehistory.h"
+#include "client/model/world/battles/battleround.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objecttable.h"
@@ -108,15 +109,22 @@ void TBattle::Event(uint32_t templateNumber) {
 }
 
 bool TBattle::RefreshSelf(TByteReader& in) {
+  // The round is read and checked before anything changes: a round that
+  // cannot be taken leaves the battle where and as it was.
   TPoint p;
-  if (!Place(in, p)) return false;
-  Object.Flags = static_cast<uint8_t>((Object.Flags & ~bfReported) | bfRounds);
-  Stamp();
-  ClearSummary();
+  if (!in.I32(p.x) || !in.I32(p.y)) return false;
+  if (!CanPlaceAt(p)) return in.Fail();
   auto history = std::make_unique<TBattleHistory>();
   TBattleHost& host = BattleHost();
   if (host.ServerVersionD() < 7) history->Side = 10;
-  if (!history->AppendRound(in, *this)) return false;
+  TBattleRound round(history->Side);
+  if (!round.Unpack(in)) return false;
+
+  PlaceOrMoveObject(this, p);
+  Object.Flags = static_cast<uint8_t>((Object.Flags & ~bfReported) | bfRounds);
+  Stamp();
+  ClearSummary();
+  history->AppendRound(round, *this);
   const uint32_t game = ServerParams.StarMapId;
   if (host.ViewerVisible()) {
     if (host.ViewerBattleId() == Object.IdName && host.ViewerGameId() == game) host.OnBattleUpdated(*history);

@@ -260,6 +260,13 @@ bool TBattleHistory::WriteTitle(const char* path) const {
 }
 
 bool TBattleHistory::AppendRound(TByteReader& in, TBattle& battle) {
+  TBattleRound round(Side);
+  if (!round.Unpack(in)) return false;
+  AppendRound(round, battle);
+  return true;
+}
+
+void TBattleHistory::AppendRound(TBattleRound& round, TBattle& battle) {
   CurrentBattleHistory = this;
   Battle = &battle;
   BattleId = battle.Object.IdName;
@@ -267,8 +274,6 @@ bool TBattleHistory::AppendRound(TByteReader& in, TBattle& battle) {
   const TListObject* planet = battle.Neighbours != nullptr ? battle.Neighbours->FirstPlanet() : nullptr;
   if (planet != nullptr) PlanetId = static_cast<int32_t>(planet->Object.IdName);
 
-  TBattleRound round(Side);
-  if (!round.Unpack(in)) return false;
   round.FillBattleSummary(battle.Summary, WorldPlayers().SelfNumber());
 
   const TString name = MakeBattleFileName(BattleId);
@@ -310,7 +315,7 @@ bool TBattleHistory::AppendRound(TByteReader& in, TBattle& battle) {
       if (kept < stored.RoundCount) {
         TByteWriter header;
         WriteHeader(header);
-        if (!WriteAt(path, 0, header.Vector())) return true;
+        if (!WriteAt(path, 0, header.Vector())) return;
       }
     }
   }
@@ -320,7 +325,7 @@ bool TBattleHistory::AppendRound(TByteReader& in, TBattle& battle) {
     WriteHeader(head);
     WriteParticipants(head);
     if (!exists || RoundCount == 0) {
-      if (!WriteDurable(path, head.Vector(), {})) return true;
+      if (!WriteDurable(path, head.Vector(), {})) return;
     } else {
       // The longer participant block moves the rounds: the whole file is
       // written anew beside the old one and only then takes its place.
@@ -329,25 +334,24 @@ bool TBattleHistory::AppendRound(TByteReader& in, TBattle& battle) {
       const std::span<const uint8_t> rest(file.data() + rounds, file.size() - rounds);
       if (!WriteDurable(fresh.c_str(), head.Vector(), rest) || !TFile::Rename(fresh.c_str(), path)) {
         TFile::Remove(fresh.c_str());
-        return true;
+        return;
       }
     }
   }
 
   // Append the round after the last one kept.
-  if (!ReadAll(path, file)) return true;
+  if (!ReadAll(path, file)) return;
   const size_t at = SeekRound(file, RoundCount);
   TByteWriter record;
   round.Save(record);
   TByteWriter entry;
   entry.U32(static_cast<uint32_t>(record.Size())).Bytes(record.Vector().data(), record.Size());
-  if (!WriteAt(path, static_cast<int64_t>(at), entry.Vector())) return true;
+  if (!WriteAt(path, static_cast<int64_t>(at), entry.Vector())) return;
   ++RoundCount;
   LastRound = round.Number;
   TByteWriter header;
   WriteHeader(header);
   WriteAt(path, 0, header.Vector());
-  return true;
 }
 
 }  // namespace Game

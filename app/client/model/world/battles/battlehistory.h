@@ -74,6 +74,9 @@ class TBattleHistory {
   bool ReadFile(std::span<const uint8_t> file);
   // The battle message's round: unpacked, summarised into the battle and stored.
   bool AppendRound(TByteReader& in, TBattle& battle);
+  // A round already unpacked: summarised into the battle and stored. Failures
+  // to write leave the file as far as it was written.
+  void AppendRound(TBattleRound& round, TBattle& battle);
   // Writes the 50-byte title in place (the viewer's memo).
   bool WriteTitle(const char* path) const;
 

@@ -29,7 +29,7 @@ void TBBToken::Save(TByteWriter& out) const {
   for (float v : Values) out.F32(v);
 }
 
-bool TBBToken::ReadTail(TByteReader& in, bool wire) {
+bool TBBToken::ReadTail(TByteReader& in) {
   uint8_t ships = 0;
   in.U32(Value1);
   in.F32(Factor1);
@@ -44,7 +44,9 @@ bool TBBToken::ReadTail(TByteReader& in, bool wire) {
   in.U8(Cell);
   if (!in.Ok()) return false;
   if (!OnBoard(Column(), Row())) return in.Fail();
-  if (!wire && (MoveClass >= 12 || Design >= 100)) return in.Fail();
+  // The record file refuses these: a round that carries one is refused here
+  // too, so that every round stored can be read back.
+  if (MoveClass >= 12 || Design >= 100) return in.Fail();
   return ReadValues(in, ships, Values);
 }
 
@@ -54,7 +56,7 @@ bool TBBToken::Load(TByteReader& in) {
   in.U32(Target);
   in.U8(Owner);
   in.U8(Strategy);
-  return in.Ok() && ReadTail(in, false);
+  return in.Ok() && ReadTail(in);
 }
 
 bool TBBToken::Unpack(TByteReader& in) {
@@ -63,7 +65,7 @@ bool TBBToken::Unpack(TByteReader& in) {
   in.U8(Owner);
   in.U8(Strategy);
   in.U32(Target);
-  return in.Ok() && ReadTail(in, true);
+  return in.Ok() && ReadTail(in);
 }
 
 void TBBToken::CompactShips() {

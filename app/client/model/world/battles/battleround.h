@@ -21,7 +21,8 @@
 //   value u32, movement class u8 (< 12), stack points f32, design u8 (< 100),
 //   ships u8, flags u16, cell byte u8 (x low four bits, y high), ship values f32.
 // Token (wire): id, fleet, owner, strategy, target, the five values, class,
-//   points, design, ships, flags, cell byte, ship values.
+//   points, design, ships, flags, cell byte, ship values; a class or design
+//   out of the file's range refuses the round, so what is stored reads back.
 // Round (wire, after a battle message's position): marker u8 1, round number
 //   u32, side count u8, sides, occupied cell count u8, cells (cell u8, token
 //   count u32, wire tokens), marker u8 2, move steps u32, attack steps u32,
@@ -117,7 +118,7 @@ class TBBToken {
   std::vector<uint8_t> Shots;  // the playback's 20-byte shot records
 
  private:
-  bool ReadTail(TByteReader& in, bool wire);
+  bool ReadTail(TByteReader& in);
 };
 
 // The action stream of a round.

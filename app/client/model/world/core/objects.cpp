@@ -1,5 +1,6 @@
 #include "client/model/world/core/objects.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "client/foundation/base/notify.h"
@@ -236,34 +237,46 @@ bool TObjects::SaveRepairData(TByteWriter& out) const {
   return true;
 }
 
-bool TObjects::LoadRepairData(TByteReader& in) {
+bool TObjects::LoadRepairData(TByteReader& in, bool apply) {
+  // References read with a record point into its object: they go with it
+  // whenever the object is not kept, and all of them when the part fails.
+  const size_t pending = m_Relations.size();
+  const auto fail = [this, pending] {
+    m_Relations.erase(m_Relations.begin() + static_cast<std::ptrdiff_t>(pending), m_Relations.end());
+    return false;
+  };
   for (uint32_t i = 0; i < m_Count; ++i) {
     CurrentSector = &m_pSectors[i];
     uint32_t m = 0;
     // The smallest entry: kind, key and an empty memo.
-    if (!in.U32(m) || m > in.Remaining() / 10) return false;
+    if (!in.U32(m) || m > in.Remaining() / 10) return fail();
     for (uint32_t k = 0; k < m; ++k) {
       uint8_t kind = 0;
-      if (!in.U8(kind)) return false;
+      if (!in.U8(kind)) return fail();
       if (kind == 0) {
         TObjectKey key;
         TString memo;
-        if (!key.Read(in) || !ReadZeroText(in, memo)) return false;
+        if (!key.Read(in) || !ReadZeroText(in, memo)) return fail();
+        if (!apply) continue;
         if (TListObject* o = FindObject(key)) o->Memo = memo;
         continue;
       }
+      // Only the player's own markers the server has not confirmed are kept
+      // whole in the file.
       uint8_t type = 0;
-      if (!in.U8(type) || type == otDeepSpace) return false;
+      if (!in.U8(type) || type != otMarker) return fail();
       TObject* created = CreateObjectByType(type);
-      if (created == nullptr) return false;
+      if (created == nullptr) return fail();
       auto* object = static_cast<TListObject*>(created);
+      const size_t before = m_Relations.size();
       if (!object->Load(in) || object->Object.IdType != type) {
         delete object;
-        return false;
+        return fail();
       }
       object->Object.Flags &= static_cast<uint8_t>(~ofRemoved);
       TSector* holder = HoldingSector(object->Position.x, object->Position.y);
-      if (FindObject(MakeObjectKey(object)) != nullptr || holder == nullptr) {
+      if (!apply || FindObject(MakeObjectKey(object)) != nullptr || holder == nullptr) {
+        m_Relations.erase(m_Relations.begin() + static_cast<std::ptrdiff_t>(before), m_Relations.end());
         delete object;
         continue;
       }
@@ -271,6 +284,7 @@ bool TObjects::LoadRepairData(TByteReader& in) {
       SectorInsertObject(holder, object);
     }
   }
+  if (!apply) return true;
   return ResolveCRelations();
 }
 

@@ -58,7 +58,9 @@ class TObjects {
   bool Save(TByteWriter& out) const;
   bool Load(TByteReader& in);
   bool SaveRepairData(TByteWriter& out) const;
-  bool LoadRepairData(TByteReader& in);
+  // Without apply the part is read and checked only; nothing changes. A
+  // failed part leaves no reference pending.
+  bool LoadRepairData(TByteReader& in, bool apply = true);
 
   // The object of a key: the key's sector first, then every sector.
   TListObject* FindObject(const TObjectKey& key);

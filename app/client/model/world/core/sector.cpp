@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -435,7 +436,8 @@ TListObject* TSector::FindByName(const char* text, uint8_t kind, uint8_t owner, 
       number = number * 10 + static_cast<uint64_t>(*c - '0');
       ++digits;
     }
-    if (digits > 0) {
+    // Ten digits may pass 32 bits: such a number names no object.
+    if (digits > 0 && number <= UINT32_MAX) {
       if (TListObject* o = Find(TObjectKey::Make(kind, owner, 0, static_cast<uint32_t>(number)))) return o;
     }
   }

@@ -44,9 +44,9 @@ bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bo
   return true;
 }
 
-void ReportOnce(const char* text) {
+void ReportOnce(const char* text, const char* kind) {
   if (text == nullptr) return;
-  if (!Reported().insert(text).second) return;
+  if (!Reported().insert(kind != nullptr ? std::string("\x01") + kind : std::string(text)).second) return;
   LogMessage("%s", text);
 }
 

@@ -21,8 +21,9 @@ bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bo
 
 // Reports a text through the message report once per game session: a message
 // about data that cannot be shown would otherwise come with every message or
-// every paint. The same text again is dropped until ResetReportOnce.
-void ReportOnce(const char* text);
+// every paint. The same text again is dropped until ResetReportOnce; with a
+// kind, any later text of the same kind is dropped too.
+void ReportOnce(const char* text, const char* kind = nullptr);
 void ResetReportOnce();
 
 }  // namespace Game

@@ -144,6 +144,14 @@ bool TFleet::ReplaceDesign(uint8_t oldDesign, uint8_t newDesign) {
   return false;
 }
 
+void TFleet::FillDesignList(std::vector<TDesignListLine>& lines) const {
+  lines.clear();
+  for (size_t g = 0; g < Groups.size(); ++g) {
+    const TDesignItem* design = DesignOf(Groups[g].Design);
+    lines.push_back({design != nullptr ? design->Name : TString("???"), static_cast<uint8_t>(g)});
+  }
+}
+
 TString TFleet::MakeDefaultName(uint8_t group) const {
   const TDesignItem* design = group < Groups.size() ? DesignOf(Groups[group].Design) : nullptr;
   const char* designName = design != nullptr ? design->Name.c_str() : "???";

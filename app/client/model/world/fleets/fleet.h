@@ -100,6 +100,13 @@ struct TShipGroup {
   uint8_t DamagedCount() const { return static_cast<uint8_t>(Damage.size()); }
 };
 
+// One line of a fleet's design list: the name of a group's design and the
+// group's index.
+struct TDesignListLine {
+  TString Name;
+  uint8_t Group = 0;
+};
+
 // The split page's table: entries of (group index, ships that leave).
 struct TSplitEntry {
   uint8_t Group = 0;
@@ -147,6 +154,9 @@ class TFleet : public TMovableObject {
 
   // Names, ranges and designs.
   TString MakeDefaultName(uint8_t group) const;
+  // Replaces the lines by one per ship group in order: the name of the
+  // owner's design ("???" when the owner has none in that slot).
+  void FillDesignList(std::vector<TDesignListLine>& lines) const;
   void UpdateScanRanges();
   void DropDesignShips(uint8_t design);
 

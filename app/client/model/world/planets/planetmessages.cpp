@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <string>
 
-#include "client/foundation/base/report.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/components.h"
 #include "client/model/players/designitem.h"
@@ -34,6 +33,7 @@
 #include "client/model/players/technology.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 
@@ -277,7 +277,11 @@ bool TPlanet::MessageRefreshOther(TByteReader& in, bool report) {
   Planet.Population = static_cast<int32_t>((header >> 8) & 0x3FFFFF);
   RecomputeHabitability();
   if (owner != 0 && !WorldPlayers().Exists(owner)) {
-    LogMessage("on planet#: %d, unknown player #:%d", static_cast<int32_t>(Object.IdName), owner);
+    // Once per session: a server that names a player it never sent names it
+    // in every report of every such planet.
+    char text[80];
+    std::snprintf(text, sizeof text, "on planet#: %d, unknown player #:%d", static_cast<int32_t>(Object.IdName), owner);
+    ReportOnce(text, "unknown player");
     ClearOwner();
     return true;
   }
@@ -342,8 +346,8 @@ bool TPlanet::MessageColonize(TByteReader& in) {
   Planet.Population = s.population;
   Object.IdOwner = WorldPlayers().SelfNumber();
   RecomputeHabitability();
-  Planet.Flags = static_cast<uint8_t>(Planet.Flags | plDetails | (serverFlags & 1 ? plOnlyRemainder : 0) |
-                                      (serverFlags & 2 ? plServerMark : 0));
+  Planet.Flags = static_cast<uint8_t>((Planet.Flags & ~(plOnlyRemainder | plServerMark)) | plDetails |
+                                      (serverFlags & 1 ? plOnlyRemainder : 0) | (serverFlags & 2 ? plServerMark : 0));
   m_pBuilding = std::make_unique<TPlanetBuilding>();
   FinishObjectMessage(this);
   NeighboursChanged();

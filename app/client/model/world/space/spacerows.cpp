@@ -47,8 +47,11 @@ void FillCommonColumns(TListObject* object, TTableRow& row) {
   row.Cells[0].Sort = object->Object.IdName;
   row.Cells[1].Text = object->GetName();
   row.Cells[1].Object = object;
-  // At a planet the location is the planet; elsewhere the point of open space.
-  TListObject* planet = object->Neighbours != nullptr ? object->Neighbours->FirstPlanet() : nullptr;
+  // At a planet (flag 0x04) the location is the planet; elsewhere, and beside
+  // a planet without the flag, the point of open space.
+  TListObject* planet = (object->Object.Flags & ofAtPlanet) && object->Neighbours != nullptr
+                            ? object->Neighbours->FirstPlanet()
+                            : nullptr;
   row.Cells[2].Text = planet != nullptr ? planet->GetName() : TDeepSpace::NameAt(object->Position);
   row.Cells[2].Sort =
       static_cast<double>((static_cast<int64_t>(object->Position.x) + static_cast<int64_t>(object->Position.y)) / 2);

@@ -29,6 +29,7 @@ struct TokenSpec {
   uint16_t flags = 0;
   uint8_t cellByte = 0;
   uint32_t fleet = 0;
+  uint8_t moveClass = 4;
 };
 
 struct CellSpec {
@@ -49,7 +50,7 @@ std::vector<uint8_t> WireRound(uint32_t number, const std::vector<CellSpec>& cel
     m.U8(c.cell).U32(static_cast<uint32_t>(c.tokens.size()));
     for (const TokenSpec& t : c.tokens) {
       m.U32(t.id).U32(t.fleet).U8(t.owner).U8(1).U32(0);
-      m.U32(10).F32(1.0f).U32(20).F32(0.5f).U32(30).U8(4).F32(-1.0f);
+      m.U32(10).F32(1.0f).U32(20).F32(0.5f).U32(30).U8(t.moveClass).F32(-1.0f);
       m.U8(t.design).U8(static_cast<uint8_t>(t.values.size())).U16(t.flags).U8(t.cellByte);
       for (float v : t.values) m.F32(v);
     }
@@ -222,6 +223,41 @@ TEST_F(Battles, TheFirstRoundCreatesTheFile) {
   ASSERT_TRUE(history.ReadFile(file));
   EXPECT_NE(history.FindParticipant(1), nullptr);
   EXPECT_NE(history.GetDesign(4, 3), nullptr);
+}
+
+TEST_F(Battles, ARefusedRoundLeavesTheBattleAndItsFileAsTheyWere) {
+  ASSERT_TRUE(Round(4, 1000, OwnAndEnemy()));
+  TBattle* battle = Battle();
+  ASSERT_NE(battle, nullptr);
+  battle->Object.Flags |= bfReported;
+  const std::vector<uint8_t> file = File();
+  TByteWriter before;
+  battle->Save(before);
+
+  // Rounds the record file could not read back (a design of 100 or more, a
+  // movement class of 12 or more), and a round cut short, at another point.
+  const std::vector<uint8_t> whole = WireRound(5, OwnAndEnemy());
+  const std::vector<uint8_t> rounds[] = {
+      WireRound(5, {{0x10, {{1, 1, 100, {4.0f}, 0, 0x01}}}}),
+      WireRound(5, {{0x10, {{1, 1, 0, {4.0f}, 0, 0x01, 0, 12}}}}),
+      std::vector<uint8_t>(whole.begin(), whole.end() - 1),
+  };
+  ServerParams.ModelTime = 1001;
+  for (const auto& round : rounds) {
+    EXPECT_FALSE(Send(Message().Key(otBattle, 0, 0, 9).U8(2).Position(5100, 5000).Bytes(round).Take()));
+    TByteWriter after;
+    battle->Save(after);
+    EXPECT_EQ(after.Vector(), before.Vector());
+    EXPECT_EQ(File(), file);
+  }
+  // Design 99 and class 11 are the last a record holds.
+  EXPECT_TRUE(Send(Message()
+                       .Key(otBattle, 0, 0, 9)
+                       .U8(2)
+                       .Position(5100, 5000)
+                       .Bytes(WireRound(5, {{0x10, {{1, 1, 99, {4.0f}, 0, 0x01, 0, 11}}}}))
+                       .Take()));
+  EXPECT_EQ(battle->Position, (TPoint{5100, 5000}));
 }
 
 TEST_F(Battles, WithoutAGameFolderNoRecordIsWrittenAnywhere) {

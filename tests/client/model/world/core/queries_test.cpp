@@ -82,6 +82,10 @@ TEST_F(World, FindByNameStepsThroughMatches) {
   // A number after '#' is looked up by key, other characters skipped.
   EXPECT_EQ(db->FindByName("X#3a0", otFleet, 2), a);
   EXPECT_EQ(db->FindByName("NOTHING", otFleet, 2), nullptr);
+  // A number past 32 bits names no object (its low bits would name fleet 1).
+  TThing* one = Put(otFleet, 2, 1, 300, 100);
+  EXPECT_EQ(db->FindByName("#1", otFleet, 2), one);
+  EXPECT_EQ(db->FindByName("#4294967297", otFleet, 2), nullptr);
 }
 
 TEST_F(World, NextAndPreviousOwnObjectsWrapAroundTheMap) {

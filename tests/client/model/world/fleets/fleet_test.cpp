@@ -48,6 +48,23 @@ TEST_F(Fleets, DefaultNames) {
   }
 }
 
+TEST_F(Fleets, DesignListNamesEachGroupsDesignOfTheOwner) {
+  TFleet fleet;
+  fleet.Object.IdOwner = 1;
+  fleet.Groups = {{1, 2, {}}, {7, 1, {}}, {0, 4, {}}};
+  std::vector<TDesignListLine> lines{{"stale", 9}};
+  fleet.FillDesignList(lines);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_STREQ(lines[0].Name.c_str(), "Hauler");
+  EXPECT_STREQ(lines[1].Name.c_str(), "???");  // the owner has no design 7
+  EXPECT_STREQ(lines[2].Name.c_str(), "Scout");
+  for (uint8_t g = 0; g < 3; ++g) EXPECT_EQ(lines[g].Group, g);
+  fleet.Object.IdOwner = 4;  // another owner's designs
+  fleet.FillDesignList(lines);
+  EXPECT_STREQ(lines[0].Name.c_str(), "???");
+  EXPECT_STREQ(lines[2].Name.c_str(), "Scout");
+}
+
 TEST_F(Fleets, RangesDesignsAndColonisation) {
   TFleet* fleet = PutFleet(1, 12, 1000, 1000, {{1, 4}, {0, 1}, {0, 2}});
   fleet->UpdateScanRanges();

@@ -168,10 +168,16 @@ TEST_F(Planets, RefreshOtherSizesOwnerAndUnknownPlayer) {
   EXPECT_FALSE(planet->TM(in));
   EXPECT_EQ(Saved(*planet), kept);
 
+  // An owner the player table lacks: reported once in the session, however
+  // many planets name one.
   TestSupport::CapturedReports reports;
   ASSERT_TRUE(Deliver(planet, RefreshOther(3, 9, 4000, false, false)));
   EXPECT_TRUE(reports.Has("on planet#: 2, unknown player #:9"));
   EXPECT_EQ(planet->Object.IdOwner, 0);
+  TPlanet* other = NewPlanet(6, 3000, 3000);
+  ASSERT_TRUE(Deliver(other, RefreshOther(3, 8, 4000, false, false)));
+  EXPECT_EQ(other->Object.IdOwner, 0);
+  EXPECT_EQ(reports.All().size(), 1u);
 
   TPlanet* future = NewPlanet(4, 3500, 3500);
   future->LastUpdate = 5000;
@@ -216,6 +222,7 @@ TEST_F(Planets, ColonizeAndStarbaseRemoval) {
   fleet->Label = "Colony ship";
   TPlanet* planet = NewPlanet(5);
   planet->Object.IdOwner = 3;
+  planet->Planet.Flags = plServerMark;  // the server's flags clear it
   Message m;
   m.U8(8).Key(otFleet, 1, 0, 88).Zeros(6).U8(1).U8(2).U8(3).I32(4).I32(5).I32(6).I32(7).U8(1);
   ASSERT_TRUE(Deliver(planet, m));

@@ -2,6 +2,8 @@
 
 #include "client/model/world/space/debris.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/model/world/core/neighbours.h"
+#include "client/model/world/core/sector.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
@@ -274,6 +276,27 @@ TEST_F(Space, DebrisDiscoveryEventNamesAndRows) {
   EXPECT_FALSE(Send(Message().Key(otDebris, 2, 0, 99).U8(2).I32(1).I32(2).I32(3).Take()));
   ExpectSurvivesSaveAndLoad();
   EXPECT_EQ(Find<TDebris>(otDebris, 2, 4)->Debris.Contents[1], 2);
+}
+
+TEST_F(Space, LocationIsANeighbouringPlanetOnlyForAnObjectFlaggedAtIt) {
+  auto* planet = static_cast<TListObject*>(CreateObjectByType(otPlanet));
+  ASSERT_NE(planet, nullptr);
+  planet->Position = {700, 800};
+  planet->Object.IdName = 12;
+  SectorInsertObject(db->HoldingSector(700, 800), planet);
+  ASSERT_TRUE(Send(Message().Key(otDebris, 0, 0, 3).U8(3).Position(700, 800).I32(0).I32(120).I32(0).Take()));
+  auto* debris = Find<TDebris>(otDebris, 0, 3);
+  ASSERT_NE(debris, nullptr);
+  ASSERT_NE(debris->Neighbours, nullptr);
+  ASSERT_EQ(debris->Neighbours->FirstPlanet(), planet);
+  TTableRow beside;
+  debris->FillTableRow(beside);
+  EXPECT_STREQ(beside.Cells[2].Text.c_str(), "Space (x:7.000 y:8.000)");
+  debris->Object.Flags |= ofAtPlanet;
+  TTableRow at;
+  debris->FillTableRow(at);
+  EXPECT_STREQ(at.Cells[2].Text.c_str(), planet->GetName().c_str());
+  EXPECT_EQ(at.Cells[2].Sort, 750);
 }
 
 TEST_F(Space, RecordsOfEachKindHaveTheirBytes) {
