@@ -19,6 +19,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/session/forms/universe.h"
+#include "client/session/modelparts.h"
 #include "client/session/servers.h"
 #include "client/ui/main/qtpictures.h"
 #include "client/session/universe.h"
@@ -29,8 +30,10 @@
 #include "client/ui/dialogs/resch.h"
 #include "client/ui/dialogs/tech.h"
 #include "client/ui/dialogs/vcdesig.h"
+#include "client/ui/mail/usermail.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/greed.h"
+#include "client/ui/main/idleloop.h"
 #include "client/ui/main/main.h"
 #include "client/ui/main/mrefresh.h"
 #include "client/ui/main/ofind.h"
@@ -178,6 +181,30 @@ void CreateForms(TForms& forms) {
   forms.Create(FMRefresh);
 }
 
+// The event and mail store: the session creates, opens and deletes it with the
+// model, and the model hands it every event and mail from the server. In force
+// for the whole run.
+struct TMailStoreSeams {
+  TMailStoreSeams() {
+    ModelParts.CreateMail = CreateMailStore;
+    ModelParts.DeleteMail = DeleteMailStore;
+    ModelParts.OpenMailFiles = OpenMailStore;
+    ModelParts.RefreshMailTables = RefreshMailTables;
+    MailSynchronising = [] { return SyncInProgress != 0; };
+    SetEventSink(&MailEventSink());
+    SetUserMailSink(&MailUserSink());
+  }
+  ~TMailStoreSeams() {
+    SetEventSink(nullptr);
+    SetUserMailSink(nullptr);
+    MailSynchronising = nullptr;
+    ModelParts.CreateMail = nullptr;
+    ModelParts.DeleteMail = nullptr;
+    ModelParts.OpenMailFiles = nullptr;
+    ModelParts.RefreshMailTables = nullptr;
+  }
+};
+
 }  // namespace
 
 int ReportErrorHook(const char* text) {
@@ -200,6 +227,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         qApp, [] { DeliverQueuedReports(); }, Qt::QueuedConnection);
   });
 
+  const TMailStoreSeams mailStore;
   TForms forms;
   forms.hooks = hooks;
   TBackBuffer* backBuffer = nullptr;

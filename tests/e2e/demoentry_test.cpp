@@ -24,8 +24,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "client/foundation/base/bytes.h"
 #include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -89,6 +91,68 @@ double ShareStandingOut(const QImage& map, const std::vector<QPoint>& points, QP
     out += StandsOut(map, p + shift) ? 1 : 0;
   }
   return inside == 0 ? -1.0 : double(out) / inside;
+}
+
+// What the event and mail store of the demo game holds on disk: every event
+// (template number and text) and every received mail (sender, receiver, text).
+struct TStoredMail {
+  std::vector<std::pair<uint16_t, std::string>> events;
+  std::vector<std::string> mail;
+  uint32_t indexCount = 0;
+};
+TStoredMail ReadMailStore(const std::string& folder) {
+  TStoredMail out;
+  for (const auto& entry : fs::directory_iterator(folder + "/DATA")) {
+    const std::string game = entry.path().string();
+    if (!entry.is_directory() || !fs::exists(game + "/RMAIL.DAT")) continue;
+    const std::string log = TestSupport::ReadFileBytes(game + "/RMAIL.DAT");
+    TByteReader in(log.data(), log.size());
+    uint32_t count = 0;
+    in.Skip(5);
+    in.U32(count);
+    for (uint32_t n = 0; n < count && in.Ok(); ++n) {
+      uint16_t type = 0, length = 0;
+      in.Skip(5);
+      in.U16(type);
+      in.Skip(33);
+      in.U16(length);
+      std::string text(length, '\0');
+      in.Bytes(text.data(), length);
+      if (in.Ok()) out.events.emplace_back(type, text.c_str());
+    }
+    const std::string index = TestSupport::ReadFileBytes(game + "/RMAIL.IDX");
+    if (index.size() >= 8) out.indexCount = GetLE32(reinterpret_cast<const uint8_t*>(index.data()) + 4);
+    const std::string mail = TestSupport::ReadFileBytes(game + "/UMAIL.DAT");
+    TByteReader m(mail.data(), mail.size());
+    m.U32(count);
+    for (uint32_t n = 0; n < count && m.Ok(); ++n) {
+      uint8_t read = 0, sender = 0, receiver = 0;
+      char text[500] = {};
+      m.U8(read);
+      m.Skip(4);
+      m.U8(sender);
+      m.U8(receiver);
+      m.Bytes(text, sizeof text);
+      text[sizeof text - 1] = 0;
+      if (m.Ok()) out.mail.push_back(std::to_string(sender) + ">" + std::to_string(receiver) + " " + text);
+    }
+  }
+  return out;
+}
+
+// The demo galaxy's mail and the events of its shared map and debt support.
+void ExpectTheDemoMailStored(const TStoredMail& stored) {
+  EXPECT_EQ(stored.mail, (std::vector<std::string>{"2>1 Greetings, neighbour. Our fleets will not cross your border.",
+                                                   "3>254 The Keshari seek trade with every race.",
+                                                   "4>1 Your worlds will burn."}));
+  std::set<uint16_t> types;
+  for (const auto& [type, text] : stored.events) {
+    types.insert(type);
+    EXPECT_FALSE(text.empty()) << type;
+  }
+  EXPECT_TRUE(types.count(110)) << stored.events.size() << " events";
+  EXPECT_TRUE(types.count(115)) << stored.events.size() << " events";
+  EXPECT_EQ(stored.indexCount, stored.events.size());
 }
 
 class DemoEntryRun : public ::testing::Test {
@@ -268,6 +332,9 @@ TEST_F(DemoEntryRun, FirstRunRegistersTheDemoRaceAndALaterRunLogsIn) {
   EXPECT_EQ(server->Logins(), 1u);
   EXPECT_TRUE(server->LastLoginWasFull());
   ExpectTheGalaxyDrawn(first);
+  // The galaxy's events and mail were stored as they came.
+  const TStoredMail afterFirst = ReadMailStore(folder);
+  ExpectTheDemoMailStored(afterFirst);
 
   // The next run finds the game of the first in its folder, shows it, and
   // logs in: the server sends only the clock.
@@ -282,6 +349,11 @@ TEST_F(DemoEntryRun, FirstRunRegistersTheDemoRaceAndALaterRunLogsIn) {
   EXPECT_EQ(server->Logins(), 2u);
   EXPECT_FALSE(server->LastLoginWasFull());
   ExpectTheGalaxyDrawn(second);
+  // The store opened again on the same files: nothing was lost, not even the
+  // mail stamped one tick ahead of the clock.
+  const TStoredMail afterSecond = ReadMailStore(folder);
+  ExpectTheDemoMailStored(afterSecond);
+  EXPECT_EQ(afterSecond.events, afterFirst.events);
 }
 
 }  // namespace

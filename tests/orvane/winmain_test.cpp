@@ -23,6 +23,8 @@
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/startup/startup.h"
+#include "client/model/players/playerseams.h"
+#include "client/session/modelparts.h"
 #include "client/session/servers.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/main.h"
@@ -116,6 +118,11 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_NE(Game::BackBuffer, nullptr);
     EXPECT_NE(Game::Servers, nullptr);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
+    // The event and mail store takes the model's events and mail.
+    EXPECT_NE(Game::EventSink(), nullptr);
+    EXPECT_NE(Game::UserMailSink(), nullptr);
+    EXPECT_NE(Game::ModelParts.CreateMail, nullptr);
+    EXPECT_NE(Game::ModelParts.OpenMailFiles, nullptr);
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
     Game::FMain->resize(900, 640);
@@ -124,6 +131,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   ASSERT_EQ(Run(), 0);
 
   EXPECT_TRUE(running);
+  EXPECT_EQ(Game::EventSink(), nullptr);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
   const std::vector<std::string> order = {
       "1 Game::TFMain",       "2 Game::TFServers",       "3 Game::TFRaceWizard",  "4 Game::TFFind",

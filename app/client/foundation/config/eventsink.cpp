@@ -88,7 +88,10 @@ TString FormatMailTemplate(uint32_t number, const char* const* args, int count) 
     const std::string arg = args[k] ? args[k] : "";
     text.replace(at, close - at + 1, arg);
     at += arg.size();
+    // Long arguments cannot make the text grow past what an event holds.
+    if (text.size() > kMaxEventText) text.resize(kMaxEventText);
   }
+  if (text.size() > kMaxEventText) text.resize(kMaxEventText);
   return TString(text.c_str());
 }
 

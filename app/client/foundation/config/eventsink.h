@@ -55,9 +55,13 @@ bool AddReceivedMail(const bEMsg& event);
 // byte N is not 0. All on until the filters are loaded.
 extern uint8_t EventSwitches[kMailTemplateCount];
 
+// The longest event text, without its NUL: what one stored event can hold.
+constexpr uint32_t kMaxEventText = 2047;
+
 // The text of template N (below 121) from "RMAIL.TXT" of the language folder,
-// "\n" turned into line breaks and "{PMk}" replaced by argument k (from 1).
-// N of 121 or more, or a missing file, gives the empty text.
+// "\n" turned into line breaks and "{PMk}" replaced by argument k (from 1),
+// cut to kMaxEventText bytes. N of 121 or more, or a missing file, gives the
+// empty text.
 TString FormatMailTemplate(uint32_t number, const char* const* args, int count);
 
 }  // namespace Game

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "client/foundation/config/settings.h"
 #include "support/tempdir.h"
 
@@ -24,5 +26,17 @@ TEST(MailTemplates, ExpandLineBreaksThenArgumentsAndLeaveBadPlaceholders) {
   ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"), "[MSG]\nM120=the very last\n"));
   EXPECT_STREQ(Game::FormatMailTemplate(120, nullptr, 0).c_str(), "the very last");
   EXPECT_STREQ(Game::FormatMailTemplate(0, args, 2).c_str(), "");
+  Game::LangPath = "";
+}
+
+TEST(MailTemplates, AnExpansionNeverGrowsPastOneStoredEventText) {
+  TempDir lang;
+  ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"), "[MSG]\nM001={PM1}{PM1}{PM1} end\n"));
+  Game::LangPath = lang.Path().c_str();
+  const std::string long1(1500, 'a');
+  const char* args[] = {long1.c_str()};
+  const Game::TString text = Game::FormatMailTemplate(1, args, 1);
+  EXPECT_EQ(text.Length(), Game::kMaxEventText);
+  EXPECT_EQ(std::string(text.c_str()), std::string(Game::kMaxEventText, 'a'));
   Game::LangPath = "";
 }

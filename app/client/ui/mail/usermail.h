@@ -1,0 +1,168 @@
+// The event and mail store of one game: the event log "RMAIL.DAT" with its
+// index "RMAIL.IDX", received player mail "UMAIL.DAT" and sent mail
+// "SMAIL.DAT", all in the game folder. The model hands events and mail over
+// through its sinks (MailStoreSinks); the game session creates, opens and
+// deletes the store through its model parts.
+//
+// All files little-endian; record numbers count from 1.
+// "RMAIL.DAT": 0 "OVNA", 4 u8 version 2, 5 u32 record count; then the records
+//   back to back, each the 42-byte event header and TextLength bytes of text
+//   (the NUL included, at most 2048):
+//     0 u8 read flag, 1 u32 model time, 5 u16 template number (the event
+//     kind), 7 u8 target kind (0 none, 1 world object, 2 player,
+//     3 technology, 4 map rectangle), 8 8 bytes key (kind 1 the object key;
+//     kind 2 byte 8 the player; kind 3 bytes 8, 9 category and item),
+//     16 i32 x, 20 i32 y (kind 1), 24 4 x i32 rectangle (kind 4),
+//     40 u16 TextLength. Bytes the target kind does not use are zero.
+// "RMAIL.IDX": 0 "OVNA", 4 u32 entry count; entry n at 8 + (n - 1) x 10:
+//   u32 offset of record n in RMAIL.DAT, u32 time, u16 template number. Valid
+//   only while its count equals the record count of RMAIL.DAT.
+// "UMAIL.DAT": 0 u32 count; record n of 507 bytes at 4 + (n - 1) x 507 (the
+//   user-mail record of playerseams.h).
+// "SMAIL.DAT": 0 u32 count; record n of 505 bytes at 4 + (n - 1) x 505:
+//   0 u32 time, 4 u8 recipient (0 everybody, 254 allies, else a player),
+//   5 char[500] text (at most 499 characters, zero-filled).
+// Opening drops old and future events; the surviving records are written to a
+// new file that is renamed over the old one (the index likewise), so a store
+// stopped at any point of that opens with the old file or the new one.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "client/foundation/base/tfile.h"
+#include "client/foundation/base/tstring.h"
+#include "client/foundation/config/eventsink.h"
+#include "client/model/players/playerseams.h"
+
+namespace Game {
+
+constexpr uint32_t EventFileHeaderSize = 9;
+constexpr uint32_t EventHeaderSize = 42;
+constexpr uint32_t EventIndexHeaderSize = 8;
+constexpr uint32_t EventIndexEntrySize = 10;
+constexpr uint8_t EventFileVersion = 2;
+// The longest stored text, its NUL included.
+constexpr uint16_t MaxEventTextLength = 2048;
+constexpr uint32_t UMailRecordSize = 507;
+constexpr uint32_t SMailRecordSize = 505;
+constexpr uint32_t SentMailTextSize = 500;
+
+// What the store tells the main window (kind, sub-kind).
+constexpr uint8_t nkMailStore = 0;
+constexpr uint8_t mnEventsChanged = 13;
+constexpr uint8_t mnMailChanged = 14;
+
+// Target kinds of an event.
+enum : uint8_t { etNone = 0, etObject = 1, etPlayer = 2, etTechnology = 3, etRegion = 4 };
+
+struct TEventIndexEntry {
+  uint32_t Offset = 0;
+  uint32_t Time = 0;
+  uint16_t MsgType = 0;
+};
+
+// An event as read back: its header and its own copy of the text.
+struct TStoredEvent {
+  bEMsg Header;
+  std::string Text;
+  uint16_t MsgType() const { return static_cast<uint16_t>(Header.Template | Header.Extra << 8); }
+};
+
+struct bSentMail {
+  uint32_t Time = 0;
+  uint8_t Recipient = 0;
+  char Text[SentMailTextSize] = {};
+};
+
+// The 42 header bytes of an event as stored: with zero for what its target
+// kind does not use and the given text length.
+void WriteEventHeader(TByteWriter& out, const bEMsg& event, uint16_t textLength);
+bool ReadEventHeader(TByteReader& in, bEMsg& event);
+
+class TUserMail {
+ public:
+  // Publishes itself in MailStore.
+  TUserMail();
+  // Saves both filter files, clears the filter lists and MailStore.
+  ~TUserMail();
+  TUserMail(const TUserMail&) = delete;
+  TUserMail& operator=(const TUserMail&) = delete;
+
+  // Opens (creating where missing) and checks the four files of the game
+  // folder, drops old and future events, loads the templates and filters.
+  // Without keepTables it tells the windows that both lists changed. False,
+  // with a report, when a file cannot be created, opened or read.
+  bool OpenMailFiles(bool keepTables);
+
+  bool AddReceivedMail(const bEMsg& event);
+  bool ReadEvent(uint32_t n, TStoredEvent& event);
+  void MarkEventRead(uint32_t n);
+  uint32_t EventOffset(uint32_t n);
+  bool ReadIndexEntry(uint32_t n, TEventIndexEntry& entry);
+  // Writes the index anew from RMAIL.DAT and leaves it closed.
+  bool RebuildIndex();
+
+  bool AddUserMail(const bUserMail& mail);
+  bool ReadUserMail(uint32_t n, bUserMail& mail);
+  bool DeleteUserMail(uint32_t n);
+  void DeleteMailFromPlayer(uint8_t player);
+  void MarkUserMailRead(uint32_t n);
+  static uint32_t UserMailOffset(uint32_t n) { return 4 + (n - 1) * UMailRecordSize; }
+
+  bool SendMail(uint8_t recipient, const char* text);
+  void ResetSentBrowse() { m_SentBrowse = m_SentCount + 1; }
+  bool DeleteCurrentSent();
+  bool ClearSent();
+  bool ReadCurrentSent(uint32_t n, bSentMail& mail);
+
+  uint32_t EventCount() const { return m_EventCount; }
+  uint32_t UserMailCount() const { return m_UMailCount; }
+  uint32_t SentCount() const { return m_SentCount; }
+  uint32_t SentBrowse() const { return m_SentBrowse; }
+  void SetSentBrowse(uint32_t n) { m_SentBrowse = n; }
+
+  uint8_t NewEvents = 0;
+  uint8_t NewMail = 0;
+
+ private:
+  std::string Path(const char* name) const { return m_Folder + "/" + name; }
+  bool CreateMissing(const char* name, const uint8_t* header, uint32_t size);
+  bool OpenIndex();
+  // Drops what is too old or from the future; false only when RMAIL.DAT cannot be read.
+  bool CompactEvents();
+  bool WriteEventCount();
+  bool OpenFilters();
+  void OpenUserMail();
+  void OpenSentMail();
+  void CloseAll();
+
+  std::string m_Folder;
+  TFile m_Events;
+  TFile m_Index;
+  TFile m_UMail;
+  TFile m_SMail;
+  uint32_t m_EventCount = 0;
+  uint32_t m_IndexCount = 0;
+  uint32_t m_UMailCount = 0;
+  uint32_t m_SentCount = 0;
+  uint32_t m_SentBrowse = 1;
+};
+
+// The store of the open game, or null.
+extern TUserMail* MailStore;
+
+// True while the model catches up with the server: appended events and mail
+// then tell no window (the lists are rebuilt when it ends). Null: never.
+extern bool (*MailSynchronising)();
+
+// The session's model parts of the store.
+void CreateMailStore();
+void DeleteMailStore();
+bool OpenMailStore(bool keepTables);
+void RefreshMailTables();
+
+// The model's event and mail sinks, handing over to MailStore while there is one.
+TEventSink& MailEventSink();
+TUserMailSink& MailUserSink();
+
+}  // namespace Game
