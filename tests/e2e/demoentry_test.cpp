@@ -342,7 +342,7 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
           if (!FParams->isVisible()) return;
           seen.tabShown = FParams->ParamsTabs->isTabVisible(ptUpdData);
           FParams->ParamsTabs->setCurrentIndex(ptUpdData);
-          FParams->findChild<TUpDown*>("udPeriodOldPI")->Click(1);
+          FParams->updateUpDowns[1]->Click(1);  // udPeriodOldPI
           seen.saveEnabled = FParams->bnSave[ptUpdData]->isEnabled();
           FParams->bnSave[ptUpdData]->click();
           seen.step = 2;

@@ -68,7 +68,7 @@ bool WriteCredits(const std::string& path, const std::vector<QString>& lines) {
 bool MakeAboutPages(const Folders& f) {
   // Page 1: the client; a world at the lower right behind the counts.
   QImage client = Sky(811, {0.15, 0.3, 0.6});
-  RenderPlanet(client, 360, 250, 70, 3, 813, 0.6);
+  RenderPlanet(client, 405, 300, 62, 3, 813, 0.6);
   Shade(client, QRect(0, 0, kWidth, kHeight));
   // Page 2: the network; faint signal waves across the page.
   QImage net = Sky(821, {0.1, 0.45, 0.35});
@@ -86,19 +86,17 @@ bool MakeAboutPages(const Folders& f) {
     }
   }
   Shade(net, QRect(0, 0, kWidth, kHeight));
-  // Page 3: the developers; the program's name above the scrolling band.
+  // Page 3: the developers; a ringed world above the scrolling band.
   QImage developers = Sky(831, {0.5, 0.2, 0.55});
+  RenderPlanet(developers, kWidth / 2.0, 40, 26, 5, 833, 0.7);
   {
     QPainter p;
     BeginSmooth(p, developers);
-    QFont font("Liberation Serif");
-    font.setPixelSize(44);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(QColor(240, 210, 120));
-    p.drawText(QRect(0, 10, kWidth, 64), Qt::AlignCenter, "Orvane");
+    p.setPen(QPen(QColor(240, 210, 120, 200), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(kWidth / 2.0, 40), 48, 11);
     p.setPen(QPen(QColor(240, 210, 120, 120), 1));
-    p.drawLine(60, 76, kWidth - 60, 76);
+    p.drawLine(60, 78, kWidth - 60, 78);
   }
   // Page 4: the testers; a ringed world at the lower left.
   QImage testers = Sky(841, {0.55, 0.3, 0.1});

@@ -85,6 +85,13 @@ TUpDown::TUpDown(QWidget* parent, int32_t min, int32_t max, int32_t step, bool w
   connect(m_Down, &QToolButton::clicked, this, [this] { Click(-1); });
 }
 
+void TUpDown::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int half = height() / 2;
+  m_Up->setGeometry(0, 0, width(), half);
+  m_Down->setGeometry(0, half, width(), height() - half);
+}
+
 void TUpDown::SetPosition(int32_t position) {
   m_Position = std::clamp(position, m_Min, std::max(m_Min, m_Max));
   if (Associate) Associate->setText(QString::number(m_Position));

@@ -42,6 +42,9 @@ class TUpDown : public QWidget {
   // After every click that moved the position.
   std::function<void()> OnClick;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   int32_t m_Min, m_Max, m_Step, m_Position;
   bool m_Wrap;
