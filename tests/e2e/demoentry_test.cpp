@@ -302,6 +302,8 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
     std::string version, netBlocks, aboutTitle;
     int creditPixels = 0;
     std::vector<std::string> modals;
+    QImage before;  // the developers page's picture without the credits
+    int ticks = 0;
   } seen;
   const Bytes expected = {1, 16, 0, 11, 20, 0};
   auto received = [this, &expected] {
@@ -315,9 +317,7 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
     entry->Start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto* watch = new QTimer(qApp);
-    QImage before;
-    int ticks = 0;
-    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline]() mutable {
+    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
       auto finish = [&] {
         watch->stop();
         if (FParams->isVisible()) FParams->done(QDialog::Rejected);
@@ -367,15 +367,14 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
           FAbout->AboutTabs->setCurrentIndex(1);
           seen.netBlocks = FAbout->findChild<QLabel*>("vNetCur0")->text().toStdString();
           FAbout->AboutTabs->setCurrentIndex(2);
-          before = FAbout->DevelopersBackground;
-          ticks = 0;
+          seen.before = FAbout->DevelopersBackground;
           seen.step = 5;
           return;
         case 5: {  // the developers scroll in by themselves
-          if (++ticks < 20) return;
-          const QImage frame = FAbout->imgTab3->pixmap().toImage().convertToFormat(before.format());
+          if (++seen.ticks < 20) return;
+          const QImage frame = FAbout->imgTab3->pixmap().toImage().convertToFormat(seen.before.format());
           for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x) seen.creditPixels += frame.pixel(x, y) != before.pixel(x, y);
+            for (int x = 0; x < frame.width(); ++x) seen.creditPixels += frame.pixel(x, y) != seen.before.pixel(x, y);
           seen.step = 6;
           return finish();
         }

@@ -36,7 +36,7 @@ namespace {
 constexpr int kPageWidth = 417, kPageHeight = 295;
 constexpr int kNetMs = 1000, kCreditsMs = 30;
 // The program's notice, shown under the version and after the protocol version.
-constexpr char kNotice[] = "Orvane, a client for online space strategy";
+constexpr char kNotice[] = "Orvane \u00A9 2026";
 
 const QColor kCaptionColour(200, 210, 230);
 const QColor kValueColour(255, 255, 255);

@@ -24,6 +24,7 @@
 #include "client/ui/main/main.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/skin.h"
 
 namespace Game {
@@ -143,7 +144,7 @@ TFParams::TFParams(QWidget* owner) : QDialog(owner) {
   // Tab 0: the nine switches on the left, the numbers and the language on the right.
   for (int i = 0; i < 9; ++i) {
     const TParamsCheck& c = CommonChecks[i];
-    commonChecks[i] = Check(tbCommon, c.Name, 12, 10 + 24 * i, 206);
+    commonChecks[i] = Check(tbCommon, c.Name, 12, 10 + 24 * i, 222);
     connect(commonChecks[i], &QCheckBox::toggled, this, [this, i](bool on) {
       if (m_Filling > 0) return;
       Data.SetCheck(ptCommon, CommonChecks[i].Bit, on);
@@ -153,16 +154,16 @@ TFParams::TFParams(QWidget* owner) : QDialog(owner) {
   for (int i = 0; i < 5; ++i) {
     const TParamsNumber& n = CommonNumbers[i];
     const int y = 10 + 28 * i;
-    commonLabels[i] = Label(tbCommon, LabelName(n.Name, "s").c_str(), 226, y + 2, 136);
+    commonLabels[i] = Label(tbCommon, LabelName(n.Name, "s").c_str(), 238, y + 2, 128);
     commonEdits[i] = new QLineEdit(tbCommon);
     commonEdits[i]->setObjectName(n.Name);
-    commonEdits[i]->setGeometry(364, y, 40, 21);
+    commonEdits[i]->setGeometry(366, y, 36, 21);
     commonEdits[i]->setReadOnly(true);
     commonUpDowns[i] = new TUpDown(tbCommon, n.Min, n.Max, n.Step, false);
     commonUpDowns[i]->setObjectName(UpDownName(n.Name).c_str());
-    commonUpDowns[i]->setGeometry(404, y, 16, 21);
+    commonUpDowns[i]->setGeometry(402, y, 16, 21);
     commonUpDowns[i]->Associate = commonEdits[i];
-    commonUnits[i] = Label(tbCommon, LabelName(n.Name, "s2").c_str(), 424, y + 2, 58);
+    commonUnits[i] = Label(tbCommon, LabelName(n.Name, "s2").c_str(), 422, y + 2, 62);
     commonUpDowns[i]->OnClick = [this, i] {
       if (m_Filling > 0) return;
       const int32_t v = commonUpDowns[i]->Position();
@@ -186,10 +187,10 @@ TFParams::TFParams(QWidget* owner) : QDialog(owner) {
       UpdateParamsButtons(ActiveTab());
     };
   }
-  sLanguage = Label(tbCommon, "sLanguage", 226, 158, 250);
+  sLanguage = Label(tbCommon, "sLanguage", 238, 158, 244);
   cbLanguage = new QComboBox(tbCommon);
   cbLanguage->setObjectName("cbLanguage");
-  cbLanguage->setGeometry(226, 178, 178, 22);
+  cbLanguage->setGeometry(238, 178, 180, 22);
   connect(cbLanguage, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (m_Filling > 0) return;
     Data.Common.Language = index;
@@ -391,7 +392,9 @@ void TFParams::ShowParamsTab(int tab) {
         if (entry != nullptr && entry->NeedRepair == 0) bnSetRepair->setEnabled(true);
       }
       cbLanguage->clear();
-      for (const std::string& n : LanguageNames()) cbLanguage->addItem(Platform::ToQString(n.c_str()));
+      // Each name in its own language's letters, whatever language runs.
+      for (const TLanguageName& n : LanguageNames())
+        cbLanguage->addItem(Platform::ToQString(n.Name.c_str(), Platform::CodePageForCharSet(n.CharSet)));
       cbLanguage->setCurrentIndex(Data.Common.Language);
       break;
     }

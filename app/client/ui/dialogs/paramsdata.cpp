@@ -75,12 +75,13 @@ bool ClientIsLive() {
          ServerParams.ModelTime >= SyncTargetTime;
 }
 
-std::vector<std::string> LanguageNames() {
+std::vector<TLanguageName> LanguageNames() {
   Platform::TIniFile list(LanguageListPath(RootPath.c_str()).c_str());
   const int32_t counter = list.ReadInteger("Head", "Counter", 0);
-  std::vector<std::string> names;
+  std::vector<TLanguageName> names;
   for (int32_t i = 0; i < counter && i < 256; ++i)
-    names.push_back(list.ReadString(LanguageSection(i), "Name", "Error"));
+    names.push_back(
+        {list.ReadString(LanguageSection(i), "Name", "Error"), list.ReadInteger(LanguageSection(i), "CharSet", 1)});
   return names;
 }
 

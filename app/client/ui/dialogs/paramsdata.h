@@ -71,9 +71,13 @@ extern const TParamsNumber UpdateNumbers[2];  // PeriodOutScr, PeriodOldPI
 // state in which the dialog sends (the offline-send setting does not count).
 bool ClientIsLive();
 
-// The names of the languages of the list, index by index ("Error" for an
-// index without its section).
-std::vector<std::string> LanguageNames();
+// The languages of the list, index by index: the name ("Error" for an index
+// without its section) in the code page of the language's own character set.
+struct TLanguageName {
+  std::string Name;
+  int32_t CharSet = 1;
+};
+std::vector<TLanguageName> LanguageNames();
 
 class TParamsData {
  public:

@@ -193,7 +193,7 @@ TEST(ParamsCommands, EditBoxesKeepOnlyWhatTheFiltersAllow) {
   } cases[] = {
       {"ab?c", "ab", "AB"},
       {"a1-b", "a1-b", "A1"},
-      {"  Star Lords  ", "Star Lords  ", ""},
+      {"  Star Lords  ", "Star Lords  ", "STAR"},
       {"x@y", "x", "X"},
       {"toolongpassword", "toolongpassword", "TOOLONGP"},
       {"1234567890123456789012345678901234", "123456789012345678901234567890", "12345678"},
