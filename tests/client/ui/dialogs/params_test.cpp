@@ -1,6 +1,7 @@
 // The settings dialog: what each tab's Save writes or sends, and the window's
 // Save and Undo buttons following the working copy.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -36,8 +37,8 @@ class Settings : public TestSupport::QtAppTest {
     TestSupport::WriteFileBytes(temp.File("STARTUP.INI"), "[Public]\nCommonSets=369\n");
     std::filesystem::create_directories(temp.File("TEXT"));
     TestSupport::WriteFileBytes(temp.File("TEXT/LANGUAGE.INI"),
-                                "[Head]\nCounter=2\nCurrent=0\n[Lang0]\nId=ENG\nName=English\n[Lang1]\nId=RUS\n"
-                                "Name=Russian\n");
+                                "[Head]\nCounter=2\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
+                                "[Lang1]\nId=RUS\nName=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\nCharSet=204\n");
     saved = {RootPath, CommonSets, AutoSave, SvrTimeout.load(), DataTimeout.load(), MFFR, SaveMailY};
     RootPath = temp.Path().c_str();
     CommonSets = DefaultCommonSets;
@@ -217,6 +218,9 @@ TEST_F(Settings, WindowShowsTheDefaultsAndItsButtonsFollowTheWorkingCopy) {
   for (auto* edit : dialog.commonEdits) numbers.push_back(edit->text().toStdString());
   EXPECT_EQ(numbers, (std::vector<std::string>{"10", "3", "5", "2", "20"}));
   EXPECT_FALSE(dialog.bnSave[0]->isEnabled());
+  // Each language is named in its own letters, whichever runs.
+  ASSERT_EQ(dialog.cbLanguage->count(), 2);
+  EXPECT_EQ(dialog.cbLanguage->itemText(1), QString::fromUtf8("Русский"));
   // No game: the server's tabs are hidden.
   EXPECT_FALSE(dialog.ParamsTabs->isTabVisible(ptUpdData));
   EXPECT_FALSE(dialog.ParamsTabs->isTabVisible(ptPlayer));
