@@ -24,6 +24,7 @@
 #include "client/ui/main/qtpictures.h"
 #include "client/session/universe.h"
 #include "client/ui/battle/bboard.h"
+#include "client/ui/dialogs/about.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/pqueue.h"
 #include "client/ui/dialogs/race.h"
@@ -240,6 +241,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;
     StartupCursorHook = StartupCursor;
+    MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
+    MainMenuDialogs.About = ShowAboutBox;
+    MainMenuDialogs.Help = ShowHelpTopic;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     if (!LoadStartupSettings()) {
@@ -300,6 +304,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
+  MainMenuDialogs = TMainMenuDialogs();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
   return result;

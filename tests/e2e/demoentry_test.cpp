@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QApplication>
 #include <QImage>
 #include <QMessageBox>
@@ -44,6 +48,10 @@
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/main.h"
 #include "client/ui/main/statuspanels.h"
+#include "client/ui/dialogs/about.h"
+#include "client/ui/dialogs/params.h"
+#include "client/ui/dialogs/paramsdata.h"
+#include "client/model/players/players.h"
 #include "orvane/winmain.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
@@ -53,6 +61,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::Bytes;
 using TestSupport::DemoEntry;
 using TestSupport::DemoGalaxy;
 using TestSupport::DemoServer;
@@ -176,13 +185,13 @@ class DemoEntryRun : public ::testing::Test {
     for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
       fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
     fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI", "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
+    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
     fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    WriteFileBytes(folder + "/STARTUP.INI",
-                   "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI", "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" +
-                                                     std::string(kServerName) + "\nAddress=" + server->Address() +
-                                                     "\nProxyFlags=3\n");
+    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
+    WriteFileBytes(folder + "/DATA/SERVERS.INI",
+                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
+                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
     fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
     SetProgramFolder(folder.c_str());
     for (auto& label : lblCommonF) label = "";  // as in a fresh process
@@ -354,6 +363,112 @@ TEST_F(DemoEntryRun, FirstRunRegistersTheDemoRaceAndALaterRunLogsIn) {
   const TStoredMail afterSecond = ReadMailStore(folder);
   ExpectTheDemoMailStored(afterSecond);
   EXPECT_EQ(afterSecond.events, afterFirst.events);
+}
+
+// The settings dialog and the about box as a player reaches them: from their
+// menu items in the running client, logged in at the demo server.
+TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsPages) {
+  struct {
+    int step = 0;
+    bool tabShown = false, saveEnabled = false, echoed = false, closedAfterSave = false;
+    std::string version, netBlocks, aboutTitle;
+    int creditPixels = 0;
+    std::vector<std::string> modals;
+    QImage before;  // the developers page's picture without the credits
+    int ticks = 0;
+  } seen;
+  const Bytes expected = {1, 16, 0, 11, 20, 0};
+  auto received = [this, &expected] {
+    for (const Bytes& b : server->Received())
+      if (b == expected) return true;
+    return false;
+  };
+  Game::TStartupHooks hooks;
+  hooks.running = [&] {
+    auto* entry = new DemoEntry(kServerName, qApp);
+    entry->Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
+      auto finish = [&] {
+        watch->stop();
+        if (FParams->isVisible()) FParams->done(QDialog::Rejected);
+        if (FAbout != nullptr) FAbout->done(QDialog::Rejected);
+        QTimer::singleShot(0, qApp, [] { FMain->close(); });
+      };
+      if (std::chrono::steady_clock::now() > deadline) return finish();
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal != nullptr && modal != FParams && modal != FAbout) {
+        seen.modals.push_back(modal->metaObject()->className());
+        modal->close();
+      }
+      switch (seen.step) {
+        case 0:  // logged in, the galaxy held, commands may go
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+              !ClientIsLive())
+            return;
+          seen.step = 1;
+          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandChgPrm")->trigger(); });
+          return;
+        case 1: {  // the dialog is up: the update-data tab, one more year for old planet reports
+          if (!FParams->isVisible()) return;
+          seen.tabShown = FParams->ParamsTabs->isTabVisible(ptUpdData);
+          FParams->ParamsTabs->setCurrentIndex(ptUpdData);
+          FParams->updateUpDowns[1]->Click(1);  // udPeriodOldPI
+          seen.saveEnabled = FParams->bnSave[ptUpdData]->isEnabled();
+          FParams->bnSave[ptUpdData]->click();
+          seen.step = 2;
+          return;
+        }
+        case 2:  // the server has the command and its echo has reached the own player
+          if (!received() || SelfPlayer == nullptr || SelfPlayer->PeriodOldPI != 11) return;
+          seen.echoed = true;
+          seen.closedAfterSave = !FParams->bnSave[ptUpdData]->isEnabled();
+          FParams->done(QDialog::Rejected);
+          seen.step = 3;
+          return;
+        case 3:
+          if (FParams->isVisible()) return;
+          seen.step = 4;
+          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainHelpAbout")->trigger(); });
+          return;
+        case 4:
+          if (FAbout == nullptr || !FAbout->isVisible()) return;
+          seen.aboutTitle = FAbout->windowTitle().toStdString();
+          seen.version = FAbout->vVersion->text().toStdString();
+          FAbout->AboutTabs->setCurrentIndex(1);
+          seen.netBlocks = FAbout->findChild<QLabel*>("vNetCur0")->text().toStdString();
+          FAbout->AboutTabs->setCurrentIndex(2);
+          seen.before = FAbout->DevelopersBackground;
+          seen.step = 5;
+          return;
+        case 5: {  // the developers scroll in by themselves
+          if (++seen.ticks < 20) return;
+          const QImage frame = FAbout->imgTab3->pixmap().toImage().convertToFormat(seen.before.format());
+          for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) seen.creditPixels += frame.pixel(x, y) != seen.before.pixel(x, y);
+          seen.step = 6;
+          return finish();
+        }
+      }
+    });
+    watch->start(50);
+  };
+  static char name[] = "orvane_demo_launcher";
+  static char* argv[] = {name, nullptr};
+  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  EXPECT_EQ(seen.step, 6);
+  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  EXPECT_TRUE(seen.tabShown);
+  EXPECT_TRUE(seen.saveEnabled);
+  EXPECT_TRUE(seen.echoed);
+  EXPECT_TRUE(seen.closedAfterSave);
+  EXPECT_TRUE(received());
+  EXPECT_EQ(seen.aboutTitle, "About Orvane");
+  EXPECT_EQ(seen.version, "1.1.1.9x003");
+  EXPECT_FALSE(seen.netBlocks.empty());
+  EXPECT_NE(seen.netBlocks, "0");
+  EXPECT_GT(seen.creditPixels, 100);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "client/foundation/net/netsendblocks.h"
 #include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
+#include "client/model/players/playercommands.h"
 #include "client/model/players/designmessages.h"
 #include "client/model/players/designitem.h"
 #include "client/model/world/core/worldhost.h"
@@ -180,8 +181,12 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
   edited.Assign(*model.research);
   edited.Budget = 25;
   ASSERT_TRUE(TResearch::SendResearchChanges(*model.research, edited));
-  ASSERT_EQ(sink.sent.size(), 3u);
-  ASSERT_TRUE(WaitUntil([&] { return server->ReceivedCount() >= 3; }, 10000));
+  // The own player's settings: the server keeps them and echoes each.
+  SendPlayerEmblem(5);
+  SendPlayerRaceName("Wire Runners");
+  SendUpdateDataSettings(0x84, 12, 40);
+  ASSERT_EQ(sink.sent.size(), 6u);
+  ASSERT_TRUE(WaitUntil([&] { return server->ReceivedCount() >= 6; }, 10000));
   EXPECT_EQ(server->Received(), sink.sent);
 
   // The answers arrive between the clock's ticks: every block is applied as
@@ -192,13 +197,19 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
           const Bytes block = NextWhole();
           if (block.empty() || !model.ApplyBlock(block).empty()) return false;
         }
-        return (marker->State & msNew) == 0 && SelfPlayer->Designs.Design(1)->Alias == 'Q';
+        return (marker->State & msNew) == 0 && SelfPlayer->Designs.Design(1)->Alias == 'Q' &&
+               SelfPlayer->PeriodOutScr == 40;
       },
       10000));
   EXPECT_EQ(model.research->Budget, 25);
+  EXPECT_EQ(SelfPlayer->Emblem, 5);
+  EXPECT_STREQ(SelfPlayer->RaceName, "Wire Runners");
+  EXPECT_EQ(SelfPlayer->UMode, 0x84);
+  EXPECT_EQ(SelfPlayer->PeriodOldPI, 12);
+  EXPECT_STREQ(server->RaceOf("WIRE").RaceName, "Wire Runners");
+  EXPECT_EQ(server->RaceOf("WIRE").Emblem, 5);
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
 }
-
 
 // A demo server started again on the same clock file goes on from the time
 // the file holds, never from before the galaxy's start.

@@ -96,6 +96,7 @@ struct Folders {
   std::string bitmaps;  // bitmap resources
   std::string cursors;  // cursor resources
   std::string icons;    // icon resources
+  std::string rcdata;   // data resources (the about box's credits lists)
 };
 
 bool MakePlanets(const Folders& f);
@@ -107,6 +108,7 @@ bool MakeSmallBitmaps(const Folders& f);
 bool MakeListPictures(const Folders& f);
 bool MakeCursorsAndIcons(const Folders& f);
 bool MakeSounds(const Folders& f);
+bool MakeAboutPages(const Folders& f);
 
 // Hull and component drawings shared by the technology sheets, the slot
 // tiles and the race styles.

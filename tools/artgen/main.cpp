@@ -1,7 +1,7 @@
 // artgen <program folder> <resource folder>
 // Draws every picture and synthesises every sound the client ships: pictures
 // into <program folder>/IMAGES, sounds into <program folder>/SOUNDS, and the
-// bitmap, cursor and icon resources with their Qt resource list into
+// bitmap, cursor, icon and data resources with their Qt resource list into
 // <resource folder>.
 #include <QDir>
 #include <cstdio>
@@ -16,9 +16,9 @@ int main(int argc, char** argv) {
   }
   const std::string program = argv[1];
   const std::string resources = argv[2];
-  ArtGen::Folders f{program + "/IMAGES", program + "/SOUNDS", resources + "/bitmaps", resources + "/cursors",
-                    resources + "/icons"};
-  for (const std::string& folder : {f.images, f.sounds, f.bitmaps, f.cursors, f.icons}) {
+  ArtGen::Folders f{program + "/IMAGES",    program + "/SOUNDS",  resources + "/bitmaps",
+                    resources + "/cursors", resources + "/icons", resources + "/rcdata"};
+  for (const std::string& folder : {f.images, f.sounds, f.bitmaps, f.cursors, f.icons, f.rcdata}) {
     if (!QDir().mkpath(QString::fromStdString(folder))) {
       std::fprintf(stderr, "artgen: cannot create %s\n", folder.c_str());
       return 1;
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
       {"list pictures", ArtGen::MakeListPictures},
       {"cursors and icons", ArtGen::MakeCursorsAndIcons},
       {"sounds", ArtGen::MakeSounds},
+      {"about pages", ArtGen::MakeAboutPages},
   };
   for (const Step& step : steps) {
     if (!step.run(f)) {

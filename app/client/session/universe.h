@@ -33,6 +33,8 @@ class TNetOStream;
 
 // The client's version word: A 1, B 1, C 1, D 9 (bits 0-2, 3-6, 7-10, 11-15).
 constexpr uint16_t DatabaseVersion = 0x4889;
+// The build number shown beside the version word.
+constexpr uint8_t ClientBuild = 3;
 inline uint32_t VersionA(uint16_t v) { return v & 7u; }
 inline uint32_t VersionB(uint16_t v) { return (v >> 3) & 15u; }
 inline uint32_t VersionC(uint16_t v) { return (v >> 7) & 15u; }

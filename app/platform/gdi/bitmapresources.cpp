@@ -43,6 +43,16 @@ bool LoadBitmapResource(const char* name, QImage& image) {
   return DecodeBmp(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()), image);
 }
 
+bool LoadDataResource(const char* name, QByteArray& bytes) {
+  bytes.clear();
+  if (name == nullptr || *name == '\0') return false;
+  EnsureResources();
+  QFile file(QStringLiteral(":/orvane/rcdata/%1").arg(QString::fromLatin1(name).toUpper()));
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  bytes = file.readAll();
+  return !bytes.isEmpty();
+}
+
 bool LoadBitmapResourceReported(const char* name, QImage& image) {
   if (LoadBitmapResource(name, image)) return true;
   Report("Could not load resource: %s", name ? name : "");

@@ -1,7 +1,9 @@
 // The pictures compiled into the program with Qt's resource system: bitmap
 // resources by name ("Scanner", "Markers", "Bolt", ...), matched without
-// regard to letter case, and the pictures of cursors and icons.
+// regard to letter case, the pictures of cursors and icons, and data
+// resources.
 #pragma once
+#include <QByteArray>
 #include <QImage>
 
 namespace Platform {
@@ -17,5 +19,9 @@ bool LoadBitmapResourceReported(const char* name, QImage& image);
 // hot spot a cursor picture carries (0, 0 when none). False when missing.
 bool LoadCursorPicture(const char* name, QImage& image, int& hotX, int& hotY);
 bool LoadIconPicture(const char* name, QImage& image);
+
+// The bytes of a data resource of that name (the about box's credits lists);
+// false when there is none.
+bool LoadDataResource(const char* name, QByteArray& bytes);
 
 }  // namespace Platform

@@ -65,6 +65,12 @@ QPalette SkinPalette(const QColor& base) {
 
 }  // namespace
 
+std::vector<std::string> SkinNames() {
+  std::vector<std::string> names;
+  for (const TSkin& s : kSkins) names.emplace_back(s.name);
+  return names;
+}
+
 QColor SkinBaseColor(const char* name, int32_t hueOffset, int32_t saturation) {
   const TSkin* skin = FindSkin(name);
   if (!skin) return QColor();

@@ -3,6 +3,8 @@
 #pragma once
 #include <QColor>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -10,6 +12,10 @@ namespace Platform {
 // hueOffset is in degrees, saturation in percent (-100 grey .. 100 doubled).
 // Returns true when a skin is in effect afterwards, false for the plain style.
 bool ApplySkin(const char* name, int32_t hueOffset, int32_t saturation);
+
+// The names of the skins the client has, in their stored spelling: a skin
+// setting is one of these bare names or empty.
+std::vector<std::string> SkinNames();
 
 // The base colour of a known skin after the two adjustments; invalid for an
 // unknown or empty name.

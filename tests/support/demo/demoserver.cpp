@@ -122,6 +122,10 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
   // The race: registered now, registered earlier in this run, or a stand-in
   // for a login this run has not seen registered.
   const std::string login = LoginName(record);
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Login = login;
+  }
   Game::RaceRecord race;
   if (registration) {
     race = Game::RaceRecord::FromBytes(record);
@@ -174,6 +178,10 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
       queues.insert(queues.end(), q.begin(), q.end());
     }
     blocks.push_back(queues);
+    // The own settings as the server holds them now.
+    std::lock_guard<std::mutex> lock(m_Lock);
+    blocks.push_back(Message().U8(6).U8(17).U8(m_SMode).Take());
+    blocks.push_back(Message().U8(6).U8(18).U8(m_UMode).U8(m_PeriodOldPI).U16(m_PeriodOutScr).Take());
   } else {
     blocks.push_back(DemoGalaxy::ModelTimer(m_ModelTime));
   }
@@ -268,6 +276,45 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
       return Message().U8(5).U32(word).U32(id).U8(4).Take();
     }
     if (code == 1) what = "view region";
+    if (code == 3 || code == 15) {  // emblem, player modes
+      const uint8_t value = in.Get<uint8_t>();
+      if (!in.Ok()) return {};
+      std::lock_guard<std::mutex> lock(m_Lock);
+      if (code == 15) {
+        m_SMode = value;
+        what = "player modes " + std::to_string(value);
+        return Message().U8(6).U8(17).U8(value).Take();
+      }
+      m_Races[m_Login].Emblem = value;
+      what = "emblem " + std::to_string(value);
+      return Message().U8(6).U8(4).U8(DemoGalaxy::SelfNumber).U8(value).Take();
+    }
+    if (code == 4 || code == 5) {  // race name, password
+      std::string text;
+      for (uint8_t c = in.Get<uint8_t>(); in.Ok() && c != 0; c = in.Get<uint8_t>()) text += static_cast<char>(c);
+      if (!in.Ok() || in.Remaining() != 0) return {};
+      if (code == 5) {
+        what = "password changed";
+        return Message().U8(6).U8(7).Text(text).Take();
+      }
+      std::lock_guard<std::mutex> lock(m_Lock);
+      Game::RaceRecord& race = m_Races[m_Login];
+      std::memset(race.RaceName, 0, sizeof race.RaceName);
+      std::strncpy(race.RaceName, text.c_str(), sizeof race.RaceName - 1);
+      what = "race name " + text;
+      return Message().U8(6).U8(3).U8(DemoGalaxy::SelfNumber).Text(text).Take();
+    }
+    if (code == 16) {  // update data
+      const uint8_t flags = in.Get<uint8_t>(), years = in.Get<uint8_t>();
+      const uint16_t days = in.Get<uint16_t>();
+      if (!in.Ok() || in.Remaining() != 0) return {};
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_UMode = flags;
+      m_PeriodOldPI = years;
+      m_PeriodOutScr = days;
+      what = "update data " + std::to_string(flags) + " " + std::to_string(years) + " " + std::to_string(days);
+      return Message().U8(6).U8(18).U8(flags).U8(years).U16(days).Take();
+    }
     if (code == 6) {
       std::string language;
       for (uint8_t c : in.Rest())

@@ -15,7 +15,8 @@
 //   - every block the client sends is recorded whole, in order, and the commands
 //     whose answers are known get them: a new, edited or deleted marker, a
 //     production-queue change (the queue as the server now holds it), research
-//     choices, design changes and the language.
+//     choices, design changes, the language, and the own player's settings
+//     (race name, password, emblem, player modes, update data).
 //   - on request it ends the link in the middle of the next long block, after
 //     its first frame, to show that the client sends that block again whole.
 #pragma once
@@ -123,6 +124,11 @@ class DemoServer {
   uint8_t m_Next[6] = {0, 1, 2, 3, 4, 5};
   uint8_t m_LevelsToGo[6] = {1, 1, 1, 1, 1, 1};
   uint8_t m_NextDesign = 20;
+  // The own player's settings (the galaxy's FullInfo carries these defaults)
+  // and the login of the connection being served.
+  uint8_t m_SMode = 0, m_UMode = 0, m_PeriodOldPI = 10;
+  uint16_t m_PeriodOutScr = 20;
+  std::string m_Login;
   uint32_t m_Step = 0;
 };
 

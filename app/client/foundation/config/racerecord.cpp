@@ -95,4 +95,24 @@ bool RaceRecord::operator==(const RaceRecord& other) const {
   return std::memcmp(a, b, RaceRecordSize) == 0;
 }
 
+void FilterRaceName(char* text) {
+  for (char* p = text; *p != 0; ++p) {
+    const int c = static_cast<signed char>(*p);
+    const bool kept = (c >= 32 && c <= 62) || (c >= 'A' && c <= 'Z') || (c >= 91 && c <= 95) ||
+                      (c >= 'a' && c <= 'z') || (c >= 123 && c <= 125);
+    if (!kept) {
+      *p = 0;
+      return;
+    }
+  }
+}
+
+void FilterLoginText(char* text) {
+  for (char* p = text; *p != 0; ++p)
+    if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z'))) {
+      *p = 0;
+      return;
+    }
+}
+
 }  // namespace Game

@@ -59,4 +59,12 @@ struct RaceRecord {
   bool operator==(const RaceRecord& other) const;
 };
 
+// The character filters of the race name and of logins and passwords: each cuts
+// the text in place at its first character outside its set. A race name keeps
+// space to '>', 'A'..'Z', '['..'_', 'a'..'z' and '{'..'}' ('?', '@', '`', '~',
+// control characters and every byte from 128 up end it); a login or password
+// keeps '0'..'9' and 'A'..'Z' (its edit fields turn letters to upper case first).
+void FilterRaceName(char* text);
+void FilterLoginText(char* text);
+
 }  // namespace Game

@@ -49,7 +49,6 @@ constexpr uint32_t kFramesPerStep = 100;
 constexpr int16_t kLoginOverhead = 66;
 constexpr uint32_t kServerInfoSize = 294;
 constexpr uint8_t kHelloTag[6] = {'S', 'V', 'R', 'O', 'V', 'N'};
-constexpr uint8_t kClientVersion = 169;
 
 TString& GlobalErrorText() {
   if (g_pGlobalError == nullptr) g_pGlobalError = new TString();
@@ -809,7 +808,7 @@ bool TNetClient::SendHello() {
   m_SendBuffer[0] = static_cast<uint8_t>(TFrame::Hello);
   std::memcpy(m_SendBuffer + 1, kHelloTag, 6);
   m_SendBuffer[7] = 0;
-  m_SendBuffer[8] = kClientVersion;
+  m_SendBuffer[8] = ProtocolVersion;
   m_SendBuffer[9] = (m_pCursor != nullptr && m_pCursor->Kind == TCursor::rkServerInfo) ? 1 : 0;
   m_Flags = Bits(TStage::HelloSent, TFrameState::AtBoundary);
   return SendFrame(10, kLoginOverhead);

@@ -23,6 +23,9 @@
 
 namespace Game {
 
+// The protocol version byte of the hello: three numbers in bits 0-2, 3-4, 5-7.
+constexpr uint8_t ProtocolVersion = 169;
+
 class TNetIStream;
 class TNetSendBlocks;
 

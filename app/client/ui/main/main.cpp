@@ -68,6 +68,7 @@ int32_t MarkerEditMode = 0;
 int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
 bool (*SaveServerList)() = nullptr;
+TMainMenuDialogs MainMenuDialogs;
 
 const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
                                         "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
@@ -590,12 +591,30 @@ void TFMain::BuildMenus() {
   MainCommandPlayerRelations = AddItem(MainCommand, "MainCommandPlayerRelations", QString());
   MainCommandPlayerRelations->setShortcut(QKeySequence(Qt::Key_F5));
   MainCommand->addSeparator();
-  AddItem(MainCommand, "MainCommandChgPrm", QString());
+  // The settings and about windows are modal: the map's keys wait meanwhile.
+  auto modal = [this](auto open) {
+    return [this, open] {
+      ModalOpen = 1;
+      open();
+      ModalOpen = 0;
+    };
+  };
+  connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();
+          }));
 
-  AddItem(MainHelp, "MainHelpIntroduction", QString());
-  AddItem(MainHelp, "MainHelpPlayersGuide", QString())->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(AddItem(MainHelp, "MainHelpIntroduction", QString()), &QAction::triggered, this, [this] {
+    if (MainMenuDialogs.Help) MainMenuDialogs.Help(this, 301);
+  });
+  QAction* guide = AddItem(MainHelp, "MainHelpPlayersGuide", QString());
+  guide->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(guide, &QAction::triggered, this, [this] {
+    if (MainMenuDialogs.Help) MainMenuDialogs.Help(this, 300);
+  });
   MainHelp->addSeparator();
-  AddItem(MainHelp, "MainHelpAbout", QString());
+  connect(AddItem(MainHelp, "MainHelpAbout", QString()), &QAction::triggered, this, modal([this] {
+            if (MainMenuDialogs.About) MainMenuDialogs.About(this);
+          }));
 
   ScannerVFMenu = menu(this, "ScannerVFMenu");
   auto* filters = new QActionGroup(this);

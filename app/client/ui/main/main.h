@@ -358,4 +358,14 @@ extern int32_t MarkerInitStep;
 // Writes the server list file; null until the server list offers it.
 extern bool (*SaveServerList)();
 
+// The Help and Change Parameters items open windows built above this one: the
+// program start installs them (null: the item does nothing). Help gets the
+// help topic of its item (301 the introduction, 300 the player's guide).
+struct TMainMenuDialogs {
+  void (*ChangeParameters)() = nullptr;
+  void (*About)(QWidget* owner) = nullptr;
+  void (*Help)(QWidget* owner, int topic) = nullptr;
+};
+extern TMainMenuDialogs MainMenuDialogs;
+
 }  // namespace Game

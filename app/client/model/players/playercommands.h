@@ -1,0 +1,31 @@
+// The own player's settings commands (class 1) that the settings dialog sends:
+//   [1][3][u8 emblem]
+//   [1][4][race name bytes][0]
+//   [1][5][password bytes][0]
+//   [1][15][u8 player-mode flags]
+//   [1][16][u8 update-data flags][u8 PeriodOldPI][u16 PeriodOutScr]
+// Each queues one block through the command sink. They do not ask whether
+// commands may go now: the dialog that sends them applies a stricter test of
+// its own first. The server answers with the player messages that change the
+// own player (ChangeEmblem, ChangeRaceName, ChangePassword, ChangeSMode,
+// ChangeUMode).
+#pragma once
+#include <cstdint>
+
+namespace Game {
+
+enum : uint8_t {
+  ccPlayerEmblem = 3,
+  ccPlayerRaceName = 4,
+  ccPlayerPassword = 5,
+  ccPlayerMode = 15,
+  ccPlayerUpdateData = 16,
+};
+
+void SendPlayerEmblem(uint8_t emblem);
+void SendPlayerRaceName(const char* name);
+void SendPlayerPassword(const char* password);
+void SendPlayerMode(uint8_t flags);
+void SendUpdateDataSettings(uint8_t flags, uint8_t periodOldPI, uint16_t periodOutScr);
+
+}  // namespace Game
