@@ -25,6 +25,7 @@
 #include "client/ui/battle/bboard.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/pqueue.h"
+#include "client/ui/dialogs/prodpickers.h"
 #include "client/ui/dialogs/race.h"
 #include "client/ui/dialogs/resch.h"
 #include "client/ui/dialogs/tech.h"
@@ -214,6 +215,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     StartupCursorHook = StartupCursor;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
+    ConnectPlatformHooks();
     if (!LoadStartupSettings()) {
       result = -1;
     } else {
@@ -221,6 +223,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       backBuffer = new TBackBuffer(nullptr);
       servers = new TServers();
       CreateForms(forms);
+      InstallProductionPickers(FMain);
       FormsCreated = true;
     }
     // A picture the main window cannot do without has been reported; the
@@ -266,6 +269,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   }
 
   FormsCreated = false;
+  RemoveProductionPickers();
   forms.DestroyAll();
   SetReportQueuedNotifier(nullptr);
   ReportHook = nullptr;

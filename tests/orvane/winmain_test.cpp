@@ -22,11 +22,14 @@
 #include "client/foundation/forms/repaird.h"
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
+#include "client/model/players/productionqueue.h"
 #include "client/session/servers.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/main.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/textfolder.h"
 #include "support/pictures.h"
 #include "support/tempdir.h"
 
@@ -160,6 +163,23 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(reopened, QRect(30, 40, 900, 640));
   EXPECT_FALSE(maximized);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
+}
+
+TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
+  Platform::SetLanguageFolderSource(nullptr);
+  std::string languageFolder;
+  bool pickers = false;
+  CloseWith([&](Game::TFMain&) {
+    languageFolder = Platform::LanguageFolder();
+    pickers = Game::ProductionPickers() != nullptr;
+  });
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(running);
+  EXPECT_EQ(languageFolder, Game::LangPath.c_str());
+  EXPECT_NE(languageFolder, "");
+  EXPECT_TRUE(pickers);
+  // They go with the windows that answer them.
+  EXPECT_EQ(Game::ProductionPickers(), nullptr);
 }
 
 TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {
