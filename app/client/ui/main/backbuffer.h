@@ -52,6 +52,10 @@ inline QPoint MapToPixel(const TPoint& p) { return MapToPixel(p.x, p.y); }
 // objects' painting methods; null outside a pass.
 extern Platform::TMapCanvas* MapPass;
 
+// The one redraw of the star map: the background, the layers of the world,
+// the copy to the screen; the redraw bit is cleared.
+void PaintStarMap();
+
 // VisibleRect := rect; DrawClipRect := rect grown by 15 pixels at the current
 // scale and clamped to the map.
 void SetMapViewRect(const TRect& rect);

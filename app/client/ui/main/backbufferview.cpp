@@ -87,7 +87,9 @@ void TMapSession::SetViewRect(const TRect& rect) {
   SetMapViewRect(rect);
 }
 
-void TMapSession::RefreshScanner() {
+void TMapSession::RefreshScanner() { PaintStarMap(); }
+
+void PaintStarMap() {
   if (BackBuffer == nullptr) return;
   BackBuffer->DrawBackground();
   if (ObjectDatabase != nullptr) DrawStarMap(*ObjectDatabase);

@@ -26,6 +26,8 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/core/object.h"
+#include "client/session/gserver.h"
+#include "client/session/universe.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/gamelink.h"
 #include "client/ui/main/idleloop.h"
@@ -432,7 +434,7 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   FakeSession session;
   ShowGame(*main, session);
   session.GoOnline();
-  session.SyncStartTime = 0;
+  Game::SyncStart = 0;
   Game::ServerParams.ModelTime = 25;
   Game::SyncTargetTime = 100;
   main->UpdateLinkStatus();
@@ -603,6 +605,7 @@ class KeySink : public QWidget {
 };
 
 TEST_F(MainTest, ViewBookmarks) {
+  for (Game::TViewMark& mark : Game::ViewBookmarks) mark = {};
   auto main = Open();
   FakeSession session;
   ShowGame(*main, session);
@@ -614,15 +617,15 @@ TEST_F(MainTest, ViewBookmarks) {
 
   // Shift+3 stores bookmark 3 unless an editable text box has the key, which gets it anyway.
   SendKey(&edit, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(session.ViewBookmarks[2].ZoomIndex, -1);
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, -1);
   EXPECT_EQ(edit.text(), "#");
   SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier, "#");
-  EXPECT_EQ(session.ViewBookmarks[2].ZoomIndex, 7);
-  EXPECT_EQ(session.ViewBookmarks[2].View, (Game::TRect{10, 20, 300, 400}));
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::ViewBookmarks[2].View, (Game::TRect{10, 20, 300, 400}));
   EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_3});
-  session.ViewBookmarks[2] = {};
+  Game::ViewBookmarks[2] = {};
   SendKey(&readOnly, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(session.ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
 
   // Ctrl+4 with bookmark 4 empty is left to the control.
   map.keys.clear();
