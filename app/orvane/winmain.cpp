@@ -152,6 +152,7 @@ std::vector<void*>& Abandoned() {
 
 void CreateForms(TForms& forms) {
   forms.Create(FMain);
+  InstallMainWindowSeams(*FMain);
   forms.Create(FServers);
   forms.Create(FRaceWizard);
   forms.Create(FFind);

@@ -25,9 +25,12 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/productionqueue.h"
+#include "client/model/world/core/worldhost.h"
 #include "client/session/servers.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/main.h"
+#include "client/ui/main/mapfocus.h"
+#include "client/ui/main/universelink.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "support/pictures.h"
@@ -168,18 +171,23 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
-  bool pickers = false;
+  bool pickers = false, worldHost = false, sessionHost = false;
   CloseWith([&](Game::TFMain&) {
     languageFolder = Platform::LanguageFolder();
     pickers = Game::ProductionPickers() != nullptr;
+    worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
+    sessionHost = dynamic_cast<Game::TFormsSessionHost*>(&Game::SessionHost()) != nullptr;
   });
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(running);
   EXPECT_EQ(languageFolder, Game::LangPath.c_str());
   EXPECT_NE(languageFolder, "");
   EXPECT_TRUE(pickers);
+  EXPECT_TRUE(worldHost);
+  EXPECT_TRUE(sessionHost);
   // They go with the windows that answer them.
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
+  EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
 }
 
 TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {

@@ -239,10 +239,13 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   FMain = this;
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
-  SetNotifyDelivery(SendToMain, PostToMain);
-  SetWorldHost(&m_WorldHost);
-  InstallSessionLink(&GameSession, nullptr);
   FormCreate();
+}
+
+void InstallMainWindowSeams(TFMain& main) {
+  SetNotifyDelivery(SendToMain, PostToMain);
+  SetWorldHost(&main.m_WorldHost);
+  InstallSessionLink(&GameSession, nullptr);
 }
 
 TFMain::~TFMain() {

@@ -303,6 +303,7 @@ class TFMain : public QMainWindow {
   bool m_Created = true;
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
+  friend void InstallMainWindowSeams(TFMain& main);
   QTimer* m_IdleTimer = nullptr;  // single-shot, started again after every pass
   void RunIdlePass();
   QSystemTrayIcon* m_Tray = nullptr;
@@ -357,5 +358,12 @@ extern int32_t MarkerInitStep;
 
 // Writes the server list file; null until the server list offers it.
 extern bool (*SaveServerList)();
+
+// Makes the main window the answer of the lower layers: the model's
+// notifications reach it as events, the world model's host is its own, and the
+// game session's host and link are the window's. The program start installs
+// them once the window exists; a test of the window installs them itself. The
+// window's destructor removes them.
+void InstallMainWindowSeams(TFMain& main);
 
 }  // namespace Game

@@ -170,6 +170,7 @@ class MainTest : public TestSupport::QtAppTest {
   // A main window ready as after the start-up, optionally with the game shown.
   std::unique_ptr<MainRecorder> Open() {
     auto main = std::make_unique<MainRecorder>();
+    Game::InstallMainWindowSeams(*main);
     EXPECT_TRUE(main->Created());
     main->show();
     QApplication::processEvents();
@@ -334,6 +335,7 @@ TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
   std::filesystem::remove(root + "/IMAGES/PLANETS.JPG");
   TestSupport::CapturedReports reports;
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   EXPECT_FALSE(main.Created());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Could not load resource: " + root + "/IMAGES/PLANETS.JPG"});
 }
@@ -778,6 +780,7 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
 
 TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
   Recorder other("FScore");
   Game::DrainCounter = 42;
@@ -791,6 +794,7 @@ TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
 
 TEST_F(NotifyTest, BeforeAllWindowsExistNothingIsForwarded) {
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   Recorder other("FScore");
   NotifyMainForm(7, 1, 0);
   EXPECT_TRUE(other.got.empty());
@@ -812,6 +816,7 @@ class Deleter : public QWidget {
 
 TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
   // The first on the list deletes the second, which must then not be sent to
   // (the sanitizer reports any use of the deleted window).
@@ -828,6 +833,7 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
   Recorder other("FScore");
   {
     Game::TFMain main;
+    Game::InstallMainWindowSeams(main);
     Game::FormsCreated = true;
   }
   EXPECT_EQ(Game::FMain, nullptr);
