@@ -223,6 +223,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       InstallQtPictureLoader();
       backBuffer = new TBackBuffer(nullptr);
       servers = new TServers();
+      SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       CreateForms(forms);
       InstallProductionPickers(FMain);
       FormsCreated = true;
@@ -270,6 +271,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   }
 
   FormsCreated = false;
+  SaveServerList = nullptr;
   RemoveProductionPickers();
   forms.DestroyAll();
   SetReportQueuedNotifier(nullptr);

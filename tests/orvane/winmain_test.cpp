@@ -171,10 +171,11 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
-  bool pickers = false, worldHost = false, sessionHost = false;
+  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false;
   CloseWith([&](Game::TFMain&) {
     languageFolder = Platform::LanguageFolder();
     pickers = Game::ProductionPickers() != nullptr;
+    serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TFormsSessionHost*>(&Game::SessionHost()) != nullptr;
   });
@@ -185,8 +186,10 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(pickers);
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
+  EXPECT_TRUE(serverListSaver);
   // They go with the windows that answer them.
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
+  EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
 }
 
