@@ -113,11 +113,11 @@ TEST(RaceIni, WritesEveryKeyInOrderAndReadsItBack) {
     at = end == std::string::npos ? text.size() : end + 1;
   }
   EXPECT_EQ(keys,
-            "[Step1];RaceInfo=33;RaceName=Humans;LognName=LOGIN1;Emblem=9;RemainderTo=4;;"
-            "[Step2];Env0Min=102;Env0Max=102;Env1Min=15;Env1Max=85;Env2Min=0;Env2Max=100;MaxGrowthYRate=-3;;"
+            "[Step1];RaceInfo=33;RaceName=Humans;LognName=LOGIN1;Emblem=9;RemainderTo=4;"
+            "[Step2];Env0Min=102;Env0Max=102;Env1Min=15;Env1Max=85;Env2Min=0;Env2Max=100;MaxGrowthYRate=-3;"
             "[Step3];NColonistYTo1Resource=1000;NResourceYFrom10Factory=10;NResourceBuildFactory=11;"
-            "NFactoryWork10000=12;NMineralYFrom10Mine=13;NResourceBuildMine=5;NMineWork10000=14;;"
-            "[Step4];Advantage=16385;Disadvantage=4096;;"
+            "NFactoryWork10000=12;NMineralYFrom10Mine=13;NResourceBuildMine=5;NMineWork10000=14;"
+            "[Step4];Advantage=16385;Disadvantage=4096;"
             "[Step5];FS0=25;FS1=0;FS2=-25;FS3=0;FS4=25;FS5=-25;");
 
   RaceRecord back = ReadFile(path);
