@@ -757,6 +757,7 @@ TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
 
 TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   MainRecorder main;
+  Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
   Recorder shown("FScore"), hidden("FFind");
   shown.show();
