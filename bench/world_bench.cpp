@@ -23,7 +23,7 @@ class TBenchObject : public TListObject {
  public:
   explicit TBenchObject(uint8_t type) { Object.IdType = type; }
   TString GetName() const override { return TString(); }
-  void Draw() override {}
+  void Draw(Platform::TMapCanvas&) override {}
   bool TM(TByteReader&) override { return false; }
 };
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything from scratch under the sanitizers with GCC and runs every
-# test, then builds it again with clang and runs the tests there too.
+# Checks the layout of the changed files, builds everything from scratch under
+# the sanitizers with GCC and runs every test, then builds it again with clang
+# and runs the tests there too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
+# The layout of the files this branch changed, before the long builds.
+"$root/scripts/format-check.sh"
 build="$root/build-test"
 rm -rf "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON

@@ -1,37 +1,69 @@
 #!/usr/bin/env bash
-# Fails when a unit includes a header of a layer above its own. The layers, lowest
-# first; a folder may include its own layer and any below it.
+# Fails when a unit includes a header of a folder ranked above its own. Every
+# library folder has a rank, lowest first; a folder may include itself and any
+# folder ranked below it. The order follows the include graph (it holds no
+# cycle): platform < foundation < model < session < ui < orvane, and within
+# each the order below. A folder missing from the list fails too, so a new
+# library gets its place here.
 set -u
 cd "$(dirname "$0")/../app" || exit 2
 layers=(
-  "platform/"
-  "client/foundation/base/"
-  "client/foundation/config/"
-  "client/foundation/text/"
-  "client/foundation/net/"
-  "client/foundation/startup/"
-  "client/foundation/forms/"
-  "client/model/players/"
-  "client/model/world/"
-  "client/session/"
-  "client/session/forms/"
-  "client/ui/"
-  "orvane/"
+  platform/kernel
+  platform/text
+  platform/net
+  platform/secret
+  platform/ini
+  platform/gdi
+  platform/sound
+  platform/ui
+  client/foundation/base
+  client/foundation/config
+  client/foundation/text
+  client/foundation/net
+  client/foundation/startup
+  client/foundation/forms
+  client/model/players
+  client/model/world/core
+  client/model/world/space
+  client/model/world/battles
+  client/model/world/fleets
+  client/model/world/planets
+  client/model/world
+  client/session
+  client/session/forms
+  client/ui/mail
+  client/ui/main
+  client/ui/techview
+  client/ui/commands
+  client/ui/dialogs
+  client/ui/tables
+  client/ui/battle
+  orvane
 )
-rank() {
-  local path=$1 best=-1 i
-  for i in "${!layers[@]}"; do [[ $path == "${layers[$i]}"* ]] && best=$i; done
-  echo "$best"
-}
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 bad=0
+unranked=()
 while IFS= read -r file; do
-  own=$(rank "$file")
-  while IFS= read -r inc; do
-    other=$(rank "$inc")
-    if (( other > own )); then
-      echo "$file includes $inc (a higher layer)"
-      bad=1
-    fi
-  done < <(sed -n 's/^#include "\([^"]*\)".*/\1/p' "$file")
-done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||')
+  folder=${file%/*}
+  [[ -z ${rank[$folder]:-} ]] && unranked+=("$folder")
+done < <(find . \( -name '*.h' -o -name '*.cpp' \) | sed 's|^\./||')
+for folder in $(printf '%s\n' "${unranked[@]}" | sort -u); do
+  echo "$folder has no rank in tests/layers.sh"
+  bad=1
+done
+# One line per include: file:#include "path".
+while IFS=: read -r file line; do
+  file=${file#./}
+  own=${rank[${file%/*}]:-}
+  inc=${line#*\"}
+  inc=${inc%%\"*}
+  [[ $inc == */* ]] || continue  # a header beside the unit
+  other=${rank[${inc%/*}]:-}
+  [[ -z $own || -z $other ]] && continue  # not a folder of ours (a generated or system header)
+  if ((other > own)); then
+    echo "$file includes $inc (a higher layer)"
+    bad=1
+  fi
+done < <(grep -rH '^#include "' --include='*.h' --include='*.cpp' .)
 exit $bad

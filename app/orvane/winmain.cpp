@@ -27,6 +27,7 @@
 #include "client/ui/dialogs/about.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/pqueue.h"
+#include "client/ui/dialogs/prodpickers.h"
 #include "client/ui/dialogs/race.h"
 #include "client/ui/dialogs/resch.h"
 #include "client/ui/dialogs/tech.h"
@@ -155,6 +156,7 @@ std::vector<void*>& Abandoned() {
 
 void CreateForms(TForms& forms) {
   forms.Create(FMain);
+  InstallMainWindowSeams(*FMain);
   forms.Create(FServers);
   forms.Create(FRaceWizard);
   forms.Create(FFind);
@@ -246,13 +248,16 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MainMenuDialogs.Help = ShowHelpTopic;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
+    ConnectPlatformHooks();
     if (!LoadStartupSettings()) {
       result = -1;
     } else {
       InstallQtPictureLoader();
       backBuffer = new TBackBuffer(nullptr);
       servers = new TServers();
+      SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       CreateForms(forms);
+      InstallProductionPickers(FMain);
       FormsCreated = true;
     }
     // A picture the main window cannot do without has been reported; the
@@ -298,6 +303,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   }
 
   FormsCreated = false;
+  SaveServerList = nullptr;
+  RemoveProductionPickers();
   forms.DestroyAll();
   SetReportQueuedNotifier(nullptr);
   ReportHook = nullptr;

@@ -22,13 +22,19 @@
 #include "client/foundation/forms/repaird.h"
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
 #include "client/session/modelparts.h"
+#include "client/model/players/productionqueue.h"
+#include "client/model/world/core/worldhost.h"
 #include "client/session/servers.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/main.h"
+#include "client/ui/main/mapfocus.h"
+#include "client/ui/main/universelink.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/textfolder.h"
 #include "support/pictures.h"
 #include "support/tempdir.h"
 
@@ -168,6 +174,31 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(reopened, QRect(30, 40, 900, 640));
   EXPECT_FALSE(maximized);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
+}
+
+TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
+  Platform::SetLanguageFolderSource(nullptr);
+  std::string languageFolder;
+  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false;
+  CloseWith([&](Game::TFMain&) {
+    languageFolder = Platform::LanguageFolder();
+    pickers = Game::ProductionPickers() != nullptr;
+    serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
+    worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
+    sessionHost = dynamic_cast<Game::TFormsSessionHost*>(&Game::SessionHost()) != nullptr;
+  });
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(running);
+  EXPECT_EQ(languageFolder, Game::LangPath.c_str());
+  EXPECT_NE(languageFolder, "");
+  EXPECT_TRUE(pickers);
+  EXPECT_TRUE(worldHost);
+  EXPECT_TRUE(sessionHost);
+  EXPECT_TRUE(serverListSaver);
+  // They go with the windows that answer them.
+  EXPECT_EQ(Game::ProductionPickers(), nullptr);
+  EXPECT_EQ(Game::SaveServerList, nullptr);
+  EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
 }
 
 TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {

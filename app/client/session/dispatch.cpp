@@ -252,7 +252,7 @@ void TUniverse::SetViewRect(const TRect& rect) {
   m_View = rect;
   VisibleRect = rect;
   DrawClipRect = rect;
-  const double scale = MapCanvas.Scale > 0 ? MapCanvas.Scale : SessionHost().MapScale();
+  const double scale = SessionHost().MapScale();
   const int32_t margin = scale > 0 ? static_cast<int32_t>(15.0 / scale) : 0;
   const int32_t last = UniverseUnits > 0 ? UniverseUnits - 1 : 0;
   DrawClipRect.left = std::max(0, DrawClipRect.left - margin);

@@ -1,18 +1,7 @@
 // Race files ("RACE%d.DRC" in DATA, and "PLAYER.INI" of a game folder): a race
 // record as INI text, one section per step of the race wizard.
-//
-//   [Step1] RaceInfo, RaceName (30), LognName (8), Password (8), Emblem, RemainderTo
-//   [Step2] Env0Min, Env0Max, Env1Min, Env1Max, Env2Min, Env2Max, MaxGrowthYRate
-//   [Step3] NColonistYTo1Resource, NResourceYFrom10Factory, NResourceBuildFactory,
-//           NFactoryWork10000, NMineralYFrom10Mine, NResourceBuildMine, NMineWork10000
-//   [Step4] Advantage, Disadvantage
-//   [Step5] FS0 .. FS5
-//
-// Integers are decimal; a missing or invalid one reads as its default (EnvNMax
-// 100, MaxGrowthYRate 1, all others 0) and is cut to the field's low bits. The
-// password is stored protected (secrets.h); a clear one from an older file is
-// read as well. The fields the session fills (version, star-map id, cache
-// marker, language, bytes 7 and 27 to 63) are never stored.
+// The file's layout is the race record's INI mapping (raceini.h); this unit
+// adds where the file is and what a missing one reads as.
 #pragma once
 #include <string>
 

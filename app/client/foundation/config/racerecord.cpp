@@ -45,6 +45,65 @@ bool RaceRecord::Read(TByteReader& in, RaceRecord& out) {
   return true;
 }
 
+bool RaceRecord::ReadRacePart(TByteReader& in) {
+  RaceRecord r = *this;
+  in.U8(r.RaceInfo);
+  in.Bytes(r.RaceName, sizeof r.RaceName);
+  in.Bytes(r.Language, sizeof r.Language);
+  in.U8(r.Emblem);
+  for (int8_t& v : r.EnvMin) in.I8(v);
+  for (int8_t& v : r.EnvMax) in.I8(v);
+  in.I8(r.MaxGrowthYRate);
+  in.I16(r.NColonistYTo1Resource);
+  in.I16(r.NResourceYFrom10Factory);
+  in.I16(r.NResourceBuildFactory);
+  in.I16(r.NFactoryWork10000);
+  in.I16(r.NMineralYFrom10Mine);
+  in.I16(r.NResourceBuildMine);
+  in.I16(r.NMineWork10000);
+  in.U16(r.Advantage);
+  in.U16(r.Disadvantage);
+  for (int8_t& v : r.FS) in.I8(v);
+  r.RaceName[sizeof r.RaceName - 1] = 0;
+  r.Language[sizeof r.Language - 1] = 0;
+  if (!in.Ok()) return false;
+  AssignRacePart(r);
+  return true;
+}
+
+void RaceRecord::WriteRacePart(TByteWriter& out) const {
+  out.U8(RaceInfo).Bytes(RaceName, sizeof RaceName).Bytes(Language, sizeof Language).U8(Emblem);
+  for (int8_t v : EnvMin) out.I8(v);
+  for (int8_t v : EnvMax) out.I8(v);
+  out.I8(MaxGrowthYRate);
+  out.I16(NColonistYTo1Resource).I16(NResourceYFrom10Factory).I16(NResourceBuildFactory);
+  out.I16(NFactoryWork10000).I16(NMineralYFrom10Mine).I16(NResourceBuildMine).I16(NMineWork10000);
+  out.U16(Advantage).U16(Disadvantage);
+  for (int8_t v : FS) out.I8(v);
+}
+
+void RaceRecord::AssignRacePart(const RaceRecord& r) {
+  std::memset(RaceName, 0, sizeof RaceName);
+  std::memset(Language, 0, sizeof Language);
+  RaceInfo = r.RaceInfo;
+  std::memcpy(RaceName, r.RaceName, sizeof RaceName - 1);
+  std::memcpy(Language, r.Language, sizeof Language - 1);
+  Emblem = r.Emblem;
+  std::memcpy(EnvMin, r.EnvMin, sizeof EnvMin);
+  std::memcpy(EnvMax, r.EnvMax, sizeof EnvMax);
+  MaxGrowthYRate = r.MaxGrowthYRate;
+  NColonistYTo1Resource = r.NColonistYTo1Resource;
+  NResourceYFrom10Factory = r.NResourceYFrom10Factory;
+  NResourceBuildFactory = r.NResourceBuildFactory;
+  NFactoryWork10000 = r.NFactoryWork10000;
+  NMineralYFrom10Mine = r.NMineralYFrom10Mine;
+  NResourceBuildMine = r.NResourceBuildMine;
+  NMineWork10000 = r.NMineWork10000;
+  Advantage = r.Advantage;
+  Disadvantage = r.Disadvantage;
+  std::memcpy(FS, r.FS, sizeof FS);
+}
+
 RaceRecord RaceRecord::FromBytes(std::span<const uint8_t> bytes) {
   TByteReader in(bytes);
   RaceRecord r;

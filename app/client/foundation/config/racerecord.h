@@ -2,6 +2,11 @@
 // content of race files and PLAYER.INI, and the login/registration record sent
 // to the server. 133 bytes on the wire, packed, little-endian; converted field
 // by field with FromBytes/ToBytes, never copied as a struct.
+//
+// A player record stores only the race part, 68 bytes: the record's bytes 64
+// to 100 (RaceInfo, race name, language, emblem), then bytes 102 to 132 (the
+// environment ranges, MaxGrowthYRate, the seven economy values, Advantage,
+// Disadvantage, FS); RemainderTo is not kept.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -14,6 +19,7 @@ class TByteWriter;
 constexpr uint32_t RaceRecordSize = 133;
 // The login record is the record's first 64 bytes.
 constexpr uint32_t LoginRecordSize = 64;
+constexpr uint32_t RacePartSize = 68;
 
 struct RaceRecord {
   uint16_t ClientVersion = 0;           // 0: the client's packed version word
@@ -50,6 +56,13 @@ struct RaceRecord {
   // False, with out unchanged, when fewer bytes remain.
   static bool Read(TByteReader& in, RaceRecord& out);
   void Write(TByteWriter& out) const;
+  // The 68-byte race part. Reading keeps every other field and fails, with
+  // the record unchanged, when fewer bytes remain.
+  bool ReadRacePart(TByteReader& in);
+  void WriteRacePart(TByteWriter& out) const;
+  // Clears the race part, then copies it from the record; the login part and
+  // RemainderTo stay as they are.
+  void AssignRacePart(const RaceRecord& from);
   // The same over the first 133 bytes of a buffer; a shorter one gives a
   // cleared record.
   static RaceRecord FromBytes(std::span<const uint8_t> bytes);

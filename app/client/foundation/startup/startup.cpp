@@ -79,7 +79,6 @@ void ConnectPlatformHooks() {
 }
 
 bool LoadStartupSettings() {
-  ConnectPlatformHooks();
   const TString folder = ProgramFolder();
   const std::string iniPath = Join(folder, "/STARTUP.INI");
   if (!Exists(iniPath)) {

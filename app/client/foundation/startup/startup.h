@@ -39,8 +39,8 @@ using TStartupCursorHook = void (*)(TStartupCursor step);
 extern TStartupCursorHook StartupCursorHook;
 
 // Connects the platform layer to the program: its reports go through
-// LogMessage and its window texts come from LangPath. LoadStartupSettings
-// calls it first; a window test without the start-up calls it itself.
+// LogMessage and its window texts come from LangPath. The program start calls
+// it before LoadStartupSettings; a test calls it itself.
 void ConnectPlatformHooks();
 
 // True when the program may go on; false when it must end (the reason has been

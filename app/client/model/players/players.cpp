@@ -16,40 +16,6 @@ int16_t LastBudget = 0;
 
 namespace {
 
-void WriteRace(const TRaceDefinition& r, TByteWriter& out) {
-  out.U8(r.RaceInfo).Bytes(r.RaceName, sizeof r.RaceName).Bytes(r.Language, sizeof r.Language).U8(r.Emblem);
-  for (int8_t v : r.EnvMin) out.I8(v);
-  for (int8_t v : r.EnvMax) out.I8(v);
-  out.U8(r.MaxGrowthYRate);
-  out.I16(r.NColonistYTo1Resource).I16(r.NResourceYFrom10Factory).I16(r.NResourceBuildFactory);
-  out.I16(r.NFactoryWork10000).I16(r.NMineralYFrom10Mine).I16(r.NResourceBuildMine).I16(r.NMineWork10000);
-  out.U16(r.Advantage).U16(r.Disadvantage);
-  for (int8_t v : r.Research) out.I8(v);
-}
-
-void ReadRace(TByteReader& in, bRaceDefinition& r) {
-  in.U8(r.RaceInfo);
-  in.Bytes(r.RaceName, sizeof r.RaceName);
-  in.Bytes(r.Language, sizeof r.Language);
-  in.U8(r.Emblem);
-  for (int8_t& v : r.EnvMin) in.I8(v);
-  for (int8_t& v : r.EnvMax) in.I8(v);
-  in.U8(r.MaxGrowthYRate);
-  in.I16(r.NColonistYTo1Resource);
-  in.I16(r.NResourceYFrom10Factory);
-  in.I16(r.NResourceBuildFactory);
-  in.I16(r.NFactoryWork10000);
-  in.I16(r.NMineralYFrom10Mine);
-  in.I16(r.NResourceBuildMine);
-  in.I16(r.NMineWork10000);
-  in.U16(r.Advantage);
-  in.U16(r.Disadvantage);
-  for (int8_t& v : r.Research) in.I8(v);
-  // The texts always end inside their fields.
-  r.RaceName[sizeof r.RaceName - 1] = 0;
-  r.Language[sizeof r.Language - 1] = 0;
-}
-
 // Notification kinds of the players model.
 constexpr uint8_t nkPlayers = 6, nkDesigns = 7, nkTechnology = 9;
 
@@ -92,7 +58,7 @@ TPlayer::TPlayer(const TDesignItem& design) {
 }
 
 void TPlayer::SaveRecord(TByteWriter& out) const {
-  WriteRace(*this, out);
+  WriteRacePart(out);
   out.U8(Number).I8(Relation).U8(HistoryIndex).U32(Colour);
   for (const TScoreEntry& e : History) e.Write(out);
   out.U8(Flags).U8(DiplomacyFlags).U32(Time);
@@ -101,8 +67,8 @@ void TPlayer::SaveRecord(TByteWriter& out) const {
 }
 
 bool TPlayer::LoadRecord(TByteReader& in, uint16_t fileVersion) {
-  bRaceDefinition race;
-  ReadRace(in, race);
+  RaceRecord race;
+  race.ReadRacePart(in);
   bPlayer own;
   in.U8(own.Number);
   in.I8(own.Relation);
@@ -113,7 +79,7 @@ bool TPlayer::LoadRecord(TByteReader& in, uint16_t fileVersion) {
   in.U8(own.DiplomacyFlags);
   in.U32(own.Time);
   if (!in.Ok() || own.HistoryIndex >= ScoreHistoryLength) return false;
-  static_cast<bRaceDefinition&>(*this) = race;
+  AssignRacePart(race);
   static_cast<bPlayer&>(*this) = own;
   if (!Technologies.Load(in, fileVersion) || !Designs.Load(in)) return false;
   Flags &= static_cast<uint8_t>(~plOnline);

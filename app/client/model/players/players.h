@@ -11,7 +11,7 @@
 //
 // Player record (TPlayer::Save), by offset:
 //   0 RaceInfo u8, 1 race name char[31], 32 language char[4], 36 emblem u8,
-//   37 environment minima i8[3], 40 maxima i8[3], 43 MaxGrowthYRate u8,
+//   37 environment minima i8[3], 40 maxima i8[3], 43 MaxGrowthYRate i8,
 //   44 economy 7 x i16, 58 Advantage u16, 60 Disadvantage u16, 62 research
 //   traits i8[6], 68 number u8, 69 relation i8, 70 history index u8,
 //   71 colour u32, 75 score history 100 x 49 bytes, 4975 flags u8,

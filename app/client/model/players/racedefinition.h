@@ -3,12 +3,9 @@
 // Built before the players model so the technology and production code can
 // read a race without it.
 //
-// bRaceDefinition, in field order (filled from a RaceRecord; the record's
-// byte 101, RemainderTo, is not kept):
-//   RaceInfo u8 (record 64), race name char[31] (65, 30 characters and a NUL),
-//   language char[4] (96), emblem u8 (100), environment minima i8[3] (102),
-//   maxima i8[3] (105), MaxGrowthYRate u8 (108), the seven economy values i16
-//   (109), Advantage u16 (123), Disadvantage u16 (125), research traits i8[6] (127).
+// A player's race is the race record itself (racerecord.h); a player keeps
+// only its race part (RemainderTo and the login part stay zero), and stores
+// it in the record's 68-byte race-part layout.
 #pragma once
 #include <cstdint>
 
@@ -23,32 +20,15 @@ class TSelfPlayer;
 // An environment parameter whose minimum is this value cannot hurt the race.
 constexpr int8_t EnvironmentImmune = 102;
 
-struct bRaceDefinition {
-  uint8_t RaceInfo = 0;
-  char RaceName[31] = {};
-  char Language[4] = {};
-  uint8_t Emblem = 0;
-  int8_t EnvMin[3] = {};
-  int8_t EnvMax[3] = {};
-  uint8_t MaxGrowthYRate = 0;
-  int16_t NColonistYTo1Resource = 0;
-  int16_t NResourceYFrom10Factory = 0;
-  int16_t NResourceBuildFactory = 0;
-  int16_t NFactoryWork10000 = 0;
-  int16_t NMineralYFrom10Mine = 0;
-  int16_t NResourceBuildMine = 0;
-  int16_t NMineWork10000 = 0;
-  uint16_t Advantage = 0;     // bit i = advantage i
-  uint16_t Disadvantage = 0;  // bit j = disadvantage j
-  int8_t Research[6] = {};    // one trait per science field
-};
-
-class TRaceDefinition : public bRaceDefinition {
+class TRaceDefinition : public RaceRecord {
  public:
   TRaceDefinition() = default;
-  explicit TRaceDefinition(const RaceRecord& record) { *this = record; }
-  // Clears the name and the language, then copies the record's fields.
-  TRaceDefinition& operator=(const RaceRecord& record);
+  explicit TRaceDefinition(const RaceRecord& record) { AssignRacePart(record); }
+  // Clears the name and the language, then copies the record's race part.
+  TRaceDefinition& operator=(const RaceRecord& record) {
+    AssignRacePart(record);
+    return *this;
+  }
 
   // Bits 0-3 of RaceInfo.
   uint8_t RaceType() const { return RaceInfo & 0x0F; }

@@ -41,7 +41,7 @@ void TResearch::Init() {
   for (int i = 0; i < ResearchFieldCount; ++i) {
     TResearchField& f = Fields[i];
     f = TResearchField();
-    const int trait = SelfPlayer != nullptr ? SelfPlayer->Research[i] : 0;
+    const int trait = SelfPlayer != nullptr ? SelfPlayer->FS[i] : 0;
     f.Rate = static_cast<float>((trait + 100) * 0.01);
     f.NextField = static_cast<uint8_t>(i);
   }

@@ -20,6 +20,7 @@
 #include "client/foundation/base/report.h"
 #include "client/model/world/core/worldmap.h"
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/mapcanvas.h"
 
 class QScrollBar;
 class QWidget;
@@ -42,6 +43,18 @@ class TMapSession {
   TRect m_ViewRect = {0, 0, -1, -1};
 };
 extern TMapSession* MapSession;
+
+// The pixel of a map point at the back buffer's zoom (0 without one) and the
+// visible rectangle.
+QPoint MapToPixel(int32_t x, int32_t y);
+inline QPoint MapToPixel(const TPoint& p) { return MapToPixel(p.x, p.y); }
+// The drawing context of the star-map pass under way, handed to the world
+// objects' painting methods; null outside a pass.
+extern Platform::TMapCanvas* MapPass;
+
+// The one redraw of the star map: the background, the layers of the world,
+// the copy to the screen; the redraw bit is cleared.
+void PaintStarMap();
 
 // VisibleRect := rect; DrawClipRect := rect grown by 15 pixels at the current
 // scale and clamped to the map.

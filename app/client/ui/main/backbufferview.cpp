@@ -18,6 +18,14 @@
 
 namespace Game {
 
+Platform::TMapCanvas* MapPass = nullptr;
+
+QPoint MapToPixel(int32_t x, int32_t y) {
+  const double s = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  return QPoint(static_cast<int>((static_cast<double>(x) - VisibleRect.left) * s),
+                static_cast<int>((static_cast<double>(y) - VisibleRect.top) * s));
+}
+
 namespace {
 
 constexpr double kZoomFactors[11] = {0.08, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0, 8.0, 36.0};
@@ -79,7 +87,9 @@ void TMapSession::SetViewRect(const TRect& rect) {
   SetMapViewRect(rect);
 }
 
-void TMapSession::RefreshScanner() {
+void TMapSession::RefreshScanner() { PaintStarMap(); }
+
+void PaintStarMap() {
   if (BackBuffer == nullptr) return;
   BackBuffer->DrawBackground();
   if (ObjectDatabase != nullptr) DrawStarMap(*ObjectDatabase);
@@ -155,7 +165,6 @@ void TBackBuffer::SetZoom(int32_t index) {
   if (index < 0 || index >= kZoomSteps) return;
   IdxZoom = index;
   Scale = ZoomTable[index];
-  MapCanvas.Scale = Scale;  // pixels of map points mean this zoom from now on
   if (OnZoomChanged) OnZoomChanged(index);
   TObject* focus = MapFocus;
   const bool keep = focus != nullptr && CommonSet(csAutoFocus) && MapSession != nullptr &&

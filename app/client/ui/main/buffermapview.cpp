@@ -57,10 +57,7 @@ void RedrawStarMap() {
     MapSession->RefreshScanner();
     return;
   }
-  BackBuffer->DrawBackground();
-  if (ObjectDatabase != nullptr) DrawStarMap(*ObjectDatabase);
-  BackBuffer->PaintScanner();
-  UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+  PaintStarMap();
 }
 
 }  // namespace Game

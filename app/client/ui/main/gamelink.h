@@ -13,14 +13,6 @@ namespace Game {
 
 class TObject;
 
-// A stored view of the star map: zoom index (-1 = empty) and the visible
-// rectangle in map units (left, top, right, bottom, edges inclusive).
-struct TViewBookmark {
-  int32_t ZoomIndex = -1;
-  TRect View = {0, 0, 0, 0};
-};
-constexpr int kViewBookmarkCount = 6;
-
 // The login session of the current game as the link state reads it.
 struct TLoginInfo {
   bool Exists = false;       // a login session exists
@@ -81,12 +73,6 @@ class TGameLink {
   virtual bool HasNewMail() const { return false; }
   virtual bool HasNewEvents() const { return false; }
 
-  // Seconds until the pending view request may be sent; the idle loop counts it down.
-  int32_t ViewRequestDelay = 0;
-  // The player's stored views, emptied when the session is created.
-  TViewBookmark ViewBookmarks[kViewBookmarkCount];
-  // Model time at which the catching up began.
-  uint32_t SyncStartTime = 0;
   // The game clock shown between server timer messages, and the tick it was last advanced at.
   uint32_t DisplayedClock = 0;
   uint32_t DisplayedClockTick = 0;

@@ -14,6 +14,8 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
+#include "client/session/gserver.h"
+#include "client/session/universe.h"
 #include "client/ui/main/dockedwindow.h"
 #include "client/ui/main/gamelink.h"
 #include "client/ui/main/main.h"
@@ -194,7 +196,7 @@ void TFMain::AppIdle() {
   LastSecondTick = now;
   if (MailForm) MailForm->OnSecondTick();
   if (EventsForm) EventsForm->OnSecondTick();
-  if (GameSession && GameSession->ViewRequestDelay > 0) --GameSession->ViewRequestDelay;
+  if (GameSession && ViewRequestDelay > 0) --ViewRequestDelay;
   if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewEvents() || GameSession->HasNewMail()) &&
       InTray)
     BlinkTrayIcon();
@@ -303,7 +305,7 @@ void TFMain::UpdateLinkStatus() {
   const uint32_t target = SyncTargetTime;
   if (target > model) {
     SyncInProgress = 1;
-    const uint32_t start = GameSession ? GameSession->SyncStartTime : 0;
+    const uint32_t start = GameSession ? SyncStart : 0;
     int32_t pct = 100;
     if (target != start)
       pct = static_cast<int32_t>(static_cast<double>(static_cast<uint32_t>(model - start)) * 100.0 /

@@ -40,6 +40,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/session/universe.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/dockedwindow.h"
 #include "client/ui/main/gamelink.h"
@@ -239,10 +240,13 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   FMain = this;
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
-  SetNotifyDelivery(SendToMain, PostToMain);
-  SetWorldHost(&m_WorldHost);
-  InstallSessionLink(&GameSession, nullptr);
   FormCreate();
+}
+
+void InstallMainWindowSeams(TFMain& main) {
+  SetNotifyDelivery(SendToMain, PostToMain);
+  SetWorldHost(&main.m_WorldHost);
+  InstallSessionLink(&GameSession, nullptr);
 }
 
 TFMain::~TFMain() {
@@ -1241,7 +1245,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   }
   const int digit = BookmarkDigit(key);
   if (GameSession && digit != 0) {
-    TViewBookmark& bookmark = GameSession->ViewBookmarks[digit - 1];
+    TViewMark& bookmark = ViewBookmarks[digit - 1];
     if (mods & Qt::ShiftModifier) {
       if (!IsEditableText(receiver)) {
         bookmark.View = GameSession->ViewRect();

@@ -303,6 +303,7 @@ class TFMain : public QMainWindow {
   bool m_Created = true;
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
+  friend void InstallMainWindowSeams(TFMain& main);
   QTimer* m_IdleTimer = nullptr;  // single-shot, started again after every pass
   void RunIdlePass();
   QSystemTrayIcon* m_Tray = nullptr;
@@ -367,5 +368,12 @@ struct TMainMenuDialogs {
   void (*Help)(QWidget* owner, int topic) = nullptr;
 };
 extern TMainMenuDialogs MainMenuDialogs;
+
+// Makes the main window the answer of the lower layers: the model's
+// notifications reach it as events, the world model's host is its own, and the
+// game session's host and link are the window's. The program start installs
+// them once the window exists; a test of the window installs them itself. The
+// window's destructor removes them.
+void InstallMainWindowSeams(TFMain& main);
 
 }  // namespace Game

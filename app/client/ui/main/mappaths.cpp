@@ -36,7 +36,7 @@ bool Meets(const TRect& a, const TRect& b) {
 // A clipped segment in the current pen; false when nothing of it is visible.
 bool Segment(QPoint a, QPoint b) {
   if (ClipLineToView(a, b) < 0) return false;
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   canvas.MoveTo(a.x(), a.y());
   canvas.LineTo(b.x(), b.y());
   return true;
@@ -44,14 +44,14 @@ bool Segment(QPoint a, QPoint b) {
 
 void SegmentWithArrow(QPoint a, QPoint b) {
   if (ClipLineToView(a, b) < 0) return;
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   canvas.MoveTo(a.x(), a.y());
   canvas.LineTo(b.x(), b.y());
   DrawArrowHead(a, b);
 }
 
 void UsePen(TColor colour) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   canvas.Pen.Color = colour;
   canvas.Pen.Style = Platform::PenStyle::Solid;
   canvas.Pen.Width = 1;
@@ -98,7 +98,7 @@ void DrawArrowHead(const QPoint& p1, const QPoint& p2) {
   const double ax = dx / length * 4.2426;
   const double ay = dy / length * 4.2426;
   const QPoint m(p2.x() - (p2.x() - p1.x()) / 2, p2.y() - (p2.y() - p1.y()) / 2);
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   canvas.MoveTo(m.x(), m.y());
   canvas.LineTo(static_cast<int>(m.x() - ax - ay), static_cast<int>(m.y() - ay + ax));
   canvas.MoveTo(m.x(), m.y());
@@ -177,10 +177,9 @@ void DrawSectorPaths(TSector& sector) {
 }
 
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
-  if (MapCanvas.Canvas == nullptr) return;
+  if (MapPass == nullptr) return;
   const double theta = object.Heading * 0.01 * kPi / 180.0;
-  const int step =
-      static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapCanvas.Scale);
+  const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapPass->Scale);
   const int64_t total = int64_t{n} * step;
   if (total < 6 || step <= 0) return;
   UsePen((DrawFlags & 0x800) != 0 && object.Type() == otFleet ? PlayerColor(object.Object.IdOwner)

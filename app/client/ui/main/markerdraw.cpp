@@ -132,7 +132,7 @@ bool MarkerPaletteColor(uint32_t index, TColor& colour) {
 }
 
 void DrawSectorMarkerAreas(TSector& sector) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
     const uint8_t type = shape.Type();
     if (type != mtRectangle && type != mtCircle) return;
@@ -156,7 +156,7 @@ void DrawSectorMarkerAreas(TSector& sector) {
 }
 
 void DrawSectorMarkerLines(TSector& sector) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
     switch (shape.Type()) {
       case mtPoint: {
@@ -218,7 +218,7 @@ void DrawSectorMarkerPins(TSector& sector) {
     const auto pin = [&](const TPoint& p) {
       if (!InClip(p)) return;
       const QPoint q = MapToPixel(p);
-      DrawMarkerPin(&marker, q.x(), q.y(), kind, colour);
+      if (MapPass != nullptr) DrawMarkerPin(*MapPass, &marker, q.x(), q.y(), kind, colour);
     };
     switch (shape.Type()) {
       case mtPoint:
@@ -240,7 +240,7 @@ void DrawSectorMarkerPins(TSector& sector) {
         if (!AreaBox(marker, shape, l, t, r, b)) break;
         const QRect visible = VisiblePixels();
         for (const QPoint& q : {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)})
-          if (visible.contains(q)) DrawMarkerPin(&marker, q.x(), q.y(), kind, colour);
+          if (visible.contains(q) && MapPass != nullptr) DrawMarkerPin(*MapPass, &marker, q.x(), q.y(), kind, colour);
         break;
       }
       case mtCircle:
@@ -253,8 +253,8 @@ void DrawSectorMarkerPins(TSector& sector) {
 }
 
 void DrawSectorMarkerTexts(TSector& sector) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
-  const double scale = MapCanvas.Scale;
+  Platform::TCanvas& canvas = MapPass->Canvas;
+  const double scale = MapPass->Scale;
   const QRect visible(0, 0, static_cast<int>((VisibleRect.right - VisibleRect.left) * scale) + 1,
                       static_cast<int>((VisibleRect.bottom - VisibleRect.top) * scale) + 1);
   ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
@@ -274,7 +274,7 @@ void DrawSectorMarkerTexts(TSector& sector) {
 void DrawMarkerEditingHandles() {
   TMarker* marker = EditedMarker;
   if (marker == nullptr || marker != MapFocus || !MarkerEditor.EditorOn || MarkerEditor.AddingPoints ||
-      marker->Shape == nullptr || MapCanvas.Canvas == nullptr)
+      marker->Shape == nullptr || MapPass == nullptr)
     return;
   const TColor silver = MakeColor(192, 192, 192);
   const TColor aqua = MakeColor(0, 255, 255);
@@ -282,7 +282,7 @@ void DrawMarkerEditingHandles() {
   const auto handle = [&](const TPoint& p, bool selected) {
     if (!InClip(p)) return;
     const QPoint q = MapToPixel(p);
-    DrawSelectionFrame(marker, q.x(), q.y(), selected ? aqua : silver);
+    DrawSelectionFrame(*MapPass, marker, q.x(), q.y(), selected ? aqua : silver);
   };
   switch (shape.Type()) {
     case mtPoint:
@@ -305,9 +305,9 @@ void DrawMarkerEditingHandles() {
       if (AreaBox(*marker, shape, l, t, r, b)) {
         const QRect visible = VisiblePixels();
         for (const QPoint& q : {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)})
-          if (visible.contains(q)) DrawSelectionFrame(marker, q.x(), q.y(), silver);
+          if (visible.contains(q)) DrawSelectionFrame(*MapPass, marker, q.x(), q.y(), silver);
         if (shape.Type() == mtCircle) {
-          Platform::TCanvas& canvas = *MapCanvas.Canvas;
+          Platform::TCanvas& canvas = MapPass->Canvas;
           canvas.Pen.Color = silver;
           canvas.Pen.Style = Platform::PenStyle::Dot;
           canvas.Pen.Width = 1;

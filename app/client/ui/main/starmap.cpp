@@ -76,8 +76,8 @@ bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
 }
 
 void DrawGrid() {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
-  const double scale = MapCanvas.Scale;
+  Platform::TCanvas& canvas = MapPass->Canvas;
+  const double scale = MapPass->Scale;
   const int64_t s = static_cast<int64_t>(GreedStep) * UnitsPerLightYear();
   if (s <= 0 || scale <= 0.0) return;
   const TRect v = VisibleRect;
@@ -146,9 +146,9 @@ void DrawFocusDiagonals() {
   const TRect v = VisibleRect;
   const int64_t r = std::max({int64_t{0}, int64_t{focus->Position.x} - v.left, int64_t{v.right} - focus->Position.x,
                               int64_t{focus->Position.y} - v.top, int64_t{v.bottom} - focus->Position.y});
-  const int d = static_cast<int>(r * MapCanvas.Scale);
+  const int d = static_cast<int>(r * MapPass->Scale);
   if (d <= 0) return;
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   const QPoint p = MapToPixel(focus->Position);
   canvas.Pen.Color = MakeColor(0, 128, 0);
   canvas.Pen.Mode = Platform::PenMode::NotXor;
@@ -182,11 +182,11 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 
 void DrawSectorObjects(TSector& sector) {
   for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType())
-    if (InRect(DrawClipRect, o->Position.x, o->Position.y)) o->Draw();
+    if (InRect(DrawClipRect, o->Position.x, o->Position.y)) o->Draw(*MapPass);
 }
 
 void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   for (uint8_t type : {otPlanet, otFleet}) {
     ForType(sector, type, [&](TListObject* o) {
       if (o->IsHidden()) return;
@@ -200,7 +200,7 @@ void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
 }
 
 void DrawSectorMinefields(TSector& sector, bool patterned) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   int lastType = -1;
   TColor lastColour = 0;
   ForType(sector, otMineField, [&](TListObject* o) {
@@ -235,7 +235,7 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
 }
 
 void DrawSectorPlanetNames(TSector& sector) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   ForType(sector, otPlanet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
     const TString name = o->GetName();
@@ -248,7 +248,7 @@ void DrawSectorPlanetNames(TSector& sector) {
 }
 
 void DrawSectorShipCounts(TSector& sector) {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  Platform::TCanvas& canvas = MapPass->Canvas;
   ForType(sector, otFleet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
     int32_t count = o->VisibleShips();
@@ -278,10 +278,9 @@ void DrawStarMap(TObjects& objects) {
     return;
   }
   Platform::TCanvas& canvas = BackBuffer->Canvas();
-  MapCanvas.Canvas = &canvas;
-  MapCanvas.Scale = BackBuffer->Scale;
-  MapCanvas.Scanner = &BackBuffer->ScannerSheet;
-  MapCanvas.Markers = &BackBuffer->MarkerSheet;
+  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
+                            &BackBuffer->MarkerSheet);
+  MapPass = &pass;
   canvas.CopyMode = Platform::RasterOp::SrcCopy;
   canvas.Pen = Platform::TPen();
   canvas.Brush = Platform::TBrush();
@@ -387,7 +386,7 @@ void DrawStarMap(TObjects& objects) {
   DrawMarkerEditingHandles();
   DrawFocusDiagonals();
   canvas.Picture();
-  MapCanvas.Canvas = nullptr;  // objects draw only inside a pass
+  MapPass = nullptr;  // objects draw only inside a pass
   // 16. The new picture holds no focus arrow.
   FocusMarkerRect = QRect();
 }

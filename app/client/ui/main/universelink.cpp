@@ -31,17 +31,12 @@ class TUniverseMapSession : public TMapSession {
   TRect ViewRect() const override { return Universe != nullptr ? Universe->ViewRect() : m_ViewRect; }
   void SetViewRect(const TRect& rect) override {
     m_ViewRect = rect;
-    if (Universe == nullptr) return;
-    g_Link.ToSession();
-    Universe->SetViewRect(rect);
-    g_Link.FromSession();
+    if (Universe != nullptr) Universe->SetViewRect(rect);
   }
   void RefreshScanner() override {
     if (Universe != nullptr) Universe->RefreshScanner();
     else TMapSession::RefreshScanner();
   }
-  // What the session's redraw does: background, the world's layers, the copy.
-  void Draw() { TMapSession::RefreshScanner(); }
 };
 TUniverseMapSession g_Map;
 // The screen cursors the wait guards replaced, innermost last.
@@ -75,41 +70,12 @@ void InstallSessionLink(TGameLink** slot, TSessionHost* main) {
 // ---------------------------------------------------------------------------
 // The link
 
-void TUniverseLink::ToSession() {
-  const int32_t delay = TGameLink::ViewRequestDelay;
-  if (delay != m_GivenDelay) Game::ViewRequestDelay = static_cast<uint8_t>(delay < 0 ? 0 : delay > 255 ? 255 : delay);
-  for (int i = 0; i < kViewMarkCount; ++i) {
-    const TViewBookmark& mark = TGameLink::ViewBookmarks[i];
-    if (mark.ZoomIndex != m_GivenMarks[i].ZoomIndex || !(mark.View == m_GivenMarks[i].View)) {
-      Game::ViewBookmarks[i].ZoomIndex = mark.ZoomIndex;
-      Game::ViewBookmarks[i].View = mark.View;
-    }
-  }
-}
-
-void TUniverseLink::FromSession() {
-  TGameLink::ViewRequestDelay = m_GivenDelay = Game::ViewRequestDelay;
-  for (int i = 0; i < kViewMarkCount; ++i) {
-    TViewBookmark mark;
-    mark.ZoomIndex = Game::ViewBookmarks[i].ZoomIndex;
-    mark.View = Game::ViewBookmarks[i].View;
-    TGameLink::ViewBookmarks[i] = m_GivenMarks[i] = mark;
-  }
-  SyncStartTime = SyncStart;
-}
-
 void TUniverseLink::ProcessUniverse() {
   if (Universe == nullptr) return;
-  ToSession();
   Universe->ProcessUniverse();
-  FromSession();
 }
 
-bool TUniverseLink::SaveDatabase() {
-  if (Universe == nullptr) return true;
-  ToSession();
-  return Universe->SaveDatabase();
-}
+bool TUniverseLink::SaveDatabase() { return Universe == nullptr || Universe->SaveDatabase(); }
 
 void TUniverseLink::RollDailyStatistics() {
   if (Universe != nullptr) Universe->RollDailyStatistics();
@@ -119,10 +85,7 @@ void TUniverseLink::ApplyLanguageChange() {
   if (Universe != nullptr) Universe->ApplyLanguageChange();
 }
 
-void TUniverseLink::Destroy() {
-  ToSession();
-  delete Universe;
-}
+void TUniverseLink::Destroy() { delete Universe; }
 
 TRect TUniverseLink::ViewRect() const { return Universe != nullptr ? Universe->ViewRect() : TRect{0, 0, 0, 0}; }
 
@@ -224,7 +187,7 @@ void TFormsSessionHost::DrawStarMap() {
     }
     g_LastBurstDraw = now;
   }
-  g_Map.Draw();
+  PaintStarMap();
   MainHost().DrawStarMap();
 }
 double TFormsSessionHost::MapScale() { return BackBuffer != nullptr ? BackBuffer->Scale : MainHost().MapScale(); }
@@ -241,7 +204,6 @@ void TFormsSessionHost::ShowLoginStatus() {
 }
 
 void TFormsSessionHost::SessionOpened() {
-  g_Link.FromSession();
   g_Link.DisplayedClock = 0;
   g_Link.DisplayedClockTick = 0;
   if (Slot != nullptr) *Slot = &g_Link;

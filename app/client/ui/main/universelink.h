@@ -40,17 +40,6 @@ class TUniverseLink : public TGameLink {
   uint8_t ObjectType(const TObject* object) const override;
   bool SelfPlayerExists() const override;
   uint8_t SelfPlayerSettings() const override;
-
-  // The fields the main window keeps here and the session keeps in its own
-  // globals are copied across around every call into the session: a field the
-  // main window changed since it was last given goes to the session, then the
-  // session's values come back.
-  void ToSession();
-  void FromSession();
-
- private:
-  int32_t m_GivenDelay = 0;
-  TViewBookmark m_GivenMarks[kViewBookmarkCount];
 };
 
 // The session host of the windows: the wait cursor and the server-list

@@ -54,6 +54,7 @@ class StartupSettingsTest : public ::testing::Test {
     WriteFileBytes(folder + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=Orvane says\n[ClientCrush]\nF00=Repair\n");
     WriteFileBytes(folder + "/TEXT/Rus/ELEMENT.TXT", "[Common]\nF00=RU\n");
     Game::SetProgramFolder(folder.c_str());
+    Game::ConnectPlatformHooks();  // as the program start does before the settings
     Game::RootPath = "";
     Game::LangPath = "";
     Game::LastRace = "";

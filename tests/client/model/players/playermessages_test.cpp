@@ -92,7 +92,7 @@ TEST(PlayerMessages, FullInfoSetsPlayersRaceRecordAndPlayerIni) {
   EXPECT_NE(game.players->Player(3), nullptr);  // not named: kept
   EXPECT_EQ(SelfPlayer, game.players->Player(1));
   EXPECT_STREQ(SelfPlayer->RaceName, "NewHumans");
-  EXPECT_EQ(SelfPlayer->Research[2], 25);
+  EXPECT_EQ(SelfPlayer->FS[2], 25);
   EXPECT_EQ(SelfPlayer->UMode, 0x80);
   EXPECT_EQ(SelfPlayer->PeriodOutScr, 40);
   EXPECT_STREQ(game.race.LognName, "PILOT");

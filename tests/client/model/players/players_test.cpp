@@ -47,7 +47,7 @@ TEST(Players, PlayerRecordOffsetsAndPlayersPartRoundTrip) {
   std::strcpy(other.Language, "ENG");
   other.RaceInfo = 0x21;
   other.Emblem = 7;
-  other.Research[5] = -25;
+  other.FS[5] = -25;
   other.Relation = prFriendly;
   other.Colour = 0x00112233;
   other.History[0] = Report(800, 5.0f, 2);

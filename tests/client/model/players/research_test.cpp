@@ -44,7 +44,7 @@ TEST(Research, LevelCost) {
 
 TEST(Research, RecordAndInit) {
   ResearchGame game;
-  game.Self().Research[1] = -25;
+  game.Self().FS[1] = -25;
   game.research.Init();
   EXPECT_FLOAT_EQ(game.research.Fields[1].Rate, 0.75f);
   EXPECT_EQ(game.research.Fields[4].NextField, 4);

@@ -58,5 +58,5 @@ TEST(RaceDefinition, TakesTheRaceRecordsFields) {
   EXPECT_EQ(race.NResourceBuildMine, 5);
   EXPECT_TRUE(race.HasAdvantage(15));
   EXPECT_TRUE(race.HasDisadvantage(10));
-  EXPECT_EQ(race.Research[5], -25);
+  EXPECT_EQ(race.FS[5], -25);
 }

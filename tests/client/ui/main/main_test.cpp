@@ -26,6 +26,8 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/core/object.h"
+#include "client/session/gserver.h"
+#include "client/session/universe.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/gamelink.h"
 #include "client/ui/main/idleloop.h"
@@ -168,6 +170,7 @@ class MainTest : public TestSupport::QtAppTest {
   // A main window ready as after the start-up, optionally with the game shown.
   std::unique_ptr<MainRecorder> Open() {
     auto main = std::make_unique<MainRecorder>();
+    Game::InstallMainWindowSeams(*main);
     EXPECT_TRUE(main->Created());
     main->show();
     QApplication::processEvents();
@@ -332,6 +335,7 @@ TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
   std::filesystem::remove(root + "/IMAGES/PLANETS.JPG");
   TestSupport::CapturedReports reports;
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   EXPECT_FALSE(main.Created());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Could not load resource: " + root + "/IMAGES/PLANETS.JPG"});
 }
@@ -432,7 +436,7 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   FakeSession session;
   ShowGame(*main, session);
   session.GoOnline();
-  session.SyncStartTime = 0;
+  Game::SyncStart = 0;
   Game::ServerParams.ModelTime = 25;
   Game::SyncTargetTime = 100;
   main->UpdateLinkStatus();
@@ -603,6 +607,7 @@ class KeySink : public QWidget {
 };
 
 TEST_F(MainTest, ViewBookmarks) {
+  for (Game::TViewMark& mark : Game::ViewBookmarks) mark = {};
   auto main = Open();
   FakeSession session;
   ShowGame(*main, session);
@@ -614,15 +619,15 @@ TEST_F(MainTest, ViewBookmarks) {
 
   // Shift+3 stores bookmark 3 unless an editable text box has the key, which gets it anyway.
   SendKey(&edit, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(session.ViewBookmarks[2].ZoomIndex, -1);
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, -1);
   EXPECT_EQ(edit.text(), "#");
   SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier, "#");
-  EXPECT_EQ(session.ViewBookmarks[2].ZoomIndex, 7);
-  EXPECT_EQ(session.ViewBookmarks[2].View, (Game::TRect{10, 20, 300, 400}));
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::ViewBookmarks[2].View, (Game::TRect{10, 20, 300, 400}));
   EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_3});
-  session.ViewBookmarks[2] = {};
+  Game::ViewBookmarks[2] = {};
   SendKey(&readOnly, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(session.ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
 
   // Ctrl+4 with bookmark 4 empty is left to the control.
   map.keys.clear();
@@ -752,6 +757,7 @@ TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
 
 TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   MainRecorder main;
+  Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
   Recorder shown("FScore"), hidden("FFind");
   shown.show();
@@ -775,6 +781,7 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
 
 TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
   Recorder other("FScore");
   Game::DrainCounter = 42;
@@ -788,6 +795,7 @@ TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
 
 TEST_F(NotifyTest, BeforeAllWindowsExistNothingIsForwarded) {
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   Recorder other("FScore");
   NotifyMainForm(7, 1, 0);
   EXPECT_TRUE(other.got.empty());
@@ -809,6 +817,7 @@ class Deleter : public QWidget {
 
 TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
   Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
   // The first on the list deletes the second, which must then not be sent to
   // (the sanitizer reports any use of the deleted window).
@@ -825,6 +834,7 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
   Recorder other("FScore");
   {
     Game::TFMain main;
+    Game::InstallMainWindowSeams(main);
     Game::FormsCreated = true;
   }
   EXPECT_EQ(Game::FMain, nullptr);

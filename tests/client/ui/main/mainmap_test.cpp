@@ -156,6 +156,7 @@ class MainMap : public TestSupport::QtAppTest {
     MapSession = &session;
 
     main = std::make_unique<Main>();
+    InstallMainWindowSeams(*main);
     ASSERT_TRUE(main->Created());
     main->show();
     QApplication::processEvents();

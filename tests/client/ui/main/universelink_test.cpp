@@ -51,12 +51,9 @@ TEST_F(SessionLink, TheMainWindowsLinkFollowsTheSession) {
   EXPECT_EQ(slot, nullptr);
   new TUniverse(entry, true);
   ASSERT_EQ(slot, &UniverseLink());
-  // A bookmark stored by the main window reaches the session, and the session's
-  // delay comes back to the window.
-  slot->ViewBookmarks[4].ZoomIndex = 9;
+  // The main window's view goes to the session, which starts its request delay.
   slot->SetViewRect({1, 2, 3, 4});
-  EXPECT_EQ(ViewBookmarks[4].ZoomIndex, 9);
-  EXPECT_EQ(slot->ViewRequestDelay, 10);
+  EXPECT_EQ(ViewRequestDelay, 10);
   EXPECT_EQ(slot->ViewRect(), (TRect{1, 2, 3, 4}));
   EXPECT_EQ(slot->ServerName(), "Linked");
   EXPECT_FALSE(slot->Login().Exists);

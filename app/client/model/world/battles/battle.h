@@ -68,7 +68,7 @@ class TBattle : public TListObject {
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
   TString GetName() const override;
-  void Draw() override {}
+  void Draw(Platform::TMapCanvas&) override {}
   int32_t GetRange(uint8_t) const override { return -1; }
   bool TM(TByteReader& in) override;
   void FillTableRow(TTableRow& row) override;

@@ -20,6 +20,10 @@
 #include "client/model/world/core/objectkey.h"
 #include "client/model/world/core/worldmap.h"
 
+namespace Platform {
+class TMapCanvas;
+}
+
 namespace Game {
 
 enum : uint8_t {
@@ -104,8 +108,8 @@ class TListObject : public TObject {
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
 
-  // Draws the object into the star-map buffer (the star map supplies the canvas).
-  virtual void Draw() = 0;
+  // Draws the object into the star map's buffer through the pass's context.
+  virtual void Draw(Platform::TMapCanvas& canvas) = 0;
   // A range in map units around the object (kind 0 or 1: first or second scanner range).
   virtual int32_t GetRange(uint8_t kind) const;
   // Replaces references to the owner's design slot; true when the object changed.

@@ -137,7 +137,7 @@ class TFleet : public TMovableObject {
   // The fleet's symbol on the star map (fleetdraw.cpp): a direction arrow in
   // the colour of the owner's class, a battle mark, or the larger symbol of
   // the selected fleet.
-  void Draw() override;
+  void Draw(Platform::TMapCanvas& canvas) override;
   int32_t GetRange(uint8_t kind) const override;
   bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign) override;
   bool TM(TByteReader& in) override;

@@ -4,6 +4,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "platform/gdi/mapcanvas.h"
 
 namespace Game {
 
@@ -23,16 +24,16 @@ uint8_t OwnerBit(uint8_t owner) {
 }
 }  // namespace
 
-void TFleet::Draw() {
+void TFleet::Draw(Platform::TMapCanvas& map) {
   if ((Object.Flags & (ofAtPlanet | ofHidden)) != 0) return;
-  const QPoint p = MapToPixel(Position);
+  const QPoint p = map.ToPixel(Position.x, Position.y);
   const int d = HeadingRow(Heading);
   const uint8_t here = Neighbours != nullptr ? Neighbours->Flags : 0;
   if (SelectedObject == this) {
     const bool battle = (here & 16) != 0;
     const int top = battle ? 0 : d * 11;
     const int picture = battle ? 210 : (here & (2 | 4 | 8)) != 0 ? 243 : 232;
-    CopyScannerSprite(p.x() - 5, p.y() - 5, 221, top, picture, top, 11, 11);
+    map.CopyScannerSprite(p.x() - 5, p.y() - 5, 221, top, picture, top, 11, 11);
     return;
   }
   if (Neighbours != nullptr) {
@@ -44,7 +45,7 @@ void TFleet::Draw() {
     }
     if ((here & 16) != 0) {
       if (SelectedObject != nullptr && SelectedObject->Position == Position) return;
-      CopyScannerSprite(p.x() - 4, p.y() - 4, 106, 111, 115, 111, 9, 9);
+      map.CopyScannerSprite(p.x() - 4, p.y() - 4, 106, 111, 115, 111, 9, 9);
       return;
     }
   }
@@ -52,7 +53,7 @@ void TFleet::Draw() {
   const int owner = OwnerClass(Object.IdOwner);
   int column = kColumn[owner < 0 ? 3 : owner];
   if (Neighbours != nullptr && (here & 0x0F & ~OwnerBit(Object.IdOwner)) != 0) column = 201;
-  CopyScannerSprite(p.x() - 3, p.y() - 3, 166, d * 7 + 72, column, d * 7 + 72, 7, 7);
+  map.CopyScannerSprite(p.x() - 3, p.y() - 3, 166, d * 7 + 72, column, d * 7 + 72, 7, 7);
 }
 
 }  // namespace Game

@@ -27,8 +27,6 @@
 #include "client/model/world/core/object.h"
 #include "client/model/world/planets/starbase.h"
 
-class QPoint;
-
 namespace Game {
 
 class TPlayer;
@@ -67,7 +65,7 @@ class TPlanet : public TListObject, public TProductionPlanet {
   bool Load(TByteReader& in) override;
   TString GetName() const override;
   // The planet's symbol on the star map by the view filter (planetdraw.cpp).
-  void Draw() override;
+  void Draw(Platform::TMapCanvas& canvas) override;
   int32_t GetRange(uint8_t kind) const override;
   bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign) override;
   bool TM(TByteReader& in) override;
@@ -147,10 +145,10 @@ class TPlanet : public TListObject, public TProductionPlanet {
   bool MessageRefreshTerraform(TByteReader& in);
   bool MessageIncident(uint8_t code, TByteReader& in);
   void RecomputeHabitability();
-  void DrawIcon(const QPoint& p) const;
-  void DrawBars(const QPoint& p) const;
-  void DrawPopulation(const QPoint& p) const;
-  void DrawValue(const QPoint& p) const;
+  void DrawIcon(Platform::TMapCanvas& map, int px, int py) const;
+  void DrawBars(Platform::TMapCanvas& map, int px, int py) const;
+  void DrawPopulation(Platform::TMapCanvas& map, int px, int py) const;
+  void DrawValue(Platform::TMapCanvas& map, int px, int py) const;
   void Select();
   void NeighboursChanged();
 };

@@ -19,6 +19,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "platform/gdi/mapcanvas.h"
 
 namespace Game {
 
@@ -59,32 +60,34 @@ constexpr TColor kPoleColour[4] = {0xFF0000, 0x0000FF, 0x00FFFF, 0x800080};
 constexpr TColor kMineralColour[3] = {0xFF0000, 0x008000, 0x00FFFF};
 constexpr TColor kAxisColour = 0xC0C0C0;
 
-void Dot(const QPoint& p, int left) { CopyScannerCell(p.x() - 1, p.y() - 1, left, 0, 3, 3); }
-void TinyDot(const QPoint& p) { Dot(p, 0); }
-void UnownedDot(const QPoint& p) { Dot(p, 3); }
+void Dot(const Platform::TMapCanvas& map, const QPoint& p, int left) {
+  map.CopyScannerCell(p.x() - 1, p.y() - 1, left, 0, 3, 3);
+}
+void TinyDot(const Platform::TMapCanvas& map, const QPoint& p) { Dot(map, p, 0); }
+void UnownedDot(const Platform::TMapCanvas& map, const QPoint& p) { Dot(map, p, 3); }
 
 // A disc of a row in relation colour 1 .. 4, centred on p.
-void Disc(const QPoint& p, int row, int colour) {
+void Disc(const Platform::TMapCanvas& map, const QPoint& p, int row, int colour) {
   if (row < 0 || row > 9 || colour < 1 || colour > 4) return;
   const TDiscRow& d = kDiscs[row];
   const int x = p.x() - d.Size / 2;
   const int y = p.y() - d.Size / 2;
   const int left = d.Left[colour - 1];
-  if (d.Mask < 0) CopyScannerCell(x, y, left, d.Top, d.Size, d.Size);
-  else CopyScannerSprite(x, y, d.Mask, d.Top, left, d.Top, d.Size, d.Size);
+  if (d.Mask < 0) map.CopyScannerCell(x, y, left, d.Top, d.Size, d.Size);
+  else map.CopyScannerSprite(x, y, d.Mask, d.Top, left, d.Top, d.Size, d.Size);
 }
 
 // The badge of a shared point: the battle mark, else the owners present.
-void Badge(const QPoint& p, uint8_t here, bool large) {
+void Badge(const Platform::TMapCanvas& map, const QPoint& p, uint8_t here, bool large) {
   if ((here & 16) != 0) {
-    if (large) CopyScannerSprite(p.x() - 9, p.y() - 9, 127, 110, 146, 110, 19, 19);
-    else CopyScannerSprite(p.x() - 5, p.y() - 5, 106, 99, 117, 99, 11, 11);
+    if (large) map.CopyScannerSprite(p.x() - 9, p.y() - 9, 127, 110, 146, 110, 19, 19);
+    else map.CopyScannerSprite(p.x() - 5, p.y() - 5, 106, 99, 117, 99, 11, 11);
     return;
   }
   const int flags = here & 0x0F;
   if (flags == 0) return;
-  if (large) CopyScannerSprite(p.x() - 9, p.y() - 9, 95, 33, kLargeBadge[flags][0], kLargeBadge[flags][1], 19, 19);
-  else CopyScannerSprite(p.x() - 5, p.y() - 5, 143, 0, kSmallBadge[flags][0], kSmallBadge[flags][1], 11, 11);
+  if (large) map.CopyScannerSprite(p.x() - 9, p.y() - 9, 95, 33, kLargeBadge[flags][0], kLargeBadge[flags][1], 19, 19);
+  else map.CopyScannerSprite(p.x() - 5, p.y() - 5, 143, 0, kSmallBadge[flags][0], kSmallBadge[flags][1], 11, 11);
 }
 
 }  // namespace
@@ -97,47 +100,48 @@ bool TPlanet::IsSelectionPlanet() const {
   return Neighbours != nullptr && selected->Neighbours == Neighbours && Neighbours->FirstPlanet() == this;
 }
 
-void TPlanet::Draw() {
-  if (MapCanvas.Canvas == nullptr) return;
-  const QPoint p = MapToPixel(Position);
-  if ((DrawFlags & 0x07) != 0) DrawIcon(p);
-  else if ((DrawFlags & 0x08) != 0) DrawValue(p);
-  else DrawPopulation(p);
+void TPlanet::Draw(Platform::TMapCanvas& map) {
+  const QPoint p = map.ToPixel(Position.x, Position.y);
+  if ((DrawFlags & 0x07) != 0) DrawIcon(map, p.x(), p.y());
+  else if ((DrawFlags & 0x08) != 0) DrawValue(map, p.x(), p.y());
+  else DrawPopulation(map, p.x(), p.y());
 }
 
-void TPlanet::DrawIcon(const QPoint& p) const {
+void TPlanet::DrawIcon(Platform::TMapCanvas& map, int px, int py) const {
+  const QPoint p(px, py);
   const bool hidden = IsHidden();
   const int owner = OwnerClass(Object.IdOwner);
   const uint8_t kind = Planet.Flags;
   if (IsSelectionPlanet()) {
-    if (!hidden) CopyScannerSprite(p.x() - 5, p.y() - 5, 0, 24, owner < 0 ? 55 : kLargeIcon[owner], 24, 11, 11);
-    if (Neighbours != nullptr) Badge(p, Neighbours->Flags, true);
+    if (!hidden) map.CopyScannerSprite(p.x() - 5, p.y() - 5, 0, 24, owner < 0 ? 55 : kLargeIcon[owner], 24, 11, 11);
+    if (Neighbours != nullptr) Badge(map, p, Neighbours->Flags, true);
     if (!hidden && owner >= 0) {
-      if ((kind & plDock) != 0) CopyScannerCell(p.x() + 5, p.y() - 7, 20, 3, 5, 5);
-      else if ((kind & plNoDock) != 0) CopyScannerCell(p.x() + 5, p.y() - 8, 25, 3, 5, 5);
-      if ((kind & plMassDriver) != 0) CopyScannerSprite(p.x() - 2, p.y() - 11, 30, 3, 35, 3, 5, 5);
-      if ((kind & plStargate) != 0) CopyScannerSprite(p.x() - 9, p.y() - 8, 30, 3, 40, 3, 5, 5);
+      if ((kind & plDock) != 0) map.CopyScannerCell(p.x() + 5, p.y() - 7, 20, 3, 5, 5);
+      else if ((kind & plNoDock) != 0) map.CopyScannerCell(p.x() + 5, p.y() - 8, 25, 3, 5, 5);
+      if ((kind & plMassDriver) != 0) map.CopyScannerSprite(p.x() - 2, p.y() - 11, 30, 3, 35, 3, 5, 5);
+      if ((kind & plStargate) != 0) map.CopyScannerSprite(p.x() - 9, p.y() - 8, 30, 3, 40, 3, 5, 5);
     }
   } else {
     if (!hidden) {
-      if (LastUpdate == 0) TinyDot(p);
-      else if (owner < 0) UnownedDot(p);
-      else CopyScannerCell(p.x() - 2, p.y() - 2, kSmallIcon[owner], 3, 5, 5);
+      if (LastUpdate == 0) TinyDot(map, p);
+      else if (owner < 0) UnownedDot(map, p);
+      else map.CopyScannerCell(p.x() - 2, p.y() - 2, kSmallIcon[owner], 3, 5, 5);
     }
-    if (Neighbours != nullptr) Badge(p, Neighbours->Flags, false);
+    if (Neighbours != nullptr) Badge(map, p, Neighbours->Flags, false);
     if (!hidden && owner >= 0) {
-      if ((kind & plDock) != 0) CopyScannerCell(p.x() + 3, p.y() - 4, 18, 0, 3, 3);
-      else if ((kind & plNoDock) != 0) CopyScannerCell(p.x() + 3, p.y() - 4, 21, 0, 3, 3);
-      if ((kind & plMassDriver) != 0) CopyScannerSprite(p.x() - 1, p.y() - 6, 24, 0, 27, 0, 3, 3);
-      if ((kind & plStargate) != 0) CopyScannerSprite(p.x() - 5, p.y() - 4, 24, 0, 30, 0, 3, 3);
+      if ((kind & plDock) != 0) map.CopyScannerCell(p.x() + 3, p.y() - 4, 18, 0, 3, 3);
+      else if ((kind & plNoDock) != 0) map.CopyScannerCell(p.x() + 3, p.y() - 4, 21, 0, 3, 3);
+      if ((kind & plMassDriver) != 0) map.CopyScannerSprite(p.x() - 1, p.y() - 6, 24, 0, 27, 0, 3, 3);
+      if ((kind & plStargate) != 0) map.CopyScannerSprite(p.x() - 5, p.y() - 4, 24, 0, 30, 0, 3, 3);
     }
   }
   // The bars would tell what the filter hides: a hidden planet shows none.
-  if ((DrawFlags & 0x06) != 0 && !hidden) DrawBars(p);
+  if ((DrawFlags & 0x06) != 0 && !hidden) DrawBars(map, p.x(), p.y());
 }
 
-void TPlanet::DrawBars(const QPoint& p) const {
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+void TPlanet::DrawBars(Platform::TMapCanvas& map, int px, int py) const {
+  const QPoint p(px, py);
+  Platform::TCanvas& canvas = map.Canvas;
   const bool large = IdxZoom >= 4;
   const int left = p.x() - (large ? 9 : 5);
   const int base = p.y() - (large ? 12 : 10);
@@ -170,20 +174,22 @@ void TPlanet::DrawBars(const QPoint& p) const {
   }
 }
 
-void TPlanet::DrawPopulation(const QPoint& p) const {
+void TPlanet::DrawPopulation(Platform::TMapCanvas& map, int px, int py) const {
+  const QPoint p(px, py);
   if (IsHidden()) return;
-  if (LastUpdate == 0) return TinyDot(p);
+  if (LastUpdate == 0) return TinyDot(map, p);
   const int owner = OwnerClass(Object.IdOwner);
-  if (owner < 0) return UnownedDot(p);
+  if (owner < 0) return UnownedDot(map, p);
   const int32_t hundreds = std::max(Planet.Population, 0) / 100;
   int n = static_cast<int>(std::pow(static_cast<double>(hundreds), 0.33));
   if (n < 4) n = 3;
-  Disc(p, std::min(n / 2 - 1, 9), kRelationColour[owner]);
+  Disc(map, p, std::min(n / 2 - 1, 9), kRelationColour[owner]);
 }
 
-void TPlanet::DrawValue(const QPoint& p) const {
+void TPlanet::DrawValue(Platform::TMapCanvas& map, int px, int py) const {
+  const QPoint p(px, py);
   if (IsHidden()) return;
-  if (LastUpdate == 0) return TinyDot(p);
+  if (LastUpdate == 0) return TinyDot(map, p);
   const int a = Planet.Habitability;
   const int t = Planet.TerraformedHabitability;
   int row = 0;
@@ -201,11 +207,11 @@ void TPlanet::DrawValue(const QPoint& p) const {
     row = (t - 1) / 10;
     colour = 2;
   }
-  Disc(p, row, colour);
+  Disc(map, p, row, colour);
   const int owner = OwnerClass(Object.IdOwner);
   if (owner < 0) return;
-  CopyScannerCell(p.x(), p.y() - 20, kValueFlag[owner], 91, 8, 7);
-  Platform::TCanvas& canvas = *MapCanvas.Canvas;
+  map.CopyScannerCell(p.x(), p.y() - 20, kValueFlag[owner], 91, 8, 7);
+  Platform::TCanvas& canvas = map.Canvas;
   canvas.Pen = Platform::TPen{kPoleColour[owner]};
   canvas.MoveTo(p.x(), p.y());
   canvas.LineTo(p.x(), p.y() - 16);

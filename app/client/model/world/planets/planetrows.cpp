@@ -135,7 +135,7 @@ void TPlanet::FillOwnRow(TTableRow& row) {
   const TPlanetBuilding& b = *m_pBuilding;
   const double p = Planet.Population;
   TSelfPlayer* self = SelfPlayer;
-  const bRaceDefinition race = self ? static_cast<const bRaceDefinition&>(*self) : bRaceDefinition();
+  const RaceRecord race = self ? static_cast<const RaceRecord&>(*self) : RaceRecord();
 
   const bool marked = Planet.Flags & plServerMark;
   Set(row.Cells[1], lblYesNoF[marked ? 1 : 0].c_str(), marked ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -88,12 +89,12 @@ void TDebris::ApplyScannerFilter() {
   if (owner != 0 && owner != WorldPlayers().SelfNumber() && RaceFilterHides(owner)) Object.Flags |= ofHidden;
 }
 
-void TDebris::Draw() {
+void TDebris::Draw(Platform::TMapCanvas& map) {
   if (IsHidden()) return;
   const int owner = OwnerClass(Object.IdOwner);
   const int column = owner < 0 ? 135 : owner == 0 ? 121 : 128;
-  const QPoint p = MapToPixel(Position);
-  CopyScannerSprite(p.x() - 3, p.y() - 3, 114, 0, column, 0, 7, 7);
+  const QPoint p = map.ToPixel(Position.x, Position.y);
+  map.CopyScannerSprite(p.x() - 3, p.y() - 3, 114, 0, column, 0, 7, 7);
 }
 
 }  // namespace Game

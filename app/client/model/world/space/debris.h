@@ -24,7 +24,7 @@ class TDebris : public TListObject {
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
   TString GetName() const override;
-  void Draw() override;
+  void Draw(Platform::TMapCanvas& canvas) override;
   bool TM(TByteReader& in) override;
   void FillTableRow(TTableRow& row) override;
   void ApplyScannerFilter() override;

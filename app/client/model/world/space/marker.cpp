@@ -16,6 +16,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -357,10 +358,10 @@ void CancelMarkerEdit() {
   UniverseState |= usRedrawMap;
 }
 
-void DrawMarkerPin(const TMarker*, int x, int y, uint8_t kind, uint8_t colour) {
-  Platform::TCanvas* canvas = MapCanvas.Canvas;
-  const QImage* sheet = MapCanvas.Markers;
-  if (canvas == nullptr || sheet == nullptr || sheet->isNull()) return;
+void DrawMarkerPin(Platform::TMapCanvas& map, const TMarker*, int x, int y, uint8_t kind, uint8_t colour) {
+  Platform::TCanvas* canvas = &map.Canvas;
+  const QImage* sheet = map.Markers;
+  if (sheet == nullptr || sheet->isNull()) return;
   const int top = 13 * kind;
   const int left = 13 * (colour + 1);
   if (kind >= 32 || colour >= 15 || top + 13 > sheet->height() || left + 13 > sheet->width()) return;
@@ -372,9 +373,8 @@ void DrawMarkerPin(const TMarker*, int x, int y, uint8_t kind, uint8_t colour) {
   canvas->CopyMode = Platform::RasterOp::SrcCopy;
 }
 
-void DrawSelectionFrame(const TMarker*, int x, int y, uint32_t colour) {
-  Platform::TCanvas* canvas = MapCanvas.Canvas;
-  if (canvas == nullptr) return;
+void DrawSelectionFrame(Platform::TMapCanvas& map, const TMarker*, int x, int y, uint32_t colour) {
+  Platform::TCanvas* canvas = &map.Canvas;
   canvas->Pen.Color = colour;
   canvas->Pen.Style = Platform::PenStyle::Dot;
   canvas->Brush.Style = Platform::BrushStyle::Clear;

@@ -48,7 +48,7 @@ class TMarker : public TListObject {
   bool Load(TByteReader& in) override;
   TString GetName() const override;
   // Markers are drawn from their shapes by the star map.
-  void Draw() override {}
+  void Draw(Platform::TMapCanvas&) override {}
   bool TM(TByteReader& in) override;
   void FillTableRow(TTableRow& row) override;
   void ApplyScannerFilter() override;
@@ -94,8 +94,8 @@ void CancelMarkerEdit();
 // read. A pin: the 13 x 13 cell of row `kind` of the pin sheet, its mask first
 // (column 0, SrcAnd), then colour column `colour` + 1 (SrcPaint), with its bottom
 // centre on the pixel (x, y); a row or colour outside the sheet draws nothing.
-void DrawMarkerPin(const TMarker* marker, int x, int y, uint8_t kind, uint8_t colour);
+void DrawMarkerPin(Platform::TMapCanvas& map, const TMarker* marker, int x, int y, uint8_t kind, uint8_t colour);
 // A dotted 20 x 20 frame in the colour (0x00BBGGRR) around the pixel (x, y).
-void DrawSelectionFrame(const TMarker* marker, int x, int y, uint32_t colour);
+void DrawSelectionFrame(Platform::TMapCanvas& map, const TMarker* marker, int x, int y, uint32_t colour);
 
 }  // namespace Game

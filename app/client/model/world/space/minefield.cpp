@@ -13,6 +13,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -138,7 +139,7 @@ void TMineField::ApplyScannerFilter() {
   if (!own && RaceFilterHides(owner)) Object.Flags |= ofHidden;
 }
 
-void TMineField::Draw() {
+void TMineField::Draw(Platform::TMapCanvas& map) {
   if (IsHidden()) return;
   // A visible object of another kind at the centre is drawn there instead.
   if (Neighbours != nullptr) {
@@ -147,8 +148,8 @@ void TMineField::Draw() {
   }
   static constexpr int kColumn[4] = {6, 12, 9, 15};  // self, hostile, allied, other
   const int owner = OwnerClass(Object.IdOwner);
-  const QPoint p = MapToPixel(Position);
-  CopyScannerCell(p.x() - 1, p.y() - 1, kColumn[owner < 0 ? 3 : owner], 0, 3, 3);
+  const QPoint p = map.ToPixel(Position.x, Position.y);
+  map.CopyScannerCell(p.x() - 1, p.y() - 1, kColumn[owner < 0 ? 3 : owner], 0, 3, 3);
 }
 
 }  // namespace Game

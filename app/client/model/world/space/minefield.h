@@ -23,7 +23,7 @@ class TMineField : public TListObject {
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
   TString GetName() const override;
-  void Draw() override;
+  void Draw(Platform::TMapCanvas& canvas) override;
   int32_t GetRange(uint8_t kind) const override;
   bool TM(TByteReader& in) override;
   void FillTableRow(TTableRow& row) override;

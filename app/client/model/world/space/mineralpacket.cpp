@@ -10,6 +10,7 @@
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -116,12 +117,12 @@ void TMineralPacket::ApplyScannerFilter() {
   if (Object.IdOwner != WorldPlayers().SelfNumber() && RaceFilterHides(Object.IdOwner)) Object.Flags |= ofHidden;
 }
 
-void TMineralPacket::Draw() {
+void TMineralPacket::Draw(Platform::TMapCanvas& map) {
   if (IsHidden()) return;
   static constexpr int kColumn[4] = {40, 50, 45, 55};  // self, hostile, allied, other
   const int owner = OwnerClass(Object.IdOwner);
-  const QPoint p = MapToPixel(Position);
-  CopyScannerSprite(p.x() - 2, p.y() - 2, 35, 9, kColumn[owner < 0 ? 3 : owner], 9, 5, 5);
+  const QPoint p = map.ToPixel(Position.x, Position.y);
+  map.CopyScannerSprite(p.x() - 2, p.y() - 2, 35, 9, kColumn[owner < 0 ? 3 : owner], 9, 5, 5);
 }
 
 }  // namespace Game

@@ -14,6 +14,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {
@@ -143,10 +144,10 @@ void TWormhole::LeavingWorld() {
   while (!m_Referrers.empty()) m_Referrers.back()->SetLink(nullptr);
 }
 
-void TWormhole::Draw() {
+void TWormhole::Draw(Platform::TMapCanvas& map) {
   if (IsHidden()) return;
-  const QPoint p = MapToPixel(Position);
-  CopyScannerSprite(p.x() - 4, p.y() - 4, 45, 15, 54, 15, 9, 9);
+  const QPoint p = map.ToPixel(Position.x, Position.y);
+  map.CopyScannerSprite(p.x() - 4, p.y() - 4, 45, 15, 54, 15, 9, 9);
 }
 
 }  // namespace Game

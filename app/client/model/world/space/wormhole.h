@@ -23,7 +23,7 @@ class TWormhole : public TMovableObject {
   bool Save(TByteWriter& out) const override;
   bool Load(TByteReader& in) override;
   TString GetName() const override;
-  void Draw() override;
+  void Draw(Platform::TMapCanvas& canvas) override;
   bool TM(TByteReader& in) override;
   void FillTableRow(TTableRow& row) override;
   void ApplyScannerFilter() override;

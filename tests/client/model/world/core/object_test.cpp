@@ -56,7 +56,7 @@ TEST_F(World, BaseRecordsHaveTheirExactBytes) {
 
   struct TMover : TMovableObject {
     TString GetName() const override { return ""; }
-    void Draw() override {}
+    void Draw(Platform::TMapCanvas&) override {}
     bool TM(TByteReader&) override { return false; }
   } mover, loaded;
   EXPECT_EQ(mover.Object.Flags, ofMovable);

@@ -37,7 +37,7 @@ class TThing : public TListObject {
     std::snprintf(buffer, sizeof buffer, "%s #%u", Label.c_str(), Object.IdName);
     return TString(buffer);
   }
-  void Draw() override {}
+  void Draw(Platform::TMapCanvas&) override {}
   bool Save(TByteWriter& out) const override {
     TListObject::Save(out);
     WriteTargetKey(out, Target);

@@ -10,9 +10,9 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/worldhost.h"
-#include "client/model/world/space/mapcanvas.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/blit.h"
+#include "platform/gdi/mapcanvas.h"
 
 namespace PlanetTest {
 namespace {
@@ -25,9 +25,6 @@ class PlanetDraw : public Planets {
     sheet = sheet.convertToFormat(QImage::Format_RGB32);
     picture = QImage(100, 100, QImage::Format_RGB32);
     canvas = std::make_unique<Platform::TCanvas>(picture);
-    MapCanvas.Canvas = canvas.get();
-    MapCanvas.Scale = 0.01;  // 100 units a pixel: the map is 100 x 100 pixels
-    MapCanvas.Scanner = &sheet;
     VisibleRect = {0, 0, 9999, 9999};
     savedFlags = DrawFlags;
     savedZoom = IdxZoom;
@@ -37,7 +34,6 @@ class PlanetDraw : public Planets {
     DrawFlags = savedFlags;
     IdxZoom = savedZoom;
     MnrScale = savedScale;
-    MapCanvas = TMapCanvas();
     canvas.reset();
     Planets::TearDown();
   }
@@ -50,7 +46,9 @@ class PlanetDraw : public Planets {
   }
   QImage Drawn(TPlanet* planet) {
     picture.fill(Qt::black);
-    planet->Draw();
+    // 100 units a pixel: the map is 100 x 100 pixels.
+    Platform::TMapCanvas map(*canvas, 0.01, VisibleRect.left, VisibleRect.top, &sheet, nullptr);
+    planet->Draw(map);
     return canvas->Picture().copy();
   }
   static QImage Black() {

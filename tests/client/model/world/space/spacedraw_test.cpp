@@ -6,12 +6,12 @@
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/debris.h"
-#include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/blit.h"
+#include "platform/gdi/mapcanvas.h"
 #include "spacefixture.h"
 
 namespace SpaceTest {
@@ -26,13 +26,10 @@ class Draw : public Space {
     picture = QImage(100, 100, QImage::Format_RGB32);
     picture.fill(Qt::black);
     canvas = std::make_unique<Platform::TCanvas>(picture);
-    MapCanvas.Canvas = canvas.get();
-    MapCanvas.Scale = 0.1;
-    MapCanvas.Scanner = &sheet;
+    scanner = &sheet;
     VisibleRect = {0, 0, 999, 999};
   }
   void TearDown() override {
-    MapCanvas = TMapCanvas();
     canvas.reset();
     Space::TearDown();
   }
@@ -55,11 +52,13 @@ class Draw : public Space {
   }
   QImage Drawn(TListObject* o) {
     picture.fill(Qt::black);
-    o->Draw();
+    Platform::TMapCanvas map(*canvas, 0.1, VisibleRect.left, VisibleRect.top, scanner, nullptr);
+    o->Draw(map);
     return canvas->Picture().copy();
   }
 
   QImage sheet;
+  const QImage* scanner = nullptr;
   QImage picture;
   std::unique_ptr<Platform::TCanvas> canvas;
 };
@@ -99,7 +98,7 @@ TEST_F(Draw, HiddenObjectsAndCoveredMinefieldCentresDrawNothing) {
   // Without a canvas or a sheet nothing is drawn and nothing fails.
   packet->Object.Flags &= static_cast<uint8_t>(~ofHidden);
   EXPECT_NE(Drawn(packet), black);
-  MapCanvas.Scanner = nullptr;
+  scanner = nullptr;
   EXPECT_EQ(Drawn(packet), black);
 }
 

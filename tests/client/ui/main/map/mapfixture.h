@@ -43,12 +43,12 @@ class ProbeObject : public TMovableObject {
     Position = {x, y};
   }
   TString GetName() const override { return Name; }
-  void Draw() override {
-    if (IsHidden() || MapCanvas.Canvas == nullptr) return;
-    const QPoint p = MapToPixel(Position);
-    MapCanvas.Canvas->Brush.Color = Colour;
-    MapCanvas.Canvas->Brush.Style = Platform::BrushStyle::Solid;
-    MapCanvas.Canvas->FillRect(QRect(p.x() - 1, p.y() - 1, 3, 3));
+  void Draw(Platform::TMapCanvas& map) override {
+    if (IsHidden()) return;
+    const QPoint p = map.ToPixel(Position.x, Position.y);
+    map.Canvas.Brush.Color = Colour;
+    map.Canvas.Brush.Style = Platform::BrushStyle::Solid;
+    map.Canvas.FillRect(QRect(p.x() - 1, p.y() - 1, 3, 3));
   }
   bool TM(TByteReader&) override { return false; }
   int32_t GetRange(uint8_t kind) const override { return kind < 2 ? Range[kind] : 0; }

@@ -222,7 +222,8 @@ TEST_F(Map, SmallMarkerAreasKeepTheirPinsAndTheMarkerFilterHidesAll) {
 
 TEST_F(Map, ArrowheadsOnlyOnSegmentsLongerThanThirtyPixels) {
   view->Bitmap().fill(Qt::black);
-  MapCanvas.Canvas = &view->Canvas();
+  Platform::TMapCanvas pass(view->Canvas(), view->Scale, VisibleRect.left, VisibleRect.top, nullptr, nullptr);
+  MapPass = &pass;
   view->Canvas().Pen.Color = Platform::clWhite;
   DrawArrowHead(QPoint(10, 100), QPoint(40, 100));
   EXPECT_EQ(Count(view->Canvas().Picture(), QRect(0, 90, 100, 20), NotBlack), 0);
@@ -230,6 +231,7 @@ TEST_F(Map, ArrowheadsOnlyOnSegmentsLongerThanThirtyPixels) {
   const QImage& image = view->Canvas().Picture();
   EXPECT_GT(Count(image, QRect(15, 101, 15, 8), NotBlack), 2);  // the wings point back from the middle
   EXPECT_GT(Count(image, QRect(15, 92, 15, 8), NotBlack), 2);
+  MapPass = nullptr;
 }
 
 TEST_F(Map, AFocusedForeignMoverShowsItsCourseUnlessItIsUnderSixPixels) {

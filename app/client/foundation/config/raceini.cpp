@@ -1,0 +1,129 @@
+#include "client/foundation/config/raceini.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/secrets.h"
+#include "platform/ini/inifile.h"
+
+namespace Game {
+
+namespace {
+
+constexpr const char* Step1 = "Step1";
+
+const char* const kEconomyKeys[7] = {"NColonistYTo1Resource", "NResourceYFrom10Factory", "NResourceBuildFactory",
+                                     "NFactoryWork10000",     "NMineralYFrom10Mine",     "NResourceBuildMine",
+                                     "NMineWork10000"};
+
+constexpr int16_t RaceRecord::*kEconomyFields[7] = {
+    &RaceRecord::NColonistYTo1Resource, &RaceRecord::NResourceYFrom10Factory, &RaceRecord::NResourceBuildFactory,
+    &RaceRecord::NFactoryWork10000,     &RaceRecord::NMineralYFrom10Mine,     &RaceRecord::NResourceBuildMine,
+    &RaceRecord::NMineWork10000};
+
+// A value read from a file may hold a NUL: the field ends there, and nothing
+// after it reaches the record (which goes out whole as the login record).
+void CopyText(char* field, size_t size, const std::string& text) {
+  std::memset(field, 0, size);
+  const size_t length = std::min(std::strlen(text.c_str()), size - 1);
+  std::memcpy(field, text.data(), length);
+}
+
+std::string Field(const char* text, size_t size) { return CleanServerText(text, size - 1); }
+
+}  // namespace
+
+std::string CleanServerText(const char* text, size_t width) {
+  std::string out;
+  if (text == nullptr) return out;
+  for (size_t i = 0; text[i] != 0 && out.size() < width; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c != 127) out += static_cast<char>(c);
+  }
+  return out;
+}
+
+bool IsPlainPassword(const std::string& value) {
+  if (value.size() > 8) return false;
+  for (char c : value)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
+std::string PasswordFromIni(const std::string& value) {
+  std::string clear;
+  const TStoredSecret kind = ReadStoredSecret(value, clear);
+  if ((kind != TStoredSecret::Protected && kind != TStoredSecret::Clear) || !IsPlainPassword(clear)) return {};
+  return clear;
+}
+
+void ReadRaceIni(Platform::TIniFile& file, RaceRecord& record) {
+  record.Clear();
+  CopyText(record.RaceName, sizeof record.RaceName, file.ReadString(Step1, "RaceName", ""));
+  CopyText(record.LognName, sizeof record.LognName, file.ReadString(Step1, "LognName", ""));
+  std::string password;
+  ReadStoredSecret(file.ReadString(Step1, "Password", ""), password);
+  CopyText(record.Password, sizeof record.Password, password);
+  std::fill(password.begin(), password.end(), '\0');
+  record.RaceInfo = static_cast<uint8_t>(file.ReadInteger(Step1, "RaceInfo", 0));
+  record.Emblem = static_cast<uint8_t>(file.ReadInteger(Step1, "Emblem", 0));
+  record.RemainderTo = static_cast<uint8_t>(file.ReadInteger(Step1, "RemainderTo", 0));
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i);
+    record.EnvMin[i] = static_cast<int8_t>(file.ReadInteger("Step2", "Env" + n + "Min", 0));
+    record.EnvMax[i] = static_cast<int8_t>(file.ReadInteger("Step2", "Env" + n + "Max", 100));
+  }
+  record.MaxGrowthYRate = static_cast<int8_t>(file.ReadInteger("Step2", "MaxGrowthYRate", 1));
+  for (int i = 0; i < 7; ++i)
+    record.*kEconomyFields[i] = static_cast<int16_t>(file.ReadInteger("Step3", kEconomyKeys[i], 0));
+  record.Advantage = static_cast<uint16_t>(file.ReadInteger("Step4", "Advantage", 0));
+  record.Disadvantage = static_cast<uint16_t>(file.ReadInteger("Step4", "Disadvantage", 0));
+  for (int i = 0; i < 6; ++i)
+    record.FS[i] = static_cast<int8_t>(file.ReadInteger("Step5", "FS" + std::to_string(i), 0));
+}
+
+bool WriteRaceIni(Platform::TIniFile& file, const RaceRecord& r) {
+  bool ok = file.WriteInteger(Step1, "RaceInfo", r.RaceInfo);
+  ok = ok && file.WriteString(Step1, "RaceName", Field(r.RaceName, sizeof r.RaceName));
+  ok = ok && file.WriteString(Step1, "LognName", Field(r.LognName, sizeof r.LognName));
+  if (ok) WriteRacePassword(file, r.Password);
+  ok = ok && file.WriteInteger(Step1, "Emblem", r.Emblem);
+  ok = ok && file.WriteInteger(Step1, "RemainderTo", r.RemainderTo);
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i);
+    ok = ok && file.WriteInteger("Step2", "Env" + n + "Min", r.EnvMin[i]);
+    ok = ok && file.WriteInteger("Step2", "Env" + n + "Max", r.EnvMax[i]);
+  }
+  ok = ok && file.WriteInteger("Step2", "MaxGrowthYRate", r.MaxGrowthYRate);
+  for (int i = 0; i < 7; ++i) ok = ok && file.WriteInteger("Step3", kEconomyKeys[i], r.*kEconomyFields[i]);
+  ok = ok && file.WriteInteger("Step4", "Advantage", r.Advantage);
+  ok = ok && file.WriteInteger("Step4", "Disadvantage", r.Disadvantage);
+  for (int i = 0; i < 6; ++i) ok = ok && file.WriteInteger("Step5", "FS" + std::to_string(i), r.FS[i]);
+  return ok;
+}
+
+bool WriteRaceName(Platform::TIniFile& file, const char* name) {
+  return file.WriteString(Step1, "RaceName", CleanServerText(name, 30));
+}
+
+bool WriteRaceEmblem(Platform::TIniFile& file, uint8_t emblem) { return file.WriteInteger(Step1, "Emblem", emblem); }
+
+bool WriteRacePassword(Platform::TIniFile& file, const char* password) {
+  std::string clear = CleanServerText(password, 8);
+  // A race without a password keeps none in the file.
+  if (clear.empty()) {
+    file.DeleteKey(Step1, "Password");
+    return true;
+  }
+  std::string sealed;
+  const bool sealedOk = ProtectStoredSecret(clear, sealed) && !sealed.empty();
+  std::fill(clear.begin(), clear.end(), '\0');
+  if (sealedOk) return file.WriteString(Step1, "Password", sealed);
+  // Never in the clear: an older clear value goes too.
+  file.DeleteKey(Step1, "Password");
+  LogMessage("The password could not be stored protected in %s", file.FileName().c_str());
+  return false;
+}
+
+}  // namespace Game

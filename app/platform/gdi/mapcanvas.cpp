@@ -1,0 +1,35 @@
+#include "platform/gdi/mapcanvas.h"
+
+#include <QRect>
+
+namespace Platform {
+
+namespace {
+
+bool CellOnSheet(const QImage* sheet, int sx, int sy, int w, int h) {
+  return sheet != nullptr && !sheet->isNull() && sx >= 0 && sy >= 0 && w > 0 && h > 0 && sx + w <= sheet->width() &&
+         sy + h <= sheet->height();
+}
+
+}  // namespace
+
+QPoint TMapCanvas::ToPixel(int32_t x, int32_t y) const {
+  return QPoint(static_cast<int>((static_cast<double>(x) - OriginX) * Scale),
+                static_cast<int>((static_cast<double>(y) - OriginY) * Scale));
+}
+
+void TMapCanvas::CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) const {
+  if (!CellOnSheet(Scanner, sx, sy, w, h)) return;
+  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(sx, sy, w, h));
+}
+
+void TMapCanvas::CopyScannerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const {
+  if (!CellOnSheet(Scanner, maskX, maskY, w, h) || !CellOnSheet(Scanner, picX, picY, w, h)) return;
+  Canvas.CopyMode = RasterOp::SrcAnd;
+  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(maskX, maskY, w, h));
+  Canvas.CopyMode = RasterOp::SrcPaint;
+  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(picX, picY, w, h));
+  Canvas.CopyMode = RasterOp::SrcCopy;
+}
+
+}  // namespace Platform

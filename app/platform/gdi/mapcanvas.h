@@ -1,0 +1,38 @@
+// The star map's drawing context, handed to every painting method of the
+// world objects: the view's canvas, its scale (pixels per map unit) and origin
+// (the map point at the view's top-left pixel), and the two sprite sheets.
+// A map point p is drawn at trunc((p - origin) x Scale).
+#pragma once
+#include <QImage>
+#include <QPoint>
+#include <cstdint>
+
+#include "platform/gdi/canvas.h"
+
+namespace Platform {
+
+class TMapCanvas {
+ public:
+  TMapCanvas(TCanvas& canvas, double scale, int32_t originX, int32_t originY, const QImage* scanner,
+             const QImage* markers)
+      : Canvas(canvas), Scale(scale), OriginX(originX), OriginY(originY), Scanner(scanner), Markers(markers) {}
+
+  // The pixel of a map point.
+  QPoint ToPixel(int32_t x, int32_t y) const;
+
+  // One w x h cell of the scanner sheet at (sx, sy) to (dx, dy), with the
+  // canvas's copy mode. A cell that does not lie wholly on the sheet draws nothing.
+  void CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) const;
+  // A masked symbol: the mask cell with SrcAnd, then the picture cell with
+  // SrcPaint, then the copy mode goes back to SrcCopy.
+  void CopyScannerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const;
+
+  TCanvas& Canvas;
+  const double Scale;
+  const int32_t OriginX;
+  const int32_t OriginY;
+  const QImage* const Scanner;  // the sprite sheet of the map symbols
+  const QImage* const Markers;  // the marker pins: 13 x 13 cells
+};
+
+}  // namespace Platform
