@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -209,6 +210,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationDisplayName("Orvane");
     ReportHook = ReportErrorHook;
+    ResetProgramEnding();
+    // Ends every running loop, a box's own included; asked before the main
+    // loop runs, the main loop is not entered.
+    EndProgramHook = [](int code) {
+      if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+    };
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;
     StartupCursorHook = StartupCursor;
@@ -235,7 +242,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       FMain->show();
       EndStartupHourglass();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
-      QApplication::exec();
+      if (!ProgramEnding()) QApplication::exec();
 
       {
         TWaitCursor wait;
@@ -249,7 +256,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
                              MainFormPlacement.Width, MainFormPlacement.Height);
       }
       SaveWindowState(false);
-      result = 0;
+      // A picture the game cannot do without was missing: reported, and the
+      // program ends with its code.
+      result = ProgramEnding() ? ProgramEndCode() : 0;
     }
   } catch (const std::exception& e) {
     ShowException(e.what());
@@ -269,6 +278,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   forms.DestroyAll();
   SetReportQueuedNotifier(nullptr);
   ReportHook = nullptr;
+  EndProgramHook = nullptr;
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
