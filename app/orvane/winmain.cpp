@@ -279,6 +279,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   SetReportQueuedNotifier(nullptr);
   ReportHook = nullptr;
   EndProgramHook = nullptr;
+  ResetProgramEnding();
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;

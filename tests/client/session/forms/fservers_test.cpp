@@ -359,7 +359,8 @@ TEST_F(ServerWindowTest, ARegistrationWhoseConnectionFailsEndsWithItsError) {
     bool serverCuts;
   };
   const Case cases[] = {
-      {"refused at once", "127.0.0.1:1", false},
+      {"unreachable at once", "255.255.255.255:1", false},  // connect() itself fails
+      {"refused", "127.0.0.1:1", false},
       {"cut by the server", m_Server.Address(), true},
       {"no such name", "no-such-host.invalid:5000", false},
   };
