@@ -381,6 +381,8 @@ TEST_F(ServerWindowTest, ARegistrationWhoseConnectionFailsEndsWithItsError) {
       Window().PollServerRequests();
       return TFServers::RowRequest(Row(c.name)) == TFServers::rrNone;
     }));
+    // The request ended with its error: no row left at "Request sent" with
+    // its client still running (a failure at once used to race the poll).
     const std::string status = Row(c.name)->text(2).toStdString();
     EXPECT_NE(status, "Request sent");
     EXPECT_FALSE(status.empty());
@@ -407,7 +409,8 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrLogin);
   ServeQuery();
   ServeLogin(TCursor::rkLogin, 12);
-  EXPECT_EQ(Row("Alpha")->text(2).toStdString(), "Status3");
+  // The folder holds no database: the login asks for the whole galaxy.
+  EXPECT_EQ(Row("Alpha")->text(2).toStdString(), "Status7");
   EXPECT_TRUE(m_List.FindByName("Alpha")->IsCurrent());
   Select({"Alpha"});
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogout);
