@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -240,6 +241,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationDisplayName("Orvane");
     ReportHook = ReportErrorHook;
+    ResetProgramEnding();
+    // Ends every running loop, a box's own included; asked before the main
+    // loop runs, the main loop is not entered.
+    EndProgramHook = [](int code) {
+      if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+    };
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;
     StartupCursorHook = StartupCursor;
@@ -272,7 +279,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       FMain->show();
       EndStartupHourglass();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
-      QApplication::exec();
+      if (!ProgramEnding()) QApplication::exec();
 
       {
         TWaitCursor wait;
@@ -286,7 +293,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
                              MainFormPlacement.Width, MainFormPlacement.Height);
       }
       SaveWindowState(false);
-      result = 0;
+      // A picture the game cannot do without was missing: reported, and the
+      // program ends with its code.
+      result = ProgramEnding() ? ProgramEndCode() : 0;
     }
   } catch (const std::exception& e) {
     ShowException(e.what());
@@ -308,6 +317,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   forms.DestroyAll();
   SetReportQueuedNotifier(nullptr);
   ReportHook = nullptr;
+  EndProgramHook = nullptr;
+  ResetProgramEnding();
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;

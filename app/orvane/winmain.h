@@ -22,7 +22,8 @@ struct TStartupHooks {
 // Runs the client. Returns -1 when the start-up settings cannot be loaded (no
 // window is created and nothing written), 1 after an end by an exception (which
 // writes Crush = 1 and nothing else), 0 after a normal end (which writes the
-// main window's placement).
+// main window's placement), and the code asked for when the program was ended
+// (EndProgram: -1 after a missing picture of the game's catalogue).
 int WinMain(int argc, char** argv, const TStartupHooks* hooks = nullptr);
 
 // The report hook of the running program: a modal message box with the caption

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -222,6 +223,8 @@ class DemoEntryRun : public ::testing::Test {
     // Modal windows that came up (none should: no click is needed).
     std::vector<std::string> modals;
     bool serverListShown = false;
+    // The run was ended by this test closing the main window (not by itself).
+    bool closedByTest = false;
     // The game dates the status bar showed once the galaxy was all there.
     std::set<std::string> dates;
     bool ready = false;
@@ -264,6 +267,7 @@ class DemoEntryRun : public ::testing::Test {
         const bool failed = run.done && run.outcome != DemoEntry::Outcome::LoggedIn;
         if (!failed && std::chrono::steady_clock::now() < deadline && !Observe(run)) return;
         watch->stop();
+        run.closedByTest = true;
         FMain->close();
       });
       watch->start(50);
@@ -469,6 +473,46 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
   EXPECT_FALSE(seen.netBlocks.empty());
   EXPECT_NE(seen.netBlocks, "0");
   EXPECT_GT(seen.creditPixels, 100);
+}
+
+// A picture of the game's catalogue is missing from the program folder: the
+// start reports it when the saved game is opened and ends with -1, and the
+// game's files are left byte for byte as they were.
+TEST_F(DemoEntryRun, AMissingPictureEndsTheProgramAndLeavesTheGameFilesAlone) {
+  const TRun first = RunClient();
+  ASSERT_EQ(first.result, 0);
+  ASSERT_TRUE(first.ready) << Missing() << " objects missing";
+  const std::string picture = folder + "/IMAGES/TECH05.JPG";
+  ASSERT_TRUE(fs::remove(picture));
+  // Every file of the server's folder but the server list itself.
+  auto gameFiles = [this] {
+    std::map<std::string, std::string> files;
+    for (const auto& f : fs::recursive_directory_iterator(folder + "/DATA"))
+      if (f.is_regular_file() && f.path().filename() != "SERVERS.INI")
+        files[f.path().string()] = TestSupport::ReadFileBytes(f.path().string());
+    return files;
+  };
+  const auto before = gameFiles();
+  bool hasDatabase = false;
+  for (const auto& [path, bytes] : before) hasDatabase |= fs::path(path).filename() == "ORVANE.DAT";
+  ASSERT_TRUE(hasDatabase);
+
+  const TRun second = RunClient();
+  EXPECT_EQ(second.result, -1);
+  EXPECT_FALSE(second.closedByTest);  // it ended by itself
+  EXPECT_FALSE(second.ready);
+  bool reported = false;
+  for (const std::string& modal : second.modals)
+    reported |= modal.find("Could not load resource: " + picture) != std::string::npos;
+  EXPECT_TRUE(reported) << (second.modals.empty() ? "no box" : second.modals.front());
+  EXPECT_EQ(second.modals.size(), 1u);
+  const auto after = gameFiles();
+  EXPECT_EQ(after.size(), before.size());
+  for (const auto& [path, bytes] : before) {
+    const auto found = after.find(path);
+    ASSERT_NE(found, after.end()) << path;
+    EXPECT_TRUE(found->second == bytes) << path;
+  }
 }
 
 }  // namespace

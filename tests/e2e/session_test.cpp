@@ -175,6 +175,38 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
   ExpectTheWholeGalaxy();
 }
 
+// A database that will not load leaves nothing to resume from, even when its
+// backup loads in its place: the next login asks for the whole galaxy, and the
+// player sees all of it without a repair of his own.
+TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
+  new TUniverse(entry, true);
+  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Run([&] { return (UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }));
+  ASSERT_TRUE(Universe->SaveDatabase());
+  delete Universe;
+
+  for (const bool keepBackup : {false, true}) {
+    SCOPED_TRACE(keepBackup ? "the backup loads" : "no backup");
+    ASSERT_TRUE(fs::exists(folder + "/" + kDatabaseFile));
+    fs::resize_file(folder + "/" + kDatabaseFile, 300);
+    if (!keepBackup) fs::remove(folder + "/" + kDatabaseBackupFile);
+    const uint32_t logins = server->Logins();
+    new TUniverse(entry, true);
+    EXPECT_EQ((UniverseState & usLoaded) != 0, keepBackup);
+    ASSERT_TRUE(Universe->Connect());
+    ASSERT_TRUE(Run([&] {
+      return server->Logins() > logins && (UniverseState & usLoaded) && !(UniverseState & usRepair) &&
+             TUniverse::CanSendCommands() && Missing() == 0;
+    })) << Missing()
+        << " missing";
+    EXPECT_TRUE(server->LastLoginWasFull());
+    ExpectTheWholeGalaxy();
+    UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+    ASSERT_TRUE(Universe->SaveDatabase());  // a backup again for the next case
+    delete Universe;
+  }
+}
+
 TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheSessionLogsInAgain) {
   new TUniverse(entry, true);
   ASSERT_TRUE(Universe->Connect());
@@ -215,7 +247,8 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
   ASSERT_TRUE(Run([&] {
     return server->Logins() > logins && server->ReceivedCount() >= start + queued.size() &&
            SelfPlayer->Designs.Design(1)->Alias == 'R';
-  })) << server->ReceivedCount() - start << " of " << queued.size() << " commands arrived";
+  })) << server->ReceivedCount() - start
+      << " of " << queued.size() << " commands arrived";
 
   // Every command arrived once, in the order queued, byte for byte, and
   // nothing more follows.
@@ -223,8 +256,8 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
   const std::vector<Bytes> received = server->Received();
   ASSERT_EQ(received.size(), start + queued.size());
   for (size_t i = 0; i < queued.size(); ++i)
-    EXPECT_TRUE(received[start + i] == queued[i]) << "command " << i << " of " << received[start + i].size()
-                                                  << " bytes, queued " << queued[i].size();
+    EXPECT_TRUE(received[start + i] == queued[i])
+        << "command " << i << " of " << received[start + i].size() << " bytes, queued " << queued[i].size();
   EXPECT_EQ(server->MidBlockCuts(), 1u);
   EXPECT_EQ(Universe->Outgoing().MemoryCount() + Universe->Outgoing().FileCount(), 0u);
 

@@ -130,7 +130,7 @@ bool TUniverse::SaveDatabase() {
   {
     TFile file;
     if (!file.Open(fresh.c_str(), fmCreate | fmBinary)) {
-      LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", fresh.c_str()).c_str());
+      ReportSaveFailure(FormatLabel(lblCommonF[4], "Cannot create the file %s", fresh.c_str()));
       return false;
     }
     if (!WriteDatabase(file)) {
@@ -142,10 +142,13 @@ bool TUniverse::SaveDatabase() {
   if (StopAt(dsNewWritten)) return false;
 
   // The current file stays in place until the new one replaces it in one step.
+  // Only a current file takes the backup's place: without one (it was
+  // rejected and set aside) the backup is the last copy that loads, and stays.
   std::error_code ignored;
-  std::filesystem::remove(backup, ignored);
+  const bool hasCurrent = std::filesystem::exists(current, ignored);
+  if (hasCurrent) std::filesystem::remove(backup, ignored);
   if (StopAt(dsBackupRemoved)) return false;
-  if (std::filesystem::exists(current, ignored)) {
+  if (hasCurrent) {
     std::error_code linked;
     std::filesystem::create_hard_link(current, backup, linked);
     if (linked) std::filesystem::copy_file(current, backup, ignored);
@@ -155,7 +158,7 @@ bool TUniverse::SaveDatabase() {
   std::filesystem::rename(fresh, current, renamed);
   if (renamed) {
     m_Outgoing.CommitBMarker(false);
-    LogMessage("%s", FormatLabel(lblCommonF[13], "Cannot rename %s to %s", fresh.c_str(), current.c_str()).c_str());
+    ReportSaveFailure(FormatLabel(lblCommonF[13], "Cannot rename %s to %s", fresh.c_str(), current.c_str()));
     return false;
   }
   SyncFolder(folder);
@@ -164,26 +167,44 @@ bool TUniverse::SaveDatabase() {
   if (StopAt(dsRenamed)) return false;
   m_Received.Save();
   UniverseState |= usDatabaseClean;
+  m_SaveFailureReported = false;
   return true;
 }
 
-void TUniverse::RejectDatabase(const TString& text, bool connect, bool deleteFile) {
-  if (!connect) {
+void TUniverse::ReportSaveFailure(const TString& text) {
+  if (m_SaveFailureReported) {
+    LogDetail("%s", text.c_str());
+    return;
+  }
+  m_SaveFailureReported = true;
+  LogMessage("%s", text.c_str());
+}
+
+void TUniverse::RejectDatabase(const TString& text, bool connect, bool deleteFile, bool fromBackup) {
+  m_RefreshAtLogin = true;
+  if (!connect && !fromBackup) {
     LogMessage("%s", text.c_str());
     if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
     NotifyMainForm(0, 2, 0);
   }
   if (!deleteFile) return;
   const std::string current = GameFilePath(kDatabaseFile).c_str();
-  const std::string backup = GameFilePath(kDatabaseBackupFile).c_str();
-  if (TFile::Exists(backup.c_str())) {
-    // Set aside for the repair, which can bring the backup back; the server
-    // entry is marked for it even when a connection follows.
-    TFile::Rename(current.c_str(), GameFilePath(kDatabaseRejectedFile).c_str());
-    if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
-  } else {
+  if (fromBackup) {
+    // Only a copy: the backup it was made from is left as it is.
     TFile::Remove(current.c_str());
+    return;
   }
+  // Never deleted: the file may load in another version of the client, or be
+  // looked at. The newest rejected file is "ORVANE.BAD", older ones
+  // "ORVANE.BAD.1" and on; the oldest past the last goes.
+  const std::string rejected = GameFilePath(kDatabaseRejectedFile).c_str();
+  auto kept = [&rejected](int i) { return i == 0 ? rejected : rejected + "." + std::to_string(i); };
+  TFile::Remove(kept(kKeptRejectedDatabases - 1).c_str());
+  for (int i = kKeptRejectedDatabases - 1; i > 0; --i)
+    if (TFile::Exists(kept(i - 1).c_str())) TFile::Rename(kept(i - 1).c_str(), kept(i).c_str());
+  TFile::Rename(current.c_str(), rejected.c_str());
+  // The server entry is marked for a repair even when a connection follows.
+  if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
 }
 
 bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int64_t bodyStart, bool& failed) {
@@ -248,6 +269,30 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
 
 bool TUniverse::LoadDatabase(bool connect) {
   TSessionWaitCursor wait;
+  bool rejected = false;
+  if (LoadDatabaseFile(connect, false, rejected)) return true;
+  if (!rejected) return false;
+  // The rejected file is set aside; the copy before the last save takes its
+  // place when there is one. The backup itself stays as it is, so that a copy
+  // that fails too loses nothing.
+  const std::string current = GameFilePath(kDatabaseFile).c_str();
+  const std::string backup = GameFilePath(kDatabaseBackupFile).c_str();
+  const std::string fresh = GameFilePath(kDatabaseNewFile).c_str();
+  if (!TFile::Exists(backup.c_str()) || TFile::Exists(current.c_str())) return false;
+  std::error_code failed;
+  std::filesystem::copy_file(backup, fresh, std::filesystem::copy_options::overwrite_existing, failed);
+  if (failed) return false;
+  SyncFile(fresh);
+  std::filesystem::rename(fresh, current, failed);
+  if (failed) {
+    TFile::Remove(fresh.c_str());
+    return false;
+  }
+  return LoadDatabaseFile(connect, true, rejected);
+}
+
+bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) {
+  rejected = false;
   UniverseState = 0;
   ClearSelection();
   const TString path = GameFilePath(kDatabaseFile);
@@ -257,25 +302,28 @@ bool TUniverse::LoadDatabase(bool connect) {
     RejectDatabase(FormatLabel(lblCommonF[3], "Cannot open the file %s", path.c_str()), false, false);
     return false;
   }
+  auto reject = [&](const TString& text) {
+    rejected = true;
+    RejectDatabase(text, connect, true, fromBackup);
+  };
   const TString damaged = FormatLabel(lblCommonF[6], "The file %s is damaged", path.c_str());
   uint8_t magic[4] = {};
   if (!file.Read(magic, 4) || std::memcmp(magic, kFileMagic, 4) != 0 || !file.ReadU16(FileVersion)) {
     file.Close();
-    RejectDatabase(damaged, connect, true);
+    reject(damaged);
     return false;
   }
   if (VersionA(FileVersion) != VersionA(DatabaseVersion) || VersionB(FileVersion) != VersionB(DatabaseVersion)) {
     file.Close();
     const TString versioned = VersionedPath(path.c_str(), FileVersion);
-    RejectDatabase(FormatLabel(lblCommonF[7], "The file %s belongs to another version", versioned.c_str()), connect,
-                   true);
+    reject(FormatLabel(lblCommonF[7], "The file %s belongs to another version", versioned.c_str()));
     return false;
   }
   const TString unreadable = FormatLabel(lblCommonF[8], "Cannot read the file %s", path.c_str());
   if (!LoadServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
     ServerParams.StarMapId = 0;
     file.Close();
-    RejectDatabase(unreadable, connect, true);
+    reject(unreadable);
     return false;
   }
 
@@ -290,10 +338,17 @@ bool TUniverse::LoadDatabase(bool connect) {
       ok = ReadDatabase(body, file, bodyStart, failed);
   }
   file.Close();
+  // A picture of the program that is missing says nothing about the file: it
+  // stays as it is, and the program ends (the picture has been reported).
+  const bool pictureFailed = Technology != nullptr && Technology->PictureFailed();
   if (!ok) {
     CloseModel();
     ServerParams.StarMapId = 0;
-    if (failed) RejectDatabase(unreadable, connect, true);
+    if (pictureFailed) {
+      EndProgram(-1);
+      return false;
+    }
+    if (failed) reject(unreadable);
     return false;
   }
 

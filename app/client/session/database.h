@@ -45,8 +45,9 @@ extern bool (*DatabaseSaveStop)(int point);
 // have already refused zero sizes, years and calendar units.
 bool ServerParamsFitTheModel();
 
-// The file a rejected database is moved to when a backup copy exists, so that
-// the repair can restore the backup and nothing is lost.
+// The file a rejected database is moved to; earlier rejected files move on to
+// "ORVANE.BAD.1" and on, and the oldest of kKeptRejectedDatabases goes.
 inline constexpr char kDatabaseRejectedFile[] = "ORVANE.BAD";
+inline constexpr int kKeptRejectedDatabases = 3;
 
 }  // namespace Game

@@ -81,7 +81,7 @@ bool DragHoldsRedraw() {
 const char* MessageTypeTrace(uint8_t type) { return type < 10 ? kTraceNames[type] : nullptr; }
 
 void TUniverse::ProcessUniverse() {
-  if (m_bProcessing) return;
+  if (m_bProcessing || ProgramEnding()) return;
   m_bProcessing = true;
   struct Leave {
     bool& flag;
@@ -167,8 +167,12 @@ bool TUniverse::DispatchServerMessage() {
           // The handlers may rebuild the model but never touch the stream:
           // consume the message first.
           if (!m_Received.Skip(static_cast<uint32_t>(in.Position()))) return false;
-          if (type == stBegRepair) OnBegRepair();
-          else OnEndRepair();
+          if (type == stBegRepair) {
+            m_RefreshAtLogin = false;  // the refresh a rejected database asked for has begun
+            OnBegRepair();
+          } else {
+            OnEndRepair();
+          }
           return true;
         }
         break;
@@ -229,10 +233,13 @@ bool TUniverse::ModelTimer(TByteReader& in) {
 }
 
 void TUniverse::ReportBadMessage() {
+  // Which message and field failed is for the log: the player sees the plain text.
+  LogDetail("The server sent a message that could not be read: [%s]", MessageTrace.c_str());
   if (UniverseState & usMessageReported) return;
+  if (ProgramEnding()) return;
   UniverseState |= usMessageReported;
   const TString head = FormatLabel(lblCommonF[14], "The server sent a message that could not be read");
-  LogMessage("%s\n[%s]", head.c_str(), MessageTrace.c_str());
+  LogMessage("%s", head.c_str());
   if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
   NotifyMainForm(0, 2, 0);
 }

@@ -276,9 +276,19 @@ bool TServers::Load() {
   m_Count = 0;
   const int32_t count = file.ReadInteger("Head", "Servers", 0);
   const int32_t current = file.ReadInteger("Head", "Current", 0);
+  // No entry lies past the last "Server<n>" section the file holds, whatever
+  // count the head claims.
+  int32_t sections = 0;
+  for (const std::string& name : file.ReadSections()) {
+    if (name.size() <= 6 || name.size() > 16 || ::strncasecmp(name.c_str(), "Server", 6) != 0) continue;
+    const std::string digits = name.substr(6);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long long index = std::stoll(digits);
+    if (index < count && index >= sections) sections = static_cast<int32_t>(index) + 1;
+  }
   const uint32_t now = LocalTimeNow();
   bool clearSecret = false;
-  for (int32_t i = 0; i < count; ++i) {
+  for (int32_t i = 0; i < sections; ++i) {
     const std::string section = "Server" + std::to_string(i);
     const TString name = file.ReadString(section, "SvrName", "").c_str();
     if (name.IsBlank()) continue;

@@ -80,7 +80,7 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   const uint32_t word = ServerParams.ParamWord;
   const uint32_t target = SyncTargetTime;
   if (!LoadStarMap(false)) {
-    TFile::Remove(path.c_str());
+    if (!ProgramEnding()) TFile::Remove(path.c_str());
     return false;
   }
   ServerParams.ModelTime = modelTime;
@@ -157,6 +157,15 @@ bool TUniverse::LoadStarMap(bool repair) {
   if (ok) {
     UniverseState = usLoaded;
     ok = SaveDatabase() && LoadPlanetNames();
+  }
+  if (!ok && Technology != nullptr && Technology->PictureFailed()) {
+    // A picture of the program is missing, not the files: they stay as they
+    // are, and the program ends (the picture has been reported).
+    CloseModel();
+    UniverseState = 0;
+    ServerParams.StarMapId = 0;
+    EndProgram(-1);
+    return false;
   }
   if (!ok) {
     TFile::Remove(path.c_str());

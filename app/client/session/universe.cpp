@@ -171,7 +171,7 @@ TUniverse::TUniverse(TIServer* server, bool connect) {
   if (starMap != 0 && LoadDatabase(connect)) {
     SessionHost().ResetMainView(1, false);
     UniverseState |= usDatabaseClean;
-  } else {
+  } else if (!ProgramEnding()) {
     m_Outgoing.Init(GameFilePath(kSendCacheFile).c_str());
   }
 }
@@ -236,6 +236,8 @@ void TUniverse::CloseModel() {
 }
 
 bool TUniverse::Connect() {
+  if (ProgramEnding()) return false;
+  if (m_RefreshAtLogin || !(UniverseState & usLoaded) || (UniverseState & usRepair)) return ConnectWithCache();
   SessionHost().ClearSynchronising();
   delete GServer;
   Registration.CacheMarker = 0;
@@ -248,6 +250,7 @@ bool TUniverse::Connect() {
 }
 
 bool TUniverse::ConnectWithCache() {
+  if (ProgramEnding()) return false;
   SessionHost().ClearSynchronising();
   delete GServer;
   Registration.CacheMarker = 'U';

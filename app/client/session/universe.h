@@ -71,7 +71,10 @@ class TUniverse {
   void CreateModel();
   void CloseModel();
 
-  // Starts a login; false when no network client can be made.
+  // Starts a login; false when no network client can be made. A session that
+  // holds no game, is in the middle of a repair, or whose database was
+  // rejected has nothing the server could resume from: it asks for a full
+  // refresh (ConnectWithCache) instead.
   bool Connect();
   // The same, asking the server to rebuild the client's data: the received
   // cache starts empty.
@@ -133,13 +136,25 @@ class TUniverse {
   // Writes the whole database to the open file; false at the first failure.
   bool WriteDatabase(class TFile& file);
   bool ReadDatabase(const std::vector<uint8_t>& body, class TFile& file, int64_t bodyStart, bool& failed);
-  // The load failure of steps 3 to 9: reports (unless connecting), marks the
-  // entry for repair, and deletes the file when asked.
-  void RejectDatabase(const TString& text, bool connect, bool deleteFile);
+  // One attempt at loading "ORVANE.DAT"; rejected tells that the file was
+  // refused (and set aside).
+  bool LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected);
+  // The load failure of steps 3 to 9: reports (unless connecting or quiet),
+  // marks the entry for repair, and, when asked, takes the file away: a
+  // rejected file is kept under a name of its own, a rejected copy of the
+  // backup is removed (the backup itself stays).
+  void RejectDatabase(const TString& text, bool connect, bool deleteFile, bool fromBackup = false);
+  // A save that fails is reported to the player once; until a save succeeds
+  // again, later failures (each auto-save retries) go to the log only.
+  void ReportSaveFailure(const TString& text);
   // Builds the model from the star-map file's body (items 4 and 5).
   bool BuildFromStarMap(TByteReader& in);
 
   TIServer* m_pServer = nullptr;
+  // The database was rejected: the next login asks for a full refresh (until
+  // the server begins one).
+  bool m_RefreshAtLogin = false;
+  bool m_SaveFailureReported = false;
   TNetIStream m_Received;
   uint32_t m_Traffic[15] = {};
   uint32_t m_LastDayTraffic[15] = {};

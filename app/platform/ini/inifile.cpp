@@ -1,6 +1,10 @@
 #include "platform/ini/inifile.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <utility>
 
@@ -44,7 +48,21 @@ std::string OneLine(std::string_view text) {
   return out;
 }
 
+std::atomic<uint64_t> g_FileReads{0};
+
+// A change made this close to the moment a file was read may carry the same
+// modification time as the read content (file systems stamp times from a
+// coarse clock); such a file is read again rather than trusted.
+constexpr int64_t kStampSlackNs = 100'000'000;
+
+int64_t NowNs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
+  ++g_FileReads;
   bytes.clear();
   FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
@@ -61,8 +79,39 @@ TIniFile::TIniFile(std::string path) : m_Path(std::move(path)) {}
 
 TIniFile::TIniFile(std::string path, bool readOnce) : m_Path(std::move(path)), m_ReadOnce(readOnce) {}
 
+uint64_t IniFileReadCount() { return g_FileReads; }
+
+void TIniFile::TakeStamp() {
+  // The clock is read first: a change after it has a later time.
+  m_StampTakenAt = NowNs();
+  m_Stamp = TFileStamp{};
+  struct stat st {};
+  if (::stat(m_Path.c_str(), &st) != 0) return;
+  m_Stamp.exists = true;
+  m_Stamp.device = st.st_dev;
+  m_Stamp.inode = st.st_ino;
+  m_Stamp.size = st.st_size;
+  m_Stamp.modified = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+bool TIniFile::StampStillHolds() const {
+  if (m_Stamp.exists && m_Stamp.modified >= m_StampTakenAt - kStampSlackNs) return false;
+  TFileStamp now;
+  struct stat st {};
+  if (::stat(m_Path.c_str(), &st) == 0) {
+    now.exists = true;
+    now.device = st.st_dev;
+    now.inode = st.st_ino;
+    now.size = st.st_size;
+    now.modified = int64_t{st.st_mtim.tv_sec} * 1'000'000'000 + st.st_mtim.tv_nsec;
+  }
+  return now == m_Stamp;
+}
+
 void TIniFile::Refresh() {
   if (m_ReadOnce && m_Loaded) return;
+  if (m_Loaded && StampStillHolds()) return;
+  TakeStamp();
   std::string bytes;
   ReadWholeFile(m_Path, bytes);  // a missing file reads as an empty one
   if (m_Loaded && bytes == m_Bytes) return;
@@ -158,6 +207,7 @@ bool TIniFile::Save() {
   const bool closed = std::fclose(f) == 0;
   m_Loaded = false;
   if (!(written && closed)) return false;
+  TakeStamp();
   Parse(bytes);
   m_Bytes = std::move(bytes);
   m_Loaded = true;

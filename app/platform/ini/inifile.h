@@ -65,8 +65,21 @@ class TIniFile {
     size_t header;  // line index of "[name]"
   };
 
+  // What the file looked like on disk when it was last read or written.
+  struct TFileStamp {
+    bool exists = false;
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0;
+    int64_t modified = 0;  // nanoseconds since the epoch
+    bool operator==(const TFileStamp&) const = default;
+  };
+
   void Refresh();
   void Parse(const std::string& bytes);
+  // The stamp and the clock now; a stamp taken this way tells later whether
+  // the file may have changed since.
+  void TakeStamp();
+  bool StampStillHolds() const;
   bool Save();
   int FindSection(std::string_view section) const;
   int FindKey(int section, std::string_view key) const;
@@ -77,11 +90,20 @@ class TIniFile {
   std::vector<TLine> m_Lines;
   std::vector<TSection> m_Sections;
   std::string m_Eol = "\n";
-  // The bytes last parsed: every call reads the file again and parses it only
-  // when another writer changed it, so two objects on one file agree.
+  // The bytes last parsed. A call reads the file again only when its size,
+  // modification time or identity on disk changed since it was last read (or
+  // when that time lies too close to the reading to tell a later change), and
+  // parses it only when the bytes differ; so two objects on one file agree and
+  // a run of reads costs one read of the file.
   bool m_Loaded = false;
   bool m_ReadOnce = false;
   std::string m_Bytes;
+  TFileStamp m_Stamp;
+  int64_t m_StampTakenAt = 0;
 };
+
+// How many times any INI file has been read from the disk (for tests that
+// show a run of reads does not read the file again each time).
+uint64_t IniFileReadCount();
 
 }  // namespace Platform

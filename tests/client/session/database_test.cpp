@@ -123,30 +123,58 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
   }
 }
 
-TEST_F(Database, ADamagedDatabaseIsSetAsideWhenABackupExists) {
+// A damaged database with a good backup beside it: the start loads the
+// backup, and every file that would not load is kept under a name of its own.
+// With a damaged backup too nothing loads, and the backup is still not lost
+// when the game is built anew and saved.
+TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
   MakeGame();
   Universe->TrafficCounters()[3] = 78;
   UniverseState &= ~usDatabaseClean;
   ASSERT_TRUE(Universe->SaveDatabase());  // the first copy becomes the backup
   delete Universe;
-  ASSERT_TRUE(fs::exists(File(kDatabaseBackupFile)));
-  std::vector<uint8_t> file = ReadFileBytes(File(kDatabaseFile));
-  file.resize(file.size() - 50);
-  WriteFileBytes(File(kDatabaseFile), file);
-  entry->NeedRepair = 0;
-  new TUniverse(entry, true);  // quietly, as before a connection
-  EXPECT_FALSE(UniverseState & usLoaded);
-  EXPECT_TRUE(reports.All().empty());
-  EXPECT_FALSE(fs::exists(File(kDatabaseFile)));
-  EXPECT_TRUE(fs::exists(File(kDatabaseRejectedFile)));
-  EXPECT_EQ(entry->NeedRepair, 1);
-  delete Universe;
-  // The repair brings the backup back, and it loads.
-  list.SetCurrent("Test");
-  ClearServerFiles(cfFromBackup);
-  new TUniverse(entry, false);
+  const std::vector<uint8_t> backup = ReadFileBytes(File(kDatabaseBackupFile));
+  std::vector<uint8_t> truncated = ReadFileBytes(File(kDatabaseFile));
+  truncated.resize(truncated.size() - 50);
+  const std::vector<uint8_t> garbage(truncated.size(), 0x5A);
+  const std::string rejected = File(kDatabaseRejectedFile);
+
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>* bytes;
+    bool connect;
+  };
+  const Case cases[] = {{"truncated", &truncated, true}, {"garbage", &garbage, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFileBytes(File(kDatabaseFile), *c.bytes);
+    reports.Clear();
+    entry->NeedRepair = 0;
+    new TUniverse(entry, c.connect);
+    ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+    EXPECT_EQ(Universe->TrafficCounters()[3], 77u);  // what the backup holds
+    EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), backup);
+    EXPECT_EQ(ReadFileBytes(File(kDatabaseBackupFile)), backup);
+    EXPECT_EQ(ReadFileBytes(rejected), *c.bytes);
+    EXPECT_EQ(reports.All().size(), c.connect ? 0u : 1u);  // one report at most
+    EXPECT_EQ(entry->NeedRepair, 1);
+    delete Universe;
+  }
+  // The first rejected file moved on when the second came.
+  EXPECT_EQ(ReadFileBytes(rejected + ".1"), truncated);
+
+  // Both damaged: nothing loads; the backup stays, and a game built from the
+  // star map and saved keeps it, since no current file takes its place.
+  const std::vector<uint8_t> badBackup(backup.size(), 0x33);
+  WriteFileBytes(File(kDatabaseBackupFile), badBackup);
+  WriteFileBytes(File(kDatabaseFile), garbage);
+  OpenGame();
   ASSERT_TRUE(UniverseState & usLoaded);
-  EXPECT_EQ(Universe->TrafficCounters()[3], 77u);
+  EXPECT_EQ(ReadFileBytes(File(kDatabaseBackupFile)), badBackup);
+  EXPECT_EQ(ReadFileBytes(rejected), garbage);
+  EXPECT_EQ(ReadFileBytes(rejected + ".1"), garbage);
+  EXPECT_EQ(ReadFileBytes(rejected + ".2"), truncated);
+  EXPECT_TRUE(fs::exists(File(kDatabaseFile)));
 }
 
 TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
@@ -176,6 +204,29 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     Universe->ProcessUniverse();
     EXPECT_EQ(ObjectCount(), 3u) << "stopped at " << point;
     delete Universe;
+  }
+}
+
+// A save that cannot create its file is reported once; each later save tries
+// again without another report, and after one that works a new failure is
+// reported again.
+TEST_F(Database, AFailingSaveIsReportedOnceAndTriedAgain) {
+  MakeGame();
+  const std::string blocked = File(kDatabaseNewFile);
+  const std::string shown = "Common4 " + blocked;
+  auto dirty = [] { UniverseState &= static_cast<uint16_t>(~usDatabaseClean); };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    fs::create_directory(blocked);  // the file cannot be created
+    reports.Clear();
+    dirty();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(Universe->SaveDatabase());
+    EXPECT_EQ(reports.All(), (std::vector<std::string>{shown}));
+    EXPECT_FALSE(UniverseState & usDatabaseClean);
+    fs::remove(blocked);
+    EXPECT_TRUE(Universe->SaveDatabase());
+    EXPECT_TRUE(UniverseState & usDatabaseClean);
+    EXPECT_EQ(reports.All().size(), 1u);
   }
 }
 

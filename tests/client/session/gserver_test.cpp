@@ -202,7 +202,8 @@ TEST_F(ServerQueryTest, LoginChecksThePlayerNumberAndCapsTheOnlineCount) {
     Universe->ProcessUniverse();
     EXPECT_EQ(GServer->IsLoggedIn(), c.accepted);
     EXPECT_EQ(GServer->RequestState(), c.accepted ? TCursor::rsDone : TCursor::rsFinished);
-    EXPECT_STREQ(GServer->Status.c_str(), c.accepted ? "Status3" : "NetError16");
+    // The folder holds no game yet: an accepted login is asked for the whole galaxy.
+    EXPECT_STREQ(GServer->Status.c_str(), c.accepted ? "Status7" : "NetError16");
     EXPECT_EQ(m_pEntry->Info().OnlinePlayers, c.onlineAfter);
     if (c.accepted) EXPECT_EQ(SyncTargetTime, 7000u);
     delete Universe;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <cstdint>
 #include <filesystem>
@@ -177,6 +178,44 @@ TEST_F(ServerListTest, ReadingRepairsWhatCannotStand) {
   EXPECT_EQ(std::string(info.GameName.c_str()), std::string(79, 'y'));
   EXPECT_EQ(info.GameMemo.Length(), 150u);
   EXPECT_EQ(info.ModelDate.Length(), 15u);
+}
+
+// The head's count claims far more entries than the file holds: the list is
+// read from the sections there are, and the whole load reads the file from the
+// disk once, however many keys it asks for (a list of 1,000 servers).
+TEST_F(ServerListTest, LoadingReadsTheSectionsThereAreAndTheFileOnce) {
+  struct Case {
+    const char* name;
+    int32_t claimed;
+    int32_t held;  // sections Server0 .. held-1, each with a name
+    int32_t gap;   // one more section past a gap of this many indices (0: none)
+  };
+  const Case cases[] = {
+      {"huge count, two sections", 2000000000, 2, 0},
+      {"huge count, sparse sections", 2000000000, 1, 5},
+      {"a thousand servers", 1000, 1000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "[Head]\nServers=" + std::to_string(c.claimed) + "\nCurrent=0\n";
+    auto section = [&text](int32_t i) {
+      text += "[Server" + std::to_string(i) + "]\nSvrName=S" + std::to_string(i) +
+              "\nAddress=127.0.0.1:1\nLastUpdate=5\nMaxPlayers=8\n";
+    };
+    for (int32_t i = 0; i < c.held; ++i) section(i);
+    if (c.gap != 0) section(c.held + c.gap);
+    WriteFileBytes(root.List(), text);
+    // An old file, as a list saved at an earlier run is.
+    fs::last_write_time(root.List(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+
+    const uint64_t reads = Platform::IniFileReadCount();
+    ASSERT_TRUE(List().Load());
+    EXPECT_LE(Platform::IniFileReadCount() - reads, 1u);
+    EXPECT_EQ(List().Count(), static_cast<uint32_t>(c.held + (c.gap != 0 ? 1 : 0)));
+    EXPECT_NE(List().FindByName("S0"), nullptr);
+    if (c.gap != 0) EXPECT_NE(List().FindByName(("S" + std::to_string(c.held + c.gap)).c_str()), nullptr);
+    SaveAndDrop();
+  }
 }
 
 TEST_F(ServerListTest, DeletedEntriesArePurgedAfterSevenWholeDays) {

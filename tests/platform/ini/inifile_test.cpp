@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "platform/text/codepage.h"
 #include "support/tempdir.h"
 
@@ -165,6 +168,26 @@ TEST(IniFile, TwoObjectsOnOneFileSeeEachOthersWrites) {
   ASSERT_TRUE(a.WriteString("Head", "Current", "0"));
   EXPECT_EQ(b.ReadInteger("Head", "Counter", 0), 2);
   EXPECT_EQ(b.ReadInteger("Head", "Current", 9), 0);
+}
+
+// A file that has not changed on disk is not read again for every key; one
+// that another writer changed is, even at the same size.
+TEST(IniFile, ReadsTheFileAgainOnlyWhenItChangedOnDisk) {
+  TempDir dir;
+  const std::string path = dir.File("STILL.INI");
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  WriteFileBytes(path, "[Head]\nCounter=1\n");
+  std::filesystem::last_write_time(path, old);
+  TIniFile ini(path);
+  const uint64_t reads = Platform::IniFileReadCount();
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(ini.ReadInteger("Head", "Counter", 0), 1);
+  EXPECT_EQ(Platform::IniFileReadCount() - reads, 1u);
+
+  WriteFileBytes(path, "[Head]\nCounter=2\n");
+  std::filesystem::last_write_time(path, old + std::chrono::nanoseconds(1));
+  EXPECT_EQ(ini.ReadInteger("Head", "Counter", 0), 2);
+  EXPECT_EQ(ini.ReadInteger("Head", "Counter", 0), 2);
+  EXPECT_EQ(Platform::IniFileReadCount() - reads, 2u);
 }
 
 TEST(IniFile, ReadOnceKeepsWhatItFirstReadAndItsOwnWrites) {

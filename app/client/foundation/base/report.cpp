@@ -1,11 +1,14 @@
 #include "client/foundation/base/report.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/kernel/kernel.h"
 #include "platform/text/codepage.h"
@@ -13,8 +16,17 @@
 namespace Game {
 
 TReportHook ReportHook = nullptr;
+TEndProgramHook EndProgramHook = nullptr;
 
 namespace {
+
+std::atomic<bool> g_Ending{false};
+std::atomic<int> g_EndCode{0};
+// The texts whose boxes are open now, innermost last (user-interface thread).
+std::vector<std::string>& Showing() {
+  static std::vector<std::string> texts;
+  return texts;
+}
 
 // Its own small lock: a reporting thread may hold any of the process-wide
 // sections, so the queue must not take one of them.
@@ -50,6 +62,18 @@ bool StartsWithNoCase(const char* text, const char* word) {
   return true;
 }
 
+// Shows a text through the hook unless a box of the same text is open.
+int ShowReport(const char* text) {
+  std::vector<std::string>& showing = Showing();
+  if (std::find(showing.begin(), showing.end(), text) != showing.end()) return 0;
+  showing.emplace_back(text);
+  struct TDone {
+    std::vector<std::string>& showing;
+    ~TDone() { showing.pop_back(); }
+  } done{showing};
+  return ReportHook(text);
+}
+
 }  // namespace
 
 void SetReportUiThread() {
@@ -81,9 +105,18 @@ void LogMessage(const char* format, ...) {
   CallReportHook(buffer);
 }
 
+void LogDetail(const char* format, ...) {
+  char buffer[kReportBufferSize];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+  va_end(args);
+  std::fprintf(stderr, "%s\n", Platform::ToUtf8(buffer).c_str());
+}
+
 int CallReportHook(const char* text) {
   if (!ReportHook || !text) return 0;
-  if (IsReportUiThread()) return ReportHook(text);
+  if (IsReportUiThread()) return ShowReport(text);
   std::function<void()> notifier;
   {
     // A network thread in trouble repeats itself: each text waits once, with a
@@ -125,7 +158,7 @@ int DeliverQueuedReports() {
         break;
       }
     }
-    if (ReportHook) ReportHook(text.c_str());
+    if (ReportHook) ShowReport(text.c_str());
     ++shown;
   }
   return shown;
@@ -145,6 +178,21 @@ int StderrReportHook(const char* text) {
   std::string line = Platform::ToUtf8(text ? text : "");
   std::fprintf(stderr, "%s\n", line.c_str());
   return 0;
+}
+
+void EndProgram(int code) {
+  const bool first = !g_Ending.exchange(true);
+  if (!first) return;
+  g_EndCode = code;
+  if (EndProgramHook) EndProgramHook(code);
+}
+
+bool ProgramEnding() { return g_Ending; }
+int ProgramEndCode() { return g_EndCode; }
+
+void ResetProgramEnding() {
+  g_Ending = false;
+  g_EndCode = 0;
 }
 
 void OffsetRectangle(TRect& rect, int32_t dx, int32_t dy) {

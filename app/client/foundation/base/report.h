@@ -17,7 +17,13 @@ constexpr int kReportBufferSize = 1024;
 // printf-style; beeps for texts that begin with "ERROR" or "WARNING" in any case.
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Calls ReportHook on the user-interface thread. On any other thread the text is
+// A line for the program's log (standard error) only: details such as the
+// trace of a message that could not be read, which mean nothing to the player.
+void LogDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Calls ReportHook on the user-interface thread; a text that is being shown
+// already (its box is still open: the box's own event loop runs the code that
+// reports again) is not shown a second time. On any other thread the text is
 // queued for the user-interface thread and 0 is returned at once: the caller may
 // hold a lock the user-interface thread is waiting for. A text already waiting
 // is not queued again but counted, and at most kMaxQueuedReports texts wait;
@@ -46,6 +52,18 @@ void SetReportQueuedNotifier(std::function<void()> notifier);
 
 // A hook for a program without windows: the line goes to standard error.
 int StderrReportHook(const char* text);
+
+// Ends the program with the exit code, after the reason has been reported:
+// the program start installs the hook, which leaves the event loop. From the
+// call on ProgramEnding() answers true, so that nothing more is loaded,
+// connected or written meanwhile. Without a hook only that mark is set.
+using TEndProgramHook = void (*)(int code);
+extern TEndProgramHook EndProgramHook;
+void EndProgram(int code);
+bool ProgramEnding();
+int ProgramEndCode();
+// Clears the mark (a new run of the program start).
+void ResetProgramEnding();
 
 // Windows RECT layout: left, top, right, bottom.
 struct TRect {

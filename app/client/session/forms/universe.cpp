@@ -785,11 +785,14 @@ void TFServers::PollServerRequests() {
       }
       continue;
     }
+    // The state this poll handles: a request that ends on the network thread
+    // while the row is being updated (a connection refused at once) is
+    // finished by the next poll, which stops its client and shows its error.
+    const uint8_t state = entry->RequestState();
     PollServerInfo(*entry);
     // A query whose client is gone has ended, even when its text repeats the row's.
     if (SameText(Q(entry->LastStatus), row->text(2)) && entry->QueryClient() != nullptr) continue;
     row->setText(2, Q(entry->LastStatus));
-    const uint8_t state = entry->RequestState();
     if (state != TCursor::rsDone && state != TCursor::rsFinished) continue;
     if (state == TCursor::rsDone) {
       if (SameText(eSvrName->text(), Q(entry->SvrName))) ShowGameInfo(entry, entry->LastUpdate);

@@ -128,6 +128,32 @@ TEST_F(ReportTest, WorkerReportsAreCoalescedAndCapped) {
   EXPECT_EQ(reported, std::vector<std::string>{"Error TNetSendBlocks::Block() fCache.Seek"});
 }
 
+// A box's own event loop runs code that may report again while the box is
+// open: the same text opens no second box; another text does, and the same
+// text once the first box is closed does too.
+TEST_F(ReportTest, NoSecondBoxOfATextWhoseBoxIsOpen) {
+  static std::vector<std::string>* shown;
+  static int depth;
+  std::vector<std::string> boxes;
+  shown = &boxes;
+  depth = 0;
+  Game::ReportHook = [](const char* text) {
+    shown->emplace_back(text);
+    if (++depth < 4) {  // while "open", the loop reports both texts again
+      Game::LogMessage("Cannot create the file X");
+      Game::LogMessage("Other %d", depth);
+    }
+    --depth;
+    return 0;
+  };
+  Game::LogMessage("Cannot create the file X");
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Cannot create the file X", "Other 1", "Other 2", "Other 3"}));
+  boxes.clear();
+  depth = 3;
+  Game::LogMessage("Cannot create the file X");
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Cannot create the file X"}));
+}
+
 TEST(Rectangle, OffsetAndInflate) {
   Game::TRect r{10, 10, 20, 20};
   Game::InflateRectangle(r, -2, -2);

@@ -345,6 +345,54 @@ TEST_F(ServerWindowTest, RegisterThenLogOut) {
   EXPECT_EQ(Universe, nullptr);
 }
 
+// A registration whose connection fails ends with the failure on the row,
+// whether the address refuses at once, the server ends the link later, or the
+// name does not resolve; the row's request ends and nothing stays "sent".
+TEST_F(ServerWindowTest, ARegistrationWhoseConnectionFailsEndsWithItsError) {
+  lblSvrStatusF[1] = "Request sent";
+  for (auto& text : lblNetErrorF) text = "";
+  lblNetErrorF[TCursor::rcConnectionFailed] = "Connection failed";
+  lblNetErrorF[TCursor::rcDirectFailed] = "Cannot connect";
+  struct Case {
+    const char* name;
+    std::string address;
+    bool serverCuts;
+  };
+  const Case cases[] = {
+      {"unreachable at once", "255.255.255.255:1", false},  // connect() itself fails
+      {"refused", "127.0.0.1:1", false},
+      {"cut by the server", m_Server.Address(), true},
+      {"no such name", "no-such-host.invalid:5000", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIServer* entry = AddEntry(c.name);
+    entry->Address = c.address.c_str();
+    Window().OnNotify(0, 0, 0);
+    Select({c.name});
+    Window().bnRegisterClick();
+    ASSERT_EQ(TFServers::RowRequest(Row(c.name)), TFServers::rrRegister);
+    Window().PollServerRequests();  // posts the request
+    if (c.serverCuts) {
+      ASSERT_TRUE(m_Server.Accept());
+      m_Server.Cut();
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+      Window().PollServerRequests();
+      return TFServers::RowRequest(Row(c.name)) == TFServers::rrNone;
+    }));
+    // The request ended with its error: no row left at "Request sent" with
+    // its client still running (a failure at once used to race the poll).
+    const std::string status = Row(c.name)->text(2).toStdString();
+    EXPECT_NE(status, "Request sent");
+    EXPECT_FALSE(status.empty());
+    EXPECT_EQ(entry->QueryClient(), nullptr);
+    EXPECT_EQ(Universe, nullptr);
+  }
+  lblSvrStatusF[1] = "";
+  for (auto& text : lblNetErrorF) text = "";
+}
+
 TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   AddEntry("Alpha", GameFolder());
   AddEntry("Beta");
@@ -361,7 +409,8 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrLogin);
   ServeQuery();
   ServeLogin(TCursor::rkLogin, 12);
-  EXPECT_EQ(Row("Alpha")->text(2).toStdString(), "Status3");
+  // The folder holds no database: the login asks for the whole galaxy.
+  EXPECT_EQ(Row("Alpha")->text(2).toStdString(), "Status7");
   EXPECT_TRUE(m_List.FindByName("Alpha")->IsCurrent());
   Select({"Alpha"});
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogout);
