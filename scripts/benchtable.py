@@ -42,9 +42,9 @@ GOALS = [
     ("e2e_bench", r"BM_FirstLogin/10000", below(300)),
     ("e2e_bench", r"BM_FirstLogin/50000", below(500)),
     ("e2e_bench", r"BM_SlowLinkLogin/.*", within_counter("goal_ms")),
-    ("e2e_bench", r"BM_IdleCpu/600/.*", below(0.5, "idle_cpu_pct")),
-    ("e2e_bench", r"BM_IdleCpu/600", below(0.5, "idle_cpu_pct")),
-    ("e2e_bench", r"BM_IdleCpuStill/.*", below(0.1, "idle_cpu_pct")),
+    # The demo galaxy with its moving fleets, and with nothing moving.
+    ("e2e_bench", r"BM_IdleCpu/600/[1-9][0-9]*", below(0.5, "idle_cpu_pct")),
+    ("e2e_bench", r"BM_IdleCpu/600/0", below(0.1, "idle_cpu_pct")),
     ("starmap_bench", r"BM_FullRedraw/0/50000", below(30)),
     ("starmap_bench", r"BM_FullRedraw/6/50000", ratio_goal("BM_FullRedraw/6/10000", 1.5)),
     ("session_bench", r"BM_DecodeAndApply", below(250)),
