@@ -75,13 +75,19 @@ def main(paths):
             name = b["name"].replace("/manual_time", "").replace("/iterations:1", "")
             row = {"program": program, "name": name, "error": b.get("error_message") if b.get("error_occurred") else None,
                    "ms": b.get("real_time", 0) * TO_MS.get(b.get("time_unit", "ns"), 1e-6),
+                   "cpu": b.get("cpu_time", 0) * TO_MS.get(b.get("time_unit", "ns"), 1e-6),
                    "counters": {k: v for k, v in b.items() if k not in SKIP_COUNTERS and isinstance(v, (int, float))}}
             if "bytes_per_second" in b:
                 row["counters"]["MB/s"] = b["bytes_per_second"] / 1048576.0
             rows[(program, name)] = row
             order.append((program, name))
-    print(f"Benchmarks on {os.cpu_count() or cpus} cores ({cpus} seen by the benchmark library)")
-    header = ("program", "benchmark", "ms", "goal", "met", "counters")
+    load = " ".join(f"{x:.1f}" for x in os.getloadavg())
+    print(f"Benchmarks on {os.cpu_count() or cpus} cores ({cpus} seen by the benchmark library); load average now {load}")
+    # ms: the wall-clock time of one iteration, which the goals are about
+    # (the time of a manually timed benchmark is what it measured itself);
+    # cpu ms: the benchmark process's own processor time (a manually timed
+    # benchmark's work runs in other processes).
+    header = ("program", "benchmark", "ms", "cpu ms", "goal", "met", "counters")
     lines = []
     for key in order:
         row = rows[key]
@@ -93,9 +99,10 @@ def main(paths):
                 break
         counters = " ".join(f"{k}={v:.4g}" for k, v in sorted(row["counters"].items()))
         ms = "skipped" if row["error"] else f"{row['ms']:.3f}"
+        cpu = "" if row["error"] else f"{row['cpu']:.3f}"
         if row["error"]:
             counters = row["error"]
-        lines.append((row["program"], row["name"], ms, goal, met, counters))
+        lines.append((row["program"], row["name"], ms, cpu, goal, met, counters))
     widths = [max(len(h), *(len(l[i]) for l in lines)) if lines else len(h) for i, h in enumerate(header)]
     fmt = "  ".join(f"{{:<{w}}}" for w in widths[:-1]) + "  {}"
     print(fmt.format(*header))
