@@ -198,10 +198,12 @@ TEST_F(ServerWindowTest, ButtonsFollowTheSelectionAndTheLoginSession) {
   Select({"Plain"});
   EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Proxy Editable");
 
-  // A row waiting for its request.
+  // A row waiting for its request (sent at once: the server answers it first).
   Window().bnRefreshClick();
   EXPECT_EQ(TFServers::RowRequest(Row("Plain")), TFServers::rrRefresh);
   EXPECT_EQ(Enabled(), "Add Delete");
+  ASSERT_TRUE(m_Server.Accept());
+  ASSERT_TRUE(m_Server.ServeInfo(ScriptServer::InfoBlock(ScriptServer::Info{})));
 
   // Logged in: Logout.
   Universe->ProcessUniverse();  // posts the login
@@ -325,8 +327,8 @@ TEST_F(ServerWindowTest, RowsShowTheirRequestPicture) {
 // ends without waiting for the list's one-second tick, and the quick poll
 // stops with it.
 TEST_F(ServerWindowTest, QueuedRequestsAreServedWithoutTheSecondTick) {
-  Window().PollTimer->stop();
   AddEntry("Alpha");
+  Window().PollTimer->stop();
   Select({"Alpha"});
   Window().bnRefreshClick();
   EXPECT_EQ(m_List.FindByName("Alpha")->RequestState(), TCursor::rsPosted);
