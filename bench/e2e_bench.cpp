@@ -12,9 +12,13 @@
 //     star-map file read into a new model, and every message of the login
 //     applied through the model's readers: the model's share of the above;
 //   - Save and Load: the model parts of the local database (catalogue, players,
-//     research, objects) written to and read from memory;
+//     research, objects) written to and read from memory; LoadCatalogue: the
+//     catalogue alone with its pictures and texts, loaded again and again;
 //   - Generate: the demo galaxy made from its seed, the reference the other
-//     figures are put beside (ratios in the counters).
+//     figures are put beside (ratios in the counters);
+//   - IdleCpu: the logged-in client left alone for a minute;
+//   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
+//     10 Mbit/s) in a network namespace of its own.
 // The peak memory of the process and the memory the built model holds are
 // printed once per size (MB). The star-map redraw at fixed zooms is measured by
 // starmap_bench.
@@ -26,6 +30,7 @@
 // clang-format off
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -36,8 +41,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -53,6 +60,7 @@
 #include "client/session/forms/universe.h"
 #include "client/ui/main/buffermapview.h"
 #include "client/ui/main/main.h"
+#include "client/ui/main/qtpictures.h"
 #include "orvane/winmain.h"
 // clang-format on
 
@@ -189,6 +197,27 @@ void BM_Load(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 
+// The technology catalogue of a database loaded again and again, as each
+// game opened in one run loads it, with the program folder's pictures and
+// texts and the drawing layer's picture loader.
+void BM_LoadCatalogue(benchmark::State& state) {
+  const Prepared& p = Galaxy(10000);
+  TestSupport::CapturedReports quiet;
+  DemoModel model;
+  if (!Receive(p, model)) return state.SkipWithError("a message of the login was refused");
+  Game::TByteWriter saved;
+  if (!model.technology->Save(saved)) return state.SkipWithError("the save failed");
+  Game::RootPath = ORVANE_PROGRAM_DIR;
+  Game::LangPath = ORVANE_PROGRAM_DIR "/TEXT/ENG";
+  Game::InstallQtPictureLoader();
+  for (auto _ : state) {
+    Game::TTechnology catalogue;
+    Game::TByteReader in(saved.Vector());
+    if (!catalogue.Load(in)) return state.SkipWithError("the catalogue did not load");
+  }
+  Game::SetPictureLoader(nullptr);
+}
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -238,8 +267,8 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   hooks.running = [&] {
     Game::FMain->resize(1280, 800);
     auto* servers = Game::FServers;
-    QList<QTreeWidgetItem*> rows =
-        servers != nullptr ? servers->SvrList->findItems("Demo galaxy", Qt::MatchExactly, 0) : QList<QTreeWidgetItem*>();
+    QList<QTreeWidgetItem*> rows = servers != nullptr ? servers->SvrList->findItems("Demo galaxy", Qt::MatchExactly, 0)
+                                                      : QList<QTreeWidgetItem*>();
     if (rows.size() != 1) {
       failure = "no demo entry in the server list";
       Game::FMain->close();
@@ -340,13 +369,16 @@ struct ClientFigures {
 // The demo server of a galaxy of the given size in a process of its own, and
 // the client against it in another, on a copy of the program folder laid out
 // as the demo script does.
-ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds) {
+// moveEvery: the server moves a foreign fleet every that many ticks (0: never).
+ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t moveEvery = 3) {
   ClientFigures figures;
   const fs::path work = fs::temp_directory_path() / ("orvane-login-bench-" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   const std::string serverLog = (work / "server.log").string();
-  const pid_t server = Spawn({ORVANE_TESTSERVER, "--demo", "--objects", std::to_string(objects)}, serverLog);
+  const pid_t server = Spawn(
+      {ORVANE_TESTSERVER, "--demo", "--objects", std::to_string(objects), "--move-every", std::to_string(moveEvery)},
+      serverLog);
   if (server < 0) {
     figures.failure = "the demo server did not start";
     return figures;
@@ -373,10 +405,10 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds) {
     const fs::path folder = work / "program";
     fs::copy(ORVANE_PROGRAM_DIR, folder, fs::copy_options::recursive);
     fs::create_directories(folder / "DATA");
-    std::ofstream(folder / "STARTUP.INI") << "[Public]\nRootPath=" << folder.string()
-                                           << "\nLangPath=" << (folder / "TEXT/ENG").string() << "\n";
-    std::ofstream(folder / "DATA/SERVERS.INI") << "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=Demo galaxy\nAddress="
-                                               << address << "\nProxyFlags=3\n";
+    std::ofstream(folder / "STARTUP.INI")
+        << "[Public]\nRootPath=" << folder.string() << "\nLangPath=" << (folder / "TEXT/ENG").string() << "\n";
+    std::ofstream(folder / "DATA/SERVERS.INI")
+        << "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=Demo galaxy\nAddress=" << address << "\nProxyFlags=3\n";
     std::ofstream(folder / "DATA/RACE1.DRC") << "[Step1]\nRaceInfo=1\nRaceName=Bench Pioneers\nLognName=BENCH\n";
     const std::string clientLog = (work / "client.log").string();
     const pid_t client = Spawn({"/proc/self/exe", "--login-client", folder.string(), std::to_string(planets + others),
@@ -391,9 +423,8 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds) {
   const size_t at = result.rfind("login_ms ");
   if (at == std::string::npos ||
       std::sscanf(result.c_str() + at,
-                  "login_ms %lf galaxy_ms %lf redraw_ms %lf peak_kb %ld objects %llu idle_cpu_ms %lf",
-                  &figures.loginMs, &figures.galaxyMs, &figures.redrawMs, &figures.peakKb, &figures.objects,
-                  &figures.idleCpuMs) != 6) {
+                  "login_ms %lf galaxy_ms %lf redraw_ms %lf peak_kb %ld objects %llu idle_cpu_ms %lf", &figures.loginMs,
+                  &figures.galaxyMs, &figures.redrawMs, &figures.peakKb, &figures.objects, &figures.idleCpuMs) != 6) {
     const size_t failed = result.find("failed ");
     figures.failure = failed != std::string::npos ? result.substr(failed, 200) : "the client gave no figures";
   }
@@ -413,11 +444,13 @@ void BM_FirstLogin(benchmark::State& state) {
 }
 
 // A logged-in client left alone for a minute while the demo server's clock
-// ticks every second: the CPU it uses, in percent of one core.
+// ticks every second: the CPU it uses, in percent of one core. Arguments: the
+// galaxy's objects, the ticks between two moves of a foreign fleet (0: the
+// server moves nothing, so nothing in view changes but the clock).
 void BM_IdleCpu(benchmark::State& state) {
   constexpr int kSeconds = 60;
   for (auto _ : state) {
-    const ClientFigures figures = RunAgainstDemoServer(state.range(0), kSeconds);
+    const ClientFigures figures = RunAgainstDemoServer(state.range(0), kSeconds, state.range(1));
     if (!figures.failure.empty()) return state.SkipWithError(figures.failure.c_str());
     state.SetIterationTime(figures.idleCpuMs / 1000.0);
     state.counters["idle_cpu_pct"] = figures.idleCpuMs / (kSeconds * 10.0);
@@ -425,15 +458,88 @@ void BM_IdleCpu(benchmark::State& state) {
   }
 }
 
+// The first login through a link of 50 ms round trip and 10 Mbit/s: a
+// network namespace of its own whose loopback delays every packet by 25 ms
+// each way and passes at most 10 Mbit/s (netem), with the demo server and the
+// client inside it. The goal counter is twice the time the login's bytes need
+// at that rate plus its round trips, each waited for before the next: the
+// information query's three (connect, hello, request) and the registration's
+// five (connect, hello, request, key, confirmation).
+constexpr double kLinkBitsPerSecond = 10e6;
+constexpr double kLinkRoundTripMs = 50;
+constexpr int kLoginRoundTrips = 8;
+
+// Runs in a child process: enters a network namespace of its own, shapes its
+// loopback and runs the login there; the figures come back through the pipe.
+[[noreturn]] void SlowLinkChild(int64_t objects, int out) {
+  ClientFigures figures;
+  if (::unshare(CLONE_NEWNET) != 0) {
+    figures.failure = "network namespaces are not allowed here (unshare: " + std::string(std::strerror(errno)) + ")";
+  } else if (std::system("ip link set lo mtu 1500 up && tc qdisc add dev lo root netem delay 25ms "
+                         "rate 10mbit limit 100000 >/dev/null 2>&1") != 0) {
+    figures.failure = "the link could not be shaped (ip and tc of iproute2, with netem)";
+  } else {
+    figures = RunAgainstDemoServer(objects, 0);
+  }
+  std::string text = figures.failure.empty()
+                         ? "ok " + std::to_string(figures.loginMs) + " " + std::to_string(figures.objects)
+                         : "failed " + figures.failure;
+  (void)!::write(out, text.data(), text.size());
+  ::_exit(0);
+}
+
+void BM_SlowLinkLogin(benchmark::State& state) {
+  const Prepared& p = Galaxy(static_cast<uint32_t>(state.range(0)));
+  size_t bytes = 0;
+  for (const Bytes& c : p.containers) bytes += c.size();
+  for (auto _ : state) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) return state.SkipWithError("no pipe");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(pipe[0]);
+      SlowLinkChild(state.range(0), pipe[1]);
+    }
+    ::close(pipe[1]);
+    std::string text;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(pipe[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(n));
+    ::close(pipe[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    double loginMs = 0;
+    unsigned long long objects = 0;
+    if (std::sscanf(text.c_str(), "ok %lf %llu", &loginMs, &objects) != 2) {
+      const std::string why = text.empty() ? "the login through the slow link gave no figures" : text;
+      std::printf("BM_SlowLinkLogin skipped: %s\n", why.c_str());
+      return state.SkipWithError(why.c_str());
+    }
+    state.SetIterationTime(loginMs / 1000.0);
+    const double wireMs = static_cast<double>(bytes) * 8.0 / kLinkBitsPerSecond * 1000.0;
+    state.counters["wire_ms"] = wireMs;
+    state.counters["goal_ms"] = 2.0 * (wireMs + kLoginRoundTrips * kLinkRoundTripMs);
+    state.counters["objects"] = static_cast<double>(objects);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_FirstLogin)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-// The demo's own galaxy (what scripts/demo.sh serves) and a large one.
-BENCHMARK(BM_IdleCpu)->Arg(600)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The demo's own galaxy (what scripts/demo.sh serves) with its moving fleets
+// and standing still, and a large one.
+BENCHMARK(BM_IdleCpu)
+    ->Args({600, 3})
+    ->Args({600, 0})
+    ->Args({10000, 3})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowLinkLogin)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Receive)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--login-client")

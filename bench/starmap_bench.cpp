@@ -1,14 +1,18 @@
 // A full redraw of the star map (background, every layer, the copy to the
-// screen) of a 1000 x 700 view over a generated galaxy of 10,000 objects, at
-// the widest and at a middle zoom, beside a plain fill of the same picture (the
-// floor). With STARMAP_PNG set to a folder, the two views are also written
-// there as "starmap-wide.png" and "starmap-middle.png" (and a close one,
-// "starmap-close.png") before the measurements; STARMAP_FLAGS (a number)
-// replaces the draw flags, to see what one layer costs.
+// screen) of a 1000 x 700 view over a generated galaxy of 10,000 objects and
+// over one of 50,000 (five times the map's area at the same density), at the
+// widest and at a middle zoom, beside a plain fill of the same picture (the
+// floor). A redraw should cost what is in view: the middle zoom shows about
+// the same objects in both galaxies. With STARMAP_PNG set to a folder, the
+// views of the small galaxy are also written there as "starmap-wide.png" and
+// "starmap-middle.png" (and a close one, "starmap-close.png") before the
+// measurements; STARMAP_FLAGS (a number) replaces the draw flags, to see what
+// one layer costs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <memory>
@@ -57,19 +61,20 @@ T* Put(TObjects& db, T* o, uint8_t type, uint8_t owner, int32_t x, int32_t y) {
   return o;
 }
 
-// 1000 light years of 100 units in 20 x 20 sectors; eight players around the
-// self player (1); 2000 planets, those about a home owned by its player (the
-// self player's with production routes and mass-driver targets), 5000 fleets
-// in clusters about home points (some in orbit), 500 packets on their way,
-// 1800 heaps of debris, 500 minefields about the homes, 200 linked wormholes
-// and a few markers: 10,003 objects.
-TGalaxy& Galaxy() {
-  static TGalaxy* galaxy = nullptr;
-  if (galaxy != nullptr) return *galaxy;
-  galaxy = new TGalaxy;
-  ServerParams.UniverseSize = 1000;
+// At scale 1: 1000 light years of 100 units in 20 x 20 sectors; eight players
+// around the self player (1); 2000 planets, those about a home owned by its
+// player (the self player's with production routes and mass-driver targets),
+// 5000 fleets in clusters about home points (some in orbit), 500 packets on
+// their way, 1800 heaps of debris, 500 minefields about the homes, 200 linked
+// wormholes and a few markers: 10,003 objects. A larger scale multiplies the
+// map's area and every count (the players get as many more homes), so the
+// density stays the same.
+TGalaxy* BuildGalaxy(int scale) {
+  auto* galaxy = new TGalaxy;
+  const int row = static_cast<int>(std::lround(20 * std::sqrt(static_cast<double>(scale))));
+  ServerParams.UniverseSize = static_cast<uint32_t>(row * 50);
   ServerParams.UnitsPerYear = 100;
-  ServerParams.SectorCount = 400;
+  ServerParams.SectorCount = static_cast<uint32_t>(row * row);
   ServerParams.MapScale = 100;
   for (uint32_t& unit : ServerParams.TimeUnits) unit = 10;
   DeriveGameConstants();
@@ -90,7 +95,8 @@ TGalaxy& Galaxy() {
     std::normal_distribution<double> d(centre, spread);
     return std::clamp(static_cast<int32_t>(d(random)), 0, size - 1);
   };
-  TPoint homes[8];
+  // homes[p - 1 + 8 * k]: the homes of player p.
+  std::vector<TPoint> homes(8 * static_cast<size_t>(scale));
   for (TPoint& home : homes)
     home = {static_cast<int32_t>(random() % (size - 20000)) + 10000,
             static_cast<int32_t>(random() % (size - 20000)) + 10000};
@@ -98,7 +104,7 @@ TGalaxy& Galaxy() {
   PlanetNames.assign(1, TString());
   std::vector<TPlanet*> planets;
   std::vector<TPlanet*> own;
-  for (uint32_t n = 1; n <= 2000; ++n) {
+  for (uint32_t n = 1; n <= 2000u * scale; ++n) {
     int32_t x = static_cast<int32_t>(random() % size);
     int32_t y = static_cast<int32_t>(random() % size);
     // The first twelve lie about the self player's home, in view of the close picture.
@@ -107,9 +113,9 @@ TGalaxy& Galaxy() {
       y = homes[0].y - 3000 + static_cast<int32_t>(random() % 6000);
     }
     uint8_t owner = 0;
-    for (uint8_t p = 1; p <= 8; ++p) {
-      const double dx = x - homes[p - 1].x, dy = y - homes[p - 1].y;
-      if (dx * dx + dy * dy < 16000.0 * 16000.0 && random() % 3 != 0) owner = p;
+    for (size_t h = 0; h < homes.size(); ++h) {
+      const double dx = x - homes[h].x, dy = y - homes[h].y;
+      if (dx * dx + dy * dy < 16000.0 * 16000.0 && random() % 3 != 0) owner = static_cast<uint8_t>(1 + h % 8);
     }
     auto* planet = Put(db, new TPlanet, otPlanet, owner, x, y);
     planet->Object.IdName = n;
@@ -151,9 +157,12 @@ TGalaxy& Galaxy() {
     }
   }
   uint32_t id = 1;
-  for (int i = 0; i < 5000; ++i) {
+  const auto someHome = [&](uint8_t owner) -> const TPoint& {
+    return scale == 1 ? homes[owner - 1] : homes[owner - 1 + 8 * (random() % static_cast<uint32_t>(scale))];
+  };
+  for (int i = 0; i < 5000 * scale; ++i) {
     const uint8_t owner = static_cast<uint8_t>(1 + random() % 8);
-    const TPoint& home = homes[owner - 1];
+    const TPoint& home = someHome(owner);
     // One in ten waits in orbit of a planet.
     int32_t x = coord(home.x, 6000), y = coord(home.y, 6000);
     if (i % 10 == 0) {
@@ -168,7 +177,7 @@ TGalaxy& Galaxy() {
     fleet->Warp = random() % 5 != 0 ? 18 : static_cast<uint8_t>(random() % 6);
     fleet->VisibleShipCount = static_cast<uint16_t>(1 + random() % 40);
   }
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 500 * scale; ++i) {
     const uint8_t owner = static_cast<uint8_t>(1 + random() % 8);
     auto* packet = Put(db, new TMineralPacket, otMineralPacket, owner, static_cast<int32_t>(random() % size),
                        static_cast<int32_t>(random() % size));
@@ -176,21 +185,21 @@ TGalaxy& Galaxy() {
     packet->Heading = static_cast<uint16_t>(random() % 36000);
     packet->Warp = static_cast<uint8_t>(3 + random() % 3);
   }
-  for (int i = 0; i < 1800; ++i) {
+  for (int i = 0; i < 1800 * scale; ++i) {
     const uint8_t owner = random() % 3 == 0 ? 0 : static_cast<uint8_t>(1 + random() % 8);
     Put(db, new TDebris, otDebris, owner, static_cast<int32_t>(random() % size), static_cast<int32_t>(random() % size))
         ->Object.IdName = id++;
   }
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 500 * scale; ++i) {
     const uint8_t owner = static_cast<uint8_t>(1 + random() % 8);
-    const TPoint& home = homes[owner - 1];
+    const TPoint& home = someHome(owner);
     auto* field = Put(db, new TMineField, otMineField, owner, coord(home.x, 12000), coord(home.y, 12000));
     field->Object.IdName = id++;
     field->MineType = static_cast<uint8_t>(random() % 2);
     field->RadiusLY = static_cast<int32_t>(4 + random() % 12);
   }
   TWormhole* previous = nullptr;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 200 * scale; ++i) {
     auto* wormhole = Put(db, new TWormhole, otWormhole, 0, static_cast<int32_t>(random() % size),
                          static_cast<int32_t>(random() % size));
     wormhole->Object.IdName = id++;
@@ -240,23 +249,39 @@ TGalaxy& Galaxy() {
   MapSession = &galaxy->session;
   galaxy->view->EndIntro();
   galaxy->home = home;
+  return galaxy;
+}
+
+TGalaxy* galaxy = nullptr;
+
+// The galaxy of about that many objects, made when first asked for; the one
+// made before goes (the map's constants are process-wide).
+TGalaxy& Galaxy(int64_t objects) {
+  static int64_t made = 0;
+  if (galaxy != nullptr && made == objects) return *galaxy;
+  if (galaxy != nullptr) {
+    SelectedObject = nullptr;
+    MapSession = nullptr;
+    delete galaxy;
+  }
+  made = objects;
+  galaxy = BuildGalaxy(static_cast<int>(std::max<int64_t>(1, objects / 10000)));
   return *galaxy;
 }
 
-void ShowZoom(int32_t zoom) {
-  TGalaxy& galaxy = Galaxy();
-  galaxy.session.SetViewRect({galaxy.home.x, galaxy.home.y, galaxy.home.x, galaxy.home.y});
+void ShowZoom(int32_t zoom, int64_t objects = 10000) {
+  TGalaxy& shown = Galaxy(objects);
+  shown.session.SetViewRect({shown.home.x, shown.home.y, shown.home.x, shown.home.y});
   // STARMAP_FLAGS replaces the draw flags (a layer's share of the time).
   if (const char* flags = std::getenv("STARMAP_FLAGS"))
     DrawFlags = static_cast<uint32_t>(std::strtoul(flags, nullptr, 0));
-  galaxy.view->SetZoom(zoom);
+  shown.view->SetZoom(zoom);
 }
 
 void Redraw() {
-  TGalaxy& galaxy = Galaxy();
-  galaxy.view->DrawBackground();
-  DrawStarMap(*galaxy.objects);
-  galaxy.view->PaintScanner();
+  galaxy->view->DrawBackground();
+  DrawStarMap(*galaxy->objects);
+  galaxy->view->PaintScanner();
 }
 
 void BM_PlainFill(benchmark::State& state) {
@@ -268,20 +293,26 @@ void BM_PlainFill(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainFill)->Unit(benchmark::kMillisecond);
 
+// Arguments: the zoom, the galaxy's objects.
 void BM_FullRedraw(benchmark::State& state) {
-  ShowZoom(static_cast<int32_t>(state.range(0)));
+  ShowZoom(static_cast<int32_t>(state.range(0)), state.range(1));
   for (auto _ : state) Redraw();
   const TRect v = VisibleRect;
   state.counters["view_ly"] = static_cast<double>(v.right - v.left + 1) / UnitsPerLightYear();
 }
-BENCHMARK(BM_FullRedraw)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)
+    ->Args({0, 10000})
+    ->Args({6, 10000})
+    ->Args({0, 50000})
+    ->Args({6, 50000})
+    ->Unit(benchmark::kMillisecond);
 
 void WritePictures(const std::string& folder) {
   const std::pair<int32_t, const char*> shots[] = {{0, "wide"}, {6, "middle"}, {9, "close"}};
   for (const auto& [zoom, name] : shots) {
     ShowZoom(zoom);
     Redraw();
-    Galaxy().view->Screen().save(QString::fromStdString(folder + "/starmap-" + name + ".png"));
+    galaxy->view->Screen().save(QString::fromStdString(folder + "/starmap-" + name + ".png"));
   }
 }
 

@@ -18,6 +18,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/netclient.h"
 #include "client/foundation/startup/startup.h"
 #include "client/session/forms/universe.h"
 #include "client/session/modelparts.h"
@@ -266,6 +267,23 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       CreateForms(forms);
       InstallProductionPickers(FMain);
       FormsCreated = true;
+      // The main window's idle loop runs the session's update step and the
+      // server list's one-second poll from now on; the list's own timers,
+      // there for the list alone, would only wake the program ten times a
+      // second more.
+      if (FServers != nullptr) {
+        FServers->PollTimer->stop();
+        FServers->LoginTimer->stop();
+      }
+      // A received block wakes the idle loop, which then works it off.
+      BlockArrivedHook = [] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+              if (FMain != nullptr) FMain->WakeIdleLoop();
+            },
+            Qt::QueuedConnection);
+      };
     }
     // A picture the main window cannot do without has been reported; the
     // program ends without running.
@@ -280,6 +298,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       EndStartupHourglass();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
       if (!ProgramEnding()) QApplication::exec();
+      BlockArrivedHook = nullptr;
 
       {
         TWaitCursor wait;

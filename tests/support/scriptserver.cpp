@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "client/foundation/net/encrypt.h"
@@ -61,13 +63,39 @@ ScriptServer::~ScriptServer() {
 
 std::string ScriptServer::Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
 
+namespace {
+
+// The client keeps the system's send buffer, which grows to megabytes: a
+// small receive buffer here alone would no longer stall its sends. A client
+// in this process (the tests' own) gets a send buffer as small as well.
+void LimitClientSendBuffer(int connection, uint16_t port, int size) {
+  sockaddr_in peer{};
+  socklen_t length = sizeof peer;
+  if (::getpeername(connection, reinterpret_cast<sockaddr*>(&peer), &length) != 0) return;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    sockaddr_in local{};
+    length = sizeof local;
+    if (fd == connection || ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) continue;
+    if (local.sin_family != AF_INET || local.sin_port != peer.sin_port) continue;
+    sockaddr_in remote{};
+    length = sizeof remote;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &length) == 0 && ntohs(remote.sin_port) == port)
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+  }
+}
+
+}  // namespace
+
 bool ScriptServer::Accept(int timeoutMs) {
   Cut();
   if (m_Listener < 0) return false;
   pollfd entry{m_Listener, POLLIN, 0};
   if (::poll(&entry, 1, timeoutMs) <= 0) return false;
   m_Connection = ::accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
-  return m_Connection >= 0;
+  if (m_Connection < 0) return false;
+  if (m_ReceiveBuffer > 0) LimitClientSendBuffer(m_Connection, m_Port, m_ReceiveBuffer);
+  return true;
 }
 
 void ScriptServer::Cut() {

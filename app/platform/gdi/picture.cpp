@@ -1,9 +1,13 @@
 #include "platform/gdi/picture.h"
 
+#include <sys/stat.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include <jpeglib.h>
@@ -90,6 +94,26 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.resize(static_cast<size_t>(size));
   file.seekg(0);
   return static_cast<bool>(file.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+// Every picture file decoded in this run, with what identified the file then:
+// the program's pictures are read once however often windows and games load
+// them, and a file that changes on disk is decoded again. A QImage shares its
+// pixels until one holder changes them, so handing out copies is cheap.
+struct TDecoded {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified = 0;  // ns
+  QImage image;
+};
+
+std::mutex g_DecodedLock;
+std::map<std::string, TDecoded> g_Decoded;
+
+bool SameFile(const TDecoded& d, const struct stat& st) {
+  return d.device == st.st_dev && d.inode == st.st_ino && d.size == st.st_size &&
+         d.modified == static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 }  // namespace
@@ -193,9 +217,27 @@ bool LoadJpegOrBmp(const std::string& path, QImage& image) {
   const bool jpeg = HasExtension(path, ".JPG") || HasExtension(path, ".JPEG");
   const bool bmp = HasExtension(path, ".BMP");
   if (!jpeg && !bmp) return false;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  {
+    std::lock_guard<std::mutex> lock(g_DecodedLock);
+    const auto found = g_Decoded.find(path);
+    if (found != g_Decoded.end() && SameFile(found->second, st)) {
+      image = found->second.image;
+      return true;
+    }
+  }
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) return false;
-  return jpeg ? DecodeJpeg(bytes.data(), bytes.size(), image) : DecodeBmp(bytes.data(), bytes.size(), image);
+  const bool ok = jpeg ? DecodeJpeg(bytes.data(), bytes.size(), image) : DecodeBmp(bytes.data(), bytes.size(), image);
+  std::lock_guard<std::mutex> lock(g_DecodedLock);
+  if (ok) {
+    g_Decoded[path] = TDecoded{st.st_dev, st.st_ino, st.st_size,
+                               static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, image};
+  } else {
+    g_Decoded.erase(path);
+  }
+  return ok;
 }
 
 bool LoadPictureFile(const std::string& path, QImage& image) {

@@ -29,7 +29,9 @@ bool DecodeBmp(const uint8_t* data, size_t size, QImage& image);
 
 // The picture file at path, decoded by its extension (.JPG, .JPEG or .BMP in
 // any letter case). A missing or unreadable file leaves the image null and
-// answers false without a report.
+// answers false without a report. A file is decoded once per run: a later
+// load of the same, unchanged file (size, time and identity on disk) shares
+// the pixels decoded before.
 bool LoadJpegOrBmp(const std::string& path, QImage& image);
 
 // The same, reporting "Could not load resource: <path>" when the file gives no

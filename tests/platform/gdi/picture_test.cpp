@@ -256,4 +256,31 @@ TEST(Picture, LoadsFilesByExtensionAndReportsMissingOnes) {
                                                      "Could not load resource: " + dir.File("missing.JPG")}));
 }
 
+// A picture file is decoded once: loading it again shares the pixels of the
+// first load; a file that changed on disk is decoded anew, and one that went
+// away is missing again.
+TEST(Picture, DecodesAFileOnceUntilItChanges) {
+  TestSupport::TempDir dir;
+  const std::string path = dir.File("D.JPG");
+  const Bytes small = MakeJpeg(8, 8, false);
+  ASSERT_TRUE(TestSupport::WriteFileBytes(path, std::string(small.begin(), small.end())));
+  QImage first, second;
+  ASSERT_TRUE(Platform::LoadJpegOrBmp(path, first));
+  ASSERT_TRUE(Platform::LoadJpegOrBmp(path, second));
+  EXPECT_EQ(first.constBits(), second.constBits());
+  // A holder that paints on its copy does not change the next load.
+  second.setPixel(0, 0, qRgb(1, 2, 3));
+  QImage third;
+  ASSERT_TRUE(Platform::LoadJpegOrBmp(path, third));
+  EXPECT_EQ(third.pixel(0, 0), first.pixel(0, 0));
+
+  const Bytes large = MakeJpeg(16, 8, false);
+  ASSERT_TRUE(TestSupport::WriteFileBytes(path, std::string(large.begin(), large.end())));
+  ASSERT_TRUE(Platform::LoadJpegOrBmp(path, third));
+  EXPECT_EQ(third.size(), QSize(16, 8));
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  EXPECT_FALSE(Platform::LoadJpegOrBmp(path, third));
+  EXPECT_TRUE(third.isNull());
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 //
 //   orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12]
 //                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]
-//   orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F]
+//   orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]
 //
 // It listens on 127.0.0.1 (port 0: any free one, printed on the first line),
 // takes one connection and then
@@ -21,6 +21,7 @@
 //                queries, registrations and logins, the whole game, the model
 //                clock, and answers to the player's commands (see
 //                support/demo/demoserver.h); it runs until it is killed;
+//                --move-every N moves a foreign fleet every N ticks (0: never);
 //                --clock-file keeps the model time there, so that a later run
 //                goes on from it;
 //   otherwise    goes straight to the data phase with --key (default all zero).
@@ -45,10 +46,11 @@ using TestSupport::ScriptServer;
 namespace {
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12] "
-               "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
-               "       orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F]\n");
+  std::fprintf(
+      stderr,
+      "usage: orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12] "
+      "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
+      "       orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]\n");
   return 2;
 }
 
@@ -146,9 +148,10 @@ void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
   std::fflush(stdout);
 }
 
-int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile) {
+int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile, uint32_t moveEvery) {
   TestSupport::DemoServer::Options options;
   options.port = port;
+  options.moveEvery = moveEvery;
   options.clockFile = clockFile;
   options.galaxy.seed = seed;
   options.galaxy.objects = objects;
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
   uint32_t objects = TestSupport::DemoOptions().objects;
   uint8_t answerFrame = 11;
   uint32_t modelTime = 1;
+  uint32_t moveEvery = TestSupport::DemoServer::Options().moveEvery;
   uint8_t key[9] = {};
   std::vector<std::pair<std::string, uint16_t>> sends;
   for (int i = 1; i < argc; ++i) {
@@ -191,6 +195,7 @@ int main(int argc, char** argv) {
     else if (arg == "--clock-file" && hasValue) clockFile = argv[++i];
     else if (arg == "--seed" && hasValue) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--objects" && hasValue) objects = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--move-every" && hasValue) moveEvery = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--answer" && hasValue) answerFrame = static_cast<uint8_t>(std::atoi(argv[++i]));
     else if (arg == "--model-time" && hasValue) modelTime = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--key" && hasValue) {
@@ -209,7 +214,7 @@ int main(int argc, char** argv) {
     }
   }
   if (answerFrame != 11 && answerFrame != 12) return Usage();
-  if (demo) return ServeDemo(port, seed, objects, clockFile);
+  if (demo) return ServeDemo(port, seed, objects, clockFile, moveEvery);
 
   ScriptServer server(port);
   if (!server.Listening()) return Fail("cannot listen"), 1;

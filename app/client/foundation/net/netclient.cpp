@@ -31,6 +31,7 @@ namespace Game {
 // the network client counts them down as they are confirmed.
 std::atomic<uint32_t> RestoredBlockCount = 0;
 std::atomic<bool> RestoredBlocksSent = false;
+std::atomic<TBlockArrivedHook> BlockArrivedHook{nullptr};
 
 const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', ' ',
                                 '1', '6', '9', 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
@@ -355,12 +356,9 @@ bool TNetClient::OpenSocket() {
   if (Platform::setsockopt_int(m_Socket, SOL_SOCKET, SO_REUSEADDR, 1) != 0) {
     ReportError("SOL_SOCKET", Platform::WSAGetLastError());
   }
-  if (Platform::setsockopt_int(m_Socket, SOL_SOCKET, SO_RCVBUF, kSendBufferSize) != 0) {
-    ReportError("NET_SO_RCVBUF", Platform::WSAGetLastError());
-  }
-  if (Platform::setsockopt_int(m_Socket, SOL_SOCKET, SO_SNDBUF, kSendBufferSize) != 0) {
-    ReportError("NET_SO_SNDBUF", Platform::WSAGetLastError());
-  }
+  // The kernel's receive and send buffers keep the system's size: they bound
+  // TCP's window, and one frame's worth (what the client reads and sends at a
+  // time) would hold a link with any delay to a few kilobytes per round trip.
   m_IdleSeconds = 0;
   if (Platform::connect(m_Socket, m_Address) == 0) return true;
   const int error = Platform::WSAGetLastError();
@@ -793,7 +791,10 @@ void TNetClient::FinishBlock() {
     ++Counter(tcBlocksDecoded);
     Counter(tcBytesDecoded) += length;
     Counter(tcLargestDecoded) = std::max(Counter(tcLargestDecoded), length);
-    if (m_pStream != nullptr) m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_InTag);
+    if (m_pStream != nullptr) {
+      m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_InTag);
+      if (const TBlockArrivedHook hook = BlockArrivedHook.load()) hook();
+    }
   }
   delete[] m_pInBlock;
   m_pInBlock = nullptr;

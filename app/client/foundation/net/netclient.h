@@ -61,6 +61,12 @@ struct TCursor {
 extern std::atomic<uint32_t> RestoredBlockCount;
 extern std::atomic<bool> RestoredBlocksSent;
 
+// Called on the network thread each time a received block has been queued,
+// so that the thread that works the queue off can take it up at once instead
+// of at its next look; it must not block. Null: none.
+using TBlockArrivedHook = void (*)();
+extern std::atomic<TBlockArrivedHook> BlockArrivedHook;
+
 // Indices into the owner's 15 traffic counters.
 enum : int {
   tcBlocksReceived = 0,

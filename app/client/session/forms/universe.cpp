@@ -44,6 +44,11 @@ TFServers* FServers = nullptr;
 
 namespace {
 
+// How often the list polls while a request the player queued is waiting (ms):
+// a query or a login takes a few round trips, which should not each wait for
+// the one-second tick.
+constexpr int kRequestPollMs = 10;
+
 constexpr int kRequestRole = Qt::UserRole + 1;
 constexpr char kSection[] = "FServers";
 
@@ -188,6 +193,12 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
   PollTimer->setInterval(1000);
   connect(PollTimer, &QTimer::timeout, this, &TFServers::PollServerRequests);
   PollTimer->start();
+  RequestTimer = new QTimer(this);
+  RequestTimer->setInterval(kRequestPollMs);
+  connect(RequestTimer, &QTimer::timeout, this, [this] {
+    PollServerRequests();
+    if (Universe != nullptr && GServer != nullptr) Universe->ProcessUniverse();
+  });
   LoginTimer = new QTimer(this);
   LoginTimer->setInterval(100);
   connect(LoginTimer, &QTimer::timeout, this, [] {
@@ -695,6 +706,7 @@ void TFServers::bnRefreshClick() {
     RefreshButtons(3);
     QueryServerInfo(*entry);
   }
+  PollQueuedRequests();
 }
 
 void TFServers::bnRegisterClick() {
@@ -710,6 +722,7 @@ void TFServers::bnRegisterClick() {
   SetRowRequest(rows.first(), rrRegister);
   RefreshButtons(3);
   QueryServerInfo(*entry);
+  PollQueuedRequests();
 }
 
 void TFServers::bnToGameClick() {
@@ -723,6 +736,7 @@ void TFServers::bnToGameClick() {
       SetRowRequest(row, rrLogin);
       RefreshButtons(3);
       QueryServerInfo(*entry);
+      PollQueuedRequests();
       break;
     case tgLogout:
       bnToGame->setEnabled(false);
@@ -761,12 +775,35 @@ void TFServers::bnRepairClick() {
   SetRowRequest(rows.first(), rrRepair);
   RefreshButtons(3);
   QueryServerInfo(*entry);
+  PollQueuedRequests();
 }
 
 // ---------------------------------------------------------------------------
 // Polling the requests
 
+void TFServers::PollQueuedRequests() {
+  PollServerRequests();
+  if (RequestsWaiting()) RequestTimer->start();
+}
+
+bool TFServers::RequestsWaiting() const {
+  for (int i = 0; i < SvrList->topLevelItemCount(); ++i)
+    if (RowRequest(SvrList->topLevelItem(i)) != rrNone) return true;
+  // A registration or login that a finished request started goes on until
+  // the server has let the player in.
+  if (GServer == nullptr || GServer->Client() == nullptr) return false;
+  const uint8_t state = GServer->RequestState();
+  return state == TCursor::rsNew || state == TCursor::rsPosted;
+}
+
 void TFServers::PollServerRequests() {
+  // The quick poll ends with the last waiting request; the one-second tick goes on.
+  struct TQuickPollEnd {
+    TFServers* window;
+    ~TQuickPollEnd() {
+      if (window->RequestTimer->isActive() && !window->RequestsWaiting()) window->RequestTimer->stop();
+    }
+  } quickPollEnd{this};
   if (Servers == nullptr) return;
   for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = SvrList->topLevelItem(i);

@@ -119,6 +119,9 @@ class TFServers : public QWidget {
   // drives them.
   QTimer* PollTimer;
   QTimer* LoginTimer;
+  // The quick poll (of the list's requests and of the login step) while a
+  // request the player queued, or the login it led to, waits for its server.
+  QTimer* RequestTimer;
 
  protected:
   bool event(QEvent* e) override;
@@ -128,6 +131,10 @@ class TFServers : public QWidget {
  private:
   void FormCreate();
   void LoadTexts();
+  // Polls at once after the player queued a request, and then quickly until
+  // no row and no login waits any more.
+  void PollQueuedRequests();
+  bool RequestsWaiting() const;
   void SetToGameMode(TToGameMode mode);
   void RefreshButtons(int kind, const char* name = nullptr);
   void GeneralRefresh();

@@ -269,6 +269,10 @@ void TFMain::RunIdlePass() {
   m_IdleTimer->start(static_cast<int>(IdleWait(DrainCounter > 0)));
 }
 
+void TFMain::WakeIdleLoop() {
+  if (m_IdleTimer != nullptr && m_IdleTimer->remainingTime() != 0) m_IdleTimer->start(0);
+}
+
 uint32_t TFMain::IdleWait(bool dispatched) const {
   // A pass ends after at most 101 messages or at a notification: more may
   // wait, and the map is drawn once per pass, so the next pass follows at once
@@ -278,7 +282,7 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   if (CollapseState != csIdle) return 10;
   // Each branch runs when its period has passed (strictly, for the blink and
   // the animation tick), so the loop wakes when the first of them is due, and
-  // at the latest after kIdleWaitMax to take up received server messages.
+  // at the latest after kIdleWaitMax (received server messages wake it).
   const uint32_t now = Now();
   auto left = [now](uint32_t last, uint32_t period) {
     const uint32_t gone = now - last;

@@ -97,10 +97,13 @@ class TFMain : public QMainWindow {
   void UpdateLinkStatus();
   // How long the idle loop may sleep after a pass, in ms: until the first of
   // its periodic branches with visible work is due, at once while received
-  // messages are still being worked off, and never longer than kIdleWaitMax,
-  // the longest a received server message waits for its pass.
+  // messages are still being worked off, and never longer than kIdleWaitMax.
+  // A received server message does not wait for it: its arrival wakes the
+  // loop (WakeIdleLoop, from the network thread's hook).
   uint32_t IdleWait(bool dispatched) const;
-  static constexpr uint32_t kIdleWaitMax = 200;
+  static constexpr uint32_t kIdleWaitMax = 1000;
+  // Runs the next idle pass at once (received server messages wait for it).
+  void WakeIdleLoop();
 
   // Keyboard and tray.
   bool AddTrayIcon();

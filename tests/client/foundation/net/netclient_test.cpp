@@ -2,12 +2,16 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -203,6 +207,43 @@ TEST_F(NetClientTest, BlocksTravelBothWaysAndAreCounted) {
     TCriticalSection::TLock lock(SendQueueLock);
     EXPECT_EQ(m_Queue.Pending(), nullptr);
   }
+}
+
+// The size of a socket buffer of the system, or -1.
+int BufferSize(int fd, int option) {
+  int size = -1;
+  socklen_t length = sizeof size;
+  return ::getsockopt(fd, SOL_SOCKET, option, &size, &length) == 0 ? size : -1;
+}
+
+// The descriptor of this process's socket connected to that loopback port, or -1.
+int SocketConnectedTo(uint16_t port) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+        ntohs(peer.sin_port) == port)
+      return fd;
+  }
+  return -1;
+}
+
+// The kernel's buffers bound TCP's window: a link with a long round trip
+// needs them at the system's size, whatever the client reads at a time.
+TEST_F(NetClientTest, SocketBuffersKeepTheSystemsSize) {
+  StartClient(m_Server.Address());
+  Connect();
+  const int fresh = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fresh, 0);
+  const int client = SocketConnectedTo(m_Server.Port());
+  ASSERT_GE(client, 0);
+  for (int option : {SO_RCVBUF, SO_SNDBUF}) {
+    EXPECT_GT(BufferSize(fresh, option), 2 * static_cast<int>(TNetClient::kSendBufferSize)) << option;
+    EXPECT_GE(BufferSize(client, option), BufferSize(fresh, option)) << option;
+  }
+  ::close(fresh);
+  ExchangeBlocks(40, 20000, 1);
 }
 
 TEST_F(NetClientTest, TenThousandByteBlockLeavesInThreeChunks) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -11,9 +12,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
@@ -195,10 +198,12 @@ TEST_F(ServerWindowTest, ButtonsFollowTheSelectionAndTheLoginSession) {
   Select({"Plain"});
   EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Proxy Editable");
 
-  // A row waiting for its request.
+  // A row waiting for its request (sent at once: the server answers it first).
   Window().bnRefreshClick();
   EXPECT_EQ(TFServers::RowRequest(Row("Plain")), TFServers::rrRefresh);
   EXPECT_EQ(Enabled(), "Add Delete");
+  ASSERT_TRUE(m_Server.Accept());
+  ASSERT_TRUE(m_Server.ServeInfo(ScriptServer::InfoBlock(ScriptServer::Info{})));
 
   // Logged in: Logout.
   Universe->ProcessUniverse();  // posts the login
@@ -316,6 +321,28 @@ TEST_F(ServerWindowTest, RowsShowTheirRequestPicture) {
   Window().bnRefreshClick();
   Window().SvrList->clearSelection();  // a selected row tints its picture
   EXPECT_TRUE(shows(blue));
+}
+
+// A request the player queues is sent at once and then followed quickly: it
+// ends without waiting for the list's one-second tick, and the quick poll
+// stops with it.
+TEST_F(ServerWindowTest, QueuedRequestsAreServedWithoutTheSecondTick) {
+  AddEntry("Alpha");
+  Window().PollTimer->stop();
+  Select({"Alpha"});
+  Window().bnRefreshClick();
+  EXPECT_EQ(m_List.FindByName("Alpha")->RequestState(), TCursor::rsPosted);
+  EXPECT_TRUE(Window().RequestTimer->isActive());
+  ASSERT_TRUE(m_Server.Accept());
+  ASSERT_TRUE(m_Server.ServeInfo(ScriptServer::InfoBlock(ScriptServer::Info{})));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (TFServers::RowRequest(Row("Alpha")) != TFServers::rrNone && std::chrono::steady_clock::now() < until) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
+  EXPECT_NE(m_List.FindByName("Alpha")->LastUpdate, 0u);
+  EXPECT_FALSE(Window().RequestTimer->isActive());
 }
 
 TEST_F(ServerWindowTest, RegisterThenLogOut) {

@@ -57,6 +57,29 @@ int TSector::Bucket(int list, int64_t key) const {
   return b > 100 ? 100 : static_cast<int>(b);
 }
 
+namespace {
+
+// Whether an object's bucket is at least k (1 to 100), told by comparing its
+// key with the start of bucket k instead of dividing: a key v above the head's
+// h lies in bucket k or beyond when v reaches the tail's key t or when
+// v - h >= k x unit (unit the step, 1 when the step is 0). Bucket 0 holds the
+// keys up to h.
+struct TBucketStarts {
+  TBucketStarts(int list, int64_t h, int64_t t) : list(list), h(h), t(t) {
+    const int64_t step = (t - h) / 101;
+    unit = step != 0 ? step : 1;
+  }
+  bool AtLeast(const TListObject* o, int k) const {
+    const int64_t v = ListKey(o, list);
+    return v > h && (v >= t || v - h >= k * unit);
+  }
+  bool Is(const TListObject* o, int k) const { return AtLeast(o, k) && (k == 100 || !AtLeast(o, k + 1)); }
+  int list;
+  int64_t h, t, unit = 1;
+};
+
+}  // namespace
+
 // Slot k must hold the first object of bucket k. Buckets never decrease along
 // the list, so that object is the first whose bucket is at least k, provided
 // its bucket is k. Each slot is found by walking from where it pointed before
@@ -75,16 +98,7 @@ void TSector::RebuildIndex(int list) {
   // A walk over every slot costs at least a step a slot: a list shorter than
   // the index is quicker to pass once from the head.
   if (ObjectCount < kSectorSlots) return RebuildIndexFromHead(list);
-  const int64_t h = ListKey(head, list);
-  const int64_t t = ListKey(slots[kTail], list);
-  const int64_t step = (t - h) / 101;
-  auto bucket = [&](const TListObject* o) {
-    const int64_t v = ListKey(o, list);
-    if (v <= h) return 0;
-    if (v >= t) return 100;
-    const int64_t b = step != 0 ? (v - h) / step : v - h;
-    return b > 100 ? 100 : static_cast<int>(b);
-  };
+  const TBucketStarts starts(list, ListKey(head, list), ListKey(slots[kTail], list));
 
   // Every slot points into the list (callers take an object out of the slots
   // before it leaves), so each is a valid place to start walking from.
@@ -96,28 +110,36 @@ void TSector::RebuildIndex(int list) {
       slots[k] = nullptr;
       continue;
     }
-    if (bucket(o) >= k) {
-      while (o->Prev[list] != nullptr && bucket(o->Prev[list]) >= k) {
+    if (starts.AtLeast(o, k)) {
+      while (o->Prev[list] != nullptr && starts.AtLeast(o->Prev[list], k)) {
         o = o->Prev[list];
         if (budget-- == 0) return RebuildIndexFromHead(list);
       }
     } else {
-      while (o != nullptr && bucket(o) < k) {
+      while (o != nullptr && !starts.AtLeast(o, k)) {
         o = o->Next[list];
         if (budget-- == 0) return RebuildIndexFromHead(list);
       }
     }
     previous = o;
-    slots[k] = o != nullptr && bucket(o) == k ? o : nullptr;
+    slots[k] = o != nullptr && starts.Is(o, k) ? o : nullptr;
   }
 }
 
 void TSector::RebuildIndexFromHead(int list) {
   for (int k = 1; k <= 100; ++k) Index[list][k] = nullptr;
-  if (Head(list) == nullptr) return;
-  for (TListObject* o = Head(list); o != nullptr; o = o->Next[list]) {
-    const int b = Bucket(list, ListKey(o, list));
-    if (b >= 1 && b <= 100 && Index[list][b] == nullptr) Index[list][b] = o;
+  TListObject* head = Head(list);
+  if (head == nullptr) return;
+  const TBucketStarts starts(list, ListKey(head, list), ListKey(Tail(list), list));
+  // One pass: the bucket only grows along the list, so the bucket of each
+  // object is found from the one before, and its first object fills the slot.
+  int bucket = 0;
+  for (TListObject* o = head; o != nullptr; o = o->Next[list]) {
+    if (bucket == 100) break;
+    if (!starts.AtLeast(o, bucket + 1)) continue;
+    do ++bucket;
+    while (bucket < 100 && starts.AtLeast(o, bucket + 1));
+    Index[list][bucket] = o;
   }
 }
 
@@ -148,6 +170,38 @@ void LinkAfter(int list, TListObject* object, TListObject* prev) {
   if (next != nullptr) next->Prev[list] = object;
 }
 
+// A new tail with a higher key moves every bucket start towards the tail or
+// leaves it: the first object of bucket k or beyond lies at or after where it
+// lay before, and at or after that of bucket k - 1. So each slot is found by
+// walking forward only, from the later of the two. While the step stays the
+// same the starts do not move at all: only the old tail's objects (bucket 100
+// before) and the new tail change buckets, and only the slots from the old
+// tail's new bucket on need looking at. Objects arriving in key order, as a
+// login's do, cost a few steps each instead of a pass over every slot. For a
+// list of at least as many objects as the index has slots.
+void RebuildIndexAfterNewTail(TSector& sector, int list, int64_t oldTail) {
+  TListObject** slots = sector.Index[list];
+  const TBucketStarts now(list, ListKey(slots[kHead], list), ListKey(slots[kTail], list));
+  int first = 1;
+  if (oldTail > now.h && (oldTail - now.h) / 101 == (now.t - now.h) / 101) {
+    const int64_t b = (oldTail - now.h) / now.unit;
+    first = b > 100 ? 100 : std::max<int>(1, static_cast<int>(b));
+  }
+  TListObject* previous = slots[kHead];  // the first object of bucket first - 1 or beyond
+  for (int k = first - 1; k >= 1; --k)
+    if (slots[k] != nullptr) {
+      previous = slots[k];
+      break;
+    }
+  for (int k = first; k <= 100; ++k) {
+    TListObject* o = previous;
+    if (o != nullptr && slots[k] != nullptr && ListKey(slots[k], list) > ListKey(o, list)) o = slots[k];
+    while (o != nullptr && !now.AtLeast(o, k)) o = o->Next[list];
+    previous = o;
+    slots[k] = o != nullptr && now.Is(o, k) ? o : nullptr;
+  }
+}
+
 }  // namespace
 
 void TSector::InsertInto(int list, TListObject* object) {
@@ -171,7 +225,10 @@ void TSector::InsertInto(int list, TListObject* object) {
     object->Next[list] = nullptr;
     LinkAfter(list, object, tail);
     slots[kTail] = object;
-    if (ListKey(tail, list) != k) RebuildIndex(list);
+    if (ListKey(tail, list) != k) {
+      if (ObjectCount < kSectorSlots) RebuildIndexFromHead(list);
+      else RebuildIndexAfterNewTail(*this, list, ListKey(tail, list));
+    }
     return;
   }
   const int b = Bucket(list, k);
@@ -385,6 +442,12 @@ void TSector::ReleaseFleets() {
 TListObject* TSector::FirstOfType(uint8_t type) const {
   TListObject* head = Head(lsType);
   if (head == nullptr) return nullptr;
+  // A type beyond the list's ends has no object here. Above the tail's type
+  // the bucket would be the tail's own, whose objects the walk would pass one
+  // by one: a sector of many fleets would cost a step per fleet for every
+  // marker or wormhole looked for.
+  if (type < head->Object.IdType || type > Tail(lsType)->Object.IdType) return nullptr;
+  if (type == head->Object.IdType) return head;
   TListObject* o = Index[lsType][Bucket(lsType, type)];
   while (o != nullptr && o->Object.IdType < type) o = o->Next[lsType];
   return o != nullptr && o->Object.IdType == type ? o : nullptr;

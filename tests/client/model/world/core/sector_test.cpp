@@ -106,7 +106,7 @@ TEST_F(OneSector, IndexesFollowObjectsArrivingInKeyOrder) {
   TSector& s = db->Sector(0);
   struct Run {
     bool ascending;
-    int32_t yStep;     // 0: every object at one y
+    int32_t yStep;    // 0: every object at one y
     uint32_t idStep;  // spacing of IdNames
   };
   for (const Run& run : {Run{true, 3, 1}, Run{false, 7, 13}, Run{true, 0, 250}, Run{false, 1, 1}}) {
@@ -148,6 +148,24 @@ TEST_F(World, FindComparesOwnerExceptForPlanets) {
   EXPECT_EQ(s.Find(TObjectKey::Make(otFleet, 3, 0, 50)), fleet);
   EXPECT_EQ(s.Find(TObjectKey::Make(otFleet, 4, 0, 50)), nullptr);
   EXPECT_EQ(s.Find(TObjectKey::Make(otFleet, 3, 0, 51)), nullptr);
+}
+
+// The first object of each type through the type index: none for a type
+// below the head's, above the tail's or missing between them.
+TEST_F(OneSector, FirstOfTypeFindsEachTypesFirstObject) {
+  TSector& s = db->Sector(0);
+  EXPECT_EQ(s.FirstOfType(otFleet), nullptr);
+  int32_t y = 100;
+  for (uint8_t type : {3, 5, 3, 7, 5, 7, 7}) {
+    Put(type, 0, static_cast<uint32_t>(y), 10, y);
+    y += 10;
+  }
+  for (uint8_t type = 0; type <= 12; ++type) {
+    TListObject* first = nullptr;
+    for (TListObject* o = s.Head(lsType); o != nullptr && first == nullptr; o = o->NextType())
+      if (o->Object.IdType == type) first = o;
+    EXPECT_EQ(s.FirstOfType(type), first) << int(type);
+  }
 }
 
 TEST_F(World, InsertingAtTheHeadKeyKeepsTheIndex) {

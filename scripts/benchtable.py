@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Prints the figures of Google Benchmark JSON files as one table.
+
+One row per benchmark: the program, the benchmark, its time per iteration in
+milliseconds, its counters, and, for the figures the client has a goal for,
+the goal and whether this run meets it.
+"""
+import json
+import os
+import re
+import sys
+
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def ratio_goal(other, factor):
+    """Within factor times the time of another row of the same program."""
+    def check(row, rows):
+        ref = rows.get((row["program"], other))
+        if ref is None:
+            return f"<= {factor} x {other}", None
+        return f"<= {factor} x {other}", row["ms"] <= factor * ref["ms"]
+    return check
+
+
+def below(limit, counter=None):
+    def check(row, rows):
+        value = row["ms"] if counter is None else row["counters"].get(counter)
+        name = "ms" if counter is None else counter
+        return f"{name} < {limit:g}", None if value is None else value < limit
+    return check
+
+
+def within_counter(counter):
+    def check(row, rows):
+        limit = row["counters"].get(counter)
+        return f"ms <= {counter}", None if limit is None else row["ms"] <= limit
+    return check
+
+
+GOALS = [
+    ("e2e_bench", r"BM_FirstLogin/10000", below(300)),
+    ("e2e_bench", r"BM_FirstLogin/50000", below(500)),
+    ("e2e_bench", r"BM_SlowLinkLogin/.*", within_counter("goal_ms")),
+    # The demo galaxy with its moving fleets, and with nothing moving.
+    ("e2e_bench", r"BM_IdleCpu/600/[1-9][0-9]*", below(0.5, "idle_cpu_pct")),
+    ("e2e_bench", r"BM_IdleCpu/600/0", below(0.1, "idle_cpu_pct")),
+    ("starmap_bench", r"BM_FullRedraw/0/50000", below(30)),
+    ("starmap_bench", r"BM_FullRedraw/6/50000", ratio_goal("BM_FullRedraw/6/10000", 1.5)),
+    ("session_bench", r"BM_DecodeAndApply", below(250)),
+]
+
+SKIP_COUNTERS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+                 "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+                 "bytes_per_second", "items_per_second", "label", "error_occurred", "error_message",
+                 "aggregate_name", "aggregate_unit", "manual_time"}
+
+
+def main(paths):
+    rows = {}
+    order = []
+    cpus = None
+    for path in paths:
+        program = os.path.splitext(os.path.basename(path))[0]
+        try:
+            with open(path) as f:
+                data = json.load(f)
+        except (OSError, ValueError) as e:
+            print(f"{program}: no results ({e})")
+            continue
+        cpus = cpus or data.get("context", {}).get("num_cpus")
+        for b in data.get("benchmarks", []):
+            if b.get("run_type") == "aggregate":
+                continue
+            name = b["name"].replace("/manual_time", "").replace("/iterations:1", "")
+            row = {"program": program, "name": name, "error": b.get("error_message") if b.get("error_occurred") else None,
+                   "ms": b.get("real_time", 0) * TO_MS.get(b.get("time_unit", "ns"), 1e-6),
+                   "cpu": b.get("cpu_time", 0) * TO_MS.get(b.get("time_unit", "ns"), 1e-6),
+                   "counters": {k: v for k, v in b.items() if k not in SKIP_COUNTERS and isinstance(v, (int, float))}}
+            if "bytes_per_second" in b:
+                row["counters"]["MB/s"] = b["bytes_per_second"] / 1048576.0
+            rows[(program, name)] = row
+            order.append((program, name))
+    load = " ".join(f"{x:.1f}" for x in os.getloadavg())
+    print(f"Benchmarks on {os.cpu_count() or cpus} cores ({cpus} seen by the benchmark library); load average now {load}")
+    # ms: the wall-clock time of one iteration, which the goals are about
+    # (the time of a manually timed benchmark is what it measured itself);
+    # cpu ms: the benchmark process's own processor time (a manually timed
+    # benchmark's work runs in other processes).
+    header = ("program", "benchmark", "ms", "cpu ms", "goal", "met", "counters")
+    lines = []
+    for key in order:
+        row = rows[key]
+        goal, met = "", ""
+        for program, pattern, check in GOALS:
+            if program == row["program"] and re.fullmatch(pattern, row["name"]):
+                goal, ok = check(row, rows)
+                met = "-" if ok is None or row["error"] else ("yes" if ok else "NO")
+                break
+        counters = " ".join(f"{k}={v:.4g}" for k, v in sorted(row["counters"].items()))
+        ms = "skipped" if row["error"] else f"{row['ms']:.3f}"
+        cpu = "" if row["error"] else f"{row['cpu']:.3f}"
+        if row["error"]:
+            counters = row["error"]
+        lines.append((row["program"], row["name"], ms, cpu, goal, met, counters))
+    widths = [max(len(h), *(len(l[i]) for l in lines)) if lines else len(h) for i, h in enumerate(header)]
+    fmt = "  ".join(f"{{:<{w}}}" for w in widths[:-1]) + "  {}"
+    print(fmt.format(*header))
+    print(fmt.format(*("-" * w for w in widths[:-1]), "-" * len(header[-1])))
+    for line in lines:
+        print(fmt.format(*line))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
