@@ -16,6 +16,7 @@
 #include "client/foundation/forms/repaird.h"
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/session/forms/universe.h"
@@ -40,6 +41,7 @@
 #include "client/ui/main/stpfmarker.h"
 #include "client/ui/main/stpfrace.h"
 #include "client/ui/main/stpfsmove.h"
+#include "client/ui/tablemodels/tablesettings.h"
 #include "client/ui/main/stpmfield.h"
 #include "client/ui/main/stppath.h"
 #include "client/ui/main/stpselffleets.h"
@@ -212,6 +214,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;
     StartupCursorHook = StartupCursor;
+    // The tables' column layouts travel with the interface settings.
+    TableSections.Save = SaveTableSettings;
+    TableSections.Load = LoadTableSettings;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     if (!LoadStartupSettings()) {
@@ -272,6 +277,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
+  TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
   return result;

@@ -22,10 +22,12 @@
 #include "client/foundation/forms/repaird.h"
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/session/servers.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/main.h"
+#include "client/ui/tablemodels/tablesettings.h"
 #include "platform/ini/inifile.h"
 #include "support/pictures.h"
 #include "support/tempdir.h"
@@ -115,6 +117,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_TRUE(Game::FormsCreated);
     EXPECT_NE(Game::BackBuffer, nullptr);
     EXPECT_NE(Game::Servers, nullptr);
+    // The tables' layouts are saved and read with the interface settings.
+    EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableSettings);
+    EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettings);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
@@ -147,6 +152,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::FMain, nullptr);
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_EQ(Game::TableSections.Save, nullptr);
   EXPECT_FALSE(Game::FormsCreated);
 
   // The next start opens the window where it was.

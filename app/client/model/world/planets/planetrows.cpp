@@ -7,6 +7,7 @@
 //   19 relation, 20 note.
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -32,10 +33,19 @@ namespace {
 constexpr uint32_t RowCells = 21;
 constexpr char NoPrefix = static_cast<char>(160);  // the non-breaking space
 
-// The shared printf formatter, as the std::string these lines are built of.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  return FormatText(format, args...).c_str();
+// The printf formatter as the std::string these lines are built of; the
+// compiler checks every format against its values.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
 }
 
 void Set(TTableCell& cell, const std::string& text, double sort) {
