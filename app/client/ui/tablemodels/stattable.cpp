@@ -1,6 +1,8 @@
 #include "client/ui/tablemodels/stattable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "client/model/players/players.h"
 #include "client/model/world/core/object.h"
@@ -148,17 +150,202 @@ TCellValue* TStatTable::GetCell(uint32_t column, int32_t row) {
   return cellOf(m_pCursor);
 }
 
+namespace {
+
+// The sort keys of one row, taken out of its cells before sorting: the order
+// is that of the cells' IsGreater and IsEqual (and so of the row
+// comparators), but a comparison reads a few bytes next to each other
+// instead of following a row's cells through the heap on every step.
+struct TSortKey {
+  double Number = 0;
+  uint64_t Prefix = 0;         // a text's first eight bytes, big-endian
+  uint64_t Next = 0;           // and the eight after them
+  const char* Text = nullptr;  // the whole text when it is longer
+  int32_t State = 0;
+  bool Null = false;
+};
+
+// What std::sort moves: the first key reduced to 64 bits whose unsigned
+// order never contradicts the key's order, and the row's index. Only rows
+// whose reduced keys are equal compare their whole keys.
+struct TSortEntry {
+  uint64_t Major;
+  // When the majors are equal: the first key's next eight text bytes, or the
+  // second key reduced the same way (a number major is equal only for equal
+  // numbers); 0 where neither applies.
+  uint64_t Minor;
+  uint32_t Index;
+};
+
+enum class TKeyKind : uint8_t { Number, Text, Product };
+
+struct TKeyOrder {
+  uint32_t Column = 0;
+  TKeyKind Kind = TKeyKind::Number;
+  TCellKind Cell = TCellKind::Number;
+  uint8_t Element = 0;
+  bool Ascending = true;
+};
+
+void TakeText(TSortKey& key, const TString& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
+  uint64_t prefix = 0;
+  int n = 0;
+  for (; n < 8 && bytes[n] != 0; ++n) prefix |= static_cast<uint64_t>(bytes[n]) << (56 - 8 * n);
+  key.Prefix = prefix;
+  key.Text = n == 8 ? text.c_str() : nullptr;
+  uint64_t next = 0;
+  if (n == 8)
+    for (int i = 0; i < 8 && bytes[8 + i] != 0; ++i) next |= static_cast<uint64_t>(bytes[8 + i]) << (56 - 8 * i);
+  key.Next = next;
+}
+
+TSortKey TakeKey(const TKeyOrder& order, const TCellValue* cell) {
+  TSortKey key;
+  if (cell == nullptr) {
+    key.Null = true;
+    return key;
+  }
+  switch (order.Cell) {
+    case TCellKind::Number:
+      key.Number = static_cast<const TCellNumber*>(cell)->Value;
+      break;
+    case TCellKind::Mineral: {
+      const auto& v = static_cast<const TCellMineral*>(cell)->Values;
+      key.Number = v[order.Element < 4 ? order.Element : 3];
+      break;
+    }
+    case TCellKind::MMineral: {
+      const auto& v = static_cast<const TCellMMineral*>(cell)->Values;
+      key.Number = v[order.Element < 5 ? order.Element : 4];
+      break;
+    }
+    case TCellKind::Product:
+      key.State = static_cast<const TCellProduct*>(cell)->State;
+      TakeText(key, cell->Text);
+      break;
+    default:
+      TakeText(key, cell->Text);
+      break;
+  }
+  return key;
+}
+
+int CompareTexts(const TSortKey& a, const TSortKey& b) {
+  if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix ? -1 : 1;
+  // Equal first bytes: a text that ended within them is equal to the other
+  // (which ended at the same place) or its beginning.
+  if (a.Text == nullptr || b.Text == nullptr) return a.Text == b.Text ? 0 : (a.Text == nullptr ? -1 : 1);
+  return std::strcmp(a.Text, b.Text);
+}
+
+int CompareKeys(const TKeyOrder& order, const TSortKey& a, const TSortKey& b) {
+  if (a.Null || b.Null) return a.Null == b.Null ? 0 : (a.Null ? -1 : 1);
+  switch (order.Kind) {
+    case TKeyKind::Number:
+      return CompareCellNumbers(a.Number, b.Number);
+    case TKeyKind::Text:
+      return CompareTexts(a, b);
+    case TKeyKind::Product: {
+      const bool autoA = a.State == -1, autoB = b.State == -1;
+      if (autoA != autoB) return autoA ? 1 : -1;
+      const int c = CompareTexts(a, b);
+      if (c != 0) return c;
+      return a.State > b.State ? 1 : (a.State < b.State ? -1 : 0);
+    }
+  }
+  return 0;
+}
+
+// 64 bits in the key's order: equal keys give equal values, a greater key
+// never a smaller value. A NaN and a missing cell are the lowest.
+uint64_t Reduced(const TKeyOrder& order, const TSortKey& key) {
+  if (key.Null) return 0;
+  switch (order.Kind) {
+    case TKeyKind::Number: {
+      if (std::isnan(key.Number)) return 1;
+      const double d = key.Number == 0 ? 0.0 : key.Number;  // -0 as 0
+      uint64_t bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      bits = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+      return bits < 2 ? 2 : bits;
+    }
+    case TKeyKind::Text:
+      return key.Prefix;
+    case TKeyKind::Product:
+      return (key.State == -1 ? uint64_t{1} << 63 : 0) | (key.Prefix >> 1);
+  }
+  return 0;
+}
+
+TKeyKind KindOf(TCellKind cell) {
+  switch (cell) {
+    case TCellKind::Number:
+    case TCellKind::Mineral:
+    case TCellKind::MMineral:
+      return TKeyKind::Number;
+    case TCellKind::Product:
+      return TKeyKind::Product;
+    default:
+      return TKeyKind::Text;
+  }
+}
+
+}  // namespace
+
 void TStatTable::Sort() {
   if (m_Count < 2) return;
-  std::vector<TRecord*> rows;
-  rows.reserve(m_Count);
-  for (TRecord* r = m_pHead; r != nullptr; r = r->Next) rows.push_back(r);
   SortView = m_View;
-  const TRowComparator compare = m_Compare;
-  std::sort(rows.begin(), rows.end(), [compare](TRecord* const& a, TRecord* const& b) { return compare(&a, &b) < 0; });
-  for (size_t i = 0; i + 1 < rows.size(); ++i) rows[i]->Next = rows[i + 1];
-  rows.back()->Next = nullptr;
-  m_pHead = rows.front();
+  const TSortFields& fields = m_Layout.SortFields(m_View);
+  TKeyOrder orders[3];
+  int keys = 0;
+  for (int32_t c : fields) {
+    const THeaderField* h = m_Layout.Header(m_View, static_cast<uint32_t>(c));
+    if (h == nullptr) continue;
+    TKeyOrder& o = orders[keys++];
+    o.Column = static_cast<uint32_t>(c);
+    o.Cell = m_pKinds[c];
+    o.Kind = KindOf(o.Cell);
+    o.Element = static_cast<uint8_t>(h->SortnValue & 0xFF);
+    o.Ascending = h->SortAsc != 0;
+  }
+  // The index bytes as the row comparator leaves them for the first key.
+  MineralSortIndex = keys > 0 && orders[0].Cell == TCellKind::Mineral ? orders[0].Element : 0;
+  CargoSortIndex = keys > 0 && orders[0].Cell == TCellKind::MMineral ? orders[0].Element : 0;
+
+  std::vector<TRecord*> rows;
+  std::vector<TSortKey> full;
+  std::vector<TSortEntry> entries;
+  rows.reserve(m_Count);
+  full.reserve(static_cast<size_t>(m_Count) * 3);
+  entries.reserve(m_Count);
+  for (TRecord* r = m_pHead; r != nullptr; r = r->Next) {
+    const uint32_t index = static_cast<uint32_t>(rows.size());
+    rows.push_back(r);
+    for (int k = 0; k < 3; ++k)
+      full.push_back(k < keys ? TakeKey(orders[k], r->Cells[orders[k].Column].get()) : TSortKey());
+    const TSortKey* key = &full[index * 3];
+    const uint64_t major = keys > 0 ? Reduced(orders[0], key[0]) : 0;
+    uint64_t minor = 0;
+    if (keys > 0 && orders[0].Kind == TKeyKind::Text) minor = orders[0].Ascending ? key[0].Next : ~key[0].Next;
+    else if (keys > 1 && orders[0].Kind == TKeyKind::Number)
+      minor = orders[1].Ascending ? Reduced(orders[1], key[1]) : ~Reduced(orders[1], key[1]);
+    entries.push_back({orders[0].Ascending ? major : ~major, minor, index});
+  }
+  std::sort(entries.begin(), entries.end(), [&orders, &full, keys](const TSortEntry& a, const TSortEntry& b) {
+    if (a.Major != b.Major) return a.Major < b.Major;
+    if (a.Minor != b.Minor) return a.Minor < b.Minor;
+    const TSortKey* x = &full[a.Index * 3];
+    const TSortKey* y = &full[b.Index * 3];
+    for (int k = 0; k < keys; ++k) {
+      const int c = CompareKeys(orders[k], x[k], y[k]);
+      if (c != 0) return orders[k].Ascending ? c < 0 : c > 0;
+    }
+    return false;
+  });
+  for (size_t i = 0; i + 1 < entries.size(); ++i) rows[entries[i].Index]->Next = rows[entries[i + 1].Index];
+  rows[entries.back().Index]->Next = nullptr;
+  m_pHead = rows[entries.front().Index];
   m_CursorRow = -1;
   m_pCursor = nullptr;
 }

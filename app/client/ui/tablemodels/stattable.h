@@ -64,6 +64,8 @@ class TStatTable : public TObjectTable {
   int32_t CursorRow() const { return m_CursorRow; }
   TRecord* Cursor() const { return m_pCursor; }
   const TTableLayout& Layout() const { return m_Layout; }
+  // The model's row comparator (Sort orders the rows as it does).
+  TRowComparator Comparator() const { return m_Compare; }
 
  protected:
   TStatTable(uint8_t view, TTableLayout& layout, const TCellKind* kinds, TRowComparator compare);

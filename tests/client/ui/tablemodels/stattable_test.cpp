@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "tablefixture.h"
 
@@ -85,6 +86,58 @@ TEST_F(Tables, ANaNSortsAsTheLowestValue) {
   EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"nan", "nan", "n", "n", "n", "n"}));
   EXPECT_EQ(NumberAt(table, 1, 2), -1e9);
   EXPECT_EQ(NumberAt(table, 1, 5), 7);
+}
+
+// Random rows with many ties, shared beginnings, Cyrillic bytes and NaNs:
+// whatever column leads, in either direction, every row ends up in the order
+// the model's row comparator gives.
+TEST_F(Tables, SortingAgreesWithTheRowComparatorForEveryPrimaryKey) {
+  std::mt19937 random(17);
+  const char* stems[] = {"",          "a",          "ab", "abcdefg",  "abcdefgh",
+                         "abcdefghi", "abcdefghij", "B",  "\xC0\xE1", "abcdefgh\xE0"};
+  auto text = [&] { return TString(stems[random() % std::size(stems)]); };
+  auto number = [&]() -> double { return random() % 17 == 0 ? std::nan("") : static_cast<double>(random() % 7) - 3; };
+  auto fill = [&](TStatTable& table) {
+    for (int i = 0; i < 300; ++i) {
+      TTableRow row = table.NewRow();
+      for (TTableCell& cell : row.Cells) {
+        cell.Text = text();
+        cell.Sort = cell.Text.IsEmpty() ? 0 : static_cast<double>(static_cast<int>(random() % 5) - 1);
+        if (random() % 2) cell.Sort = number();
+        for (int k = 0; k < 5; ++k) cell.Values.push_back(number());
+      }
+      table.AddRow(std::move(row));
+    }
+  };
+  auto check = [&](TStatTable& table, TTableLayout& layout, uint8_t view) {
+    for (uint32_t c = 0; c < layout.Columns(); ++c) {
+      if (!layout.HasColumn(view, c)) continue;
+      for (uint8_t asc = 0; asc < 2; ++asc) {
+        layout.Reset();
+        layout.Header(view, c)->SortAsc = asc;
+        layout.Header(view, c)->SortnValue = static_cast<int32_t>(random() % 5);
+        table.MakePrimarySortKey(c);
+        table.Sort();
+        int32_t rows = 0;
+        SortView = view;
+        for (TStatTable::TRecord* r = table.Head(); r != nullptr; r = r->Next) {
+          ++rows;
+          if (r->Next != nullptr)
+            ASSERT_LE(table.Comparator()(&r, &r->Next), 0) << "column " << c << " asc " << int(asc);
+        }
+        EXPECT_EQ(rows, table.Count());
+      }
+    }
+  };
+  TStatPlanet planets(0, TTableFill::Nothing);
+  fill(planets);
+  check(planets, TStatPlanet::ClassLayout(), 0);
+  TStatFleet fleets(1, TTableFill::Nothing);
+  fill(fleets);
+  check(fleets, TStatFleet::ClassLayout(), 1);
+  TStatFleet own(0, TTableFill::Nothing);
+  fill(own);
+  check(own, TStatFleet::ClassLayout(), 0);
 }
 
 TEST_F(Tables, TheCursorWalksForwardAndRestartsFromTheHead) {
