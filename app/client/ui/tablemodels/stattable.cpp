@@ -174,6 +174,9 @@ struct TSortEntry {
   // second key reduced the same way (a number major is equal only for equal
   // numbers); 0 where neither applies.
   uint64_t Minor;
+  // When both are equal and so is the whole first key (a text shorter than
+  // sixteen bytes): the second key reduced; 0 where that does not hold.
+  uint64_t Tie;
   uint32_t Index;
 };
 
@@ -319,6 +322,7 @@ void TStatTable::Sort() {
   rows.reserve(m_Count);
   full.reserve(static_cast<size_t>(m_Count) * 3);
   entries.reserve(m_Count);
+  bool anyNull = false;
   for (TRecord* r = m_pHead; r != nullptr; r = r->Next) {
     const uint32_t index = static_cast<uint32_t>(rows.size());
     rows.push_back(r);
@@ -326,15 +330,29 @@ void TStatTable::Sort() {
       full.push_back(k < keys ? TakeKey(orders[k], r->Cells[orders[k].Column].get()) : TSortKey());
     const TSortKey* key = &full[index * 3];
     const uint64_t major = keys > 0 ? Reduced(orders[0], key[0]) : 0;
-    uint64_t minor = 0;
-    if (keys > 0 && orders[0].Kind == TKeyKind::Text) minor = orders[0].Ascending ? key[0].Next : ~key[0].Next;
-    else if (keys > 1 && orders[0].Kind == TKeyKind::Number)
-      minor = orders[1].Ascending ? Reduced(orders[1], key[1]) : ~Reduced(orders[1], key[1]);
-    entries.push_back({orders[0].Ascending ? major : ~major, minor, index});
+    auto second = [&] { return orders[1].Ascending ? Reduced(orders[1], key[1]) : ~Reduced(orders[1], key[1]); };
+    // The first key's continuation goes its own direction, the second key its.
+    uint64_t minor = 0, tie = 0;
+    if (keys > 0 && orders[0].Kind == TKeyKind::Text) {
+      minor = orders[0].Ascending ? key[0].Next : ~key[0].Next;
+      if (keys > 1 && (key[0].Next & 0xFF) == 0) tie = second();
+    } else if (keys > 0 && orders[0].Kind == TKeyKind::Product) {
+      minor = key[0].Prefix << 63 | key[0].Next >> 1;
+      if (!orders[0].Ascending) minor = ~minor;
+    } else if (keys > 1) {
+      minor = second();
+    }
+    anyNull = anyNull || (keys > 0 && key[0].Null);
+    entries.push_back({orders[0].Ascending ? major : ~major, minor, tie, index});
   }
+  // A missing first-key cell reduces like an empty text: no shortcut past
+  // the whole first key then.
+  if (anyNull)
+    for (TSortEntry& e : entries) e.Tie = 0;
   std::sort(entries.begin(), entries.end(), [&orders, &full, keys](const TSortEntry& a, const TSortEntry& b) {
     if (a.Major != b.Major) return a.Major < b.Major;
     if (a.Minor != b.Minor) return a.Minor < b.Minor;
+    if (a.Tie != b.Tie) return a.Tie < b.Tie;
     const TSortKey* x = &full[a.Index * 3];
     const TSortKey* y = &full[b.Index * 3];
     for (int k = 0; k < keys; ++k) {

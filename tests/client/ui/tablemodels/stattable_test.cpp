@@ -93,8 +93,19 @@ TEST_F(Tables, ANaNSortsAsTheLowestValue) {
 // the model's row comparator gives.
 TEST_F(Tables, SortingAgreesWithTheRowComparatorForEveryPrimaryKey) {
   std::mt19937 random(17);
-  const char* stems[] = {"",          "a",          "ab", "abcdefg",  "abcdefgh",
-                         "abcdefghi", "abcdefghij", "B",  "\xC0\xE1", "abcdefgh\xE0"};
+  const char* stems[] = {"",
+                         "a",
+                         "ab",
+                         "abcdefg",
+                         "abcdefgh",
+                         "abcdefghi",
+                         "abcdefghij",
+                         "B",
+                         "\xC0\xE1",
+                         "abcdefgh\xE0",
+                         "abcdefghijklmnopqrst",
+                         "abcdefghijklmnopqrsu",
+                         "abcdefghijklmnop"};
   auto text = [&] { return TString(stems[random() % std::size(stems)]); };
   auto number = [&]() -> double { return random() % 17 == 0 ? std::nan("") : static_cast<double>(random() % 7) - 3; };
   auto fill = [&](TStatTable& table) {
