@@ -323,9 +323,22 @@ void TStatTable::Sort() {
   full.reserve(static_cast<size_t>(m_Count) * 3);
   entries.reserve(m_Count);
   bool anyNull = false;
-  for (TRecord* r = m_pHead; r != nullptr; r = r->Next) {
-    const uint32_t index = static_cast<uint32_t>(rows.size());
-    rows.push_back(r);
+  for (TRecord* r = m_pHead; r != nullptr; r = r->Next) rows.push_back(r);
+  // The rows' cells lie anywhere in the heap: the key of row i is taken while
+  // the cells and texts of the rows a few places on are already on their way.
+  auto cell = [&](size_t i, int k) { return rows[i]->Cells[orders[k].Column].get(); };
+  const size_t n = rows.size();
+  for (uint32_t index = 0; index < n; ++index) {
+    if (index + 12 < n) __builtin_prefetch(rows[index + 12]);
+    if (index + 8 < n)
+      for (int k = 0; k < keys; ++k) __builtin_prefetch(rows[index + 8]->Cells.data() + orders[k].Column);
+    if (index + 4 < n)
+      for (int k = 0; k < keys; ++k) __builtin_prefetch(cell(index + 4, k));
+    if (index + 2 < n)
+      for (int k = 0; k < keys; ++k)
+        if (const TCellValue* c = orders[k].Kind != TKeyKind::Number ? cell(index + 2, k) : nullptr)
+          __builtin_prefetch(c->Text.c_str());
+    TRecord* r = rows[index];
     for (int k = 0; k < 3; ++k)
       full.push_back(k < keys ? TakeKey(orders[k], r->Cells[orders[k].Column].get()) : TSortKey());
     const TSortKey* key = &full[index * 3];
