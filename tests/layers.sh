@@ -31,6 +31,7 @@ layers=(
   client/model/world
   client/session
   client/session/forms
+  client/ui/tablemodels
   client/ui/mail
   client/ui/main
   client/ui/techview

@@ -17,6 +17,7 @@
 #include "client/foundation/forms/repaird.h"
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/startup/startup.h"
@@ -47,6 +48,7 @@
 #include "client/ui/main/stpfmarker.h"
 #include "client/ui/main/stpfrace.h"
 #include "client/ui/main/stpfsmove.h"
+#include "client/ui/tablemodels/tablesettings.h"
 #include "client/ui/main/stpmfield.h"
 #include "client/ui/main/stppath.h"
 #include "client/ui/main/stpselffleets.h"
@@ -254,6 +256,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
     MainMenuDialogs.About = ShowAboutBox;
     MainMenuDialogs.Help = ShowHelpTopic;
+    // The tables' column layouts travel with the interface settings.
+    TableSections.Save = SaveTableSettings;
+    TableSections.Load = LoadTableSettings;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     ConnectPlatformHooks();
@@ -342,6 +347,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
   MainMenuDialogs = TMainMenuDialogs();
+  TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
   return result;

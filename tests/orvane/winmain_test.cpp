@@ -23,6 +23,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
 #include "client/session/modelparts.h"
@@ -33,6 +34,7 @@
 #include "client/ui/main/main.h"
 #include "client/ui/main/mapfocus.h"
 #include "client/ui/main/universelink.h"
+#include "client/ui/tablemodels/tablesettings.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "support/pictures.h"
@@ -123,6 +125,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_TRUE(Game::FormsCreated);
     EXPECT_NE(Game::BackBuffer, nullptr);
     EXPECT_NE(Game::Servers, nullptr);
+    // The tables' layouts are saved and read with the interface settings.
+    EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableSettings);
+    EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettings);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     // The event and mail store takes the model's events and mail.
     EXPECT_NE(Game::EventSink(), nullptr);
@@ -161,6 +166,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::FMain, nullptr);
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_EQ(Game::TableSections.Save, nullptr);
   EXPECT_FALSE(Game::FormsCreated);
 
   // The next start opens the window where it was.

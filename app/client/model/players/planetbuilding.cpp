@@ -18,6 +18,15 @@
 
 namespace Game {
 
+TResourceSplit SplitResources(int32_t total, int32_t shareRates, int32_t researchRates) {
+  const float a = static_cast<float>(shareRates * 0.00005);
+  const float b = static_cast<float>(researchRates * 0.005);
+  TResourceSplit split;
+  split.Share = static_cast<int32_t>(total * static_cast<double>(a) + 0.5);
+  split.Research = static_cast<int32_t>((total - split.Share) * static_cast<double>(b) + 0.5);
+  return split;
+}
+
 namespace {
 
 // Event templates of the queue messages.

@@ -104,6 +104,21 @@ class TPlanetBuilding : public TProductionQueue {
 // already written; false without a planet or when commands may not be sent.
 bool SendPlanetCommand(uint16_t operations, const TByteWriter& body);
 
+// How a planet's yearly resources split: Share to the share the two 16-bit
+// rates name (1/20000 each), Research of the rest to research by the two
+// 8-bit rates (1/200 each), the remainder to building. One rule for the
+// planet table, the planet page, the queue editor's panel and the hint, so a
+// planet shows the same three figures everywhere: both parts rounded to the
+// nearest resource, the rates taken as 32-bit floats.
+struct TResourceSplit {
+  int32_t Share = 0;
+  int32_t Research = 0;
+};
+TResourceSplit SplitResources(int32_t total, int32_t shareRates, int32_t researchRates);
+inline TResourceSplit SplitResources(int32_t total, const TPlanetBuilding& b) {
+  return SplitResources(total, b.LossAvg + b.LossLast, b.PercentAvg + b.PercentLast);
+}
+
 // True when a queue item's code names something that can exist: a design
 // number below 100, or a technology category and index of the catalogue.
 bool ValidItemCode(uint16_t code);

@@ -14,33 +14,36 @@ namespace {
 
 constexpr double Unranked = 2147483647.0;
 
-// The player's latest entry, or the one before when the latest is empty.
+// The player's latest entry, or the one before when the latest is empty. An
+// empty history (current entry 0) has no entry before the first.
 const TScoreEntry& ShownEntry(const TPlayer& p) {
   if (p.Latest().Time == 0 && p.HistoryIndex > 0 && p.HistoryIndex < ScoreHistoryLength)
     return p.History[p.HistoryIndex - 1];
   return p.Latest();
 }
 
-TTableCell Number(double value) {
+bool HistoryEmpty(const TPlayer& p) { return p.HistoryIndex == 0; }
+
+TPlayerTableCell Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.0f", value);
   return {TString(text), value};
 }
 
-TTableCell YesNo(bool value) { return {lblYesNoF[value ? 1 : 0], value ? 1.0 : 0.0}; }
+TPlayerTableCell YesNo(bool value) { return {lblYesNoF[value ? 1 : 0], value ? 1.0 : 0.0}; }
 
 }  // namespace
 
-void FillScoreTable(const TPlayers& players, std::vector<TTableRow>& rows) {
+void FillScoreTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows) {
   if (SelfPlayer == nullptr) return;
   const uint32_t t = ShownEntry(*SelfPlayer).Time;
-  if (t == 0) return;
+  if (t == 0 && !HistoryEmpty(*SelfPlayer)) return;
   const uint32_t year = ServerParams.UnitsPerYear;
   for (uint32_t n = 1; n <= players.MaxNumber(); ++n) {
     const TPlayer* p = players.Player(n);
     if (p == nullptr || ShownEntry(*p).Time != t) continue;
     const TScoreEntry& e = ShownEntry(*p);
-    TTableRow row(13);
+    TPlayerTableRow row(13);
     char text[64];
     std::snprintf(text, sizeof text, p == SelfPlayer ? "*#%u %s" : "#%u %s", n, p->RaceName);
     row[0].Text = text;
@@ -59,11 +62,11 @@ void FillScoreTable(const TPlayers& players, std::vector<TTableRow>& rows) {
   }
 }
 
-void FillRelationsTable(const TPlayers& players, std::vector<TTableRow>& rows) {
+void FillRelationsTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows) {
   for (uint32_t n = 1; n <= players.MaxNumber(); ++n) {
     const TPlayer* p = players.Player(n);
     if (p == nullptr || p == SelfPlayer) continue;
-    TTableRow row(12);
+    TPlayerTableRow row(12);
     row[0].Value = p->Colour;
     TString name((p->Flags & plOnline) ? "+" : "\xA0");
     name += players.PlayerDisplayName(n, false);
@@ -77,7 +80,7 @@ void FillRelationsTable(const TPlayers& players, std::vector<TTableRow>& rows) {
     }
     row[4] = Number(n);
     const uint8_t rank = p->Latest().Rank;
-    row[5] = rank ? Number(rank) : TTableCell{TString(), Unranked};
+    row[5] = rank ? Number(rank) : TPlayerTableCell{TString(), Unranked};
     row[6] = YesNo(p->Flags & plShowScore);
     for (int bit = 0; bit < 5; ++bit) row[7 + bit] = YesNo((p->DiplomacyFlags >> bit) & 1);
     rows.push_back(std::move(row));

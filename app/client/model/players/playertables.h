@@ -20,16 +20,21 @@ namespace Game {
 
 class TPlayers;
 
-struct TTableCell {
+// Named apart from the world model's table cell: both are in one program.
+struct TPlayerTableCell {
   TString Text;
   double Value = 0;
 };
-using TTableRow = std::vector<TTableCell>;
+using TPlayerTableRow = std::vector<TPlayerTableCell>;
 
 // One row per player whose latest report has the time of the own player's
-// latest report, in ascending number; none while the own player has none.
-void FillScoreTable(const TPlayers& players, std::vector<TTableRow>& rows);
+// latest report, in ascending number. The latest report is the current
+// entry when its time is set, else the one before it; when that one has no
+// time either the table stays empty, except for an own player without any
+// report (current entry 0, time 0): then every player without a report is
+// listed with his zero figures.
+void FillScoreTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows);
 // One row per other present player, in ascending number.
-void FillRelationsTable(const TPlayers& players, std::vector<TTableRow>& rows);
+void FillRelationsTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows);
 
 }  // namespace Game

@@ -19,6 +19,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/designitem.h"
+#include "client/model/players/planetbuilding.h"
 #include "client/model/players/players.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/worldplayers.h"
@@ -127,15 +128,15 @@ void ComposeResources(TParts& out, const THintFacts& f, const THintTexts& t) {
   const double fromColonists =
       r.NColonistYTo1Resource != 0 ? static_cast<double>(p.Population) / r.NColonistYTo1Resource : 0.0;
   const int32_t total = static_cast<int32_t>(fromColonists + r.NResourceYFrom10Factory * wf * 0.1);
-  const double a = (p.PairB[0] + p.PairB[1]) * 0.00005;
-  const double b = (p.PairA[0] + p.PairA[1]) * 0.005;
-  const int32_t r1 = static_cast<int32_t>(total * a + 0.5);
-  const int32_t r2 = static_cast<int32_t>((total - r1) * b + 0.5);
+  const bool shares = p.PairB[0] + p.PairB[1] != 0;
+  const TResourceSplit split = SplitResources(total, p.PairB[0] + p.PairB[1], p.PairA[0] + p.PairA[1]);
+  const int32_t r1 = split.Share;
+  const int32_t r2 = split.Research;
   const int32_t r3 = total - r1 - r2;
   Join(out, Fill(t.HaveRes, "%s produces %d resources a year.", p.Name, total));
-  if (a == 0 && r3 == 0) Join(out, Fill(t.AllBuldRes, "All %d go to building.", total));
-  else if (a == 0 && r2 == 0) Join(out, Fill(t.AllRschRes, "All %d go to research.", total));
-  else if (a == 0) Join(out, Fill(t.WorkRes, "%d go to building and %d to research.", r3, r2));
+  if (!shares && r3 == 0) Join(out, Fill(t.AllBuldRes, "All %d go to building.", total));
+  else if (!shares && r2 == 0) Join(out, Fill(t.AllRschRes, "All %d go to research.", total));
+  else if (!shares) Join(out, Fill(t.WorkRes, "%d go to building and %d to research.", r3, r2));
   else if (r2 == 0) Join(out, Fill(t.WorkRes2, "%d go to the share and %d to building.", r1, r3));
   else if (r3 == 0) Join(out, Fill(t.WorkRes3, "%d go to the share and %d to research.", r1, r2));
   else Join(out, Fill(t.WorkRes1, "%d go to the share, %d to building and %d to research.", r1, r3, r2));

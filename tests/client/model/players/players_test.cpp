@@ -247,9 +247,14 @@ TEST(Players, ScoreAndRelationsRows) {
   std::strcpy(game.Self().RaceName, "Humans");
   std::strcpy(game.Other().RaceName, "Vorn");
   game.players->SetPlayer(std::make_unique<TPlayer>(3));
-  std::vector<TTableRow> rows;
+  std::vector<TPlayerTableRow> rows;
+  // Before the own player's first report (an empty history) everyone without
+  // a report is listed; no entry before the first is read.
   FillScoreTable(*game.players, rows);
-  EXPECT_TRUE(rows.empty());  // the own player has not reported
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_STREQ(rows[2][0].Text.c_str(), "#3 ");
+  EXPECT_STREQ(rows[2][12].Text.c_str(), "0/0");
+  rows.clear();
 
   game.Self().RankTotal = 3;
   game.Self().AddScoreHistory(Report(700, 6.0f, 1));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designitem.h"
@@ -158,12 +159,16 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
         } else {
           target.Object = static_cast<TListObject*>(next.Target);
         }
+        // Before the server parameters arrive a game year has no length and
+        // a light year no units: no time then.
         const int32_t speed = WarpSpeed(Warp);
-        if (speed > 0) {
+        const double year = ServerParams.UnitsPerYear;
+        const double units = static_cast<double>(UnitsPerLightYear());
+        if (speed > 0 && year > 0 && units > 0) {
           const double dx = static_cast<double>(next.Target->Position.x) - Position.x;
           const double dy = static_cast<double>(next.Target->Position.y) - Position.y;
-          const double units = static_cast<double>(UnitsPerLightYear());
-          const uint32_t time = static_cast<uint32_t>(std::sqrt(dx * dx + dy * dy) / (speed * units) * units);
+          const double t = std::trunc(year * std::sqrt(dx * dx + dy * dy) / (speed * units));
+          const uint32_t time = t < 4294967295.0 ? static_cast<uint32_t>(t) : 4294967295u;
           row.Cells[4].Text = TString(FormatGameSpan(time)).ToLower();
           row.Cells[4].Sort = time;
         }

@@ -7,6 +7,7 @@
 //   19 relation, 20 note.
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -32,10 +33,19 @@ namespace {
 constexpr uint32_t RowCells = 21;
 constexpr char NoPrefix = static_cast<char>(160);  // the non-breaking space
 
-// The shared printf formatter, as the std::string these lines are built of.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  return FormatText(format, args...).c_str();
+// The printf formatter as the std::string these lines are built of; the
+// compiler checks every format against its values.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  va_list args, again;
+  va_start(args, format);
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
 }
 
 void Set(TTableCell& cell, const std::string& text, double sort) {
@@ -45,10 +55,15 @@ void Set(TTableCell& cell, const std::string& text, double sort) {
 
 void None(TTableCell& cell) { Set(cell, TechnologyLabels[tlNone].c_str(), 0.0); }
 
-// A cell of three numbers, shown "a/b/c", sorted by their mean.
+// A mineral cell: the three values and, fourth, their average (a value
+// stored as -1 for an unknown amount counts as 0 there). The table shows no
+// text for it; it sorts on the element the column names.
 void Triple(TTableCell& cell, const double v[3]) {
+  double sum = 0;
+  for (int i = 0; i < 3; ++i) sum += v[i] > 0 ? v[i] : 0;
   cell.Values.assign(v, v + 3);
-  Set(cell, Format("%.0f/%.0f/%.0f", v[0], v[1], v[2]), (v[0] + v[1] + v[2]) * (1.0 / 3));
+  cell.Values.push_back(sum / 3);
+  cell.Sort = cell.Values[3];
 }
 
 int CountedHabitability(int h) { return h >= 1 && h <= 4 ? 5 : h; }
@@ -153,12 +168,8 @@ void TPlanet::FillOwnRow(TTableRow& row) {
   const int f = std::min<int>(b.Factories, Workable(p, race.NFactoryWork10000));
   const double colonists = race.NColonistYTo1Resource != 0 ? p / race.NColonistYTo1Resource : 0.0;
   const int64_t r = static_cast<int64_t>(colonists + race.NResourceYFrom10Factory * f * 0.1);
-  const double share = (b.LossAvg + b.LossLast) * 0.005;
-  const int percent = (b.PercentAvg + b.PercentLast) / 2;
-  const int64_t x = static_cast<int64_t>(r * share * 0.01 + 0.5);
-  const int64_t y = static_cast<int64_t>((r - x) * percent * 0.01);
-  Set(row.Cells[7],
-      Format("%lld/%lld/%lld", static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(r)),
+  const TResourceSplit split = SplitResources(static_cast<int32_t>(r), b);
+  Set(row.Cells[7], Format("%d/%d/%lld", split.Share, split.Research, static_cast<long long>(r)),
       static_cast<double>(r));
 
   if (b.Mines == 0) None(row.Cells[8]);
@@ -178,9 +189,10 @@ void TPlanet::FillOwnRow(TTableRow& row) {
       extra = Format("(%0.1f)", static_cast<double>(value) / cap);
       return cap;
     };
+    // The second range gets a note only when the first one has one.
     std::string e0, e1;
     const int32_t r0 = range(scanner->Range[0], e0);
-    const int32_t r1 = range(scanner->Range[1], e1);
+    const int32_t r1 = e0.empty() ? scanner->Range[1] : range(scanner->Range[1], e1);
     Set(row.Cells[10],
         scanner->Range[1] < 1 ? Format("%d%sLY", r0, e0.c_str())
                               : Format("%d%s/%d%sLY", r0, e0.c_str(), r1, e1.c_str()),
@@ -224,9 +236,12 @@ void TPlanet::FillOwnRow(TTableRow& row) {
     const TProductionQueueItem& q = *b.Head();
     std::string text = ProductionText(q);
     if (text.size() > 199) text.resize(199);
-    const uint32_t year = UnitsPerLightYear();
+    // Before the server parameters arrive a game year has no length: no
+    // completion class then.
+    const uint32_t year = ServerParams.UnitsPerYear;
     double sort = 0;
     if (q.IsAutoBuild()) sort = -1;
+    else if (year == 0) sort = 0;
     else if (q.Time2 <= year) sort = 1;
     else if (q.Time1 <= year) sort = 2;
     else if (q.Time1 >= 100ull * year) sort = 3;

@@ -8,6 +8,11 @@ namespace PlanetTest {
 namespace {
 
 std::string Text(const TTableRow& row, int cell) { return row.Cells[cell].Text.c_str(); }
+// A mineral cell: no text, the three values and their average.
+void ExpectMinerals(const TTableRow& row, int cell, double a, double b, double c, double average) {
+  EXPECT_EQ(Text(row, cell), "") << cell;
+  EXPECT_EQ(row.Cells[cell].Values, (std::vector<double>{a, b, c, average})) << cell;
+}
 const std::string nbsp = "\xA0";
 
 class Rows : public Planets {
@@ -58,10 +63,10 @@ TEST_F(Rows, OwnPlanet) {
   EXPECT_EQ(Text(row, 11), "none");
   EXPECT_EQ(Text(row, 2), "none");
   EXPECT_EQ(Text(row, 15), "none");
-  EXPECT_EQ(Text(row, 12), "1/2/100");
+  ExpectMinerals(row, 12, 1, 2, 100, 103.0 / 3);
   EXPECT_DOUBLE_EQ(row.Cells[12].Sort, 103.0 / 3);
-  EXPECT_EQ(Text(row, 14), "100/200/300");
-  EXPECT_EQ(Text(row, 13), "0/0/24");  // 12 mines, 24 kT a year at 100 %
+  ExpectMinerals(row, 14, 100, 200, 300, 200);
+  ExpectMinerals(row, 13, 0, 0, 24, 8);  // 12 mines, 24 kT a year at 100 %
   EXPECT_EQ(Text(row, 20), "a note longer than t");
   EXPECT_EQ(Text(row, 6), "");
   EXPECT_EQ(row.Cells[6].Sort, 0);
@@ -140,7 +145,8 @@ TEST_F(Rows, ForeignAndUnownedPlanets) {
   planet->Object.IdOwner = 0;
   planet->Planet.Minerals[1] = 70;
   row = Row(planet, 2);
-  EXPECT_EQ(Text(row, 14), "-1/70/-1");
+  // Unknown amounts sort below every known one; the average counts them as 0.
+  ExpectMinerals(row, 14, -1, 70, -1, 70.0 / 3);
   EXPECT_EQ(Text(row, 17), "");
   EXPECT_EQ(Text(row, 2), "");
 }
