@@ -21,7 +21,7 @@ using namespace Game;
 struct TThing : TListObject {
   explicit TThing(uint8_t type) { Object.IdType = type; }
   TString GetName() const override { return "thing"; }
-  void Draw() override {}
+  void Draw(Platform::TMapCanvas&) override {}
   bool TM(TByteReader&) override { return true; }
 };
 
