@@ -152,9 +152,9 @@ TStoredMail ReadMailStore(const std::string& folder) {
 
 // The demo galaxy's mail and the events of its shared map and debt support.
 void ExpectTheDemoMailStored(const TStoredMail& stored) {
-  EXPECT_EQ(stored.mail, (std::vector<std::string>{"2>1 Greetings, neighbour. Our fleets will not cross your border.",
-                                                   "3>254 The Keshari seek trade with every race.",
-                                                   "4>1 Your worlds will burn."}));
+  EXPECT_EQ(stored.mail,
+            (std::vector<std::string>{"2>1 Greetings, neighbour. Our fleets will not cross your border.",
+                                      "3>254 The Keshari seek trade with every race.", "4>1 Your worlds will burn."}));
   std::set<uint16_t> types;
   for (const auto& [type, text] : stored.events) {
     types.insert(type);
