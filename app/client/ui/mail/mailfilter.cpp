@@ -53,6 +53,16 @@ void TFilterBase::SetName(const char* name) {
 
 namespace {
 
+// The whole file; false when it cannot be opened.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return false;
+  uint8_t buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+  std::fclose(f);
+  return true;
+}
+
 bool ReadName(TByteReader& in, char (&name)[FilterNameSize]) {
   // A name must end inside its field; one that does not would run into the
   // bytes after it wherever it is used as a text.
@@ -115,7 +125,7 @@ TString NoneName() {
 
 // --- event filters ---
 
-TMailFilterE::TRecord::TRecord() { std::memset(Kinds, 1, sizeof Kinds); }
+TEventFilterRecord::TEventFilterRecord() { std::memset(Kinds, 1, sizeof Kinds); }
 
 std::vector<uint8_t> TMailFilterE::Bytes() const {
   TByteWriter out;
@@ -184,56 +194,8 @@ bool TMailFilterE::Load(std::span<const uint8_t> bytes) {
 }
 
 bool TMailFilterE::LoadFile(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-  std::fclose(f);
-  return Load(bytes);
-}
-
-void TMailFilterE::Clear() {
-  m_Records.clear();
-  m_pCurrent = nullptr;
-}
-
-void TMailFilterE::PushFront(std::unique_ptr<TRecord> record) {
-  m_Records.insert(m_Records.begin(), std::move(record));
-}
-
-TMailFilterE::TRecord* TMailFilterE::Append(std::unique_ptr<TRecord> record) {
-  m_pCurrent = record.get();
-  m_Records.push_back(std::move(record));
-  return m_pCurrent;
-}
-
-void TMailFilterE::Remove(TRecord* record) {
-  auto it = std::find_if(m_Records.begin(), m_Records.end(), [record](const auto& r) { return r.get() == record; });
-  if (it == m_Records.end()) return;
-  const bool wasCurrent = m_pCurrent == record;
-  m_Records.erase(it);
-  if (wasCurrent) m_pCurrent = Head();
-}
-
-void TMailFilterE::SetCurrent(TRecord* record, uint32_t& row) {
-  if (m_pCurrent != nullptr) m_pCurrent->SavedRow = row;
-  m_pCurrent = record;
-  row = record != nullptr ? record->SavedRow : 0;
-}
-
-void TMailFilterE::ResetCounts() {
-  for (auto& r : m_Records) r->MatchCount = 0, r->HasUnread = 0;
-}
-
-void TMailFilterE::ClearUnreadMarks() {
-  for (auto& r : m_Records) r->HasUnread = 0;
-}
-
-bool TMailFilterE::NameExists(const char* name, const TRecord* skip) const {
-  for (const auto& r : m_Records)
-    if (r.get() != skip && std::strcmp(r->Name, name) == 0) return true;
-  return false;
+  return ReadWholeFile(path, bytes) && Load(bytes);
 }
 
 bool TMailFilterE::Hides(const TRecord* record, const bEMsg& event) {
@@ -361,56 +323,8 @@ bool TMailFilterU::Load(std::span<const uint8_t> bytes) {
 }
 
 bool TMailFilterU::LoadFile(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return false;
   std::vector<uint8_t> bytes;
-  uint8_t buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-  std::fclose(f);
-  return Load(bytes);
-}
-
-void TMailFilterU::Clear() {
-  m_Records.clear();
-  m_pCurrent = nullptr;
-}
-
-void TMailFilterU::PushFront(std::unique_ptr<TRecord> record) {
-  m_Records.insert(m_Records.begin(), std::move(record));
-}
-
-TMailFilterU::TRecord* TMailFilterU::Append(std::unique_ptr<TRecord> record) {
-  m_pCurrent = record.get();
-  m_Records.push_back(std::move(record));
-  return m_pCurrent;
-}
-
-void TMailFilterU::Remove(TRecord* record) {
-  auto it = std::find_if(m_Records.begin(), m_Records.end(), [record](const auto& r) { return r.get() == record; });
-  if (it == m_Records.end()) return;
-  const bool wasCurrent = m_pCurrent == record;
-  m_Records.erase(it);
-  if (wasCurrent) m_pCurrent = Head();
-}
-
-void TMailFilterU::SetCurrent(TRecord* record, uint32_t& row) {
-  if (m_pCurrent != nullptr) m_pCurrent->SavedRow = row;
-  m_pCurrent = record;
-  row = record != nullptr ? record->SavedRow : 0;
-}
-
-void TMailFilterU::ResetCounts() {
-  for (auto& r : m_Records) r->MatchCount = 0, r->HasUnread = 0;
-}
-
-void TMailFilterU::ClearUnreadMarks() {
-  for (auto& r : m_Records) r->HasUnread = 0;
-}
-
-bool TMailFilterU::NameExists(const char* name, const TRecord* skip) const {
-  for (const auto& r : m_Records)
-    if (r.get() != skip && std::strcmp(r->Name, name) == 0) return true;
-  return false;
+  return ReadWholeFile(path, bytes) && Load(bytes);
 }
 
 bool TMailFilterU::Hides(const TRecord* record, const bUserMail& mail, uint8_t self) {

@@ -21,7 +21,9 @@
 // the own player. Both files are written to a temporary file that is renamed
 // over the old one, so a failed write leaves the old file whole.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -68,18 +70,78 @@ struct TFilterBase {
   void SetName(const char* name);
 };
 
-class TMailFilterE {
+struct TEventFilterRecord : TFilterBase {
+  TEventFilterRecord();
+  uint8_t Kinds[kMailTemplateCount];
+  std::vector<TEventCondition> Conds;  // at most 20
+};
+
+struct TMailFilterRecord : TFilterBase {
+  uint8_t Receivers = 0;
+  std::vector<TMailCondition> Conds;  // at most 20
+};
+
+// The list both kinds of filter keep: the records in their shown order and the
+// current one.
+template <class R>
+class TFilterList {
  public:
-  struct TRecord : TFilterBase {
-    TRecord();
-    uint8_t Kinds[kMailTemplateCount];
-    std::vector<TEventCondition> Conds;  // at most 20
-  };
+  using TRecord = R;
 
-  TMailFilterE() = default;
-  TMailFilterE(const TMailFilterE&) = delete;
-  TMailFilterE& operator=(const TMailFilterE&) = delete;
+  TFilterList() = default;
+  TFilterList(const TFilterList&) = delete;
+  TFilterList& operator=(const TFilterList&) = delete;
 
+  void Clear() {
+    m_Records.clear();
+    m_pCurrent = nullptr;
+  }
+  void PushFront(std::unique_ptr<R> record) { m_Records.insert(m_Records.begin(), std::move(record)); }
+  // The appended record becomes the current one.
+  R* Append(std::unique_ptr<R> record) {
+    m_pCurrent = record.get();
+    m_Records.push_back(std::move(record));
+    return m_pCurrent;
+  }
+  void Remove(R* record) {
+    auto it = std::find_if(m_Records.begin(), m_Records.end(), [record](const auto& r) { return r.get() == record; });
+    if (it == m_Records.end()) return;
+    const bool wasCurrent = m_pCurrent == record;
+    m_Records.erase(it);
+    if (wasCurrent) m_pCurrent = Head();
+  }
+  // Stores row into the old current record, makes record current and answers
+  // its remembered row (0 for null).
+  void SetCurrent(R* record, uint32_t& row) {
+    if (m_pCurrent != nullptr) m_pCurrent->SavedRow = row;
+    m_pCurrent = record;
+    row = record != nullptr ? record->SavedRow : 0;
+  }
+  void ResetCounts() {
+    for (auto& r : m_Records) r->MatchCount = 0, r->HasUnread = 0;
+  }
+  void ClearUnreadMarks() {
+    for (auto& r : m_Records) r->HasUnread = 0;
+  }
+  bool NameExists(const char* name, const R* skip) const {
+    for (const auto& r : m_Records)
+      if (r.get() != skip && std::strcmp(r->Name, name) == 0) return true;
+    return false;
+  }
+  bool IsAllCurrent() const { return m_pCurrent != nullptr && m_pCurrent->Id == -1; }
+
+  R* Head() const { return m_Records.empty() ? nullptr : m_Records.front().get(); }
+  R* Current() const { return m_pCurrent; }
+  int32_t Count() const { return static_cast<int32_t>(m_Records.size()); }
+  const std::vector<std::unique_ptr<R>>& Records() const { return m_Records; }
+
+ protected:
+  std::vector<std::unique_ptr<R>> m_Records;
+  R* m_pCurrent = nullptr;
+};
+
+class TMailFilterE : public TFilterList<TEventFilterRecord> {
+ public:
   // The file's bytes (the user filters, the current name and the switches).
   std::vector<uint8_t> Bytes() const;
   // Writes the file through a temporary one; false when it could not be written
@@ -91,75 +153,27 @@ class TMailFilterE {
   bool Load(std::span<const uint8_t> bytes);
   bool LoadFile(const char* path);
 
-  void Clear();
-  void PushFront(std::unique_ptr<TRecord> record);
-  // The appended record becomes the current one.
-  TRecord* Append(std::unique_ptr<TRecord> record);
-  void Remove(TRecord* record);
-  // Stores row into the old current record, makes record current and answers
-  // its remembered row (0 for null).
-  void SetCurrent(TRecord* record, uint32_t& row);
-  void ResetCounts();
-  void ClearUnreadMarks();
-  bool NameExists(const char* name, const TRecord* skip) const;
-  bool IsAllCurrent() const { return m_pCurrent != nullptr && m_pCurrent->Id == -1; }
   // Counts the event for every filter that shows it; true when the current one hides it.
   bool Apply(const bEMsg& event);
   static bool Hides(const TRecord* record, const bEMsg& event);
   static std::string FormatConditions(const TRecord& record);
   static void ParseConditions(const char* text, TRecord& record);
   static const char* ConditionChars() { return "0123456789+- FfPpUu"; }
-
-  TRecord* Head() const { return m_Records.empty() ? nullptr : m_Records.front().get(); }
-  TRecord* Current() const { return m_pCurrent; }
-  int32_t Count() const { return static_cast<int32_t>(m_Records.size()); }
-  const std::vector<std::unique_ptr<TRecord>>& Records() const { return m_Records; }
-
- private:
-  std::vector<std::unique_ptr<TRecord>> m_Records;
-  TRecord* m_pCurrent = nullptr;
 };
 
-class TMailFilterU {
+class TMailFilterU : public TFilterList<TMailFilterRecord> {
  public:
-  struct TRecord : TFilterBase {
-    uint8_t Receivers = 0;
-    std::vector<TMailCondition> Conds;  // at most 20
-  };
-
-  TMailFilterU() = default;
-  TMailFilterU(const TMailFilterU&) = delete;
-  TMailFilterU& operator=(const TMailFilterU&) = delete;
-
   std::vector<uint8_t> Bytes() const;
   bool Save(const char* path) const;
   bool Load(std::span<const uint8_t> bytes);
   bool LoadFile(const char* path);
 
-  void Clear();
-  void PushFront(std::unique_ptr<TRecord> record);
-  TRecord* Append(std::unique_ptr<TRecord> record);
-  void Remove(TRecord* record);
-  void SetCurrent(TRecord* record, uint32_t& row);
-  void ResetCounts();
-  void ClearUnreadMarks();
-  bool NameExists(const char* name, const TRecord* skip) const;
-  bool IsAllCurrent() const { return m_pCurrent != nullptr && m_pCurrent->Id == -1; }
   // self: the own player's number.
   bool Apply(const bUserMail& mail, uint8_t self);
   static bool Hides(const TRecord* record, const bUserMail& mail, uint8_t self);
   static std::string FormatConditions(const TRecord& record);
   static void ParseConditions(const char* text, TRecord& record);
   static const char* ConditionChars() { return "0123456789+- "; }
-
-  TRecord* Head() const { return m_Records.empty() ? nullptr : m_Records.front().get(); }
-  TRecord* Current() const { return m_pCurrent; }
-  int32_t Count() const { return static_cast<int32_t>(m_Records.size()); }
-  const std::vector<std::unique_ptr<TRecord>>& Records() const { return m_Records; }
-
- private:
-  std::vector<std::unique_ptr<TRecord>> m_Records;
-  TRecord* m_pCurrent = nullptr;
 };
 
 // The filter lists of the event list and of the mail list.
