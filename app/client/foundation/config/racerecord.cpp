@@ -6,6 +6,38 @@
 
 namespace Game {
 
+namespace {
+
+// The race's rules, from the environment ranges to the traits: the same bytes
+// in the whole record and in the race part a player record keeps.
+void ReadRules(TByteReader& in, RaceRecord& r) {
+  for (int8_t& v : r.EnvMin) in.I8(v);
+  for (int8_t& v : r.EnvMax) in.I8(v);
+  in.I8(r.MaxGrowthYRate);
+  in.I16(r.NColonistYTo1Resource);
+  in.I16(r.NResourceYFrom10Factory);
+  in.I16(r.NResourceBuildFactory);
+  in.I16(r.NFactoryWork10000);
+  in.I16(r.NMineralYFrom10Mine);
+  in.I16(r.NResourceBuildMine);
+  in.I16(r.NMineWork10000);
+  in.U16(r.Advantage);
+  in.U16(r.Disadvantage);
+  for (int8_t& v : r.FS) in.I8(v);
+}
+
+void WriteRules(TByteWriter& out, const RaceRecord& r) {
+  for (int8_t v : r.EnvMin) out.I8(v);
+  for (int8_t v : r.EnvMax) out.I8(v);
+  out.I8(r.MaxGrowthYRate);
+  out.I16(r.NColonistYTo1Resource).I16(r.NResourceYFrom10Factory).I16(r.NResourceBuildFactory);
+  out.I16(r.NFactoryWork10000).I16(r.NMineralYFrom10Mine).I16(r.NResourceBuildMine).I16(r.NMineWork10000);
+  out.U16(r.Advantage).U16(r.Disadvantage);
+  for (int8_t v : r.FS) out.I8(v);
+}
+
+}  // namespace
+
 bool RaceRecord::Read(TByteReader& in, RaceRecord& out) {
   RaceRecord r;
   in.U16(r.ClientVersion);
@@ -21,19 +53,7 @@ bool RaceRecord::Read(TByteReader& in, RaceRecord& out) {
   in.Bytes(r.Language, sizeof r.Language);
   in.U8(r.Emblem);
   in.U8(r.RemainderTo);
-  for (int8_t& v : r.EnvMin) in.I8(v);
-  for (int8_t& v : r.EnvMax) in.I8(v);
-  in.I8(r.MaxGrowthYRate);
-  in.I16(r.NColonistYTo1Resource);
-  in.I16(r.NResourceYFrom10Factory);
-  in.I16(r.NResourceBuildFactory);
-  in.I16(r.NFactoryWork10000);
-  in.I16(r.NMineralYFrom10Mine);
-  in.I16(r.NResourceBuildMine);
-  in.I16(r.NMineWork10000);
-  in.U16(r.Advantage);
-  in.U16(r.Disadvantage);
-  for (int8_t& v : r.FS) in.I8(v);
+  ReadRules(in, r);
   // Each text keeps its last byte NUL, also when the bytes came from outside
   // without one, so that no reader runs past its field.
   r.LognName[sizeof r.LognName - 1] = 0;
@@ -51,19 +71,7 @@ bool RaceRecord::ReadRacePart(TByteReader& in) {
   in.Bytes(r.RaceName, sizeof r.RaceName);
   in.Bytes(r.Language, sizeof r.Language);
   in.U8(r.Emblem);
-  for (int8_t& v : r.EnvMin) in.I8(v);
-  for (int8_t& v : r.EnvMax) in.I8(v);
-  in.I8(r.MaxGrowthYRate);
-  in.I16(r.NColonistYTo1Resource);
-  in.I16(r.NResourceYFrom10Factory);
-  in.I16(r.NResourceBuildFactory);
-  in.I16(r.NFactoryWork10000);
-  in.I16(r.NMineralYFrom10Mine);
-  in.I16(r.NResourceBuildMine);
-  in.I16(r.NMineWork10000);
-  in.U16(r.Advantage);
-  in.U16(r.Disadvantage);
-  for (int8_t& v : r.FS) in.I8(v);
+  ReadRules(in, r);
   r.RaceName[sizeof r.RaceName - 1] = 0;
   r.Language[sizeof r.Language - 1] = 0;
   if (!in.Ok()) return false;
@@ -73,13 +81,7 @@ bool RaceRecord::ReadRacePart(TByteReader& in) {
 
 void RaceRecord::WriteRacePart(TByteWriter& out) const {
   out.U8(RaceInfo).Bytes(RaceName, sizeof RaceName).Bytes(Language, sizeof Language).U8(Emblem);
-  for (int8_t v : EnvMin) out.I8(v);
-  for (int8_t v : EnvMax) out.I8(v);
-  out.I8(MaxGrowthYRate);
-  out.I16(NColonistYTo1Resource).I16(NResourceYFrom10Factory).I16(NResourceBuildFactory);
-  out.I16(NFactoryWork10000).I16(NMineralYFrom10Mine).I16(NResourceBuildMine).I16(NMineWork10000);
-  out.U16(Advantage).U16(Disadvantage);
-  for (int8_t v : FS) out.I8(v);
+  WriteRules(out, *this);
 }
 
 void RaceRecord::AssignRacePart(const RaceRecord& r) {
@@ -125,19 +127,7 @@ void RaceRecord::Write(TByteWriter& out) const {
   out.Bytes(Language, sizeof Language);
   out.U8(Emblem);
   out.U8(RemainderTo);
-  for (int8_t v : EnvMin) out.I8(v);
-  for (int8_t v : EnvMax) out.I8(v);
-  out.I8(MaxGrowthYRate);
-  out.I16(NColonistYTo1Resource);
-  out.I16(NResourceYFrom10Factory);
-  out.I16(NResourceBuildFactory);
-  out.I16(NFactoryWork10000);
-  out.I16(NMineralYFrom10Mine);
-  out.I16(NResourceBuildMine);
-  out.I16(NMineWork10000);
-  out.U16(Advantage);
-  out.U16(Disadvantage);
-  for (int8_t v : FS) out.I8(v);
+  WriteRules(out, *this);
 }
 
 void RaceRecord::ToBytes(uint8_t* bytes) const {
