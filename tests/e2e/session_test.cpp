@@ -229,14 +229,16 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
   Bytes longCommand = {4, 7, 0, 0, 0, 3, 0, 0, 0, 9};
   for (uint32_t i = 0; longCommand.size() < 600000; ++i) longCommand.push_back(static_cast<uint8_t>(i * 31 + i / 251));
   const Bytes shortCommand = {4, 7, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3};
-  for (const Bytes* block : std::vector<const Bytes*>{&longCommand, &shortCommand}) {
+  // The alias goes into the queue as its sender would put it there: the
+  // sender itself refuses once the client has seen the cut, which on a busy
+  // machine can happen before this line runs.
+  const Bytes aliasCommand = {3, 5, 1, 'R'};
+  for (const Bytes* block : std::vector<const Bytes*>{&longCommand, &shortCommand, &aliasCommand}) {
     TNetOStream stream;
     stream.Write(block->data(), static_cast<uint32_t>(block->size()));
     Universe->QueueSendBlock(stream);
     queued.push_back(*block);
   }
-  ASSERT_TRUE(SendDesignAlias(1, 'R'));
-  queued.push_back({3, 5, 1, 'R'});
 
   // The link is lost with the long command half sent; the session logs in
   // again as after any lost link.
