@@ -46,9 +46,7 @@ std::string CleanServerText(const char* text, size_t width) {
 
 bool IsPlainPassword(const std::string& value) {
   if (value.size() > 8) return false;
-  for (char c : value)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) return false;
-  return true;
+  return std::all_of(value.begin(), value.end(), IsLoginChar);
 }
 
 std::string PasswordFromIni(const std::string& value) {

@@ -156,9 +156,11 @@ void FilterRaceName(char* text) {
   }
 }
 
+bool IsLoginChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
 void FilterLoginText(char* text) {
   for (char* p = text; *p != 0; ++p)
-    if (!((*p >= '0' && *p <= '9') || (*p >= 'A' && *p <= 'Z'))) {
+    if (!IsLoginChar(*p)) {
       *p = 0;
       return;
     }

@@ -79,5 +79,7 @@ struct RaceRecord {
 // keeps '0'..'9' and 'A'..'Z' (its edit fields turn letters to upper case first).
 void FilterRaceName(char* text);
 void FilterLoginText(char* text);
+// A character a login name or password may hold: a digit or a capital letter.
+bool IsLoginChar(char c);
 
 }  // namespace Game

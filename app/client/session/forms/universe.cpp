@@ -372,6 +372,12 @@ void TFServers::SetRowRequest(QTreeWidgetItem* row, int request) {
   row->setIcon(0, RequestIcon(request));
 }
 
+void TFServers::StartRowRequest(QTreeWidgetItem* row, int request, TIServer& entry) {
+  SetRowRequest(row, request);
+  RefreshButtons(3);
+  QueryServerInfo(entry);
+}
+
 QTreeWidgetItem* TFServers::SelectedRow() const {
   const QList<QTreeWidgetItem*> rows = SvrList->selectedItems();
   if (rows.isEmpty()) return nullptr;
@@ -702,9 +708,7 @@ void TFServers::bnRefreshClick() {
     TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());
     if (entry == nullptr) continue;
     if (IsOpenGameOf(entry) && GServer != nullptr && !GServer->m_Handled) continue;
-    SetRowRequest(row, rrRefresh);
-    RefreshButtons(3);
-    QueryServerInfo(*entry);
+    StartRowRequest(row, rrRefresh, *entry);
   }
   PollQueuedRequests();
 }
@@ -719,9 +723,7 @@ void TFServers::bnRegisterClick() {
   const int result = RaceWizard ? RaceWizard(record) : mrOk;
   if (result == mrCancel) return;
   m_Registration = record;
-  SetRowRequest(rows.first(), rrRegister);
-  RefreshButtons(3);
-  QueryServerInfo(*entry);
+  StartRowRequest(rows.first(), rrRegister, *entry);
   PollQueuedRequests();
 }
 
@@ -733,9 +735,7 @@ void TFServers::bnToGameClick() {
   if (entry == nullptr) return;
   switch (m_Mode) {
     case tgLogin:
-      SetRowRequest(row, rrLogin);
-      RefreshButtons(3);
-      QueryServerInfo(*entry);
+      StartRowRequest(row, rrLogin, *entry);
       PollQueuedRequests();
       break;
     case tgLogout:
@@ -772,9 +772,7 @@ void TFServers::bnRepairClick() {
   TIServer* entry = Servers->FindByName(T(rows.first()->text(0)).c_str());
   if (entry == nullptr) return;
   if (Message(Q(m_Text[5]), Q(lblCommonF[12]), true) != mrOk) return;
-  SetRowRequest(rows.first(), rrRepair);
-  RefreshButtons(3);
-  QueryServerInfo(*entry);
+  StartRowRequest(rows.first(), rrRepair, *entry);
   PollQueuedRequests();
 }
 

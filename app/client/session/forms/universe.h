@@ -147,6 +147,9 @@ class TFServers : public QWidget {
   QTreeWidgetItem* SelectedRow() const;
   QTreeWidgetItem* RowOf(const char* name) const;
   void SetRowRequest(QTreeWidgetItem* row, int request);
+  // Marks the row with the player's request and sends the entry's information
+  // query, which every request begins with.
+  void StartRowRequest(QTreeWidgetItem* row, int request, TIServer& entry);
   // Steps of a request that completed.
   void FinishRegister(TIServer* entry);
   void FinishLogin(TIServer* entry);
