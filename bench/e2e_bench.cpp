@@ -58,9 +58,9 @@
 #include "client/foundation/startup/startup.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/forms/universe.h"
-#include "client/ui/main/buffermapview.h"
-#include "client/ui/main/main.h"
-#include "client/ui/main/qtpictures.h"
+#include "client/ui/main/map/buffermapview.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/qtpictures.h"
 #include "orvane/winmain.h"
 // clang-format on
 

@@ -37,8 +37,8 @@
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
 #include "client/model/world/worldclasses.h"
-#include "client/ui/main/backbuffer.h"
-#include "client/ui/main/starmap.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/map/starmap.h"
 
 namespace {
 

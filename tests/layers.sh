@@ -33,7 +33,9 @@ layers=(
   client/session/forms
   client/ui/tablemodels
   client/ui/mail
-  client/ui/main
+  client/ui/main/map
+  client/ui/main/tools
+  client/ui/main/frame
   client/ui/techview
   client/ui/commands
   client/ui/dialogs

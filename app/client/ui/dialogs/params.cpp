@@ -21,7 +21,7 @@
 #include "client/session/forms/universe.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
-#include "client/ui/main/main.h"
+#include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 #include "platform/text/codepage.h"

@@ -15,7 +15,7 @@
 #include "client/model/players/techdescribe.h"
 #include "client/model/players/techhelpers.h"
 #include "client/model/players/technology.h"
-#include "client/ui/main/qtpictures.h"
+#include "client/ui/main/map/qtpictures.h"
 #include "client/ui/techview/techimages.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/canvas.h"

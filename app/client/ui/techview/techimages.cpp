@@ -4,7 +4,7 @@
 #include "client/model/players/players.h"
 #include "client/model/players/racedefinition.h"
 #include "client/model/players/technology.h"
-#include "client/ui/main/qtpictures.h"
+#include "client/ui/main/map/qtpictures.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/blit.h"
 

@@ -18,7 +18,7 @@
 #include "client/model/players/designitem.h"
 #include "client/model/players/players.h"
 #include "client/model/players/technology.h"
-#include "client/ui/main/qtpictures.h"
+#include "client/ui/main/map/qtpictures.h"
 #include "platform/ui/imagecontrol.h"
 #include "support/capturedreports.h"
 #include "support/technology.h"

@@ -15,7 +15,7 @@
 #include "client/model/players/players.h"
 #include "client/model/players/research.h"
 #include "client/model/players/technology.h"
-#include "client/ui/main/qtpictures.h"
+#include "client/ui/main/map/qtpictures.h"
 #include "platform/gdi/canvas.h"
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/qtext.h"

@@ -1,6 +1,6 @@
 // The star-map view: zoom table, layout and scroll values, scrolling and
 // dragging, the zoom's focus rule, line clipping, planet cells and the focus arrow.
-#include "client/ui/main/backbuffer.h"
+#include "client/ui/main/map/backbuffer.h"
 
 #include <QScrollBar>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // ranges, the grid's labels, names by zoom, summed ship counts, minefield
 // circles, small marker areas, arrowheads, courses and the once-only report of
 // an own planet without its building record.
-#include "client/ui/main/starmap.h"
+#include "client/ui/main/map/starmap.h"
 #include "client/foundation/config/interfsettings.h"
 
 #include <functional>

@@ -1,0 +1,384 @@
+// The command panel frame: texts, reset, modes, page activation, unsent
+// changes, Send and Cancel, and the routing of model notifications.
+#include "client/ui/main/frame/commandframe.h"
+
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/model/world/core/neighbours.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/space/marker.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/frame/dockedwindow.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/scannerview.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/formcomponent.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+const TCommandModeBits CommandModeBits[8] = {
+    {0x214, 0x008, 0},   {0x20C, 0x010, 541}, {0x01C, 0x200, 601}, {0x218, 0x004, 525},
+    {0x3D8, 0x024, 522}, {0x3B8, 0x044, 521}, {0x378, 0x084, 599}, {0x2F8, 0x104, 544},
+};
+
+QWidget* ActiveCommandSheet = nullptr;
+QWidget* HostedObjectSheet = nullptr;
+bool CommandPageDirty[8] = {};
+
+void TSummaryPanel::TakeNewMarker(TMarker* marker) { delete marker; }
+
+// Without a task page nothing keeps a point made for it.
+void TWayPointEditing::AddWayPointAt(TObject* target, bool) {
+  if (target != nullptr && target->Type() == otDeepSpace) delete target;
+}
+
+void TWayPointEditing::DropWayPoint(int, TObject* target) {
+  if (target != nullptr && target->Type() == otDeepSpace) delete target;
+}
+
+namespace {
+
+QString Text(const std::string& text) { return Platform::ToQString(text.c_str()); }
+
+// The order the frame calls the summary panels' and the pages' hooks in.
+constexpr int kSummaryOrder[9] = {otPlanet, 0,        otFleet,     otWormhole, otMineralPacket,
+                                  otBattle, otDebris, otMineField, otMarker};
+constexpr int kPageOrder[6] = {cmdPlanet, cmdFleetTasks, cmdFleetItems, cmdFleetMerge, cmdFleetSplit, cmdNeighbours};
+
+// Moves the child controls of one sheet into another, keeping their order.
+void MoveControls(QWidget* from, QWidget* to) {
+  QLayout* source = from->layout();
+  auto* target = static_cast<QVBoxLayout*>(to->layout());
+  if (source == nullptr || target == nullptr) return;
+  while (source->count() > 0) {
+    QLayoutItem* item = source->takeAt(0);
+    if (QWidget* w = item->widget()) {
+      w->setParent(to);
+      target->addWidget(w, w->objectName() == QLatin1String("pnFleetNavigate") ? 0 : 1);
+      w->show();
+    }
+    delete item;
+  }
+}
+
+}  // namespace
+
+void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
+  const char* section = "pnCommand";
+  auto read = [&](const char* key) { return Text(texts.ReadString(section, key, "")); };
+  bnCmdMemo->setToolTip(read("bnCmdMemo"));
+  static const struct {
+    QWidget* TFMain::*sheet;
+    const char* key;
+  } kTabs[] = {{&TFMain::tsActionEvents, "ModeEvents"},         {&TFMain::tsActionMail, "ModeMail"},
+               {&TFMain::tsActionNeighbours, "ModeNeighbours"}, {&TFMain::tsActionFleet, "ModeFleet"},
+               {&TFMain::tsActionPlanet, "ModePlanet"},         {&TFMain::tsFleetTasks, "ModeFtTask"},
+               {&TFMain::tsFleetItems, "ModeFtDetail"},         {&TFMain::tsFleetSplit, "ModeFtSplit"},
+               {&TFMain::tsFleetMerge, "ModeFtMerge"}};
+  for (const auto& t : kTabs) {
+    QWidget* sheet = this->*t.sheet;
+    sheet->setProperty("Caption", read(t.key));
+    auto* tabs = qobject_cast<QTabWidget*>(sheet->parentWidget() ? sheet->parentWidget()->parentWidget() : nullptr);
+    if (tabs) tabs->setTabText(tabs->indexOf(sheet), read(t.key));
+  }
+  const QString objectTab = read("tsActionObject");
+  if (!objectTab.isEmpty()) pcActionsTab->setTabText(pcActionsTab->indexOf(tsActionObject), objectTab);
+  // One pair of texts serves the three Send and Cancel pairs.
+  for (const char* name : {"bnSend_Tasks", "bnSend_Split", "bnSend_Merge"})
+    if (auto* b = Platform::FindFormComponent<QPushButton>(this, name)) {
+      b->setText(read("bnSend"));
+      b->setToolTip(read("bnSendHint"));
+    }
+  for (const char* name : {"bnCancel_Tasks", "bnCancel_Split", "bnCancel_Merge"})
+    if (auto* b = Platform::FindFormComponent<QPushButton>(this, name)) {
+      b->setText(read("bnCancel"));
+      b->setToolTip(read("bnCancelHint"));
+    }
+  static const struct {
+    const char* button;
+    const char* key;
+  } kHints[] = {{"bnCmdPrev_F", "bnCmdPrevFleetHint"},     {"bnCmdNext_F", "bnCmdNextFleetHint"},
+                {"bnCmdCenter_F", "bnCmdCenterFleetHint"}, {"bnCmdPrev_P", "bnCmdPrevPlanetHint"},
+                {"bnCmdNext_P", "bnCmdNextPlanetHint"},    {"bnCmdCenter_P", "bnCmdCenterPlanetHint"}};
+  for (const auto& h : kHints)
+    if (auto* b = Platform::FindFormComponent<QWidget>(this, h.button)) b->setToolTip(read(h.key));
+  for (int type : kSummaryOrder)
+    if (SummaryHooks[type]) SummaryHooks[type]->LoadTexts(texts);
+  for (int mode : kPageOrder)
+    if (CommandPages[mode]) CommandPages[mode]->LoadTexts(texts);
+  if (MailForm) MailForm->LoadTexts(texts);
+  if (EventsForm) EventsForm->LoadTexts(texts);
+  pcActionsTab->setTabVisible(pcActionsTab->indexOf(tsActionFleet), false);
+  pcActionsTab->setTabVisible(pcActionsTab->indexOf(tsActionPlanet), false);
+}
+
+void TFMain::ResetCommandPanels() {
+  CurrentSummaryPanel = nullptr;
+  CurrentCommandPage = nullptr;
+  for (QWidget* panel : SummaryPanelByType) {
+    if (panel == nullptr) continue;
+    panel->hide();
+    panel->setParent(pnSummaryWrap);
+    panel->move(5, 39);
+    panel->lower();
+  }
+  for (bool& dirty : CommandPageDirty) dirty = false;
+  MarkCommandPageDirty(cmdFleetTasks, false);
+  MarkCommandPageDirty(cmdFleetMerge, false);
+  MarkCommandPageDirty(cmdFleetSplit, false);
+  for (QToolButton* b : {bnScannerCmd, pnCmdFT_bnAddWPs, pnCmdPT_bnSetRoute, pnSumSB_bnMDTarget}) b->setChecked(false);
+  for (int type : kSummaryOrder)
+    if (SummaryHooks[type]) SummaryHooks[type]->Init();
+  for (int mode : kPageOrder)
+    if (CommandPages[mode]) CommandPages[mode]->Init();
+  if (MailForm) MailForm->ResetLayout();
+  if (EventsForm) EventsForm->ResetLayout();
+  bnScannerCmd->setChecked((InterfaceFlags & vfCommandShown) != 0);
+  pnCommand->setVisible(bnScannerCmd->isChecked());
+  ArrangeScanner();
+  if (SelectedObject) SelectOwnObject(SelectedObject, false);
+  else if (FocusObject) FocusMapObject(FocusObject, false);
+  else if (TListObject* home = ObjectDatabase != nullptr ? ObjectDatabase->NextOwnObject(nullptr) : nullptr)
+    // A game entered with nothing chosen opens on the player's first own
+    // planet, centred, rather than on whatever corner the view last held.
+    SelectOwnObject(home, true);
+  else SelectOwnObject(nullptr, false);
+  ShowCurrentPage();
+}
+
+void TFMain::FreeCommandPanels() {
+  if (CommandPages[cmdFleetTasks]) CommandPages[cmdFleetTasks]->Free();
+  if (CommandPages[cmdNeighbours]) CommandPages[cmdNeighbours]->Free();
+}
+
+void TFMain::SetCommandMode(int mode) {
+  static QWidget* TFMain::*const kSheets[8] = {
+      &TFMain::tsActionNeighbours, &TFMain::tsActionMail, &TFMain::tsActionEvents, &TFMain::tsActionPlanet,
+      &TFMain::tsFleetTasks,       &TFMain::tsFleetItems, &TFMain::tsFleetMerge,   &TFMain::tsFleetSplit};
+  if (mode < 0 || mode > 7) return;
+  InterfaceFlags = (InterfaceFlags & ~CommandModeBits[mode].Clear) | CommandModeBits[mode].Set;
+  ActivateCommandPage(this->*kSheets[mode]);
+  if (mode == cmdMail) tsActionMail->setProperty("ImageIndex", 3);
+  if (mode == cmdEvents) tsActionEvents->setProperty("ImageIndex", 1);
+  ShowCurrentPage();
+}
+
+void TFMain::ActivateCommandPage(QWidget* sheet) {
+  if (sheet == nullptr || sheet == ActiveCommandSheet) return;
+  if (ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
+  if (ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
+  ActiveCommandSheet = sheet;
+  const QSignalBlocker actions(pcActionsTab), fleet(pcFleetTab);
+  if (pcActionsTab->indexOf(sheet) >= 0) {
+    if (sheet == tsActionPlanet) {
+      SetObjectTab(tsActionPlanet);
+      pcActionsTab->setCurrentWidget(tsActionObject);
+    } else {
+      pcActionsTab->setCurrentWidget(sheet);
+    }
+  } else {
+    pcFleetTab->setCurrentWidget(sheet);
+    SetObjectTab(tsActionFleet);
+    pcActionsTab->setCurrentWidget(tsActionObject);
+  }
+  CurrentCommandPage = sheet;
+  if (sheet == tsActionMail && MailForm) MailForm->SetShown(true);
+  if (sheet == tsActionEvents && EventsForm) EventsForm->SetShown(true);
+  const int mode = sheet->property("Tag").toInt();
+  if (mode >= 0 && mode < 8) setProperty("HelpContext", CommandModeBits[mode].HelpContext);
+}
+
+void TFMain::SetObjectTab(QWidget* sheet) {
+  if (QWidget* focused = focusWidget(); focused && tsActionObject->isAncestorOf(focused)) focused->clearFocus();
+  if (HostedObjectSheet == sheet) return;
+  if (HostedObjectSheet) MoveControls(tsActionObject, HostedObjectSheet);
+  MoveControls(sheet, tsActionObject);
+  HostedObjectSheet = sheet;
+  const int index = pcActionsTab->indexOf(tsActionObject);
+  pcActionsTab->setTabText(index, sheet->property("Caption").toString());
+  tsActionObject->setProperty("ImageIndex", sheet->property("ImageIndex"));
+  tsActionObject->setProperty("Tag", sheet->property("Tag"));
+}
+
+void TFMain::ShowModePage() {
+  const int objectIndex = pcActionsTab->indexOf(tsActionObject);
+  const int neighboursIndex = pcActionsTab->indexOf(tsActionNeighbours);
+  if (!SelectedObject) {
+    ActivateCommandPage(tsActionMail);
+    pcActionsTab->setTabVisible(objectIndex, false);
+    pcActionsTab->setTabVisible(neighboursIndex, false);
+    return;
+  }
+  {
+    const QSignalBlocker actions(pcActionsTab);
+    pcActionsTab->setTabVisible(objectIndex, true);
+    pcActionsTab->setTabVisible(neighboursIndex, true);
+  }
+  QWidget* sheet = tsFleetTasks;
+  if (InterfaceFlags & vfMailPage) sheet = tsActionMail;
+  else if (InterfaceFlags & vfEventsPage) sheet = tsActionEvents;
+  else if (SelectedObject->Type() == otPlanet) sheet = tsActionPlanet;
+  else if (InterfaceFlags & vfFleetItems) sheet = tsFleetItems;
+  else if (InterfaceFlags & vfFleetMerge) sheet = tsFleetMerge;
+  else if (InterfaceFlags & vfFleetSplit) sheet = tsFleetSplit;
+  ActivateCommandPage(sheet);
+}
+
+void TFMain::ShowCurrentPage() {
+  QWidget* page = CurrentCommandPage;
+  auto show = [this](int mode) {
+    if (CommandPages[mode]) CommandPages[mode]->Show();
+  };
+  if (page == nullptr) return;
+  if (page == tsActionMail) {
+    if (MailForm) MailForm->OnNotify(0);
+  } else if (page == tsActionEvents) {
+    if (EventsForm) EventsForm->OnNotify(0);
+  } else if (page == tsActionPlanet) {
+    show(cmdPlanet);
+  } else if (page == tsFleetItems) {
+    show(cmdFleetItems);
+  } else if (page == tsFleetMerge) {
+    if (!CommandPageDirty[cmdFleetMerge]) show(cmdFleetMerge);
+  } else if (page == tsFleetSplit) {
+    if (!CommandPageDirty[cmdFleetSplit]) show(cmdFleetSplit);
+  } else if (page == tsFleetTasks) {
+    if (!CommandPageDirty[cmdFleetTasks]) show(cmdFleetTasks);
+  } else if (page == tsActionNeighbours) {
+    show(cmdNeighbours);
+  }
+}
+
+void TFMain::MarkCommandPageDirty(int mode, bool dirty) {
+  if (mode < 0 || mode > 7) return;
+  CommandPageDirty[mode] = dirty;
+  const char* send = nullptr;
+  const char* cancel = nullptr;
+  if (mode == cmdFleetTasks) {
+    send = "bnSend_Tasks";
+    cancel = "bnCancel_Tasks";
+  } else if (mode == cmdFleetMerge) {
+    send = "bnSend_Merge";
+    cancel = "bnCancel_Merge";
+  } else if (mode == cmdFleetSplit) {
+    send = "bnSend_Split";
+    cancel = "bnCancel_Split";
+  } else {
+    return;
+  }
+  for (const char* name : {send, cancel})
+    if (auto* b = Platform::FindFormComponent<QWidget>(this, name)) b->setEnabled(dirty);
+}
+
+void TFMain::bnCmdSendClick() {
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  int mode = -1;
+  if (CurrentCommandPage == tsFleetTasks) mode = cmdFleetTasks;
+  else if (CurrentCommandPage == tsFleetMerge) mode = cmdFleetMerge;
+  else if (CurrentCommandPage == tsFleetSplit) mode = cmdFleetSplit;
+  if (mode >= 0 && CommandPages[mode]) CommandPages[mode]->Send();
+}
+
+void TFMain::bnCmdCancelClick() {
+  if (QWidget* focused = focusWidget()) focused->clearFocus();
+  int mode = -1;
+  if (CurrentCommandPage == tsFleetTasks) mode = cmdFleetTasks;
+  else if (CurrentCommandPage == tsFleetMerge) mode = cmdFleetMerge;
+  else if (CurrentCommandPage == tsFleetSplit) mode = cmdFleetSplit;
+  if (mode >= 0 && CommandPages[mode]) CommandPages[mode]->Cancel();
+}
+
+void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) {
+  const bool visible = !pnCommand->isHidden();
+  QWidget* page = CurrentCommandPage;
+  TListObject* selection = SelectedObject;
+  const uint8_t type = selection ? selection->Type() : 0;
+  const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
+  auto hook = [this](int mode) { return CommandPages[mode]; };
+  auto ownsFocus = [value] {
+    return FocusObject != nullptr && static_cast<intptr_t>(FocusObject->Object.IdOwner) == value;
+  };
+
+  if (kind == 0) {
+    switch (code) {
+      case 3:
+        if (visible && FocusObject) UpdateSummary();
+        break;
+      case 4:
+        if (type == otPlanet) {
+          if (visible && page == tsActionPlanet && hook(cmdPlanet)) hook(cmdPlanet)->Show();
+        } else if (type == otFleet) {
+          if (!CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks)) hook(cmdFleetTasks)->Reload();
+          if (visible && page != tsActionNeighbours) ShowCurrentPage();
+        }
+        break;
+      case 5:
+        if (visible && page == tsActionNeighbours && hook(cmdNeighbours)) hook(cmdNeighbours)->Show();
+        if (type == otFleet) {
+          if (selection == edited && hook(cmdFleetTasks)) hook(cmdFleetTasks)->UpdateNeighboursButton();
+          if (page == tsFleetItems) {
+            pnCmdFI_bnMerge->setEnabled(selection->Neighbours != nullptr);
+          } else if (page == tsFleetMerge) {
+            if (!CommandPageDirty[cmdFleetMerge] && hook(cmdFleetMerge)) hook(cmdFleetMerge)->Show();
+          } else if (page == tsFleetSplit) {
+            if (!CommandPageDirty[cmdFleetSplit] && hook(cmdFleetSplit)) hook(cmdFleetSplit)->Show();
+          }
+        }
+        break;
+      case 6:
+        if (visible && page == tsActionNeighbours && hook(cmdNeighbours)) hook(cmdNeighbours)->UpdateSizes();
+        break;
+      case 7:
+      case 8:
+        if (type == otPlanet && visible && page == tsActionPlanet && hook(cmdPlanet)) hook(cmdPlanet)->Show();
+        break;
+      case 9:
+        if (type == otFleet && !CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks)) hook(cmdFleetTasks)->Reload();
+        break;
+      case 10:
+        if (type == otFleet && selection == edited && !CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks))
+          hook(cmdFleetTasks)->Show();
+        break;
+      case 12:
+        if (type == otFleet && visible && page == tsFleetItems && hook(cmdFleetItems))
+          hook(cmdFleetItems)->UpdateBattlePlanCombo();
+        break;
+      case 13:
+        if (visible && EventsForm) EventsForm->OnNotify(13);
+        break;
+      case 14:
+        if (visible && MailForm) MailForm->OnNotify(14);
+        break;
+      default:
+        break;
+    }
+  } else if (kind == 6) {
+    const int docked = 6 * 32 + code;
+    switch (code) {
+      case 1:
+      case 2:
+        if (visible && MailForm) MailForm->OnNotify(docked);
+        break;
+      case 3:
+      case 5:
+        if (visible && MailForm) MailForm->OnNotify(docked);
+        if (ownsFocus()) UpdateSummary();
+        break;
+      case 4:
+        if (ownsFocus()) UpdateSummary();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace Game

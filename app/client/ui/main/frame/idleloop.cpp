@@ -1,0 +1,330 @@
+// The main window's idle loop and the link state it keeps in the status bar.
+#include "client/ui/main/frame/idleloop.h"
+
+#include <QAbstractButton>
+#include <QMetaObject>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/text/gametime.h"
+#include "client/session/gserver.h"
+#include "client/session/universe.h"
+#include "client/ui/main/frame/dockedwindow.h"
+#include "client/ui/main/frame/gamelink.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/mapview.h"
+#include "client/ui/main/frame/statuspanels.h"
+#include "client/ui/main/frame/universelink.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ui/formcomponent.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+uint32_t LastBlinkTick = 0;
+uint8_t BlinkPhase = 0;
+uint32_t LastAnimationTick = 0;
+uint32_t AnimationCount = 0;
+uint32_t LastSecondTick = 0;
+uint32_t AgingCount = 0;
+uint32_t AutoSaveCount = 0;
+uint32_t TableRefreshCount = 0;
+uint32_t ClientTickCount = 0;
+uint8_t SyncInProgress = 0;
+
+int32_t CollapseState = csIdle;
+int32_t CollapseRadius = 0;
+int32_t CollapseCurrent = 0;
+int32_t CollapseStep = 0;
+TObject* CollapseCentre = nullptr;
+uint32_t CollapseLastTick = 0;
+
+TTickSource IdleTickSource = &Platform::GetTickCount;
+
+void ResetCollapse() {
+  CollapseState = csIdle;
+  CollapseRadius = 0;
+  CollapseCurrent = 0;
+  CollapseStep = 0;
+  CollapseCentre = nullptr;
+  CollapseLastTick = 0;
+}
+
+namespace {
+
+uint32_t Now() { return IdleTickSource ? IdleTickSource() : Platform::GetTickCount(); }
+
+// Logged in over a connected client.
+bool Online() {
+  if (!GameSession) return false;
+  const TLoginInfo login = GameSession->Login();
+  return login.Exists && login.HasClient && login.LoggedIn && login.RequestState == 4;
+}
+
+bool Synchronised() { return ServerParams.ModelTime >= SyncTargetTime; }
+
+// Runs a handler of another window by name when that window offers it.
+void RunWindowHandler(const char* window, const char* handler) {
+  QWidget* w = FindAppWindow(window);
+  if (!w) return;
+  const QByteArray withSender = QByteArray(handler) + "(QObject*)";
+  if (w->metaObject()->indexOfMethod(withSender.constData()) >= 0) {
+    QMetaObject::invokeMethod(w, handler, Qt::DirectConnection, Q_ARG(QObject*, nullptr));
+  } else if (w->metaObject()->indexOfMethod((QByteArray(handler) + "()").constData()) >= 0) {
+    QMetaObject::invokeMethod(w, handler, Qt::DirectConnection);
+  }
+}
+
+void PollServerRequests() { RunWindowHandler("FServers", "PollServerRequests"); }
+
+// The icon index of an action sheet, kept with the sheet.
+int SheetImage(QWidget* sheet) { return sheet ? sheet->property("ImageIndex").toInt() : 0; }
+void SetSheetImage(QWidget* sheet, int index) {
+  if (sheet) sheet->setProperty("ImageIndex", index);
+}
+
+}  // namespace
+
+void TFMain::AppIdle() {
+  // A. The game session's update step and the displayed clock.
+  if (GameSession) {
+    GameSession->ProcessUniverse();
+    if (GameSession && ServerParams.TimeUnits[tuDay] != 1 && GameSession->DisplayedClock != 0 &&
+        ServerParams.TickMs != 0 && Online() && Synchronised()) {
+      const uint32_t now = Now();
+      const uint32_t units = static_cast<uint32_t>(
+          static_cast<double>(static_cast<uint32_t>(now - GameSession->DisplayedClockTick)) / ServerParams.TickMs);
+      if (units > 0) {
+        // Whole units only: the part of a unit not yet shown stays to be counted.
+        GameSession->DisplayedClockTick += units * ServerParams.TickMs;
+        GameSession->DisplayedClock += units;
+        UpdateLinkStatus();
+      }
+    }
+  }
+
+  // B. The closing sequence.
+  if (CollapseState != csIdle && GameSession && GameSession->WorldExists()) {
+    if (CollapseState == csRequested) {
+      CollapseRadius = static_cast<int32_t>(static_cast<double>(UniverseUnits / 2) * 1.4);
+      CollapseCurrent = 0;
+      // At least one unit a step, so that a small map still finishes.
+      CollapseStep = std::max<int32_t>(1, static_cast<int32_t>(CollapseRadius * 0.01));
+      CollapseLastTick = Now();
+      CollapseCentre = GameSession->HitTest(UniverseUnits / 2, UniverseUnits / 2, 2, SectorSize);
+      if (!CollapseCentre) {
+        CollapseState = csIdle;
+      } else {
+        GameSession->SaveDatabase();
+        auto setButton = [this](const char* name, bool down) {
+          if (auto* b = Platform::FindFormComponent<QAbstractButton>(this, name, false)) b->setChecked(down);
+        };
+        if (DrawFlags & 0x20) {
+          setButton("bnScannerGreed", false);
+          DrawFlags &= ~0x20u;
+        }
+        ScanRange = 100;
+        if (!(DrawFlags & 0x40)) {
+          setButton("bnScannerRange", true);
+          DrawFlags |= 0x40u | 0x10000u;
+        }
+        if (DrawFlags & 0x100) {
+          setButton("bnScannerPaths", false);
+          DrawFlags &= ~0x100u;
+          PathFilterMode = 1;
+        }
+        if (DrawFlags & 0x80000) {
+          setButton("bnScannerRaces", false);
+          DrawFlags &= ~0x80000u;
+          RaceFilterMode = 0;
+          GameSession->ApplyScannerFilter(10);
+        }
+        FocusObject = CollapseCentre;
+        ApplyZoom(0);
+        CollapseState = csRunning;
+        UniverseState |= usRedrawMap;
+      }
+    } else if (CollapseState == csRunning) {
+      const int32_t x = std::min(CollapseCurrent + CollapseStep, CollapseRadius);
+      const int64_t delay = CollapseRadius > 0 ? static_cast<int64_t>(300.0f - 300.0f * x / CollapseRadius) : 0;
+      const uint32_t now = Now();
+      if (static_cast<int64_t>(static_cast<uint32_t>(now - CollapseLastTick)) > delay) {
+        CollapseLastTick = now;
+        CollapseCurrent += CollapseStep;
+        if (CollapseCurrent > CollapseRadius) CollapseState = csFinished;
+        else GameSession->HideObjectsInRadius(CollapseCentre, CollapseCurrent);
+      }
+    } else if (CollapseState == csFinished) {
+      GameSession->Destroy();
+    }
+  }
+
+  const uint32_t now = Now();
+
+  // C. The focus marker's blink.
+  if (static_cast<uint32_t>(now - LastBlinkTick) > 600) {
+    LastBlinkTick = now;
+    BlinkPhase = 1 - BlinkPhase;
+    MapView().DrawFocusMarker(BlinkPhase);
+  }
+
+  // D. The animation tick and the blinking tab icons.
+  if (static_cast<uint32_t>(now - LastAnimationTick) > 100) {
+    LastAnimationTick = now;
+    if (MailForm) MailForm->OnAnimationTick();
+    if (EventsForm) EventsForm->OnAnimationTick();
+    if (++AnimationCount > 6) {
+      AnimationCount = 0;
+      if (GameSession && GameSession->MailStoreExists()) {
+        if (GameSession->HasNewMail() && CurrentCommandPage != tsActionMail)
+          SetSheetImage(tsActionMail, SheetImage(tsActionMail) == 3 ? 4 : 3);
+        if (GameSession->HasNewEvents() && CurrentCommandPage != tsActionEvents)
+          SetSheetImage(tsActionEvents, SheetImage(tsActionEvents) == 1 ? 2 : 1);
+      }
+    }
+  }
+
+  // E. The one-second tick.
+  if (static_cast<uint32_t>(now - LastSecondTick) < 1000) return;
+  LastSecondTick = now;
+  if (MailForm) MailForm->OnSecondTick();
+  if (EventsForm) EventsForm->OnSecondTick();
+  if (GameSession && ViewRequestDelay > 0) --ViewRequestDelay;
+  if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewEvents() || GameSession->HasNewMail()) &&
+      InTray)
+    BlinkTrayIcon();
+  if (!GameSession) {
+    PollServerRequests();
+    return;
+  }
+
+  const bool online = Online();
+  if (online && Synchronised() && GameSession->WorldExists() && GameSession->SelfPlayerExists()) {
+    if (AgingCount < 300) {
+      ++AgingCount;
+    } else {
+      AgingCount = 0;
+      if (!(GameSession->SelfPlayerSettings() & 0x80)) GameSession->ExpireOldObjects();
+    }
+    if (AutoSave != 0) {
+      if (60u * AutoSave > AutoSaveCount) {
+        ++AutoSaveCount;
+      } else {
+        AutoSaveCount = 0;
+        GameSession->SaveDatabase();
+      }
+    }
+    if (CommonSet(csAutoUpdStat)) {
+      const uint32_t day = ServerParams.TimeUnits[tuDay];
+      const uint32_t period = day == 1 ? 24 : day;
+      if (TableRefreshCount < period) {
+        ++TableRefreshCount;
+      } else {
+        TableRefreshCount = 0;
+        RunWindowHandler("FPlanetTable", "bnRefreshClick");
+        RunWindowHandler("FFleetTable", "bnRefreshClick");
+        RunWindowHandler("FOtherTable", "bnRefreshClick");
+      }
+    }
+    GameSession->RollDailyStatistics();
+  }
+
+  const TLoginInfo login = GameSession->Login();
+  if (login.Exists) {
+    if (ClientTickCount < 60) {
+      ++ClientTickCount;
+    } else {
+      ClientTickCount = 0;
+      if (login.HasClient) GameSession->TickTimeouts();
+    }
+  }
+
+  int32_t s = 0;
+  if (!login.Exists) s = 0;
+  else if (online) s = SyncTargetTime > ServerParams.ModelTime ? 3 : 4;
+  else s = login.RequestState == 3 ? 0 : 2;
+  int32_t t = s;
+  if (s == LinkState) t = s == 0 ? 1 : s == 3 ? 2 : s;
+  if (t != LinkState) {
+    LinkState = t;
+    ScannerStatus->SetPanelText(6, QString::number(t));
+  }
+
+  PollServerRequests();
+}
+
+void TFMain::RunIdlePass() {
+  // The session's update step counts the messages it dispatches here; a pass
+  // that never reaches its dispatch leaves the count at 0.
+  DrainCounter = 0;
+  AppIdle();
+  if (TakeDeferredMapDraw()) UniverseState |= usRedrawMap;
+  m_IdleTimer->start(static_cast<int>(IdleWait(DrainCounter > 0)));
+}
+
+void TFMain::WakeIdleLoop() {
+  if (m_IdleTimer != nullptr && m_IdleTimer->remainingTime() != 0) m_IdleTimer->start(0);
+}
+
+uint32_t TFMain::IdleWait(bool dispatched) const {
+  // A pass ends after at most 101 messages or at a notification: more may
+  // wait, and the map is drawn once per pass, so the next pass follows at once
+  // until one dispatches nothing.
+  if (dispatched) return 0;
+  // The closing sequence steps at its own shrinking delays.
+  if (CollapseState != csIdle) return 10;
+  // Each branch runs when its period has passed (strictly, for the blink and
+  // the animation tick), so the loop wakes when the first of them is due, and
+  // at the latest after kIdleWaitMax (received server messages wake it).
+  const uint32_t now = Now();
+  auto left = [now](uint32_t last, uint32_t period) {
+    const uint32_t gone = now - last;
+    return gone >= period ? 0u : period - gone;
+  };
+  uint32_t wait = kIdleWaitMax;
+  // The animation tick shows something only while news waits (the tab icons
+  // alternate on every seventh tick; the docked windows' own tick draws
+  // nothing): otherwise it runs at the passes there are, with no wake-up of
+  // its own.
+  if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewMail() || GameSession->HasNewEvents()))
+    wait = std::min(wait, left(LastAnimationTick, 101));
+  wait = std::min(wait, left(LastBlinkTick, 601));
+  wait = std::min(wait, left(LastSecondTick, 1000));
+  // The shown clock, only while it runs (block A): a stopped one is never due.
+  if (GameSession && ServerParams.TimeUnits[tuDay] != 1 && GameSession->DisplayedClock != 0 &&
+      ServerParams.TickMs != 0 && Online() && Synchronised())
+    wait = std::min(wait, left(GameSession->DisplayedClockTick, ServerParams.TickMs));
+  return wait;
+}
+
+void TFMain::UpdateLinkStatus() {
+  const uint32_t model = ServerParams.ModelTime;
+  const uint32_t target = SyncTargetTime;
+  if (target > model) {
+    SyncInProgress = 1;
+    const uint32_t start = GameSession ? SyncStart : 0;
+    int32_t pct = 100;
+    if (target != start)
+      pct = static_cast<int32_t>(static_cast<double>(static_cast<uint32_t>(model - start)) * 100.0 /
+                                 static_cast<double>(static_cast<uint32_t>(target - start)));
+    ScannerStatus->SetOwnerDrawn(5, true);
+    ScannerStatus->SetPanelText(5, QString::number(pct));
+    return;
+  }
+  ScannerStatus->SetOwnerDrawn(5, false);
+  const uint32_t shown = GameSession && GameSession->DisplayedClock != 0 ? GameSession->DisplayedClock : model;
+  ScannerStatus->SetPanelText(5, Platform::ToQString(FormatGameDate(shown)));
+  if (SyncInProgress && Online() && (UniverseState & usLoaded)) {
+    SyncInProgress = 0;
+    GameSession->ApplyLanguageChange();
+  }
+}
+
+}  // namespace Game

@@ -1,0 +1,1416 @@
+#include "client/ui/main/frame/main.h"
+
+#include "client/ui/main/frame/universelink.h"
+
+#include <QAbstractSpinBox>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+#include <type_traits>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/worldplayers.h"
+#include "client/session/universe.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/frame/dockedwindow.h"
+#include "client/ui/main/frame/gamelink.h"
+#include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/map/mainpictures.h"
+#include "client/ui/main/map/mapview.h"
+#include "client/ui/main/map/scannerview.h"
+#include "client/ui/main/map/starmap.h"
+#include "client/ui/main/frame/statuspanels.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
+#include "platform/gdi/blit.h"
+#include "platform/ui/formcomponent.h"
+#include "platform/ui/qtext.h"
+#include "platform/ui/skin.h"
+
+namespace Game {
+
+TFMain* FMain = nullptr;
+bool FormsCreated = false;
+TGameLink* GameSession = nullptr;
+TObject*& FocusObject = MapFocus;
+TListObject*& PreviousObject = PreviousSelectedObject;
+uint8_t FocusHighlight = 0;
+int32_t MarkerEditMode = 0;
+int32_t MarkerInitMode = 0;
+int32_t MarkerInitStep = 0;
+bool (*SaveServerList)() = nullptr;
+TMainMenuDialogs MainMenuDialogs;
+
+const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
+                                        "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
+
+namespace {
+
+constexpr const char kProductName[] = "Orvane";
+constexpr int kToolBarWidth = 40;
+constexpr int kScrollBarSize = 16;
+constexpr int kStatusHeight = 20;
+constexpr int kCommandWidth = 320;
+constexpr int kInitialClientWidth = 903;
+constexpr int kInitialClientHeight = 578;
+constexpr int kMinimumWidth = 800;
+constexpr int kMinimumHeight = 586;
+constexpr int kTrayIconId = 666;
+
+// The value type of the model's notification delivery.
+template <class>
+struct TDeliveryValue;
+template <class R, class P, class V>
+struct TDeliveryValue<R (*)(P, V)> {
+  using type = V;
+};
+using TNotifyValue = TDeliveryValue<TNotifyDelivery>::type;
+
+void SendToMain(uint32_t param, TNotifyValue value) {
+  if (!FMain) return;
+  TNotifyEvent e(param, static_cast<intptr_t>(value));
+  QCoreApplication::sendEvent(FMain, &e);
+}
+
+void PostToMain(uint32_t param, TNotifyValue value) {
+  if (!FMain) return;
+  QCoreApplication::postEvent(FMain, new TNotifyEvent(param, static_cast<intptr_t>(value)));
+}
+
+// Ends a local event loop when the watched window is hidden or destroyed.
+class THideWatcher : public QObject {
+ public:
+  THideWatcher(QWidget* window, QEventLoop& loop) : m_Loop(loop) {
+    window->installEventFilter(this);
+    connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide || e->type() == QEvent::Close) m_Loop.quit();
+    return false;
+  }
+
+ private:
+  QEventLoop& m_Loop;
+};
+
+bool IsEditableText(QObject* o) {
+  if (auto* e = qobject_cast<QLineEdit*>(o)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QTextEdit*>(o)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QPlainTextEdit*>(o)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QAbstractSpinBox*>(o)) return !e->isReadOnly();
+  if (auto* e = qobject_cast<QComboBox*>(o)) return e->isEditable();
+  return false;
+}
+
+// The digit 1..6 of a key of the main keyboard, with or without Shift; 0 for
+// any other key. Shift turns the digit into a symbol that depends on the layout,
+// so the key's position (its scan code) decides where the platform gives one.
+int BookmarkDigit(const QKeyEvent& e) {
+  if (e.modifiers() & Qt::KeypadModifier) return 0;
+  if (e.key() >= Qt::Key_1 && e.key() <= Qt::Key_6) return e.key() - Qt::Key_1 + 1;
+  const quint32 scan = e.nativeScanCode();
+  if (scan >= 10 && scan <= 15) return static_cast<int>(scan) - 9;
+  static const int kShifted[6] = {Qt::Key_Exclam, Qt::Key_At,      Qt::Key_NumberSign,
+                                  Qt::Key_Dollar, Qt::Key_Percent, Qt::Key_AsciiCircum};
+  for (int i = 0; i < 6; ++i)
+    if (e.key() == kShifted[i]) return i + 1;
+  return 0;
+}
+
+QImage Masked(const QImage& image, QRgb transparent) {
+  if (image.isNull()) return image;
+  QImage result = image.convertToFormat(QImage::Format_ARGB32);
+  result.setAlphaChannel(
+      image.createMaskFromColor(transparent, Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
+  return result;
+}
+
+// A button glyph: its bottom-left colour is transparent.
+QImage GlyphImage(const QImage& image) {
+  return image.isNull() ? image : Masked(image, image.pixel(0, image.height() - 1));
+}
+
+QImage Scaled(const QImage& image, int divisor) {
+  return image.scaled(image.width() / divisor, image.height() / divisor, Qt::IgnoreAspectRatio,
+                      Qt::SmoothTransformation);
+}
+
+// A picture halved and cut into frames 32 pixels high from the top, each masked black.
+void AddFrames(TImageList& list, const QImage& picture) {
+  const QImage half = Scaled(picture, 2);
+  for (int top = 0; top < half.height(); top += 32)
+    list.Images.push_back(Masked(half.copy(0, top, half.width(), 32), qRgb(0, 0, 0)));
+}
+
+QString Text(const std::string& text) { return Platform::ToQString(text.c_str()); }
+
+void SetTag(QWidget* w, int tag) { w->setProperty("Tag", tag); }
+
+}  // namespace
+
+QCursor GameCursor(int number) {
+  static const struct {
+    const char* resource;
+    Qt::CursorShape fallback;
+  } kCursors[] = {{"ohand", Qt::OpenHandCursor},   {"chand", Qt::ClosedHandCursor}, {"phand", Qt::PointingHandCursor},
+                  {"scanner", Qt::CrossCursor},    {"add", Qt::DragCopyCursor},     {"empty", Qt::BlankCursor},
+                  {"garbage", Qt::ForbiddenCursor}};
+  if (number < 4 || number > 10) return QCursor(Qt::ArrowCursor);
+  const auto& c = kCursors[number - 4];
+  const QImage picture = LoadResourcePicture(c.resource);
+  if (!picture.isNull()) return QCursor(QPixmap::fromImage(picture));
+  return QCursor(c.fallback);
+}
+
+void ShowModalWindow(QWidget* window) {
+  if (!window) return;
+  if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    dialog->exec();
+    return;
+  }
+  QPointer<QWidget> guard = window;
+  QEventLoop loop;
+  THideWatcher watcher(window, loop);
+  window->setWindowModality(Qt::ApplicationModal);
+  window->show();
+  if (window->isVisible()) loop.exec();
+  if (guard) {
+    guard->removeEventFilter(&watcher);
+    guard->setWindowModality(Qt::NonModal);
+  }
+}
+
+QWidget* FindAppWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) return w;
+  return nullptr;
+}
+
+QString MenuItemText(const QString& text) {
+  QString escaped = text;
+  escaped.replace('&', QLatin1String("&&"));
+  return escaped;
+}
+
+// ---------------------------------------------------------------------------
+// Construction
+
+TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
+  setObjectName("FMain");
+  setWindowTitle(kProductName);
+  MarkerInitMode = 0;
+  MarkerInitStep = 0;
+  BuildLayout();
+  MailForm = MailFormFactory ? MailFormFactory(this) : new TDockedWindow(this);
+  if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
+  MailForm->SetDockParent(tsActionMail);
+  EventsForm = EventsFormFactory ? EventsFormFactory(this) : new TDockedWindow(this);
+  if (EventsForm->objectName().isEmpty()) EventsForm->setObjectName("EventsForm");
+  EventsForm->SetDockParent(tsActionEvents);
+  FMain = this;
+  ActiveCommandSheet = nullptr;
+  HostedObjectSheet = nullptr;
+  FormCreate();
+}
+
+void InstallMainWindowSeams(TFMain& main) {
+  SetNotifyDelivery(SendToMain, PostToMain);
+  SetWorldHost(&main.m_WorldHost);
+  InstallSessionLink(&GameSession, nullptr);
+}
+
+TFMain::~TFMain() {
+  FormDestroy();
+  if (&MapView() == &m_MapView) SetMapView(nullptr);
+  if (BackBuffer) BackBuffer->SetControls(nullptr, nullptr, nullptr, nullptr);
+  SetWorldHost(nullptr);
+  ActiveCommandSheet = nullptr;
+  HostedObjectSheet = nullptr;
+  if (FMain == this) {
+    InstallSessionLink(nullptr, nullptr);
+    SetNotifyDelivery(nullptr, nullptr);
+    FMain = nullptr;
+  }
+}
+
+QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption) {
+  auto* item = new QAction(caption, this);
+  item->setObjectName(name);
+  menu->addAction(item);
+  return item;
+}
+
+QToolButton* TFMain::ToolButton(const char* name, int top, bool toggle) {
+  auto* b = new QToolButton(pnScanner);
+  b->setObjectName(name);
+  b->setCheckable(toggle);
+  b->setGeometry(4, top, 32, 24);
+  b->setToolTipDuration(5000);
+  return b;
+}
+
+void TFMain::BuildLayout() {
+  Client = new QWidget(this);
+  Client->setObjectName("Client");
+  Client->setAutoFillBackground(true);
+  setCentralWidget(Client);
+
+  Scanner = new TScannerView(Client);
+  Scanner->setMouseTracking(true);
+  Scanner->installEventFilter(this);
+  ScannerSBHor = new QScrollBar(Qt::Horizontal, Client);
+  ScannerSBHor->setObjectName("ScannerSBHor");
+  ScannerSBHor->setFixedHeight(kScrollBarSize);
+  ScannerSBVer = new QScrollBar(Qt::Vertical, Client);
+  ScannerSBVer->setObjectName("ScannerSBVer");
+  ScannerSBVer->setFixedWidth(kScrollBarSize);
+  SBDummy = new QWidget(Client);
+  SBDummy->setObjectName("SBDummy");
+  for (QWidget* w : {static_cast<QWidget*>(ScannerSBHor), static_cast<QWidget*>(ScannerSBVer), SBDummy}) w->hide();
+
+  auto* toolBar = new QFrame(Client);
+  toolBar->setObjectName("pnScanner");
+  toolBar->setFrameShape(QFrame::StyledPanel);
+  toolBar->setFixedWidth(kToolBarWidth);
+  pnScanner = toolBar;
+  BuildToolBar();
+
+  ScannerStatus = new TStatusPanels(Client, {50, 75, 75, 200, 280, 90, 22});
+  ScannerStatus->setObjectName("ScannerStatus");
+  ScannerStatus->setFixedHeight(kStatusHeight);
+  ScannerStatus->SetOwnerDrawn(6, true);
+  ScannerStatus->SetBevel(6, false);
+  ScannerStatus->SetDrawPanel(
+      [this](int panel, QPainter& painter, const QRect& rect) { ScannerStatusDrawPanel(panel, painter, rect); });
+
+  BuildCommandArea();
+  BuildMenus();
+  // No label of the window reads its text as markup.
+  for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
+}
+
+void TFMain::BuildToolBar() {
+  bnScannerCmd = ToolButton("bnScannerCmd", 6, true);
+  bnScannerVFilter = ToolButton("bnScannerVFilter", 38, false);
+  static const struct {
+    const char* name;
+    int top;
+  } kLayers[] = {{"bnScannerGreed", 64},        {"bnScannerRange", 90},       {"bnScannerPaths", 116},
+                 {"bnScannerPlanetNames", 142}, {"bnScannerShipCounts", 168}, {"bnScannerPlayerColor", 194},
+                 {"bnScannerBlowMine", 228},    {"bnScannerMarker", 254},     {"bnScannerSelfMove", 280},
+                 {"bnScannerSelfDesign", 306},  {"bnScannerAlienMove", 332},  {"bnScannerAlienClass", 358},
+                 {"bnScannerRaces", 384}};
+  for (const auto& l : kLayers) ToolButton(l.name, l.top, true);
+  ToolButton("bnScannerZoom", 0, false);
+  ToolButton("bnScannerAddMarker", 0, false);
+  bnScannerMRefresh = ToolButton("bnScannerMRefresh", 0, false);
+  connect(bnScannerCmd, &QToolButton::clicked, this, [this] { bnScannerCmdClick(); });
+  connect(bnScannerVFilter, &QToolButton::clicked, this, [this] {
+    ScannerVFMenu->popup(pnScanner->mapToGlobal(QPoint(bnScannerVFilter->x() - 4, bnScannerVFilter->y())) -
+                         QPoint(ScannerVFMenu->sizeHint().width(), 0));
+  });
+  auto* zoom = Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerZoom");
+  connect(zoom, &QToolButton::clicked, this, [this, zoom] {
+    ZoomMenu->popup(pnScanner->mapToGlobal(QPoint(zoom->x() - 4, zoom->y())) - QPoint(ZoomMenu->sizeHint().width(), 0));
+  });
+  auto* marker = Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerAddMarker");
+  connect(marker, &QToolButton::clicked, this,
+          [this, marker] { MarkerMenu->popup(pnScanner->mapToGlobal(QPoint(marker->x() - 4, marker->y()))); });
+  // The glyphs, in the bar's order (the view filter's comes from its menu);
+  // the map refresh has a second one for its disabled state.
+  static const char* const kGlyphOrder[] = {
+      "bnScannerCmd",          "bnScannerGreed",      "bnScannerRange",       "bnScannerPaths",
+      "bnScannerPlanetNames",  "bnScannerShipCounts", "bnScannerPlayerColor", "bnScannerBlowMine",
+      "bnScannerMarker",       "bnScannerSelfMove",   "bnScannerSelfDesign",  "bnScannerAlienMove",
+      "bnScannerAlienClass",   "bnScannerRaces",      "bnScannerZoom",        "bnScannerAddMarker",
+      "bnScannerMRefresh"};
+  const QImage strip = LoadResourcePicture("ToolBar");
+  auto glyph = [&strip](int i) { return QPixmap::fromImage(GlyphImage(strip.copy(i * 16, 0, 16, 16))); };
+  if (strip.width() >= 18 * 16) {
+    for (int i = 0; i < 17; ++i) {
+      QIcon icon(glyph(i));
+      if (i == 16) icon.addPixmap(glyph(17), QIcon::Disabled);
+      Platform::FindFormComponent<QToolButton>(pnScanner, kGlyphOrder[i])->setIcon(icon);
+    }
+  }
+}
+
+void TFMain::BuildCommandArea() {
+  pnCommand = new QFrame(Client);
+  pnCommand->setObjectName("pnCommand");
+  pnCommand->resize(kCommandWidth, 400);
+  auto* column = new QVBoxLayout(pnCommand);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(2);
+
+  pnSummaryWrap = new QFrame(pnCommand);
+  pnSummaryWrap->setObjectName("pnSummaryWrap");
+  static_cast<QFrame*>(pnSummaryWrap)->setFrameShape(QFrame::StyledPanel);
+  pnSummaryWrap->setFixedHeight(230);
+  column->addWidget(pnSummaryWrap);
+  bnCmdMemo = new QToolButton(pnSummaryWrap);
+  bnCmdMemo->setObjectName("bnCmdMemo");
+  bnCmdMemo->setGeometry(kCommandWidth - 30, 4, 24, 24);
+
+  // The summary panels live on a hidden page control until the header shows one.
+  pcSummaryTabs = new QTabWidget(pnCommand);
+  pcSummaryTabs->setObjectName("pcSummaryTabs");
+  pcSummaryTabs->hide();
+  static const struct {
+    int type;
+    const char* name;
+  } kSummaries[] = {{0, "pnSumSB"}, {2, "pnSumPT"}, {3, "pnSumGT"}, {4, "pnSumMF"}, {5, "pnSumDR"},
+                    {6, "pnSumMP"}, {7, "pnSumFT"}, {8, "pnSumBT"}, {9, "pnSumMR"}};
+  for (const auto& s : kSummaries) {
+    auto* panel = new QWidget(pcSummaryTabs);
+    panel->setObjectName(s.name);
+    pcSummaryTabs->addTab(panel, QString());
+    SummaryPanelByType[s.type] = panel;
+  }
+  pnSumPT_imgNoInfo = new QLabel(SummaryPanelByType[2]);
+  pnSumPT_imgNoInfo->setObjectName("pnSumPT_imgNoInfo");
+  pnSumSB_bnMDTarget = new QToolButton(SummaryPanelByType[0]);
+  pnSumSB_bnMDTarget->setObjectName("pnSumSB_bnMDTarget");
+  pnSumSB_bnMDTarget->setCheckable(true);
+  connect(pnSumSB_bnMDTarget, &QToolButton::clicked, this, [this] { SetMapPickMode(pnSumSB_bnMDTarget); });
+  BuildSummaryHeader();
+
+  pcActionsTab = new QTabWidget(pnCommand);
+  pcActionsTab->setObjectName("pcActionsTab");
+  column->addWidget(pcActionsTab, 1);
+  auto sheet = [this](QTabWidget* tabs, const char* name) {
+    auto* page = new QWidget(tabs);
+    page->setObjectName(name);
+    tabs->addTab(page, QString());
+    return page;
+  };
+  auto panel = [](QWidget* parent, const char* name) {
+    auto* p = new QWidget(parent);
+    p->setObjectName(name);
+    auto* layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(p);
+    return p;
+  };
+  tsActionObject = sheet(pcActionsTab, "tsActionObject");
+  (new QVBoxLayout(tsActionObject))->setContentsMargins(0, 0, 0, 0);
+  tsActionFleet = sheet(pcActionsTab, "tsActionFleet");
+  tsActionPlanet = sheet(pcActionsTab, "tsActionPlanet");
+  tsActionEvents = sheet(pcActionsTab, "tsActionEvents");
+  tsActionMail = sheet(pcActionsTab, "tsActionMail");
+  tsActionNeighbours = sheet(pcActionsTab, "tsActionNeighbours");
+  pcActionsTab->setTabVisible(pcActionsTab->indexOf(tsActionFleet), false);
+  pcActionsTab->setTabVisible(pcActionsTab->indexOf(tsActionPlanet), false);
+  tsActionEvents->setProperty("ImageIndex", 1);
+  tsActionMail->setProperty("ImageIndex", 3);
+  tsActionNeighbours->setProperty("ImageIndex", 5);
+
+  auto* fleetColumn = new QVBoxLayout(tsActionFleet);
+  fleetColumn->setContentsMargins(0, 0, 0, 0);
+  auto* navigate = new QWidget(tsActionFleet);
+  navigate->setObjectName("pnFleetNavigate");
+  auto* navigation = new QHBoxLayout(navigate);
+  navigation->setContentsMargins(2, 2, 2, 2);
+  for (const char* name : {"bnCmdPrev_F", "bnCmdCenter_F", "bnCmdNext_F"}) {
+    auto* b = new QToolButton(navigate);
+    b->setObjectName(name);
+    navigation->addWidget(b);
+  }
+  pnCmdFT_bnAddWPs = new QToolButton(navigate);
+  pnCmdFT_bnAddWPs->setObjectName("pnCmdFT_bnAddWPs");
+  pnCmdFT_bnAddWPs->setCheckable(true);
+  navigation->addWidget(pnCmdFT_bnAddWPs);
+  navigation->addStretch(1);
+  fleetColumn->addWidget(navigate);
+  pcFleetTab = new QTabWidget(tsActionFleet);
+  pcFleetTab->setObjectName("pcFleetTab");
+  fleetColumn->addWidget(pcFleetTab, 1);
+  tsFleetTasks = sheet(pcFleetTab, "tsFleetTasks");
+  tsFleetItems = sheet(pcFleetTab, "tsFleetItems");
+  tsFleetSplit = sheet(pcFleetTab, "tsFleetSplit");
+  tsFleetMerge = sheet(pcFleetTab, "tsFleetMerge");
+  panel(tsFleetTasks, "pnCmdFT");
+  panel(tsFleetItems, "pnCmdFI");
+  panel(tsFleetSplit, "pnCmdFS");
+  panel(tsFleetMerge, "pnCmdFM");
+  static const struct {
+    QWidget* TFMain::*page;
+    const char* send;
+    const char* cancel;
+  } kSendPairs[] = {{&TFMain::tsFleetTasks, "bnSend_Tasks", "bnCancel_Tasks"},
+                    {&TFMain::tsFleetMerge, "bnSend_Merge", "bnCancel_Merge"},
+                    {&TFMain::tsFleetSplit, "bnSend_Split", "bnCancel_Split"}};
+  for (const auto& p : kSendPairs) {
+    QWidget* page = this->*p.page;
+    auto* row = new QWidget(page);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    buttons->addStretch(1);
+    for (const char* name : {p.send, p.cancel}) {
+      auto* b = new QPushButton(row);
+      b->setObjectName(name);
+      b->setEnabled(false);
+      buttons->addWidget(b);
+      const bool send = name == p.send;
+      connect(b, &QPushButton::clicked, this, [this, send] { send ? bnCmdSendClick() : bnCmdCancelClick(); });
+    }
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(row);
+  }
+
+  QWidget* planet = panel(tsActionPlanet, "pnCmdPT");
+  auto* planetRow = new QHBoxLayout(planet);
+  planetRow->setContentsMargins(2, 2, 2, 2);
+  for (const char* name : {"bnCmdPrev_P", "bnCmdCenter_P", "bnCmdNext_P"}) {
+    auto* b = new QToolButton(planet);
+    b->setObjectName(name);
+    planetRow->addWidget(b, 0, Qt::AlignTop);
+  }
+  pnCmdPT_bnSetRoute = new QToolButton(planet);
+  pnCmdPT_bnSetRoute->setObjectName("pnCmdPT_bnSetRoute");
+  pnCmdPT_bnSetRoute->setCheckable(true);
+  planetRow->addWidget(pnCmdPT_bnSetRoute, 0, Qt::AlignTop);
+  connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdPT_bnSetRoute); });
+  connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdFT_bnAddWPs); });
+  pnCmdFI_bnMerge = new QToolButton(tsFleetItems);
+  pnCmdFI_bnMerge->setObjectName("pnCmdFI_bnMerge");
+  static_cast<QVBoxLayout*>(tsFleetItems->layout())->addWidget(pnCmdFI_bnMerge);
+  for (const char* name : {"bnCmdPrev_F", "bnCmdPrev_P"})
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this,
+            [this] { bnCmdPrevClick(); });
+  for (const char* name : {"bnCmdNext_F", "bnCmdNext_P"})
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this,
+            [this] { bnCmdNextClick(); });
+  for (const char* name : {"bnCmdCenter_F", "bnCmdCenter_P"})
+    connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this,
+            [this] { bnCmdCenterClick(); });
+  planetRow->addStretch(1);
+
+  pnCmdNG = panel(tsActionNeighbours, "pnCmdNG");
+  pnCmdNG_Image = new QLabel(pnCmdNG);
+  pnCmdNG_Image->setObjectName("pnCmdNG_Image");
+  pnCmdNG_SBVer = new QScrollBar(Qt::Vertical, pnCmdNG);
+  pnCmdNG_SBVer->setObjectName("pnCmdNG_SBVer");
+  pnCmdNG_SBVer->setFixedWidth(kScrollBarSize);
+  pnCmdNG_SBVer->hide();
+  pnCmdNG_SBHor = new QScrollBar(Qt::Horizontal, pnCmdNG);
+  pnCmdNG_SBHor->setObjectName("pnCmdNG_SBHor");
+  pnCmdNG_SBHor->setFixedHeight(kScrollBarSize);
+  pnCmdNG_SBHor->hide();
+  pnCmdNG_SBDummy = new QWidget(pnCmdNG);
+  pnCmdNG_SBDummy->setObjectName("pnCmdNG_SBDummy");
+  pnCmdNG_SBDummy->hide();
+
+  connect(pcActionsTab, &QTabWidget::currentChanged, this, [this] { pcActionsTabChange(); });
+  connect(pcFleetTab, &QTabWidget::currentChanged, this, [this] { pcFleetTabChange(); });
+}
+
+void TFMain::BuildMenus() {
+  MainMenu = menuBar();
+  MainMenu->setObjectName("MainMenu");
+  auto menu = [this](QWidget* parent, const char* name) {
+    auto* m = new QMenu(parent);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name);
+    return m;
+  };
+  MainFile = menu(this, "MainFile");
+  MainView = menu(this, "MainView");
+  MainCommand = menu(this, "MainCommand");
+  MainHelp = menu(this, "MainHelp");
+  for (QMenu* m : {MainFile, MainView, MainCommand, MainHelp}) MainMenu->addMenu(m);
+
+  MainFileServers = AddItem(MainFile, "MainFileServers", QString());
+  MainFileServers->setShortcut(QKeySequence(Qt::Key_F11));
+  connect(MainFileServers, &QAction::triggered, this, [this] { MainFileServersClick(); });
+  AddItem(MainFile, "MainFileRaceWizard", QString());
+  MainFile->addSeparator();
+  connect(AddItem(MainFile, "MainFileExit", QString()), &QAction::triggered, this, [this] { MainFileExitClick(); });
+
+  AddItem(MainView, "MainViewFind", QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  MainViewZoom = menu(this, "MainViewZoom");
+  MainView->addMenu(MainViewZoom);
+  ZoomMenu = menu(this, "ZoomMenu");
+  static const char* const kZoomCaptions[kZoomSteps] = {"",     "25%",  "50%",  "75%",  "100%",  "125%",
+                                                        "150%", "200%", "400%", "800%", "3600%", ""};
+  auto* mainZoom = new QActionGroup(this);
+  auto* popupZoom = new QActionGroup(this);
+  for (int i = 0; i < kZoomSteps; ++i) {
+    const std::string suffix = i == 0 ? "Z" : std::to_string(i - 1);
+    QAction* a = AddItem(MainViewZoom, ("mmZoom" + suffix).c_str(), kZoomCaptions[i]);
+    QAction* b = AddItem(ZoomMenu, ("mpZoom" + suffix).c_str(), kZoomCaptions[i]);
+    for (QAction* item : {a, b}) {
+      item->setCheckable(true);
+      connect(item, &QAction::triggered, this, [this, i] { mmZoomClick(i); });
+    }
+    mainZoom->addAction(a);
+    popupZoom->addAction(b);
+  }
+  MainViewZoom->actions()[4]->setChecked(true);
+  ZoomMenu->actions()[4]->setChecked(true);
+  MainView->addSeparator();
+  static const struct {
+    const char* name;
+    int key;
+  } kViewItems[] = {{"MainViewTechnologies", Qt::Key_F2}, {"MainViewBattle", Qt::Key_F6},
+                    {"MainViewPlanets", Qt::Key_F7},      {"MainViewFleets", Qt::Key_F8},
+                    {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
+  for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
+  MainView->addSeparator();
+  AddItem(MainView, "MainViewRace", QString());
+
+  MainCommandDesign = AddItem(MainCommand, "MainCommandDesign", QString());
+  MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
+  MainCommandResearch = AddItem(MainCommand, "MainCommandResearch", QString());
+  MainCommandResearch->setShortcut(QKeySequence(Qt::Key_F4));
+  MainCommandPlayerRelations = AddItem(MainCommand, "MainCommandPlayerRelations", QString());
+  MainCommandPlayerRelations->setShortcut(QKeySequence(Qt::Key_F5));
+  MainCommand->addSeparator();
+  // The settings and about windows are modal: the map's keys wait meanwhile.
+  auto modal = [this](auto open) {
+    return [this, open] {
+      ModalOpen = 1;
+      open();
+      ModalOpen = 0;
+    };
+  };
+  connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();
+          }));
+
+  connect(AddItem(MainHelp, "MainHelpIntroduction", QString()), &QAction::triggered, this, [this] {
+    if (MainMenuDialogs.Help) MainMenuDialogs.Help(this, 301);
+  });
+  QAction* guide = AddItem(MainHelp, "MainHelpPlayersGuide", QString());
+  guide->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(guide, &QAction::triggered, this, [this] {
+    if (MainMenuDialogs.Help) MainMenuDialogs.Help(this, 300);
+  });
+  MainHelp->addSeparator();
+  connect(AddItem(MainHelp, "MainHelpAbout", QString()), &QAction::triggered, this, modal([this] {
+            if (MainMenuDialogs.About) MainMenuDialogs.About(this);
+          }));
+
+  ScannerVFMenu = menu(this, "ScannerVFMenu");
+  auto* filters = new QActionGroup(this);
+  for (const char* name : {"miSVFNormal", "miSVFMineral", "miSVFConc", "miSVFValue", "miSVFPopul"}) {
+    QAction* item = AddItem(ScannerVFMenu, name, QString());
+    item->setCheckable(true);
+    filters->addAction(item);
+    connect(item, &QAction::triggered, this, [this, item] { ScannerVFMenuClick(item); });
+  }
+  MarkerMenu = menu(this, "MarkerMenu");
+  int shape = 0;
+  for (const char* name : {"miMarkerPoint", "miMarkerLine", "miMarkerMultiLine", "miMarkerRect", "miMarkerCircle"}) {
+    connect(AddItem(MarkerMenu, name, QString()), &QAction::triggered, this, [this, shape] { miMarkerClick(shape); });
+    ++shape;
+  }
+  GreedMenu = menu(this, "GreedMenu");
+  MNeighbours = menu(this, "MNeighbours");
+  MComposition = menu(this, "MComposition");
+  MTemplate = menu(this, "MTemplate");
+  MDuration = menu(this, "MDuration");
+}
+
+bool TFMain::LoadPictures() {
+  // Built-in pictures: the program may carry none yet; the lists stay empty then.
+  auto add = [](TImageList& list, const QImage& picture, bool mask, QRgb colour) {
+    if (!picture.isNull()) list.Images.push_back(mask ? Masked(picture, colour) : picture);
+  };
+  // A strip of images of one size: one image per whole cell, left to right.
+  auto addCells = [](TImageList& list, const QImage& strip, int width, int height, bool mask, QRgb colour) {
+    for (int x = 0; x + width <= strip.width() && height <= strip.height(); x += width) {
+      const QImage cell = strip.copy(x, 0, width, height);
+      list.Images.push_back(mask ? Masked(cell, colour) : cell);
+    }
+  };
+  addCells(imgWPTask, LoadResourcePicture("WPTask"), 19, 13, true, qRgb(255, 0, 255));
+  addCells(imgLinkStatus, LoadResourcePicture("StatusLink"), 16, 16, true, qRgb(192, 192, 192));
+  addCells(imgLbCheck, LoadResourcePicture("LB_Checks"), 13, 13, true, qRgb(255, 0, 255));
+  addCells(img_MailPlayers16, LoadResourcePicture("MailPlayers"), 16, 16, true, qRgb(255, 0, 255));
+  addCells(imgGlyphs, LoadResourcePicture("Glyphs"), 16, 16, false, 0);
+  // A glyph shows its bottom-left colour as transparent on its button.
+  for (QImage& image : imgGlyphs.Images) image = GlyphImage(image);
+  const QImage noInfo = LoadResourcePicture("NoPT_Info");
+  // At its own size, its transparent colour shown as the panel's silver.
+  if (!noInfo.isNull())
+    pnSumPT_imgNoInfo->setPixmap(QPixmap::fromImage(
+        Platform::ReplaceColor(noInfo, Platform::DefaultTransparentColor(noInfo), Platform::clSilver)));
+  ScannerSymbols = new QImage(LoadResourcePicture("Scanner"));
+  MarkerSymbols = new QImage(LoadResourcePicture("Markers"));
+
+  // Picture files: any that cannot be loaded ends the start.
+  QImage picture;
+  if (!LoadPictureFile(ImagePath("EMBLEM.BMP"), picture)) return false;
+  imgEmblems.Images.push_back(picture);
+  imgm_Race16.Images.push_back(Masked(Scaled(picture, 2), qRgb(0, 0, 0)));
+  imgm_Race8.Images.push_back(Masked(Scaled(picture, 4), qRgb(0, 0, 0)));
+  if (!LoadPictureFile(ImagePath("STYLE.BMP"), picture)) return false;
+  imgRStyles.Images.push_back(picture);
+  if (!LoadPictureFile(ImagePath("MAILEVS.BMP"), picture)) return false;
+  imgMailEvent32.Images.push_back(Masked(picture, qRgb(255, 255, 255)));
+  if (!LoadPictureFile(ImagePath("PLANETS.JPG"), picture)) return false;
+  PlanetImages = new QImage(picture.convertToFormat(QImage::Format_RGB32));
+  if (!LoadPictureFile(ImagePath("STARSBGR.JPG"), picture)) return false;
+  StarBackground = new QImage(picture.convertToFormat(QImage::Format_RGB32));
+  if (!LoadPictureFile(ImagePath("OTHERSO.BMP"), picture)) return false;
+  OtherObjectImages = new QImage(picture);
+  imgm_OT32.Images.push_back(Masked(Scaled(picture, 2), qRgb(0, 0, 0)));
+  add(imgm_OT32, LoadResourcePicture("OMarker"), true, qRgb(0, 0, 0));
+  if (!LoadPictureFile(ImagePath("TECH00.JPG"), picture)) return false;
+  AddFrames(imgm_FT32, picture);
+  if (!LoadPictureFile(ImagePath("TECH12.JPG"), picture)) return false;
+  AddFrames(imgm_SB32, picture);
+  return true;
+}
+
+void TFMain::FormCreate() {
+  // 1. No active control.
+  setFocus();
+  // 2. Skin: the name is only ever matched against the skins the program knows.
+  Platform::ApplySkin(SkinName.c_str(), HueOffset, Saturation);
+  // The initial client area, then the stored placement.
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(kInitialClientWidth, kInitialClientHeight + MainMenu->sizeHint().height());
+  if (MainFormPlacement.IsMaximized) {
+    setWindowState(Qt::WindowMaximized);
+  } else {
+    move(MainFormPlacement.Left, MainFormPlacement.Top);
+    resize(MainFormPlacement.Width, MainFormPlacement.Height);
+  }
+  // 4. Layout corrections.
+  pnCmdNG_Image->setGeometry(2, 2, std::max(0, pnCmdNG->width() - 4), std::max(0, pnCmdNG->height() - 4));
+  SBDummy->setGeometry(0, -50, ScannerSBVer->width(), ScannerSBHor->height());
+  pnCmdNG_SBDummy->setGeometry(0, -50, pnCmdNG_SBVer->width(), pnCmdNG_SBHor->height());
+  // 5. Command mode numbers of the action sheets.
+  SetTag(tsActionNeighbours, 0);
+  SetTag(tsActionMail, 1);
+  SetTag(tsActionEvents, 2);
+  SetTag(tsActionPlanet, 3);
+  SetTag(tsFleetTasks, 4);
+  SetTag(tsFleetItems, 5);
+  SetTag(tsFleetMerge, 6);
+  SetTag(tsFleetSplit, 7);
+  // 6. Accelerators.
+  GameAccel = LoadAccelerators("Game_HKey");
+  ModalAccel = LoadAccelerators("Game_SHKey");
+  // 8. Tray icons.
+  auto trayIcon = [](const char* name, QColor fallback) {
+    const QImage picture = LoadResourcePicture(name);
+    if (!picture.isNull()) return new QIcon(QPixmap::fromImage(picture));
+    QPixmap square(16, 16);
+    square.fill(fallback);
+    return new QIcon(square);
+  };
+  TrayIconMain = trayIcon("TrayMain", QColor(0x20, 0x40, 0x90));
+  TrayIconInfo = trayIcon("TrayInfo", QColor(0xE0, 0xA0, 0x20));
+  // 9. Pictures.
+  m_Created = LoadPictures();
+  HostStarMap();
+  // 10, 11.
+  LoadMainTexts();
+  ResetMainView(0, 0);
+  // 12. The idle loop runs from a timer: the window has no idle event of its
+  // own. A pass runs right after input and otherwise when its next periodic
+  // branch is due (RunIdlePass), so that an idle client sleeps between them.
+  m_IdleTimer = new QTimer(this);
+  m_IdleTimer->setSingleShot(true);
+  connect(m_IdleTimer, &QTimer::timeout, this, [this] { RunIdlePass(); });
+  m_IdleTimer->start(0);
+  qApp->installEventFilter(this);
+}
+
+void TFMain::HostStarMap() {
+  SetMapView(&m_MapView);
+  if (!BackBuffer) return;
+  BackBuffer->SetControls(Scanner, ScannerSBHor, ScannerSBVer, SBDummy);
+  // The view draws with the pictures the window has loaded, unless it has its own.
+  auto take = [](QImage& to, const QImage* from) {
+    if (to.isNull() && from && !from->isNull()) to = from->convertToFormat(QImage::Format_RGB32);
+  };
+  take(BackBuffer->StarTile, StarBackground);
+  take(BackBuffer->PlanetSheet, PlanetImages);
+  take(BackBuffer->ScannerSheet, ScannerSymbols);
+  take(BackBuffer->MarkerSheet, MarkerSymbols);
+  const char* const patterns[2] = {"MFLD_STD", "MFLD_HVI"};
+  for (int i = 0; i < 2; ++i) {
+    const QImage pattern = LoadResourcePicture(patterns[i]);
+    take(BackBuffer->MineFieldPattern[i], &pattern);
+  }
+  // A sheet the window could not give the view loads itself, so that the
+  // objects it draws are never silently blank. A window whose start failed has
+  // reported its missing picture already.
+  if (m_Created && (BackBuffer->StarTile.isNull() || BackBuffer->PlanetSheet.isNull() ||
+                    BackBuffer->ScannerSheet.isNull() || BackBuffer->MarkerSheet.isNull() ||
+                    BackBuffer->MineFieldPattern[0].isNull() || BackBuffer->MineFieldPattern[1].isNull()))
+    BackBuffer->LoadPictures();
+}
+
+void TFMain::FormDestroy() {
+  if (qApp) qApp->removeEventFilter(this);
+  if (InTray) RemoveTrayIcon();
+  delete TrayIconMain;
+  TrayIconMain = nullptr;
+  delete TrayIconInfo;
+  TrayIconInfo = nullptr;
+  for (QImage** picture : {&ScannerSymbols, &PlanetImages, &OtherObjectImages, &MarkerSymbols, &StarBackground}) {
+    delete *picture;
+    *picture = nullptr;
+  }
+}
+
+void TFMain::ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {
+  const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+  isMaximized = (windowState() & notNormal) ? 1 : 0;
+  left = x();
+  top = y();
+  width = this->width();
+  height = this->height();
+}
+
+// ---------------------------------------------------------------------------
+// Texts
+
+void TFMain::TranslateMenu(const char* section, QAction* item, Platform::TIniFile& texts) {
+  if (!item) return;
+  auto translate = [&](QAction* a) {
+    if (a->isSeparator() || a->objectName().isEmpty()) return;
+    const std::string text = texts.ReadString(section, a->objectName().toStdString(), "");
+    if (!text.empty()) a->setText(Text(text));
+  };
+  translate(item);
+  if (QMenu* sub = item->menu())
+    for (QAction* a : sub->actions()) translate(a);
+}
+
+void TFMain::LoadMainTexts() {
+  setProperty("HelpContext", 302);
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  const std::string menuSection = MainMenu->objectName().toStdString();
+  for (QMenu* m : {MainFile, MainView, MainCommand, MainHelp})
+    TranslateMenu(menuSection.c_str(), m->menuAction(), texts);
+  for (QAction* item : ScannerVFMenu->actions()) {
+    const std::string text = texts.ReadString("MainMenu", item->objectName().toStdString(), "");
+    if (!text.empty()) item->setText(Text(text));
+  }
+  const QList<QAction*> markers = MarkerMenu->actions();
+  for (int i = 0; i < markers.size() && i < lblMarkerTypeCount; ++i)
+    markers[i]->setText(Platform::ToQString(lblMarkerTypeF[i].c_str()));
+  const std::string minZoom = texts.ReadString("MainMenu", "MainMinZoom", "");
+  const std::string maxZoom = texts.ReadString("MainMenu", "MainMaxZoom", "");
+  for (QMenu* m : {MainViewZoom, ZoomMenu}) {
+    if (!minZoom.empty()) m->actions()[0]->setText(Text(minZoom));
+    if (!maxZoom.empty()) m->actions()[kZoomSteps - 1]->setText(Text(maxZoom));
+  }
+  for (QWidget* control : pnScanner->findChildren<QWidget*>()) {
+    const std::string hint = texts.ReadString("pnScanner", control->objectName().toStdString(), "");
+    if (!hint.empty()) control->setToolTip(Text(hint));
+  }
+  sWP = texts.ReadString("pnScanner", "sWP", "");
+  sDest = texts.ReadString("pnScanner", "sDest", "");
+  LoadCommandTexts(texts);
+}
+
+// ---------------------------------------------------------------------------
+// Appearance with and without a game
+
+void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
+  if (state == 0) {
+    MarkerEditMode = 0;
+    FocusHighlight = 0;
+    for (QAction* a : MainView->actions()) a->setEnabled(false);
+    MainView->menuAction()->setEnabled(false);
+    for (QAction* a : {MainCommandDesign, MainCommandResearch, MainCommandPlayerRelations}) a->setEnabled(false);
+    ScannerStatus->SetSimplePanel(true);
+    if (FormsCreated) {
+      for (const char* name : {"FTechnology", "FBattle", "FPlanetTable", "FFleetTable", "FOtherTable", "FScore",
+                               "FRaceWizard", "FCmdDesign", "FResearch", "FPlayerRel", "FParams", "FProductQueue"})
+        if (QWidget* w = FindAppWindow(name); w && w->isVisible()) w->hide();
+    }
+    for (QWidget* w :
+         {static_cast<QWidget*>(ScannerSBHor), static_cast<QWidget*>(ScannerSBVer), SBDummy, pnCommand, pnScanner})
+      w->hide();
+    // The map paints black behind the intro picture.
+    Scanner->unsetCursor();
+    if (BackBuffer) MapView().LoadIntroImage(ImagePath("INTRO.JPG"));
+    if (FormsCreated) {
+      ArrangeScanner();
+      if (BackBuffer) Scanner->update();
+    }
+    // The session this view belonged to is gone or not yet there: a closing
+    // sequence it started ends with it (its centre lay in its world), and the
+    // intro above has already shown the end of the game.
+    ResetCollapse();
+  } else if (state == 1) {
+    HostStarMap();
+    ResetCollapse();
+    MarkerEditMode = 0;
+    FocusHighlight = 0;
+    for (QAction* a : MainView->actions()) a->setEnabled(true);
+    MainView->menuAction()->setEnabled(true);
+    for (QAction* a : {MainCommandDesign, MainCommandResearch, MainCommandPlayerRelations}) a->setEnabled(true);
+    for (int i = 0; i <= 5; ++i) ScannerStatus->SetPanelText(i, QString());
+    ScannerStatus->SetSimplePanel(false);
+    pnScanner->show();
+    LoadInterfaceSettings(GamePath.c_str());
+    MapView().SetGameMode();
+    ArrangeScanner();
+    MapView().RecenterView(Scanner);
+    MapView().DrawBackground();
+    ApplyZoom(MapView().ZoomIndex());
+    Scanner->setCursor(GameCursor(7));
+    if (arrange || NeedArrange) ArrangeWindows();
+    // The view filter: population wins over mineral, mineral over concentration,
+    // concentration over value, value over normal.
+    static const struct {
+      uint32_t bit;
+      const char* item;
+    } kFilters[] = {{16, "miSVFPopul"}, {2, "miSVFMineral"}, {4, "miSVFConc"}, {8, "miSVFValue"}, {1, "miSVFNormal"}};
+    const char* chosen = nullptr;
+    for (const auto& f : kFilters)
+      if (DrawFlags & f.bit) {
+        chosen = f.item;
+        break;
+      }
+    if (!chosen) {
+      DrawFlags |= 1;
+      chosen = "miSVFNormal";
+    }
+    ScannerVFMenuClick(Platform::FindFormComponent<QAction>(this, chosen));
+    SetLayerButtonsFromDrawFlags();
+    if (imgGlyphs.Images.size() > 3) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[3])));
+    UpdateLinkStatus();
+    ResetCommandPanels();
+    if (QWidget* servers = FindAppWindow("FServers"); servers && servers->isVisible()) servers->setFocus();
+  }
+  NotifyMainForm(0, 15, 0);
+}
+
+void TFMain::SetLayerButtonsFromDrawFlags() {
+  static const struct {
+    const char* name;
+    uint32_t bit;
+  } kLayers[] = {{"bnScannerGreed", 0x20},        {"bnScannerRange", 0x40},        {"bnScannerBlowMine", 0x80},
+                 {"bnScannerPaths", 0x100},       {"bnScannerPlanetNames", 0x200}, {"bnScannerShipCounts", 0x400},
+                 {"bnScannerPlayerColor", 0x800}, {"bnScannerSelfMove", 0x1000},   {"bnScannerSelfDesign", 0x2000},
+                 {"bnScannerAlienMove", 0x4000},  {"bnScannerAlienClass", 0x8000}, {"bnScannerMarker", 0x40000},
+                 {"bnScannerRaces", 0x80000}};
+  for (const auto& l : kLayers)
+    if (auto* b = Platform::FindFormComponent<QToolButton>(pnScanner, l.name)) b->setChecked((DrawFlags & l.bit) != 0);
+}
+
+void TFMain::ArrangeWindows() {
+  NeedArrange = 0;
+  const int right = Client->width() - pnScanner->width() - ScannerSBVer->width();
+  const int bottom = Client->height() - ScannerStatus->height();
+  const QPoint topLeft = Client->mapToGlobal(QPoint(0, 0)) + QPoint(2, 2);
+  const QPoint bottomRight = Client->mapToGlobal(QPoint(right, bottom)) - QPoint(2, 2);
+  const int w = bottomRight.x() - topLeft.x();
+  const int h = bottomRight.y() - topLeft.y();
+  for (const char* name : {"FPlanetTable", "FFleetTable", "FOtherTable"})
+    if (QWidget* table = FindAppWindow(name)) table->setGeometry(topLeft.x(), topLeft.y(), w, h / 3);
+  if (QWidget* score = FindAppWindow("FScore")) {
+    const int sw = static_cast<int>(w * 0.8f);
+    const int sh = static_cast<int>(h * 0.65f);
+    score->setGeometry((w - sw) / 2, (h - sh) / 2, sw, sh);
+  }
+}
+
+void TFMain::ArrangeScanner() {
+  const int clientWidth = Client->width();
+  const int clientHeight = Client->height();
+  const int h = clientHeight - ScannerStatus->height();
+  ScannerStatus->setGeometry(0, h, clientWidth, ScannerStatus->height());
+  if (!pnScanner->isHidden()) pnScanner->setGeometry(clientWidth - pnScanner->width(), 0, pnScanner->width(), h);
+  int w = 0;
+  if (!pnCommand->isHidden()) w = clientWidth - pnScanner->width() - pnCommand->width();
+  else w = clientWidth - (!pnScanner->isHidden() ? pnScanner->width() : 0);
+  if (pnCommand->x() != w || pnCommand->height() != h) pnCommand->setGeometry(w, 0, pnCommand->width(), h);
+  if (Scanner->width() != w || Scanner->height() != h) {
+    Scanner->setGeometry(0, 0, w, h);
+    if (BackBuffer) MapView().RecenterView(Scanner);
+  }
+  if (!pnCommand->isHidden() && CommandPages[cmdNeighbours]) CommandPages[cmdNeighbours]->Resize();
+  // Keep the tool bar's last three buttons at its bottom.
+  static const struct {
+    const char* name;
+    int fromBottom;
+  } kBottom[] = {{"bnScannerMRefresh", 33}, {"bnScannerAddMarker", 60}, {"bnScannerZoom", 87}};
+  for (const auto& b : kBottom)
+    if (auto* button = Platform::FindFormComponent<QToolButton>(pnScanner, b.name, false))
+      button->move(button->x(), pnScanner->height() - b.fromBottom);
+}
+
+void TFMain::FormResize() {
+  // The status bar spans the client area.
+  const int sw = Client->width();
+  int widths[7];
+  for (int i = 0; i < 7; ++i) widths[i] = ScannerStatus->PanelWidth(i);
+  const int fixed = widths[0] + widths[1] + widths[2] + widths[5] + widths[6];
+  const int total = fixed + widths[3] + widths[4];
+  const int tw = ScannerStatus->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW"));
+
+  const int minimumWidth =
+      std::max(2 * tw + fixed,
+               ScannerSBVer->width() + std::max(static_cast<int>(pnCommand->width() * 1.5), 2) + pnScanner->width());
+  const int newWidth = minimumWidth + 10 > width() ? minimumWidth + 10 : width();
+  const int minimumHeight = MainMenu->sizeHint().height() + ScannerStatus->height() + 475;
+  const int newHeight = std::max(minimumHeight, height());
+  if (newWidth != width() || newHeight != height()) {
+    resize(newWidth, newHeight);
+    return;
+  }
+  ArrangeScanner();
+  const float r = static_cast<float>(sw - fixed) / static_cast<float>(widths[3] + widths[4]);
+  int w3 = widths[3];
+  if (sw >= total) {
+    if (w3 < 200) w3 = std::min(static_cast<int>(w3 * r), 200);
+  } else if (w3 > tw) {
+    w3 = std::min(static_cast<int>(w3 * r), 200);
+  }
+  ScannerStatus->SetPanelWidth(3, w3);
+  ScannerStatus->SetPanelWidth(4, sw - (w3 + fixed));
+}
+
+void TFMain::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  FormResize();
+}
+
+// ---------------------------------------------------------------------------
+// Menus and tool bar entries
+
+void TFMain::MainFileServersClick() {
+  ModalOpen = 1;
+  ShowModalWindow(FindAppWindow("FServers"));
+  if (SaveServerList) SaveServerList();
+  ModalOpen = 0;
+}
+
+void TFMain::MainFileExitClick() { close(); }
+
+void TFMain::mmZoomClick(int index) {
+  if (BackBuffer) ApplyZoom(index);
+}
+
+void TFMain::ApplyZoom(int32_t index) {
+  if (index < 0 || index >= kZoomSteps) return;
+  MapView().SetZoom(index);
+  for (QMenu* m : {MainViewZoom, ZoomMenu}) m->actions()[MapView().ZoomIndex()]->setChecked(true);
+}
+
+void TFMain::ScannerVFMenuClick(QAction* item) {
+  static const uint32_t kValues[5] = {1, 2, 4, 8, 16};
+  const QList<QAction*> items = ScannerVFMenu->actions();
+  int position = static_cast<int>(items.indexOf(item));
+  if (position < 1 || position > 4) position = 0;
+  DrawFlags = (DrawFlags & ~0x1Fu) | kValues[position];
+  UniverseState |= usRedrawMap;
+  items[position]->setChecked(true);
+  bnScannerVFilter->setToolTip(items[position]->text());
+  if (static_cast<int>(imgGlyphs.Images.size()) > 5 + position)
+    bnScannerVFilter->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[5 + position])));
+}
+
+void TFMain::bnScannerCmdClick() {
+  const bool down = bnScannerCmd->isChecked();
+  InterfaceFlags = down ? (InterfaceFlags | 1u) : (InterfaceFlags & ~1u);
+  pnCommand->setVisible(down);
+  ArrangeScanner();
+  if (!down) return;
+  // The area was not kept up to date while hidden: it shows the focus and the
+  // page of the current mode afresh.
+  UpdateSummaryTab();
+  UpdateSummary();
+  ShowModePage();
+  ShowCurrentPage();
+}
+
+// ---------------------------------------------------------------------------
+// Hooks of the command panel frame and the selection
+
+void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+
+void TFMain::pcActionsTabChange() {
+  QWidget* page = pcActionsTab->currentWidget();
+  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+  if (page == tsActionObject && type == 7) SelectFleetPageMode();
+  else if (page == tsActionObject && type == 2) SetCommandMode(3);
+  else if (page == tsActionEvents) SetCommandMode(2);
+  else if (page == tsActionMail) SetCommandMode(1);
+  else if (page == tsActionNeighbours) SetCommandMode(0);
+}
+
+void TFMain::pcFleetTabChange() { SelectFleetPageMode(); }
+
+void TFMain::SelectFleetPageMode() {
+  QWidget* page = pcFleetTab->currentWidget();
+  if (page == tsFleetTasks) SetCommandMode(4);
+  else if (page == tsFleetItems) SetCommandMode(5);
+  else if (page == tsFleetMerge) SetCommandMode(6);
+  else if (page == tsFleetSplit) SetCommandMode(7);
+}
+
+// ---------------------------------------------------------------------------
+// Notifications
+
+bool TFMain::event(QEvent* e) {
+  if (e->type() == TNotifyEvent::Type) {
+    if (!FormsCreated) return QMainWindow::event(e);
+    DefaultHandler(static_cast<const TNotifyEvent&>(*e));
+    return true;
+  }
+  return QMainWindow::event(e);
+}
+
+void TFMain::DefaultHandler(const TNotifyEvent& n) {
+  OnModelNotify(n.Kind(), n.SubKind(), n.Value());
+  // Each window is looked up again: a handler may have closed or deleted one.
+  for (const char* name : NotifiedWindows) {
+    QWidget* w = FindAppWindow(name);
+    if (!w || w == this) continue;
+    TNotifyEvent copy(n.Param(), n.Value());
+    QCoreApplication::sendEvent(w, &copy);
+  }
+  if (n.Kind() != 0) return;
+  if (n.SubKind() == 16) {
+    QWidget* battle = FindAppWindow("FBattle");
+    if (battle && !battle->isVisible()) {
+      ModalOpen = 1;
+      ShowModalWindow(battle);
+      ModalOpen = 0;
+    }
+  } else if (n.SubKind() == 15) {
+    // Server texts are shown as they are: a caption reads no markup or mnemonic.
+    QString caption = kProductName;
+    if (GameSession)
+      caption += " - " + Platform::ToQString(GameSession->ServerName().c_str()) + ": " +
+                 Platform::ToQString(GameSession->GameName().c_str());
+    setWindowTitle(caption);
+    QGuiApplication::setApplicationDisplayName(caption);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Keyboard, wheel and accelerators
+
+bool TFMain::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type type = e->type();
+  switch (type) {
+    // Input may have asked for a redraw or other work of the idle loop: the
+    // next pass runs once this burst of events has been handled.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Resize:
+      if (m_IdleTimer != nullptr && m_IdleTimer->remainingTime() != 0) m_IdleTimer->start(0);
+      break;
+    default:
+      break;
+  }
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QPoint at = m->position().toPoint();
+    if (watched == Scanner) {
+      if (type == QEvent::MouseButtonPress) ScannerMouseDown(m->button(), m->modifiers(), at.x(), at.y());
+      else if (type == QEvent::MouseButtonRelease) ScannerMouseUp(m->button(), m->modifiers(), at.x(), at.y());
+      else ScannerMouseMove(m->buttons(), m->modifiers(), at.x(), at.y());
+      return true;
+    }
+    if (watched == imgCmdObj && type == QEvent::MouseButtonPress) {
+      imgCmdObjMouseDown(m->button(), m->modifiers(), at.x(), at.y());
+      return true;
+    }
+    if (watched == imgCmdRace && type == QEvent::MouseButtonPress) {
+      imgCmdRaceMouseDown(at.x(), at.y());
+      return true;
+    }
+    if (watched == eCmdObjName && type == QEvent::MouseButtonRelease) {
+      eCmdObjNameMouseUp();
+      return false;
+    }
+  }
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+      return AppMessage(watched, e);
+    default:
+      return QMainWindow::eventFilter(watched, e);
+  }
+}
+
+bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
+  if (!receiver || !receiver->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(receiver);
+
+  if (e->type() == QEvent::Wheel) {
+    if (!BackBuffer) return false;
+    const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
+    if (delta == 0) return true;  // a sideways turn zooms neither way
+    const int32_t index = MapView().ZoomIndex();
+    if (delta > 0) {
+      if (index - 1 > 0) ApplyZoom(index - 1);
+    } else if (index + 1 < kZoomSteps) {
+      ApplyZoom(index + 1);
+    }
+    return true;
+  }
+
+  auto& key = static_cast<QKeyEvent&>(*e);
+  const TAccelTable* table = ModalOpen ? ModalAccel : GameAccel;
+  if (e->type() == QEvent::ShortcutOverride) {
+    // An accelerator key is the window's before any menu shortcut sees it.
+    if (TranslateAccelerator(table, key) != 0) {
+      key.accept();
+      return true;
+    }
+    return false;
+  }
+
+  // A key the focused control ignored travels on to its parents: it is handled once.
+  if (e == m_LastKeyEvent && key.type() == m_LastKey.type && key.key() == m_LastKey.key &&
+      key.timestamp() == m_LastKey.timestamp && m_LastKeyReceiver && m_LastKeyReceiver != receiver &&
+      m_LastKeyReceiver->isWidgetType() && widget->isAncestorOf(static_cast<QWidget*>(m_LastKeyReceiver.data()))) {
+    m_LastKeyReceiver = receiver;
+    return false;
+  }
+  m_LastKeyEvent = e;
+  m_LastKey = {key.type(), key.key(), key.timestamp()};
+  m_LastKeyReceiver = receiver;
+
+  const Qt::KeyboardModifiers mods = key.modifiers();
+  if (e->type() == QEvent::KeyRelease) {
+    if (key.key() == Qt::Key_QuoteLeft && FocusHighlight) {
+      FocusHighlight = 0;
+      if (FocusObject) UniverseState |= usRedrawMap;
+    }
+    return false;
+  }
+
+  if (const uint16_t command = TranslateAccelerator(table, key)) {
+    OnAccelCommand(command);
+    return true;
+  }
+  if (key.key() == Qt::Key_Space && (mods & Qt::ControlModifier)) {
+    if (!InTray && isVisible() && AddTrayIcon()) {
+      showMinimized();
+      hide();
+      InTray = 1;
+      return true;
+    }
+    return false;
+  }
+  if (key.key() == Qt::Key_QuoteLeft && (mods & Qt::ControlModifier) && !FocusHighlight) {
+    if (FocusObject) {
+      FocusHighlight = 1;
+      UniverseState |= usRedrawMap;
+      MapView().RecenterView(Scanner);
+    }
+    return true;
+  }
+  const int digit = BookmarkDigit(key);
+  if (GameSession && digit != 0) {
+    TViewMark& bookmark = ViewBookmarks[digit - 1];
+    if (mods & Qt::ShiftModifier) {
+      if (!IsEditableText(receiver)) {
+        bookmark.View = GameSession->ViewRect();
+        bookmark.ZoomIndex = MapView().ZoomIndex();
+      }
+      return false;
+    }
+    if ((mods & Qt::ControlModifier) && bookmark.ZoomIndex != -1) {
+      // The view moves without following the focus.
+      TObject* focus = FocusObject;
+      FocusObject = nullptr;
+      GameSession->SetViewRect(bookmark.View);
+      ApplyZoom(bookmark.ZoomIndex);
+      FocusObject = focus;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TFMain::OnAccelCommand(uint16_t command) {
+  QWidget* servers = FindAppWindow("FServers");
+  auto callServers = [servers](const char* handler) {
+    if (servers && servers->metaObject()->indexOfMethod((QByteArray(handler) + "(QObject*)").constData()) >= 0)
+      QMetaObject::invokeMethod(servers, handler, Qt::DirectConnection, Q_ARG(QObject*, nullptr));
+  };
+  auto mapRefresh = [this] {
+    if (bnScannerMRefresh->isEnabled()) bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0);
+  };
+  if (ModalOpen) {
+    switch (command) {
+      case cmServers:
+        if (servers && !servers->isVisible()) {
+          ShowModalWindow(servers);
+          if (SaveServerList) SaveServerList();
+        } else if (servers) {
+          bool canLogin = false;
+          if (servers->metaObject()->indexOfMethod("CanLogin()") >= 0)
+            QMetaObject::invokeMethod(servers, "CanLogin", Qt::DirectConnection, Q_RETURN_ARG(bool, canLogin));
+          if (canLogin) callServers("bnToGameClick");
+        }
+        return true;
+      case cmTechnology: {
+        QWidget* tech = FindAppWindow("FTechnology");
+        QWidget* design = FindAppWindow("FCmdDesign");
+        if (tech && !tech->isVisible() && design && design->isVisible()) ShowModalWindow(tech);
+        return true;
+      }
+      case cmServerRefresh: {
+        auto* refresh = servers ? Platform::FindFormComponent<QWidget>(servers, "bnRefresh", false) : nullptr;
+        if (servers && servers->isVisible() && refresh && refresh->isEnabled()) callServers("bnRefreshClick");
+        return true;
+      }
+      case cmMapRefresh:
+        mapRefresh();
+        return true;
+      case cmDesign: {
+        QWidget* design = FindAppWindow("FCmdDesign");
+        QWidget* battle = FindAppWindow("FBattle");
+        if (design && !design->isVisible() && battle && battle->isVisible()) ShowModalWindow(design);
+        return true;
+      }
+      default:
+        return false;
+    }
+  }
+  if (command == cmServers) {
+    if (servers && !servers->isVisible()) MainFileServersClick();
+    return true;
+  }
+  if (!(UniverseState & usLoaded)) return false;
+  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+  const int32_t zoom = MapView().ZoomIndex();
+  switch (command) {
+    case cmZoomIn:
+      if (zoom + 1 < kZoomSteps) ApplyZoom(zoom + 1);
+      return true;
+    case cmZoomOut:
+      if (zoom - 1 > 0) ApplyZoom(zoom - 1);
+      return true;
+    case cmProductQueue: {
+      QWidget* queue = FindAppWindow("FProductQueue");
+      if (type == 2 && queue && !queue->isVisible()) {
+        ModalOpen = 1;
+        ShowModalWindow(queue);
+        ModalOpen = 0;
+      }
+      return true;
+    }
+    case cmNeighbours:
+      SetCommandMode(0);
+      return true;
+    case cmFleetSplit:
+      if (type == 7) SetCommandMode(7);
+      return true;
+    case cmObjectPage:
+      if (SelectedObject) SetCommandMode(type == 2 ? 3 : 4);
+      return true;
+    case cmCommandArea:
+      if (bnScannerCmd->isEnabled()) {
+        bnScannerCmd->setChecked(!bnScannerCmd->isChecked());
+        bnScannerCmdClick();
+      }
+      return true;
+    case cmFleetItems:
+      if (type == 7) SetCommandMode(5);
+      return true;
+    case cmEvents:
+      SetCommandMode(2);
+      return true;
+    case cmMail:
+      SetCommandMode(1);
+      return true;
+    case cmPreviousObject:
+      if (PreviousObject) SelectOwnObject(PreviousObject, false);
+      return true;
+    case cmMapRefresh:
+      mapRefresh();
+      return true;
+    case cmFleetMerge:
+      if (type == 7) SetCommandMode(6);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tray
+
+bool TFMain::AddTrayIcon() {
+  TrayBlinkPhase = 0;
+  if (!QSystemTrayIcon::isSystemTrayAvailable() || !TrayIconMain) return false;
+  if (!m_Tray) {
+    m_Tray = new QSystemTrayIcon(this);
+    m_Tray->setObjectName(QString("TrayIcon%1").arg(kTrayIconId));
+    connect(m_Tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { OnTrayMessage(static_cast<int>(reason)); });
+  }
+  m_Tray->setIcon(*TrayIconMain);
+  m_Tray->setToolTip(kProductName);
+  m_Tray->show();
+  return m_Tray->isVisible();
+}
+
+void TFMain::BlinkTrayIcon() {
+  TrayBlinkPhase = 1 - TrayBlinkPhase;
+  if (m_Tray) m_Tray->setIcon(TrayBlinkPhase == 1 ? *TrayIconMain : *TrayIconInfo);
+}
+
+void TFMain::RemoveTrayIcon() {
+  if (m_Tray) m_Tray->hide();
+}
+
+void TFMain::OnTrayMessage(int reason) {
+  if (reason != QSystemTrayIcon::DoubleClick) return;
+  InTray = 0;
+  RemoveTrayIcon();
+  showNormal();
+  activateWindow();
+}
+
+void TFMain::closeEvent(QCloseEvent* e) {
+  QMainWindow::closeEvent(e);
+  if (e->isAccepted()) QCoreApplication::quit();
+}
+
+}  // namespace Game

@@ -1,0 +1,180 @@
+#include "client/ui/main/frame/mapfocus.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/model/world/core/neighbours.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/space/marker.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mapmouse.h"
+#include "client/ui/main/map/scannerview.h"
+#include "platform/kernel/kernel.h"
+
+namespace Game {
+
+TListObject* SelectionPlanet = nullptr;
+TObject* MemoObject = nullptr;
+
+namespace {
+
+// The point of open space the focus stands on; this unit owns it.
+TDeepSpace* g_pFocusPoint = nullptr;
+
+void DeleteFocusPoint() {
+  if (FocusObject == g_pFocusPoint) FocusObject = nullptr;
+  delete g_pFocusPoint;
+  g_pFocusPoint = nullptr;
+}
+
+// The next idle pass shows the focus marker at once.
+void RestartBlink() {
+  const uint32_t now = IdleTickSource ? IdleTickSource() : Platform::GetTickCount();
+  LastBlinkTick = now - 100000;
+  BlinkPhase = 0;
+}
+
+TRect CurrentView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
+
+}  // namespace
+
+TObject* TemporaryFocusPoint() { return g_pFocusPoint; }
+
+void ForgetFocusPoint() { DeleteFocusPoint(); }
+
+void TMainWorldHost::SelectOwnObject(TListObject* object, bool centre) {
+  if (FMain) FMain->SelectOwnObject(object, centre);
+  else TWorldHost::SelectOwnObject(object, centre);
+}
+
+void TMainWorldHost::FocusMapObject(TObject* object, bool centre) {
+  if (FMain) FMain->FocusMapObject(object, centre);
+  else TWorldHost::FocusMapObject(object, centre);
+}
+
+void TMainWorldHost::UpdateFocusStatus() {
+  if (FMain) FMain->UpdateFocusStatus();
+}
+
+bool TMainWorldHost::ShowsNeighbours(const TNeighbours* list) { return list != nullptr && list == NeighboursInUse; }
+
+void TFMain::FocusMapObject(TObject* object, bool centre) {
+  StopMarkerDrawing();
+  RestartBlink();
+  if (object == nullptr) object = SelectedObject;
+  if (object == nullptr) {
+    if (FocusObject) {
+      if (FocusObject == MemoObject) MemoObject = nullptr;
+      DeleteFocusPoint();
+      FocusObject = nullptr;
+    }
+    UpdateSummaryTab();
+    SetCommandMode(cmdMail);
+    UpdateFocusStatus();
+    return;
+  }
+  TDeepSpace* previousPoint = g_pFocusPoint;
+  if (object->Type() == otDeepSpace) {
+    // A copy of the caller's point: the caller keeps its own.
+    g_pFocusPoint = new TDeepSpace(object->Position.x, object->Position.y);
+    FocusObject = g_pFocusPoint;
+  } else {
+    g_pFocusPoint = nullptr;
+    FocusObject = object;
+  }
+  delete previousPoint;
+  UpdateSummaryTab();
+  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && CommandPages[cmdNeighbours])
+    CommandPages[cmdNeighbours]->FocusChanged();
+  UniverseState |= usRedrawMap;
+  if (centre || !InRect(CurrentView(), FocusObject->Position.x, FocusObject->Position.y))
+    MapView().RecenterView(Scanner);
+  UpdateFocusStatus();
+  NotifyMainForm(0, 3, 0);
+}
+
+void TFMain::SelectOwnObject(TObject* object, bool centre) {
+  StopMarkerDrawing();
+  RestartBlink();
+  for (QToolButton* b : {pnCmdFT_bnAddWPs, pnCmdPT_bnSetRoute, pnSumSB_bnMDTarget}) b->setChecked(false);
+  SetScreenCursor(0);
+  Scanner->setCursor(GameCursor(7));
+  if (object == nullptr) {
+    TListObject* old = SelectedObject;
+    SelectionPlanet = nullptr;
+    SelectedObject = nullptr;
+    CommandPageDirty[cmdPlanet] = CommandPageDirty[cmdFleetItems] = false;
+    for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
+    if (old == FocusObject) {
+      FocusMapObject(nullptr, centre);
+    } else {
+      SetCommandMode(cmdMail);
+      UpdateFocusStatus();
+    }
+    return;
+  }
+  if (object->Object.IdOwner != WorldPlayers().SelfNumber()) return;
+  if (object->Type() == otPlanet) SetObjectTab(tsActionPlanet);
+  else if (object->Type() == otFleet) SetObjectTab(tsActionFleet);
+  else return;
+  // Only planets and fleets are ever selected, and both are list objects.
+  auto* selected = static_cast<TListObject*>(object);
+  DeleteFocusPoint();
+  PreviousObject = SelectedObject;
+  FocusObject = selected;
+  SelectedObject = selected;
+  if (selected->Type() == otPlanet) {
+    SelectionPlanet = selected;
+  } else {
+    SelectionPlanet = selected->Neighbours ? selected->Neighbours->FirstPlanet() : nullptr;
+    // Unsent edits of the fleet pages are dropped; the pages reload on the notice below.
+    for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
+  }
+  UpdateSummaryTab();
+  ShowModePage();
+  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && CommandPages[cmdNeighbours])
+    CommandPages[cmdNeighbours]->FocusChanged();
+  UniverseState |= usRedrawMap;
+  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  if (centre || !InRect(CurrentView(), selected->Position.x, selected->Position.y)) MapView().RecenterView(Scanner);
+  UpdateFocusStatus();
+  NotifyMainForm(0, 4, 0);
+  NotifyMainForm(0, 3, 0);
+}
+
+void TFMain::bnCmdPrevClick() {
+  if (!SelectedObject || !ObjectDatabase) return;
+  TListObject* previous = ObjectDatabase->PrevOwnObject(SelectedObject);
+  if (previous && previous != SelectedObject) SelectOwnObject(previous, false);
+}
+
+void TFMain::bnCmdNextClick() {
+  if (!SelectedObject || !ObjectDatabase) return;
+  TListObject* next = ObjectDatabase->NextOwnObject(SelectedObject);
+  if (next && next != SelectedObject) SelectOwnObject(next, false);
+}
+
+void TFMain::bnCmdCenterClick() {
+  if (SelectedObject) FocusMapObject(SelectedObject, true);
+}
+
+void TFMain::miMarkerClick(int shapeCode) {
+  // The marker panel owns a marker being placed; without it there is nothing to place.
+  TSummaryPanel* panel = SummaryHooks[otMarker];
+  if (panel == nullptr || shapeCode < 0 || shapeCode > 4 || !(UniverseState & usLoaded)) return;
+  auto* marker = new TMarker(static_cast<uint8_t>(shapeCode));
+  marker->Object.IdOwner = WorldPlayers().SelfNumber();
+  marker->State = 1;
+  const TRect view = CurrentView();
+  marker->Position = {view.left + 1, view.top + 1};
+  panel->TakeNewMarker(marker);
+  FocusMapObject(marker, false);
+}
+
+}  // namespace Game

@@ -1,0 +1,142 @@
+#include "client/ui/main/frame/statusbar.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/world/core/object.h"
+#include "client/ui/main/frame/commandframe.h"
+#include "client/ui/main/frame/gamelink.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/scannerview.h"
+#include "client/ui/main/frame/statuspanels.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+namespace {
+
+QString Name(const TObject* object) { return object ? Platform::ToQString(object->GetName().c_str()) : QString(); }
+
+QString Coordinate(const char* axis, int32_t value) {
+  const double units = UnitsPerLightYear();
+  return QString::asprintf("%s:%.3f", axis, units > 0 ? value / units : 0.0);
+}
+
+}  // namespace
+
+QString DistanceText(const std::string& format, const TPoint& from, const TPoint& to, const TObject* named) {
+  const double dx = static_cast<double>(to.x) - from.x;
+  const double dy = static_cast<double>(to.y) - from.y;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  if (static_cast<int64_t>(d) == 0) return QString();
+  const double units = UnitsPerLightYear();
+  const TString name = named ? named->GetName() : TString();
+  return Platform::ToQString(FormatLabel(format.c_str(), "%.3f %s", units > 0 ? d / units : 0.0, name).c_str());
+}
+
+QImage ProgressPanelPicture(const QString& text, const QSize& size, const QFont& font, const QColor& background) {
+  bool ok = false;
+  int pct = text.trimmed().toInt(&ok);
+  if (!ok) pct = 0;
+  QImage bar(size, QImage::Format_RGB32);
+  bar.fill(background);
+  const int w = size.width();
+  const int fill = std::min(w, static_cast<int>(std::floor(w * 0.01 * pct)));
+  QPainter painter(&bar);
+  if (fill > 0) painter.fillRect(0, 0, fill, size.height(), QColor(0x00, 0x00, 0x80));
+  QImage label(size, QImage::Format_RGB32);
+  label.fill(Qt::black);
+  {
+    QPainter p(&label);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    const QString shown = QString::number(pct) + "%";
+    const QFontMetrics metrics(font);
+    const int left = (w - metrics.horizontalAdvance(shown)) / 2;
+    const int top = (size.height() - metrics.height()) / 2;
+    p.drawText(QRect(left, top, metrics.horizontalAdvance(shown), metrics.height()), Qt::AlignLeft | Qt::AlignTop,
+               shown);
+  }
+  painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  painter.drawImage(0, 0, label);
+  return bar;
+}
+
+void TFMain::UpdateFocusStatus() {
+  const TObject* f = FocusObject;
+  const TObject* s = SelectedObject;
+  if (f == nullptr && s == nullptr) {
+    for (int i = 0; i <= 4; ++i) ScannerStatus->SetPanelText(i, QString());
+    return;
+  }
+  if (f != nullptr && s != nullptr && s->Type() == otFleet && WayPointEditor) {
+    const int index = WayPointEditor->FindWayPointByTarget(f);
+    if (index != -1) {
+      ShowPointReadout(index, f);
+      return;
+    }
+  }
+  if (f == nullptr) f = s;
+  if (s == nullptr) s = f;
+  ScannerStatus->SetPanelText(0, QString::asprintf("#%u", f->Object.IdName));
+  ScannerStatus->SetPanelText(1, Coordinate("X", f->Position.x));
+  ScannerStatus->SetPanelText(2, Coordinate("Y", f->Position.y));
+  ScannerStatus->SetPanelText(3, Name(f));
+  ScannerStatus->SetPanelText(4, DistanceText(sDest, s->Position, f->Position, s));
+}
+
+void TFMain::ShowPointReadout(int index, const TObject* object) {
+  const TObject* s = SelectedObject;
+  if (s == nullptr || object == nullptr) return;
+  ScannerStatus->SetPanelText(0, Platform::ToQString(FormatLabel(sWP.c_str(), "%d", index).c_str()));
+  ScannerStatus->SetPanelText(1, Coordinate("X", object->Position.x));
+  ScannerStatus->SetPanelText(2, Coordinate("Y", object->Position.y));
+  ScannerStatus->SetPanelText(3, Name(object));
+  ScannerStatus->SetPanelText(4, DistanceText(sDest, s->Position, object->Position, s));
+}
+
+void TFMain::ShowMeasureReadout(int32_t x, int32_t y) {
+  if (MeasureAnchor == nullptr) {
+    UpdateFocusStatus();
+    return;
+  }
+  ScannerStatus->SetPanelText(0, QString());
+  ScannerStatus->SetPanelText(1, Coordinate("X", x));
+  ScannerStatus->SetPanelText(2, Coordinate("Y", y));
+  ScannerStatus->SetPanelText(3, Platform::ToQString(lblObjectTypeF[1].c_str()));
+  ScannerStatus->SetPanelText(4, DistanceText(sDest, MeasureAnchor->Position, {x, y}, MeasureAnchor));
+}
+
+void TFMain::ShowMarkerReadout(int32_t x, int32_t y) {
+  TPoint from;
+  const TObject* marker = nullptr;
+  if (!MarkerReadoutReference(from, marker)) {
+    UpdateFocusStatus();
+    return;
+  }
+  ScannerStatus->SetPanelText(0, QString());
+  ScannerStatus->SetPanelText(1, Coordinate("X", x));
+  ScannerStatus->SetPanelText(2, Coordinate("Y", y));
+  ScannerStatus->SetPanelText(3, Platform::ToQString(lblObjectTypeF[1].c_str()));
+  ScannerStatus->SetPanelText(4, DistanceText(sDest, from, {x, y}, marker));
+}
+
+void TFMain::ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect) {
+  if (!GameSession) return;
+  if (panel == 6) {
+    if (LinkState >= 0 && LinkState < static_cast<int>(imgLinkStatus.Images.size()))
+      painter.drawImage(rect.topLeft(), imgLinkStatus.Images[LinkState]);
+    return;
+  }
+  if (panel == 5 && ServerParams.ModelTime < SyncTargetTime) {
+    const QImage picture = ProgressPanelPicture(ScannerStatus->PanelText(5), rect.size(), ScannerStatus->font(),
+                                                ScannerStatus->palette().color(QPalette::Window));
+    painter.drawImage(rect.topLeft(), picture);
+  }
+}
+
+}  // namespace Game

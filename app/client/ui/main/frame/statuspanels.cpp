@@ -1,0 +1,79 @@
+#include "client/ui/main/frame/statuspanels.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+namespace Game {
+
+TStatusPanels::TStatusPanels(QWidget* parent, const std::vector<int>& widths) : QWidget(parent) {
+  for (int w : widths) m_Panels.push_back({w, QString()});
+}
+
+int TStatusPanels::PanelWidth(int i) const { return i >= 0 && i < PanelCount() ? m_Panels[i].width : 0; }
+
+void TStatusPanels::SetPanelWidth(int i, int width) {
+  if (i < 0 || i >= PanelCount() || m_Panels[i].width == width) return;
+  m_Panels[i].width = width;
+  update();
+}
+
+QString TStatusPanels::PanelText(int i) const { return i >= 0 && i < PanelCount() ? m_Panels[i].text : QString(); }
+
+void TStatusPanels::SetPanelText(int i, const QString& text) {
+  if (i < 0 || i >= PanelCount() || m_Panels[i].text == text) return;
+  m_Panels[i].text = text;
+  update(PanelRect(i));
+}
+
+bool TStatusPanels::OwnerDrawn(int i) const { return i >= 0 && i < PanelCount() && m_Panels[i].ownerDrawn; }
+
+void TStatusPanels::SetOwnerDrawn(int i, bool ownerDrawn) {
+  if (i < 0 || i >= PanelCount() || m_Panels[i].ownerDrawn == ownerDrawn) return;
+  m_Panels[i].ownerDrawn = ownerDrawn;
+  update(PanelRect(i));
+}
+
+void TStatusPanels::SetBevel(int i, bool bevel) {
+  if (i >= 0 && i < PanelCount()) m_Panels[i].bevel = bevel;
+}
+
+void TStatusPanels::SetSimplePanel(bool simple) {
+  if (m_Simple == simple) return;
+  m_Simple = simple;
+  update();
+}
+
+QRect TStatusPanels::PanelRect(int i) const {
+  int left = 0;
+  for (int k = 0; k < i && k < PanelCount(); ++k) left += m_Panels[k].width;
+  // The last panel takes what is left of the bar.
+  const int w = i == PanelCount() - 1 ? std::max(0, width() - left) : PanelWidth(i);
+  return QRect(left, 0, w, height());
+}
+
+void TStatusPanels::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().window());
+  if (m_Simple) return;
+  for (int i = 0; i < PanelCount(); ++i) {
+    const QRect r = PanelRect(i).adjusted(1, 1, -1, -1);
+    if (m_Panels[i].bevel) {
+      painter.setPen(palette().color(QPalette::Mid));
+      painter.drawLine(r.topLeft(), r.topRight());
+      painter.drawLine(r.topLeft(), r.bottomLeft());
+      painter.setPen(palette().color(QPalette::Light));
+      painter.drawLine(r.bottomLeft(), r.bottomRight());
+      painter.drawLine(r.topRight(), r.bottomRight());
+    }
+    const QRect inner = r.adjusted(2, 1, -2, -1);
+    if (m_Panels[i].ownerDrawn) {
+      if (m_Draw) m_Draw(i, painter, inner);
+      continue;
+    }
+    // Texts are plain: nothing in them is taken as markup or a mnemonic.
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_Panels[i].text);
+  }
+}
+
+}  // namespace Game

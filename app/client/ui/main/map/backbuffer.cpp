@@ -1,0 +1,202 @@
+#include "client/ui/main/map/backbuffer.h"
+
+// The picture half of TBackBuffer: the buffer, its pictures, the intro and the
+// background, with the pixel helpers. It reads nothing of the world, so a
+// window that only shows the buffer does not bring the world model along.
+
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/startup/startup.h"
+#include "platform/gdi/bitmapresources.h"
+#include "platform/gdi/fonts.h"
+#include "platform/gdi/picture.h"
+
+namespace Game {
+
+TBackBuffer* BackBuffer = nullptr;
+TMapSession* MapSession = nullptr;
+TClipBounds ClipBounds;
+QRect FocusMarkerRect;
+
+TBackBuffer::TBackBuffer(void*) {
+  m_pCanvas = std::make_unique<Platform::TCanvas>(m_Bitmap);
+  BackBuffer = this;
+  InterfaceFlags = 0;
+  DrawFlags = 0;
+  MnrScale = 0;
+}
+
+TBackBuffer::~TBackBuffer() {
+  if (BackBuffer == this) BackBuffer = nullptr;
+}
+
+QSize TBackBuffer::PaintBoxSize() const { return m_pScanner != nullptr ? m_pScanner->size() : m_PaintBox; }
+
+bool TBackBuffer::LoadPictures() {
+  const std::string images = std::string(ProgramFolder().c_str()) + "/IMAGES/";
+  bool ok = Platform::LoadPictureFile(images + "STARSBGR.JPG", StarTile);
+  ok = Platform::LoadPictureFile(images + "PLANETS.JPG", PlanetSheet) && ok;
+  ok = Platform::LoadBitmapResourceReported("Scanner", ScannerSheet) && ok;
+  ok = Platform::LoadBitmapResourceReported("Markers", MarkerSheet) && ok;
+  ok = Platform::LoadBitmapResourceReported("MFLD_STD", MineFieldPattern[0]) && ok;
+  ok = Platform::LoadBitmapResourceReported("MFLD_HVI", MineFieldPattern[1]) && ok;
+  // Block copies read RGB32 directly; anything else would be converted per copy.
+  for (QImage* picture :
+       {&StarTile, &PlanetSheet, &ScannerSheet, &MarkerSheet, &MineFieldPattern[0], &MineFieldPattern[1]})
+    if (!picture->isNull() && picture->format() != QImage::Format_RGB32)
+      *picture = picture->convertToFormat(QImage::Format_RGB32);
+  return ok;
+}
+
+void TBackBuffer::ResizeBitmap(int width, int height) {
+  m_pCanvas->Picture();  // no painter may stay open on the old picture
+  m_Bitmap = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+  if (!m_Bitmap.isNull()) m_Bitmap.fill(Qt::black);
+}
+
+void TBackBuffer::LoadIntroImage(const std::string& path) {
+  if (IntroMode) return;
+  IntroMode = true;
+  QImage picture;
+  Platform::LoadPictureFile(path, picture);
+  ResizeBitmap(picture.width(), picture.height());
+  ClientRect = {0, 0, picture.width(), picture.height()};
+  if (picture.isNull()) return;
+  Platform::TCanvas& canvas = *m_pCanvas;
+  canvas.CopyMode = Platform::RasterOp::SrcCopy;
+  canvas.Draw(0, 0, picture);
+
+  const auto field = [](uint32_t word, int shift, int bits) {
+    return static_cast<int>((word >> shift) & ((1u << bits) - 1));
+  };
+  char line[96];
+  std::snprintf(line, sizeof line, "%d.%d.%d.%dx%03d - %d.%d.%d", field(VersionWord, 0, 3), field(VersionWord, 3, 4),
+                field(VersionWord, 7, 4), field(VersionWord, 11, 5), BuildNumber, field(HelloVersion, 0, 3),
+                field(HelloVersion, 3, 2), field(HelloVersion, 5, 3));
+  canvas.Font = Platform::TFontSpec();
+  canvas.Font.Name = "MS Sans Serif";
+  canvas.Font.Height = Platform::HeightFromPoints(8);
+  canvas.Font.Color = Platform::clWhite;
+  canvas.Brush.Style = Platform::BrushStyle::Clear;
+  const int textWidth = canvas.TextWidth(line);
+  int x = (picture.width() - textWidth) / 2;
+  canvas.TextOut(x >= 1 ? x : 0, picture.height() - (canvas.TextHeight(line) + 1), line);
+  if (CollapseStep == 3) {
+    static const char kEnd[] = "The End";
+    canvas.Font.Name = "Arial";
+    canvas.Font.Height = Platform::HeightFromPoints(72);
+    canvas.Font.Color = Platform::MakeColor(255, 0, 0);
+    x = (picture.width() - canvas.TextWidth(kEnd)) / 2;
+    canvas.TextOut(x >= 1 ? x : 0, (picture.height() - canvas.TextHeight(kEnd)) / 2, kEnd);
+  }
+  canvas.Brush.Style = Platform::BrushStyle::Solid;
+  canvas.Picture();
+}
+
+void TBackBuffer::DrawBackground() {
+  if (m_Bitmap.isNull()) return;
+  const QRect client = Platform::WinRect(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
+  m_pCanvas->Picture();
+  const int tw = StarTile.width();
+  const int th = StarTile.height();
+  if (IntroMode || CommonSet(csPlainBackground) || tw <= 0 || th <= 0) {
+    Platform::BitBlt(m_Bitmap, client.x(), client.y(), client.width(), client.height(), m_Bitmap, 0, 0,
+                     Platform::RasterOp::Blackness);
+    return;
+  }
+  const int ox = static_cast<int>(Origin.x * Scale) % tw;
+  const int oy = static_cast<int>(Origin.y * Scale) % th;
+  for (int y = -oy; y < ClientRect.bottom + oy; y += th)
+    for (int x = -ox; x < ClientRect.right + ox; x += tw)
+      Platform::BitBlt(m_Bitmap, x, y, tw, th, StarTile, 0, 0, Platform::RasterOp::SrcCopy);
+}
+
+void TBackBuffer::ShowOnPaintBox(const QRect& rect) {
+  if (m_pScanner != nullptr) m_pScanner->update(rect);
+}
+
+void TBackBuffer::SetViewFlag(uint32_t mask, bool on) {
+  if (on) InterfaceFlags |= mask;
+  else InterfaceFlags &= ~mask;
+}
+
+void SetViewFilter(uint32_t bit) {
+  DrawFlags = (DrawFlags & ~0x1Fu) | bit;
+  UniverseState |= usRedrawMap;
+}
+
+void SetDrawFlag(uint32_t mask, bool on) {
+  if (on) DrawFlags |= mask;
+  else DrawFlags &= ~mask;
+  UniverseState |= usRedrawMap;
+}
+
+QRect IconCellRect(uint32_t n, int sheetWidth) {
+  const uint32_t c = n % 80;
+  const int columns = sheetWidth / 64;
+  if (columns <= 0) return QRect();
+  return QRect(static_cast<int>(c % columns) * 64, static_cast<int>(c / columns) * 64, 64, 64);
+}
+
+QRect IconCellRect(uint32_t n) { return IconCellRect(n, BackBuffer != nullptr ? BackBuffer->PlanetSheet.width() : 0); }
+
+int ClipLineToView(QPoint& p1, QPoint& p2) {
+  const int64_t L = ClipBounds.xMin, R = ClipBounds.xMax, T = ClipBounds.yMin, B = ClipBounds.yMax;
+  const int64_t x1 = p1.x(), y1 = p1.y(), x2 = p2.x(), y2 = p2.y();
+  const bool sx = x2 < x1;
+  const bool sy = y2 < y1;
+  const int64_t bl = std::min(x1, x2), br = std::max(x1, x2), bt = std::min(y1, y2), bb = std::max(y1, y2);
+  if (bl >= L && br <= R && bt >= T && bb <= B) return 0;
+  if (br < L || bl > R || bb < T || bt > B) return -1;
+
+  const auto rnd = [](double v) { return static_cast<int64_t>(v + 0.5); };
+  struct P {
+    int64_t x, y;
+  };
+  P candidates[6];
+  int count = 0;
+  candidates[count++] = {x1, y1};
+  candidates[count++] = {x2, y2};
+  if (x1 == x2) {
+    candidates[count++] = {x1, T};
+    candidates[count++] = {x1, B};
+  } else if (y1 == y2) {
+    candidates[count++] = {L, y1};
+    candidates[count++] = {R, y1};
+  } else {
+    const double k = static_cast<double>(y2 - y1) / static_cast<double>(x2 - x1);
+    const double b = static_cast<double>(x2 * y1 - x1 * y2) / static_cast<double>(x2 - x1);
+    candidates[count++] = {L, rnd(L * k + b)};
+    candidates[count++] = {R, rnd(R * k + b)};
+    candidates[count++] = {rnd((T - b) / k), T};
+    candidates[count++] = {rnd((B - b) / k), B};
+  }
+  P a{}, e{};
+  int found = 0;
+  for (int i = 0; i < count; ++i) {
+    const P& c = candidates[i];
+    if (c.x < bl || c.x > br || c.y < bt || c.y > bb || c.x < L || c.x > R || c.y < T || c.y > B) continue;
+    if (found == 0) {
+      a = c;
+    } else if (found == 1) {
+      e = c;
+    } else if (c.x != a.x || c.y != a.y) {
+      e = c;
+    }
+    ++found;
+  }
+  if (found < 2) return -1;
+  const bool against = (sx ? e.x >= a.x : e.x < a.x) || (sy ? e.y >= a.y : e.y < a.y);
+  if (against) std::swap(a, e);
+  p1 = QPoint(static_cast<int>(a.x), static_cast<int>(a.y));
+  p2 = QPoint(static_cast<int>(e.x), static_cast<int>(e.y));
+  return 1;
+}
+
+}  // namespace Game

@@ -1,0 +1,371 @@
+// The view half of TBackBuffer: zoom, layout, scrolling, dragging, the copy to
+// the screen and the focus arrow, which follow the world's focus and selection.
+#include <QScrollBar>
+#include <QVariant>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/space/mapcanvas.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/map/starmap.h"
+
+namespace Game {
+
+Platform::TMapCanvas* MapPass = nullptr;
+
+QPoint MapToPixel(int32_t x, int32_t y) {
+  const double s = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  return QPoint(static_cast<int>((static_cast<double>(x) - VisibleRect.left) * s),
+                static_cast<int>((static_cast<double>(y) - VisibleRect.top) * s));
+}
+
+namespace {
+
+constexpr double kZoomFactors[11] = {0.08, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 4.0, 8.0, 36.0};
+
+// Keeps a rectangle of the map's width inside the map (left and top first).
+void ClampToMap(TRect& r) {
+  const int32_t size = MapSize();
+  if (r.left < 0) {
+    r.right -= r.left;
+    r.left = 0;
+  }
+  if (r.top < 0) {
+    r.bottom -= r.top;
+    r.top = 0;
+  }
+  if (r.right >= size) {
+    r.left -= r.right - size + 1;
+    r.right = size - 1;
+  }
+  if (r.bottom >= size) {
+    r.top -= r.bottom - size + 1;
+    r.bottom = size - 1;
+  }
+}
+
+void MoveRect(TRect& r, int32_t dx, int32_t dy) {
+  r.left += dx;
+  r.right += dx;
+  r.top += dy;
+  r.bottom += dy;
+}
+
+void SetBar(QScrollBar* bar, int maximum, int position, int page, int large, int small) {
+  bar->setProperty("Tag", 1);
+  bar->setMinimum(0);
+  bar->setMaximum(std::max(0, maximum));
+  bar->setPageStep(std::max(1, page));
+  bar->setSingleStep(std::max(1, small));
+  bar->setProperty("LargeChange", large);
+  bar->setValue(position);
+  bar->setProperty("Tag", 0);
+}
+
+bool IsTagged(const QScrollBar* bar) { return bar->property("Tag").toInt() == 1; }
+
+}  // namespace
+
+void SetMapViewRect(const TRect& rect) {
+  VisibleRect = rect;
+  const double scale = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  const int32_t grow = scale > 0.0 ? static_cast<int32_t>(15.0 / scale) : 0;
+  const int32_t last = MapSize() - 1;
+  DrawClipRect = {std::max(0, rect.left - grow), std::max(0, rect.top - grow), std::min(last, rect.right + grow),
+                  std::min(last, rect.bottom + grow)};
+}
+
+void TMapSession::SetViewRect(const TRect& rect) {
+  m_ViewRect = rect;
+  SetMapViewRect(rect);
+}
+
+void TMapSession::RefreshScanner() { PaintStarMap(); }
+
+void PaintStarMap() {
+  if (BackBuffer == nullptr) return;
+  BackBuffer->DrawBackground();
+  if (ObjectDatabase != nullptr) DrawStarMap(*ObjectDatabase);
+  BackBuffer->PaintScanner();
+  UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+}
+
+void TBackBuffer::SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollBar* vertical, QWidget* corner) {
+  m_pScanner = scanner;
+  m_pHorizontal = horizontal;
+  m_pVertical = vertical;
+  m_pCorner = corner;
+  for (QScrollBar* bar : {horizontal, vertical}) {
+    if (bar == nullptr) continue;
+    const bool across = bar == horizontal;
+    QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar, across](int action) {
+      if (IsTagged(bar)) return;
+      int code = -1;
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+          code = scLineUp;
+          break;
+        case QAbstractSlider::SliderSingleStepAdd:
+          code = scLineDown;
+          break;
+        case QAbstractSlider::SliderPageStepSub:
+          code = scPageUp;
+          break;
+        case QAbstractSlider::SliderPageStepAdd:
+          code = scPageDown;
+          break;
+        case QAbstractSlider::SliderMove:
+          code = scThumbTrack;
+          break;
+        case QAbstractSlider::SliderToMinimum:
+          code = scTop;
+          break;
+        case QAbstractSlider::SliderToMaximum:
+          code = scBottom;
+          break;
+        default:
+          break;
+      }
+      if (code >= 0) ScrollView(across, code, bar->sliderPosition());
+      // Every scroll ends with an end-of-scroll, as the platform's bars send it;
+      // a dragged thumb ends when it is released.
+      if (code != scThumbTrack) ScrollView(across, scEndScroll, bar->sliderPosition());
+    });
+    QObject::connect(bar, &QScrollBar::sliderReleased, bar, [this, bar, across] {
+      if (!IsTagged(bar)) ScrollView(across, scEndScroll, bar->sliderPosition());
+    });
+  }
+}
+
+void TBackBuffer::EndIntro() {
+  m_pCanvas->Font.Name = "MS Serif";
+  DrawBackground();
+  PaintScanner();
+  IntroMode = false;
+  FocusMarkerRect = QRect();
+  const double units = UnitsPerLightYear();
+  const double p = ServerParams.MapScale;
+  // A server that sends no scale or no light year leaves the zooms it would
+  // divide by zero at 0; such a zoom shows nothing instead of failing.
+  const double base = units > 0.0 && p > 0.0 ? 600.0 / (std::sqrt(p) * units * 7.0) : 0.0;
+  for (int i = 0; i < 11; ++i) ZoomTable[i] = base * kZoomFactors[i];
+  ZoomTable[11] = units > 0.0 ? 600.0 / units : 0.0;
+  ScrollUnit = MapSize() * (1.0 / 32766);
+  SetZoom(IdxZoom);
+}
+
+void TBackBuffer::SetZoom(int32_t index) {
+  if (index < 0 || index >= kZoomSteps) return;
+  IdxZoom = index;
+  Scale = ZoomTable[index];
+  if (OnZoomChanged) OnZoomChanged(index);
+  TObject* focus = MapFocus;
+  const bool keep = focus != nullptr && CommonSet(csAutoFocus) && MapSession != nullptr &&
+                    InRect(MapSession->ViewRect(), focus->Position.x, focus->Position.y);
+  if (!keep) MapFocus = nullptr;
+  UpdateView();
+  MapFocus = focus;
+}
+
+void TBackBuffer::UpdateView() {
+  if (IntroMode || MapSession == nullptr || Scale <= 0.0) return;
+  const QSize box = PaintBoxSize();
+  int w = box.width();
+  int h = box.height();
+  const int32_t size = MapSize();
+  const int64_t m = static_cast<int64_t>(size * Scale);
+  const bool horizontal = m_pHorizontal != nullptr && m > w;
+  const bool vertical = m_pVertical != nullptr && m > h;
+  if (m_pScanner != nullptr) {
+    const QRect area = m_pScanner->geometry();
+    const int statusTop = area.y() + area.height();
+    const int commandLeft = area.x() + area.width();
+    if (horizontal) {
+      const int bw = commandLeft - (vertical ? m_pVertical->width() : 0);
+      m_pHorizontal->setGeometry(area.x(), statusTop - m_pHorizontal->height(), bw - area.x(), m_pHorizontal->height());
+      h -= m_pHorizontal->height();
+    }
+    if (vertical) {
+      const int bh = statusTop - (horizontal ? m_pHorizontal->height() : 0);
+      m_pVertical->setGeometry(commandLeft - m_pVertical->width(), area.y(), m_pVertical->width(), bh - area.y());
+      w -= m_pVertical->width();
+    }
+    if (m_pCorner != nullptr) {
+      if (horizontal && vertical) {
+        m_pCorner->setGeometry(m_pVertical->x(), m_pHorizontal->y(), m_pCorner->width(), m_pCorner->height());
+        m_pCorner->show();
+        m_pCorner->raise();
+      } else {
+        m_pCorner->hide();
+      }
+    }
+  } else {
+    if (horizontal) h -= m_pHorizontal->height();
+    if (vertical) w -= m_pVertical->width();
+  }
+  if (m_pHorizontal != nullptr) {
+    m_pHorizontal->setVisible(horizontal);
+    if (horizontal) m_pHorizontal->raise();
+  }
+  if (m_pVertical != nullptr) {
+    m_pVertical->setVisible(vertical);
+    if (vertical) m_pVertical->raise();
+  }
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  if (m_Bitmap.width() != w || m_Bitmap.height() != h) ResizeBitmap(w, h);
+  ClientRect = {0, 0, w, h};
+
+  TRect r = {0, 0, static_cast<int32_t>((w - 1) / Scale), static_cast<int32_t>((h - 1) / Scale)};
+  if (r.right - r.left + 1 > size) r.right = size - 1;
+  if (r.bottom - r.top + 1 > size) r.bottom = size - 1;
+  MoveRect(r, Origin.x, Origin.y);
+  TPoint c;
+  if (MapFocus != nullptr) {
+    c = MapFocus->Position;
+  } else {
+    const TRect view = MapSession->ViewRect();
+    c = {static_cast<int32_t>((view.left + view.right) * 0.5), static_cast<int32_t>((view.top + view.bottom) * 0.5)};
+  }
+  MoveRect(r, static_cast<int32_t>(c.x - (r.left + r.right) * 0.5),
+           static_cast<int32_t>(c.y - (r.top + r.bottom) * 0.5));
+  ClampToMap(r);
+  Origin = {r.left, r.top};
+  PlaceScrollBars(r);
+  ClipBounds = {ClientRect.left, ClientRect.right - 1, ClientRect.top, ClientRect.bottom - 1};
+  MapSession->SetViewRect(r);
+}
+
+void TBackBuffer::PlaceScrollBars(const TRect& r) {
+  const double unit = ScrollUnit > 0.0 ? ScrollUnit : 1.0;
+  const auto set = [&](QScrollBar* bar, int32_t origin, int32_t extent) {
+    if (bar == nullptr || bar->isHidden()) return;
+    SetBar(bar, static_cast<int>((MapSize() - extent) / unit), static_cast<int>(origin / unit),
+           static_cast<int>(extent / unit), static_cast<int>(extent / unit * 0.75),
+           static_cast<int>(static_cast<int32_t>(10 / Scale) / unit));
+  };
+  set(m_pHorizontal, r.left, r.right - r.left + 1);
+  set(m_pVertical, r.top, r.bottom - r.top + 1);
+}
+
+void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
+  if (MapSession == nullptr) return;
+  switch (code) {
+    case scLineUp:
+    case scLineDown:
+    case scPageUp:
+    case scPageDown:
+    case scThumbTrack: {
+      m_EndScrollLatch = false;
+      TRect r = MapSession->ViewRect();
+      MoveRect(r, -Origin.x, -Origin.y);
+      const int32_t value = static_cast<int32_t>(position * ScrollUnit);
+      if (horizontal) Origin.x = value;
+      else Origin.y = value;
+      MoveRect(r, Origin.x, Origin.y);
+      ClampToMap(r);
+      Origin = {r.left, r.top};
+      MapSession->SetViewRect(r);
+      MapSession->RefreshScanner();
+      break;
+    }
+    case scEndScroll:
+      if (!m_EndScrollLatch) {
+        m_EndScrollLatch = true;
+        MapSession->SetViewRect(MapSession->ViewRect());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TBackBuffer::DragView(const TPoint& from, const TPoint& to) {
+  if (MapSession == nullptr) return;
+  TRect r = MapSession->ViewRect();
+  MoveRect(r, from.x - to.x, from.y - to.y);
+  ClampToMap(r);
+  Origin = {r.left, r.top};
+  const double unit = ScrollUnit > 0.0 ? ScrollUnit : 1.0;
+  for (QScrollBar* bar : {m_pHorizontal, m_pVertical}) {
+    if (bar == nullptr) continue;
+    bar->setProperty("Tag", 1);
+    bar->setValue(static_cast<int>((bar == m_pHorizontal ? Origin.x : Origin.y) / unit));
+    bar->setProperty("Tag", 0);
+  }
+  MapSession->SetViewRect(r);
+  MapSession->RefreshScanner();
+}
+
+void TBackBuffer::PaintScanner() {
+  m_pCanvas->Picture();
+  const QSize box = PaintBoxSize();
+  if (m_Screen.size() != box) m_Screen = QImage(box, QImage::Format_RGB32);
+  if (m_Screen.isNull()) return;
+  if (IntroMode) {
+    m_Screen.fill(Qt::black);
+    const int w = std::min(box.width(), ClientRect.right);
+    const int h = std::min(box.height(), ClientRect.bottom);
+    const int dx = (box.width() - w) / 2;
+    const int dy = (box.height() - h) / 2;
+    Platform::StretchBlt(m_Screen, Platform::WinRect(dx, dy, box.width() - dx, box.height() - dy), m_Bitmap,
+                         QRect(0, 0, w, h));
+    ShowOnPaintBox(m_Screen.rect());
+    return;
+  }
+  const QRect client = Platform::WinRect(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
+  Platform::BitBlt(m_Screen, client.x(), client.y(), client.width(), client.height(), m_Bitmap, client.x(), client.y());
+  ShowOnPaintBox(m_Screen.rect());
+  DrawFocusMarker(BlinkState);
+}
+
+void TBackBuffer::RestoreScreen(const QRect& rect) {
+  Platform::BitBlt(m_Screen, rect.x(), rect.y(), rect.width(), rect.height(), m_Bitmap, rect.x(), rect.y());
+  ShowOnPaintBox(rect);
+}
+
+void TBackBuffer::DrawFocusMarker(bool on) {
+  const TObject* focus = MapFocus;
+  if (focus == nullptr || !InRect(DrawClipRect, focus->Position.x, focus->Position.y) || m_Screen.isNull()) return;
+  m_pCanvas->Picture();
+  const QPoint p = MapToPixel(focus->Position);
+  bool large = false;
+  if (SelectedOwnObject() != nullptr) {
+    const double dx = static_cast<double>(focus->Position.x) - SelectedOwnObject()->Position.x;
+    const double dy = static_cast<double>(focus->Position.y) - SelectedOwnObject()->Position.y;
+    large = static_cast<int64_t>(std::sqrt(dx * dx + dy * dy)) == 0;
+  }
+  const QRect dest = large ? Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24)
+                           : Platform::WinRect(p.x() - 4, p.y() + 6, p.x() + 5, p.y() + 16);
+  if (FocusMarkerRect.isNull()) {
+    if (!on) return;
+    FocusMarkerRect = dest;
+  } else {
+    RestoreScreen(FocusMarkerRect);
+    FocusMarkerRect = dest;
+  }
+  if (!on) return;
+  const int maskX = large ? 82 : 64;
+  const QRect mask(maskX, 0, dest.width(), dest.height());
+  const QRect picture(maskX + dest.width(), 0, dest.width(), dest.height());
+  if (!ScannerSheet.rect().contains(mask) || !ScannerSheet.rect().contains(picture)) return;
+  Platform::StretchBlt(m_Screen, dest, ScannerSheet, mask, Platform::RasterOp::SrcAnd);
+  Platform::StretchBlt(m_Screen, dest, ScannerSheet, picture, Platform::RasterOp::SrcPaint);
+  ShowOnPaintBox(dest);
+}
+
+void ScreenToUniverse(TPoint& out, int px, int py) {
+  if (MapSession == nullptr || BackBuffer == nullptr || BackBuffer->Scale <= 0.0) return;
+  const TRect view = MapSession->ViewRect();
+  out = {static_cast<int32_t>(px / BackBuffer->Scale) + view.left,
+         static_cast<int32_t>(py / BackBuffer->Scale) + view.top};
+}
+
+}  // namespace Game

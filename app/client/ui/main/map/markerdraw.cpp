@@ -1,0 +1,327 @@
+#include "client/ui/main/map/markerdraw.h"
+
+#include <QPoint>
+#include <QRect>
+#include <cmath>
+
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/sector.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/space/mapcanvas.h"
+#include "client/model/world/space/marker.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/map/mappaths.h"
+#include "client/ui/main/map/starmap.h"
+
+namespace Game {
+
+using Platform::MakeColor;
+using Platform::TColor;
+
+TMarkerEditorState MarkerEditor;
+
+namespace {
+
+constexpr TColor kPalette[15] = {MakeColor(255, 255, 255), MakeColor(255, 255, 0),   MakeColor(0, 255, 0),
+                                 MakeColor(255, 0, 0),     MakeColor(0, 0, 255),     MakeColor(255, 0, 255),
+                                 MakeColor(0, 255, 255),   MakeColor(128, 0, 0),     MakeColor(0, 128, 0),
+                                 MakeColor(128, 128, 0),   MakeColor(128, 0, 128),   MakeColor(0, 128, 128),
+                                 MakeColor(192, 192, 192), MakeColor(128, 128, 128), MakeColor(0, 0, 128)};
+
+constexpr Platform::PenStyle kPenStyles[6] = {Platform::PenStyle::Clear,   Platform::PenStyle::Solid,
+                                              Platform::PenStyle::Dash,    Platform::PenStyle::Dot,
+                                              Platform::PenStyle::DashDot, Platform::PenStyle::DashDotDot};
+constexpr Platform::BrushStyle kBrushStyles[8] = {Platform::BrushStyle::Clear,      Platform::BrushStyle::Solid,
+                                                  Platform::BrushStyle::Horizontal, Platform::BrushStyle::Vertical,
+                                                  Platform::BrushStyle::FDiagonal,  Platform::BrushStyle::BDiagonal,
+                                                  Platform::BrushStyle::Cross,      Platform::BrushStyle::DiagCross};
+
+bool Meets(const TRect& a, const TRect& b) {
+  return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+}
+
+template <class Work>
+void ForMarkers(TSector& sector, Work work) {
+  for (TListObject* o = sector.FirstOfType(otMarker); o != nullptr && o->Type() == otMarker; o = o->NextType()) {
+    auto* marker = static_cast<TMarker*>(o);
+    if (!marker->IsHidden() && marker->Shape != nullptr) work(*marker, *marker->Shape);
+  }
+}
+
+uint16_t StyleOf(const TMarkerType& shape) {
+  if (shape.Type() == mtMultiLine) return static_cast<const TMarkerMultiLine&>(shape).Style;
+  if (shape.Type() == mtPoint) return 0;
+  return static_cast<const TMarkerPairShape&>(shape).Style;
+}
+
+// The pen of a shape: false when its colour or style is outside the tables
+// (then nothing of the outline is drawn).
+bool UseShapePen(Platform::TCanvas& canvas, const TMarkerType& shape) {
+  const uint16_t style = StyleOf(shape);
+  TColor colour;
+  const uint32_t penStyle = style & 0x0F;
+  if (!MarkerPaletteColor((shape.Colors >> 4) & 0x0F, colour) || penStyle >= 6) {
+    canvas.Pen.Style = Platform::PenStyle::Clear;
+    return false;
+  }
+  canvas.Pen.Color = colour;
+  canvas.Pen.Style = kPenStyles[penStyle];
+  canvas.Pen.Width = (style >> 8) & 0x07;
+  return true;
+}
+
+void UseShapeBrush(Platform::TCanvas& canvas, const TMarkerType& shape) {
+  const uint16_t style = StyleOf(shape);
+  TColor colour;
+  const uint32_t brushStyle = (style >> 4) & 0x0F;
+  if (!MarkerPaletteColor((shape.Colors >> 8) & 0x0F, colour) || brushStyle >= 8) {
+    canvas.Brush.Style = Platform::BrushStyle::Clear;
+    return;
+  }
+  canvas.Brush.Color = colour;
+  canvas.Brush.Style = kBrushStyles[brushStyle];
+}
+
+// The pixel box of a rectangle or ellipse after the large-shape rule; false when
+// it misses the drawn rectangle.
+bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, int& r, int& b) {
+  const TPoint radius = static_cast<const TMarkerPairShape&>(shape).Pair;
+  const TPoint& c = marker.Position;
+  const TRect box = {c.x - radius.x, c.y - radius.y, c.x + radius.x, c.y + radius.y};
+  if (!Meets(box, DrawClipRect)) return false;
+  const QPoint lt = MapToPixel(box.left, box.top);
+  const QPoint rb = MapToPixel(box.right, box.bottom);
+  l = lt.x();
+  t = lt.y();
+  r = rb.x();
+  b = rb.y();
+  ApplyLargeShapeRule(l, t, r, b);
+  return true;
+}
+
+// DrawClipRect in pixels of the view.
+QRect VisiblePixels() {
+  const QPoint lt = MapToPixel(DrawClipRect.left, DrawClipRect.top);
+  const QPoint rb = MapToPixel(DrawClipRect.right, DrawClipRect.bottom);
+  return QRect(lt, rb);
+}
+
+bool InClip(const TPoint& p) { return InRect(DrawClipRect, p.x, p.y); }
+
+// The arrowhead at the far end of a line: two 6-pixel wings from b back toward a.
+void DrawEndArrow(Platform::TCanvas& canvas, const QPoint& a, const QPoint& b) {
+  const double dx = a.x() - b.x();
+  const double dy = a.y() - b.y();
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length <= 0.0) return;
+  const double ux = dx / length * 6.0;
+  const double uy = dy / length * 6.0;
+  const double c = std::sqrt(0.5);
+  canvas.MoveTo(b.x(), b.y());
+  canvas.LineTo(static_cast<int>(b.x() + (ux - uy) * c), static_cast<int>(b.y() + (uy + ux) * c));
+  canvas.MoveTo(b.x(), b.y());
+  canvas.LineTo(static_cast<int>(b.x() + (ux + uy) * c), static_cast<int>(b.y() + (uy - ux) * c));
+}
+
+}  // namespace
+
+bool MarkerPaletteColor(uint32_t index, TColor& colour) {
+  if (index >= 15) return false;
+  colour = kPalette[index];
+  return true;
+}
+
+void DrawSectorMarkerAreas(TSector& sector) {
+  Platform::TCanvas& canvas = MapPass->Canvas;
+  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+    const uint8_t type = shape.Type();
+    if (type != mtRectangle && type != mtCircle) return;
+    int l, t, r, b;
+    if (!AreaBox(marker, shape, l, t, r, b)) return;
+    if (r - l + 1 <= 5) return;
+    const bool pen = UseShapePen(canvas, shape);
+    UseShapeBrush(canvas, shape);
+    if (type == mtRectangle) canvas.Rectangle(l, t, r, b);
+    else canvas.Ellipse(l, t, r + 2, b + 2);
+    if (!pen) return;
+    const QPoint c = MapToPixel(marker.Position);
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = Platform::PenStyle::Solid;
+    canvas.MoveTo(c.x() - 3, c.y());
+    canvas.LineTo(c.x() + 4, c.y());
+    canvas.MoveTo(c.x(), c.y() - 3);
+    canvas.LineTo(c.x(), c.y() + 4);
+  });
+  canvas.Pen.Width = 1;
+}
+
+void DrawSectorMarkerLines(TSector& sector) {
+  Platform::TCanvas& canvas = MapPass->Canvas;
+  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+    switch (shape.Type()) {
+      case mtPoint: {
+        TColor colour;
+        if (!InClip(marker.Position) || shape.ImageStyle < 32 ||
+            !MarkerPaletteColor((shape.Colors >> 4) & 0x0F, colour))
+          return;
+        const QPoint p = MapToPixel(marker.Position);
+        canvas.Pen.Style = Platform::PenStyle::Solid;
+        canvas.Pen.Width = 3;
+        canvas.Pen.Color = colour;
+        canvas.MoveTo(p.x(), p.y());
+        canvas.LineTo(p.x() + 1, p.y());
+        break;
+      }
+      case mtLine: {
+        const auto& line = static_cast<const TMarkerPairShape&>(shape);
+        QPoint a = MapToPixel(marker.Position);
+        QPoint b = MapToPixel(line.Pair);
+        if (ClipLineToView(a, b) < 0 || !UseShapePen(canvas, shape)) return;
+        canvas.MoveTo(a.x(), a.y());
+        canvas.LineTo(b.x(), b.y());
+        if ((line.Style & 0x0800) == 0) return;
+        DrawArrowHead(a, b);
+        const double dx = b.x() - a.x();
+        const double dy = b.y() - a.y();
+        if (std::sqrt(dx * dx + dy * dy) > 30.0) DrawEndArrow(canvas, a, b);
+        break;
+      }
+      case mtMultiLine: {
+        const auto& polyline = static_cast<const TMarkerMultiLine&>(shape);
+        if (polyline.Points.empty() || !UseShapePen(canvas, shape)) return;
+        QPoint prev = MapToPixel(marker.Position);
+        for (const TPoint& point : polyline.Points) {
+          const QPoint p = MapToPixel(point);
+          QPoint a = prev;
+          QPoint b = p;
+          if (ClipLineToView(a, b) >= 0) {
+            canvas.MoveTo(a.x(), a.y());
+            canvas.LineTo(b.x(), b.y());
+            if ((polyline.Style & 0x0800) != 0) DrawArrowHead(a, b);
+          }
+          prev = p;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  });
+  canvas.Pen.Width = 1;
+}
+
+void DrawSectorMarkerPins(TSector& sector) {
+  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+    if (shape.ImageStyle >= 32) return;
+    const uint8_t kind = shape.ImageStyle;
+    const uint8_t colour = static_cast<uint8_t>(shape.Colors >> 12);
+    const auto pin = [&](const TPoint& p) {
+      if (!InClip(p)) return;
+      const QPoint q = MapToPixel(p);
+      if (MapPass != nullptr) DrawMarkerPin(*MapPass, &marker, q.x(), q.y(), kind, colour);
+    };
+    switch (shape.Type()) {
+      case mtPoint:
+        pin(marker.Position);
+        break;
+      case mtLine:
+        pin(marker.Position);
+        pin(static_cast<const TMarkerPairShape&>(shape).Pair);
+        break;
+      case mtMultiLine: {
+        const auto& polyline = static_cast<const TMarkerMultiLine&>(shape);
+        if (polyline.Points.empty()) break;
+        pin(marker.Position);
+        for (const TPoint& p : polyline.Points) pin(p);
+        break;
+      }
+      case mtRectangle: {
+        int l, t, r, b;
+        if (!AreaBox(marker, shape, l, t, r, b)) break;
+        const QRect visible = VisiblePixels();
+        for (const QPoint& q : {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)})
+          if (visible.contains(q) && MapPass != nullptr) DrawMarkerPin(*MapPass, &marker, q.x(), q.y(), kind, colour);
+        break;
+      }
+      case mtCircle:
+        pin(marker.Position);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void DrawSectorMarkerTexts(TSector& sector) {
+  Platform::TCanvas& canvas = MapPass->Canvas;
+  const double scale = MapPass->Scale;
+  const QRect visible(0, 0, static_cast<int>((VisibleRect.right - VisibleRect.left) * scale) + 1,
+                      static_cast<int>((VisibleRect.bottom - VisibleRect.top) * scale) + 1);
+  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+    if (shape.Text.c_str()[0] == 0) return;
+    TColor colour;
+    if (!MarkerPaletteColor(shape.Colors & 0x0F, colour)) return;
+    const QPoint p = MapToPixel(marker.Position);
+    const int tw = canvas.TextWidth(shape.Text.c_str()) / 2;
+    const int th = canvas.TextHeight(shape.Text.c_str()) / 2;
+    const QRect box(QPoint(p.x() - tw, p.y() - th - 20), QPoint(p.x() + tw, p.y() + th));
+    if (!box.intersects(visible)) return;
+    canvas.Font.Color = colour;
+    canvas.TextOut(p.x() - tw, p.y() - th - 20, shape.Text.c_str());
+  });
+}
+
+void DrawMarkerEditingHandles() {
+  TMarker* marker = EditedMarker;
+  if (marker == nullptr || marker != MapFocus || !MarkerEditor.EditorOn || MarkerEditor.AddingPoints ||
+      marker->Shape == nullptr || MapPass == nullptr)
+    return;
+  const TColor silver = MakeColor(192, 192, 192);
+  const TColor aqua = MakeColor(0, 255, 255);
+  const TMarkerType& shape = *marker->Shape;
+  const auto handle = [&](const TPoint& p, bool selected) {
+    if (!InClip(p)) return;
+    const QPoint q = MapToPixel(p);
+    DrawSelectionFrame(*MapPass, marker, q.x(), q.y(), selected ? aqua : silver);
+  };
+  switch (shape.Type()) {
+    case mtPoint:
+      handle(marker->Position, false);
+      break;
+    case mtLine:
+      handle(marker->Position, false);
+      handle(static_cast<const TMarkerPairShape&>(shape).Pair, false);
+      break;
+    case mtMultiLine: {
+      const auto& polyline = static_cast<const TMarkerMultiLine&>(shape);
+      handle(marker->Position, MarkerEditor.SelectedPoint == 0);
+      for (size_t j = 0; j < polyline.Points.size(); ++j)
+        handle(polyline.Points[j], MarkerEditor.SelectedPoint == static_cast<int32_t>(j + 1));
+      break;
+    }
+    case mtRectangle:
+    case mtCircle: {
+      int l, t, r, b;
+      if (AreaBox(*marker, shape, l, t, r, b)) {
+        const QRect visible = VisiblePixels();
+        for (const QPoint& q : {QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b)})
+          if (visible.contains(q)) DrawSelectionFrame(*MapPass, marker, q.x(), q.y(), silver);
+        if (shape.Type() == mtCircle) {
+          Platform::TCanvas& canvas = MapPass->Canvas;
+          canvas.Pen.Color = silver;
+          canvas.Pen.Style = Platform::PenStyle::Dot;
+          canvas.Pen.Width = 1;
+          canvas.Brush.Style = Platform::BrushStyle::Clear;
+          canvas.Rectangle(l, t, r, b);
+          canvas.Pen.Style = Platform::PenStyle::Solid;
+        }
+      }
+      handle(marker->Position, false);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace Game

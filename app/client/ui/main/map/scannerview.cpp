@@ -1,0 +1,28 @@
+#include "client/ui/main/map/scannerview.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+
+#include "client/ui/main/map/backbuffer.h"
+
+namespace Game {
+
+TScannerView::TScannerView(QWidget* parent) : QWidget(parent) {
+  setObjectName("Scanner");
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TScannerView::paintEvent(QPaintEvent* e) {
+  QPainter painter(this);
+  const QImage* screen = BackBuffer != nullptr ? &BackBuffer->Screen() : nullptr;
+  if (screen == nullptr || screen->isNull()) {
+    painter.fillRect(e->rect(), Qt::black);
+    return;
+  }
+  painter.drawImage(e->rect().topLeft(), *screen, e->rect());
+  for (const QRect& outside : QRegion(e->rect()).subtracted(QRegion(screen->rect())))
+    painter.fillRect(outside, Qt::black);
+}
+
+}  // namespace Game

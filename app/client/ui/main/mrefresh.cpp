@@ -1,9 +1,0 @@
-#include "client/ui/main/mrefresh.h"
-
-namespace Game {
-
-TFMRefresh* FMRefresh = nullptr;
-
-TFMRefresh::TFMRefresh(QWidget* owner) : QDialog(owner) { setObjectName("FMRefresh"); }
-
-}  // namespace Game

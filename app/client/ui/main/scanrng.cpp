@@ -1,9 +1,0 @@
-#include "client/ui/main/scanrng.h"
-
-namespace Game {
-
-TDlgScanner* DlgScanner = nullptr;
-
-TDlgScanner::TDlgScanner(QWidget* owner) : QDialog(owner) { setObjectName("DlgScanner"); }
-
-}  // namespace Game

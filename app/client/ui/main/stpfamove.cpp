@@ -1,9 +1,0 @@
-#include "client/ui/main/stpfamove.h"
-
-namespace Game {
-
-TDlgFAMove* DlgFAMove = nullptr;
-
-TDlgFAMove::TDlgFAMove(QWidget* owner) : QDialog(owner) { setObjectName("DlgFAMove"); }
-
-}  // namespace Game

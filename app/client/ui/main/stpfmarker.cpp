@@ -1,9 +1,0 @@
-#include "client/ui/main/stpfmarker.h"
-
-namespace Game {
-
-TDlgFMarker* DlgFMarker = nullptr;
-
-TDlgFMarker::TDlgFMarker(QWidget* owner) : QDialog(owner) { setObjectName("DlgFMarker"); }
-
-}  // namespace Game

@@ -1,9 +1,0 @@
-#include "client/ui/main/stpfrace.h"
-
-namespace Game {
-
-TDlgFRace* DlgFRace = nullptr;
-
-TDlgFRace::TDlgFRace(QWidget* owner) : QDialog(owner) { setObjectName("DlgFRace"); }
-
-}  // namespace Game

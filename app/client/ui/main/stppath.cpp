@@ -1,9 +1,0 @@
-#include "client/ui/main/stppath.h"
-
-namespace Game {
-
-TDlgPath* DlgPath = nullptr;
-
-TDlgPath::TDlgPath(QWidget* owner) : QDialog(owner) { setObjectName("DlgPath"); }
-
-}  // namespace Game

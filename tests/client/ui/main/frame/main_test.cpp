@@ -1,0 +1,849 @@
+#include "client/ui/main/frame/main.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QLabel>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/model/world/core/object.h"
+#include "client/session/gserver.h"
+#include "client/session/universe.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/frame/gamelink.h"
+#include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/map/mapview.h"
+#include "client/ui/main/frame/statuspanels.h"
+#include "support/capturedreports.h"
+#include "support/pictures.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using Game::NotifyMainForm;
+using Game::PostNotifyMainForm;
+using Game::TNotifyEvent;
+
+struct Got {
+  std::string window;
+  uint32_t param;
+  intptr_t value;
+  bool operator==(const Got&) const = default;
+};
+
+// Every notification any recording window is sent, in the order they arrive.
+std::vector<Got>& Log() {
+  static std::vector<Got> log;
+  return log;
+}
+
+// A top-level window under the name the main window knows it by, recording the
+// notifications it is sent.
+class Recorder : public QWidget {
+ public:
+  explicit Recorder(const char* name = "") : QWidget(nullptr, Qt::Window) { setObjectName(name); }
+  bool event(QEvent* e) override {
+    if (e->type() == TNotifyEvent::Type) {
+      const auto& n = static_cast<const TNotifyEvent&>(*e);
+      got.push_back({objectName().toStdString(), n.Param(), n.Value()});
+      Log().push_back(got.back());
+      return true;
+    }
+    return QWidget::event(e);
+  }
+  std::vector<Got> got;
+};
+
+// The main window with its hooks recorded.
+class MainRecorder : public Game::TFMain {
+ public:
+  std::vector<Got> got;
+  size_t othersHadBefore = 0;
+  std::vector<int> modes;
+  std::vector<int> refreshModalOpen;
+
+  void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value) override {
+    got.push_back({"FMain", Game::NotifyParam(kind, subKind), value});
+    othersHadBefore += Log().size();
+  }
+  void SetCommandMode(int mode) override { modes.push_back(mode); }
+  void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) override {
+    if (button == Qt::RightButton) refreshModalOpen.push_back(ModalOpen);
+  }
+};
+
+// A game session as the main window sees it, counting what it is asked to do.
+class FakeSession : public Game::TGameLink {
+ public:
+  void ProcessUniverse() override { ++processed; }
+  bool SaveDatabase() override {
+    ++saves;
+    return true;
+  }
+  void RollDailyStatistics() override { ++rolls; }
+  void ApplyLanguageChange() override { ++languageSent; }
+  void Destroy() override {
+    ++destroyed;
+    Game::GameSession = nullptr;
+    Game::FMain->ResetMainView(0);
+  }
+  std::string ServerName() const override { return server; }
+  std::string GameName() const override { return game; }
+  Game::TLoginInfo Login() const override { return login; }
+  void TickTimeouts() override { ++timeouts; }
+  bool WorldExists() const override { return true; }
+  Game::TObject* HitTest(int32_t, int32_t, uint8_t type, int32_t) override { return type == 2 ? centre : nullptr; }
+  void HideObjectsInRadius(Game::TObject* c, int32_t radius) override {
+    EXPECT_EQ(c, centre);
+    hidden.push_back(radius);
+  }
+  bool SelfPlayerExists() const override { return true; }
+  bool MailStoreExists() const override { return true; }
+  bool HasNewMail() const override { return newMail; }
+
+  void GoOnline() { login = {true, true, true, 4}; }
+  bool newMail = false;
+
+  int processed = 0, saves = 0, rolls = 0, languageSent = 0, destroyed = 0, timeouts = 0;
+  std::string server = "Srv", game = "Game";
+  Game::TLoginInfo login;
+  Game::TObject* centre = nullptr;
+  std::vector<int32_t> hidden;
+};
+
+uint32_t fakeNow = 0;
+uint32_t FakeClock() { return fakeNow; }
+
+class MainTest : public TestSupport::QtAppTest {
+ protected:
+  void SetUp() override {
+    root = temp.Path();
+    std::filesystem::create_directories(root + "/TEXT/ENG");
+    std::filesystem::create_directories(root + "/DATA/G");
+    ASSERT_TRUE(TestSupport::WriteMainPictures(root));
+    TestSupport::WriteFileBytes(root + "/TEXT/ENG/CONTROLS.TXT",
+                                "[MainMenu]\nMainFile=&Game\nMainFileServers=&Servers...\nMainView=&View\n"
+                                "MainMinZoom=Smallest\n[pnScanner]\nbnScannerCmd=Command area\nsWP=WP %d\n");
+    Game::RootPath = root.c_str();
+    Game::LangPath = (root + "/TEXT/ENG").c_str();
+    Game::GamePath = (root + "/DATA/G").c_str();
+    Game::MainFormPlacement = {0, 10, 10, 903, 600};
+    Game::UniverseState = 0;
+    Game::IdleTickSource = &FakeClock;
+    fakeNow = 100000;
+    Log().clear();
+    Game::ResetServerParams();
+    Game::SyncTargetTime = 0;
+    Game::AutoSave = 10;
+    Game::CommonSets = 0;
+    Game::FocusObject = nullptr;
+    Game::SelectedObject = Game::PreviousObject = nullptr;
+  }
+  void TearDown() override {
+    Game::GameSession = nullptr;
+    Game::FormsCreated = false;
+    Game::IdleTickSource = nullptr;
+    Game::UniverseState = 0;
+    Game::ResetCollapse();
+  }
+
+  // A main window ready as after the start-up, optionally with the game shown.
+  std::unique_ptr<MainRecorder> Open() {
+    auto main = std::make_unique<MainRecorder>();
+    Game::InstallMainWindowSeams(*main);
+    EXPECT_TRUE(main->Created());
+    main->show();
+    QApplication::processEvents();
+    // The loop's own timer would run passes at the test's frozen clock.
+    for (QTimer* t : main->findChildren<QTimer*>()) t->stop();
+    Game::FormsCreated = true;
+    return main;
+  }
+
+  void ShowGame(MainRecorder& main, FakeSession& session) {
+    Game::GameSession = &session;
+    Game::UniverseState |= Game::usLoaded;
+    main.ResetMainView(1);
+  }
+
+  // Runs idle passes one second apart.
+  void Seconds(MainRecorder& main, int count) {
+    for (int i = 0; i < count; ++i) {
+      fakeNow += 1000;
+      main.AppIdle();
+    }
+  }
+
+  TestSupport::TempDir temp;
+  std::string root;
+  Game::TBackBuffer backBuffer;
+};
+
+bool SendKey(QObject* to, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+  QKeyEvent e(type, key, mods, text);
+  return QApplication::sendEvent(to, &e);
+}
+
+// --- Life cycle ---------------------------------------------------------------
+
+TEST_F(MainTest, WithoutAGameTheCommandAreaAndToolBarAreHiddenAndTheGameMenusDisabled) {
+  auto main = Open();
+  Recorder score("FScore");
+  main->ResetMainView(0);
+
+  EXPECT_FALSE(main->pnCommand->isVisible());
+  EXPECT_FALSE(main->pnScanner->isVisible());
+  EXPECT_FALSE(main->ScannerSBHor->isVisible());
+  EXPECT_TRUE(main->Scanner->isVisible());
+  EXPECT_TRUE(main->ScannerStatus->SimplePanel());
+  EXPECT_FALSE(main->MainView->menuAction()->isEnabled());
+  EXPECT_FALSE(main->MainCommandDesign->isEnabled());
+  EXPECT_FALSE(main->MainCommandResearch->isEnabled());
+  EXPECT_FALSE(main->MainCommandPlayerRelations->isEnabled());
+  EXPECT_TRUE(main->MainFileServers->isEnabled());
+  EXPECT_TRUE(main->MainCommand->menuAction()->isEnabled());
+  // The view reset is told once, and the caption has no server part.
+  EXPECT_EQ(score.got, (std::vector<Got>{{"FScore", 0x0F00, 0}}));
+  EXPECT_EQ(main->windowTitle(), "Orvane");
+  // Texts came from the language: a menu caption, a kept text, a hint and a zoom bound.
+  EXPECT_EQ(main->MainFile->menuAction()->text(), "&Game");
+  EXPECT_EQ(main->sWP, "WP %d");
+  EXPECT_EQ(main->bnScannerCmd->toolTip(), "Command area");
+  EXPECT_EQ(main->ZoomMenu->actions()[0]->text(), "Smallest");
+
+  FakeSession session;
+  ShowGame(*main, session);
+  EXPECT_TRUE(main->pnScanner->isVisible());
+  EXPECT_TRUE(main->MainView->menuAction()->isEnabled());
+  EXPECT_TRUE(main->MainCommandDesign->isEnabled());
+  EXPECT_FALSE(main->ScannerStatus->SimplePanel());
+}
+
+TEST_F(MainTest, TheViewFilterMenuFollowsTheStoredFilterBits) {
+  auto main = Open();
+  FakeSession session;
+  const struct {
+    uint32_t drawFlags;
+    const char* item;
+    uint32_t filter;
+  } cases[] = {
+      {0x20 | 16 | 2 | 4 | 8 | 1, "miSVFPopul", 16},
+      {0x20 | 2 | 4, "miSVFMineral", 2},
+      {0x20 | 4 | 8, "miSVFConc", 4},
+      {0x20 | 8 | 1, "miSVFValue", 8},
+      {0x20 | 1, "miSVFNormal", 1},
+      {0x20, "miSVFNormal", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drawFlags);
+    TestSupport::WriteFileBytes(root + "/DATA/G/INTERF.INI",
+                                "[Scanner]\nDrawFlags=" + std::to_string(c.drawFlags) + "\n");
+    ShowGame(*main, session);
+    auto* item = main->findChild<QAction*>(c.item);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
+    EXPECT_EQ(Game::DrawFlags & 0x1F, c.filter);
+    EXPECT_EQ(Game::DrawFlags & ~0x1Fu, 0x20u);
+    EXPECT_TRUE(main->findChild<QToolButton*>("bnScannerGreed")->isChecked());
+    EXPECT_FALSE(main->findChild<QToolButton*>("bnScannerRange")->isChecked());
+  }
+}
+
+// The strips of small pictures are cut into their cells: the status bar's
+// link lamp, the list check marks and the button glyphs are single images.
+TEST_F(MainTest, ImageStripsAreCutIntoTheirCells) {
+  auto main = Open();
+  const struct {
+    const Game::TImageList& list;
+    size_t count;
+    QSize size;
+  } cases[] = {
+      {main->imgLinkStatus, 5, QSize(16, 16)}, {main->imgLbCheck, 4, QSize(13, 13)},
+      {main->imgGlyphs, 16, QSize(16, 16)},    {main->img_MailPlayers16, 5, QSize(16, 16)},
+      {main->imgWPTask, 15, QSize(19, 13)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.list.Images.size(), c.count);
+    for (const QImage& image : c.list.Images) EXPECT_EQ(image.size(), c.size);
+  }
+  // A glyph's background is transparent on its button.
+  EXPECT_EQ(qAlpha(main->imgGlyphs.Images[5].pixel(0, 15)), 0);
+  EXPECT_FALSE(main->findChild<QToolButton*>("bnScannerGreed")->icon().isNull());
+  // The no-data picture shows its transparent colour as silver.
+  auto* noInfo = main->findChild<QLabel*>("pnSumPT_imgNoInfo");
+  ASSERT_NE(noInfo, nullptr);
+  const QImage shown = noInfo->pixmap().toImage();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.pixel(0, shown.height() - 1) & 0xFFFFFF, 0xC0C0C0u);
+}
+
+TEST_F(MainTest, TableAndScoreWindowsArePlacedInTheMapArea) {
+  auto main = Open();
+  Recorder planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable"), score("FScore");
+  const int menu = main->height() - main->Client->height();
+  main->resize(1000, 700 + menu);
+  QApplication::processEvents();
+  ASSERT_EQ(main->Client->size(), QSize(1000, 700));
+  main->ArrangeWindows();
+
+  const QPoint origin = main->Client->mapToGlobal(QPoint(0, 0));
+  // 1000 - 40 tool bar - 16 scroll bar, 700 - 20 status bar, less 2 on each side.
+  const QRect table(origin.x() + 2, origin.y() + 2, 940, 676 / 3);
+  EXPECT_EQ(planets.geometry(), table);
+  EXPECT_EQ(fleets.geometry(), table);
+  EXPECT_EQ(others.geometry(), table);
+  // 80 % by 65 % of that area, centred on its size from the screen origin.
+  EXPECT_EQ(score.geometry(), QRect(94, 118, 752, 439));
+  EXPECT_EQ(Game::NeedArrange, 0);
+}
+
+TEST_F(MainTest, TheWindowKeepsItsMinimumSize) {
+  auto main = Open();
+  main->resize(400, 300);
+  QApplication::processEvents();
+  EXPECT_GE(main->width(), 800);
+  EXPECT_GE(main->height(), 586);
+  // Panel 3 of the status bar never grows beyond 200 pixels.
+  main->resize(1600, 800);
+  QApplication::processEvents();
+  EXPECT_LE(main->ScannerStatus->PanelWidth(3), 200);
+  EXPECT_EQ(main->ScannerStatus->PanelWidth(3) + main->ScannerStatus->PanelWidth(4) + 312,
+            main->ScannerStatus->width());
+}
+
+TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
+  std::filesystem::remove(root + "/IMAGES/PLANETS.JPG");
+  TestSupport::CapturedReports reports;
+  Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
+  EXPECT_FALSE(main.Created());
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Could not load resource: " + root + "/IMAGES/PLANETS.JPG"});
+}
+
+// --- Idle loop ------------------------------------------------------------------
+
+TEST_F(MainTest, AutoSaveRunsOnlineAtTheGivenTicksAndNeverOffline) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  Game::AutoSave = 1;
+  Game::AutoSaveCount = 0;
+  Seconds(*main, 60);
+  EXPECT_EQ(session.saves, 0);  // offline: the counter stands still
+  EXPECT_EQ(Game::AutoSaveCount, 0u);
+
+  session.GoOnline();
+  Seconds(*main, 60);
+  EXPECT_EQ(session.saves, 0);
+  Seconds(*main, 1);
+  EXPECT_EQ(session.saves, 1);  // the 61st second
+  Seconds(*main, 61);
+  EXPECT_EQ(session.saves, 2);
+
+  Game::AutoSave = 0;
+  Seconds(*main, 200);
+  EXPECT_EQ(session.saves, 2);
+  // Catching up counts as offline too.
+  Game::AutoSave = 1;
+  Game::SyncTargetTime = Game::ServerParams.ModelTime + 100;
+  Seconds(*main, 200);
+  EXPECT_EQ(session.saves, 2);
+}
+
+// A table window with a refresh button.
+class TableWindow : public Recorder {
+  Q_OBJECT
+ public:
+  using Recorder::Recorder;
+ public slots:
+  void bnRefreshClick(QObject*) { Log().push_back({objectName().toStdString(), 0, 0}); }
+};
+
+TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  session.GoOnline();
+  TableWindow planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable");
+  Game::CommonSets = 8;
+  Game::TableRefreshCount = 0;
+  Game::ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
+  Log().clear();
+  Seconds(*main, 24);
+  EXPECT_TRUE(Log().empty());
+  Seconds(*main, 1);
+  const std::vector<Got> order = {{"FPlanetTable", 0, 0}, {"FFleetTable", 0, 0}, {"FOtherTable", 0, 0}};
+  EXPECT_EQ(Log(), order);
+  EXPECT_EQ(session.rolls, 25);
+
+  Game::ServerParams.TimeUnits[Game::tuDay] = 5;
+  Log().clear();
+  Seconds(*main, 6);
+  EXPECT_EQ(Log(), order);
+  Game::CommonSets = 0;
+  Log().clear();
+  Seconds(*main, 30);
+  EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(MainTest, TheLinkStateBlinksWithoutALoginAndWhileCatchingUp) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  auto shown = [&] {
+    std::string states;
+    for (int i = 0; i < 4; ++i) {
+      Seconds(*main, 1);
+      states += main->ScannerStatus->PanelText(6).toStdString();
+    }
+    return states;
+  };
+  EXPECT_EQ(shown(), "1010");
+  session.GoOnline();
+  Game::ServerParams.ModelTime = 50;
+  Game::SyncTargetTime = 100;
+  EXPECT_EQ(shown(), "3232");
+  Game::ServerParams.ModelTime = 100;
+  EXPECT_EQ(shown(), "4444");
+  session.login = {true, true, false, 2};
+  EXPECT_EQ(shown(), "2222");
+  session.login.RequestState = 3;
+  EXPECT_EQ(shown(), "0101");
+}
+
+TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  session.GoOnline();
+  Game::SyncStart = 0;
+  Game::ServerParams.ModelTime = 25;
+  Game::SyncTargetTime = 100;
+  main->UpdateLinkStatus();
+  EXPECT_TRUE(main->ScannerStatus->OwnerDrawn(5));
+  EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
+  EXPECT_EQ(session.languageSent, 0);
+  Game::ServerParams.ModelTime = 100;
+  main->UpdateLinkStatus();
+  main->UpdateLinkStatus();
+  EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
+  EXPECT_EQ(session.languageSent, 1);
+}
+
+TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  session.GoOnline();
+  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
+  Game::ServerParams.TickMs = 1000;
+  session.DisplayedClock = 500;
+  session.DisplayedClockTick = fakeNow;
+  // Passes 1.5 s apart: the half units add up instead of being dropped.
+  for (int i = 0; i < 4; ++i) {
+    fakeNow += 1500;
+    main->AppIdle();
+  }
+  EXPECT_EQ(session.DisplayedClock, 506u);
+  EXPECT_EQ(static_cast<uint32_t>(fakeNow - session.DisplayedClockTick), 0u);
+}
+
+// Left alone, the loop sleeps from one due branch to the next instead of
+// waking on a short fixed period, yet every branch with something to show
+// keeps its own period: the blink, the animation tick while news waits (the
+// tab icons), the one-second work and the shown clock.
+TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  session.GoOnline();
+  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
+  Game::ServerParams.TickMs = 1000;
+  session.DisplayedClock = 500;
+  session.DisplayedClockTick = fakeNow;
+  Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
+  session.newMail = true;
+  const int rolls = session.rolls;
+  int passes = 0, blinks = 0, animations = 0;
+  auto run = [&](uint32_t ms) {
+    const uint32_t end = fakeNow + ms;
+    while (fakeNow < end) {
+      const uint32_t wait = main->IdleWait(false);
+      ASSERT_GT(wait, 0u) << "the loop would spin";
+      ASSERT_LE(wait, Game::TFMain::kIdleWaitMax);
+      fakeNow += wait;
+      const uint8_t phase = Game::BlinkPhase;
+      const uint32_t animated = Game::LastAnimationTick;
+      main->AppIdle();
+      ++passes;
+      blinks += Game::BlinkPhase != phase;
+      animations += Game::LastAnimationTick != animated;
+    }
+  };
+  run(10000);
+  // Each branch ran as often as its period allows: a pass lands on it, none late.
+  EXPECT_EQ(animations, 10000 / 101);
+  EXPECT_EQ(blinks, 10000 / 601);
+  EXPECT_EQ(session.rolls - rolls, 10);
+  EXPECT_EQ(session.DisplayedClock, 510u);
+  // And no more passes than those branches need (a 25 ms period would be 400).
+  EXPECT_LE(passes, animations + blinks + 10 + 10);
+  // While received messages are being worked off the next pass follows at once.
+  EXPECT_EQ(main->IdleWait(true), 0u);
+
+  // With no news the tab icons keep still: the loop wakes for the blink, the
+  // second and the clock, and often enough to take up server messages.
+  session.newMail = false;
+  passes = blinks = 0;
+  run(10000);
+  EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);  // where the last blink fell decides
+  EXPECT_EQ(session.rolls - rolls, 20);
+  EXPECT_EQ(session.DisplayedClock, 520u);
+  EXPECT_LE(passes, 10000 / static_cast<int>(Game::TFMain::kIdleWaitMax) + blinks + 10 + 10);
+
+  // A clock that stands still (the link lost, or a one-unit day) is never due.
+  session.login = {true, true, false, 2};
+  run(3000);
+  session.GoOnline();
+  Game::ServerParams.TimeUnits[Game::tuDay] = 1;
+  run(3000);
+  EXPECT_EQ(session.DisplayedClock, 520u);
+}
+
+TEST_F(MainTest, TheClosingSequence) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  Game::UniverseUnits = 1000;
+  Game::SectorSize = 100;
+  Game::DrawFlags = 0x20 | 0x100 | 1;
+  const uint32_t layers = Game::DrawFlags;
+
+  // No planet near the centre: it ends at once, without a save or a layer change.
+  Game::CollapseState = Game::csRequested;
+  main->AppIdle();
+  EXPECT_EQ(Game::CollapseState, Game::csIdle);
+  EXPECT_EQ(session.saves, 0);
+  EXPECT_EQ(Game::DrawFlags, layers);
+
+  // With one it saves, switches the layers and grows its circle until the session ends.
+  Game::TDeepSpace planet(500, 500);
+  session.centre = &planet;
+  Game::CollapseState = Game::csRequested;
+  main->AppIdle();
+  EXPECT_EQ(Game::CollapseState, Game::csRunning);
+  EXPECT_EQ(session.saves, 1);
+  EXPECT_EQ(Game::DrawFlags & (0x20 | 0x100), 0u);
+  EXPECT_EQ(Game::DrawFlags & (0x40 | 0x10000), 0x40u | 0x10000u);
+  EXPECT_EQ(Game::FocusObject, session.centre);
+  EXPECT_EQ(Game::MapView().ZoomIndex(), 0);
+  for (int i = 0; i < 200 && Game::GameSession; ++i) {
+    fakeNow += 301;
+    main->AppIdle();
+  }
+  EXPECT_EQ(session.destroyed, 1);
+  EXPECT_EQ(session.hidden.front(), 7);  // a step of 1 % of 700
+  EXPECT_EQ(session.hidden.back(), 700);
+  // The ended session leaves nothing behind for the next one.
+  EXPECT_EQ(Game::CollapseState, Game::csIdle);
+  EXPECT_EQ(Game::CollapseCentre, nullptr);
+}
+
+// --- Keyboard and notifications -----------------------------------------------------
+
+TEST_F(MainTest, F12InAModalWindowStillRequestsTheMapRefresh) {
+  auto main = Open();
+  Game::UniverseState |= Game::usLoaded;
+  main->ApplyZoom(5);
+  Recorder servers("FServers");
+  std::vector<int> seen;
+  QTimer::singleShot(0, &servers, [&] {
+    seen.push_back(main->ModalOpen);
+    SendKey(&servers, QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    // Keypad + belongs to the normal table only.
+    const int zoom = Game::MapView().ZoomIndex();
+    SendKey(&servers, QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Game::MapView().ZoomIndex(), zoom);
+    servers.close();
+  });
+  SendKey(main.get(), QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+  EXPECT_EQ(seen, std::vector<int>{1});
+  EXPECT_EQ(main->refreshModalOpen, std::vector<int>{1});
+  EXPECT_EQ(main->ModalOpen, 0);
+  EXPECT_FALSE(servers.isVisible());
+
+  // Outside a modal window F12 runs it too, and a disabled button stops it.
+  SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+  main->bnScannerMRefresh->setEnabled(false);
+  SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+  EXPECT_EQ(main->refreshModalOpen, (std::vector<int>{1, 0}));
+}
+
+// A control that records the keys that reach it.
+class KeySink : public QWidget {
+ public:
+  void keyPressEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+  std::vector<int> keys;
+};
+
+TEST_F(MainTest, ViewBookmarks) {
+  for (Game::TViewMark& mark : Game::ViewBookmarks) mark = {};
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  session.SetViewRect({10, 20, 300, 400});
+  main->ApplyZoom(7);
+  KeySink map;
+  QLineEdit edit, readOnly;
+  readOnly.setReadOnly(true);
+
+  // Shift+3 stores bookmark 3 unless an editable text box has the key, which gets it anyway.
+  SendKey(&edit, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, -1);
+  EXPECT_EQ(edit.text(), "#");
+  SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier, "#");
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::ViewBookmarks[2].View, (Game::TRect{10, 20, 300, 400}));
+  EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_3});
+  Game::ViewBookmarks[2] = {};
+  SendKey(&readOnly, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
+  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
+
+  // Ctrl+4 with bookmark 4 empty is left to the control.
+  map.keys.clear();
+  SendKey(&map, QEvent::KeyPress, Qt::Key_4, Qt::ControlModifier);
+  EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_4});
+
+  // Ctrl+3 recalls bookmark 3 and keeps the focus.
+  int focus = 0;
+  Game::FocusObject = reinterpret_cast<Game::TObject*>(&focus);
+  session.SetViewRect({0, 0, 1, 1});
+  main->ApplyZoom(2);
+  map.keys.clear();
+  SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ControlModifier);
+  EXPECT_TRUE(map.keys.empty());
+  EXPECT_EQ(session.ViewRect(), (Game::TRect{10, 20, 300, 400}));
+  EXPECT_EQ(Game::MapView().ZoomIndex(), 7);
+  EXPECT_EQ(Game::FocusObject, reinterpret_cast<Game::TObject*>(&focus));
+}
+
+TEST_F(MainTest, ZoomKeysAndWheelStayInsideTheZoomTable) {
+  auto main = Open();
+  FakeSession session;
+  ShowGame(*main, session);
+  auto wheel = [&](int delta) {
+    QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    EXPECT_TRUE(QApplication::sendEvent(main->Scanner, &e) || e.isAccepted());
+  };
+  auto plus = [&] { SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, "+"); };
+  auto minus = [&] { SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier, "-"); };
+  const struct {
+    int start;
+    std::function<void()> act;
+    int expected;
+  } cases[] = {
+      {1, minus, 1},
+      {2, minus, 1},
+      {11, plus, 11},
+      {10, plus, 11},
+      {1, [&] { wheel(120); }, 1},
+      {5, [&] { wheel(120); }, 4},
+      {11, [&] { wheel(-120); }, 11},
+      {5, [&] { wheel(-120); }, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    main->ApplyZoom(c.start);
+    c.act();
+    EXPECT_EQ(Game::MapView().ZoomIndex(), c.expected);
+    EXPECT_TRUE(main->ZoomMenu->actions()[c.expected]->isChecked());
+  }
+}
+
+TEST_F(MainTest, AcceleratorsNeedAGameExceptTheServerList) {
+  auto main = Open();
+  SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(main->modes.empty());
+  FakeSession session;
+  ShowGame(*main, session);
+  // Showing the game without a selection opens the mail page.
+  EXPECT_EQ(main->modes, std::vector<int>{1});
+  main->modes.clear();
+  SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+  SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
+  SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_W, Qt::ControlModifier);
+  // Fleet pages need a selected fleet.
+  SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(main->modes, (std::vector<int>{2, 1, 0}));
+}
+
+TEST_F(MainTest, NotificationsGoToTheWindowsInOrderAfterTheMainWindowsOwnShare) {
+  auto main = Open();
+  // Created out of order, one missing, plus a window not on the list.
+  Recorder design("FCmdDesign"), queue("FProductQueue"), find("FFind"), tech("FTechnology"), servers("FServers"),
+      research("FResearch"), relations("FPlayerRel"), other("FOther");
+  Game::DrainCounter = 3;
+  NotifyMainForm(6, 10, 1234);
+  std::vector<std::string> order;
+  for (const Got& g : Log()) {
+    order.push_back(g.window);
+    EXPECT_EQ(g.param, 2566u);
+    EXPECT_EQ(g.value, 1234);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"FFind", "FServers", "FResearch", "FTechnology", "FPlayerRel",
+                                             "FCmdDesign", "FProductQueue"}));
+  EXPECT_EQ(main->got, (std::vector<Got>{{"FMain", 2566, 1234}}));
+  EXPECT_EQ(main->othersHadBefore, 0u);
+  EXPECT_TRUE(other.got.empty());
+  EXPECT_EQ(Game::DrainCounter, 100);
+}
+
+TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
+  auto main = Open();
+  FakeSession session;
+  session.server = "A&B <b>x</b>";
+  session.game = "Galaxy";
+  Game::GameSession = &session;
+  NotifyMainForm(0, 15, 0);
+  EXPECT_EQ(main->windowTitle(), "Orvane - A&B <b>x</b>: Galaxy");
+  Game::GameSession = nullptr;
+  NotifyMainForm(0, 15, 0);
+  EXPECT_EQ(main->windowTitle(), "Orvane");
+  EXPECT_EQ(Game::MenuItemText("A&B"), "A&&B");
+}
+
+// --- Delivery as the model sees it ----------------------------------------------
+
+class NotifyTest : public TestSupport::QtAppTest {
+ protected:
+  void SetUp() override {
+    Log().clear();
+    Game::FormsCreated = false;
+  }
+  void TearDown() override { Game::FormsCreated = false; }
+};
+
+TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
+  Game::FormsCreated = true;
+  Recorder other("FScore");
+  Game::DrainCounter = 7;
+  NotifyMainForm(6, 1, 0);
+  PostNotifyMainForm(6, 1, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(other.got.empty());
+  EXPECT_EQ(Game::DrainCounter, 7);
+}
+
+TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
+  MainRecorder main;
+  Game::InstallMainWindowSeams(main);
+  Game::FormsCreated = true;
+  Recorder shown("FScore"), hidden("FFind");
+  shown.show();
+  ASSERT_EQ(Game::FMain, &main);
+
+  Game::DrainCounter = 3;
+  NotifyMainForm(6, 10, 1234);
+  // Every listed window has it already, shown or not; kind and sub-kind are bytes.
+  EXPECT_EQ(shown.got, (std::vector<Got>{{"FScore", 2566, 1234}}));
+  EXPECT_EQ(hidden.got, (std::vector<Got>{{"FFind", 2566, 1234}}));
+  EXPECT_EQ(main.got, (std::vector<Got>{{"FMain", 2566, 1234}}));
+  EXPECT_EQ(main.othersHadBefore, 0u);
+  EXPECT_EQ(Game::DrainCounter, 100);
+
+  // A second notification of the same message still leaves the counter at 100.
+  Game::DrainCounter = 100;
+  NotifyMainForm(9, 3, -1);
+  EXPECT_EQ(Game::DrainCounter, 100);
+  EXPECT_EQ(shown.got.back(), (Got{"FScore", 0x0309, -1}));
+}
+
+TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
+  Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
+  Game::FormsCreated = true;
+  Recorder other("FScore");
+  Game::DrainCounter = 42;
+  PostNotifyMainForm(0, 15, 0);
+  PostNotifyMainForm(6, 6, 7);
+  EXPECT_TRUE(other.got.empty());
+  EXPECT_EQ(Game::DrainCounter, 42);
+  QApplication::processEvents();
+  EXPECT_EQ(other.got, (std::vector<Got>{{"FScore", 0x0F00, 0}, {"FScore", 0x0606, 7}}));
+}
+
+TEST_F(NotifyTest, BeforeAllWindowsExistNothingIsForwarded) {
+  Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
+  Recorder other("FScore");
+  NotifyMainForm(7, 1, 0);
+  EXPECT_TRUE(other.got.empty());
+}
+
+// A window that deletes another one when it gets a notification.
+class Deleter : public QWidget {
+ public:
+  explicit Deleter(const char* name) : QWidget(nullptr, Qt::Window) { setObjectName(name); }
+  QPointer<QWidget> target;
+  bool event(QEvent* e) override {
+    if (e->type() == TNotifyEvent::Type) {
+      delete target.data();
+      return true;
+    }
+    return QWidget::event(e);
+  }
+};
+
+TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
+  Game::TFMain main;
+  Game::InstallMainWindowSeams(main);
+  Game::FormsCreated = true;
+  // The first on the list deletes the second, which must then not be sent to
+  // (the sanitizer reports any use of the deleted window).
+  QPointer<Deleter> a = new Deleter("FFind"), b = new Deleter("FScore");
+  a->target = b.data();
+  b->target = a.data();
+  NotifyMainForm(6, 2, 0);
+  EXPECT_TRUE(a);
+  EXPECT_FALSE(b);
+  delete a.data();
+}
+
+TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
+  Recorder other("FScore");
+  {
+    Game::TFMain main;
+    Game::InstallMainWindowSeams(main);
+    Game::FormsCreated = true;
+  }
+  EXPECT_EQ(Game::FMain, nullptr);
+  Game::DrainCounter = 1;
+  NotifyMainForm(6, 1, 0);
+  EXPECT_TRUE(other.got.empty());
+  EXPECT_EQ(Game::DrainCounter, 1);
+}
+
+}  // namespace
+
+#include "main_test.moc"
