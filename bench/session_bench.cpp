@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/sessionseams.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -40,6 +41,7 @@ constexpr int kStoredObjects = 50000;
 int Quiet(const char*) { return 0; }
 
 struct Bench {
+  Game::TSessionSeams seams;
   TestSupport::Galaxy galaxy;
   Game::TIServer* entry = nullptr;
   std::string root, folder;

@@ -1,5 +1,7 @@
 #include "orvane/winmain.h"
 
+#include "orvane/sessionseams.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -234,6 +236,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         qApp, [] { DeliverQueuedReports(); }, Qt::QueuedConnection);
   });
 
+  const TSessionSeams sessionSeams;
   const TMailStoreSeams mailStore;
   TForms forms;
   forms.hooks = hooks;

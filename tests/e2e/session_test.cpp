@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "orvane/sessionseams.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -42,6 +43,8 @@ using TestSupport::DemoServer;
 
 class DemoSession : public ::testing::Test {
  protected:
+  TSessionSeams seams;
+
   void SetUp() override {
     ResetServerParams();
     const std::string source = ORVANE_SOURCE_DIR;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/sessionseams.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
@@ -43,6 +44,7 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 }
 
 struct World {
+  Game::TSessionSeams seams;
   TestSupport::Galaxy galaxy;
   Game::TIServer* entry = nullptr;
   std::string root;

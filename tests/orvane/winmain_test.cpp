@@ -29,7 +29,9 @@
 #include "client/session/modelparts.h"
 #include "client/model/players/productionqueue.h"
 #include "client/model/world/core/worldhost.h"
+#include "client/foundation/net/commandsink.h"
 #include "client/session/servers.h"
+#include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/frame/mapfocus.h"
@@ -134,6 +136,11 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_NE(Game::UserMailSink(), nullptr);
     EXPECT_NE(Game::ModelParts.CreateMail, nullptr);
     EXPECT_NE(Game::ModelParts.OpenMailFiles, nullptr);
+    // The session feeds the model and takes its commands.
+    EXPECT_NE(Game::ModelParts.PlayerMessage, nullptr);
+    EXPECT_NE(Game::ModelParts.LoadPlayers, nullptr);
+    EXPECT_EQ(Game::CommandSink(), &Game::SessionCommandSink());
+    EXPECT_NE(Game::ResearchBudgetPercent, nullptr);
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
     Game::FMain->resize(900, 640);
@@ -143,6 +150,8 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 
   EXPECT_TRUE(running);
   EXPECT_EQ(Game::EventSink(), nullptr);
+  EXPECT_EQ(Game::CommandSink(), nullptr);
+  EXPECT_EQ(Game::ModelParts.PlayerMessage, nullptr);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
   const std::vector<std::string> order = {
       "1 Game::TFMain",       "2 Game::TFServers",       "3 Game::TFRaceWizard",  "4 Game::TFFind",

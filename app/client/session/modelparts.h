@@ -1,10 +1,9 @@
 // The parts of the game model the session creates, saves, loads and feeds, as
 // one table of functions: the players' records and messages, the research
 // settings, the ship designs' and technologies' messages, and the mail store.
-// Each entry starts at the model's own function; a test may put another in its
-// place and restores the table with ModelParts = TModelParts(). The mail store
-// is not part of the model yet: its entries are empty (the store is absent, its
-// files are not opened and nothing is refreshed) until it registers them.
+// The table starts empty (a part that is absent is neither saved, loaded nor
+// fed); the program start installs StandardModelParts() with the mail store's
+// entries beside them. A test may put another function in an entry's place.
 #pragma once
 #include <cstdint>
 
@@ -42,27 +41,27 @@ bool TechnologyMessage(TByteReader& in);
 struct TModelParts {
   // Players (database item 5 and the repair file's item 5); TPlayers itself is
   // created by the session. AddSelfPlayer makes the own player of a new game.
-  bool (*SavePlayers)(TByteWriter& out) = Parts::SavePlayers;
-  bool (*LoadPlayers)(TByteReader& in, uint16_t fileVersion) = Parts::LoadPlayers;
-  bool (*SavePlayersRepair)(TByteWriter& out) = Parts::SavePlayersRepair;
+  bool (*SavePlayers)(TByteWriter& out) = nullptr;
+  bool (*LoadPlayers)(TByteReader& in, uint16_t fileVersion) = nullptr;
+  bool (*SavePlayersRepair)(TByteWriter& out) = nullptr;
   // Without apply the players' part is read and checked only.
-  bool (*LoadPlayersRepair)(TByteReader& in, bool apply) = Parts::LoadPlayersRepair;
-  bool (*AddSelfPlayer)(const RaceRecord& record) = Parts::AddSelfPlayer;
+  bool (*LoadPlayersRepair)(TByteReader& in, bool apply) = nullptr;
+  bool (*AddSelfPlayer)(const RaceRecord& record) = nullptr;
   // The own player's language code ("ENG") and its flags (0x80: do not send
   // the visible map region).
-  const char* (*SelfLanguage)() = Parts::SelfLanguage;
-  uint8_t (*SelfSettings)() = Parts::SelfSettings;
+  const char* (*SelfLanguage)() = nullptr;
+  uint8_t (*SelfSettings)() = nullptr;
 
   // Research settings (database item 6), created and deleted with the model.
-  void (*CreateResearch)() = Parts::CreateResearch;
-  void (*DeleteResearch)() = Parts::DeleteResearch;
-  bool (*ResearchExists)() = Parts::ResearchExists;
-  bool (*SaveResearch)(TByteWriter& out) = Parts::SaveResearch;
-  bool (*LoadResearch)(TByteReader& in) = Parts::LoadResearch;
-  void (*ResearchLevels)(int16_t levels[6]) = Parts::ResearchLevels;
+  void (*CreateResearch)() = nullptr;
+  void (*DeleteResearch)() = nullptr;
+  bool (*ResearchExists)() = nullptr;
+  bool (*SaveResearch)(TByteWriter& out) = nullptr;
+  bool (*LoadResearch)(TByteReader& in) = nullptr;
+  void (*ResearchLevels)(int16_t levels[6]) = nullptr;
   // The third and fourth period totals kept across a repair.
-  void (*GetRepairTotals)(uint32_t& third, uint32_t& fourth) = Parts::GetRepairTotals;
-  void (*SetRepairTotals)(uint32_t third, uint32_t fourth) = Parts::SetRepairTotals;
+  void (*GetRepairTotals)(uint32_t& third, uint32_t& fourth) = nullptr;
+  void (*SetRepairTotals)(uint32_t third, uint32_t fourth) = nullptr;
 
   // The mail and event store, created and deleted with the model.
   void (*CreateMail)() = nullptr;
@@ -71,12 +70,15 @@ struct TModelParts {
   void (*RefreshMailTables)() = nullptr;
 
   // Server messages 6 player, 7 design, 8 research, 9 technology.
-  TMessageHandler PlayerMessage = Parts::PlayerMessage;
-  TMessageHandler DesignMessage = Parts::DesignMessage;
-  TMessageHandler ResearchMessage = Parts::ResearchMessage;
-  TMessageHandler TechnologyMessage = Parts::TechnologyMessage;
+  TMessageHandler PlayerMessage = nullptr;
+  TMessageHandler DesignMessage = nullptr;
+  TMessageHandler ResearchMessage = nullptr;
+  TMessageHandler TechnologyMessage = nullptr;
 };
 
 extern TModelParts ModelParts;
+
+// The table of the model's own functions (the mail store's entries empty).
+TModelParts StandardModelParts();
 
 }  // namespace Game

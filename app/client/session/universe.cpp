@@ -26,8 +26,6 @@
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldhost.h"
-#include "client/model/world/playerslink.h"
-#include "client/model/world/worldclasses.h"
 #include "client/session/gamefolder.h"
 #include "client/session/gserver.h"
 #include "client/session/modelparts.h"
@@ -80,6 +78,8 @@ void Guarded(Step step) {
 
 }  // namespace
 
+TCommandSink& SessionCommandSink() { return g_Sink; }
+
 TString ServerDataFolder(uint32_t generation) {
   if (generation == 0) return "";
   char name[16];
@@ -122,7 +122,6 @@ void TUniverse::CommonStart(TIServer* server) {
   // The advertisement values and a "$CLP$" closing of an earlier session go.
   ResetPlayerSessionState();
   PlayersSession.GameRace = &Registration;
-  SetCommandSink(&g_Sink);
   SessionHost().SessionOpened();
 }
 
@@ -193,15 +192,11 @@ TUniverse::~TUniverse() {
   SessionHost().ResetCollapse();
   ResetPlayerSessionState();
   if (PlayersSession.GameRace == &Registration) PlayersSession.GameRace = nullptr;
-  if (CommandSink() == &g_Sink) SetCommandSink(nullptr);
   if (Universe == this) Universe = nullptr;
 }
 
 void TUniverse::CreateModel() {
-  static const bool installed = (InstallWorldClasses(), true);
-  (void)installed;
   CloseModel();
-  InstallPlayersLink();
   new TPlayers();
   new TObjects();
   if (ModelParts.CreateResearch != nullptr) ModelParts.CreateResearch();
@@ -232,7 +227,6 @@ void TUniverse::CloseModel() {
   Guarded([] {
     if (ModelParts.DeleteMail != nullptr) ModelParts.DeleteMail();
   });
-  Guarded([] { RemovePlayersLink(); });
 }
 
 bool TUniverse::Connect() {

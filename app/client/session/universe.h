@@ -28,6 +28,7 @@
 
 namespace Game {
 
+class TCommandSink;
 class TIServer;
 class TNetOStream;
 
@@ -168,6 +169,11 @@ class TUniverse {
 
 // The game session; null while there is none.
 extern TUniverse* Universe;
+
+// The model's commands as the session takes them: queued on the current
+// session's send queue, refused while none can send. The program start
+// installs it as the command sink for the whole run.
+TCommandSink& SessionCommandSink();
 
 // Session globals, valid while a session exists.
 extern uint8_t ViewRequestDelay;                 // seconds until a view request may go

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "orvane/sessionseams.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
@@ -53,6 +54,9 @@ inline void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& 
 
 class GameFixture : public ::testing::Test {
  protected:
+  // Installed as the program start installs them, anew for every test.
+  TSessionSeams seams;
+
   void SetUp() override {
     ResetServerParams();
     const std::string source = ORVANE_SOURCE_DIR;
@@ -87,7 +91,6 @@ class GameFixture : public ::testing::Test {
   void TearDown() override {
     delete Universe;
     DatabaseSaveStop = nullptr;
-    ModelParts = TModelParts();
     SetNotifyDelivery(nullptr, nullptr);
     ResetWorldView();
     ResetServerParams();

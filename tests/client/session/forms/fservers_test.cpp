@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 
+#include "orvane/sessionseams.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -43,6 +44,8 @@ using TestSupport::WaitUntil;
 
 class ServerWindowTest : public TestSupport::QtAppTest {
  protected:
+  TSessionSeams seams;
+
   void SetUp() override {
     SetReportUiThread();
     DataTimeout = 5;

@@ -1,0 +1,22 @@
+// The seams between the game model and the game session, in force for the
+// whole run: the world's object classes, the link between the players model
+// and the world, the model parts the session saves, loads and feeds, the
+// session as the sink of the model's commands, and the research budget the
+// production estimate reads. The program start installs them before any
+// session opens; a test of the session installs them the same way.
+#pragma once
+
+namespace Game {
+
+void InstallSessionSeams();
+// Leaves the mail store's entries of the model parts to their owner.
+void RemoveSessionSeams();
+
+struct TSessionSeams {
+  TSessionSeams() { InstallSessionSeams(); }
+  ~TSessionSeams() { RemoveSessionSeams(); }
+  TSessionSeams(const TSessionSeams&) = delete;
+  TSessionSeams& operator=(const TSessionSeams&) = delete;
+};
+
+}  // namespace Game
