@@ -17,7 +17,6 @@
 namespace Game {
 
 uint32_t SyncStart = 0;
-TSelfPlayerHook SelfPlayerHook = nullptr;
 TGServer* GServer = nullptr;
 
 namespace {
@@ -229,7 +228,6 @@ bool PollLogin(TGServer* session) {
   SelfNumber = number;
   LastBudget = budget;
   if (SelfPlayer != nullptr) SelfPlayer->Budget = budget;
-  if (SelfPlayerHook != nullptr) SelfPlayerHook(number, budget);
 
   if (request->Kind == TCursor::rkRegister) {
     ServerParams.ModelTime = modelTime;

@@ -22,11 +22,6 @@ class TIServer;
 // SyncTargetTime (serverparams.h); the catching up began at SyncStart.
 extern uint32_t SyncStart;
 
-// What a login tells the players model: the self player's number and budget.
-// The players model connects it; null while it does not exist.
-using TSelfPlayerHook = void (*)(uint8_t number, int16_t budget);
-extern TSelfPlayerHook SelfPlayerHook;
-
 // The text of a connection error: NetError F01 .. F19 for codes 1 .. 19,
 // "Unknown error" for any other code.
 TString ConnectErrorText(uint32_t code);
