@@ -14,6 +14,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
+#include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/dockedwindow.h"
@@ -82,7 +83,9 @@ void RunWindowHandler(const char* window, const char* handler) {
   }
 }
 
-void PollServerRequests() { RunWindowHandler("FServers", "PollServerRequests"); }
+void PollServerRequests() {
+  if (FServers != nullptr) FServers->PollServerRequests();
+}
 
 // The icon index of an action sheet, kept with the sheet.
 int SheetImage(QWidget* sheet) { return sheet ? sheet->property("ImageIndex").toInt() : 0; }

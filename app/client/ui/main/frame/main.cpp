@@ -40,6 +40,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"
+#include "client/session/forms/universe.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/dockedwindow.h"
@@ -1268,10 +1269,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
 
 bool TFMain::OnAccelCommand(uint16_t command) {
   QWidget* servers = FindAppWindow("FServers");
-  auto callServers = [servers](const char* handler) {
-    if (servers && servers->metaObject()->indexOfMethod((QByteArray(handler) + "(QObject*)").constData()) >= 0)
-      QMetaObject::invokeMethod(servers, handler, Qt::DirectConnection, Q_ARG(QObject*, nullptr));
-  };
+  TFServers* list = FServers;  // the same window: its handlers
   auto mapRefresh = [this] {
     if (bnScannerMRefresh->isEnabled()) bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0);
   };
@@ -1281,11 +1279,8 @@ bool TFMain::OnAccelCommand(uint16_t command) {
         if (servers && !servers->isVisible()) {
           ShowModalWindow(servers);
           if (SaveServerList) SaveServerList();
-        } else if (servers) {
-          bool canLogin = false;
-          if (servers->metaObject()->indexOfMethod("CanLogin()") >= 0)
-            QMetaObject::invokeMethod(servers, "CanLogin", Qt::DirectConnection, Q_RETURN_ARG(bool, canLogin));
-          if (canLogin) callServers("bnToGameClick");
+        } else if (servers && list && list->CanLogin()) {
+          list->bnToGameClick();
         }
         return true;
       case cmTechnology: {
@@ -1295,8 +1290,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
         return true;
       }
       case cmServerRefresh: {
-        auto* refresh = servers ? Platform::FindFormComponent<QWidget>(servers, "bnRefresh", false) : nullptr;
-        if (servers && servers->isVisible() && refresh && refresh->isEnabled()) callServers("bnRefreshClick");
+        if (list && list->isVisible() && list->bnRefresh->isEnabled()) list->bnRefreshClick();
         return true;
       }
       case cmMapRefresh:
