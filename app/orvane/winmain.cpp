@@ -270,6 +270,10 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     } else {
       InstallQtPictureLoader();
       backBuffer = new TBackBuffer(nullptr);
+      // The intro's version line: the client's version, build and protocol.
+      backBuffer->VersionWord = DatabaseVersion;
+      backBuffer->BuildNumber = ClientBuild;
+      backBuffer->HelloVersion = ProtocolVersion;
       servers = new TServers();
       SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       CreateForms(forms);

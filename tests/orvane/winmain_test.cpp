@@ -126,6 +126,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
       if (w->isVisible()) visible.push_back(w->metaObject()->className());
     EXPECT_TRUE(Game::FormsCreated);
     EXPECT_NE(Game::BackBuffer, nullptr);
+    // The intro names this client's version, not 0.0.0.0x000.
+    EXPECT_EQ(Game::BackBuffer->VersionWord, Game::DatabaseVersion);
+    EXPECT_EQ(Game::BackBuffer->BuildNumber, Game::ClientBuild);
     EXPECT_NE(Game::Servers, nullptr);
     // The tables' layouts are saved and read with the interface settings.
     EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableSettings);
