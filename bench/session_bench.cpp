@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "orvane/sessionseams.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -28,6 +27,7 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "orvane/sessionseams.h"
 #include "support/galaxy.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "orvane/sessionseams.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -30,6 +29,7 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "orvane/sessionseams.h"
 #include "support/capturedreports.h"
 #include "support/demo/demoserver.h"
 

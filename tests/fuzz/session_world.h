@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "orvane/sessionseams.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
@@ -26,6 +25,7 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "orvane/sessionseams.h"
 #include "support/galaxy.h"
 
 namespace SessionFuzz {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "orvane/sessionseams.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
@@ -28,6 +27,7 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "orvane/sessionseams.h"
 #include "support/capturedreports.h"
 #include "support/galaxy.h"
 #include "support/scriptserver.h"

@@ -29,6 +29,7 @@
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
 #include "client/session/gserver.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
@@ -814,7 +815,8 @@ void TFServers::PollServerRequests() {
         row->setText(2, Q(GServer->Status));
         if (GServer->RequestState() == TCursor::rsFinished) {
           delete GServer;
-          // The players' online flags are cleared by the players model once it exists.
+          // A failed login session leaves nobody shown online.
+          if (Players != nullptr) Players->ClearOnlineStatus();
         }
         RefreshButtons(3);
       }

@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
-#include "orvane/sessionseams.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
 #include "client/session/fixture.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
@@ -29,6 +29,7 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "platform/ini/inifile.h"
+#include "orvane/sessionseams.h"
 #include "support/qtapp.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
@@ -458,6 +459,34 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   EXPECT_EQ(GServer, nullptr);
   EXPECT_EQ(Row("Renamed")->text(2).toStdString(), "Status6");
   EXPECT_NE(Universe, nullptr);  // the saved game stays open
+}
+
+TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
+  AddEntry("Alpha", GameFolder());
+  Select({"Alpha"});
+  Window().bnToGameClick();
+  ASSERT_NE(Universe, nullptr);
+  Window().bnToGameClick();
+  ServeQuery();
+  ASSERT_NE(GServer, nullptr);
+  Universe->ProcessUniverse();  // posts the login
+  // The game's players, as the galaxy received so far made them, one of them
+  // shown online.
+  ServerParams.MaxPlayers = 16;
+  SelfNumber = 1;
+  Universe->CreateModel();
+  ASSERT_TRUE(Players->AddSelfPlayer(Universe->Registration));
+  Players->Player(1)->Flags |= plOnline;
+  ASSERT_TRUE(m_Server.Accept());
+  ASSERT_TRUE(m_Server.ServeRefusal(TCursor::rkLogin, 4));
+  EXPECT_TRUE(WaitUntil([&] {
+    Universe->ProcessUniverse();
+    Window().PollServerRequests();
+    return GServer == nullptr;
+  }));
+  ASSERT_NE(Players, nullptr);
+  ASSERT_NE(Players->Player(1), nullptr);
+  EXPECT_EQ(Players->Player(1)->Flags & plOnline, 0);
 }
 
 TEST_F(ServerWindowTest, RepairWritesThePlayerFileAndAsksForTheData) {
