@@ -185,7 +185,7 @@ void TUniverse::RejectDatabase(const TString& text, bool connect, bool deleteFil
   if (!connect && !fromBackup) {
     LogMessage("%s", text.c_str());
     if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
-    NotifyMainForm(0, 2, 0);
+    NotifyMainForm(nkMain, mnServerState, 0);
   }
   if (!deleteFile) return;
   const std::string current = GameFilePath(kDatabaseFile).c_str();
@@ -355,7 +355,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
   if (ModelParts.OpenMailFiles != nullptr && !ModelParts.OpenMailFiles(connect)) {
     if (!connect) {
       if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
-      NotifyMainForm(0, 2, 0);
+      NotifyMainForm(nkMain, mnServerState, 0);
     }
     CloseModel();
     return false;

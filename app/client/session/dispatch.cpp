@@ -53,11 +53,11 @@ const char* const kTraceNames[10] = {
 // Drags on the star map during which nothing is dispatched, aged or redrawn.
 bool DragHoldsUpdates() {
   switch (MapDragMode) {
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-    case 8:
+    case mmsMeasure:
+    case mmsWayPoint:
+    case mmsView:
+    case mmsMarkerNew:
+    case mmsMarkerPoint:
       return true;
     default:
       return false;
@@ -66,10 +66,10 @@ bool DragHoldsUpdates() {
 
 bool DragHoldsRedraw() {
   switch (MapDragMode) {
-    case 3:
-    case 4:
-    case 7:
-    case 8:
+    case mmsMeasure:
+    case mmsWayPoint:
+    case mmsMarkerNew:
+    case mmsMarkerPoint:
       return true;
     default:
       return false;
@@ -241,7 +241,7 @@ void TUniverse::ReportBadMessage() {
   const TString head = FormatLabel(lblCommonF[14], "The server sent a message that could not be read");
   LogMessage("%s", head.c_str());
   if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
-  NotifyMainForm(0, 2, 0);
+  NotifyMainForm(nkMain, mnServerState, 0);
 }
 
 void TUniverse::RefreshScanner() {

@@ -147,7 +147,7 @@ TGServer::~TGServer() {
   if (Universe != nullptr && m_Online) {
     if (Universe->Server() != nullptr) Universe->Server()->ChangeOnline(-1);
     m_Online = 0;
-    NotifyMainForm(0, 1, 0);
+    NotifyMainForm(nkMain, mnServerInfo, 0);
   }
 }
 
@@ -200,7 +200,7 @@ bool PollLogin(TGServer* session) {
     if (Universe != nullptr && session->m_Online) {
       if (entry != nullptr) entry->ChangeOnline(-1);
       session->m_Online = 0;
-      NotifyMainForm(0, 1, 0);
+      NotifyMainForm(nkMain, mnServerInfo, 0);
     }
     return true;
   }
@@ -243,10 +243,10 @@ bool PollLogin(TGServer* session) {
       entry->AddRegistered();
       entry->ChangeOnline(+1);
       session->m_Online = 1;
-      NotifyMainForm(0, 1, 0);
+      NotifyMainForm(nkMain, mnServerInfo, 0);
       if (entry->NeedRepair) {
         entry->SetNeedRepair(0);
-        NotifyMainForm(0, 2, 0);
+        NotifyMainForm(nkMain, mnServerState, 0);
       }
       if (Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
     }
@@ -266,7 +266,7 @@ bool PollLogin(TGServer* session) {
     session->m_Handled = 1;
     session->m_Online = 1;
     session->Status = StatusText(7);
-    NotifyMainForm(0, 1, 0);
+    NotifyMainForm(nkMain, mnServerInfo, 0);
     return false;
   }
   if (Universe != nullptr) {
@@ -274,7 +274,7 @@ bool PollLogin(TGServer* session) {
     session->m_Handled = 1;
     session->m_Online = 1;
     session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
-    NotifyMainForm(0, 1, 0);
+    NotifyMainForm(nkMain, mnServerInfo, 0);
     if (!(UniverseState & usLoaded) && Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
   }
   return true;

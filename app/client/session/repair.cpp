@@ -103,7 +103,7 @@ void TUniverse::OnBegRepair() {
     TSessionWaitCursor wait;
     WriteRepairFile();
     SessionHost().ResetMainView(0, false);
-    InterfaceFlags &= ~1u;
+    InterfaceFlags &= ~vfCommandShown;
     SessionHost().ViewFlagsChanged();
     CloseModel();
     PlanetNames.clear();
@@ -112,7 +112,7 @@ void TUniverse::OnBegRepair() {
   }
   if (Registration.StarMapId == 0) return;
   LoadInterfaceSettings(GamePath.c_str());
-  InterfaceFlags &= ~1u;
+  InterfaceFlags &= ~vfCommandShown;
   SessionHost().ViewFlagsChanged();
   const uint32_t modelTime = ServerParams.ModelTime;
   const uint32_t tick = ServerParams.TickMs;
@@ -125,7 +125,7 @@ void TUniverse::OnBegRepair() {
   ServerParams.ParamWord = word;
   SyncTargetTime = target;
   if (m_pServer != nullptr) m_pServer->SetNeedRepair(0);
-  NotifyMainForm(0, 2, 0);
+  NotifyMainForm(nkMain, mnServerState, 0);
 }
 
 void TUniverse::OnEndRepair() {
@@ -139,7 +139,7 @@ void TUniverse::OnEndRepair() {
   UniverseState &= static_cast<uint16_t>(~usRepair);
   if (m_pServer != nullptr && m_pServer->NeedRepair) {
     m_pServer->SetNeedRepair(0);
-    NotifyMainForm(0, 2, 0);
+    NotifyMainForm(nkMain, mnServerState, 0);
   }
   TFile file;
   if ((UniverseState & usLoaded) && file.Open(GameFilePath(kRepairFile).c_str(), fmRead | fmBinary)) {
@@ -160,7 +160,7 @@ void TUniverse::OnEndRepair() {
       TRepairParts parts;
       if (ReadRepairParts(check, false, parts) && ReadRepairParts(in, true, parts)) {
         if (ModelParts.SetRepairTotals != nullptr) ModelParts.SetRepairTotals(parts.Third, parts.Fourth);
-        NotifyMainForm(8, 4, 0);
+        NotifyMainForm(nkResearch, rnFullInfo, 0);
         if (!parts.Selected.IsNone()) {
           if (TListObject* object = FindObject(parts.Selected)) WorldHost().SelectOwnObject(object, false);
         }

@@ -176,7 +176,7 @@ bool TUniverse::LoadStarMap(bool repair) {
     if (!mailFailed) ReportFileError(8, "Cannot read the file %s", path.c_str());
     return false;
   }
-  NotifyMainForm(6, 1, 0);
+  NotifyMainForm(nkPlayers, pnList, 0);
   SessionHost().ResetMainView(1, !repair);
   UniverseState |= usDatabaseClean;
   return true;

@@ -153,7 +153,7 @@ TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
   Registration.StarMapId = CheckStarMapFile();
   delete GServer;
   SessionHost().ResetMainView(0, false);
-  InterfaceFlags &= ~1u;
+  InterfaceFlags &= ~vfCommandShown;
   SessionHost().ViewFlagsChanged();
   new TGServer(TCursor::rkRegister);
   if (GServer != nullptr && GServer->Client() == nullptr) delete GServer;

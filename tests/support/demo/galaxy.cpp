@@ -6,6 +6,13 @@
 #include <tuple>
 
 #include "client/foundation/base/bytes.h"
+#include "client/model/players/designmessages.h"
+#include "client/model/players/planetbuilding.h"
+#include "client/model/players/playermessages.h"
+#include "client/model/players/playertechnology.h"
+#include "client/model/players/research.h"
+#include "client/model/world/battles/battle.h"
+#include "client/model/world/core/objectmessage.h"
 #include "support/messages.h"
 #include "support/technology.h"
 
@@ -570,7 +577,10 @@ std::vector<DemoGalaxy::QueueItem> DemoGalaxy::InitialQueue(const Planet& planet
 
 Bytes DemoGalaxy::QueueMessage(const Planet& planet, const std::vector<QueueItem>& items) const {
   Message q;
-  q.U8(mtObject).U32(KeyWord(okPlanet, planet.owner, KeySector(planet.x, planet.y))).U32(planet.id).U8(23);
+  q.U8(mtObject)
+      .U32(KeyWord(okPlanet, planet.owner, KeySector(planet.x, planet.y)))
+      .U32(planet.id)
+      .U8(Game::pqFullInfo);
   q.U8(static_cast<uint8_t>(items.size()));
   for (size_t k = 0; k < items.size(); ++k) {
     const float invested[4] = {k == 0 ? 3.0f : 0.0f, 0.0f, 0.0f, k == 0 ? 12.5f : 0.0f};
@@ -598,7 +608,7 @@ std::vector<Bytes> DemoGalaxy::PlayerMessages(const Game::RaceRecord& self) cons
   // FullInfo: the other players, then the own race record (without the login
   // fields: the client keeps its own) and the update modes.
   Message full;
-  full.U8(mtPlayer).U8(11).U8(static_cast<uint8_t>(m_Others.size()));
+  full.U8(mtPlayer).U8(Game::pmFullInfo).U8(static_cast<uint8_t>(m_Others.size()));
   for (const Player& p : m_Others)
     full.U8(p.number).U8(p.raceType).U8(p.emblem).Text(p.name).Text(p.language).U8(p.diplomacy).I8(p.relation);
   Game::RaceRecord echoed = self;
@@ -610,10 +620,10 @@ std::vector<Bytes> DemoGalaxy::PlayerMessages(const Game::RaceRecord& self) cons
   full.Bytes(race.Vector()).U8(0).U8(0).U8(10).U16(20);
   out.push_back(full.Take());
   // Online status of the ally.
-  out.push_back(Message().U8(mtPlayer).U8(14).U8(2).U8(1).Take());
+  out.push_back(Message().U8(mtPlayer).U8(Game::pmOnlineStatus).U8(2).U8(1).Take());
   // Scores: the own player and every other one, 11 figures each.
   Message score;
-  score.U8(mtPlayer).U8(10).I16(120).U8(0).U8(0).U8(static_cast<uint8_t>(1 + m_Others.size()));
+  score.U8(mtPlayer).U8(Game::pmRefreshScore).I16(120).U8(0).U8(0).U8(static_cast<uint8_t>(1 + m_Others.size()));
   for (uint8_t player = 1; player <= 1 + m_Others.size(); ++player) {
     score.U8(player);
     for (int k = 0; k < 11; ++k) score.F32(static_cast<float>((player * 37 + k * 11) % 90 + 5));
@@ -626,7 +636,7 @@ std::vector<Bytes> DemoGalaxy::PlayerMessages(const Game::RaceRecord& self) cons
 
 std::vector<Bytes> DemoGalaxy::ResearchMessages() const {
   Message m;
-  m.U8(mtResearch).U8(4).U8(15).U8(2);
+  m.U8(mtResearch).U8(Game::rmFullInfo).U8(15).U8(2);
   for (int f = 0; f < 6; ++f) m.I16(m_Levels[f]).F64(120.0 * (f + 1)).U8(1).U8(static_cast<uint8_t>(f));
   return {m.Take()};
 }
@@ -634,7 +644,7 @@ std::vector<Bytes> DemoGalaxy::ResearchMessages() const {
 std::vector<Bytes> DemoGalaxy::TechnologyMessages() const {
   std::vector<Bytes> out;
   for (const auto& [category, index] : m_OwnTech)
-    out.push_back(Message().U8(mtTechnology).U8(1).U8(category).U8(index).Take());
+    out.push_back(Message().U8(mtTechnology).U8(Game::tmNewSelf).U8(category).U8(index).Take());
   return out;
 }
 
@@ -649,7 +659,7 @@ std::vector<Bytes> DemoGalaxy::DesignMessages() const {
   Message own;
   uint8_t n = 0;
   for (const Design& d : m_Designs) n += d.player == SelfNumber;
-  own.U8(mtDesign).U8(1).U8(n);
+  own.U8(mtDesign).U8(Game::dmSelf).U8(n);
   for (const Design& d : m_Designs) {
     if (d.player != SelfNumber) continue;
     own.U8(d.number).U8(d.player).Text(d.name).U8(0).U8(static_cast<uint8_t>(d.hull << 1 | (d.ship ? 1 : 0)));
@@ -660,7 +670,7 @@ std::vector<Bytes> DemoGalaxy::DesignMessages() const {
   }
   out.push_back(own.Take());
   Message alien;
-  alien.U8(mtDesign).U8(2).U8(static_cast<uint8_t>(m_Designs.size() - n));
+  alien.U8(mtDesign).U8(Game::dmAlien).U8(static_cast<uint8_t>(m_Designs.size() - n));
   for (const Design& d : m_Designs) {
     if (d.player == SelfNumber) continue;
     const uint8_t raceType = m_Others[d.player - 2].raceType;
@@ -686,7 +696,7 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
     const uint32_t keyWord = KeyWord(okPlanet, p.owner, KeySector(p.x, p.y));
     if (p.state == Own) {
       Message m;
-      m.U8(mtObject).U32(keyWord).U32(p.id).U8(1);
+      m.U8(mtObject).U32(keyWord).U32(p.id).U8(Game::scFullInfo);
       env(m);
       m.U8(static_cast<uint8_t>(40 + rng.Below(60)))
           .U8(static_cast<uint8_t>(20 + rng.Below(80)))
@@ -719,7 +729,12 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
     uint32_t header = p.owner | (std::min<uint32_t>(p.population, 0x3FFFFF) << 8);
     if (close) header |= 1u << 30;
     Message m;
-    m.U8(mtObject).U32(keyWord).U32(p.id).U8(3).U32(m_StartTime - 1 - rng.Below(UnitsPerYear)).U32(header);
+    m.U8(mtObject)
+        .U32(keyWord)
+        .U32(p.id)
+        .U8(Game::scRefreshOther)
+        .U32(m_StartTime - 1 - rng.Below(UnitsPerYear))
+        .U32(header);
     // Starbase reference: design index, hull, design number; 100 or more: none.
     const Design* base = nullptr;
     for (const Design& d : m_Designs)
@@ -767,7 +782,7 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
       case okFleet: {
         if (o.owner == SelfNumber) {
           if (ownFleet == nullptr) ownFleet = &o;
-          head(m, o, 1);
+          head(m, o, Game::scFullInfo);
           const uint8_t design = static_cast<uint8_t>(o.id % 5);
           m.Position(o.x, o.y).U8(0).U16(static_cast<uint16_t>(rng.Below(36000)));
           m.I32(static_cast<int32_t>(100 + rng.Below(400)));
@@ -811,7 +826,7 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
           }
         } else {
           if (hostileFleet == nullptr && o.owner == 4) hostileFleet = &o;
-          head(m, o, 3);
+          head(m, o, Game::scRefreshOther);
           m.Position(o.x, o.y).U8(0).U16(static_cast<uint16_t>(rng.Below(36000)));
           m.U8(static_cast<uint8_t>(o.id % 3 == 0 ? 18 : 3 + o.id % 6)).U32(40 * o.ships);
           const uint8_t number = static_cast<uint8_t>(o.id % 3);
@@ -859,7 +874,7 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
         const Object* partner = nullptr;
         for (const Object& p : m_Objects)
           if (p.type == okWormhole && p.id == o.link) partner = &p;
-        head(m, o, 3);
+        head(m, o, Game::scRefreshOther);
         m.Position(o.x, o.y).U8(static_cast<uint8_t>(1 + o.id % 3)).U16(0).U8(18);
         m.U32(KeyWord(okWormhole, 0, KeySector(partner->x, partner->y))).U32(partner->id);
         // A wormhole links to its partner once the partner is known: the first
@@ -897,13 +912,13 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
         constexpr uint32_t kRounds = 3;
         const uint32_t first = modelTime > kRounds ? modelTime - kRounds : 0;
         out.push_back(ModelTimer(first));
-        head(m, o, 46);
+        head(m, o, Game::bmBeginBattle);
         m.Position(o.x, o.y);
         out.push_back(m.Take());
         for (uint32_t round = 0; round < kRounds; ++round) {
           if (round > 0) out.push_back(ModelTimer(first + round));
           Message r;
-          head(r, o, 2);
+          head(r, o, Game::scRefreshSelf);
           r.Position(o.x, o.y).U8(1).U32(round).U8(2);
           const Object* sides[2] = {ownFleet, hostileFleet};
           const uint8_t owners[2] = {SelfNumber, 4};
@@ -945,7 +960,7 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
         }
         out.push_back(ModelTimer(modelTime));
         Message end;
-        head(end, o, 47);
+        head(end, o, Game::bmEndBattle);
         end.U8(0);
         out.push_back(end.Take());
         continue;
@@ -960,22 +975,27 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
 
 std::vector<Bytes> DemoGalaxy::EventMessages() const {
   std::vector<Bytes> out;
+  out.push_back(Message()
+                    .U8(mtPlayer)
+                    .U8(Game::pmTextMail)
+                    .U8(2)
+                    .Text("Greetings, neighbour. Our fleets will not cross your border.")
+                    .Take());
   out.push_back(
-      Message().U8(mtPlayer).U8(9).U8(2).Text("Greetings, neighbour. Our fleets will not cross your border.").Take());
-  out.push_back(Message().U8(mtPlayer).U8(9).U8(3).Text("[A]The Keshari seek trade with every race.").Take());
-  out.push_back(Message().U8(mtPlayer).U8(9).U8(4).Text("Your worlds will burn.").Take());
+      Message().U8(mtPlayer).U8(Game::pmTextMail).U8(3).Text("[A]The Keshari seek trade with every race.").Take());
+  out.push_back(Message().U8(mtPlayer).U8(Game::pmTextMail).U8(4).Text("Your worlds will burn.").Take());
   const Planet& home = m_Planets[m_Homes[SelfNumber]];
   const int32_t r = MapUnits() / 20;
   out.push_back(Message()
                     .U8(mtPlayer)
-                    .U8(15)
+                    .U8(Game::pmSendMapRegion)
                     .U8(2)
                     .I32(std::max(home.x - r, 0))
                     .I32(std::max(home.y - r, 0))
                     .I32(std::min(home.x + r, MapUnits() - 1))
                     .I32(std::min(home.y + r, MapUnits() - 1))
                     .Take());
-  out.push_back(Message().U8(mtPlayer).U8(20).I8(1).U32(250).Take());
+  out.push_back(Message().U8(mtPlayer).U8(Game::pmDebdSupport).I8(1).U32(250).Take());
   return out;
 }
 
@@ -994,7 +1014,7 @@ Bytes DemoGalaxy::MoveForeignFleet(uint32_t step) const {
   for (const Design& d : m_Designs)
     if (d.player == o.owner && d.number == number) hull = d.hull;
   Message m;
-  m.U8(mtObject).U32(KeyWord(okFleet, o.owner, KeySector(x, o.y))).U32(o.id).U8(3);
+  m.U8(mtObject).U32(KeyWord(okFleet, o.owner, KeySector(x, o.y))).U32(o.id).U8(Game::scRefreshOther);
   m.Position(x, o.y).U8(0).U16(phase < 10 ? 9000 : 27000).U8(5).U32(40 * o.ships);
   m.U8(1).U16(static_cast<uint16_t>(number | hull << 7 | (raceType & 7) << 13)).U8(static_cast<uint8_t>(o.ships));
   return m.Take();

@@ -1,8 +1,11 @@
 // Model notifications: model code never touches a window; it tells the main
 // window that something changed with a (kind, sub-kind, value) triple, which the
-// main window hands on to every window that shows model data.
+// main window hands on to every window that shows model data. The kinds and
+// sub-kinds are named in notifykinds.h.
 #pragma once
 #include <cstdint>
+
+#include "client/foundation/base/notifykinds.h"
 
 namespace Game {
 

@@ -27,12 +27,65 @@ namespace Game {
 
 // The command panel's view bits ("Flags" of section Command).
 extern uint32_t InterfaceFlags;
+// The bits of InterfaceFlags.
+enum : uint32_t {
+  vfCommandShown = 0x001,     // the command panel is shown
+  vfStarbaseSummary = 0x002,  // the planet summary shows the planet's starbase
+  vfObjectPage = 0x004,       // the object page (planet or fleet)
+  vfNeighboursPage = 0x008,
+  vfMailPage = 0x010,
+  vfFleetTasks = 0x020,
+  vfFleetItems = 0x040,
+  vfFleetMerge = 0x080,
+  vfFleetSplit = 0x100,
+  vfEventsPage = 0x200,
+};
 extern int32_t MnrScale;
 extern int32_t NeedArrange;
 extern uint32_t DrawFlags;
+// The bits of DrawFlags: the view filter (exactly one of the low five: how
+// planets are drawn), the map's layers, and the filter tool buttons whose
+// state is only remembered (the filter modes below decide what is hidden).
+enum : uint32_t {
+  dfNormal = 0x01,
+  dfMineral = 0x02,
+  dfConcentration = 0x04,
+  dfValue = 0x08,
+  dfPopulation = 0x10,
+  dfViewFilter = 0x1F,  // the five view-filter bits
+  dfGrid = 0x20,
+  dfScanRanges = 0x40,
+  dfMineFieldFilter = 0x80,  // button
+  dfPaths = 0x100,
+  dfPlanetNames = 0x200,
+  dfShipCounts = 0x400,
+  dfPlayerColours = 0x800,          // names, ship counts and courses in the owner's colour
+  dfOwnMoveFilter = 0x1000,         // button
+  dfOwnFleetFilter = 0x2000,        // button
+  dfAlienMoveFilter = 0x4000,       // button
+  dfAlienFleetFilter = 0x8000,      // button
+  dfFilledRanges = 0x10000,         // scan ranges as discs, not circles
+  dfPatternedMineFields = 0x20000,  // minefields with their fill pattern, not circles
+  dfMarkerFilter = 0x40000,         // button
+  dfRaceFilter = 0x80000,           // button
+};
 extern int32_t IdxZoom;
 extern int32_t GreedStep;
 extern int32_t ScanRange;
+// The modes of the map filters (the ...FilterMode variables). Every filter
+// hides nothing in fiAll; the others mean what their filter makes of them.
+enum : int32_t {
+  fiAll = 0,
+  fiNone = 1,           // path, minefield, marker, own and alien fleet: everything hidden
+  fiChosen = 2,         // path: the chosen kinds; minefield, own and alien fleet: the chosen classes
+  fiMarkedDesigns = 3,  // own fleet: the ships of marked designs
+  fiOwnOnly = 2,        // marker: the own markers only
+  fiOthersOnly = 3,     // marker: the other players' markers only
+  fiIdle = 1,           // own move: idle by the options; alien move: standing
+  fiMoving = 2,         // own and alien move: moving
+  fiByRelation = 1,     // race: the chosen relation classes
+  fiByPlayer = 2,       // race: the chosen players
+};
 extern int32_t PathFilterMode;
 extern uint8_t PathFilterKinds;
 extern int32_t MineFieldFilterMode;

@@ -19,9 +19,6 @@ namespace Game {
 
 namespace {
 
-constexpr uint8_t nkDesigns = 7;
-enum : uint8_t { dmSelf = 1, dmAlien = 2, dmDrop = 3, dmRefreshBuild = 4, dmRelation = 5, dmAlias = 6, dmPlan = 7 };
-enum : uint8_t { dnOwn = 1, dnChanged = 2, dnDropped = 3, dnCounters = 4, dnRelation = 5 };
 constexpr uint8_t otPlanetType = 2, otFleetType = 7;
 
 struct TReceived {

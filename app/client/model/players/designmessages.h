@@ -37,6 +37,8 @@ class TPlayerDesigns;
 class TDesignItem;
 
 constexpr uint8_t nSvr2ClnDesign = 7;
+// The sub-kinds of a design message.
+enum : uint8_t { dmSelf = 1, dmAlien = 2, dmDrop = 3, dmRefreshBuild = 4, dmRelation = 5, dmAlias = 6, dmPlan = 7 };
 
 // Applies one design message to the own player's list (and to the other
 // players' lists it names). A message that does not read or names a design

@@ -49,10 +49,6 @@ enum : uint32_t {
   evStarbaseDismantled = 50,
 };
 
-// Main-window sub-kinds of the queue messages (kind 0).
-constexpr uint8_t nsQueueChanged = 7;
-constexpr uint8_t nsQueueRebuilt = 8;
-
 constexpr uint16_t DismantleVariant = 666;
 
 // Minerals returned for a dismantled installation, and the share the
@@ -134,7 +130,7 @@ void TPlanetBuilding::AddLoss(int16_t value) {
 void TPlanetBuilding::Finish(uint8_t subCode) {
   UpdatedAt = ServerParams.ModelTime;
   if (CurrentPlanet != nullptr && CurrentPlanet->IsSelected())
-    NotifyMainForm(0, subCode, static_cast<int32_t>(CurrentPlanet->PlanetId()));
+    NotifyMainForm(nkMain, subCode, static_cast<int32_t>(CurrentPlanet->PlanetId()));
 }
 
 bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
@@ -144,7 +140,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
       MessageTrace += "PQEmpty ";
       Clear();
       if (planet) planet->SetPlanetFlags(planet->PlanetFlags() & ~pfChangesSent);
-      Finish(nsQueueChanged);
+      Finish(mnQueueChanged);
       if (planet) {
         const TString name = planet->PlanetName();
         const char* args[1] = {name.c_str()};
@@ -173,7 +169,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
         read.DeleteItem(p);
       }
       if (planet) planet->SetPlanetFlags(planet->PlanetFlags() & ~pfChangesSent);
-      Finish(nsQueueRebuilt);
+      Finish(mnQueueRebuilt);
       return true;
     }
     case pqRefresh: {
@@ -206,7 +202,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
       std::memcpy(item->Params, params, sizeof params);
       if (item != m_pHead) MoveToTop(item);
       if (planet) planet->SetPlanetFlags(planet->PlanetFlags() & ~pfChangesSent);
-      Finish(nsQueueChanged);
+      Finish(mnQueueChanged);
       return true;
     }
     case pqConstructed: {
@@ -230,7 +226,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
       if (!in.U8(id)) return false;
       if (TProductionQueueItem* item = FindItem(id)) {
         DeleteItem(item);
-        Finish(nsQueueChanged);
+        Finish(mnQueueChanged);
       }
       if (planet) {
         const TString name = planet->PlanetName();
@@ -375,7 +371,7 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
     item->Remaining = remaining;
     std::memcpy(item->Params, params, sizeof item->Params);
   }
-  Finish(nsQueueRebuilt);
+  Finish(mnQueueRebuilt);
   return true;
 }
 

@@ -105,7 +105,7 @@ uint8_t TPlayerDesigns::MoveToFreeSlot(uint8_t n) {
   const uint8_t slot = NewSlot();
   if (slot == 255) return 255;
   m_Slots[slot] = std::move(m_Slots[n]);
-  NotifyMainForm(7, 2, CurrentPlayer ? CurrentPlayer->Number : 0);
+  NotifyMainForm(nkDesigns, dnChanged, CurrentPlayer ? CurrentPlayer->Number : 0);
   return slot;
 }
 

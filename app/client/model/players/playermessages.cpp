@@ -22,16 +22,6 @@ int32_t StarMapClosing = 0;
 
 namespace {
 
-constexpr uint8_t nkPlayers = 6;
-enum : uint8_t {
-  pnList = 1,
-  pnDropped = 2,
-  pnRaceName = 3,
-  pnEmblem = 4,
-  pnLanguage = 5,
-  pnRelation = 6,
-  pnScores = 10,
-};
 enum : uint8_t {
   evNew = 0,
   evDrop = 1,
@@ -136,44 +126,44 @@ bool TPlayers::TM(TByteReader& in) {
   };
   if (kind < 21 && Names[kind] != nullptr) MessageTrace += Names[kind];
   switch (kind) {
-    case 1:
+    case pmNew:
       return New(in);
-    case 2:
+    case pmDrop:
       return Drop(in);
-    case 3:
+    case pmChangeRaceName:
       return ChangeRaceName(in);
-    case 4:
+    case pmChangeEmblem:
       return ChangeEmblem(in);
-    case 5:
+    case pmChangeLanguage:
       return ChangeLanguage(in);
-    case 6:
+    case pmChangeDiplomacy:
       return ChangeDiplomacy(in);
-    case 7:
+    case pmChangePassword:
       return ChangePassword(in);
-    case 8:
+    case pmChangeOMode:
       return ChangeOMode(in);
-    case 9:
+    case pmTextMail:
       return TextMail(in);
-    case 10:
+    case pmRefreshScore:
       return RefreshScore(in);
-    case 11:
+    case pmFullInfo:
       return FullInfo(in);
-    case 12:
+    case pmSetPQTemplate:
       return SetPQTemplate(in);
-    case 13:
+    case pmPlayerScore:
       return PlayerScore(in, true);
-    case 14:
+    case pmOnlineStatus:
       return OnlineStatus(in);
-    case 15:
+    case pmSendMapRegion:
       return SendMapRegion(in);
-    case 17:
+    case pmChangeSMode:
       return ChangeSMode(in);
-    case 18:
+    case pmChangeUMode:
       return ChangeUMode(in);
-    case 19:
+    case pmMapRefreshDone:
       if (PlayersSession.MapRefreshDone != nullptr) PlayersSession.MapRefreshDone();
       return true;
-    case 20:
+    case pmDebdSupport:
       return DebdSupport(in);
     default:
       MessageTrace += "end unpack ";

@@ -36,6 +36,28 @@
 namespace Game {
 
 constexpr uint8_t nSvr2ClnPlayer = 6;
+// The sub-kinds of a player message.
+enum : uint8_t {
+  pmNew = 1,
+  pmDrop = 2,
+  pmChangeRaceName = 3,
+  pmChangeEmblem = 4,
+  pmChangeLanguage = 5,
+  pmChangeDiplomacy = 6,
+  pmChangePassword = 7,
+  pmChangeOMode = 8,
+  pmTextMail = 9,
+  pmRefreshScore = 10,
+  pmFullInfo = 11,
+  pmSetPQTemplate = 12,
+  pmPlayerScore = 13,
+  pmOnlineStatus = 14,
+  pmSendMapRegion = 15,
+  pmChangeSMode = 17,
+  pmChangeUMode = 18,
+  pmMapRefreshDone = 19,
+  pmDebdSupport = 20,
+};
 // The server's own sender number in a text mail.
 constexpr uint8_t ServerSender = 255;
 constexpr uint32_t AdvertMinRefresh = 60;

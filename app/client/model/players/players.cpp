@@ -14,13 +14,6 @@ namespace Game {
 
 int16_t LastBudget = 0;
 
-namespace {
-
-// Notification kinds of the players model.
-constexpr uint8_t nkPlayers = 6, nkDesigns = 7, nkTechnology = 9;
-
-}  // namespace
-
 // ---- score entries -----------------------------------------------------------
 
 void TScoreEntry::Write(TByteWriter& out) const {
@@ -297,10 +290,10 @@ bool TPlayers::Load(TByteReader& in, uint16_t fileVersion) {
   m_Players = std::move(players);  // the old own player clears SelfPlayer only if it is still itself
   SelfPlayer = loadedSelf;
   SelfNumber = self;
-  NotifyMainForm(nkPlayers, 1, 0);
-  NotifyMainForm(nkPlayers, 10, 0);
-  NotifyMainForm(nkTechnology, 1, self);
-  NotifyMainForm(nkDesigns, 1, self);
+  NotifyMainForm(nkPlayers, pnList, 0);
+  NotifyMainForm(nkPlayers, pnScores, 0);
+  NotifyMainForm(nkTechnology, tnSelfAdded, self);
+  NotifyMainForm(nkDesigns, dnOwn, self);
   return true;
 }
 
@@ -390,7 +383,7 @@ void TPlayers::DropPlayer(uint8_t number) {
 void TPlayers::ClearOnlineStatus() {
   for (auto& p : m_Players)
     if (p) p->Flags &= static_cast<uint8_t>(~plOnline);
-  if (Count() > 0) NotifyMainForm(nkPlayers, 6, 0);
+  if (Count() > 0) NotifyMainForm(nkPlayers, pnRelation, 0);
 }
 
 bool TPlayers::AllRacesShown() const {

@@ -18,10 +18,6 @@ void (*UpdateTerraformPotential)() = nullptr;
 
 namespace {
 
-// Main-window notifications of this set (kind 9).
-constexpr uint8_t nkTechnology = 9;
-enum : uint8_t { tnSelfAdded = 1, tnAlienAdded = 2, tnAlienCleared = 3 };
-
 // The template number of the new-technology event.
 constexpr uint8_t NewTechnologyEvent = 7;
 

@@ -17,8 +17,6 @@ TResearch* Research = nullptr;
 
 namespace {
 
-constexpr uint8_t nkResearch = 8;
-enum : uint8_t { rmNewLevel = 1, rmArtefact = 2, rmRefresh = 3, rmFullInfo = 4 };
 // Mail templates of the research events.
 constexpr uint8_t evSameField = 3, evNextField = 4, evArtefactPlanet = 5, evArtefactPlayer = 6;
 // Bit of CalendarMask set when the model clock has just reached a new year.
@@ -76,7 +74,7 @@ bool TResearch::Load(TByteReader& in) {
   if (!in.Ok() || !IsField(head.CurrentField)) return false;
   for (int i = 0; i < ResearchFieldCount; ++i) Fields[i] = fields[i];
   static_cast<bResearch&>(*this) = head;
-  NotifyMainForm(nkResearch, rmFullInfo, 0);
+  NotifyMainForm(nkResearch, rnFullInfo, 0);
   return true;
 }
 
@@ -171,7 +169,7 @@ bool TResearch::NewLevel(TByteReader& in) {
     event.Template = next == field ? evSameField : evNextField;
     FilePlayerEvent(event, args, 3);
   }
-  NotifyMainForm(nkResearch, rmNewLevel, 0);
+  NotifyMainForm(nkResearch, rnNewLevel, 0);
 
   int16_t levels[ResearchFieldCount];
   GetLevels(levels);
@@ -215,7 +213,7 @@ bool TResearch::Artefact(TByteReader& in) {
   event.X = static_cast<int32_t>(GetLE32(second));
   event.Y = static_cast<int32_t>(GetLE32(second + 4));
   FilePlayerEvent(event, args, 3);
-  NotifyMainForm(nkResearch, rmArtefact, 0);
+  NotifyMainForm(nkResearch, rnArtefact, 0);
   return true;
 }
 
@@ -239,7 +237,7 @@ bool TResearch::Refresh(TByteReader& in) {
     LastYearResources = YearResources;
     YearSpending = YearResources = 0;
   }
-  NotifyMainForm(nkResearch, rmRefresh, 0);
+  NotifyMainForm(nkResearch, rnRefresh, 0);
   return true;
 }
 
@@ -268,7 +266,7 @@ bool TResearch::FullInfo(TByteReader& in) {
     Fields[i].NextField = fields[i].NextField;
   }
   CalcOtherLevels();
-  NotifyMainForm(nkResearch, rmFullInfo, 0);
+  NotifyMainForm(nkResearch, rnFullInfo, 0);
   return true;
 }
 

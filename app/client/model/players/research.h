@@ -28,6 +28,8 @@ namespace Game {
 
 constexpr int ResearchFieldCount = 6;
 constexpr uint8_t nSvr2ClnResearch = 8;
+// The sub-kinds of a research message.
+enum : uint8_t { rmNewLevel = 1, rmArtefact = 2, rmRefresh = 3, rmFullInfo = 4 };
 
 struct TResearchField {
   int16_t Level = 1;

@@ -216,7 +216,7 @@ TFServers::~TFServers() {
 
 void TFServers::FormCreate() {
   LoadTexts();
-  if (Servers != nullptr) PostNotifyMainForm(0, 0, 0);
+  if (Servers != nullptr) PostNotifyMainForm(nkMain, mnServerList, 0);
   m_ProxyShift = gbGameInfo->y() - gbProxy->y();
   ShowProxySettings(chUseProxy->isChecked());
   m_EditState = 2;
@@ -283,9 +283,9 @@ void TFServers::FormShow() {
 }
 
 bool TFServers::OnNotify(uint8_t kind, uint8_t subKind, int32_t) {
-  if (kind != 0) return false;
+  if (kind != nkMain) return false;
   switch (subKind) {
-    case 0: {
+    case mnServerList: {
       if (Servers == nullptr) return true;
       // The list is read once; a second fill shows what is already loaded.
       if (Servers->First() == nullptr) Servers->Load();
@@ -305,10 +305,10 @@ bool TFServers::OnNotify(uint8_t kind, uint8_t subKind, int32_t) {
       RefreshButtons(0, current.IsEmpty() ? nullptr : current.c_str());
       return true;
     }
-    case 1:
+    case mnServerInfo:
       ShowSelectedGameInfo();
       return true;
-    case 2:
+    case mnServerState:
       RefreshButtons(3);
       return true;
     default:

@@ -490,7 +490,7 @@ void TFParams::bnSetRepairClick() {
   TIServer* entry = Servers != nullptr ? Servers->FindByName(SelectedServer.c_str()) : nullptr;
   if (entry == nullptr) return;
   entry->SetNeedRepair(1);
-  NotifyMainForm(0, 2, 0);
+  NotifyMainForm(nkMain, mnServerState, 0);
 }
 
 void TFParams::eRaceNameChange() {

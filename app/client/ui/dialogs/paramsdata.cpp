@@ -147,7 +147,7 @@ bool TParamsData::SaveCommon() {
     otherThanStart = CurrentLanguage != LoadedLanguage;
   }
   SaveStartupSettings();
-  NotifyMainForm(0, 2, 0);
+  NotifyMainForm(nkMain, mnServerState, 0);
   return otherThanStart;
 }
 

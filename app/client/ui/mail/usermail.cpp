@@ -250,9 +250,9 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
 
   LoadMailTemplates();
   if (!OpenFilters()) return false;
-  if (!keepTables) PostNotifyMainForm(nkMailStore, mnEventsChanged, 0);
+  if (!keepTables) PostNotifyMainForm(nkMain, mnEventsChanged, 0);
   OpenUserMail();
-  if (!keepTables) PostNotifyMainForm(nkMailStore, mnMailChanged, 0);
+  if (!keepTables) PostNotifyMainForm(nkMain, mnMailChanged, 0);
   OpenSentMail();
   return true;
 }
@@ -471,7 +471,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
     ++m_IndexCount;
   NewEvents = 1;
   if (Synchronising()) return true;
-  NotifyMainForm(nkMailStore, mnEventsChanged, 0);
+  NotifyMainForm(nkMain, mnEventsChanged, 0);
   return true;
 }
 
@@ -547,7 +547,7 @@ bool TUserMail::AddUserMail(const bUserMail& mail) {
   ++m_UMailCount;
   NewMail = fromSelf ? 0 : 1;
   if (Synchronising()) return true;
-  NotifyMainForm(nkMailStore, mnMailChanged, 0);
+  NotifyMainForm(nkMain, mnMailChanged, 0);
   return true;
 }
 
@@ -581,7 +581,7 @@ void TUserMail::DeleteMailFromPlayer(uint8_t player) {
   }
   if (removed == 0 || !WriteU32At(m_UMail, 0, m_UMailCount - removed)) return;
   m_UMailCount -= removed;
-  if (!Synchronising()) NotifyMainForm(nkMailStore, mnMailChanged, 0);
+  if (!Synchronising()) NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
 void TUserMail::MarkUserMailRead(uint32_t n) {
@@ -659,8 +659,8 @@ void DeleteMailStore() { delete MailStore; }
 bool OpenMailStore(bool keepTables) { return MailStore != nullptr && MailStore->OpenMailFiles(keepTables); }
 
 void RefreshMailTables() {
-  NotifyMainForm(nkMailStore, mnEventsChanged, 0);
-  NotifyMainForm(nkMailStore, mnMailChanged, 0);
+  NotifyMainForm(nkMain, mnEventsChanged, 0);
+  NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
 namespace {

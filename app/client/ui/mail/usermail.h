@@ -47,11 +47,6 @@ constexpr uint32_t UMailRecordSize = 507;
 constexpr uint32_t SMailRecordSize = 505;
 constexpr uint32_t SentMailTextSize = 500;
 
-// What the store tells the main window (kind, sub-kind).
-constexpr uint8_t nkMailStore = 0;
-constexpr uint8_t mnEventsChanged = 13;
-constexpr uint8_t mnMailChanged = 14;
-
 // Target kinds of an event.
 enum : uint8_t { etNone = 0, etObject = 1, etPlayer = 2, etTechnology = 3, etRegion = 4 };
 

@@ -74,7 +74,8 @@ void TBattle::CountParticipants() {
 void TBattle::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   const TWorldPlayers& players = WorldPlayers();
-  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter)) Object.Flags |= ofHidden;
+  if (RaceFilterMode == fiByPlayer && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
+    Object.Flags |= ofHidden;
 }
 
 void TBattle::FillTableRow(TTableRow& row) {
@@ -134,7 +135,7 @@ bool TBattle::RefreshSelf(TByteReader& in) {
              history->IndexOfParticipant(WorldPlayers().SelfNumber()) != 255) {
     Object.Flags |= bfViewerOpened;
     host.SetViewerBattle(Object.IdName, game);
-    PostNotifyMainForm(0, 16, 0);
+    PostNotifyMainForm(nkMain, mnBattleShown, 0);
   }
   return true;
 }

@@ -81,8 +81,8 @@ void TNeighbours::Add(TListObject* object) {
   m_Objects.insert(m_Objects.begin(), object);
   if (object->Type() == otFleet) Flags |= WhoIsHere(object);
   else if (object->Type() == otBattle) Flags |= 16;
-  if (SelectedObject != nullptr && SelectedObject->Neighbours == this) NotifyMainForm(0, 5, 0);
-  else if (MapFocus != nullptr && InList(MapFocus, this)) NotifyMainForm(0, 5, 0);
+  if (SelectedObject != nullptr && SelectedObject->Neighbours == this) NotifyMainForm(nkMain, mnNeighbours, 0);
+  else if (MapFocus != nullptr && InList(MapFocus, this)) NotifyMainForm(nkMain, mnNeighbours, 0);
 }
 
 bool TNeighbours::Remove(TListObject* object, bool reset) {
@@ -161,10 +161,10 @@ void LeaveNeighbours(TListObject* object) {
   // The leaving object still points to the list here, so it counts as a member.
   if (SelectedObject != nullptr && SelectedObject->Neighbours == list) {
     object->Neighbours = nullptr;
-    NotifyMainForm(0, 5, 0);
+    NotifyMainForm(nkMain, mnNeighbours, 0);
   } else if (MapFocus != nullptr && InList(MapFocus, list)) {
     object->Neighbours = nullptr;
-    NotifyMainForm(0, 5, 0);
+    NotifyMainForm(nkMain, mnNeighbours, 0);
   } else {
     object->Neighbours = nullptr;
   }

@@ -132,7 +132,7 @@ TObjectCreator ObjectCreator(uint8_t type) { return type < 16 ? g_Creators[type]
 
 void RefreshFocusStatus(const TObject* object) {
   if (object == nullptr) return;
-  if ((object == MapFocus || object == SelectedObject) && MapDragMode != 3 && MapDragMode != 4)
+  if ((object == MapFocus || object == SelectedObject) && MapDragMode != mmsMeasure && MapDragMode != mmsWayPoint)
     WorldHost().UpdateFocusStatus();
 }
 

@@ -36,6 +36,7 @@ enum : uint8_t {
   otFleet = 7,
   otBattle = 8,
   otMarker = 9,
+  otAllTypes = 10,  // not a type: every type (TObjects::ApplyScannerFilter)
 };
 
 // Flags bits.

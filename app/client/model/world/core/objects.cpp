@@ -31,8 +31,8 @@ void AppendTrace(const char* format, uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void NotifySelection(const TObject* object) {
-  if (object == MapFocus) NotifyMainForm(0, 3, 0);
-  if (object == SelectedObject) NotifyMainForm(0, 4, 0);
+  if (object == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
+  if (object == SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void TObjects::ApplyScannerFilter(uint8_t type) {
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
     CurrentSector = &s;
-    if (type >= 10) {
+    if (type >= otAllTypes) {
       for (TListObject* o = s.Head(lsY); o != nullptr; o = o->NextY()) o->ApplyScannerFilter();
     } else {
       for (TListObject* o = s.FirstOfType(type); o != nullptr && o->Object.IdType == type; o = o->NextType())
@@ -120,8 +120,8 @@ bool TObjects::ReplaceDesign(uint8_t oldDesign, uint8_t newDesign, uint8_t playe
 void TObjects::UpdateTerraformPotential() {
   ForEach(otPlanet, [](TListObject* o) {
     o->UpdateTerraformPotential();
-    if (o == MapFocus) NotifyMainForm(0, 3, 0);
-    if (o == SelectedObject) NotifyMainForm(0, 4, 0);
+    if (o == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
+    if (o == SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
   });
   Redraw();
 }

@@ -22,9 +22,17 @@ extern TListObject* PreviousSelectedObject;
 TListObject* SelectedOwnObject();
 // The map rectangle the star map shows, bounds inclusive.
 extern TRect VisibleRect;
-// The star map's mouse drag in progress (3 measuring from an object, 4 dragging a
-// waypoint, ...; 0 none).
+// The star map's mouse drag in progress, one of the drag modes below.
 extern uint8_t MapDragMode;
+// The drag modes (the star map's mouse states, ui/main/mapmouse.h).
+enum : int32_t {
+  mmsNone = 0,         // no drag
+  mmsMeasure = 3,      // measuring from an object
+  mmsWayPoint = 4,     // dragging a waypoint
+  mmsView = 5,         // dragging the view
+  mmsMarkerNew = 7,    // placing a new marker's point
+  mmsMarkerPoint = 8,  // dragging a marker point
+};
 
 // The scanner filter settings of the star map's filter dialogs.
 // The map filters (race, marker, minefield and fleet filters) are the

@@ -117,14 +117,14 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       WayPoints[1].SetTarget(ResolveWayPointTarget(key, p));
       ApplyScannerFilter();
       RedrawIfVisible(Position);
-      if (this == SelectedObject) NotifyMainForm(0, 9, 0);
+      if (this == SelectedObject) NotifyMainForm(nkMain, mnFleetTasks, 0);
       one(kind != 0 ? 67 : 68);
       return true;
     }
     case fmWPTasksComplete:
       ApplyScannerFilter();
       RedrawIfVisible(Position);
-      if (this == SelectedObject) NotifyMainForm(0, 9, 0);
+      if (this == SelectedObject) NotifyMainForm(nkMain, mnFleetTasks, 0);
       one(69);
       return true;
     case fmWPTaskAbort: {

@@ -50,14 +50,14 @@ void TFleet::ApplyScannerFilter() {
   if (!IsOwn()) {
     const uint8_t owner = Object.IdOwner;
     const TWorldPlayers& players = WorldPlayers();
-    if (RaceFilterMode == 1) {
+    if (RaceFilterMode == fiByRelation) {
       const int8_t relation = players.Relation(owner);
       if (relation < 0 || relation > 15 || !(RaceFilterClasses & (1u << relation))) return hide();
-    } else if (RaceFilterMode == 2) {
+    } else if (RaceFilterMode == fiByPlayer) {
       if (!(players.Flags(owner) & pfShownInRaceFilter)) return hide();
     }
-    if (AlienFleetFilterMode == 1) return hide();
-    if (AlienFleetFilterMode == 2) {
+    if (AlienFleetFilterMode == fiNone) return hide();
+    if (AlienFleetFilterMode == fiChosen) {
       VisibleShipCount =
           CountShips(*this, [&](const TShipGroup& g) { return ClassSelected(*this, g, AlienFleetFilterClasses); });
       if (VisibleShipCount == 0) return hide();
@@ -65,19 +65,19 @@ void TFleet::ApplyScannerFilter() {
       VisibleShipCount = GetShipCount();
     }
     bool shown = true;
-    if (AlienMoveFilterMode == 2) shown = Warp != 18 && Warp != 0;
-    else if (AlienMoveFilterMode == 1) shown = Warp == 18 || Warp == 0;
+    if (AlienMoveFilterMode == fiMoving) shown = Warp != 18 && Warp != 0;
+    else if (AlienMoveFilterMode == fiIdle) shown = Warp == 18 || Warp == 0;
     if (!shown) {
       VisibleShipCount = 0;
       hide();
     }
     return;
   }
-  if (OwnFleetFilterMode == 1) return hide();
-  if (OwnFleetFilterMode == 2) {
+  if (OwnFleetFilterMode == fiNone) return hide();
+  if (OwnFleetFilterMode == fiChosen) {
     VisibleShipCount =
         CountShips(*this, [&](const TShipGroup& g) { return ClassSelected(*this, g, OwnFleetFilterClasses); });
-  } else if (OwnFleetFilterMode == 3) {
+  } else if (OwnFleetFilterMode == fiMarkedDesigns) {
     VisibleShipCount = CountShips(*this, [&](const TShipGroup& g) {
       const TDesignItem* d = DesignOf(g.Design);
       return d != nullptr && d->Mark != 0;
@@ -87,8 +87,8 @@ void TFleet::ApplyScannerFilter() {
   }
   if (VisibleShipCount == 0) return hide();
   bool shown = true;
-  if (OwnMoveFilterMode == 2) shown = Warp != 18;
-  else if (OwnMoveFilterMode == 1) shown = OwnIdleShown(*this, OwnMoveFilterOptions);
+  if (OwnMoveFilterMode == fiMoving) shown = Warp != 18;
+  else if (OwnMoveFilterMode == fiIdle) shown = OwnIdleShown(*this, OwnMoveFilterOptions);
   if (!shown) {
     VisibleShipCount = 0;
     hide();

@@ -103,7 +103,8 @@ const char* FleetTraceName(uint8_t code) {
 }
 
 void NotifyIfNeighboursShown(const TListObject* object) {
-  if (object->Neighbours != nullptr && object->Neighbours == NeighboursInUse) NotifyMainForm(0, 6, 0);
+  if (object->Neighbours != nullptr && object->Neighbours == NeighboursInUse)
+    NotifyMainForm(nkMain, mnNeighbourSizes, 0);
 }
 }  // namespace
 
@@ -369,7 +370,7 @@ bool TFleet::RefreshSelf(TByteReader& in) {
   PlaceOrMoveObject(this, p);
   AfterMove();
   RefreshFocusStatus(this);
-  if (this == SelectedObject) NotifyMainForm(0, 10, 0);
+  if (this == SelectedObject) NotifyMainForm(nkMain, mnFleetWayPoints, 0);
   NotifyIfNeighboursShown(this);
   return true;
 }
@@ -385,7 +386,7 @@ bool TFleet::WayPointsFullInfo(TByteReader& in) {
   ApplyScannerFilter();
   if (this == SelectedObject) {
     UniverseState |= usRedrawMap;
-    NotifyMainForm(0, 9, 0);
+    NotifyMainForm(nkMain, mnFleetTasks, 0);
   }
   return true;
 }
@@ -395,7 +396,7 @@ bool TFleet::ReadBattlePlans(TByteReader& in) {
   std::vector<TBattlePlan> plans;
   if (!in.U8(count) || !ReadPlans(in, count, plans)) return false;
   BattlePlans = std::move(plans);
-  if (this == SelectedObject) NotifyMainForm(0, 12, 0);
+  if (this == SelectedObject) NotifyMainForm(nkMain, mnBattlePlans, 0);
   return true;
 }
 

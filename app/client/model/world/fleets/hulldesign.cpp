@@ -21,7 +21,7 @@ TDesignItem* MakeHullDesign(TPlayer& player, uint8_t slot, uint8_t category, uin
   player.Designs.SetDesign(slot, std::move(design));
   if (player.Designs.Design(slot) != made) return nullptr;
   player.Designs.SetTime(ModelTime());
-  NotifyMainForm(7, 2, player.Number);
+  NotifyMainForm(nkDesigns, dnChanged, player.Number);
   return made;
 }
 

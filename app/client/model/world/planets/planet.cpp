@@ -119,22 +119,22 @@ void TPlanet::ClearOwner() {
     TListObject* next = ObjectDatabase ? ObjectDatabase->NextOwnObject(nullptr) : nullptr;
     WorldHost().SelectOwnObject(next, false);
   }
-  if (MapFocus == this) NotifyMainForm(0, 3, 0);
+  if (MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
 }
 
 void TPlanet::DropOwner() {
   Object.IdOwner = 0;
   m_pBuilding.reset();
   RemoveStarbase();
-  if (MapFocus == this) NotifyMainForm(0, 3, 0);
-  if (SelectedObject == this) NotifyMainForm(0, 4, 0);
+  if (MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
+  if (SelectedObject == this) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 void TPlanet::DropStarbaseDesign(uint8_t design) {
   if (!StarBase || StarBase->Design != design) return;
   RemoveStarbase();
-  if (MapFocus == this) NotifyMainForm(0, 3, 0);
-  if (SelectedObject == this) NotifyMainForm(0, 4, 0);
+  if (MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
+  if (SelectedObject == this) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 void TPlanet::Event(uint32_t templateNumber, const char* const* args, int count) const {
@@ -160,12 +160,12 @@ void TPlanet::ApplyScannerFilter() {
   const uint8_t owner = Object.IdOwner;
   bool hidden = false;
   switch (RaceFilterMode) {
-    case 1: {
+    case fiByRelation: {
       const int8_t relation = owner != 0 ? players.Relation(owner) : -1;
       hidden = owner == 0 || relation < 0 || relation > 15 || !(RaceFilterClasses & (1u << relation));
       break;
     }
-    case 2:
+    case fiByPlayer:
       hidden = owner != 0 ? !(players.Flags(owner) & pfShownInRaceFilter)
                           : !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter);
       break;
@@ -217,7 +217,7 @@ void TPlanet::Select() {
 }
 
 void TPlanet::NeighboursChanged() {
-  if (Neighbours != nullptr && WorldHost().ShowsNeighbours(Neighbours)) NotifyMainForm(0, 6, 0);
+  if (Neighbours != nullptr && WorldHost().ShowsNeighbours(Neighbours)) NotifyMainForm(nkMain, mnNeighbourSizes, 0);
 }
 
 void InstallPlanetClass() {

@@ -45,6 +45,31 @@ enum : uint8_t {
   plServerMark = 0x80,
 };
 
+// Sub-codes of a planet message beyond the common ones (objectmessage.h): the
+// planet's own, and the incidents at the planet (TPlanet::MessageIncident).
+// The planet queue's sub-codes are TPlanetBuilding's.
+enum : uint8_t {
+  scReport = 7,
+  scColonize = 8,
+  scRefreshBuilding = 18,
+  scRefreshTerraform = 19,
+  scStarbaseGone = 27,
+  scCometCrash = 6,
+  scCapture = 9,
+  scKillAttacker = 10,
+  scLostAttacker = 11,
+  scAbandon = 12,
+  scMPAttack = 13,
+  scMPArrived = 14,
+  scMPCrash = 15,
+  scScrapFleet2Planet = 20,
+  scBombardment = 32,
+  scFleetBegUpgrade = 41,
+  scFleetTarget2Transfer = 52,
+  scEarthquake = 53,
+  scDefOrbitalAttack = 54,
+};
+
 struct bPlanet {
   uint8_t Flags = 0;
   int8_t Habitability = 0;

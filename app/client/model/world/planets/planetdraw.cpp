@@ -102,8 +102,8 @@ bool TPlanet::IsSelectionPlanet() const {
 
 void TPlanet::Draw(Platform::TMapCanvas& map) {
   const QPoint p = map.ToPixel(Position.x, Position.y);
-  if ((DrawFlags & 0x07) != 0) DrawIcon(map, p.x(), p.y());
-  else if ((DrawFlags & 0x08) != 0) DrawValue(map, p.x(), p.y());
+  if ((DrawFlags & (dfNormal | dfMineral | dfConcentration)) != 0) DrawIcon(map, p.x(), p.y());
+  else if ((DrawFlags & dfValue) != 0) DrawValue(map, p.x(), p.y());
   else DrawPopulation(map, p.x(), p.y());
 }
 
@@ -136,7 +136,7 @@ void TPlanet::DrawIcon(Platform::TMapCanvas& map, int px, int py) const {
     }
   }
   // The bars would tell what the filter hides: a hidden planet shows none.
-  if ((DrawFlags & 0x06) != 0 && !hidden) DrawBars(map, p.x(), p.y());
+  if ((DrawFlags & (dfMineral | dfConcentration)) != 0 && !hidden) DrawBars(map, p.x(), p.y());
 }
 
 void TPlanet::DrawBars(Platform::TMapCanvas& map, int px, int py) const {
@@ -153,8 +153,8 @@ void TPlanet::DrawBars(Platform::TMapCanvas& map, int px, int py) const {
   canvas.MoveTo(left, base - axis + 1);
   canvas.LineTo(left, base);
   canvas.LineTo(left + axis, base);
-  const bool minerals = (DrawFlags & 0x02) != 0 && (Planet.Flags & plDetails) != 0;
-  const bool concentration = !minerals && (DrawFlags & 0x04) != 0 && LastUpdate != 0;
+  const bool minerals = (DrawFlags & dfMineral) != 0 && (Planet.Flags & plDetails) != 0;
+  const bool concentration = !minerals && (DrawFlags & dfConcentration) != 0 && LastUpdate != 0;
   if (!minerals && !concentration) return;
   for (int i = 0; i < 3; ++i) {
     int height = 0;

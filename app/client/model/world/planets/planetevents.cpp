@@ -116,7 +116,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
   const uint8_t owner = Object.IdOwner;
   TArgs args;
   switch (code) {
-    case 6: {
+    case scCometCrash: {
       MessageTrace += "CometCrash ";
       args.Add(name);
       if (owner == 0) {
@@ -128,13 +128,13 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       }
       return true;
     }
-    case 9:
+    case scCapture:
       MessageTrace += "Capture ";
       Planet.Flags |= plDetails;
       FinishObjectMessage(this, false);
       args.Add(name).Add(PlayerName(owner)).Send(*this, 62);
       return true;
-    case 10: {
+    case scKillAttacker: {
       MessageTrace += "KillAttacker ";
       uint8_t attacker = 0;
       TLosses l;
@@ -146,12 +146,12 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       args.Add(name).Add(PlayerName(attacker)).Add(std::to_string(l.colonists)).Send(*this, 64);
       return true;
     }
-    case 11:
+    case scLostAttacker:
       MessageTrace += "LostAttacker ";
       FinishObjectMessage(this, false);
       args.Add(name).Add(PlayerName(owner)).Send(*this, 63);
       return true;
-    case 12: {
+    case scAbandon: {
       MessageTrace += "Abandon ";
       uint8_t reason = 0, player = 0;
       in.U8(reason);
@@ -180,9 +180,9 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       FinishObjectMessage(this);
       return true;
     }
-    case 13:
-    case 14: {
-      MessageTrace += code == 13 ? "MPAttack " : "MPArrived ";
+    case scMPAttack:
+    case scMPArrived: {
+      MessageTrace += code == scMPAttack ? "MPAttack " : "MPArrived ";
       TObjectKey packet;
       float amounts[3] = {};
       TLosses l;
@@ -207,12 +207,12 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       FinishObjectMessage(this, false);
       const bool losses = l.Any();
       args.Add(std::to_string(packet.IdName));
-      if (code == 13) args.Add(PlayerName(packet.Owner()));
+      if (code == scMPAttack) args.Add(PlayerName(packet.Owner()));
       args.Add(name).Add(minerals).Add(losses ? l.Text() : "");
-      args.Send(*this, code == 13 ? (losses ? 56 : 55) : (losses ? 52 : 51));
+      args.Send(*this, code == scMPAttack ? (losses ? 56 : 55) : (losses ? 52 : 51));
       return true;
     }
-    case 15: {
+    case scMPCrash: {
       MessageTrace += "MPCrash ";
       TObjectKey packet;
       if (!packet.Read(in)) return false;
@@ -222,7 +222,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       args.Send(*this, owner != 0 ? 54 : 53);
       return true;
     }
-    case 20: {
+    case scScrapFleet2Planet: {
       MessageTrace += "ScrapFleet2Planet ";
       TObjectKey fleet;
       uint32_t amounts[4] = {};
@@ -257,7 +257,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       }
       return true;
     }
-    case 32: {
+    case scBombardment: {
       MessageTrace += "Bombardment ";
       TObjectKey fleet;
       int32_t percent = 0;
@@ -277,7 +277,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       args.Send(*this, ownFleet ? 65 : 66);
       return true;
     }
-    case 41: {
+    case scFleetBegUpgrade: {
       MessageTrace += "FleetBegUpgrade ";
       TObjectKey fleet;
       int32_t value = 0;
@@ -289,7 +289,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       args.Add(name).Add(ObjectName(fleet)).Add(std::to_string(value)).Send(*this, flag ? 86 : 85);
       return true;
     }
-    case 52: {
+    case scFleetTarget2Transfer: {
       MessageTrace += "FleetTarget2Transfer ";
       TObjectKey fleet;
       uint8_t flag = 0;
@@ -299,7 +299,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       args.Add(std::to_string(fleet.IdName)).Add(PlayerName(fleet.Owner())).Send(*this, flag ? 103 : 102);
       return true;
     }
-    case 53: {
+    case scEarthquake: {
       MessageTrace += "Earthquake ";
       TLosses l;
       uint8_t scanner = 0;
@@ -326,7 +326,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       args.Add(name).Add(text).Send(*this, 17);
       return true;
     }
-    case 54: {
+    case scDefOrbitalAttack: {
       MessageTrace += "DefOrbitalAttack ";
       uint8_t a = 0, b = 0;
       uint32_t value = 0;

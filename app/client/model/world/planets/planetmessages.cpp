@@ -41,14 +41,6 @@ namespace Game {
 
 namespace {
 
-enum : uint8_t {
-  scReport = 7,
-  scColonize = 8,
-  scRefreshBuilding = 18,
-  scRefreshTerraform = 19,
-  scStarbaseGone = 27,
-};
-
 constexpr uint8_t NoIndex = 255;
 
 struct TStateBlocks {
@@ -150,20 +142,20 @@ bool TPlanet::TM(TByteReader& in) {
     case scLostVisible:
       MessageTrace += "MarkDelete,LostVisible ";
       return true;
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 20:
-    case 32:
-    case 41:
-    case 52:
-    case 53:
-    case 54:
+    case scCometCrash:
+    case scCapture:
+    case scKillAttacker:
+    case scLostAttacker:
+    case scAbandon:
+    case scMPAttack:
+    case scMPArrived:
+    case scMPCrash:
+    case scScrapFleet2Planet:
+    case scBombardment:
+    case scFleetBegUpgrade:
+    case scFleetTarget2Transfer:
+    case scEarthquake:
+    case scDefOrbitalAttack:
       return MessageIncident(code, in);
     default:
       MessageTrace += "m_pBuilding ";

@@ -31,7 +31,7 @@ void CreateHullDesign(TPlayer& player, uint8_t d, uint8_t hull, uint8_t number) 
   design->CalcSummary(player.Technologies);
   player.Designs.SetDesign(d, std::move(design));
   player.Designs.SetTime(ServerParams.ModelTime);
-  NotifyMainForm(7, 2, player.Number);
+  NotifyMainForm(nkDesigns, dnChanged, player.Number);
 }
 
 // Keeps a foreign owner's design list in step with the starbase the server

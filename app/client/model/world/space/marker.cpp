@@ -167,13 +167,13 @@ void TMarker::ApplyScannerFilter() {
     return;
   }
   switch (MarkerFilterMode) {
-    case 1:
+    case fiNone:
       Object.Flags |= ofHidden;
       break;
-    case 2:
+    case fiOwnOnly:
       if (!own) Object.Flags |= ofHidden;
       break;
-    case 3:
+    case fiOthersOnly:
       if (own) Object.Flags |= ofHidden;
       break;
     default:

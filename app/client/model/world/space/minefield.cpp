@@ -124,11 +124,11 @@ void TMineField::ApplyScannerFilter() {
   TWorldPlayers& players = WorldPlayers();
   const uint8_t owner = Object.IdOwner;
   const bool own = owner == players.SelfNumber();
-  if (MineFieldFilterMode == 1) {
+  if (MineFieldFilterMode == fiNone) {
     Object.Flags |= ofHidden;
     return;
   }
-  if (MineFieldFilterMode == 2) {
+  if (MineFieldFilterMode == fiChosen) {
     const int8_t relation = players.Relation(owner);
     const uint8_t ownerClass = own ? 1 : relation == 0 ? 8 : relation == 4 ? 2 : 4;
     if (!(MineFieldFilterClasses & ownerClass)) {

@@ -28,11 +28,11 @@ TString OwnedName(const TListObject* object, const char* label) {
 
 bool RaceFilterHides(uint8_t owner) {
   switch (RaceFilterMode) {
-    case 1: {
+    case fiByRelation: {
       const int8_t relation = WorldPlayers().Relation(owner);
       return relation < 0 || relation > 15 || (RaceFilterClasses & (1u << relation)) == 0;
     }
-    case 2:
+    case fiByPlayer:
       return (WorldPlayers().Flags(owner) & pfShownInRaceFilter) == 0;
     default:
       return false;

@@ -31,7 +31,7 @@ void Unlink(TWormhole* wormhole) {
   if (partner->Link() == wormhole) partner->SetLink(nullptr);
   wormhole->SetLink(nullptr);
   UniverseState |= usRedrawMap;
-  if (MapFocus == partner) NotifyMainForm(0, 3, 0);
+  if (MapFocus == partner) NotifyMainForm(nkMain, mnFocus, 0);
 }
 }  // namespace
 
@@ -135,7 +135,8 @@ void TWormhole::FillTableRow(TTableRow& row) {
 void TWormhole::ApplyScannerFilter() {
   Object.Flags &= static_cast<uint8_t>(~ofHidden);
   TWorldPlayers& players = WorldPlayers();
-  if (RaceFilterMode == 2 && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter)) Object.Flags |= ofHidden;
+  if (RaceFilterMode == fiByPlayer && !(players.Flags(players.SelfNumber()) & pfSelfShownInRaceFilter))
+    Object.Flags |= ofHidden;
 }
 
 void TWormhole::LeavingWorld() {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
@@ -24,9 +25,26 @@
 
 namespace Game {
 
+namespace {
+
+// A mode sets its page bits and clears the other page bits of its group.
+constexpr uint32_t kPageBits = vfObjectPage | vfNeighboursPage | vfMailPage | vfEventsPage;
+constexpr uint32_t kFleetPageBits = kPageBits | vfFleetTasks | vfFleetItems | vfFleetMerge | vfFleetSplit;
+constexpr TCommandModeBits ModeBits(uint32_t group, uint32_t set, int helpContext) {
+  return {group & ~set, set, helpContext};
+}
+
+}  // namespace
+
 const TCommandModeBits CommandModeBits[8] = {
-    {0x214, 0x008, 0},   {0x20C, 0x010, 541}, {0x01C, 0x200, 601}, {0x218, 0x004, 525},
-    {0x3D8, 0x024, 522}, {0x3B8, 0x044, 521}, {0x378, 0x084, 599}, {0x2F8, 0x104, 544},
+    ModeBits(kPageBits, vfNeighboursPage, 0),
+    ModeBits(kPageBits, vfMailPage, 541),
+    ModeBits(kPageBits, vfEventsPage, 601),
+    ModeBits(kPageBits, vfObjectPage, 525),
+    ModeBits(kFleetPageBits, vfObjectPage | vfFleetTasks, 522),
+    ModeBits(kFleetPageBits, vfObjectPage | vfFleetItems, 521),
+    ModeBits(kFleetPageBits, vfObjectPage | vfFleetMerge, 599),
+    ModeBits(kFleetPageBits, vfObjectPage | vfFleetSplit, 544),
 };
 
 QWidget* ActiveCommandSheet = nullptr;
@@ -307,12 +325,12 @@ void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) {
     return FocusObject != nullptr && static_cast<intptr_t>(FocusObject->Object.IdOwner) == value;
   };
 
-  if (kind == 0) {
+  if (kind == nkMain) {
     switch (code) {
-      case 3:
+      case mnFocus:
         if (visible && FocusObject) UpdateSummary();
         break;
-      case 4:
+      case mnSelection:
         if (type == otPlanet) {
           if (visible && page == tsActionPlanet && hook(cmdPlanet)) hook(cmdPlanet)->Show();
         } else if (type == otFleet) {
@@ -320,7 +338,7 @@ void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) {
           if (visible && page != tsActionNeighbours) ShowCurrentPage();
         }
         break;
-      case 5:
+      case mnNeighbours:
         if (visible && page == tsActionNeighbours && hook(cmdNeighbours)) hook(cmdNeighbours)->Show();
         if (type == otFleet) {
           if (selection == edited && hook(cmdFleetTasks)) hook(cmdFleetTasks)->UpdateNeighboursButton();
@@ -333,46 +351,46 @@ void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) {
           }
         }
         break;
-      case 6:
+      case mnNeighbourSizes:
         if (visible && page == tsActionNeighbours && hook(cmdNeighbours)) hook(cmdNeighbours)->UpdateSizes();
         break;
-      case 7:
-      case 8:
+      case mnQueueChanged:
+      case mnQueueRebuilt:
         if (type == otPlanet && visible && page == tsActionPlanet && hook(cmdPlanet)) hook(cmdPlanet)->Show();
         break;
-      case 9:
+      case mnFleetTasks:
         if (type == otFleet && !CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks)) hook(cmdFleetTasks)->Reload();
         break;
-      case 10:
+      case mnFleetWayPoints:
         if (type == otFleet && selection == edited && !CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks))
           hook(cmdFleetTasks)->Show();
         break;
-      case 12:
+      case mnBattlePlans:
         if (type == otFleet && visible && page == tsFleetItems && hook(cmdFleetItems))
           hook(cmdFleetItems)->UpdateBattlePlanCombo();
         break;
-      case 13:
-        if (visible && EventsForm) EventsForm->OnNotify(13);
+      case mnEventsChanged:
+        if (visible && EventsForm) EventsForm->OnNotify(mnEventsChanged);
         break;
-      case 14:
-        if (visible && MailForm) MailForm->OnNotify(14);
+      case mnMailChanged:
+        if (visible && MailForm) MailForm->OnNotify(mnMailChanged);
         break;
       default:
         break;
     }
-  } else if (kind == 6) {
-    const int docked = 6 * 32 + code;
+  } else if (kind == nkPlayers) {
+    const int docked = nkPlayers * 32 + code;
     switch (code) {
-      case 1:
-      case 2:
+      case pnList:
+      case pnDropped:
         if (visible && MailForm) MailForm->OnNotify(docked);
         break;
-      case 3:
-      case 5:
+      case pnRaceName:
+      case pnLanguage:
         if (visible && MailForm) MailForm->OnNotify(docked);
         if (ownsFocus()) UpdateSummary();
         break;
-      case 4:
+      case pnEmblem:
         if (ownsFocus()) UpdateSummary();
         break;
       default:

@@ -14,7 +14,7 @@
 // InterfaceFlags bits: 0x001 command panel shown, 0x002 starbase summary
 // instead of the planet summary, 0x004 object page, 0x008 neighbours page,
 // 0x010 mail page, 0x200 events page, 0x020 / 0x040 / 0x080 / 0x100 fleet
-// sub-page tasks, items, merge, split.
+// sub-page tasks, items, merge, split (named vf... beside InterfaceFlags).
 #pragma once
 #include <QPoint>
 #include <Qt>
@@ -41,18 +41,6 @@ enum : int {
   cmdFleetItems = 5,
   cmdFleetMerge = 6,
   cmdFleetSplit = 7,
-};
-
-enum : uint32_t {
-  vfCommandShown = 0x001,
-  vfStarbaseSummary = 0x002,
-  vfObjectPage = 0x004,
-  vfNeighboursPage = 0x008,
-  vfMailPage = 0x010,
-  vfFleetItems = 0x040,
-  vfFleetMerge = 0x080,
-  vfFleetSplit = 0x100,
-  vfEventsPage = 0x200,
 };
 
 struct TCommandModeBits {

@@ -14,6 +14,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
+#include "client/model/world/core/object.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
@@ -129,25 +130,25 @@ void TFMain::AppIdle() {
         auto setButton = [this](const char* name, bool down) {
           if (auto* b = Platform::FindFormComponent<QAbstractButton>(this, name, false)) b->setChecked(down);
         };
-        if (DrawFlags & 0x20) {
+        if (DrawFlags & dfGrid) {
           setButton("bnScannerGreed", false);
-          DrawFlags &= ~0x20u;
+          DrawFlags &= ~dfGrid;
         }
         ScanRange = 100;
-        if (!(DrawFlags & 0x40)) {
+        if (!(DrawFlags & dfScanRanges)) {
           setButton("bnScannerRange", true);
-          DrawFlags |= 0x40u | 0x10000u;
+          DrawFlags |= dfScanRanges | dfFilledRanges;
         }
-        if (DrawFlags & 0x100) {
+        if (DrawFlags & dfPaths) {
           setButton("bnScannerPaths", false);
-          DrawFlags &= ~0x100u;
-          PathFilterMode = 1;
+          DrawFlags &= ~dfPaths;
+          PathFilterMode = fiNone;
         }
-        if (DrawFlags & 0x80000) {
+        if (DrawFlags & dfRaceFilter) {
           setButton("bnScannerRaces", false);
-          DrawFlags &= ~0x80000u;
-          RaceFilterMode = 0;
-          GameSession->ApplyScannerFilter(10);
+          DrawFlags &= ~dfRaceFilter;
+          RaceFilterMode = fiAll;
+          GameSession->ApplyScannerFilter(otAllTypes);
         }
         FocusObject = CollapseCentre;
         ApplyZoom(0);

@@ -895,7 +895,11 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     static const struct {
       uint32_t bit;
       const char* item;
-    } kFilters[] = {{16, "miSVFPopul"}, {2, "miSVFMineral"}, {4, "miSVFConc"}, {8, "miSVFValue"}, {1, "miSVFNormal"}};
+    } kFilters[] = {{dfPopulation, "miSVFPopul"},
+                    {dfMineral, "miSVFMineral"},
+                    {dfConcentration, "miSVFConc"},
+                    {dfValue, "miSVFValue"},
+                    {dfNormal, "miSVFNormal"}};
     const char* chosen = nullptr;
     for (const auto& f : kFilters)
       if (DrawFlags & f.bit) {
@@ -903,7 +907,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
         break;
       }
     if (!chosen) {
-      DrawFlags |= 1;
+      DrawFlags |= dfNormal;
       chosen = "miSVFNormal";
     }
     ScannerVFMenuClick(Platform::FindFormComponent<QAction>(this, chosen));
@@ -913,18 +917,26 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     ResetCommandPanels();
     if (QWidget* servers = FindAppWindow("FServers"); servers && servers->isVisible()) servers->setFocus();
   }
-  NotifyMainForm(0, 15, 0);
+  NotifyMainForm(nkMain, mnViewReset, 0);
 }
 
 void TFMain::SetLayerButtonsFromDrawFlags() {
   static const struct {
     const char* name;
     uint32_t bit;
-  } kLayers[] = {{"bnScannerGreed", 0x20},        {"bnScannerRange", 0x40},        {"bnScannerBlowMine", 0x80},
-                 {"bnScannerPaths", 0x100},       {"bnScannerPlanetNames", 0x200}, {"bnScannerShipCounts", 0x400},
-                 {"bnScannerPlayerColor", 0x800}, {"bnScannerSelfMove", 0x1000},   {"bnScannerSelfDesign", 0x2000},
-                 {"bnScannerAlienMove", 0x4000},  {"bnScannerAlienClass", 0x8000}, {"bnScannerMarker", 0x40000},
-                 {"bnScannerRaces", 0x80000}};
+  } kLayers[] = {{"bnScannerGreed", dfGrid},
+                 {"bnScannerRange", dfScanRanges},
+                 {"bnScannerBlowMine", dfMineFieldFilter},
+                 {"bnScannerPaths", dfPaths},
+                 {"bnScannerPlanetNames", dfPlanetNames},
+                 {"bnScannerShipCounts", dfShipCounts},
+                 {"bnScannerPlayerColor", dfPlayerColours},
+                 {"bnScannerSelfMove", dfOwnMoveFilter},
+                 {"bnScannerSelfDesign", dfOwnFleetFilter},
+                 {"bnScannerAlienMove", dfAlienMoveFilter},
+                 {"bnScannerAlienClass", dfAlienFleetFilter},
+                 {"bnScannerMarker", dfMarkerFilter},
+                 {"bnScannerRaces", dfRaceFilter}};
   for (const auto& l : kLayers)
     if (auto* b = Platform::FindFormComponent<QToolButton>(pnScanner, l.name)) b->setChecked((DrawFlags & l.bit) != 0);
 }
@@ -1030,11 +1042,11 @@ void TFMain::ApplyZoom(int32_t index) {
 }
 
 void TFMain::ScannerVFMenuClick(QAction* item) {
-  static const uint32_t kValues[5] = {1, 2, 4, 8, 16};
+  static const uint32_t kValues[5] = {dfNormal, dfMineral, dfConcentration, dfValue, dfPopulation};
   const QList<QAction*> items = ScannerVFMenu->actions();
   int position = static_cast<int>(items.indexOf(item));
   if (position < 1 || position > 4) position = 0;
-  DrawFlags = (DrawFlags & ~0x1Fu) | kValues[position];
+  DrawFlags = (DrawFlags & ~dfViewFilter) | kValues[position];
   UniverseState |= usRedrawMap;
   items[position]->setChecked(true);
   bnScannerVFilter->setToolTip(items[position]->text());
@@ -1044,7 +1056,7 @@ void TFMain::ScannerVFMenuClick(QAction* item) {
 
 void TFMain::bnScannerCmdClick() {
   const bool down = bnScannerCmd->isChecked();
-  InterfaceFlags = down ? (InterfaceFlags | 1u) : (InterfaceFlags & ~1u);
+  InterfaceFlags = down ? (InterfaceFlags | vfCommandShown) : (InterfaceFlags & ~vfCommandShown);
   pnCommand->setVisible(down);
   ArrangeScanner();
   if (!down) return;
@@ -1102,15 +1114,15 @@ void TFMain::DefaultHandler(const TNotifyEvent& n) {
     TNotifyEvent copy(n.Param(), n.Value());
     QCoreApplication::sendEvent(w, &copy);
   }
-  if (n.Kind() != 0) return;
-  if (n.SubKind() == 16) {
+  if (n.Kind() != nkMain) return;
+  if (n.SubKind() == mnBattleShown) {
     QWidget* battle = FindAppWindow("FBattle");
     if (battle && !battle->isVisible()) {
       ModalOpen = 1;
       ShowModalWindow(battle);
       ModalOpen = 0;
     }
-  } else if (n.SubKind() == 15) {
+  } else if (n.SubKind() == mnViewReset) {
     // Server texts are shown as they are: a caption reads no markup or mnemonic.
     QString caption = kProductName;
     if (GameSession)

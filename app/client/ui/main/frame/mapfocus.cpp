@@ -96,7 +96,7 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   if (centre || !InRect(CurrentView(), FocusObject->Position.x, FocusObject->Position.y))
     MapView().RecenterView(Scanner);
   UpdateFocusStatus();
-  NotifyMainForm(0, 3, 0);
+  NotifyMainForm(nkMain, mnFocus, 0);
 }
 
 void TFMain::SelectOwnObject(TObject* object, bool centre) {
@@ -144,8 +144,8 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
   if (centre || !InRect(CurrentView(), selected->Position.x, selected->Position.y)) MapView().RecenterView(Scanner);
   UpdateFocusStatus();
-  NotifyMainForm(0, 4, 0);
-  NotifyMainForm(0, 3, 0);
+  NotifyMainForm(nkMain, mnSelection, 0);
+  NotifyMainForm(nkMain, mnFocus, 0);
 }
 
 void TFMain::bnCmdPrevClick() {

@@ -4,7 +4,8 @@
 // waypoints, measuring distances and dragging the view. The handlers are
 // members of TFMain (mapmouse.cpp); this header holds what they share.
 //
-// MapMouseState: 0 none, 3 measuring, 4 dragging a waypoint, 5 dragging the
+// MapMouseState (its names, mms..., are the drag modes of
+// model/world/core/worldhost.h): 0 none, 3 measuring, 4 dragging a waypoint, 5 dragging the
 // view, 7 placing a new marker's point, 8 dragging a marker point. While it is
 // 3, 4, 5, 7 or 8 the game session handles no server message (it reads the
 // model's copy, MapDragMode), and while it is 3, 4, 7 or 8 it does not repaint
@@ -13,18 +14,11 @@
 #include <QPoint>
 #include <cstdint>
 
+#include "client/model/world/core/worldhost.h"
+
 namespace Game {
 
 struct TPoint;
-
-enum : int32_t {
-  mmsNone = 0,
-  mmsMeasure = 3,
-  mmsWayPoint = 4,
-  mmsView = 5,
-  mmsMarkerNew = 7,
-  mmsMarkerPoint = 8,
-};
 
 // True while the state keeps server messages waiting, and while it keeps the
 // map from being repainted.

@@ -127,7 +127,7 @@ void TBackBuffer::SetViewFlag(uint32_t mask, bool on) {
 }
 
 void SetViewFilter(uint32_t bit) {
-  DrawFlags = (DrawFlags & ~0x1Fu) | bit;
+  DrawFlags = (DrawFlags & ~dfViewFilter) | bit;
   UniverseState |= usRedrawMap;
 }
 

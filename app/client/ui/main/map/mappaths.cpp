@@ -59,9 +59,9 @@ void UsePen(TColor colour) {
 }
 
 bool KindShown(uint8_t bit) {
-  if (PathFilterMode == 0) return true;
+  if (PathFilterMode == fiAll) return true;
   if ((PathFilterKinds & bit) == 0) return false;
-  return bit < 0x20 || PathFilterMode == 2;
+  return bit < 0x20 || PathFilterMode == fiChosen;
 }
 
 // Where a leg of a route starts: a waypoint at a linked wormhole leaves from its partner.
@@ -182,8 +182,8 @@ void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
   const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapPass->Scale);
   const int64_t total = int64_t{n} * step;
   if (total < 6 || step <= 0) return;
-  UsePen((DrawFlags & 0x800) != 0 && object.Type() == otFleet ? PlayerColor(object.Object.IdOwner)
-                                                              : MakeColor(255, 0, 0));
+  UsePen((DrawFlags & dfPlayerColours) != 0 && object.Type() == otFleet ? PlayerColor(object.Object.IdOwner)
+                                                                        : MakeColor(255, 0, 0));
   const double c = std::cos(theta);
   const double s = std::sin(theta);
   const QPoint p0 = MapToPixel(object.Position);

@@ -241,7 +241,7 @@ void DrawSectorPlanetNames(TSector& sector) {
     const TString name = o->GetName();
     if (name.IsBlank()) return;
     const QPoint p = MapToPixel(o->Position);
-    if ((DrawFlags & 0x800) != 0)
+    if ((DrawFlags & dfPlayerColours) != 0)
       canvas.Font.Color = o->Object.IdOwner != 0 ? PlayerColor(o->Object.IdOwner) : Platform::clWhite;
     canvas.TextOut(p.x() - canvas.TextWidth(name.c_str()) / 2, p.y() + 10, name.c_str());
   });
@@ -267,7 +267,7 @@ void DrawSectorShipCounts(TSector& sector) {
     int d = 5;
     if (SelectedOwnObject() != nullptr && SelectedOwnObject()->Position == o->Position)
       d = (o->Object.Flags & ofAtPlanet) != 0 ? 10 : 6;
-    if ((DrawFlags & 0x800) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
+    if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
     canvas.TextOut(p.x() - canvas.TextWidth(text) / 2, p.y() - canvas.TextHeight(text) - d, text);
   });
 }
@@ -286,11 +286,11 @@ void DrawStarMap(TObjects& objects) {
   canvas.Brush = Platform::TBrush();
   const TRect clip = DrawClipRect;
   const int32_t sector = SectorSize;
-  const bool markers = MarkerFilterMode != 1;
+  const bool markers = MarkerFilterMode != fiNone;
 
   // 1. Scan ranges, first and second kind.
-  if ((DrawFlags & 0x40) != 0) {
-    const bool filled = (DrawFlags & 0x10000) != 0;
+  if ((DrawFlags & dfScanRanges) != 0) {
+    const bool filled = (DrawFlags & dfFilledRanges) != 0;
     const TColor colours[2] = {MakeColor(0, 64, 64), MakeColor(0, 94, 50)};
     for (uint8_t kind = 0; kind < 2; ++kind) {
       if (filled) {
@@ -308,8 +308,8 @@ void DrawStarMap(TObjects& objects) {
   }
 
   // 2. Minefields.
-  if (MineFieldFilterMode != 1) {
-    const bool patterned = (DrawFlags & 0x20000) != 0;
+  if (MineFieldFilterMode != fiNone) {
+    const bool patterned = (DrawFlags & dfPatternedMineFields) != 0;
     if (patterned) {
       canvas.Pen.Style = Platform::PenStyle::Clear;
       canvas.Pen.Mode = Platform::PenMode::MergeNotPen;
@@ -335,9 +335,9 @@ void DrawStarMap(TObjects& objects) {
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 4. Grid.
-  if ((DrawFlags & 0x20) != 0) DrawGrid();
+  if ((DrawFlags & dfGrid) != 0) DrawGrid();
   // 5. Paths.
-  if ((DrawFlags & 0x100) != 0) ForSectors(objects, wide, [](TSector& s) { DrawSectorPaths(s); });
+  if ((DrawFlags & dfPaths) != 0) ForSectors(objects, wide, [](TSector& s) { DrawSectorPaths(s); });
   // 6. Marker points, lines and polylines.
   if (markers) {
     ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerLines(s); });
@@ -353,7 +353,7 @@ void DrawStarMap(TObjects& objects) {
   if (markers) ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerPins(s); });
   const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
   // 11. Planet names.
-  if ((DrawFlags & 0x200) != 0 && nameHeight != 0) {
+  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) {
     canvas.Font.Color = Platform::clWhite;
     canvas.Font.Height = nameHeight;
     canvas.Font.Bold = false;
@@ -375,7 +375,7 @@ void DrawStarMap(TObjects& objects) {
     canvas.Font.Height = savedHeight;
   }
   // 13. Ship counts.
-  if ((DrawFlags & 0x400) != 0) {
+  if ((DrawFlags & dfShipCounts) != 0) {
     canvas.Font.Color = Platform::clWhite;
     canvas.Font.Height = -7;
     canvas.Brush.Style = Platform::BrushStyle::Clear;

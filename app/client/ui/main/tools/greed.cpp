@@ -106,13 +106,13 @@ void RunGreedDialog(QAbstractButton* gridButton, int (*exec)(TDlgGreed&)) {
   if (BackBuffer == nullptr || DlgGreed == nullptr) return;
   TDlgGreed& dialog = *DlgGreed;
   dialog.cbGreedStep->setEditText(GreedStepText(GreedStep));
-  dialog.chIsShow->setChecked((DrawFlags & 0x20) != 0);
+  dialog.chIsShow->setChecked((DrawFlags & dfGrid) != 0);
   bool pressed = true;
   if (gridButton != nullptr) gridButton->setChecked(true);
   dialog.FormShow(gridButton);
   const int result = exec != nullptr ? exec(dialog) : dialog.exec();
   if (result != QDialog::Accepted) {
-    pressed = (DrawFlags & 0x20) != 0;
+    pressed = (DrawFlags & dfGrid) != 0;
   } else if (!dialog.chIsShow->isChecked()) {
     pressed = false;
   } else {
@@ -120,7 +120,7 @@ void RunGreedDialog(QAbstractButton* gridButton, int (*exec)(TDlgGreed&)) {
     if (std::sscanf(dialog.cbGreedStep->currentText().toLatin1().constData(), "%d", &step) == 1) GreedStep = step;
   }
   if (gridButton != nullptr) gridButton->setChecked(pressed);
-  SetDrawFlag(0x20, pressed);
+  SetDrawFlag(dfGrid, pressed);
   if (GamePath.Length() != 0) SaveInterfaceSettings(GamePath.c_str(), BackBuffer->CollapseStep);
 }
 
