@@ -582,6 +582,9 @@ TEST_F(MainTest, TheClosingSequence) {
   main->AppIdle();
   EXPECT_EQ(Game::CollapseState, Game::csRunning);
   EXPECT_TRUE(Saved());
+  // While it runs the session saves nothing.
+  EXPECT_TRUE(Game::Universe->SaveDatabase());
+  EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags & (0x20 | 0x100), 0u);
   EXPECT_EQ(Game::DrawFlags & (0x40 | 0x10000), 0x40u | 0x10000u);
   EXPECT_EQ(Game::FocusObject, centre);
