@@ -44,11 +44,26 @@ namespace {
 
 using namespace Game;
 
+// The star map's session without a game session behind it: it keeps the view
+// rectangle and redraws as the game session does.
+class TViewSession : public TMapSession {
+ public:
+  TRect ViewRect() const override { return m_View; }
+  void SetViewRect(const TRect& rect) override {
+    m_View = rect;
+    SetMapViewRect(rect);
+  }
+  void RefreshScanner() override { PaintStarMap(); }
+
+ private:
+  TRect m_View = {0, 0, -1, -1};
+};
+
 struct TGalaxy {
   std::unique_ptr<TDeletedObjects> deleted;
   std::unique_ptr<TObjects> objects;
   std::unique_ptr<TBackBuffer> view;
-  TMapSession session;
+  TViewSession session;
   TPoint home;  // the self player's home, in the middle of every view
 };
 

@@ -35,7 +35,7 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/frame/mapfocus.h"
-#include "client/ui/main/frame/universelink.h"
+#include "client/ui/main/frame/mainhost.h"
 #include "client/ui/tablemodels/tablesettings.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
@@ -203,7 +203,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     pickers = Game::ProductionPickers() != nullptr;
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
-    sessionHost = dynamic_cast<Game::TFormsSessionHost*>(&Game::SessionHost()) != nullptr;
+    sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
   });
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(running);
@@ -217,6 +217,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
 }
 
 TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {

@@ -23,6 +23,7 @@
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
+#include "client/model/world/core/mapsession.h"
 #include "client/model/players/playermessages.h"     // AdvertImage, AdvertLink, AdvertRefresh
 #include "client/model/world/planets/planetnames.h"  // PlanetNames
 
@@ -56,7 +57,7 @@ struct TViewMark {
 };
 constexpr int kViewMarkCount = 6;
 
-class TUniverse {
+class TUniverse : public TMapSession {
  public:
   // Registers a new race at the entry's server: starts a login session of kind 2.
   TUniverse(TIServer* server, const RaceRecord& registration);
@@ -91,9 +92,11 @@ class TUniverse {
   bool DispatchServerMessage();
   // Reports a failed message, at most once until the state word is reset.
   void ReportBadMessage();
-  void RefreshScanner();
-  void SetViewRect(const TRect& rect);
-  const TRect& ViewRect() const { return m_View; }
+  // The star map's view (TMapSession): the rectangle the session keeps and
+  // tells the server, and the redraw.
+  void RefreshScanner() override;
+  void SetViewRect(const TRect& rect) override;
+  TRect ViewRect() const override { return m_View; }
   // True when commands may be sent now.
   static bool CanSendCommands();
   // Moves the stream's bytes into the send queue; an empty stream queues nothing.

@@ -1,6 +1,10 @@
 #include "client/model/world/core/worldmap.h"
 
+#include "client/model/world/core/mapsession.h"
+
 namespace Game {
+
+TMapSession* MapSession = nullptr;
 
 uint32_t KeySectorIndex(int32_t x, int32_t y) {
   if (!OnMap(x, y) || SectorSize <= 0) return SectorCount();

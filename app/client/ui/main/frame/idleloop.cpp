@@ -14,16 +14,19 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
+#include "client/foundation/net/netclient.h"
+#include "client/model/players/players.h"
 #include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
+#include "client/session/modelparts.h"
 #include "client/session/universe.h"
+#include "client/ui/mail/usermail.h"
 #include "client/ui/main/frame/dockedwindow.h"
-#include "client/ui/main/frame/gamelink.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/frame/statuspanels.h"
-#include "client/ui/main/frame/universelink.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
@@ -65,10 +68,12 @@ uint32_t Now() { return IdleTickSource ? IdleTickSource() : Platform::GetTickCou
 
 // Logged in over a connected client.
 bool Online() {
-  if (!GameSession) return false;
-  const TLoginInfo login = GameSession->Login();
-  return login.Exists && login.HasClient && login.LoggedIn && login.RequestState == 4;
+  return Universe != nullptr && GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
+         GServer->RequestState() == 4;
 }
+
+// News waits in the mail store: new mail or new events.
+bool NewsWaits() { return MailStore != nullptr && (MailStore->NewMail || MailStore->NewEvents); }
 
 bool Synchronised() { return ServerParams.ModelTime >= SyncTargetTime; }
 
@@ -98,35 +103,36 @@ void SetSheetImage(QWidget* sheet, int index) {
 
 void TFMain::AppIdle() {
   // A. The game session's update step and the displayed clock.
-  if (GameSession) {
-    GameSession->ProcessUniverse();
-    if (GameSession && ServerParams.TimeUnits[tuDay] != 1 && GameSession->DisplayedClock != 0 &&
+  if (Universe != nullptr) {
+    Universe->ProcessUniverse();
+    TMainSessionHost& clock = m_SessionHost;
+    if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
         ServerParams.TickMs != 0 && Online() && Synchronised()) {
       const uint32_t now = Now();
       const uint32_t units = static_cast<uint32_t>(
-          static_cast<double>(static_cast<uint32_t>(now - GameSession->DisplayedClockTick)) / ServerParams.TickMs);
+          static_cast<double>(static_cast<uint32_t>(now - clock.DisplayedClockTick)) / ServerParams.TickMs);
       if (units > 0) {
         // Whole units only: the part of a unit not yet shown stays to be counted.
-        GameSession->DisplayedClockTick += units * ServerParams.TickMs;
-        GameSession->DisplayedClock += units;
+        clock.DisplayedClockTick += units * ServerParams.TickMs;
+        clock.DisplayedClock += units;
         UpdateLinkStatus();
       }
     }
   }
 
   // B. The closing sequence.
-  if (CollapseState != csIdle && GameSession && GameSession->WorldExists()) {
+  if (CollapseState != csIdle && Universe != nullptr && ObjectDatabase != nullptr) {
     if (CollapseState == csRequested) {
       CollapseRadius = static_cast<int32_t>(static_cast<double>(UniverseUnits / 2) * 1.4);
       CollapseCurrent = 0;
       // At least one unit a step, so that a small map still finishes.
       CollapseStep = std::max<int32_t>(1, static_cast<int32_t>(CollapseRadius * 0.01));
       CollapseLastTick = Now();
-      CollapseCentre = GameSession->HitTest(UniverseUnits / 2, UniverseUnits / 2, 2, SectorSize);
+      CollapseCentre = ObjectDatabase->HitTest(TPoint{UniverseUnits / 2, UniverseUnits / 2}, 2, SectorSize);
       if (!CollapseCentre) {
         CollapseState = csIdle;
       } else {
-        GameSession->SaveDatabase();
+        Universe->SaveDatabase();
         auto setButton = [this](const char* name, bool down) {
           if (auto* b = Platform::FindFormComponent<QAbstractButton>(this, name, false)) b->setChecked(down);
         };
@@ -148,7 +154,7 @@ void TFMain::AppIdle() {
           setButton("bnScannerRaces", false);
           DrawFlags &= ~dfRaceFilter;
           RaceFilterMode = fiAll;
-          GameSession->ApplyScannerFilter(otAllTypes);
+          ObjectDatabase->ApplyScannerFilter(otAllTypes);
         }
         FocusObject = CollapseCentre;
         ApplyZoom(0);
@@ -163,10 +169,11 @@ void TFMain::AppIdle() {
         CollapseLastTick = now;
         CollapseCurrent += CollapseStep;
         if (CollapseCurrent > CollapseRadius) CollapseState = csFinished;
-        else GameSession->HideObjectsInRadius(CollapseCentre, CollapseCurrent);
+        else ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
       }
     } else if (CollapseState == csFinished) {
-      GameSession->Destroy();
+      // The session's end resets the window to the no-game view.
+      delete Universe;
     }
   }
 
@@ -186,10 +193,10 @@ void TFMain::AppIdle() {
     if (EventsForm) EventsForm->OnAnimationTick();
     if (++AnimationCount > 6) {
       AnimationCount = 0;
-      if (GameSession && GameSession->MailStoreExists()) {
-        if (GameSession->HasNewMail() && CurrentCommandPage != tsActionMail)
+      if (Universe != nullptr && MailStore != nullptr) {
+        if (MailStore->NewMail && CurrentCommandPage != tsActionMail)
           SetSheetImage(tsActionMail, SheetImage(tsActionMail) == 3 ? 4 : 3);
-        if (GameSession->HasNewEvents() && CurrentCommandPage != tsActionEvents)
+        if (MailStore->NewEvents && CurrentCommandPage != tsActionEvents)
           SetSheetImage(tsActionEvents, SheetImage(tsActionEvents) == 1 ? 2 : 1);
       }
     }
@@ -200,29 +207,28 @@ void TFMain::AppIdle() {
   LastSecondTick = now;
   if (MailForm) MailForm->OnSecondTick();
   if (EventsForm) EventsForm->OnSecondTick();
-  if (GameSession && ViewRequestDelay > 0) --ViewRequestDelay;
-  if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewEvents() || GameSession->HasNewMail()) &&
-      InTray)
-    BlinkTrayIcon();
-  if (!GameSession) {
+  if (Universe != nullptr && ViewRequestDelay > 0) --ViewRequestDelay;
+  if (Universe != nullptr && NewsWaits() && InTray) BlinkTrayIcon();
+  if (Universe == nullptr) {
     PollServerRequests();
     return;
   }
 
   const bool online = Online();
-  if (online && Synchronised() && GameSession->WorldExists() && GameSession->SelfPlayerExists()) {
+  if (online && Synchronised() && ObjectDatabase != nullptr && SelfPlayer != nullptr) {
     if (AgingCount < 300) {
       ++AgingCount;
     } else {
       AgingCount = 0;
-      if (!(GameSession->SelfPlayerSettings() & 0x80)) GameSession->ExpireOldObjects();
+      const uint8_t settings = ModelParts.SelfSettings != nullptr ? ModelParts.SelfSettings() : 0;
+      if (!(settings & 0x80)) ObjectDatabase->ExpireOldObjects();
     }
     if (AutoSave != 0) {
       if (60u * AutoSave > AutoSaveCount) {
         ++AutoSaveCount;
       } else {
         AutoSaveCount = 0;
-        GameSession->SaveDatabase();
+        Universe->SaveDatabase();
       }
     }
     if (CommonSet(csAutoUpdStat)) {
@@ -237,23 +243,22 @@ void TFMain::AppIdle() {
         RunWindowHandler("FOtherTable", "bnRefreshClick");
       }
     }
-    GameSession->RollDailyStatistics();
+    Universe->RollDailyStatistics();
   }
 
-  const TLoginInfo login = GameSession->Login();
-  if (login.Exists) {
+  if (GServer != nullptr) {
     if (ClientTickCount < 60) {
       ++ClientTickCount;
     } else {
       ClientTickCount = 0;
-      if (login.HasClient) GameSession->TickTimeouts();
+      if (GServer->Client() != nullptr) GServer->Client()->TickTimeouts();
     }
   }
 
   int32_t s = 0;
-  if (!login.Exists) s = 0;
+  if (GServer == nullptr) s = 0;
   else if (online) s = SyncTargetTime > ServerParams.ModelTime ? 3 : 4;
-  else s = login.RequestState == 3 ? 0 : 2;
+  else s = GServer->RequestState() == 3 ? 0 : 2;
   int32_t t = s;
   if (s == LinkState) t = s == 0 ? 1 : s == 3 ? 2 : s;
   if (t != LinkState) {
@@ -269,7 +274,7 @@ void TFMain::RunIdlePass() {
   // that never reaches its dispatch leaves the count at 0.
   DrainCounter = 0;
   AppIdle();
-  if (TakeDeferredMapDraw()) UniverseState |= usRedrawMap;
+  if (m_SessionHost.TakeDeferredMapDraw()) UniverseState |= usRedrawMap;
   m_IdleTimer->start(static_cast<int>(IdleWait(DrainCounter > 0)));
 }
 
@@ -297,14 +302,13 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   // alternate on every seventh tick; the docked windows' own tick draws
   // nothing): otherwise it runs at the passes there are, with no wake-up of
   // its own.
-  if (GameSession && GameSession->MailStoreExists() && (GameSession->HasNewMail() || GameSession->HasNewEvents()))
-    wait = std::min(wait, left(LastAnimationTick, 101));
+  if (Universe != nullptr && NewsWaits()) wait = std::min(wait, left(LastAnimationTick, 101));
   wait = std::min(wait, left(LastBlinkTick, 601));
   wait = std::min(wait, left(LastSecondTick, 1000));
   // The shown clock, only while it runs (block A): a stopped one is never due.
-  if (GameSession && ServerParams.TimeUnits[tuDay] != 1 && GameSession->DisplayedClock != 0 &&
+  if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && m_SessionHost.DisplayedClock != 0 &&
       ServerParams.TickMs != 0 && Online() && Synchronised())
-    wait = std::min(wait, left(GameSession->DisplayedClockTick, ServerParams.TickMs));
+    wait = std::min(wait, left(m_SessionHost.DisplayedClockTick, ServerParams.TickMs));
   return wait;
 }
 
@@ -313,7 +317,7 @@ void TFMain::UpdateLinkStatus() {
   const uint32_t target = SyncTargetTime;
   if (target > model) {
     SyncInProgress = 1;
-    const uint32_t start = GameSession ? SyncStart : 0;
+    const uint32_t start = Universe != nullptr ? SyncStart : 0;
     int32_t pct = 100;
     if (target != start)
       pct = static_cast<int32_t>(static_cast<double>(static_cast<uint32_t>(model - start)) * 100.0 /
@@ -323,11 +327,12 @@ void TFMain::UpdateLinkStatus() {
     return;
   }
   ScannerStatus->SetOwnerDrawn(5, false);
-  const uint32_t shown = GameSession && GameSession->DisplayedClock != 0 ? GameSession->DisplayedClock : model;
+  const uint32_t shown =
+      Universe != nullptr && m_SessionHost.DisplayedClock != 0 ? m_SessionHost.DisplayedClock : model;
   ScannerStatus->SetPanelText(5, Platform::ToQString(FormatGameDate(shown)));
   if (SyncInProgress && Online() && (UniverseState & usLoaded)) {
     SyncInProgress = 0;
-    GameSession->ApplyLanguageChange();
+    Universe->ApplyLanguageChange();
   }
 }
 

@@ -1,7 +1,5 @@
 #include "client/ui/main/frame/main.h"
 
-#include "client/ui/main/frame/universelink.h"
-
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -41,10 +39,10 @@
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/session/forms/universe.h"
+#include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/dockedwindow.h"
-#include "client/ui/main/frame/gamelink.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/map/mapview.h"
@@ -62,7 +60,6 @@ namespace Game {
 
 TFMain* FMain = nullptr;
 bool FormsCreated = false;
-TGameLink* GameSession = nullptr;
 TObject*& FocusObject = MapFocus;
 TListObject*& PreviousObject = PreviousSelectedObject;
 uint8_t FocusHighlight = 0;
@@ -247,7 +244,8 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
 void InstallMainWindowSeams(TFMain& main) {
   SetNotifyDelivery(SendToMain, PostToMain);
   SetWorldHost(&main.m_WorldHost);
-  InstallSessionLink(&GameSession, nullptr);
+  SetSessionHost(&main.m_SessionHost);
+  if (Universe != nullptr) MapSession = Universe;
 }
 
 TFMain::~TFMain() {
@@ -255,10 +253,14 @@ TFMain::~TFMain() {
   if (&MapView() == &m_MapView) SetMapView(nullptr);
   if (BackBuffer) BackBuffer->SetControls(nullptr, nullptr, nullptr, nullptr);
   SetWorldHost(nullptr);
+  // The session's host goes with the window that answers it.
+  if (&SessionHost() == &m_SessionHost) {
+    SetSessionHost(nullptr);
+    if (Universe != nullptr && MapSession == Universe) MapSession = nullptr;
+  }
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
   if (FMain == this) {
-    InstallSessionLink(nullptr, nullptr);
     SetNotifyDelivery(nullptr, nullptr);
     FMain = nullptr;
   }
@@ -1125,9 +1127,9 @@ void TFMain::DefaultHandler(const TNotifyEvent& n) {
   } else if (n.SubKind() == mnViewReset) {
     // Server texts are shown as they are: a caption reads no markup or mnemonic.
     QString caption = kProductName;
-    if (GameSession)
-      caption += " - " + Platform::ToQString(GameSession->ServerName().c_str()) + ": " +
-                 Platform::ToQString(GameSession->GameName().c_str());
+    if (Universe != nullptr && Universe->Server() != nullptr)
+      caption += " - " + Platform::ToQString(Universe->Server()->SvrName.c_str()) + ": " +
+                 Platform::ToQString(Universe->Server()->Info().GameName.c_str());
     setWindowTitle(caption);
     QGuiApplication::setApplicationDisplayName(caption);
   }
@@ -1257,11 +1259,11 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
     return true;
   }
   const int digit = BookmarkDigit(key);
-  if (GameSession && digit != 0) {
+  if (Universe != nullptr && digit != 0) {
     TViewMark& bookmark = ViewBookmarks[digit - 1];
     if (mods & Qt::ShiftModifier) {
       if (!IsEditableText(receiver)) {
-        bookmark.View = GameSession->ViewRect();
+        bookmark.View = Universe->ViewRect();
         bookmark.ZoomIndex = MapView().ZoomIndex();
       }
       return false;
@@ -1270,7 +1272,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
       // The view moves without following the focus.
       TObject* focus = FocusObject;
       FocusObject = nullptr;
-      GameSession->SetViewRect(bookmark.View);
+      Universe->SetViewRect(bookmark.View);
       ApplyZoom(bookmark.ZoomIndex);
       FocusObject = focus;
       return true;

@@ -24,6 +24,7 @@
 #include "platform/ui/cursors.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/commandframe.h"
+#include "client/ui/main/frame/mainhost.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/map/scannerview.h"
 
@@ -95,6 +96,8 @@ class TFMain : public QMainWindow {
   // Idle loop: one pass; the window runs it from a timer (see RunIdlePass).
   void AppIdle();
   void UpdateLinkStatus();
+  // The window's answer to the game session; it keeps the shown clock.
+  TMainSessionHost& GameSessionHost() { return m_SessionHost; }
   // How long the idle loop may sleep after a pass, in ms: until the first of
   // its periodic branches with visible work is due, at once while received
   // messages are still being worked off, and never longer than kIdleWaitMax.
@@ -306,6 +309,7 @@ class TFMain : public QMainWindow {
   bool m_Created = true;
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
+  TMainSessionHost m_SessionHost{*this};
   friend void InstallMainWindowSeams(TFMain& main);
   QTimer* m_IdleTimer = nullptr;  // single-shot, started again after every pass
   void RunIdlePass();
@@ -374,7 +378,7 @@ extern TMainMenuDialogs MainMenuDialogs;
 
 // Makes the main window the answer of the lower layers: the model's
 // notifications reach it as events, the world model's host is its own, and the
-// game session's host and link are the window's. The program start installs
+// game session's host is the window's. The program start installs
 // them once the window exists; a test of the window installs them itself. The
 // window's destructor removes them.
 void InstallMainWindowSeams(TFMain& main);

@@ -8,8 +8,8 @@
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/object.h"
+#include "client/session/universe.h"
 #include "client/ui/main/frame/commandframe.h"
-#include "client/ui/main/frame/gamelink.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/frame/statuspanels.h"
@@ -126,7 +126,7 @@ void TFMain::ShowMarkerReadout(int32_t x, int32_t y) {
 }
 
 void TFMain::ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect) {
-  if (!GameSession) return;
+  if (Universe == nullptr) return;
   if (panel == 6) {
     if (LinkState >= 0 && LinkState < static_cast<int>(imgLinkStatus.Images.size()))
       painter.drawImage(rect.topLeft(), imgLinkStatus.Images[LinkState]);

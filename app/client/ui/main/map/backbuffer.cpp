@@ -20,7 +20,6 @@
 namespace Game {
 
 TBackBuffer* BackBuffer = nullptr;
-TMapSession* MapSession = nullptr;
 TClipBounds ClipBounds;
 QRect FocusMarkerRect;
 

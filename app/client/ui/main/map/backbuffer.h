@@ -18,6 +18,7 @@
 #include <string>
 
 #include "client/foundation/base/report.h"
+#include "client/model/world/core/mapsession.h"
 #include "client/model/world/core/worldmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/mapcanvas.h"
@@ -26,23 +27,6 @@ class QScrollBar;
 class QWidget;
 
 namespace Game {
-
-// The game session as the view uses it. While MapSession is null there is no
-// session: the view neither lays out, scrolls nor drags. The session (or a test)
-// installs one; the defaults keep the view rectangle here.
-class TMapSession {
- public:
-  virtual ~TMapSession() = default;
-  virtual TRect ViewRect() const { return m_ViewRect; }
-  // Keeps the rectangle and makes it the visible one (SetMapViewRect).
-  virtual void SetViewRect(const TRect& rect);
-  // A full redraw: the background, the layers of the world, the copy to the screen.
-  virtual void RefreshScanner();
-
- protected:
-  TRect m_ViewRect = {0, 0, -1, -1};
-};
-extern TMapSession* MapSession;
 
 // The pixel of a map point at the back buffer's zoom (0 without one) and the
 // visible rectangle.

@@ -82,13 +82,6 @@ void SetMapViewRect(const TRect& rect) {
                   std::min(last, rect.bottom + grow)};
 }
 
-void TMapSession::SetViewRect(const TRect& rect) {
-  m_ViewRect = rect;
-  SetMapViewRect(rect);
-}
-
-void TMapSession::RefreshScanner() { PaintStarMap(); }
-
 void PaintStarMap() {
   if (BackBuffer == nullptr) return;
   BackBuffer->DrawBackground();

@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,14 +27,20 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/netistream.h"
 #include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/sector.h"
+#include "client/model/world/planets/planet.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
-#include "client/ui/main/frame/gamelink.h"
+#include "client/ui/mail/usermail.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/frame/statuspanels.h"
+#include "client/ui/main/frame/testgame.h"
+#include "platform/ui/cursors.h"
 #include "support/capturedreports.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
@@ -92,45 +100,6 @@ class MainRecorder : public Game::TFMain {
   }
 };
 
-// A game session as the main window sees it, counting what it is asked to do.
-class FakeSession : public Game::TGameLink {
- public:
-  void ProcessUniverse() override { ++processed; }
-  bool SaveDatabase() override {
-    ++saves;
-    return true;
-  }
-  void RollDailyStatistics() override { ++rolls; }
-  void ApplyLanguageChange() override { ++languageSent; }
-  void Destroy() override {
-    ++destroyed;
-    Game::GameSession = nullptr;
-    Game::FMain->ResetMainView(0);
-  }
-  std::string ServerName() const override { return server; }
-  std::string GameName() const override { return game; }
-  Game::TLoginInfo Login() const override { return login; }
-  void TickTimeouts() override { ++timeouts; }
-  bool WorldExists() const override { return true; }
-  Game::TObject* HitTest(int32_t, int32_t, uint8_t type, int32_t) override { return type == 2 ? centre : nullptr; }
-  void HideObjectsInRadius(Game::TObject* c, int32_t radius) override {
-    EXPECT_EQ(c, centre);
-    hidden.push_back(radius);
-  }
-  bool SelfPlayerExists() const override { return true; }
-  bool MailStoreExists() const override { return true; }
-  bool HasNewMail() const override { return newMail; }
-
-  void GoOnline() { login = {true, true, true, 4}; }
-  bool newMail = false;
-
-  int processed = 0, saves = 0, rolls = 0, languageSent = 0, destroyed = 0, timeouts = 0;
-  std::string server = "Srv", game = "Game";
-  Game::TLoginInfo login;
-  Game::TObject* centre = nullptr;
-  std::vector<int32_t> hidden;
-};
-
 uint32_t fakeNow = 0;
 uint32_t FakeClock() { return fakeNow; }
 
@@ -160,7 +129,7 @@ class MainTest : public TestSupport::QtAppTest {
     Game::SelectedObject = Game::PreviousObject = nullptr;
   }
   void TearDown() override {
-    Game::GameSession = nullptr;
+    game.reset();
     Game::FormsCreated = false;
     Game::IdleTickSource = nullptr;
     Game::UniverseState = 0;
@@ -180,10 +149,33 @@ class MainTest : public TestSupport::QtAppTest {
     return main;
   }
 
-  void ShowGame(MainRecorder& main, FakeSession& session) {
-    Game::GameSession = &session;
+  // The test's game session on the scripted server; made on first use.
+  MainTestSupport::TestGame& TheGame() {
+    if (!game) game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
+    return *game;
+  }
+
+  // Opens the real game session (once) and shows its game.
+  void ShowGame(MainRecorder& main) {
+    if (Game::Universe == nullptr) {
+      ASSERT_TRUE(TheGame().Open());
+    }
     Game::UniverseState |= Game::usLoaded;
     main.ResetMainView(1);
+  }
+  // Logs the session in and lets the model time be caught up.
+  void GoOnline() {
+    ASSERT_TRUE(TheGame().LogIn());
+    Game::SyncTargetTime = Game::ServerParams.ModelTime;
+  }
+
+  // A save of the session writes the game's interface settings first: the
+  // file tells whether a save ran since the last look.
+  bool Saved() {
+    const std::string file = root + "/DATA/G/INTERF.INI";
+    const bool saved = std::filesystem::exists(file);
+    std::filesystem::remove(file);
+    return saved;
   }
 
   // Runs idle passes one second apart.
@@ -197,6 +189,7 @@ class MainTest : public TestSupport::QtAppTest {
   TestSupport::TempDir temp;
   std::string root;
   Game::TBackBuffer backBuffer;
+  std::unique_ptr<MainTestSupport::TestGame> game;
 };
 
 bool SendKey(QObject* to, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
@@ -231,8 +224,7 @@ TEST_F(MainTest, WithoutAGameTheCommandAreaAndToolBarAreHiddenAndTheGameMenusDis
   EXPECT_EQ(main->bnScannerCmd->toolTip(), "Command area");
   EXPECT_EQ(main->ZoomMenu->actions()[0]->text(), "Smallest");
 
-  FakeSession session;
-  ShowGame(*main, session);
+  ShowGame(*main);
   EXPECT_TRUE(main->pnScanner->isVisible());
   EXPECT_TRUE(main->MainView->menuAction()->isEnabled());
   EXPECT_TRUE(main->MainCommandDesign->isEnabled());
@@ -241,7 +233,7 @@ TEST_F(MainTest, WithoutAGameTheCommandAreaAndToolBarAreHiddenAndTheGameMenusDis
 
 TEST_F(MainTest, TheViewFilterMenuFollowsTheStoredFilterBits) {
   auto main = Open();
-  FakeSession session;
+  ShowGame(*main);
   const struct {
     uint32_t drawFlags;
     const char* item;
@@ -258,7 +250,7 @@ TEST_F(MainTest, TheViewFilterMenuFollowsTheStoredFilterBits) {
     SCOPED_TRACE(c.drawFlags);
     TestSupport::WriteFileBytes(root + "/DATA/G/INTERF.INI",
                                 "[Scanner]\nDrawFlags=" + std::to_string(c.drawFlags) + "\n");
-    ShowGame(*main, session);
+    ShowGame(*main);
     auto* item = main->findChild<QAction*>(c.item);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->isChecked());
@@ -344,30 +336,32 @@ TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
 
 TEST_F(MainTest, AutoSaveRunsOnlineAtTheGivenTicksAndNeverOffline) {
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
+  ShowGame(*main);
   Game::AutoSave = 1;
   Game::AutoSaveCount = 0;
+  Saved();
   Seconds(*main, 60);
-  EXPECT_EQ(session.saves, 0);  // offline: the counter stands still
+  EXPECT_FALSE(Saved());  // offline: the counter stands still
   EXPECT_EQ(Game::AutoSaveCount, 0u);
 
-  session.GoOnline();
+  GoOnline();
   Seconds(*main, 60);
-  EXPECT_EQ(session.saves, 0);
+  EXPECT_FALSE(Saved());
   Seconds(*main, 1);
-  EXPECT_EQ(session.saves, 1);  // the 61st second
-  Seconds(*main, 61);
-  EXPECT_EQ(session.saves, 2);
+  EXPECT_TRUE(Saved());  // the 61st second
+  Seconds(*main, 60);
+  EXPECT_FALSE(Saved());
+  Seconds(*main, 1);
+  EXPECT_TRUE(Saved());
 
   Game::AutoSave = 0;
   Seconds(*main, 200);
-  EXPECT_EQ(session.saves, 2);
+  EXPECT_FALSE(Saved());
   // Catching up counts as offline too.
   Game::AutoSave = 1;
   Game::SyncTargetTime = Game::ServerParams.ModelTime + 100;
   Seconds(*main, 200);
-  EXPECT_EQ(session.saves, 2);
+  EXPECT_FALSE(Saved());
 }
 
 // A table window with a refresh button.
@@ -381,20 +375,30 @@ class TableWindow : public Recorder {
 
 TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
-  session.GoOnline();
+  ShowGame(*main);
+  GoOnline();
   TableWindow planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable");
   Game::CommonSets = 8;
   Game::TableRefreshCount = 0;
   Game::ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
   Log().clear();
-  Seconds(*main, 24);
+  // The session rolls its daily traffic statistics when a day has passed since
+  // the last roll: with the last roll set a day back each second, every
+  // online second rolls.
+  int rolls = 0;
+  auto seconds = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      Game::Universe->SetLastRoll(0);
+      Seconds(*main, 1);
+      rolls += Game::Universe->LastRoll() != 0;
+    }
+  };
+  seconds(24);
   EXPECT_TRUE(Log().empty());
-  Seconds(*main, 1);
+  seconds(1);
   const std::vector<Got> order = {{"FPlanetTable", 0, 0}, {"FFleetTable", 0, 0}, {"FOtherTable", 0, 0}};
   EXPECT_EQ(Log(), order);
-  EXPECT_EQ(session.rolls, 25);
+  EXPECT_EQ(rolls, 25);
 
   Game::ServerParams.TimeUnits[Game::tuDay] = 5;
   Log().clear();
@@ -408,8 +412,8 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
 
 TEST_F(MainTest, TheLinkStateBlinksWithoutALoginAndWhileCatchingUp) {
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
+  ShowGame(*main);
+  TestSupport::CapturedReports reports;
   auto shown = [&] {
     std::string states;
     for (int i = 0; i < 4; ++i) {
@@ -419,53 +423,68 @@ TEST_F(MainTest, TheLinkStateBlinksWithoutALoginAndWhileCatchingUp) {
     return states;
   };
   EXPECT_EQ(shown(), "1010");
-  session.GoOnline();
+  GoOnline();
   Game::ServerParams.ModelTime = 50;
   Game::SyncTargetTime = 100;
   EXPECT_EQ(shown(), "3232");
   Game::ServerParams.ModelTime = 100;
   EXPECT_EQ(shown(), "4444");
-  session.login = {true, true, false, 2};
+  // A new login the server has not answered yet.
+  ASSERT_TRUE(TheGame().StartLogIn());
   EXPECT_EQ(shown(), "2222");
-  session.login.RequestState = 3;
+  // The server refuses it.
+  ASSERT_TRUE(TheGame().Refuse());
   EXPECT_EQ(shown(), "0101");
 }
 
 TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
+  // The language of the interface differs from the one the player has on record.
+  TestSupport::WriteFileBytes(root + "/TEXT/LANGUAGE.INI", "[Lang0]\nId=TST\n[Lang1]\nId=TST\n[Lang2]\nId=TST\n");
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
-  session.GoOnline();
+  ShowGame(*main);
+  GoOnline();
+  // The next language block the server receives within the time (empty: none).
+  auto languageBlock = [&](int timeoutMs) {
+    TestSupport::Bytes block;
+    while (TheGame().server.ReadBlock(block, nullptr, timeoutMs))
+      if (block.size() >= 2 && block[0] == 1 && block[1] == 6) return block;
+    return TestSupport::Bytes{};
+  };
   Game::SyncStart = 0;
   Game::ServerParams.ModelTime = 25;
   Game::SyncTargetTime = 100;
   main->UpdateLinkStatus();
   EXPECT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
-  EXPECT_EQ(session.languageSent, 0);
+  EXPECT_TRUE(languageBlock(1000).empty());
   Game::ServerParams.ModelTime = 100;
   main->UpdateLinkStatus();
   main->UpdateLinkStatus();
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
-  EXPECT_EQ(session.languageSent, 1);
+  EXPECT_EQ(languageBlock(TestSupport::ScriptServer::kWaitMs), (TestSupport::Bytes{1, 6, 'T', 'S', 'T', 0}));
+  EXPECT_TRUE(languageBlock(1000).empty());  // once only
 }
 
 TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
-  session.GoOnline();
+  ShowGame(*main);
+  GoOnline();
   Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
   Game::ServerParams.TickMs = 1000;
-  session.DisplayedClock = 500;
-  session.DisplayedClockTick = fakeNow;
+  // The session sets the shown clock at each timer message of the server.
+  Game::SessionHost().SetDisplayedClock(500, fakeNow);
+  const Game::TMainSessionHost& clock = main->GameSessionHost();
   // Passes 1.5 s apart: the half units add up instead of being dropped.
   for (int i = 0; i < 4; ++i) {
     fakeNow += 1500;
     main->AppIdle();
   }
-  EXPECT_EQ(session.DisplayedClock, 506u);
-  EXPECT_EQ(static_cast<uint32_t>(fakeNow - session.DisplayedClockTick), 0u);
+  EXPECT_EQ(clock.DisplayedClock, 506u);
+  EXPECT_EQ(static_cast<uint32_t>(fakeNow - clock.DisplayedClockTick), 0u);
+  // A new session starts with no clock of its own.
+  delete Game::Universe;
+  ASSERT_TRUE(TheGame().Open());
+  EXPECT_EQ(clock.DisplayedClock, 0u);
 }
 
 // Left alone, the loop sleeps from one due branch to the next instead of
@@ -473,18 +492,21 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
 // keeps its own period: the blink, the animation tick while news waits (the
 // tab icons), the one-second work and the shown clock.
 TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
+  // The session keeps the event and mail store with its model, as in the program.
+  Game::ModelParts.CreateMail = Game::CreateMailStore;
+  Game::ModelParts.DeleteMail = Game::DeleteMailStore;
+  Game::ModelParts.OpenMailFiles = Game::OpenMailStore;
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
-  session.GoOnline();
+  ShowGame(*main);
+  ASSERT_NE(Game::MailStore, nullptr);
+  GoOnline();
   Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
   Game::ServerParams.TickMs = 1000;
-  session.DisplayedClock = 500;
-  session.DisplayedClockTick = fakeNow;
+  Game::SessionHost().SetDisplayedClock(500, fakeNow);
+  const Game::TMainSessionHost& clock = main->GameSessionHost();
   Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
-  session.newMail = true;
-  const int rolls = session.rolls;
-  int passes = 0, blinks = 0, animations = 0;
+  Game::MailStore->NewMail = 1;
+  int passes = 0, blinks = 0, animations = 0, seconds = 0;
   auto run = [&](uint32_t ms) {
     const uint32_t end = fakeNow + ms;
     while (fakeNow < end) {
@@ -494,18 +516,20 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
       fakeNow += wait;
       const uint8_t phase = Game::BlinkPhase;
       const uint32_t animated = Game::LastAnimationTick;
+      const uint32_t second = Game::LastSecondTick;
       main->AppIdle();
       ++passes;
       blinks += Game::BlinkPhase != phase;
       animations += Game::LastAnimationTick != animated;
+      seconds += Game::LastSecondTick != second;
     }
   };
   run(10000);
   // Each branch ran as often as its period allows: a pass lands on it, none late.
   EXPECT_EQ(animations, 10000 / 101);
   EXPECT_EQ(blinks, 10000 / 601);
-  EXPECT_EQ(session.rolls - rolls, 10);
-  EXPECT_EQ(session.DisplayedClock, 510u);
+  EXPECT_EQ(seconds, 10);
+  EXPECT_EQ(clock.DisplayedClock, 510u);
   // And no more passes than those branches need (a 25 ms period would be 400).
   EXPECT_LE(passes, animations + blinks + 10 + 10);
   // While received messages are being worked off the next pass follows at once.
@@ -513,60 +537,150 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
 
   // With no news the tab icons keep still: the loop wakes for the blink, the
   // second and the clock, and often enough to take up server messages.
-  session.newMail = false;
+  Game::MailStore->NewMail = 0;
   passes = blinks = 0;
   run(10000);
   EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);  // where the last blink fell decides
-  EXPECT_EQ(session.rolls - rolls, 20);
-  EXPECT_EQ(session.DisplayedClock, 520u);
+  EXPECT_EQ(seconds, 20);
+  EXPECT_EQ(clock.DisplayedClock, 520u);
   EXPECT_LE(passes, 10000 / static_cast<int>(Game::TFMain::kIdleWaitMax) + blinks + 10 + 10);
 
   // A clock that stands still (the link lost, or a one-unit day) is never due.
-  session.login = {true, true, false, 2};
+  ASSERT_TRUE(TheGame().StartLogIn());
   run(3000);
-  session.GoOnline();
+  ASSERT_TRUE(TheGame().FinishLogIn());
+  Game::SyncTargetTime = Game::ServerParams.ModelTime;
   Game::ServerParams.TimeUnits[Game::tuDay] = 1;
   run(3000);
-  EXPECT_EQ(session.DisplayedClock, 520u);
+  EXPECT_EQ(clock.DisplayedClock, 520u);
 }
 
 TEST_F(MainTest, TheClosingSequence) {
+  // The galaxy's one planet lies far from the map's centre.
+  TheGame().galaxy.planets = {{1000, 1000, 1}};
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
-  Game::UniverseUnits = 1000;
-  Game::SectorSize = 100;
+  ShowGame(*main);
+  const int32_t units = TheGame().galaxy.Units();
+  ASSERT_EQ(Game::UniverseUnits, units);
   Game::DrawFlags = 0x20 | 0x100 | 1;
   const uint32_t layers = Game::DrawFlags;
+  Saved();
 
   // No planet near the centre: it ends at once, without a save or a layer change.
   Game::CollapseState = Game::csRequested;
   main->AppIdle();
   EXPECT_EQ(Game::CollapseState, Game::csIdle);
-  EXPECT_EQ(session.saves, 0);
+  EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags, layers);
 
   // With one it saves, switches the layers and grows its circle until the session ends.
-  Game::TDeepSpace planet(500, 500);
-  session.centre = &planet;
+  auto* centre = new Game::TPlanet;
+  centre->Object.IdName = 2;
+  centre->Position = {units / 2, units / 2};
+  Game::SectorInsertObject(Game::ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
   Game::CollapseState = Game::csRequested;
   main->AppIdle();
   EXPECT_EQ(Game::CollapseState, Game::csRunning);
-  EXPECT_EQ(session.saves, 1);
+  EXPECT_TRUE(Saved());
+  // While it runs the session saves nothing.
+  EXPECT_TRUE(Game::Universe->SaveDatabase());
+  EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags & (0x20 | 0x100), 0u);
   EXPECT_EQ(Game::DrawFlags & (0x40 | 0x10000), 0x40u | 0x10000u);
-  EXPECT_EQ(Game::FocusObject, session.centre);
+  EXPECT_EQ(Game::FocusObject, centre);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 0);
-  for (int i = 0; i < 200 && Game::GameSession; ++i) {
+  const int32_t radius = static_cast<int32_t>(units / 2 * 1.4);
+  EXPECT_EQ(Game::CollapseRadius, radius);
+  // The radii the hidden circle has grown through.
+  std::vector<int32_t> hidden;
+  for (int i = 0; i < 200 && Game::Universe; ++i) {
     fakeNow += 301;
     main->AppIdle();
+    if (Game::CollapseState == Game::csRunning && (hidden.empty() || hidden.back() != Game::CollapseCurrent))
+      hidden.push_back(Game::CollapseCurrent);
   }
-  EXPECT_EQ(session.destroyed, 1);
-  EXPECT_EQ(session.hidden.front(), 7);  // a step of 1 % of 700
-  EXPECT_EQ(session.hidden.back(), 700);
-  // The ended session leaves nothing behind for the next one.
+  EXPECT_EQ(Game::Universe, nullptr);  // the session ended
+  ASSERT_FALSE(hidden.empty());
+  const int32_t step = std::max<int32_t>(1, static_cast<int32_t>(radius * 0.01));  // 1 % of the radius
+  EXPECT_EQ(hidden.front(), step);
+  EXPECT_EQ(hidden.back(), radius / step * step);
+  // The ended session leaves nothing behind for the next one, and the window
+  // shows no game.
   EXPECT_EQ(Game::CollapseState, Game::csIdle);
   EXPECT_EQ(Game::CollapseCentre, nullptr);
+  EXPECT_FALSE(main->pnScanner->isVisible());
+}
+
+// --- The session's host ---------------------------------------------------------
+
+TEST_F(MainTest, TheWindowAnswersTheSessionUntilItIsGone) {
+  {
+    auto main = Open();
+    EXPECT_EQ(&Game::SessionHost(), &main->GameSessionHost());
+    EXPECT_EQ(Game::MapSession, nullptr);
+    ASSERT_TRUE(TheGame().Open());
+    // The star map's view is the session's: a view set on the map reaches it
+    // and starts its request delay.
+    ASSERT_EQ(Game::MapSession, Game::Universe);
+    Game::ViewRequestDelay = 0;
+    Game::MapSession->SetViewRect({1, 2, 3, 4});
+    EXPECT_EQ(Game::ViewRequestDelay, 10);
+    EXPECT_EQ(Game::Universe->ViewRect(), (Game::TRect{1, 2, 3, 4}));
+    EXPECT_EQ(Game::VisibleRect, (Game::TRect{1, 2, 3, 4}));
+    delete Game::Universe;
+    EXPECT_EQ(Game::MapSession, nullptr);
+    EXPECT_EQ(Game::UniverseState, 0);
+    ASSERT_TRUE(TheGame().Open());
+    EXPECT_EQ(Game::MapSession, Game::Universe);
+  }
+  // The window is gone: the session asks nobody.
+  EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
+  EXPECT_EQ(Game::MapSession, nullptr);
+}
+
+// The map's redraws while received messages are still queued: one, then none
+// for a while, each held back one owed to the idle loop; with the queue worked
+// off the map is drawn again at once.
+TEST_F(MainTest, ABurstOfMessagesDrawsTheMapSeldomAndOnceAtItsEnd) {
+  auto main = Open();
+  ShowGame(*main);
+  Game::TMainSessionHost& host = main->GameSessionHost();
+  auto* bytes = new uint8_t[4]{1, 2, 3, 4};
+  Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(bytes, 4), 1);
+  ASSERT_FALSE(Game::Universe->Received().IsEmpty());
+  // A drawn map has its redraw bit cleared.
+  auto drawn = [] {
+    Game::UniverseState |= Game::usRedrawMap;
+    Game::SessionHost().DrawStarMap();
+    return (Game::UniverseState & Game::usRedrawMap) == 0;
+  };
+
+  host.TakeDeferredMapDraw();
+  drawn();
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(drawn());
+  EXPECT_TRUE(host.TakeDeferredMapDraw());
+  EXPECT_FALSE(host.TakeDeferredMapDraw());
+
+  Game::Universe->Received().SkipBlock();
+  ASSERT_TRUE(Game::Universe->Received().IsEmpty());
+  EXPECT_TRUE(drawn());
+  EXPECT_FALSE(host.TakeDeferredMapDraw());
+}
+
+TEST_F(MainTest, WaitCursorsNestAndGiveTheCursorBack) {
+  auto main = Open();
+  Platform::SetScreenCursor(Platform::crCross);
+  {
+    Game::TSessionWaitCursor outer;
+    EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
+    {
+      Game::TSessionWaitCursor inner;
+      EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
+    }
+    EXPECT_EQ(Platform::ScreenCursor(), Platform::crHourGlass);
+  }
+  EXPECT_EQ(Platform::ScreenCursor(), Platform::crCross);
+  Platform::SetScreenCursor(Platform::crDefault);
 }
 
 // --- Keyboard and notifications -----------------------------------------------------
@@ -607,12 +721,12 @@ class KeySink : public QWidget {
 };
 
 TEST_F(MainTest, ViewBookmarks) {
-  for (Game::TViewMark& mark : Game::ViewBookmarks) mark = {};
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
-  session.SetViewRect({10, 20, 300, 400});
+  ShowGame(*main);
+  for (Game::TViewMark& mark : Game::ViewBookmarks) mark = {};
+  // The session keeps the view the map shows.
   main->ApplyZoom(7);
+  const Game::TRect view = Game::Universe->ViewRect();
   KeySink map;
   QLineEdit edit, readOnly;
   readOnly.setReadOnly(true);
@@ -623,7 +737,7 @@ TEST_F(MainTest, ViewBookmarks) {
   EXPECT_EQ(edit.text(), "#");
   SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier, "#");
   EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
-  EXPECT_EQ(Game::ViewBookmarks[2].View, (Game::TRect{10, 20, 300, 400}));
+  EXPECT_EQ(Game::ViewBookmarks[2].View, view);
   EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_3});
   Game::ViewBookmarks[2] = {};
   SendKey(&readOnly, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
@@ -637,20 +751,24 @@ TEST_F(MainTest, ViewBookmarks) {
   // Ctrl+3 recalls bookmark 3 and keeps the focus.
   int focus = 0;
   Game::FocusObject = reinterpret_cast<Game::TObject*>(&focus);
-  session.SetViewRect({0, 0, 1, 1});
   main->ApplyZoom(2);
+  ASSERT_NE(Game::Universe->ViewRect(), view);
   map.keys.clear();
   SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ControlModifier);
   EXPECT_TRUE(map.keys.empty());
-  EXPECT_EQ(session.ViewRect(), (Game::TRect{10, 20, 300, 400}));
+  // The zoom lays the view out again round the bookmark's centre, to a unit.
+  const Game::TRect shown = Game::Universe->ViewRect();
+  EXPECT_LE(std::abs(shown.left - view.left) + std::abs(shown.right - view.right), 2);
+  EXPECT_LE(std::abs(shown.top - view.top) + std::abs(shown.bottom - view.bottom), 2);
+  EXPECT_EQ(shown.right - shown.left, view.right - view.left);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 7);
   EXPECT_EQ(Game::FocusObject, reinterpret_cast<Game::TObject*>(&focus));
+  Game::FocusObject = nullptr;
 }
 
 TEST_F(MainTest, ZoomKeysAndWheelStayInsideTheZoomTable) {
   auto main = Open();
-  FakeSession session;
-  ShowGame(*main, session);
+  ShowGame(*main);
   auto wheel = [&](int delta) {
     QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
@@ -685,10 +803,11 @@ TEST_F(MainTest, AcceleratorsNeedAGameExceptTheServerList) {
   auto main = Open();
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(main->modes.empty());
-  FakeSession session;
-  ShowGame(*main, session);
-  // Showing the game without a selection opens the mail page.
-  EXPECT_EQ(main->modes, std::vector<int>{1});
+  ShowGame(*main);
+  // Showing the game without a selection opens the mail page (the session's
+  // own view reset shows it too).
+  ASSERT_FALSE(main->modes.empty());
+  EXPECT_EQ(main->modes, std::vector<int>(main->modes.size(), 1));
   main->modes.clear();
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_X, Qt::ControlModifier);
@@ -721,13 +840,14 @@ TEST_F(MainTest, NotificationsGoToTheWindowsInOrderAfterTheMainWindowsOwnShare) 
 
 TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
   auto main = Open();
-  FakeSession session;
-  session.server = "A&B <b>x</b>";
-  session.game = "Galaxy";
-  Game::GameSession = &session;
+  TheGame().entry->SvrName = "A&B <b>x</b>";
+  Game::TServerInfo info = TheGame().entry->Info();
+  info.GameName = "Galaxy";
+  TheGame().entry->SetInfo(info);
+  ASSERT_TRUE(TheGame().Open());
   NotifyMainForm(0, 15, 0);
   EXPECT_EQ(main->windowTitle(), "Orvane - A&B <b>x</b>: Galaxy");
-  Game::GameSession = nullptr;
+  delete Game::Universe;
   NotifyMainForm(0, 15, 0);
   EXPECT_EQ(main->windowTitle(), "Orvane");
   EXPECT_EQ(Game::MenuItemText("A&B"), "A&&B");

@@ -41,12 +41,12 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/idleloop.h"
-#include "client/ui/main/frame/gamelink.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/frame/statusbar.h"
 #include "client/ui/main/frame/statuspanels.h"
 #include "client/ui/main/frame/summaryheader.h"
+#include "client/ui/main/frame/testgame.h"
 #include "support/commandcapture.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
@@ -153,7 +153,6 @@ class MainMap : public TestSupport::QtAppTest {
     deleted = std::make_unique<TDeletedObjects>();
     db = std::make_unique<TObjects>();
     view = std::make_unique<TBackBuffer>();
-    MapSession = &session;
 
     main = std::make_unique<Main>();
     InstallMainWindowSeams(*main);
@@ -172,7 +171,11 @@ class MainMap : public TestSupport::QtAppTest {
       main->SummaryHooks[type] = panels[type].get();
     }
     main->WayPointEditor = &route;
-    GameSession = &link;
+    // The game session, whose world is the one built here; the star map
+    // reaches it for its view.
+    game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
+    new TUniverse(game->entry, true);
+    ASSERT_EQ(MapSession, Universe);
     UniverseState |= usLoaded;
     main->ResetMainView(1);
     main->ApplyZoom(11);
@@ -182,9 +185,12 @@ class MainMap : public TestSupport::QtAppTest {
     ForgetFocusPoint();
     ResetWorldView();
     main.reset();
-    GameSession = nullptr;
+    // The session ends without saving, and the world built here goes with its model.
+    UniverseState = usDatabaseClean;
+    deleted.release();
+    db.release();
+    game.reset();
     FormsCreated = false;
-    MapSession = nullptr;
     view.reset();
     db.reset();
     deleted.reset();
@@ -215,8 +221,7 @@ class MainMap : public TestSupport::QtAppTest {
 
   TestSupport::TempDir temp;
   std::string root;
-  TMapSession session;
-  TGameLink link;
+  std::unique_ptr<MainTestSupport::TestGame> game;
   std::unique_ptr<TDeletedObjects> deleted;
   std::unique_ptr<TObjects> db;
   std::unique_ptr<TBackBuffer> view;
@@ -468,14 +473,14 @@ TEST_F(MainMap, TheRightClickMenuListsTheObjectsAtThePointByKind) {
 
 TEST_F(MainMap, NoModelChangeIsDispatchedWhileTheViewIsDragged) {
   Planet(1, 3000, 3000, 11);
-  const TRect before = session.ViewRect();
+  const TRect before = Universe->ViewRect();
   main->ScannerMouseDown(Qt::RightButton, Qt::ControlModifier, 200, 200);
   EXPECT_EQ(main->MapMouseState, mmsView);
   EXPECT_EQ(MapDragMode, mmsView);
   EXPECT_TRUE(HoldsMessages(MapDragMode));
   EXPECT_FALSE(HoldsRepaint(MapDragMode));
   main->ScannerMouseMove(Qt::RightButton, Qt::ControlModifier, 150, 170);
-  const TRect after = session.ViewRect();
+  const TRect after = Universe->ViewRect();
   EXPECT_EQ(after.left - before.left, 50);
   EXPECT_EQ(after.top - before.top, 30);
   // The button came up outside the map: the next move ends the drag.
@@ -666,22 +671,10 @@ TEST_F(MainMap, WithoutASelectionTheMailPageShowsAndTheObjectTabsHide) {
 
 namespace {
 
-// A session that redraws the map when asked, as the game session's update step
-// does, and never while a drag keeps the map from being repainted.
-class RedrawingLink : public TGameLink {
- public:
-  void ProcessUniverse() override {
-    if ((UniverseState & usRedrawMap) && FMain && !HoldsRepaint(FMain->MapMouseState)) RedrawStarMap();
-  }
-  bool WorldExists() const override { return true; }
-};
-
 // A generated galaxy: planets on a jittered grid, some owned, fleets in orbit
 // and in open space. With ORVANE_GALAXY_WAIT set the window stays open for a
 // player until it is closed (run it on a real display).
 TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
-  RedrawingLink redrawing;
-  GameSession = &redrawing;
   uint32_t seed = 2024;
   auto next = [&seed](uint32_t n) {
     seed = seed * 1103515245u + 12345u;
@@ -740,7 +733,6 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
     poll.start(200);
     loop.exec();
   }
-  GameSession = &link;
 }
 
 }  // namespace

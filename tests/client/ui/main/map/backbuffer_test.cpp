@@ -52,7 +52,7 @@ TEST_F(Map, AMapNarrowerThanThePaintBoxIsCutAndShowsNoScrollBars) {
 
   // At 600 pixels per light year (60 per unit) both bars show, take their room from the
   // buffer and carry the view in scroll units.
-  session.TMapSession::SetViewRect({5000, 5000, 5000, 5000});
+  session.Keep({5000, 5000, 5000, 5000});
   view->SetZoom(11);
   EXPECT_FALSE(hor->isHidden());
   EXPECT_FALSE(ver->isHidden());

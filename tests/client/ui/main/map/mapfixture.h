@@ -60,16 +60,25 @@ class ProbeObject : public TMovableObject {
   int32_t Ships = 0;
 };
 
+// The star map's session without a game session behind it: it keeps the view
+// rectangle and redraws as the game session does, counting the requests.
 class CountingSession : public TMapSession {
  public:
+  TRect ViewRect() const override { return view; }
   void SetViewRect(const TRect& rect) override {
     ++viewRequests;
-    TMapSession::SetViewRect(rect);
+    Keep(rect);
   }
   void RefreshScanner() override {
     ++refreshes;
-    TMapSession::RefreshScanner();
+    PaintStarMap();
   }
+  // The rectangle taken without counting a request.
+  void Keep(const TRect& rect) {
+    view = rect;
+    SetMapViewRect(rect);
+  }
+  TRect view = {0, 0, -1, -1};
   int viewRequests = 0;
   int refreshes = 0;
 };
@@ -129,7 +138,7 @@ class Map : public TestSupport::QtAppTest {
 
   // Zooms and centres the view on a map point.
   void Show(int32_t zoom, int32_t x, int32_t y) {
-    session.TMapSession::SetViewRect({x, y, x, y});
+    session.Keep({x, y, x, y});
     view->SetZoom(zoom);
   }
   // A full pass on a black background.

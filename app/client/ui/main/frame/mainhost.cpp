@@ -1,0 +1,81 @@
+#include "client/ui/main/frame/mainhost.h"
+
+#include "client/session/forms/universe.h"
+#include "client/session/universe.h"
+#include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "platform/kernel/kernel.h"
+#include "platform/ui/cursors.h"
+
+namespace Game {
+
+void TMainSessionHost::ResetMainView(int32_t state, bool freshLayout) {
+  m_Main.ResetMainView(state, freshLayout ? 1 : 0);
+}
+
+void TMainSessionHost::FreeCommandPanels() { m_Main.FreeCommandPanels(); }
+
+void TMainSessionHost::UpdateLinkStatus() { m_Main.UpdateLinkStatus(); }
+
+void TMainSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
+  DisplayedClock = modelTime;
+  DisplayedClockTick = tick;
+}
+
+bool TMainSessionHost::IsMinimised() { return m_Main.isMinimized(); }
+
+bool TMainSessionHost::MapBufferExists() { return BackBuffer != nullptr; }
+
+bool TMainSessionHost::TakeDeferredMapDraw() {
+  const bool deferred = m_DrawDeferred;
+  m_DrawDeferred = false;
+  return deferred;
+}
+
+void TMainSessionHost::DrawStarMap() {
+  if (Universe != nullptr && !Universe->Received().IsEmpty()) {
+    const uint32_t now = Platform::GetTickCount();
+    if (now - m_LastBurstDraw < kBurstDrawPeriod) {
+      m_DrawDeferred = true;
+      return;
+    }
+    m_LastBurstDraw = now;
+  }
+  PaintStarMap();
+}
+
+double TMainSessionHost::MapScale() { return BackBuffer != nullptr ? BackBuffer->Scale : 0.0; }
+
+// The session asks for the sequence's state (csRunning and above: nothing is
+// saved), not for the size of its steps.
+int32_t TMainSessionHost::CollapseStep() { return CollapseState; }
+
+void TMainSessionHost::ResetCollapse() { Game::ResetCollapse(); }
+
+void TMainSessionHost::ShowLoginStatus() {
+  if (FServers != nullptr) FServers->PollServerRequests();
+}
+
+void TMainSessionHost::SessionOpened() {
+  DisplayedClock = 0;
+  DisplayedClockTick = 0;
+  MapSession = Universe;
+}
+
+void TMainSessionHost::SessionClosed() {
+  if (MapSession == Universe) MapSession = nullptr;
+}
+
+void TMainSessionHost::BeginWait() {
+  m_SavedCursors.push_back(Platform::ScreenCursor());
+  Platform::SetScreenCursor(Platform::crHourGlass);
+}
+
+void TMainSessionHost::EndWait() {
+  if (m_SavedCursors.empty()) return;
+  Platform::SetScreenCursor(m_SavedCursors.back());
+  m_SavedCursors.pop_back();
+}
+
+}  // namespace Game
