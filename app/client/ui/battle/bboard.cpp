@@ -269,6 +269,7 @@ void TFBattle::LoadBattleTexts() {
     caption(w, w->objectName().toLatin1().constData());
   caption(bnDelete0, "bnDelete");
   bnDelete->setToolTip(Platform::ControlText("FBattle", "bnDelete"));
+  for (QLabel* label : {sBattleList, sRounds, sRaces, sMemo, sSpeed, sSelCoord}) label->adjustSize();
   sPhase->setText(Q(t.sPhaseM));
   PlaceAfter(sPhase, vPhase, 2);
   PlaceAfter(sRounds, vRounds, 2);
@@ -332,8 +333,9 @@ bool TFBattle::SelectFile(const std::string& name) {
 }
 
 std::string TFBattle::SelectedPath() const {
+  // The current item: a click makes it current before it selects it.
   const QListWidgetItem* item = fBattleList->currentItem();
-  if (item == nullptr || !item->isSelected()) return std::string();
+  if (item == nullptr) return std::string();
   return m_Folder + "/" + Platform::FromQString(item->text());
 }
 

@@ -142,19 +142,23 @@ void DrawToken(TBackBuffer2& buffer, const TBoardView& view, const TBBToken& tok
   const int c = token.Column() * BattleCell, r = token.Row() * BattleCell;
   const QRect square(c + 1, r + 1, 32, 32);
   QImage& bitmap = buffer.Bitmap;
-  if (design == nullptr) {
+  const std::vector<QImage>* list = (token.Flags & 0x0F) == 0 ? view.Pictures.Starbases : view.Pictures.Fleets;
+  const QImage picture =
+      design == nullptr
+          ? QImage()
+          : ListImage(list, 32, design->RaceType * (ListCount(list, 32) / 4) + ((design->Kind >> 1) & 0x7F));
+  // A design the record lacks, or one whose picture the lists do not hold
+  // (a race type beyond the four picture bands): the sheet's own picture.
+  if (picture.isNull()) {
     if (!buffer.Sprites.isNull())
       Platform::BitBlt(bitmap, square.left(), square.top(), 32, 32, buffer.Sprites, 0, 0,
                        transparent ? Platform::RasterOp::SrcPaint : Platform::RasterOp::SrcCopy);
   } else {
-    const std::vector<QImage>* list = (token.Flags & 0x0F) == 0 ? view.Pictures.Starbases : view.Pictures.Fleets;
-    const int index = design->RaceType * (ListCount(list, 32) / 4) + ((design->Kind >> 1) & 0x7F);
-    const QImage picture = ListImage(list, 32, index);
     QPainter p(&bitmap);
     if (!transparent) {
       p.fillRect(square, Qt::black);
       const QRect planet = PlanetPlaceRect(view.BattleId, bitmap.width(), bitmap.height());
-      if (history && history->PlanetId != -1 && planet.intersects(square) && view.Pictures.PlanetSheet) {
+      if (history && history->PlanetId != -1 && planet.intersects(square) && view.Pictures.PlanetSheet != nullptr) {
         const QImage& sheet = *view.Pictures.PlanetSheet;
         const int n = static_cast<int>(static_cast<uint32_t>(history->PlanetId) % 80), columns = sheet.width() / 64;
         if (columns > 0) {
@@ -164,7 +168,7 @@ void DrawToken(TBackBuffer2& buffer, const TBoardView& view, const TBBToken& tok
         }
       }
     }
-    if (!picture.isNull()) p.drawImage(square.topLeft(), picture);
+    p.drawImage(square.topLeft(), picture);
   }
   QPainter p(&bitmap);
   // The owner's emblem.

@@ -162,7 +162,7 @@ TEST_F(BattleViewer, ABattleWhoseFileIsMissingOpensTheEmptyHistoryPage) {
   window.m_uBattleId = 999;
   window.show();
   EXPECT_EQ(window.BBoardTabs->currentIndex(), 0);
-  EXPECT_EQ(window.fBattleList->currentItem() != nullptr && window.fBattleList->currentItem()->isSelected(), false);
+  EXPECT_EQ(window.fBattleList->currentItem(), nullptr);
   EXPECT_FALSE(window.pnFileHistory->isVisible());
   EXPECT_EQ(window.m_uBattleId, 0u);
 }
