@@ -259,6 +259,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
     MainMenuDialogs.About = ShowAboutBox;
     MainMenuDialogs.Help = ShowHelpTopic;
+    // The battle viewer: opened from the menu, the summary panel and the
+    // events window; the battle objects report their rounds to it.
+    BattleViewerLink.Open = OpenBattleViewer;
+    BattleViewerLink.ShowsLiveBattle = ViewerShowsLiveBattle;
+    BattleViewerLink.ForgetBattleObject = ViewerForgetBattleObject;
+    SetBattleHost(&BattleViewerHost());
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableSettings;
     TableSections.Load = LoadTableSettings;
@@ -354,6 +360,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
   MainMenuDialogs = TMainMenuDialogs();
+  BattleViewerLink = TBattleViewerLink();
+  SetBattleHost(nullptr);
   TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

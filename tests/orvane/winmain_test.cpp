@@ -26,6 +26,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
+#include "client/ui/battle/bboard.h"
 #include "client/session/modelparts.h"
 #include "client/model/players/productionqueue.h"
 #include "client/model/world/core/worldhost.h"
@@ -197,8 +198,12 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
-  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false;
+  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false;
   CloseWith([&](Game::TFMain&) {
+    battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
+                   Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
+                   Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
+                   Game::BattleViewerLink.ShowsLiveBattle == &Game::ViewerShowsLiveBattle;
     languageFolder = Platform::LanguageFolder();
     pickers = Game::ProductionPickers() != nullptr;
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
@@ -213,11 +218,14 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
   EXPECT_TRUE(serverListSaver);
+  EXPECT_TRUE(battleViewer);
   // They go with the windows that answer them.
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
+  EXPECT_NE(&Game::BattleHost(), &Game::BattleViewerHost());
+  EXPECT_EQ(Game::BattleViewerLink.Open, nullptr);
 }
 
 TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {

@@ -910,6 +910,9 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
         // older than the one received: each round comes one model time after
         // the one before, the last just before the time of the login.
         constexpr uint32_t kRounds = 3;
+        // A fleet's stack (low nibble not 0) with three moves to spare
+        // before it would leave the board (bits 9-12).
+        constexpr uint16_t kFleetToken = 0x0001 | 3 << 9;
         const uint32_t first = modelTime > kRounds ? modelTime - kRounds : 0;
         out.push_back(ModelTimer(first));
         head(m, o, Game::bmBeginBattle);
@@ -951,11 +954,39 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
                 .F32(-1.0f)
                 .U8(designs[s])
                 .U8(ships[s])
-                .U16(0)
+                .U16(kFleetToken)
                 .U8(static_cast<uint8_t>(column | row << 4));
             for (uint8_t k = 0; k < ships[s]; ++k) r.F32(100.0f - 10.0f * k);
           }
-          r.U8(2).U32(0).U32(0).U32(0);  // no recorded actions
+          // What happened in the round: both stacks close in (one step
+          // group of two moves), then the hostile stack fires and the own
+          // one answers; each round costs the hostile stack a ship, the
+          // second round the own stack one as well.
+          Message actions;
+          uint32_t moves = 0, attacks = 0;
+          for (int s = 0; s < 2; ++s) {
+            if (ships[s] == 0) continue;
+            const uint8_t column = static_cast<uint8_t>(s == 0 ? 4 + round : 9 - round), row = 6;
+            actions.U32(1).U32(static_cast<uint32_t>(s + 1)).U8(static_cast<uint8_t>(column | row << 4));
+            ++moves;
+          }
+          if (ships[1] > 0) {
+            // The hostile stack: a torpedo salvo in the first two rounds, a
+            // beam in the last.
+            if (round < 2) {
+              actions.U32(2).U32(2).U32(1).U8(0).U16(4).U16(static_cast<uint16_t>(round == 0 ? 2 : 4));
+              actions.F32(0.0f).F32(round == 0 ? 40.0f : 100.0f).U32(0);
+            } else {
+              actions.U32(2).U32(2).U32(1).U8(1).F32(0.0f).F32(20.0f).U32(0);
+            }
+            // The own stack answers: beams, then a salvo that ends it.
+            if (round < 2) actions.U32(3).U32(1).U32(2).U8(1).F32(0.0f).F32(100.0f).U32(0);
+            else actions.U32(3).U32(1).U32(2).U8(0).U16(6).U16(6).F32(0.0f).F32(100.0f).U32(0);
+            attacks += 2;
+          }
+          const std::vector<uint8_t> stream = actions.Take();
+          r.U8(2).U32(moves).U32(attacks).U32(static_cast<uint32_t>(stream.size()));
+          r.Bytes(stream);
           out.push_back(r.Take());
         }
         out.push_back(ModelTimer(modelTime));

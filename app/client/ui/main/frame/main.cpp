@@ -68,6 +68,7 @@ int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
 bool (*SaveServerList)() = nullptr;
 TMainMenuDialogs MainMenuDialogs;
+TBattleViewerLink BattleViewerLink;
 
 const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
                                         "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
@@ -588,6 +589,10 @@ void TFMain::BuildMenus() {
                     {"MainViewPlanets", Qt::Key_F7},      {"MainViewFleets", Qt::Key_F8},
                     {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
   for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
+  // The battle viewer opens on the list of stored battles.
+  connect(findChild<QAction*>("MainViewBattle"), &QAction::triggered, this, [] {
+    if (BattleViewerLink.Open) BattleViewerLink.Open(0);
+  });
   MainView->addSeparator();
   AddItem(MainView, "MainViewRace", QString());
 

@@ -376,6 +376,17 @@ struct TMainMenuDialogs {
 };
 extern TMainMenuDialogs MainMenuDialogs;
 
+// The battle viewer, built above this window: opening it for a battle (0: the
+// list of stored battles), and the live battle object it may show, which the
+// world model has it forget when the battle leaves. Installed by the program
+// start (null: nothing happens).
+struct TBattleViewerLink {
+  void (*Open)(uint32_t battleId) = nullptr;
+  bool (*ShowsLiveBattle)(const TListObject* battle) = nullptr;
+  void (*ForgetBattleObject)() = nullptr;
+};
+extern TBattleViewerLink BattleViewerLink;
+
 // Makes the main window the answer of the lower layers: the model's
 // notifications reach it as events, the world model's host is its own, and the
 // game session's host is the window's. The program start installs

@@ -64,6 +64,14 @@ void TMainWorldHost::UpdateFocusStatus() {
 
 bool TMainWorldHost::ShowsNeighbours(const TNeighbours* list) { return list != nullptr && list == NeighboursInUse; }
 
+bool TMainWorldHost::ShowsLiveBattle(const TListObject* object) {
+  return BattleViewerLink.ShowsLiveBattle != nullptr && BattleViewerLink.ShowsLiveBattle(object);
+}
+
+void TMainWorldHost::ForgetBattleObject() {
+  if (BattleViewerLink.ForgetBattleObject != nullptr) BattleViewerLink.ForgetBattleObject();
+}
+
 void TFMain::FocusMapObject(TObject* object, bool centre) {
   StopMarkerDrawing();
   RestartBlink();

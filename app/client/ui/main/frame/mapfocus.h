@@ -18,6 +18,8 @@ class TMainWorldHost : public TWorldHost {
   void FocusMapObject(TObject* object, bool centre) override;
   void UpdateFocusStatus() override;
   bool ShowsNeighbours(const TNeighbours* list) override;
+  bool ShowsLiveBattle(const TListObject* object) override;
+  void ForgetBattleObject() override;
 };
 
 // The focus point this unit made, or null when the focus is none.
