@@ -255,6 +255,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     StartupCursorHook = StartupCursor;
     MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
     MainMenuDialogs.About = ShowAboutBox;
+    MainMenuDialogs.Design = [] { ShowModalWindow(FCmdDesign); };
+    MainMenuDialogs.Technologies = [] { ShowModalWindow(FTechnology); };
     MainMenuDialogs.Help = ShowHelpTopic;
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableSettings;

@@ -134,6 +134,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_NE(Game::UserMailSink(), nullptr);
     EXPECT_NE(Game::ModelParts.CreateMail, nullptr);
     EXPECT_NE(Game::ModelParts.OpenMailFiles, nullptr);
+    // The design window and the technology browser open from the main menu.
+    EXPECT_NE(Game::MainMenuDialogs.Design, nullptr);
+    EXPECT_NE(Game::MainMenuDialogs.Technologies, nullptr);
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
     Game::FMain->resize(900, 640);
@@ -167,6 +170,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
   EXPECT_EQ(Game::TableSections.Save, nullptr);
+  EXPECT_EQ(Game::MainMenuDialogs.Design, nullptr);
   EXPECT_FALSE(Game::FormsCreated);
 
   // The next start opens the window where it was.

@@ -585,11 +585,21 @@ void TFMain::BuildMenus() {
                     {"MainViewPlanets", Qt::Key_F7},      {"MainViewFleets", Qt::Key_F8},
                     {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
   for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
+  connect(findChild<QAction*>("MainViewTechnologies"), &QAction::triggered, this, [this] {
+    ModalOpen = 1;
+    if (MainMenuDialogs.Technologies) MainMenuDialogs.Technologies();
+    ModalOpen = 0;
+  });
   MainView->addSeparator();
   AddItem(MainView, "MainViewRace", QString());
 
   MainCommandDesign = AddItem(MainCommand, "MainCommandDesign", QString());
   MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(MainCommandDesign, &QAction::triggered, this, [this] {
+    ModalOpen = 1;
+    if (MainMenuDialogs.Design) MainMenuDialogs.Design();
+    ModalOpen = 0;
+  });
   MainCommandResearch = AddItem(MainCommand, "MainCommandResearch", QString());
   MainCommandResearch->setShortcut(QKeySequence(Qt::Key_F4));
   MainCommandPlayerRelations = AddItem(MainCommand, "MainCommandPlayerRelations", QString());
