@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -129,12 +130,12 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
     int step = 0;
     std::vector<std::string> modals;
     std::string copied, typedName, filtered;
-    bool sendWasOff = false, dropped = false, sent = false, listed = false, deleted = false;
+    bool sendWasOff = false, removed = false, dropped = false, sent = false, listed = false, deleted = false;
     uint8_t number = 255;
     int races = 0;
     std::string ownTech, otherTech;
   } seen;
-  TFEditDesign* editor = nullptr;
+  QPointer<TFEditDesign> editor;
   Game::TStartupHooks hooks;
   hooks.running = [&] {
     auto* entry = new DemoEntry(kServerName, qApp);
@@ -151,7 +152,8 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
       };
       if (std::chrono::steady_clock::now() > deadline) return finish();
       QWidget* modal = QApplication::activeModalWidget();
-      if (modal != nullptr && modal != FCmdDesign && modal != FTechnology && modal != editor) {
+      if (modal != nullptr && modal != FCmdDesign && modal != FTechnology &&
+          qobject_cast<TFEditDesign*>(modal) == nullptr) {
         seen.modals.push_back(modal->metaObject()->className());
         modal->close();
       }
@@ -183,7 +185,17 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
         case 2: {  // the editor: one more part, a name, Send
           editor = qobject_cast<TFEditDesign*>(QApplication::activeModalWidget());
           if (editor == nullptr) return;
-          // The first part of the tree that some slot takes, Ctrl-dropped.
+          // A part other than the engines dragged back onto the tree, then the
+          // first part of the tree that some slot takes, Ctrl-dropped.
+          for (const auto& column : editor->Layout.Cells)
+            for (const auto& cell : column) {
+              const QPoint at(cell.Left + 32, cell.Top + 32);
+              if (seen.removed || cell.Slot == NoSlot || cell.Slot >= editor->m_pDesign->Slots.size()) continue;
+              const TDesignSlot& entry = editor->m_pDesign->Slots[cell.Slot];
+              if (!entry.Filled() || entry.Category == 1 || !editor->imgSlotsMouseDown(at)) continue;
+              editor->trTechDragDrop(TDropKeys::Ctrl);
+              seen.removed = !editor->m_pDesign->Slots[cell.Slot].Filled();
+            }
           for (QTreeWidgetItemIterator it(editor->trTech); *it && !seen.dropped; ++it) {
             if (!editor->BeginTreeDrag(*it)) continue;
             for (const auto& column : editor->Layout.Cells)
@@ -253,6 +265,7 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
   EXPECT_EQ(seen.step, 7);
   EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
   EXPECT_FALSE(seen.copied.empty());
+  EXPECT_TRUE(seen.removed);
   EXPECT_TRUE(seen.dropped);
   EXPECT_EQ(seen.filtered, kNewName);
   EXPECT_FALSE(seen.sendWasOff);

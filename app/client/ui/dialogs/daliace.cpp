@@ -41,7 +41,8 @@ TFDesignAliace::TFDesignAliace(QWidget* owner) : QDialog(owner) {
   connect(cbAliaces, &QComboBox::currentIndexChanged, this, [this] { cbAliacesChange(); });
 
   Platform::LoadControlCaptions(this);
-  setWindowTitle(Platform::ControlText("FDesignAliace", "Caption", "Design letter"));
+  if (const QString caption = Platform::ControlText("FDesignAliace", "Caption"); !caption.isEmpty())
+    setWindowTitle(caption);
   m_NoAliasText = Platform::ControlText("FDesignAliace", "vNoAliace", "(none)");
   m_ConfirmFormat = Platform::ControlText("FDesignAliace", "vConfirm");
   for (QPushButton* button : {bnSend, bnExit}) {

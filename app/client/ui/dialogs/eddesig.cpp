@@ -305,14 +305,9 @@ bool TFEditDesign::eventFilter(QObject* watched, QEvent* event) {
       auto* drag = static_cast<QDragMoveEvent*>(event);
       const bool ours = drag->mimeData()->hasFormat(kMime);
       const bool accept = ours && (inSlots ? imgSlotsDragOver(drag->position().toPoint()) : trTechDragOver());
-      if (event->type() == QEvent::DragEnter) {
-        drag->acceptProposedAction();  // keeps the moves coming; each says yes or no
-        if (!accept) drag->ignore(QRect());
-      } else if (accept) {
-        drag->acceptProposedAction();
-      } else {
-        drag->ignore();
-      }
+      // The enter is always taken, so that the moves that follow say yes or no.
+      if (event->type() == QEvent::DragEnter || accept) drag->acceptProposedAction();
+      else drag->ignore();
       if (tree && accept) trTech->viewport()->setCursor(GameCursor(10));
       return true;
     }

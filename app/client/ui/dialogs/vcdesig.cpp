@@ -126,7 +126,9 @@ TFCmdDesign::TFCmdDesign(QWidget* owner) : QWidget(owner, Qt::Window) {
   }
   LoadDesignPanelTexts(Panel, kSection);
   const char* items[3] = {"SelfDesign", "SelfHulls", "EnemyDesign"};
+  m_Refilling = true;
   for (int mode = 0; mode < 3; ++mode) cbShow->addItem(Platform::ControlText(kSection, items[mode], items[mode]), mode);
+  m_Refilling = false;
 }
 
 int TFCmdDesign::ShowMode() const { return cbShow->currentIndex() < 0 ? 0 : cbShow->currentData().toInt(); }
@@ -385,8 +387,9 @@ bool TFCmdDesign::eventFilter(QObject* watched, QEvent* e) {
       auto* drag = static_cast<QDragMoveEvent*>(e);
       QTreeWidgetItem* target = trTech->itemAt(drag->position().toPoint());
       const bool accept = drag->mimeData()->hasFormat(kMime) && trTechDragOver(target);
-      drag->acceptProposedAction();
-      if (!accept) drag->ignore();
+      // The enter is always taken, so that the moves that follow say yes or no.
+      if (e->type() == QEvent::DragEnter || accept) drag->acceptProposedAction();
+      else drag->ignore();
       return true;
     }
     case QEvent::Drop: {

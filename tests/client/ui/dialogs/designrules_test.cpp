@@ -59,7 +59,7 @@ class DesignRules : public TestSupport::QtAppTest {
     for (const TDesignSlot& s : d.Slots) out.push_back(s.Filled() ? s.Count : -1);
     return out;
   }
-  static std::unique_ptr<Game::TDesignItem> Ship(std::vector<TDesignSlot> slots) { return Design(true, 0, slots); }
+  static std::unique_ptr<Game::TDesignItem> Ship(std::vector<TDesignSlot> entries) { return Design(true, 0, entries); }
   static constexpr TDesignSlot E{255, 255, 0};
 
   SmallGame game;

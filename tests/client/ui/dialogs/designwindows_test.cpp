@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -21,11 +23,14 @@
 #include "client/model/world/battles/battlehistory.h"
 #include "client/ui/dialogs/daliace.h"
 #include "client/ui/dialogs/desgview.h"
+#include "client/ui/dialogs/designrules.h"
 #include "client/ui/dialogs/eddesig.h"
 #include "client/ui/dialogs/tech.h"
 #include "client/ui/dialogs/techprev.h"
 #include "client/ui/dialogs/vcdesig.h"
 #include "client/ui/techview/designfixture.h"
+#include "client/ui/techview/designlists.h"
+#include "client/ui/techview/designsummary.h"
 #include "support/commandcapture.h"
 #include "support/qtapp.h"
 
@@ -336,6 +341,7 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlay
     QPoint at;
     std::string name;
     Game::TPlayer* current = nullptr;
+    int currentNumber = -1;
     bool build = false;
   } seen;
   auto closeWithRelease = [&seen] {
@@ -348,6 +354,7 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlay
       if (auto* name = popup->findChild<QLabel*>("vName")) seen.name = name->text().toStdString();
       if (auto* build = popup->findChild<QWidget*>("pnBuild")) seen.build = build->isVisibleTo(popup);
       seen.current = Game::CurrentPlayer;
+      seen.currentNumber = Game::CurrentPlayer != nullptr ? Game::CurrentPlayer->Number : -1;
       QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
       QCoreApplication::sendEvent(popup, &release);
@@ -365,7 +372,9 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlay
   EXPECT_EQ(seen.current, Game::SelfPlayer);
   EXPECT_TRUE(seen.build);
   EXPECT_EQ(seen.name, "Beta");
-  EXPECT_EQ(seen.at, QPoint(600 - 256, 600 - 408));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const Game::TPopupPlace at = Game::PlacePopup(600, 600, 512, 408, screen.width(), screen.height());
+  EXPECT_EQ(seen.at, QPoint(at.Left, at.Top));
   EXPECT_EQ(Game::CurrentPlayer, Game::Players->Player(2));
   EXPECT_EQ(Game::DesignPreview, nullptr);
 
@@ -382,8 +391,7 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlay
   battle.ParticipantCount = 1;
   closeWithRelease();
   Game::ShowBattleDesignPreview(&battle, 2, 0, 600, 600);
-  ASSERT_NE(seen.current, nullptr);
-  EXPECT_EQ(seen.current->Number, Game::PreviewPlayerNumber);
+  EXPECT_EQ(seen.currentNumber, Game::PreviewPlayerNumber);
   EXPECT_FALSE(seen.build);
   EXPECT_EQ(seen.name, "Seen once");
   EXPECT_EQ(Game::CurrentPlayer, Game::Players->Player(2));
