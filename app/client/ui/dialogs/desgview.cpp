@@ -11,6 +11,7 @@
 #include "client/ui/techview/designpicture.h"
 #include "client/ui/techview/designsummary.h"
 #include "platform/ui/imagecontrol.h"
+#include "platform/gdi/fonts.h"
 
 namespace Game {
 
@@ -30,7 +31,11 @@ void Place(QWidget& form, int32_t x, int32_t y) {
 
 TFDesignPreview::TFDesignPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::FramelessWindowHint) {
   setObjectName("FDesignPreview");
+  // Borderless: a thin line keeps it apart from what lies below.
+  setStyleSheet("QDialog#FDesignPreview { border: 1px solid #404040; }");
   setFixedSize(512, 408);
+  // The layout is made for this font.
+  setFont(Platform::MakeFont("MS Sans Serif", -11));
   pnComponent = new QWidget(this);
   pnComponent->setObjectName("pnComponent");
   pnComponent->setGeometry(4, 0, 508, 408);

@@ -40,8 +40,8 @@ QLabel* Value(QWidget* owner, const std::string& name, int x, int y, int w) {
 void CostRows(QGroupBox* box, const char* caption, const char* value, int top) {
   const int w = box->width();
   for (int k = 0; k < 4; ++k) {
-    Make<QLabel>(box, caption + std::to_string(k), 6, top + kRow * k, w - 60, kRow);
-    Value(box, value + std::to_string(k), w - 56, top + kRow * k, 50);
+    Make<QLabel>(box, caption + std::to_string(k), 4, top + kRow * k, w - 44, kRow);
+    Value(box, value + std::to_string(k), w - 42, top + kRow * k, 38);
   }
 }
 

@@ -32,6 +32,7 @@
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/qtext.h"
+#include "platform/gdi/fonts.h"
 
 namespace Game {
 
@@ -63,6 +64,8 @@ TFEditDesign::TFEditDesign(QWidget* owner, uint8_t slotNumber, std::unique_ptr<T
     : QDialog(owner), m_SlotNumber(slotNumber), m_pDesign(std::move(design)) {
   setObjectName("FEditDesign");
   setFixedSize(750, 406);
+  // The layout is made for this font.
+  setFont(Platform::MakeFont("MS Sans Serif", -11));
   trTech = new QTreeWidget(this);
   trTech->setObjectName("trTech");
   trTech->setGeometry(8, 8, 235, 369);

@@ -21,6 +21,7 @@
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
+#include "platform/gdi/fonts.h"
 
 namespace Game {
 
@@ -37,6 +38,8 @@ bool IsHull(uint8_t category) { return category == tcShipHull || category == tcO
 TFTechnology::TFTechnology(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("FTechnology");
   setFixedSize(583, 374);
+  // The layout is made for this font.
+  setFont(Platform::MakeFont("MS Sans Serif", -11));
   cbRace = new QComboBox(this);
   cbRace->setObjectName("cbRace");
   cbRace->setGeometry(8, 8, 198, 22);

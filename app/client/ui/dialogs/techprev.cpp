@@ -10,12 +10,17 @@
 #include "client/ui/dialogs/designpanels.h"
 #include "client/ui/dialogs/designrules.h"
 #include "client/ui/techview/componentpanels.h"
+#include "platform/gdi/fonts.h"
 
 namespace Game {
 
 TFTechPreview::TFTechPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::FramelessWindowHint) {
   setObjectName("FTechPreview");
+  // Borderless: a thin line keeps it apart from what lies below.
+  setStyleSheet("QDialog#FTechPreview { border: 1px solid #404040; }");
   setFixedSize(369, 346);
+  // The layout is made for this font.
+  setFont(Platform::MakeFont("MS Sans Serif", -11));
   pnComponent = new QWidget(this);
   pnComponent->setObjectName("pnComponent");
   pnComponent->setGeometry(0, 0, 369, 346);

@@ -32,6 +32,7 @@
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
+#include "platform/gdi/fonts.h"
 
 namespace Game {
 
@@ -66,6 +67,8 @@ QPushButton* Button(QWidget* owner, const char* name, int x, int y, int w) {
 TFCmdDesign::TFCmdDesign(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("FCmdDesign");
   setFixedSize(750, 406);
+  // The layout is made for this font.
+  setFont(Platform::MakeFont("MS Sans Serif", -11));
   cbShow = new QComboBox(this);
   cbShow->setObjectName("cbShow");
   cbShow->setGeometry(8, 8, 235, 22);
