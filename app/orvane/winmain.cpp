@@ -258,6 +258,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     StartupCursorHook = StartupCursor;
     MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
     MainMenuDialogs.About = ShowAboutBox;
+    MainMenuDialogs.Design = [] { ShowModalWindow(FCmdDesign); };
+    MainMenuDialogs.Technologies = [] { ShowModalWindow(FTechnology); };
     MainMenuDialogs.Help = ShowHelpTopic;
     // The battle viewer: opened from the menu, the summary panel and the
     // events window; the battle objects report their rounds to it.

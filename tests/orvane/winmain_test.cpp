@@ -145,6 +145,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_NE(Game::ModelParts.LoadPlayers, nullptr);
     EXPECT_EQ(Game::CommandSink(), &Game::SessionCommandSink());
     EXPECT_NE(Game::ResearchBudgetPercent, nullptr);
+    // The design window and the technology browser open from the main menu.
+    EXPECT_NE(Game::MainMenuDialogs.Design, nullptr);
+    EXPECT_NE(Game::MainMenuDialogs.Technologies, nullptr);
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
     Game::FMain->resize(900, 640);
@@ -180,6 +183,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
   EXPECT_EQ(Game::TableSections.Save, nullptr);
+  EXPECT_EQ(Game::MainMenuDialogs.Design, nullptr);
   EXPECT_FALSE(Game::FormsCreated);
 
   // The next start opens the window where it was.

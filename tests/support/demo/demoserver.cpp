@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "support/messages.h"
 
@@ -236,6 +237,8 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
     const Bytes reply = Answer(block, what);
     log(what);
     if (!reply.empty() && !m_Server.SendBlock(reply, 0)) return log("connection ended"), true;
+    for (const Bytes& more : std::exchange(m_FollowUps, {}))
+      if (!m_Server.SendBlock(more, 0)) return log("connection ended"), true;
   }
   log(m_Cut ? "connection cut by the server" : "server stopping");
   return true;
@@ -334,62 +337,7 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
     what = "research change " + std::to_string(code);
     return ResearchFullInfo();
   }
-  if (kind == 3) {  // designs
-    const uint8_t code = in.Get<uint8_t>();
-    if (code == 1 || code == 2) {
-      uint8_t number = 0, category = 0, hull = 0;
-      if (code == 1) {
-        category = in.Get<uint8_t>();
-        hull = in.Get<uint8_t>();
-        number = m_NextDesign++;
-      } else {
-        number = in.Get<uint8_t>();
-        for (const DemoGalaxy::Design& d : m_Galaxy.Designs())
-          if (d.player == DemoGalaxy::SelfNumber && d.number == number) {
-            category = d.ship ? 0 : 12;
-            hull = d.hull;
-          }
-      }
-      std::string name;
-      for (uint8_t c = in.Get<uint8_t>(); in.Ok() && c != 0; c = in.Get<uint8_t>()) name += static_cast<char>(c);
-      const uint8_t alias = in.Get<uint8_t>(), m = in.Get<uint8_t>();
-      const uint8_t slots = DemoGalaxy::HullSlotCount(category, hull);
-      std::vector<uint8_t> entries(3u * slots, 0);
-      for (uint8_t s = 0; s < slots; ++s) entries[3u * s + 1] = 255;
-      for (uint8_t k = 0; k < m; ++k) {
-        const uint8_t slot = in.Get<uint8_t>(), c = in.Get<uint8_t>(), i = in.Get<uint8_t>(), n = in.Get<uint8_t>();
-        if (slot < slots) {
-          entries[3u * slot] = c;
-          entries[3u * slot + 1] = i;
-          entries[3u * slot + 2] = n;
-        }
-      }
-      if (!in.Ok() || number >= 100) return {};
-      what = "design " + std::to_string(number) + " \"" + name + "\" stored";
-      Message r;
-      r.U8(7)
-          .U8(1)
-          .U8(1)
-          .U8(number)
-          .U8(DemoGalaxy::SelfNumber)
-          .Text(name)
-          .U8(0)
-          .U8(static_cast<uint8_t>(hull << 1 | (category == 0 ? 1 : 0)));
-      r.U8(alias).U8(255).U8(255).U32(0).U32(0).U32(0).U8(slots).Bytes(entries);
-      r.U8(0).U8(0).U8(1).U8(2).U8(3);
-      for (uint8_t c = 0; c < 13; ++c) r.U8(c);
-      return r.Take();
-    }
-    const uint8_t number = in.Get<uint8_t>(), value = in.Get<uint8_t>();
-    if (!in.Ok()) return {};
-    if (code == 3) {
-      what = "design " + std::to_string(number) + " dropped";
-      return Message().U8(7).U8(3).U8(number).U8(DemoGalaxy::SelfNumber).Take();
-    }
-    if (code == 4) return Message().U8(7).U8(5).U8(number).U8(value).Take();
-    if (code == 5) return Message().U8(7).U8(6).U8(number).U8(value).Take();
-    return {};
-  }
+  if (kind == 3) return AnswerDesignCommand(in, what);
   if (kind == 4) {  // object commands: the key, then the object's own sub-code
     const uint32_t word = in.Get<uint32_t>(), id = in.Get<uint32_t>();
     if (!in.Ok()) return {};

@@ -102,6 +102,19 @@ class DemoServer {
   Bytes Answer(const Bytes& block, std::string& what);
   Bytes AnswerPlanetCommand(uint32_t planet, Game::TByteReader& in, std::string& what);
   Bytes ResearchFullInfo() const;
+  // The design commands (demodesigns.cpp); the caller holds no lock.
+  struct OwnDesign {
+    bool ship = true;
+    uint8_t hull = 0;
+    std::string name;
+    uint8_t alias = 255;
+    uint8_t related = 255;
+    std::vector<uint8_t> slots;  // (category, index, count) per hull slot
+  };
+  Bytes AnswerDesignCommand(Game::TByteReader& in, std::string& what);
+  void LoadOwnDesigns();
+  Bytes OwnDesignRecord(uint8_t number) const;
+  void MoveLetter(uint8_t number, uint8_t letter);
 
   Options m_Options;
   DemoGalaxy m_Galaxy;
@@ -123,7 +136,11 @@ class DemoServer {
   uint8_t m_ResearchField = 2;
   uint8_t m_Next[6] = {0, 1, 2, 3, 4, 5};
   uint8_t m_LevelsToGo[6] = {1, 1, 1, 1, 1, 1};
-  uint8_t m_NextDesign = 20;
+  // The own designs as the server holds them, from the galaxy's on first use.
+  std::map<uint8_t, OwnDesign> m_OwnDesigns;
+  bool m_OwnDesignsLoaded = false;
+  // Blocks sent after the answer to the current command.
+  std::vector<Bytes> m_FollowUps;
   // The own player's settings (the galaxy's FullInfo carries these defaults)
   // and the login of the connection being served.
   uint8_t m_SMode = 0, m_UMode = 0, m_PeriodOldPI = 10;

@@ -3,9 +3,14 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 
+#include "client/foundation/net/commandsink.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/designmessages.h"
 #include "client/model/players/players.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -31,9 +36,23 @@ TFDesignAliace::TFDesignAliace(QWidget* owner) : QDialog(owner) {
   bnExit->setObjectName("bnExit");
   bnExit->setGeometry(170, 136, 75, 25);
   connect(bnOK, &QPushButton::clicked, this, &TFDesignAliace::bnOKClick);
+  connect(bnSend, &QPushButton::clicked, this, &TFDesignAliace::bnSendClick);
   connect(bnExit, &QPushButton::clicked, this, [this] { done(mrExit); });
+  connect(cbAliaces, &QComboBox::currentIndexChanged, this, [this] { cbAliacesChange(); });
 
   Platform::LoadControlCaptions(this);
+  if (const QString caption = Platform::ControlText("FDesignAliace", "Caption"); !caption.isEmpty())
+    setWindowTitle(caption);
+  m_NoAliasText = Platform::ControlText("FDesignAliace", "vNoAliace", "(none)");
+  m_ConfirmFormat = Platform::ControlText("FDesignAliace", "vConfirm");
+  for (QPushButton* button : {bnSend, bnExit}) {
+    const QString text = Platform::ControlText("FResearch", button->objectName().toLatin1().constData());
+    if (!text.isEmpty()) button->setText(text);
+  }
+  Confirm = [this](const QString& title, const QString& text) {
+    return QMessageBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, this).exec() ==
+           QMessageBox::Ok;
+  };
 }
 
 void FillAliasList(QComboBox* list, const TPlayerDesigns& designs) {
@@ -59,24 +78,87 @@ void TFDesignAliace::showEvent(QShowEvent* event) {
   FormShow();
 }
 
+uint8_t TFDesignAliace::CurrentAlias() const {
+  const TDesignItem* design =
+      SelfPlayer != nullptr && m_DesignIndex >= 0 ? SelfPlayer->Designs.Design(m_DesignIndex) : nullptr;
+  return design != nullptr ? design->Alias : NoAlias;
+}
+
+bool TFDesignAliace::Selected(uint8_t& letter, uint8_t& carrier) const {
+  if (cbAliaces->currentIndex() < 0) return false;
+  const int data = cbAliaces->currentData().toInt();
+  letter = static_cast<uint8_t>(data & 0xFF);
+  carrier = static_cast<uint8_t>(data >> 8 & 0xFF);
+  return true;
+}
+
 void TFDesignAliace::FormShow() {
+  m_Showing = true;
   cbAliaces->clear();
   if (SelfPlayer != nullptr) FillAliasList(cbAliaces, SelfPlayer->Designs);
-  bnSend->setVisible(false);
-  bnOK->setVisible(true);
-  bnOK->setEnabled(true);
+  const uint8_t edited = static_cast<uint8_t>(m_EditedDesign);
+  if (m_Mode != ModeChoose) cbAliaces->insertItem(0, m_NoAliasText, QVariant(NoAlias | edited << 8));
+  bnSend->setEnabled(false);
+  bnOK->setEnabled(false);
+  bnSend->setVisible(m_Mode == ModeSend);
+  bnOK->setVisible(m_Mode != ModeSend);
   int selected = 0;
-  for (int i = 0; i < cbAliaces->count(); ++i)
-    if ((cbAliaces->itemData(i).toInt() & 0xFF) == m_Letter) selected = i;
+  if (m_Mode == ModeSend) {
+    const int wanted = CurrentAlias() | edited << 8;
+    for (int i = 0; i < cbAliaces->count(); ++i)
+      if (cbAliaces->itemData(i).toInt() == wanted) selected = i;
+  } else if (m_Mode == ModeEditor) {
+    for (int i = 1; m_Letter != NoAlias && i < cbAliaces->count(); ++i)
+      if ((cbAliaces->itemData(i).toInt() & 0xFF) == m_Letter) {
+        char text[80];
+        std::snprintf(text, sizeof text, "{%c} = ", static_cast<char>(m_Letter));
+        cbAliaces->setItemText(i, Platform::ToQString(text) + m_EditedName);
+        selected = i;
+      }
+  } else {
+    bnOK->setEnabled(true);
+    for (int i = 0; i < cbAliaces->count(); ++i)
+      if ((cbAliaces->itemData(i).toInt() & 0xFF) == m_Letter) selected = i;
+  }
   cbAliaces->setCurrentIndex(cbAliaces->count() > 0 ? selected : -1);
+  m_Showing = false;
+}
+
+void TFDesignAliace::cbAliacesChange() {
+  uint8_t letter = 0, carrier = 0;
+  if (m_Showing || m_Mode == ModeChoose || !Selected(letter, carrier)) return;
+  if (m_Mode == ModeSend) bnSend->setEnabled(letter != CurrentAlias());
+  else bnOK->setEnabled(letter != m_Letter);
+}
+
+bool TFDesignAliace::ConfirmMove(uint8_t letter, uint8_t carrier) {
+  const TDesignItem* holder =
+      letter < NoAlias && carrier < NoDesign && SelfPlayer != nullptr ? SelfPlayer->Designs.Design(carrier) : nullptr;
+  if (holder == nullptr) return true;
+  const std::string format = Platform::FromQString(m_ConfirmFormat);
+  const TString text = FormatLabel(format.c_str(), "%s", holder->Name.c_str());
+  return !Confirm || Confirm(Platform::ToQString(lblCommonF[12].c_str()), Platform::ToQString(text.c_str()));
+}
+
+void TFDesignAliace::bnSendClick() {
+  uint8_t letter = 0, carrier = 0;
+  if (!Selected(letter, carrier)) {
+    bnSend->setEnabled(false);
+    return;
+  }
+  if (!CanSendCommands() || m_DesignIndex < 0 || m_DesignIndex >= MaxDesigns) return;
+  if (!ConfirmMove(letter, carrier)) return;
+  if (SendDesignAlias(static_cast<uint8_t>(m_DesignIndex), letter)) done(mrDone);
 }
 
 void TFDesignAliace::bnOKClick() {
-  if (cbAliaces->currentIndex() < 0) {
+  uint8_t letter = 0, carrier = 0;
+  if (!Selected(letter, carrier)) {
     bnOK->setEnabled(false);
     return;
   }
-  m_Letter = cbAliaces->currentData().toInt() & 0xFF;
+  if (m_Mode != ModeChoose && carrier != m_EditedDesign && !ConfirmMove(letter, carrier)) return;
+  m_Letter = letter;
   done(mrDone);
 }
 

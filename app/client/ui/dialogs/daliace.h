@@ -1,16 +1,19 @@
 // The design alias dialog: picks one of the letters 'A'..'Z' that stand for an
-// own design in the production queue and the tables. This unit has the
-// letter-choice use of the production code (mode 2): the opener gives the
-// letter to start from, the player picks one (a letter another design carries
-// may be picked; the server moves it) and OK answers it without a question.
-// The design window's and the design editor's uses (modes 0 and 1, which send
-// or confirm) come with those windows.
+// own design in the production queue and the tables. A letter another design
+// carries may be picked (the server moves it); the dialog then asks first.
+//   mode 0 (design window): Send sends the letter of an existing design;
+//   mode 1 (design editor): OK answers the letter, which travels with the
+//     design when the editor sends it;
+//   mode 2 (production code): OK answers the letter without a question.
+// Modes 0 and 1 offer a first item that stands for no letter.
 //
 // List item data: low byte the letter, high byte the index of the own design
 // that carries it (255 free).
 #pragma once
 #include <QDialog>
+#include <QString>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QKeyEvent;
@@ -36,6 +39,13 @@ class TFDesignAliace : public QDialog {
   // In: the letter to start from; out: the chosen one ('A'..'Z', 255 none).
   int32_t m_Letter = 255;
   int32_t m_Mode = ModeChoose;
+  // The name typed in the editor (mode 1).
+  QString m_EditedName;
+  QString m_NoAliasText;
+  // One "%s": the name of the design that carries the letter now.
+  QString m_ConfirmFormat;
+  // Asks the player (title, text); true on OK. Tests answer it themselves.
+  std::function<bool(const QString& title, const QString& text)> Confirm;
 
   QLabel* sAliaces;
   QComboBox* cbAliaces;
@@ -44,11 +54,22 @@ class TFDesignAliace : public QDialog {
   QPushButton* bnExit;
 
   void FormShow();
+  void cbAliacesChange();
+  void bnSendClick();
   void bnOKClick();
+  // The letter and its carrier's index (255 free) of the selected item.
+  bool Selected(uint8_t& letter, uint8_t& carrier) const;
 
  protected:
+  // The letter design m_DesignIndex carries now (255 none).
+  uint8_t CurrentAlias() const;
+  // True when no letter's carrier needs asking about, or the player agreed.
+  bool ConfirmMove(uint8_t letter, uint8_t carrier);
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool m_Showing = false;
 };
 
 // One item per letter: "{%c}", or "{%c} = %s" with the name of the design that

@@ -593,11 +593,21 @@ void TFMain::BuildMenus() {
   connect(findChild<QAction*>("MainViewBattle"), &QAction::triggered, this, [] {
     if (BattleViewerLink.Open) BattleViewerLink.Open(0);
   });
+  connect(findChild<QAction*>("MainViewTechnologies"), &QAction::triggered, this, [this] {
+    ModalOpen = 1;
+    if (MainMenuDialogs.Technologies) MainMenuDialogs.Technologies();
+    ModalOpen = 0;
+  });
   MainView->addSeparator();
   AddItem(MainView, "MainViewRace", QString());
 
   MainCommandDesign = AddItem(MainCommand, "MainCommandDesign", QString());
   MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(MainCommandDesign, &QAction::triggered, this, [this] {
+    ModalOpen = 1;
+    if (MainMenuDialogs.Design) MainMenuDialogs.Design();
+    ModalOpen = 0;
+  });
   MainCommandResearch = AddItem(MainCommand, "MainCommandResearch", QString());
   MainCommandResearch->setShortcut(QKeySequence(Qt::Key_F4));
   MainCommandPlayerRelations = AddItem(MainCommand, "MainCommandPlayerRelations", QString());

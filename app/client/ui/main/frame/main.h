@@ -371,6 +371,9 @@ extern bool (*SaveServerList)();
 // help topic of its item (301 the introduction, 300 the player's guide).
 struct TMainMenuDialogs {
   void (*ChangeParameters)() = nullptr;
+  // The design window (Design) and the technology browser (Technologies).
+  void (*Design)() = nullptr;
+  void (*Technologies)() = nullptr;
   void (*About)(QWidget* owner) = nullptr;
   void (*Help)(QWidget* owner, int topic) = nullptr;
 };
