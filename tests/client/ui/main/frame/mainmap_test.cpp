@@ -174,6 +174,8 @@ class MainMap : public TestSupport::QtAppTest {
     // The game session, whose world is the one built here; the star map
     // reaches it for its view.
     game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
+    // The world reads the players set up above, not a players model.
+    SetWorldPlayers(nullptr);
     new TUniverse(game->entry, true);
     ASSERT_EQ(MapSession, Universe);
     UniverseState |= usLoaded;

@@ -23,6 +23,7 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
+#include "orvane/sessionseams.h"
 #include "support/galaxy.h"
 #include "support/scriptserver.h"
 #include "support/wait.h"
@@ -111,6 +112,8 @@ class TestGame {
   // The file of the game folder.
   std::string File(const char* name) const { return m_Folder + "/" + name; }
 
+  // The session's seams as the program start installs them.
+  Game::TSessionSeams seams;
   TestSupport::ScriptServer server;
   TestSupport::Galaxy galaxy;
   Game::TServers list;
