@@ -369,6 +369,7 @@ struct TMainMenuDialogs {
   void (*ChangeParameters)() = nullptr;
   void (*About)(QWidget* owner) = nullptr;
   void (*Help)(QWidget* owner, int topic) = nullptr;
+  void (*Research)() = nullptr;
 };
 extern TMainMenuDialogs MainMenuDialogs;
 
