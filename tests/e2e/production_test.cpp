@@ -119,6 +119,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
     const DemoGalaxy::Planet* planet = nullptr;
     TPlanet* own = nullptr;
     int itemsBefore = 0, itemsSent = 0;
+    uint16_t added = 0;
     bool sendEnabled = false, waitingShown = false, echoed = false, built = false;
     int16_t headBefore = 0;
     uint8_t headId = 0;
@@ -171,8 +172,9 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
         case 1: {  // the editor is up: add a planetary item at the top and send
           if (!FProductQueue->isVisible() || FProductQueue->lbQueue->count() == 0) return;
           seen.itemsBefore = FProductQueue->lbQueue->count() - 1;
-          // The first planetary item the planet takes; Ctrl and Shift give it
-          // a line of its own at the top, whatever the head holds.
+          // The first planetary item the planet takes, at the end of the
+          // queue; Ctrl and Shift give it a line of its own whatever the last
+          // line holds.
           std::vector<uint32_t> candidates;
           for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
             const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
@@ -184,9 +186,12 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
               if ((*it)->data(0, Qt::UserRole).toUInt() == data) node = *it;
             if (node == nullptr) continue;
             FProductQueue->trTech->setCurrentItem(node);
-            FProductQueue->SelectLine(0);
+            FProductQueue->SelectLine(seen.itemsBefore);
             FProductQueue->bnAddClick(qkCtrl | qkShift);
-            if (FProductQueue->lbQueue->count() - 1 > seen.itemsBefore) break;
+            if (FProductQueue->lbQueue->count() - 1 > seen.itemsBefore) {
+              seen.added = FProductQueue->Editor.LineItem(seen.itemsBefore + 1)->Code;
+              break;
+            }
           }
           seen.itemsSent = FProductQueue->lbQueue->count() - 1;
           seen.sendEnabled = FProductQueue->bnSend->isEnabled();
@@ -198,9 +203,11 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
         case 2: {  // the server's echo reloads the list
           const Bytes prefix = {4};
           if (!ReceivedPrefix(prefix) || FProductQueue->sWaitPQRefresh->isVisible()) return;
-          if (FProductQueue->Editor.ServerCopy() == nullptr ||
-              FProductQueue->Editor.ServerCopy()->Count() != seen.itemsSent)
-            return;
+          // The server copy now holds the new item under the server's number
+          // (the queue's head may have been built meanwhile).
+          const TProductionQueue* copy = FProductQueue->Editor.ServerCopy();
+          const TProductionQueueItem* last = copy != nullptr ? copy->Item(copy->Count() - 1) : nullptr;
+          if (last == nullptr || last->Code != seen.added || last->Id == NewItemId) return;
           seen.echoed = true;
           TProductionQueueItem* head = FProductQueue->Editor.LineItem(1);
           if (head == nullptr) return finish();
