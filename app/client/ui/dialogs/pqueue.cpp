@@ -52,12 +52,14 @@ class TEnvironmentGauge : public QWidget {
     p.fillRect(r, QColor(32, 32, 32));
     if (!m_Filled) return;
     auto x = [&](int v) { return r.left() + std::clamp(v, 0, 100) * r.width() / 100; };
-    if (m_Gauge.High > m_Gauge.Low) p.fillRect(QRect(QPoint(x(m_Gauge.Low), r.top()), QPoint(x(m_Gauge.High), r.bottom())), QColor(40, 110, 40));
+    if (m_Gauge.High > m_Gauge.Low)
+      p.fillRect(QRect(QPoint(x(m_Gauge.Low), r.top()), QPoint(x(m_Gauge.High), r.bottom())), QColor(40, 110, 40));
     p.setPen(QColor(230, 230, 230));
     p.setBrush(Qt::NoBrush);
     p.drawRect(x(m_Gauge.Natural) - 2, r.top() + 1, 4, r.height() - 2);
     const bool inside = m_Gauge.High > m_Gauge.Low && m_Gauge.Current >= m_Gauge.Low && m_Gauge.Current <= m_Gauge.High;
-    p.fillRect(x(m_Gauge.Current) - 1, r.top(), 3, r.height() + 1, inside ? QColor(120, 255, 120) : QColor(255, 80, 80));
+    p.fillRect(x(m_Gauge.Current) - 1, r.top(), 3, r.height() + 1,
+               inside ? QColor(120, 255, 120) : QColor(255, 80, 80));
   }
 
  private:
@@ -94,7 +96,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, 
 }
 
 QString Q(const std::string& text) { return Platform::ToQString(text.c_str()); }
-
 
 // Draws the queue lines: the top of the queue, then each item coloured by when
 // it is expected to be finished.
@@ -337,12 +338,12 @@ void TFProductQueue::FormCreate() {
   Platform::LoadControlCaptions(this);
   for (const char* name : {"bnPrev", "bnNext", "bnPlanetStatus"})
     if (auto* b = findChild<QToolButton*>(name)) b->setToolTip(Platform::ControlText("FProductQueue", name));
-  for (QPushButton* b : {bnSend, bnExit}) Platform::SetControlCaption(b, Platform::ControlText("FResearch", b->objectName().toLatin1().constData()));
+  for (QPushButton* b : {bnSend, bnExit})
+    Platform::SetControlCaption(b, Platform::ControlText("FResearch", b->objectName().toLatin1().constData()));
   for (const char* name : {"sPopul", "sResourceY", "sMines", "sFactories", "sScnCap", "sScnType", "sScnRange",
                            "sDefCap", "sDefCount", "sDefType", "sDefCvrg", "sStarBase"})
     if (auto* l = findChild<QLabel*>(name)) l->setText(Platform::ControlText("pnCmdPT", name));
-  for (int i = 0; i < 3; ++i)
-    sMnr[i]->setText(Platform::ToQString(i < lblMineralCount ? lblMineralF[i].c_str() : ""));
+  for (int i = 0; i < 3; ++i) sMnr[i]->setText(Platform::ToQString(i < lblMineralCount ? lblMineralF[i].c_str() : ""));
   for (int i = 0; i < 4; ++i) {
     const QString text = Platform::ToQString(i < lblConstructionCostCount ? lblConstructionCostF[i].c_str() : "");
     sTMnr[i]->setText(text);
@@ -420,8 +421,8 @@ void TFProductQueue::SelectLine(int line) {
 }
 
 void TFProductQueue::ShowItemInfo(int line) {
-  const TItemInfo info = TQueueEditor::ItemInfo(Editor.LineItem(line), Platform::FromQString(m_sComplete),
-                                                lblTimeRT.c_str());
+  const TItemInfo info =
+      TQueueEditor::ItemInfo(Editor.LineItem(line), Platform::FromQString(m_sComplete), lblTimeRT.c_str());
   PQIReq->setVisible(info.Visible);
   if (!info.Visible) return;
   for (int i = 0; i < 4; ++i) vQMnr[i]->setText(Q(info.Values[i]));

@@ -391,15 +391,15 @@ TPlanetStatus TQueueEditor::PlanetStatus(const TPlanet& planet, const std::strin
   s.Mines = Format("%d/%d", b->Mines, m);
   s.Factories = Format("%d/%d", b->Factories, f);
   const int32_t working = std::min<int32_t>(f, b->Factories);
-  const double colonists = race.NColonistYTo1Resource != 0 ? static_cast<double>(population) / race.NColonistYTo1Resource : 0;
+  const double colonists =
+      race.NColonistYTo1Resource != 0 ? static_cast<double>(population) / race.NColonistYTo1Resource : 0;
   s.TotalResources = static_cast<int32_t>(colonists + race.NResourceYFrom10Factory * working * 0.1L);
   const TResourceSplit split = SplitResources(s.TotalResources, *b);
   s.Resources = Format("%d/%d/%d", split.Share, split.Research, s.TotalResources);
 
-  const auto* scanner =
-      b->ScannerIndex != NoInstallation
-          ? dynamic_cast<const TPlanetaryScanner*>(race.Technologies.Item(kScanner, b->ScannerIndex))
-          : nullptr;
+  const auto* scanner = b->ScannerIndex != NoInstallation
+                            ? dynamic_cast<const TPlanetaryScanner*>(race.Technologies.Item(kScanner, b->ScannerIndex))
+                            : nullptr;
   s.HasScanner = scanner != nullptr;
   if (scanner != nullptr) {
     s.ScannerType = scanner->GetName();
@@ -410,9 +410,9 @@ TPlanetStatus TQueueEditor::PlanetStatus(const TPlanet& planet, const std::strin
   }
 
   s.DefenceMax = DefenceMaximum(s.TotalResources);
-  const TBaseTechnology* defence =
-      b->DefenceCount > 0 && b->DefenceIndex != NoInstallation ? race.Technologies.Item(kDefence, b->DefenceIndex)
-                                                               : nullptr;
+  const TBaseTechnology* defence = b->DefenceCount > 0 && b->DefenceIndex != NoInstallation
+                                       ? race.Technologies.Item(kDefence, b->DefenceIndex)
+                                       : nullptr;
   s.HasDefence = defence != nullptr;
   if (defence != nullptr) {
     s.DefenceCount = Format("%d/%d", b->DefenceCount, s.DefenceMax);

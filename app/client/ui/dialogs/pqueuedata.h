@@ -137,9 +137,9 @@ class TQueueEditor {
 
   // What Send did.
   struct TSendResult {
-    bool Close = false;     // the planet has no building record
-    bool Blocked = false;   // commands may not be sent now: nothing changed
-    bool QueueSent = false; // the waiting label goes up
+    bool Close = false;      // the planet has no building record
+    bool Blocked = false;    // commands may not be sent now: nothing changed
+    bool QueueSent = false;  // the waiting label goes up
   };
   TSendResult Send();
 

@@ -67,8 +67,7 @@ std::string TResearchEditor::YearText(uint32_t spent, uint32_t resources) {
   if (resources > 0)
     std::snprintf(text, sizeof text, "%u (%u%%)", spent,
                   static_cast<uint32_t>(static_cast<uint64_t>(spent) * 100 / resources));
-  else
-    std::snprintf(text, sizeof text, "%u", spent);
+  else std::snprintf(text, sizeof text, "%u", spent);
   return text;
 }
 

@@ -67,8 +67,8 @@ TEST_F(QueueEditor, AddMergesWithTheSelectedOrNextItemUnlessCtrlShift) {
   TQueueAdd r = editor.Add(Node(18, qMines), 0, 0);
   EXPECT_TRUE(r.Done);
   EXPECT_EQ(r.SelectLine, 1);
-  EXPECT_EQ(Items(), (std::vector<std::pair<uint16_t, int16_t>>{{TechCode(18, qMines), 6},
-                                                                {TechCode(18, qFactories), 8}}));
+  EXPECT_EQ(Items(),
+            (std::vector<std::pair<uint16_t, int16_t>>{{TechCode(18, qMines), 6}, {TechCode(18, qFactories), 8}}));
   // On the selected line with Shift: ten more.
   editor.Add(Node(18, qMines), 1, qkShift);
   EXPECT_EQ(Items()[0].second, 16);
@@ -162,10 +162,10 @@ TEST_F(QueueEditor, SendIsEnabledExactlyWhileTheCopiesDiffer) {
 }
 
 TEST_F(QueueEditor, SendQueuesTheSwitchAndOnePlanetCommandAndKeepsFailedParts) {
-  editor.Add(Node(18, qPercent), 2, qkShift);      // 10 % after the factories
-  editor.Move(2, TQueueEditor::mvTop);            // the factories first
+  editor.Add(Node(18, qPercent), 2, qkShift);  // 10 % after the factories
+  editor.Move(2, TQueueEditor::mvTop);         // the factories first
   bool refill = false;
-  editor.Remove(2, 0, refill);                    // one mine less
+  editor.Remove(2, 0, refill);  // one mine less
   editor.SetOnlyRmd(true);
   commands.Allow(false);
   TQueueEditor::TSendResult r = editor.Send();
@@ -222,8 +222,8 @@ TEST_F(QueueEditor, LineColoursFollowTheEstimate) {
     bool autoBuild;
     TLineStatus status;
   } cases[] = {
-      {10, 100, false, TLineStatus::Green},   {100, 101, false, TLineStatus::Navy},
-      {101, 200, false, TLineStatus::Black},  {9999, 20000, false, TLineStatus::Black},
+      {10, 100, false, TLineStatus::Green},       {100, 101, false, TLineStatus::Navy},
+      {101, 200, false, TLineStatus::Black},      {9999, 20000, false, TLineStatus::Black},
       {10000, 20000, false, TLineStatus::Maroon}, {1, 1, true, TLineStatus::AutoBuild},
   };
   for (const Case& c : cases) {
