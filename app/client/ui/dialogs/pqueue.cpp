@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <string>
+#include <utility>
 
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
@@ -23,6 +24,7 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/planets/planet.h"
 #include "client/ui/dialogs/pqtempl.h"
+#include "client/ui/main/hintinfo.h"
 #include "client/ui/main/main.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/ui/controltexts.h"
@@ -256,6 +258,18 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
     infEnv[i]->setObjectName(QString("infEnv%1").arg(i));
     infEnv[i]->setProperty("Tag", i);
     infEnv[i]->setGeometry(4, y + 2 + i * 18, 252, 14);
+  }
+
+  // The value hints of the main window: population (kind 0), mines (1),
+  // factories (2), resources (3), environment (4), minerals (5).
+  const std::pair<QWidget*, int> hinted[] = {
+      {sPopul, 0},     {vPopul, 0},     {sMines, 1},     {vMines, 1},     {sFactories, 2}, {vFactories, 2},
+      {sResourceY, 3}, {vResourceY, 3}, {infEnv[0], 4},  {infEnv[1], 4},  {infEnv[2], 4},  {sMnr[0], 5},
+      {vMnr[0], 5},    {sMnr[1], 5},    {vMnr[1], 5},    {sMnr[2], 5},    {vMnr[2], 5}};
+  for (const auto& [control, kind] : hinted) {
+    control->setProperty("HintKind", kind);
+    control->setCursor(Qt::WhatsThisCursor);
+    control->installEventFilter(this);
   }
 
   bnAdd = MakeButton(this, "bnAdd", 276, 8, 90);
@@ -584,6 +598,14 @@ void TFProductQueue::bnSendClick() {
 bool TFProductQueue::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
+    if (const QVariant kind = watched->property("HintKind"); kind.isValid()) {
+      TPlanet* planet = AsPlanet(SelectedObject);
+      if (planet != nullptr) {
+        const QPoint at = m->globalPosition().toPoint();
+        ShowHintInfo(planet, kind.toInt(), watched->property("Tag").toInt(), at.x(), at.y());
+      }
+      return true;
+    }
     if (watched == trTech->viewport()) {
       QTreeWidgetItem* node = trTech->itemAt(m->pos());
       m_ClickOnLabel = node != nullptr;
