@@ -54,9 +54,11 @@ class DemoServer {
     // already holds, so a restarted server goes on from the time it reached.
     std::string clockFile;
     // Ticks between two production steps (the first unit of each own planet's
-    // queue built) and between two research reports (0: none).
-    uint32_t buildEvery = 5;
-    uint32_t researchEvery = 2;
+    // queue built) and between two research reports (0: none). The demo
+    // command turns both on; tests that compare what two runs stored leave
+    // them off.
+    uint32_t buildEvery = 0;
+    uint32_t researchEvery = 0;
   };
 
   explicit DemoServer(const Options& options);

@@ -24,19 +24,19 @@ TFPQTemplate::TFPQTemplate(TFProductQueue* editor) : QDialog(editor), m_pEditor(
   setFixedSize(339, 326);
   gbTemplates = new QGroupBox(this);
   gbTemplates->setObjectName("gbTemplates");
-  gbTemplates->setGeometry(8, 4, 150, 214);
+  gbTemplates->setGeometry(8, 4, 172, 214);
   for (int i = 0; i < TemplateSlots; ++i) {
     rbT[i] = new QRadioButton(gbTemplates);
     rbT[i]->setObjectName(QString("rbT%1").arg(i));
-    rbT[i]->setGeometry(8, 20 + i * 24, 136, 20);
+    rbT[i]->setGeometry(8, 20 + i * 24, 160, 20);
     connect(rbT[i], &QRadioButton::clicked, this, &TFPQTemplate::ShowSlot);
   }
   lbQueue = new QListWidget(this);
   lbQueue->setObjectName("lbQueue");
-  lbQueue->setGeometry(166, 10, 165, 208);
+  lbQueue->setGeometry(186, 10, 145, 208);
   sOnlyRmd = new QLabel(this);
   sOnlyRmd->setObjectName("sOnlyRmd");
-  sOnlyRmd->setGeometry(166, 222, 165, 16);
+  sOnlyRmd->setGeometry(186, 222, 145, 16);
   auto button = [this](const char* name, int x, int y) {
     auto* b = new QPushButton(this);
     b->setObjectName(name);

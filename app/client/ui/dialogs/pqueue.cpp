@@ -194,11 +194,11 @@ int ChildCount(QTreeWidget* tree, QTreeWidgetItem* node) {
 
 TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("FProductQueue");
-  setFixedSize(600, 392);
+  setFixedSize(640, 430);
 
   trTech = new QTreeWidget(this);
   trTech->setObjectName("trTech");
-  trTech->setGeometry(8, 8, 260, 270);
+  trTech->setGeometry(8, 8, 270, 270);
   trTech->setHeaderHidden(true);
   trTech->viewport()->installEventFilter(this);
   connect(trTech, &QTreeWidget::currentItemChanged, this, [this] { ShowTreeCost(); });
@@ -208,26 +208,27 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
 
   TechRq = new QWidget(this);
   TechRq->setObjectName("TechRq");
-  TechRq->setGeometry(8, 282, 260, 66);
-  vTMnrRq = MakeLabel(TechRq, "vTMnrRq", 0, 0, 260);
+  TechRq->setGeometry(8, 282, 270, 100);
+  vTMnrRq = MakeLabel(TechRq, "vTMnrRq", 0, 0, 270);
+  // One cost per row: name, amount, unit.
   for (int i = 0; i < 4; ++i) {
-    sTMnr[i] = MakeLabel(TechRq, QString("sTMnr%1").arg(i), (i % 2) * 130, 18 + (i / 2) * 18, 70);
-    vTMnr[i] = MakeLabel(TechRq, QString("vTMnr%1").arg(i), (i % 2) * 130 + 70, 18 + (i / 2) * 18, 40);
+    sTMnr[i] = MakeLabel(TechRq, QString("sTMnr%1").arg(i), 0, 18 + i * 16, 100);
+    vTMnr[i] = MakeLabel(TechRq, QString("vTMnr%1").arg(i), 100, 18 + i * 16, 60);
     vTMnr[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (i < 3) {
-      svTMnr[i] = MakeLabel(TechRq, QString("svTMnr%1").arg(i), (i % 2) * 130 + 112, 18 + (i / 2) * 18, 18);
+      svTMnr[i] = MakeLabel(TechRq, QString("svTMnr%1").arg(i), 164, 18 + i * 16, 24);
       svTMnr[i]->setText("kT");
     }
   }
 
   pnPlanetInfo = new QWidget(this);
   pnPlanetInfo->setObjectName("pnPlanetInfo");
-  pnPlanetInfo->setGeometry(8, 8, 260, 340);
+  pnPlanetInfo->setGeometry(8, 8, 270, 374);
   pnPlanetInfo->hide();
   int y = 4;
   auto row = [&](QLabel*& caption, const char* sName, QLabel*& value, const char* vName) {
-    caption = MakeLabel(pnPlanetInfo, sName, 4, y, 110);
-    value = MakeLabel(pnPlanetInfo, vName, 116, y, 140);
+    caption = MakeLabel(pnPlanetInfo, sName, 4, y, 116);
+    value = MakeLabel(pnPlanetInfo, vName, 122, y, 144);
     y += 19;
   };
   row(sPopul, "sPopul", vPopul, "vPopul");
@@ -257,29 +258,29 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
     infEnv[i] = new TEnvironmentGauge(pnPlanetInfo);
     infEnv[i]->setObjectName(QString("infEnv%1").arg(i));
     infEnv[i]->setProperty("Tag", i);
-    infEnv[i]->setGeometry(4, y + 2 + i * 18, 252, 14);
+    infEnv[i]->setGeometry(4, y + 2 + i * 18, 262, 14);
   }
 
   // The value hints of the main window: population (kind 0), mines (1),
   // factories (2), resources (3), environment (4), minerals (5).
   const std::pair<QWidget*, int> hinted[] = {
-      {sPopul, 0},     {vPopul, 0},     {sMines, 1},     {vMines, 1},     {sFactories, 2}, {vFactories, 2},
-      {sResourceY, 3}, {vResourceY, 3}, {infEnv[0], 4},  {infEnv[1], 4},  {infEnv[2], 4},  {sMnr[0], 5},
-      {vMnr[0], 5},    {sMnr[1], 5},    {vMnr[1], 5},    {sMnr[2], 5},    {vMnr[2], 5}};
+      {sPopul, 0},     {vPopul, 0},     {sMines, 1},    {vMines, 1},    {sFactories, 2}, {vFactories, 2},
+      {sResourceY, 3}, {vResourceY, 3}, {infEnv[0], 4}, {infEnv[1], 4}, {infEnv[2], 4},  {sMnr[0], 5},
+      {vMnr[0], 5},    {sMnr[1], 5},    {vMnr[1], 5},   {sMnr[2], 5},   {vMnr[2], 5}};
   for (const auto& [control, kind] : hinted) {
     control->setProperty("HintKind", kind);
     control->setCursor(Qt::WhatsThisCursor);
     control->installEventFilter(this);
   }
 
-  bnAdd = MakeButton(this, "bnAdd", 276, 8, 90);
-  bnRemove = MakeButton(this, "bnRemove", 276, 36, 90);
-  bnTop = MakeButton(this, "bnTop", 276, 76, 90);
-  bnUp = MakeButton(this, "bnUp", 276, 104, 90);
-  bnDown = MakeButton(this, "bnDown", 276, 132, 90);
-  bnBottom = MakeButton(this, "bnBottom", 276, 160, 90);
-  bnClearAB = MakeButton(this, "bnClearAB", 276, 200, 90);
-  bnClearAll = MakeButton(this, "bnClearAll", 276, 228, 90);
+  bnAdd = MakeButton(this, "bnAdd", 286, 8, 94);
+  bnRemove = MakeButton(this, "bnRemove", 286, 36, 94);
+  bnTop = MakeButton(this, "bnTop", 286, 76, 94);
+  bnUp = MakeButton(this, "bnUp", 286, 104, 94);
+  bnDown = MakeButton(this, "bnDown", 286, 132, 94);
+  bnBottom = MakeButton(this, "bnBottom", 286, 160, 94);
+  bnClearAB = MakeButton(this, "bnClearAB", 286, 200, 94);
+  bnClearAll = MakeButton(this, "bnClearAll", 286, 228, 94);
   connect(bnAdd, &QPushButton::clicked, this, [this] { bnAddClick(HeldKeys()); });
   connect(bnRemove, &QPushButton::clicked, this, [this] { bnRemoveClick(HeldKeys()); });
   connect(bnTop, &QPushButton::clicked, this, [this] { MoveClick(TQueueEditor::mvTop); });
@@ -291,7 +292,7 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
 
   lbQueue = new QListWidget(this);
   lbQueue->setObjectName("lbQueue");
-  lbQueue->setGeometry(374, 8, 218, 270);
+  lbQueue->setGeometry(388, 8, 244, 270);
   lbQueue->setUniformItemSizes(true);
   lbQueue->setItemDelegate(new TQueueDelegate(this));
   lbQueue->viewport()->installEventFilter(this);
@@ -300,48 +301,50 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
 
   PQIReq = new QWidget(this);
   PQIReq->setObjectName("PQIReq");
-  PQIReq->setGeometry(374, 282, 218, 74);
-  vQMnrRq = MakeLabel(PQIReq, "vQMnrRq", 0, 0, 218);
+  PQIReq->setGeometry(388, 282, 244, 116);
+  vQMnrRq = MakeLabel(PQIReq, "vQMnrRq", 0, 0, 244);
   for (int i = 0; i < 4; ++i) {
-    sQMnr[i] = MakeLabel(PQIReq, QString("sQMnr%1").arg(i), (i % 2) * 110, 18 + (i / 2) * 18, 52);
-    vQMnr[i] = MakeLabel(PQIReq, QString("vQMnr%1").arg(i), (i % 2) * 110 + 50, 18 + (i / 2) * 18, 40);
+    sQMnr[i] = MakeLabel(PQIReq, QString("sQMnr%1").arg(i), 0, 18 + i * 16, 100);
+    vQMnr[i] = MakeLabel(PQIReq, QString("vQMnr%1").arg(i), 100, 18 + i * 16, 60);
     vQMnr[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (i < 3) {
-      svQMnr[i] = MakeLabel(PQIReq, QString("svQMnr%1").arg(i), (i % 2) * 110 + 92, 18 + (i / 2) * 18, 18);
+      svQMnr[i] = MakeLabel(PQIReq, QString("svQMnr%1").arg(i), 164, 18 + i * 16, 24);
       svQMnr[i]->setText("kT");
     }
   }
-  vComplete = MakeLabel(PQIReq, "vComplete", 0, 56, 218);
+  vComplete = MakeLabel(PQIReq, "vComplete", 0, 82, 244, 32);
+  // Two spans of a long item may take a second line.
+  vComplete->setWordWrap(true);
+  vComplete->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   chOnlyRmd = new QCheckBox(this);
   chOnlyRmd->setObjectName("chOnlyRmd");
-  chOnlyRmd->setGeometry(276, 258, 96, 20);
-  chOnlyRmd->setGeometry(8, 362, 200, 22);
+  chOnlyRmd->setGeometry(8, 400, 200, 22);
   connect(chOnlyRmd, &QCheckBox::clicked, this, &TFProductQueue::chOnlyRmdClick);
-  bnTemplate = MakeButton(this, "bnTemplate", 276, 282, 90);
+  bnTemplate = MakeButton(this, "bnTemplate", 286, 282, 94);
   connect(bnTemplate, &QPushButton::clicked, this, &TFProductQueue::bnTemplateClick);
   bnPrev = new QToolButton(this);
   bnPrev->setObjectName("bnPrev");
   bnPrev->setArrowType(Qt::LeftArrow);
-  bnPrev->setGeometry(276, 316, 28, 24);
+  bnPrev->setGeometry(286, 316, 28, 24);
   bnNext = new QToolButton(this);
   bnNext->setObjectName("bnNext");
   bnNext->setArrowType(Qt::RightArrow);
-  bnNext->setGeometry(307, 316, 28, 24);
+  bnNext->setGeometry(319, 316, 28, 24);
   bnPlanetStatus = new QToolButton(this);
   bnPlanetStatus->setObjectName("bnPlanetStatus");
   bnPlanetStatus->setCheckable(true);
   bnPlanetStatus->setText("i");
-  bnPlanetStatus->setGeometry(338, 316, 28, 24);
+  bnPlanetStatus->setGeometry(352, 316, 28, 24);
   connect(bnPrev, &QToolButton::clicked, this, [this] { bnPrevNextClick(false); });
   connect(bnNext, &QToolButton::clicked, this, [this] { bnPrevNextClick(true); });
   connect(bnPlanetStatus, &QToolButton::clicked, this, &TFProductQueue::bnPlanetStatusClick);
-  sWaitPQRefresh = MakeLabel(this, "sWaitPQRefresh", 210, 365, 200);
+  sWaitPQRefresh = MakeLabel(this, "sWaitPQRefresh", 212, 403, 244);
   sWaitPQRefresh->setStyleSheet("color: rgb(128, 0, 0)");
   sWaitPQRefresh->hide();
-  bnSend = MakeButton(this, "bnSend", 424, 362, 80, 25);
+  bnSend = MakeButton(this, "bnSend", 464, 400, 80, 25);
   bnSend->setEnabled(false);
-  bnExit = MakeButton(this, "bnExit", 512, 362, 80, 25);
+  bnExit = MakeButton(this, "bnExit", 552, 400, 80, 25);
   connect(bnSend, &QPushButton::clicked, this, &TFProductQueue::bnSendClick);
   connect(bnExit, &QPushButton::clicked, this, &QWidget::hide);
   setProperty("HelpContext", kHelpContext);
@@ -351,7 +354,11 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
 void TFProductQueue::FormCreate() {
   Platform::LoadControlCaptions(this);
   for (const char* name : {"bnPrev", "bnNext", "bnPlanetStatus"})
-    if (auto* b = findChild<QToolButton*>(name)) b->setToolTip(Platform::ControlText("FProductQueue", name));
+    if (auto* b = findChild<QToolButton*>(name)) {
+      // These three carry their text as a hint; the status button shows a letter.
+      b->setToolTip(Platform::ControlText("FProductQueue", name));
+      b->setText(b == bnPlanetStatus ? "i" : QString());
+    }
   for (QPushButton* b : {bnSend, bnExit})
     Platform::SetControlCaption(b, Platform::ControlText("FResearch", b->objectName().toLatin1().constData()));
   for (const char* name : {"sPopul", "sResourceY", "sMines", "sFactories", "sScnCap", "sScnType", "sScnRange",
