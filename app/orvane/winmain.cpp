@@ -267,6 +267,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     BattleViewerLink.ShowsLiveBattle = ViewerShowsLiveBattle;
     BattleViewerLink.ForgetBattleObject = ViewerForgetBattleObject;
     SetBattleHost(&BattleViewerHost());
+    MainMenuDialogs.Research = [] { ShowResearchWindow(FResearch); };
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableSettings;
     TableSections.Load = LoadTableSettings;
@@ -285,7 +286,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       servers = new TServers();
       SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       CreateForms(forms);
-      InstallProductionPickers(FMain);
+      InstallProductionPickers(FProductQueue, ProductQueueSelection);
       FormsCreated = true;
       // The main window's idle loop runs the session's update step and the
       // server list's one-second poll from now on; the list's own timers,

@@ -202,13 +202,15 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
-  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false;
+  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
+       research = false;
   CloseWith([&](Game::TFMain&) {
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
                    Game::BattleViewerLink.ShowsLiveBattle == &Game::ViewerShowsLiveBattle;
     languageFolder = Platform::LanguageFolder();
+    research = Game::MainMenuDialogs.Research != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
@@ -219,6 +221,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(languageFolder, Game::LangPath.c_str());
   EXPECT_NE(languageFolder, "");
   EXPECT_TRUE(pickers);
+  EXPECT_TRUE(research);
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
   EXPECT_TRUE(serverListSaver);

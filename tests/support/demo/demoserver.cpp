@@ -206,6 +206,8 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
         }
       }
       Bytes block = DemoGalaxy::ModelTimer(m_ModelTime);
+      const Bytes game = AdvanceGame(m_ModelTime);
+      block.insert(block.end(), game.begin(), game.end());
       if (m_Options.moveEvery != 0 && m_ModelTime % m_Options.moveEvery == 0) {
         const Bytes move = m_Galaxy.MoveForeignFleet(m_Step++);
         block.insert(block.end(), move.begin(), move.end());
@@ -248,7 +250,7 @@ Bytes DemoServer::ResearchFullInfo() const {
   Message m;
   m.U8(8).U8(4).U8(m_ResearchBudget).U8(m_ResearchField);
   for (int f = 0; f < 6; ++f)
-    m.I16(m_Galaxy.ResearchLevels()[f]).F64(120.0 * (f + 1)).U8(m_LevelsToGo[f]).U8(m_Next[f]);
+    m.I16(ResearchLevel(f)).F64(ResearchPoints(f)).U8(m_LevelsToGo[f]).U8(m_Next[f]);
   return m.Take();
 }
 
@@ -318,6 +320,7 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
       what = "update data " + std::to_string(flags) + " " + std::to_string(years) + " " + std::to_string(days);
       return Message().U8(6).U8(18).U8(flags).U8(years).U16(days).Take();
     }
+    if (code == 9 || code == 10) return AnswerTemplate(code, in, what);
     if (code == 6) {
       std::string language;
       for (uint8_t c : in.Rest())

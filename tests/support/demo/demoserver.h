@@ -53,6 +53,12 @@ class DemoServer {
     // clock never goes back: the client refuses reports older than what it
     // already holds, so a restarted server goes on from the time it reached.
     std::string clockFile;
+    // Ticks between two production steps (the first unit of each own planet's
+    // queue built) and between two research reports (0: none). The demo
+    // command turns both on; tests that compare what two runs stored leave
+    // them off.
+    uint32_t buildEvery = 0;
+    uint32_t researchEvery = 0;
   };
 
   explicit DemoServer(const Options& options);
@@ -115,6 +121,14 @@ class DemoServer {
   void LoadOwnDesigns();
   Bytes OwnDesignRecord(uint8_t number) const;
   void MoveLetter(uint8_t number, uint8_t letter);
+  // Production, templates and research as the server's clock moves them
+  // (demoproduction.cpp).
+  Bytes AnswerTemplate(uint8_t code, Game::TByteReader& in, std::string& what);
+  Bytes AdvanceGame(uint32_t modelTime);
+  Bytes AdvanceProduction();
+  Bytes AdvanceResearch();
+  int16_t ResearchLevel(int field) const;
+  double ResearchPoints(int field) const;
 
   Options m_Options;
   DemoGalaxy m_Galaxy;
@@ -141,6 +155,12 @@ class DemoServer {
   bool m_OwnDesignsLoaded = false;
   // Blocks sent after the answer to the current command.
   std::vector<Bytes> m_FollowUps;
+  // Research progress once the clock has moved it (levels 0: the galaxy's).
+  int16_t m_Levels[6] = {};
+  double m_Points[6] = {};
+  bool m_ResearchMoved = false;
+  // The templates the server keeps, by slot (the record a player message carries).
+  std::map<uint8_t, Bytes> m_Templates;
   // The own player's settings (the galaxy's FullInfo carries these defaults)
   // and the login of the connection being served.
   uint8_t m_SMode = 0, m_UMode = 0, m_PeriodOldPI = 10;

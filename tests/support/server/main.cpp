@@ -152,6 +152,9 @@ int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects, const std::string&
   TestSupport::DemoServer::Options options;
   options.port = port;
   options.moveEvery = moveEvery;
+  // The demo game goes on: planets build and research advances with the clock.
+  options.buildEvery = 30;
+  options.researchEvery = 10;
   options.clockFile = clockFile;
   options.galaxy.seed = seed;
   options.galaxy.objects = objects;

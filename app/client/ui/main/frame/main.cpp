@@ -621,6 +621,9 @@ void TFMain::BuildMenus() {
       ModalOpen = 0;
     };
   };
+  connect(MainCommandResearch, &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.Research) MainMenuDialogs.Research();
+          }));
   connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
             if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();
           }));

@@ -376,6 +376,7 @@ struct TMainMenuDialogs {
   void (*Technologies)() = nullptr;
   void (*About)(QWidget* owner) = nullptr;
   void (*Help)(QWidget* owner, int topic) = nullptr;
+  void (*Research)() = nullptr;
 };
 extern TMainMenuDialogs MainMenuDialogs;
 
