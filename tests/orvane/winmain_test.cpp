@@ -26,6 +26,8 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
+#include "client/session/racefile.h"
+#include "client/session/forms/universe.h"
 #include "client/session/modelparts.h"
 #include "client/model/players/productionqueue.h"
 #include "client/model/world/core/worldhost.h"
@@ -185,8 +187,11 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
-  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false;
+  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, raceWizard = false;
   CloseWith([&](Game::TFMain&) {
+    raceWizard = Game::MainMenuDialogs.RaceWizard != nullptr && Game::MainMenuDialogs.ViewRace != nullptr &&
+                 Game::FServers->RaceWizard && Game::FServers->RepairLogin &&
+                 Game::RaceFileHooks.Loaded != nullptr && Game::RaceFileHooks.Saved != nullptr;
     languageFolder = Platform::LanguageFolder();
     pickers = Game::ProductionPickers() != nullptr;
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
@@ -201,7 +206,9 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
   EXPECT_TRUE(serverListSaver);
+  EXPECT_TRUE(raceWizard);
   // They go with the windows that answer them.
+  EXPECT_EQ(Game::RaceFileHooks.Loaded, nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);

@@ -552,7 +552,7 @@ void TFMain::BuildMenus() {
   MainFileServers = AddItem(MainFile, "MainFileServers", QString());
   MainFileServers->setShortcut(QKeySequence(Qt::Key_F11));
   connect(MainFileServers, &QAction::triggered, this, [this] { MainFileServersClick(); });
-  AddItem(MainFile, "MainFileRaceWizard", QString());
+  QAction* raceWizard = AddItem(MainFile, "MainFileRaceWizard", QString());
   MainFile->addSeparator();
   connect(AddItem(MainFile, "MainFileExit", QString()), &QAction::triggered, this, [this] { MainFileExitClick(); });
 
@@ -586,7 +586,7 @@ void TFMain::BuildMenus() {
                     {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
   for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
   MainView->addSeparator();
-  AddItem(MainView, "MainViewRace", QString());
+  QAction* viewRace = AddItem(MainView, "MainViewRace", QString());
 
   MainCommandDesign = AddItem(MainCommand, "MainCommandDesign", QString());
   MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
@@ -603,6 +603,12 @@ void TFMain::BuildMenus() {
       ModalOpen = 0;
     };
   };
+  connect(raceWizard, &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.RaceWizard) MainMenuDialogs.RaceWizard();
+          }));
+  connect(viewRace, &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.ViewRace) MainMenuDialogs.ViewRace();
+          }));
   connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
             if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();
           }));

@@ -369,6 +369,9 @@ struct TMainMenuDialogs {
   void (*ChangeParameters)() = nullptr;
   void (*About)(QWidget* owner) = nullptr;
   void (*Help)(QWidget* owner, int topic) = nullptr;
+  // The race wizard on the last race file, and read-only on the open game's race.
+  void (*RaceWizard)() = nullptr;
+  void (*ViewRace)() = nullptr;
 };
 extern TMainMenuDialogs MainMenuDialogs;
 
