@@ -97,9 +97,9 @@ class NewcomerRun : public ::testing::Test {
                    "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
     fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
     WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI", "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" +
-                                                     std::string(kServerName) + "\nAddress=" + server->Address() +
-                                                     "\nProxyFlags=3\n");
+    WriteFileBytes(folder + "/DATA/SERVERS.INI",
+                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
+                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
     SetProgramFolder(folder.c_str());
     for (auto& label : lblCommonF) label = "";
     protect = ProtectSecretHook;

@@ -190,8 +190,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, raceWizard = false;
   CloseWith([&](Game::TFMain&) {
     raceWizard = Game::MainMenuDialogs.RaceWizard != nullptr && Game::MainMenuDialogs.ViewRace != nullptr &&
-                 Game::FServers->RaceWizard && Game::FServers->RepairLogin &&
-                 Game::RaceFileHooks.Loaded != nullptr && Game::RaceFileHooks.Saved != nullptr;
+                 Game::FServers->RaceWizard && Game::FServers->RepairLogin && Game::RaceFileHooks.Loaded != nullptr &&
+                 Game::RaceFileHooks.Saved != nullptr;
     languageFolder = Platform::LanguageFolder();
     pickers = Game::ProductionPickers() != nullptr;
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();

@@ -49,9 +49,8 @@ class RaceFile : public ::testing::Test {
 
 TEST_F(RaceFile, AFileWithOnlyItsFirstSectionReadsTheDefaultsAndLongTextsAreCut) {
   const std::string path = root.Data() + "/Mine.urc";
-  ASSERT_TRUE(TestSupport::WriteFileBytes(path,
-                                          "[Step1]\nRaceName=" + std::string(40, 'N') +
-                                              "\nLognName=ABCDEFGHIJKL\nPassword=MNOPQRSTUVWX\nRaceInfo=3\n"));
+  ASSERT_TRUE(TestSupport::WriteFileBytes(path, "[Step1]\nRaceName=" + std::string(40, 'N') +
+                                                    "\nLognName=ABCDEFGHIJKL\nPassword=MNOPQRSTUVWX\nRaceInfo=3\n"));
   RaceRecord r;
   r.Emblem = 7;
   ASSERT_TRUE(Game::LoadRaceFile(path, r));
@@ -148,7 +147,7 @@ TEST(RaceFileNames, TitleAndFolder) {
   } cases[] = {
       {"/home/me/races/Brave.urc", "BRAVE.URC", "/home/me/races"},
       {"/a/averylongracefilename.urc", "AVERYLONGRACEFILENAME.URC", "/a"},  // folder shorter than the name
-      {"/games/x/DATA/RACE3.DRC", "", "/games/x/DATA"},                      // predefined: never proposed
+      {"/games/x/DATA/RACE3.DRC", "", "/games/x/DATA"},                     // predefined: never proposed
       {"/games/x/DATA/race3.drc", "", "/games/x/DATA"},
       {"/games/x/DATA/42/PLAYER.INI", "PLAYER.INI", "/games/x/DATA/42"},
       {"C:\\old\\Path.urc", "PATH.URC", "C:\\old"},

@@ -37,10 +37,8 @@ void TEnvironmentGauge::StepGaugeWidth(int step) {
 void TEnvironmentGauge::SetEnabled(bool enabled) {
   m_Range.Enabled = enabled;
   m_Dragging = false;
-  if (enabled)
-    setCursor(Qt::OpenHandCursor);
-  else
-    unsetCursor();
+  if (enabled) setCursor(Qt::OpenHandCursor);
+  else unsetCursor();
   Changed();
 }
 

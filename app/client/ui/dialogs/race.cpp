@@ -312,8 +312,8 @@ void TFRaceWizard::ApplyLanguage() {
   m_CaptionRO = Platform::ReadControlText(section, "CaptionRO");
   m_PointsPrefix = Platform::ReadControlText(section, "plRmdPoint");
   for (int t = 0; t < 5; ++t) WizardTabs->setTabText(t, Platform::ControlText(section, kTabNames[t]));
-  for (QWidget* w : std::initializer_list<QWidget*>{bnOpen, bnCancel, bnPrev, bnNext, bnFinish, sHabPlanets,
-                                                    sHabTerr, s1MaxGrowthYRate, gbAdvantage, gbDisadvant})
+  for (QWidget* w : std::initializer_list<QWidget*>{bnOpen, bnCancel, bnPrev, bnNext, bnFinish, sHabPlanets, sHabTerr,
+                                                    s1MaxGrowthYRate, gbAdvantage, gbDisadvant})
     Platform::SetControlCaption(w, Platform::ControlText(section, w->objectName().toUtf8().constData()));
   // The first, third and fifth pages: every named child whose key has a text.
   for (QWidget* page : {TabStep1, TabStep3, TabStep5}) {
@@ -507,8 +507,7 @@ std::string TFRaceWizard::SaveDialog() {
 void TFRaceWizard::bnOpenClick() {
   RaceRecord controls;
   ControlsToRace(controls);
-  if (OpenAsksFirst(m_ReadOnly, controls, OwnRace) &&
-      Message(Q(lblCommonF[0]), Q(lblCommonF[9]), true) == mrOk) {
+  if (OpenAsksFirst(m_ReadOnly, controls, OwnRace) && Message(Q(lblCommonF[0]), Q(lblCommonF[9]), true) == mrOk) {
     SaveFileName = Title;
     const std::string path = SaveDialog();
     if (!path.empty()) {
@@ -548,7 +547,9 @@ void TFRaceWizard::bnFinishClick() {
     case TFinishStep::BlankPassword: {
       const TFinishStep step = FinishStep(m_ReadOnly, controls, OwnRace);
       WizardTabs->setCurrentIndex(0);
-      QLineEdit* edit = step == TFinishStep::BlankName ? eRaceName : step == TFinishStep::BlankLogin ? eLognName : ePassword;
+      QLineEdit* edit = step == TFinishStep::BlankName    ? eRaceName
+                        : step == TFinishStep::BlankLogin ? eLognName
+                                                          : ePassword;
       edit->setFocus();
       Message(Q(lblCommonF[1]), Q(lblCommonF[10]), false);
       return;
@@ -628,10 +629,18 @@ void TFRaceWizard::EnvironmentChanged(int i) {
 
 void TFRaceWizard::EnvStep(int i, int button) {
   switch (button) {
-    case 0: gEnv[i]->StepGaugeOffset(-1); break;
-    case 1: gEnv[i]->StepGaugeOffset(1); break;
-    case 2: gEnv[i]->StepGaugeWidth(1); break;
-    default: gEnv[i]->StepGaugeWidth(-1); break;
+    case 0:
+      gEnv[i]->StepGaugeOffset(-1);
+      break;
+    case 1:
+      gEnv[i]->StepGaugeOffset(1);
+      break;
+    case 2:
+      gEnv[i]->StepGaugeWidth(1);
+      break;
+    default:
+      gEnv[i]->StepGaugeWidth(-1);
+      break;
   }
 }
 

@@ -68,15 +68,13 @@ void CopyField(char* field, size_t size, const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
-int16_t RaceRecord::*const kEconomy[7] = {
-    &RaceRecord::NColonistYTo1Resource, &RaceRecord::NResourceYFrom10Factory, &RaceRecord::NResourceBuildFactory,
-    &RaceRecord::NFactoryWork10000,     &RaceRecord::NMineralYFrom10Mine,     &RaceRecord::NResourceBuildMine,
-    &RaceRecord::NMineWork10000};
+int16_t RaceRecord::*const kEconomy[7] = {&RaceRecord::NColonistYTo1Resource, &RaceRecord::NResourceYFrom10Factory,
+                                          &RaceRecord::NResourceBuildFactory, &RaceRecord::NFactoryWork10000,
+                                          &RaceRecord::NMineralYFrom10Mine,   &RaceRecord::NResourceBuildMine,
+                                          &RaceRecord::NMineWork10000};
 
 // The advantage/disadvantage pairs that exclude each other.
-constexpr struct {
-  int advantage, disadvantage;
-} kPairs[] = {{1, 0}, {2, 1}, {4, 2}, {5, 8}};
+constexpr struct { int advantage, disadvantage; } kPairs[] = {{1, 0}, {2, 1}, {4, 2}, {5, 8}};
 
 }  // namespace
 
@@ -149,9 +147,7 @@ double ShareExpression(double p, double q) {
 
 double ShareLow(double p, double q) { return ShareExpression(std::clamp(p, 0.0, 50.0), std::clamp(q, 0.0, 50.0)); }
 
-double ShareHigh(double p, double q) {
-  return ShareExpression(std::clamp(p, -50.0, 0.0), std::clamp(q, -50.0, 0.0));
-}
+double ShareHigh(double p, double q) { return ShareExpression(std::clamp(p, -50.0, 0.0), std::clamp(q, -50.0, 0.0)); }
 
 }  // namespace
 
@@ -166,10 +162,8 @@ int HabitablePercent(const int8_t lower[3], const int8_t upper[3], int width) {
     const double a = lower[i] - t, b = upper[i] + t;
     share[i] = ShareLow(a, b) + ShareHigh(a - 100, b - 100);
   }
-  if (upper[2] == EnvImmune)
-    share[2] = 100;
-  else
-    share[2] = std::min(100, upper[2] + t) - std::max(0, lower[2] - t);
+  if (upper[2] == EnvImmune) share[2] = 100;
+  else share[2] = std::min(100, upper[2] + t) - std::max(0, lower[2] - t);
   return static_cast<int>(share[0] * share[1] * share[2] * 0.0001 + 0.5);
 }
 

@@ -43,10 +43,10 @@ struct TGaugeRange {
 // What the wizard's controls hold.
 struct TRaceControls {
   std::string RaceName, LognName, Password;  // the edits' texts
-  int RaceType = 0;                           // checked predefined button, -1 none
-  int Style = 0;                              // udStyles position
-  int Emblem = 0;                             // udEmblems position
-  int RemainderTo = 0;                        // cbRmdSent entry, -1 none
+  int RaceType = 0;                          // checked predefined button, -1 none
+  int Style = 0;                             // udStyles position
+  int Emblem = 0;                            // udEmblems position
+  int RemainderTo = 0;                       // cbRmdSent entry, -1 none
   bool Immune[3] = {};
   TGaugeRange Gauge[3];
   std::string Growth = "1";  // eMaxGrowthYRate's text
@@ -79,10 +79,10 @@ int HabitablePercent(const int8_t lower[3], const int8_t upper[3], int width);
 // What the points line, the habitability labels and Finish show.
 struct TRacePointsView {
   int32_t Points = 0;
-  std::string Text;          // the points line
-  uint32_t Colour = 0;       // 0x00BBGGRR: maroon (128) below 0, else black
-  std::string HabPlanets;    // "NN%"
-  std::string HabTerr;       // "NN%"
+  std::string Text;        // the points line
+  uint32_t Colour = 0;     // 0x00BBGGRR: maroon (128) below 0, else black
+  std::string HabPlanets;  // "NN%"
+  std::string HabTerr;     // "NN%"
   bool FinishEnabled = false;
 };
 // prefix is the "plRmdPoint" text; it goes through the checked formatter.

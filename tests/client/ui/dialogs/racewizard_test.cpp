@@ -4,6 +4,8 @@
 // with race files: what Finish and Open write, read-only mode, and the login
 // repair dialog's filters.
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,11 +74,15 @@ TEST(RaceWizardRules, HabitablePercentFollowsTheSharesOfTheThreeRanges) {
     bool gravityImmune, radiationImmune;
     int width, percent;
   } cases[] = {
-      {0, 100, false, false, 0, 100}, {25, 75, false, false, 0, 38}, {25, 75, false, false, 16, 53},
-      {25, 75, false, false, 25, 64}, {40, 60, false, false, 0, 5},
+      {0, 100, false, false, 0, 100},
+      {25, 75, false, false, 0, 38},
+      {25, 75, false, false, 16, 53},
+      {25, 75, false, false, 25, 64},
+      {40, 60, false, false, 0, 5},
       // Gravity immune gives 10, not the 49 the edge case list says: the
       // algorithm holds; 49 needs gravity and radiation immune.
-      {40, 60, true, false, 0, 10},   {40, 60, true, true, 0, 49},
+      {40, 60, true, false, 0, 10},
+      {40, 60, true, true, 0, 49},
   };
   for (const auto& c : cases) {
     int8_t lo[3], hi[3];
