@@ -256,7 +256,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
   EXPECT_STREQ(saved.LognName, "NEWBIE");
   EXPECT_STREQ(saved.Password, "NOMAD7");
   EXPECT_EQ(saved.RaceInfo & 0x0F, 4);
-  EXPECT_EQ(saved.EnvMax[0] - saved.EnvMin[0], 78);  // the nomads' 80, narrowed
+  EXPECT_EQ(saved.EnvMax[0] - saved.EnvMin[0], 58);  // the nomads' 60, narrowed
   EXPECT_EQ(TestSupport::ReadFileBytes(urc).find("NOMAD7"), std::string::npos);
   Platform::TIniFile startup(folder + "/STARTUP.INI");
   EXPECT_EQ(startup.ReadString("Public", "LastRace", ""), urc);

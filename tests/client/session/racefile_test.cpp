@@ -41,7 +41,11 @@ struct Told {
 
 class RaceFile : public ::testing::Test {
  protected:
-  void SetUp() override { Game::lblCommonF[3] = Game::lblCommonF[4] = ""; }
+  void SetUp() override {
+    Game::lblCommonF[3] = "Cannot open the file %s";
+    Game::lblCommonF[4] = "Cannot create the file %s";
+  }
+  void TearDown() override { Game::lblCommonF[3] = Game::lblCommonF[4] = ""; }
   RootFolder root;
   Told told;
   CapturedReports reports;

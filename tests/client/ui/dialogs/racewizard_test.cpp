@@ -43,13 +43,13 @@ using namespace Game;
 // A race that the points rule accepts with points to spare.
 RaceRecord BalancedRace() {
   RaceRecord r;
-  r.RaceInfo = 0x12;
+  r.RaceInfo = 0x02;
   std::strcpy(r.RaceName, "Test Walkers");
   std::strcpy(r.LognName, "WALKER");
   std::strcpy(r.Password, "PASS1");
   r.Emblem = 0;
   r.RemainderTo = 1;
-  const int8_t lo[3] = {15, 20, 10}, hi[3] = {85, 80, 90};
+  const int8_t lo[3] = {25, 25, 25}, hi[3] = {75, 75, 75};
   std::memcpy(r.EnvMin, lo, 3);
   std::memcpy(r.EnvMax, hi, 3);
   r.MaxGrowthYRate = 15;
@@ -251,8 +251,8 @@ TEST(RaceWizardRules, ImmunityAndTheGaugeSteps) {
   EXPECT_TRUE(g.StepGaugeWidth(-1));
   EXPECT_EQ(g.MinPosition, 1);
   EXPECT_EQ(g.MaxPosition, 99);
-  // The middle follows a drag: 268 px wide, middle at 50, mouse at 60%.
-  EXPECT_EQ(g.DragStep(160, 268), 9);
+  // The middle follows a drag: 200 px wide, middle at 50, mouse at 65%.
+  EXPECT_EQ(g.DragStep(130, 200), 15);
 }
 
 TEST(RaceWizardRules, AutoRepeatStartsOnTheSixthTickAndStopsOnRelease) {
@@ -456,12 +456,16 @@ TEST_F(RaceWizardWindow, PredefinedRacesAndTraitPairsInTheWindow) {
   wizard->rbRace[2]->click();                      // the own race type brings it back
   EXPECT_EQ(Text(wizard->eRaceName->text()), "Test Walkers");
 
-  wizard->chDisadvant[0]->click();
   wizard->chAdvantage[1]->click();
   EXPECT_FALSE(wizard->chDisadvant[0]->isChecked());
   EXPECT_FALSE(wizard->chDisadvant[0]->isEnabled());
   wizard->chAdvantage[1]->click();
   EXPECT_TRUE(wizard->chDisadvant[0]->isEnabled());
+  EXPECT_FALSE(wizard->chDisadvant[0]->isChecked());
+  wizard->chDisadvant[0]->click();
+  EXPECT_FALSE(wizard->chAdvantage[1]->isEnabled());
+  wizard->chDisadvant[0]->click();
+  EXPECT_TRUE(wizard->chAdvantage[1]->isEnabled());
 
   // Immunity hides the range labels and stops the gauge.
   wizard->chEnvImmune[0]->click();
@@ -472,7 +476,7 @@ TEST_F(RaceWizardWindow, PredefinedRacesAndTraitPairsInTheWindow) {
   EXPECT_EQ(r.EnvMax[0], EnvImmune);
   wizard->chEnvImmune[0]->click();
   EXPECT_FALSE(wizard->sEnvMin[0]->isHidden());
-  EXPECT_EQ(Text(wizard->sEnvMin[0]->text()).substr(0, 4), "1.88");  // 15 on the gravity scale
+  EXPECT_EQ(Text(wizard->sEnvMin[0]->text()).substr(0, 4), "2.60");  // 25 on the gravity scale
 }
 
 TEST_F(RaceWizardWindow, HeldEnvironmentButtonsRepeat) {
@@ -504,7 +508,7 @@ TEST_F(RaceWizardWindow, ReadOnlyDisablesFinishAndOpenAndTheGaugeDrawsItsRange) 
   EXPECT_FALSE(wizard->ReadOnly());
   EXPECT_TRUE(wizard->bnFinish->isEnabled());
 
-  // Gravity 15..85 on a 268 px gauge: navy from x 40 to 227, white outside.
+  // Gravity 25..75 on a 268 px gauge: navy from x 67 to 201, white outside.
   wizard->WizardTabs->setCurrentIndex(1);
   const QImage image = wizard->gEnv[0]->grab().toImage();
   ASSERT_EQ(image.width(), 268);
