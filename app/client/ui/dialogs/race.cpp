@@ -87,15 +87,15 @@ std::string Number(double value, const char* format, const char* unit) {
 
 TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
   setObjectName("FRaceWizard");
-  setFixedSize(560, 440);
-  plRmdPoint = Label(this, "plRmdPoint", 8, 6, 544, 20);
+  setFixedSize(640, 440);
+  plRmdPoint = Label(this, "plRmdPoint", 8, 6, 624, 20);
   plRmdPoint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QFont bold = plRmdPoint->font();
   bold.setBold(true);
   plRmdPoint->setFont(bold);
   WizardTabs = new QTabWidget(this);
   WizardTabs->setObjectName("WizardTabs");
-  WizardTabs->setGeometry(6, 30, 548, 362);
+  WizardTabs->setGeometry(6, 30, 628, 362);
   QWidget** pages[5] = {&TabStep1, &TabStep2, &TabStep3, &TabStep4, &TabStep5};
   for (int t = 0; t < 5; ++t) {
     *pages[t] = new QWidget();
@@ -110,9 +110,9 @@ TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
   };
   bnOpen = button("bnOpen", 8);
   bnCancel = button("bnCancel", 124);
-  bnPrev = button("bnPrev", 236);
-  bnNext = button("bnNext", 340);
-  bnFinish = button("bnFinish", 452);
+  bnPrev = button("bnPrev", 316);
+  bnNext = button("bnNext", 424);
+  bnFinish = button("bnFinish", 532);
   bnFinish->setDefault(true);
   connect(bnOpen, &QPushButton::clicked, this, [this] { bnOpenClick(); });
   connect(bnCancel, &QPushButton::clicked, this, [this] { bnCancelClick(); });
@@ -248,13 +248,13 @@ void TFRaceWizard::BuildStep3() {
   for (int i = 0; i < 7; ++i) {
     const int y = 14 + i * 42;
     const QString name = kEconomyNames[i];
-    sEconomy[i] = Label(p, "s" + name, 12, y + 2, 400, 34);
+    sEconomy[i] = Label(p, "s" + name, 12, y + 2, 470, 34);
     sEconomy[i]->setWordWrap(true);
-    eEconomy[i] = Edit(p, ("e" + name.toStdString()).c_str(), 420, y + 4, 60, 6);
+    eEconomy[i] = Edit(p, ("e" + name.toStdString()).c_str(), 500, y + 4, 60, 6);
     eEconomy[i]->setReadOnly(true);
     udEconomy[i] = new TUpDown(p, kEconomyLimits[i].min, kEconomyLimits[i].max, kEconomyLimits[i].step, false);
     udEconomy[i]->setObjectName("ud" + name);
-    udEconomy[i]->setGeometry(482, y + 4, 17, 21);
+    udEconomy[i]->setGeometry(562, y + 4, 17, 21);
     udEconomy[i]->Associate = eEconomy[i];
     udEconomy[i]->OnClick = [this] { UpdateRacePoints(); };
   }
@@ -264,20 +264,20 @@ void TFRaceWizard::BuildStep4() {
   QWidget* p = TabStep4;
   gbAdvantage = new QGroupBox(p);
   gbAdvantage->setObjectName("gbAdvantage");
-  gbAdvantage->setGeometry(6, 4, 264, 326);
+  gbAdvantage->setGeometry(6, 4, 304, 326);
   gbDisadvant = new QGroupBox(p);
   gbDisadvant->setObjectName("gbDisadvant");
-  gbDisadvant->setGeometry(274, 4, 264, 326);
+  gbDisadvant->setGeometry(314, 4, 304, 326);
   for (int i = 0; i < RaceAdvantageCount; ++i) {
     chAdvantage[i] = new QCheckBox(gbAdvantage);
     chAdvantage[i]->setObjectName(QString("chAdvantage%1").arg(i));
-    chAdvantage[i]->setGeometry(8, 20 + i * 20, 252, 19);
+    chAdvantage[i]->setGeometry(8, 20 + i * 20, 292, 19);
     connect(chAdvantage[i], &QCheckBox::clicked, this, [this, i] { chAdvantageClick(i); });
   }
   for (int j = 0; j < RaceDisadvantageCount; ++j) {
     chDisadvant[j] = new QCheckBox(gbDisadvant);
     chDisadvant[j]->setObjectName(QString("chDisadvant%1").arg(j));
-    chDisadvant[j]->setGeometry(8, 20 + j * 20, 252, 19);
+    chDisadvant[j]->setGeometry(8, 20 + j * 20, 292, 19);
     connect(chDisadvant[j], &QCheckBox::clicked, this, [this, j] { chDisadvantClick(j); });
   }
 }
@@ -287,7 +287,7 @@ void TFRaceWizard::BuildStep5() {
   for (int i = 0; i < 6; ++i) {
     gbFS[i] = new QGroupBox(p);
     gbFS[i]->setObjectName(QString("gbFS%1").arg(i));
-    gbFS[i]->setGeometry(8 + (i % 2) * 266, 6 + (i / 2) * 106, 258, 100);
+    gbFS[i]->setGeometry(8 + (i % 2) * 306, 6 + (i / 2) * 106, 298, 100);
     const QString n = QString::number(i);
     rbFSextra[i] = new QRadioButton(gbFS[i]);
     rbFSextra[i]->setObjectName("rbFS" + n + "extra");
