@@ -123,6 +123,8 @@ class TFRaceWizard : public QDialog {
   TAutoRepeat Repeat;
 
  protected:
+  // Closing the window is Cancel.
+  void reject() override { bnCancelClick(); }
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

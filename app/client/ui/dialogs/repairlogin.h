@@ -33,6 +33,8 @@ class TFRepairLogin : public QDialog {
   QPushButton *bnFinish, *bnCancel;
 
  protected:
+  // Closing the window is Cancel.
+  void reject() override { done(mrCancel); }
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

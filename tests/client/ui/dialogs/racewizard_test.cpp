@@ -421,6 +421,9 @@ TEST_F(RaceWizardWindow, BlankFieldsKeepTheWizardOpenWithAMessage) {
   EXPECT_EQ(messages, std::vector<std::string>{"Please fill in every required field"});
   EXPECT_EQ(wizard->WizardTabs->currentIndex(), 0);
   EXPECT_TRUE(asked.empty());
+  // Closing the window cancels.
+  wizard->close();
+  EXPECT_EQ(wizard->result(), TFRaceWizard::mrCancel);
 }
 
 TEST_F(RaceWizardWindow, OpenWithUnsavedChangesAsksFirst) {
