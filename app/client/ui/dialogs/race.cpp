@@ -466,9 +466,18 @@ void TFRaceWizard::FormActivate() {
   eRaceName->setFocus();
 }
 
+// The auto-repeat timer ticks only while the window is shown: a hidden
+// wizard holds no button.
 void TFRaceWizard::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  RefreshTerraform->start();
   FormActivate();
+}
+
+void TFRaceWizard::hideEvent(QHideEvent* event) {
+  RefreshTerraform->stop();
+  Repeat.Release();
+  QDialog::hideEvent(event);
 }
 
 void TFRaceWizard::bnPrevClick() { WizardTabs->setCurrentIndex(std::max(0, WizardTabs->currentIndex() - 1)); }

@@ -127,6 +127,7 @@ class TFRaceWizard : public QDialog {
   void reject() override { bnCancelClick(); }
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -484,6 +485,7 @@ TEST_F(RaceWizardWindow, PredefinedRacesAndTraitPairsInTheWindow) {
 
 TEST_F(RaceWizardWindow, HeldEnvironmentButtonsRepeat) {
   OpenOn(temp.File("DATA/RACE1.DRC"));
+  EXPECT_TRUE(wizard->RefreshTerraform->isActive());
   const int start = wizard->gEnv[2]->MinPosition();
   wizard->EnvButtonDown(2, 1);
   EXPECT_EQ(wizard->gEnv[2]->MinPosition(), start + 1);
