@@ -71,13 +71,18 @@ else
 fi
 chmod 600 "$servers"
 
-# The race a registration sends, unless the player has made one of his own. The
-# demo server accepts any login name; the race has no password.
+# The race a registration sends, unless the player has made one of his own; the
+# race wizard comes up on it at Register and the launcher finishes it as it is.
+# The demo server accepts any login name and password. The other predefined
+# races are the ones the client ships.
 race="$demo/DATA/RACE1.DRC"
 if [ ! -f "$race" ]; then
   cp "$root/tests/support/demo/RACE1.DRC" "$race"
   chmod 600 "$race"
 fi
+for n in 2 3 4 5 6; do
+  [ -f "$demo/DATA/RACE$n.DRC" ] || cp "$root/data/DATA/RACE$n.DRC" "$demo/DATA/RACE$n.DRC"
+done
 
 # The client's own program start on that folder; once its windows exist, the
 # launcher presses the server list's Register button for the player (no game of

@@ -25,6 +25,7 @@
 #include "client/foundation/startup/startup.h"
 #include "client/session/forms/universe.h"
 #include "client/session/modelparts.h"
+#include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "client/session/universe.h"
@@ -268,6 +269,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     BattleViewerLink.ForgetBattleObject = ViewerForgetBattleObject;
     SetBattleHost(&BattleViewerHost());
     MainMenuDialogs.Research = [] { ShowResearchWindow(FResearch); };
+    MainMenuDialogs.RaceWizard = ShowRaceWizard;
+    MainMenuDialogs.ViewRace = ViewRaceInWizard;
+    InstallRaceFileHooks();
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableSettings;
     TableSections.Load = LoadTableSettings;
@@ -287,6 +291,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       CreateForms(forms);
       InstallProductionPickers(FProductQueue, ProductQueueSelection);
+      // Register and the login of a game folder without PLAYER.INI go through
+      // the race wizard.
+      if (FServers != nullptr) {
+        FServers->RaceWizard = RegisterRaceInWizard;
+        FServers->RepairLogin = RepairLoginInWizard;
+      }
       FormsCreated = true;
       // The main window's idle loop runs the session's update step and the
       // server list's one-second poll from now on; the list's own timers,
@@ -365,6 +375,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   MainMenuDialogs = TMainMenuDialogs();
   BattleViewerLink = TBattleViewerLink();
   SetBattleHost(nullptr);
+  RaceFileHooks = TRaceFileHooks();
   TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

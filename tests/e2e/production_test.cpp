@@ -37,7 +37,7 @@
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/pqueue.h"
 #include "client/ui/dialogs/resch.h"
-#include "client/ui/main/main.h"
+#include "client/ui/main/frame/main.h"
 #include "e2e/galaxyobjects.h"
 #include "orvane/winmain.h"
 #include "support/demo/demoentry.h"

@@ -27,6 +27,8 @@
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
 #include "client/ui/battle/bboard.h"
+#include "client/session/racefile.h"
+#include "client/session/forms/universe.h"
 #include "client/session/modelparts.h"
 #include "client/model/players/productionqueue.h"
 #include "client/model/world/core/worldhost.h"
@@ -203,12 +205,15 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
-       research = false;
+       research = false, raceWizard = false;
   CloseWith([&](Game::TFMain&) {
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
                    Game::BattleViewerLink.ShowsLiveBattle == &Game::ViewerShowsLiveBattle;
+    raceWizard = Game::MainMenuDialogs.RaceWizard != nullptr && Game::MainMenuDialogs.ViewRace != nullptr &&
+                 Game::FServers->RaceWizard && Game::FServers->RepairLogin && Game::RaceFileHooks.Loaded != nullptr &&
+                 Game::RaceFileHooks.Saved != nullptr;
     languageFolder = Platform::LanguageFolder();
     research = Game::MainMenuDialogs.Research != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
@@ -226,7 +231,9 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(sessionHost);
   EXPECT_TRUE(serverListSaver);
   EXPECT_TRUE(battleViewer);
+  EXPECT_TRUE(raceWizard);
   // They go with the windows that answer them.
+  EXPECT_EQ(Game::RaceFileHooks.Loaded, nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);

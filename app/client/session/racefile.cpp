@@ -14,6 +14,8 @@
 
 namespace Game {
 
+TRaceFileHooks RaceFileHooks;
+
 namespace {
 
 std::string Upper(std::string text) {
@@ -21,13 +23,15 @@ std::string Upper(std::string text) {
   return text;
 }
 
+size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
+
 }  // namespace
 
 bool LoadRaceFile(const std::string& path, RaceRecord& record) {
   record.Clear();
   std::string name = path;
   if (!TFile::Exists(name.c_str())) {
-    const std::string fallback = DataFolderPath() + "/RACE1.DRC";
+    const std::string fallback = PredefinedRaceFile(1);
     if (Upper(name).find(".DRC") != std::string::npos || !TFile::Exists(fallback.c_str())) {
       LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s", path).c_str());
       return false;
@@ -36,13 +40,38 @@ bool LoadRaceFile(const std::string& path, RaceRecord& record) {
   }
   Platform::TIniFile file(name);
   ReadRaceIni(file, record);
+  if (RaceFileHooks.Loaded) RaceFileHooks.Loaded(name);
   return true;
 }
 
 bool SaveRaceFile(const std::string& path, const RaceRecord& record) {
-  if (!MakeOwnerOnlyFile(path)) return false;
-  Platform::TIniFile file(path);
-  return WriteRaceIni(file, record);
+  bool written = MakeOwnerOnlyFile(path);
+  if (written) {
+    Platform::TIniFile file(path);
+    written = WriteRaceIni(file, record);
+  }
+  if (!written) {
+    LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", path).c_str());
+    return false;
+  }
+  if (RaceFileHooks.Saved) RaceFileHooks.Saved(path);
+  return true;
 }
+
+std::string RaceFileTitle(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  if (slash == std::string::npos) return {};
+  const std::string title = Upper(path.substr(slash + 1));
+  if (title.find(".DRC") != std::string::npos) return {};
+  return title;
+}
+
+std::string RaceFileFolder(const std::string& path) {
+  const size_t slash = LastSeparator(path);
+  if (slash == std::string::npos) return DataFolderPath();
+  return path.substr(0, slash);
+}
+
+std::string PredefinedRaceFile(int n) { return DataFolderPath() + "/RACE" + std::to_string(n) + ".DRC"; }
 
 }  // namespace Game

@@ -1,7 +1,10 @@
-// Race files ("RACE%d.DRC" in DATA, and "PLAYER.INI" of a game folder): a race
-// record as INI text, one section per step of the race wizard.
+// Race files ("RACE%d.DRC" in DATA, the player's own ".urc" files, and
+// "PLAYER.INI" of a game folder): a race record as INI text, one section per
+// step of the race wizard.
 // The file's layout is the race record's INI mapping (raceini.h); this unit
-// adds where the file is and what a missing one reads as.
+// adds where the file is, what a missing one reads as, and what every load and
+// save tells the race wizard, which keeps the race-file state (the current
+// title, the folders of its file dialogs and its read-only flag).
 #pragma once
 #include <string>
 
@@ -9,14 +12,40 @@
 
 namespace Game {
 
+// What a load or a save tells the keeper of the race-file state. The program
+// start points them at the race wizard; unset, the files are read and written
+// all the same.
+struct TRaceFileHooks {
+  // A file was read: its name (the path, or the default race file read in its
+  // place).
+  void (*Loaded)(const std::string& name) = nullptr;
+  // A file was written: its path.
+  void (*Saved)(const std::string& path) = nullptr;
+};
+extern TRaceFileHooks RaceFileHooks;
+
 // Reads the file into the record (cleared first). A missing file reads the
 // default race file RootPath + "/DATA/RACE1.DRC" instead, unless its own name
-// holds ".DRC"; false, after the Common F03 report, when nothing can be read.
+// holds ".DRC" in any case; false, after the Common F03 report, when nothing
+// can be read. The path is used as given: on this file system case tells
+// files apart.
 bool LoadRaceFile(const std::string& path, RaceRecord& record);
 
 // Writes every key of the record into the file, which is created readable by
 // its owner only. Without a secret store the password key is left out (and a
-// clear one removed). False when the file cannot be written.
+// clear one removed). False, after the Common F04 report, when the file cannot
+// be written.
 bool SaveRaceFile(const std::string& path, const RaceRecord& record);
+
+// The part of the path after its last '/' or '\', in upper case; empty when it
+// holds ".DRC" (a predefined race is never proposed as the file to save to) or
+// when the path has no separator.
+std::string RaceFileTitle(const std::string& path);
+// The part of the path before its last '/' or '\'; RootPath + "/DATA" when the
+// path has none. Kept in its own case (folders differ by case here).
+std::string RaceFileFolder(const std::string& path);
+
+// The file of predefined race n (1..6): RootPath + "/DATA/RACE<n>.DRC".
+std::string PredefinedRaceFile(int n);
 
 }  // namespace Game

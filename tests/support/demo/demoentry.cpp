@@ -1,6 +1,8 @@
 #include "support/demo/demoentry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -10,6 +12,7 @@
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/servers.h"
+#include "client/ui/dialogs/race.h"
 #include "platform/ui/qtext.h"
 
 namespace TestSupport {
@@ -42,6 +45,9 @@ QTreeWidgetItem* DemoEntry::Row() const {
 
 void DemoEntry::Poll() {
   m_Elapsed += kPollMs;
+  // Register shows the race wizard on the demo race; it is finished as it is
+  // (see Press), and nothing is watched meanwhile.
+  if (Game::FRaceWizard != nullptr && QApplication::activeModalWidget() == Game::FRaceWizard) return;
   // The list is filled from a notification the start-up posts; the row may
   // not be there on the first polls.
   QTreeWidgetItem* row = Game::Servers != nullptr ? Row() : nullptr;
@@ -86,6 +92,17 @@ void DemoEntry::Press(const char* role, QAbstractButton* button) {
     m_Entering = true;
     m_Elapsed = 0;
   }
+  // Register opens the race wizard modally on the demo race: its Finish is
+  // pressed as soon as the wizard's loop runs, before anything else is
+  // handled there. A test that plays the wizard itself turns this off.
+  if (m_Pressed.back() == "Register" && finishRaceWizard && Game::FRaceWizard != nullptr)
+    QMetaObject::invokeMethod(
+        Game::FRaceWizard,
+        [] {
+          if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled())
+            Game::FRaceWizard->bnFinish->click();
+        },
+        Qt::QueuedConnection);
   button->click();
   if (onPressed) onPressed(role);
 }

@@ -45,6 +45,8 @@ class DemoEntry : public QObject {
   // How long the list may take to show the row with its button usable, and
   // how long the entry may take after Register or Login.
   int listTimeoutMs = 20000;
+  // Whether Register's race wizard is finished at once on the race it shows.
+  bool finishRaceWizard = true;
   int entryTimeoutMs = 120000;
 
  private:

@@ -132,6 +132,7 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
     race = Game::RaceRecord::FromBytes(record);
     std::memset(race.Password, 0, sizeof race.Password);
     std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Races.find(login) == m_Races.end()) m_RaceOrder.push_back(login);
     m_Races[login] = race;
   } else {
     std::lock_guard<std::mutex> lock(m_Lock);
@@ -163,7 +164,14 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
 
   std::vector<Bytes> blocks;
   if (full) {
-    blocks = m_Galaxy.LoginBlocks(race, m_ModelTime, !hasMap);
+    // Races registered by other logins live beside this one.
+    std::vector<Game::RaceRecord> neighbours;
+    {
+      std::lock_guard<std::mutex> lock(m_Lock);
+      for (const std::string& other : m_RaceOrder)
+        if (other != login) neighbours.push_back(m_Races[other]);
+    }
+    blocks = m_Galaxy.LoginBlocks(race, m_ModelTime, !hasMap, neighbours);
     if (hasMap && rebuild) {
       // A rebuild: the client starts again from its star-map file, then takes
       // everything anew.

@@ -91,6 +91,18 @@ class DemoServer {
   size_t ReceivedCount() const;
   uint32_t ModelTime() const { return m_ModelTime; }
   uint32_t Logins() const { return m_Logins; }
+  // The login names registered so far, in order.
+  std::vector<std::string> RegisteredLogins() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_RaceOrder;
+  }
+  // A race registered before this run's first client (the demo's own race in
+  // a galaxy a newcomer joins).
+  void AddRace(const std::string& login, const Game::RaceRecord& race) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Races.find(login) == m_Races.end()) m_RaceOrder.push_back(login);
+    m_Races[login] = race;
+  }
   // The race registered under a login name (without its password); a cleared
   // record when none was.
   Game::RaceRecord RaceOf(const std::string& login) const {
@@ -144,6 +156,8 @@ class DemoServer {
   std::vector<Bytes> m_Received;
   // Races registered while the server runs, by login name.
   std::map<std::string, Game::RaceRecord> m_Races;
+  // Their login names in the order they were first registered.
+  std::vector<std::string> m_RaceOrder;
   // The server's side of the game the commands change.
   std::map<uint32_t, std::vector<DemoGalaxy::QueueItem>> m_Queues;
   uint8_t m_ResearchBudget = 15;

@@ -603,13 +603,26 @@ std::vector<Bytes> DemoGalaxy::StarMapMessages() const {
   return {m.Take()};
 }
 
-std::vector<Bytes> DemoGalaxy::PlayerMessages(const Game::RaceRecord& self) const {
+std::vector<Bytes> DemoGalaxy::PlayerMessages(const Game::RaceRecord& self,
+                                              const std::vector<Game::RaceRecord>& neighbours) const {
   std::vector<Bytes> out;
   // FullInfo: the other players, then the own race record (without the login
   // fields: the client keeps its own) and the update modes.
+  std::vector<Player> others = m_Others;
+  for (size_t k = 0; k < neighbours.size() && others.size() + 1 < MaxPlayers - 1; ++k) {
+    const Game::RaceRecord& race = neighbours[k];
+    Player p;
+    p.number = static_cast<uint8_t>(m_Others.size() + 2 + k);
+    p.name.assign(race.RaceName, strnlen(race.RaceName, sizeof race.RaceName - 1));
+    p.language.assign(race.Language, strnlen(race.Language, sizeof race.Language - 1));
+    if (p.language.empty()) p.language = "ENG";
+    p.raceType = race.RaceInfo & 0x0F;
+    p.emblem = race.Emblem;
+    others.push_back(p);
+  }
   Message full;
-  full.U8(mtPlayer).U8(Game::pmFullInfo).U8(static_cast<uint8_t>(m_Others.size()));
-  for (const Player& p : m_Others)
+  full.U8(mtPlayer).U8(Game::pmFullInfo).U8(static_cast<uint8_t>(others.size()));
+  for (const Player& p : others)
     full.U8(p.number).U8(p.raceType).U8(p.emblem).Text(p.name).Text(p.language).U8(p.diplomacy).I8(p.relation);
   Game::RaceRecord echoed = self;
   std::memset(echoed.Password, 0, sizeof echoed.Password);
@@ -623,13 +636,13 @@ std::vector<Bytes> DemoGalaxy::PlayerMessages(const Game::RaceRecord& self) cons
   out.push_back(Message().U8(mtPlayer).U8(Game::pmOnlineStatus).U8(2).U8(1).Take());
   // Scores: the own player and every other one, 11 figures each.
   Message score;
-  score.U8(mtPlayer).U8(Game::pmRefreshScore).I16(120).U8(0).U8(0).U8(static_cast<uint8_t>(1 + m_Others.size()));
-  for (uint8_t player = 1; player <= 1 + m_Others.size(); ++player) {
+  score.U8(mtPlayer).U8(Game::pmRefreshScore).I16(120).U8(0).U8(0).U8(static_cast<uint8_t>(1 + others.size()));
+  for (uint8_t player = 1; player <= 1 + others.size(); ++player) {
     score.U8(player);
     for (int k = 0; k < 11; ++k) score.F32(static_cast<float>((player * 37 + k * 11) % 90 + 5));
     score.U8(player).U32(m_StartTime - 10);
   }
-  score.I16(static_cast<int16_t>(1 + m_Others.size()));
+  score.I16(static_cast<int16_t>(1 + others.size()));
   out.push_back(score.Take());
   return out;
 }
@@ -1051,7 +1064,8 @@ Bytes DemoGalaxy::MoveForeignFleet(uint32_t step) const {
   return m.Take();
 }
 
-std::vector<Bytes> DemoGalaxy::LoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap) const {
+std::vector<Bytes> DemoGalaxy::LoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap,
+                                           const std::vector<Game::RaceRecord>& neighbours) const {
   std::vector<Bytes> blocks;
   blocks.push_back(ModelTimer(modelTime));
   if (withStarMap) blocks.push_back(StarMapMessages().front());
@@ -1066,7 +1080,7 @@ std::vector<Bytes> DemoGalaxy::LoginBlocks(const Game::RaceRecord& self, uint32_
       block.insert(block.end(), m.begin(), m.end());
     }
   };
-  add(PlayerMessages(self));
+  add(PlayerMessages(self, neighbours));
   add(ResearchMessages());
   add(TechnologyMessages());
   add(DesignMessages());

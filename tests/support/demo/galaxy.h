@@ -112,10 +112,14 @@ class DemoGalaxy {
   // players, research, technologies, designs, objects, scores, events and mail.
   // self is the race the client registered (the server echoes it without the
   // login fields).
-  std::vector<Bytes> LoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap) const;
+  // neighbours: races registered earlier by other logins; they follow the
+  // four others in the player list as players 6, 7, ... (at most two).
+  std::vector<Bytes> LoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap,
+                                 const std::vector<Game::RaceRecord>& neighbours = {}) const;
   // The same content as separate messages, for tests that apply them one by one.
   std::vector<Bytes> StarMapMessages() const;
-  std::vector<Bytes> PlayerMessages(const Game::RaceRecord& self) const;
+  std::vector<Bytes> PlayerMessages(const Game::RaceRecord& self,
+                                    const std::vector<Game::RaceRecord>& neighbours = {}) const;
   std::vector<Bytes> ResearchMessages() const;
   std::vector<Bytes> TechnologyMessages() const;
   std::vector<Bytes> DesignMessages() const;

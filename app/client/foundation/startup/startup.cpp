@@ -190,6 +190,14 @@ void SaveWindowState(bool crashed) {
   }
 }
 
+void SaveLastRace(const std::string& path) {
+  LastRace = path.c_str();
+  const std::string iniPath = Join(SettingsFolder(), "/STARTUP.INI");
+  if (!Exists(iniPath)) return;
+  Platform::TIniFile ini(iniPath);
+  ini.WriteString("Public", "LastRace", path);
+}
+
 void SaveStartupSettings() {
   const TString folder = SettingsFolder();
   const std::string iniPath = Join(folder, "/STARTUP.INI");

@@ -3,6 +3,7 @@
 // unclean end, offers the repair of the game files), the window placement or
 // crash flag written at every end, and the settings dialog's save.
 #pragma once
+#include <string>
 #include <cstdint>
 
 #include "client/foundation/base/tstring.h"
@@ -54,5 +55,9 @@ void SaveWindowState(bool crashed);
 // Writes the settings the settings dialog changes and the folder of
 // CurrentLanguage; LangPath in memory stays until the next start.
 void SaveStartupSettings();
+
+// Remembers the race file last used: LastRace becomes the path, written at once
+// as [Public] LastRace of "STARTUP.INI" (only into an existing one).
+void SaveLastRace(const std::string& path);
 
 }  // namespace Game

@@ -556,7 +556,7 @@ void TFMain::BuildMenus() {
   MainFileServers = AddItem(MainFile, "MainFileServers", QString());
   MainFileServers->setShortcut(QKeySequence(Qt::Key_F11));
   connect(MainFileServers, &QAction::triggered, this, [this] { MainFileServersClick(); });
-  AddItem(MainFile, "MainFileRaceWizard", QString());
+  QAction* raceWizard = AddItem(MainFile, "MainFileRaceWizard", QString());
   MainFile->addSeparator();
   connect(AddItem(MainFile, "MainFileExit", QString()), &QAction::triggered, this, [this] { MainFileExitClick(); });
 
@@ -599,7 +599,7 @@ void TFMain::BuildMenus() {
     ModalOpen = 0;
   });
   MainView->addSeparator();
-  AddItem(MainView, "MainViewRace", QString());
+  QAction* viewRace = AddItem(MainView, "MainViewRace", QString());
 
   MainCommandDesign = AddItem(MainCommand, "MainCommandDesign", QString());
   MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
@@ -623,6 +623,12 @@ void TFMain::BuildMenus() {
   };
   connect(MainCommandResearch, &QAction::triggered, this, modal([] {
             if (MainMenuDialogs.Research) MainMenuDialogs.Research();
+          }));
+  connect(raceWizard, &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.RaceWizard) MainMenuDialogs.RaceWizard();
+          }));
+  connect(viewRace, &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.ViewRace) MainMenuDialogs.ViewRace();
           }));
   connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
             if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();

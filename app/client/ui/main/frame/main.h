@@ -377,6 +377,9 @@ struct TMainMenuDialogs {
   void (*About)(QWidget* owner) = nullptr;
   void (*Help)(QWidget* owner, int topic) = nullptr;
   void (*Research)() = nullptr;
+  // The race wizard on the last race file, and read-only on the open game's race.
+  void (*RaceWizard)() = nullptr;
+  void (*ViewRace)() = nullptr;
 };
 extern TMainMenuDialogs MainMenuDialogs;
 

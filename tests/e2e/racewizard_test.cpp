@@ -1,0 +1,284 @@
+// A newcomer's way into the demo galaxy through the race wizard, end to end:
+// the client's own program start on a program folder holding only the races
+// the client ships, the demo server on loopback with the demo's own race
+// already registered. The newcomer selects the server, presses Register, makes
+// a race of his own in the wizard (a predefined race as the start, his name,
+// login and password) and saves it; the server accepts it as a second race
+// beside the demo's, the client logs in and the map opens on the new race's
+// home planet. The main menu's race wizard and view race items then show the
+// new race.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/foundation/config/secrets.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/startup/startup.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objectkey.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/planets/planet.h"
+#include "client/session/fixture.h"
+#include "client/session/forms/universe.h"
+#include "client/session/gserver.h"
+#include "client/session/racefile.h"
+#include "client/session/universe.h"
+#include "client/ui/dialogs/race.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/frame/main.h"
+#include "e2e/galaxyobjects.h"
+#include "orvane/winmain.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/qtext.h"
+#include "support/demo/demoserver.h"
+#include "support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Game;
+using TestSupport::DemoGalaxy;
+using TestSupport::DemoServer;
+using TestSupport::WriteFileBytes;
+
+constexpr char kServerName[] = "Demo galaxy";
+
+std::string Text(const QString& text) { return Platform::FromQString(text); }
+
+class NewcomerRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DemoServer::Options options;
+    options.galaxy = {7, 300};
+    options.tickMs = 100;
+    options.moveEvery = 0;
+    server = std::make_unique<DemoServer>(options);
+    ASSERT_TRUE(server->Listening());
+    // The demo's own race has been playing here before the newcomer comes.
+    RaceRecord demo;
+    std::strcpy(demo.RaceName, "Demo Pioneers");
+    std::strcpy(demo.LognName, "PIONEER");
+    std::memcpy(demo.Language, "ENG", 4);
+    demo.RaceInfo = 0x01;
+    demo.Emblem = 3;
+    server->AddRace("PIONEER", demo);
+    thread = std::thread([this] { server->Run(); });
+
+    const std::string source = ORVANE_SOURCE_DIR;
+    folder = temp.Path();
+    fs::create_directories(folder + "/TEXT/ENG");
+    fs::create_directories(folder + "/DATA");
+    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
+      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
+    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
+    // Only the races the client ships.
+    for (const auto& file : fs::directory_iterator(source + "/data/DATA"))
+      fs::copy_file(file.path(), folder + "/DATA/" + file.path().filename().string());
+    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
+    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
+    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
+    WriteFileBytes(folder + "/DATA/SERVERS.INI",
+                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
+                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
+    SetProgramFolder(folder.c_str());
+    for (auto& label : lblCommonF) label = "";
+    protect = ProtectSecretHook;
+    unprotect = UnprotectSecretHook;
+    ProtectSecretHook = SessionTest::FakeProtect;
+    UnprotectSecretHook = SessionTest::FakeUnprotect;
+  }
+
+  void TearDown() override {
+    SetProgramFolder("");
+    ProtectSecretHook = protect;
+    UnprotectSecretHook = unprotect;
+    server->Stop();
+    thread.join();
+  }
+
+  // The galaxy's home planet of the own race.
+  const DemoGalaxy::Planet& Home() const {
+    const DemoGalaxy::Planet* home = nullptr;
+    for (const auto& p : server->Galaxy().Planets())
+      if (p.state == DemoGalaxy::Own && p.starbase && (home == nullptr || p.population > home->population)) home = &p;
+    return *home;
+  }
+
+  TestSupport::TempDir temp;
+  std::string folder;
+  std::unique_ptr<DemoServer> server;
+  std::thread thread;
+  TProtectSecret protect = nullptr;
+  TUnprotectSecret unprotect = nullptr;
+};
+
+TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesItsHome) {
+  struct {
+    int step = 0;
+    bool wizardShown = false;
+    std::string wizardStart;  // the race the wizard came up with
+    std::string saveProposal;
+    bool finishEnabled = false;
+    bool loggedIn = false;
+    bool homeOwn = false, homeStarbase = false;
+    bool homeInView = false;
+    std::string self, sixth;
+    std::string menuWizardName, menuWizardCaption;
+    std::string viewName;
+    bool viewReadOnly = false, viewFinishEnabled = true;
+  } seen;
+  const std::string urc = folder + "/DATA/Newcomer.urc";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+
+  Game::TStartupHooks hooks;
+  hooks.running = [&] {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+      QWidget* modal = QApplication::activeModalWidget();
+      const bool wizardUp = FRaceWizard != nullptr && modal == FRaceWizard;
+      if (std::chrono::steady_clock::now() > deadline) {
+        if (wizardUp) FRaceWizard->bnCancel->click();
+        timer->stop();
+        FMain->close();
+        return;
+      }
+      switch (seen.step) {
+        case 0: {  // select the server, press Register
+          if (FServers == nullptr || FServers->SvrList->topLevelItemCount() == 0) return;
+          QTreeWidgetItem* row = FServers->SvrList->topLevelItem(0);
+          if (FServers->SvrList->selectedItems() != QList<QTreeWidgetItem*>{row}) {
+            FServers->SvrList->setCurrentItem(row);
+            return;
+          }
+          if (!FServers->bnRegister->isEnabled()) return;
+          seen.step = 1;
+          QTimer::singleShot(0, FServers->bnRegister, [] { FServers->bnRegister->click(); });
+          return;
+        }
+        case 1: {  // the wizard: a race of his own
+          if (!wizardUp) return;
+          seen.wizardShown = true;
+          seen.wizardStart = Text(FRaceWizard->eRaceName->text());
+          FRaceWizard->AskSaveFile = [&](const std::string& folderAsked, const std::string& name) {
+            seen.saveProposal = name + " in " + folderAsked;
+            return urc;
+          };
+          FRaceWizard->rbRace[4]->click();  // start from the nomads
+          FRaceWizard->eRaceName->setText("Star Nomads");
+          FRaceWizard->eLognName->setText("NEWBIE");
+          FRaceWizard->ePassword->setText("NOMAD7");
+          FRaceWizard->bnNext->click();
+          FRaceWizard->EnvButtonDown(0, 3);  // a narrower gravity range
+          FRaceWizard->EnvButtonUp();
+          seen.finishEnabled = FRaceWizard->bnFinish->isEnabled();
+          seen.step = 2;
+          FRaceWizard->bnFinish->click();
+          return;
+        }
+        case 2: {  // logged in with the whole galaxy, the map on the home planet
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded)) return;
+          if (TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0) return;
+          if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
+          seen.loggedIn = true;
+          const DemoGalaxy::Planet& home = Home();
+          auto* planet = dynamic_cast<TPlanet*>(ObjectDatabase->FindObject(
+              TObjectKey::Make(otPlanet, home.owner, server->Galaxy().KeySector(home.x, home.y), home.id)));
+          seen.homeOwn = planet != nullptr && planet->IsOwn();
+          seen.homeStarbase = planet != nullptr && planet->HasStarbase();
+          seen.homeInView = FMain->Scanner->rect().contains(FMain->UniverseToScreen({home.x, home.y}));
+          if (Players != nullptr) {
+            seen.self = Players->PlayerDisplayName(1, false).c_str();
+            seen.sixth = Players->PlayerDisplayName(6, false).c_str();
+          }
+          seen.step = 3;
+          QAction* item = FMain->findChild<QAction*>("MainFileRaceWizard");
+          QTimer::singleShot(0, FMain, [item] { item->trigger(); });
+          return;
+        }
+        case 3:  // the main menu's race wizard: the last race file
+          if (!wizardUp) return;
+          seen.menuWizardName = Text(FRaceWizard->eRaceName->text());
+          seen.menuWizardCaption = Text(FRaceWizard->windowTitle());
+          FRaceWizard->bnCancel->click();
+          seen.step = 4;
+          QTimer::singleShot(0, FMain, [] { FMain->findChild<QAction*>("MainViewRace")->trigger(); });
+          return;
+        case 4:  // view race: the open game's race, read-only
+          if (!wizardUp) return;
+          seen.viewName = Text(FRaceWizard->eRaceName->text());
+          seen.viewReadOnly = FRaceWizard->ReadOnly();
+          seen.viewFinishEnabled = FRaceWizard->bnFinish->isEnabled();
+          FRaceWizard->bnCancel->click();
+          seen.step = 5;
+          timer->stop();
+          QTimer::singleShot(0, FMain, [] { FMain->close(); });
+          return;
+        default:
+          return;
+      }
+    });
+    timer->start(50);
+  };
+  static char name[] = "orvane";
+  static char* argv[] = {name, nullptr};
+  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+
+  // The wizard came up on the default race the client ships, with no login.
+  ASSERT_TRUE(seen.wizardShown);
+  EXPECT_EQ(seen.wizardStart, "Humanoids");
+  EXPECT_TRUE(seen.finishEnabled);
+  EXPECT_EQ(seen.saveProposal, " in " + folder + "/DATA");
+  // The race file of his own, its password protected, remembered as the last.
+  RaceRecord saved;
+  ASSERT_TRUE(LoadRaceFile(urc, saved));
+  EXPECT_STREQ(saved.RaceName, "Star Nomads");
+  EXPECT_STREQ(saved.LognName, "NEWBIE");
+  EXPECT_STREQ(saved.Password, "NOMAD7");
+  EXPECT_EQ(saved.RaceInfo & 0x0F, 4);
+  EXPECT_EQ(saved.EnvMax[0] - saved.EnvMin[0], 58);  // the nomads' 60, narrowed
+  EXPECT_EQ(TestSupport::ReadFileBytes(urc).find("NOMAD7"), std::string::npos);
+  Platform::TIniFile startup(folder + "/STARTUP.INI");
+  EXPECT_EQ(startup.ReadString("Public", "LastRace", ""), urc);
+
+  // The server holds both races; the new one as it was made.
+  EXPECT_EQ(server->RegisteredLogins(), (std::vector<std::string>{"PIONEER", "NEWBIE"}));
+  EXPECT_STREQ(server->RaceOf("NEWBIE").RaceName, "Star Nomads");
+  EXPECT_EQ(server->RaceOf("NEWBIE").EnvMin[0], saved.EnvMin[0]);
+
+  // Logged in: its home planet is its own, with a starbase, on the map; the
+  // demo's race is a neighbour.
+  ASSERT_TRUE(seen.loggedIn);
+  EXPECT_TRUE(seen.homeOwn);
+  EXPECT_TRUE(seen.homeStarbase);
+  EXPECT_TRUE(seen.homeInView);
+  EXPECT_EQ(seen.self, "*Star Nomads (ENG)");
+  EXPECT_EQ(seen.sixth, "Demo Pioneers (ENG)");
+
+  // The main menu: the wizard on the last race file, and the game's race read-only.
+  EXPECT_EQ(seen.menuWizardName, "Star Nomads");
+  EXPECT_EQ(seen.menuWizardCaption, "Race wizard - NEWCOMER.URC");
+  EXPECT_EQ(seen.viewName, "Star Nomads");
+  EXPECT_TRUE(seen.viewReadOnly);
+  EXPECT_FALSE(seen.viewFinishEnabled);
+}
+
+}  // namespace
