@@ -57,6 +57,7 @@
 #include "client/ui/tables/plntbl.h"
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
+#include "client/ui/tables/tablewindows.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ui/qtext.h"
 
@@ -256,6 +257,14 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
     MainMenuDialogs.About = ShowAboutBox;
     MainMenuDialogs.Help = ShowHelpTopic;
+    MainMenuDialogs.PlanetTable = ShowPlanetTable;
+    MainMenuDialogs.FleetTable = ShowFleetTable;
+    MainMenuDialogs.OtherTable = ShowOtherTable;
+    MainMenuDialogs.Score = ShowScoreWindow;
+    MainMenuDialogs.PlayerRelations = ShowPlayerRelations;
+    TableWindowHooks.RemoveFleetRows = RemoveFleetTableRows;
+    TableWindowHooks.RemoveOtherRows = RemoveOtherTableRows;
+    TableWindowHooks.CloseTableModels = CloseTableModels;
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableSettings;
     TableSections.Load = LoadTableSettings;
@@ -347,6 +356,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
   MainMenuDialogs = TMainMenuDialogs();
+  TableWindowHooks = TTableWindowHooks();
   TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

@@ -70,6 +70,7 @@ int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
 bool (*SaveServerList)() = nullptr;
 TMainMenuDialogs MainMenuDialogs;
+TTableWindowHooks TableWindowHooks;
 
 const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
                                         "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
@@ -585,6 +586,12 @@ void TFMain::BuildMenus() {
                     {"MainViewPlanets", Qt::Key_F7},      {"MainViewFleets", Qt::Key_F8},
                     {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
   for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
+  for (auto [name, open] : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
+                            {"MainViewFleets", &TMainMenuDialogs::FleetTable},
+                            {"MainViewOther", &TMainMenuDialogs::OtherTable}})
+    connect(findChild<QAction*>(name), &QAction::triggered, this, [open] {
+      if (MainMenuDialogs.*open) (MainMenuDialogs.*open)();
+    });
   MainView->addSeparator();
   AddItem(MainView, "MainViewRace", QString());
 
@@ -603,6 +610,12 @@ void TFMain::BuildMenus() {
       ModalOpen = 0;
     };
   };
+  connect(findChild<QAction*>("MainViewScore"), &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.Score) MainMenuDialogs.Score();
+          }));
+  connect(MainCommandPlayerRelations, &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.PlayerRelations) MainMenuDialogs.PlayerRelations();
+          }));
   connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
             if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();
           }));

@@ -64,6 +64,14 @@ void TMainWorldHost::UpdateFocusStatus() {
 
 bool TMainWorldHost::ShowsNeighbours(const TNeighbours* list) { return list != nullptr && list == NeighboursInUse; }
 
+void TMainWorldHost::RemoveFleetRows(TListObject* object) {
+  if (TableWindowHooks.RemoveFleetRows) TableWindowHooks.RemoveFleetRows(object);
+}
+
+void TMainWorldHost::RemoveOtherRows(TListObject* object) {
+  if (TableWindowHooks.RemoveOtherRows) TableWindowHooks.RemoveOtherRows(object);
+}
+
 void TFMain::FocusMapObject(TObject* object, bool centre) {
   StopMarkerDrawing();
   RestartBlink();

@@ -18,6 +18,8 @@ class TMainWorldHost : public TWorldHost {
   void FocusMapObject(TObject* object, bool centre) override;
   void UpdateFocusStatus() override;
   bool ShowsNeighbours(const TNeighbours* list) override;
+  void RemoveFleetRows(TListObject* object) override;
+  void RemoveOtherRows(TListObject* object) override;
 };
 
 // The focus point this unit made, or null when the focus is none.

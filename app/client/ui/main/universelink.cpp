@@ -150,7 +150,10 @@ void TFormsSessionHost::FreeCommandPanels() {
   if (FMain != nullptr) FMain->FreeCommandPanels();
   MainHost().FreeCommandPanels();
 }
-void TFormsSessionHost::CloseTableModels() { MainHost().CloseTableModels(); }
+void TFormsSessionHost::CloseTableModels() {
+  if (TableWindowHooks.CloseTableModels) TableWindowHooks.CloseTableModels();
+  MainHost().CloseTableModels();
+}
 void TFormsSessionHost::CancelMarkerEdit() { MainHost().CancelMarkerEdit(); }
 void TFormsSessionHost::ViewFlagsChanged() { MainHost().ViewFlagsChanged(); }
 void TFormsSessionHost::UpdateLinkStatus() {
