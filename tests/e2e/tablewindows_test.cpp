@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -153,7 +154,7 @@ TTableSeen PlayTable(TObjectTableWindow& window, const char* item, uint8_t view,
   if (position < 0) return seen;
   QHeaderView* header = window.Grid->horizontalHeader();
   const QPoint at(header->sectionViewportPosition(position) + 4, header->height() / 2);
-  emit header->customContextMenuRequested(at);
+  Q_EMIT header->customContextMenuRequested(at);
   for (QAction* a : window.MSortOption->actions())
     if (a->data().toInt() == 0) a->trigger();
   window.MSortOption->hide();
