@@ -34,6 +34,7 @@
 #include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
 #include "client/model/world/core/object.h"
 #include "client/session/fixture.h"
 #include "client/session/gserver.h"
@@ -333,8 +334,10 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
   EXPECT_TRUE(seen.centred) << seen.centreBefore.x() << "," << seen.centreBefore.y() << " -> " << seen.centreAfter.x()
                             << "," << seen.centreAfter.y();
   EXPECT_TRUE(seen.scoreShown);
-  EXPECT_GE(seen.chartColours, 4);  // black, gray axes, white text and own curve, other players' colours
-  EXPECT_GE(seen.legend.size(), 2u);
+  // Black ground, gray axes and grid, white labels. The demo game is younger
+  // than a year: each player has one score record, which draws no curve yet.
+  EXPECT_GE(seen.chartColours, 3);
+  EXPECT_TRUE(seen.legend.empty());
   EXPECT_TRUE(seen.sendEnabled);
   EXPECT_EQ(seen.command, (std::vector<uint8_t>{1, 7, seen.player, static_cast<uint8_t>(seen.chosen)}));
   EXPECT_TRUE(seen.echoed);

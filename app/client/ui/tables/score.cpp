@@ -342,7 +342,9 @@ void TFScore::DrawChart(uint32_t k) {
     const uint32_t last = std::min<uint32_t>(pl->HistoryIndex, ScoreHistoryLength - 1);
     uint32_t j = 0;
     while (j < last && static_cast<double>(pl->History[j].Time) / Y < years.Start) ++j;
-    if (j >= last && !(j == last && last == 0 && static_cast<double>(pl->History[0].Time) / Y >= years.Start)) continue;
+    // Without a record before the newest at or after the start year the
+    // player has no curve and no line in the legend.
+    if (j >= last) continue;
     TChartEntry entry{static_cast<uint8_t>(number), 0};
     QPoint at = point(pl->History[j].Time, pl->History[j].Values[k]);
     for (uint32_t r = j + 1; r <= last; ++r) {

@@ -126,7 +126,7 @@ TTableGrid::TTableGrid(const char* name, TTableLayout& layout, QWidget* parent)
   verticalHeader()->setMinimumSectionSize(10);
   horizontalHeader()->setSectionsMovable(true);
   horizontalHeader()->setHighlightSections(false);
-  horizontalHeader()->setDefaultSectionSize(64);
+  horizontalHeader()->setDefaultSectionSize(80);
   horizontalHeader()->setMinimumSectionSize(8);
   horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
   setSelectionBehavior(QAbstractItemView::SelectRows);
