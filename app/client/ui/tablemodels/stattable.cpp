@@ -179,6 +179,10 @@ struct TSortEntry {
   // When both are equal and so is the whole first key (a text shorter than
   // sixteen bytes): the second key reduced; 0 where that does not hold.
   uint64_t Tie;
+  // When all three are equal and decide the keys before it whole: the next
+  // key's next word (the second key's continuation or the third key
+  // reduced); 0 where that does not hold.
+  uint64_t Third;
   uint32_t Index;
 };
 
@@ -346,7 +350,7 @@ void TStatTable::Sort() {
   entries.clear();
   full.reserve(static_cast<size_t>(m_Count) * 3);
   entries.reserve(m_Count);
-  bool anyNull = false;
+  bool anyNull = false, secondNull = false;
   if (m_RowsValid && m_Rows.size() == static_cast<size_t>(m_Count)) {
     rows.assign(m_Rows.rbegin(), m_Rows.rend());
   } else {
@@ -374,11 +378,21 @@ void TStatTable::Sort() {
     const uint64_t major = keys > 0 ? Reduced(orders[0], key[0]) : 0;
     auto second = [&] { return orders[1].Ascending ? Reduced(orders[1], key[1]) : ~Reduced(orders[1], key[1]); };
     // The first key's continuation goes its own direction, the second key its.
-    uint64_t minor = 0, tie = 0;
+    uint64_t minor = 0, tie = 0, third = 0;
+    auto thirdKey = [&] { return orders[2].Ascending ? Reduced(orders[2], key[2]) : ~Reduced(orders[2], key[2]); };
+    auto secondWhole = [&] {
+      return orders[1].Kind == TKeyKind::Number || (orders[1].Kind == TKeyKind::Text && (key[1].Next & 0xFF) == 0);
+    };
     if (keys > 0 && orders[0].Kind == TKeyKind::Text) {
       minor = orders[0].Ascending ? key[0].Next : ~key[0].Next;
-      if ((key[0].Next & 0xFF) != 0) tie = orders[0].Ascending ? key[0].Last : ~key[0].Last;
-      else if (keys > 1) tie = second();
+      if ((key[0].Next & 0xFF) != 0) {
+        tie = orders[0].Ascending ? key[0].Last : ~key[0].Last;
+      } else if (keys > 1) {
+        tie = second();
+        if (orders[1].Kind != TKeyKind::Number)
+          third = orders[1].Ascending ? Continuation(orders[1], key[1]) : ~Continuation(orders[1], key[1]);
+        else if (keys > 2) third = thirdKey();
+      }
     } else if (keys > 0 && orders[0].Kind == TKeyKind::Product) {
       minor = key[0].Prefix << 63 | key[0].Next >> 1;
       tie = key[0].Next << 63 | key[0].Last >> 1;
@@ -392,18 +406,24 @@ void TStatTable::Sort() {
       // second key's continuation decides.
       tie = Continuation(orders[1], key[1]);
       if (!orders[1].Ascending) tie = ~tie;
+      if (keys > 2 && secondWhole()) third = thirdKey();
     }
     anyNull = anyNull || (keys > 0 && key[0].Null);
-    entries.push_back({orders[0].Ascending ? major : ~major, minor, tie, index});
+    secondNull = secondNull || (keys > 1 && key[1].Null);
+    entries.push_back({orders[0].Ascending ? major : ~major, minor, tie, third, index});
   }
-  // A missing first-key cell reduces like an empty text: no shortcut past
-  // the whole first key then.
-  if (anyNull)
-    for (TSortEntry& e : entries) e.Tie = 0;
+  // A missing cell reduces like an empty text: no shortcut past the whole
+  // key then.
+  if (anyNull || secondNull)
+    for (TSortEntry& e : entries) {
+      if (anyNull) e.Tie = 0;
+      e.Third = 0;
+    }
   std::sort(entries.begin(), entries.end(), [&orders, keys](const TSortEntry& a, const TSortEntry& b) {
     if (a.Major != b.Major) return a.Major < b.Major;
     if (a.Minor != b.Minor) return a.Minor < b.Minor;
     if (a.Tie != b.Tie) return a.Tie < b.Tie;
+    if (a.Third != b.Third) return a.Third < b.Third;
     const TSortKey* x = &full[a.Index * 3];
     const TSortKey* y = &full[b.Index * 3];
     for (int k = 0; k < keys; ++k) {
