@@ -185,8 +185,12 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
-  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false;
+  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, tables = false;
   CloseWith([&](Game::TFMain&) {
+    tables = Game::TableWindowHooks.RemoveFleetRows && Game::TableWindowHooks.RemoveOtherRows &&
+             Game::TableWindowHooks.CloseTableModels && Game::MainMenuDialogs.PlanetTable &&
+             Game::MainMenuDialogs.FleetTable && Game::MainMenuDialogs.OtherTable && Game::MainMenuDialogs.Score &&
+             Game::MainMenuDialogs.PlayerRelations;
     languageFolder = Platform::LanguageFolder();
     pickers = Game::ProductionPickers() != nullptr;
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
@@ -201,8 +205,10 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
   EXPECT_TRUE(serverListSaver);
+  EXPECT_TRUE(tables);
   // They go with the windows that answer them.
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
+  EXPECT_EQ(Game::TableWindowHooks.CloseTableModels, nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
 }
