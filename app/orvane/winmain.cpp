@@ -60,6 +60,7 @@
 #include "client/ui/tables/plntbl.h"
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
+#include "client/ui/tables/tablewindows.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ui/qtext.h"
 
@@ -272,6 +273,14 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MainMenuDialogs.RaceWizard = ShowRaceWizard;
     MainMenuDialogs.ViewRace = ViewRaceInWizard;
     InstallRaceFileHooks();
+    MainMenuDialogs.PlanetTable = ShowPlanetTable;
+    MainMenuDialogs.FleetTable = ShowFleetTable;
+    MainMenuDialogs.OtherTable = ShowOtherTable;
+    MainMenuDialogs.Score = ShowScoreWindow;
+    MainMenuDialogs.PlayerRelations = ShowPlayerRelations;
+    TableWindowHooks.RemoveFleetRows = RemoveFleetTableRows;
+    TableWindowHooks.RemoveOtherRows = RemoveOtherTableRows;
+    TableWindowHooks.CloseTableModels = CloseTableModels;
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableSettings;
     TableSections.Load = LoadTableSettings;
@@ -376,6 +385,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   BattleViewerLink = TBattleViewerLink();
   SetBattleHost(nullptr);
   RaceFileHooks = TRaceFileHooks();
+  TableWindowHooks = TTableWindowHooks();
   TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

@@ -205,7 +205,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
-       research = false, raceWizard = false;
+       research = false, raceWizard = false, tables = false;
   CloseWith([&](Game::TFMain&) {
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
@@ -214,6 +214,10 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     raceWizard = Game::MainMenuDialogs.RaceWizard != nullptr && Game::MainMenuDialogs.ViewRace != nullptr &&
                  Game::FServers->RaceWizard && Game::FServers->RepairLogin && Game::RaceFileHooks.Loaded != nullptr &&
                  Game::RaceFileHooks.Saved != nullptr;
+    tables = Game::TableWindowHooks.RemoveFleetRows && Game::TableWindowHooks.RemoveOtherRows &&
+             Game::TableWindowHooks.CloseTableModels && Game::MainMenuDialogs.PlanetTable &&
+             Game::MainMenuDialogs.FleetTable && Game::MainMenuDialogs.OtherTable && Game::MainMenuDialogs.Score &&
+             Game::MainMenuDialogs.PlayerRelations;
     languageFolder = Platform::LanguageFolder();
     research = Game::MainMenuDialogs.Research != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
@@ -232,9 +236,11 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(serverListSaver);
   EXPECT_TRUE(battleViewer);
   EXPECT_TRUE(raceWizard);
+  EXPECT_TRUE(tables);
   // They go with the windows that answer them.
   EXPECT_EQ(Game::RaceFileHooks.Loaded, nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
+  EXPECT_EQ(Game::TableWindowHooks.CloseTableModels, nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);

@@ -263,6 +263,7 @@ Bytes DemoServer::ResearchFullInfo() const {
 }
 
 Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
+  if (Bytes diplomacy; AnswerDiplomacy(block, what, diplomacy)) return diplomacy;
   Game::TByteReader in(block);
   const uint8_t kind = in.Get<uint8_t>();
   if (kind == 1) {

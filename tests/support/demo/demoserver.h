@@ -110,6 +110,18 @@ class DemoServer {
     auto it = m_Races.find(login);
     return it != m_Races.end() ? it->second : Game::RaceRecord();
   }
+  // The relation and the refusal flags towards a player as the server holds
+  // them after the client's changes (the galaxy's own before any).
+  struct Diplomacy {
+    int8_t relation = 0;
+    uint8_t denyFlags = 0;
+  };
+  Diplomacy DiplomacyOf(uint8_t player) const;
+  // The players the client sent a map region to, in order.
+  std::vector<uint8_t> MapRegionsSent() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_MapRegions;
+  }
   // Whether the last login was sent the whole galaxy.
   bool LastLoginWasFull() const { return m_LastFull; }
 
@@ -119,6 +131,9 @@ class DemoServer {
   // The answer to one client block (empty: none).
   Bytes Answer(const Bytes& block, std::string& what);
   Bytes AnswerPlanetCommand(uint32_t planet, Game::TByteReader& in, std::string& what);
+  // Relation and refusal changes (answered with the players' new state) and
+  // map regions sent to a player (kept); false when the block is none of them.
+  bool AnswerDiplomacy(const Bytes& block, std::string& what, Bytes& answer);
   Bytes ResearchFullInfo() const;
   // The design commands (demodesigns.cpp); the caller holds no lock.
   struct OwnDesign {
@@ -180,6 +195,8 @@ class DemoServer {
   uint8_t m_SMode = 0, m_UMode = 0, m_PeriodOldPI = 10;
   uint16_t m_PeriodOutScr = 20;
   std::string m_Login;
+  std::map<uint8_t, Diplomacy> m_Diplomacy;
+  std::vector<uint8_t> m_MapRegions;
   uint32_t m_Step = 0;
 };
 

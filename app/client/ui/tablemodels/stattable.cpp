@@ -121,6 +121,7 @@ void TStatTable::AddRecord(TRecord* row) {
   row->Next = m_pHead;
   m_pHead = row;
   ++m_Count;
+  if (m_RowsValid) m_Rows.push_back(row);
 }
 
 TCellValue* TStatTable::GetCell(uint32_t column, int32_t row) {
@@ -160,7 +161,8 @@ struct TSortKey {
   double Number = 0;
   uint64_t Prefix = 0;         // a text's first eight bytes, big-endian
   uint64_t Next = 0;           // and the eight after them
-  const char* Text = nullptr;  // the whole text when it is longer
+  uint64_t Last = 0;           // and the eight after those
+  const char* Text = nullptr;  // the whole text when it is longer than the three
   int32_t State = 0;
   bool Null = false;
 };
@@ -177,6 +179,10 @@ struct TSortEntry {
   // When both are equal and so is the whole first key (a text shorter than
   // sixteen bytes): the second key reduced; 0 where that does not hold.
   uint64_t Tie;
+  // When all three are equal and decide the keys before it whole: the next
+  // key's next word (the second key's continuation or the third key
+  // reduced); 0 where that does not hold.
+  uint64_t Third;
   uint32_t Index;
 };
 
@@ -190,17 +196,17 @@ struct TKeyOrder {
   bool Ascending = true;
 };
 
+constexpr int kKeyTextBytes = 24;
+
 void TakeText(TSortKey& key, const TString& text) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.c_str());
-  uint64_t prefix = 0;
+  uint64_t words[3] = {};
   int n = 0;
-  for (; n < 8 && bytes[n] != 0; ++n) prefix |= static_cast<uint64_t>(bytes[n]) << (56 - 8 * n);
-  key.Prefix = prefix;
-  key.Text = n == 8 ? text.c_str() : nullptr;
-  uint64_t next = 0;
-  if (n == 8)
-    for (int i = 0; i < 8 && bytes[8 + i] != 0; ++i) next |= static_cast<uint64_t>(bytes[8 + i]) << (56 - 8 * i);
-  key.Next = next;
+  for (; n < kKeyTextBytes && bytes[n] != 0; ++n) words[n / 8] |= static_cast<uint64_t>(bytes[n]) << (56 - 8 * (n % 8));
+  key.Prefix = words[0];
+  key.Next = words[1];
+  key.Last = words[2];
+  key.Text = n == kKeyTextBytes && bytes[n] != 0 ? text.c_str() : nullptr;
 }
 
 TSortKey TakeKey(const TKeyOrder& order, const TCellValue* cell) {
@@ -236,10 +242,12 @@ TSortKey TakeKey(const TKeyOrder& order, const TCellValue* cell) {
 
 int CompareTexts(const TSortKey& a, const TSortKey& b) {
   if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix ? -1 : 1;
+  if (a.Next != b.Next) return a.Next < b.Next ? -1 : 1;
+  if (a.Last != b.Last) return a.Last < b.Last ? -1 : 1;
   // Equal first bytes: a text that ended within them is equal to the other
   // (which ended at the same place) or its beginning.
   if (a.Text == nullptr || b.Text == nullptr) return a.Text == b.Text ? 0 : (a.Text == nullptr ? -1 : 1);
-  return std::strcmp(a.Text, b.Text);
+  return std::strcmp(a.Text + kKeyTextBytes, b.Text + kKeyTextBytes);
 }
 
 int CompareKeys(const TKeyOrder& order, const TSortKey& a, const TSortKey& b) {
@@ -281,6 +289,22 @@ uint64_t Reduced(const TKeyOrder& order, const TSortKey& key) {
   return 0;
 }
 
+// The 64 bits that follow a key's reduced value in its order: a text's next
+// eight bytes (a product's shifted as its reduced value is), nothing for a
+// number, whose reduced value is all of it.
+uint64_t Continuation(const TKeyOrder& order, const TSortKey& key) {
+  if (key.Null) return 0;
+  switch (order.Kind) {
+    case TKeyKind::Number:
+      return 0;
+    case TKeyKind::Text:
+      return key.Next;
+    case TKeyKind::Product:
+      return key.Prefix << 63 | key.Next >> 1;
+  }
+  return 0;
+}
+
 TKeyKind KindOf(TCellKind cell) {
   switch (cell) {
     case TCellKind::Number:
@@ -316,14 +340,23 @@ void TStatTable::Sort() {
   MineralSortIndex = keys > 0 && orders[0].Cell == TCellKind::Mineral ? orders[0].Element : 0;
   CargoSortIndex = keys > 0 && orders[0].Cell == TCellKind::MMineral ? orders[0].Element : 0;
 
-  std::vector<TRecord*> rows;
-  std::vector<TSortKey> full;
-  std::vector<TSortEntry> entries;
-  rows.reserve(m_Count);
+  // Kept from one sort to the next (one table sorts at a time): a large
+  // table's keys then need no fresh pages.
+  static thread_local std::vector<TRecord*> rows;
+  static thread_local std::vector<TSortKey> full;
+  static thread_local std::vector<TSortEntry> entries;
+  rows.clear();
+  full.clear();
+  entries.clear();
   full.reserve(static_cast<size_t>(m_Count) * 3);
   entries.reserve(m_Count);
-  bool anyNull = false;
-  for (TRecord* r = m_pHead; r != nullptr; r = r->Next) rows.push_back(r);
+  bool anyNull = false, secondNull = false;
+  if (m_RowsValid && m_Rows.size() == static_cast<size_t>(m_Count)) {
+    rows.assign(m_Rows.rbegin(), m_Rows.rend());
+  } else {
+    rows.reserve(m_Count);
+    for (TRecord* r = m_pHead; r != nullptr; r = r->Next) rows.push_back(r);
+  }
   // The rows' cells lie anywhere in the heap: the key of row i is taken while
   // the cells and texts of the rows a few places on are already on their way.
   auto cell = [&](size_t i, int k) { return rows[i]->Cells[orders[k].Column].get(); };
@@ -345,27 +378,52 @@ void TStatTable::Sort() {
     const uint64_t major = keys > 0 ? Reduced(orders[0], key[0]) : 0;
     auto second = [&] { return orders[1].Ascending ? Reduced(orders[1], key[1]) : ~Reduced(orders[1], key[1]); };
     // The first key's continuation goes its own direction, the second key its.
-    uint64_t minor = 0, tie = 0;
+    uint64_t minor = 0, tie = 0, third = 0;
+    auto thirdKey = [&] { return orders[2].Ascending ? Reduced(orders[2], key[2]) : ~Reduced(orders[2], key[2]); };
+    auto secondWhole = [&] {
+      return orders[1].Kind == TKeyKind::Number || (orders[1].Kind == TKeyKind::Text && (key[1].Next & 0xFF) == 0);
+    };
     if (keys > 0 && orders[0].Kind == TKeyKind::Text) {
       minor = orders[0].Ascending ? key[0].Next : ~key[0].Next;
-      if (keys > 1 && (key[0].Next & 0xFF) == 0) tie = second();
+      if ((key[0].Next & 0xFF) != 0) {
+        tie = orders[0].Ascending ? key[0].Last : ~key[0].Last;
+      } else if (keys > 1) {
+        tie = second();
+        if (orders[1].Kind != TKeyKind::Number)
+          third = orders[1].Ascending ? Continuation(orders[1], key[1]) : ~Continuation(orders[1], key[1]);
+        else if (keys > 2) third = thirdKey();
+      }
     } else if (keys > 0 && orders[0].Kind == TKeyKind::Product) {
       minor = key[0].Prefix << 63 | key[0].Next >> 1;
-      if (!orders[0].Ascending) minor = ~minor;
+      tie = key[0].Next << 63 | key[0].Last >> 1;
+      if (!orders[0].Ascending) {
+        minor = ~minor;
+        tie = ~tie;
+      }
     } else if (keys > 1) {
       minor = second();
+      // A number's reduced value is the whole number: past equal ones, the
+      // second key's continuation decides.
+      tie = Continuation(orders[1], key[1]);
+      if (!orders[1].Ascending) tie = ~tie;
+      if (keys > 2 && secondWhole()) third = thirdKey();
     }
     anyNull = anyNull || (keys > 0 && key[0].Null);
-    entries.push_back({orders[0].Ascending ? major : ~major, minor, tie, index});
+    secondNull = secondNull || (keys > 1 && key[1].Null);
+    entries.push_back({orders[0].Ascending ? major : ~major, minor, tie, third, index});
   }
-  // A missing first-key cell reduces like an empty text: no shortcut past
-  // the whole first key then.
-  if (anyNull)
-    for (TSortEntry& e : entries) e.Tie = 0;
-  std::sort(entries.begin(), entries.end(), [&orders, &full, keys](const TSortEntry& a, const TSortEntry& b) {
+  // A missing cell reduces like an empty text: no shortcut past the whole
+  // key then.
+  if (anyNull || secondNull)
+    for (TSortEntry& e : entries) {
+      if (anyNull) e.Tie = 0;
+      e.Third = 0;
+    }
+  std::sort(entries.begin(), entries.end(), [&orders, keys](const TSortEntry& a, const TSortEntry& b) {
     if (a.Major != b.Major) return a.Major < b.Major;
     if (a.Minor != b.Minor) return a.Minor < b.Minor;
     if (a.Tie != b.Tie) return a.Tie < b.Tie;
+    if (a.Third != b.Third) return a.Third < b.Third;
     const TSortKey* x = &full[a.Index * 3];
     const TSortKey* y = &full[b.Index * 3];
     for (int k = 0; k < keys; ++k) {
@@ -377,6 +435,9 @@ void TStatTable::Sort() {
   for (size_t i = 0; i + 1 < entries.size(); ++i) rows[entries[i].Index]->Next = rows[entries[i + 1].Index];
   rows[entries.back().Index]->Next = nullptr;
   m_pHead = rows[entries.front().Index];
+  m_Rows.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) m_Rows[entries.size() - 1 - i] = rows[entries[i].Index];
+  m_RowsValid = true;
   m_CursorRow = -1;
   m_pCursor = nullptr;
 }
@@ -412,6 +473,11 @@ bool TStatTable::RemoveRowsNaming(const TObject* object, std::initializer_list<u
     delete row;
     --m_Count;
     removed = true;
+  }
+  if (removed) {
+    m_Rows.clear();
+    for (TRecord* r = m_pHead; r != nullptr; r = r->Next) m_Rows.push_back(r);
+    std::reverse(m_Rows.begin(), m_Rows.end());
   }
   if (removed) {
     m_CursorRow = -1;

@@ -82,6 +82,11 @@ class TStatTable : public TObjectTable {
   TTableLayout& m_Layout;
   const TCellKind* m_pKinds;
   TRowComparator m_Compare;
+  // The rows from the last to the head, kept with the list: a sort reads the
+  // rows through it instead of following the list, whose links lie wherever
+  // the last sort left the rows. Valid while m_RowsValid.
+  std::vector<TRecord*> m_Rows;
+  bool m_RowsValid = true;
 };
 
 // The comparison the named row comparators share, on the keys of SortView.

@@ -69,6 +69,8 @@ int32_t MarkerInitStep = 0;
 bool (*SaveServerList)() = nullptr;
 TMainMenuDialogs MainMenuDialogs;
 TBattleViewerLink BattleViewerLink;
+          }));
+TTableWindowHooks TableWindowHooks;
 
 const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
                                         "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
@@ -598,6 +600,13 @@ void TFMain::BuildMenus() {
     if (MainMenuDialogs.Technologies) MainMenuDialogs.Technologies();
     ModalOpen = 0;
   });
+          }));
+  for (auto [name, open] : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
+                            {"MainViewFleets", &TMainMenuDialogs::FleetTable},
+                            {"MainViewOther", &TMainMenuDialogs::OtherTable}})
+    connect(findChild<QAction*>(name), &QAction::triggered, this, [open] {
+      if (MainMenuDialogs.*open) (MainMenuDialogs.*open)();
+    });
   MainView->addSeparator();
   QAction* viewRace = AddItem(MainView, "MainViewRace", QString());
 
@@ -629,6 +638,12 @@ void TFMain::BuildMenus() {
           }));
   connect(viewRace, &QAction::triggered, this, modal([] {
             if (MainMenuDialogs.ViewRace) MainMenuDialogs.ViewRace();
+          }));
+  connect(findChild<QAction*>("MainViewScore"), &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.Score) MainMenuDialogs.Score();
+          }));
+  connect(MainCommandPlayerRelations, &QAction::triggered, this, modal([] {
+            if (MainMenuDialogs.PlayerRelations) MainMenuDialogs.PlayerRelations();
           }));
   connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
             if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();

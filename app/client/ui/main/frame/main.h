@@ -52,6 +52,7 @@ class TIniFile;
 namespace Game {
 
 class TDockedWindow;
+class TListObject;
 class TObject;
 class TScannerView;
 class TStatusPanels;
@@ -380,6 +381,13 @@ struct TMainMenuDialogs {
   // The race wizard on the last race file, and read-only on the open game's race.
   void (*RaceWizard)() = nullptr;
   void (*ViewRace)() = nullptr;
+  // The planet, fleet and other-object tables (shown beside the map), the
+  // score and the relations windows (modal).
+  void (*PlanetTable)() = nullptr;
+  void (*FleetTable)() = nullptr;
+  void (*OtherTable)() = nullptr;
+  void (*Score)() = nullptr;
+  void (*PlayerRelations)() = nullptr;
 };
 extern TMainMenuDialogs MainMenuDialogs;
 
@@ -393,6 +401,15 @@ struct TBattleViewerLink {
   void (*ForgetBattleObject)() = nullptr;
 };
 extern TBattleViewerLink BattleViewerLink;
+
+// The table windows above the main window: the world model's removals and
+// the session's close reach their models through these.
+struct TTableWindowHooks {
+  void (*RemoveFleetRows)(TListObject* object) = nullptr;
+  void (*RemoveOtherRows)(TListObject* object) = nullptr;
+  void (*CloseTableModels)() = nullptr;
+};
+extern TTableWindowHooks TableWindowHooks;
 
 // Makes the main window the answer of the lower layers: the model's
 // notifications reach it as events, the world model's host is its own, and the

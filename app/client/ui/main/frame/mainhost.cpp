@@ -23,6 +23,10 @@ void TMainSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
   DisplayedClockTick = tick;
 }
 
+void TMainSessionHost::CloseTableModels() {
+  if (TableWindowHooks.CloseTableModels) TableWindowHooks.CloseTableModels();
+}
+
 bool TMainSessionHost::IsMinimised() { return m_Main.isMinimized(); }
 
 bool TMainSessionHost::MapBufferExists() { return BackBuffer != nullptr; }

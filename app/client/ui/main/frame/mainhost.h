@@ -21,6 +21,7 @@ class TMainSessionHost : public TSessionHost {
 
   void ResetMainView(int32_t state, bool freshLayout) override;
   void FreeCommandPanels() override;
+  void CloseTableModels() override;
   void UpdateLinkStatus() override;
   void SetDisplayedClock(uint32_t modelTime, uint32_t tick) override;
   bool IsMinimised() override;

@@ -72,6 +72,14 @@ void TMainWorldHost::ForgetBattleObject() {
   if (BattleViewerLink.ForgetBattleObject != nullptr) BattleViewerLink.ForgetBattleObject();
 }
 
+void TMainWorldHost::RemoveFleetRows(TListObject* object) {
+  if (TableWindowHooks.RemoveFleetRows) TableWindowHooks.RemoveFleetRows(object);
+}
+
+void TMainWorldHost::RemoveOtherRows(TListObject* object) {
+  if (TableWindowHooks.RemoveOtherRows) TableWindowHooks.RemoveOtherRows(object);
+}
+
 void TFMain::FocusMapObject(TObject* object, bool centre) {
   StopMarkerDrawing();
   RestartBlink();

@@ -20,6 +20,8 @@ class TMainWorldHost : public TWorldHost {
   bool ShowsNeighbours(const TNeighbours* list) override;
   bool ShowsLiveBattle(const TListObject* object) override;
   void ForgetBattleObject() override;
+  void RemoveFleetRows(TListObject* object) override;
+  void RemoveOtherRows(TListObject* object) override;
 };
 
 // The focus point this unit made, or null when the focus is none.

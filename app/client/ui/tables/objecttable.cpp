@@ -1,0 +1,293 @@
+#include "client/ui/tables/objecttable.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <cstdio>
+
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/text/gametime.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/session/universe.h"
+#include "client/ui/main/frame/main.h"
+#include "platform/ui/controltexts.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+namespace {
+
+QString Title(const QString& sort, const QString& title) { return sort + " \"" + title + "\""; }
+
+}  // namespace
+
+TObjectTableWindow::TObjectTableWindow(const char* name, const char* gridName, TTableLayout& layout, QWidget* owner)
+    : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint), m_Layout(layout) {
+  setObjectName(name);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, WinColour(clTableBack));
+  setPalette(p);
+  setAutoFillBackground(true);
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameShape(QFrame::StyledPanel);
+  cbType = new QComboBox(Panel1);
+  cbType->setObjectName("cbType");
+  cbType->setGeometry(4, 5, 200, 22);
+  chVisibleOverlay = new QCheckBox(Panel1);
+  chVisibleOverlay->setObjectName("chVisibleOverlay");
+  chVisibleOverlay->setGeometry(212, 6, 180, 20);
+  vRecords = new QLabel(Panel1);
+  vRecords->setObjectName("vRecords");
+  vRecords->setGeometry(400, 6, 80, 20);
+  QFont f = vRecords->font();
+  f.setPixelSize(13);
+  vRecords->setFont(f);
+  QPalette navy = vRecords->palette();
+  navy.setColor(QPalette::WindowText, WinColour(clNavy));
+  vRecords->setPalette(navy);
+  bnExport = new QToolButton(Panel1);
+  bnExport->setObjectName("bnExport");
+  bnExport->setText("\u2197");
+  bnExport->resize(26, 24);
+  bnRefresh = new QToolButton(Panel1);
+  bnRefresh->setObjectName("bnRefresh");
+  bnRefresh->setText("\u21bb");
+  bnRefresh->resize(26, 24);
+  Grid = new TTableGrid(gridName, layout, this);
+  MSortOption = new QMenu(this);
+  MSortOption->setObjectName("MSortOption");
+  resize(720, 420);
+
+  connect(cbType, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbTypeChange(); });
+  connect(chVisibleOverlay, &QCheckBox::clicked, this, [this] { chVisibleOverlayClick(); });
+  connect(bnRefresh, &QToolButton::clicked, this, [this] { bnRefreshClick(); });
+  connect(bnExport, &QToolButton::clicked, this, [this] { bnExportClick(); });
+  Grid->HeaderMenu = [this](uint32_t column, QPoint at) { ShowSortMenu(column, at); };
+  Grid->RowSelected = [this](int32_t row) {
+    if (TListObject* o = RowObject(row)) MapRule(o);
+  };
+  Grid->DataPress = [this](int32_t row, uint32_t column, Qt::MouseButton button, QPoint at) {
+    MenuColumn = static_cast<int32_t>(column);
+    TListObject* o = RowObject(row);
+    if (o == nullptr) return;
+    MapRule(o);
+    ColumnPress(row, column, button, at);
+  };
+  // A double click on a row centres the map on its object, whatever the
+  // visible-area flag says.
+  Grid->DoubleClicked = [this](int32_t row) {
+    if (TListObject* o = RowObject(row); o != nullptr && FMain != nullptr && !FocusPointAt(o))
+      FMain->FocusMapObject(o, true);
+  };
+}
+
+void TObjectTableWindow::LoadTexts() {
+  const char* s = "FPlanetTable";
+  chVisibleOverlay->setText(Platform::ControlText(s, "chVisibleOverlay"));
+  bnExport->setToolTip(Platform::ControlText(s, "bnExport"));
+  bnRefresh->setToolTip(Platform::ControlText(s, "bnRefresh"));
+  m_sAsc = Platform::ControlText(s, "sAsc");
+  m_sDesc = Platform::ControlText(s, "sDesc");
+  m_sAvg = Platform::ControlText(s, "sAvg");
+}
+
+QString TObjectTableWindow::WindowCaption(uint8_t view) const {
+  const QString name = view < m_sViewCaption.size() ? m_sViewCaption[view] : QString();
+  return QString("%1 [%2]").arg(name, Platform::ToQString(FormatGameDate(ServerParams.ModelTime)));
+}
+
+bool TObjectTableWindow::ForceCentre() const {
+  return cbType->currentIndex() < 0 || !m_Layout.VisibleOnly(static_cast<uint32_t>(cbType->currentIndex()));
+}
+
+TListObject* TObjectTableWindow::RowObject(int32_t row) const {
+  const auto* cell = dynamic_cast<const TCellLObject*>(Grid->Cell(row, ObjectColumn()));
+  return cell != nullptr ? cell->Object : nullptr;
+}
+
+bool TObjectTableWindow::FocusPointAt(const TObject* object) const {
+  return FocusObject != nullptr && FocusObject->Type() == otDeepSpace && object != nullptr &&
+         FocusObject->Position.x == object->Position.x && FocusObject->Position.y == object->Position.y;
+}
+
+void TObjectTableWindow::MapRule(TListObject* object) {
+  if (FMain == nullptr || object == nullptr) return;
+  const bool centre = ForceCentre();
+  if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
+    if (object != SelectedObject) FMain->SelectOwnObject(object, centre);
+    else if (object != FocusObject) FMain->FocusMapObject(object, centre);
+  } else if (object != FocusObject) {
+    FMain->FocusMapObject(object, centre);
+  }
+}
+
+void TObjectTableWindow::bnRefreshClick() {
+  if (cbType->currentIndex() < 0 || (!isVisible() && !RefreshesHidden())) return;
+  bnRefresh->setEnabled(false);
+  const auto v = static_cast<uint8_t>(cbType->currentIndex());
+  if (chVisibleOverlay->isChecked() != m_Layout.VisibleOnly(v)) chVisibleOverlay->setChecked(m_Layout.VisibleOnly(v));
+  Grid->SetTable(nullptr, v);
+  m_pTable = BuildModel(v);
+  Grid->SetTable(m_pTable.get(), v);
+  UpdateRowCount();
+  setWindowTitle(WindowCaption(v));
+  bnRefresh->setEnabled(true);
+}
+
+void TObjectTableWindow::UpdateRowCount() { vRecords->setText(QString::number(m_pTable ? m_pTable->Count() : 0)); }
+
+void TObjectTableWindow::DropTable() {
+  Grid->SetTable(nullptr, Grid->View());
+  m_pTable.reset();
+}
+
+void TObjectTableWindow::cbTypeChange() { bnRefreshClick(); }
+
+void TObjectTableWindow::chVisibleOverlayClick() {
+  if (cbType->currentIndex() < 0) return;
+  const auto v = static_cast<uint32_t>(cbType->currentIndex());
+  if (chVisibleOverlay->isChecked() == m_Layout.VisibleOnly(v)) return;
+  m_Layout.SetVisibleOnly(v, chVisibleOverlay->isChecked());
+  bnRefreshClick();
+}
+
+void TObjectTableWindow::RemoveObjectRows(const TObject* object) {
+  if (!m_pTable || !RemoveRows(*m_pTable, object)) return;
+  Grid->RowsChanged();
+  UpdateRowCount();
+}
+
+std::string TObjectTableWindow::ExportPath(uint8_t view) const {
+  return std::string(GamePath.c_str()) + "/" + ExportFile(view);
+}
+
+std::string TObjectTableWindow::ExportFirstLine(uint8_t view) const {
+  return view < m_sViewCaption.size() ? Platform::FromQString(m_sViewCaption[view]) : std::string();
+}
+
+std::string TObjectTableWindow::ExportCell(uint32_t, const TCellValue& cell) const { return cell.Text.c_str(); }
+
+std::string TObjectTableWindow::ExportText() const {
+  if (!m_pTable) return {};
+  TExportText text;
+  text.FirstLine = ExportFirstLine(m_pTable->View());
+  for (const QString& t : m_sColTitle) text.Titles.push_back(Platform::FromQString(t));
+  text.Cell = [this](uint32_t c, const TCellValue& cell) { return ExportCell(c, cell); };
+  if (ExportsCoordinates()) {
+    text.TitleEnd = "x_coord\ty_coord";
+    const uint32_t column = ObjectColumn();
+    text.RowEnd = [column](const TStatTable::TRecord& r) {
+      const auto* cell = column < r.Cells.size() ? dynamic_cast<const TCellLObject*>(r.Cells[column].get()) : nullptr;
+      return ExportCoordinates(cell != nullptr ? cell->Object : nullptr);
+    };
+  }
+  return ExportTableText(*m_pTable, Grid->Columns(), text);
+}
+
+void TObjectTableWindow::bnExportClick() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bnRefreshClick();
+  if (m_pTable && cbType->currentIndex() >= 0) {
+    const std::string path = ExportPath(static_cast<uint8_t>(cbType->currentIndex()));
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+      LogMessage(lblCommonF[3].c_str(), path.c_str());
+    } else {
+      const std::string text = ExportText();
+      std::fwrite(text.data(), 1, text.size(), file);
+      std::fclose(file);
+    }
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void TObjectTableWindow::ShowSortMenu(uint32_t column, QPoint global) {
+  if (!m_pTable || cbType->currentIndex() < 0) return;
+  MenuColumn = static_cast<int32_t>(column);
+  MSortOption->clear();
+  const THeaderField* h = m_Layout.Header(m_pTable->View(), column);
+  if (h == nullptr) return;
+  const bool key = m_pTable->IsSortKey(column);
+  const QString title = column < m_sColTitle.size() ? m_sColTitle[column] : QString();
+  auto choose = [this](int32_t tag, bool multi) {
+    if (!m_pTable) return;
+    ApplySortChoice(*m_pTable, m_Layout, static_cast<uint32_t>(MenuColumn), tag, multi);
+    Grid->RowsChanged();
+  };
+  if (!IsMultiColumn(column)) {
+    for (int32_t tag : {1, 0}) {
+      QAction* a = MSortOption->addAction(MenuItemText(Title(tag ? m_sAsc : m_sDesc, title)));
+      a->setData(tag);
+      a->setCheckable(true);
+      a->setChecked(key && (h->SortAsc != 0) == (tag != 0));
+      connect(a, &QAction::triggered, this, [choose, tag] { choose(tag, false); });
+    }
+  } else {
+    const std::vector<QString> names = MultiNames();
+    for (int32_t base : {100, 0}) {
+      const bool ascending = base == 100;
+      QMenu* sub = MSortOption->addMenu(MenuItemText(Title(ascending ? m_sAsc : m_sDesc, title)));
+      sub->menuAction()->setCheckable(true);
+      sub->menuAction()->setChecked(key && (h->SortAsc != 0) == ascending);
+      auto item = [&](const QString& text, int32_t element) {
+        QAction* a = sub->addAction(MenuItemText(text));
+        a->setData(base + element);
+        a->setCheckable(true);
+        a->setChecked(key && (h->SortAsc != 0) == ascending && h->SortnValue == element);
+        connect(a, &QAction::triggered, this, [choose, tag = base + element] { choose(tag, true); });
+      };
+      for (size_t i = 0; i < names.size(); ++i) item(names[i], static_cast<int32_t>(i));
+      sub->addSeparator();
+      item(m_sAvg, static_cast<int32_t>(names.size()));
+    }
+  }
+  MSortOption->popup(global);
+}
+
+void TObjectTableWindow::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  DropTable();
+  FormResize();
+}
+
+void TObjectTableWindow::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  FormResize();
+}
+
+void TObjectTableWindow::FormResize() {
+  const int minWidth = cbType->width() + chVisibleOverlay->width() + bnExport->width() + 3 * bnRefresh->width() + 20;
+  const int minHeight = 4 * 33;
+  setMinimumSize(minWidth, minHeight);
+  Panel1->setGeometry(0, 0, width(), 33);
+  bnRefresh->move(Panel1->width() - bnRefresh->width() - 4, 4);
+  bnExport->move(bnRefresh->x() - (bnExport->width() + 4), 4);
+  vRecords->setGeometry(chVisibleOverlay->geometry().right() + 8, 6,
+                        std::max(20, bnExport->x() - chVisibleOverlay->geometry().right() - 12), 20);
+  Grid->setGeometry(0, 33, width(), height() - 33);
+  if (isVisible() && Universe != nullptr && (UniverseState & usLoaded) && !m_pTable) bnRefreshClick();
+}
+
+void TObjectTableWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+}  // namespace Game

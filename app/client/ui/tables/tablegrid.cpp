@@ -1,0 +1,247 @@
+#include "client/ui/tables/tablegrid.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace Game {
+
+QColor WinColour(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+namespace {
+
+constexpr int kSegmentsRole = Qt::UserRole + 1;
+constexpr int kSwatchRole = Qt::UserRole + 2;
+
+// Cells of several values: each piece in its colour, side by side; a colour
+// swatch for the relations window's colour column.
+class TCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant segments = index.data(kSegmentsRole);
+    const QVariant swatch = index.data(kSwatchRole);
+    if (!segments.isValid() && !swatch.isValid()) return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem plain = option;
+    initStyleOption(&plain, index);
+    plain.text.clear();
+    QStyledItemDelegate::paint(painter, plain, QModelIndex());
+    painter->save();
+    const QRect r = option.rect.adjusted(2, 1, -2, -1);
+    if (swatch.isValid()) {
+      painter->fillRect(r, swatch.value<QColor>());
+      painter->restore();
+      return;
+    }
+    const QVariantList list = segments.toList();
+    const QFontMetrics fm(option.font);
+    int x = r.left() + 1;
+    const int minAdvance = list.isEmpty() ? 0 : list.front().toList().value(2).toInt() * fm.horizontalAdvance('0') + 4;
+    for (const QVariant& v : list) {
+      const QVariantList piece = v.toList();
+      const QString text = piece.value(0).toString();
+      painter->setPen(piece.value(1).value<QColor>());
+      painter->setClipRect(r);
+      painter->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+      x += std::max(fm.horizontalAdvance(text) + 4, minAdvance);
+      if (x > r.right()) break;
+    }
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+int TTableGridModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || m_Grid.Table() == nullptr) return 0;
+  return m_Grid.Table()->Count();
+}
+
+int TTableGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_Grid.Columns().Order.size());
+}
+
+QVariant TTableGridModel::data(const QModelIndex& index, int role) const {
+  const int32_t c = m_Grid.ModelColumn(index.column());
+  if (c < 0) return {};
+  const TCellValue* cell = m_Grid.Cell(index.row(), static_cast<uint32_t>(c));
+  if (cell == nullptr) return {};
+  const auto column = static_cast<uint32_t>(c);
+  switch (role) {
+    case Qt::DisplayRole:
+      if (m_Grid.Segments) {
+        int advance = 0;
+        if (!m_Grid.Segments(column, *cell, advance).empty()) return {};
+      }
+      return m_Grid.Text ? m_Grid.Text(column, *cell) : QString::fromLatin1(cell->Text.c_str());
+    case Qt::ForegroundRole: {
+      const bool selected = m_Grid.selectionModel() != nullptr && m_Grid.selectionModel()->isSelected(index);
+      if (m_Grid.Colour) return m_Grid.Colour(column, *cell, selected);
+      return {};
+    }
+    case Qt::FontRole:
+      if (m_Grid.Bold && m_Grid.Bold(column, *cell)) {
+        QFont f = m_Grid.font();
+        f.setBold(true);
+        return f;
+      }
+      return {};
+    case kSegmentsRole: {
+      if (!m_Grid.Segments) return {};
+      int advance = 0;
+      const std::vector<TCellSegment> pieces = m_Grid.Segments(column, *cell, advance);
+      if (pieces.empty()) return {};
+      QVariantList list;
+      for (const TCellSegment& s : pieces) list.push_back(QVariantList{s.Text, s.Colour, advance});
+      return list;
+    }
+    case kSwatchRole: {
+      QColor colour;
+      if (m_Grid.Swatch && m_Grid.Swatch(column, *cell, colour)) return colour;
+      return {};
+    }
+    default:
+      return {};
+  }
+}
+
+QVariant TTableGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  const int32_t c = m_Grid.ModelColumn(section);
+  if (c < 0) return {};
+  if (role == Qt::DisplayRole) return static_cast<size_t>(c) < m_Grid.Titles.size() ? m_Grid.Titles[c] : QString();
+  if (role == Qt::ForegroundRole)
+    return WinColour(m_Grid.Layout().SortFields(m_Grid.View())[0] == c ? clNavy : clBlack);
+  return {};
+}
+
+TTableGrid::TTableGrid(const char* name, TTableLayout& layout, QWidget* parent)
+    : QTableView(parent), m_Layout(layout), m_Model(*this) {
+  setObjectName(name);
+  setModel(&m_Model);
+  setItemDelegate(new TCellDelegate(this));
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(16);
+  verticalHeader()->setMinimumSectionSize(10);
+  horizontalHeader()->setSectionsMovable(true);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultSectionSize(80);
+  horizontalHeader()->setMinimumSectionSize(8);
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setWordWrap(false);
+  setTextElideMode(Qt::ElideNone);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  QPalette p = palette();
+  p.setColor(QPalette::Base, WinColour(clTableBack));
+  p.setColor(QPalette::Window, WinColour(clTableBack));
+  p.setColor(QPalette::Highlight, QColor(160, 160, 160));
+  p.setColor(QPalette::HighlightedText, Qt::black);
+  setPalette(p);
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TTableGrid::SectionMoved);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &TTableGrid::SectionResized);
+  connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const int32_t c = ModelColumn(horizontalHeader()->logicalIndexAt(at));
+    if (c >= 0 && m_pTable != nullptr && HeaderMenu)
+      HeaderMenu(static_cast<uint32_t>(c), horizontalHeader()->mapToGlobal(at));
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& now, const QModelIndex&) {
+            if (!m_Laying && now.isValid() && RowSelected) RowSelected(now.row());
+          });
+}
+
+void TTableGrid::SetTable(TStatTable* table, uint8_t view) {
+  m_Laying = true;
+  m_pTable = table;
+  m_View = view;
+  m_Columns = LayoutGridColumns(m_Layout, view);
+  m_Model.Reset();
+  for (size_t p = 0; p < m_Columns.Widths.size(); ++p)
+    horizontalHeader()->resizeSection(
+        static_cast<int>(p), m_Columns.Widths[p] >= 0 ? m_Columns.Widths[p] : horizontalHeader()->defaultSectionSize());
+  m_Laying = false;
+}
+
+void TTableGrid::RowsChanged() {
+  const int32_t row = CurrentRow();
+  m_Laying = true;
+  m_Model.Reset();
+  if (row >= 0 && m_pTable != nullptr && row < m_pTable->Count()) setCurrentIndex(m_Model.index(row, 0));
+  m_Laying = false;
+  viewport()->update();
+  horizontalHeader()->viewport()->update();
+}
+
+int32_t TTableGrid::ModelColumn(int32_t position) const {
+  if (position < 0 || static_cast<size_t>(position) >= m_Columns.Order.size()) return -1;
+  return m_Columns.Order[position];
+}
+
+TCellValue* TTableGrid::Cell(int32_t row, uint32_t column) const {
+  return m_pTable != nullptr && row >= 0 ? m_pTable->GetCell(column, row) : nullptr;
+}
+
+int32_t TTableGrid::CurrentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+
+void TTableGrid::SelectRow(int32_t row) {
+  if (m_pTable == nullptr || row < 0 || row >= m_pTable->Count()) return;
+  setCurrentIndex(m_Model.index(row, 0));
+}
+
+std::vector<QString> TTableGrid::RowTexts(int32_t row) const {
+  std::vector<QString> texts;
+  for (int p = 0; p < m_Model.columnCount(); ++p) {
+    const QModelIndex i = m_Model.index(row, p);
+    QString text = i.data(Qt::DisplayRole).toString();
+    if (text.isEmpty()) {
+      const QVariantList list = i.data(kSegmentsRole).toList();
+      for (const QVariant& v : list) text += (text.isEmpty() ? "" : " ") + v.toList().value(0).toString();
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+void TTableGrid::mousePressEvent(QMouseEvent* e) {
+  QTableView::mousePressEvent(e);
+  const QModelIndex i = indexAt(e->position().toPoint());
+  if (!i.isValid() || m_pTable == nullptr) return;
+  if (e->button() != Qt::LeftButton) setCurrentIndex(i);
+  const int32_t c = ModelColumn(i.column());
+  if (c >= 0 && DataPress) DataPress(i.row(), static_cast<uint32_t>(c), e->button(), e->globalPosition().toPoint());
+}
+
+void TTableGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+  QTableView::mouseDoubleClickEvent(e);
+  const QModelIndex i = indexAt(e->position().toPoint());
+  if (i.isValid() && m_pTable != nullptr && DoubleClicked) DoubleClicked(i.row());
+}
+
+void TTableGrid::SectionMoved(int, int from, int to) {
+  if (m_Laying) return;
+  // The header's own order goes back to that of the model: the grid shows
+  // the moved column at its new place through the layout instead.
+  m_Laying = true;
+  horizontalHeader()->blockSignals(true);
+  horizontalHeader()->moveSection(to, from);
+  horizontalHeader()->blockSignals(false);
+  MoveGridColumn(m_Columns, from, to, m_Layout, m_View);
+  for (size_t p = 0; p < m_Columns.Widths.size(); ++p)
+    horizontalHeader()->resizeSection(
+        static_cast<int>(p), m_Columns.Widths[p] >= 0 ? m_Columns.Widths[p] : horizontalHeader()->defaultSectionSize());
+  m_Laying = false;
+  m_Model.headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_Columns.Order.size()) - 1);
+  viewport()->update();
+}
+
+void TTableGrid::SectionResized(int logical, int, int newSize) {
+  if (m_Laying || logical < 0 || static_cast<size_t>(logical) >= m_Columns.Widths.size()) return;
+  m_Columns.Widths[logical] = newSize;
+  KeepGridWidths(m_Columns.Widths, m_Layout, m_View);
+}
+
+}  // namespace Game

@@ -1,0 +1,347 @@
+// The table windows as a player reaches them in the running client, logged in
+// at the demo server: the planet, fleet and other-object tables open from
+// their menu items, show the galaxy's objects, sort on a header's menu and
+// export their view; a double click on a row centres the map on its object;
+// the score window draws its chart; a relation changed in the relations
+// window goes to the server and comes back as the player's new relation.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/foundation/config/secrets.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/startup/startup.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
+#include "client/model/world/core/object.h"
+#include "client/session/fixture.h"
+#include "client/session/gserver.h"
+#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/tablemodels/statfleet.h"
+#include "client/ui/tablemodels/statother.h"
+#include "client/ui/tablemodels/statplanet.h"
+#include "client/ui/tables/flttbl.h"
+#include "client/ui/tables/othtbl.h"
+#include "client/ui/tables/plntbl.h"
+#include "client/ui/tables/plrrel.h"
+#include "client/ui/tables/score.h"
+#include "e2e/galaxyobjects.h"
+#include "orvane/winmain.h"
+#include "support/demo/demoentry.h"
+#include "support/demo/demoserver.h"
+#include "support/tempdir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Game;
+using TestSupport::DemoEntry;
+using TestSupport::DemoGalaxy;
+using TestSupport::DemoServer;
+using TestSupport::WriteFileBytes;
+
+constexpr char kServerName[] = "Demo galaxy";
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// What the tables showed, sorted and exported.
+struct TTableSeen {
+  int rows = -1;
+  int expected = -1;
+  bool sortedDescending = false;
+  std::vector<std::string> exported;
+  std::string firstRowText;
+};
+
+class TableWindowsRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DemoServer::Options options;
+    options.galaxy = {5, 300};
+    options.tickMs = 100;
+    options.moveEvery = 0;
+    server = std::make_unique<DemoServer>(options);
+    ASSERT_TRUE(server->Listening());
+    thread = std::thread([this] { server->Run(); });
+    const std::string source = ORVANE_SOURCE_DIR;
+    folder = temp.Path();
+    fs::create_directories(folder + "/TEXT/ENG");
+    fs::create_directories(folder + "/DATA");
+    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
+      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
+    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
+    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
+    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
+    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
+    WriteFileBytes(folder + "/DATA/SERVERS.INI",
+                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
+                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
+    fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
+    SetProgramFolder(folder.c_str());
+    for (auto& label : lblCommonF) label = "";
+    protect = ProtectSecretHook;
+    unprotect = UnprotectSecretHook;
+    ProtectSecretHook = SessionTest::FakeProtect;
+    UnprotectSecretHook = SessionTest::FakeUnprotect;
+  }
+
+  void TearDown() override {
+    SetProgramFolder("");
+    ProtectSecretHook = protect;
+    UnprotectSecretHook = unprotect;
+    server->Stop();
+    thread.join();
+  }
+
+  size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
+
+  TestSupport::TempDir temp;
+  std::string folder;
+  std::unique_ptr<DemoServer> server;
+  std::thread thread;
+  TProtectSecret protect = nullptr;
+  TUnprotectSecret unprotect = nullptr;
+};
+
+// Opens a table from its menu item, sorts it descending on a number column
+// through the header's menu, and exports it.
+TTableSeen PlayTable(TObjectTableWindow& window, const char* item, uint8_t view, uint32_t numberColumn, int expected) {
+  TTableSeen seen;
+  seen.expected = expected;
+  FMain->findChild<QAction*>(item)->trigger();
+  QApplication::processEvents();
+  if (window.cbType->currentIndex() != view) {
+    window.cbType->setCurrentIndex(view);
+    window.cbTypeChange();
+  }
+  if (window.Table() == nullptr) return seen;
+  seen.rows = window.Table()->Count();
+  // The header's right click on the number column, then its descending item.
+  const int position = [&] {
+    for (int p = 0; p < static_cast<int>(window.Grid->Columns().Order.size()); ++p)
+      if (window.Grid->ModelColumn(p) == static_cast<int32_t>(numberColumn)) return p;
+    return -1;
+  }();
+  if (position < 0) return seen;
+  QHeaderView* header = window.Grid->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(position) + 4, header->height() / 2);
+  Q_EMIT header->customContextMenuRequested(at);
+  for (QAction* a : window.MSortOption->actions())
+    if (a->data().toInt() == 0) a->trigger();
+  window.MSortOption->hide();
+  seen.sortedDescending = window.Table()->Count() > 1;
+  double last = 1e300;
+  for (int32_t r = 0; r < window.Table()->Count(); ++r) {
+    const auto* cell = dynamic_cast<const TCellNumber*>(window.Table()->GetCell(numberColumn, r));
+    if (cell == nullptr || cell->Value > last) seen.sortedDescending = false;
+    if (cell != nullptr) last = cell->Value;
+  }
+  const std::vector<QString> texts = window.Grid->RowTexts(0);
+  if (!texts.empty()) seen.firstRowText = texts.front().toStdString();
+  window.bnExport->click();
+  seen.exported = Lines(TestSupport::ReadFileBytes(window.ExportPath(view)));
+  return seen;
+}
+
+TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelationsReachTheServer) {
+  struct {
+    int step = 0;
+    TTableSeen planets, fleets, others;
+    int othersViewsWithRows = 0;
+    bool centred = false, focused = false;
+    QPoint centreBefore, centreAfter;
+    int chartColours = 0;
+    std::vector<QString> legend;
+    bool scoreShown = false;
+    uint8_t player = 0;
+    int8_t chosen = -1;
+    bool sendEnabled = false, echoed = false, cellShowsEcho = false;
+    std::vector<uint8_t> command;
+    std::vector<std::string> modals;
+  } seen;
+  Game::TStartupHooks hooks;
+  hooks.running = [&] {
+    auto* entry = new DemoEntry(kServerName, qApp);
+    entry->Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    auto* watch = new QTimer(qApp);
+    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
+      auto finish = [&] {
+        watch->stop();
+        if (FScore->isVisible()) FScore->close();
+        if (FPlayerRel->isVisible()) FPlayerRel->close();
+        QTimer::singleShot(0, qApp, [] { FMain->close(); });
+      };
+      if (std::chrono::steady_clock::now() > deadline) return finish();
+      if (QWidget* modal = QApplication::activeModalWidget();
+          modal != nullptr && modal != FScore && modal != FPlayerRel) {
+        seen.modals.push_back(modal->metaObject()->className());
+        modal->close();
+      }
+      switch (seen.step) {
+        case 0: {  // logged in, the galaxy held, commands may go
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+              !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+            return;
+          int own = 0;
+          for (const auto& p : server->Galaxy().Planets()) own += p.state == DemoGalaxy::Own ? 1 : 0;
+          seen.planets = PlayTable(*FPlanetTable, "MainViewPlanets", 0, 3, own);
+          int ownFleets = 0;
+          for (const auto& o : server->Galaxy().Objects())
+            ownFleets += o.type == otFleet && o.owner == DemoGalaxy::SelfNumber ? 1 : 0;
+          seen.fleets = PlayTable(*FFleetTable, "MainViewFleets", 0, 8, ownFleets);
+          int wormholes = 0;
+          for (const auto& o : server->Galaxy().Objects()) wormholes += o.type == otWormhole ? 1 : 0;
+          seen.others = PlayTable(*FOtherTable, "MainViewOther", 0, 0, wormholes);
+          for (int v = 0; v < static_cast<int>(TStatOther::ViewCount); ++v) {
+            FOtherTable->cbType->setCurrentIndex(v);
+            FOtherTable->cbTypeChange();
+            if (FOtherTable->Table() != nullptr && FOtherTable->Table()->Count() > 0) ++seen.othersViewsWithRows;
+          }
+          // A double click on the last planet row centres the map on it.
+          TTableGrid* grid = FPlanetTable->Grid;
+          const int row = FPlanetTable->Table()->Count() - 1;
+          const auto* cell = dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, row));
+          if (cell == nullptr || cell->Object == nullptr) return finish();
+          grid->scrollTo(grid->model()->index(row, 0));
+          const QRect rect = grid->visualRect(grid->model()->index(row, 0));
+          seen.centreBefore = FMain->UniverseToScreen(cell->Object->Position);
+          QMouseEvent press(QEvent::MouseButtonPress, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
+                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(grid->viewport(), &press);
+          QMouseEvent release(QEvent::MouseButtonRelease, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
+                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+          QApplication::sendEvent(grid->viewport(), &release);
+          QMouseEvent dbl(QEvent::MouseButtonDblClick, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(grid->viewport(), &dbl);
+          seen.focused = FocusObject == cell->Object || SelectedObject == cell->Object;
+          seen.step = 1;
+          return;
+        }
+        case 1: {  // the map has moved: the planet stands in its middle
+          const auto* cell =
+              dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, FPlanetTable->Table()->Count() - 1));
+          seen.centreAfter = FMain->UniverseToScreen(cell->Object->Position);
+          const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+          seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
+          if (!seen.centred) return;
+          FPlanetTable->hide();
+          FFleetTable->hide();
+          FOtherTable->hide();
+          seen.step = 2;
+          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewScore")->trigger(); });
+          return;
+        }
+        case 2: {  // the score window: the chart of the first score type
+          if (!FScore->isVisible()) return;
+          seen.scoreShown = FScore->Table() != nullptr && FScore->Table()->Count() > 0;
+          FScore->cbType->setCurrentIndex(1);
+          FScore->cbTypeChange();
+          std::set<QRgb> colours;
+          const QImage& chart = FScore->Chart();
+          for (int y = 0; y < chart.height(); y += 2)
+            for (int x = 0; x < chart.width(); x += 2) colours.insert(chart.pixel(x, y) & 0xFFFFFF);
+          seen.chartColours = static_cast<int>(colours.size());
+          seen.legend = FScore->LegendLines();
+          FScore->close();
+          seen.step = 3;
+          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); });
+          return;
+        }
+        case 3: {  // the relations window: the first row's relation changed and sent
+          if (!FPlayerRel->isVisible() || FPlayerRel->Table() == nullptr || FPlayerRel->Table()->Count() == 0) return;
+          FPlayerRel->grPlayers->SelectRow(0);
+          const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, 0));
+          if (number == nullptr) return finish();
+          seen.player = static_cast<uint8_t>(number->Value);
+          const int8_t now = Players->Player(seen.player)->Relation;
+          seen.chosen = now == prHostile ? prCautious : prHostile;
+          FPlayerRel->rbRel[seen.chosen]->click();
+          seen.sendEnabled = FPlayerRel->bnSend->isEnabled();
+          FPlayerRel->bnSend->click();
+          seen.step = 4;
+          return;
+        }
+        case 4: {  // the server's answer: the player's relation and the table
+          for (const auto& b : server->Received())
+            if (b.size() == 4 && b[0] == 1 && b[1] == 7) seen.command = b;
+          if (Players->Player(seen.player)->Relation != seen.chosen) return;
+          seen.echoed = server->DiplomacyOf(seen.player).relation == seen.chosen;
+          for (int32_t r = 0; r < FPlayerRel->Table()->Count(); ++r) {
+            const auto* n = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, r));
+            const auto* rel = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(2, r));
+            if (n != nullptr && rel != nullptr && n->Value == seen.player)
+              seen.cellShowsEcho = rel->Value == seen.chosen && rel->Text == lblPlayerRelationF[seen.chosen];
+          }
+          return finish();
+        }
+      }
+    });
+    watch->start(50);
+  };
+  static char name[] = "orvane_tables_e2e";
+  static char* argv[] = {name, nullptr};
+  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+
+  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  for (const TTableSeen* t : {&seen.planets, &seen.fleets, &seen.others}) {
+    EXPECT_GT(t->expected, 1);
+    EXPECT_EQ(t->rows, t->expected);
+    EXPECT_TRUE(t->sortedDescending);
+    EXPECT_FALSE(t->firstRowText.empty());
+    // The caption line, the titles line and one line per row.
+    EXPECT_EQ(static_cast<int>(t->exported.size()), t->rows + 2);
+  }
+  ASSERT_GE(seen.planets.exported.size(), 2u);
+  EXPECT_EQ(seen.planets.exported[0], "Own planets");
+  EXPECT_EQ(seen.planets.exported[1].rfind("Planet\t", 0), 0u) << seen.planets.exported[1];
+  EXPECT_NE(seen.planets.exported[1].find("\tx_coord\ty_coord"), std::string::npos);
+  ASSERT_GE(seen.others.exported.size(), 1u);
+  EXPECT_EQ(seen.others.exported[0], "Other objects: " + std::string(lblObjectTypeF[otWormhole].c_str()));
+  EXPECT_GE(seen.othersViewsWithRows, 5);
+  EXPECT_TRUE(seen.focused);
+  EXPECT_TRUE(seen.centred) << seen.centreBefore.x() << "," << seen.centreBefore.y() << " -> " << seen.centreAfter.x()
+                            << "," << seen.centreAfter.y();
+  EXPECT_TRUE(seen.scoreShown);
+  // Black ground, gray axes and grid, white labels. The demo game is younger
+  // than a year: each player has one score record, which draws no curve yet.
+  EXPECT_GE(seen.chartColours, 3);
+  EXPECT_TRUE(seen.legend.empty());
+  EXPECT_TRUE(seen.sendEnabled);
+  EXPECT_EQ(seen.command, (std::vector<uint8_t>{1, 7, seen.player, static_cast<uint8_t>(seen.chosen)}));
+  EXPECT_TRUE(seen.echoed);
+  EXPECT_TRUE(seen.cellShowsEcho);
+}
+
+}  // namespace
