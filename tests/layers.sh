@@ -34,6 +34,7 @@ layers=(
   client/ui/tablemodels
   client/ui/mail
   client/ui/main
+  client/ui/mailwin
   client/ui/techview
   client/ui/commands
   client/ui/dialogs

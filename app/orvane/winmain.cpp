@@ -35,7 +35,10 @@
 #include "client/ui/dialogs/resch.h"
 #include "client/ui/dialogs/tech.h"
 #include "client/ui/dialogs/vcdesig.h"
+#include "client/ui/mail/mailtable.h"
 #include "client/ui/mail/usermail.h"
+#include "client/ui/mailwin/eventsform.h"
+#include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/backbuffer.h"
 #include "client/ui/main/greed.h"
 #include "client/ui/main/idleloop.h"
@@ -58,6 +61,7 @@
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
 #include "platform/kernel/kernel.h"
+#include "platform/sound/playfile.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -256,8 +260,16 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
     MainMenuDialogs.About = ShowAboutBox;
     MainMenuDialogs.Help = ShowHelpTopic;
+    // The mail and events windows the main window docks into its mail and
+    // events pages; their news sounds play without holding up the window.
+    MailFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TMailForm(owner); };
+    EventsFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TEventsForm(owner); };
+    PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
     // The tables' column layouts travel with the interface settings.
-    TableSections.Save = SaveTableSettings;
+    TableSections.Save = [](Platform::TIniFile& ini) {
+      SaveTableSettings(ini);
+      SaveMailTableSettings(ini);
+    };
     TableSections.Load = LoadTableSettings;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
@@ -347,6 +359,10 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
   MainMenuDialogs = TMainMenuDialogs();
+  MailFormFactory = nullptr;
+  EventsFormFactory = nullptr;
+  PlayNewsSound = nullptr;
+  Platform::StopSoundFile();
   TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

@@ -26,6 +26,8 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
+#include "client/ui/mailwin/eventsform.h"
+#include "client/ui/mailwin/mailform.h"
 #include "client/session/modelparts.h"
 #include "client/model/players/productionqueue.h"
 #include "client/model/world/core/worldhost.h"
@@ -185,8 +187,12 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
 TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
-  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false;
-  CloseWith([&](Game::TFMain&) {
+  bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, mailWindows = false,
+       newsSound = false;
+  CloseWith([&](Game::TFMain& main) {
+    mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
+                  qobject_cast<Game::TEventsForm*>(main.EventsForm) != nullptr;
+    newsSound = Game::PlayNewsSound != nullptr;
     languageFolder = Platform::LanguageFolder();
     pickers = Game::ProductionPickers() != nullptr;
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
@@ -201,9 +207,13 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
   EXPECT_TRUE(serverListSaver);
+  // The mail and events pages hold their windows, whose news sounds play.
+  EXPECT_TRUE(mailWindows);
+  EXPECT_TRUE(newsSound);
   // They go with the windows that answer them.
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
+  EXPECT_EQ(Game::PlayNewsSound, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
 }
 

@@ -228,10 +228,15 @@ void TMailTable::MakePrimarySortKey(uint32_t column) {
 void TMailTable::InsertSorted(TRecord* row) {
   if (row == nullptr) return;
   const TRecord* current = CurrentRow > 0 ? Row(CurrentRow - 1) : nullptr;
-  TStatTable::TRecord** link = reinterpret_cast<TStatTable::TRecord**>(&m_pHead);
-  while (*link != nullptr && Compare(*static_cast<TRecord*>(*link), *row) <= 0) link = &(*link)->Next;
-  row->Next = *link;
-  *link = row;
+  TRecord* before = nullptr;
+  TRecord* after = m_pHead;
+  while (after != nullptr && Compare(*after, *row) <= 0) {
+    before = after;
+    after = after->NextRow();
+  }
+  row->Next = after;
+  if (before != nullptr) before->Next = row;
+  else m_pHead = row;
   ++m_Count;
   m_CursorRow = -1;
   m_pCursor = nullptr;
