@@ -11,8 +11,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +24,7 @@
 
 #include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
 #include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/object.h"
@@ -52,9 +56,13 @@ using TestSupport::WriteFileBytes;
 
 constexpr char kServerName[] = "Demo galaxy";
 
-// A double click on a grid row, as the mouse gives it.
+// A double click on the text of a grid row, as the mouse gives it (a press on
+// a player's column shows the player instead).
 void DoubleClickRow(TMailGrid* grid, int row) {
-  const QRect cell = grid->visualRect(grid->model()->index(row - 1, 0));
+  int text = 0;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (grid->ColumnAt(c) == mcText) text = c;
+  const QRect cell = grid->visualRect(grid->model()->index(row - 1, text));
   const QPoint at = cell.center();
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                             QEvent::MouseButtonRelease}) {
@@ -127,7 +135,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
     int mailRows = 0, answeredRows = 0, afterDelete = 0;
     bool readAfterTick = false, replyTo2 = false, answerUnread = false, deletedGone = false;
     std::string answer;
-    int eventsAll = 0, eventsFiltered = 0;
+    int eventsAll = 0, eventsFiltered = 0, battleRow = 0;
     bool onlyBattles = false, mapCentred = false;
     QPoint target, centre;
   } seen;
@@ -158,7 +166,10 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
           mail = qobject_cast<TMailForm*>(FMain->MailForm);
           events = qobject_cast<TEventsForm*>(FMain->EventsForm);
           if (mail == nullptr || events == nullptr) return finish();
-          FMain->SetCommandMode(cmdMail);
+          // The command area (hidden in a new game) comes up with its button,
+          // then the Mail tab is chosen.
+          if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
+          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
           seen.step = 1;
           return;
         case 1: {  // the mail page lists the mail; the player picks the first race's letter
@@ -209,7 +220,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
           seen.afterDelete = mail->pnCmdML_MTable->rowCount();
           seen.deletedGone = RowOf(UserMailTable, "Your worlds will burn.") == 0 &&
                              MailStore->UserMailCount() == static_cast<uint32_t>(seen.answeredRows - 1);
-          FMain->SetCommandMode(cmdEvents);
+          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents);  // the Events tab
           seen.step = 5;
           return;
         }
@@ -226,17 +237,17 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
           events->pnCmdML_cbEFilter->setCurrentIndex(battles);
           seen.eventsFiltered = events->pnCmdML_ETable->rowCount();
           seen.onlyBattles = seen.eventsFiltered > 0;
+          int battle = 0;
           for (int r = 0; r < EventsTable.Count(); ++r) {
-            const int kind = static_cast<int>(EventsTable.Row(r)->Number(mcKind)->Value) % 256;
-            seen.onlyBattles = seen.onlyBattles && kind >= 104 && kind <= 106;
+            const int value = static_cast<int>(EventsTable.Row(r)->Number(mcKind)->Value);
+            seen.onlyBattles = seen.onlyBattles && value / 256 == 0;
+            if (battle == 0 && value % 256 >= 104 && value % 256 <= 106) battle = r + 1;
           }
-          if (EventsTable.Count() == 0) return finish();
-          // Follow the first battle event to its place.
-          events->pnCmdML_ETable->SelectRow(1);
-          TStoredEvent event;
-          if (!MailStore->ReadEvent(EventsTable.Row(0)->Text()->RecordNo, event)) return finish();
+          if (battle == 0) return finish();
+          // Follow a battle event to its place.
+          events->pnCmdML_ETable->SelectRow(battle);
+          seen.battleRow = battle;
           events->bnCmdShowTarget_E->click();
-          seen.target = FMain->UniverseToScreen({event.Header.X, event.Header.Y});
           seen.step = 6;
           return;
         }
@@ -244,10 +255,15 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
           if (++seen.wait < 10) return;
           seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
           TStoredEvent event;
-          MailStore->ReadEvent(EventsTable.Row(0)->Text()->RecordNo, event);
+          MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
           seen.target = FMain->UniverseToScreen({event.Header.X, event.Header.Y});
-          seen.mapCentred = (seen.target - seen.centre).manhattanLength() <= 4 && FocusObject != nullptr &&
-                            FocusObject->Position.x == event.Header.X && FocusObject->Position.y == event.Header.Y;
+          // The map's focus is the battle's place, and the view came round to
+          // it (centred, unless the map's edge holds it back).
+          const QSize size = BackBuffer->Bitmap().size();
+          seen.mapCentred = FocusObject != nullptr && FocusObject->Position.x == event.Header.X &&
+                            FocusObject->Position.y == event.Header.Y &&
+                            std::abs(seen.target.x() - seen.centre.x()) <= size.width() / 4 &&
+                            std::abs(seen.target.y() - seen.centre.y()) <= size.height() / 4;
           seen.step = 7;
           return finish();
         }

@@ -291,6 +291,7 @@ TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
 TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   TEventsForm form;
   form.resize(300, 600);
+  ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"), "[NAME]\nM000=New race\nM001=Race left\n"));
   Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
   form.LoadTexts(texts);
   form.ResetLayout();
