@@ -169,6 +169,7 @@ void TEventsForm::BuildLayout() {
     pnCmdML_sEFFilterName = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterName");
     pnCmdML_eEFFilterName = Named(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterName");
     pnCmdML_sEFFilterCond = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterCond");
+    pnCmdML_sEFFilterCond->setWordWrap(true);
     pnCmdML_eEFFilterCond = Named(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterCond");
     for (QWidget* w : std::initializer_list<QWidget*>{pnCmdML_sEFFilterName, pnCmdML_eEFFilterName,
                                                       pnCmdML_sEFFilterCond, pnCmdML_eEFFilterCond})
@@ -701,8 +702,9 @@ void TEventsForm::DrawCell(QPainter& p, const QRect& rect, uint32_t column, TMai
       }
       break;
     }
-    default:
-      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignTop | Qt::AlignLeft, Q(row.Number(mcDate)->Text.c_str()));
+    default:  // the date, its time of day on a second line where the column is narrow
+      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                 Q(row.Number(mcDate)->Text.c_str()));
       break;
   }
 }

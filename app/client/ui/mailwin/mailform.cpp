@@ -145,6 +145,7 @@ void TMailForm::BuildLayout() {
     pnCmdML_sMFFilterName = Named(new QLabel(pnCmdMailFilter), "pnCmdML_sMFFilterName");
     pnCmdML_eMFFilterName = Named(new QLineEdit(pnCmdMailFilter), "pnCmdML_eMFFilterName");
     pnCmdML_sMFFilterCond = Named(new QLabel(pnCmdMailFilter), "pnCmdML_sMFFilterCond");
+    pnCmdML_sMFFilterCond->setWordWrap(true);
     pnCmdML_eMFFilterCond = Named(new QLineEdit(pnCmdMailFilter), "pnCmdML_eMFFilterCond");
     for (QWidget* w : std::initializer_list<QWidget*>{pnCmdML_sMFFilterName, pnCmdML_eMFFilterName,
                                                       pnCmdML_sMFFilterCond, pnCmdML_eMFFilterCond})
@@ -681,8 +682,9 @@ void TMailForm::bnCmdClear_SMClick(bool ctrl) {
 }
 
 void TMailForm::CmdCancel_SMClick() {
-  RefreshList();
+  // The list is laid out anew when it shows again, so it is filled after that.
   SetMode(1);
+  RefreshList();
 }
 
 void TMailForm::pnCmdML_vMSTextChange() {
@@ -784,8 +786,9 @@ void TMailForm::DrawCell(QPainter& p, const QRect& rect, uint32_t column, TMailT
     case mcReceiver:
       DrawPlayerIcon(p, rect, column, static_cast<int32_t>(row.Number(column)->Value));
       break;
-    default:
-      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::AlignTop | Qt::AlignLeft, Q(row.Number(mcDate)->Text.c_str()));
+    default:  // the date, its time of day on a second line where the column is narrow
+      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                 Q(row.Number(mcDate)->Text.c_str()));
       break;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -114,11 +116,34 @@ void TMailGrid::LayoutColumns(const std::vector<QString>& captions) {
   viewport()->update();
 }
 
+void TMailGrid::FitTextColumn() {
+  int text = -1, others = 0;
+  for (int i = 0; i < columnCount(); ++i) {
+    if (ColumnAt(i) == mcText) text = i;
+    else others += columnWidth(i);
+  }
+  if (text < 0) return;
+  const THeaderField* h = TMailTable::ClassLayout().Header(m_Table.View(), mcText);
+  const int wanted = h != nullptr && h->Width > 0 ? h->Width : horizontalHeader()->defaultSectionSize();
+  const int room = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - others;
+  ++m_Updating;
+  setColumnWidth(text, std::max(60, std::min(wanted, room)));
+  --m_Updating;
+}
+
+void TMailGrid::resizeEvent(QResizeEvent* e) {
+  QTableWidget::resizeEvent(e);
+  FitTextColumn();
+  FillRows();
+}
+
 void TMailGrid::FillRows() {
   ++m_Updating;
   setRowCount(m_Table.Count());
-  const THeaderField* text = TMailTable::ClassLayout().Header(m_Table.View(), mcText);
-  const int width = std::max((text != nullptr && text->Width > 0 ? text->Width : 171) - 4, 10);
+  int textWidth = 171;
+  for (int i = 0; i < columnCount(); ++i)
+    if (ColumnAt(i) == mcText) textWidth = columnWidth(i);
+  const int width = std::max(textWidth - 4, 10);
   const QFontMetrics metrics(font());
   for (int r = 0; r < m_Table.Count(); ++r) {
     const TCellValue* cell = m_Table.GetCell(mcText, r);

@@ -47,8 +47,12 @@ class TMailGrid : public QTableWidget {
  protected:
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // A grid narrower than its columns gives the text column only the room the
+  // others leave (its saved width stays), so no column is cut off.
+  void FitTextColumn();
   void StorePlaces();
   TMailTable& m_Table;
   std::vector<uint32_t> m_Columns;  // by logical index
