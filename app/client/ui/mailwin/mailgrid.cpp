@@ -143,7 +143,8 @@ void TMailGrid::FillRows() {
   int textWidth = 171;
   for (int i = 0; i < columnCount(); ++i)
     if (ColumnAt(i) == mcText) textWidth = columnWidth(i);
-  const int width = std::max(textWidth - 4, 10);
+  // The cell is the column less its grid line, and the text keeps 2 px each side.
+  const int width = std::max(textWidth - 5, 10);
   const QFontMetrics metrics(font());
   for (int r = 0; r < m_Table.Count(); ++r) {
     const TCellValue* cell = m_Table.GetCell(mcText, r);
