@@ -266,10 +266,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     EventsFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TEventsForm(owner); };
     PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
     // The tables' column layouts travel with the interface settings.
-    TableSections.Save = [](Platform::TIniFile& ini) {
-      SaveTableSettings(ini);
-      SaveMailTableSettings(ini);
-    };
+    TableSections.Save = SaveTableAndMailSettings;
     TableSections.Load = LoadTableSettings;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 

@@ -26,6 +26,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
+#include "client/ui/mail/mailtable.h"
 #include "client/ui/mailwin/eventsform.h"
 #include "client/ui/mailwin/mailform.h"
 #include "client/session/modelparts.h"
@@ -127,8 +128,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_TRUE(Game::FormsCreated);
     EXPECT_NE(Game::BackBuffer, nullptr);
     EXPECT_NE(Game::Servers, nullptr);
-    // The tables' layouts are saved and read with the interface settings.
-    EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableSettings);
+    // The tables' layouts (the mail list's too) are saved and read with the
+    // interface settings.
+    EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableAndMailSettings);
     EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettings);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     // The event and mail store takes the model's events and mail.

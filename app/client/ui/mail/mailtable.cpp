@@ -8,6 +8,7 @@
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/players.h"
 #include "client/model/players/racedefinition.h"
+#include "client/ui/tablemodels/tablesettings.h"
 
 namespace Game {
 
@@ -61,6 +62,10 @@ TTableLayout& TMailTable::ClassLayout() {
 
 void SaveMailTableSettings(Platform::TIniFile& ini) { TMailTable::ClassLayout().SaveSettings(ini); }
 void LoadMailTableSettings(Platform::TIniFile& ini) { TMailTable::ClassLayout().LoadSettings(ini); }
+void SaveTableAndMailSettings(Platform::TIniFile& ini) {
+  SaveTableSettings(ini);
+  SaveMailTableSettings(ini);
+}
 
 void TMailTable::TRecord::CreateCells(uint8_t view) {
   Cells[mcDate] = std::make_unique<TCellNumber>();

@@ -123,6 +123,9 @@ extern TMailTable UserMailTable;
 // The mail list's column layout in the interface settings file.
 void SaveMailTableSettings(Platform::TIniFile& ini);
 void LoadMailTableSettings(Platform::TIniFile& ini);
+// What the interface settings keep of the tables: the table windows' layouts,
+// then the mail list's.
+void SaveTableAndMailSettings(Platform::TIniFile& ini);
 
 // The receiver text of a mail row: "[*]", "[A]" or the player's name.
 TString MailReceiverText(uint8_t receiver);
