@@ -36,6 +36,7 @@ layers=(
   client/ui/main/map
   client/ui/main/tools
   client/ui/main/frame
+  client/ui/mailwin
   client/ui/techview
   client/ui/commands
   client/ui/dialogs

@@ -38,7 +38,10 @@
 #include "client/ui/dialogs/resch.h"
 #include "client/ui/dialogs/tech.h"
 #include "client/ui/dialogs/vcdesig.h"
+#include "client/ui/mail/mailtable.h"
 #include "client/ui/mail/usermail.h"
+#include "client/ui/mailwin/eventsform.h"
+#include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/tools/greed.h"
 #include "client/ui/main/frame/idleloop.h"
@@ -62,6 +65,7 @@
 #include "client/ui/tables/score.h"
 #include "client/ui/tables/tablewindows.h"
 #include "platform/kernel/kernel.h"
+#include "platform/sound/playfile.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -281,8 +285,13 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     TableWindowHooks.RemoveFleetRows = RemoveFleetTableRows;
     TableWindowHooks.RemoveOtherRows = RemoveOtherTableRows;
     TableWindowHooks.CloseTableModels = CloseTableModels;
+    // The mail and events windows the main window docks into its mail and
+    // events pages; their news sounds play without holding up the window.
+    MailFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TMailForm(owner); };
+    EventsFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TEventsForm(owner); };
+    PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
     // The tables' column layouts travel with the interface settings.
-    TableSections.Save = SaveTableSettings;
+    TableSections.Save = SaveTableAndMailSettings;
     TableSections.Load = LoadTableSettings;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
@@ -386,6 +395,10 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   SetBattleHost(nullptr);
   RaceFileHooks = TRaceFileHooks();
   TableWindowHooks = TTableWindowHooks();
+  MailFormFactory = nullptr;
+  EventsFormFactory = nullptr;
+  PlayNewsSound = nullptr;
+  Platform::StopSoundFile();
   TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);

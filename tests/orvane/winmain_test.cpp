@@ -29,6 +29,9 @@
 #include "client/ui/battle/bboard.h"
 #include "client/session/racefile.h"
 #include "client/session/forms/universe.h"
+#include "client/ui/mail/mailtable.h"
+#include "client/ui/mailwin/eventsform.h"
+#include "client/ui/mailwin/mailform.h"
 #include "client/session/modelparts.h"
 #include "client/model/players/productionqueue.h"
 #include "client/model/world/core/worldhost.h"
@@ -133,8 +136,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_EQ(Game::BackBuffer->VersionWord, Game::DatabaseVersion);
     EXPECT_EQ(Game::BackBuffer->BuildNumber, Game::ClientBuild);
     EXPECT_NE(Game::Servers, nullptr);
-    // The tables' layouts are saved and read with the interface settings.
-    EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableSettings);
+    // The tables' layouts (the mail list's too) are saved and read with the
+    // interface settings.
+    EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableAndMailSettings);
     EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettings);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     // The event and mail store takes the model's events and mail.
@@ -205,8 +209,9 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
-       research = false, raceWizard = false, tables = false;
-  CloseWith([&](Game::TFMain&) {
+       research = false, raceWizard = false, tables = false,
+       mailWindows = false, newsSound = false;
+  CloseWith([&](Game::TFMain& main) {
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -218,6 +223,9 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
              Game::TableWindowHooks.CloseTableModels && Game::MainMenuDialogs.PlanetTable &&
              Game::MainMenuDialogs.FleetTable && Game::MainMenuDialogs.OtherTable && Game::MainMenuDialogs.Score &&
              Game::MainMenuDialogs.PlayerRelations;
+    mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
+                  qobject_cast<Game::TEventsForm*>(main.EventsForm) != nullptr;
+    newsSound = Game::PlayNewsSound != nullptr;
     languageFolder = Platform::LanguageFolder();
     research = Game::MainMenuDialogs.Research != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
@@ -237,11 +245,15 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(battleViewer);
   EXPECT_TRUE(raceWizard);
   EXPECT_TRUE(tables);
+  // The mail and events pages hold their windows, whose news sounds play.
+  EXPECT_TRUE(mailWindows);
+  EXPECT_TRUE(newsSound);
   // They go with the windows that answer them.
   EXPECT_EQ(Game::RaceFileHooks.Loaded, nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_EQ(Game::TableWindowHooks.CloseTableModels, nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
+  EXPECT_EQ(Game::PlayNewsSound, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
   EXPECT_NE(&Game::BattleHost(), &Game::BattleViewerHost());

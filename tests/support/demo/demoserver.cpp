@@ -289,6 +289,7 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
       what = "marker " + std::to_string(id) + " deleted";
       return Message().U8(5).U32(word).U32(id).U8(4).Take();
     }
+    if (code == 2) return AnswerMail(in, what);
     if (code == 1) what = "view region";
     if (code == 3 || code == 15) {  // emblem, player modes
       const uint8_t value = in.Get<uint8_t>();

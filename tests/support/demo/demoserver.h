@@ -16,7 +16,8 @@
 //     whose answers are known get them: a new, edited or deleted marker, a
 //     production-queue change (the queue as the server now holds it), research
 //     choices, design changes, the language, and the own player's settings
-//     (race name, password, emblem, player modes, update data).
+//     (race name, password, emblem, player modes, update data), and mail,
+//     which the race written to answers.
 //   - on request it ends the link in the middle of the next long block, after
 //     its first frame, to show that the client sends that block again whole.
 #pragma once
@@ -122,6 +123,15 @@ class DemoServer {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_MapRegions;
   }
+  // The mail the player sent: recipient and text, in order.
+  struct SentMail {
+    uint8_t recipient = 0;
+    std::string text;
+  };
+  std::vector<SentMail> Mail() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Mail;
+  }
   // Whether the last login was sent the whole galaxy.
   bool LastLoginWasFull() const { return m_LastFull; }
 
@@ -156,6 +166,8 @@ class DemoServer {
   Bytes AdvanceResearch();
   int16_t ResearchLevel(int field) const;
   double ResearchPoints(int field) const;
+  // A mail of the player (after its two command bytes), answered by a race (demomail.cpp).
+  Bytes AnswerMail(Game::TByteReader& in, std::string& what);
 
   Options m_Options;
   DemoGalaxy m_Galaxy;
@@ -169,6 +181,7 @@ class DemoServer {
   std::atomic<bool> m_LastFull{false};
   mutable std::mutex m_Lock;
   std::vector<Bytes> m_Received;
+  std::vector<SentMail> m_Mail;
   // Races registered while the server runs, by login name.
   std::map<std::string, Game::RaceRecord> m_Races;
   // Their login names in the order they were first registered.

@@ -19,7 +19,9 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/racedefinition.h"
 #include "client/model/world/battles/battlehistory.h"
+#include "platform/ini/inifile.h"
 #include "client/ui/mail/mailfilter.h"
+#include "client/ui/mail/mailtable.h"
 #include "client/ui/mail/mailtemplates.h"
 
 namespace Game {
@@ -183,6 +185,8 @@ TUserMail::~TUserMail() {
     EventFilters.Save(Path(kEventFilterFile).c_str());
     MailFilters.Save(Path(kMailFilterFile).c_str());
   }
+  EventsTable.Clear();
+  UserMailTable.Clear();
   EventFilters.Clear();
   MailFilters.Clear();
   if (MailStore == this) MailStore = nullptr;
@@ -208,6 +212,8 @@ bool TUserMail::CreateMissing(const char* name, const uint8_t* header, uint32_t 
 }
 
 bool TUserMail::OpenMailFiles(bool keepTables) {
+  EventsTable.Clear();
+  UserMailTable.Clear();
   EventFilters.Clear();
   MailFilters.Clear();
   std::memset(EventSwitches, 1, sizeof EventSwitches);
@@ -249,10 +255,20 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   if (!OpenIndex()) return false;
 
   LoadMailTemplates();
+  if (const std::string interf = Path("INTERF.INI"); TFile::Exists(interf.c_str())) {
+    Platform::TIniFile ini(interf);
+    LoadMailTableSettings(ini);
+  }
   if (!OpenFilters()) return false;
-  if (!keepTables) PostNotifyMainForm(nkMain, mnEventsChanged, 0);
+  if (!keepTables) {
+    EventsTable.Reload();
+    PostNotifyMainForm(nkMain, mnEventsChanged, 0);
+  }
   OpenUserMail();
-  if (!keepTables) PostNotifyMainForm(nkMain, mnMailChanged, 0);
+  if (!keepTables) {
+    UserMailTable.Reload();
+    PostNotifyMainForm(nkMain, mnMailChanged, 0);
+  }
   OpenSentMail();
   return true;
 }
@@ -471,6 +487,8 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
     ++m_IndexCount;
   NewEvents = 1;
   if (Synchronising()) return true;
+  const std::string shown(text, length);
+  EventsTable.InsertSorted(TMailTable::MakeEventRow(m_EventCount, stored, shown));
   NotifyMainForm(nkMain, mnEventsChanged, 0);
   return true;
 }
@@ -547,6 +565,7 @@ bool TUserMail::AddUserMail(const bUserMail& mail) {
   ++m_UMailCount;
   NewMail = fromSelf ? 0 : 1;
   if (Synchronising()) return true;
+  UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
   NotifyMainForm(nkMain, mnMailChanged, 0);
   return true;
 }
@@ -581,7 +600,9 @@ void TUserMail::DeleteMailFromPlayer(uint8_t player) {
   }
   if (removed == 0 || !WriteU32At(m_UMail, 0, m_UMailCount - removed)) return;
   m_UMailCount -= removed;
-  if (!Synchronising()) NotifyMainForm(nkMain, mnMailChanged, 0);
+  if (Synchronising()) return;
+  UserMailTable.Reload();
+  NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
 void TUserMail::MarkUserMailRead(uint32_t n) {
@@ -659,6 +680,8 @@ void DeleteMailStore() { delete MailStore; }
 bool OpenMailStore(bool keepTables) { return MailStore != nullptr && MailStore->OpenMailFiles(keepTables); }
 
 void RefreshMailTables() {
+  EventsTable.Reload();
+  UserMailTable.Reload();
   NotifyMainForm(nkMain, mnEventsChanged, 0);
   NotifyMainForm(nkMain, mnMailChanged, 0);
 }

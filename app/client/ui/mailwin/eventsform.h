@@ -1,0 +1,104 @@
+// The events window, docked as the main window's events page: the events of
+// the store through the current event filter, marked read as they are seen;
+// Show takes the player to an event's target (the object on the star map, a
+// battle's record, a technology, a player's first object, a map rectangle).
+// It edits the player's event filters and the switches that decide which
+// kinds of events are recorded at all (Mode: 0 list, 1 filter editor,
+// 2 kind-switch editor).
+#pragma once
+#include <QPoint>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "client/ui/mail/mailfilter.h"
+#include "client/ui/mailwin/maillogic.h"
+#include "client/ui/main/frame/dockedwindow.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace Game {
+
+class TMailGrid;
+
+class TEventsForm : public TDockedWindow {
+  Q_OBJECT
+
+ public:
+  explicit TEventsForm(QWidget* owner = nullptr);
+
+  void SetDockParent(QWidget* sheet) override;
+  void OnNotify(int code) override;
+  void LoadTexts(Platform::TIniFile& texts) override;
+  void ResetLayout() override;
+  void OnSecondTick() override;
+
+  void SetMode(int mode);
+  int Mode() const { return m_Mode; }
+  void UpdateButtons();
+  void RefreshList();
+  void RefreshFilterEditor();
+  void RefreshSwitchEditor();
+  void FillFilterCombo();
+  bool CanSaveFilter() const;
+  bool SwitchesChanged() const;
+  // Carries out the event's target action; point: where a pop-up goes (screen).
+  void ShowTarget(const bEMsg& event, QPoint point);
+
+  void pnCmdML_bnFilterClick();
+  void pnCmdML_cbEFilterChange();
+  void pnCmdML_ETableSelectCell(int row);
+  void MMailFilterClick(int tag);
+  void MMailSortTableClick(int ascending);
+  void bnCmdPrev_EClick(bool ctrl);
+  void bnCmdNext_EClick(bool ctrl);
+  void bnCmdShowTarget_EClick();
+  void bnCmdE_ResetClick();
+  void bnCmdEF_SaveClick();
+  void bnCmdEF_CancelClick();
+  void pnCmdML_eEFFilterNameChange();
+  void pnCmdML_eFilterCondChange();
+  // A press in the check-box area of the kind at the list row toggles it.
+  void ToggleKind(int listRow);
+
+  QWidget *pnCmdEvents = nullptr, *pnCmdEventsFilter = nullptr;
+  QLabel *pnCmdML_ECaption = nullptr, *pnCmdML_sEFilter = nullptr;
+  QComboBox* pnCmdML_cbEFilter = nullptr;
+  QToolButton* pnCmdML_bnEFilter = nullptr;
+  TMailGrid* pnCmdML_ETable = nullptr;
+  QPushButton *bnCmdPrev_E = nullptr, *bnCmdNext_E = nullptr, *bnCmdE_Reset = nullptr, *bnCmdShowTarget_E = nullptr;
+  QMenu *MMailFilter = nullptr, *EM_SortTable = nullptr;
+  QLabel *pnCmdML_EFCaption = nullptr, *pnCmdML_sEFFiltered = nullptr, *pnCmdML_vEFFiltered = nullptr,
+         *pnCmdML_sEFFilterName = nullptr, *pnCmdML_sEFFilterCond = nullptr;
+  QLineEdit *pnCmdML_eEFFilterName = nullptr, *pnCmdML_eEFFilterCond = nullptr;
+  QListWidget* pnCmdML_lbEFEvent = nullptr;
+  QPushButton *bnCmdEF_Save = nullptr, *bnCmdEF_Cancel = nullptr;
+
+  TEventFilterRecord EditBuffer, EditCopy;
+  uint8_t FilterEditMode = 0;
+
+ private:
+  void BuildLayout();
+  void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
+                bool selected);
+  void FillKinds();
+  TEventFilterRecord* ChosenFilter() const;
+  // Reads the event of the grid row (1-based); false, with Show disabled, when it cannot be read.
+  bool ReadRowEvent(int row, TStoredEvent& event);
+
+  int m_Mode = 0;
+  int m_Updating = 0;
+  bool m_PendingMark = false;
+  uint32_t m_SortColumn = 0;
+  int m_MenuTag = -1;
+  QString m_ECaption, m_Create, m_Change, m_Copy, m_Delete, m_Generation, m_NameExist, m_Asc, m_Desc;
+  std::vector<QString> m_Captions;
+};
+
+}  // namespace Game

@@ -1,0 +1,796 @@
+#include "client/ui/mailwin/mailform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
+#include "client/ui/mail/mailtemplates.h"
+#include "client/ui/mailwin/mailgrid.h"
+#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/frame/main.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+namespace {
+
+constexpr int kMemoLimit = 460;
+constexpr char kSection[] = "pnCmdML";
+
+QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+bool CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
+
+}  // namespace
+
+TMailForm::TMailForm(QWidget* owner) : TDockedWindow(owner) {
+  setObjectName("MailForm");
+  BuildLayout();
+}
+
+void TMailForm::BuildLayout() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  // The list.
+  pnCmdMail = Named(new QWidget(this), "pnCmdMail");
+  {
+    auto* v = new QVBoxLayout(pnCmdMail);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(3);
+    pnCmdML_MCaption = Named(new QLabel(pnCmdMail), "pnCmdML_MCaption");
+    pnCmdML_MCaption->setTextFormat(Qt::PlainText);
+    QFont bold = pnCmdML_MCaption->font();
+    bold.setBold(true);
+    pnCmdML_MCaption->setFont(bold);
+    v->addWidget(pnCmdML_MCaption);
+    auto* filter = new QHBoxLayout;
+    pnCmdML_sMFilter = Named(new QLabel(pnCmdMail), "pnCmdML_sMFilter");
+    pnCmdML_cbMFilter = Named(new QComboBox(pnCmdMail), "pnCmdML_cbMFilter");
+    pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(pnCmdML_cbMFilter));
+    pnCmdML_cbMFilter->setMaxVisibleItems(20);
+    pnCmdML_bnMExport = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMExport");
+    pnCmdML_bnMFilter = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMFilter");
+    filter->addWidget(pnCmdML_sMFilter);
+    filter->addWidget(pnCmdML_cbMFilter, 1);
+    filter->addWidget(pnCmdML_bnMExport);
+    filter->addWidget(pnCmdML_bnMFilter);
+    v->addLayout(filter);
+    pnCmdML_MTable = Named(new TMailGrid(UserMailTable, pnCmdMail), "pnCmdML_MTable");
+    pnCmdML_MTable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
+                                      bool sel) { DrawCell(p, r, c, row, place, sel); };
+    v->addWidget(pnCmdML_MTable, 1);
+    auto* buttons = new QHBoxLayout;
+    bnCmdPrev_M = Named(new QPushButton(pnCmdMail), "bnCmdPrev_M");
+    bnCmdNext_M = Named(new QPushButton(pnCmdMail), "bnCmdNext_M");
+    bnCmdM_New = Named(new QPushButton(pnCmdMail), "bnCmdM_New");
+    bnCmdM_Reset = Named(new QPushButton(pnCmdMail), "bnCmdM_Reset");
+    bnCmdM_Delete = Named(new QPushButton(pnCmdMail), "bnCmdM_Delete");
+    bnCmdPrev_M->setEnabled(false);
+    bnCmdNext_M->setEnabled(false);
+    bnCmdM_Delete->setEnabled(false);
+    for (QPushButton* b : {bnCmdPrev_M, bnCmdNext_M}) b->setFixedWidth(30);
+    for (QPushButton* b : {bnCmdPrev_M, bnCmdNext_M, bnCmdM_New, bnCmdM_Reset, bnCmdM_Delete}) buttons->addWidget(b);
+    v->addLayout(buttons);
+  }
+  MMailFilter = Named(new QMenu(this), "MMailFilter");
+  MM_SortTable = Named(new QMenu(this), "MM_SortTable");
+
+  // Compose.
+  pnCmdMailSend = Named(new QWidget(this), "pnCmdMailSend");
+  {
+    auto* v = new QVBoxLayout(pnCmdMailSend);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(3);
+    pnCmdML_MSCaption = Named(new QLabel(pnCmdMailSend), "pnCmdML_MSCaption");
+    pnCmdML_MSCaption->setTextFormat(Qt::PlainText);
+    QFont bold = pnCmdML_MSCaption->font();
+    bold.setBold(true);
+    pnCmdML_MSCaption->setFont(bold);
+    v->addWidget(pnCmdML_MSCaption);
+    auto* to = new QHBoxLayout;
+    pnCmdML_sMSRecipient = Named(new QLabel(pnCmdMailSend), "pnCmdML_sMSRecipient");
+    pnCmdML_cbMSRecipient = Named(new QComboBox(pnCmdMailSend), "pnCmdML_cbMSRecipient");
+    to->addWidget(pnCmdML_sMSRecipient);
+    to->addWidget(pnCmdML_cbMSRecipient, 1);
+    v->addLayout(to);
+    pnCmdML_vMSText = Named(new QPlainTextEdit(pnCmdMailSend), "pnCmdML_vMSText");
+    v->addWidget(pnCmdML_vMSText, 1);
+    auto* buttons = new QHBoxLayout;
+    bnCmdSend_SM = Named(new QPushButton(pnCmdMailSend), "bnCmdSend_SM");
+    bnCmdClear_SM = Named(new QPushButton(pnCmdMailSend), "bnCmdClear_SM");
+    CmdCancel_SM = Named(new QPushButton(pnCmdMailSend), "CmdCancel_SM");
+    for (QPushButton* b : {bnCmdSend_SM, bnCmdClear_SM, CmdCancel_SM}) buttons->addWidget(b);
+    v->addLayout(buttons);
+  }
+
+  // Filter editor.
+  pnCmdMailFilter = Named(new QWidget(this), "pnCmdMailFilter");
+  {
+    auto* v = new QVBoxLayout(pnCmdMailFilter);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->setSpacing(3);
+    pnCmdML_MFCaption = Named(new QLabel(pnCmdMailFilter), "pnCmdML_MFCaption");
+    QFont bold = pnCmdML_MFCaption->font();
+    bold.setBold(true);
+    pnCmdML_MFCaption->setFont(bold);
+    v->addWidget(pnCmdML_MFCaption);
+    pnCmdML_sMFFilterName = Named(new QLabel(pnCmdMailFilter), "pnCmdML_sMFFilterName");
+    pnCmdML_eMFFilterName = Named(new QLineEdit(pnCmdMailFilter), "pnCmdML_eMFFilterName");
+    pnCmdML_sMFFilterCond = Named(new QLabel(pnCmdMailFilter), "pnCmdML_sMFFilterCond");
+    pnCmdML_sMFFilterCond->setWordWrap(true);
+    pnCmdML_eMFFilterCond = Named(new QLineEdit(pnCmdMailFilter), "pnCmdML_eMFFilterCond");
+    for (QWidget* w : std::initializer_list<QWidget*>{pnCmdML_sMFFilterName, pnCmdML_eMFFilterName,
+                                                      pnCmdML_sMFFilterCond, pnCmdML_eMFFilterCond})
+      v->addWidget(w);
+    pnCmdML_gbMFReceiver = Named(new QGroupBox(pnCmdMailFilter), "pnCmdML_gbMFReceiver");
+    auto* boxes = new QVBoxLayout(pnCmdML_gbMFReceiver);
+    pnCmdML_chbMFReceiver0 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver0");
+    pnCmdML_chbMFReceiver1 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver1");
+    pnCmdML_chbMFReceiver2 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver2");
+    for (QCheckBox* b : {pnCmdML_chbMFReceiver0, pnCmdML_chbMFReceiver1, pnCmdML_chbMFReceiver2}) boxes->addWidget(b);
+    v->addWidget(pnCmdML_gbMFReceiver);
+    v->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    bnCmdMF_Save = Named(new QPushButton(pnCmdMailFilter), "bnCmdMF_Save");
+    bnCmdMF_Cancel = Named(new QPushButton(pnCmdMailFilter), "bnCmdMF_Cancel");
+    buttons->addWidget(bnCmdMF_Save);
+    buttons->addWidget(bnCmdMF_Cancel);
+    v->addLayout(buttons);
+  }
+  for (QWidget* panel : {pnCmdMail, pnCmdMailSend, pnCmdMailFilter}) {
+    outer->addWidget(panel);
+    panel->hide();
+  }
+
+  connect(pnCmdML_bnMExport, &QToolButton::clicked, this, [this] { pnCmdML_bnMExportClick(); });
+  connect(pnCmdML_bnMFilter, &QToolButton::clicked, this, [this] { pnCmdML_bnFilterClick(); });
+  connect(pnCmdML_cbMFilter, &QComboBox::currentIndexChanged, this, [this] { pnCmdML_cbMFilterChange(); });
+  connect(pnCmdML_MTable, &TMailGrid::RowSelected, this, [this](int row) { pnCmdML_MTableSelectCell(row); });
+  connect(pnCmdML_MTable, &TMailGrid::RowDoubleClicked, this,
+          [this](int row, uint32_t) { pnCmdML_MTableDblClick(row); });
+  connect(pnCmdML_MTable, &TMailGrid::DataRightClicked, this,
+          [this](int row, uint32_t column, QPoint at) { PlayerHint(row, column, at); });
+  connect(pnCmdML_MTable, &TMailGrid::LeftClicked, this,
+          [this](int row, uint32_t column, QPoint at) { PlayerHint(row, column, at); });
+  connect(pnCmdML_MTable, &TMailGrid::HeaderRightClicked, this, [this](uint32_t column, QPoint at) {
+    m_SortColumn = column;
+    MM_SortTable->clear();
+    const QString caption = column < m_Captions.size() ? m_Captions[column] : QString();
+    const THeaderField* h = TMailTable::ClassLayout().Header(mvMail, column);
+    const bool key = UserMailTable.IsSortKey(column);
+    QAction* asc = MM_SortTable->addAction(m_Asc.arg(caption));
+    QAction* desc = MM_SortTable->addAction(m_Desc.arg(caption));
+    asc->setCheckable(true);
+    desc->setCheckable(true);
+    asc->setChecked(key && h != nullptr && h->SortAsc != 0);
+    desc->setChecked(key && h != nullptr && h->SortAsc == 0);
+    connect(asc, &QAction::triggered, this, [this] { MMailSortTableClick(1); });
+    connect(desc, &QAction::triggered, this, [this] { MMailSortTableClick(0); });
+    MM_SortTable->popup(at);
+  });
+  connect(pnCmdML_MTable->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { OnNotify(0); });
+  connect(bnCmdPrev_M, &QPushButton::clicked, this, [this] { bnCmdPrev_MClick(CtrlHeld()); });
+  connect(bnCmdNext_M, &QPushButton::clicked, this, [this] { bnCmdNext_MClick(CtrlHeld()); });
+  connect(bnCmdM_New, &QPushButton::clicked, this, [this] { bnCmdM_NewClick(); });
+  connect(bnCmdM_Delete, &QPushButton::clicked, this, [this] { bnCmdM_DeleteClick(CtrlHeld()); });
+  connect(bnCmdM_Reset, &QPushButton::clicked, this, [this] { bnCmdM_ResetClick(); });
+  connect(bnCmdSend_SM, &QPushButton::clicked, this, [this] { bnCmdSend_SMClick(); });
+  connect(bnCmdClear_SM, &QPushButton::clicked, this, [this] { bnCmdClear_SMClick(CtrlHeld()); });
+  connect(CmdCancel_SM, &QPushButton::clicked, this, [this] { CmdCancel_SMClick(); });
+  connect(pnCmdML_vMSText, &QPlainTextEdit::textChanged, this, [this] { pnCmdML_vMSTextChange(); });
+  connect(pnCmdML_cbMSRecipient, &QComboBox::currentIndexChanged, this, [this] { pnCmdML_cbMSRecipientChange(); });
+  connect(pnCmdML_eMFFilterName, &QLineEdit::textChanged, this, [this] { pnCmdML_eMFFilterNameChange(); });
+  connect(pnCmdML_eMFFilterCond, &QLineEdit::textChanged, this, [this] { pnCmdML_eFilterCondChange(); });
+  for (QCheckBox* b : {pnCmdML_chbMFReceiver0, pnCmdML_chbMFReceiver1, pnCmdML_chbMFReceiver2})
+    connect(b, &QCheckBox::clicked, this, [this, b] { pnCmdML_chbURFClick(b); });
+  connect(bnCmdMF_Save, &QPushButton::clicked, this, [this] { bnCmdMF_SaveClick(); });
+  connect(bnCmdMF_Cancel, &QPushButton::clicked, this, [this] { bnCmdMF_CancelClick(); });
+}
+
+void TMailForm::SetDockParent(QWidget* sheet) {
+  for (QWidget* panel : {pnCmdMail, pnCmdMailSend, pnCmdMailFilter}) panel->hide();
+  TDockedWindow::SetDockParent(sheet);
+}
+
+void TMailForm::LoadTexts(Platform::TIniFile& texts) {
+  auto read = [&texts](const char* key) { return Q(texts.ReadString(kSection, key, "")); };
+  m_UCaption = read("sUCaption");
+  m_SCaption = read("sSCaption");
+  m_SendToAll = read("SendToAll");
+  m_SendToAllies = read("SendToAllien");
+  m_Create = read("sFM_Create");
+  m_Change = read("sFM_Change");
+  m_Copy = read("sFM_Copy");
+  m_Delete = read("sFM_Delete");
+  m_NameExist = read("sFM_NameExist");
+  m_ExportDone = read("sExportDoneMsg");
+  // "%s \"%s\"" with the column caption.
+  auto sortText = [&texts](const char* key) {
+    // The tables' texts when they are there, else the list's own.
+    QString s = Q(texts.ReadString("FPlanetTable", key, ""));
+    if (s.isEmpty()) s = Q(texts.ReadString(kSection, key, ""));
+    return s.isEmpty() ? QStringLiteral("%1") : s + QStringLiteral(" \"%1\"");
+  };
+  m_Asc = sortText("sAsc");
+  m_Desc = sortText("sDesc");
+  m_Captions.clear();
+  for (int c = 0; c < static_cast<int>(mcColumns); ++c) m_Captions.push_back(read(("cl" + std::to_string(c)).c_str()));
+  const struct {
+    QWidget* control;
+    const char* key;
+    const char* hint;
+  } kControls[] = {
+      {pnCmdML_sMFilter, "sFilter", nullptr},
+      {pnCmdML_bnMExport, "bnExport", nullptr},
+      {pnCmdML_bnMFilter, "bnFilter", nullptr},
+      {bnCmdM_New, "bnCmdNew", "bnCmdNewHint"},
+      {bnCmdM_Reset, "bnCmdReset", "bnCmdResetHint"},
+      {bnCmdM_Delete, "bnCmdDelete", "bnCmdDeleteHint"},
+      {bnCmdPrev_M, "bnPrevMsg", nullptr},
+      {bnCmdNext_M, "bnNextMsg", nullptr},
+      {pnCmdML_sMFFilterName, "sFilterName", nullptr},
+      {pnCmdML_sMFFilterCond, "sSendCond", "sMailCondHint"},
+      {pnCmdML_gbMFReceiver, "sRecvCond", nullptr},
+      {bnCmdMF_Save, "bnCmdSave", "bnCmdSaveHint"},
+      {bnCmdMF_Cancel, "bnCmdCancel", "bnCmdCancelHint"},
+      {pnCmdML_sMSRecipient, "sRecipient", nullptr},
+      {bnCmdSend_SM, "bnCmdSend", "bnCmdSendHint"},
+      {CmdCancel_SM, "bnCmdCancelSend", "bnCmdCancelSendHint"},
+      {bnCmdClear_SM, "bnCmdClear", "bnCmdClearHint"},
+  };
+  for (const auto& c : kControls) {
+    Platform::SetControlCaption(c.control, read(c.key));
+    if (c.hint != nullptr) c.control->setToolTip(read(c.hint));
+  }
+  pnCmdML_eMFFilterCond->setToolTip(read("sMailCondHint"));
+  pnCmdML_chbMFReceiver0->setText(Q(MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(Q(MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(Q(MailFilterNames[2].c_str()));
+  pnCmdML_MTable->LayoutColumns(m_Captions);
+}
+
+void TMailForm::ResetLayout() {
+  m_MenuTag = -1;
+  pnCmdML_eMFFilterName->setMaxLength(static_cast<int>(FilterNameSize - 1));
+  pnCmdML_chbMFReceiver0->setProperty("Tag", mrPersonal);
+  pnCmdML_chbMFReceiver1->setProperty("Tag", mrAllies);
+  pnCmdML_chbMFReceiver2->setProperty("Tag", mrEverybody);
+  // The receiver names come with the store's templates.
+  pnCmdML_chbMFReceiver0->setText(Q(MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(Q(MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(Q(MailFilterNames[2].c_str()));
+  SetMode(1);
+}
+
+void TMailForm::OnNotify(int code) {
+  // The list is on screen only while it and every parent are visible.
+  if (NewsSoundWanted(pnCmdMail->isVisible(), code, mnMailChanged, MailStore != nullptr ? MailStore->NewMail : 0) &&
+      PlayNewsSound != nullptr)
+    PlayNewsSound(MailSoundPath().c_str());
+  if (!IsShown()) return;
+  if (m_Mode == 1) RefreshList();
+  else if (m_Mode == 2) RefreshFilterEditor();
+  else if (code / 32 == 6) {
+    // A player came, went or was renamed: the recipients follow.
+    FillRecipients();
+    ShowSentMail();
+  }
+}
+
+void TMailForm::OnSecondTick() {
+  if (!m_PendingMark) return;
+  m_PendingMark = false;
+  if (UserMailTable.MarkMailRead(pnCmdML_MTable->CurrentRow() - 1, 1)) pnCmdML_MTable->viewport()->update();
+}
+
+void TMailForm::SetMode(int mode) {
+  ++m_Updating;
+  m_Mode = mode;
+  pnCmdMailSend->setVisible(mode == 0);
+  pnCmdMail->setVisible(mode == 1);
+  pnCmdMailFilter->setVisible(mode == 2);
+  if (mode == 0) {
+    FillRecipients();
+    if (pnCmdMailSend->isVisible()) pnCmdML_vMSText->setFocus();
+  } else if (mode == 1) {
+    pnCmdML_MTable->LayoutColumns(m_Captions);
+    FillFilterCombo();
+    if (pnCmdML_MTable->isVisible()) pnCmdML_MTable->setFocus();
+  } else {
+    pnCmdML_eMFFilterName->setFocus();
+  }
+  --m_Updating;
+  UpdateButtons();
+}
+
+void TMailForm::UpdateButtons() {
+  if (m_Mode == 0) {
+    const bool text = !pnCmdML_vMSText->toPlainText().isEmpty();
+    bnCmdSend_SM->setEnabled(text && !m_Sent);
+    bnCmdClear_SM->setEnabled(text);
+  } else if (m_Mode == 1) {
+    const int row = pnCmdML_MTable->CurrentRow();
+    bnCmdPrev_M->setEnabled(row > 1);
+    bnCmdNext_M->setEnabled(row < UserMailTable.Count());
+    bnCmdM_Delete->setEnabled(row > 0);
+  } else {
+    bnCmdMF_Save->setEnabled(CanSaveFilter());
+  }
+}
+
+void TMailForm::RefreshList() {
+  if (MailStore == nullptr) return;
+  MailStore->NewMail = 0;
+  const int32_t row = std::min(UserMailTable.CurrentRow, UserMailTable.Count());
+  if (row <= 0) pnCmdML_MCaption->setText(m_UCaption);
+  ++m_Updating;
+  pnCmdML_MTable->FillRows();
+  pnCmdML_cbMFilter->update();
+  if (pnCmdML_cbMFilter->view() != nullptr) pnCmdML_cbMFilter->view()->viewport()->update();
+  --m_Updating;
+  if (row > 0) pnCmdML_MTable->SelectRow(row);
+  else pnCmdML_MTable->setCurrentIndex(QModelIndex());
+  UpdateButtons();
+}
+
+void TMailForm::pnCmdML_MTableSelectCell(int row) {
+  if (m_Updating != 0 || row == 0 || MailStore == nullptr) return;
+  UserMailTable.CurrentRow = row;
+  pnCmdML_MCaption->setText(
+      Q(ListCaption(Platform::FromQString(m_UCaption), row, UserMailTable.Count(), MailStore->UserMailCount())));
+  UpdateButtons();
+  TMailTable::TRecord* r = UserMailTable.Row(row - 1);
+  m_PendingMark = r != nullptr && r->Read == 0;
+}
+
+void TMailForm::bnCmdPrev_MClick(bool ctrl) {
+  const int row = pnCmdML_MTable->CurrentRow();
+  const int target = ctrl ? 1 : row - 1;
+  if (target < 1 || target > UserMailTable.Count()) return bnCmdPrev_M->setEnabled(false);
+  UserMailTable.CurrentRow = target;
+  RefreshList();
+}
+
+void TMailForm::bnCmdNext_MClick(bool ctrl) {
+  const int row = pnCmdML_MTable->CurrentRow();
+  const int target = ctrl ? UserMailTable.Count() : row + 1;
+  if (target < 1 || target > UserMailTable.Count()) return bnCmdNext_M->setEnabled(false);
+  UserMailTable.CurrentRow = target;
+  RefreshList();
+}
+
+void TMailForm::bnCmdM_DeleteClick(bool ctrl) {
+  if (MailStore == nullptr) return;
+  const bool done = ctrl ? UserMailTable.DeleteAllMail() : UserMailTable.DeleteMail(pnCmdML_MTable->CurrentRow() - 1);
+  if (done) RefreshList();
+}
+
+void TMailForm::bnCmdM_ResetClick() {
+  if (MailStore == nullptr) return;
+  if (UserMailTable.MarkMailRead(0, UserMailTable.Count() + 1)) RefreshList();
+}
+
+void TMailForm::pnCmdML_MTableDblClick(int row) {
+  if (MailStore == nullptr) return;
+  TMailTable::TRecord* r = UserMailTable.Row(row - 1);
+  if (r == nullptr) return;
+  const auto sender = static_cast<uint8_t>(r->Number(mcSender)->Value);
+  if (!CanReply(sender)) return;
+  // The answer starts as a new mail to the sender; the sender's label on the
+  // mail (to everybody, to allies) is his choice and is not followed.
+  MailStore->ResetSentBrowse();
+  SetMode(0);
+  ShowSentMail();
+  ++m_Updating;
+  const auto found =
+      std::find_if(Recipients.begin(), Recipients.end(), [sender](const TRecipient& t) { return t.Number == sender; });
+  if (found != Recipients.end()) {
+    pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(found - Recipients.begin()));
+  } else {
+    pnCmdML_cbMSRecipient->setCurrentIndex(0);
+    pnCmdML_vMSText->setPlainText(Q(ReplyPrefix(sender)));
+    pnCmdML_vMSText->moveCursor(QTextCursor::End);
+  }
+  --m_Updating;
+  m_Sent = false;
+  pnCmdML_vMSText->setFocus();
+  UpdateButtons();
+}
+
+void TMailForm::PlayerHint(int row, uint32_t column, QPoint at) {
+  if (column != mcSender && column != mcReceiver) return;
+  TMailTable::TRecord* r = UserMailTable.Row(row - 1);
+  if (r == nullptr || Players == nullptr) return;
+  const auto value = static_cast<int32_t>(r->Number(column)->Value);
+  if (column == mcSender && (value == 0 || value == SelfNumber)) return;
+  if (value < 1 || value > Players->MaxNumber() || Players->Player(value) == nullptr) return;
+  ShowHintInfoValue(value, 7, at.x(), at.y());
+}
+
+void TMailForm::MMailSortTableClick(int ascending) {
+  if (THeaderField* h = TMailTable::ClassLayout().Header(mvMail, m_SortColumn)) h->SortAsc = ascending ? 1 : 0;
+  UserMailTable.MakePrimarySortKey(m_SortColumn);
+  UserMailTable.Sort();
+  pnCmdML_MTable->LayoutColumns(m_Captions);
+  OnNotify(0);
+}
+
+// --- filters ---
+
+void TMailForm::FillFilterCombo() {
+  ++m_Updating;
+  pnCmdML_cbMFilter->clear();
+  int chosen = 0;
+  for (const auto& r : MailFilters.Records()) {
+    pnCmdML_cbMFilter->addItem(Q(r->Name), QVariant::fromValue(static_cast<void*>(r.get())));
+    if (MailFilters.Current() != nullptr && std::strcmp(r->Name, MailFilters.Current()->Name) == 0 && chosen == 0)
+      chosen = pnCmdML_cbMFilter->count() - 1;
+  }
+  pnCmdML_cbMFilter->setCurrentIndex(pnCmdML_cbMFilter->count() > 0 ? chosen : -1);
+  --m_Updating;
+}
+
+TMailFilterRecord* TMailForm::ChosenFilter() const {
+  if (pnCmdML_cbMFilter->currentIndex() < 0) return nullptr;
+  return static_cast<TMailFilterRecord*>(pnCmdML_cbMFilter->currentData().value<void*>());
+}
+
+void TMailForm::pnCmdML_cbMFilterChange() {
+  if (m_Updating != 0) return;
+  UserMailTable.SetFilter(ChosenFilter());
+  RefreshList();
+  m_MenuTag = -1;
+  pnCmdML_MTable->setFocus();
+}
+
+void TMailForm::pnCmdML_bnFilterClick() {
+  if (m_MenuTag != m_Mode) {
+    MMailFilter->clear();
+    const TMailFilterRecord* chosen = ChosenFilter();
+    const bool user = chosen != nullptr && chosen->Id == 0;
+    const struct {
+      const QString* text;
+      int tag;
+      bool enabled;
+    } kItems[] = {{&m_Create, 0, true}, {&m_Copy, 2, chosen != nullptr}, {&m_Change, 1, user}, {&m_Delete, 3, user}};
+    for (const auto& item : kItems) {
+      QAction* a = MMailFilter->addAction(*item.text);
+      a->setEnabled(item.enabled);
+      const int tag = item.tag;
+      connect(a, &QAction::triggered, this, [this, tag] { MMailFilterClick(tag); });
+    }
+    m_MenuTag = m_Mode;
+  }
+  MMailFilter->popup(pnCmdML_bnMFilter->mapToGlobal(QPoint(pnCmdML_bnMFilter->width(), 0)));
+}
+
+void TMailForm::MMailFilterClick(int tag) {
+  TMailFilterRecord* chosen = ChosenFilter();
+  FilterEditMode = static_cast<uint8_t>(tag);
+  auto copyFrom = [](TMailFilterRecord& to, const TMailFilterRecord& from) {
+    to = TMailFilterRecord();
+    std::memcpy(to.Name, from.Name, sizeof to.Name);
+    to.Receivers = from.Receivers;
+    to.Conds = from.Conds;
+  };
+  switch (tag) {
+    case 0:
+      pnCmdML_MFCaption->setText(m_Create);
+      EditBuffer = TMailFilterRecord();
+      SetMode(2);
+      break;
+    case 1:
+      if (chosen == nullptr) return;
+      pnCmdML_MFCaption->setText(m_Change);
+      copyFrom(EditBuffer, *chosen);
+      copyFrom(EditCopy, *chosen);
+      SetMode(2);
+      break;
+    case 2:
+      if (chosen == nullptr) return;
+      pnCmdML_MFCaption->setText(m_Create);
+      copyFrom(EditBuffer, *chosen);
+      EditBuffer.SetName("");
+      SetMode(2);
+      break;
+    case 3: {
+      if (chosen == nullptr || MailStore == nullptr) break;
+      QMessageBox box(QMessageBox::Question, m_Delete, Q(lblCommonF[12].c_str()), QMessageBox::Ok | QMessageBox::Cancel,
+                      this);
+      if (box.exec() != QMessageBox::Ok) break;
+      MailFilters.Remove(chosen);
+      UserMailTable.SaveFilterFile();
+      FillFilterCombo();
+      pnCmdML_cbMFilterChange();
+      pnCmdML_MTable->setFocus();
+      break;
+    }
+    default:
+      break;
+  }
+  OnNotify(0);
+}
+
+void TMailForm::RefreshFilterEditor() {
+  ++m_Updating;
+  pnCmdML_eMFFilterName->setText(Q(EditBuffer.Name));
+  pnCmdML_eMFFilterCond->setText(Q(TMailFilterU::FormatConditions(EditBuffer)));
+  for (QCheckBox* b : {pnCmdML_chbMFReceiver0, pnCmdML_chbMFReceiver1, pnCmdML_chbMFReceiver2})
+    b->setChecked((EditBuffer.Receivers & b->property("Tag").toInt()) != 0);
+  --m_Updating;
+  UpdateButtons();
+}
+
+void TMailForm::pnCmdML_eMFFilterNameChange() {
+  if (m_Updating != 0) return;
+  EditBuffer.SetName(Platform::FromQString(pnCmdML_eMFFilterName->text()).substr(0, FilterNameSize - 1).c_str());
+  UpdateButtons();
+}
+
+void TMailForm::pnCmdML_eFilterCondChange() {
+  if (m_Updating != 0) return;
+  const std::string text = Platform::FromQString(pnCmdML_eMFFilterCond->text());
+  const size_t bad = text.find_first_not_of(TMailFilterU::ConditionChars());
+  if (bad != std::string::npos) {
+    ++m_Updating;
+    pnCmdML_eMFFilterCond->setText(Q(text.substr(0, bad)));
+    pnCmdML_eMFFilterCond->end(false);
+    --m_Updating;
+    return;
+  }
+  TMailFilterU::ParseConditions(text.c_str(), EditBuffer);
+  UpdateButtons();
+}
+
+void TMailForm::pnCmdML_chbURFClick(QCheckBox* box) {
+  if (m_Updating != 0) return;
+  const int bit = box->property("Tag").toInt();
+  if (box->isChecked()) EditBuffer.Receivers = static_cast<uint8_t>(EditBuffer.Receivers | bit);
+  else EditBuffer.Receivers = static_cast<uint8_t>(EditBuffer.Receivers & ~bit);
+  UpdateButtons();
+}
+
+bool TMailForm::CanSaveFilter() const {
+  const std::string name = EditBuffer.Name;
+  if (name.find_first_not_of(' ') == std::string::npos) return false;
+  if (FilterEditMode != 1) return true;
+  return std::strcmp(EditBuffer.Name, EditCopy.Name) != 0 || EditBuffer.Receivers != EditCopy.Receivers ||
+         EditBuffer.Conds != EditCopy.Conds;
+}
+
+void TMailForm::bnCmdMF_SaveClick() {
+  if (MailStore == nullptr) return;
+  auto refuse = [this](const QString& text) {
+    QMessageBox box(QMessageBox::Information, Q(lblCommonF[1].c_str()), text, QMessageBox::Ok, this);
+    box.exec();
+    pnCmdML_eMFFilterName->setFocus();
+  };
+  const std::string name = EditBuffer.Name;
+  if (name.find_first_not_of(' ') == std::string::npos) return refuse(Q(lblCommonF[10].c_str()));
+  TMailFilterRecord* chosen = ChosenFilter();
+  if (FilterEditMode == 1) {
+    if (chosen == nullptr) return;
+    if (MailFilters.NameExists(EditBuffer.Name, chosen)) return refuse(m_NameExist);
+    std::memcpy(chosen->Name, EditBuffer.Name, sizeof chosen->Name);
+    chosen->Receivers = EditBuffer.Receivers;
+    chosen->Conds = EditBuffer.Conds;
+  } else {
+    if (MailFilters.NameExists(EditBuffer.Name, nullptr)) return refuse(m_NameExist);
+    auto record = std::make_unique<TMailFilterRecord>();
+    std::memcpy(record->Name, EditBuffer.Name, sizeof record->Name);
+    record->Receivers = EditBuffer.Receivers;
+    record->Conds = EditBuffer.Conds;
+    MailFilters.Append(std::move(record));
+  }
+  UserMailTable.SaveFilterFile();
+  SetMode(1);
+  pnCmdML_cbMFilterChange();
+}
+
+void TMailForm::bnCmdMF_CancelClick() {
+  SetMode(1);
+  RefreshList();
+}
+
+// --- compose ---
+
+uint8_t TMailForm::SelectedRecipient() const {
+  if (m_Mode != 0) return 0;
+  const int i = pnCmdML_cbMSRecipient->currentIndex();
+  if (i < 0 || static_cast<size_t>(i) >= Recipients.size()) return 0;
+  return Recipients[i].Number;
+}
+
+void TMailForm::FillRecipients() {
+  const uint8_t shown = SelectedRecipient();
+  ++m_Updating;
+  Recipients = MailRecipients(Platform::FromQString(m_SendToAll), Platform::FromQString(m_SendToAllies));
+  pnCmdML_cbMSRecipient->clear();
+  for (const TRecipient& r : Recipients) pnCmdML_cbMSRecipient->addItem(Q(r.Name), r.Number);
+  pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(RecipientIndex(Recipients, shown)));
+  --m_Updating;
+}
+
+void TMailForm::ShowSentMail() {
+  if (MailStore == nullptr) return;
+  bSentMail mail;
+  MailStore->ReadCurrentSent(MailStore->SentBrowse(), mail);
+  ++m_Updating;
+  pnCmdML_MSCaption->setText(
+      Q(SentCaption(Platform::FromQString(m_SCaption), MailStore->SentBrowse(), MailStore->SentCount(), mail.Time)));
+  if (mail.Time != 0) {
+    pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(RecipientIndex(Recipients, mail.Recipient)));
+    pnCmdML_vMSText->setPlainText(Q(PlainMailText(mail.Text)));
+  } else {
+    pnCmdML_vMSText->clear();
+  }
+  --m_Updating;
+  UpdateButtons();
+}
+
+void TMailForm::bnCmdM_NewClick() {
+  if (MailStore != nullptr) MailStore->ResetSentBrowse();
+  m_Sent = false;
+  ShowSentMail();
+  SetMode(0);
+}
+
+void TMailForm::bnCmdSend_SMClick() {
+  if (MailStore == nullptr) return;
+  QString text = pnCmdML_vMSText->toPlainText();
+  text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+  if (!MailStore->SendMail(SelectedRecipient(), Platform::FromQString(text).c_str())) return;
+  ShowSentMail();
+  m_Sent = true;
+  bnCmdSend_SM->setEnabled(false);
+}
+
+void TMailForm::bnCmdClear_SMClick(bool ctrl) {
+  if (MailStore == nullptr) return;
+  if (ctrl) MailStore->ClearSent();
+  else MailStore->DeleteCurrentSent();
+  ShowSentMail();
+  pnCmdML_vMSText->setFocus();
+}
+
+void TMailForm::CmdCancel_SMClick() {
+  // The list is laid out anew when it shows again, so it is filled after that.
+  SetMode(1);
+  RefreshList();
+}
+
+void TMailForm::pnCmdML_vMSTextChange() {
+  if (m_Updating != 0) return;
+  // The memo holds at most 460 characters.
+  const QString text = pnCmdML_vMSText->toPlainText();
+  if (text.size() > kMemoLimit) {
+    ++m_Updating;
+    QTextCursor cursor = pnCmdML_vMSText->textCursor();
+    const int at = std::min(cursor.position(), kMemoLimit);
+    pnCmdML_vMSText->setPlainText(text.left(kMemoLimit));
+    cursor = pnCmdML_vMSText->textCursor();
+    cursor.setPosition(at);
+    pnCmdML_vMSText->setTextCursor(cursor);
+    --m_Updating;
+  }
+  m_Sent = false;
+  UpdateButtons();
+}
+
+void TMailForm::pnCmdML_cbMSRecipientChange() {
+  if (m_Updating != 0) return;
+  UpdateButtons();
+  pnCmdML_vMSText->setFocus();
+}
+
+// --- export ---
+
+void TMailForm::pnCmdML_bnMExportClick() {
+  if (MailStore == nullptr) return;
+  const TMailFilterRecord* chosen = ChosenFilter();
+  std::vector<std::string> captions;
+  for (const QString& c : m_Captions) captions.push_back(Platform::FromQString(c));
+  const std::vector<std::string> lines =
+      ExportLines(Platform::FromQString(pnCmdML_sMFilter->text()), chosen != nullptr ? chosen->Name : "",
+                  pnCmdML_MTable->DisplayOrder(), captions, UserMailTable);
+  const std::string path = WriteMailExport(lines);
+  if (path.empty()) {
+    LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s",
+                                 (std::string(GamePath.c_str()) + "/RMAIL.TXT").c_str())
+                         .c_str());
+    return;
+  }
+  QString message = m_ExportDone;
+  message.replace(QLatin1String("%s"), Q(path));
+  QMessageBox box(QMessageBox::Information, pnCmdML_bnMExport->text(), message, QMessageBox::Ok, this);
+  box.exec();
+}
+
+// --- drawing ---
+
+void TMailForm::DrawPlayerIcon(QPainter& p, const QRect& rect, uint32_t column, int32_t value) {
+  const QImage* icon = nullptr;
+  QImage emblem;
+  const auto& icons = FMain != nullptr ? FMain->img_MailPlayers16.Images : std::vector<QImage>();
+  auto smallIcon = [&icons](int i) { return i < static_cast<int>(icons.size()) ? &icons[i] : nullptr; };
+  const int32_t maxPlayer = Players != nullptr ? Players->MaxNumber() : 0;
+  const QPoint topLeft(rect.x() + (rect.width() - 16) / 2, rect.y() + 2);
+  if (value >= 1 && value <= maxPlayer) {
+    if (value == SelfNumber) {
+      icon = column == mcReceiver ? smallIcon(4) : nullptr;
+    } else if (const TPlayer* player = Players->Player(value)) {
+      if (FMain != nullptr && !FMain->imgEmblems.Images.empty()) {
+        const QImage& strip = FMain->imgEmblems.Images.front();
+        emblem =
+            strip.copy(player->Emblem * 32, 0, 32, 32).scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        icon = &emblem;
+      }
+    } else {
+      icon = smallIcon(0);
+    }
+    if (icon != nullptr) p.drawImage(topLeft, *icon);
+    p.drawText(QRect(rect.x(), rect.y() + 19, rect.width(), 14), Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("#%1").arg(value));
+    return;
+  }
+  icon = smallIcon(value == 0 ? 1 : value == MailToAll ? 3 : value == MailBroadcast ? 2 : 4);
+  if (icon != nullptr) p.drawImage(topLeft, *icon);
+}
+
+void TMailForm::DrawCell(QPainter& p, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
+                         bool selected) {
+  const QPalette& palette = pnCmdML_MTable->palette();
+  QColor back = palette.base().color();
+  if (selected) back = palette.highlight().color();
+  else if (place % 2 == 0)
+    back = palette.window().color() == QColor(Qt::white) ? QColor(0xD7, 0xD7, 0xD7) : palette.window().color();
+  else back = Qt::white;
+  p.fillRect(rect, back);
+  p.setPen(selected ? palette.highlightedText().color() : QColor(Qt::black));
+  switch (column) {
+    case mcText: {
+      if (row.Read == 0) p.setPen(selected ? QColor(0, 255, 0) : QColor(0, 128, 0));
+      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                 Q(PlainMailText(row.Text()->Text.c_str())));
+      break;
+    }
+    case mcSender:
+    case mcReceiver:
+      DrawPlayerIcon(p, rect, column, static_cast<int32_t>(row.Number(column)->Value));
+      break;
+    default:  // the date, its time of day on a second line where the column is narrow
+      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
+                 Q(row.Number(mcDate)->Text.c_str()));
+      break;
+  }
+}
+
+}  // namespace Game

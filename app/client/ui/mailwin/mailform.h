@@ -1,0 +1,122 @@
+// The mail window, docked as the main window's mail page: the list of
+// received player mail with filters, reading, reply and deletion; the compose
+// page that sends mail and browses sent mail; the editor of the player's mail
+// filters; and the export of the list to "RMAIL.TXT" of the game folder. One
+// of its three panels shows at a time (Mode: 0 compose, 1 list, 2 filter
+// editor). Texts of other players are shown as plain text.
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "client/ui/mail/mailfilter.h"
+#include "client/ui/mailwin/maillogic.h"
+#include "client/ui/main/frame/dockedwindow.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace Game {
+
+class TMailGrid;
+
+class TMailForm : public TDockedWindow {
+  Q_OBJECT
+
+ public:
+  explicit TMailForm(QWidget* owner = nullptr);
+
+  void SetDockParent(QWidget* sheet) override;
+  void OnNotify(int code) override;
+  void LoadTexts(Platform::TIniFile& texts) override;
+  void ResetLayout() override;
+  void OnSecondTick() override;
+
+  void SetMode(int mode);
+  int Mode() const { return m_Mode; }
+  void UpdateButtons();
+  void RefreshList();
+  void RefreshFilterEditor();
+  void FillFilterCombo();
+  void FillRecipients();
+  void ShowSentMail();
+  // The recipient chosen in compose mode (0 otherwise, and for 255 or above).
+  uint8_t SelectedRecipient() const;
+  bool CanSaveFilter() const;
+
+  // Handlers (ctrl: the Ctrl key held).
+  void pnCmdML_bnMExportClick();
+  void pnCmdML_bnFilterClick();
+  void pnCmdML_cbMFilterChange();
+  void pnCmdML_MTableSelectCell(int row);
+  void pnCmdML_MTableDblClick(int row);
+  void MMailFilterClick(int tag);
+  void MMailSortTableClick(int ascending);
+  void bnCmdPrev_MClick(bool ctrl);
+  void bnCmdNext_MClick(bool ctrl);
+  void bnCmdM_NewClick();
+  void bnCmdM_DeleteClick(bool ctrl);
+  void bnCmdM_ResetClick();
+  void bnCmdSend_SMClick();
+  void bnCmdClear_SMClick(bool ctrl);
+  void CmdCancel_SMClick();
+  void pnCmdML_vMSTextChange();
+  void pnCmdML_cbMSRecipientChange();
+  void pnCmdML_eMFFilterNameChange();
+  void pnCmdML_eFilterCondChange();
+  void pnCmdML_chbURFClick(QCheckBox* box);
+  void bnCmdMF_SaveClick();
+  void bnCmdMF_CancelClick();
+
+  // Panels and controls, named as the layout names them.
+  QWidget *pnCmdMail = nullptr, *pnCmdMailSend = nullptr, *pnCmdMailFilter = nullptr;
+  QLabel *pnCmdML_MCaption = nullptr, *pnCmdML_sMFilter = nullptr;
+  QComboBox* pnCmdML_cbMFilter = nullptr;
+  QToolButton *pnCmdML_bnMExport = nullptr, *pnCmdML_bnMFilter = nullptr;
+  TMailGrid* pnCmdML_MTable = nullptr;
+  QPushButton *bnCmdPrev_M = nullptr, *bnCmdNext_M = nullptr, *bnCmdM_New = nullptr, *bnCmdM_Reset = nullptr,
+              *bnCmdM_Delete = nullptr;
+  QMenu *MMailFilter = nullptr, *MM_SortTable = nullptr;
+  QLabel *pnCmdML_MSCaption = nullptr, *pnCmdML_sMSRecipient = nullptr;
+  QComboBox* pnCmdML_cbMSRecipient = nullptr;
+  QPlainTextEdit* pnCmdML_vMSText = nullptr;
+  QPushButton *bnCmdSend_SM = nullptr, *bnCmdClear_SM = nullptr, *CmdCancel_SM = nullptr;
+  QLabel *pnCmdML_MFCaption = nullptr, *pnCmdML_sMFFilterName = nullptr, *pnCmdML_sMFFilterCond = nullptr;
+  QLineEdit *pnCmdML_eMFFilterName = nullptr, *pnCmdML_eMFFilterCond = nullptr;
+  QGroupBox* pnCmdML_gbMFReceiver = nullptr;
+  QCheckBox *pnCmdML_chbMFReceiver0 = nullptr, *pnCmdML_chbMFReceiver1 = nullptr, *pnCmdML_chbMFReceiver2 = nullptr;
+  QPushButton *bnCmdMF_Save = nullptr, *bnCmdMF_Cancel = nullptr;
+
+  // The filter being edited, and a copy of the one being changed.
+  TMailFilterRecord EditBuffer, EditCopy;
+  uint8_t FilterEditMode = 0;
+  // The recipients as listed in the combo box.
+  std::vector<TRecipient> Recipients;
+
+ private:
+  void BuildLayout();
+  void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
+                bool selected);
+  void DrawPlayerIcon(QPainter& painter, const QRect& rect, uint32_t column, int32_t value);
+  void PlayerHint(int row, uint32_t column, QPoint at);
+  TMailFilterRecord* ChosenFilter() const;
+
+  int m_Mode = 1;
+  int m_Updating = 0;
+  bool m_PendingMark = false;
+  bool m_Sent = false;  // Send stays disabled after a send until the text changes
+  uint32_t m_SortColumn = 0;
+  int m_MenuTag = -1;
+  QString m_UCaption, m_SCaption, m_SendToAll, m_SendToAllies, m_Create, m_Change, m_Copy, m_Delete, m_NameExist,
+      m_ExportDone, m_Asc, m_Desc;
+  std::vector<QString> m_Captions;
+};
+
+}  // namespace Game

@@ -1,0 +1,98 @@
+// The grid of the events window and of the mail window: one row per row of the
+// list model, the model's shown columns in their saved places and widths, the
+// columns movable and sizable, whole rows selected. The window draws the data
+// cells; the grid keeps the columns' places and widths in the model's layout.
+#pragma once
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <functional>
+#include <vector>
+
+#include "client/ui/mail/mailtable.h"
+
+namespace Game {
+
+class TMailGrid : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  TMailGrid(TMailTable& table, QWidget* parent);
+
+  // Draws one data cell: the painter, the cell, the model column, the row
+  // and its 1-based place, whether it is selected.
+  std::function<void(QPainter&, const QRect&, uint32_t, TMailTable::TRecord&, int, bool)> DrawCell;
+
+  // Columns, places and widths from the view's layout; the captions by column.
+  void LayoutColumns(const std::vector<QString>& captions);
+  // The rows of the model, each as high as its text needs (at least 34 px).
+  void FillRows();
+  // The model column of a grid column (logical index); mcColumns for none.
+  uint32_t ColumnAt(int logical) const;
+  // The shown model columns in display order.
+  std::vector<uint32_t> DisplayOrder() const;
+  // The 1-based selected row, 0 none.
+  int CurrentRow() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+  void SelectRow(int row);
+  TMailTable& Table() { return m_Table; }
+
+ Q_SIGNALS:
+  void RowSelected(int row);
+  void RowDoubleClicked(int row, uint32_t column);
+  // A right click on a data row (after it was selected) or on the header.
+  void DataRightClicked(int row, uint32_t column, QPoint global);
+  void HeaderRightClicked(uint32_t column, QPoint global);
+  void LeftClicked(int row, uint32_t column, QPoint global);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  // A grid narrower than its columns gives the text column only the room the
+  // others leave (its saved width stays), so no column is cut off.
+  void FitTextColumn();
+  void StorePlaces();
+  TMailTable& m_Table;
+  std::vector<uint32_t> m_Columns;  // by logical index
+  int m_Updating = 0;
+};
+
+// The filter combo box's entries: the name, green while the filter (not the
+// one showing everything) has unread mail, and its match count in bold after it.
+template <class TRecordT>
+class TFilterDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto* record = static_cast<const TRecordT*>(index.data(Qt::UserRole).template value<void*>());
+    const bool focused = (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) != 0;
+    const bool unread = record != nullptr && record->Id != -1 && record->HasUnread != 0;
+    p->save();
+    QColor back = focused ? option.palette.highlight().color() : option.palette.base().color();
+    QColor fore = focused ? option.palette.highlightedText().color() : option.palette.text().color();
+    if (unread) {
+      if (focused) back = QColor(0, 128, 0), fore = Qt::white;
+      else fore = QColor(0, 128, 0);
+    }
+    p->fillRect(option.rect, back);
+    p->setPen(fore);
+    const QString name = index.data(Qt::DisplayRole).toString();
+    QRect r = option.rect.adjusted(4, 0, 0, 0);
+    p->drawText(r, Qt::AlignVCenter | Qt::AlignLeft, name);
+    if (record != nullptr && record->MatchCount != 0) {
+      QFont bold = p->font();
+      bold.setBold(true);
+      const int after = option.fontMetrics.horizontalAdvance(name) + 8;
+      p->setFont(bold);
+      p->drawText(r.adjusted(after, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, QString::number(record->MatchCount));
+    }
+    p->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 40, 15);
+  }
+};
+
+}  // namespace Game

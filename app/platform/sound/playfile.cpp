@@ -1,0 +1,62 @@
+#include "platform/sound/playfile.h"
+
+#include <SDL.h>
+
+#include <mutex>
+
+namespace Platform {
+
+namespace {
+
+std::mutex g_Lock;
+SDL_AudioDeviceID g_Device = 0;
+SDL_AudioSpec g_Spec = {};
+bool g_AudioStarted = false;
+
+bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
+  return a.freq == b.freq && a.format == b.format && a.channels == b.channels;
+}
+
+}  // namespace
+
+bool PlaySoundFileAsync(const char* path) {
+  if (path == nullptr || *path == '\0') return false;
+  std::lock_guard<std::mutex> lock(g_Lock);
+  if (!g_AudioStarted) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    g_AudioStarted = true;
+  }
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV(path, &spec, &samples, &length) == nullptr) return false;
+  // One device, reopened only when a file of another format comes; queued
+  // samples play on the device's own thread.
+  if (g_Device != 0 && !SameFormat(g_Spec, spec)) {
+    SDL_CloseAudioDevice(g_Device);
+    g_Device = 0;
+  }
+  if (g_Device == 0) {
+    spec.callback = nullptr;
+    g_Device = SDL_OpenAudioDevice(nullptr, 0, &spec, &g_Spec, 0);
+    if (g_Device == 0) {
+      SDL_FreeWAV(samples);
+      return false;
+    }
+  }
+  SDL_ClearQueuedAudio(g_Device);
+  const bool queued = SDL_QueueAudio(g_Device, samples, length) == 0;
+  SDL_FreeWAV(samples);
+  if (queued) SDL_PauseAudioDevice(g_Device, 0);
+  return queued;
+}
+
+void StopSoundFile() {
+  std::lock_guard<std::mutex> lock(g_Lock);
+  if (g_Device != 0) SDL_CloseAudioDevice(g_Device);
+  g_Device = 0;
+  if (g_AudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  g_AudioStarted = false;
+}
+
+}  // namespace Platform

@@ -1,0 +1,324 @@
+// The mail and events windows over a real store in a temporary game folder,
+// offscreen: the new-mail sound, reading and replying, the recipients, the
+// export, the events' Show per target kind, the kind-switch editor and the
+// dark-red kinds of the filter editor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/foundation/base/bytes.h"
+#include "client/foundation/startup/startup.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
+#include "client/ui/mail/mailfixture.h"
+#include "client/ui/mail/mailtable.h"
+#include "client/ui/mailwin/eventsform.h"
+#include "client/ui/mailwin/mailform.h"
+#include "client/ui/mailwin/mailgrid.h"
+#include "client/ui/mailwin/maillogic.h"
+#include "platform/ini/inifile.h"
+#include "support/commandcapture.h"
+
+namespace {
+
+using namespace Game;
+
+std::vector<std::string> g_Played;
+
+class MailWindowTest : public MailTest::MailStoreTest {
+ protected:
+  static void SetUpTestSuite() {
+    ConnectPlatformHooks();
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char name[] = "test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
+  }
+
+  void SetUp() override {
+    MailStoreTest::SetUp();
+    EventsTable.CurrentRow = 0;
+    UserMailTable.CurrentRow = 0;
+    TMailTable::ClassLayout().Reset();
+    g_Played.clear();
+    PlayNewsSound = [](const char* path) { g_Played.push_back(path); };
+    Game::ServerParams.MaxPlayers = 8;
+    players = std::make_unique<TPlayers>();
+    RaceRecord race;
+    std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
+    std::memcpy(race.Language, "ENG", 3);
+    ASSERT_TRUE(players->AddSelfPlayer(race));
+    SelfPlayer = static_cast<TSelfPlayer*>(players->Player(SelfNumber));
+    ASSERT_TRUE(Open());
+  }
+  void TearDown() override {
+    PlayNewsSound = nullptr;
+    EventsTable.Clear();
+    UserMailTable.Clear();
+    players.reset();
+    SelfPlayer = nullptr;
+    MailStoreTest::TearDown();
+  }
+
+  void AddPlayer(uint8_t number, const char* name, int8_t relation) {
+    auto p = std::make_unique<TPlayer>(number);
+    std::strncpy(p->RaceName, name, sizeof p->RaceName - 1);
+    std::memcpy(p->Language, "ENG", 3);
+    p->Relation = relation;
+    ASSERT_TRUE(players->SetPlayer(std::move(p)));
+  }
+
+  void Mail(uint8_t sender, uint32_t time, const char* text, uint8_t receiver = 1) {
+    bUserMail m;
+    m.Time = time;
+    m.Sender = sender;
+    m.Receiver = receiver;
+    std::strncpy(m.Text, text, sizeof m.Text - 1);
+    ASSERT_TRUE(store->AddUserMail(m));
+  }
+
+  std::unique_ptr<TPlayers> players;
+};
+
+TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
+  CommonSets |= 1u << csSound;
+  TMailForm form;
+  form.resize(400, 500);
+  form.ResetLayout();
+  form.SetShown(true);
+  form.show();
+  ASSERT_TRUE(form.pnCmdMail->isVisible());
+  Mail(2, 100, "hello");
+  form.OnNotify(14);
+  EXPECT_TRUE(g_Played.empty());
+  EXPECT_EQ(form.pnCmdML_MTable->rowCount(), 1);  // the list refreshed
+  EXPECT_EQ(store->NewMail, 0);
+
+  form.hide();
+  form.SetShown(false);
+  Mail(3, 101, "again");
+  form.OnNotify(14);
+  ASSERT_EQ(g_Played.size(), 1u);
+  EXPECT_NE(g_Played[0].find("/SOUNDS/RMAIL.WAV"), std::string::npos);
+  form.OnNotify(13);  // not the mail's code
+  CommonSets &= ~(1u << csSound);
+  form.OnNotify(14);  // sound off
+  EXPECT_EQ(g_Played.size(), 1u);
+}
+
+TEST_F(MailWindowTest, AChosenMailTurnsReadAtTheNextTick) {
+  TMailForm form;
+  form.ResetLayout();
+  form.SetShown(true);
+  form.show();
+  Mail(2, 100, "one");
+  Mail(2, 101, "two");
+  UserMailTable.CurrentRow = 0;
+  UserMailTable.Reload();
+  form.OnNotify(0);
+  form.pnCmdML_MTable->SelectRow(2);
+  EXPECT_EQ(UserMailTable.Row(1)->Read, 0);
+  form.OnSecondTick();
+  EXPECT_EQ(UserMailTable.Row(1)->Read, 1);
+  bUserMail m;
+  ASSERT_TRUE(store->ReadUserMail(2, m));
+  EXPECT_EQ(m.Read, 1);
+  ASSERT_TRUE(store->ReadUserMail(1, m));
+  EXPECT_EQ(m.Read, 0);
+  form.bnCmdM_ResetClick();
+  ASSERT_TRUE(store->ReadUserMail(1, m));
+  EXPECT_EQ(m.Read, 1);
+}
+
+TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
+  AddPlayer(2, "Keshari", prNeutral);
+  TestSupport::CommandCapture commands;
+  TMailForm form;
+  form.ResetLayout();
+  form.SetShown(true);
+  form.show();
+  Mail(0, 100, "from the server");
+  Mail(1, 101, "from myself");
+  Mail(2, 102, "from Keshari");
+  Mail(6, 103, "from one who left");
+  UserMailTable.Reload();
+  form.OnNotify(0);
+  for (int row : {1, 2}) {
+    form.pnCmdML_MTableDblClick(row);
+    EXPECT_EQ(form.Mode(), 1) << row;
+  }
+  form.pnCmdML_MTableDblClick(3);
+  ASSERT_EQ(form.Mode(), 0);
+  EXPECT_EQ(form.SelectedRecipient(), 2);
+  EXPECT_TRUE(form.pnCmdML_vMSText->toPlainText().isEmpty());
+  form.pnCmdML_vMSText->setPlainText("Agreed.");
+  ASSERT_TRUE(form.bnCmdSend_SM->isEnabled());
+  form.bnCmdSend_SM->click();
+  ASSERT_EQ(commands.blocks.size(), 1u);
+  EXPECT_EQ(commands.blocks[0], (std::vector<uint8_t>{1, 2, 2, 'A', 'g', 'r', 'e', 'e', 'd', '.', 0}));
+  EXPECT_FALSE(form.bnCmdSend_SM->isEnabled());  // until the text is edited
+  form.pnCmdML_vMSText->setPlainText("Agreed!");
+  EXPECT_TRUE(form.bnCmdSend_SM->isEnabled());
+
+  form.CmdCancel_SMClick();
+  form.pnCmdML_MTableDblClick(4);  // a sender no longer in the game: to everybody, his number quoted
+  ASSERT_EQ(form.Mode(), 0);
+  EXPECT_EQ(form.SelectedRecipient(), 0);
+  EXPECT_EQ(form.pnCmdML_vMSText->toPlainText().toStdString(), "#6> ");
+  // The memo holds 460 characters; a text of blanks is not sent.
+  form.pnCmdML_vMSText->setPlainText(QString(500, QChar('x')));
+  EXPECT_EQ(form.pnCmdML_vMSText->toPlainText().size(), 460);
+  form.pnCmdML_vMSText->setPlainText("   ");
+  form.bnCmdSend_SM->click();
+  EXPECT_EQ(commands.blocks.size(), 1u);
+}
+
+TEST_F(MailWindowTest, RecipientsListAlliesOnlyWithAnAllyAndNeverOneself) {
+  AddPlayer(3, "Zor", prNeutral);
+  AddPlayer(2, "Amar", prFriendly);
+  auto names = [] {
+    std::vector<std::pair<std::string, uint8_t>> out;
+    for (const TRecipient& r : MailRecipients("All", "Allies")) out.push_back({r.Name, r.Number});
+    return out;
+  };
+  EXPECT_EQ(names(), (std::vector<std::pair<std::string, uint8_t>>{{"All", 0}, {"Amar (ENG)", 2}, {"Zor (ENG)", 3}}));
+  players->Player(3)->Relation = prAllied;
+  EXPECT_EQ(names(), (std::vector<std::pair<std::string, uint8_t>>{
+                         {"All", 0}, {"Allies", 254}, {"Amar (ENG)", 2}, {"Zor (ENG)", 3}}));
+  EXPECT_EQ(ReplyPrefix(12), "#12> ");
+  EXPECT_FALSE(CanReply(0));
+  EXPECT_FALSE(CanReply(1));
+  EXPECT_TRUE(CanReply(2));
+}
+
+TEST_F(MailWindowTest, TheExportHasAFilterLineOnlyWithAFilterAndOneLinePerMail) {
+  Mail(0, 100, "line one\nline two\r\nend");
+  Mail(2, 101, "short");
+  UserMailTable.Reload();
+  const std::vector<std::string> captions = {"Date", "Text", "From", "To", "Kind"};
+  const std::vector<uint32_t> order = {2, 3, 1, 0};
+  auto lines = ExportLines("Filter:", "", order, captions, UserMailTable);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "From\tTo\tText\tDate");
+  EXPECT_EQ(lines[1].substr(0, 38), "[S]\t*Self (ENG)\tline one line two end\t");
+  lines = ExportLines("Filter:", "Personal", order, captions, UserMailTable);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Filter:: Personal");
+  const std::string path = WriteMailExport(lines);
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(TestSupport::ReadFileBytes(path), lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n" + lines[3] + "\n");
+}
+
+TEST_F(MailWindowTest, ShowActsOnEachKindOfTarget) {
+  bEMsg e = MailTest::Event(100, 7, "t", etTechnology);
+  e.Key[0] = 4;
+  e.Key[1] = 9;
+  TEventTarget t = EventTarget(e, false);
+  EXPECT_EQ(t.Action, TTargetAction::TechPreview);
+  EXPECT_EQ(t.Category, 4);
+  EXPECT_EQ(t.Item, 9);
+
+  e = MailTest::Event(100, 110, "r", etRegion);
+  for (int i = 0; i < 4; ++i) PutLE32(e.Region + 4 * i, static_cast<uint32_t>(100 * (i + 1)));
+  t = EventTarget(e, false);
+  EXPECT_EQ(t.Action, TTargetAction::ShowRegion);
+  EXPECT_EQ(std::vector<int32_t>(t.Rect, t.Rect + 4), (std::vector<int32_t>{100, 200, 300, 400}));
+
+  // Without a world: a player owns nothing, an object is found nowhere.
+  e = MailTest::Event(100, 0, "p", etPlayer);
+  e.Key[0] = 3;
+  EXPECT_EQ(EventTarget(e, false).Action, TTargetAction::NoPlayerObject);
+  e = MailTest::ObjectEvent(100, 104, "b", 8, 2, 77);
+  t = EventTarget(e, false);
+  EXPECT_EQ(t.Action, TTargetAction::FocusPoint);
+  EXPECT_EQ(t.X, 100);
+  EXPECT_EQ(t.Y, 200);
+  EXPECT_EQ(EventTarget(MailTest::Event(100, 57, "n"), false).Action, TTargetAction::None);
+
+  // The window disables Show for a player without objects.
+  ASSERT_TRUE(store->AddReceivedMail(e = MailTest::Event(100, 0, "p", etPlayer)));
+  TEventsForm form;
+  form.ResetLayout();
+  form.SetShown(true);
+  form.show();
+  EventsTable.Reload();
+  form.OnNotify(0);
+  ASSERT_TRUE(form.bnCmdShowTarget_E->isEnabled());
+  form.bnCmdShowTarget_E->click();
+  EXPECT_FALSE(form.bnCmdShowTarget_E->isEnabled());
+}
+
+TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
+  TEventsForm form;
+  form.resize(300, 600);
+  Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
+  form.LoadTexts(texts);
+  form.ResetLayout();
+  form.SetShown(true);
+  form.show();
+  form.MMailFilterClick(4);
+  ASSERT_EQ(form.Mode(), 2);
+  EXPECT_FALSE(form.pnCmdML_eEFFilterName->isVisible());
+  EXPECT_FALSE(form.bnCmdEF_Save->isEnabled());
+  for (int kind : {3, 7, 20, 50, 110}) form.ToggleKind(kind);
+  EXPECT_EQ(form.pnCmdML_vEFFiltered->text().toStdString(), "5/121");
+  ASSERT_TRUE(form.bnCmdEF_Save->isEnabled());
+  form.bnCmdEF_Save->click();
+  EXPECT_EQ(form.Mode(), 0);
+  EXPECT_EQ(EventSwitches[7], 0);
+  EXPECT_EQ(EventSwitches[8], 1);
+  // The switches end the filter file.
+  const auto bytes = MailTest::FileBytes(File("RFILTER.DAT"));
+  ASSERT_GE(bytes.size(), 121u);
+  EXPECT_EQ(bytes[bytes.size() - 121 + 7], 0);
+  EXPECT_EQ(bytes[bytes.size() - 121 + 6], 1);
+  std::memset(EventSwitches, 1, sizeof EventSwitches);
+}
+
+TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
+  TEventsForm form;
+  form.resize(300, 600);
+  ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"), "[NAME]\nM000=New race\nM001=Race left\n"));
+  Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
+  form.LoadTexts(texts);
+  form.ResetLayout();
+  form.SetShown(true);
+  form.show();
+  EventSwitches[0] = 0;
+  form.MMailFilterClick(0);  // a new filter shows every kind
+  ASSERT_EQ(form.Mode(), 1);
+  auto redPixels = [&form](int row) {
+    QListWidget* list = form.pnCmdML_lbEFEvent;
+    QApplication::processEvents();
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect r = list->visualItemRect(list->item(row));
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        n += c.red() > 90 && c.green() < 40 && c.blue() < 40 ? 1 : 0;
+      }
+    return n;
+  };
+  form.pnCmdML_lbEFEvent->setCurrentRow(5);
+  EXPECT_GT(redPixels(0), 10);
+  EXPECT_EQ(redPixels(1), 0);
+  form.SetMode(2);  // the switch editor itself draws no kind in red
+  EXPECT_EQ(redPixels(0), 0);
+  std::memset(EventSwitches, 1, sizeof EventSwitches);
+}
+
+}  // namespace
