@@ -38,7 +38,7 @@ TFProductQueue* FProductQueue = nullptr;
 // A gauge of one environment parameter: the race's tolerance window on the
 // 0..100 scale, the planet's natural value (a hollow mark) and its current one
 // (a filled mark, red outside the window).
-class TEnvironmentGauge : public QWidget {
+class TStatusEnvironmentGauge : public QWidget {
  public:
   using QWidget::QWidget;
   void SetValues(const TPlanetStatus::Gauge& g, bool filled) {
@@ -255,7 +255,7 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
   row(sDefCvrg, "sDefCvrg", vDefCvrg, "vDefCvrg");
   row(sStarBase, "sStarBase", vStarBase, "vStarBase");
   for (int i = 0; i < 3; ++i) {
-    infEnv[i] = new TEnvironmentGauge(pnPlanetInfo);
+    infEnv[i] = new TStatusEnvironmentGauge(pnPlanetInfo);
     infEnv[i]->setObjectName(QString("infEnv%1").arg(i));
     infEnv[i]->setProperty("Tag", i);
     infEnv[i]->setGeometry(4, y + 2 + i * 18, 262, 14);

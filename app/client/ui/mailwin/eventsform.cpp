@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labelformat.h"

@@ -69,7 +69,6 @@ int32_t MarkerInitStep = 0;
 bool (*SaveServerList)() = nullptr;
 TMainMenuDialogs MainMenuDialogs;
 TBattleViewerLink BattleViewerLink;
-          }));
 TTableWindowHooks TableWindowHooks;
 
 const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
@@ -600,7 +599,6 @@ void TFMain::BuildMenus() {
     if (MainMenuDialogs.Technologies) MainMenuDialogs.Technologies();
     ModalOpen = 0;
   });
-          }));
   for (auto [name, open] : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
                             {"MainViewFleets", &TMainMenuDialogs::FleetTable},
                             {"MainViewOther", &TMainMenuDialogs::OtherTable}})
