@@ -29,7 +29,11 @@
 #include "client/session/servers.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "client/session/universe.h"
+#include "client/model/players/racedefinition.h"
 #include "client/ui/battle/bboard.h"
+#include "client/ui/dialogs/desgview.h"
+#include "client/ui/dialogs/techprev.h"
+#include "client/ui/mailwin/maillogic.h"
 #include "client/ui/dialogs/about.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/pqueue.h"
@@ -290,6 +294,17 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MailFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TMailForm(owner); };
     EventsFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TEventsForm(owner); };
     PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
+    // An event's Show opens the battle viewer on its battle and the
+    // technology preview on the own player's item; the viewer previews a
+    // participant's design.
+    ShowBattleRecord = OpenBattleViewer;
+    EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
+      ShowTechPreviewAt(SelfNumber, category, item, x, y, 0);
+    };
+    BattleViewerDialogs.DesignPreview = [](QWidget*, const TBattleHistory& record, uint8_t player, uint8_t design,
+                                           QPoint at) {
+      ShowBattleDesignPreview(&record, player, design, at.x(), at.y());
+    };
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableAndMailSettings;
     TableSections.Load = LoadTableSettings;
@@ -398,6 +413,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   MailFormFactory = nullptr;
   EventsFormFactory = nullptr;
   PlayNewsSound = nullptr;
+  ShowBattleRecord = nullptr;
+  EventTechPreview = nullptr;
+  BattleViewerDialogs = TBattleViewerDialogs();
   Platform::StopSoundFile();
   TableSections = TTableSections();
   EndStartupHourglass();

@@ -32,6 +32,7 @@
 #include "client/ui/mail/mailtable.h"
 #include "client/ui/mailwin/eventsform.h"
 #include "client/ui/mailwin/mailform.h"
+#include "client/ui/mailwin/maillogic.h"
 #include "client/session/modelparts.h"
 #include "client/model/players/productionqueue.h"
 #include "client/model/world/core/worldhost.h"
@@ -209,8 +210,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   Platform::SetLanguageFolderSource(nullptr);
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
-       research = false, raceWizard = false, tables = false,
-       mailWindows = false, newsSound = false;
+       research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
+       crossWindows = false;
   CloseWith([&](Game::TFMain& main) {
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
@@ -226,6 +227,10 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
                   qobject_cast<Game::TEventsForm*>(main.EventsForm) != nullptr;
     newsSound = Game::PlayNewsSound != nullptr;
+    // The windows reach each other: an event's battle and technology, a
+    // battle participant's design.
+    crossWindows = Game::ShowBattleRecord == &Game::OpenBattleViewer && Game::EventTechPreview != nullptr &&
+                   Game::BattleViewerDialogs.DesignPreview != nullptr;
     languageFolder = Platform::LanguageFolder();
     research = Game::MainMenuDialogs.Research != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
@@ -245,6 +250,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(battleViewer);
   EXPECT_TRUE(raceWizard);
   EXPECT_TRUE(tables);
+  EXPECT_TRUE(crossWindows);
+  EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);
   EXPECT_TRUE(newsSound);

@@ -431,7 +431,7 @@ void TEventsForm::ShowTarget(const bEMsg& event, QPoint point) {
   const TEventTarget target = EventTarget(event, false);
   switch (target.Action) {
     case TTargetAction::TechPreview:
-      if (ShowTechPreviewAt != nullptr) ShowTechPreviewAt(target.Category, target.Item, point.x(), point.y());
+      if (EventTechPreview != nullptr) EventTechPreview(target.Category, target.Item, point.x(), point.y());
       break;
     case TTargetAction::OpenBattle:
       if (ShowBattleRecord != nullptr) {

@@ -89,7 +89,7 @@ extern void (*PlayNewsSound)(const char* path);
 // screen point: installed by the program start once those windows exist;
 // null: the event's Show only centres the map (battle) or does nothing.
 extern void (*ShowBattleRecord)(uint32_t battle);
-extern void (*ShowTechPreviewAt)(uint8_t category, uint8_t item, int32_t x, int32_t y);
+extern void (*EventTechPreview)(uint8_t category, uint8_t item, int32_t x, int32_t y);
 
 // The number of event kinds switched off in the 121 bytes: "%d/%d".
 std::string SwitchCount(const uint8_t* kinds);
