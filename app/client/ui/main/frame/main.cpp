@@ -599,12 +599,14 @@ void TFMain::BuildMenus() {
     if (MainMenuDialogs.Technologies) MainMenuDialogs.Technologies();
     ModalOpen = 0;
   });
-  for (auto [name, open] : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
+  for (const auto& table : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
                             {"MainViewFleets", &TMainMenuDialogs::FleetTable},
-                            {"MainViewOther", &TMainMenuDialogs::OtherTable}})
-    connect(findChild<QAction*>(name), &QAction::triggered, this, [open] {
+                            {"MainViewOther", &TMainMenuDialogs::OtherTable}}) {
+    auto open = table.second;
+    connect(findChild<QAction*>(table.first), &QAction::triggered, this, [open] {
       if (MainMenuDialogs.*open) (MainMenuDialogs.*open)();
     });
+  }
   MainView->addSeparator();
   QAction* viewRace = AddItem(MainView, "MainViewRace", QString());
 
