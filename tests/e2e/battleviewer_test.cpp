@@ -16,86 +16,34 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <set>
 #include <string>
-#include <thread>
 
-#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
-#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
-#include "client/session/fixture.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/battle/soundrender.h"
 #include "client/ui/main/frame/main.h"
+#include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
-#include "orvane/winmain.h"
-#include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
-#include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
-using TestSupport::DemoEntry;
-using TestSupport::DemoServer;
-using TestSupport::WriteFileBytes;
 
-constexpr char kServerName[] = "Demo galaxy";
-
-class BattleViewerRun : public ::testing::Test {
+class BattleViewerRun : public TestSupport::DemoProgramTest {
  protected:
+  BattleViewerRun() { copySounds = true; }
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    DemoServer::Options options;
-    options.galaxy = {5, 300};
-    options.tickMs = 100;
-    options.moveEvery = 0;
-    server = std::make_unique<DemoServer>(options);
-    ASSERT_TRUE(server->Listening());
-    thread = std::thread([this] { server->Run(); });
-    const std::string source = ORVANE_SOURCE_DIR;
-    folder = temp.Path();
-    fs::create_directories(folder + "/TEXT/ENG");
-    fs::create_directories(folder + "/DATA");
-    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
-      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
-    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/SOUNDS", folder + "/SOUNDS");
-    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI",
-                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
-                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
-    fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
-    SetProgramFolder(folder.c_str());
-    for (auto& label : lblCommonF) label = "";
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = SessionTest::FakeProtect;
-    UnprotectSecretHook = SessionTest::FakeUnprotect;
+    DemoProgramTest::SetUp();
   }
-  void TearDown() override {
-    SetProgramFolder("");
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
-    server->Stop();
-    thread.join();
-  }
-
-  TestSupport::TempDir temp;
-  std::string folder;
-  std::unique_ptr<DemoServer> server;
-  std::thread thread;
-  TProtectSecret protect = nullptr;
-  TUnprotectSecret unprotect = nullptr;
 };
 
 TEST_F(BattleViewerRun, TheDemoBattlePlaysWithItsSoundsAndABrowsedCopyOpens) {
@@ -105,102 +53,85 @@ TEST_F(BattleViewerRun, TheDemoBattlePlaysWithItsSoundsAndABrowsedCopyOpens) {
          panelEntryOpened = false;
     std::string rounds, phase, title, copyRounds;
     int boardColours = 0, opened = 0;
-    std::vector<std::string> modals;
   } seen;
-  Game::TStartupHooks hooks;
-  hooks.running = [&] {
-    auto* entry = new DemoEntry(kServerName, qApp);
-    entry->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
-      auto finish = [&] {
-        watch->stop();
-        if (FBattle->isVisible()) FBattle->reject();
-        QTimer::singleShot(0, qApp, [] { FMain->close(); });
-      };
-      if (std::chrono::steady_clock::now() > deadline) return finish();
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal != nullptr && modal != FBattle) {
-        seen.modals.push_back(modal->metaObject()->className());
-        modal->close();
-      }
-      const std::string record = std::string(GamePath.c_str()) + "/13000.BTL";
-      switch (seen.step) {
-        case 0:  // logged in with the galaxy and the battle's record
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
-              TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !fs::exists(record))
-            return;
-          // A copy of the record in a folder of the player's own.
-          fs::create_directories(std::string(GamePath.c_str()) + "/kept");
-          fs::copy_file(record, std::string(GamePath.c_str()) + "/kept/Vega.Btl");
-          if (FBattle->isVisible()) FBattle->reject();
-          seen.step = 1;
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewBattle")->trigger(); });
+  TWatch run;
+  run.plays = [](QWidget* modal) { return modal == FBattle; };
+  run.closeWindows = [] {
+    if (FBattle->isVisible()) FBattle->reject();
+  };
+  run.step = [&](const std::function<void()>& finish) {
+    const std::string record = std::string(GamePath.c_str()) + "/13000.BTL";
+    switch (seen.step) {
+      case 0:  // logged in with the galaxy and the battle's record
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !fs::exists(record))
           return;
-        case 1: {  // the list of stored battles
-          if (!FBattle->isVisible()) return;
-          seen.historyShown = FBattle->BBoardTabs->currentIndex() == 0;
-          const auto found = FBattle->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
-          seen.listed = found.size() == 1;
-          if (!seen.listed) return finish();
-          FBattle->fBattleList->setCurrentItem(found[0]);
-          seen.rounds = FBattle->vRounds->text().toStdString();
-          FBattle->bnOpen->click();
-          // The fastest speed, and play.
-          for (int i = 0; i < 5; ++i) FBattle->udSpeed->Click(1);
-          FBattle->bnPlay->click();
-          seen.step = 2;
+        // A copy of the record in a folder of the player's own.
+        fs::create_directories(std::string(GamePath.c_str()) + "/kept");
+        fs::copy_file(record, std::string(GamePath.c_str()) + "/kept/Vega.Btl");
+        if (FBattle->isVisible()) FBattle->reject();
+        seen.step = 1;
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewBattle")->trigger(); });
+        return;
+      case 1: {  // the list of stored battles
+        if (!FBattle->isVisible()) return;
+        seen.historyShown = FBattle->BBoardTabs->currentIndex() == 0;
+        const auto found = FBattle->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
+        seen.listed = found.size() == 1;
+        if (!seen.listed) return finish();
+        FBattle->fBattleList->setCurrentItem(found[0]);
+        seen.rounds = FBattle->vRounds->text().toStdString();
+        FBattle->bnOpen->click();
+        // The fastest speed, and play.
+        for (int i = 0; i < 5; ++i) FBattle->udSpeed->Click(1);
+        FBattle->bnPlay->click();
+        seen.step = 2;
+        return;
+      }
+      case 2:  // played to the end of the last round
+        if (FBattle->Play.m_bPlaying) {
+          if (FBattle->Sound && FBattle->Sound->WaveOut() && FBattle->Sound->WaveOut()->Completions() > 0)
+            seen.sounded = true;
           return;
         }
-        case 2:  // played to the end of the last round
-          if (FBattle->Play.m_bPlaying) {
-            if (FBattle->Sound && FBattle->Sound->WaveOut() && FBattle->Sound->WaveOut()->Completions() > 0)
-              seen.sounded = true;
-            return;
-          }
-          seen.played = FBattle->Play.m_iRound == 2 && FBattle->Play.m_iStep == FBattle->Play.m_iSteps &&
-                        FBattle->Play.m_iSteps > 0;
-          seen.phase = FBattle->vPhase->text().toStdString();
-          seen.title = FBattle->windowTitle().toStdString();
-          {
-            const QImage board = FBattle->imgBBoard->pixmap().toImage();
-            std::set<QRgb> colours;
-            for (int y = 0; y < board.height(); y += 3)
-              for (int x = 0; x < board.width(); x += 3) colours.insert(board.pixel(x, y));
-            seen.boardColours = static_cast<int>(colours.size());
-          }
-          // Back to the list, into the kept folder, and open the copy.
-          FBattle->BBoardTabs->setCurrentIndex(0);
-          FBattle->dBattleListClick("kept");
-          if (FBattle->fBattleList->count() != 1) return finish();
-          FBattle->fBattleList->setCurrentRow(0);
-          seen.copyRounds = FBattle->vRounds->text().toStdString();
-          FBattle->bnOpen->click();
-          seen.copyOpened = FBattle->BBoardTabs->currentIndex() == 1 && FBattle->Play.Round() != nullptr &&
-                            FBattle->Play.m_iSteps > 0;
-          FBattle->reject();
-          seen.step = 3;
-          return;
-        case 3:  // the entry of the summary panel and the events window
-          if (FBattle->isVisible()) return;
-          seen.step = 4;
-          QTimer::singleShot(0, qApp, [] { OpenBattleViewer(13000); });
-          return;
-        case 4:
-          if (!FBattle->isVisible()) return;
-          seen.panelEntryOpened = FBattle->BBoardTabs->currentIndex() == 1 && FBattle->Play.Round() != nullptr;
-          seen.step = 5;
-          return finish();
-      }
-    });
-    watch->start(50);
+        seen.played = FBattle->Play.m_iRound == 2 && FBattle->Play.m_iStep == FBattle->Play.m_iSteps &&
+                      FBattle->Play.m_iSteps > 0;
+        seen.phase = FBattle->vPhase->text().toStdString();
+        seen.title = FBattle->windowTitle().toStdString();
+        {
+          const QImage board = FBattle->imgBBoard->pixmap().toImage();
+          std::set<QRgb> colours;
+          for (int y = 0; y < board.height(); y += 3)
+            for (int x = 0; x < board.width(); x += 3) colours.insert(board.pixel(x, y));
+          seen.boardColours = static_cast<int>(colours.size());
+        }
+        // Back to the list, into the kept folder, and open the copy.
+        FBattle->BBoardTabs->setCurrentIndex(0);
+        FBattle->dBattleListClick("kept");
+        if (FBattle->fBattleList->count() != 1) return finish();
+        FBattle->fBattleList->setCurrentRow(0);
+        seen.copyRounds = FBattle->vRounds->text().toStdString();
+        FBattle->bnOpen->click();
+        seen.copyOpened =
+            FBattle->BBoardTabs->currentIndex() == 1 && FBattle->Play.Round() != nullptr && FBattle->Play.m_iSteps > 0;
+        FBattle->reject();
+        seen.step = 3;
+        return;
+      case 3:  // the entry of the summary panel and the events window
+        if (FBattle->isVisible()) return;
+        seen.step = 4;
+        QTimer::singleShot(0, qApp, [] { OpenBattleViewer(13000); });
+        return;
+      case 4:
+        if (!FBattle->isVisible()) return;
+        seen.panelEntryOpened = FBattle->BBoardTabs->currentIndex() == 1 && FBattle->Play.Round() != nullptr;
+        seen.step = 5;
+        return finish();
+    }
   };
-  static char name[] = "orvane_demo_launcher";
-  static char* argv[] = {name, nullptr};
-  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  EXPECT_EQ(RunWatched(run), 0);
   EXPECT_EQ(seen.step, 5);
-  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   EXPECT_TRUE(seen.historyShown);
   EXPECT_TRUE(seen.listed);
   EXPECT_EQ(seen.rounds, "3");

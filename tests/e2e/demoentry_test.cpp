@@ -25,23 +25,19 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
-#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
 #include "client/model/world/core/worldhost.h"
-#include "client/session/fixture.h"
+#include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
@@ -53,10 +49,8 @@
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/paramsdata.h"
 #include "client/model/players/players.h"
-#include "orvane/winmain.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
-#include "support/tempdir.h"
 
 namespace {
 
@@ -65,10 +59,6 @@ using namespace Game;
 using TestSupport::Bytes;
 using TestSupport::DemoEntry;
 using TestSupport::DemoGalaxy;
-using TestSupport::DemoServer;
-using TestSupport::WriteFileBytes;
-
-constexpr char kServerName[] = "Demo galaxy";
 
 int Brightness(QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}); }
 
@@ -165,51 +155,8 @@ void ExpectTheDemoMailStored(const TStoredMail& stored) {
   EXPECT_EQ(stored.indexCount, stored.events.size());
 }
 
-class DemoEntryRun : public ::testing::Test {
+class DemoEntryRun : public TestSupport::DemoProgramTest {
  protected:
-  void SetUp() override {
-    DemoServer::Options options;
-    options.galaxy = {5, 300};
-    options.tickMs = 100;
-    options.moveEvery = 0;
-    server = std::make_unique<DemoServer>(options);
-    ASSERT_TRUE(server->Listening());
-    thread = std::thread([this] { server->Run(); });
-
-    // The program folder as the demo command lays it out: the shipped texts
-    // and pictures, English chosen, the server list naming the demo server and
-    // the demo race.
-    const std::string source = ORVANE_SOURCE_DIR;
-    folder = temp.Path();
-    fs::create_directories(folder + "/TEXT/ENG");
-    fs::create_directories(folder + "/DATA");
-    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
-      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
-    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI",
-                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
-                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
-    fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
-    SetProgramFolder(folder.c_str());
-    for (auto& label : lblCommonF) label = "";  // as in a fresh process
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = SessionTest::FakeProtect;
-    UnprotectSecretHook = SessionTest::FakeUnprotect;
-  }
-
-  void TearDown() override {
-    SetProgramFolder("");
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
-    server->Stop();
-    thread.join();
-  }
-
   // How many objects of the galaxy the world does not hold.
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
 
@@ -272,9 +219,7 @@ class DemoEntryRun : public ::testing::Test {
       });
       watch->start(50);
     };
-    static char name[] = "orvane_demo_launcher";
-    static char* argv[] = {name, nullptr};
-    run.result = Game::WinMain(1, argv, &hooks);
+    run.result = RunProgram(hooks);
     return run;
   }
 
@@ -322,13 +267,6 @@ class DemoEntryRun : public ::testing::Test {
     ASSERT_GT(shifts, 0);
     EXPECT_LE(beside / shifts, 0.6);
   }
-
-  TestSupport::TempDir temp;
-  std::string folder;
-  std::unique_ptr<DemoServer> server;
-  std::thread thread;
-  TProtectSecret protect = nullptr;
-  TUnprotectSecret unprotect = nullptr;
 };
 
 TEST_F(DemoEntryRun, FirstRunRegistersTheDemoRaceAndALaterRunLogsIn) {
@@ -377,7 +315,6 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
     bool tabShown = false, saveEnabled = false, echoed = false, closedAfterSave = false;
     std::string version, netBlocks, aboutTitle;
     int creditPixels = 0;
-    std::vector<std::string> modals;
     QImage before;  // the developers page's picture without the credits
     int ticks = 0;
   } seen;
@@ -387,82 +324,67 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
       if (b == expected) return true;
     return false;
   };
-  Game::TStartupHooks hooks;
-  hooks.running = [&] {
-    auto* entry = new DemoEntry(kServerName, qApp);
-    entry->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
-      auto finish = [&] {
-        watch->stop();
-        if (FParams->isVisible()) FParams->done(QDialog::Rejected);
-        if (FAbout != nullptr) FAbout->done(QDialog::Rejected);
-        QTimer::singleShot(0, qApp, [] { FMain->close(); });
-      };
-      if (std::chrono::steady_clock::now() > deadline) return finish();
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal != nullptr && modal != FParams && modal != FAbout) {
-        seen.modals.push_back(modal->metaObject()->className());
-        modal->close();
-      }
-      switch (seen.step) {
-        case 0:  // logged in, the galaxy held, commands may go
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
-              !ClientIsLive())
-            return;
-          seen.step = 1;
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandChgPrm")->trigger(); });
-          return;
-        case 1: {  // the dialog is up: the update-data tab, one more year for old planet reports
-          if (!FParams->isVisible()) return;
-          seen.tabShown = FParams->ParamsTabs->isTabVisible(ptUpdData);
-          FParams->ParamsTabs->setCurrentIndex(ptUpdData);
-          FParams->updateUpDowns[1]->Click(1);  // udPeriodOldPI
-          seen.saveEnabled = FParams->bnSave[ptUpdData]->isEnabled();
-          FParams->bnSave[ptUpdData]->click();
-          seen.step = 2;
-          return;
-        }
-        case 2:  // the server has the command and its echo has reached the own player
-          if (!received() || SelfPlayer == nullptr || SelfPlayer->PeriodOldPI != 11) return;
-          seen.echoed = true;
-          seen.closedAfterSave = !FParams->bnSave[ptUpdData]->isEnabled();
-          FParams->done(QDialog::Rejected);
-          seen.step = 3;
-          return;
-        case 3:
-          if (FParams->isVisible()) return;
-          seen.step = 4;
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainHelpAbout")->trigger(); });
-          return;
-        case 4:
-          if (FAbout == nullptr || !FAbout->isVisible()) return;
-          seen.aboutTitle = FAbout->windowTitle().toStdString();
-          seen.version = FAbout->vVersion->text().toStdString();
-          FAbout->AboutTabs->setCurrentIndex(1);
-          seen.netBlocks = FAbout->findChild<QLabel*>("vNetCur0")->text().toStdString();
-          FAbout->AboutTabs->setCurrentIndex(2);
-          seen.before = FAbout->DevelopersBackground;
-          seen.step = 5;
-          return;
-        case 5: {  // the developers scroll in by themselves
-          if (++seen.ticks < 20) return;
-          const QImage frame = FAbout->imgTab3->pixmap().toImage().convertToFormat(seen.before.format());
-          for (int y = 0; y < frame.height(); ++y)
-            for (int x = 0; x < frame.width(); ++x) seen.creditPixels += frame.pixel(x, y) != seen.before.pixel(x, y);
-          seen.step = 6;
-          return finish();
-        }
-      }
-    });
-    watch->start(50);
+  TWatch run;
+  run.limit = std::chrono::seconds(60);
+  run.plays = [](QWidget* modal) { return modal == FParams || modal == FAbout; };
+  run.closeWindows = [] {
+    if (FParams->isVisible()) FParams->done(QDialog::Rejected);
+    if (FAbout != nullptr) FAbout->done(QDialog::Rejected);
   };
-  static char name[] = "orvane_demo_launcher";
-  static char* argv[] = {name, nullptr};
-  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  run.step = [&](const std::function<void()>& finish) {
+    switch (seen.step) {
+      case 0:  // logged in, the galaxy held, commands may go
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+            !ClientIsLive())
+          return;
+        seen.step = 1;
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandChgPrm")->trigger(); });
+        return;
+      case 1: {  // the dialog is up: the update-data tab, one more year for old planet reports
+        if (!FParams->isVisible()) return;
+        seen.tabShown = FParams->ParamsTabs->isTabVisible(ptUpdData);
+        FParams->ParamsTabs->setCurrentIndex(ptUpdData);
+        FParams->updateUpDowns[1]->Click(1);  // udPeriodOldPI
+        seen.saveEnabled = FParams->bnSave[ptUpdData]->isEnabled();
+        FParams->bnSave[ptUpdData]->click();
+        seen.step = 2;
+        return;
+      }
+      case 2:  // the server has the command and its echo has reached the own player
+        if (!received() || SelfPlayer == nullptr || SelfPlayer->PeriodOldPI != 11) return;
+        seen.echoed = true;
+        seen.closedAfterSave = !FParams->bnSave[ptUpdData]->isEnabled();
+        FParams->done(QDialog::Rejected);
+        seen.step = 3;
+        return;
+      case 3:
+        if (FParams->isVisible()) return;
+        seen.step = 4;
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainHelpAbout")->trigger(); });
+        return;
+      case 4:
+        if (FAbout == nullptr || !FAbout->isVisible()) return;
+        seen.aboutTitle = FAbout->windowTitle().toStdString();
+        seen.version = FAbout->vVersion->text().toStdString();
+        FAbout->AboutTabs->setCurrentIndex(1);
+        seen.netBlocks = FAbout->findChild<QLabel*>("vNetCur0")->text().toStdString();
+        FAbout->AboutTabs->setCurrentIndex(2);
+        seen.before = FAbout->DevelopersBackground;
+        seen.step = 5;
+        return;
+      case 5: {  // the developers scroll in by themselves
+        if (++seen.ticks < 20) return;
+        const QImage frame = FAbout->imgTab3->pixmap().toImage().convertToFormat(seen.before.format());
+        for (int y = 0; y < frame.height(); ++y)
+          for (int x = 0; x < frame.width(); ++x) seen.creditPixels += frame.pixel(x, y) != seen.before.pixel(x, y);
+        seen.step = 6;
+        return finish();
+      }
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
   EXPECT_EQ(seen.step, 6);
-  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   EXPECT_TRUE(seen.tabShown);
   EXPECT_TRUE(seen.saveEnabled);
   EXPECT_TRUE(seen.echoed);

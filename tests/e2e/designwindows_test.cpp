@@ -19,17 +19,13 @@
 #include <QTreeWidgetItemIterator>
 #include <chrono>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players.h"
-#include "client/session/fixture.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/dialogs/eddesig.h"
@@ -37,22 +33,16 @@
 #include "client/ui/dialogs/tech.h"
 #include "client/ui/dialogs/vcdesig.h"
 #include "client/ui/main/frame/main.h"
+#include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
-#include "orvane/winmain.h"
-#include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
-#include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::Bytes;
-using TestSupport::DemoEntry;
-using TestSupport::DemoServer;
-using TestSupport::WriteFileBytes;
 
-constexpr char kServerName[] = "Demo galaxy";
 constexpr char kNewName[] = "Pathfinder";
 
 QTreeWidgetItem* NodeWithText(QTreeWidget* tree, const QString& text) {
@@ -68,67 +58,19 @@ QTreeWidgetItem* FirstLeaf(QTreeWidget* tree) {
   return nullptr;
 }
 
-class DesignWindowsRun : public ::testing::Test {
+class DesignWindowsRun : public TestSupport::DemoProgramTest {
  protected:
-  void SetUp() override {
-    DemoServer::Options options;
-    options.galaxy = {5, 300};
-    options.tickMs = 100;
-    options.moveEvery = 0;
-    server = std::make_unique<DemoServer>(options);
-    ASSERT_TRUE(server->Listening());
-    thread = std::thread([this] { server->Run(); });
-
-    const std::string source = ORVANE_SOURCE_DIR;
-    folder = temp.Path();
-    fs::create_directories(folder + "/TEXT/ENG");
-    fs::create_directories(folder + "/DATA");
-    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
-      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
-    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI",
-                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
-                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
-    fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
-    SetProgramFolder(folder.c_str());
-    for (auto& label : lblCommonF) label = "";
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = SessionTest::FakeProtect;
-    UnprotectSecretHook = SessionTest::FakeUnprotect;
-  }
-
-  void TearDown() override {
-    SetProgramFolder("");
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
-    server->Stop();
-    thread.join();
-  }
-
   // The first block the server received whose first two bytes are these.
   Bytes ReceivedCommand(uint8_t kind, uint8_t code) const {
     for (const Bytes& b : server->Received())
       if (b.size() >= 2 && b[0] == kind && b[1] == code) return b;
     return {};
   }
-
-  TestSupport::TempDir temp;
-  std::string folder;
-  std::unique_ptr<DemoServer> server;
-  std::thread thread;
-  TProtectSecret protect = nullptr;
-  TUnprotectSecret unprotect = nullptr;
 };
 
 TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTechnologies) {
   struct {
     int step = 0;
-    std::vector<std::string> modals;
     std::string copied, typedName, filtered;
     bool sendWasOff = false, removed = false, dropped = false, sent = false, listed = false, deleted = false;
     uint8_t number = 255;
@@ -136,134 +78,119 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
     std::string ownTech, otherTech;
   } seen;
   QPointer<TFEditDesign> editor;
-  Game::TStartupHooks hooks;
-  hooks.running = [&] {
-    auto* entry = new DemoEntry(kServerName, qApp);
-    entry->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
-      auto finish = [&] {
-        watch->stop();
-        if (editor != nullptr && editor->isVisible()) editor->done(TFEditDesign::mrExit);
-        if (FCmdDesign->isVisible()) FCmdDesign->close();
-        if (FTechnology->isVisible()) FTechnology->close();
-        QTimer::singleShot(0, qApp, [] { FMain->close(); });
-      };
-      if (std::chrono::steady_clock::now() > deadline) return finish();
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal != nullptr && modal != FCmdDesign && modal != FTechnology &&
-          qobject_cast<TFEditDesign*>(modal) == nullptr) {
-        seen.modals.push_back(modal->metaObject()->className());
-        modal->close();
-      }
-      switch (seen.step) {
-        case 0:  // logged in, the galaxy held, commands may go
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
-              TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
-            return;
-          seen.step = 1;
-          // The player's answers to the window's questions.
-          FCmdDesign->Confirm = [](const QString&, const QString&) { return true; };
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandDesign")->trigger(); });
+  TWatch run;
+  run.plays = [](QWidget* modal) {
+    return modal == FCmdDesign || modal == FTechnology || qobject_cast<TFEditDesign*>(modal) != nullptr;
+  };
+  run.closeWindows = [&] {
+    if (editor != nullptr && editor->isVisible()) editor->done(TFEditDesign::mrExit);
+    if (FCmdDesign->isVisible()) FCmdDesign->close();
+    if (FTechnology->isVisible()) FTechnology->close();
+  };
+  run.step = [&](const std::function<void()>& finish) {
+    switch (seen.step) {
+      case 0:  // logged in, the galaxy held, commands may go
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
-        case 1: {  // the design window: copy the first own design
-          if (!FCmdDesign->isVisible()) return;
-          QTreeWidgetItem* node = nullptr;
-          for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it && node == nullptr; ++it) {
-            const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
-            if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == SelfNumber) node = *it;
-          }
-          if (node == nullptr) return;
-          FCmdDesign->trTech->setCurrentItem(node);
-          if (!FCmdDesign->bnCopy->isEnabled()) return;
-          seen.copied = node->text(0).toStdString();
-          seen.step = 2;
-          QTimer::singleShot(0, qApp, [] { FCmdDesign->bnCopy->click(); });
-          return;
+        seen.step = 1;
+        // The player's answers to the window's questions.
+        FCmdDesign->Confirm = [](const QString&, const QString&) { return true; };
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandDesign")->trigger(); });
+        return;
+      case 1: {  // the design window: copy the first own design
+        if (!FCmdDesign->isVisible()) return;
+        QTreeWidgetItem* node = nullptr;
+        for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it && node == nullptr; ++it) {
+          const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
+          if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == SelfNumber) node = *it;
         }
-        case 2: {  // the editor: one more part, a name, Send
-          editor = qobject_cast<TFEditDesign*>(QApplication::activeModalWidget());
-          if (editor == nullptr) return;
-          // A part other than the engines dragged back onto the tree, then the
-          // first part of the tree that some slot takes, Ctrl-dropped.
+        if (node == nullptr) return;
+        FCmdDesign->trTech->setCurrentItem(node);
+        if (!FCmdDesign->bnCopy->isEnabled()) return;
+        seen.copied = node->text(0).toStdString();
+        seen.step = 2;
+        QTimer::singleShot(0, qApp, [] { FCmdDesign->bnCopy->click(); });
+        return;
+      }
+      case 2: {  // the editor: one more part, a name, Send
+        editor = qobject_cast<TFEditDesign*>(QApplication::activeModalWidget());
+        if (editor == nullptr) return;
+        // A part other than the engines dragged back onto the tree, then the
+        // first part of the tree that some slot takes, Ctrl-dropped.
+        for (const auto& column : editor->Layout.Cells)
+          for (const auto& cell : column) {
+            const QPoint at(cell.Left + 32, cell.Top + 32);
+            if (seen.removed || cell.Slot == NoSlot || cell.Slot >= editor->m_pDesign->Slots.size()) continue;
+            const TDesignSlot& entry = editor->m_pDesign->Slots[cell.Slot];
+            if (!entry.Filled() || entry.Category == 1 || !editor->imgSlotsMouseDown(at)) continue;
+            editor->trTechDragDrop(TDropKeys::Ctrl);
+            seen.removed = !editor->m_pDesign->Slots[cell.Slot].Filled();
+          }
+        for (QTreeWidgetItemIterator it(editor->trTech); *it && !seen.dropped; ++it) {
+          if (!editor->BeginTreeDrag(*it)) continue;
           for (const auto& column : editor->Layout.Cells)
             for (const auto& cell : column) {
               const QPoint at(cell.Left + 32, cell.Top + 32);
-              if (seen.removed || cell.Slot == NoSlot || cell.Slot >= editor->m_pDesign->Slots.size()) continue;
-              const TDesignSlot& entry = editor->m_pDesign->Slots[cell.Slot];
-              if (!entry.Filled() || entry.Category == 1 || !editor->imgSlotsMouseDown(at)) continue;
-              editor->trTechDragDrop(TDropKeys::Ctrl);
-              seen.removed = !editor->m_pDesign->Slots[cell.Slot].Filled();
+              if (seen.dropped || cell.Slot == NoSlot || !editor->imgSlotsDragOver(at)) continue;
+              editor->imgSlotsDragDrop(at, TDropKeys::Ctrl);
+              seen.dropped = true;
             }
-          for (QTreeWidgetItemIterator it(editor->trTech); *it && !seen.dropped; ++it) {
-            if (!editor->BeginTreeDrag(*it)) continue;
-            for (const auto& column : editor->Layout.Cells)
-              for (const auto& cell : column) {
-                const QPoint at(cell.Left + 32, cell.Top + 32);
-                if (seen.dropped || cell.Slot == NoSlot || !editor->imgSlotsDragOver(at)) continue;
-                editor->imgSlotsDragDrop(at, TDropKeys::Ctrl);
-                seen.dropped = true;
-              }
-          }
-          editor->Panel.eName->setText(QString(kNewName) + "?x");
-          seen.filtered = editor->Panel.eName->text().toStdString();
-          seen.sendWasOff = !editor->bnSend->isEnabled();
-          seen.step = 3;
-          editor->bnSend->click();
-          return;
         }
-        case 3: {  // the server has the design; its echo reaches the list
-          const Bytes sent = ReceivedCommand(3, 1);
-          if (sent.empty()) return;
-          seen.sent = true;
-          for (uint32_t n = 0; n < MaxDesigns && seen.number == 255; ++n)
-            if (const TDesignItem* d = SelfPlayer->Designs.Design(n); d != nullptr && d->Name == kNewName)
-              seen.number = static_cast<uint8_t>(n);
-          QTreeWidgetItem* node = NodeWithText(FCmdDesign->trTech, kNewName);
-          if (seen.number == 255 || node == nullptr) return;
-          seen.listed = true;
-          // The new design is in no queue yet: the player drops it again.
-          FCmdDesign->trTech->setCurrentItem(node);
-          if (!FCmdDesign->bnDelete->isEnabled()) return;
-          FCmdDesign->bnDelete->click();
-          seen.step = 4;
-          return;
-        }
-        case 4:
-          if (ReceivedCommand(3, 3).empty() || SelfPlayer->Designs.Design(seen.number) != nullptr) return;
-          seen.deleted = NodeWithText(FCmdDesign->trTech, kNewName) == nullptr;
-          FCmdDesign->close();
-          seen.step = 5;
-          return;
-        case 5:
-          if (FCmdDesign->isVisible()) return;
-          seen.step = 6;
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewTechnologies")->trigger(); });
-          return;
-        case 6: {  // the browser: the own technologies, then another race's
-          if (!FTechnology->isVisible()) return;
-          seen.races = FTechnology->cbRace->count();
-          FTechnology->trTech->setCurrentItem(FirstLeaf(FTechnology->trTech));
-          if (auto* name = FTechnology->findChild<QLabel*>("vFullName"); FTechnology->pnComponent->isVisible())
-            seen.ownTech = name->text().toStdString();
-          for (int i = 0; i < FTechnology->cbRace->count(); ++i)
-            if (FTechnology->cbRace->itemData(i).toInt() != SelfNumber) FTechnology->cbRace->setCurrentIndex(i);
-          FTechnology->trTech->setCurrentItem(FirstLeaf(FTechnology->trTech));
-          if (auto* name = FTechnology->findChild<QLabel*>("vFullName"); FTechnology->pnComponent->isVisible())
-            seen.otherTech = name->text().toStdString();
-          seen.step = 7;
-          return finish();
-        }
+        editor->Panel.eName->setText(QString(kNewName) + "?x");
+        seen.filtered = editor->Panel.eName->text().toStdString();
+        seen.sendWasOff = !editor->bnSend->isEnabled();
+        seen.step = 3;
+        editor->bnSend->click();
+        return;
       }
-    });
-    watch->start(50);
+      case 3: {  // the server has the design; its echo reaches the list
+        const Bytes sent = ReceivedCommand(3, 1);
+        if (sent.empty()) return;
+        seen.sent = true;
+        for (uint32_t n = 0; n < MaxDesigns && seen.number == 255; ++n)
+          if (const TDesignItem* d = SelfPlayer->Designs.Design(n); d != nullptr && d->Name == kNewName)
+            seen.number = static_cast<uint8_t>(n);
+        QTreeWidgetItem* node = NodeWithText(FCmdDesign->trTech, kNewName);
+        if (seen.number == 255 || node == nullptr) return;
+        seen.listed = true;
+        // The new design is in no queue yet: the player drops it again.
+        FCmdDesign->trTech->setCurrentItem(node);
+        if (!FCmdDesign->bnDelete->isEnabled()) return;
+        FCmdDesign->bnDelete->click();
+        seen.step = 4;
+        return;
+      }
+      case 4:
+        if (ReceivedCommand(3, 3).empty() || SelfPlayer->Designs.Design(seen.number) != nullptr) return;
+        seen.deleted = NodeWithText(FCmdDesign->trTech, kNewName) == nullptr;
+        FCmdDesign->close();
+        seen.step = 5;
+        return;
+      case 5:
+        if (FCmdDesign->isVisible()) return;
+        seen.step = 6;
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewTechnologies")->trigger(); });
+        return;
+      case 6: {  // the browser: the own technologies, then another race's
+        if (!FTechnology->isVisible()) return;
+        seen.races = FTechnology->cbRace->count();
+        FTechnology->trTech->setCurrentItem(FirstLeaf(FTechnology->trTech));
+        if (auto* name = FTechnology->findChild<QLabel*>("vFullName"); FTechnology->pnComponent->isVisible())
+          seen.ownTech = name->text().toStdString();
+        for (int i = 0; i < FTechnology->cbRace->count(); ++i)
+          if (FTechnology->cbRace->itemData(i).toInt() != SelfNumber) FTechnology->cbRace->setCurrentIndex(i);
+        FTechnology->trTech->setCurrentItem(FirstLeaf(FTechnology->trTech));
+        if (auto* name = FTechnology->findChild<QLabel*>("vFullName"); FTechnology->pnComponent->isVisible())
+          seen.otherTech = name->text().toStdString();
+        seen.step = 7;
+        return finish();
+      }
+    }
   };
-  static char name[] = "orvane_demo_launcher";
-  static char* argv[] = {name, nullptr};
-  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  EXPECT_EQ(RunWatched(run), 0);
   EXPECT_EQ(seen.step, 7);
-  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   EXPECT_FALSE(seen.copied.empty());
   EXPECT_TRUE(seen.removed);
   EXPECT_TRUE(seen.dropped);

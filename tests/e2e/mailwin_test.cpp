@@ -17,19 +17,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldhost.h"
-#include "client/session/fixture.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/dialogs/paramsdata.h"
@@ -40,21 +36,14 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
+#include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
-#include "orvane/winmain.h"
-#include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
-#include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
-using TestSupport::DemoEntry;
-using TestSupport::DemoServer;
-using TestSupport::WriteFileBytes;
-
-constexpr char kServerName[] = "Demo galaxy";
 
 // A double click on the text of a grid row, as the mouse gives it (a press on
 // a player's column shows the player instead).
@@ -79,59 +68,12 @@ int RowOf(TMailTable& table, const std::string& start) {
   return 0;
 }
 
-class MailWindowsRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DemoServer::Options options;
-    options.galaxy = {5, 300};
-    options.tickMs = 100;
-    options.moveEvery = 0;
-    server = std::make_unique<DemoServer>(options);
-    ASSERT_TRUE(server->Listening());
-    thread = std::thread([this] { server->Run(); });
-    const std::string source = ORVANE_SOURCE_DIR;
-    folder = temp.Path();
-    fs::create_directories(folder + "/TEXT/ENG");
-    fs::create_directories(folder + "/DATA");
-    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
-      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
-    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI",
-                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
-                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
-    fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
-    SetProgramFolder(folder.c_str());
-    for (auto& label : lblCommonF) label = "";
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = SessionTest::FakeProtect;
-    UnprotectSecretHook = SessionTest::FakeUnprotect;
-  }
-  void TearDown() override {
-    SetProgramFolder("");
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
-    server->Stop();
-    thread.join();
-  }
-
-  TestSupport::TempDir temp;
-  std::string folder;
-  std::unique_ptr<DemoServer> server;
-  std::thread thread;
-  TProtectSecret protect = nullptr;
-  TUnprotectSecret unprotect = nullptr;
-};
+class MailWindowsRun : public TestSupport::DemoProgramTest {};
 
 TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) {
   struct {
     int step = 0;
     int wait = 0;
-    std::vector<std::string> modals;
     int mailRows = 0, answeredRows = 0, afterDelete = 0;
     bool readAfterTick = false, replyTo2 = false, answerUnread = false, deletedGone = false;
     std::string answer;
@@ -141,141 +83,122 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
   } seen;
   TMailForm* mail = nullptr;
   TEventsForm* events = nullptr;
-  Game::TStartupHooks hooks;
-  hooks.running = [&] {
-    auto* entry = new DemoEntry(kServerName, qApp);
-    entry->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
-      auto finish = [&] {
-        watch->stop();
-        QTimer::singleShot(0, qApp, [] { FMain->close(); });
-      };
-      if (std::chrono::steady_clock::now() > deadline) return finish();
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        seen.modals.push_back(modal->metaObject()->className());
-        modal->close();
+  TWatch run;
+  run.step = [&](const std::function<void()>& finish) {
+    switch (seen.step) {
+      case 0:  // in the game, the races' mail and the galaxy's events stored
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || UserMailTable.Count() < 3 ||
+            EventsTable.Count() == 0)
+          return;
+        mail = qobject_cast<TMailForm*>(FMain->MailForm);
+        events = qobject_cast<TEventsForm*>(FMain->EventsForm);
+        if (mail == nullptr || events == nullptr) return finish();
+        // The command area (hidden in a new game) comes up with its button,
+        // then the Mail tab is chosen.
+        if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
+        FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+        seen.step = 1;
+        return;
+      case 1: {  // the mail page lists the mail; the player picks the first race's letter
+        if (!mail->pnCmdMail->isVisible()) return;
+        seen.mailRows = mail->pnCmdML_MTable->rowCount();
+        const int row = RowOf(UserMailTable, "Greetings, neighbour");
+        if (row == 0) return finish();
+        mail->pnCmdML_MTable->SelectRow(row);
+        seen.step = 2;
+        return;
       }
-      switch (seen.step) {
-        case 0:  // in the game, the races' mail and the galaxy's events stored
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
-              TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() ||
-              UserMailTable.Count() < 3 || EventsTable.Count() == 0)
-            return;
-          mail = qobject_cast<TMailForm*>(FMain->MailForm);
-          events = qobject_cast<TEventsForm*>(FMain->EventsForm);
-          if (mail == nullptr || events == nullptr) return finish();
-          // The command area (hidden in a new game) comes up with its button,
-          // then the Mail tab is chosen.
-          if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
-          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
-          seen.step = 1;
-          return;
-        case 1: {  // the mail page lists the mail; the player picks the first race's letter
-          if (!mail->pnCmdMail->isVisible()) return;
-          seen.mailRows = mail->pnCmdML_MTable->rowCount();
-          const int row = RowOf(UserMailTable, "Greetings, neighbour");
-          if (row == 0) return finish();
-          mail->pnCmdML_MTable->SelectRow(row);
-          seen.step = 2;
-          return;
-        }
-        case 2: {  // within a second or two it is read
-          const int row = RowOf(UserMailTable, "Greetings, neighbour");
-          if (UserMailTable.Row(row - 1)->Read == 0) {
-            if (++seen.wait < 60) return;
-            return finish();
-          }
-          seen.readAfterTick = true;
-          DoubleClickRow(mail->pnCmdML_MTable, row);  // answer it
-          seen.step = 3;
-          return;
-        }
-        case 3:
-          if (mail->Mode() != 0) return finish();
-          seen.replyTo2 = mail->SelectedRecipient() == 2;
-          mail->pnCmdML_vMSText->setPlainText("Then let us trade.");
-          mail->bnCmdSend_SM->click();
-          seen.step = 4;
-          seen.wait = 0;
-          return;
-        case 4: {  // the race writes back
-          if (UserMailTable.Count() < 4) {
-            if (++seen.wait < 100) return;
-            return finish();
-          }
-          mail->CmdCancel_SM->click();
-          seen.answeredRows = mail->pnCmdML_MTable->rowCount();
-          const int row = RowOf(UserMailTable, "We have read your letter");
-          if (row != 0) {
-            seen.answer = UserMailTable.Row(row - 1)->Text()->Text.c_str();
-            seen.answerUnread = UserMailTable.Row(row - 1)->Read == 0;
-          }
-          // The threat goes.
-          const int threat = RowOf(UserMailTable, "Your worlds will burn.");
-          if (threat == 0) return finish();
-          mail->pnCmdML_MTable->SelectRow(threat);
-          mail->bnCmdM_Delete->click();
-          seen.afterDelete = mail->pnCmdML_MTable->rowCount();
-          seen.deletedGone = RowOf(UserMailTable, "Your worlds will burn.") == 0 &&
-                             MailStore->UserMailCount() == static_cast<uint32_t>(seen.answeredRows - 1);
-          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents);  // the Events tab
-          seen.step = 5;
-          return;
-        }
-        case 5: {  // the events page: only the battles
-          if (!events->pnCmdEvents->isVisible()) return;
-          seen.eventsAll = events->pnCmdML_ETable->rowCount();
-          int battles = -1;
-          for (int i = 0; i < events->pnCmdML_cbEFilter->count(); ++i) {
-            const auto* f =
-                static_cast<const TEventFilterRecord*>(events->pnCmdML_cbEFilter->itemData(i).value<void*>());
-            if (f != nullptr && f->Id == 1) battles = i;  // category 0: battles and losses
-          }
-          if (battles < 0) return finish();
-          events->pnCmdML_cbEFilter->setCurrentIndex(battles);
-          seen.eventsFiltered = events->pnCmdML_ETable->rowCount();
-          seen.onlyBattles = seen.eventsFiltered > 0;
-          int battle = 0;
-          for (int r = 0; r < EventsTable.Count(); ++r) {
-            const int value = static_cast<int>(EventsTable.Row(r)->Number(mcKind)->Value);
-            seen.onlyBattles = seen.onlyBattles && value / 256 == 0;
-            if (battle == 0 && value % 256 >= 104 && value % 256 <= 106) battle = r + 1;
-          }
-          if (battle == 0) return finish();
-          // Follow a battle event to its place.
-          events->pnCmdML_ETable->SelectRow(battle);
-          seen.battleRow = battle;
-          events->bnCmdShowTarget_E->click();
-          seen.step = 6;
-          return;
-        }
-        case 6: {  // the map came round to it
-          if (++seen.wait < 10) return;
-          seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
-          TStoredEvent event;
-          MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
-          seen.target = FMain->UniverseToScreen({event.Header.X, event.Header.Y});
-          // The map's focus is the battle's place, and the view came round to
-          // it (centred, unless the map's edge holds it back).
-          const QSize size = BackBuffer->Bitmap().size();
-          seen.mapCentred = FocusObject != nullptr && FocusObject->Position.x == event.Header.X &&
-                            FocusObject->Position.y == event.Header.Y &&
-                            std::abs(seen.target.x() - seen.centre.x()) <= size.width() / 4 &&
-                            std::abs(seen.target.y() - seen.centre.y()) <= size.height() / 4;
-          seen.step = 7;
+      case 2: {  // within a second or two it is read
+        const int row = RowOf(UserMailTable, "Greetings, neighbour");
+        if (UserMailTable.Row(row - 1)->Read == 0) {
+          if (++seen.wait < 60) return;
           return finish();
         }
+        seen.readAfterTick = true;
+        DoubleClickRow(mail->pnCmdML_MTable, row);  // answer it
+        seen.step = 3;
+        return;
       }
-    });
-    watch->start(50);
+      case 3:
+        if (mail->Mode() != 0) return finish();
+        seen.replyTo2 = mail->SelectedRecipient() == 2;
+        mail->pnCmdML_vMSText->setPlainText("Then let us trade.");
+        mail->bnCmdSend_SM->click();
+        seen.step = 4;
+        seen.wait = 0;
+        return;
+      case 4: {  // the race writes back
+        if (UserMailTable.Count() < 4) {
+          if (++seen.wait < 100) return;
+          return finish();
+        }
+        mail->CmdCancel_SM->click();
+        seen.answeredRows = mail->pnCmdML_MTable->rowCount();
+        const int row = RowOf(UserMailTable, "We have read your letter");
+        if (row != 0) {
+          seen.answer = UserMailTable.Row(row - 1)->Text()->Text.c_str();
+          seen.answerUnread = UserMailTable.Row(row - 1)->Read == 0;
+        }
+        // The threat goes.
+        const int threat = RowOf(UserMailTable, "Your worlds will burn.");
+        if (threat == 0) return finish();
+        mail->pnCmdML_MTable->SelectRow(threat);
+        mail->bnCmdM_Delete->click();
+        seen.afterDelete = mail->pnCmdML_MTable->rowCount();
+        seen.deletedGone = RowOf(UserMailTable, "Your worlds will burn.") == 0 &&
+                           MailStore->UserMailCount() == static_cast<uint32_t>(seen.answeredRows - 1);
+        FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents);  // the Events tab
+        seen.step = 5;
+        return;
+      }
+      case 5: {  // the events page: only the battles
+        if (!events->pnCmdEvents->isVisible()) return;
+        seen.eventsAll = events->pnCmdML_ETable->rowCount();
+        int battles = -1;
+        for (int i = 0; i < events->pnCmdML_cbEFilter->count(); ++i) {
+          const auto* f = static_cast<const TEventFilterRecord*>(events->pnCmdML_cbEFilter->itemData(i).value<void*>());
+          if (f != nullptr && f->Id == 1) battles = i;  // category 0: battles and losses
+        }
+        if (battles < 0) return finish();
+        events->pnCmdML_cbEFilter->setCurrentIndex(battles);
+        seen.eventsFiltered = events->pnCmdML_ETable->rowCount();
+        seen.onlyBattles = seen.eventsFiltered > 0;
+        int battle = 0;
+        for (int r = 0; r < EventsTable.Count(); ++r) {
+          const int value = static_cast<int>(EventsTable.Row(r)->Number(mcKind)->Value);
+          seen.onlyBattles = seen.onlyBattles && value / 256 == 0;
+          if (battle == 0 && value % 256 >= 104 && value % 256 <= 106) battle = r + 1;
+        }
+        if (battle == 0) return finish();
+        // Follow a battle event to its place.
+        events->pnCmdML_ETable->SelectRow(battle);
+        seen.battleRow = battle;
+        events->bnCmdShowTarget_E->click();
+        seen.step = 6;
+        return;
+      }
+      case 6: {  // the map came round to it
+        if (++seen.wait < 10) return;
+        seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+        TStoredEvent event;
+        MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
+        seen.target = FMain->UniverseToScreen({event.Header.X, event.Header.Y});
+        // The map's focus is the battle's place, and the view came round to
+        // it (centred, unless the map's edge holds it back).
+        const QSize size = BackBuffer->Bitmap().size();
+        seen.mapCentred = FocusObject != nullptr && FocusObject->Position.x == event.Header.X &&
+                          FocusObject->Position.y == event.Header.Y &&
+                          std::abs(seen.target.x() - seen.centre.x()) <= size.width() / 4 &&
+                          std::abs(seen.target.y() - seen.centre.y()) <= size.height() / 4;
+        seen.step = 7;
+        return finish();
+      }
+    }
   };
-  static char name[] = "orvane_demo_launcher";
-  static char* argv[] = {name, nullptr};
-  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  EXPECT_EQ(RunWatched(run), 0);
   EXPECT_EQ(seen.step, 7);
-  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   EXPECT_EQ(seen.mailRows, 3);
   EXPECT_TRUE(seen.readAfterTick);
   EXPECT_TRUE(seen.replyTo2);

@@ -18,85 +18,38 @@
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
-#include <memory>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/planetbuilding.h"
 #include "client/model/players/research.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
-#include "client/session/fixture.h"
 #include "client/session/gserver.h"
 #include "client/ui/dialogs/paramsdata.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/pqueue.h"
 #include "client/ui/dialogs/resch.h"
 #include "client/ui/main/frame/main.h"
+#include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
-#include "orvane/winmain.h"
-#include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
-#include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::Bytes;
-using TestSupport::DemoEntry;
 using TestSupport::DemoGalaxy;
-using TestSupport::DemoServer;
-using TestSupport::WriteFileBytes;
 
-constexpr char kServerName[] = "Demo galaxy";
-
-class ProductionRun : public ::testing::Test {
+class ProductionRun : public TestSupport::DemoProgramTest {
  protected:
-  void SetUp() override {
-    DemoServer::Options options;
-    options.galaxy = {5, 300};
-    options.tickMs = 100;
-    options.moveEvery = 0;
+  ProductionRun() {
     options.buildEvery = 10;
     options.researchEvery = 4;
-    server = std::make_unique<DemoServer>(options);
-    ASSERT_TRUE(server->Listening());
-    thread = std::thread([this] { server->Run(); });
-    const std::string source = ORVANE_SOURCE_DIR;
-    folder = temp.Path();
-    fs::create_directories(folder + "/TEXT/ENG");
-    fs::create_directories(folder + "/DATA");
-    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
-      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
-    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI",
-                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
-                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
-    fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
-    SetProgramFolder(folder.c_str());
-    for (auto& label : lblCommonF) label = "";
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = SessionTest::FakeProtect;
-    UnprotectSecretHook = SessionTest::FakeUnprotect;
-  }
-
-  void TearDown() override {
-    SetProgramFolder("");
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
-    server->Stop();
-    thread.join();
   }
 
   bool ReceivedPrefix(const Bytes& prefix) const {
@@ -104,13 +57,6 @@ class ProductionRun : public ::testing::Test {
       if (b.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), b.begin())) return true;
     return false;
   }
-
-  TestSupport::TempDir temp;
-  std::string folder;
-  std::unique_ptr<DemoServer> server;
-  std::thread thread;
-  TProtectSecret protect = nullptr;
-  TUnprotectSecret unprotect = nullptr;
 };
 
 TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResearch) {
@@ -125,140 +71,123 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
     uint8_t headId = 0;
     bool researchShown = false, budgetEchoed = false, researchMoved = false;
     double pointsBefore = 0;
-    std::vector<std::string> modals;
   } seen;
 
-  Game::TStartupHooks hooks;
-  hooks.running = [&] {
-    auto* entry = new DemoEntry(kServerName, qApp);
-    entry->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
-      auto finish = [&] {
-        watch->stop();
-        if (FProductQueue->isVisible()) FProductQueue->hide();
-        if (FResearch->isVisible()) FResearch->hide();
-        QTimer::singleShot(0, qApp, [] { FMain->close(); });
-      };
-      if (std::chrono::steady_clock::now() > deadline) return finish();
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal != nullptr && modal != FProductQueue && modal != FResearch) {
-        seen.modals.push_back(modal->metaObject()->className());
-        modal->close();
-      }
-      switch (seen.step) {
-        case 0: {  // logged in with the galaxy: select the own planet with the longest queue
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
-              TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
-            return;
-          const DemoGalaxy& g = server->Galaxy();
-          for (const DemoGalaxy::Planet& p : g.Planets())
-            if (p.state == DemoGalaxy::Own && (seen.planet == nullptr || p.queueItems > seen.planet->queueItems))
-              seen.planet = &p;
-          if (seen.planet == nullptr) return finish();
-          seen.own = AsPlanet(ObjectDatabase->FindObject(
-              TObjectKey::Make(2, seen.planet->owner, g.KeySector(seen.planet->x, seen.planet->y), seen.planet->id)));
-          if (seen.own == nullptr || seen.own->Building() == nullptr) return;
-          FMain->SelectOwnObject(seen.own, true);
-          seen.step = 1;
-          // Ctrl+Q, the main window's queue command, as the player presses it.
-          QTimer::singleShot(0, qApp, [] {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-            QApplication::sendEvent(FMain, &press);
-          });
-          return;
-        }
-        case 1: {  // the editor is up: add a planetary item at the top and send
-          if (!FProductQueue->isVisible() || FProductQueue->lbQueue->count() == 0) return;
-          seen.itemsBefore = FProductQueue->lbQueue->count() - 1;
-          // The first planetary item the planet takes, at the end of the
-          // queue; Ctrl and Shift give it a line of its own whatever the last
-          // line holds.
-          std::vector<uint32_t> candidates;
-          for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
-            const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
-            if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) candidates.push_back(data);
-          }
-          for (uint32_t data : candidates) {
-            QTreeWidgetItem* node = nullptr;
-            for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it && node == nullptr; ++it)
-              if ((*it)->data(0, Qt::UserRole).toUInt() == data) node = *it;
-            if (node == nullptr) continue;
-            FProductQueue->trTech->setCurrentItem(node);
-            FProductQueue->SelectLine(seen.itemsBefore);
-            FProductQueue->bnAddClick(qkCtrl | qkShift);
-            if (FProductQueue->lbQueue->count() - 1 > seen.itemsBefore) {
-              seen.added = FProductQueue->Editor.LineItem(seen.itemsBefore + 1)->Code;
-              break;
-            }
-          }
-          seen.itemsSent = FProductQueue->lbQueue->count() - 1;
-          seen.sendEnabled = FProductQueue->bnSend->isEnabled();
-          FProductQueue->bnSend->click();
-          seen.waitingShown = FProductQueue->sWaitPQRefresh->isVisible();
-          seen.step = 2;
-          return;
-        }
-        case 2: {  // the server's echo reloads the list
-          const Bytes prefix = {4};
-          if (!ReceivedPrefix(prefix) || FProductQueue->sWaitPQRefresh->isVisible()) return;
-          // The server copy now holds the new item under the server's number
-          // (the queue's head may have been built meanwhile).
-          const TProductionQueue* copy = FProductQueue->Editor.ServerCopy();
-          const TProductionQueueItem* last = copy != nullptr ? copy->Item(copy->Count() - 1) : nullptr;
-          if (last == nullptr || last->Code != seen.added || last->Id == NewItemId) return;
-          seen.echoed = true;
-          TProductionQueueItem* head = FProductQueue->Editor.LineItem(1);
-          if (head == nullptr) return finish();
-          seen.headId = head->Id;
-          seen.headBefore = head->Remaining;
-          seen.step = 3;
-          return;
-        }
-        case 3: {  // the server's clock builds a unit of the head
-          TProductionQueueItem* head = FProductQueue->Editor.LineItem(1);
-          if (head != nullptr && head->Id == seen.headId && head->Remaining >= seen.headBefore) return;
-          seen.built = true;
-          FProductQueue->hide();
-          seen.step = 4;
-          return;
-        }
-        case 4:
-          if (FProductQueue->isVisible()) return;
-          seen.step = 5;
-          seen.pointsBefore = Research->Fields[Research->CurrentField].Points;
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandResearch")->trigger(); });
-          return;
-        case 5: {  // the research window: one percent more for research, sent
-          if (!FResearch->isVisible()) return;
-          seen.researchShown = true;
-          FResearch->udResBudg->Click(1);
-          FResearch->bnSend->click();
-          seen.step = 6;
-          return;
-        }
-        case 6: {
-          const Bytes budget = {2, 1, 16};
-          if (!ReceivedPrefix(budget) || Research->Budget != 16) return;
-          seen.budgetEchoed = true;
-          seen.step = 7;
-          return;
-        }
-        case 7:  // research goes on with the clock
-          if (Research->Fields[Research->CurrentField].Points == seen.pointsBefore) return;
-          seen.researchMoved = true;
-          seen.step = 8;
-          return finish();
-      }
-    });
-    watch->start(50);
+  TWatch run;
+  run.plays = [](QWidget* modal) { return modal == FProductQueue || modal == FResearch; };
+  run.closeWindows = [] {
+    if (FProductQueue->isVisible()) FProductQueue->hide();
+    if (FResearch->isVisible()) FResearch->hide();
   };
-  static char name[] = "orvane_demo_launcher";
-  static char* argv[] = {name, nullptr};
-  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  run.step = [&](const std::function<void()>& finish) {
+    switch (seen.step) {
+      case 0: {  // logged in with the galaxy: select the own planet with the longest queue
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
+          return;
+        const DemoGalaxy& g = server->Galaxy();
+        for (const DemoGalaxy::Planet& p : g.Planets())
+          if (p.state == DemoGalaxy::Own && (seen.planet == nullptr || p.queueItems > seen.planet->queueItems))
+            seen.planet = &p;
+        if (seen.planet == nullptr) return finish();
+        seen.own = AsPlanet(ObjectDatabase->FindObject(
+            TObjectKey::Make(2, seen.planet->owner, g.KeySector(seen.planet->x, seen.planet->y), seen.planet->id)));
+        if (seen.own == nullptr || seen.own->Building() == nullptr) return;
+        FMain->SelectOwnObject(seen.own, true);
+        seen.step = 1;
+        // Ctrl+Q, the main window's queue command, as the player presses it.
+        QTimer::singleShot(0, qApp, [] {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
+          QApplication::sendEvent(FMain, &press);
+        });
+        return;
+      }
+      case 1: {  // the editor is up: add a planetary item at the top and send
+        if (!FProductQueue->isVisible() || FProductQueue->lbQueue->count() == 0) return;
+        seen.itemsBefore = FProductQueue->lbQueue->count() - 1;
+        // The first planetary item the planet takes, at the end of the
+        // queue; Ctrl and Shift give it a line of its own whatever the last
+        // line holds.
+        std::vector<uint32_t> candidates;
+        for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+          const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
+          if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) candidates.push_back(data);
+        }
+        for (uint32_t data : candidates) {
+          QTreeWidgetItem* node = nullptr;
+          for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it && node == nullptr; ++it)
+            if ((*it)->data(0, Qt::UserRole).toUInt() == data) node = *it;
+          if (node == nullptr) continue;
+          FProductQueue->trTech->setCurrentItem(node);
+          FProductQueue->SelectLine(seen.itemsBefore);
+          FProductQueue->bnAddClick(qkCtrl | qkShift);
+          if (FProductQueue->lbQueue->count() - 1 > seen.itemsBefore) {
+            seen.added = FProductQueue->Editor.LineItem(seen.itemsBefore + 1)->Code;
+            break;
+          }
+        }
+        seen.itemsSent = FProductQueue->lbQueue->count() - 1;
+        seen.sendEnabled = FProductQueue->bnSend->isEnabled();
+        FProductQueue->bnSend->click();
+        seen.waitingShown = FProductQueue->sWaitPQRefresh->isVisible();
+        seen.step = 2;
+        return;
+      }
+      case 2: {  // the server's echo reloads the list
+        const Bytes prefix = {4};
+        if (!ReceivedPrefix(prefix) || FProductQueue->sWaitPQRefresh->isVisible()) return;
+        // The server copy now holds the new item under the server's number
+        // (the queue's head may have been built meanwhile).
+        const TProductionQueue* copy = FProductQueue->Editor.ServerCopy();
+        const TProductionQueueItem* last = copy != nullptr ? copy->Item(copy->Count() - 1) : nullptr;
+        if (last == nullptr || last->Code != seen.added || last->Id == NewItemId) return;
+        seen.echoed = true;
+        TProductionQueueItem* head = FProductQueue->Editor.LineItem(1);
+        if (head == nullptr) return finish();
+        seen.headId = head->Id;
+        seen.headBefore = head->Remaining;
+        seen.step = 3;
+        return;
+      }
+      case 3: {  // the server's clock builds a unit of the head
+        TProductionQueueItem* head = FProductQueue->Editor.LineItem(1);
+        if (head != nullptr && head->Id == seen.headId && head->Remaining >= seen.headBefore) return;
+        seen.built = true;
+        FProductQueue->hide();
+        seen.step = 4;
+        return;
+      }
+      case 4:
+        if (FProductQueue->isVisible()) return;
+        seen.step = 5;
+        seen.pointsBefore = Research->Fields[Research->CurrentField].Points;
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandResearch")->trigger(); });
+        return;
+      case 5: {  // the research window: one percent more for research, sent
+        if (!FResearch->isVisible()) return;
+        seen.researchShown = true;
+        FResearch->udResBudg->Click(1);
+        FResearch->bnSend->click();
+        seen.step = 6;
+        return;
+      }
+      case 6: {
+        const Bytes budget = {2, 1, 16};
+        if (!ReceivedPrefix(budget) || Research->Budget != 16) return;
+        seen.budgetEchoed = true;
+        seen.step = 7;
+        return;
+      }
+      case 7:  // research goes on with the clock
+        if (Research->Fields[Research->CurrentField].Points == seen.pointsBefore) return;
+        seen.researchMoved = true;
+        seen.step = 8;
+        return finish();
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
   EXPECT_EQ(seen.step, 8);
-  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   EXPECT_EQ(seen.itemsSent, seen.itemsBefore + 1);
   EXPECT_TRUE(seen.sendEnabled);
   EXPECT_TRUE(seen.waitingShown);

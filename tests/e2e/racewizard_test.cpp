@@ -20,15 +20,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
-#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players.h"
 #include "client/model/players/racedefinition.h"
@@ -36,7 +32,6 @@
 #include "client/model/world/core/objectkey.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
-#include "client/session/fixture.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/racefile.h"
@@ -44,12 +39,11 @@
 #include "client/ui/dialogs/race.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/main.h"
+#include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
-#include "orvane/winmain.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
-#include "support/tempdir.h"
 
 namespace {
 
@@ -57,62 +51,27 @@ namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::DemoGalaxy;
 using TestSupport::DemoServer;
-using TestSupport::WriteFileBytes;
-
-constexpr char kServerName[] = "Demo galaxy";
 
 std::string Text(const QString& text) { return Platform::FromQString(text); }
 
-class NewcomerRun : public ::testing::Test {
+class NewcomerRun : public TestSupport::DemoProgramTest {
  protected:
-  void SetUp() override {
-    DemoServer::Options options;
+  // A program folder holding only the races the client ships.
+  NewcomerRun() {
     options.galaxy = {7, 300};
-    options.tickMs = 100;
-    options.moveEvery = 0;
-    server = std::make_unique<DemoServer>(options);
-    ASSERT_TRUE(server->Listening());
-    // The demo's own race has been playing here before the newcomer comes.
-    RaceRecord demo;
-    std::strcpy(demo.RaceName, "Demo Pioneers");
-    std::strcpy(demo.LognName, "PIONEER");
-    std::memcpy(demo.Language, "ENG", 4);
-    demo.RaceInfo = 0x01;
-    demo.Emblem = 3;
-    server->AddRace("PIONEER", demo);
-    thread = std::thread([this] { server->Run(); });
-
-    const std::string source = ORVANE_SOURCE_DIR;
-    folder = temp.Path();
-    fs::create_directories(folder + "/TEXT/ENG");
-    fs::create_directories(folder + "/DATA");
-    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
-      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
-    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    // Only the races the client ships.
-    for (const auto& file : fs::directory_iterator(source + "/data/DATA"))
-      fs::copy_file(file.path(), folder + "/DATA/" + file.path().filename().string());
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI",
-                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
-                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
-    SetProgramFolder(folder.c_str());
-    for (auto& label : lblCommonF) label = "";
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = SessionTest::FakeProtect;
-    UnprotectSecretHook = SessionTest::FakeUnprotect;
+    copyDemoRace = false;
+    copyShippedRaces = true;
   }
 
-  void TearDown() override {
-    SetProgramFolder("");
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
-    server->Stop();
-    thread.join();
+  // The demo's own race has been playing here before the newcomer comes.
+  void BeforeServing(DemoServer& demo) override {
+    RaceRecord race;
+    std::strcpy(race.RaceName, "Demo Pioneers");
+    std::strcpy(race.LognName, "PIONEER");
+    std::memcpy(race.Language, "ENG", 4);
+    race.RaceInfo = 0x01;
+    race.Emblem = 3;
+    demo.AddRace("PIONEER", race);
   }
 
   // The galaxy's home planet of the own race.
@@ -122,13 +81,6 @@ class NewcomerRun : public ::testing::Test {
       if (p.state == DemoGalaxy::Own && p.starbase && (home == nullptr || p.population > home->population)) home = &p;
     return *home;
   }
-
-  TestSupport::TempDir temp;
-  std::string folder;
-  std::unique_ptr<DemoServer> server;
-  std::thread thread;
-  TProtectSecret protect = nullptr;
-  TUnprotectSecret unprotect = nullptr;
 };
 
 TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesItsHome) {
@@ -238,9 +190,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
     });
     timer->start(50);
   };
-  static char name[] = "orvane";
-  static char* argv[] = {name, nullptr};
-  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  EXPECT_EQ(RunProgram(hooks, "orvane"), 0);
 
   // The wizard came up on the default race the client ships, with no login.
   ASSERT_TRUE(seen.wizardShown);

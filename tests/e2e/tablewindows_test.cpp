@@ -21,22 +21,17 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
-#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players.h"
 #include "client/model/players/racedefinition.h"
 #include "client/model/world/core/object.h"
-#include "client/session/fixture.h"
 #include "client/session/gserver.h"
 #include "client/ui/dialogs/paramsdata.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -49,22 +44,15 @@
 #include "client/ui/tables/plntbl.h"
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
+#include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
-#include "orvane/winmain.h"
-#include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
-#include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
-using TestSupport::DemoEntry;
 using TestSupport::DemoGalaxy;
-using TestSupport::DemoServer;
-using TestSupport::WriteFileBytes;
-
-constexpr char kServerName[] = "Demo galaxy";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -82,55 +70,9 @@ struct TTableSeen {
   std::string firstRowText;
 };
 
-class TableWindowsRun : public ::testing::Test {
+class TableWindowsRun : public TestSupport::DemoProgramTest {
  protected:
-  void SetUp() override {
-    DemoServer::Options options;
-    options.galaxy = {5, 300};
-    options.tickMs = 100;
-    options.moveEvery = 0;
-    server = std::make_unique<DemoServer>(options);
-    ASSERT_TRUE(server->Listening());
-    thread = std::thread([this] { server->Run(); });
-    const std::string source = ORVANE_SOURCE_DIR;
-    folder = temp.Path();
-    fs::create_directories(folder + "/TEXT/ENG");
-    fs::create_directories(folder + "/DATA");
-    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
-      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
-    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
-    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
-    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
-    WriteFileBytes(folder + "/DATA/SERVERS.INI",
-                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
-                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
-    fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
-    SetProgramFolder(folder.c_str());
-    for (auto& label : lblCommonF) label = "";
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = SessionTest::FakeProtect;
-    UnprotectSecretHook = SessionTest::FakeUnprotect;
-  }
-
-  void TearDown() override {
-    SetProgramFolder("");
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
-    server->Stop();
-    thread.join();
-  }
-
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
-
-  TestSupport::TempDir temp;
-  std::string folder;
-  std::unique_ptr<DemoServer> server;
-  std::thread thread;
-  TProtectSecret protect = nullptr;
-  TUnprotectSecret unprotect = nullptr;
 };
 
 // Opens a table from its menu item, sorts it descending on a number column
@@ -187,134 +129,118 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
     int8_t chosen = -1;
     bool sendEnabled = false, echoed = false, cellShowsEcho = false;
     std::vector<uint8_t> command;
-    std::vector<std::string> modals;
   } seen;
-  Game::TStartupHooks hooks;
-  hooks.running = [&] {
-    auto* entry = new DemoEntry(kServerName, qApp);
-    entry->Start();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    auto* watch = new QTimer(qApp);
-    QObject::connect(watch, &QTimer::timeout, [&, watch, deadline] {
-      auto finish = [&] {
-        watch->stop();
-        if (FScore->isVisible()) FScore->close();
-        if (FPlayerRel->isVisible()) FPlayerRel->close();
-        QTimer::singleShot(0, qApp, [] { FMain->close(); });
-      };
-      if (std::chrono::steady_clock::now() > deadline) return finish();
-      if (QWidget* modal = QApplication::activeModalWidget();
-          modal != nullptr && modal != FScore && modal != FPlayerRel) {
-        seen.modals.push_back(modal->metaObject()->className());
-        modal->close();
-      }
-      switch (seen.step) {
-        case 0: {  // logged in, the galaxy held, commands may go
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
-              !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
-            return;
-          int own = 0;
-          for (const auto& p : server->Galaxy().Planets()) own += p.state == DemoGalaxy::Own ? 1 : 0;
-          seen.planets = PlayTable(*FPlanetTable, "MainViewPlanets", 0, 3, own);
-          int ownFleets = 0;
-          for (const auto& o : server->Galaxy().Objects())
-            ownFleets += o.type == otFleet && o.owner == DemoGalaxy::SelfNumber ? 1 : 0;
-          seen.fleets = PlayTable(*FFleetTable, "MainViewFleets", 0, 8, ownFleets);
-          int wormholes = 0;
-          for (const auto& o : server->Galaxy().Objects()) wormholes += o.type == otWormhole ? 1 : 0;
-          seen.others = PlayTable(*FOtherTable, "MainViewOther", 0, 0, wormholes);
-          for (int v = 0; v < static_cast<int>(TStatOther::ViewCount); ++v) {
-            FOtherTable->cbType->setCurrentIndex(v);
-            FOtherTable->cbTypeChange();
-            if (FOtherTable->Table() != nullptr && FOtherTable->Table()->Count() > 0) ++seen.othersViewsWithRows;
-          }
-          // A double click on the last planet row centres the map on it.
-          TTableGrid* grid = FPlanetTable->Grid;
-          const int row = FPlanetTable->Table()->Count() - 1;
-          const auto* cell = dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, row));
-          if (cell == nullptr || cell->Object == nullptr) return finish();
-          grid->scrollTo(grid->model()->index(row, 0));
-          const QRect rect = grid->visualRect(grid->model()->index(row, 0));
-          seen.centreBefore = FMain->UniverseToScreen(cell->Object->Position);
-          QMouseEvent press(QEvent::MouseButtonPress, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
-                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-          QApplication::sendEvent(grid->viewport(), &press);
-          QMouseEvent release(QEvent::MouseButtonRelease, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
-                              Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-          QApplication::sendEvent(grid->viewport(), &release);
-          QMouseEvent dbl(QEvent::MouseButtonDblClick, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-          QApplication::sendEvent(grid->viewport(), &dbl);
-          seen.focused = FocusObject == cell->Object || SelectedObject == cell->Object;
-          seen.step = 1;
-          return;
-        }
-        case 1: {  // the map has moved: the planet stands in its middle
-          const auto* cell =
-              dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, FPlanetTable->Table()->Count() - 1));
-          seen.centreAfter = FMain->UniverseToScreen(cell->Object->Position);
-          const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
-          seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
-          if (!seen.centred) return;
-          FPlanetTable->hide();
-          FFleetTable->hide();
-          FOtherTable->hide();
-          seen.step = 2;
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewScore")->trigger(); });
-          return;
-        }
-        case 2: {  // the score window: the chart of the first score type
-          if (!FScore->isVisible()) return;
-          seen.scoreShown = FScore->Table() != nullptr && FScore->Table()->Count() > 0;
-          FScore->cbType->setCurrentIndex(1);
-          FScore->cbTypeChange();
-          std::set<QRgb> colours;
-          const QImage& chart = FScore->Chart();
-          for (int y = 0; y < chart.height(); y += 2)
-            for (int x = 0; x < chart.width(); x += 2) colours.insert(chart.pixel(x, y) & 0xFFFFFF);
-          seen.chartColours = static_cast<int>(colours.size());
-          seen.legend = FScore->LegendLines();
-          FScore->close();
-          seen.step = 3;
-          QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); });
-          return;
-        }
-        case 3: {  // the relations window: the first row's relation changed and sent
-          if (!FPlayerRel->isVisible() || FPlayerRel->Table() == nullptr || FPlayerRel->Table()->Count() == 0) return;
-          FPlayerRel->grPlayers->SelectRow(0);
-          const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, 0));
-          if (number == nullptr) return finish();
-          seen.player = static_cast<uint8_t>(number->Value);
-          const int8_t now = Players->Player(seen.player)->Relation;
-          seen.chosen = now == prHostile ? prCautious : prHostile;
-          FPlayerRel->rbRel[seen.chosen]->click();
-          seen.sendEnabled = FPlayerRel->bnSend->isEnabled();
-          FPlayerRel->bnSend->click();
-          seen.step = 4;
-          return;
-        }
-        case 4: {  // the server's answer: the player's relation and the table
-          for (const auto& b : server->Received())
-            if (b.size() == 4 && b[0] == 1 && b[1] == 7) seen.command = b;
-          if (Players->Player(seen.player)->Relation != seen.chosen) return;
-          seen.echoed = server->DiplomacyOf(seen.player).relation == seen.chosen;
-          for (int32_t r = 0; r < FPlayerRel->Table()->Count(); ++r) {
-            const auto* n = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, r));
-            const auto* rel = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(2, r));
-            if (n != nullptr && rel != nullptr && n->Value == seen.player)
-              seen.cellShowsEcho = rel->Value == seen.chosen && rel->Text == lblPlayerRelationF[seen.chosen];
-          }
-          return finish();
-        }
-      }
-    });
-    watch->start(50);
+  TWatch run;
+  run.plays = [](QWidget* modal) { return modal == FScore || modal == FPlayerRel; };
+  run.closeWindows = [] {
+    if (FScore->isVisible()) FScore->close();
+    if (FPlayerRel->isVisible()) FPlayerRel->close();
   };
-  static char name[] = "orvane_tables_e2e";
-  static char* argv[] = {name, nullptr};
-  EXPECT_EQ(Game::WinMain(1, argv, &hooks), 0);
+  run.program = "orvane_tables_e2e";
+  run.step = [&](const std::function<void()>& finish) {
+    switch (seen.step) {
+      case 0: {  // logged in, the galaxy held, commands may go
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+            !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+          return;
+        int own = 0;
+        for (const auto& p : server->Galaxy().Planets()) own += p.state == DemoGalaxy::Own ? 1 : 0;
+        seen.planets = PlayTable(*FPlanetTable, "MainViewPlanets", 0, 3, own);
+        int ownFleets = 0;
+        for (const auto& o : server->Galaxy().Objects())
+          ownFleets += o.type == otFleet && o.owner == DemoGalaxy::SelfNumber ? 1 : 0;
+        seen.fleets = PlayTable(*FFleetTable, "MainViewFleets", 0, 8, ownFleets);
+        int wormholes = 0;
+        for (const auto& o : server->Galaxy().Objects()) wormholes += o.type == otWormhole ? 1 : 0;
+        seen.others = PlayTable(*FOtherTable, "MainViewOther", 0, 0, wormholes);
+        for (int v = 0; v < static_cast<int>(TStatOther::ViewCount); ++v) {
+          FOtherTable->cbType->setCurrentIndex(v);
+          FOtherTable->cbTypeChange();
+          if (FOtherTable->Table() != nullptr && FOtherTable->Table()->Count() > 0) ++seen.othersViewsWithRows;
+        }
+        // A double click on the last planet row centres the map on it.
+        TTableGrid* grid = FPlanetTable->Grid;
+        const int row = FPlanetTable->Table()->Count() - 1;
+        const auto* cell = dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, row));
+        if (cell == nullptr || cell->Object == nullptr) return finish();
+        grid->scrollTo(grid->model()->index(row, 0));
+        const QRect rect = grid->visualRect(grid->model()->index(row, 0));
+        seen.centreBefore = FMain->UniverseToScreen(cell->Object->Position);
+        QMouseEvent press(QEvent::MouseButtonPress, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &release);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &dbl);
+        seen.focused = FocusObject == cell->Object || SelectedObject == cell->Object;
+        seen.step = 1;
+        return;
+      }
+      case 1: {  // the map has moved: the planet stands in its middle
+        const auto* cell =
+            dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, FPlanetTable->Table()->Count() - 1));
+        seen.centreAfter = FMain->UniverseToScreen(cell->Object->Position);
+        const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+        seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
+        if (!seen.centred) return;
+        FPlanetTable->hide();
+        FFleetTable->hide();
+        FOtherTable->hide();
+        seen.step = 2;
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewScore")->trigger(); });
+        return;
+      }
+      case 2: {  // the score window: the chart of the first score type
+        if (!FScore->isVisible()) return;
+        seen.scoreShown = FScore->Table() != nullptr && FScore->Table()->Count() > 0;
+        FScore->cbType->setCurrentIndex(1);
+        FScore->cbTypeChange();
+        std::set<QRgb> colours;
+        const QImage& chart = FScore->Chart();
+        for (int y = 0; y < chart.height(); y += 2)
+          for (int x = 0; x < chart.width(); x += 2) colours.insert(chart.pixel(x, y) & 0xFFFFFF);
+        seen.chartColours = static_cast<int>(colours.size());
+        seen.legend = FScore->LegendLines();
+        FScore->close();
+        seen.step = 3;
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); });
+        return;
+      }
+      case 3: {  // the relations window: the first row's relation changed and sent
+        if (!FPlayerRel->isVisible() || FPlayerRel->Table() == nullptr || FPlayerRel->Table()->Count() == 0) return;
+        FPlayerRel->grPlayers->SelectRow(0);
+        const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, 0));
+        if (number == nullptr) return finish();
+        seen.player = static_cast<uint8_t>(number->Value);
+        const int8_t now = Players->Player(seen.player)->Relation;
+        seen.chosen = now == prHostile ? prCautious : prHostile;
+        FPlayerRel->rbRel[seen.chosen]->click();
+        seen.sendEnabled = FPlayerRel->bnSend->isEnabled();
+        FPlayerRel->bnSend->click();
+        seen.step = 4;
+        return;
+      }
+      case 4: {  // the server's answer: the player's relation and the table
+        for (const auto& b : server->Received())
+          if (b.size() == 4 && b[0] == 1 && b[1] == 7) seen.command = b;
+        if (Players->Player(seen.player)->Relation != seen.chosen) return;
+        seen.echoed = server->DiplomacyOf(seen.player).relation == seen.chosen;
+        for (int32_t r = 0; r < FPlayerRel->Table()->Count(); ++r) {
+          const auto* n = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, r));
+          const auto* rel = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(2, r));
+          if (n != nullptr && rel != nullptr && n->Value == seen.player)
+            seen.cellShowsEcho = rel->Value == seen.chosen && rel->Text == lblPlayerRelationF[seen.chosen];
+        }
+        return finish();
+      }
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
 
-  EXPECT_TRUE(seen.modals.empty()) << seen.modals.front();
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   for (const TTableSeen* t : {&seen.planets, &seen.fleets, &seen.others}) {
     EXPECT_GT(t->expected, 1);
     EXPECT_EQ(t->rows, t->expected);

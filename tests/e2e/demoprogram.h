@@ -1,0 +1,156 @@
+// The fixture of the end-to-end tests that run the client's own program start
+// against the demo server: the server on loopback on a thread of its own, a
+// program folder laid out as the demo command lays it out (the shipped texts
+// and pictures, English chosen, the server list naming the demo server), the
+// secret hooks swapped for the test ones, and a run of the program whose steps
+// a timer plays until they finish or their time is up.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/foundation/config/secrets.h"
+#include "client/foundation/startup/startup.h"
+#include "client/foundation/text/labels.h"
+#include "client/session/fixture.h"
+#include "client/ui/main/frame/main.h"
+#include "orvane/winmain.h"
+#include "support/demo/demoentry.h"
+#include "support/demo/demoserver.h"
+#include "support/tempdir.h"
+
+namespace TestSupport {
+
+class DemoProgramTest : public ::testing::Test {
+ protected:
+  static constexpr char kServerName[] = "Demo galaxy";
+
+  // What a test may change in its constructor, before the server starts and
+  // the folder is laid out.
+  DemoProgramTest() {
+    options.galaxy = {5, 300};
+    options.tickMs = 100;
+    options.moveEvery = 0;
+  }
+  DemoServer::Options options;
+  bool copySounds = false;        // the sounds the build makes, beside the pictures
+  bool copyDemoRace = true;       // the demo race file in DATA
+  bool copyShippedRaces = false;  // the races the client ships in DATA
+
+  // Called with the server made but not yet serving.
+  virtual void BeforeServing(DemoServer&) {}
+
+  void SetUp() override {
+    server = std::make_unique<DemoServer>(options);
+    ASSERT_TRUE(server->Listening());
+    BeforeServing(*server);
+    thread = std::thread([this] { server->Run(); });
+    LayOutFolder();
+    Game::SetProgramFolder(folder.c_str());
+    for (auto& label : Game::lblCommonF) label = "";  // as in a fresh process
+    protect = Game::ProtectSecretHook;
+    unprotect = Game::UnprotectSecretHook;
+    Game::ProtectSecretHook = ::SessionTest::FakeProtect;
+    Game::UnprotectSecretHook = ::SessionTest::FakeUnprotect;
+  }
+
+  void TearDown() override {
+    Game::SetProgramFolder("");
+    Game::ProtectSecretHook = protect;
+    Game::UnprotectSecretHook = unprotect;
+    if (server != nullptr) server->Stop();
+    if (thread.joinable()) thread.join();
+  }
+
+  // The program folder as the demo command lays it out.
+  void LayOutFolder() {
+    namespace fs = std::filesystem;
+    const std::string source = ORVANE_SOURCE_DIR;
+    folder = temp.Path();
+    fs::create_directories(folder + "/TEXT/ENG");
+    fs::create_directories(folder + "/DATA");
+    for (const auto& file : fs::directory_iterator(source + "/data/TEXT/ENG"))
+      fs::copy_file(file.path(), folder + "/TEXT/ENG/" + file.path().filename().string());
+    fs::copy_file(source + "/data/TEXT/PLANET.TXT", folder + "/TEXT/PLANET.TXT");
+    if (copyShippedRaces)
+      for (const auto& file : fs::directory_iterator(source + "/data/DATA"))
+        fs::copy_file(file.path(), folder + "/DATA/" + file.path().filename().string());
+    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                   "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n");
+    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/IMAGES", folder + "/IMAGES");
+    if (copySounds) fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/SOUNDS", folder + "/SOUNDS");
+    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\n");
+    WriteFileBytes(folder + "/DATA/SERVERS.INI",
+                   "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=" + std::string(kServerName) +
+                       "\nAddress=" + server->Address() + "\nProxyFlags=3\n");
+    if (copyDemoRace) fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
+  }
+
+  // Runs the client's program start with these hooks; what it returns.
+  static int RunProgram(Game::TStartupHooks& hooks, const char* program = "orvane_demo_launcher") {
+    std::string name = program;
+    char* argv[] = {name.data(), nullptr};
+    return Game::WinMain(1, argv, &hooks);
+  }
+
+  // A run played by the test's steps once the demo entry has been started.
+  struct TWatch {
+    // How long the steps may take before the run is ended.
+    std::chrono::seconds limit{90};
+    // The modal windows the steps play themselves; any other is noted in
+    // modals and closed.
+    std::function<bool(QWidget*)> plays = [](QWidget*) { return false; };
+    // Closes the test's windows when the run ends, before the main window.
+    std::function<void()> closeWindows = [] {};
+    // One tick of the steps, every 50 ms; finish ends the run.
+    std::function<void(const std::function<void()>& finish)> step;
+    const char* program = "orvane_demo_launcher";
+    std::vector<std::string> modals;
+  };
+
+  // Runs the program start with the demo entry and the watch's steps; what
+  // the program returns.
+  static int RunWatched(TWatch& run) {
+    Game::TStartupHooks hooks;
+    hooks.running = [&run] {
+      auto* entry = new DemoEntry(kServerName, qApp);
+      entry->Start();
+      const auto deadline = std::chrono::steady_clock::now() + run.limit;
+      auto* watch = new QTimer(qApp);
+      QObject::connect(watch, &QTimer::timeout, [&run, watch, deadline] {
+        const std::function<void()> finish = [&run, watch] {
+          watch->stop();
+          run.closeWindows();
+          QTimer::singleShot(0, qApp, [] { Game::FMain->close(); });
+        };
+        if (std::chrono::steady_clock::now() > deadline) return finish();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && !run.plays(modal)) {
+          run.modals.push_back(modal->metaObject()->className());
+          modal->close();
+        }
+        run.step(finish);
+      });
+      watch->start(50);
+    };
+    return RunProgram(hooks, run.program);
+  }
+
+  TempDir temp;
+  std::string folder;
+  std::unique_ptr<DemoServer> server;
+  std::thread thread;
+  Game::TProtectSecret protect = nullptr;
+  Game::TUnprotectSecret unprotect = nullptr;
+};
+
+}  // namespace TestSupport
