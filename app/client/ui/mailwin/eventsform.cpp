@@ -488,28 +488,11 @@ void TEventsForm::pnCmdML_bnFilterClick() {
 void TEventsForm::MMailFilterClick(int tag) {
   TEventFilterRecord* chosen = ChosenFilter();
   FilterEditMode = static_cast<uint8_t>(tag);
-  auto copyFrom = [](TEventFilterRecord& to, const TEventFilterRecord& from) {
-    to = TEventFilterRecord();
-    CopyFilter(to, from);
-  };
   switch (tag) {
     case 0:
-      pnCmdML_EFCaption->setText(m_Create);
-      EditBuffer = TEventFilterRecord();
-      SetMode(1);
-      break;
     case 1:
-      if (chosen == nullptr) return;
-      pnCmdML_EFCaption->setText(m_Change);
-      copyFrom(EditBuffer, *chosen);
-      copyFrom(EditCopy, *chosen);
-      SetMode(1);
-      break;
     case 2:
-      if (chosen == nullptr) return;
-      pnCmdML_EFCaption->setText(m_Create);
-      copyFrom(EditBuffer, *chosen);
-      EditBuffer.SetName("");
+      if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_EFCaption, CopyFilter)) return;
       SetMode(1);
       break;
     case 3: {

@@ -440,28 +440,11 @@ void TMailForm::pnCmdML_bnFilterClick() {
 void TMailForm::MMailFilterClick(int tag) {
   TMailFilterRecord* chosen = ChosenFilter();
   FilterEditMode = static_cast<uint8_t>(tag);
-  auto copyFrom = [](TMailFilterRecord& to, const TMailFilterRecord& from) {
-    to = TMailFilterRecord();
-    CopyFilter(to, from);
-  };
   switch (tag) {
     case 0:
-      pnCmdML_MFCaption->setText(m_Create);
-      EditBuffer = TMailFilterRecord();
-      SetMode(2);
-      break;
     case 1:
-      if (chosen == nullptr) return;
-      pnCmdML_MFCaption->setText(m_Change);
-      copyFrom(EditBuffer, *chosen);
-      copyFrom(EditCopy, *chosen);
-      SetMode(2);
-      break;
     case 2:
-      if (chosen == nullptr) return;
-      pnCmdML_MFCaption->setText(m_Create);
-      copyFrom(EditBuffer, *chosen);
-      EditBuffer.SetName("");
+      if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_MFCaption, CopyFilter)) return;
       SetMode(2);
       break;
     case 3: {

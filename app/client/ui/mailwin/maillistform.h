@@ -4,6 +4,7 @@
 // Each window keeps its own panels and controls; this class only holds the
 // texts and steps they share.
 #pragma once
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPoint>
@@ -83,6 +84,34 @@ class TMailListForm : public TDockedWindow {
     }
     F::ParseConditions(text.c_str(), buffer);
     UpdateButtons();
+  }
+
+  // Filter menu tags 0 (create), 1 (change the chosen) and 2 (copy the
+  // chosen): fills the edit buffers and the editor's caption; false where
+  // there is no chosen filter to start from. copy: as for StoreFilter.
+  template <class R>
+  bool StartFilterEdit(int tag, const R* chosen, R& buffer, R& original, QLabel* caption,
+                       void (*copy)(R& to, const R& from)) {
+    auto copyFrom = [copy](R& to, const R& from) {
+      to = R();
+      copy(to, from);
+    };
+    if (tag == 0) {
+      caption->setText(m_Create);
+      buffer = R();
+      return true;
+    }
+    if (chosen == nullptr) return false;
+    if (tag == 1) {
+      caption->setText(m_Change);
+      copyFrom(buffer, *chosen);
+      copyFrom(original, *chosen);
+      return true;
+    }
+    caption->setText(m_Create);
+    copyFrom(buffer, *chosen);
+    buffer.SetName("");
+    return true;
   }
 
   // Stores the edited filter as a new one or over the chosen one (editMode 1);
