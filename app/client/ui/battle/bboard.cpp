@@ -526,9 +526,7 @@ bool ConfirmDelete(QWidget* owner, const QString& text) {
 }
 }  // namespace
 
-void TFBattle::bnDelete0Click() {
-  if (!ConfirmDelete(this, bnDelete0->text())) return;
-  TUpdating updating(m_Updating);
+void TFBattle::RemoveSelectedFile() {
   const std::string path = SelectedPath();
   if (!path.empty()) {
     std::error_code error;
@@ -537,6 +535,12 @@ void TFBattle::bnDelete0Click() {
   fBattleList->setCurrentRow(-1);
   FillFileList();
   fBattleList->setCurrentRow(-1);
+}
+
+void TFBattle::bnDelete0Click() {
+  if (!ConfirmDelete(this, bnDelete0->text())) return;
+  TUpdating updating(m_Updating);
+  RemoveSelectedFile();
   SelectBattle(0);
 }
 
@@ -544,14 +548,7 @@ void TFBattle::bnDeleteClick() {
   if (!ConfirmDelete(this, bnDelete0->text())) return;
   {
     TUpdating updating(m_Updating);
-    const std::string path = SelectedPath();
-    if (!path.empty()) {
-      std::error_code error;
-      std::filesystem::remove(path, error);
-    }
-    fBattleList->setCurrentRow(-1);
-    FillFileList();
-    fBattleList->setCurrentRow(-1);
+    RemoveSelectedFile();
     BBoardTabs->setCurrentIndex(0);
     m_Page = 0;
     SelectBattle(0);

@@ -179,6 +179,8 @@ class TFBattle : public QDialog, public TBattleSink {
   void PlaceAfter(QLabel* caption, QWidget* value, int gap);
   void ShowImages();
   void FillFileList();
+  // Deletes the chosen record's file and lists the folder again, no row chosen.
+  void RemoveSelectedFile();
 
   int m_Updating = 0;  // programmatic updates in progress
   int m_Tag = 0;       // 1 after the first showing

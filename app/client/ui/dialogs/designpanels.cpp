@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/foundation/text/labels.h"
+#include "client/ui/dialogs/designrules.h"
 #include "client/ui/techview/designpicture.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
@@ -137,6 +138,17 @@ void ShowSlotCostGroup(const TDesignPanel& p, bool shown) {
   p.gbSummary->setGeometry(p.gbSummary->x(), top, p.gbSummary->width(), bottom - top + 1);
   p.vSummary->resize(p.vSummary->width(), p.gbSummary->height() - 20);
   p.vSummary->ClearPicture();
+}
+
+void ShowSlotCostFigures(const TDesignPanel& p, const TSlotCost& cost) {
+  if (cost.Shown) {
+    p.gbICost->setTitle(Platform::ToQString(cost.Caption.c_str()));
+    for (int k = 0; k < 4; ++k) p.vIMnr[k]->setText(Number(cost.Cost[k]));
+    p.vMass->setText(Number(cost.Mass));
+    p.sMass->setVisible(cost.MassShown);
+    p.vMass->setVisible(cost.MassShown);
+  }
+  ShowSlotCostGroup(p, cost.Shown);
 }
 
 void BuildTechInfoPanel(QWidget* panel) {

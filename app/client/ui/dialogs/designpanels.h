@@ -19,6 +19,8 @@ class TImage;
 
 namespace Game {
 
+struct TSlotCost;
+
 // The parts a window's design panel has besides the common ones.
 struct TDesignPanelParts {
   bool nameEdit = false;  // eName (editor) instead of the vName label
@@ -55,6 +57,8 @@ void LoadDesignPanelTexts(const TDesignPanel& p, const char* section);
 
 // Shows or hides the slot cost group; the summary grows into its place.
 void ShowSlotCostGroup(const TDesignPanel& p, bool shown);
+// Fills the slot cost group with cost where it is shown, then shows or hides it.
+void ShowSlotCostFigures(const TDesignPanel& p, const TSlotCost& cost);
 
 // The technology information panel in panel (369 x 346).
 void BuildTechInfoPanel(QWidget* panel);

@@ -136,14 +136,7 @@ void TFEditDesign::ShowSlotCost(uint8_t slot) {
   const TSlotCost cost = m_pDesign != nullptr && SelfPlayer != nullptr
                              ? SlotCost(*m_pDesign, SelfPlayer->Technologies, slot)
                              : TSlotCost();
-  if (cost.Shown) {
-    Panel.gbICost->setTitle(Platform::ToQString(cost.Caption.c_str()));
-    for (int k = 0; k < 4; ++k) Panel.vIMnr[k]->setText(Number(cost.Cost[k]));
-    Panel.vMass->setText(Number(cost.Mass));
-    Panel.sMass->setVisible(cost.MassShown);
-    Panel.vMass->setVisible(cost.MassShown);
-  }
-  ShowSlotCostGroup(Panel, cost.Shown);
+  ShowSlotCostFigures(Panel, cost);
   Repaint();
 }
 

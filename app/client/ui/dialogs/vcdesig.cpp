@@ -206,14 +206,7 @@ void TFCmdDesign::ShowSlotCost(uint8_t slot) {
   const TDesignItem* design =
       ShownPlayer != nullptr && NodeCategory == DesignNode ? ShownPlayer->Designs.Design(NodeIndex) : nullptr;
   const TSlotCost cost = design != nullptr ? SlotCost(*design, ShownPlayer->Technologies, slot) : TSlotCost();
-  if (cost.Shown) {
-    Panel.gbICost->setTitle(Platform::ToQString(cost.Caption.c_str()));
-    for (int k = 0; k < 4; ++k) Panel.vIMnr[k]->setText(Number(cost.Cost[k]));
-    Panel.vMass->setText(Number(cost.Mass));
-    Panel.sMass->setVisible(cost.MassShown);
-    Panel.vMass->setVisible(cost.MassShown);
-  }
-  ShowSlotCostGroup(Panel, cost.Shown);
+  ShowSlotCostFigures(Panel, cost);
 }
 
 void TFCmdDesign::imgSlotsMouseDown(QPoint at, Qt::MouseButton button, QPoint global) {

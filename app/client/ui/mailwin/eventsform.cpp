@@ -50,6 +50,13 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
+// A filter's name, kinds and conditions (not its id).
+void CopyFilter(TEventFilterRecord& to, const TEventFilterRecord& from) {
+  std::memcpy(to.Name, from.Name, sizeof to.Name);
+  std::memcpy(to.Kinds, from.Kinds, sizeof to.Kinds);
+  to.Conds = from.Conds;
+}
+
 bool CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
 
 // The kinds list: a check box picture for the edited byte of each kind, then
@@ -112,7 +119,7 @@ class TKindPress : public QObject {
 
 }  // namespace
 
-TEventsForm::TEventsForm(QWidget* owner) : TDockedWindow(owner) {
+TEventsForm::TEventsForm(QWidget* owner) : TMailListForm(owner) {
   setObjectName("EventsForm");
   BuildLayout();
 }
@@ -205,22 +212,8 @@ void TEventsForm::BuildLayout() {
     TStoredEvent event;
     if (ReadRowEvent(row, event)) ShowTarget(event.Header, at);
   });
-  connect(pnCmdML_ETable, &TMailGrid::HeaderRightClicked, this, [this](uint32_t column, QPoint at) {
-    m_SortColumn = column;
-    EM_SortTable->clear();
-    const QString caption = column < m_Captions.size() ? m_Captions[column] : QString();
-    const THeaderField* h = TMailTable::ClassLayout().Header(mvEvents, column);
-    const bool key = EventsTable.IsSortKey(column);
-    QAction* asc = EM_SortTable->addAction(m_Asc.arg(caption));
-    QAction* desc = EM_SortTable->addAction(m_Desc.arg(caption));
-    asc->setCheckable(true);
-    desc->setCheckable(true);
-    asc->setChecked(key && h != nullptr && h->SortAsc != 0);
-    desc->setChecked(key && h != nullptr && h->SortAsc == 0);
-    connect(asc, &QAction::triggered, this, [this] { MMailSortTableClick(1); });
-    connect(desc, &QAction::triggered, this, [this] { MMailSortTableClick(0); });
-    EM_SortTable->popup(at);
-  });
+  connect(pnCmdML_ETable, &TMailGrid::HeaderRightClicked, this,
+          [this](uint32_t column, QPoint at) { PopupSortMenu(EM_SortTable, EventsTable, mvEvents, column, at); });
   connect(bnCmdPrev_E, &QPushButton::clicked, this, [this] { bnCmdPrev_EClick(CtrlHeld()); });
   connect(bnCmdNext_E, &QPushButton::clicked, this, [this] { bnCmdNext_EClick(CtrlHeld()); });
   connect(bnCmdE_Reset, &QPushButton::clicked, this, [this] { bnCmdE_ResetClick(); });
@@ -239,22 +232,8 @@ void TEventsForm::SetDockParent(QWidget* sheet) {
 void TEventsForm::LoadTexts(Platform::TIniFile& texts) {
   auto read = [&texts](const char* key) { return Q(texts.ReadString(kSection, key, "")); };
   m_ECaption = read("sECaption");
-  m_Create = read("sFM_Create");
-  m_Change = read("sFM_Change");
-  m_Copy = read("sFM_Copy");
-  m_Delete = read("sFM_Delete");
   m_Generation = read("sFM_Generation");
-  m_NameExist = read("sFM_NameExist");
-  auto sortText = [&texts](const char* key) {
-    // The tables' texts when they are there, else the list's own.
-    QString s = Q(texts.ReadString("FPlanetTable", key, ""));
-    if (s.isEmpty()) s = Q(texts.ReadString(kSection, key, ""));
-    return s.isEmpty() ? QStringLiteral("%1") : s + QStringLiteral(" \"%1\"");
-  };
-  m_Asc = sortText("sAsc");
-  m_Desc = sortText("sDesc");
-  m_Captions.clear();
-  for (int c = 0; c < static_cast<int>(mcColumns); ++c) m_Captions.push_back(read(("cl" + std::to_string(c)).c_str()));
+  LoadListTexts(texts);
   const struct {
     QWidget* control;
     const char* key;
@@ -390,19 +369,9 @@ void TEventsForm::pnCmdML_ETableSelectCell(int row) {
   m_PendingMark = r != nullptr && r->Read == 0;
 }
 
-void TEventsForm::bnCmdPrev_EClick(bool ctrl) {
-  const int target = ctrl ? 1 : pnCmdML_ETable->CurrentRow() - 1;
-  if (target < 1 || target > EventsTable.Count()) return bnCmdPrev_E->setEnabled(false);
-  EventsTable.CurrentRow = target;
-  RefreshList();
-}
+void TEventsForm::bnCmdPrev_EClick(bool ctrl) { StepRow(EventsTable, pnCmdML_ETable, bnCmdPrev_E, false, ctrl); }
 
-void TEventsForm::bnCmdNext_EClick(bool ctrl) {
-  const int target = ctrl ? EventsTable.Count() : pnCmdML_ETable->CurrentRow() + 1;
-  if (target < 1 || target > EventsTable.Count()) return bnCmdNext_E->setEnabled(false);
-  EventsTable.CurrentRow = target;
-  RefreshList();
-}
+void TEventsForm::bnCmdNext_EClick(bool ctrl) { StepRow(EventsTable, pnCmdML_ETable, bnCmdNext_E, true, ctrl); }
 
 void TEventsForm::bnCmdE_ResetClick() {
   if (MailStore == nullptr) return;
@@ -471,13 +440,7 @@ void TEventsForm::ShowTarget(const bEMsg& event, QPoint point) {
   }
 }
 
-void TEventsForm::MMailSortTableClick(int ascending) {
-  if (THeaderField* h = TMailTable::ClassLayout().Header(mvEvents, m_SortColumn)) h->SortAsc = ascending ? 1 : 0;
-  EventsTable.MakePrimarySortKey(m_SortColumn);
-  EventsTable.Sort();
-  pnCmdML_ETable->LayoutColumns(m_Captions);
-  OnNotify(0);
-}
+void TEventsForm::MMailSortTableClick(int ascending) { SortList(EventsTable, mvEvents, pnCmdML_ETable, ascending); }
 
 // --- filters and switches ---
 
@@ -511,58 +474,25 @@ void TEventsForm::pnCmdML_cbEFilterChange() {
 }
 
 void TEventsForm::pnCmdML_bnFilterClick() {
-  if (m_MenuTag != m_Mode) {
-    MMailFilter->clear();
-    const TEventFilterRecord* chosen = ChosenFilter();
-    const bool user = chosen != nullptr && chosen->Id == 0;
-    const struct {
-      const QString* text;
-      int tag;
-      bool enabled;
-    } kItems[] = {{&m_Create, 0, true}, {&m_Copy, 2, chosen != nullptr}, {&m_Change, 1, user}, {&m_Delete, 3, user}};
-    for (const auto& item : kItems) {
-      QAction* a = MMailFilter->addAction(*item.text);
-      a->setEnabled(item.enabled);
-      const int tag = item.tag;
-      connect(a, &QAction::triggered, this, [this, tag] { MMailFilterClick(tag); });
-    }
-    if (m_Mode == 0) {
-      MMailFilter->addSeparator();
-      QAction* a = MMailFilter->addAction(m_Generation);
-      connect(a, &QAction::triggered, this, [this] { MMailFilterClick(4); });
-    }
-    m_MenuTag = m_Mode;
-  }
-  MMailFilter->popup(pnCmdML_bnEFilter->mapToGlobal(QPoint(pnCmdML_bnEFilter->width(), 0)));
+  const TEventFilterRecord* chosen = ChosenFilter();
+  PopupFilterMenu(pnCmdML_bnEFilter, m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0,
+                  [this](QMenu* menu) {
+                    // The switches of what is recorded at all are edited from the list only.
+                    if (m_Mode != 0) return;
+                    menu->addSeparator();
+                    QAction* a = menu->addAction(m_Generation);
+                    connect(a, &QAction::triggered, this, [this] { MMailFilterClick(4); });
+                  });
 }
 
 void TEventsForm::MMailFilterClick(int tag) {
   TEventFilterRecord* chosen = ChosenFilter();
   FilterEditMode = static_cast<uint8_t>(tag);
-  auto copyFrom = [](TEventFilterRecord& to, const TEventFilterRecord& from) {
-    to = TEventFilterRecord();
-    std::memcpy(to.Name, from.Name, sizeof to.Name);
-    std::memcpy(to.Kinds, from.Kinds, sizeof to.Kinds);
-    to.Conds = from.Conds;
-  };
   switch (tag) {
     case 0:
-      pnCmdML_EFCaption->setText(m_Create);
-      EditBuffer = TEventFilterRecord();
-      SetMode(1);
-      break;
     case 1:
-      if (chosen == nullptr) return;
-      pnCmdML_EFCaption->setText(m_Change);
-      copyFrom(EditBuffer, *chosen);
-      copyFrom(EditCopy, *chosen);
-      SetMode(1);
-      break;
     case 2:
-      if (chosen == nullptr) return;
-      pnCmdML_EFCaption->setText(m_Create);
-      copyFrom(EditBuffer, *chosen);
-      EditBuffer.SetName("");
+      if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_EFCaption, CopyFilter)) return;
       SetMode(1);
       break;
     case 3: {
@@ -615,26 +545,9 @@ void TEventsForm::ToggleKind(int listRow) {
   UpdateButtons();
 }
 
-void TEventsForm::pnCmdML_eEFFilterNameChange() {
-  if (m_Updating != 0) return;
-  EditBuffer.SetName(Platform::FromQString(pnCmdML_eEFFilterName->text()).substr(0, FilterNameSize - 1).c_str());
-  UpdateButtons();
-}
+void TEventsForm::pnCmdML_eEFFilterNameChange() { EditFilterName(pnCmdML_eEFFilterName, EditBuffer); }
 
-void TEventsForm::pnCmdML_eFilterCondChange() {
-  if (m_Updating != 0) return;
-  const std::string text = Platform::FromQString(pnCmdML_eEFFilterCond->text());
-  const size_t bad = text.find_first_not_of(TMailFilterE::ConditionChars());
-  if (bad != std::string::npos) {
-    ++m_Updating;
-    pnCmdML_eEFFilterCond->setText(Q(text.substr(0, bad)));
-    pnCmdML_eEFFilterCond->end(false);
-    --m_Updating;
-    return;
-  }
-  TMailFilterE::ParseConditions(text.c_str(), EditBuffer);
-  UpdateButtons();
-}
+void TEventsForm::pnCmdML_eFilterCondChange() { EditFilterConditions<TMailFilterE>(pnCmdML_eEFFilterCond, EditBuffer); }
 
 void TEventsForm::bnCmdEF_SaveClick() {
   if (MailStore == nullptr) return;
@@ -645,28 +558,7 @@ void TEventsForm::bnCmdEF_SaveClick() {
     RefreshList();
     return;
   }
-  auto refuse = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Information, Q(lblCommonF[1].c_str()), text, QMessageBox::Ok, this);
-    box.exec();
-    pnCmdML_eEFFilterName->setFocus();
-  };
-  const std::string name = EditBuffer.Name;
-  if (name.find_first_not_of(' ') == std::string::npos) return refuse(Q(lblCommonF[10].c_str()));
-  TEventFilterRecord* chosen = ChosenFilter();
-  if (FilterEditMode == 1) {
-    if (chosen == nullptr) return;
-    if (EventFilters.NameExists(EditBuffer.Name, chosen)) return refuse(m_NameExist);
-    std::memcpy(chosen->Name, EditBuffer.Name, sizeof chosen->Name);
-    std::memcpy(chosen->Kinds, EditBuffer.Kinds, sizeof chosen->Kinds);
-    chosen->Conds = EditBuffer.Conds;
-  } else {
-    if (EventFilters.NameExists(EditBuffer.Name, nullptr)) return refuse(m_NameExist);
-    auto record = std::make_unique<TEventFilterRecord>();
-    std::memcpy(record->Name, EditBuffer.Name, sizeof record->Name);
-    std::memcpy(record->Kinds, EditBuffer.Kinds, sizeof record->Kinds);
-    record->Conds = EditBuffer.Conds;
-    EventFilters.Append(std::move(record));
-  }
+  if (!StoreFilter(EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName, CopyFilter)) return;
   EventsTable.SaveFilterFile();
   SetMode(0);
   pnCmdML_cbEFilterChange();
@@ -681,20 +573,8 @@ void TEventsForm::bnCmdEF_CancelClick() {
 
 void TEventsForm::DrawCell(QPainter& p, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
                            bool selected) {
-  const QPalette& palette = pnCmdML_ETable->palette();
-  QColor back;
-  if (selected) back = palette.highlight().color();
-  else if (place % 2 == 0)
-    back = palette.window().color() == QColor(Qt::white) ? QColor(0xD7, 0xD7, 0xD7) : palette.window().color();
-  else back = Qt::white;
-  p.fillRect(rect, back);
-  p.setPen(selected ? palette.highlightedText().color() : QColor(Qt::black));
+  FillCell(p, rect, pnCmdML_ETable->palette(), place, selected);
   switch (column) {
-    case mcText:
-      if (row.Read == 0) p.setPen(selected ? QColor(0, 255, 0) : QColor(0, 128, 0));
-      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-                 Q(PlainMailText(row.Text()->Text.c_str())));
-      break;
     case mcKind: {
       const int category = static_cast<int>(row.Number(mcKind)->Value) / 256 % 256;
       if (FMain != nullptr && !FMain->imgMailEvent32.Images.empty()) {
@@ -703,9 +583,8 @@ void TEventsForm::DrawCell(QPainter& p, const QRect& rect, uint32_t column, TMai
       }
       break;
     }
-    default:  // the date, its time of day on a second line where the column is narrow
-      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-                 Q(row.Number(mcDate)->Text.c_str()));
+    default:
+      DrawTextOrDate(p, rect, column, row, selected);
       break;
   }
 }

@@ -13,7 +13,7 @@
 
 #include "client/ui/mail/mailfilter.h"
 #include "client/ui/mailwin/maillogic.h"
-#include "client/ui/main/frame/dockedwindow.h"
+#include "client/ui/mailwin/maillistform.h"
 
 class QComboBox;
 class QLabel;
@@ -27,7 +27,7 @@ namespace Game {
 
 class TMailGrid;
 
-class TEventsForm : public TDockedWindow {
+class TEventsForm : public TMailListForm {
   Q_OBJECT
 
  public:
@@ -41,8 +41,8 @@ class TEventsForm : public TDockedWindow {
 
   void SetMode(int mode);
   int Mode() const { return m_Mode; }
-  void UpdateButtons();
-  void RefreshList();
+  void UpdateButtons() override;
+  void RefreshList() override;
   void RefreshFilterEditor();
   void RefreshSwitchEditor();
   void FillFilterCombo();
@@ -54,8 +54,8 @@ class TEventsForm : public TDockedWindow {
   void pnCmdML_bnFilterClick();
   void pnCmdML_cbEFilterChange();
   void pnCmdML_ETableSelectCell(int row);
-  void MMailFilterClick(int tag);
-  void MMailSortTableClick(int ascending);
+  void MMailFilterClick(int tag) override;
+  void MMailSortTableClick(int ascending) override;
   void bnCmdPrev_EClick(bool ctrl);
   void bnCmdNext_EClick(bool ctrl);
   void bnCmdShowTarget_EClick();
@@ -73,7 +73,7 @@ class TEventsForm : public TDockedWindow {
   QToolButton* pnCmdML_bnEFilter = nullptr;
   TMailGrid* pnCmdML_ETable = nullptr;
   QPushButton *bnCmdPrev_E = nullptr, *bnCmdNext_E = nullptr, *bnCmdE_Reset = nullptr, *bnCmdShowTarget_E = nullptr;
-  QMenu *MMailFilter = nullptr, *EM_SortTable = nullptr;
+  QMenu* EM_SortTable = nullptr;
   QLabel *pnCmdML_EFCaption = nullptr, *pnCmdML_sEFFiltered = nullptr, *pnCmdML_vEFFiltered = nullptr,
          *pnCmdML_sEFFilterName = nullptr, *pnCmdML_sEFFilterCond = nullptr;
   QLineEdit *pnCmdML_eEFFilterName = nullptr, *pnCmdML_eEFFilterCond = nullptr;
@@ -93,12 +93,7 @@ class TEventsForm : public TDockedWindow {
   bool ReadRowEvent(int row, TStoredEvent& event);
 
   int m_Mode = 0;
-  int m_Updating = 0;
-  bool m_PendingMark = false;
-  uint32_t m_SortColumn = 0;
-  int m_MenuTag = -1;
-  QString m_ECaption, m_Create, m_Change, m_Copy, m_Delete, m_Generation, m_NameExist, m_Asc, m_Desc;
-  std::vector<QString> m_Captions;
+  QString m_ECaption, m_Generation;
 };
 
 }  // namespace Game

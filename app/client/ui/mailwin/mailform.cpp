@@ -48,11 +48,18 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
+// A filter's name, receivers and conditions (not its id).
+void CopyFilter(TMailFilterRecord& to, const TMailFilterRecord& from) {
+  std::memcpy(to.Name, from.Name, sizeof to.Name);
+  to.Receivers = from.Receivers;
+  to.Conds = from.Conds;
+}
+
 bool CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
 
 }  // namespace
 
-TMailForm::TMailForm(QWidget* owner) : TDockedWindow(owner) {
+TMailForm::TMailForm(QWidget* owner) : TMailListForm(owner) {
   setObjectName("MailForm");
   BuildLayout();
 }
@@ -181,22 +188,8 @@ void TMailForm::BuildLayout() {
           [this](int row, uint32_t column, QPoint at) { PlayerHint(row, column, at); });
   connect(pnCmdML_MTable, &TMailGrid::LeftClicked, this,
           [this](int row, uint32_t column, QPoint at) { PlayerHint(row, column, at); });
-  connect(pnCmdML_MTable, &TMailGrid::HeaderRightClicked, this, [this](uint32_t column, QPoint at) {
-    m_SortColumn = column;
-    MM_SortTable->clear();
-    const QString caption = column < m_Captions.size() ? m_Captions[column] : QString();
-    const THeaderField* h = TMailTable::ClassLayout().Header(mvMail, column);
-    const bool key = UserMailTable.IsSortKey(column);
-    QAction* asc = MM_SortTable->addAction(m_Asc.arg(caption));
-    QAction* desc = MM_SortTable->addAction(m_Desc.arg(caption));
-    asc->setCheckable(true);
-    desc->setCheckable(true);
-    asc->setChecked(key && h != nullptr && h->SortAsc != 0);
-    desc->setChecked(key && h != nullptr && h->SortAsc == 0);
-    connect(asc, &QAction::triggered, this, [this] { MMailSortTableClick(1); });
-    connect(desc, &QAction::triggered, this, [this] { MMailSortTableClick(0); });
-    MM_SortTable->popup(at);
-  });
+  connect(pnCmdML_MTable, &TMailGrid::HeaderRightClicked, this,
+          [this](uint32_t column, QPoint at) { PopupSortMenu(MM_SortTable, UserMailTable, mvMail, column, at); });
   connect(pnCmdML_MTable->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { OnNotify(0); });
   connect(bnCmdPrev_M, &QPushButton::clicked, this, [this] { bnCmdPrev_MClick(CtrlHeld()); });
   connect(bnCmdNext_M, &QPushButton::clicked, this, [this] { bnCmdNext_MClick(CtrlHeld()); });
@@ -227,23 +220,8 @@ void TMailForm::LoadTexts(Platform::TIniFile& texts) {
   m_SCaption = read("sSCaption");
   m_SendToAll = read("SendToAll");
   m_SendToAllies = read("SendToAllien");
-  m_Create = read("sFM_Create");
-  m_Change = read("sFM_Change");
-  m_Copy = read("sFM_Copy");
-  m_Delete = read("sFM_Delete");
-  m_NameExist = read("sFM_NameExist");
   m_ExportDone = read("sExportDoneMsg");
-  // "%s \"%s\"" with the column caption.
-  auto sortText = [&texts](const char* key) {
-    // The tables' texts when they are there, else the list's own.
-    QString s = Q(texts.ReadString("FPlanetTable", key, ""));
-    if (s.isEmpty()) s = Q(texts.ReadString(kSection, key, ""));
-    return s.isEmpty() ? QStringLiteral("%1") : s + QStringLiteral(" \"%1\"");
-  };
-  m_Asc = sortText("sAsc");
-  m_Desc = sortText("sDesc");
-  m_Captions.clear();
-  for (int c = 0; c < static_cast<int>(mcColumns); ++c) m_Captions.push_back(read(("cl" + std::to_string(c)).c_str()));
+  LoadListTexts(texts);
   const struct {
     QWidget* control;
     const char* key;
@@ -372,21 +350,9 @@ void TMailForm::pnCmdML_MTableSelectCell(int row) {
   m_PendingMark = r != nullptr && r->Read == 0;
 }
 
-void TMailForm::bnCmdPrev_MClick(bool ctrl) {
-  const int row = pnCmdML_MTable->CurrentRow();
-  const int target = ctrl ? 1 : row - 1;
-  if (target < 1 || target > UserMailTable.Count()) return bnCmdPrev_M->setEnabled(false);
-  UserMailTable.CurrentRow = target;
-  RefreshList();
-}
+void TMailForm::bnCmdPrev_MClick(bool ctrl) { StepRow(UserMailTable, pnCmdML_MTable, bnCmdPrev_M, false, ctrl); }
 
-void TMailForm::bnCmdNext_MClick(bool ctrl) {
-  const int row = pnCmdML_MTable->CurrentRow();
-  const int target = ctrl ? UserMailTable.Count() : row + 1;
-  if (target < 1 || target > UserMailTable.Count()) return bnCmdNext_M->setEnabled(false);
-  UserMailTable.CurrentRow = target;
-  RefreshList();
-}
+void TMailForm::bnCmdNext_MClick(bool ctrl) { StepRow(UserMailTable, pnCmdML_MTable, bnCmdNext_M, true, ctrl); }
 
 void TMailForm::bnCmdM_DeleteClick(bool ctrl) {
   if (MailStore == nullptr) return;
@@ -436,13 +402,7 @@ void TMailForm::PlayerHint(int row, uint32_t column, QPoint at) {
   ShowHintInfoValue(value, 7, at.x(), at.y());
 }
 
-void TMailForm::MMailSortTableClick(int ascending) {
-  if (THeaderField* h = TMailTable::ClassLayout().Header(mvMail, m_SortColumn)) h->SortAsc = ascending ? 1 : 0;
-  UserMailTable.MakePrimarySortKey(m_SortColumn);
-  UserMailTable.Sort();
-  pnCmdML_MTable->LayoutColumns(m_Captions);
-  OnNotify(0);
-}
+void TMailForm::MMailSortTableClick(int ascending) { SortList(UserMailTable, mvMail, pnCmdML_MTable, ascending); }
 
 // --- filters ---
 
@@ -473,53 +433,18 @@ void TMailForm::pnCmdML_cbMFilterChange() {
 }
 
 void TMailForm::pnCmdML_bnFilterClick() {
-  if (m_MenuTag != m_Mode) {
-    MMailFilter->clear();
-    const TMailFilterRecord* chosen = ChosenFilter();
-    const bool user = chosen != nullptr && chosen->Id == 0;
-    const struct {
-      const QString* text;
-      int tag;
-      bool enabled;
-    } kItems[] = {{&m_Create, 0, true}, {&m_Copy, 2, chosen != nullptr}, {&m_Change, 1, user}, {&m_Delete, 3, user}};
-    for (const auto& item : kItems) {
-      QAction* a = MMailFilter->addAction(*item.text);
-      a->setEnabled(item.enabled);
-      const int tag = item.tag;
-      connect(a, &QAction::triggered, this, [this, tag] { MMailFilterClick(tag); });
-    }
-    m_MenuTag = m_Mode;
-  }
-  MMailFilter->popup(pnCmdML_bnMFilter->mapToGlobal(QPoint(pnCmdML_bnMFilter->width(), 0)));
+  const TMailFilterRecord* chosen = ChosenFilter();
+  PopupFilterMenu(pnCmdML_bnMFilter, m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0);
 }
 
 void TMailForm::MMailFilterClick(int tag) {
   TMailFilterRecord* chosen = ChosenFilter();
   FilterEditMode = static_cast<uint8_t>(tag);
-  auto copyFrom = [](TMailFilterRecord& to, const TMailFilterRecord& from) {
-    to = TMailFilterRecord();
-    std::memcpy(to.Name, from.Name, sizeof to.Name);
-    to.Receivers = from.Receivers;
-    to.Conds = from.Conds;
-  };
   switch (tag) {
     case 0:
-      pnCmdML_MFCaption->setText(m_Create);
-      EditBuffer = TMailFilterRecord();
-      SetMode(2);
-      break;
     case 1:
-      if (chosen == nullptr) return;
-      pnCmdML_MFCaption->setText(m_Change);
-      copyFrom(EditBuffer, *chosen);
-      copyFrom(EditCopy, *chosen);
-      SetMode(2);
-      break;
     case 2:
-      if (chosen == nullptr) return;
-      pnCmdML_MFCaption->setText(m_Create);
-      copyFrom(EditBuffer, *chosen);
-      EditBuffer.SetName("");
+      if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_MFCaption, CopyFilter)) return;
       SetMode(2);
       break;
     case 3: {
@@ -550,26 +475,9 @@ void TMailForm::RefreshFilterEditor() {
   UpdateButtons();
 }
 
-void TMailForm::pnCmdML_eMFFilterNameChange() {
-  if (m_Updating != 0) return;
-  EditBuffer.SetName(Platform::FromQString(pnCmdML_eMFFilterName->text()).substr(0, FilterNameSize - 1).c_str());
-  UpdateButtons();
-}
+void TMailForm::pnCmdML_eMFFilterNameChange() { EditFilterName(pnCmdML_eMFFilterName, EditBuffer); }
 
-void TMailForm::pnCmdML_eFilterCondChange() {
-  if (m_Updating != 0) return;
-  const std::string text = Platform::FromQString(pnCmdML_eMFFilterCond->text());
-  const size_t bad = text.find_first_not_of(TMailFilterU::ConditionChars());
-  if (bad != std::string::npos) {
-    ++m_Updating;
-    pnCmdML_eMFFilterCond->setText(Q(text.substr(0, bad)));
-    pnCmdML_eMFFilterCond->end(false);
-    --m_Updating;
-    return;
-  }
-  TMailFilterU::ParseConditions(text.c_str(), EditBuffer);
-  UpdateButtons();
-}
+void TMailForm::pnCmdML_eFilterCondChange() { EditFilterConditions<TMailFilterU>(pnCmdML_eMFFilterCond, EditBuffer); }
 
 void TMailForm::pnCmdML_chbURFClick(QCheckBox* box) {
   if (m_Updating != 0) return;
@@ -589,28 +497,7 @@ bool TMailForm::CanSaveFilter() const {
 
 void TMailForm::bnCmdMF_SaveClick() {
   if (MailStore == nullptr) return;
-  auto refuse = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Information, Q(lblCommonF[1].c_str()), text, QMessageBox::Ok, this);
-    box.exec();
-    pnCmdML_eMFFilterName->setFocus();
-  };
-  const std::string name = EditBuffer.Name;
-  if (name.find_first_not_of(' ') == std::string::npos) return refuse(Q(lblCommonF[10].c_str()));
-  TMailFilterRecord* chosen = ChosenFilter();
-  if (FilterEditMode == 1) {
-    if (chosen == nullptr) return;
-    if (MailFilters.NameExists(EditBuffer.Name, chosen)) return refuse(m_NameExist);
-    std::memcpy(chosen->Name, EditBuffer.Name, sizeof chosen->Name);
-    chosen->Receivers = EditBuffer.Receivers;
-    chosen->Conds = EditBuffer.Conds;
-  } else {
-    if (MailFilters.NameExists(EditBuffer.Name, nullptr)) return refuse(m_NameExist);
-    auto record = std::make_unique<TMailFilterRecord>();
-    std::memcpy(record->Name, EditBuffer.Name, sizeof record->Name);
-    record->Receivers = EditBuffer.Receivers;
-    record->Conds = EditBuffer.Conds;
-    MailFilters.Append(std::move(record));
-  }
+  if (!StoreFilter(MailFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eMFFilterName, CopyFilter)) return;
   UserMailTable.SaveFilterFile();
   SetMode(1);
   pnCmdML_cbMFilterChange();
@@ -768,28 +655,14 @@ void TMailForm::DrawPlayerIcon(QPainter& p, const QRect& rect, uint32_t column, 
 
 void TMailForm::DrawCell(QPainter& p, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
                          bool selected) {
-  const QPalette& palette = pnCmdML_MTable->palette();
-  QColor back = palette.base().color();
-  if (selected) back = palette.highlight().color();
-  else if (place % 2 == 0)
-    back = palette.window().color() == QColor(Qt::white) ? QColor(0xD7, 0xD7, 0xD7) : palette.window().color();
-  else back = Qt::white;
-  p.fillRect(rect, back);
-  p.setPen(selected ? palette.highlightedText().color() : QColor(Qt::black));
+  FillCell(p, rect, pnCmdML_MTable->palette(), place, selected);
   switch (column) {
-    case mcText: {
-      if (row.Read == 0) p.setPen(selected ? QColor(0, 255, 0) : QColor(0, 128, 0));
-      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-                 Q(PlainMailText(row.Text()->Text.c_str())));
-      break;
-    }
     case mcSender:
     case mcReceiver:
       DrawPlayerIcon(p, rect, column, static_cast<int32_t>(row.Number(column)->Value));
       break;
-    default:  // the date, its time of day on a second line where the column is narrow
-      p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-                 Q(row.Number(mcDate)->Text.c_str()));
+    default:
+      DrawTextOrDate(p, rect, column, row, selected);
       break;
   }
 }

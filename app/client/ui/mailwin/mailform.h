@@ -11,7 +11,7 @@
 
 #include "client/ui/mail/mailfilter.h"
 #include "client/ui/mailwin/maillogic.h"
-#include "client/ui/main/frame/dockedwindow.h"
+#include "client/ui/mailwin/maillistform.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,7 +27,7 @@ namespace Game {
 
 class TMailGrid;
 
-class TMailForm : public TDockedWindow {
+class TMailForm : public TMailListForm {
   Q_OBJECT
 
  public:
@@ -41,8 +41,8 @@ class TMailForm : public TDockedWindow {
 
   void SetMode(int mode);
   int Mode() const { return m_Mode; }
-  void UpdateButtons();
-  void RefreshList();
+  void UpdateButtons() override;
+  void RefreshList() override;
   void RefreshFilterEditor();
   void FillFilterCombo();
   void FillRecipients();
@@ -57,8 +57,8 @@ class TMailForm : public TDockedWindow {
   void pnCmdML_cbMFilterChange();
   void pnCmdML_MTableSelectCell(int row);
   void pnCmdML_MTableDblClick(int row);
-  void MMailFilterClick(int tag);
-  void MMailSortTableClick(int ascending);
+  void MMailFilterClick(int tag) override;
+  void MMailSortTableClick(int ascending) override;
   void bnCmdPrev_MClick(bool ctrl);
   void bnCmdNext_MClick(bool ctrl);
   void bnCmdM_NewClick();
@@ -83,7 +83,7 @@ class TMailForm : public TDockedWindow {
   TMailGrid* pnCmdML_MTable = nullptr;
   QPushButton *bnCmdPrev_M = nullptr, *bnCmdNext_M = nullptr, *bnCmdM_New = nullptr, *bnCmdM_Reset = nullptr,
               *bnCmdM_Delete = nullptr;
-  QMenu *MMailFilter = nullptr, *MM_SortTable = nullptr;
+  QMenu* MM_SortTable = nullptr;
   QLabel *pnCmdML_MSCaption = nullptr, *pnCmdML_sMSRecipient = nullptr;
   QComboBox* pnCmdML_cbMSRecipient = nullptr;
   QPlainTextEdit* pnCmdML_vMSText = nullptr;
@@ -109,14 +109,8 @@ class TMailForm : public TDockedWindow {
   TMailFilterRecord* ChosenFilter() const;
 
   int m_Mode = 1;
-  int m_Updating = 0;
-  bool m_PendingMark = false;
   bool m_Sent = false;  // Send stays disabled after a send until the text changes
-  uint32_t m_SortColumn = 0;
-  int m_MenuTag = -1;
-  QString m_UCaption, m_SCaption, m_SendToAll, m_SendToAllies, m_Create, m_Change, m_Copy, m_Delete, m_NameExist,
-      m_ExportDone, m_Asc, m_Desc;
-  std::vector<QString> m_Captions;
+  QString m_UCaption, m_SCaption, m_SendToAll, m_SendToAllies, m_ExportDone;
 };
 
 }  // namespace Game
