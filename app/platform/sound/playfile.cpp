@@ -10,7 +10,7 @@ namespace {
 
 std::mutex g_Lock;
 SDL_AudioDeviceID g_Device = 0;
-SDL_AudioSpec g_Spec = {};
+SDL_AudioSpec g_DeviceFormat = {};
 bool g_AudioStarted = false;
 
 bool SameFormat(const SDL_AudioSpec& a, const SDL_AudioSpec& b) {
@@ -26,19 +26,19 @@ bool PlaySoundFileAsync(const char* path) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     g_AudioStarted = true;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wave;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path, &spec, &samples, &length) == nullptr) return false;
+  if (SDL_LoadWAV(path, &wave, &samples, &length) == nullptr) return false;
   // One device, reopened only when a file of another format comes; queued
   // samples play on the device's own thread.
-  if (g_Device != 0 && !SameFormat(g_Spec, spec)) {
+  if (g_Device != 0 && !SameFormat(g_DeviceFormat, wave)) {
     SDL_CloseAudioDevice(g_Device);
     g_Device = 0;
   }
   if (g_Device == 0) {
-    spec.callback = nullptr;
-    g_Device = SDL_OpenAudioDevice(nullptr, 0, &spec, &g_Spec, 0);
+    wave.callback = nullptr;
+    g_Device = SDL_OpenAudioDevice(nullptr, 0, &wave, &g_DeviceFormat, 0);
     if (g_Device == 0) {
       SDL_FreeWAV(samples);
       return false;
