@@ -36,9 +36,14 @@ layers=(
   client/ui/main/map
   client/ui/main/tools
   client/ui/main/frame
+  client/ui/main/panels
   client/ui/mailwin
   client/ui/techview
   client/ui/commands
+  client/ui/commands/route
+  client/ui/commands/tasks
+  client/ui/commands/fleet
+  client/ui/commands/planet
   client/ui/dialogs
   client/ui/tables
   client/ui/battle
