@@ -1,6 +1,7 @@
 #include "orvane/winmain.h"
 
 #include "orvane/sessionseams.h"
+#include "orvane/wiring.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -173,6 +174,7 @@ std::vector<void*>& Abandoned() {
 void CreateForms(TForms& forms) {
   forms.Create(FMain);
   InstallMainWindowSeams(*FMain);
+  WireMainWindow(*FMain);
   forms.Create(FServers);
   forms.Create(FRaceWizard);
   forms.Create(FFind);

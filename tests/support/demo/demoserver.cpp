@@ -264,6 +264,12 @@ Bytes DemoServer::ResearchFullInfo() const {
 
 Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
   if (Bytes diplomacy; AnswerDiplomacy(block, what, diplomacy)) return diplomacy;
+  if (Bytes a; AnswerMapTools(block, what, a)) return a;
+  if (Bytes a; AnswerMarkers(block, what, a)) return a;
+  if (Bytes a; AnswerRoutePage(block, what, a)) return a;
+  if (Bytes a; AnswerTaskPages(block, what, a)) return a;
+  if (Bytes a; AnswerFleetPages(block, what, a)) return a;
+  if (Bytes a; AnswerPlanetPages(block, what, a)) return a;
   Game::TByteReader in(block);
   const uint8_t kind = in.Get<uint8_t>();
   if (kind == 1) {

@@ -145,6 +145,14 @@ class DemoServer {
   // map regions sent to a player (kept); false when the block is none of them.
   bool AnswerDiplomacy(const Bytes& block, std::string& what, Bytes& answer);
   Bytes ResearchFullInfo() const;
+  // The answers of each window area, each in its own demo<area>.cpp; false
+  // when the block is none of theirs. Asked in this order before the others.
+  bool AnswerMapTools(const Bytes& block, std::string& what, Bytes& answer);  // the map refresh request and the other answers of the tool dialogs
+  bool AnswerMarkers(const Bytes& block, std::string& what, Bytes& answer);  // marker sharing and the other marker answers beyond new, edit and delete
+  bool AnswerRoutePage(const Bytes& block, std::string& what, Bytes& answer);  // waypoint edits of own fleets, and their movement along the route
+  bool AnswerTaskPages(const Bytes& block, std::string& what, Bytes& answer);  // waypoint tasks carried out: transport, patrol, colonise and the others
+  bool AnswerFleetPages(const Bytes& block, std::string& what, Bytes& answer);  // fleet merge, split, rename, battle plans and mass-driver limits
+  bool AnswerPlanetPages(const Bytes& block, std::string& what, Bytes& answer);  // planet page commands: the queue, routes and the mass driver
   // The design commands (demodesigns.cpp); the caller holds no lock.
   struct OwnDesign {
     bool ship = true;

@@ -1,0 +1,30 @@
+// What the program start plugs into the main window once it exists: the
+// summary panels, the command pages, the markers and the map's tool dialogs.
+// One function per area, each in its own unit beside the program start, so
+// an area's pages and hooks are installed in one place.
+#pragma once
+
+namespace Game {
+
+class TFMain;
+
+void WireSummaryPanels(TFMain& main);
+void WireMarkers(TFMain& main);
+void WireMapTools(TFMain& main);
+void WireRoutePage(TFMain& main);
+void WireTaskPages(TFMain& main);
+void WireFleetPages(TFMain& main);
+void WirePlanetPages(TFMain& main);
+
+// All of the above, in the order the pages depend on one another.
+inline void WireMainWindow(TFMain& main) {
+  WireSummaryPanels(main);
+  WireMarkers(main);
+  WireMapTools(main);
+  WireRoutePage(main);
+  WireTaskPages(main);
+  WireFleetPages(main);
+  WirePlanetPages(main);
+}
+
+}  // namespace Game
