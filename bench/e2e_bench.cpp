@@ -19,6 +19,8 @@
 //   - IdleCpu: the logged-in client left alone for a minute;
 //   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
 //     10 Mbit/s) in a network namespace of its own.
+// ORVANE_BENCH_TRACE=1 prints the stages of each login with their times, and
+// the client's and the server's logs.
 // The peak memory of the process and the memory the built model holds are
 // printed once per size (MB). The star-map redraw at fixed zooms is measured by
 // starmap_bench.
@@ -38,6 +40,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
@@ -58,9 +61,11 @@
 #include "client/foundation/startup/startup.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/forms/universe.h"
+#include "client/session/gserver.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
+#include "client/ui/dialogs/race.h"
 #include "orvane/winmain.h"
 // clang-format on
 
@@ -263,6 +268,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   double redrawMs = 0, idleCpuMs = 0;
   uint64_t held = 0;
   bool complete = false;  // the model holds the whole galaxy
+  const bool trace = std::getenv("ORVANE_BENCH_TRACE") != nullptr;
   Game::TStartupHooks hooks;
   hooks.running = [&] {
     Game::FMain->resize(1280, 800);
@@ -276,7 +282,19 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
     }
     servers->SvrList->setCurrentItem(rows.first());
     rows.first()->setSelected(true);
+    // Register goes through the race wizard, shown modally on the race file
+    // of the program folder: Finish is pressed as soon as its loop runs, and
+    // the clock starts there, as the player's last click.
     start = Clock::now();
+    QMetaObject::invokeMethod(
+        Game::FRaceWizard,
+        [&] {
+          if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled()) {
+            start = Clock::now();
+            Game::FRaceWizard->bnFinish->click();
+          }
+        },
+        Qt::QueuedConnection);
     servers->bnRegisterClick();
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
@@ -286,6 +304,26 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         poll->stop();
         Game::FMain->close();
         return;
+      }
+      // With ORVANE_BENCH_TRACE set, the stages of the login as they are
+      // reached (the server list's row, the session, the model), to find
+      // where the time goes.
+      if (trace) {
+        static std::string seen;
+        std::string now = "session " +
+                          std::to_string(Game::GServer == nullptr      ? 0
+                                         : Game::GServer->IsLoggedIn() ? 2
+                                                                       : 1) +
+                          " model " +
+                          std::to_string(Game::ObjectDatabase == nullptr          ? 0
+                                         : (Game::UniverseState & Game::usLoaded) ? 2
+                                                                                  : 1);
+        if (Game::FServers != nullptr && Game::FServers->SvrList->topLevelItemCount() > 0)
+          now += " row '" + Game::FServers->SvrList->topLevelItem(0)->text(2).toStdString() + "'";
+        if (now != seen) {
+          seen = now;
+          std::printf("stage %s at %.1f ms\n", now.c_str(), Ms(Clock::now() - start));
+        }
       }
       if (!complete) {
         if (Game::ObjectDatabase == nullptr || !(Game::UniverseState & Game::usLoaded)) return;
@@ -409,13 +447,16 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
         << "[Public]\nRootPath=" << folder.string() << "\nLangPath=" << (folder / "TEXT/ENG").string() << "\n";
     std::ofstream(folder / "DATA/SERVERS.INI")
         << "[Head]\nServers=1\nCurrent=0\n\n[Server0]\nSvrName=Demo galaxy\nAddress=" << address << "\nProxyFlags=3\n";
-    std::ofstream(folder / "DATA/RACE1.DRC") << "[Step1]\nRaceInfo=1\nRaceName=Bench Pioneers\nLognName=BENCH\n";
+    // The demo's own race, which the race wizard accepts as it is.
+    fs::copy_file(fs::path(ORVANE_SOURCE_DIR) / "tests/support/demo/RACE1.DRC", folder / "DATA/RACE1.DRC",
+                  fs::copy_options::overwrite_existing);
     const std::string clientLog = (work / "client.log").string();
     const pid_t client = Spawn({"/proc/self/exe", "--login-client", folder.string(), std::to_string(planets + others),
                                 std::to_string(idleSeconds)},
                                clientLog);
     if (client > 0) waitpid(client, nullptr, 0);
     result = ReadAll(clientLog);
+    if (std::getenv("ORVANE_BENCH_TRACE") != nullptr) std::fputs((result + ReadAll(serverLog)).c_str(), stderr);
   }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);

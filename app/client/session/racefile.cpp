@@ -48,7 +48,9 @@ bool SaveRaceFile(const std::string& path, const RaceRecord& record) {
   bool written = MakeOwnerOnlyFile(path);
   if (written) {
     Platform::TIniFile file(path);
+    Platform::TIniFile::TBatch batch(file);
     written = WriteRaceIni(file, record);
+    written = batch.Close() && written;
   }
   if (!written) {
     LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", path).c_str());

@@ -317,6 +317,7 @@ bool TServers::Save() {
   ::mkdir(DataFolderPath().c_str(), 0755);
   MakeOwnerOnlyFile(path);
   Platform::TIniFile file(path);
+  Platform::TIniFile::TBatch batch(file);
   file.WriteInteger("Head", "Servers", static_cast<int32_t>(m_Count));
   file.WriteInteger("Head", "Current", -1);
   int32_t index = 0;
@@ -326,6 +327,8 @@ bool TServers::Save() {
     if (m_Count == 1) entry->m_Current = 1;
     if (entry->m_Current) file.WriteInteger("Head", "Current", index);
   }
+  // A list that could not be written stays marked changed for the next save.
+  if (!batch.Close()) return false;
   m_Changed = 0;
   return true;
 }

@@ -109,7 +109,8 @@ bool TIniFile::StampStillHolds() const {
 }
 
 void TIniFile::Refresh() {
-  if (m_ReadOnce && m_Loaded) return;
+  // The copy in memory holds the batch's writes, which the file does not yet.
+  if ((m_ReadOnce || m_BatchDepth > 0) && m_Loaded) return;
   if (m_Loaded && StampStillHolds()) return;
   TakeStamp();
   std::string bytes;
@@ -214,6 +215,32 @@ bool TIniFile::Save() {
   return true;
 }
 
+bool TIniFile::Commit(bool reparse) {
+  if (m_BatchDepth == 0) return Save();
+  if (reparse) {
+    std::string bytes;
+    for (const TLine& line : m_Lines) {
+      bytes += line.text;
+      bytes += m_Eol;
+    }
+    Parse(bytes);
+  }
+  m_BatchDirty = true;
+  return true;
+}
+
+void TIniFile::BeginBatch() {
+  // The batch starts from the file as it is now.
+  if (m_BatchDepth == 0) Refresh();
+  ++m_BatchDepth;
+}
+
+bool TIniFile::EndBatch() {
+  if (m_BatchDepth == 0 || --m_BatchDepth > 0 || !m_BatchDirty) return true;
+  m_BatchDirty = false;
+  return Save();
+}
+
 std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) {
   Refresh();
   const int line = FindKey(FindSection(section), key);
@@ -257,25 +284,32 @@ bool TIniFile::WriteString(std::string_view section, std::string_view key, std::
   // matching quotes around it) goes in double quotes, which reading takes off
   // again: what is written reads back as it was.
   if (Unquote(Trim(entryValue)) != entryValue) entryValue = "\"" + entryValue + "\"";
-  const int sec = FindSection(sectionName);
+  // The lines stay parsed as Parse would parse them, so that a batch's later
+  // calls find what this one wrote.
+  const std::string readValue(Unquote(Trim(entryValue)));
+  int sec = FindSection(sectionName);
   if (sec < 0) {
+    sec = static_cast<int>(m_Sections.size());
+    m_Sections.push_back({sectionName, m_Lines.size()});
     TLine header;
     header.text = "[" + sectionName + "]";
+    header.section = sec;
     m_Lines.push_back(std::move(header));
-    TLine entry;
-    entry.text = keyName + "=" + entryValue;
-    m_Lines.push_back(std::move(entry));
-    return Save();
+    m_Lines.push_back({keyName + "=" + entryValue, sec, true, keyName, readValue});
+    return Commit(false);
   }
   const int line = FindKey(sec, keyName);
   if (line >= 0) {
     m_Lines[line].text = m_Lines[line].key + "=" + entryValue;
-    return Save();
+    m_Lines[line].value = readValue;
+    return Commit(false);
   }
-  TLine entry;
-  entry.text = keyName + "=" + entryValue;
-  m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(sec)), std::move(entry));
-  return Save();
+  const size_t at = SectionEnd(sec);
+  m_Lines.insert(m_Lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 {keyName + "=" + entryValue, sec, true, keyName, readValue});
+  for (TSection& later : m_Sections)
+    if (later.header >= at) ++later.header;
+  return Commit(false);
 }
 
 bool TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {
@@ -315,7 +349,7 @@ bool TIniFile::DeleteKey(std::string_view section, std::string_view key) {
   const int line = FindKey(FindSection(section), key);
   if (line < 0) return true;
   m_Lines.erase(m_Lines.begin() + line);
-  return Save();
+  return Commit(true);
 }
 
 bool TIniFile::EraseSection(std::string_view section) {
@@ -326,7 +360,7 @@ bool TIniFile::EraseSection(std::string_view section) {
   while (end < m_Lines.size() && m_Lines[end].section == sec) ++end;
   m_Lines.erase(m_Lines.begin() + static_cast<std::ptrdiff_t>(m_Sections[sec].header),
                 m_Lines.begin() + static_cast<std::ptrdiff_t>(end));
-  return Save();
+  return Commit(true);
 }
 
 }  // namespace Platform

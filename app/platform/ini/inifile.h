@@ -51,6 +51,30 @@ class TIniFile {
   bool DeleteKey(std::string_view section, std::string_view key);
   bool EraseSection(std::string_view section);
 
+  // For a writer of many keys at once (a settings file written whole): while a
+  // batch is open, writes change the copy in memory only, and reads see them;
+  // the file is written once, when the outermost batch ends. EndBatch answers
+  // whether that write succeeded (true when nothing changed). Without a batch
+  // every write goes to the file before it returns, as above.
+  void BeginBatch();
+  bool EndBatch();
+  // A batch for the life of a scope; Close ends it early with the write's result.
+  class TBatch {
+   public:
+    explicit TBatch(TIniFile& file) : m_File(&file) { file.BeginBatch(); }
+    ~TBatch() { Close(); }
+    TBatch(const TBatch&) = delete;
+    TBatch& operator=(const TBatch&) = delete;
+    bool Close() {
+      TIniFile* file = m_File;
+      m_File = nullptr;
+      return file == nullptr || file->EndBatch();
+    }
+
+   private:
+    TIniFile* m_File;
+  };
+
  private:
   struct TLine {
     std::string text;
@@ -81,6 +105,9 @@ class TIniFile {
   void TakeStamp();
   bool StampStillHolds() const;
   bool Save();
+  // After a change to m_Lines: the file is written now, or at the batch's end.
+  // Changes that moved sections (deletions) are parsed again from the text.
+  bool Commit(bool reparse);
   int FindSection(std::string_view section) const;
   int FindKey(int section, std::string_view key) const;
   // One past the last entry or non-blank line of a section.
@@ -97,6 +124,8 @@ class TIniFile {
   // a run of reads costs one read of the file.
   bool m_Loaded = false;
   bool m_ReadOnce = false;
+  int m_BatchDepth = 0;
+  bool m_BatchDirty = false;
   std::string m_Bytes;
   TFileStamp m_Stamp;
   int64_t m_StampTakenAt = 0;

@@ -134,6 +134,49 @@ TEST(IniFile, WritesInPlaceAppendsAndKeepsComments) {
             "Id=RUS\r\n");
 }
 
+// A batch writes the file once, at its end, with the same bytes the writes
+// one by one leave; inside it, reads see the batch's own writes.
+TEST(IniFile, BatchWritesOnceWhatSingleWritesWouldWrite) {
+  TempDir dir;
+  const std::string start =
+      "; settings\r\n[Head]\r\nCounter=1\r\n\r\n[Lang0]\r\nId=ENG\r\nName=English\r\n[Tail]\r\nK=1\r\n";
+  auto script = [](TIniFile& ini) {
+    EXPECT_TRUE(ini.WriteInteger("head", "Counter", 2));
+    EXPECT_TRUE(ini.WriteString("Head", "Current", " 1 "));  // appended, shifting the later sections
+    EXPECT_TRUE(ini.EraseSection("Tail"));
+    EXPECT_TRUE(ini.WriteString("Lang0", "Id", "RUS"));
+    EXPECT_TRUE(ini.WriteString("New", "A", "x"));
+    EXPECT_TRUE(ini.DeleteKey("Head", "Counter"));
+    EXPECT_TRUE(ini.WriteString("new", "B", "y"));
+    EXPECT_EQ(ini.ReadString("Head", "Current", ""), " 1 ");
+    EXPECT_EQ(ini.ReadSection("NEW"), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(ini.SectionExists("Tail"));
+  };
+  const std::string single = dir.File("SINGLE.INI"), batched = dir.File("BATCHED.INI");
+  ASSERT_TRUE(WriteFileBytes(single, start));
+  ASSERT_TRUE(WriteFileBytes(batched, start));
+  {
+    TIniFile ini(single);
+    script(ini);
+  }
+  TIniFile ini(batched);
+  {
+    TIniFile::TBatch batch(ini);
+    ini.BeginBatch();  // batches nest: the outermost one writes
+    script(ini);
+    EXPECT_TRUE(ini.EndBatch());
+    EXPECT_EQ(ReadFileBytes(batched), start);
+  }
+  EXPECT_EQ(ReadFileBytes(batched), ReadFileBytes(single));
+  EXPECT_NE(ReadFileBytes(single), start);
+
+  // A batch that cannot write its file says so at its end.
+  TIniFile lost(dir.File("NO_SUCH_DIR/X.INI"));
+  TIniFile::TBatch batch(lost);
+  EXPECT_TRUE(lost.WriteInteger("S", "K", 1));
+  EXPECT_FALSE(batch.Close());
+}
+
 TEST(IniFile, WriteCreatesTheFileAndStripsLineBreaks) {
   TempDir dir;
   const std::string path = dir.File("NEW.INI");

@@ -128,6 +128,8 @@ void SetDefaultInterfaceSettings() {
 void SaveInterfaceSettings(const std::string& gameFolder, int32_t collapseStep) {
   if (collapseStep >= 2) return;
   Platform::TIniFile file(Path(gameFolder));
+  // Hundreds of keys: the file is written once, not once a key.
+  Platform::TIniFile::TBatch batch(file);
   if (DrawFlags == 0) SetDefaultInterfaceSettings();
   for (const TKey& k : kKeys) {
     // A u32 word is written as its unsigned value.
