@@ -147,7 +147,8 @@ void LoadInterfaceSettings(const std::string& gameFolder) {
     SetDefaultInterfaceSettings();
     return;
   }
-  Platform::TIniFile file(path);
+  // Hundreds of reads of a file no one changes meanwhile: read it once.
+  Platform::TIniFile file(path, true);
   for (const TKey& k : kKeys) {
     Set(k, file.ReadInteger(k.section, k.key, k.defaultValue));
     if (k.variable == &DrawFlags && DrawFlags == 0) {

@@ -69,7 +69,8 @@ bool LoadTechnologyTexts(TTechnology& catalogue) {
     ReportLabel(lblCommonF[3], "Cannot open the file %s", path);
     return false;
   }
-  Platform::TIniFile ini(path.c_str());
+  // A thousand reads of a file no one changes meanwhile: read it once.
+  Platform::TIniFile ini(path.c_str(), true);
   for (int i = 0; i < TechnologyLabelCount; ++i)
     TechnologyLabels[i] = ini.ReadString("Common", TechnologyLabelKeys[i], "").c_str();
   for (uint32_t c = 0; c < TechnologyCategoryCount; ++c) {
