@@ -1,0 +1,372 @@
+// The star map's tool bar, its tool dialogs, the map refresh and the find
+// dialog as a player uses them in the running client, logged in at the demo
+// server: every layer and filter button changes the drawn map and setting it
+// back restores the picture; each tool dialog opens from its button; the
+// refresh request goes to the server, whose answer enables the button again
+// (also when an answer is lost and the link comes back); find centres the map
+// on what it finds.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/foundation/base/tstring.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/session/gserver.h"
+#include "client/session/universe.h"
+#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/tools/mrefresh.h"
+#include "client/ui/main/tools/ofind.h"
+#include "client/ui/main/tools/tooldlg.h"
+#include "e2e/demoprogram.h"
+#include "e2e/galaxyobjects.h"
+#include "support/demo/demoserver.h"
+
+namespace {
+
+using namespace Game;
+using TestSupport::DemoGalaxy;
+
+class MapToolsRun : public TestSupport::DemoProgramTest {
+ protected:
+  size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
+};
+
+QToolButton* BarButton(const char* name) { return FMain->pnScanner->findChild<QToolButton*>(name); }
+
+void Click(QWidget* dialog, const char* name) {
+  if (auto* b = dialog->findChild<QAbstractButton*>(name)) b->click();
+}
+
+// What one button does to the map and how it is set back: plain layers toggle,
+// the others play their dialog (apply, then restore).
+struct TLayer {
+  const char* button;
+  std::function<void(QWidget* dialog, bool apply)> play;
+};
+
+std::vector<TLayer> Layers() {
+  auto radios = [](const char* apply, const char* restore) {
+    return [apply, restore](QWidget* d, bool on) {
+      Click(d, on ? apply : restore);
+      Click(d, "bnOK");
+    };
+  };
+  return {
+      {"bnScannerPlanetNames", nullptr},
+      {"bnScannerShipCounts", nullptr},
+      {"bnScannerPlayerColor", nullptr},
+      {"bnScannerGreed",
+       [](QWidget* d, bool on) {
+         d->findChild<QCheckBox*>("chIsShow")->setChecked(!on);
+         Click(d, "bnOK");
+       }},
+      {"bnScannerRange",
+       [](QWidget* d, bool on) {
+         d->findChild<QCheckBox*>("chIsShow")->setChecked(true);
+         d->findChild<QComboBox*>("cbScannerRange")->setEditText(on ? "30%" : "100%");
+         Click(d, "bnOK");
+       }},
+      {"bnScannerPaths", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerBlowMine", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerMarker", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerSelfMove", radios("rbMoveFilter", "rbDisableFilter")},
+      {"bnScannerSelfDesign", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerAlienMove", radios("rbMoveFilter", "rbDisableFilter")},
+      {"bnScannerAlienClass", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerRaces",
+       [](QWidget* d, bool on) {
+         Click(d, on ? "rbRelFilter" : "rbDisableFilter");
+         for (int i = 0; i < 5; ++i) d->findChild<QCheckBox*>(("chClass" + std::to_string(i)).c_str())->setChecked(!on);
+         Click(d, "bnOK");
+       }},
+  };
+}
+
+TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) {
+  const std::vector<TLayer> layers = Layers();
+  struct TLayerSeen {
+    bool changed = false, restored = false, dialogShown = false, downAfterApply = false;
+  };
+  struct {
+    int step = 0;
+    size_t layer = 0;
+    int phase = 0;  // 0 stable baseline, 1 apply pressed, 2 applied drawn, 3 restore pressed
+    QImage baseline, last;
+    std::vector<TLayerSeen> layers;
+    // Refresh.
+    bool disabledAfterRequest = false, enabledAfterAnswer = false, disabledWhileHeld = false,
+         enabledAfterReconnect = false, answeredAfterReconnect = false, receiveEnabled = false;
+    std::vector<uint8_t> request, dialogRequest;
+    uint32_t refreshes = 0;
+    int waited = 0;
+    // Find.
+    TListObject* target = nullptr;
+    std::string targetName;
+    bool focused = false, centred = false, foundByNumber = false;
+    int notFound = 0;
+    TListObject* fleet = nullptr;
+  } seen;
+  seen.layers.resize(layers.size());
+
+  auto drawn = [] { return (UniverseState & usRedrawMap) == 0; };
+  auto press = [](const char* name) { QTimer::singleShot(0, qApp, [name] { BarButton(name)->click(); }); };
+  auto rightRelease = [] {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(FMain->bnScannerMRefresh, &release);
+  };
+  auto f12 = [] {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(FMain->Scanner, &key);
+  };
+  auto refreshBlocks = [this] {
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& b : server->Received())
+      if (b.size() == 19 && b[0] == 1 && b[1] == 17) out.push_back(b);
+    return out;
+  };
+
+  TWatch run;
+  run.plays = [&](QWidget* modal) {
+    if (qobject_cast<TToolDlg*>(modal) != nullptr || modal == FFind) return true;
+    if (qobject_cast<QMessageBox*>(modal) != nullptr && seen.step == 8) {
+      ++seen.notFound;
+      modal->close();
+      return true;
+    }
+    return false;
+  };
+  run.step = [&](const std::function<void()>& finish) {
+    QWidget* modal = QApplication::activeModalWidget();
+    switch (seen.step) {
+      case 0: {  // logged in, the galaxy held, the whole map in view
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+            !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode || !MapRefreshOnline())
+          return;
+        FMain->mmZoomClick(2);
+        seen.step = 1;
+        return;
+      }
+      case 1: {  // each button in turn
+        if (seen.layer == layers.size()) {
+          seen.step = 2;
+          return;
+        }
+        const TLayer& layer = layers[seen.layer];
+        TLayerSeen& result = seen.layers[seen.layer];
+        if (modal != nullptr) {
+          // A tool dialog opened from the button: play it.
+          result.dialogShown = result.dialogShown || modal->isVisible();
+          layer.play(modal, seen.phase == 1);
+          return;
+        }
+        if (!drawn()) return;
+        const QImage now = BackBuffer->Bitmap().copy();
+        switch (seen.phase) {
+          case 0:  // the same picture twice: nothing else moves the map
+            if (now != seen.last) {
+              seen.last = now;
+              return;
+            }
+            seen.baseline = now;
+            seen.phase = 1;
+            if (layer.play) press(layer.button);
+            else BarButton(layer.button)->click();
+            return;
+          case 1:
+            result.changed = now != seen.baseline;
+            result.downAfterApply = BarButton(layer.button)->isChecked();
+            seen.phase = 3;
+            if (layer.play) press(layer.button);
+            else BarButton(layer.button)->click();
+            return;
+          case 3:
+            result.restored = now == seen.baseline;
+            seen.phase = 0;
+            seen.last = QImage();
+            ++seen.layer;
+            return;
+        }
+        return;
+      }
+      case 2: {  // the refresh request by the right button
+        rightRelease();
+        seen.disabledAfterRequest = !FMain->bnScannerMRefresh->isEnabled();
+        seen.step = 3;
+        return;
+      }
+      case 3:
+        if (!FMain->bnScannerMRefresh->isEnabled()) return;
+        seen.enabledAfterAnswer = true;
+        seen.refreshes = server->MapRefreshes();
+        if (!refreshBlocks().empty()) seen.request = refreshBlocks().front();
+        // An answer that never comes, then a link that comes back.
+        server->HoldMapRefreshAnswers(true);
+        f12();
+        seen.disabledWhileHeld = !FMain->bnScannerMRefresh->isEnabled();
+        rightRelease();  // no second request while one waits
+        seen.step = 4;
+        return;
+      case 4:
+        if (server->MapRefreshes() < 2) return;
+        server->HoldMapRefreshAnswers(false);
+        server->CutConnection();
+        seen.step = 5;
+        return;
+      case 5:
+        if (!FMain->bnScannerMRefresh->isEnabled() || !MapRefreshOnline()) return;
+        seen.enabledAfterReconnect = true;
+        // The dialog's Receive sends the kinds ticked there.
+        QTimer::singleShot(0, qApp, [] { FMain->bnScannerMRefresh->click(); });
+        seen.step = 6;
+        return;
+      case 6: {
+        if (modal != FMRefresh) return;
+        seen.receiveEnabled = FMRefresh->bnReceive->isEnabled();
+        for (QCheckBox* box : {FMRefresh->chSelfPlanet, FMRefresh->chAlienPlanet, FMRefresh->chOthers})
+          if (box->isChecked()) box->click();
+        FMRefresh->bnReceive->click();
+        seen.step = 7;
+        return;
+      }
+      case 7: {
+        if (!FMain->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < 3) return;
+        seen.answeredAfterReconnect = true;
+        const auto blocks = refreshBlocks();
+        if (!blocks.empty()) seen.dialogRequest = blocks.back();
+        // Find: the planet farthest from the view's centre whose name no other planet's holds.
+        const TRect view = Universe->ViewRect();
+        const int64_t cx = (static_cast<int64_t>(view.left) + view.right) / 2,
+                      cy = (static_cast<int64_t>(view.top) + view.bottom) / 2;
+        std::vector<std::pair<TListObject*, std::string>> planets;
+        for (const auto& p : server->Galaxy().Planets())
+          if (TListObject* o = ObjectDatabase->FindObject(
+                  TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id))) {
+            TString name = o->GetName();
+            name.ToUpper();
+            planets.emplace_back(o, name.c_str());
+          }
+        int64_t best = -1;
+        for (const auto& [o, name] : planets) {
+          bool unique = !name.empty();
+          for (const auto& other : planets)
+            if (other.first != o && other.second.find(name) != std::string::npos) unique = false;
+          const int64_t dx = o->Position.x - cx, dy = o->Position.y - cy;
+          if (unique && dx * dx + dy * dy > best) {
+            best = dx * dx + dy * dy;
+            seen.target = o;
+            seen.targetName = name;
+          }
+        }
+        if (seen.target == nullptr) return finish();
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewFind")->trigger(); });
+        seen.step = 8;
+        return;
+      }
+      case 8: {  // nothing found first: the message, the dialog stays
+        if (modal != FFind) return;
+        FFind->cbObject->setCurrentIndex(1);
+        FFind->eName->setText("NO SUCH PLANET NAME");
+        FFind->bnFindClick();
+        if (!FFind->isVisible()) return finish();
+        FFind->eName->setText(QString::fromStdString(seen.targetName).toLower());
+        FFind->bnFind->click();
+        seen.step = 9;
+        return;
+      }
+      case 9: {
+        if (modal != nullptr || !drawn()) return;
+        seen.focused = FocusObject == seen.target;
+        const QPoint at = FMain->UniverseToScreen(seen.target->Position);
+        const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+        seen.centred = (at - middle).manhattanLength() <= 4;
+        // An own fleet by its number.
+        for (const auto& o : server->Galaxy().Objects())
+          if (o.type == otFleet && o.owner == DemoGalaxy::SelfNumber && seen.fleet == nullptr) {
+            seen.fleet = ObjectDatabase->FindObject(
+                TObjectKey::Make(o.type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
+            if (seen.fleet != nullptr) {
+              const std::string text = "#" + std::to_string(o.id);
+              QTimer::singleShot(0, qApp, [text] {
+                FFind->eName->setText(QString::fromStdString(text));
+                FMain->findChild<QAction*>("MainViewFind")->trigger();
+              });
+            }
+          }
+        if (seen.fleet == nullptr) return finish();
+        seen.step = 10;
+        return;
+      }
+      case 10:
+        if (modal != FFind) return;
+        FFind->cbObject->setCurrentIndex(0);
+        FFind->bnFind->click();
+        seen.step = 11;
+        return;
+      case 11:
+        if (modal != nullptr) return;
+        seen.foundByNumber = FocusObject == seen.fleet;
+        return finish();
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
+
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
+  ASSERT_EQ(seen.layer, layers.size()) << "stopped at step " << seen.step;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const TLayerSeen& r = seen.layers[i];
+    EXPECT_TRUE(r.changed) << layers[i].button;
+    EXPECT_TRUE(r.restored) << layers[i].button;
+    EXPECT_EQ(r.dialogShown, layers[i].play != nullptr) << layers[i].button;
+  }
+  // The buttons that filter come down when they restrict something.
+  for (const char* name : {"bnScannerPaths", "bnScannerGreed"}) {
+    for (size_t i = 0; i < layers.size(); ++i)
+      if (std::string(layers[i].button) == name) EXPECT_FALSE(seen.layers[i].downAfterApply) << name;
+  }
+  for (const char* name : {"bnScannerBlowMine", "bnScannerMarker", "bnScannerSelfDesign", "bnScannerAlienClass",
+                           "bnScannerRaces", "bnScannerSelfMove", "bnScannerAlienMove", "bnScannerRange"}) {
+    for (size_t i = 0; i < layers.size(); ++i)
+      if (std::string(layers[i].button) == name) EXPECT_TRUE(seen.layers[i].downAfterApply) << name;
+  }
+
+  EXPECT_TRUE(seen.disabledAfterRequest);
+  EXPECT_TRUE(seen.enabledAfterAnswer);
+  EXPECT_EQ(seen.refreshes, 1u);
+  ASSERT_EQ(seen.request.size(), 19u);
+  EXPECT_EQ(seen.request[2], 0xFF);
+  EXPECT_TRUE(seen.disabledWhileHeld);
+  EXPECT_TRUE(seen.enabledAfterReconnect);
+  EXPECT_TRUE(seen.receiveEnabled);
+  EXPECT_TRUE(seen.answeredAfterReconnect);
+  ASSERT_EQ(seen.dialogRequest.size(), 19u);
+  EXPECT_EQ(seen.dialogRequest[2], 0xFF & ~(mrOwnPlanets | mrAlienPlanets | mrOthers));
+  // Exactly three requests: the right click while one waited sent nothing.
+  EXPECT_EQ(server->MapRefreshes(), 3u);
+
+  EXPECT_EQ(seen.notFound, 1);
+  EXPECT_TRUE(seen.focused) << seen.targetName;
+  EXPECT_TRUE(seen.centred) << seen.targetName;
+  EXPECT_TRUE(seen.foundByNumber);
+}
+
+}  // namespace
