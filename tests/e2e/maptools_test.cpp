@@ -17,8 +17,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@
 #include "client/ui/dialogs/paramsdata.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/tools/greed.h"
 #include "client/ui/main/tools/mrefresh.h"
 #include "client/ui/main/tools/ofind.h"
 #include "client/ui/main/tools/tooldlg.h"
@@ -48,6 +52,28 @@ using TestSupport::DemoGalaxy;
 class MapToolsRun : public TestSupport::DemoProgramTest {
  protected:
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
+
+  // For looking at the windows under an X server: ORVANE_E2E_LANGUAGE=RUS runs
+  // the client in Russian, ORVANE_E2E_SHOTS=folder keeps a picture of the
+  // screen with each dialog open.
+  void ChooseLanguage() {
+    const char* language = std::getenv("ORVANE_E2E_LANGUAGE");
+    if (language == nullptr || std::string(language) != "RUS") return;
+    namespace fs = std::filesystem;
+    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS", fs::copy_options::recursive);
+    TestSupport::WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                                "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
+                                "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
+    TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
+                                "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+  }
+  static void Shot(const std::string& name) {
+    const char* shots = std::getenv("ORVANE_E2E_SHOTS");
+    if (shots == nullptr || QGuiApplication::primaryScreen() == nullptr) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(std::string(shots) + "/" + name + ".png"));
+  }
+  static bool Shooting() { return std::getenv("ORVANE_E2E_SHOTS") != nullptr; }
 };
 
 QToolButton* BarButton(const char* name) { return FMain->pnScanner->findChild<QToolButton*>(name); }
@@ -61,6 +87,9 @@ void Click(QWidget* dialog, const char* name) {
 struct TLayer {
   const char* button;
   std::function<void(QWidget* dialog, bool apply)> play;
+  // The zoom the map shows it at: names need 75% at least; the filters are
+  // seen on the whole galaxy.
+  int zoom = 1;
 };
 
 std::vector<TLayer> Layers() {
@@ -71,12 +100,14 @@ std::vector<TLayer> Layers() {
     };
   };
   return {
-      {"bnScannerPlanetNames", nullptr},
-      {"bnScannerShipCounts", nullptr},
-      {"bnScannerPlayerColor", nullptr},
+      {"bnScannerPlanetNames", nullptr, 4},
+      {"bnScannerShipCounts", nullptr, 4},
+      {"bnScannerPlayerColor", nullptr, 4},
       {"bnScannerGreed",
        [](QWidget* d, bool on) {
-         d->findChild<QCheckBox*>("chIsShow")->setChecked(!on);
+         // A finer grid than the 500 light years the game starts with.
+         d->findChild<QCheckBox*>("chIsShow")->setChecked(true);
+         d->findChild<QComboBox*>("cbGreedStep")->setEditText(on ? "100LY" : "500LY (Labeled)");
          Click(d, "bnOK");
        }},
       {"bnScannerRange",
@@ -108,13 +139,14 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   };
   struct {
     int step = 0;
+    bool shot = false;
     size_t layer = 0;
     int phase = 0;  // 0 stable baseline, 1 apply pressed, 2 applied drawn, 3 restore pressed
     QImage baseline, last;
     std::vector<TLayerSeen> layers;
     // Refresh.
     bool disabledAfterRequest = false, enabledAfterAnswer = false, disabledWhileHeld = false,
-         enabledAfterReconnect = false, answeredAfterReconnect = false, receiveEnabled = false;
+         enabledAfterLinkLost = false, enabledOffline = false, answeredByDialog = false, receiveEnabled = false;
     std::vector<uint8_t> request, dialogRequest;
     uint32_t refreshes = 0;
     int waited = 0;
@@ -145,10 +177,18 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     return out;
   };
 
+  ChooseLanguage();
   TWatch run;
+  run.limit = std::chrono::seconds(150);
+  // A dialog left open when the time is up would hold the run.
+  run.closeWindows = [] {
+    for (int i = 0; i < 3 && QApplication::activeModalWidget() != nullptr; ++i)
+      QApplication::activeModalWidget()->close();
+  };
   run.plays = [&](QWidget* modal) {
-    if (qobject_cast<TToolDlg*>(modal) != nullptr || modal == FFind) return true;
-    if (qobject_cast<QMessageBox*>(modal) != nullptr && seen.step == 8) {
+    if (qobject_cast<TToolDlg*>(modal) != nullptr || qobject_cast<TDlgGreed*>(modal) != nullptr || modal == FFind)
+      return true;
+    if (qobject_cast<QMessageBox*>(modal) != nullptr && seen.step == 12) {
       ++seen.notFound;
       modal->close();
       return true;
@@ -162,7 +202,6 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode || !MapRefreshOnline())
           return;
-        FMain->mmZoomClick(2);
         seen.step = 1;
         return;
       }
@@ -175,6 +214,12 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         TLayerSeen& result = seen.layers[seen.layer];
         if (modal != nullptr) {
           // A tool dialog opened from the button: play it.
+          if (Shooting() && !seen.shot) {
+            seen.shot = true;
+            return;
+          }
+          if (seen.shot) Shot(std::string(layer.button) + (seen.phase == 1 ? "-apply" : "-restore"));
+          seen.shot = false;
           result.dialogShown = result.dialogShown || modal->isVisible();
           layer.play(modal, seen.phase == 1);
           return;
@@ -183,6 +228,10 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         const QImage now = BackBuffer->Bitmap().copy();
         switch (seen.phase) {
           case 0:  // the same picture twice: nothing else moves the map
+            if (IdxZoom != layer.zoom) {
+              FMain->mmZoomClick(layer.zoom);
+              return;
+            }
             if (now != seen.last) {
               seen.last = now;
               return;
@@ -193,6 +242,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
             else BarButton(layer.button)->click();
             return;
           case 1:
+            Shot(std::string(layer.button) + "-map");
             result.changed = now != seen.baseline;
             result.downAfterApply = BarButton(layer.button)->isChecked();
             seen.phase = 3;
@@ -219,44 +269,55 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.enabledAfterAnswer = true;
         seen.refreshes = server->MapRefreshes();
         if (!refreshBlocks().empty()) seen.request = refreshBlocks().front();
-        // An answer that never comes, then a link that comes back.
-        server->HoldMapRefreshAnswers(true);
-        f12();
-        seen.disabledWhileHeld = !FMain->bnScannerMRefresh->isEnabled();
-        rightRelease();  // no second request while one waits
-        seen.step = 4;
-        return;
-      case 4:
-        if (server->MapRefreshes() < 2) return;
-        server->HoldMapRefreshAnswers(false);
-        server->CutConnection();
-        seen.step = 5;
-        return;
-      case 5:
-        if (!FMain->bnScannerMRefresh->isEnabled() || !MapRefreshOnline()) return;
-        seen.enabledAfterReconnect = true;
         // The dialog's Receive sends the kinds ticked there.
         QTimer::singleShot(0, qApp, [] { FMain->bnScannerMRefresh->click(); });
-        seen.step = 6;
+        seen.step = 4;
         return;
-      case 6: {
+      case 4: {
         if (modal != FMRefresh) return;
+        if (Shooting() && !seen.shot) {
+          seen.shot = true;
+          return;
+        }
+        seen.shot = false;
+        Shot("refresh-dialog");
         seen.receiveEnabled = FMRefresh->bnReceive->isEnabled();
         for (QCheckBox* box : {FMRefresh->chSelfPlanet, FMRefresh->chAlienPlanet, FMRefresh->chOthers})
           if (box->isChecked()) box->click();
         FMRefresh->bnReceive->click();
-        seen.step = 7;
+        seen.step = 5;
         return;
       }
-      case 7: {
-        if (!FMain->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < 3) return;
-        seen.answeredAfterReconnect = true;
+      case 5: {
+        if (!FMain->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < 2) return;
+        seen.answeredByDialog = true;
         const auto blocks = refreshBlocks();
         if (!blocks.empty()) seen.dialogRequest = blocks.back();
-        // Find: the planet farthest from the view's centre whose name no other planet's holds.
+        // An answer that never comes, then a link that goes.
+        server->HoldMapRefreshAnswers(true);
+        f12();
+        seen.disabledWhileHeld = !FMain->bnScannerMRefresh->isEnabled();
+        rightRelease();  // no second request while one waits
+        seen.step = 6;
+        return;
+      }
+      case 6:
+        if (server->MapRefreshes() < 3) return;
+        server->CutConnection();
+        seen.step = 7;
+        return;
+      case 7: {
+        if (MapRefreshOnline() || !FMain->bnScannerMRefresh->isEnabled()) return;
+        seen.enabledAfterLinkLost = true;
+        // Offline a request sends nothing and leaves the button as it is.
+        rightRelease();
+        seen.enabledOffline = FMain->bnScannerMRefresh->isEnabled();
+        // Find: close in, then a planet out of sight near the middle of the
+        // map (so that the view can centre on it) whose name no other
+        // planet's holds.
+        FMain->mmZoomClick(8);
         const TRect view = Universe->ViewRect();
-        const int64_t cx = (static_cast<int64_t>(view.left) + view.right) / 2,
-                      cy = (static_cast<int64_t>(view.top) + view.bottom) / 2;
+        const int64_t cx = server->Galaxy().MapUnits() / 2, cy = cx;
         std::vector<std::pair<TListObject*, std::string>> planets;
         for (const auto& p : server->Galaxy().Planets())
           if (TListObject* o = ObjectDatabase->FindObject(
@@ -271,7 +332,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
           for (const auto& other : planets)
             if (other.first != o && other.second.find(name) != std::string::npos) unique = false;
           const int64_t dx = o->Position.x - cx, dy = o->Position.y - cy;
-          if (unique && dx * dx + dy * dy > best) {
+          const bool inSight = o->Position.x >= view.left && o->Position.x <= view.right && o->Position.y >= view.top &&
+                               o->Position.y <= view.bottom;
+          if (unique && !inSight && (best < 0 || dx * dx + dy * dy < best)) {
             best = dx * dx + dy * dy;
             seen.target = o;
             seen.targetName = name;
@@ -284,21 +347,30 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
       }
       case 8: {  // nothing found first: the message, the dialog stays
         if (modal != FFind) return;
+        if (Shooting() && !seen.shot) {
+          seen.shot = true;
+          return;
+        }
+        Shot("find-dialog");
         FFind->cbObject->setCurrentIndex(1);
         FFind->eName->setText("NO SUCH PLANET NAME");
-        FFind->bnFindClick();
-        if (!FFind->isVisible()) return finish();
-        FFind->eName->setText(QString::fromStdString(seen.targetName).toLower());
-        FFind->bnFind->click();
-        seen.step = 9;
+        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        seen.step = 12;
         return;
       }
+      case 12:  // the message was closed (run.plays): the dialog is still there
+        if (modal != FFind || seen.notFound == 0) return;
+        FFind->eName->setText(QString::fromStdString(seen.targetName).toLower());
+        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        seen.step = 9;
+        return;
       case 9: {
         if (modal != nullptr || !drawn()) return;
         seen.focused = FocusObject == seen.target;
         const QPoint at = FMain->UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
+        Shot("find-centred");
         // An own fleet by its number.
         for (const auto& o : server->Galaxy().Objects())
           if (o.type == otFleet && o.owner == DemoGalaxy::SelfNumber && seen.fleet == nullptr) {
@@ -319,7 +391,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
       case 10:
         if (modal != FFind) return;
         FFind->cbObject->setCurrentIndex(0);
-        FFind->bnFind->click();
+        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
         seen.step = 11;
         return;
       case 11:
@@ -330,6 +402,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   };
   EXPECT_EQ(RunWatched(run), 0);
 
+  EXPECT_EQ(seen.step, 11) << "layer " << seen.layer << " phase " << seen.phase;
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   ASSERT_EQ(seen.layer, layers.size()) << "stopped at step " << seen.step;
   for (size_t i = 0; i < layers.size(); ++i) {
@@ -339,12 +412,13 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     EXPECT_EQ(r.dialogShown, layers[i].play != nullptr) << layers[i].button;
   }
   // The buttons that filter come down when they restrict something.
-  for (const char* name : {"bnScannerPaths", "bnScannerGreed"}) {
+  for (const char* name : {"bnScannerPaths"}) {
     for (size_t i = 0; i < layers.size(); ++i)
       if (std::string(layers[i].button) == name) EXPECT_FALSE(seen.layers[i].downAfterApply) << name;
   }
-  for (const char* name : {"bnScannerBlowMine", "bnScannerMarker", "bnScannerSelfDesign", "bnScannerAlienClass",
-                           "bnScannerRaces", "bnScannerSelfMove", "bnScannerAlienMove", "bnScannerRange"}) {
+  for (const char* name :
+       {"bnScannerBlowMine", "bnScannerMarker", "bnScannerSelfDesign", "bnScannerAlienClass", "bnScannerRaces",
+        "bnScannerSelfMove", "bnScannerAlienMove", "bnScannerRange", "bnScannerGreed"}) {
     for (size_t i = 0; i < layers.size(); ++i)
       if (std::string(layers[i].button) == name) EXPECT_TRUE(seen.layers[i].downAfterApply) << name;
   }
@@ -354,13 +428,15 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   EXPECT_EQ(seen.refreshes, 1u);
   ASSERT_EQ(seen.request.size(), 19u);
   EXPECT_EQ(seen.request[2], 0xFF);
-  EXPECT_TRUE(seen.disabledWhileHeld);
-  EXPECT_TRUE(seen.enabledAfterReconnect);
   EXPECT_TRUE(seen.receiveEnabled);
-  EXPECT_TRUE(seen.answeredAfterReconnect);
+  EXPECT_TRUE(seen.answeredByDialog);
   ASSERT_EQ(seen.dialogRequest.size(), 19u);
   EXPECT_EQ(seen.dialogRequest[2], 0xFF & ~(mrOwnPlanets | mrAlienPlanets | mrOthers));
-  // Exactly three requests: the right click while one waited sent nothing.
+  EXPECT_TRUE(seen.disabledWhileHeld);
+  EXPECT_TRUE(seen.enabledAfterLinkLost);
+  EXPECT_TRUE(seen.enabledOffline);
+  // Exactly three requests: the right click while one waited and the one
+  // offline sent nothing.
   EXPECT_EQ(server->MapRefreshes(), 3u);
 
   EXPECT_EQ(seen.notFound, 1);
