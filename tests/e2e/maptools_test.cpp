@@ -446,3 +446,114 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
 }
 
 }  // namespace
+
+namespace {
+
+// Every item of the main menu, pressed in the running client: the window it
+// opens (modal: its class; beside the map: its name) or the zoom it selects.
+TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
+  struct TItem {
+    const char* item;
+    const char* modal;   // the class of the modal window it opens
+    const char* window;  // the window it shows beside the map
+    int zoom;            // the zoom index it selects (-1: none)
+  };
+  static const TItem kItems[] = {
+      {"MainFileServers", "Game::TFServers", nullptr, -1},
+      {"MainFileRaceWizard", "Game::TFRaceWizard", nullptr, -1},
+      {"MainViewFind", "Game::TFFind", nullptr, -1},
+      {"mmZoomZ", nullptr, nullptr, 0},
+      {"mmZoom3", nullptr, nullptr, 4},
+      {"mmZoomMax", nullptr, nullptr, -1},
+      {"MainViewTechnologies", "Game::TFTechnology", nullptr, -1},
+      {"MainViewBattle", "Game::TFBattle", nullptr, -1},
+      {"MainViewPlanets", nullptr, "FPlanetTable", -1},
+      {"MainViewFleets", nullptr, "FFleetTable", -1},
+      {"MainViewOther", nullptr, "FOtherTable", -1},
+      {"MainViewScore", "Game::TFScore", nullptr, -1},
+      {"MainViewRace", "Game::TFRaceWizard", nullptr, -1},
+      {"MainCommandDesign", "Game::TFCmdDesign", nullptr, -1},
+      {"MainCommandResearch", "Game::TFResearch", nullptr, -1},
+      {"MainCommandPlayerRelations", "Game::TFPlayerRel", nullptr, -1},
+      {"MainCommandChgPrm", "Game::TFParams", nullptr, -1},
+      {"MainHelpIntroduction", "QMessageBox", nullptr, -1},
+      {"MainHelpPlayersGuide", "QMessageBox", nullptr, -1},
+      {"MainHelpAbout", "Game::TFAbout", nullptr, -1},
+  };
+  struct {
+    int step = 0;
+    size_t item = 0;
+    int waited = 0;
+    std::vector<std::string> opened;
+    std::vector<bool> modalOpen;
+  } seen;
+  TWatch run;
+  run.limit = std::chrono::seconds(150);
+  run.plays = [&](QWidget* modal) {
+    if (seen.step != 2) return false;
+    seen.opened.push_back(modal->metaObject()->className());
+    seen.modalOpen.push_back(FMain->ModalOpen != 0);
+    modal->close();
+    return true;
+  };
+  run.closeWindows = [] {
+    for (int i = 0; i < 3 && QApplication::activeModalWidget() != nullptr; ++i)
+      QApplication::activeModalWidget()->close();
+  };
+  std::vector<std::string> results(std::size(kItems));
+  run.step = [&](const std::function<void()>& finish) {
+    switch (seen.step) {
+      case 0:
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+            BackBuffer == nullptr || BackBuffer->IntroMode)
+          return;
+        seen.step = 1;
+        return;
+      case 1: {  // the next item
+        if (seen.item == std::size(kItems)) return finish();
+        if (QApplication::activeModalWidget() != nullptr) return;
+        const TItem& item = kItems[seen.item];
+        // The last zoom item is named by its place.
+        QAction* action = std::string(item.item) == "mmZoomMax" ? FMain->MainViewZoom->actions().last()
+                                                                : FMain->findChild<QAction*>(item.item);
+        if (action == nullptr) {
+          results[seen.item] = "no such item";
+          ++seen.item;
+          return;
+        }
+        seen.opened.clear();
+        seen.waited = 0;
+        seen.step = 2;
+        QTimer::singleShot(0, qApp, [action] { action->trigger(); });
+        return;
+      }
+      case 2: {  // what it did
+        const TItem& item = kItems[seen.item];
+        ++seen.waited;
+        if (item.modal != nullptr) {
+          if (seen.opened.empty() && seen.waited < 100) return;
+          results[seen.item] = seen.opened.empty() ? "nothing" : seen.opened.front();
+        } else if (item.window != nullptr) {
+          QWidget* w = FindAppWindow(item.window);
+          if ((w == nullptr || !w->isVisible()) && seen.waited < 40) return;
+          results[seen.item] = w != nullptr && w->isVisible() ? item.window : "hidden";
+          if (w != nullptr) w->hide();
+        } else {
+          const int expected = item.zoom >= 0 ? item.zoom : kZoomSteps - 1;
+          results[seen.item] = IdxZoom == expected ? "zoom" : "zoom " + std::to_string(IdxZoom);
+        }
+        ++seen.item;
+        seen.step = 1;
+        return;
+      }
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
+  for (size_t i = 0; i < std::size(kItems); ++i) {
+    const TItem& item = kItems[i];
+    const std::string expected = item.modal != nullptr ? item.modal : item.window != nullptr ? item.window : "zoom";
+    EXPECT_EQ(results[i], expected) << item.item;
+  }
+}
+
+}  // namespace

@@ -414,8 +414,7 @@ void TFMain::BuildToolBar() {
   connect(m_RefreshWait, &QTimer::timeout, this, [this] {
     // A link lost meanwhile (a reconnect follows) or an answer long overdue
     // would leave the button disabled for the rest of the run.
-    const bool sameLink =
-        GServer != nullptr && m_RefreshLink[0] == GServer && m_RefreshLink[1] == GServer->Client();
+    const bool sameLink = GServer != nullptr && m_RefreshLink[0] == GServer && m_RefreshLink[1] == GServer->Client();
     if (!sameLink || !MapRefreshOnline() || Platform::GetTickCount() - m_RefreshSent > kRefreshAnswerWaitMs)
       MapRefreshAnswered();
   });
@@ -672,12 +671,8 @@ void TFMain::BuildMenus() {
                     {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
   for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
   // The battle viewer opens on the list of stored battles.
-  connect(findChild<QAction*>("MainViewBattle"), &QAction::triggered, this, [this] {
-    // Nothing while the viewer is already on the screen.
-    if (QWidget* viewer = FindAppWindow("FBattle"); viewer != nullptr && viewer->isVisible()) return;
-    ModalOpen = 1;
+  connect(findChild<QAction*>("MainViewBattle"), &QAction::triggered, this, [] {
     if (BattleViewerLink.Open) BattleViewerLink.Open(0);
-    ModalOpen = 0;
   });
   connect(findChild<QAction*>("MainViewTechnologies"), &QAction::triggered, this, [this] {
     ModalOpen = 1;
@@ -1217,8 +1212,7 @@ void TFMain::MapRefreshAnswered() {
 
 void TFMain::bnScannerMRefreshClick() {
   if (BackBuffer == nullptr) return;
-  RunMapRefreshDialog(bnScannerMRefresh,
-                      [this] { bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0); });
+  RunMapRefreshDialog(bnScannerMRefresh, [this] { bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0); });
 }
 
 void TFMain::bnScannerLayerClick(QToolButton* button, uint32_t bit) { SetDrawFlag(bit, button->isChecked()); }
