@@ -211,7 +211,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false;
+       crossWindows = false, mapRefresh = false;
   CloseWith([&](Game::TFMain& main) {
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
@@ -237,6 +237,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
+    mapRefresh = Game::PlayersSession.MapRefreshDone != nullptr;
   });
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(running);
@@ -251,6 +252,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(raceWizard);
   EXPECT_TRUE(tables);
   EXPECT_TRUE(crossWindows);
+  // The server's answer to a map refresh reaches the tool bar.
+  EXPECT_TRUE(mapRefresh);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);
@@ -265,6 +268,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
   EXPECT_NE(&Game::BattleHost(), &Game::BattleViewerHost());
   EXPECT_EQ(Game::BattleViewerLink.Open, nullptr);
+  EXPECT_EQ(Game::PlayersSession.MapRefreshDone, nullptr);
 }
 
 TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {

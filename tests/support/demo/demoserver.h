@@ -132,6 +132,10 @@ class DemoServer {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_Mail;
   }
+  // How many map refresh requests arrived; while held, they are not answered
+  // (an answer lost on the way). Callable from another thread.
+  uint32_t MapRefreshes() const { return m_MapRefreshes; }
+  void HoldMapRefreshAnswers(bool hold) { m_HoldMapRefresh = hold; }
   // Whether the last login was sent the whole galaxy.
   bool LastLoginWasFull() const { return m_LastFull; }
 
@@ -187,6 +191,8 @@ class DemoServer {
   std::atomic<uint32_t> m_ModelTime;
   std::atomic<uint32_t> m_Logins{0};
   std::atomic<bool> m_LastFull{false};
+  std::atomic<uint32_t> m_MapRefreshes{0};
+  std::atomic<bool> m_HoldMapRefresh{false};
   mutable std::mutex m_Lock;
   std::vector<Bytes> m_Received;
   std::vector<SentMail> m_Mail;

@@ -38,4 +38,8 @@ void SendUpdateDataSettings(uint8_t flags, uint8_t periodOldPI, uint16_t periodO
   Queue(TByteWriter().U8(kOwnPlayer).U8(ccPlayerUpdateData).U8(flags).U8(periodOldPI).U16(periodOutScr));
 }
 
+void SendMapRefresh(uint8_t kinds, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Queue(TByteWriter().U8(kOwnPlayer).U8(ccMapRefresh).U8(kinds).I32(left).I32(top).I32(right).I32(bottom));
+}
+
 }  // namespace Game

@@ -4,6 +4,10 @@
 //   [1][5][password bytes][0]
 //   [1][15][u8 player-mode flags]
 //   [1][16][u8 update-data flags][u8 PeriodOldPI][u16 PeriodOutScr]
+// and the star map's refresh request:
+//   [1][17][u8 kinds][i32 left][i32 top][i32 right][i32 bottom] (the view, map units)
+// which the server answers with the objects asked for and then the player
+// message of sub-kind 19.
 // Each queues one block through the command sink. They do not ask whether
 // commands may go now: the dialog that sends them applies a stricter test of
 // its own first. The server answers with the player messages that change the
@@ -20,6 +24,7 @@ enum : uint8_t {
   ccPlayerPassword = 5,
   ccPlayerMode = 15,
   ccPlayerUpdateData = 16,
+  ccMapRefresh = 17,
 };
 
 void SendPlayerEmblem(uint8_t emblem);
@@ -27,5 +32,6 @@ void SendPlayerRaceName(const char* name);
 void SendPlayerPassword(const char* password);
 void SendPlayerMode(uint8_t flags);
 void SendUpdateDataSettings(uint8_t flags, uint8_t periodOldPI, uint16_t periodOutScr);
+void SendMapRefresh(uint8_t kinds, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 }  // namespace Game

@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <type_traits>
 
 #include "client/foundation/base/notify.h"
@@ -39,6 +41,7 @@
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/session/forms/universe.h"
+#include "client/session/gserver.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -49,9 +52,23 @@
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
 #include "client/ui/main/frame/statuspanels.h"
+#include "client/ui/main/tools/greed.h"
+#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/mrefresh.h"
+#include "client/ui/main/tools/ofind.h"
+#include "client/ui/main/tools/scanrng.h"
+#include "client/ui/main/tools/stpenemyfleets.h"
+#include "client/ui/main/tools/stpfamove.h"
+#include "client/ui/main/tools/stpfmarker.h"
+#include "client/ui/main/tools/stpfrace.h"
+#include "client/ui/main/tools/stpfsmove.h"
+#include "client/ui/main/tools/stpmfield.h"
+#include "client/ui/main/tools/stppath.h"
+#include "client/ui/main/tools/stpselffleets.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/gdi/blit.h"
+#include "platform/kernel/kernel.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/skin.h"
@@ -173,6 +190,27 @@ void AddFrames(TImageList& list, const QImage& picture) {
 }
 
 QString Text(const std::string& text) { return Platform::ToQString(text.c_str()); }
+
+// Hands a button's mouse releases to a handler (the map refresh button acts on
+// the right button's release, which a tool button does not report).
+class TReleaseWatcher : public QObject {
+ public:
+  TReleaseWatcher(QWidget* button, std::function<void(QMouseEvent*)> handler)
+      : QObject(button), m_Handler(std::move(handler)) {
+    button->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonRelease) m_Handler(static_cast<QMouseEvent*>(e));
+    return false;
+  }
+
+ private:
+  std::function<void(QMouseEvent*)> m_Handler;
+};
+
+// How long a refresh request may wait for its answer before the button may
+// ask again (the answer of a large map takes a while on a slow link).
+constexpr uint32_t kRefreshAnswerWaitMs = 120000;
 
 void SetTag(QWidget* w, int tag) { w->setProperty("Tag", tag); }
 
@@ -340,6 +378,46 @@ void TFMain::BuildToolBar() {
   ToolButton("bnScannerAddMarker", 0, false);
   bnScannerMRefresh = ToolButton("bnScannerMRefresh", 0, false);
   connect(bnScannerCmd, &QToolButton::clicked, this, [this] { bnScannerCmdClick(); });
+  auto button = [this](const char* name) { return Platform::FindFormComponent<QToolButton>(pnScanner, name); };
+  for (const auto& plain : {std::pair{"bnScannerPlanetNames", dfPlanetNames},
+                            {"bnScannerShipCounts", dfShipCounts},
+                            {"bnScannerPlayerColor", dfPlayerColours}}) {
+    QToolButton* b = button(plain.first);
+    const uint32_t bit = plain.second;
+    connect(b, &QToolButton::clicked, this, [this, b, bit] { bnScannerLayerClick(b, bit); });
+  }
+  static const struct {
+    const char* name;
+    void (TFMain::*click)();
+  } kDialogButtons[] = {{"bnScannerGreed", &TFMain::bnScannerGreedClick},
+                        {"bnScannerRange", &TFMain::bnScannerRangeClick},
+                        {"bnScannerPaths", &TFMain::bnScannerPathsClick},
+                        {"bnScannerBlowMine", &TFMain::bnScannerBlowMineClick},
+                        {"bnScannerMarker", &TFMain::bnScannerMarkerClick},
+                        {"bnScannerSelfMove", &TFMain::bnScannerSelfMoveClick},
+                        {"bnScannerSelfDesign", &TFMain::bnScannerSelfDesignClick},
+                        {"bnScannerAlienMove", &TFMain::bnScannerAlienMoveClick},
+                        {"bnScannerAlienClass", &TFMain::bnScannerAlienClassClick},
+                        {"bnScannerRaces", &TFMain::bnScannerRacesClick}};
+  for (const auto& d : kDialogButtons) {
+    const auto click = d.click;
+    connect(button(d.name), &QToolButton::clicked, this, [this, click] { (this->*click)(); });
+  }
+  connect(bnScannerMRefresh, &QToolButton::clicked, this, [this] { bnScannerMRefreshClick(); });
+  new TReleaseWatcher(bnScannerMRefresh, [this](QMouseEvent* e) {
+    if (e->button() == Qt::RightButton && bnScannerMRefresh->rect().contains(e->position().toPoint()))
+      bnScannerMRefreshMouseUp(e->button(), e->modifiers(), static_cast<int>(e->position().x()),
+                               static_cast<int>(e->position().y()));
+  });
+  m_RefreshWait = new QTimer(this);
+  m_RefreshWait->setInterval(1000);
+  connect(m_RefreshWait, &QTimer::timeout, this, [this] {
+    // A link lost meanwhile (a reconnect follows) or an answer long overdue
+    // would leave the button disabled for the rest of the run.
+    const bool sameLink = GServer != nullptr && m_RefreshLink[0] == GServer && m_RefreshLink[1] == GServer->Client();
+    if (!sameLink || !MapRefreshOnline() || Platform::GetTickCount() - m_RefreshSent > kRefreshAnswerWaitMs)
+      MapRefreshAnswered();
+  });
   connect(bnScannerVFilter, &QToolButton::clicked, this, [this] {
     ScannerVFMenu->popup(pnScanner->mapToGlobal(QPoint(bnScannerVFilter->x() - 4, bnScannerVFilter->y())) -
                          QPoint(ScannerVFMenu->sizeHint().width(), 0));
@@ -561,7 +639,9 @@ void TFMain::BuildMenus() {
   MainFile->addSeparator();
   connect(AddItem(MainFile, "MainFileExit", QString()), &QAction::triggered, this, [this] { MainFileExitClick(); });
 
-  AddItem(MainView, "MainViewFind", QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  QAction* find = AddItem(MainView, "MainViewFind", QString());
+  find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(find, &QAction::triggered, this, [this] { MainViewFindClick(); });
   MainViewZoom = menu(this, "MainViewZoom");
   MainView->addMenu(MainViewZoom);
   ZoomMenu = menu(this, "ZoomMenu");
@@ -958,6 +1038,8 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     ResetCommandPanels();
     if (QWidget* servers = FindAppWindow("FServers"); servers && servers->isVisible()) servers->setFocus();
   }
+  // A request of the session that was reset will never be answered.
+  MapRefreshAnswered();
   NotifyMainForm(nkMain, mnViewReset, 0);
 }
 
@@ -1112,7 +1194,64 @@ void TFMain::bnScannerCmdClick() {
 // ---------------------------------------------------------------------------
 // Hooks of the command panel frame and the selection
 
-void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
+  if (button != Qt::RightButton || !bnScannerMRefresh->isEnabled()) return;
+  if (!SendMapRefreshRequest()) return;
+  // No second request while this one is unanswered.
+  bnScannerMRefresh->setEnabled(false);
+  m_RefreshSent = Platform::GetTickCount();
+  m_RefreshLink[0] = GServer;
+  m_RefreshLink[1] = GServer != nullptr ? GServer->Client() : nullptr;
+  m_RefreshWait->start();
+}
+
+void TFMain::MapRefreshAnswered() {
+  m_RefreshWait->stop();
+  bnScannerMRefresh->setEnabled(true);
+}
+
+void TFMain::bnScannerMRefreshClick() {
+  if (BackBuffer == nullptr) return;
+  RunMapRefreshDialog(bnScannerMRefresh, [this] { bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0); });
+}
+
+void TFMain::bnScannerLayerClick(QToolButton* button, uint32_t bit) { SetDrawFlag(bit, button->isChecked()); }
+
+void TFMain::bnScannerGreedClick() {
+  RunGreedDialog(Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerGreed"));
+}
+
+void TFMain::bnScannerRangeClick() {
+  RunScannerDialog(Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerRange"));
+}
+
+namespace {
+void RunToolBarFilter(QWidget* bar, TFilterDlg* dialog, const char* button) {
+  if (dialog != nullptr) RunFilterDialog(*dialog, Platform::FindFormComponent<QToolButton>(bar, button));
+}
+}  // namespace
+
+void TFMain::bnScannerPathsClick() { RunToolBarFilter(pnScanner, DlgPath, "bnScannerPaths"); }
+void TFMain::bnScannerBlowMineClick() { RunToolBarFilter(pnScanner, DlgMField, "bnScannerBlowMine"); }
+void TFMain::bnScannerMarkerClick() { RunToolBarFilter(pnScanner, DlgFMarker, "bnScannerMarker"); }
+void TFMain::bnScannerSelfMoveClick() { RunToolBarFilter(pnScanner, DlgFSMove, "bnScannerSelfMove"); }
+void TFMain::bnScannerSelfDesignClick() { RunToolBarFilter(pnScanner, DlgSelfFleets, "bnScannerSelfDesign"); }
+void TFMain::bnScannerAlienMoveClick() { RunToolBarFilter(pnScanner, DlgFAMove, "bnScannerAlienMove"); }
+void TFMain::bnScannerAlienClassClick() { RunToolBarFilter(pnScanner, DlgEnemyFleets, "bnScannerAlienClass"); }
+void TFMain::bnScannerRacesClick() { RunToolBarFilter(pnScanner, DlgFRace, "bnScannerRaces"); }
+
+void TFMain::MainViewFindClick() {
+  if (FFind == nullptr) return;
+  FFind->Found = nullptr;
+  ModalOpen = 1;
+  const int result = FFind->exec();
+  ModalOpen = 0;
+  if (result == 1 && FFind->Found != nullptr) FocusMapObject(FFind->Found, false);
+}
+
+void TFMain::ShowRaceHint(TObject* object, const QPoint& screen) {
+  ShowHintInfoRace(object, hkPlayer, 0, screen.x(), screen.y());
+}
 
 void TFMain::pcActionsTabChange() {
   QWidget* page = pcActionsTab->currentWidget();

@@ -126,6 +126,24 @@ class TFMain : public QMainWindow {
   void mmZoomClick(int index);
   void ScannerVFMenuClick(QAction* item);
   void bnScannerCmdClick();
+  // The star map's layer and filter buttons: a plain layer sets its DrawFlags
+  // bit from its state; the others open their tool dialog.
+  void bnScannerLayerClick(QToolButton* button, uint32_t bit);
+  void bnScannerGreedClick();
+  void bnScannerRangeClick();
+  void bnScannerPathsClick();
+  void bnScannerBlowMineClick();
+  void bnScannerMarkerClick();
+  void bnScannerSelfMoveClick();
+  void bnScannerSelfDesignClick();
+  void bnScannerAlienMoveClick();
+  void bnScannerAlienClassClick();
+  void bnScannerRacesClick();
+  void bnScannerMRefreshClick();
+  // The server has answered the refresh request (or the answer is lost): the
+  // refresh button may ask again.
+  void MapRefreshAnswered();
+  void MainViewFindClick();
   // Zoom index change from the keys, the wheel and the menus; checks the zoom menus' items.
   void ApplyZoom(int32_t index);
 
@@ -196,7 +214,7 @@ class TFMain : public QMainWindow {
     (void)from, (void)named;
     return false;
   }
-  virtual void ShowRaceHint(TObject* object, const QPoint& screen) { (void)object, (void)screen; }
+  virtual void ShowRaceHint(TObject* object, const QPoint& screen);
   virtual void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
   // Hooks of the pages and summary panels built apart; null: none there yet.
@@ -313,6 +331,12 @@ class TFMain : public QMainWindow {
   TMainSessionHost m_SessionHost{*this};
   friend void InstallMainWindowSeams(TFMain& main);
   QTimer* m_IdleTimer = nullptr;  // single-shot, started again after every pass
+  // While a refresh request waits for its answer: checks once a second whether
+  // the link was lost or the answer is overdue.
+  QTimer* m_RefreshWait = nullptr;
+  uint32_t m_RefreshSent = 0;
+  // The login session and network client the request went out on.
+  const void* m_RefreshLink[2] = {};
   void RunIdlePass();
   QSystemTrayIcon* m_Tray = nullptr;
   // The key event last handled and where it went, to know it again while it

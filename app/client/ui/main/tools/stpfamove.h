@@ -1,16 +1,16 @@
-// The alien fleet move filter of the star map.
-// Created hidden at start and kept until the program ends; its controls and
-// handlers come with the window's own work.
+// The alien fleet movement filter of the star map: off, standing or moving fleets.
+// Created hidden at start and kept until the program ends.
 #pragma once
-#include <QDialog>
+#include "client/ui/main/tools/filterdlg.h"
 
 namespace Game {
 
-class TDlgFAMove : public QDialog {
+class TDlgFAMove : public TFilterDlg {
   Q_OBJECT
 
  public:
   explicit TDlgFAMove(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

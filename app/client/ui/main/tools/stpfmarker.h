@@ -1,16 +1,16 @@
-// The marker filter of the star map.
-// Created hidden at start and kept until the program ends; its controls and
-// handlers come with the window's own work.
+// The marker filter of the star map: all markers, none, own or others' only.
+// Created hidden at start and kept until the program ends.
 #pragma once
-#include <QDialog>
+#include "client/ui/main/tools/filterdlg.h"
 
 namespace Game {
 
-class TDlgFMarker : public QDialog {
+class TDlgFMarker : public TFilterDlg {
   Q_OBJECT
 
  public:
   explicit TDlgFMarker(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

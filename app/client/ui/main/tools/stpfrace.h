@@ -1,16 +1,20 @@
-// The race and relation filter of the star map.
-// Created hidden at start and kept until the program ends; its controls and
-// handlers come with the window's own work.
+// The race filter of the star map: off, the owners of the chosen relations, or
+// the marked races (and the objects without owner).
+// Created hidden at start and kept until the program ends.
 #pragma once
-#include <QDialog>
+#include "client/ui/main/tools/filterdlg.h"
 
 namespace Game {
 
-class TDlgFRace : public QDialog {
+class TDlgFRace : public TFilterDlg {
   Q_OBJECT
 
  public:
   explicit TDlgFRace(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
+
+ protected:
+  void FillList() override;
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

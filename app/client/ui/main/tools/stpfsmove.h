@@ -1,16 +1,17 @@
-// The own fleet move filter of the star map.
-// Created hidden at start and kept until the program ends; its controls and
-// handlers come with the window's own work.
+// The own fleet movement filter of the star map: off, idle fleets by the chosen
+// criteria, or moving fleets.
+// Created hidden at start and kept until the program ends.
 #pragma once
-#include <QDialog>
+#include "client/ui/main/tools/filterdlg.h"
 
 namespace Game {
 
-class TDlgFSMove : public QDialog {
+class TDlgFSMove : public TFilterDlg {
   Q_OBJECT
 
  public:
   explicit TDlgFSMove(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

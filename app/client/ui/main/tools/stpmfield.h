@@ -1,16 +1,17 @@
-// The minefield filter of the star map.
-// Created hidden at start and kept until the program ends; its controls and
-// handlers come with the window's own work.
+// The minefield filter of the star map: all minefields, none, or those of the
+// chosen owner classes; also whether minefields are drawn with their pattern.
+// Created hidden at start and kept until the program ends.
 #pragma once
-#include <QDialog>
+#include "client/ui/main/tools/filterdlg.h"
 
 namespace Game {
 
-class TDlgMField : public QDialog {
+class TDlgMField : public TFilterDlg {
   Q_OBJECT
 
  public:
   explicit TDlgMField(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

@@ -1,16 +1,17 @@
-// The object traces filter of the star map.
-// Created hidden at start and kept until the program ends; its controls and
-// handlers come with the window's own work.
+// The object traces filter of the star map: all traces, none, or the chosen kinds
+// of links, paths and vectors.
+// Created hidden at start and kept until the program ends.
 #pragma once
-#include <QDialog>
+#include "client/ui/main/tools/filterdlg.h"
 
 namespace Game {
 
-class TDlgPath : public QDialog {
+class TDlgPath : public TFilterDlg {
   Q_OBJECT
 
  public:
   explicit TDlgPath(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

@@ -1,0 +1,560 @@
+// The star map's tool bar, its tool dialogs, the map refresh and the find
+// dialog as a player uses them in the running client, logged in at the demo
+// server: every layer and filter button changes the drawn map and setting it
+// back restores the picture; each tool dialog opens from its button; the
+// refresh request goes to the server, whose answer enables the button again
+// (also when an answer is lost and the link comes back); find centres the map
+// on what it finds.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/foundation/base/tstring.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/session/gserver.h"
+#include "client/session/universe.h"
+#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/tools/greed.h"
+#include "client/ui/main/tools/mrefresh.h"
+#include "client/ui/main/tools/ofind.h"
+#include "client/ui/main/tools/tooldlg.h"
+#include "e2e/demoprogram.h"
+#include "e2e/galaxyobjects.h"
+#include "support/demo/demoserver.h"
+
+namespace {
+
+using namespace Game;
+using TestSupport::DemoGalaxy;
+
+class MapToolsRun : public TestSupport::DemoProgramTest {
+ protected:
+  size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
+
+  // For looking at the windows under an X server: ORVANE_E2E_LANGUAGE=RUS runs
+  // the client in Russian, ORVANE_E2E_SHOTS=folder keeps a picture of the
+  // screen with each dialog open.
+  void ChooseLanguage() {
+    const char* language = std::getenv("ORVANE_E2E_LANGUAGE");
+    if (language == nullptr || std::string(language) != "RUS") return;
+    namespace fs = std::filesystem;
+    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS", fs::copy_options::recursive);
+    TestSupport::WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                                "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
+                                "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
+    TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
+                                "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+  }
+  static void Shot(const std::string& name) {
+    const char* shots = std::getenv("ORVANE_E2E_SHOTS");
+    if (shots == nullptr || QGuiApplication::primaryScreen() == nullptr) return;
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(std::string(shots) + "/" + name + ".png"));
+  }
+  static bool Shooting() { return std::getenv("ORVANE_E2E_SHOTS") != nullptr; }
+};
+
+QToolButton* BarButton(const char* name) { return FMain->pnScanner->findChild<QToolButton*>(name); }
+
+void Click(QWidget* dialog, const char* name) {
+  if (auto* b = dialog->findChild<QAbstractButton*>(name)) b->click();
+}
+
+// What one button does to the map and how it is set back: plain layers toggle,
+// the others play their dialog (apply, then restore).
+struct TLayer {
+  const char* button;
+  std::function<void(QWidget* dialog, bool apply)> play;
+  // The zoom the map shows it at: names need 75% at least; the filters are
+  // seen on the whole galaxy.
+  int zoom = 1;
+};
+
+std::vector<TLayer> Layers() {
+  auto radios = [](const char* apply, const char* restore) {
+    return [apply, restore](QWidget* d, bool on) {
+      Click(d, on ? apply : restore);
+      Click(d, "bnOK");
+    };
+  };
+  return {
+      {"bnScannerPlanetNames", nullptr, 4},
+      {"bnScannerShipCounts", nullptr, 4},
+      {"bnScannerPlayerColor", nullptr, 4},
+      {"bnScannerGreed",
+       [](QWidget* d, bool on) {
+         // A finer grid than the 500 light years the game starts with.
+         d->findChild<QCheckBox*>("chIsShow")->setChecked(true);
+         d->findChild<QComboBox*>("cbGreedStep")->setEditText(on ? "100LY" : "500LY (Labeled)");
+         Click(d, "bnOK");
+       }},
+      {"bnScannerRange",
+       [](QWidget* d, bool on) {
+         d->findChild<QCheckBox*>("chIsShow")->setChecked(true);
+         d->findChild<QComboBox*>("cbScannerRange")->setEditText(on ? "30%" : "100%");
+         Click(d, "bnOK");
+       }},
+      {"bnScannerPaths", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerBlowMine", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerMarker", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerSelfMove", radios("rbMoveFilter", "rbDisableFilter")},
+      {"bnScannerSelfDesign", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerAlienMove", radios("rbMoveFilter", "rbDisableFilter")},
+      {"bnScannerAlienClass", radios("rbHideAll", "rbShowAll")},
+      {"bnScannerRaces",
+       [](QWidget* d, bool on) {
+         Click(d, on ? "rbRelFilter" : "rbDisableFilter");
+         for (int i = 0; i < 5; ++i) d->findChild<QCheckBox*>(("chClass" + std::to_string(i)).c_str())->setChecked(!on);
+         Click(d, "bnOK");
+       }},
+  };
+}
+
+TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) {
+  const std::vector<TLayer> layers = Layers();
+  struct TLayerSeen {
+    bool changed = false, restored = false, dialogShown = false, downAfterApply = false;
+  };
+  struct {
+    int step = 0;
+    bool shot = false;
+    size_t layer = 0;
+    int phase = 0;  // 0 stable baseline, 1 apply pressed, 2 applied drawn, 3 restore pressed
+    QImage baseline, last;
+    std::vector<TLayerSeen> layers;
+    // Refresh.
+    bool disabledAfterRequest = false, enabledAfterAnswer = false, disabledWhileHeld = false,
+         enabledAfterLinkLost = false, enabledOffline = false, answeredByDialog = false, receiveEnabled = false;
+    std::vector<uint8_t> request, dialogRequest;
+    uint32_t refreshes = 0;
+    int waited = 0;
+    // Find.
+    TListObject* target = nullptr;
+    std::string targetName;
+    bool focused = false, centred = false, foundByNumber = false;
+    int notFound = 0;
+    TListObject* fleet = nullptr;
+  } seen;
+  seen.layers.resize(layers.size());
+
+  auto drawn = [] { return (UniverseState & usRedrawMap) == 0; };
+  auto press = [](const char* name) { QTimer::singleShot(0, qApp, [name] { BarButton(name)->click(); }); };
+  auto rightRelease = [] {
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(FMain->bnScannerMRefresh, &release);
+  };
+  auto f12 = [] {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(FMain->Scanner, &key);
+  };
+  auto refreshBlocks = [this] {
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& b : server->Received())
+      if (b.size() == 19 && b[0] == 1 && b[1] == 17) out.push_back(b);
+    return out;
+  };
+
+  ChooseLanguage();
+  TWatch run;
+  run.limit = std::chrono::seconds(150);
+  // A dialog left open when the time is up would hold the run.
+  run.closeWindows = [] {
+    for (int i = 0; i < 3 && QApplication::activeModalWidget() != nullptr; ++i)
+      QApplication::activeModalWidget()->close();
+  };
+  run.plays = [&](QWidget* modal) {
+    if (qobject_cast<TToolDlg*>(modal) != nullptr || qobject_cast<TDlgGreed*>(modal) != nullptr || modal == FFind)
+      return true;
+    if (qobject_cast<QMessageBox*>(modal) != nullptr && seen.step == 12) {
+      ++seen.notFound;
+      modal->close();
+      return true;
+    }
+    return false;
+  };
+  run.step = [&](const std::function<void()>& finish) {
+    QWidget* modal = QApplication::activeModalWidget();
+    switch (seen.step) {
+      case 0: {  // logged in, the galaxy held, the whole map in view
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+            !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode || !MapRefreshOnline())
+          return;
+        seen.step = 1;
+        return;
+      }
+      case 1: {  // each button in turn
+        if (seen.layer == layers.size()) {
+          seen.step = 2;
+          return;
+        }
+        const TLayer& layer = layers[seen.layer];
+        TLayerSeen& result = seen.layers[seen.layer];
+        if (modal != nullptr) {
+          // A tool dialog opened from the button: play it.
+          if (Shooting() && !seen.shot) {
+            seen.shot = true;
+            return;
+          }
+          if (seen.shot) Shot(std::string(layer.button) + (seen.phase == 1 ? "-apply" : "-restore"));
+          seen.shot = false;
+          result.dialogShown = result.dialogShown || modal->isVisible();
+          layer.play(modal, seen.phase == 1);
+          return;
+        }
+        if (!drawn()) return;
+        const QImage now = BackBuffer->Bitmap().copy();
+        switch (seen.phase) {
+          case 0:  // the same picture twice: nothing else moves the map
+            if (IdxZoom != layer.zoom) {
+              FMain->mmZoomClick(layer.zoom);
+              return;
+            }
+            if (now != seen.last) {
+              seen.last = now;
+              return;
+            }
+            seen.baseline = now;
+            seen.phase = 1;
+            if (layer.play) press(layer.button);
+            else BarButton(layer.button)->click();
+            return;
+          case 1:
+            Shot(std::string(layer.button) + "-map");
+            result.changed = now != seen.baseline;
+            result.downAfterApply = BarButton(layer.button)->isChecked();
+            seen.phase = 3;
+            if (layer.play) press(layer.button);
+            else BarButton(layer.button)->click();
+            return;
+          case 3:
+            result.restored = now == seen.baseline;
+            seen.phase = 0;
+            seen.last = QImage();
+            ++seen.layer;
+            return;
+        }
+        return;
+      }
+      case 2: {  // the refresh request by the right button
+        rightRelease();
+        seen.disabledAfterRequest = !FMain->bnScannerMRefresh->isEnabled();
+        seen.step = 3;
+        return;
+      }
+      case 3:
+        if (!FMain->bnScannerMRefresh->isEnabled()) return;
+        seen.enabledAfterAnswer = true;
+        seen.refreshes = server->MapRefreshes();
+        if (!refreshBlocks().empty()) seen.request = refreshBlocks().front();
+        // The dialog's Receive sends the kinds ticked there.
+        QTimer::singleShot(0, qApp, [] { FMain->bnScannerMRefresh->click(); });
+        seen.step = 4;
+        return;
+      case 4: {
+        if (modal != FMRefresh) return;
+        if (Shooting() && !seen.shot) {
+          seen.shot = true;
+          return;
+        }
+        seen.shot = false;
+        Shot("refresh-dialog");
+        seen.receiveEnabled = FMRefresh->bnReceive->isEnabled();
+        for (QCheckBox* box : {FMRefresh->chSelfPlanet, FMRefresh->chAlienPlanet, FMRefresh->chOthers})
+          if (box->isChecked()) box->click();
+        FMRefresh->bnReceive->click();
+        seen.step = 5;
+        return;
+      }
+      case 5: {
+        if (!FMain->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < 2) return;
+        seen.answeredByDialog = true;
+        const auto blocks = refreshBlocks();
+        if (!blocks.empty()) seen.dialogRequest = blocks.back();
+        // An answer that never comes, then a link that goes.
+        server->HoldMapRefreshAnswers(true);
+        f12();
+        seen.disabledWhileHeld = !FMain->bnScannerMRefresh->isEnabled();
+        rightRelease();  // no second request while one waits
+        seen.step = 6;
+        return;
+      }
+      case 6:
+        if (server->MapRefreshes() < 3) return;
+        server->CutConnection();
+        seen.step = 7;
+        return;
+      case 7: {
+        if (MapRefreshOnline() || !FMain->bnScannerMRefresh->isEnabled()) return;
+        seen.enabledAfterLinkLost = true;
+        // Offline a request sends nothing and leaves the button as it is.
+        rightRelease();
+        seen.enabledOffline = FMain->bnScannerMRefresh->isEnabled();
+        // Find: close in, then a planet out of sight near the middle of the
+        // map (so that the view can centre on it) whose name no other
+        // planet's holds.
+        FMain->mmZoomClick(8);
+        const TRect view = Universe->ViewRect();
+        const int64_t cx = server->Galaxy().MapUnits() / 2, cy = cx;
+        std::vector<std::pair<TListObject*, std::string>> planets;
+        for (const auto& p : server->Galaxy().Planets())
+          if (TListObject* o = ObjectDatabase->FindObject(
+                  TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id))) {
+            TString name = o->GetName();
+            name.ToUpper();
+            planets.emplace_back(o, name.c_str());
+          }
+        int64_t best = -1;
+        for (const auto& [o, name] : planets) {
+          bool unique = !name.empty();
+          for (const auto& other : planets)
+            if (other.first != o && other.second.find(name) != std::string::npos) unique = false;
+          const int64_t dx = o->Position.x - cx, dy = o->Position.y - cy;
+          const bool inSight = o->Position.x >= view.left && o->Position.x <= view.right && o->Position.y >= view.top &&
+                               o->Position.y <= view.bottom;
+          if (unique && !inSight && (best < 0 || dx * dx + dy * dy < best)) {
+            best = dx * dx + dy * dy;
+            seen.target = o;
+            seen.targetName = name;
+          }
+        }
+        if (seen.target == nullptr) return finish();
+        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewFind")->trigger(); });
+        seen.step = 8;
+        return;
+      }
+      case 8: {  // nothing found first: the message, the dialog stays
+        if (modal != FFind) return;
+        if (Shooting() && !seen.shot) {
+          seen.shot = true;
+          return;
+        }
+        Shot("find-dialog");
+        FFind->cbObject->setCurrentIndex(1);
+        FFind->eName->setText("NO SUCH PLANET NAME");
+        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        seen.step = 12;
+        return;
+      }
+      case 12:  // the message was closed (run.plays): the dialog is still there
+        if (modal != FFind || seen.notFound == 0) return;
+        FFind->eName->setText(QString::fromStdString(seen.targetName).toLower());
+        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        seen.step = 9;
+        return;
+      case 9: {
+        if (modal != nullptr || !drawn()) return;
+        seen.focused = FocusObject == seen.target;
+        const QPoint at = FMain->UniverseToScreen(seen.target->Position);
+        const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+        seen.centred = (at - middle).manhattanLength() <= 4;
+        Shot("find-centred");
+        // An own fleet by its number.
+        for (const auto& o : server->Galaxy().Objects())
+          if (o.type == otFleet && o.owner == DemoGalaxy::SelfNumber && seen.fleet == nullptr) {
+            seen.fleet = ObjectDatabase->FindObject(
+                TObjectKey::Make(o.type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
+            if (seen.fleet != nullptr) {
+              const std::string text = "#" + std::to_string(o.id);
+              QTimer::singleShot(0, qApp, [text] {
+                FFind->eName->setText(QString::fromStdString(text));
+                FMain->findChild<QAction*>("MainViewFind")->trigger();
+              });
+            }
+          }
+        if (seen.fleet == nullptr) return finish();
+        seen.step = 10;
+        return;
+      }
+      case 10:
+        if (modal != FFind) return;
+        FFind->cbObject->setCurrentIndex(0);
+        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        seen.step = 11;
+        return;
+      case 11:
+        if (modal != nullptr) return;
+        seen.foundByNumber = FocusObject == seen.fleet;
+        return finish();
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
+
+  EXPECT_EQ(seen.step, 11) << "layer " << seen.layer << " phase " << seen.phase;
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
+  ASSERT_EQ(seen.layer, layers.size()) << "stopped at step " << seen.step;
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const TLayerSeen& r = seen.layers[i];
+    EXPECT_TRUE(r.changed) << layers[i].button;
+    EXPECT_TRUE(r.restored) << layers[i].button;
+    EXPECT_EQ(r.dialogShown, layers[i].play != nullptr) << layers[i].button;
+  }
+  // The buttons that filter come down when they restrict something.
+  for (const char* name : {"bnScannerPaths"}) {
+    for (size_t i = 0; i < layers.size(); ++i)
+      if (std::string(layers[i].button) == name) EXPECT_FALSE(seen.layers[i].downAfterApply) << name;
+  }
+  for (const char* name :
+       {"bnScannerBlowMine", "bnScannerMarker", "bnScannerSelfDesign", "bnScannerAlienClass", "bnScannerRaces",
+        "bnScannerSelfMove", "bnScannerAlienMove", "bnScannerRange", "bnScannerGreed"}) {
+    for (size_t i = 0; i < layers.size(); ++i)
+      if (std::string(layers[i].button) == name) EXPECT_TRUE(seen.layers[i].downAfterApply) << name;
+  }
+
+  EXPECT_TRUE(seen.disabledAfterRequest);
+  EXPECT_TRUE(seen.enabledAfterAnswer);
+  EXPECT_EQ(seen.refreshes, 1u);
+  ASSERT_EQ(seen.request.size(), 19u);
+  EXPECT_EQ(seen.request[2], 0xFF);
+  EXPECT_TRUE(seen.receiveEnabled);
+  EXPECT_TRUE(seen.answeredByDialog);
+  ASSERT_EQ(seen.dialogRequest.size(), 19u);
+  EXPECT_EQ(seen.dialogRequest[2], 0xFF & ~(mrOwnPlanets | mrAlienPlanets | mrOthers));
+  EXPECT_TRUE(seen.disabledWhileHeld);
+  EXPECT_TRUE(seen.enabledAfterLinkLost);
+  EXPECT_TRUE(seen.enabledOffline);
+  // Exactly three requests: the right click while one waited and the one
+  // offline sent nothing.
+  EXPECT_EQ(server->MapRefreshes(), 3u);
+
+  EXPECT_EQ(seen.notFound, 1);
+  EXPECT_TRUE(seen.focused) << seen.targetName;
+  EXPECT_TRUE(seen.centred) << seen.targetName;
+  EXPECT_TRUE(seen.foundByNumber);
+}
+
+}  // namespace
+
+namespace {
+
+// Every item of the main menu, pressed in the running client: the window it
+// opens (modal: its class; beside the map: its name) or the zoom it selects.
+TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
+  struct TItem {
+    const char* item;
+    const char* modal;   // the class of the modal window it opens
+    const char* window;  // the window it shows beside the map
+    int zoom;            // the zoom index it selects (-1: none)
+  };
+  static const TItem kItems[] = {
+      {"MainFileServers", "Game::TFServers", nullptr, -1},
+      {"MainFileRaceWizard", "Game::TFRaceWizard", nullptr, -1},
+      {"MainViewFind", "Game::TFFind", nullptr, -1},
+      {"mmZoomZ", nullptr, nullptr, 0},
+      {"mmZoom3", nullptr, nullptr, 4},
+      {"mmZoomMax", nullptr, nullptr, -1},
+      {"MainViewTechnologies", "Game::TFTechnology", nullptr, -1},
+      {"MainViewBattle", "Game::TFBattle", nullptr, -1},
+      {"MainViewPlanets", nullptr, "FPlanetTable", -1},
+      {"MainViewFleets", nullptr, "FFleetTable", -1},
+      {"MainViewOther", nullptr, "FOtherTable", -1},
+      {"MainViewScore", "Game::TFScore", nullptr, -1},
+      {"MainViewRace", "Game::TFRaceWizard", nullptr, -1},
+      {"MainCommandDesign", "Game::TFCmdDesign", nullptr, -1},
+      {"MainCommandResearch", "Game::TFResearch", nullptr, -1},
+      {"MainCommandPlayerRelations", "Game::TFPlayerRel", nullptr, -1},
+      {"MainCommandChgPrm", "Game::TFParams", nullptr, -1},
+      {"MainHelpIntroduction", "QMessageBox", nullptr, -1},
+      {"MainHelpPlayersGuide", "QMessageBox", nullptr, -1},
+      {"MainHelpAbout", "Game::TFAbout", nullptr, -1},
+  };
+  struct {
+    int step = 0;
+    size_t item = 0;
+    int waited = 0;
+    std::vector<std::string> opened;
+    std::vector<bool> modalOpen;
+  } seen;
+  TWatch run;
+  run.limit = std::chrono::seconds(150);
+  run.plays = [&](QWidget* modal) {
+    if (seen.step != 2) return false;
+    seen.opened.push_back(modal->metaObject()->className());
+    seen.modalOpen.push_back(FMain->ModalOpen != 0);
+    modal->close();
+    return true;
+  };
+  run.closeWindows = [] {
+    for (int i = 0; i < 3 && QApplication::activeModalWidget() != nullptr; ++i)
+      QApplication::activeModalWidget()->close();
+  };
+  std::vector<std::string> results(std::size(kItems));
+  run.step = [&](const std::function<void()>& finish) {
+    switch (seen.step) {
+      case 0:
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+            BackBuffer == nullptr || BackBuffer->IntroMode)
+          return;
+        seen.step = 1;
+        return;
+      case 1: {  // the next item
+        if (seen.item == std::size(kItems)) return finish();
+        if (QApplication::activeModalWidget() != nullptr) return;
+        const TItem& item = kItems[seen.item];
+        // The last zoom item is named by its place.
+        QAction* action = std::string(item.item) == "mmZoomMax" ? FMain->MainViewZoom->actions().last()
+                                                                : FMain->findChild<QAction*>(item.item);
+        if (action == nullptr) {
+          results[seen.item] = "no such item";
+          ++seen.item;
+          return;
+        }
+        seen.opened.clear();
+        seen.waited = 0;
+        seen.step = 2;
+        QTimer::singleShot(0, qApp, [action] { action->trigger(); });
+        return;
+      }
+      case 2: {  // what it did
+        const TItem& item = kItems[seen.item];
+        ++seen.waited;
+        if (item.modal != nullptr) {
+          if (seen.opened.empty() && seen.waited < 100) return;
+          results[seen.item] = seen.opened.empty() ? "nothing" : seen.opened.front();
+        } else if (item.window != nullptr) {
+          QWidget* w = FindAppWindow(item.window);
+          if ((w == nullptr || !w->isVisible()) && seen.waited < 40) return;
+          results[seen.item] = w != nullptr && w->isVisible() ? item.window : "hidden";
+          if (w != nullptr) w->hide();
+        } else {
+          const int expected = item.zoom >= 0 ? item.zoom : kZoomSteps - 1;
+          results[seen.item] = IdxZoom == expected ? "zoom" : "zoom " + std::to_string(IdxZoom);
+        }
+        ++seen.item;
+        seen.step = 1;
+        return;
+      }
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
+  for (size_t i = 0; i < std::size(kItems); ++i) {
+    const TItem& item = kItems[i];
+    const std::string expected = item.modal != nullptr ? item.modal : item.window != nullptr ? item.window : "zoom";
+    EXPECT_EQ(results[i], expected) << item.item;
+  }
+}
+
+}  // namespace
