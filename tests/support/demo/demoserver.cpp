@@ -220,6 +220,12 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
         const Bytes move = m_Galaxy.MoveForeignFleet(m_Step++);
         block.insert(block.end(), move.begin(), move.end());
       }
+      if (m_Closing.exchange(false)) {
+        // A text mail of the server itself (sender 255).
+        const Bytes closing = Message().U8(6).U8(9).U8(255).Text("$CLP$ The galaxy collapses.").Take();
+        block.insert(block.end(), closing.begin(), closing.end());
+        log("closing mail sent");
+      }
       if (!m_Server.SendBlock(block, 0)) return log("connection ended"), true;
     }
     if (m_Server.Silent(kPollMs)) continue;

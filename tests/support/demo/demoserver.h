@@ -84,6 +84,9 @@ class DemoServer {
   // that spans more than one frame; that block is not recorded (the blocks
   // before it are served as usual). Callable from another thread.
   void CutInNextLongBlock() { m_CutLong = true; }
+  // Sends the server's closing mail ("$CLP$", the galaxy's end) to the client
+  // of the current connection with its next tick. Callable from another thread.
+  void SendClosingMail() { m_Closing = true; }
   // How many connections were ended in the middle of a block.
   uint32_t MidBlockCuts() const { return m_MidBlockCuts; }
 
@@ -183,6 +186,7 @@ class DemoServer {
   std::atomic<bool> m_Stop{false};
   std::atomic<bool> m_Cut{false};
   std::atomic<bool> m_CutLong{false};
+  std::atomic<bool> m_Closing{false};
   std::atomic<uint32_t> m_MidBlockCuts{0};
   std::atomic<uint32_t> m_ModelTime;
   std::atomic<uint32_t> m_Logins{0};
