@@ -505,7 +505,9 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"map scroll bar", 0,
        [&remember] {
          remember();
-         FMain->ScannerSBHor->setValue(FMain->ScannerSBHor->value() + FMain->ScannerSBHor->pageStep());
+         QScrollBar* bar = FMain->ScannerSBHor;
+         const int step = bar->value() + bar->pageStep() <= bar->maximum() ? bar->pageStep() : -bar->pageStep();
+         bar->setValue(bar->value() + step);
        },
        [&before] { return Differing(before, MapPicture()) > 200; }});
 

@@ -300,8 +300,9 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   // wait, and the map is drawn once per pass, so the next pass follows at once
   // until one dispatches nothing.
   if (dispatched) return 0;
-  // The closing sequence steps at its own shrinking delays.
-  if (CollapseState != csIdle) return 10;
+  // The closing sequence steps at its own shrinking delays while its session
+  // lasts; a finished one only stays to be shown.
+  if (CollapseState != csIdle && Universe != nullptr) return 10;
   // Each branch runs when its period has passed (strictly, for the blink and
   // the animation tick), so the loop wakes when the first of them is due, and
   // at the latest after kIdleWaitMax (received server messages wake it).
