@@ -51,11 +51,19 @@ int RedPixels(const QImage& image) {
   return red;
 }
 
+// Every object the world model holds, hidden ones included.
+template <class Work>
+void EachWorldObject(Work work) {
+  if (ObjectDatabase == nullptr) return;
+  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
+    for (TListObject* o = ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
+}
+
 // How many planets the world model holds hidden (-1: no world).
 int HiddenPlanets() {
   if (ObjectDatabase == nullptr) return -1;
   int hidden = 0;
-  ObjectDatabase->ForEach(otPlanet, [&hidden](TListObject* o) { hidden += o->IsHidden() ? 1 : 0; });
+  EachWorldObject([&hidden](TListObject* o) { hidden += o->Type() == otPlanet && o->IsHidden() ? 1 : 0; });
   return hidden;
 }
 

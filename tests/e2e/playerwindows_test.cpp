@@ -38,11 +38,18 @@ class PlayerWindowsRun : public TestSupport::DemoProgramTest {
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
 };
 
-// The objects of a player the world model holds.
+// Every object the world model holds, hidden ones included.
+template <class Work>
+void EachWorldObject(Work work) {
+  if (ObjectDatabase == nullptr) return;
+  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
+    for (TListObject* o = ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
+}
+
+// The fleets of a player the world model holds.
 int ObjectsOf(uint8_t player) {
   int n = 0;
-  if (ObjectDatabase != nullptr)
-    ObjectDatabase->ForEach(otFleet, [&n, player](TListObject* o) { n += o->Object.IdOwner == player ? 1 : 0; });
+  EachWorldObject([&n, player](TListObject* o) { n += o->Type() == otFleet && o->Object.IdOwner == player ? 1 : 0; });
   return n;
 }
 

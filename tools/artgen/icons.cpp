@@ -366,7 +366,7 @@ bool MakeSmallBitmaps(const Folders& f) {
       }
       case 16:    // previous: a green arrow to the left
       case 18: {  // next: to the right
-        const double d = i == 16 ? -1 : 1;
+        const double d = i == 16 ? 1 : -1;  // the tip at 8 - 6 d
         p.setPen(QPen(QColor(20, 90, 30), 1));
         p.setBrush(QColor(70, 190, 80));
         p.drawPolygon(QPolygonF({QPointF(8 - 6 * d, 8), QPointF(8 + 1 * d, 1.5), QPointF(8 + 1 * d, 5),
