@@ -84,6 +84,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
     std::vector<int32_t> radii;
     bool ended = false, intro = false;
     int redOnScreen = 0;
+    std::chrono::steady_clock::time_point endedAt;
   } seen;
   TWatch run;
   run.program = "orvane_closing_e2e";
@@ -124,9 +125,11 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         }
         seen.ended = CollapseState == csFinished;
         seen.intro = BackBuffer != nullptr && BackBuffer->IntroMode && !FMain->pnScanner->isVisible();
+        seen.endedAt = std::chrono::steady_clock::now();
         seen.step = 3;
         return;
-      case 3:  // the intro, painted, shows the end of the game
+      case 3:  // the intro, painted, still shows the end of the game a while later
+        if (std::chrono::steady_clock::now() - seen.endedAt < std::chrono::seconds(3)) return;
         seen.redOnScreen = RedPixels(FMain->Scanner->grab().toImage());
         finish();
         return;
