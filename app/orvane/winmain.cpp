@@ -1,6 +1,7 @@
 #include "orvane/winmain.h"
 
 #include "orvane/sessionseams.h"
+#include "orvane/wiresession.h"
 #include "orvane/wiring.h"
 
 #include <QApplication>
@@ -307,6 +308,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
                                            QPoint at) {
       ShowBattleDesignPreview(&record, player, design, at.x(), at.y());
     };
+    InstallPlayerWindowHooks();
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableAndMailSettings;
     TableSections.Load = LoadTableSettings;
@@ -333,14 +335,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         FServers->RepairLogin = RepairLoginInWizard;
       }
       FormsCreated = true;
-      // The main window's idle loop runs the session's update step and the
-      // server list's one-second poll from now on; the list's own timers,
-      // there for the list alone, would only wake the program ten times a
-      // second more.
-      if (FServers != nullptr) {
-        FServers->PollTimer->stop();
-        FServers->LoginTimer->stop();
-      }
       // A received block wakes the idle loop, which then works it off.
       BlockArrivedHook = [] {
         QMetaObject::invokeMethod(
@@ -420,6 +414,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   BattleViewerDialogs = TBattleViewerDialogs();
   Platform::StopSoundFile();
   TableSections = TTableSections();
+  RemovePlayerWindowHooks();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
   return result;

@@ -21,6 +21,14 @@
 
 #include "client/foundation/forms/repaird.h"
 #include "client/foundation/text/labels.h"
+#include "client/ui/mail/usermail.h"
+#include "client/foundation/config/eventsink.h"
+#include "client/foundation/net/netclient.h"
+#include "client/model/players/productionplanet.h"
+#include "client/model/players/playertechnology.h"
+#include "client/model/world/battles/battle.h"
+#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/core/object.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/config/interfsettings.h"
@@ -269,6 +277,83 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_NE(&Game::BattleHost(), &Game::BattleViewerHost());
   EXPECT_EQ(Game::BattleViewerLink.Open, nullptr);
   EXPECT_EQ(Game::PlayersSession.MapRefreshDone, nullptr);
+}
+
+// Every hook and sink the model and the session offer is installed by the
+// program start: none is left at its do-nothing default while the program
+// runs, and each goes again at its end. An entry whose answer is still being
+// built names its issue in `waiting`.
+TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
+  struct TSeam {
+    const char* name;
+    std::function<bool()> installed;
+    int waiting = 0;
+  };
+  using namespace Game;
+  const std::vector<TSeam> seams = {
+      // The world model.
+      {"world host", [] { return dynamic_cast<TMainWorldHost*>(&WorldHost()) != nullptr; }},
+      {"world object classes", [] { return ObjectCreator(otPlanet) != nullptr && ObjectCreator(otFleet) != nullptr; }},
+      {"world players", [] { return &WorldPlayers() != &DefaultWorldPlayers(); }},
+      {"battle host", [] { return &BattleHost() == &BattleViewerHost(); }},
+      {"planet relation keeper", [] { return KeepPlanetRelation != nullptr; }},
+      {"terraform potential", [] { return UpdateTerraformPotential != nullptr; }},
+      // The players model.
+      {"players: drop player objects", [] { return PlayersWorld.DropPlayerObjects != nullptr; }},
+      {"players: drop design", [] { return PlayersWorld.DropDesign != nullptr; }},
+      {"players: replace design", [] { return PlayersWorld.ReplaceDesign != nullptr; }},
+      {"players: neighbour flags", [] { return PlayersWorld.RefreshNeighbourFlags != nullptr; }},
+      {"players: object name", [] { return PlayersWorld.ObjectName != nullptr; }},
+      {"players: close the main window", [] { return PlayersSession.RequestMainClose != nullptr; }},
+      {"players: map refresh done", [] { return PlayersSession.MapRefreshDone != nullptr; }},
+      {"players: race record shown", [] { return PlayersSession.ShowRaceRecord != nullptr; }},
+      {"players: object tables rebuilt", [] { return PlayersSession.RefreshObjectTables != nullptr; }},
+      {"players: templates",
+       [] {
+         return TemplateHooks.Load != nullptr && TemplateHooks.Unpack != nullptr && TemplateHooks.Save != nullptr &&
+                TemplateHooks.Free != nullptr;
+       }},
+      {"user mail sink", [] { return UserMailSink() != nullptr; }},
+      {"event sink", [] { return EventSink() != nullptr; }},
+      {"research budget", [] { return ResearchBudgetPercent != nullptr; }},
+      // The session.
+      {"session host", [] { return dynamic_cast<TMainSessionHost*>(&SessionHost()) != nullptr; }},
+      {"command sink", [] { return CommandSink() == &SessionCommandSink(); }},
+      {"model parts",
+       [] {
+         const TModelParts& m = ModelParts;
+         return m.SavePlayers && m.LoadPlayers && m.SavePlayersRepair && m.LoadPlayersRepair && m.AddSelfPlayer &&
+                m.SelfLanguage && m.SelfSettings && m.CreateResearch && m.DeleteResearch && m.ResearchExists &&
+                m.SaveResearch && m.LoadResearch && m.ResearchLevels && m.GetRepairTotals && m.SetRepairTotals &&
+                m.CreateMail && m.DeleteMail && m.OpenMailFiles && m.RefreshMailTables && m.PlayerMessage &&
+                m.DesignMessage && m.ResearchMessage && m.TechnologyMessage;
+       }},
+      {"race file hooks", [] { return RaceFileHooks.Loaded != nullptr && RaceFileHooks.Saved != nullptr; }},
+      {"mail synchronising", [] { return MailSynchronising != nullptr; }},
+      {"server list saver", [] { return SaveServerList != nullptr; }},
+      // The start-up and the transport.
+      {"report box", [] { return ReportHook != nullptr; }},
+      {"program end", [] { return EndProgramHook != nullptr; }},
+      {"language dialog", [] { return ChooseLanguageHook != nullptr; }},
+      {"repair dialog", [] { return RepairFilesHook != nullptr; }},
+      {"start-up cursor", [] { return StartupCursorHook != nullptr; }},
+      {"received block wakes the idle loop", [] { return BlockArrivedHook.load() != nullptr; }},
+  };
+  std::vector<std::string> missing, leftBehind;
+  CloseWith([&](Game::TFMain&) {
+    for (const TSeam& seam : seams)
+      if (seam.waiting == 0 && !seam.installed()) missing.push_back(seam.name);
+  });
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(running);
+  EXPECT_EQ(missing, std::vector<std::string>{});
+  // The ones that answer with the windows go with them.
+  for (const char* name : {"world host", "session host", "battle host", "players: close the main window",
+                           "players: map refresh done", "players: race record shown", "players: object tables rebuilt",
+                           "server list saver", "report box", "event sink"})
+    for (const TSeam& seam : seams)
+      if (std::string(seam.name) == name && seam.installed()) leftBehind.push_back(name);
+  EXPECT_EQ(leftBehind, std::vector<std::string>{});
 }
 
 TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {

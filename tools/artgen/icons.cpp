@@ -11,6 +11,19 @@ namespace {
 const QColor kFuchsia(255, 0, 255);
 const QColor kSilver(192, 192, 192);
 
+// A cell whose edge pixels are either wholly drawn or wholly left: a
+// picture on the fuchsia the client takes as transparent must not blend with
+// it, or its edges show a magenta fringe.
+QImage HardEdges(const QImage& cell) {
+  QImage out = cell.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y)
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb c = out.pixel(x, y);
+      out.setPixel(x, y, qAlpha(c) < 128 ? qRgba(0, 0, 0, 0) : qRgba(qRed(c), qGreen(c), qBlue(c), 255));
+    }
+  return out;
+}
+
 // A strip of n cells of w x h, each drawn by the function on a transparent
 // cell and composited over the background colour.
 template <typename Draw>
@@ -22,6 +35,7 @@ QImage Strip(int n, int w, int h, QColor background, Draw draw) {
     BeginSmooth(p, cell);
     draw(p, i);
     p.end();
+    if (background == kFuchsia) cell = HardEdges(cell);
     QPainter s(&strip);
     s.drawImage(i * w, 0, cell);
   }
@@ -265,11 +279,12 @@ bool MakeSmallBitmaps(const Folders& f) {
   // Tool glyphs (16 x 16 on fuchsia, the colour their buttons take as transparent):
   // 0 planet, 1 fleet, 2 marker, 3 memo empty, 4 memo written, 5..9 the
   // view filters (normal, minerals, concentration, value, population),
-  // 10/11 load, 12/13 log in, 14/15 log out (each enabled, then disabled).
-  QImage glyphs = Strip(16, 16, 16, kFuchsia, [](QPainter& p, int i) {
-    const bool disabled = i >= 10 && (i % 2) == 1;
+  // 10/11 load, 12/13 log in, 14/15 log out (each enabled, then disabled),
+  // 16 previous object, 17 centre on the object, 18 next object.
+  QImage glyphs = Strip(19, 16, 16, kFuchsia, [](QPainter& p, int i) {
+    const bool disabled = i >= 10 && i < 16 && (i % 2) == 1;
     const QColor mineral[3] = {QColor(40, 90, 230), QColor(40, 150, 60), QColor(230, 190, 30)};
-    switch (i < 10 ? i : 10 + ((i - 10) / 2) * 2) {
+    switch (i < 10 || i >= 16 ? i : 10 + ((i - 10) / 2) * 2) {
       case 0:
         PaintBall(p, QPointF(8, 8), 6.5, QColor(70, 140, 230));
         break;
@@ -349,6 +364,25 @@ bool MakeSmallBitmaps(const Folders& f) {
         }
         break;
       }
+      case 16:    // previous: a green arrow to the left
+      case 18: {  // next: to the right
+        const double d = i == 16 ? 1 : -1;  // the tip at 8 - 6 d
+        p.setPen(QPen(QColor(20, 90, 30), 1));
+        p.setBrush(QColor(70, 190, 80));
+        p.drawPolygon(QPolygonF({QPointF(8 - 6 * d, 8), QPointF(8 + 1 * d, 1.5), QPointF(8 + 1 * d, 5),
+                                 QPointF(8 + 6.5 * d, 5), QPointF(8 + 6.5 * d, 11), QPointF(8 + 1 * d, 11),
+                                 QPointF(8 + 1 * d, 14.5)}));
+        break;
+      }
+      case 17:  // centre: cross hairs on a ring
+        p.setPen(QPen(QColor(30, 60, 150), 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(8, 8), 5, 5);
+        p.drawLine(QPointF(8, 0.5), QPointF(8, 5));
+        p.drawLine(QPointF(8, 11), QPointF(8, 15.5));
+        p.drawLine(QPointF(0.5, 8), QPointF(5, 8));
+        p.drawLine(QPointF(11, 8), QPointF(15.5, 8));
+        break;
       default:
         break;
     }

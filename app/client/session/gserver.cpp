@@ -12,6 +12,7 @@
 #include "client/model/players/players.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
+#include "client/session/sessionhost.h"
 #include "client/session/universe.h"
 
 namespace Game {
@@ -149,6 +150,9 @@ TGServer::~TGServer() {
     m_Online = 0;
     NotifyMainForm(nkMain, mnServerInfo, 0);
   }
+  // No catching up without a link: the status bar's percentage gives way to
+  // the game date.
+  SessionHost().UpdateLinkStatus();
 }
 
 uint8_t TGServer::RequestState() const {

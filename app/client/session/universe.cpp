@@ -189,7 +189,8 @@ TUniverse::~TUniverse() {
   ViewRequestDelay = 0;
   ServerParams.StarMapId = 0;
   ResetWorldView();
-  SessionHost().ResetCollapse();
+  // A closing sequence this session ran stays finished (the intro shows the
+  // end of the game); the next session's start clears it.
   ResetPlayerSessionState();
   if (PlayersSession.GameRace == &Registration) PlayersSession.GameRace = nullptr;
   if (Universe == this) Universe = nullptr;

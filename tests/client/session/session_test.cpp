@@ -113,7 +113,8 @@ TEST_F(Session, TheWindowsFollowTheSessionsLife) {
   host.step = 0;
   host.calls.clear();
   delete Universe;
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"view0", "collapse"}));
+  // A closing sequence the session ran outlives it (the intro shows its end).
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"view0"}));
   SetSessionHost(nullptr);
   // The closing state is gone: the next session of the run saves again.
   new TUniverse(entry, false);

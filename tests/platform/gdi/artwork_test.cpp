@@ -94,7 +94,7 @@ TEST(Artwork, BitmapResourcesAreCompiledInWithTheirSizes) {
                         {"WPTask", 15 * 19, 13},
                         {"MailPlayers", 5 * 16, 16},
                         {"StatusLink", 5 * 16, 16},
-                        {"Glyphs", 16 * 16, 16},
+                        {"Glyphs", 19 * 16, 16},
                         {"NoPT_Info", 32, 32},
                         {"OMarker", 32, 32}};
   for (const Case& c : cases) {

@@ -94,6 +94,11 @@ void DemoServer::Run(const std::function<void(const std::string&)>& log) {
   }
 }
 
+void DemoServer::SendClosingMail() {
+  // A text mail of the server itself (sender 255).
+  SendWithNextTick(Message().U8(6).U8(9).U8(255).Text("$CLP$ The galaxy collapses.").Take());
+}
+
 bool DemoServer::SendBlocks(const std::vector<Bytes>& blocks) {
   for (const Bytes& block : blocks)
     if (!m_Server.SendBlock(block, 0)) return false;
@@ -219,6 +224,12 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
       if (m_Options.moveEvery != 0 && m_ModelTime % m_Options.moveEvery == 0) {
         const Bytes move = m_Galaxy.MoveForeignFleet(m_Step++);
         block.insert(block.end(), move.begin(), move.end());
+      }
+      {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_Pending.empty()) log("sent " + std::to_string(m_Pending.size()) + " bytes of waiting messages");
+        block.insert(block.end(), m_Pending.begin(), m_Pending.end());
+        m_Pending.clear();
       }
       if (!m_Server.SendBlock(block, 0)) return log("connection ended"), true;
     }

@@ -84,6 +84,14 @@ class DemoServer {
   // that spans more than one frame; that block is not recorded (the blocks
   // before it are served as usual). Callable from another thread.
   void CutInNextLongBlock() { m_CutLong = true; }
+  // Sends messages to the client of the current connection with the next
+  // tick, after its clock. Callable from another thread.
+  void SendWithNextTick(const Bytes& messages) {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Pending.insert(m_Pending.end(), messages.begin(), messages.end());
+  }
+  // The server's closing mail ("$CLP$", the galaxy's end), with the next tick.
+  void SendClosingMail();
   // How many connections were ended in the middle of a block.
   uint32_t MidBlockCuts() const { return m_MidBlockCuts; }
 
@@ -196,6 +204,8 @@ class DemoServer {
   mutable std::mutex m_Lock;
   std::vector<Bytes> m_Received;
   std::vector<SentMail> m_Mail;
+  // Messages waiting for the next tick.
+  Bytes m_Pending;
   // Races registered while the server runs, by login name.
   std::map<std::string, Game::RaceRecord> m_Races;
   // Their login names in the order they were first registered.

@@ -177,6 +177,12 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
   setFixedSize(width, 578);
 
   connect(SvrList, &QTreeWidget::itemSelectionChanged, this, &TFServers::SvrListChange);
+  // A state, name or address too long for its column is shown whole as the
+  // cell's tool tip.
+  connect(SvrList, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* row, int column) {
+    if (column >= 0 && column < 3 && row->toolTip(column) != row->text(column))
+      row->setToolTip(column, row->text(column));
+  });
   connect(eSvrName, &QLineEdit::textChanged, this, &TFServers::eSvrNameChange);
   for (QLineEdit* edit : {eAddress, eProxyAddress, eProxyUN, eProxyUP})
     connect(edit, &QLineEdit::textChanged, this, &TFServers::eAddressChange);
@@ -190,22 +196,12 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(bnToGame, &QToolButton::clicked, this, &TFServers::bnToGameClick);
   connect(bnRepair, &QToolButton::clicked, this, &TFServers::bnRepairClick);
 
-  PollTimer = new QTimer(this);
-  PollTimer->setInterval(1000);
-  connect(PollTimer, &QTimer::timeout, this, &TFServers::PollServerRequests);
-  PollTimer->start();
   RequestTimer = new QTimer(this);
   RequestTimer->setInterval(kRequestPollMs);
   connect(RequestTimer, &QTimer::timeout, this, [this] {
     PollServerRequests();
     if (Universe != nullptr && GServer != nullptr) Universe->ProcessUniverse();
   });
-  LoginTimer = new QTimer(this);
-  LoginTimer->setInterval(100);
-  connect(LoginTimer, &QTimer::timeout, this, [] {
-    if (Universe != nullptr) Universe->ProcessUniverse();
-  });
-  LoginTimer->start();
 
   FormCreate();
 }
@@ -296,6 +292,7 @@ bool TFServers::OnNotify(uint8_t kind, uint8_t subKind, int32_t) {
         for (TIServer* entry = Servers->First(); entry != nullptr; entry = entry->Next()) {
           if (entry->Deleted != 0) continue;
           auto* row = new QTreeWidgetItem(QStringList{Q(entry->SvrName), Q(entry->Address), Q(entry->LastStatus)});
+          for (int column = 0; column < 3; ++column) row->setToolTip(column, row->text(column));
           SetRowRequest(row, rrNone);
           SvrList->addTopLevelItem(row);
           if (entry->IsCurrent()) current = entry->SvrName;

@@ -115,10 +115,6 @@ class TFServers : public QWidget {
   QLabel* sGDays;
   QLabel* vModelTime;
   QLabel* vGMemo;
-  // The one-second poll and the login step, until the main window's idle loop
-  // drives them.
-  QTimer* PollTimer;
-  QTimer* LoginTimer;
   // The quick poll (of the list's requests and of the login step) while a
   // request the player queued, or the login it led to, waits for its server.
   QTimer* RequestTimer;

@@ -96,8 +96,6 @@ class ServerWindowTest : public TestSupport::QtAppTest {
   TFServers& Window() {
     if (m_pWindow == nullptr) {
       m_pWindow = new TFServers;
-      m_pWindow->PollTimer->stop();
-      m_pWindow->LoginTimer->stop();
       m_pWindow->MessageDlg = [this](const QString& title, const QString& text, bool confirm) {
         m_Messages.push_back((title + "|" + text).toStdString());
         return confirm ? m_Answer : TFServers::mrOk;
@@ -327,12 +325,23 @@ TEST_F(ServerWindowTest, RowsShowTheirRequestPicture) {
   EXPECT_TRUE(shows(blue));
 }
 
+// A state too long for its column is shown whole as the cell's tool tip; the
+// window has no timer of its own running beside the main window's idle loop.
+TEST_F(ServerWindowTest, LongStatesHaveTheirToolTipAndNoOwnTimerRuns) {
+  AddEntry("Alpha");
+  QTreeWidgetItem* row = Row("Alpha");
+  ASSERT_NE(row, nullptr);
+  const QString state = "Connection refused by the server at the other end of a rather long line";
+  row->setText(2, state);
+  EXPECT_EQ(row->toolTip(2), state);
+  for (const QTimer* timer : Window().findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive()) << timer->interval();
+}
+
 // A request the player queues is sent at once and then followed quickly: it
 // ends without waiting for the list's one-second tick, and the quick poll
 // stops with it.
 TEST_F(ServerWindowTest, QueuedRequestsAreServedWithoutTheSecondTick) {
   AddEntry("Alpha");
-  Window().PollTimer->stop();
   Select({"Alpha"});
   Window().bnRefreshClick();
   EXPECT_EQ(m_List.FindByName("Alpha")->RequestState(), TCursor::rsPosted);

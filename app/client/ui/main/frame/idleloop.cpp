@@ -15,6 +15,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/net/netclient.h"
+#include "client/model/players/playermessages.h"
 #include "client/model/players/players.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
@@ -25,6 +26,7 @@
 #include "client/ui/mail/usermail.h"
 #include "client/ui/main/frame/dockedwindow.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/frame/statuspanels.h"
 #include "platform/kernel/kernel.h"
@@ -120,7 +122,14 @@ void TFMain::AppIdle() {
     }
   }
 
-  // B. The closing sequence.
+  // B. The closing sequence. The server's "$CLP$" mail, read by the players
+  // model during the update step above, starts it; a mail repeated while it
+  // runs does not start it again (its first step saves the database, which by
+  // then holds the hidden objects).
+  if (StarMapClosing != 0) {
+    StarMapClosing = 0;
+    if (CollapseState == csIdle && Universe != nullptr) CollapseState = csRequested;
+  }
   if (CollapseState != csIdle && Universe != nullptr && ObjectDatabase != nullptr) {
     if (CollapseState == csRequested) {
       CollapseRadius = static_cast<int32_t>(static_cast<double>(UniverseUnits / 2) * 1.4);
@@ -172,10 +181,14 @@ void TFMain::AppIdle() {
         else ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
       }
     } else if (CollapseState == csFinished) {
-      // The session's end resets the window to the no-game view.
+      // The session's end resets the window to the no-game view, whose intro
+      // then shows the end of the game.
+      if (BackBuffer) BackBuffer->CollapseStep = CollapseState;
       delete Universe;
     }
   }
+  // The intro and the grid dialog's save read the sequence's state from the view.
+  if (BackBuffer) BackBuffer->CollapseStep = CollapseState;
 
   const uint32_t now = Now();
 
@@ -287,8 +300,9 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   // wait, and the map is drawn once per pass, so the next pass follows at once
   // until one dispatches nothing.
   if (dispatched) return 0;
-  // The closing sequence steps at its own shrinking delays.
-  if (CollapseState != csIdle) return 10;
+  // The closing sequence steps at its own shrinking delays while its session
+  // lasts; a finished one only stays to be shown.
+  if (CollapseState != csIdle && Universe != nullptr) return 10;
   // Each branch runs when its period has passed (strictly, for the blink and
   // the animation tick), so the loop wakes when the first of them is due, and
   // at the latest after kIdleWaitMax (received server messages wake it).

@@ -79,7 +79,6 @@ TFMain* FMain = nullptr;
 bool FormsCreated = false;
 TObject*& FocusObject = MapFocus;
 TListObject*& PreviousObject = PreviousSelectedObject;
-uint8_t FocusHighlight = 0;
 int32_t MarkerEditMode = 0;
 int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
@@ -268,6 +267,9 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   setWindowTitle(kProductName);
   MarkerInitMode = 0;
   MarkerInitStep = 0;
+  // A run starts with no closing sequence: the end of an earlier game is not
+  // shown on this run's intro.
+  ResetCollapse();
   BuildLayout();
   MailForm = MailFormFactory ? MailFormFactory(this) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
@@ -782,6 +784,15 @@ bool TFMain::LoadPictures() {
   addCells(imgGlyphs, LoadResourcePicture("Glyphs"), 16, 16, false, 0);
   // A glyph shows its bottom-left colour as transparent on its button.
   for (QImage& image : imgGlyphs.Images) image = GlyphImage(image);
+  // The navigation buttons of the planet and fleet pages: previous, centre, next.
+  static const struct {
+    const char* name;
+    size_t glyph;
+  } kNavigation[] = {{"bnCmdPrev_F", 16}, {"bnCmdCenter_F", 17}, {"bnCmdNext_F", 18},
+                     {"bnCmdPrev_P", 16}, {"bnCmdCenter_P", 17}, {"bnCmdNext_P", 18}};
+  for (const auto& n : kNavigation)
+    if (auto* b = findChild<QToolButton*>(n.name); b != nullptr && n.glyph < imgGlyphs.Images.size())
+      b->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[n.glyph])));
   const QImage noInfo = LoadResourcePicture("NoPT_Info");
   // At its own size, its transparent colour shown as the panel's silver.
   if (!noInfo.isNull())
@@ -983,18 +994,19 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
       w->hide();
     // The map paints black behind the intro picture.
     Scanner->unsetCursor();
-    if (BackBuffer) MapView().LoadIntroImage(ImagePath("INTRO.JPG"));
+    // A finished closing sequence shows the end of the game on the intro; a
+    // running one goes on (it ends only with its session, which a new
+    // session's start clears).
+    if (BackBuffer) {
+      BackBuffer->CollapseStep = CollapseState;
+      MapView().LoadIntroImage(ImagePath("INTRO.JPG"));
+    }
     if (FormsCreated) {
       ArrangeScanner();
       if (BackBuffer) Scanner->update();
     }
-    // The session this view belonged to is gone or not yet there: a closing
-    // sequence it started ends with it (its centre lay in its world), and the
-    // intro above has already shown the end of the game.
-    ResetCollapse();
   } else if (state == 1) {
     HostStarMap();
-    ResetCollapse();
     MarkerEditMode = 0;
     FocusHighlight = 0;
     for (QAction* a : MainView->actions()) a->setEnabled(true);

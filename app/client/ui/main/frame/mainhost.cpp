@@ -69,6 +69,8 @@ void TMainSessionHost::SessionOpened() {
 
 void TMainSessionHost::SessionClosed() {
   if (MapSession == Universe) MapSession = nullptr;
+  // The closing sequence's centre lay in this session's world.
+  CollapseCentre = nullptr;
 }
 
 void TMainSessionHost::BeginWait() {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
@@ -96,7 +97,9 @@ void TFMain::BuildSummaryHeader() {
   bold.setBold(true);
   eCmdObjName->setFont(bold);
   const int textLeft = imgCmdRace->x() + kEmblemSize + 2;
-  eCmdObjName->setGeometry(textLeft, kHeaderTop, 200, 18);
+  // The name ends short of the memo button at the header's right edge.
+  const int nameRight = bnCmdMemo != nullptr ? bnCmdMemo->x() - 4 : textLeft + 200;
+  eCmdObjName->setGeometry(textLeft, kHeaderTop, std::max(40, nameRight - textLeft), 18);
   eCmdObjName->installEventFilter(this);
   vCmdDateReport = new QLabel(pnSummaryWrap);
   vCmdDateReport->setObjectName("vCmdDateReport");

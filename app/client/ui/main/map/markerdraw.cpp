@@ -1,7 +1,9 @@
 #include "client/ui/main/map/markerdraw.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <algorithm>
 #include <cmath>
 
 #include "client/model/world/core/object.h"
@@ -10,6 +12,7 @@
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/map/backbuffer.h"
+#include "platform/gdi/colors.h"
 #include "client/ui/main/map/mappaths.h"
 #include "client/ui/main/map/starmap.h"
 
@@ -266,6 +269,14 @@ void DrawSectorMarkerTexts(TSector& sector) {
     const int th = canvas.TextHeight(shape.Text.c_str()) / 2;
     const QRect box(QPoint(p.x() - tw, p.y() - th - 20), QPoint(p.x() + tw, p.y() + th));
     if (!box.intersects(visible)) return;
+    // A name is drawn over the scan ranges' fills, on which a dark colour
+    // (dark green, dark red, navy) or a bright one of the same hue is lost:
+    // it gets a rim of the opposite brightness first.
+    const QColor c = Platform::ToQColor(colour);
+    const bool dark = std::max({c.red(), c.green(), c.blue()}) <= 128;
+    canvas.Font.Color = dark ? MakeColor(200, 200, 200) : MakeColor(0, 0, 0);
+    for (const QPoint d : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)})
+      canvas.TextOut(p.x() - tw + d.x(), p.y() - th - 20 + d.y(), shape.Text.c_str());
     canvas.Font.Color = colour;
     canvas.TextOut(p.x() - tw, p.y() - th - 20, shape.Text.c_str());
   });

@@ -28,7 +28,7 @@ using Platform::MakeColor;
 using Platform::TColor;
 
 TColor (*PlayerColorHook)(uint8_t player) = WorldPlayerColor;
-bool FocusHighlightHeld = false;
+uint8_t FocusHighlight = 0;
 const int kNameFontHeights[12] = {0, 0, 0, -7, -8, -10, -11, -12, -12, -14, -14, -16};
 
 TColor PlayerColor(uint8_t player) {
@@ -142,7 +142,7 @@ void DrawGrid() {
 
 void DrawFocusDiagonals() {
   const TObject* focus = MapFocus;
-  if (!FocusHighlightHeld || focus == nullptr || !InRect(DrawClipRect, focus->Position.x, focus->Position.y)) return;
+  if (!FocusHighlight || focus == nullptr || !InRect(DrawClipRect, focus->Position.x, focus->Position.y)) return;
   const TRect v = VisibleRect;
   const int64_t r = std::max({int64_t{0}, int64_t{focus->Position.x} - v.left, int64_t{v.right} - focus->Position.x,
                               int64_t{focus->Position.y} - v.top, int64_t{v.bottom} - focus->Position.y});

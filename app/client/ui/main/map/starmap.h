@@ -21,8 +21,9 @@ class TSector;
 extern Platform::TColor (*PlayerColorHook)(uint8_t player);
 Platform::TColor PlayerColor(uint8_t player);
 
-// Set while the main window's highlight key is held: the focus gets its diagonals.
-extern bool FocusHighlightHeld;
+// 1 while the main window's highlight key (Ctrl+`) is held: the focus gets its
+// diagonals. The window's key handling sets it, the drawing reads it.
+extern uint8_t FocusHighlight;
 
 // Character heights of planet names and marker texts by zoom index; 0: none.
 extern const int kNameFontHeights[12];

@@ -28,6 +28,8 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netistream.h"
+#include "client/foundation/text/gametime.h"
+#include "client/model/players/playermessages.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
@@ -271,7 +273,7 @@ TEST_F(MainTest, ImageStripsAreCutIntoTheirCells) {
     QSize size;
   } cases[] = {
       {main->imgLinkStatus, 5, QSize(16, 16)}, {main->imgLbCheck, 4, QSize(13, 13)},
-      {main->imgGlyphs, 16, QSize(16, 16)},    {main->img_MailPlayers16, 5, QSize(16, 16)},
+      {main->imgGlyphs, 19, QSize(16, 16)},    {main->img_MailPlayers16, 5, QSize(16, 16)},
       {main->imgWPTask, 15, QSize(19, 13)},
   };
   for (const auto& c : cases) {
@@ -287,6 +289,25 @@ TEST_F(MainTest, ImageStripsAreCutIntoTheirCells) {
   const QImage shown = noInfo->pixmap().toImage();
   ASSERT_FALSE(shown.isNull());
   EXPECT_EQ(shown.pixel(0, shown.height() - 1) & 0xFFFFFF, 0xC0C0C0u);
+  // No edge of it keeps a tint of the transparent colour.
+  int fringe = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb c = shown.pixel(x, y);
+      fringe += qRed(c) > qGreen(c) + 40 && qBlue(c) > qGreen(c) + 40 ? 1 : 0;
+    }
+  EXPECT_EQ(fringe, 0);
+  // The navigation buttons of the planet and fleet pages have their pictures.
+  for (const char* name :
+       {"bnCmdPrev_F", "bnCmdCenter_F", "bnCmdNext_F", "bnCmdPrev_P", "bnCmdCenter_P", "bnCmdNext_P"})
+    EXPECT_FALSE(main->findChild<QToolButton*>(name)->icon().isNull()) << name;
+}
+
+// The summary header's object name stops short of the memo button beside it.
+TEST_F(MainTest, TheObjectNameLeavesTheMemoButtonFree) {
+  auto main = Open();
+  EXPECT_FALSE(main->eCmdObjName->geometry().intersects(main->bnCmdMemo->geometry()));
+  EXPECT_GE(main->eCmdObjName->width(), 150);
 }
 
 TEST_F(MainTest, TableAndScoreWindowsArePlacedInTheMapArea) {
@@ -465,6 +486,22 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   EXPECT_TRUE(languageBlock(1000).empty());  // once only
 }
 
+// Logging out while the client catches up leaves the game date in the status
+// bar, not the percentage of the catching up that ended with the link.
+TEST_F(MainTest, ALogoutWhileCatchingUpLeavesNoPercentage) {
+  auto main = Open();
+  ShowGame(*main);
+  GoOnline();
+  Game::SyncStart = 0;
+  Game::ServerParams.ModelTime = 25;
+  Game::SyncTargetTime = 100;
+  main->UpdateLinkStatus();
+  ASSERT_TRUE(main->ScannerStatus->OwnerDrawn(5));
+  delete Game::GServer;
+  EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
+  EXPECT_EQ(main->ScannerStatus->PanelText(5).toStdString(), Game::FormatGameDate(25));
+}
+
 TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   auto main = Open();
   ShowGame(*main);
@@ -578,10 +615,17 @@ TEST_F(MainTest, TheClosingSequence) {
   centre->Object.IdName = 2;
   centre->Position = {units / 2, units / 2};
   Game::SectorInsertObject(Game::ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
-  Game::CollapseState = Game::csRequested;
+  // The server's closing mail starts it.
+  Game::StarMapClosing = 1;
   main->AppIdle();
   EXPECT_EQ(Game::CollapseState, Game::csRunning);
+  EXPECT_EQ(Game::StarMapClosing, 0);
   EXPECT_TRUE(Saved());
+  // A second mail while it runs neither restarts it nor saves.
+  Game::StarMapClosing = 1;
+  main->AppIdle();
+  EXPECT_EQ(Game::CollapseState, Game::csRunning);
+  EXPECT_FALSE(Saved());
   // While it runs the session saves nothing.
   EXPECT_TRUE(Game::Universe->SaveDatabase());
   EXPECT_FALSE(Saved());
@@ -604,11 +648,27 @@ TEST_F(MainTest, TheClosingSequence) {
   const int32_t step = std::max<int32_t>(1, static_cast<int32_t>(radius * 0.01));  // 1 % of the radius
   EXPECT_EQ(hidden.front(), step);
   EXPECT_EQ(hidden.back(), radius / step * step);
-  // The ended session leaves nothing behind for the next one, and the window
-  // shows no game.
-  EXPECT_EQ(Game::CollapseState, Game::csIdle);
+  // The sequence stays finished after its session (the centre, which lay in
+  // its world, is forgotten), and the window shows no game but the intro with
+  // the end of the game in red.
+  EXPECT_EQ(Game::CollapseState, Game::csFinished);
   EXPECT_EQ(Game::CollapseCentre, nullptr);
   EXPECT_FALSE(main->pnScanner->isVisible());
+  auto redPixels = [] {
+    const QImage& intro = Game::BackBuffer->Bitmap();
+    int red = 0;
+    for (int y = 0; y < intro.height(); y += 2)
+      for (int x = 0; x < intro.width(); x += 2) {
+        const QRgb c = intro.pixel(x, y);
+        red += qRed(c) > 180 && qGreen(c) < 60 && qBlue(c) < 60 ? 1 : 0;
+      }
+    return red;
+  };
+  EXPECT_GT(redPixels(), 50);
+  // A view reset to no game while it is finished keeps it, and its end.
+  main->ResetMainView(0);
+  EXPECT_EQ(Game::CollapseState, Game::csFinished);
+  EXPECT_GT(redPixels(), 50);
 }
 
 // --- The session's host ---------------------------------------------------------

@@ -114,7 +114,7 @@ class Map : public TestSupport::QtAppTest {
     MapSession = nullptr;
     MapRoutes = &WorldMapRoutes();
     MarkerEditor = TMarkerEditorState();
-    FocusHighlightHeld = false;
+    FocusHighlight = 0;
     ResetWorldView();
     view.reset();
     db.reset();
