@@ -6,6 +6,8 @@
 #include "client/ui/main/panels/markerpanel.h"
 #include "client/ui/main/panels/memo.h"
 #include "client/ui/tables/sendm2r.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 
 namespace Game {
 
@@ -16,6 +18,9 @@ void WireMarkers(TFMain& main) {
   main.SummaryHooks[otMarker] = panel;
   main.MarkerPanel = panel;
   main.MemoDialog = ShowMemoDialog;
+  // The window read its texts before the panel was there.
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  panel->LoadTexts(texts);
 }
 
 }  // namespace Game

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +27,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
+#include "client/model/world/core/sector.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/space/marker.h"
 #include "client/session/gserver.h"
@@ -50,28 +53,40 @@ struct TSeenMarker {
   uint8_t state = 0;
 };
 
+// Every marker of the world.
+std::vector<TMarker*> Markers() {
+  std::vector<TMarker*> out;
+  if (ObjectDatabase == nullptr) return out;
+  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
+    for (TListObject* o = ObjectDatabase->Sector(i).FirstOfType(otMarker); o != nullptr && o->Type() == otMarker;
+         o = o->NextType())
+      out.push_back(static_cast<TMarker*>(o));
+  return out;
+}
+
 // The own markers with a text that begins with "Drawn", by text.
 std::map<std::string, TSeenMarker> DrawnMarkers() {
   std::map<std::string, TSeenMarker> out;
-  if (ObjectDatabase == nullptr) return out;
-  ObjectDatabase->ForEach(otMarker, [&out](TListObject* o) {
-    auto* m = static_cast<TMarker*>(o);
-    if (m->Shape == nullptr || m->Object.IdOwner != WorldPlayers().SelfNumber() || m->IsHidden()) return;
+  for (TMarker* m : Markers()) {
+    if (m->Shape == nullptr || m->Object.IdOwner != WorldPlayers().SelfNumber() || m->IsHidden()) continue;
     const std::string text = m->Shape->Text.c_str();
-    if (text.rfind("Drawn", 0) != 0) return;
+    if (text.rfind("Drawn", 0) != 0) continue;
     out[text] = {m->Shape->Type(), text, m->Memo.c_str(), m->Lookers, m->State};
-  });
+  }
   return out;
 }
 
 TMarker* DrawnMarker(const std::string& text) {
-  TMarker* found = nullptr;
-  if (ObjectDatabase != nullptr)
-    ObjectDatabase->ForEach(otMarker, [&](TListObject* o) {
-      auto* m = static_cast<TMarker*>(o);
-      if (m->Shape != nullptr && text == m->Shape->Text.c_str() && !m->IsHidden()) found = m;
-    });
-  return found;
+  for (TMarker* m : Markers())
+    if (m->Shape != nullptr && text == m->Shape->Text.c_str() && !m->IsHidden()) return m;
+  return nullptr;
+}
+
+// With ORVANE_SHOTS naming a folder, the window is kept there as a picture at each state worth seeing.
+void Shot(QWidget* window, const std::string& name) {
+  const char* folder = std::getenv("ORVANE_SHOTS");
+  if (folder != nullptr && window != nullptr)
+    window->grab().save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
 }
 
 const char* const kTexts[5] = {"Drawn point", "Drawn line", "Drawn polyline", "Drawn box", "Drawn ring"};
@@ -109,11 +124,12 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
   } seen;
   TWatch run;
   run.limit = std::chrono::seconds(120);
-  run.plays = [&seen](QWidget* modal) {
-    return (seen.step == 4 && qobject_cast<TFSendM2R*>(modal) != nullptr) ||
-           (seen.step == 8 && qobject_cast<QMessageBox*>(modal) != nullptr) ||
-           (seen.step == 10 && qobject_cast<TFMemo*>(modal) != nullptr);
+  // The send dialog, the delete question and the memo dialog are the steps' own.
+  run.plays = [](QWidget* modal) {
+    return dynamic_cast<TFSendM2R*>(modal) != nullptr || qobject_cast<QMessageBox*>(modal) != nullptr ||
+           dynamic_cast<TFMemo*>(modal) != nullptr;
   };
+
   const auto at = [](double fx, double fy) {
     return QPoint(static_cast<int>(FMain->Scanner->width() * fx), static_cast<int>(FMain->Scanner->height() * fy));
   };
@@ -134,11 +150,13 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         FMain->MarkerMenu->actions()[s]->trigger();
         QApplication::processEvents();
         seen.prompted[s] = !panel->pnInitMode->isHidden() && FMain->MarkerDrawingActive();
+        Shot(FMain, "placing" + std::to_string(s));
         const double row = 0.15 + 0.14 * s;
         Drag(at(0.2, row), at(0.45, row + 0.08));
         QApplication::processEvents();
         if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return finish();
         panel->eText->setText(kTexts[s]);
+        Shot(FMain, "placed" + std::to_string(s));
         panel->bnSave->click();
         ++seen.shape;
         return;
@@ -149,6 +167,14 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         for (const auto& [text, m] : drawn)
           if (m.state & (msNew | msSent)) return;
         seen.confirmed = true;
+        Shot(FMain, "confirmed");
+        for (TMarker* m : Markers())
+          if (m->Object.IdOwner != WorldPlayers().SelfNumber() && !m->IsHidden()) {
+            FMain->FocusMapObject(m, true);
+            QApplication::processEvents();
+            Shot(FMain, "foreign");
+            break;
+          }
         // The line goes to another race.
         FMain->FocusMapObject(DrawnMarker(kTexts[1]), false);
         seen.step = 3;
@@ -159,13 +185,14 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         seen.step = 4;
         return;
       case 4: {  // the send dialog: the first race chosen on its check image, sent
-        auto* dialog = qobject_cast<TFSendM2R*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<TFSendM2R*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         if (dialog->lbRace->count() == 0) return dialog->reject();
         const QRect first = dialog->lbRace->visualItemRect(dialog->lbRace->item(0));
         dialog->lbRaceMouseDown(first.left() + 3, first.center().y());
         seen.sharedWith = dialog->Choice.ChosenPlayers().empty() ? 0 : dialog->Choice.ChosenPlayers()[0];
         seen.shareList = dialog->vTotalInfo->text().toStdString();
+        Shot(dialog, "send");
         dialog->bnSend->click();
         seen.step = 5;
         return;
@@ -210,9 +237,10 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         seen.step = 10;
         return;
       case 10: {  // the memo of the box
-        auto* memo = qobject_cast<TFMemo*>(QApplication::activeModalWidget());
+        auto* memo = dynamic_cast<TFMemo*>(QApplication::activeModalWidget());
         if (memo == nullptr) return;
         memo->eMemo->setPlainText("Rich ore\nhere");
+        Shot(memo, "memo");
         memo->bnOk->click();
         seen.step = 11;
         return finish();

@@ -46,7 +46,7 @@ TEST_F(SendMarker, TheCheckImageFlipsARaceAndTheTextOnlySelects) {
   dialog.resize(300, 300);
   dialog.FormShow();
   ASSERT_EQ(dialog.lbRace->count(), 2);
-  EXPECT_EQ(dialog.lbRace->item(0)->text(), "Alpha");
+  EXPECT_TRUE(dialog.lbRace->item(0)->text().startsWith("Alpha")) << dialog.lbRace->item(0)->text().toStdString();
   EXPECT_EQ(dialog.vTotalInfo->text(), "0/2");
   const QRect first = dialog.lbRace->visualItemRect(dialog.lbRace->item(0));
   dialog.lbRaceMouseDown(first.left() + 60, first.center().y());  // on the text

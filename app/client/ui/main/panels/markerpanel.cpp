@@ -1,6 +1,7 @@
 #include "client/ui/main/panels/markerpanel.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -37,6 +38,7 @@ namespace Game {
 namespace {
 
 constexpr int kItemHeight = 16;
+constexpr int kPanelWidth = 310;
 
 QString Q(const TString& text) { return Platform::ToQString(text.c_str()); }
 
@@ -89,6 +91,9 @@ QImage MarkerItemPicture(TMarkerItemKind kind, int code, uint32_t colourCode, co
   const QRect box = image.rect().adjusted(1, 1, -1, -1);
   const QColor colour = Colour(colourCode);
   const auto noneText = [&] {
+    QFont font = painter.font();
+    font.setPixelSize(std::max(7, std::min(10, size.height() - 3)));
+    painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(box, Qt::AlignCenter, none);
   };
@@ -153,13 +158,13 @@ TMarkerPanel::~TMarkerPanel() {
   m_Placing.reset();
   delete EditedMarkerCopy;
   EditedMarkerCopy = nullptr;
-  if (m_Main.MarkerPanel == this) m_Main.MarkerPanel = nullptr;
 }
 
 void TMarkerPanel::Build() {
   pnSumMR = m_Main.SummaryPanelByType[otMarker];
   if (pnSumMR == nullptr) pnSumMR = new QWidget(&m_Main);
-  pnSumMR->resize(356, 140);
+  // The layout is narrowed to the command column (320 wide): everything keeps its order and rows.
+  pnSumMR->resize(kPanelWidth, 140);
   const auto name = [](QWidget* w, const char* n) {
     w->setObjectName(QString("pnSumMR_") + n);
     return w;
@@ -181,7 +186,7 @@ void TMarkerPanel::Build() {
   const auto combo = [&](QWidget* parent, const char* n, QRect place, int visible) {
     auto* c = new QComboBox(parent);
     name(c, n)->setGeometry(place);
-    c->setIconSize(QSize(place.width() - 24, kItemHeight - 2));
+    c->setIconSize(QSize(place.width() - 20, kItemHeight - 2));
     c->setMaxVisibleItems(visible);
     return c;
   };
@@ -191,41 +196,41 @@ void TMarkerPanel::Build() {
     return l;
   };
   gbImage = new QGroupBox(pnSumMR);
-  name(gbImage, "gbImage")->setGeometry(36, 1, 100, 65);
-  sImageStyle = label(gbImage, "sImageStyle", 4, 17);
-  sImageColor = label(gbImage, "sImageColor", 4, 41);
-  cbImageStyle = combo(gbImage, "cbImageStyle", QRect(47, 13, 47, 22), 10);
-  cbImageColor = combo(gbImage, "cbImageColor", QRect(47, 37, 47, 22), 10);
+  name(gbImage, "gbImage")->setGeometry(32, 1, 88, 65);
+  sImageStyle = label(gbImage, "sImageStyle", 4, 19);
+  sImageColor = label(gbImage, "sImageColor", 4, 43);
+  cbImageStyle = combo(gbImage, "cbImageStyle", QRect(42, 15, 43, 22), 10);
+  cbImageColor = combo(gbImage, "cbImageColor", QRect(42, 39, 43, 22), 10);
   gbBrush = new QGroupBox(pnSumMR);
-  name(gbBrush, "gbBrush")->setGeometry(139, 1, 100, 65);
-  sBrushStyle = label(gbBrush, "sBrushStyle", 4, 17);
-  sBrushColor = label(gbBrush, "sBrushColor", 4, 41);
-  cbBrushStyle = combo(gbBrush, "cbBrushStyle", QRect(47, 13, 47, 22), 10);
-  cbBrushColor = combo(gbBrush, "cbBrushColor", QRect(47, 37, 47, 22), 15);
+  name(gbBrush, "gbBrush")->setGeometry(122, 1, 88, 65);
+  sBrushStyle = label(gbBrush, "sBrushStyle", 4, 19);
+  sBrushColor = label(gbBrush, "sBrushColor", 4, 43);
+  cbBrushStyle = combo(gbBrush, "cbBrushStyle", QRect(42, 15, 43, 22), 10);
+  cbBrushColor = combo(gbBrush, "cbBrushColor", QRect(42, 39, 43, 22), 15);
   gbPen = new QGroupBox(pnSumMR);
-  name(gbPen, "gbPen")->setGeometry(243, 1, 109, 137);
-  sPenStyle = label(gbPen, "sPenStyle", 4, 17);
-  sPenColor = label(gbPen, "sPenColor", 4, 41);
-  sPenWidth = label(gbPen, "sPenWidth", 4, 65);
-  sSegment = label(gbPen, "sSegment", 4, 88);
-  cbPenStyle = combo(gbPen, "cbPenStyle", QRect(50, 13, 53, 22), 10);
-  cbPenColor = combo(gbPen, "cbPenColor", QRect(50, 37, 53, 22), 15);
+  name(gbPen, "gbPen")->setGeometry(212, 1, 96, 137);
+  sPenStyle = label(gbPen, "sPenStyle", 4, 19);
+  sPenColor = label(gbPen, "sPenColor", 4, 43);
+  sPenWidth = label(gbPen, "sPenWidth", 4, 66);
+  sSegment = label(gbPen, "sSegment", 4, 90);
+  cbPenStyle = combo(gbPen, "cbPenStyle", QRect(44, 15, 49, 22), 10);
+  cbPenColor = combo(gbPen, "cbPenColor", QRect(44, 39, 49, 22), 15);
   udPenWidth = new QSpinBox(gbPen);
-  name(udPenWidth, "udPenWidth")->setGeometry(50, 61, 50, 21);
+  name(udPenWidth, "udPenWidth")->setGeometry(44, 63, 49, 21);
   udPenWidth->setRange(1, 7);
   ReadOnlyEdit(udPenWidth, "pnSumMR_ePenWidth");
   udSegment = new QSpinBox(gbPen);
-  name(udSegment, "udSegment")->setGeometry(50, 84, 50, 21);
+  name(udSegment, "udSegment")->setGeometry(44, 87, 49, 21);
   udSegment->setRange(0, 255);
   ReadOnlyEdit(udSegment, "pnSumMR_eSegment");
   chPenArrow = new QCheckBox(gbPen);
-  name(chPenArrow, "chPenArrow")->setGeometry(5, 113, 100, 20);
+  name(chPenArrow, "chPenArrow")->setGeometry(5, 113, 88, 20);
 
   sText = label(pnSumMR, "sText", 4, 71);
   eText = new QLineEdit(pnSumMR);
-  name(eText, "eText")->setGeometry(4, 86, 193, 22);
+  name(eText, "eText")->setGeometry(4, 86, 168, 22);
   eText->setMaxLength(50);
-  cbTextColor = combo(pnSumMR, "cbTextColor", QRect(198, 86, 41, 22), 10);
+  cbTextColor = combo(pnSumMR, "cbTextColor", QRect(173, 86, 37, 22), 10);
   bnEditMode = button("bnEditMode", 4, QStyle::SP_FileDialogDetailedView);
   bnEditMode->setCheckable(true);
   bnSave = button("bnSave", 36, QStyle::SP_DialogSaveButton);
@@ -233,22 +238,22 @@ void TMarkerPanel::Build() {
   bnDelete = button("bnDelete", 172, QStyle::SP_TrashIcon);
 
   pnInitMode = new QWidget(pnSumMR);
-  name(pnInitMode, "pnInitMode")->setGeometry(0, 0, 356, 140);
+  name(pnInitMode, "pnInitMode")->setGeometry(0, 0, kPanelWidth, 140);
   pnInitMode->setAutoFillBackground(true);
   initCaption = label(pnInitMode, "initCaption", 4, 4);
-  initCaption->setGeometry(4, 4, 343, 16);
+  initCaption->setGeometry(4, 4, kPanelWidth - 8, 16);
   initCaption->setAlignment(Qt::AlignCenter);
   initCaption->setStyleSheet("color: #0054e3; font-weight: bold");
   rbDrawCorner = new QRadioButton(pnInitMode);
-  name(rbDrawCorner, "rbDrawCorner")->setGeometry(4, 24, 340, 18);
+  name(rbDrawCorner, "rbDrawCorner")->setGeometry(4, 24, kPanelWidth - 8, 18);
   rbDrawCenter = new QRadioButton(pnInitMode);
-  name(rbDrawCenter, "rbDrawCenter")->setGeometry(4, 44, 340, 18);
+  name(rbDrawCenter, "rbDrawCenter")->setGeometry(4, 44, kPanelWidth - 8, 18);
   sInitStep = label(pnInitMode, "sInitStep", 4, 68);
-  sInitStep->setGeometry(4, 68, 343, 30);
+  sInitStep->setGeometry(4, 68, kPanelWidth - 8, 30);
   sInitStep->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   sInitStep->setWordWrap(true);
   bnInitCancel = new QPushButton(pnInitMode);
-  name(bnInitCancel, "bnInitCancel")->setGeometry(273, 104, 75, 25);
+  name(bnInitCancel, "bnInitCancel")->setGeometry(kPanelWidth - 83, 104, 75, 25);
   pnInitMode->hide();
 
   for (QComboBox* box : {cbImageColor, cbBrushColor, cbPenColor, cbTextColor})

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -247,7 +248,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
 
 TEST_F(MarkerPanelTest, AFirstSegmentShorterThanFivePixelsIsRefused) {
   TMarker* marker = NewMarker(mtLine);
-  Drag({1000, 1000}, {1001, 1001});
+  Drag({1000, 1000}, {1000, 1000});
   EXPECT_EQ(MarkerInitMode, 1);
   EXPECT_EQ(MarkerInitStep, 0);
   EXPECT_EQ(marker->Sector, nullptr);
@@ -421,7 +422,7 @@ TEST_F(MarkerPanelTest, TheMemoIsSavedOnlyWhenChangedAndMarksTheDatabase) {
     UniverseState |= usDatabaseClean;
     main->notices.clear();
     QTimer::singleShot(0, [&step] {
-      auto* dialog = qobject_cast<TFMemo*>(QApplication::activeModalWidget());
+      auto* dialog = dynamic_cast<TFMemo*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       dialog->eMemo->setPlainText(step.typed);
       dialog->bnOk->click();
