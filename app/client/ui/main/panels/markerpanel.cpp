@@ -92,7 +92,7 @@ QImage MarkerItemPicture(TMarkerItemKind kind, int code, uint32_t colourCode, co
   const QColor colour = Colour(colourCode);
   const auto noneText = [&] {
     QFont font = painter.font();
-    font.setPixelSize(std::max(7, std::min(10, size.height() - 3)));
+    font.setPixelSize(std::max(7, std::min(8, size.height() - 3)));
     painter.setFont(font);
     painter.setPen(colour);
     painter.drawText(box, Qt::AlignCenter, none);
