@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -93,6 +94,21 @@ const char* const kTexts[5] = {"Drawn point", "Drawn line", "Drawn polyline", "D
 
 class MarkersRun : public TestSupport::DemoProgramTest {
  protected:
+  // With ORVANE_SHOTS_LANG=RUS the pictures are taken in Russian.
+  void SetUp() override {
+    DemoProgramTest::SetUp();
+    const char* language = std::getenv("ORVANE_SHOTS_LANG");
+    if (language == nullptr || std::string(language) != "RUS") return;
+    namespace fs = std::filesystem;
+    fs::create_directories(folder + "/TEXT/RUS");
+    for (const auto& file : fs::directory_iterator(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS"))
+      fs::copy_file(file.path(), folder + "/TEXT/RUS/" + file.path().filename().string(),
+                    fs::copy_options::overwrite_existing);
+    TestSupport::WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                                "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=RUS\nName=Russian\nCharSet=204\n");
+    TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
+                                "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+  }
   bool Ready() const {
     return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) &&
            TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
