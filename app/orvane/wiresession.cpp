@@ -24,9 +24,6 @@ void InstallPlayerWindowHooks() {
         },
         Qt::QueuedConnection);
   };
-  PlayersSession.MapRefreshDone = [] {
-    if (FMain != nullptr && FMain->bnScannerMRefresh != nullptr) FMain->bnScannerMRefresh->setEnabled(true);
-  };
   PlayersSession.ShowRaceRecord = [](const RaceRecord& race) {
     if (FRaceWizard != nullptr) FRaceWizard->RaceToControls(race);
   };
@@ -39,7 +36,6 @@ void InstallPlayerWindowHooks() {
 
 void RemovePlayerWindowHooks() {
   PlayersSession.RequestMainClose = nullptr;
-  PlayersSession.MapRefreshDone = nullptr;
   PlayersSession.ShowRaceRecord = nullptr;
   PlayersSession.RefreshObjectTables = nullptr;
 }

@@ -49,6 +49,9 @@
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/panels/markerpanel.h"
+#include "client/ui/main/panels/memo.h"
+#include "client/ui/tables/sendm2r.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/tablemodels/tablesettings.h"
@@ -219,8 +222,13 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false, mapRefresh = false;
+       crossWindows = false, mapRefresh = false, markers = false;
   CloseWith([&](Game::TFMain& main) {
+    // The marker panel answers the map's editing and the summary, shares through the send dialog, and the
+    // memo button opens the memo dialog.
+    auto* markerPanel = dynamic_cast<Game::TMarkerPanel*>(main.SummaryHooks[Game::otMarker]);
+    markers = markerPanel != nullptr && main.MarkerPanel == markerPanel &&
+              markerPanel->SendToRaces == &Game::ShowSendMarkerDialog && main.MemoDialog == &Game::ShowMemoDialog;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -262,6 +270,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(crossWindows);
   // The server's answer to a map refresh reaches the tool bar.
   EXPECT_TRUE(mapRefresh);
+  EXPECT_TRUE(markers);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);

@@ -374,20 +374,6 @@ Bytes DemoServer::Answer(const Bytes& block, std::string& what) {
     const uint8_t type = word & 0x0F;
     if (type == 2) return AnswerPlanetCommand(id, in, what);
     const uint8_t code = in.Get<uint8_t>();
-    if (type == 9 && code == 27) {  // marker edit: confirmed as it now stands
-      const int32_t x = in.Get<int32_t>(), y = in.Get<int32_t>();
-      if (!in.Ok()) return {};
-      what = "marker " + std::to_string(id) + " edited";
-      return Message()
-          .U8(5)
-          .U32(m_Galaxy.KeyWordAt(9, DemoGalaxy::SelfNumber, x, y))
-          .U32(id)
-          .U8(1)
-          .Position(x, y)
-          .U8(0)
-          .Bytes(Bytes(in.Rest().begin(), in.Rest().end()))
-          .Take();
-    }
     what = "object command " + std::to_string(code) + " for object " + std::to_string(id) + " of type " +
            std::to_string(type);
     return {};

@@ -234,6 +234,8 @@ class DemoServer {
   std::string m_Login;
   std::map<uint8_t, Diplomacy> m_Diplomacy;
   std::vector<uint8_t> m_MapRegions;
+  // The races each own marker was shared with, by marker number (demomarkers.cpp).
+  std::map<uint32_t, std::vector<uint8_t>> m_MarkerShares;
   uint32_t m_Step = 0;
 };
 

@@ -147,6 +147,8 @@ void TFFleetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton but
     if (cell != nullptr && cell->Value > 0) ShowHintInfoFleet(fleet, 9, -1, at.x(), at.y());
   } else if (column == 23) {
     ShowHintInfoFleet(fleet, 0, 0, at.x(), at.y());
+  } else if (column == 25) {
+    EditRowMemo(row, column, fleet);
   }
 }
 

@@ -114,6 +114,15 @@ bool TObjectTableWindow::ForceCentre() const {
   return cbType->currentIndex() < 0 || !m_Layout.VisibleOnly(static_cast<uint32_t>(cbType->currentIndex()));
 }
 
+void TObjectTableWindow::EditRowMemo(int32_t row, uint32_t column, TListObject* object) {
+  TCellValue* cell = Grid->Cell(row, column);
+  if (cell == nullptr || object == nullptr || FMain == nullptr) return;
+  MemoObject = object;
+  FMain->bnCmdMemoClick(nullptr);
+  cell->Text = TString(object->Memo.c_str(), 0, 20);
+  Grid->viewport()->update();
+}
+
 TListObject* TObjectTableWindow::RowObject(int32_t row) const {
   const auto* cell = dynamic_cast<const TCellLObject*>(Grid->Cell(row, ObjectColumn()));
   return cell != nullptr ? cell->Object : nullptr;

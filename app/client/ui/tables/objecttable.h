@@ -82,6 +82,9 @@ class TObjectTableWindow : public QWidget {
   bool FocusPointAt(const TObject* object) const;
   bool ForceCentre() const;
   TListObject* RowObject(int32_t row) const;
+  // The memo of the row's object in the main window's memo dialog; the cell
+  // then shows the memo's first 20 characters.
+  void EditRowMemo(int32_t row, uint32_t column, TListObject* object);
 
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;

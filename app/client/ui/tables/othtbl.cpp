@@ -67,7 +67,9 @@ void TFOtherTable::MapRule(TListObject* object) {
 }
 
 void TFOtherTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint at) {
-  if (button != Qt::RightButton || column != 3) return;
+  if (button != Qt::RightButton) return;
+  if (column == 5) return EditRowMemo(row, column, RowObject(row));
+  if (column != 3) return;
   const auto* owner = dynamic_cast<const TCellPlayer*>(Grid->Cell(row, 3));
   if (owner != nullptr && owner->Player != nullptr) ShowHintInfoRace(RowObject(row), 6, 0, at.x(), at.y());
 }

@@ -142,6 +142,7 @@ void TFPlanetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton bu
     return;
   }
   if (button != Qt::RightButton || planet == nullptr) return;
+  if (column == 20) return EditRowMemo(row, column, planet);
   int kind = -1, index = 0;
   switch (column) {
     case 3:

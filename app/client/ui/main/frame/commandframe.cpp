@@ -53,6 +53,8 @@ bool CommandPageDirty[8] = {};
 
 void TSummaryPanel::TakeNewMarker(TMarker* marker) { delete marker; }
 
+QString TMarkerEditing::DropSegmentTitle() const { return QString(); }
+
 // Without a task page nothing keeps a point made for it.
 void TWayPointEditing::AddWayPointAt(TObject* target, bool) {
   if (target != nullptr && target->Type() == otDeepSpace) delete target;

@@ -17,6 +17,7 @@
 // sub-page tasks, items, merge, split (named vf... beside InterfaceFlags).
 #pragma once
 #include <QPoint>
+#include <QString>
 #include <Qt>
 #include <cstdint>
 
@@ -85,6 +86,28 @@ class TSummaryPanel {
   // The marker panel: takes a marker created from the marker menu (being
   // placed, in no sector) and owns it from then on.
   virtual void TakeNewMarker(TMarker* marker);
+};
+
+// What the star map's marker editing and the frame ask of the marker panel:
+// the placement choices and prompts it shows, the buttons it keeps in step
+// with the edited marker, and its cancel. Without a panel nothing is edited.
+class TMarkerEditing {
+ public:
+  virtual ~TMarkerEditing() = default;
+  // Centre mode of a new rectangle or circle (else corner mode).
+  virtual bool DrawCenter() const { return false; }
+  // The placement prompt moves on to the second point.
+  virtual void ShowSecondPointPrompt() {}
+  virtual void FinishPlacement() {}
+  virtual void UpdateButtons() {}
+  // The vertex up-down: its maximum and position.
+  virtual void ShowSegment(int maximum, int position) { (void)maximum, (void)position; }
+  // The edit-mode button, pressed or released.
+  virtual void SetEditButton(bool down) { (void)down; }
+  // The title of the question before a multi-line vertex is dropped.
+  virtual QString DropSegmentTitle() const;
+  // Undoes unsaved changes of the edited marker; refresh: the panel shows it again.
+  virtual void CancelEdit(bool refresh) { (void)refresh; }
 };
 
 // What the star map asks of the fleet task page's edited route. A target passed

@@ -82,6 +82,7 @@ TListObject*& PreviousObject = PreviousSelectedObject;
 int32_t MarkerEditMode = 0;
 int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
+int32_t MarkerSegment = 0;
 bool (*SaveServerList)() = nullptr;
 TMainMenuDialogs MainMenuDialogs;
 TBattleViewerLink BattleViewerLink;
@@ -466,6 +467,7 @@ void TFMain::BuildCommandArea() {
   bnCmdMemo = new QToolButton(pnSummaryWrap);
   bnCmdMemo->setObjectName("bnCmdMemo");
   bnCmdMemo->setGeometry(kCommandWidth - 30, 4, 24, 24);
+  connect(bnCmdMemo, &QToolButton::clicked, this, [this] { bnCmdMemoClick(bnCmdMemo); });
 
   // The summary panels live on a hidden page control until the header shows one.
   pcSummaryTabs = new QTabWidget(pnCommand);

@@ -202,18 +202,38 @@ class TFMain : public QMainWindow {
   void imgCmdRaceMouseDown(int x, int y);
   void eCmdObjNameMouseUp();
 
-  // Seams of the work built apart: marker drawing on the map, the marker being
-  // edited, the race hint and the map refresh button.
-  virtual bool MarkerDrawingActive() const { return false; }
-  virtual void StopMarkerDrawing() {}
-  virtual void MarkerMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-  virtual void MarkerMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int) {}
-  virtual void MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+  // Marker drawing and editing on the map (mapmouse.cpp): while the marker
+  // panel's edit mode is on, the left button places and drags the edited
+  // marker's points. The drag points are map units here.
+  virtual bool MarkerDrawingActive() const;
+  virtual void StopMarkerDrawing();
+  virtual void MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  virtual void MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y);
+  virtual void MarkerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   // The position the marker read-out measures from and the marker that names it.
-  virtual bool MarkerReadoutReference(TPoint& from, const TObject*& named) const {
-    (void)from, (void)named;
-    return false;
-  }
+  virtual bool MarkerReadoutReference(TPoint& from, const TObject*& named) const;
+  // index: the control point dragged, -1 while a new marker's point is placed.
+  void BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index);
+  void TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift);
+  void EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift);
+  void AddMarkerVertex(const TPoint& p);
+  // The rubber outline of the edited marker on the shown map picture (not-xor: drawn twice it is gone).
+  void DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2);
+  // The mouse point as a marker point: the object within 5 pixels, else the
+  // centre of the 5-pixel cell; false off the map unless clamped.
+  bool SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const;
+  TPoint MarkerP1, MarkerP2, MarkerP3;
+  TPoint MarkerDragStart, MarkerDragOther, MarkerDragNext;
+  // The marker panel as the map's editing sees it (installed by the program start).
+  TMarkerEditing* MarkerPanel = nullptr;
+
+  // The memo of the focused object or of MemoObject (a table's row); sender:
+  // the header's memo button, or null from a table. The dialog itself is
+  // built above this window: MemoDialog shows it (placed at the screen point
+  // when one is given) and answers whether the memo changed.
+  void bnCmdMemoClick(QObject* sender);
+  bool (*MemoDialog)(QWidget* owner, const QPoint* at) = nullptr;
+
   virtual void ShowRaceHint(TObject* object, const QPoint& screen);
   virtual void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
@@ -387,6 +407,9 @@ extern uint8_t FocusHighlight;
 extern int32_t MarkerEditMode;
 extern int32_t MarkerInitMode;
 extern int32_t MarkerInitStep;
+// The selected multi-line vertex (0 the marker position), and during a drag
+// the dragged control point.
+extern int32_t MarkerSegment;
 
 // Writes the server list file; null until the server list offers it.
 extern bool (*SaveServerList)();

@@ -1,5 +1,6 @@
 #include "client/ui/main/frame/mainhost.h"
 
+#include "client/model/world/space/marker.h"
 #include "client/session/forms/universe.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/idleloop.h"
@@ -25,6 +26,12 @@ void TMainSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
 
 void TMainSessionHost::CloseTableModels() {
   if (TableWindowHooks.CloseTableModels) TableWindowHooks.CloseTableModels();
+}
+
+void TMainSessionHost::CancelMarkerEdit() {
+  if (EditedMarker == nullptr || !(EditedMarker->State & msModified)) return;
+  if (m_Main.MarkerPanel != nullptr) m_Main.MarkerPanel->CancelEdit(false);
+  else Game::CancelMarkerEdit();
 }
 
 bool TMainSessionHost::IsMinimised() { return m_Main.isMinimized(); }

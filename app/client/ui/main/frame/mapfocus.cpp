@@ -10,6 +10,7 @@
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/space/marker.h"
+#include "client/session/gserver.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/main.h"
@@ -79,6 +80,8 @@ void TMainWorldHost::RemoveFleetRows(TListObject* object) {
 void TMainWorldHost::RemoveOtherRows(TListObject* object) {
   if (TableWindowHooks.RemoveOtherRows) TableWindowHooks.RemoveOtherRows(object);
 }
+
+bool TMainWorldHost::IsLoggedIn() { return GServer != nullptr && GServer->IsLoggedIn(); }
 
 void TFMain::FocusMapObject(TObject* object, bool centre) {
   StopMarkerDrawing();

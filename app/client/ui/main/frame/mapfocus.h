@@ -22,6 +22,8 @@ class TMainWorldHost : public TWorldHost {
   void ForgetBattleObject() override;
   void RemoveFleetRows(TListObject* object) override;
   void RemoveOtherRows(TListObject* object) override;
+  // The game session's login is done and its link is up (markers go out only then).
+  bool IsLoggedIn() override;
 };
 
 // The focus point this unit made, or null when the focus is none.

@@ -3,19 +3,24 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
 
+#include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/foundation/text/labels.h"
 #include "client/model/players/planetbuilding.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/planets/planet.h"
+#include "client/model/world/space/marker.h"
 #include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/map/markerdraw.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/scannerview.h"
 #include "platform/gdi/canvas.h"
@@ -422,6 +427,485 @@ void TFMain::SetMapPickMode(QAbstractButton* button) {
   }
   Scanner->setProperty("CursorNumber", cursor);
   Scanner->setCursor(GameCursor(cursor));
+}
+
+// ---------------------------------------------------------------------------
+// Marker drawing and editing
+
+namespace {
+
+// 5 pixels in map units: the snap distance, the shortest first segment and the
+// closest a vertex may come to its neighbours.
+int32_t FivePixels() { return static_cast<int32_t>(5.0 / Scale()); }
+
+double Distance(const TPoint& a, const TPoint& b) {
+  const double dx = static_cast<double>(a.x) - b.x;
+  const double dy = static_cast<double>(a.y) - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+int32_t Sign(int32_t v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+
+uint8_t ShapeOf(const TMarker* marker) {
+  return marker != nullptr && marker->Shape != nullptr ? marker->Shape->Type() : 0xFF;
+}
+
+TMarkerMultiLine* MultiLine(TMarker* marker) {
+  return ShapeOf(marker) == mtMultiLine ? static_cast<TMarkerMultiLine*>(marker->Shape.get()) : nullptr;
+}
+
+TMarkerPairShape* Pair(TMarker* marker) {
+  const uint8_t type = ShapeOf(marker);
+  return type == mtLine || type == mtRectangle || type == mtCircle ? static_cast<TMarkerPairShape*>(marker->Shape.get())
+                                                                   : nullptr;
+}
+
+bool IsBox(uint8_t type) { return type == mtRectangle || type == mtCircle; }
+
+// The point on the square through the fixed point whose side is the larger of the two distances.
+TPoint SquareCorner(const TPoint& fixed, const TPoint& mouse) {
+  const int32_t dx = mouse.x - fixed.x, dy = mouse.y - fixed.y;
+  const int32_t d = std::max(std::abs(dx), std::abs(dy));
+  return {fixed.x + Sign(dx) * d, fixed.y + Sign(dy) * d};
+}
+
+TPoint HalfWay(const TPoint& p1, const TPoint& p2) { return {p1.x + (p2.x - p1.x) / 2, p1.y + (p2.y - p1.y) / 2}; }
+
+TPoint HalfSize(const TPoint& p1, const TPoint& p2) {
+  return {std::abs((p2.x - p1.x) / 2), std::abs((p2.y - p1.y) / 2)};
+}
+
+}  // namespace
+
+void RedrawMarkerMap() {
+  MarkerEditor.EditorOn = MarkerEditMode != 0;
+  MarkerEditor.AddingPoints = MarkerInitMode == 1;
+  MarkerEditor.SelectedPoint = MarkerSegment;
+  UniverseState |= usRedrawMap;
+}
+
+bool AskMarkerQuestion(QWidget* owner, const QString& title) {
+  QMessageBox box(QMessageBox::Question, title, Platform::ToQString(lblCommonF[12].c_str()),
+                  QMessageBox::Ok | QMessageBox::Cancel, owner);
+  return box.exec() == QMessageBox::Ok;
+}
+
+bool TFMain::MarkerDrawingActive() const { return MarkerEditMode != 0 && EditedMarker != nullptr; }
+
+void TFMain::StopMarkerDrawing() {
+  if (MarkerEditMode == 0) return;
+  MarkerEditMode = 0;
+  if (MarkerPanel != nullptr) MarkerPanel->SetEditButton(false);
+  RedrawMarkerMap();
+}
+
+bool TFMain::MarkerReadoutReference(TPoint& from, const TObject*& named) const {
+  if (EditedMarker == nullptr) return false;
+  from = MarkerInitMode == 1 && MarkerInitStep == 1 ? MarkerDragStart : EditedMarker->Position;
+  named = EditedMarker;
+  return true;
+}
+
+bool TFMain::SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const {
+  TPoint mouse;
+  ScreenToUniverse(mouse, x, y);
+  if (TListObject* o = HitAt(mouse, 255, FivePixels())) {
+    p = o->Position;
+  } else {
+    ScreenToUniverse(p, x - x % 5 + 2, y - y % 5 + 2);
+  }
+  if (clamp) {
+    const int32_t last = MapSize() - 1;
+    p = {std::clamp(p.x, 0, last), std::clamp(p.y, 0, last)};
+    return true;
+  }
+  return OnMap(p);
+}
+
+void TFMain::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  TMarker* marker = EditedMarker;
+  if (button != Qt::LeftButton || marker == nullptr || marker->Shape == nullptr) return;
+  if (MarkerInitMode == 1) {
+    TPoint p;
+    if (!SnapMarkerPoint(x, y, false, p)) return;
+    SetMapMouseState(mmsMarkerNew);
+    MarkerP3 = p;
+    BeginMarkerDrag(MarkerP3, MarkerP1, MarkerP2, -1);
+    // Drawn here too, so that the first move's erase finds it.
+    DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
+    ShowMarkerReadout(p.x, p.y);
+    SetScreenCursor(8);
+    return;
+  }
+  if ((shift & Qt::ShiftModifier) && ShapeOf(marker) == mtMultiLine) {
+    TPoint p;
+    if (SnapMarkerPoint(x, y, false, p)) AddMarkerVertex(p);
+    return;
+  }
+  TPoint p;
+  ScreenToUniverse(p, x, y);
+  const int32_t index = marker->HitTestPoint(p, Scale());
+  if (index < 0) return;
+  SetMapMouseState(mmsMarkerPoint);
+  MarkerP3 = p;
+  BeginMarkerDrag(MarkerP3, MarkerP1, MarkerP2, index);
+  DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
+  ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
+  SetScreenCursor(5);
+}
+
+void TFMain::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
+  TMarker* marker = EditedMarker;
+  if (MapMouseState == mmsMarkerNew || MapMouseState == mmsMarkerPoint) {
+    if (!(held & Qt::LeftButton)) {
+      ScannerMouseUp(Qt::LeftButton, shift, x, y);
+      return;
+    }
+    DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
+    SnapMarkerPoint(x, y, true, MarkerP3);
+    TrackMarkerDrag(MarkerP3, MarkerP1, MarkerP2, shift & Qt::ControlModifier, shift & Qt::ShiftModifier);
+    DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
+    ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
+    return;
+  }
+  if (MarkerInitMode == 1 || marker == nullptr) return;
+  int cursor = 7;
+  if ((shift & Qt::ShiftModifier) && ShapeOf(marker) == mtMultiLine) {
+    cursor = 8;
+  } else {
+    TPoint p;
+    ScreenToUniverse(p, x, y);
+    if (marker->HitTestPoint(p, Scale()) >= 0) cursor = 4;
+  }
+  if (Scanner->property("CursorNumber").toInt() != cursor) {
+    Scanner->setProperty("CursorNumber", cursor);
+    Scanner->setCursor(GameCursor(cursor));
+  }
+}
+
+void TFMain::MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, int y) {
+  DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
+  SnapMarkerPoint(x, y, true, MarkerP3);
+  EndMarkerDrag(MarkerP3, MarkerP1, MarkerP2, shift & Qt::ControlModifier, shift & Qt::ShiftModifier);
+  // The final outline stays until the requested redraw replaces the map.
+  DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
+  UpdateFocusStatus();
+}
+
+void TFMain::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
+  TMarker* marker = EditedMarker;
+  MarkerSegment = index;
+  const uint8_t type = ShapeOf(marker);
+  if (MarkerInitMode == 1) {
+    if (type == mtLine || type == mtMultiLine) {
+      ++MarkerInitStep;
+      if (MarkerPanel != nullptr) MarkerPanel->ShowSecondPointPrompt();
+    }
+    p1 = p2 = p3;
+    MarkerDragStart = p3;
+    return;
+  }
+  if (marker == nullptr) return;
+  const TPoint pos = marker->Position;
+  switch (type) {
+    case mtLine: {
+      const TPoint end = Pair(marker)->Pair;
+      if (index == 0) {
+        MarkerDragStart = p3 = p1 = pos;
+        p2 = end;
+        MarkerDragOther = end;
+      } else {
+        p1 = pos;
+        MarkerDragStart = p3 = p2 = end;
+        MarkerDragOther = pos;
+      }
+      break;
+    }
+    case mtMultiLine: {
+      const std::vector<TPoint>& v = MultiLine(marker)->Points;
+      const int n = static_cast<int>(v.size());
+      const auto vertex = [&](int k) { return k >= 1 && k <= n ? v[k - 1] : pos; };
+      if (index == 0) {
+        p1 = vertex(1);
+        MarkerDragStart = p3 = p2 = pos;
+      } else if (index == n) {
+        MarkerDragStart = p3 = p2 = vertex(n);
+        p1 = vertex(n - 1);
+      } else {
+        p1 = vertex(index - 1);
+        MarkerDragStart = p3 = vertex(index);
+        p2 = vertex(index + 1);
+      }
+      MarkerDragOther = p1;
+      MarkerDragNext = p2;
+      if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(n, index);
+      break;
+    }
+    case mtRectangle:
+    case mtCircle: {
+      const TPoint r = Pair(marker)->Pair;
+      MarkerDragStart = p3 = pos;
+      if (index == 2 || index == 4) {
+        p1 = {pos.x - r.x, pos.y + r.y};
+        p2 = {pos.x + r.x, pos.y - r.y};
+      } else {
+        p1 = {pos.x - r.x, pos.y - r.y};
+        p2 = {pos.x + r.x, pos.y + r.y};
+      }
+      break;
+    }
+    default:
+      p1 = p2 = p3;
+      MarkerDragStart = p3;
+      break;
+  }
+}
+
+void TFMain::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
+  TMarker* marker = EditedMarker;
+  const uint8_t type = ShapeOf(marker);
+  const TPoint offset = {p3.x - MarkerDragStart.x, p3.y - MarkerDragStart.y};
+  const TPoint c = MarkerDragStart;
+  // Symmetric about the drag's centre: the moving point and its mirror, or with Ctrl a square.
+  const auto centred = [&](const TPoint& moving) {
+    const int32_t u = c.x - moving.x, v = c.y - moving.y;
+    if (ctrl) {
+      const int32_t d = std::max(std::abs(u), std::abs(v));
+      p1 = {c.x - d, c.y - d};
+      p2 = {c.x + d, c.y + d};
+    } else {
+      p2 = moving;
+      p1 = {moving.x + 2 * u, moving.y + 2 * v};
+    }
+  };
+  if (MarkerInitMode == 1) {
+    p2 = p3;
+    if (!IsBox(type)) return;
+    const bool centre = MarkerPanel != nullptr && MarkerPanel->DrawCenter();
+    if (!centre) {
+      if (ctrl) p2 = SquareCorner(p1, p3);
+    } else {
+      centred(p2);
+    }
+    return;
+  }
+  switch (type) {
+    case mtLine:
+      if (MarkerSegment == 0) {
+        p1 = p3;
+        p2 = ctrl ? TPoint{MarkerDragOther.x + offset.x, MarkerDragOther.y + offset.y} : MarkerDragOther;
+      } else {
+        p2 = p3;
+        p1 = ctrl ? TPoint{MarkerDragOther.x + offset.x, MarkerDragOther.y + offset.y} : MarkerDragOther;
+      }
+      break;
+    case mtMultiLine: {
+      const int n = MultiLine(marker)->PointCount();
+      if (ctrl) {
+        p1 = {MarkerDragOther.x + offset.x, MarkerDragOther.y + offset.y};
+        p2 = p3;
+      } else if (MarkerSegment == 0 || MarkerSegment == n) {
+        p1 = MarkerDragOther;
+        p2 = p3;
+      } else {
+        p1 = MarkerDragOther;
+        p2 = MarkerDragNext;
+      }
+      break;
+    }
+    case mtRectangle:
+    case mtCircle:
+      if (MarkerSegment == 0) {
+        const TPoint half = HalfSize(p1, p2);
+        p1 = {p3.x - half.x, p3.y - half.y};
+        p2 = {p3.x + half.x, p3.y + half.y};
+      } else if (shift) {
+        const bool first = MarkerSegment == 1 || MarkerSegment == 4;
+        TPoint& moving = first ? p1 : p2;
+        const TPoint fixed = first ? p2 : p1;
+        moving = ctrl ? SquareCorner(fixed, p3) : p3;
+      } else {
+        centred(p3);
+      }
+      break;
+    default:
+      p1 = p2 = p3;
+      break;
+  }
+}
+
+void TFMain::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
+  TrackMarkerDrag(p3, p1, p2, ctrl, shift);
+  TMarker* marker = EditedMarker;
+  if (marker == nullptr || marker->Shape == nullptr) return;
+  const uint8_t type = ShapeOf(marker);
+  if (MarkerInitMode == 1) {
+    // The first point again: the panel shows its first prompt once more.
+    const auto restart = [] {
+      MarkerInitStep = 0;
+      RedrawMarkerMap();
+      PostNotifyMainForm(nkMain, mnFocus, 0);
+    };
+    // The panel may drop the marker when it cannot go into the world.
+    const auto finish = [this](bool editing) {
+      if (MarkerPanel != nullptr) MarkerPanel->FinishPlacement();
+      if (MarkerPanel != nullptr) MarkerPanel->SetEditButton(editing);
+      MarkerEditMode = editing ? 1 : 0;
+      RedrawMarkerMap();
+    };
+    switch (type) {
+      case mtPoint:
+        if (!OnMap(p2)) return RedrawMarkerMap();
+        marker->Position = p2;
+        return finish(false);
+      case mtLine:
+      case mtMultiLine:
+        if (OnMap(p1)) marker->Position = p1;
+        if (!OnMap(p1) || Distance(p1, p2) < FivePixels()) return restart();
+        if (type == mtLine) {
+          Pair(marker)->Pair = p2;
+          return finish(false);
+        }
+        MultiLine(marker)->InsertPoint(p2, 0);
+        MarkerSegment = 1;
+        if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(MultiLine(marker)->PointCount(), 1);
+        return finish(true);
+      case mtRectangle:
+      case mtCircle: {
+        const TPoint centre = HalfWay(p1, p2);
+        if (!OnMap(centre)) return restart();
+        marker->Position = centre;
+        Pair(marker)->Pair = HalfSize(p1, p2);
+        return finish(false);
+      }
+      default:
+        return;
+    }
+  }
+  const auto changed = [this] {
+    RedrawMarkerMap();
+    if (MarkerPanel != nullptr) MarkerPanel->UpdateButtons();
+  };
+  switch (type) {
+    case mtPoint:
+      if (!OnMap(p2)) return RedrawMarkerMap();
+      marker->MoveTo(p2);
+      return changed();
+    case mtLine:
+      if (MarkerSegment == 0 || ctrl) {
+        if (!OnMap(p1)) return RedrawMarkerMap();
+        marker->MoveTo(p1);
+        if (MarkerSegment == 0 && !ctrl) return changed();
+      }
+      Pair(marker)->Pair = p2;
+      return changed();
+    case mtMultiLine: {
+      TMarkerMultiLine& line = *MultiLine(marker);
+      const int n = line.PointCount();
+      if (ctrl) {
+        const TPoint offset = {p3.x - MarkerDragStart.x, p3.y - MarkerDragStart.y};
+        const TPoint moved = {marker->Position.x + offset.x, marker->Position.y + offset.y};
+        if (!OnMap(moved)) return RedrawMarkerMap();
+        marker->MoveTo(moved);
+        for (TPoint& v : line.Points) v = {v.x + offset.x, v.y + offset.y};
+        return changed();
+      }
+      if (MarkerSegment == 0) {
+        if (!OnMap(p3)) return RedrawMarkerMap();
+        marker->MoveTo(p3);
+        return changed();
+      }
+      const int k = MarkerSegment;
+      if (k < 1 || k > n) return RedrawMarkerMap();
+      if (n < 2) {
+        line.Points[k - 1] = p3;
+        return changed();
+      }
+      const TPoint before = k == 1 ? marker->Position : line.Points[k - 2];
+      const int32_t near = FivePixels();
+      if (Distance(p3, before) < near || (k < n && Distance(p3, line.Points[k]) < near)) {
+        const QString title = MarkerPanel != nullptr ? MarkerPanel->DropSegmentTitle() : QString();
+        if (!AskMarkerQuestion(this, title)) return RedrawMarkerMap();
+        line.DeletePoint(static_cast<uint8_t>(k));
+        const int maximum = line.PointCount();
+        MarkerSegment = std::min(MarkerSegment, maximum);
+        if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(maximum, MarkerSegment);
+        return changed();
+      }
+      line.Points[k - 1] = p3;
+      return changed();
+    }
+    case mtRectangle:
+    case mtCircle: {
+      const TPoint centre = HalfWay(p1, p2);
+      if (!OnMap(centre)) return RedrawMarkerMap();
+      marker->MoveTo(centre);
+      Pair(marker)->Pair = HalfSize(p1, p2);
+      return changed();
+    }
+    default:
+      return;
+  }
+}
+
+void TFMain::AddMarkerVertex(const TPoint& p) {
+  TMarkerMultiLine* line = MultiLine(EditedMarker);
+  if (line == nullptr || line->PointCount() >= 255) return;
+  const int n = line->PointCount();
+  MarkerSegment = std::clamp(MarkerSegment, 0, n);
+  const TPoint from = MarkerSegment == 0 ? EditedMarker->Position : line->Points[MarkerSegment - 1];
+  if (Distance(p, from) < FivePixels()) return;
+  line->InsertPoint(p, static_cast<uint8_t>(MarkerSegment));
+  ++MarkerSegment;
+  if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(line->PointCount(), MarkerSegment);
+  RedrawMarkerMap();
+  if (MarkerPanel != nullptr) MarkerPanel->UpdateButtons();
+}
+
+void TFMain::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2) {
+  TMarker* marker = EditedMarker;
+  if (marker == nullptr || marker->Shape == nullptr || BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull())
+    return;
+  const QPoint a = UniverseToScreen(p1), b = UniverseToScreen(p2), m = UniverseToScreen(p3);
+  {
+    Platform::TCanvas canvas(BackBuffer->ScreenPicture());
+    canvas.Pen.Color = kRubberColour;
+    canvas.Pen.Mode = Platform::PenMode::NotXor;
+    canvas.Brush.Style = Platform::BrushStyle::Clear;
+    const auto segment = [&canvas](QPoint from, QPoint to) {
+      if (ClipLineToView(from, to) == -1) return;
+      canvas.MoveTo(from.x(), from.y());
+      canvas.LineTo(to.x(), to.y());
+    };
+    switch (marker->Shape->Type()) {
+      case mtPoint:
+        if (MarkerInitMode != 1) canvas.Rectangle(a.x() - 10, a.y() - 10, a.x() + 10, a.y() + 10);
+        break;
+      case mtLine:
+        segment(a, b);
+        break;
+      case mtMultiLine:
+        if (p2 == p3) {
+          segment(a, b);
+        } else {
+          segment(a, m);
+          segment(m, b);
+        }
+        break;
+      case mtRectangle:
+        canvas.Rectangle(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                         std::max(a.y(), b.y()));
+        break;
+      case mtCircle:
+        canvas.Ellipse(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y()));
+        break;
+      default:
+        break;
+    }
+    canvas.Pen.Mode = Platform::PenMode::Copy;
+    canvas.Brush.Style = Platform::BrushStyle::Solid;
+  }
+  Scanner->update();
 }
 
 }  // namespace Game

@@ -12,9 +12,12 @@
 // the map, so the rubber lines drawn over it stay valid until they are erased.
 #pragma once
 #include <QPoint>
+#include <QString>
 #include <cstdint>
 
 #include "client/model/world/core/worldhost.h"
+
+class QWidget;
 
 namespace Game {
 
@@ -31,5 +34,14 @@ void SetScreenCursor(int number);
 
 // The centre of the 10-pixel cell under a pixel (waypoint points).
 QPoint WayPointCell(int x, int y);
+
+// The map's drawing of the edited marker's handles follows the edit state
+// (MarkerEditMode, MarkerInitMode, MarkerSegment); this brings it in step and
+// asks for a redraw.
+void RedrawMarkerMap();
+
+// The confirmation question of the marker editing: the title, the common
+// question text, OK and Cancel; true on OK.
+bool AskMarkerQuestion(QWidget* owner, const QString& title);
 
 }  // namespace Game

@@ -16,6 +16,8 @@
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/planets/planet.h"
+#include "client/foundation/base/notify.h"
+#include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/scannerview.h"
@@ -206,7 +208,9 @@ void TFMain::UpdateSummary() {
         hook(focus->Type());
         picture = true;
       } else if (focus->Type() == otMarker) {
-        if (MarkerTimeUnreported(time)) {
+        // A marker the server has not yet confirmed carries only our own stamp.
+        const uint8_t state = static_cast<const TMarker*>(focus)->State;
+        if (MarkerTimeUnreported(time) || (state & (msDrawing | msNew | msSent)) != 0) {
           vCmdDateReport->hide();
           vCmdReportOld->hide();
         }
@@ -254,6 +258,32 @@ void TFMain::UpdateMemoButton() {
   const size_t glyph = static_cast<TListObject*>(focus)->Memo.IsBlank() ? 3 : 4;
   if (glyph < imgGlyphs.Images.size()) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[glyph])));
   bnCmdMemo->setProperty("Glyph", static_cast<int>(glyph));
+}
+
+void TFMain::bnCmdMemoClick(QObject* sender) {
+  if (MemoObject == nullptr) {
+    TObject* focus = FocusObject;
+    if (focus == nullptr || focus->Type() == otDeepSpace) return;
+    MemoObject = focus;
+  }
+  bool changed = false;
+  if (MemoDialog != nullptr) {
+    // Beside the button: its right edge, level with the map's filter button.
+    QPoint at;
+    const bool beside = sender != nullptr && sender == bnCmdMemo && !pnCommand->isHidden();
+    if (beside) {
+      const QPoint right = bnCmdMemo->mapTo(pnCommand, QPoint(bnCmdMemo->width(), 0));
+      at = pnCommand->mapToGlobal(QPoint(right.x(), bnScannerVFilter->y()));
+    }
+    changed = MemoDialog(this, beside ? &at : nullptr);
+  }
+  if (changed && MemoObject != nullptr && MemoObject->Type() != otDeepSpace) {
+    const size_t glyph = static_cast<TListObject*>(MemoObject)->Memo.IsBlank() ? 3 : 4;
+    if (glyph < imgGlyphs.Images.size()) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[glyph])));
+    bnCmdMemo->setProperty("Glyph", static_cast<int>(glyph));
+    NotifyMainForm(nkMain, mnFocus, 0);
+  }
+  MemoObject = nullptr;
 }
 
 void TFMain::imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {

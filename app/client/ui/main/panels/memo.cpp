@@ -1,0 +1,101 @@
+#include "client/ui/main/panels/memo.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/world/core/object.h"
+#include "client/ui/main/frame/main.h"
+#include "platform/ui/controltexts.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+std::string MemoTextFromEdit(const QString& text) {
+  const QStringList lines = text.split('\n');
+  return Platform::FromQString(lines.join(QStringLiteral("\r\n")));
+}
+
+TFMemo::TFMemo(QWidget* owner) : QDialog(owner) {
+  setObjectName("FMemo");
+  setFixedSize(285, 171);
+  sName = new QLabel(this);
+  sName->setObjectName("sName");
+  sName->setGeometry(4, 4, 277, 15);
+  sName->setStyleSheet("color: #000080");
+  eMemo = new QPlainTextEdit(this);
+  eMemo->setObjectName("eMemo");
+  eMemo->setGeometry(4, 21, 277, 116);
+  eMemo->setStyleSheet("QPlainTextEdit { background: white; color: black; }");
+  bnOk = new QPushButton("OK", this);
+  bnOk->setObjectName("bnOk");
+  bnOk->setGeometry(66, 141, 75, 25);
+  bnOk->setDefault(true);
+  bnCancel = new QPushButton(this);
+  bnCancel->setObjectName("bnCancel");
+  bnCancel->setGeometry(144, 141, 75, 25);
+  connect(bnOk, &QPushButton::clicked, this, [this] { bnOkClick(); });
+  connect(bnCancel, &QPushButton::clicked, this, [this] { done(2); });
+  // Typing stops at the limit; a longer stored text may still shrink.
+  connect(eMemo, &QPlainTextEdit::textChanged, this, [this] {
+    const QString text = eMemo->toPlainText();
+    if (text.size() > kMaxLength && text.size() > m_Accepted.size()) {
+      const QSignalBlocker block(eMemo);
+      eMemo->setPlainText(m_Accepted);
+      eMemo->moveCursor(QTextCursor::End);
+      return;
+    }
+    m_Accepted = text;
+  });
+  FormCreate();
+}
+
+void TFMemo::FormCreate() {
+  setProperty("HelpContext", 518);
+  LoadTexts();
+  TObject* object = MemoObject;
+  if (object == nullptr) return;
+  const uint8_t type = object->Type();
+  const TString kind = type < lblObjectTypeCount ? lblObjectTypeF[type] : TString();
+  sName->setText(
+      QString("%1: %2").arg(Platform::ToQString(kind.c_str()), Platform::ToQString(object->GetName().c_str())));
+  if (type != otDeepSpace) {
+    QString memo = Platform::ToQString(static_cast<TListObject*>(object)->Memo.c_str());
+    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_Accepted = memo;
+    const QSignalBlocker block(eMemo);
+    eMemo->setPlainText(memo);
+  }
+}
+
+void TFMemo::LoadTexts() {
+  setWindowTitle(Platform::ControlText("FMemo", "Caption"));
+  QString cancel = Platform::ControlText("FFind", "bnCancel");
+  if (cancel.isEmpty()) cancel = Platform::ControlText("FMemo", "bnCancel");
+  bnCancel->setText(cancel);
+}
+
+void TFMemo::bnOkClick() {
+  const std::string text = MemoTextFromEdit(eMemo->toPlainText());
+  int result = 2;
+  TObject* object = MemoObject;
+  if (object != nullptr && object->Type() != otDeepSpace) {
+    TString& memo = static_cast<TListObject*>(object)->Memo;
+    if (text != memo.c_str()) {
+      memo = text.c_str();
+      UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+      result = 1;
+    }
+  }
+  done(result);
+}
+
+bool ShowMemoDialog(QWidget* owner, const QPoint* at) {
+  TFMemo dialog(owner);
+  if (at != nullptr) dialog.move(at->x() - dialog.width(), at->y());
+  return dialog.exec() == 1;
+}
+
+}  // namespace Game

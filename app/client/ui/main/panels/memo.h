@@ -1,0 +1,44 @@
+// The memo dialog: the player's short private note on a map object, opened
+// from the summary header's memo button for the focused object or from a
+// table's memo column for the row's object (MemoObject). The note stays in the
+// local database with its object and never goes to the server.
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Game {
+
+// The edit's text as the memo keeps it: lines joined by carriage return and line feed.
+std::string MemoTextFromEdit(const QString& text);
+
+class TFMemo : public QDialog {
+ public:
+  explicit TFMemo(QWidget* owner);
+
+  void FormCreate();
+  void LoadTexts();
+  // Stores a changed text in MemoObject: OK only when it changed, else as Cancel.
+  void bnOkClick();
+
+  // New input stops at this many characters; a longer stored memo is shown whole.
+  static constexpr int kMaxLength = 250;
+
+  QLabel* sName = nullptr;
+  QPlainTextEdit* eMemo = nullptr;
+  QPushButton* bnOk = nullptr;
+  QPushButton* bnCancel = nullptr;
+
+ private:
+  QString m_Accepted;
+};
+
+// Shows the dialog for MemoObject, its top-right corner at the screen point
+// when one is given (else centred); true when the memo changed.
+bool ShowMemoDialog(QWidget* owner, const QPoint* at);
+
+}  // namespace Game
