@@ -211,8 +211,14 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false;
+       crossWindows = false, fleetPages = false;
   CloseWith([&](Game::TFMain& main) {
+    // The fleet pages fill their tabs; the battle viewer and the starbase
+    // panel reach the battle-plan editor and the mass-driver limit dialog.
+    fleetPages = main.CommandPages[Game::cmdFleetItems] != nullptr &&
+                 main.CommandPages[Game::cmdFleetMerge] != nullptr &&
+                 main.CommandPages[Game::cmdFleetSplit] != nullptr && Game::BattleViewerDialogs.BattlePlan != nullptr &&
+                 Game::ShowMassDriverLimitDialog != nullptr;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -251,6 +257,9 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(raceWizard);
   EXPECT_TRUE(tables);
   EXPECT_TRUE(crossWindows);
+  EXPECT_TRUE(fleetPages);
+  EXPECT_EQ(Game::ShowMassDriverLimitDialog, nullptr);
+  EXPECT_EQ(Game::BattleViewerDialogs.BattlePlan, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);

@@ -199,7 +199,8 @@ bool DemoServer::AnswerFleetPages(const Bytes& block, std::string& what, Bytes& 
     const uint8_t code = in.Get<uint8_t>(), design = in.Get<uint8_t>();
     if (!in.Ok() || code != 6 || in.Remaining() != Game::BattlePlanBodySize) return false;
     what = "battle plan of design " + std::to_string(design);
-    answer = Message().U8(kDesignMessage).U8(kDesignPlan).U8(design).Bytes(Bytes(in.Rest().begin(), in.Rest().end())).Take();
+    answer =
+        Message().U8(kDesignMessage).U8(kDesignPlan).U8(design).Bytes(Bytes(in.Rest().begin(), in.Rest().end())).Take();
     return true;
   }
   if (kind != 4) return false;

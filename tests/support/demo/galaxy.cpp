@@ -796,7 +796,8 @@ DemoGalaxy::FleetState DemoGalaxy::OwnFleetStart(const Object& o) const {
   s.cargo[3] = design == 2 ? 250 : 0;
   // Ship groups: the lead design (one damaged ship in a larger group), a
   // scout, then the fleet's other designs.
-  s.groups.push_back({design, static_cast<uint8_t>(o.ships), o.ships > 3 ? std::vector<float>{12.5f} : std::vector<float>{}});
+  s.groups.push_back(
+      {design, static_cast<uint8_t>(o.ships), o.ships > 3 ? std::vector<float>{12.5f} : std::vector<float>{}});
   s.groups.push_back({0, 1, {}});
   for (const auto& [d, n] : o.extraGroups) s.groups.push_back({d, n, {}});
   return s;

@@ -125,8 +125,8 @@ TFBattlePlane::TFBattlePlane(QWidget* owner, const std::string& caption) : QDial
 void TFBattlePlane::FormCreate() {
   const std::string title = Platform::ReadControlText("FBattlePlane", "Caption");
   setWindowTitle(Platform::ToQString((title + " - " + CaptionText).c_str()));
-  for (QWidget* control : std::initializer_list<QWidget*>{gbStrategy, gbPriority, chSingleTrack, chKamikaze, sSplit,
-                                                          bnSend, bnExit}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{gbStrategy, gbPriority, chSingleTrack, chKamikaze, sSplit, bnSend, bnExit}) {
     const std::string name = control->objectName().toStdString();
     Platform::SetControlCaption(control, Platform::ControlText("FBattlePlane", name.c_str()));
   }

@@ -35,6 +35,7 @@
 #include "client/ui/main/tools/hintinfo.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
 
@@ -172,7 +173,8 @@ TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
     const int row = y + (i / 2) * 15;
     sMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_sMnr%1").arg(i).toLatin1().constData(), x, row, 90, 15);
     vMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_vMnr%1").arg(i).toLatin1().constData(), x + 92, row, 58, 15);
-    sMnr[i]->setStyleSheet(QString("color: %1").arg(Platform::ToQColor(CargoColours[i] == 0xFFFFFF ? 0x808080 : CargoColours[i]).name()));
+    sMnr[i]->setStyleSheet(
+        QString("color: %1").arg(Platform::ToQColor(CargoColours[i] == 0xFFFFFF ? 0x808080 : CargoColours[i]).name()));
   }
   y += 32;
   gFuel = Make<TCargoGauge>(panel, "pnCmdFI_gFuel", 4, y, 302, 13);
@@ -203,8 +205,8 @@ TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
 void TFleetItemsPage::LoadTexts(Platform::TIniFile& texts) {
   auto read = [&](const char* key) { return texts.ReadString("pnCmdFI", key, ""); };
   DelTitle = read("DelLBP");
-  static const char* const kKeys[] = {"sERange", "sOptWarp",   "sArmor",   "sShield",      "sDamage",
-                                      "sPower",  "sSweepMine", "sScanRange", "sCloak",     "sBPlan",
+  static const char* const kKeys[] = {"sERange", "sOptWarp",   "sArmor",        "sShield",       "sDamage",
+                                      "sPower",  "sSweepMine", "sScanRange",    "sCloak",        "sBPlan",
                                       "bnMerge", "bnSplitAll", "bnSplitDesign", "bnSplitSample", "bnRename"};
   for (const char* key : kKeys) {
     const std::string name = std::string("pnCmdFI_") + key;
@@ -313,8 +315,7 @@ void TFleetItemsPage::cbBPlanChange() {
   const uint8_t design = fleet->Groups[group].Design;
   if (cbBPlan->currentIndex() == 0) {
     const int own = fleet->IndexOfBattlePlan(design);
-    if (own >= 0 && CanSendCommands() &&
-        (!Dialogs.Confirm || Dialogs.Confirm(Q(DelTitle), Q(lblCommonF[12])))) {
+    if (own >= 0 && CanSendCommands() && (!Dialogs.Confirm || Dialogs.Confirm(Q(DelTitle), Q(lblCommonF[12])))) {
       TBattlePlan drop = fleet->BattlePlans[own];
       drop.Design = design;
       TFleetKey key;

@@ -81,8 +81,7 @@ TFleetSplitPage::TFleetSplitPage(TFMain& main) : QObject(&main), m_Main(main) {
   sOldFleet->setGeometry(4, 4, 166, 16);
   connect(bnAdd, &QToolButton::clicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
   connect(bnRemove, &QToolButton::clicked, this, [this] { bnRemoveClick(QApplication::keyboardModifiers()); });
-  connect(lbOldFleet, &QListWidget::itemDoubleClicked, this,
-          [this] { bnAddClick(QApplication::keyboardModifiers()); });
+  connect(lbOldFleet, &QListWidget::itemDoubleClicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
   connect(lbNewFleet, &QListWidget::itemDoubleClicked, this,
           [this] { bnRemoveClick(QApplication::keyboardModifiers()); });
 }

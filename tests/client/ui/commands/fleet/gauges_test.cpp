@@ -122,9 +122,13 @@ TEST_F(GaugeTest, HoldGaugeCutsFromTheTopAndStacksItsColours) {
   EXPECT_EQ(GaugeCaption(h.OutMask(), h.TotalCargo(), 100), "35 / 100kT");
   h.SetOutMask(" ");  // no caption over the bar
   const QImage image = h.Render();
-  for (const auto& [x, colour] : std::vector<std::pair<int, Platform::TColor>>{
-           {1, CargoColours[0]}, {15, CargoColours[0]}, {16, CargoColours[2]}, {47, CargoColours[2]},
-           {48, CargoColours[3]}, {55, CargoColours[3]}, {56, Platform::clBtnFace}})
+  for (const auto& [x, colour] : std::vector<std::pair<int, Platform::TColor>>{{1, CargoColours[0]},
+                                                                               {15, CargoColours[0]},
+                                                                               {16, CargoColours[2]},
+                                                                               {47, CargoColours[2]},
+                                                                               {48, CargoColours[3]},
+                                                                               {55, CargoColours[3]},
+                                                                               {56, Platform::clBtnFace}})
     EXPECT_EQ(image.pixel(x, 10), Rgb(Platform::ColorToRGB(colour))) << x;
   // One amount is clamped to what is left; an index outside 0..3 is ignored.
   h.SetCargoAmount(1, 200);

@@ -70,8 +70,8 @@ class FleetPages : public FleetTest::FleetWorld {
     main->CommandPages[cmdFleetMerge] = merge;
     main->CommandPages[cmdFleetSplit] = split;
     Platform::TIniFile texts(root + "/TEXT/ENG/CONTROLS.TXT");
-    for (TCommandPage* page : {static_cast<TCommandPage*>(items), static_cast<TCommandPage*>(merge),
-                               static_cast<TCommandPage*>(split)}) {
+    for (TCommandPage* page :
+         {static_cast<TCommandPage*>(items), static_cast<TCommandPage*>(merge), static_cast<TCommandPage*>(split)}) {
       page->LoadTexts(texts);
       page->Init();
     }
@@ -154,10 +154,11 @@ TEST_F(FleetPages, SplitButtonsFollowTheShipGroups) {
     bool sample, design, all;
   };
   uint32_t id = 10;
-  for (const Case& c : {Case{"one ship", {{0, 1}}, false, false, false},
-                        Case{"one group of 12", {{0, 12}}, true, false, true},
-                        Case{"two groups", {{0, 1}, {1, 1}}, true, true, true}}) {
-    Select(PutFleet(1, id++, 100 * id, 100 * id, c.groups));
+  for (const Case& c :
+       {Case{"one ship", {{0, 1}}, false, false, false}, Case{"one group of 12", {{0, 12}}, true, false, true},
+        Case{"two groups", {{0, 1}, {1, 1}}, true, true, true}}) {
+    ++id;
+    Select(PutFleet(1, id, 100 * id, 100 * id, c.groups));
     items->Show();
     EXPECT_EQ(items->bnSplitSample->isEnabled(), c.sample) << c.what;
     EXPECT_EQ(items->bnSplitDesign->isEnabled(), c.design) << c.what;

@@ -2,19 +2,22 @@
 // never leaves, and moves back.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "client/ui/commands/fleet/splittables.h"
 
 namespace {
 
 using namespace Game;
 
-TFleet FleetOf(std::vector<std::pair<uint8_t, uint8_t>> groups) {
-  TFleet f;
+// The groups of a fleet (the tables take nothing else of it).
+std::unique_ptr<TFleet> FleetOf(std::vector<std::pair<uint8_t, uint8_t>> groups) {
+  auto f = std::make_unique<TFleet>();
   for (const auto& [design, count] : groups) {
     TShipGroup g;
     g.Design = design;
     g.Count = count;
-    f.Groups.push_back(g);
+    f->Groups.push_back(g);
   }
   return f;
 }
@@ -35,14 +38,14 @@ TEST(SplitTables, StepsAndTheShipThatStays) {
                         Case{"seven of several, Shift", {{0, 3}, {1, 7}}, 1, 10, 7},
                         Case{"a lone ship of several", {{0, 1}, {1, 5}}, 0, 1, 1}}) {
     TSplitTables t;
-    t.Fill(FleetOf(c.groups));
+    t.Fill(*FleetOf(c.groups));
     EXPECT_EQ(t.Add(c.slot, c.step), c.moved) << c.what;
   }
 }
 
 TEST(SplitTables, MovesKeepOneEntryPerGroupAndGoBack) {
   TSplitTables t;
-  t.Fill(FleetOf({{4, 1}, {2, 5}}));
+  t.Fill(*FleetOf({{4, 1}, {2, 5}}));
   EXPECT_EQ(t.Add(0, 1), 1);  // A's only ship: its line goes
   EXPECT_EQ(t.OldLines(), std::vector<uint8_t>{1});
   EXPECT_EQ(t.Add(1, 100), 4);  // B is now the only line: one stays
