@@ -1,4 +1,5 @@
-// The fleet information page: the ship groups, the fleet's figures, cargo and
+// The fleet information page (the merge and split pages are in fleetmerge.cpp
+// and fleetsplit.cpp): the ship groups, the fleet's figures, cargo and
 // fuel, the battle plan of the picked group, the immediate splits and the local
 // rename.
 #include <QApplication>
@@ -48,7 +49,6 @@ TFleet* SelectedFleet() {
 
 namespace {
 
-QString Q(const char* text) { return Platform::ToQString(text); }
 QString Q(const std::string& text) { return Platform::ToQString(text.c_str()); }
 QString Q(const TString& text) { return Platform::ToQString(text.c_str()); }
 
