@@ -15,7 +15,7 @@
 
 namespace Game {
 
-int32_t LeadingInteger(const std::string& text) {
+int32_t TypedLimit(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   bool negative = false;
@@ -74,11 +74,11 @@ void TFMDLimit::showEvent(QShowEvent* e) {
 }
 
 void TFMDLimit::eMDLimitChange() {
-  bnSend->setEnabled(MDLimitSendable(LeadingInteger(Platform::FromQString(eMDLimit->text())), CurrentLimit));
+  bnSend->setEnabled(MDLimitSendable(TypedLimit(Platform::FromQString(eMDLimit->text())), CurrentLimit));
 }
 
 void TFMDLimit::bnSendClick() {
-  const int32_t value = LeadingInteger(Platform::FromQString(eMDLimit->text()));
+  const int32_t value = TypedLimit(Platform::FromQString(eMDLimit->text()));
   if (!MDLimitSendable(value, CurrentLimit) || Planet == nullptr) return;
   CurrentPlanet = Planet;
   if (Planet->Building() == nullptr) return;

@@ -20,7 +20,7 @@ class TProductionPlanet;
 
 // The leading integer of a text: blanks skipped, an optional sign, then
 // digits; 0 without digits; a value too long for 32 bits is held at its bound.
-int32_t LeadingInteger(const std::string& text);
+int32_t TypedLimit(const std::string& text);
 // Whether Send applies to the typed value.
 bool MDLimitSendable(int32_t value, int32_t current);
 

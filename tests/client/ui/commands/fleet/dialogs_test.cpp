@@ -141,7 +141,7 @@ TEST_F(PlanDialogs, MassDriverLimitTakesOnlyValuesTheCommandCarries) {
   };
   for (const Parse& p : {Parse{"12x", 12}, Parse{"  7", 7}, Parse{"", 0}, Parse{"abc", 0}, Parse{"-5", -5},
                          Parse{"+40", 40}, Parse{"99999999999", 2147483647}})
-    EXPECT_EQ(LeadingInteger(p.text), p.value) << p.text;
+    EXPECT_EQ(TypedLimit(p.text), p.value) << p.text;
   TFMDLimit dialog;
   dialog.CurrentLimit = 500;
   dialog.FormShow();
