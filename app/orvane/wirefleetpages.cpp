@@ -12,6 +12,8 @@
 #include "client/ui/commands/fleet/mdlimit.h"
 #include "client/ui/dialogs/desgview.h"
 #include "client/ui/main/frame/main.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 
 namespace Game {
 
@@ -41,6 +43,13 @@ void WireFleetPages(TFMain& main) {
   main.CommandPages[cmdFleetItems] = items;
   main.CommandPages[cmdFleetMerge] = new TFleetMergePage(main);
   main.CommandPages[cmdFleetSplit] = new TFleetSplitPage(main);
+  // The window read its texts when it was made, before these pages were
+  // there: they take theirs now, as the frame would have given them.
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  for (int mode : {cmdFleetItems, cmdFleetMerge, cmdFleetSplit}) {
+    main.CommandPages[mode]->LoadTexts(texts);
+    main.CommandPages[mode]->Init();
+  }
   BattleViewerDialogs.BattlePlan = OpenBattlePlan;
   ShowMassDriverLimitDialog = [](QWidget* owner, TProductionPlanet* planet, int32_t limit, const QPoint& at) {
     if (FMain) FMain->ModalOpen = 1;
