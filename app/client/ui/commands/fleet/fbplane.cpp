@@ -49,7 +49,9 @@ class TPriorityDelegate : public QStyledItemDelegate {
     }
     const QRect r = option.rect;
     p->fillRect(r, brush);
-    const int image = (marked ? 0 : 1) + (selected ? 0 : 2);
+    // The check sheet: 0 unmarked and selected, 1 marked and selected, 2
+    // unmarked, 3 marked.
+    const int image = (marked ? 1 : 0) + (selected ? 0 : 2);
     const int y = r.top() + (r.height() - kCheckSize) / 2;
     if (image < static_cast<int>(m_Form->CheckImages.size())) {
       p->drawImage(r.left() + 1, y, m_Form->CheckImages[image]);
@@ -80,13 +82,13 @@ T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
 TFBattlePlane::TFBattlePlane(QWidget* owner, const std::string& caption) : QDialog(owner), CaptionText(caption) {
   setObjectName("FBattlePlane");
   setFont(Platform::MakeFont("MS Sans Serif", -11));
-  setFixedSize(442, 300);
-  gbStrategy = Make<QGroupBox>(this, "gbStrategy", 8, 4, 240, 112);
+  setFixedSize(500, 300);
+  gbStrategy = Make<QGroupBox>(this, "gbStrategy", 8, 4, 274, 112);
   static const char* const kLabels[3] = {"sS0", "sS1", "sS2"};
   static const char* const kCombos[3] = {"cbS0", "cbS1", "cbS2"};
   for (int i = 0; i < 3; ++i) {
-    sS[i] = Make<QLabel>(gbStrategy, kLabels[i], 8, 22 + i * 30, 96, 16);
-    cbS[i] = Make<QComboBox>(gbStrategy, kCombos[i], 106, 20 + i * 30, 126, 22);
+    sS[i] = Make<QLabel>(gbStrategy, kLabels[i], 8, 22 + i * 30, 90, 16);
+    cbS[i] = Make<QComboBox>(gbStrategy, kCombos[i], 100, 20 + i * 30, 166, 22);
     cbS[i]->setProperty("Tag", i);
     connect(cbS[i], &QComboBox::currentIndexChanged, this, [this, i] { cbSChange(i); });
   }
@@ -100,17 +102,17 @@ TFBattlePlane::TFBattlePlane(QWidget* owner, const std::string& caption) : QDial
   udSplit->setRange(0, 100);
   udSplit->setInvertedAppearance(true);
   udSplit->setInvertedControls(true);
-  gbPriority = Make<QGroupBox>(this, "gbPriority", 256, 4, 178, 252);
-  lbPriority = Make<QListWidget>(gbPriority, "lbPriority", 8, 20, 132, 224);
+  gbPriority = Make<QGroupBox>(this, "gbPriority", 290, 4, 202, 252);
+  lbPriority = Make<QListWidget>(gbPriority, "lbPriority", 8, 20, 156, 224);
   lbPriority->setItemDelegate(new TPriorityDelegate(this));
   lbPriority->viewport()->installEventFilter(this);
-  bnUp = Make<QPushButton>(gbPriority, "bnUp", 146, 20, 24, 24);
+  bnUp = Make<QPushButton>(gbPriority, "bnUp", 170, 20, 24, 24);
   bnUp->setText(QString::fromUtf8("\u25B2"));
-  bnDown = Make<QPushButton>(gbPriority, "bnDown", 146, 50, 24, 24);
+  bnDown = Make<QPushButton>(gbPriority, "bnDown", 170, 50, 24, 24);
   bnDown->setText(QString::fromUtf8("\u25BC"));
   bnSend = Make<QPushButton>(this, "bnSend", 8, 264, 100, 25);
   bnSend->setEnabled(false);
-  bnExit = Make<QPushButton>(this, "bnExit", 334, 264, 100, 25);
+  bnExit = Make<QPushButton>(this, "bnExit", 392, 264, 100, 25);
   connect(chSingleTrack, &QCheckBox::toggled, this, [this] { chSingleTrackClick(); });
   connect(chKamikaze, &QCheckBox::toggled, this, [this] { chKamikazeClick(); });
   connect(udSplit, &QScrollBar::valueChanged, this, [this] { udSplitClick(); });

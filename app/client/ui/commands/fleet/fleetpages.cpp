@@ -173,8 +173,6 @@ TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
     const int row = y + (i / 2) * 15;
     sMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_sMnr%1").arg(i).toLatin1().constData(), x, row, 90, 15);
     vMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_vMnr%1").arg(i).toLatin1().constData(), x + 92, row, 58, 15);
-    sMnr[i]->setStyleSheet(
-        QString("color: %1").arg(Platform::ToQColor(CargoColours[i] == 0xFFFFFF ? 0x808080 : CargoColours[i]).name()));
   }
   y += 32;
   gFuel = Make<TCargoGauge>(panel, "pnCmdFI_gFuel", 4, y, 302, 13);

@@ -68,17 +68,15 @@ TFleetSplitPage::TFleetSplitPage(TFMain& main) : QObject(&main), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFS");
   panel->setMinimumSize(310, 250);
   sOldFleet = Make<QLabel>(panel, "pnCmdFS_sOldFleet", 4, 4, 302, 16);
-  lbOldFleet = Make<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 22, 136, 222);
+  lbOldFleet = Make<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 40, 136, 204);
   lbOldFleet->setItemDelegate(new TCountDelegate(lbOldFleet, 16));
-  bnAdd = Make<QToolButton>(panel, "pnCmdFS_bnAdd", 144, 90, 26, 24);
+  bnAdd = Make<QToolButton>(panel, "pnCmdFS_bnAdd", 144, 100, 26, 24);
   bnAdd->setText(QString::fromUtf8("\u25B6"));
-  bnRemove = Make<QToolButton>(panel, "pnCmdFS_bnRemove", 144, 120, 26, 24);
+  bnRemove = Make<QToolButton>(panel, "pnCmdFS_bnRemove", 144, 130, 26, 24);
   bnRemove->setText(QString::fromUtf8("\u25C0"));
-  sNewFleet = Make<QLabel>(panel, "pnCmdFS_sNewFleet", 174, 4, 132, 16);
-  lbNewFleet = Make<QListWidget>(panel, "pnCmdFS_lbNewFleet", 174, 22, 132, 222);
+  sNewFleet = Make<QLabel>(panel, "pnCmdFS_sNewFleet", 174, 22, 132, 16);
+  lbNewFleet = Make<QListWidget>(panel, "pnCmdFS_lbNewFleet", 174, 40, 132, 204);
   lbNewFleet->setItemDelegate(new TCountDelegate(lbNewFleet, 13));
-  // The old list's heading runs over both lists; the new fleet's starts lower.
-  sOldFleet->setGeometry(4, 4, 166, 16);
   connect(bnAdd, &QToolButton::clicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
   connect(bnRemove, &QToolButton::clicked, this, [this] { bnRemoveClick(QApplication::keyboardModifiers()); });
   connect(lbOldFleet, &QListWidget::itemDoubleClicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
