@@ -412,6 +412,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   ShowBattleRecord = nullptr;
   EventTechPreview = nullptr;
   BattleViewerDialogs = TBattleViewerDialogs();
+  ShowMassDriverLimitDialog = nullptr;
   Platform::StopSoundFile();
   TableSections = TTableSections();
   RemovePlayerWindowHooks();

@@ -188,9 +188,10 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
         if (o.owner == DemoGalaxy::SelfNumber) {
           EXPECT_EQ(fleet->WayPointCount(), o.waypoints) << o.id;
         }
-        uint32_t ships = 0;
+        uint32_t ships = 0, extra = 0;
         for (const TShipGroup& g : fleet->Groups) ships += g.Count;
-        EXPECT_EQ(ships, o.owner == DemoGalaxy::SelfNumber ? o.ships + 1 : o.ships) << o.id;
+        for (const auto& group : o.extraGroups) extra += group.second;
+        EXPECT_EQ(ships, o.owner == DemoGalaxy::SelfNumber ? o.ships + 1 + extra : o.ships) << o.id;
         break;
       }
       case otMarker:

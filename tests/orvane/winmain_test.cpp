@@ -222,13 +222,19 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false, mapRefresh = false, markers = false;
+       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false;
   CloseWith([&](Game::TFMain& main) {
     // The marker panel answers the map's editing and the summary, shares through the send dialog, and the
     // memo button opens the memo dialog.
     auto* markerPanel = dynamic_cast<Game::TMarkerPanel*>(main.SummaryHooks[Game::otMarker]);
     markers = markerPanel != nullptr && main.MarkerPanel == markerPanel &&
               markerPanel->SendToRaces == &Game::ShowSendMarkerDialog && main.MemoDialog == &Game::ShowMemoDialog;
+    // The fleet pages fill their tabs; the battle viewer and the starbase
+    // panel reach the battle-plan editor and the mass-driver limit dialog.
+    fleetPages = main.CommandPages[Game::cmdFleetItems] != nullptr &&
+                 main.CommandPages[Game::cmdFleetMerge] != nullptr &&
+                 main.CommandPages[Game::cmdFleetSplit] != nullptr && Game::BattleViewerDialogs.BattlePlan != nullptr &&
+                 Game::ShowMassDriverLimitDialog != nullptr;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -271,6 +277,9 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   // The server's answer to a map refresh reaches the tool bar.
   EXPECT_TRUE(mapRefresh);
   EXPECT_TRUE(markers);
+  EXPECT_TRUE(fleetPages);
+  EXPECT_EQ(Game::ShowMassDriverLimitDialog, nullptr);
+  EXPECT_EQ(Game::BattleViewerDialogs.BattlePlan, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);

@@ -237,6 +237,19 @@ class DemoServer {
   // The races each own marker was shared with, by marker number (demomarkers.cpp).
   std::map<uint32_t, std::vector<uint8_t>> m_MarkerShares;
   uint32_t m_Step = 0;
+  // The own fleets as the fleet commands leave them (demofleetpages.cpp):
+  // taken from the galaxy on first use, by IdName; new fleets of splits get
+  // numbers from m_NextFleetId. The mass-driver limits set, by planet.
+  struct OwnFleet {
+    DemoGalaxy::Object object;
+    DemoGalaxy::FleetState state;
+  };
+  std::map<uint32_t, OwnFleet> m_Fleets;
+  bool m_FleetsLoaded = false;
+  uint32_t m_NextFleetId = 20000;
+  std::map<uint32_t, uint16_t> m_MDLimits;
+  void LoadFleets();
+  Bytes AnswerFleetCommand(uint32_t id, uint8_t code, Game::TByteReader& in, std::string& what);
 };
 
 }  // namespace TestSupport

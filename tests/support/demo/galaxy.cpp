@@ -520,6 +520,21 @@ void DemoGalaxy::BuildObjects() {
   battle.id = 13000;
   std::tie(battle.x, battle.y) = point(home.x, home.y, near / 2);
   m_Objects.push_back(battle);
+  // Two more own fleets where the first own fleet stands, so that several own
+  // fleets share a point (to merge), one of them of four designs (to split).
+  const Object& first = m_Objects.front();
+  for (uint32_t k = 0; k < 2; ++k) {
+    Object o;
+    o.type = okFleet;
+    o.owner = SelfNumber;
+    o.id = 4000 + k;
+    o.x = first.x;
+    o.y = first.y;
+    o.waypoints = 1;
+    o.ships = k == 0 ? 2 : 4;
+    if (k == 1) o.extraGroups = {{3, 2}, {4, 1}};
+    m_Objects.push_back(o);
+  }
 }
 
 void DemoGalaxy::BuildStarMap() {
@@ -771,6 +786,71 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
   return out;
 }
 
+DemoGalaxy::FleetState DemoGalaxy::OwnFleetStart(const Object& o) const {
+  FleetState s;
+  const uint8_t design = static_cast<uint8_t>(o.id % 5);
+  s.fuel = static_cast<int32_t>(100 + o.id * 97 % 400);
+  const int32_t cargo = design == 1 ? 120 : 0;
+  s.cargo[0] = cargo;
+  s.cargo[1] = cargo / 2;
+  s.cargo[3] = design == 2 ? 250 : 0;
+  // Ship groups: the lead design (one damaged ship in a larger group), a
+  // scout, then the fleet's other designs.
+  s.groups.push_back(
+      {design, static_cast<uint8_t>(o.ships), o.ships > 3 ? std::vector<float>{12.5f} : std::vector<float>{}});
+  s.groups.push_back({0, 1, {}});
+  for (const auto& [d, n] : o.extraGroups) s.groups.push_back({d, n, {}});
+  return s;
+}
+
+Bytes DemoGalaxy::OwnFleetInfo(const Object& o, const FleetState& s, uint16_t heading) const {
+  std::vector<const Planet*> targets;
+  const Planet& home = m_Planets[m_Homes[SelfNumber]];
+  for (const Planet& p : m_Planets)
+    if (p.state != Unexplored && std::hypot(p.x - home.x, p.y - home.y) < MapUnits() / 4.0) targets.push_back(&p);
+  Message m;
+  m.U8(mtObject).U32(KeyWord(o.type, o.owner, KeySector(o.x, o.y))).U32(o.id).U8(Game::scFullInfo);
+  m.Position(o.x, o.y).U8(0).U16(heading);
+  m.I32(s.fuel);
+  m.I32(s.cargo[0]).I32(s.cargo[1]).I32(s.cargo[2]).I32(s.cargo[3]);
+  m.U8(static_cast<uint8_t>(s.groups.size()));
+  for (const FleetGroup& g : s.groups) m.ShipGroup(g.design, g.count, g.damage);
+  m.U8(static_cast<uint8_t>(s.plans.size()));
+  for (const auto& [design, body] : s.plans) m.U8(design).Bytes(body);
+  // The route: waypoint 0 is where the fleet is, the others lead to
+  // planets near home with a task each.
+  m.U8(o.id % 4 == 1 ? 0x01 : 0x00).U8(o.waypoints);
+  for (uint8_t w = 0; w < o.waypoints; ++w) {
+    static const uint8_t Tasks[4] = {0, 1, 4, 2};
+    const uint8_t task = w == 0 ? 0 : Tasks[(o.id + w) % 4];
+    int32_t tx = o.x, ty = o.y;
+    uint32_t keyWord = KeyWord(okDeepSpace, 0, KeySector(o.x, o.y)), idName = 0;
+    if (w > 0 && !targets.empty()) {
+      const Planet& t = *targets[(o.id * 7 + w * 13) % targets.size()];
+      tx = t.x;
+      ty = t.y;
+      keyWord = KeyWord(okPlanet, t.owner, KeySector(t.x, t.y));
+      idName = t.id;
+    }
+    m.WireWayPoint(w, w == 0 ? 18 : static_cast<uint8_t>(4 + w), keyWord, idName, tx, ty, task);
+    switch (task) {
+      case 0:
+        m.U8(0).I32(-1);
+        break;
+      case 1:
+        m.U8(1).I32(-1);
+        for (int c = 0; c < 5; ++c) m.U8(c == 3 ? 1 : 0).U16(c == 3 ? 50 : 0);
+        break;
+      case 4:
+        m.U8(2).I32(static_cast<int32_t>(UnitsPerYear)).U8(1);
+        break;
+      default:
+        break;  // colonise: no record
+    }
+  }
+  return m.Take();
+}
+
 std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
   if (modelTime == 0) modelTime = m_StartTime;
   std::vector<Bytes> out;
@@ -795,48 +875,10 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
       case okFleet: {
         if (o.owner == SelfNumber) {
           if (ownFleet == nullptr) ownFleet = &o;
-          head(m, o, Game::scFullInfo);
-          const uint8_t design = static_cast<uint8_t>(o.id % 5);
-          m.Position(o.x, o.y).U8(0).U16(static_cast<uint16_t>(rng.Below(36000)));
-          m.I32(static_cast<int32_t>(100 + rng.Below(400)));
-          const int32_t cargo = design == 1 ? 120 : 0;
-          m.I32(cargo).I32(cargo / 2).I32(0).I32(design == 2 ? 250 : 0);
-          // Ship groups: the lead design, then scouts; one damaged ship.
-          m.U8(2).ShipGroup(design, static_cast<uint8_t>(o.ships),
-                            o.ships > 3 ? std::vector<float>{12.5f} : std::vector<float>{});
-          m.ShipGroup(0, 1);
-          m.U8(0);  // no own battle plans
-          // The route: waypoint 0 is where the fleet is, the others lead to
-          // planets near home with a task each.
-          m.U8(o.id % 4 == 1 ? 0x01 : 0x00).U8(o.waypoints);
-          for (uint8_t w = 0; w < o.waypoints; ++w) {
-            static const uint8_t Tasks[4] = {0, 1, 4, 2};
-            const uint8_t task = w == 0 ? 0 : Tasks[(o.id + w) % 4];
-            int32_t tx = o.x, ty = o.y;
-            uint32_t keyWord = KeyWord(okDeepSpace, 0, KeySector(o.x, o.y)), idName = 0;
-            if (w > 0 && !targets.empty()) {
-              const Planet& t = *targets[(o.id * 7 + w * 13) % targets.size()];
-              tx = t.x;
-              ty = t.y;
-              keyWord = KeyWord(okPlanet, t.owner, KeySector(t.x, t.y));
-              idName = t.id;
-            }
-            m.WireWayPoint(w, w == 0 ? 18 : static_cast<uint8_t>(4 + w), keyWord, idName, tx, ty, task);
-            switch (task) {
-              case 0:
-                m.U8(0).I32(-1);
-                break;
-              case 1:
-                m.U8(1).I32(-1);
-                for (int c = 0; c < 5; ++c) m.U8(c == 3 ? 1 : 0).U16(c == 3 ? 50 : 0);
-                break;
-              case 4:
-                m.U8(2).I32(static_cast<int32_t>(UnitsPerYear)).U8(1);
-                break;
-              default:
-                break;  // colonise: no record
-            }
-          }
+          const uint16_t heading = static_cast<uint16_t>(rng.Below(36000));
+          rng.Below(400);  // drawn as before, so the objects after keep their values
+          out.push_back(OwnFleetInfo(o, OwnFleetStart(o), heading));
+          continue;
         } else {
           if (hostileFleet == nullptr && o.owner == 4) hostileFleet = &o;
           head(m, o, Game::scRefreshOther);

@@ -69,6 +69,8 @@ class DemoGalaxy {
     int32_t x = 0, y = 0;
     uint8_t waypoints = 0;  // own fleets
     uint32_t ships = 0;     // fleets
+    // Own fleets: ship groups (design, count) after the lead design's and the scout.
+    std::vector<std::pair<uint8_t, uint8_t>> extraGroups;
     uint32_t link = 0;      // wormholes: the IdName of the other end
     std::string text;       // markers
   };
@@ -145,6 +147,26 @@ class DemoGalaxy {
   static uint8_t HullSlotCount(uint8_t category, uint8_t index);
   // The key word of an object at a point.
   uint32_t KeyWordAt(uint8_t type, uint8_t owner, int32_t x, int32_t y) const;
+
+  // An own fleet as the server holds it: its ship groups, fuel, cargo and
+  // own battle plans (design number and the 18-byte body).
+  struct FleetGroup {
+    uint8_t design = 0;
+    uint8_t count = 0;
+    std::vector<float> damage;
+  };
+  struct FleetState {
+    std::vector<FleetGroup> groups;
+    int32_t fuel = 0;
+    int32_t cargo[4] = {};
+    std::vector<std::pair<uint8_t, Bytes>> plans;
+  };
+  // The state an own fleet of the galaxy starts with.
+  FleetState OwnFleetStart(const Object& fleet) const;
+  // The FullInfo of an own fleet in that state, with its route (the
+  // object's waypoint count: waypoint 0 where it stands, the others to
+  // planets near home).
+  Bytes OwnFleetInfo(const Object& fleet, const FleetState& state, uint16_t heading = 0) const;
 
   // A ModelTimer message.
   static Bytes ModelTimer(uint32_t modelTime, uint32_t tickMs = TickMs);

@@ -23,6 +23,7 @@
 #include "client/model/players/designitem.h"
 #include "client/model/players/designmessages.h"
 #include "client/model/players/players.h"
+#include "client/ui/commands/fleet/fbplane.h"
 #include "client/ui/dialogs/daliace.h"
 #include "client/ui/dialogs/eddesig.h"
 #include "client/ui/dialogs/techprev.h"
@@ -107,6 +108,7 @@ TFCmdDesign::TFCmdDesign(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(bnUpgrade, &QPushButton::clicked, this, &TFCmdDesign::bnUpgradeClick);
   connect(bnDelete, &QPushButton::clicked, this, &TFCmdDesign::bnDeleteClick);
   connect(bnAliace, &QPushButton::clicked, this, &TFCmdDesign::bnAliaceClick);
+  connect(bnBPlane, &QPushButton::clicked, this, &TFCmdDesign::bnBPlaneClick);
   Confirm = [this](const QString& title, const QString& text) {
     return QMessageBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, this).exec() ==
            QMessageBox::Ok;
@@ -276,6 +278,15 @@ void TFCmdDesign::bnAliaceClick() {
   dialog.m_DesignIndex = NodeIndex;
   dialog.m_EditedDesign = NodeIndex;
   dialog.exec();
+}
+
+void TFCmdDesign::bnBPlaneClick() {
+  if (SelfPlayer == nullptr || ShowMode() != dmOwnDesigns) return;
+  const TDesignItem* design = SelfPlayer->Designs.Design(NodeIndex);
+  if (design == nullptr) return;
+  TBattlePlan plan = design->Plan;
+  plan.Design = NodeIndex;
+  ShowBattlePlan(this, design->Name.c_str(), plan, nullptr);
 }
 
 bool TFCmdDesign::trTechDragOver(QTreeWidgetItem* target) const {

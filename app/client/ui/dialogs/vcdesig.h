@@ -67,6 +67,8 @@ class TFCmdDesign : public QWidget {
   void bnUpgradeClick();
   void bnDeleteClick();
   void bnAliaceClick();
+  // The battle-plan editor on the design's default plan.
+  void bnBPlaneClick();
   void imgSlotsMouseDown(QPoint at, Qt::MouseButton button, QPoint global);
   // Drag of own design source onto the node: accepted, and on a drop asked
   // and sent.

@@ -123,7 +123,9 @@ TEST_F(DemoTables, FleetViewsListOwnAndAlienFleets) {
       auto* fleet = static_cast<TFleet*>(static_cast<TCellLObject*>(table.GetCell(0, r))->Object);
       ASSERT_NE(fleet, nullptr);
       const DemoGalaxy::Object& o = *fleets.at(fleet->Object.IdName);
-      const uint32_t ships = view == 0 ? o.ships + 1 : o.ships;
+      uint32_t extra = 0;
+      for (const auto& group : o.extraGroups) extra += group.second;
+      const uint32_t ships = view == 0 ? o.ships + 1 + extra : o.ships;
       EXPECT_EQ(std::string(table.GetCell(13, r)->Text.c_str()), std::to_string(ships));
       EXPECT_EQ(static_cast<TCellNumber*>(table.GetCell(1, r))->Value, (int64_t{o.x} + o.y) / 2);
       EXPECT_EQ(std::string(table.GetCell(8, r)->Text.c_str()), std::to_string(fleet->GetMass()) + "kT");

@@ -88,6 +88,8 @@ enum : uint8_t {
 // Fleet command sub-codes (class 4).
 enum : uint8_t {
   fcMergeFleets = 14,
+  fcSplitAll = 15,
+  fcSplitByDesign = 16,
   fcSplitFleet = 17,
 };
 
@@ -195,6 +197,9 @@ class TFleet : public TMovableObject {
   // Commands.
   bool SendMergeFleets(TFleet* const* fleets, uint16_t n) const;
   bool SendSplitFleet(uint8_t count, const TSplitEntry* entries) const;
+  // Splits the fleet at once into one fleet per design, or into single ships.
+  bool SendSplitByDesign() const;
+  bool SendSplitAll() const;
 
   // Table rows.
   void FillOwnTableRow(TTableRow& row);

@@ -2,6 +2,7 @@
 //
 //   merge: u8 4, fleet key (8), u8 14, u16 n, n fleet keys (8 each)
 //   split: u8 4, fleet key (8), u8 17, u8 n, n x (group index u8, ships u8)
+//   split all: u8 4, fleet key (8), u8 15     split by design: u8 4, fleet key (8), u8 16
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/model/world/fleets/fleet.h"
@@ -36,6 +37,26 @@ bool TFleet::SendSplitFleet(uint8_t count, const TSplitEntry* entries) const {
   MakeKey().Write(out);
   out.U8(fcSplitFleet).U8(count);
   for (uint8_t i = 0; i < count; ++i) out.U8(entries[i].Group).U8(entries[i].Ships);
+  Queue(out);
+  return true;
+}
+
+bool TFleet::SendSplitByDesign() const {
+  if (!CanSendCommands()) return false;
+  TByteWriter out;
+  out.U8(kObjectCommand);
+  MakeKey().Write(out);
+  out.U8(fcSplitByDesign);
+  Queue(out);
+  return true;
+}
+
+bool TFleet::SendSplitAll() const {
+  if (!CanSendCommands()) return false;
+  TByteWriter out;
+  out.U8(kObjectCommand);
+  MakeKey().Write(out);
+  out.U8(fcSplitAll);
   Queue(out);
   return true;
 }

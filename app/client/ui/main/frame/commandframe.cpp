@@ -50,6 +50,7 @@ const TCommandModeBits CommandModeBits[8] = {
 QWidget* ActiveCommandSheet = nullptr;
 QWidget* HostedObjectSheet = nullptr;
 bool CommandPageDirty[8] = {};
+void (*ShowMassDriverLimitDialog)(QWidget*, TProductionPlanet*, int32_t, const QPoint&) = nullptr;
 
 void TSummaryPanel::TakeNewMarker(TMarker* marker) { delete marker; }
 

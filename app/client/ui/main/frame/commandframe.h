@@ -31,6 +31,7 @@ namespace Game {
 
 class TObject;
 class TMarker;
+class TProductionPlanet;
 struct TPoint;
 
 enum : int {
@@ -144,5 +145,12 @@ class TWayPointEditing {
 extern QWidget* ActiveCommandSheet;
 extern QWidget* HostedObjectSheet;
 extern bool CommandPageDirty[8];
+
+// The mass-driver limit dialog, built with the fleet pages above the summary
+// panels: the starbase panel opens it for the planet with the starbase's
+// current limit, its top-left at a screen point, and it returns once closed.
+// Installed by the program start (null: nothing opens).
+extern void (*ShowMassDriverLimitDialog)(QWidget* owner, TProductionPlanet* planet, int32_t currentLimit,
+                                         const QPoint& at);
 
 }  // namespace Game

@@ -1,0 +1,103 @@
+// The fleet merge page: the own fleets at the selected fleet's point, ticked
+// and sent as one merge command.
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/ui/commands/fleet/fleetfigures.h"
+#include "client/ui/commands/fleet/fleetpages.h"
+#include "client/ui/main/frame/main.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/formcomponent.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+namespace {
+template <typename T>
+T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* control = new T(parent);
+  control->setObjectName(name);
+  control->setGeometry(x, y, w, h);
+  return control;
+}
+}  // namespace
+
+TFleetMergePage::TFleetMergePage(TFMain& main) : QObject(&main), m_Main(main) {
+  QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFM");
+  panel->setMinimumSize(310, 250);
+  sInfoMerge = Make<QLabel>(panel, "pnCmdFM_sInfoMerge", 4, 4, 302, 16);
+  lbFleets = Make<QListWidget>(panel, "pnCmdFM_lbFleets", 4, 22, 302, 196);
+  lbFleets->setSortingEnabled(true);
+  lbFleets->setSelectionMode(QAbstractItemView::MultiSelection);
+  bnSelect = Make<QPushButton>(panel, "pnCmdFM_bnSelect", 4, 222, 120, 22);
+  bnUnselect = Make<QPushButton>(panel, "pnCmdFM_bnUnselect", 128, 222, 120, 22);
+  connect(lbFleets, &QListWidget::itemClicked, this, [this] { lbFleetsClick(); });
+  connect(bnSelect, &QPushButton::clicked, this, &TFleetMergePage::bnSelectClick);
+  connect(bnUnselect, &QPushButton::clicked, this, &TFleetMergePage::bnUnselectClick);
+}
+
+void TFleetMergePage::LoadTexts(Platform::TIniFile& texts) {
+  InfoText = texts.ReadString("pnCmdFM", "sInfoMerge", "");
+  bnSelect->setText(Platform::ToQString(texts.ReadString("pnCmdFM", "bnSelect", "").c_str()));
+  bnUnselect->setText(Platform::ToQString(texts.ReadString("pnCmdFM", "bnUnselect", "").c_str()));
+}
+
+int TFleetMergePage::TickedCount() const { return static_cast<int>(lbFleets->selectedItems().size()); }
+
+void TFleetMergePage::Show() {
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr) return;
+  sInfoMerge->setText(Platform::ToQString((InfoText + " " + fleet->GetName().c_str()).c_str()));
+  lbFleets->clear();
+  for (const TMergeCandidate& c : MergeCandidates(*fleet, WorldPlayers().SelfNumber())) {
+    auto* item = new QListWidgetItem(Platform::ToQString(c.Text.c_str()));
+    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c.Fleet)));
+    lbFleets->addItem(item);
+  }
+  m_Main.MarkCommandPageDirty(cmdFleetMerge, false);
+}
+
+void TFleetMergePage::lbFleetsClick() {
+  if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+  m_Main.MarkCommandPageDirty(cmdFleetMerge, TickedCount() > 0);
+}
+
+void TFleetMergePage::bnSelectClick() {
+  if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+  if (TickedCount() == lbFleets->count()) return;
+  lbFleets->selectAll();
+  m_Main.MarkCommandPageDirty(cmdFleetMerge, TickedCount() > 0);
+}
+
+void TFleetMergePage::bnUnselectClick() {
+  if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+  if (TickedCount() == 0) return;
+  lbFleets->clearSelection();
+  m_Main.MarkCommandPageDirty(cmdFleetMerge, false);
+}
+
+void TFleetMergePage::Send() {
+  if (TickedCount() == 0) return;
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr) return Cancel();
+  // A ticked fleet the model took out of the world (or moved away) meanwhile
+  // is no longer at the point: only the fleets still there are merged, and a
+  // line's fleet is looked at only once it is known to be one of them.
+  const std::vector<TMergeCandidate> present = MergeCandidates(*fleet, WorldPlayers().SelfNumber());
+  std::vector<TFleet*> fleets;
+  for (int i = 0; i < lbFleets->count(); ++i) {
+    QListWidgetItem* item = lbFleets->item(i);
+    if (!item->isSelected()) continue;
+    auto* other = static_cast<TFleet*>(item->data(Qt::UserRole).value<void*>());
+    for (const TMergeCandidate& c : present)
+      if (c.Fleet == other && !other->IsRemoved()) fleets.push_back(other);
+  }
+  if (!fleet->SendMergeFleets(fleets.data(), static_cast<uint16_t>(fleets.size()))) return;
+  lbFleets->clear();
+  m_Main.MarkCommandPageDirty(cmdFleetMerge, false);
+}
+
+}  // namespace Game

@@ -1,0 +1,381 @@
+// The fleet information page (the merge and split pages are in fleetmerge.cpp
+// and fleetsplit.cpp): the ship groups, the fleet's figures, cargo and
+// fuel, the battle plan of the picked group, the immediate splits and the local
+// rename.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdio>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/net/commandsink.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/designitem.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
+#include "client/model/players/techdescribe.h"
+#include "client/model/world/core/worldhost.h"
+#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/ui/commands/fleet/cargogauge.h"
+#include "client/ui/commands/fleet/fbplane.h"
+#include "client/ui/commands/fleet/fleetfigures.h"
+#include "client/ui/commands/fleet/fleetpages.h"
+#include "client/ui/commands/fleet/orename.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/tools/hintinfo.h"
+#include "platform/gdi/fonts.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
+#include "platform/ui/formcomponent.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+TFleet* SelectedFleet() {
+  return SelectedObject != nullptr && SelectedObject->Type() == otFleet ? static_cast<TFleet*>(SelectedObject)
+                                                                        : nullptr;
+}
+
+namespace {
+
+QString Q(const std::string& text) { return Platform::ToQString(text.c_str()); }
+QString Q(const TString& text) { return Platform::ToQString(text.c_str()); }
+
+std::string NoneText() { return TechnologyLabels[tlNone].c_str(); }
+
+template <typename T>
+T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* control = new T(parent);
+  control->setObjectName(name);
+  control->setGeometry(x, y, w, h);
+  return control;
+}
+
+// A line of a ship list: the design name cut with an ellipsis on the left, the
+// ship count right-aligned, and for a damaged group a dark red bar of its
+// damage under the text. Item data: the group (or slot, or entry) and the count.
+class TShipLineDelegate : public QStyledItemDelegate {
+ public:
+  TShipLineDelegate(QObject* owner, int height) : QStyledItemDelegate(owner), m_Height(height) {}
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, m_Height}; }
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    QRect r = option.rect;
+    p->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
+    const int percent = index.data(Qt::UserRole + 2).toInt();
+    if (percent > 0) p->fillRect(QRect(r.left(), r.top(), r.width() * percent / 100, r.height()), QColor(0x80, 0, 0));
+    p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    r.adjust(2, 0, -3, 0);
+    const QString count = QString(" %1").arg(index.data(Qt::UserRole + 1).toInt());
+    p->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, count);
+    r.setRight(r.right() - option.fontMetrics.horizontalAdvance(count));
+    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, r.width()));
+  }
+
+ private:
+  int m_Height;
+};
+
+// Forwards the presses on a list's lines with the line and the screen point.
+class TPressFilter : public QObject {
+ public:
+  TPressFilter(QListWidget* list, std::function<void(Qt::MouseButton, int, const QPoint&)> handler)
+      : QObject(list), m_List(list), m_Handler(std::move(handler)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    auto* mouse = static_cast<QMouseEvent*>(e);
+    const QModelIndex index = m_List->indexAt(mouse->position().toPoint());
+    m_Handler(mouse->button(), index.isValid() ? index.row() : -1, mouse->globalPosition().toPoint());
+    return mouse->button() == Qt::RightButton;
+  }
+
+ private:
+  QListWidget* m_List;
+  std::function<void(Qt::MouseButton, int, const QPoint&)> m_Handler;
+};
+
+bool AskConfirm(const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, FMain);
+  return box.exec() == QMessageBox::Ok;
+}
+
+bool AskName(const std::string& kind, std::string& name) {
+  TFRename dialog(FMain);
+  dialog.HelpContext = 519;
+  dialog.FirstCaption = kind;
+  dialog.Name = name;
+  if (FMain) FMain->ModalOpen = 1;
+  const bool ok = dialog.exec() == QDialog::Accepted;
+  if (FMain) FMain->ModalOpen = 0;
+  if (ok) name = dialog.Name;
+  return ok;
+}
+
+void ClearActiveControl(TFMain& main) {
+  if (QWidget* focused = main.focusWidget()) focused->clearFocus();
+}
+
+}  // namespace
+
+TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
+  QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFI");
+  panel->setMinimumSize(310, 330);
+  lbShips = Make<QListWidget>(panel, "pnCmdFI_lbShips", 4, 4, 190, 118);
+  lbShips->setItemDelegate(new TShipLineDelegate(lbShips, 13));
+  lbShips->setCursor(Qt::WhatsThisCursor);
+  lbShips->viewport()->installEventFilter(new TPressFilter(
+      lbShips, [this](Qt::MouseButton b, int line, const QPoint& at) { lbShipsMouseDown(b, line, at); }));
+  bnMerge = main.pnCmdFI_bnMerge;
+  bnMerge->setParent(panel);
+  bnMerge->setGeometry(200, 4, 106, 22);
+  bnMerge->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bnMerge->show();
+  bnSplitSample = Make<QPushButton>(panel, "pnCmdFI_bnSplitSample", 200, 28, 106, 22);
+  bnSplitDesign = Make<QPushButton>(panel, "pnCmdFI_bnSplitDesign", 200, 52, 106, 22);
+  bnSplitAll = Make<QPushButton>(panel, "pnCmdFI_bnSplitAll", 200, 76, 106, 22);
+  bnRename = Make<QPushButton>(panel, "pnCmdFI_bnRename", 200, 100, 106, 22);
+  struct TPair {
+    QLabel** s;
+    QLabel** v;
+    const char* sName;
+    const char* vName;
+  };
+  const TPair pairs[] = {{&sERange, &vERange, "pnCmdFI_sERange", "pnCmdFI_vERange"},
+                         {&sOptWarp, &vOptWarp, "pnCmdFI_sOptWarp", "pnCmdFI_vOptWarp"},
+                         {&sArmor, &vArmor, "pnCmdFI_sArmor", "pnCmdFI_vArmor"},
+                         {&sShield, &vShield, "pnCmdFI_sShield", "pnCmdFI_vShield"},
+                         {&sDamage, &vDamage, "pnCmdFI_sDamage", "pnCmdFI_vDamage"},
+                         {&sPower, &vPower, "pnCmdFI_sPower", "pnCmdFI_vPower"},
+                         {&sSweepMine, &vSweepMine, "pnCmdFI_sSweepMine", "pnCmdFI_vSweepMine"},
+                         {&sScanRange, &vScanRange, "pnCmdFI_sScanRange", "pnCmdFI_vScanRange"},
+                         {&sCloak, &vCloak, "pnCmdFI_sCloak", "pnCmdFI_vCloak"}};
+  int y = 128;
+  for (const TPair& pair : pairs) {
+    *pair.s = Make<QLabel>(panel, pair.sName, 4, y, 150, 15);
+    *pair.v = Make<QLabel>(panel, pair.vName, 156, y, 150, 15);
+    y += 15;
+  }
+  y += 3;
+  for (int i = 0; i < 4; ++i) {
+    const int x = i % 2 == 0 ? 4 : 156;
+    const int row = y + (i / 2) * 15;
+    sMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_sMnr%1").arg(i).toLatin1().constData(), x, row, 90, 15);
+    vMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_vMnr%1").arg(i).toLatin1().constData(), x + 92, row, 58, 15);
+  }
+  y += 32;
+  gFuel = Make<TCargoGauge>(panel, "pnCmdFI_gFuel", 4, y, 302, 13);
+  gFuel->SetForeColor(Platform::clFuchsia);
+  gFuel->SetOutMask("%d / %dmg");
+  gCargo = Make<TCargoHoldGauge>(panel, "pnCmdFI_gCargo", 4, y + 16, 302, 13);
+  gCargo->SetOutMask("%d / %dkT");
+  sBPlan = Make<QLabel>(panel, "pnCmdFI_sBPlan", 4, y + 36, 120, 20);
+  cbBPlan = Make<QComboBox>(panel, "pnCmdFI_cbBPlan", 126, y + 35, 180, 22);
+
+  connect(lbShips, &QListWidget::itemClicked, this, [this] { lbShipsClick(); });
+  connect(cbBPlan, &QComboBox::activated, this, [this] { cbBPlanChange(); });
+  connect(bnMerge, &QToolButton::clicked, this, &TFleetItemsPage::bnMergeClick);
+  connect(bnSplitSample, &QPushButton::clicked, this, &TFleetItemsPage::bnSplitSampleClick);
+  connect(bnSplitDesign, &QPushButton::clicked, this, &TFleetItemsPage::bnSplitDesignClick);
+  connect(bnSplitAll, &QPushButton::clicked, this, &TFleetItemsPage::bnSplitAllClick);
+  connect(bnRename, &QPushButton::clicked, this, &TFleetItemsPage::bnRenameClick);
+
+  Dialogs.Confirm = AskConfirm;
+  Dialogs.Rename = AskName;
+  Dialogs.BattlePlan = [this](const std::string& caption, const TBattlePlan& plan, TFleet* fleet) {
+    m_Main.ModalOpen = 1;
+    ShowBattlePlan(&m_Main, caption, plan, fleet);
+    m_Main.ModalOpen = 0;
+  };
+}
+
+void TFleetItemsPage::LoadTexts(Platform::TIniFile& texts) {
+  auto read = [&](const char* key) { return texts.ReadString("pnCmdFI", key, ""); };
+  DelTitle = read("DelLBP");
+  static const char* const kKeys[] = {"sERange", "sOptWarp",   "sArmor",        "sShield",       "sDamage",
+                                      "sPower",  "sSweepMine", "sScanRange",    "sCloak",        "sBPlan",
+                                      "bnMerge", "bnSplitAll", "bnSplitDesign", "bnSplitSample", "bnRename"};
+  for (const char* key : kKeys) {
+    const std::string name = std::string("pnCmdFI_") + key;
+    if (auto* control = Platform::FindFormComponent<QWidget>(&m_Main, name.c_str()))
+      Platform::SetControlCaption(control, Q(read(key)));
+  }
+  m_Filling = true;
+  cbBPlan->clear();
+  for (const char* key : {"BPDefault", "BPLocal", "BPChange"}) cbBPlan->addItem(Q(read(key)));
+  cbBPlan->setCurrentIndex(0);
+  m_Filling = false;
+  for (int i = 0; i < 4; ++i) sMnr[i]->setText(Q(lblMovingMineralF[i]));
+}
+
+void TFleetItemsPage::Init() { gFuel->SetReadOnly(true); }
+
+int TFleetItemsPage::lbShipsIndex() const { return lbShips->currentRow(); }
+
+void TFleetItemsPage::Show() {
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr) return;
+  m_Filling = true;
+  const int remembered = lbShips->currentRow();
+  lbShips->clear();
+  std::vector<TDesignListLine> lines;
+  fleet->FillDesignList(lines);
+  for (const TDesignListLine& line : lines) {
+    auto* item = new QListWidgetItem(Q(line.Name));
+    item->setData(Qt::UserRole, static_cast<int>(line.Group));
+    item->setData(Qt::UserRole + 1, line.Group < fleet->Groups.size() ? fleet->Groups[line.Group].Count : 0);
+    item->setData(Qt::UserRole + 2, GroupDamagePercent(*fleet, line.Group));
+    lbShips->addItem(item);
+  }
+  const int count = lbShips->count();
+  int pick = remembered == -1 ? (count > 0 ? 0 : -1) : std::min(remembered, count - 1);
+  if (remembered != -1 && pick < 1) pick = count > 0 ? 0 : -1;
+  lbShips->setCurrentRow(pick);
+  m_Filling = false;
+  UpdateCombo(pick);
+
+  gFuel->SetCargoCapacity(fleet->GetFuelCapacity());
+  gFuel->SetCargoAmount(fleet->Fuel);
+  gCargo->SetCargoCapacity(fleet->GetCargoCapacity());
+  gCargo->SetCargoAmount(fleet->CargoAmounts);
+  for (int i = 0; i < 4; ++i) vMnr[i]->setText(QString("%1kT").arg(fleet->CargoAmounts[i]));
+
+  const TFleetFigures f = SumFleetFigures(*fleet, SelfPlayer != nullptr ? &SelfPlayer->Technologies : nullptr);
+  const std::string none = NoneText();
+  vERange->setText(QString("%1LY").arg(fleet->GetMaxRange()));
+  const int warp = fleet->GetOptimalWarp();
+  vOptWarp->setText(warp >= 0 && warp < lblWayPointWarpCount ? Q(lblWayPointWarpF[warp]) : QString());
+  vArmor->setText(QString("%1dp").arg(f.Armour));
+  vShield->setText(QString("%1dp").arg(f.Shield));
+  vDamage->setText(Q(DamageText(f, none)));
+  vPower->setText(Q(PowerText(f, none)));
+  vSweepMine->setText(Q(SweepText(f, none)));
+  vCloak->setText(Q(CloakText(fleet->GetCloakPercent(), none)));
+  vScanRange->setText(Q(ScanRangeText(fleet->ScanRanges[0], fleet->ScanRanges[1], HalfSectorYears(), none)));
+
+  bnMerge->setEnabled(fleet->Neighbours != nullptr);
+  const TSplitButtons split = SplitButtonsFor(*fleet);
+  bnSplitSample->setEnabled(split.Sample);
+  bnSplitDesign->setEnabled(split.Design);
+  bnSplitAll->setEnabled(split.All);
+}
+
+void TFleetItemsPage::UpdateCombo(int index) {
+  TFleet* fleet = SelectedFleet();
+  if (index < 0 || fleet == nullptr || lbShips->currentItem() == nullptr) return;
+  const uint8_t group = static_cast<uint8_t>(lbShips->currentItem()->data(Qt::UserRole).toInt());
+  if (group >= fleet->Groups.size()) return;
+  const int state = fleet->IndexOfBattlePlan(fleet->Groups[group].Design) >= 0 ? 1 : 0;
+  if (cbBPlan->currentIndex() != state) {
+    m_Filling = true;
+    cbBPlan->setCurrentIndex(state);
+    m_Filling = false;
+  }
+}
+
+void TFleetItemsPage::lbShipsClick() {
+  UpdateCombo(lbShips->currentRow());
+  ClearActiveControl(m_Main);
+}
+
+void TFleetItemsPage::lbShipsMouseDown(Qt::MouseButton button, int line, const QPoint& screen) {
+  if (line < 0 || line >= lbShips->count()) return;
+  lbShips->setCurrentRow(line);
+  UpdateCombo(line);
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr) return;
+  const uint8_t group = static_cast<uint8_t>(lbShips->item(line)->data(Qt::UserRole).toInt());
+  if (group >= fleet->Groups.size()) return;
+  ClearActiveControl(m_Main);
+  if (button == Qt::RightButton) {
+    if (Dialogs.DesignPreview) Dialogs.DesignPreview(fleet->Object.IdOwner, fleet->Groups[group].Design, screen);
+  } else if (button == Qt::LeftButton && fleet->Groups[group].DamagedCount() > 0) {
+    ShowHintInfoFleet(fleet, 9, group, screen.x(), screen.y());
+  }
+}
+
+void TFleetItemsPage::cbBPlanChange() {
+  TFleet* fleet = SelectedFleet();
+  if (m_Filling || fleet == nullptr || lbShips->currentItem() == nullptr) return;
+  const uint8_t group = static_cast<uint8_t>(lbShips->currentItem()->data(Qt::UserRole).toInt());
+  if (group >= fleet->Groups.size()) return;
+  const uint8_t design = fleet->Groups[group].Design;
+  if (cbBPlan->currentIndex() == 0) {
+    const int own = fleet->IndexOfBattlePlan(design);
+    if (own >= 0 && CanSendCommands() && (!Dialogs.Confirm || Dialogs.Confirm(Q(DelTitle), Q(lblCommonF[12])))) {
+      TBattlePlan drop = fleet->BattlePlans[own];
+      drop.Design = design;
+      TFleetKey key;
+      TByteWriter out;
+      fleet->MakeKey().Write(out);
+      for (size_t i = 0; i < sizeof key.Bytes && i < out.Size(); ++i) key.Bytes[i] = out.Data()[i];
+      TBattlePlan::Send(drop, &key, true);
+    }
+  } else {
+    const TDesignItem* d = fleet->DesignOf(design);
+    char caption[600];
+    std::snprintf(caption, sizeof caption, "%s->%s", fleet->GetName().c_str(), d ? d->Name.c_str() : "???");
+    const TBattlePlan* plan = fleet->GetBattlePlan(design);
+    TBattlePlan opened = plan != nullptr ? *plan : TBattlePlan();
+    opened.Design = design;
+    if (Dialogs.BattlePlan) Dialogs.BattlePlan(caption, opened, fleet);
+  }
+  // The combo shows the model's state until the server answers.
+  m_Filling = true;
+  cbBPlan->setCurrentIndex(-1);
+  m_Filling = false;
+  if (SelectedFleet() != nullptr) UpdateCombo(lbShips->currentRow());
+}
+
+void TFleetItemsPage::bnMergeClick() {
+  ClearActiveControl(m_Main);
+  m_Main.SetCommandMode(cmdFleetMerge);
+}
+
+void TFleetItemsPage::bnSplitSampleClick() {
+  ClearActiveControl(m_Main);
+  m_Main.SetCommandMode(cmdFleetSplit);
+}
+
+void TFleetItemsPage::bnSplitDesignClick() { SplitAtOnce(bnSplitDesign, true); }
+void TFleetItemsPage::bnSplitAllClick() { SplitAtOnce(bnSplitAll, false); }
+
+void TFleetItemsPage::SplitAtOnce(QPushButton* button, bool byDesign) {
+  ClearActiveControl(m_Main);
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr || !CanSendCommands()) return;
+  if (Dialogs.Confirm && !Dialogs.Confirm(button->text(), Q(lblCommonF[12]))) return;
+  fleet = SelectedFleet();
+  if (fleet == nullptr) return;
+  if (!(byDesign ? fleet->SendSplitByDesign() : fleet->SendSplitAll())) return;
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{bnMerge, bnSplitSample, bnSplitDesign, bnSplitAll})
+    b->setEnabled(false);
+  lbShips->clear();
+}
+
+void TFleetItemsPage::bnRenameClick() {
+  ClearActiveControl(m_Main);
+  if (SelectedObject == nullptr || !Dialogs.Rename) return;
+  std::string name = SelectedObject->GetName().c_str();
+  if (!Dialogs.Rename(lblObjectTypeF[7].c_str(), name)) return;
+  // The model goes on while the dialog is open: the selection may have changed.
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr || fleet->Object.IdOwner != WorldPlayers().SelfNumber()) return;
+  fleet->FleetName = TString(name.c_str());
+  NotifyMainForm(nkMain, mnSelection, 0);
+  NotifyMainForm(nkMain, mnFocus, 0);
+  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+}
+
+}  // namespace Game

@@ -1,0 +1,185 @@
+// The fleet split page: ships moved between the old fleet and a new one, one,
+// ten (Shift) or a hundred (Ctrl) at a time, and sent as one split command.
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include "client/model/players/designitem.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/ui/commands/fleet/fleetpages.h"
+#include "client/ui/main/frame/main.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/formcomponent.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+namespace {
+
+template <typename T>
+T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* control = new T(parent);
+  control->setObjectName(name);
+  control->setGeometry(x, y, w, h);
+  return control;
+}
+
+// A line: the design name with an ellipsis, the ship count right-aligned.
+class TCountDelegate : public QStyledItemDelegate {
+ public:
+  TCountDelegate(QObject* owner, int height) : QStyledItemDelegate(owner), m_Height(height) {}
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, m_Height}; }
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    QRect r = option.rect;
+    p->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
+    p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    r.adjust(2, 0, -3, 0);
+    const QString count = QString(" %1").arg(index.data(Qt::UserRole + 1).toInt());
+    p->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, count);
+    r.setRight(r.right() - option.fontMetrics.horizontalAdvance(count));
+    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, r.width()));
+  }
+
+ private:
+  int m_Height;
+};
+
+int RowOf(QListWidget* list, int data) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->data(Qt::UserRole).toInt() == data) return i;
+  return -1;
+}
+
+void Reselect(QListWidget* list, int previous) {
+  const int last = list->count() - 1;
+  int row = std::min(previous, last);
+  if (row < 1) row = 0;
+  list->setCurrentRow(list->count() > 0 ? row : -1);
+}
+
+}  // namespace
+
+TFleetSplitPage::TFleetSplitPage(TFMain& main) : QObject(&main), m_Main(main) {
+  QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFS");
+  panel->setMinimumSize(310, 250);
+  sOldFleet = Make<QLabel>(panel, "pnCmdFS_sOldFleet", 4, 4, 302, 16);
+  lbOldFleet = Make<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 40, 136, 204);
+  lbOldFleet->setItemDelegate(new TCountDelegate(lbOldFleet, 16));
+  bnAdd = Make<QToolButton>(panel, "pnCmdFS_bnAdd", 144, 100, 26, 24);
+  bnAdd->setText(QString::fromUtf8("\u25B6"));
+  bnRemove = Make<QToolButton>(panel, "pnCmdFS_bnRemove", 144, 130, 26, 24);
+  bnRemove->setText(QString::fromUtf8("\u25C0"));
+  sNewFleet = Make<QLabel>(panel, "pnCmdFS_sNewFleet", 174, 22, 132, 16);
+  lbNewFleet = Make<QListWidget>(panel, "pnCmdFS_lbNewFleet", 174, 40, 132, 204);
+  lbNewFleet->setItemDelegate(new TCountDelegate(lbNewFleet, 13));
+  connect(bnAdd, &QToolButton::clicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
+  connect(bnRemove, &QToolButton::clicked, this, [this] { bnRemoveClick(QApplication::keyboardModifiers()); });
+  connect(lbOldFleet, &QListWidget::itemDoubleClicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
+  connect(lbNewFleet, &QListWidget::itemDoubleClicked, this,
+          [this] { bnRemoveClick(QApplication::keyboardModifiers()); });
+}
+
+void TFleetSplitPage::LoadTexts(Platform::TIniFile& texts) {
+  auto read = [&](const char* key) { return Platform::ToQString(texts.ReadString("pnCmdFS", key, "").c_str()); };
+  OldFleetText = texts.ReadString("pnCmdFS", "sOldFleet", "");
+  bnAdd->setToolTip(read("bnAdd"));
+  bnRemove->setToolTip(read("bnRemove"));
+  sNewFleet->setText(read("sNewFleet"));
+}
+
+std::string TFleetSplitPage::DesignName(uint8_t slot) const {
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr || slot >= Tables.Old().size()) return {};
+  const TDesignItem* d = fleet->DesignOf(Tables.Old()[slot].Design);
+  return d != nullptr ? d->Name.c_str() : std::string();
+}
+
+void TFleetSplitPage::Show() {
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr) return;
+  Tables.Fill(*fleet);
+  sOldFleet->setText(Platform::ToQString((OldFleetText + " " + fleet->GetName().c_str()).c_str()));
+  lbOldFleet->clear();
+  lbNewFleet->clear();
+  RefillOldList();
+  m_Main.MarkCommandPageDirty(cmdFleetSplit, false);
+}
+
+void TFleetSplitPage::RefillOldList() {
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr) return;
+  const int previous = lbOldFleet->currentRow();
+  lbOldFleet->clear();
+  for (uint8_t slot : Tables.OldLines()) {
+    if (fleet->DesignOf(Tables.Old()[slot].Design) == nullptr) continue;
+    auto* item = new QListWidgetItem(Platform::ToQString(DesignName(slot).c_str()));
+    item->setData(Qt::UserRole, static_cast<int>(slot));
+    item->setData(Qt::UserRole + 1, static_cast<int>(Tables.Old()[slot].Ships));
+    lbOldFleet->addItem(item);
+  }
+  Reselect(lbOldFleet, previous);
+}
+
+void TFleetSplitPage::RefillNewList() {
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr) return;
+  const int previous = lbNewFleet->currentRow();
+  lbNewFleet->clear();
+  for (size_t k = 0; k < Tables.New().size(); ++k) {
+    const TSplitEntry& e = Tables.New()[k];
+    if (e.Group >= Tables.Old().size() || fleet->DesignOf(Tables.Old()[e.Group].Design) == nullptr) continue;
+    auto* item = new QListWidgetItem(Platform::ToQString(DesignName(e.Group).c_str()));
+    item->setData(Qt::UserRole, static_cast<int>(k));
+    item->setData(Qt::UserRole + 1, static_cast<int>(e.Ships));
+    lbNewFleet->addItem(item);
+  }
+  Reselect(lbNewFleet, previous);
+}
+
+void TFleetSplitPage::bnAddClick(Qt::KeyboardModifiers keys) {
+  QListWidgetItem* line = lbOldFleet->currentItem();
+  if (line == nullptr) return;
+  const uint8_t slot = static_cast<uint8_t>(line->data(Qt::UserRole).toInt());
+  if (Tables.Add(slot, SplitStep(keys & Qt::ControlModifier, keys & Qt::ShiftModifier)) == 0) return;
+  RefillNewList();
+  lbNewFleet->setCurrentRow(RowOf(lbNewFleet, Tables.NewEntryOf(slot)));
+  RefillOldList();
+  const int row = RowOf(lbOldFleet, slot);
+  if (row >= 0) lbOldFleet->setCurrentRow(row);
+  m_Main.MarkCommandPageDirty(cmdFleetSplit, !Tables.New().empty());
+}
+
+void TFleetSplitPage::bnRemoveClick(Qt::KeyboardModifiers keys) {
+  QListWidgetItem* line = lbNewFleet->currentItem();
+  if (line == nullptr) return;
+  const int entry = line->data(Qt::UserRole).toInt();
+  if (entry < 0 || entry >= static_cast<int>(Tables.New().size())) return;
+  const uint8_t slot = Tables.New()[entry].Group;
+  if (Tables.Remove(entry, SplitStep(keys & Qt::ControlModifier, keys & Qt::ShiftModifier)) == 0) return;
+  RefillOldList();
+  lbOldFleet->setCurrentRow(RowOf(lbOldFleet, slot));
+  RefillNewList();
+  m_Main.MarkCommandPageDirty(cmdFleetSplit, !Tables.New().empty());
+  if (Tables.New().empty()) {
+    if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+  } else {
+    lbNewFleet->setFocus();
+  }
+}
+
+void TFleetSplitPage::Send() {
+  TFleet* fleet = SelectedFleet();
+  if (fleet == nullptr || Tables.New().empty()) return;
+  if (!fleet->SendSplitFleet(static_cast<uint8_t>(Tables.New().size()), Tables.New().data())) return;
+  Tables.Clear();
+  lbOldFleet->clear();
+  lbNewFleet->clear();
+  m_Main.MarkCommandPageDirty(cmdFleetSplit, false);
+}
+
+}  // namespace Game
