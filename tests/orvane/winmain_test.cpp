@@ -35,6 +35,8 @@
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
 #include "client/ui/battle/bboard.h"
+#include "client/ui/commands/route/fleettaskpage.h"
+#include "client/ui/main/map/maplinks.h"
 #include "client/session/racefile.h"
 #include "client/session/forms/universe.h"
 #include "client/ui/mail/mailtable.h"
@@ -222,7 +224,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false;
+       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false;
   CloseWith([&](Game::TFMain& main) {
     // The marker panel answers the map's editing and the summary, shares through the send dialog, and the
     // memo button opens the memo dialog.
@@ -235,6 +237,9 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
                  main.CommandPages[Game::cmdFleetMerge] != nullptr &&
                  main.CommandPages[Game::cmdFleetSplit] != nullptr && Game::BattleViewerDialogs.BattlePlan != nullptr &&
                  Game::ShowMassDriverLimitDialog != nullptr;
+    // The fleet task page drives the command panel's page and the map's route editing.
+    auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.CommandPages[Game::cmdFleetTasks]);
+    routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -280,6 +285,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(fleetPages);
   EXPECT_EQ(Game::ShowMassDriverLimitDialog, nullptr);
   EXPECT_EQ(Game::BattleViewerDialogs.BattlePlan, nullptr);
+  EXPECT_TRUE(routePage);
+  EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);
