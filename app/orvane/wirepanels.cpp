@@ -49,8 +49,11 @@ void WireSummaryPanels(TFMain& main) {
     main.SummaryHooks[types[i]] = panels[i];
     owned->emplace_back(panels[i]);
   }
-  // The panels live as long as the window whose containers they fill.
-  QObject::connect(&main, &QObject::destroyed, [owned] { owned->clear(); });
+  // The panels and their links live as long as the window whose containers they fill.
+  QObject::connect(&main, &QObject::destroyed, [owned] {
+    owned->clear();
+    SummaryPanelLinks = TSummaryPanelLinks();
+  });
 }
 
 }  // namespace Game

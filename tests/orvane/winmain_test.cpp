@@ -44,6 +44,9 @@
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/tablemodels/tablesettings.h"
+#include "client/ui/main/panels/panelcommon.h"
+#include "client/ui/dialogs/desgview.h"
+#include "client/ui/dialogs/techprev.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "support/pictures.h"
@@ -211,8 +214,12 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false;
+       crossWindows = false, summaryPanels = false;
   CloseWith([&](Game::TFMain& main) {
+    summaryPanels = Game::SummaryPanelLinks.PaintDesignSummary != nullptr &&
+                    Game::SummaryPanelLinks.ShowDesignPreview == &Game::ShowDesignPreview &&
+                    Game::SummaryPanelLinks.ShowTechPreviewAt == &Game::ShowTechPreviewAt;
+    for (int type : {0, 2, 3, 4, 5, 6, 7, 8}) summaryPanels = summaryPanels && main.SummaryHooks[type] != nullptr;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -251,6 +258,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(raceWizard);
   EXPECT_TRUE(tables);
   EXPECT_TRUE(crossWindows);
+  EXPECT_TRUE(summaryPanels);
+  EXPECT_EQ(Game::SummaryPanelLinks.ShowDesignPreview, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);
