@@ -42,21 +42,21 @@ TBattleTable MakeBattleTable(uint32_t ships, uint32_t own, uint32_t enemy, uint3
 }
 
 TBattlePanel::TBattlePanel(QWidget* panel) : TObjectPanel(panel) {
-  sCoord = PanelLabel(panel, "pnSumBT_sCoord", 1, 2);
-  vCoord = PanelLabel(panel, "pnSumBT_vCoord", 60, 2, kNavy);
-  sShips = PanelLabel(panel, "pnSumBT_sShips", 1, 18);
-  vShips = PanelLabel(panel, "pnSumBT_vShips", 60, 18, kNavy);
-  sPlayers = PanelLabel(panel, "pnSumBT_sPlayers", 1, 34);
-  vPlayers = PanelLabel(panel, "pnSumBT_vPlayers", 60, 34, kNavy);
-  sRound = PanelLabel(panel, "pnSumBT_sRound", 150, 34);
-  vRound = PanelLabel(panel, "pnSumBT_vRound", 210, 34, kNavy);
+  sCoord = PanelLabel(panel, "pnSumBT_sCoord", 73, 2);
+  vCoord = PanelLabel(panel, "pnSumBT_vCoord", 130, 2, kNavy);
+  sShips = PanelLabel(panel, "pnSumBT_sShips", 73, 18);
+  vShips = PanelLabel(panel, "pnSumBT_vShips", 130, 18, kNavy);
+  sPlayers = PanelLabel(panel, "pnSumBT_sPlayers", 180, 18);
+  vPlayers = PanelLabel(panel, "pnSumBT_vPlayers", 240, 18, kNavy);
+  sRound = PanelLabel(panel, "pnSumBT_sRound", 1, 34);
+  vRound = PanelLabel(panel, "pnSumBT_vRound", 60, 34, kNavy);
   bnView = new QPushButton(panel);
   bnView->setObjectName("pnSumBT_bnView");
-  bnView->setGeometry(250, 0, 100, 24);
+  bnView->setGeometry(250, 30, 100, 24);
   QObject::connect(bnView, &QPushButton::clicked, [this] { bnViewClick(); });
   gbStat = new QGroupBox(panel);
   gbStat->setObjectName("pnSumBT_gbStat");
-  gbStat->setGeometry(1, 52, 350, 86);
+  gbStat->setGeometry(1, 56, 350, 82);
   sSelf = PanelLabel(gbStat, "pnSumBT_sSelf", 0, 16);
   sEnemy = PanelLabel(gbStat, "pnSumBT_sEnemy", 0, 16);
   sOther = PanelLabel(gbStat, "pnSumBT_sOther", 0, 16);
@@ -91,9 +91,9 @@ void TBattlePanel::LoadTexts(Platform::TIniFile& texts) {
     QLabel* caption = value == vCoord ? sCoord : value == vShips ? sShips : value == vRound ? sRound : sPlayers;
     PlaceAfter(value, caption);
   }
-  // The round read-out sits right of the longer of the two captions above it.
-  sRound->move(std::max(vShips->x(), vPlayers->x()) + 60, sRound->y());
-  PlaceAfter(vRound, sRound);
+  // The players' count follows the ships' on their line.
+  sPlayers->move(std::max(180, vShips->x() + 50), sPlayers->y());
+  PlaceAfter(vPlayers, sPlayers);
 }
 
 void TBattlePanel::ShowObject(TObject* object) {
@@ -131,8 +131,8 @@ void TBattlePanel::bnViewClick() {
 }
 
 TDebrisPanel::TDebrisPanel(QWidget* panel) : TObjectPanel(panel) {
-  sCoord = PanelLabel(panel, "pnSumDR_sCoord", 1, 2);
-  vCoord = PanelLabel(panel, "pnSumDR_vCoord", 60, 2, kNavy);
+  sCoord = PanelLabel(panel, "pnSumDR_sCoord", 73, 2);
+  vCoord = PanelLabel(panel, "pnSumDR_vCoord", 130, 2, kNavy);
   gbContents = new QGroupBox(panel);
   gbContents->setObjectName("pnSumDR_gbContents");
   gbContents->setGeometry(1, 36, 200, 100);

@@ -46,17 +46,17 @@ QString MineFieldDecayText(float decay, const QString& unit) {
 }
 
 TWormholePanel::TWormholePanel(QWidget* panel) : TObjectPanel(panel) {
-  sCoord = PanelLabel(panel, "pnSumGT_sCoord", 1, 2);
-  vCoord = PanelLabel(panel, "pnSumGT_vCoord", 60, 2, kNavy);
-  sType = PanelLabel(panel, "pnSumGT_sType", 1, 34);
-  vType = PanelLabel(panel, "pnSumGT_vType", 60, 34, kNavy);
-  sSpeed = PanelLabel(panel, "pnSumGT_sSpeed", 1, 50);
-  vSpeed = PanelLabel(panel, "pnSumGT_vSpeed", 60, 50, kNavy);
-  sTransition = PanelLabel(panel, "pnSumGT_sTransition", 1, 66);
+  sCoord = PanelLabel(panel, "pnSumGT_sCoord", 73, 2);
+  vCoord = PanelLabel(panel, "pnSumGT_vCoord", 130, 2, kNavy);
+  sType = PanelLabel(panel, "pnSumGT_sType", 73, 18);
+  vType = PanelLabel(panel, "pnSumGT_vType", 130, 18, kNavy);
+  sSpeed = PanelLabel(panel, "pnSumGT_sSpeed", 1, 34);
+  vSpeed = PanelLabel(panel, "pnSumGT_vSpeed", 60, 34, kNavy);
+  sTransition = PanelLabel(panel, "pnSumGT_sTransition", 1, 50);
   auto* transition = new TClickLabel(panel);
   transition->setObjectName("pnSumGT_vTransition");
   transition->setTextFormat(Qt::PlainText);
-  transition->move(60, 66);
+  transition->move(60, 50);
   QPalette palette = transition->palette();
   palette.setColor(QPalette::WindowText, kNavy);
   transition->setPalette(palette);
@@ -105,20 +105,20 @@ void TWormholePanel::vTransitionClick() {
 }
 
 TMineFieldPanel::TMineFieldPanel(QWidget* panel) : TObjectPanel(panel) {
-  sCoord = PanelLabel(panel, "pnSumMF_sCoord", 1, 2);
-  vCoord = PanelLabel(panel, "pnSumMF_vCoord", 60, 2, kNavy);
-  sType = PanelLabel(panel, "pnSumMF_sType", 1, 34);
-  vType = PanelLabel(panel, "pnSumMF_vType", 60, 34, kNavy);
-  sSafeWarp = PanelLabel(panel, "pnSumMF_sSafeWarp", 1, 50);
-  vSafeWarp = PanelLabel(panel, "pnSumMF_vSafeWarp", 60, 50, kNavy);
-  sChance = PanelLabel(panel, "pnSumMF_sChance", 1, 66);
-  vChance = PanelLabel(panel, "pnSumMF_vChance", 60, 66, kNavy);
-  sRadius = PanelLabel(panel, "pnSumMF_sRadius", 1, 82);
-  vRadius = PanelLabel(panel, "pnSumMF_vRadius", 60, 82, kNavy);
-  sMCount = PanelLabel(panel, "pnSumMF_sMCount", 1, 98);
-  vMCount = PanelLabel(panel, "pnSumMF_vMCount", 60, 98, kNavy);
-  sDecay = PanelLabel(panel, "pnSumMF_sDecay", 120, 98);
-  vDecay = PanelLabel(panel, "pnSumMF_vDecay", 180, 98, kNavy);
+  sCoord = PanelLabel(panel, "pnSumMF_sCoord", 73, 2);
+  vCoord = PanelLabel(panel, "pnSumMF_vCoord", 130, 2, kNavy);
+  sType = PanelLabel(panel, "pnSumMF_sType", 73, 18);
+  vType = PanelLabel(panel, "pnSumMF_vType", 130, 18, kNavy);
+  sSafeWarp = PanelLabel(panel, "pnSumMF_sSafeWarp", 1, 34);
+  vSafeWarp = PanelLabel(panel, "pnSumMF_vSafeWarp", 60, 34, kNavy);
+  sChance = PanelLabel(panel, "pnSumMF_sChance", 1, 50);
+  vChance = PanelLabel(panel, "pnSumMF_vChance", 60, 50, kNavy);
+  sRadius = PanelLabel(panel, "pnSumMF_sRadius", 1, 66);
+  vRadius = PanelLabel(panel, "pnSumMF_vRadius", 60, 66, kNavy);
+  sMCount = PanelLabel(panel, "pnSumMF_sMCount", 1, 82);
+  vMCount = PanelLabel(panel, "pnSumMF_vMCount", 60, 82, kNavy);
+  sDecay = PanelLabel(panel, "pnSumMF_sDecay", 120, 82);
+  vDecay = PanelLabel(panel, "pnSumMF_vDecay", 180, 82, kNavy);
 }
 
 void TMineFieldPanel::LoadTexts(Platform::TIniFile& texts) {
