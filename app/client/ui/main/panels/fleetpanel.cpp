@@ -163,7 +163,6 @@ QStringList FleetTaskLines(const TFleet& fleet, const QString& rateText, const Q
 }
 
 TFleetPanel::TFleetPanel(QWidget* panel) : TObjectPanel(panel) {
-  panel->resize(356, 140);
   sShipCount = PanelLabel(panel, "pnSumFT_sShipCount", 73, 2);
   vShipCount = PanelLabel(panel, "pnSumFT_vShipCount", 140, 2, kNavy);
   sFleetMass = PanelLabel(panel, "pnSumFT_sFleetMass", 200, 2);

@@ -13,7 +13,8 @@ class TObject;
 
 class TObjectPanel : public TSummaryPanel {
  public:
-  explicit TObjectPanel(QWidget* panel) : Panel(panel) {}
+  // Every summary panel is 356 x 140 pixels.
+  explicit TObjectPanel(QWidget* panel) : Panel(panel) { panel->resize(356, 140); }
   // The update hook: the focused object.
   void Show() override;
   virtual void ShowObject(TObject* object) = 0;

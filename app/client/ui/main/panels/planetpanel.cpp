@@ -104,7 +104,6 @@ std::vector<TScaleMark> ScaleMarks(int32_t full, int32_t step, int barWidth, con
 }
 
 TPlanetPanel::TPlanetPanel(QWidget* panel) : TObjectPanel(panel) {
-  panel->resize(356, 140);
   sPValue = PanelLabel(panel, "pnSumPT_sPValue", 73, 14);
   vCPValue = PanelLabel(panel, "pnSumPT_vCPValue", 132, 14, kGreen);
   vFPValue = PanelLabel(panel, "pnSumPT_vFPValue", 156, 14, kGreen);
@@ -209,6 +208,7 @@ void TPlanetPanel::LoadTexts(Platform::TIniFile& texts) {
 }
 
 void TPlanetPanel::Init() {
+  Panel->resize(356, 140);
   gScale->setCursor(GameCursor(6));
   plNoInfo1->hide();
   plNoInfo1->setGeometry(Panel->rect());

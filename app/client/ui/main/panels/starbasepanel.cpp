@@ -56,7 +56,6 @@ QRect StarbaseHullCell(int k, int style, int sheetWidth, int sheetHeight) {
 }
 
 TStarbasePanel::TStarbasePanel(QWidget* panel) : TObjectPanel(panel) {
-  panel->resize(356, 140);
   const int tops[4] = {2, 16, 29, 44};
   sArmor = PanelLabel(panel, "pnSumSB_sArmor", 69, tops[0]);
   sShield = PanelLabel(panel, "pnSumSB_sShield", 69, tops[1]);
