@@ -46,7 +46,12 @@ struct TKind {
   uint8_t panelType;
   const char* value;
   std::function<bool(const TListObject&)> matches;
+  // What the value must hold besides being filled.
+  const char* holds = "";
+  // A control the panel shows for this kind only (null: none).
+  const char* alsoShown = nullptr;
   TListObject* object = nullptr;
+  bool alsoShownSeen = false;
   QString shown;
   bool panelShown = false;
 };
@@ -90,9 +95,13 @@ bool ClickOn(TListObject* object) {
   return FocusObject == object;
 }
 
-QString LabelText(const char* name) {
-  auto* label = FMain->findChild<QLabel*>(name);
-  return label != nullptr && label->isVisible() ? label->text() : QString();
+// The text a label or edit of the main window shows; empty when hidden.
+QString ShownText(const char* name) {
+  auto* control = FMain->findChild<QWidget*>(name);
+  if (control == nullptr || !control->isVisible()) return QString();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  return QString();
 }
 
 TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
@@ -114,18 +123,21 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
       {"own starbase", 0, "pnSumSB_vArmor",
        [self](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase != nullptr;
-       }},
-      {"foreign starbase", 0, "pnSumSB_sMDTarget",
+       },
+       "dp"},
+      // The header names the starbase's design before the planet.
+      {"foreign starbase", 0, "eCmdObjName",
        [self](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner != self && static_cast<const TPlanet&>(o).StarBase != nullptr;
-       }},
-      {"own fleet", otFleet, "pnSumFT_vWPTask", owned(otFleet, true)},
+       },
+       ", "},
+      {"own fleet", otFleet, "pnSumFT_vFleetMass", owned(otFleet, true), "kT", "pnSumFT_gFuel"},
       {"foreign fleet", otFleet, "pnSumFT_vShipCount", owned(otFleet, false)},
       {"wormhole", otWormhole, "pnSumGT_vTransition", [](const TListObject& o) { return o.Type() == otWormhole; }},
       {"minefield", otMineField, "pnSumMF_vMCount", [](const TListObject& o) { return o.Type() == otMineField; }},
-      {"debris", otDebris, "pnSumDR_vMass", [](const TListObject& o) { return o.Type() == otDebris; }},
+      {"debris", otDebris, "pnSumDR_vMass", [](const TListObject& o) { return o.Type() == otDebris; }, "kT"},
       {"mineral packet", otMineralPacket, "pnSumMP_vMass",
-       [](const TListObject& o) { return o.Type() == otMineralPacket; }},
+       [](const TListObject& o) { return o.Type() == otMineralPacket; }, "kT"},
       {"battle", otBattle, "pnSumBT_vShips", [](const TListObject& o) { return o.Type() == otBattle; }},
   };
   const char* shots = std::getenv("ORVANE_PANEL_SHOTS");
@@ -157,7 +169,11 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
       }
       kind.panelShown = FMain->CurrentSummaryPanel == FMain->SummaryPanelByType[kind.panelType] &&
                         FMain->CurrentSummaryPanel->isVisible();
-      kind.shown = LabelText(kind.value);
+      kind.shown = ShownText(kind.value);
+      if (kind.alsoShown != nullptr) {
+        auto* also = FMain->findChild<QWidget*>(kind.alsoShown);
+        kind.alsoShownSeen = also != nullptr && also->isVisible();
+      }
       if (shots != nullptr) {
         QApplication::processEvents();
         const std::string name = std::string(kind.what);
@@ -173,6 +189,8 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
     ASSERT_NE(kind.object, nullptr) << kind.what;
     EXPECT_TRUE(kind.panelShown) << kind.what;
     EXPECT_FALSE(kind.shown.isEmpty()) << kind.what << ": " << kind.value;
+    if (kind.alsoShown != nullptr) EXPECT_TRUE(kind.alsoShownSeen) << kind.what << ": " << kind.alsoShown;
+    EXPECT_TRUE(kind.shown.contains(QString::fromLatin1(kind.holds))) << kind.what << ": " << kind.shown.toStdString();
   }
 }
 
