@@ -68,7 +68,13 @@ TEST_F(PlanetPanel, AnOwnPlanetShowsPopulationValuesAndMineralsWithAYearOfMining
   planet.m_pBuilding = std::make_unique<TPlanetBuilding>();
   planet.m_pBuilding->Mines = 100;
   pt->ShowObject(&planet);
-  Shot();
+  const QImage shot = Shot();
+  // The gravity read-out's tolerance window (20..80) in navy, black outside it.
+  EXPECT_EQ(QColor(shot.pixel(73 + 60, 32)), QColor(0, 0, 0x80));
+  EXPECT_EQ(QColor(shot.pixel(73 + 20, 32)), QColor(0, 0, 0));
+  // The ironium bar: 313 kT of 1000 reach about 75 of the 240 bar pixels.
+  EXPECT_EQ(QColor(shot.pixel(73 + 30, 81 + 8)), QColor(0, 0, 0xFF));
+  EXPECT_EQ(QColor(shot.pixel(73 + 120, 81 + 8)), QColor(0, 0, 0));
   EXPECT_EQ(pt->vPopul->text(), "25000");
   EXPECT_FALSE(pt->vRace->isVisible());
   EXPECT_EQ(pt->sPopul->x() + pt->sPopul->width() + 2, pt->vPopul->x());
