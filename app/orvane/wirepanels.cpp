@@ -16,6 +16,8 @@
 #include "client/ui/main/panels/spacepanels.h"
 #include "client/ui/main/panels/starbasepanel.h"
 #include "client/ui/techview/designsummary.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 
 namespace Game {
 
@@ -44,6 +46,9 @@ void WireSummaryPanels(TFMain& main) {
                              fleet,
                              new TBattlePanel(main.SummaryPanelByType[otBattle])};
   const int types[] = {0, otPlanet, otWormhole, otMineField, otDebris, otMineralPacket, otFleet, otBattle};
+  // The window read its texts before the panels were there: they read theirs now.
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  for (TSummaryPanel* panel : panels) panel->LoadTexts(texts);
   auto owned = std::make_shared<std::vector<std::unique_ptr<TSummaryPanel>>>();
   for (size_t i = 0; i < std::size(panels); ++i) {
     main.SummaryHooks[types[i]] = panels[i];

@@ -274,7 +274,7 @@ void TFleetPanel::ShowObject(TObject* object) {
 void TFleetPanel::DrawTaskMore(const TFleet& fleet) {
   const QSize size = imgTaskMore->size();
   QImage image(size, QImage::Format_RGB32);
-  image.fill(imgTaskMore->palette().color(QPalette::Button));
+  image.fill(imgTaskMore->palette().color(QPalette::Window));
   QPainter p(&image);
   const std::vector<TLine> lines = TaskDetails(fleet, RateText, BombText);
   QFont font = imgTaskMore->font();

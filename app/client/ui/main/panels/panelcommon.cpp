@@ -44,6 +44,17 @@ void SetLabelTextRight(QLabel* label, const QString& text, int right) {
   label->move(right - label->width(), label->y());
 }
 
+void FitLabel(QLabel* label, int width) {
+  label->setFont(QFont());
+  QFont font = label->font();
+  int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+  while (label->sizeHint().width() > width && size > 8) {
+    font.setPixelSize(--size);
+    label->setFont(font);
+  }
+  label->adjustSize();
+}
+
 void PlaceAfter(QWidget* value, const QWidget* caption, int gap) {
   value->move(caption->x() + caption->width() + gap, value->y());
 }

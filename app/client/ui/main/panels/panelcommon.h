@@ -43,6 +43,8 @@ QLabel* PanelLabel(QWidget* parent, const char* name, int x, int y, const QColor
 void SetLabelText(QLabel* label, const QString& text);
 // Sets the text, sizes the label and keeps its right edge at right.
 void SetLabelTextRight(QLabel* label, const QString& text, int right);
+// Makes the label's font smaller until its text fits the width (down to 8 pixels).
+void FitLabel(QLabel* label, int width);
 // The left of value := the right edge of caption + gap.
 void PlaceAfter(QWidget* value, const QWidget* caption, int gap = 2);
 // Shows or hides the widgets.

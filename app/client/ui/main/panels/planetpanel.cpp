@@ -199,8 +199,12 @@ void TPlanetPanel::LoadTexts(Platform::TIniFile& texts) {
   SetLabelText(sPValue, ReadPanelText(texts, "pnSumPT", "sPValue"));
   if (ShowSB != nullptr) ShowSB->setToolTip(ReadPanelText(texts, "pnSumPT", "bnStarbase"));
   for (int i = 0; i < 3; ++i) {
-    SetLabelTextRight(sEnv[i], PanelText(lblEnvironmentF[i]), 70);
-    SetLabelTextRight(sMnr[i], PanelText(lblMineralF[i]), 70);
+    // The captions share 70 pixels left of their read-outs.
+    for (QLabel* caption : {sEnv[i], sMnr[i]}) {
+      caption->setText(PanelText(caption == sEnv[i] ? lblEnvironmentF[i] : lblMineralF[i]));
+      FitLabel(caption, 70);
+      caption->move(70 - caption->width(), caption->y());
+    }
   }
   PlaceAfter(vCPValue, sPValue);
   PlaceAfter(vFPValue, vCPValue, 1);

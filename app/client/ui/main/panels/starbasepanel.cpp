@@ -17,6 +17,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
+#include "platform/ui/imagecontrol.h"
 
 namespace Game {
 
@@ -66,7 +67,7 @@ TStarbasePanel::TStarbasePanel(QWidget* panel) : TObjectPanel(panel) {
   vDamage = RightLabel(panel, "pnSumSB_vDamage", tops[2]);
   vSweepMine = RightLabel(panel, "pnSumSB_vSweepMine", tops[3]);
   for (QLabel* l : {sArmor, sShield, sDamage, sSweepMine}) l->setCursor(Qt::WhatsThisCursor);
-  imgDesign = new QLabel(panel);
+  imgDesign = new Platform::TImage(panel);
   imgDesign->setObjectName("pnSumSB_imgDesign");
   imgDesign->setGeometry(242, 26, 110, 110);
   imgDesign->setCursor(Qt::WhatsThisCursor);

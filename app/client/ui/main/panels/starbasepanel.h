@@ -14,6 +14,10 @@
 
 class QLineEdit;
 
+namespace Platform {
+class TImage;
+}
+
 namespace Game {
 
 class TPlanet;
@@ -45,7 +49,7 @@ class TStarbasePanel : public TObjectPanel {
   void vMDTargetClick();
 
   QLabel *sArmor, *sShield, *sDamage, *sSweepMine, *vArmor, *vShield, *vDamage, *vSweepMine;
-  QLabel* imgDesign;
+  Platform::TImage* imgDesign;
   QToolButton* ShowPT;
   QGroupBox* gbMassDrv;
   QLabel *sMDTarget, *vMDTarget, *sMDLimit, *vMDLimit;
