@@ -57,6 +57,9 @@
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/tablemodels/tablesettings.h"
+#include "client/ui/main/panels/panelcommon.h"
+#include "client/ui/dialogs/desgview.h"
+#include "client/ui/dialogs/techprev.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "support/pictures.h"
@@ -224,7 +227,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false;
+       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false, summaryPanels = false;
   CloseWith([&](Game::TFMain& main) {
     // The marker panel answers the map's editing and the summary, shares through the send dialog, and the
     // memo button opens the memo dialog.
@@ -240,6 +243,10 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     // The fleet task page drives the command panel's page and the map's route editing.
     auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.CommandPages[Game::cmdFleetTasks]);
     routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
+    summaryPanels = Game::SummaryPanelLinks.PaintDesignSummary != nullptr &&
+                    Game::SummaryPanelLinks.ShowDesignPreview == &Game::ShowDesignPreview &&
+                    Game::SummaryPanelLinks.ShowTechPreviewAt == &Game::ShowTechPreviewAt;
+    for (int type : {0, 2, 3, 4, 5, 6, 7, 8}) summaryPanels = summaryPanels && main.SummaryHooks[type] != nullptr;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -287,6 +294,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::BattleViewerDialogs.BattlePlan, nullptr);
   EXPECT_TRUE(routePage);
   EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
+  EXPECT_TRUE(summaryPanels);
+  EXPECT_EQ(Game::SummaryPanelLinks.ShowDesignPreview, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);

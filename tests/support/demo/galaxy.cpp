@@ -519,6 +519,10 @@ void DemoGalaxy::BuildObjects() {
   battle.type = okBattle;
   battle.id = 13000;
   std::tie(battle.x, battle.y) = point(home.x, home.y, near / 2);
+  // It is fought where the second own fleet stands (one in open space), so the
+  // battle's point holds a fleet and its owner.
+  battle.x = m_Objects[1].x;
+  battle.y = m_Objects[1].y;
   m_Objects.push_back(battle);
   // Two more own fleets where the first own fleet stands, so that several own
   // fleets share a point (to merge), one of them of four designs (to split).

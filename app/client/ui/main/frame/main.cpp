@@ -97,7 +97,8 @@ constexpr const char kProductName[] = "Orvane";
 constexpr int kToolBarWidth = 40;
 constexpr int kScrollBarSize = 16;
 constexpr int kStatusHeight = 20;
-constexpr int kCommandWidth = 320;
+// Room for a summary panel (356 pixels) at its left of 5 and the frame round it.
+constexpr int kCommandWidth = 366;
 constexpr int kInitialClientWidth = 903;
 constexpr int kInitialClientHeight = 578;
 constexpr int kMinimumWidth = 800;

@@ -1,0 +1,124 @@
+// What the summary panels share: their labels (texts that size the label to
+// fit, value labels placed beside their captions or against a right edge),
+// the coordinates read-out, the common texts, a small bar gauge, and the links
+// to the windows built above the main window that some panels open.
+#pragma once
+#include <QColor>
+#include <QLabel>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "client/foundation/base/tstring.h"
+#include "client/model/world/core/worldmap.h"
+
+namespace Platform {
+class TIniFile;
+}
+
+namespace Game {
+
+class TObject;
+class TPlanet;
+class TPlayerDesigns;
+
+// The colours the panels use (the same values as the shipped layouts).
+inline const QColor kNavy(0x00, 0x00, 0x80);
+inline const QColor kMaroon(0x80, 0x00, 0x00);
+inline const QColor kGreen(0x00, 0x80, 0x00);
+inline const QColor kOlive(0x80, 0x80, 0x00);
+
+QString PanelText(const TString& text);
+QString PanelText(const char* text);
+// A text of "CONTROLS.TXT", empty when missing.
+QString ReadPanelText(Platform::TIniFile& texts, std::string_view section, std::string_view key);
+
+// A label of the panel, placed at (x, y), in the colour (black when invalid).
+QLabel* PanelLabel(QWidget* parent, const char* name, int x, int y, const QColor& colour = QColor());
+// Sets the text and makes the label as wide as it (its left stays).
+void SetLabelText(QLabel* label, const QString& text);
+// Sets the text, sizes the label and keeps its right edge at right.
+void SetLabelTextRight(QLabel* label, const QString& text, int right);
+// Makes the label's font smaller until its text fits the width (down to 8 pixels).
+void FitLabel(QLabel* label, int width);
+// The left of value := the right edge of caption + gap.
+void PlaceAfter(QWidget* value, const QWidget* caption, int gap = 2);
+// Shows or hides the widgets.
+void ShowAll(std::initializer_list<QWidget*> widgets, bool shown);
+
+// Calls the handler on every mouse press on the widget, with the screen point.
+void OnPress(QWidget* widget, std::function<void(Qt::MouseButton button, const QPoint& screen)> handler);
+// Calls the handler on a left click (press and release) on the widget.
+void OnClick(QWidget* widget, std::function<void()> handler);
+
+// "x:%.3f y:%.3f" of a map point in light years.
+QString CoordinatesText(const TPoint& p);
+// The technology text "None".
+QString NoneText();
+// The label of a warp code ("ELEMENT.TXT" WayPointWarp); empty beyond the table.
+QString WarpLabel(int code);
+
+// A small bar gauge: segments from the left, each (amount, colour), against a
+// full value, with a text centred on it. With a range set and dragging
+// allowed it is a slider from Minimum to Maximum: the bar runs from the left to
+// the position, and the mouse moves the position (OnBegin, OnChange, OnEnd).
+class TSummaryBar : public QWidget {
+ public:
+  explicit TSummaryBar(QWidget* parent, const char* name);
+  struct TSegment {
+    double amount;
+    QColor colour;
+  };
+  void SetSegments(std::vector<TSegment> segments, double full);
+  void SetText(const QString& text);
+  QString Text() const { return m_Text; }
+  // The slider form.
+  void SetRange(int minimum, int maximum);
+  void SetPosition(int position);
+  int Position() const { return m_Position; }
+  int Minimum() const { return m_Minimum; }
+  int Maximum() const { return m_Maximum; }
+  void SetBarColour(const QColor& colour);
+  QColor BarColour() const { return m_BarColour; }
+  // The position a mouse at pixel x gives: ceil(x / (width / range)) + minimum, clamped.
+  int PositionAt(int x) const;
+  bool Dragging() const { return m_Dragging; }
+  std::function<void()> OnBegin;
+  std::function<void(int position)> OnChange;
+  std::function<void()> OnEnd;
+  bool Slider = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ private:
+  std::vector<TSegment> m_Segments;
+  double m_Full = 0;
+  QString m_Text;
+  int m_Minimum = 0, m_Maximum = 10, m_Position = 0;
+  QColor m_BarColour = QColor(0xFF, 0, 0);
+  bool m_Dragging = false;
+};
+
+// The windows above the main window that the panels open: the compact design
+// summary of the starbase panel, the design and technology previews, and the
+// mass-driver limit dialog. The program start installs them; null: nothing
+// happens.
+struct TSummaryPanelLinks {
+  void (*PaintDesignSummary)(QWidget* image, const TPlayerDesigns& designs, uint8_t design) = nullptr;
+  void (*ShowDesignPreview)(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) = nullptr;
+  void (*ShowTechPreviewAt)(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y,
+                            uint8_t flag) = nullptr;
+  // Opens the mass-driver limit dialog of the planet modally at the screen point.
+  void (*MassDriverLimit)(QWidget* owner, TPlanet* planet, int32_t limit, const QPoint& at) = nullptr;
+};
+extern TSummaryPanelLinks SummaryPanelLinks;
+
+}  // namespace Game

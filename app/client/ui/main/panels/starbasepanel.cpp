@@ -1,0 +1,251 @@
+#include "client/ui/main/panels/starbasepanel.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <cmath>
+
+#include "client/foundation/text/labels.h"
+#include "client/model/players/basetechnology.h"
+#include "client/model/players/components.h"
+#include "client/model/players/designitem.h"
+#include "client/model/players/planetbuilding.h"
+#include "client/model/players/players.h"
+#include "client/model/players/technology.h"
+#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/planets/planet.h"
+#include "client/model/world/planets/starbase.h"
+#include "client/foundation/config/interfsettings.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/qtpictures.h"
+#include "platform/ui/imagecontrol.h"
+
+namespace Game {
+
+namespace {
+
+constexpr int kOrbitalPictures = 9;
+
+QLabel* RightLabel(QWidget* parent, const char* name, int top) {
+  QLabel* label = PanelLabel(parent, name, 150, top, kNavy);
+  label->setCursor(Qt::WhatsThisCursor);
+  return label;
+}
+
+}  // namespace
+
+int MassDriverIndex(int position) { return position == 0 ? NoMassDriver : position - 1; }
+
+QColor MassDriverWarpColour(int index, int rated) {
+  if (index <= rated) return QColor(0, 0xFF, 0);
+  if (index <= rated + 2) return QColor(0xFF, 0xFF, 0);
+  return QColor(0xFF, 0, 0);
+}
+
+QString StarbaseDamageText(uint32_t damage, int32_t armour) {
+  if (damage == 0 || armour <= 0) return NoneText();
+  return QString::asprintf("%.1f%%", std::ceil(damage * 100.0 / armour));
+}
+
+QRect StarbaseHullCell(int k, int style, int sheetWidth, int sheetHeight) {
+  const int cols = sheetWidth / 64;
+  if (cols <= 0 || k < 0) return QRect();
+  const int rows = (kOrbitalPictures + cols - 1) / cols;
+  const int sets = sheetHeight / (rows * 64);
+  if (sets <= 0) return QRect();
+  const int set = style % sets;
+  return QRect((k % cols) * 64, (k / cols + set * rows) * 64, 64, 64);
+}
+
+TStarbasePanel::TStarbasePanel(QWidget* panel) : TObjectPanel(panel) {
+  const int tops[4] = {2, 16, 29, 44};
+  sArmor = PanelLabel(panel, "pnSumSB_sArmor", 69, tops[0]);
+  sShield = PanelLabel(panel, "pnSumSB_sShield", 69, tops[1]);
+  sDamage = PanelLabel(panel, "pnSumSB_sDamage", 69, tops[2]);
+  sSweepMine = PanelLabel(panel, "pnSumSB_sSweepMine", 69, tops[3]);
+  vArmor = RightLabel(panel, "pnSumSB_vArmor", tops[0]);
+  vShield = RightLabel(panel, "pnSumSB_vShield", tops[1]);
+  vDamage = RightLabel(panel, "pnSumSB_vDamage", tops[2]);
+  vSweepMine = RightLabel(panel, "pnSumSB_vSweepMine", tops[3]);
+  for (QLabel* l : {sArmor, sShield, sDamage, sSweepMine}) l->setCursor(Qt::WhatsThisCursor);
+  imgDesign = new Platform::TImage(panel);
+  imgDesign->setObjectName("pnSumSB_imgDesign");
+  imgDesign->setGeometry(242, 26, 110, 110);
+  imgDesign->setCursor(Qt::WhatsThisCursor);
+  OnPress(imgDesign, [this](Qt::MouseButton b, const QPoint& at) { PictureMouseDown(b, at); });
+  ShowPT = new QToolButton(panel);
+  ShowPT->setObjectName("pnSumSBShowPT");
+  ShowPT->setGeometry(327, 0, 25, 25);
+  ShowPT->setText(QStringLiteral("PT"));
+  QObject::connect(ShowPT, &QToolButton::clicked, [] {
+    InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
+    if (FMain != nullptr) {
+      FMain->UpdateSummaryTab();
+      FMain->UpdateSummary();
+    }
+  });
+  gbMassDrv = new QGroupBox(panel);
+  gbMassDrv->setObjectName("pnSumSB_gbMassDrv");
+  gbMassDrv->setGeometry(1, 64, 215, 72);
+  OnPress(gbMassDrv, [this](Qt::MouseButton, const QPoint& at) {
+    TPlanet* planet = FocusPlanet();
+    if (planet == nullptr || !(planet->Planet.Flags & plMassDriver) || !SummaryPanelLinks.ShowTechPreviewAt) return;
+    SummaryPanelLinks.ShowTechPreviewAt(planet->StarBase->Player, tcOrbitalMassDrive,
+                                        GetDesignMassDriverItem(planet->StarBase->Ref()), at.x(), at.y(), 1);
+  });
+  sMDTarget = PanelLabel(gbMassDrv, "pnSumSB_sMDTarget", 31, 22);
+  vMDTarget = PanelLabel(gbMassDrv, "pnSumSB_vMDTarget", 150, 22, kNavy);
+  OnClick(vMDTarget, [this] { vMDTargetClick(); });
+  bnMDTarget = panel->findChild<QToolButton*>("pnSumSB_bnMDTarget");
+  if (bnMDTarget != nullptr) {
+    bnMDTarget->setParent(gbMassDrv);
+    bnMDTarget->setGeometry(7, 17, 20, 20);
+    bnMDTarget->setText(QStringLiteral("\u2192"));
+  }
+  sgWarp = new TSummaryBar(gbMassDrv, "pnSumSB_sgWarp");
+  sgWarp->Slider = true;
+  sgWarp->setGeometry(6, 40, 203, 13);
+  sgWarp->OnBegin = [this] { sgWarpBegDrag(); };
+  sgWarp->OnChange = [this](int position) { sgWarpChange(position); };
+  sgWarp->OnEnd = [this] { sgWarpEndDrag(); };
+  sMDLimit = PanelLabel(gbMassDrv, "pnSumSB_sMDLimit", 6, 55);
+  vMDLimit = PanelLabel(gbMassDrv, "pnSumSB_vMDLimit", 150, 55);
+  OnClick(sMDLimit, [this] { MDLimitClick(); });
+  OnClick(vMDLimit, [this] { MDLimitClick(); });
+}
+
+void TStarbasePanel::LoadTexts(Platform::TIniFile& texts) {
+  auto read = [&](const char* key) { return ReadPanelText(texts, "pnSumSB", key); };
+  SetLabelText(sArmor, read("sArmor"));
+  SetLabelText(sShield, read("sShield"));
+  SetLabelText(sDamage, read("sDamage"));
+  SetLabelText(sSweepMine, ReadPanelText(texts, "pnCmdFI", "sSweepMine"));
+  SetLabelText(sMDTarget, read("sRoute"));
+  SetLabelText(sMDLimit, read("sMDLimit"));
+  ShowPT->setToolTip(read("bnPlanet"));
+  if (bnMDTarget != nullptr) bnMDTarget->setToolTip(read("bnSetRoute"));
+}
+
+void TStarbasePanel::Init() {
+  sMDLimit->setCursor(GameCursor(6));
+  vMDLimit->setCursor(GameCursor(6));
+}
+
+TPlanet* TStarbasePanel::FocusPlanet() const {
+  TObject* focus = FocusObject;
+  if (focus == nullptr || focus->Type() != otPlanet) return nullptr;
+  auto* planet = static_cast<TPlanet*>(focus);
+  return planet->StarBase != nullptr ? planet : nullptr;
+}
+
+void TStarbasePanel::ShowObject(TObject* object) {
+  if (object == nullptr || object->Type() != otPlanet) return;
+  auto* planet = static_cast<TPlanet*>(object);
+  if (planet->StarBase == nullptr) return;
+  const TStarBase& starbase = *planet->StarBase;
+  const TDesignRef ref = starbase.Ref();
+  TPlayer* owner = Players != nullptr ? Players->Player(starbase.Player) : nullptr;
+  const TDesignItem* design = owner != nullptr ? owner->Designs.Design(starbase.Design) : nullptr;
+  const bool self = starbase.Player == WorldPlayers().SelfNumber();
+
+  if (NameEdit != nullptr)
+    NameEdit->setText((design != nullptr ? PanelText(design->Name) : QStringLiteral("???")) + QStringLiteral(", ") +
+                      PanelText(planet->GetName()));
+  if (Picture != nullptr && Technology != nullptr && design != nullptr && owner != nullptr) {
+    const QImage* sheet = PictureImage(Technology->CategoryPicture(tcOrbitalHull));
+    const TBaseTechnology* hull = Technology->Item(tcOrbitalHull, design->HullIndex());
+    if (sheet != nullptr && hull != nullptr) {
+      const QRect cell = StarbaseHullCell(hull->Number - 1, owner->PictureStyle(), sheet->width(), sheet->height());
+      QImage image(Picture->size(), QImage::Format_RGB32);
+      image.fill(Qt::black);
+      if (!cell.isEmpty()) {
+        QPainter p(&image);
+        p.drawImage(image.rect(), *sheet, cell);
+      }
+      Picture->setPixmap(QPixmap::fromImage(image));
+    }
+  }
+
+  ShowAll({sArmor, sShield, sDamage, sSweepMine, vArmor, vShield, vDamage, vSweepMine}, self);
+  if (self) {
+    const int32_t armour = GetDesignArmor(ref);
+    SetLabelTextRight(vArmor, QString::asprintf("%ddp", armour), 216);
+    SetLabelTextRight(vShield, QString::asprintf("%ddp", GetDesignShield(ref)), 216);
+    SetLabelTextRight(vDamage, StarbaseDamageText(starbase.Value, armour), 216);
+    const int32_t sweep = GetDesignMineSweep(ref);
+    SetLabelTextRight(vSweepMine, sweep == 0 ? NoneText() : QString::number(sweep), 216);
+  }
+
+  const bool massDriver = self && (planet->Planet.Flags & plMassDriver);
+  gbMassDrv->setVisible(massDriver);
+  if (massDriver) {
+    const TBaseTechnology* driver =
+        SelfPlayer != nullptr ? SelfPlayer->Technologies.Item(tcOrbitalMassDrive, GetDesignMassDriverItem(ref))
+                              : nullptr;
+    gbMassDrv->setTitle(driver != nullptr ? PanelText(driver->GetName()) : QString());
+    if (starbase.MDTarget != nullptr) {
+      SetLabelTextRight(vMDTarget, PanelText(starbase.MDTarget->GetName()), 209);
+      vMDTarget->setCursor(Qt::WhatsThisCursor);
+    } else {
+      SetLabelTextRight(vMDTarget, NoneText(), 209);
+      vMDTarget->unsetCursor();
+    }
+    sgWarp->SetRange(5, GetDesignMassDriverLimit(ref) + 1);
+    if (!MDWarpDragging) sgWarp->SetPosition(starbase.MDWarp + 1);
+    SetLabelTextRight(vMDLimit, starbase.MDLimit == 0 ? NoneText() : QString::asprintf("%dkT", starbase.MDLimit), 209);
+  }
+  if (SummaryPanelLinks.PaintDesignSummary && owner != nullptr) {
+    // The summary reads the technologies of the design's owner.
+    TPlayer* previous = CurrentPlayer;
+    CurrentPlayer = owner;
+    SummaryPanelLinks.PaintDesignSummary(imgDesign, owner->Designs, starbase.Design);
+    CurrentPlayer = previous;
+  }
+}
+
+void TStarbasePanel::PictureMouseDown(Qt::MouseButton, const QPoint& screen) {
+  TPlanet* planet = FocusPlanet();
+  if (planet == nullptr || !SummaryPanelLinks.ShowDesignPreview) return;
+  SummaryPanelLinks.ShowDesignPreview(planet->StarBase->Player, 255, planet->StarBase->Design, screen.x(), screen.y());
+}
+
+void TStarbasePanel::sgWarpChange(int position) {
+  TPlanet* planet = FocusPlanet();
+  if (planet == nullptr) return;
+  const int index = MassDriverIndex(position);
+  sgWarp->SetText(WarpLabel(index));
+  sgWarp->SetBarColour(MassDriverWarpColour(index, GetDesignMassDriverWarp(planet->StarBase->Ref())));
+  if (planet->StarBase->MDWarp != index) planet->StarBase->MDWarp = static_cast<uint8_t>(index);
+}
+
+void TStarbasePanel::sgWarpBegDrag() {
+  MDWarpDragging = true;
+  MDWarpSaved = sgWarp->Position();
+}
+
+void TStarbasePanel::sgWarpEndDrag() {
+  MDWarpDragging = false;
+  TPlanet* planet = FocusPlanet();
+  if (planet == nullptr || sgWarp->Position() == MDWarpSaved) return;
+  CurrentPlanet = planet;
+  bool sent = false;
+  if (planet->m_pBuilding != nullptr) sent = TPlanetBuilding::SendMDWarp(planet->StarBase->MDWarp);
+  if (!sent) sgWarp->SetPosition(MDWarpSaved);
+}
+
+void TStarbasePanel::MDLimitClick() {
+  TObject* focus = FocusObject;
+  if (focus == nullptr || focus->Type() != otPlanet) return;
+  auto* planet = static_cast<TPlanet*>(focus);
+  CurrentPlanet = planet;
+  if (!(planet->Planet.Flags & plMassDriver) || planet->StarBase == nullptr) return;
+  const QPoint at = gbMassDrv->mapToGlobal(QPoint(sMDLimit->x() - 1, sMDLimit->y()));
+  if (SummaryPanelLinks.MassDriverLimit)
+    SummaryPanelLinks.MassDriverLimit(FMain, planet, planet->StarBase->MDLimit, at);
+}
+
+void TStarbasePanel::vMDTargetClick() {
+  TPlanet* planet = FocusPlanet();
+  if (planet != nullptr && planet->StarBase->MDTarget != nullptr) FocusOn(planet->StarBase->MDTarget, false);
+}
+
+}  // namespace Game

@@ -1,0 +1,153 @@
+// The starbase summary panel: an own and a foreign starbase, the damage read-out
+// and the mass-driver warp slider with what a drag sends.
+#include "client/ui/main/panels/starbasepanel.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include "client/model/players/designitem.h"
+#include "client/model/players/players.h"
+#include "client/model/world/planets/planet.h"
+#include "panelfixture.h"
+#include "support/commandcapture.h"
+
+namespace {
+
+using namespace Game;
+
+class StarbasePanel : public PanelTest::Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    ServerParams.MaxPlayers = 8;
+    players = std::make_unique<TPlayers>();
+    auto self = std::make_unique<TSelfPlayer>();
+    self->Number = 1;
+    AddDesign(*self, 3, "Harbour", 400);
+    players->SetPlayer(std::move(self));
+    auto other = std::make_unique<TPlayer>(2);
+    AddDesign(*other, 0, "Bastion", 900);
+    players->SetPlayer(std::move(other));
+    sb = std::make_unique<TStarbasePanel>(panel.get());
+    name = new QLineEdit(panel.get());
+    sb->NameEdit = name;
+    planet.Object.IdOwner = 1;
+    planet.StarBase = std::make_unique<TStarBase>();
+    planet.StarBase->Player = 1;
+    planet.StarBase->Design = 3;
+    planet.StarBase->Value = 150;
+    planet.StarBase->MDWarp = 6;
+    FocusObject = &planet;
+  }
+  void TearDown() override {
+    sb.reset();
+    players.reset();
+    CurrentPlanet = nullptr;
+    Fixture::TearDown();
+  }
+  static void AddDesign(TPlayer& player, uint8_t slot, const char* name, int32_t armour) {
+    auto design = std::make_unique<TDesignItem>();
+    design->Name = name;
+    design->Armor = armour;
+    player.Designs.SetDesign(slot, std::move(design));
+  }
+  void Mouse(QEvent::Type type, int x) {
+    const QPointF at(x, 5);
+    QMouseEvent e(type, at, sb->sgWarp->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(sb->sgWarp, &e);
+  }
+  std::unique_ptr<TPlayers> players;
+  std::unique_ptr<TStarbasePanel> sb;
+  QLineEdit* name = nullptr;
+  TPlanet planet;
+};
+
+TEST_F(StarbasePanel, DamageIsAWholePercentOfTheArmourAndNoneWithoutEither) {
+  EXPECT_EQ(StarbaseDamageText(150, 400), "38.0%");
+  EXPECT_EQ(StarbaseDamageText(0, 400), "None");
+  EXPECT_EQ(StarbaseDamageText(150, 0), "None");  // no armour to measure it against
+  EXPECT_EQ(MassDriverIndex(0), 18);
+  EXPECT_EQ(MassDriverIndex(7), 6);
+  const struct {
+    int index;
+    QColor colour;
+  } cases[] = {{5, QColor(0, 255, 0)}, {7, QColor(0, 255, 0)}, {9, QColor(255, 255, 0)}, {10, QColor(255, 0, 0)}};
+  for (const auto& c : cases) EXPECT_EQ(MassDriverWarpColour(c.index, 7), c.colour) << c.index;
+  // A sheet smaller than a cell holds none; three columns: three rows a style.
+  EXPECT_TRUE(StarbaseHullCell(0, 0, 32, 640).isEmpty());
+  EXPECT_EQ(StarbaseHullCell(4, 1, 192, 384), QRect(64, 256, 64, 64));
+}
+
+TEST_F(StarbasePanel, AnOwnStarbaseShowsItsFiguresAndAForeignOneOnlyItsDesign) {
+  sb->ShowObject(&planet);
+  Shot();
+  EXPECT_TRUE(name->text().startsWith("Harbour, "));
+  EXPECT_EQ(sb->vArmor->text(), "400dp");
+  EXPECT_EQ(sb->vDamage->text(), "38.0%");
+  EXPECT_EQ(sb->vSweepMine->text(), "None");
+  EXPECT_EQ(sb->vArmor->x() + sb->vArmor->width(), 216);
+  EXPECT_TRUE(sb->vArmor->isVisible());
+  EXPECT_FALSE(sb->gbMassDrv->isVisible());  // no mass driver on this planet
+
+  planet.Object.IdOwner = 2;
+  planet.StarBase->Player = 2;
+  planet.StarBase->Design = 0;
+  planet.Planet.Flags = plMassDriver;
+  sb->ShowObject(&planet);
+  EXPECT_TRUE(name->text().startsWith("Bastion, "));
+  for (QLabel* l : {sb->sArmor, sb->vArmor, sb->sDamage, sb->vDamage, sb->sSweepMine, sb->vSweepMine})
+    EXPECT_FALSE(l->isVisible()) << l->objectName().toStdString();
+  EXPECT_FALSE(sb->gbMassDrv->isVisible());
+
+  // A design the owner no longer has names nothing and fails nothing.
+  planet.StarBase->Design = 40;
+  sb->ShowObject(&planet);
+  EXPECT_TRUE(name->text().startsWith("???, "));
+}
+
+TEST_F(StarbasePanel, TheWarpSliderSendsOnTheEndOfADragAndGoesBackWhenNothingCanBeSent) {
+  planet.Planet.Flags = plMassDriver;
+  planet.m_pBuilding = std::make_unique<TPlanetBuilding>();
+  sb->ShowObject(&planet);
+  Shot();
+  ASSERT_TRUE(sb->gbMassDrv->isVisible());
+  EXPECT_EQ(sb->vMDLimit->text(), "None");
+  EXPECT_EQ(sb->vMDTarget->text(), "None");
+  EXPECT_EQ(sb->sgWarp->Position(), 7);
+  EXPECT_EQ(sb->sgWarp->Text(), "Warp 7");
+  // A design without a mass driver rates none: the slider reaches warp 18.
+  EXPECT_EQ(sb->sgWarp->Minimum(), 5);
+  EXPECT_EQ(sb->sgWarp->Maximum(), 19);
+
+  TestSupport::CommandCapture capture(false);
+  Mouse(QEvent::MouseButtonPress, 20);
+  EXPECT_TRUE(sb->MDWarpDragging);
+  Mouse(QEvent::MouseMove, 150);
+  EXPECT_EQ(sb->sgWarp->Position(), 16);
+  EXPECT_EQ(planet.StarBase->MDWarp, 15);  // follows the slider at once
+  // A refresh during the drag leaves the slider where the mouse has it.
+  sb->ShowObject(&planet);
+  EXPECT_EQ(sb->sgWarp->Position(), 16);
+  Mouse(QEvent::MouseButtonRelease, 150);
+  EXPECT_FALSE(sb->MDWarpDragging);
+  EXPECT_TRUE(capture.blocks.empty());
+  EXPECT_EQ(sb->sgWarp->Position(), 7);
+  EXPECT_EQ(planet.StarBase->MDWarp, 6);
+
+  capture.Allow(true);
+  Mouse(QEvent::MouseButtonPress, 20);
+  Mouse(QEvent::MouseButtonRelease, 150);
+  ASSERT_EQ(capture.blocks.size(), 1u);
+  const std::vector<uint8_t>& b = capture.blocks[0];
+  ASSERT_EQ(b.size(), 1u + 8 + 2 + 2);
+  EXPECT_EQ(b[0], 4);
+  EXPECT_EQ(b[9], 1);
+  EXPECT_EQ(b[10], 0);
+  EXPECT_EQ(b[11], 12);
+  EXPECT_EQ(b[12], 15);
+  EXPECT_EQ(planet.StarBase->MDWarp, 15);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// The summary panels as a player reaches them in the running client, logged in
+// at the demo server: a click on each kind of object of the demo galaxy on the
+// star map (an own, a foreign and an unowned planet, the home planet's
+// starbase through the planet panel's button, an own and a foreign fleet, a
+// wormhole, a minefield, debris, a mineral packet and the battle) shows the
+// panel of its kind filled from the object.
+//
+// With ORVANE_PANEL_SHOTS set to a folder the run also saves a picture of the
+// command area for each kind there, in the language ORVANE_PANEL_LANG names
+// (ENG, or RUS from the built program folder).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/planets/planet.h"
+#include "client/session/gserver.h"
+#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "e2e/demoprogram.h"
+#include "e2e/galaxyobjects.h"
+#include "support/demo/demoserver.h"
+
+namespace {
+
+using namespace Game;
+using TestSupport::DemoGalaxy;
+
+// One kind of object to click, and the value label its panel must fill.
+struct TKind {
+  const char* what;
+  uint8_t panelType;
+  const char* value;
+  std::function<bool(const TListObject&)> matches;
+  // What the value must hold besides being filled.
+  const char* holds = "";
+  // A control the panel shows for this kind only (null: none).
+  const char* alsoShown = nullptr;
+  TListObject* object = nullptr;
+  bool alsoShownSeen = false;
+  QString shown;
+  bool panelShown = false;
+};
+
+class SummaryPanelsRun : public TestSupport::DemoProgramTest {
+ protected:
+  void SetUp() override {
+    TestSupport::DemoProgramTest::SetUp();
+    const char* lang = std::getenv("ORVANE_PANEL_LANG");
+    if (lang != nullptr && std::string(lang) == "RUS") {
+      namespace fs = std::filesystem;
+      fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS");
+      TestSupport::WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                                  "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
+                                  "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
+      TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
+                                  "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+    }
+  }
+  size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
+};
+
+// Every list object the world holds.
+std::vector<TListObject*> WorldObjects() {
+  std::vector<TListObject*> out;
+  for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
+    for (TListObject* o = ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY()) out.push_back(o);
+  return out;
+}
+
+// Clicks the object's point on the star map until the focus is the object
+// (a click on a spot cycles through what lies there); true once it is.
+bool ClickOn(TListObject* object) {
+  FMain->FocusMapObject(object, true);  // brings it into view
+  FMain->FocusMapObject(nullptr, false);
+  const QPoint at = FMain->UniverseToScreen(object->Position);
+  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+    FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+  }
+  return FocusObject == object;
+}
+
+// The text a label or edit of the main window shows; empty when hidden.
+QString ShownText(const char* name) {
+  auto* control = FMain->findChild<QWidget*>(name);
+  if (control == nullptr || !control->isVisible()) return QString();
+  if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+  return QString();
+}
+
+TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
+  const uint8_t self = DemoGalaxy::SelfNumber;
+  auto owned = [self](uint8_t type, bool own) {
+    return [=](const TListObject& o) { return o.Type() == type && (o.Object.IdOwner == self) == own; };
+  };
+  std::vector<TKind> kinds = {
+      {"own planet", otPlanet, "pnSumPT_vPopul",
+       [self](const TListObject& o) {
+         return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase == nullptr;
+       }},
+      {"foreign planet", otPlanet, "pnSumPT_vRace",
+       [self](const TListObject& o) {
+         return o.Type() == otPlanet && o.Object.IdOwner != self && o.Object.IdOwner != 0 && o.LastUpdate != 0;
+       }},
+      {"unowned planet", otPlanet, "pnSumPT_vCPValue",
+       [](const TListObject& o) { return o.Type() == otPlanet && o.Object.IdOwner == 0 && o.LastUpdate != 0; }},
+      {"own starbase", 0, "pnSumSB_vArmor",
+       [self](const TListObject& o) {
+         return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase != nullptr;
+       },
+       "dp"},
+      // The header names the starbase's design before the planet.
+      {"foreign starbase", 0, "eCmdObjName",
+       [self](const TListObject& o) {
+         return o.Type() == otPlanet && o.Object.IdOwner != self && static_cast<const TPlanet&>(o).StarBase != nullptr;
+       },
+       ", "},
+      {"own fleet", otFleet, "pnSumFT_vFleetMass", owned(otFleet, true), "kT", "pnSumFT_gFuel"},
+      {"foreign fleet", otFleet, "pnSumFT_vShipCount", owned(otFleet, false)},
+      {"wormhole", otWormhole, "pnSumGT_vTransition", [](const TListObject& o) { return o.Type() == otWormhole; }},
+      {"minefield", otMineField, "pnSumMF_vMCount", [](const TListObject& o) { return o.Type() == otMineField; }},
+      {"debris", otDebris, "pnSumDR_vMass", [](const TListObject& o) { return o.Type() == otDebris; }, "kT"},
+      {"mineral packet", otMineralPacket, "pnSumMP_vMass",
+       [](const TListObject& o) { return o.Type() == otMineralPacket; }, "kT"},
+      {"battle", otBattle, "pnSumBT_vShips", [](const TListObject& o) { return o.Type() == otBattle; }},
+  };
+  const char* shots = std::getenv("ORVANE_PANEL_SHOTS");
+  bool ready = false;
+  TWatch run;
+  run.step = [&](const std::function<void()>& finish) {
+    if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+      return;
+    ready = true;
+    if (FMain->pnCommand->isHidden()) {
+      FMain->bnScannerCmd->setChecked(true);
+      FMain->bnScannerCmdClick();
+    }
+    const std::vector<TListObject*> objects = WorldObjects();
+    for (TKind& kind : kinds) {
+      for (TListObject* o : objects)
+        if (kind.matches(*o)) {
+          kind.object = o;
+          break;
+        }
+      if (kind.object == nullptr) continue;
+      // The planet panel shows a planet; its button switches to the starbase.
+      InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
+      if (!ClickOn(kind.object)) continue;
+      if (kind.panelType == 0) {
+        FMain->pnSumPTShowSB->click();
+        QApplication::processEvents();
+      }
+      kind.panelShown = FMain->CurrentSummaryPanel == FMain->SummaryPanelByType[kind.panelType] &&
+                        FMain->CurrentSummaryPanel->isVisible();
+      kind.shown = ShownText(kind.value);
+      if (kind.alsoShown != nullptr) {
+        auto* also = FMain->findChild<QWidget*>(kind.alsoShown);
+        kind.alsoShownSeen = also != nullptr && also->isVisible();
+      }
+      if (shots != nullptr) {
+        QApplication::processEvents();
+        const std::string name = std::string(kind.what);
+        FMain->grab().save(QString::fromStdString(std::string(shots) + "/" + name + ".png"));
+      }
+    }
+    InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
+    finish();
+  };
+  EXPECT_EQ(RunWatched(run), 0);
+  ASSERT_TRUE(ready);
+  for (const TKind& kind : kinds) {
+    ASSERT_NE(kind.object, nullptr) << kind.what;
+    EXPECT_TRUE(kind.panelShown) << kind.what;
+    EXPECT_FALSE(kind.shown.isEmpty()) << kind.what << ": " << kind.value;
+    if (kind.alsoShown != nullptr) EXPECT_TRUE(kind.alsoShownSeen) << kind.what << ": " << kind.alsoShown;
+    EXPECT_TRUE(kind.shown.contains(QString::fromLatin1(kind.holds))) << kind.what << ": " << kind.shown.toStdString();
+  }
+}
+
+}  // namespace
