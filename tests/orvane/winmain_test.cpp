@@ -27,6 +27,10 @@
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
 #include "client/ui/battle/bboard.h"
+#include "client/ui/commands/planet/neighbourspage.h"
+#include "client/ui/commands/planet/planetpage.h"
+#include "client/ui/commands/planet/productiondialogs.h"
+#include "client/ui/dialogs/techprev.h"
 #include "client/session/racefile.h"
 #include "client/session/forms/universe.h"
 #include "client/ui/mail/mailtable.h"
@@ -211,8 +215,14 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false;
+       crossWindows = false, planetPages = false;
   CloseWith([&](Game::TFMain& main) {
+    // The planet and neighbours pages fill their tabs; the production windows
+    // they and the planet table open are reached.
+    planetPages = dynamic_cast<Game::TPlanetCommandPage*>(main.CommandPages[Game::cmdPlanet]) != nullptr &&
+                  dynamic_cast<Game::TNeighboursPage*>(main.CommandPages[Game::cmdNeighbours]) != nullptr &&
+                  Game::ProductionDialogs.ProductQueue != nullptr && Game::ProductionDialogs.DesignPreview != nullptr &&
+                  Game::ProductionDialogs.TechPreviewAt == &Game::ShowTechPreviewAt;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -251,6 +261,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(raceWizard);
   EXPECT_TRUE(tables);
   EXPECT_TRUE(crossWindows);
+  EXPECT_TRUE(planetPages);
+  EXPECT_EQ(Game::ProductionDialogs.ProductQueue, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);

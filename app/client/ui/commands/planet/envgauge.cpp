@@ -1,7 +1,10 @@
-#include "client/ui/dialogs/envgauge.h"
+#include "client/ui/commands/planet/envgauge.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "client/ui/main/frame/main.h"
 
 namespace Game {
 
@@ -9,16 +12,28 @@ namespace {
 
 QColor ColourOf(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
+// The pointing hand over an enabled gauge, the grabbing hand during a drag.
+constexpr int kGaugeCursor = 6;
+constexpr int kDragCursor = 5;
+
 }  // namespace
 
 TEnvironmentGauge::TEnvironmentGauge(QWidget* parent) : QWidget(parent) {
   resize(200, 20);
-  setCursor(Qt::OpenHandCursor);
+  setCursor(GameCursor(kGaugeCursor));
 }
+
+TEnvironmentGauge::~TEnvironmentGauge() { EndDrag(); }
 
 void TEnvironmentGauge::Changed() {
   update();
   if (OnEventChangeEG) OnEventChangeEG(this, m_Range.MinPosition, m_Range.MaxPosition);
+}
+
+void TEnvironmentGauge::EndDrag() {
+  if (!m_Dragging) return;
+  m_Dragging = false;
+  QApplication::restoreOverrideCursor();
 }
 
 void TEnvironmentGauge::SetPosition(int lo, int hi) {
@@ -36,8 +51,8 @@ void TEnvironmentGauge::StepGaugeWidth(int step) {
 
 void TEnvironmentGauge::SetEnabled(bool enabled) {
   m_Range.Enabled = enabled;
-  m_Dragging = false;
-  if (enabled) setCursor(Qt::OpenHandCursor);
+  EndDrag();
+  if (enabled) setCursor(GameCursor(kGaugeCursor));
   else unsetCursor();
   Changed();
 }
@@ -56,16 +71,15 @@ void TEnvironmentGauge::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), ColourOf(m_BackColor));
   if (!m_Range.Enabled) return;
-  const float s = static_cast<float>(width()) * 0.01f;
-  const int left = static_cast<int>(static_cast<float>(m_Range.MinPosition) * s);
-  const int right = static_cast<int>(static_cast<float>(m_Range.MaxPosition) * s);
+  const int left = m_Range.PixelLeft(width());
+  const int right = m_Range.PixelRight(width());
   painter.fillRect(QRect(left, 0, right - left, height()), ColourOf(m_ForeColor));
 }
 
 void TEnvironmentGauge::mousePressEvent(QMouseEvent* event) {
   if (!m_Range.Enabled) return;
+  if (!m_Dragging) QApplication::setOverrideCursor(GameCursor(kDragCursor));
   m_Dragging = true;
-  setCursor(Qt::ClosedHandCursor);
   QWidget::mousePressEvent(event);
 }
 
@@ -76,8 +90,7 @@ void TEnvironmentGauge::mouseMoveEvent(QMouseEvent* event) {
 
 void TEnvironmentGauge::mouseReleaseEvent(QMouseEvent*) {
   if (!m_Range.Enabled) return;
-  m_Dragging = false;
-  setCursor(Qt::OpenHandCursor);
+  EndDrag();
 }
 
 }  // namespace Game

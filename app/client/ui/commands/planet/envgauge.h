@@ -2,12 +2,14 @@
 // on the 0..100 scale, a bar on a plain background that the player drags
 // sideways and that its owner moves or widens in steps (the race wizard's
 // gEnv0..gEnv2). Its own Enabled flag replaces the widget's: a disabled gauge
-// still gets the mouse, ignores it and draws no bar.
+// still gets the mouse, ignores it and draws no bar. While a drag runs the
+// whole application shows the grabbing hand; the pointing hand is the gauge's
+// own cursor while it is enabled.
 #pragma once
 #include <QWidget>
 #include <functional>
 
-#include "client/ui/dialogs/racelogic.h"
+#include "client/ui/commands/planet/gaugerange.h"
 
 namespace Game {
 
@@ -16,6 +18,7 @@ class TEnvironmentGauge : public QWidget {
 
  public:
   explicit TEnvironmentGauge(QWidget* parent = nullptr);
+  ~TEnvironmentGauge() override;
 
   // The window changed: (gauge, MinPosition, MaxPosition).
   std::function<void(TEnvironmentGauge*, int, int)> OnEventChangeEG;
@@ -23,6 +26,7 @@ class TEnvironmentGauge : public QWidget {
   int MinPosition() const { return m_Range.MinPosition; }
   int MaxPosition() const { return m_Range.MaxPosition; }
   bool GaugeEnabled() const { return m_Range.Enabled; }
+  bool Dragging() const { return m_Dragging; }
   const TGaugeRange& Range() const { return m_Range; }
 
   void SetPosition(int lo, int hi);
@@ -41,6 +45,7 @@ class TEnvironmentGauge : public QWidget {
 
  private:
   void Changed();
+  void EndDrag();
 
   TGaugeRange m_Range;
   uint32_t m_BackColor = 0x000000;
