@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
@@ -87,6 +88,8 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
           ++seen.asked;
           return true;
         };
+        // The command area as the player opens it from the tool bar.
+        if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
         FMain->SelectOwnObject(seen.own, true);
         FMain->SetCommandMode(cmdPlanet);
         seen.step = 1;

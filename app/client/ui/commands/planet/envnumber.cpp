@@ -49,7 +49,7 @@ QString TEnvironmentNumber::Text() const {
 void TEnvironmentNumber::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), ColourOf(m_BackColor));
-  const float s = static_cast<float>(width()) * 0.01f;
+  const float s = static_cast<float>(width() * 0.01);
   const int left = static_cast<int>(static_cast<float>(m_Low) * s);
   const int right = static_cast<int>(static_cast<float>(m_High) * s);
   painter.fillRect(QRect(left, 0, right - left, height()), ColourOf(m_ForeColor));

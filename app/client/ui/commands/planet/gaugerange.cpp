@@ -37,18 +37,18 @@ bool TGaugeRange::StepGaugeWidth(int32_t step) {
 }
 
 int32_t TGaugeRange::DragStep(int x, int w) const {
-  const float s = static_cast<float>(w) * 0.01f;
+  const float s = static_cast<float>(w * 0.01);
   if (s <= 0.0f) return 0;
   const int32_t c = (MinPosition + MaxPosition) / 2;
   return static_cast<int32_t>(static_cast<float>(x - static_cast<int>(static_cast<float>(c) * s)) / s);
 }
 
 int32_t TGaugeRange::PixelLeft(int w) const {
-  return static_cast<int32_t>(static_cast<float>(MinPosition) * (static_cast<float>(w) * 0.01f));
+  return static_cast<int32_t>(static_cast<float>(MinPosition) * (static_cast<float>(w * 0.01)));
 }
 
 int32_t TGaugeRange::PixelRight(int w) const {
-  return static_cast<int32_t>(static_cast<float>(MaxPosition) * (static_cast<float>(w) * 0.01f));
+  return static_cast<int32_t>(static_cast<float>(MaxPosition) * (static_cast<float>(w * 0.01)));
 }
 
 }  // namespace Game

@@ -55,7 +55,11 @@ TEST(GaugeRange, StepsAndLimits) {
 class EnvironmentGauge : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    gauge.resize(268, 20);
+    // Inside a window, as the race wizard places it: its own width, not the
+    // smallest a top-level window may take.
+    window.resize(300, 40);
+    gauge.setParent(&window);
+    gauge.setGeometry(0, 0, 268, 20);
     gauge.SetBackColor(0x000000);
     gauge.SetForeColor(0x800000);
     gauge.OnEventChangeEG = [this](TEnvironmentGauge*, int lo, int hi) { events.emplace_back(lo, hi); };
@@ -67,6 +71,7 @@ class EnvironmentGauge : public TestSupport::QtAppTest {
   }
   QImage Shot() { return gauge.grab().toImage(); }
 
+  QWidget window;
   TEnvironmentGauge gauge;
   std::vector<std::pair<int, int>> events;
 };
