@@ -53,4 +53,44 @@ class TEnvironmentGauge : public QWidget {
   bool m_Dragging = false;
 };
 
+// TEnvironmentGaugeOVN2: the same control on the integer scale 0..MaxWidth
+// with an adjustable width range; its change event carries (gauge,
+// MinPosition, GaugeWidth).
+class TEnvironmentGaugeOVN2 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TEnvironmentGaugeOVN2(QWidget* parent = nullptr);
+  ~TEnvironmentGaugeOVN2() override;
+
+  std::function<void(TEnvironmentGaugeOVN2*, int, int)> OnEventChangeEG;
+
+  const TGaugeRangeOVN2& Range() const { return m_Range; }
+  bool Dragging() const { return m_Dragging; }
+
+  void SetPosition(int position);
+  void StepGaugeOffset(int step);
+  void StepGaugeWidth(int step);
+  void SetMinWidth(int value);
+  void SetMaxWidth(int value);
+  void SetEnabled(bool enabled);
+  void SetBackColor(uint32_t colour);
+  void SetForeColor(uint32_t colour);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Changed();
+  void EndDrag();
+
+  TGaugeRangeOVN2 m_Range;
+  uint32_t m_BackColor = 0x000000;
+  uint32_t m_ForeColor = 0xFFFFFF;
+  bool m_Dragging = false;
+};
+
 }  // namespace Game

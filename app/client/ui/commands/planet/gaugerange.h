@@ -29,4 +29,34 @@ struct TGaugeRange {
   int32_t PixelRight(int w) const;
 };
 
+// The window of the second gauge of the family: on the integer scale
+// 0..MaxWidth, a window of GaugeWidth units (MinWidth..MaxWidth) from
+// MinPosition. Its offset steps and SetPosition always count as a change;
+// nothing places it in a window today.
+struct TGaugeRangeOVN2 {
+  int32_t MinWidth = 1;
+  int32_t MaxWidth = 5;
+  int32_t MinPosition = 2;
+  int32_t GaugeWidth = 1;
+  bool Enabled = true;
+
+  // MinPosition within 0..MaxWidth - GaugeWidth (0 when the window no longer
+  // fits the scale).
+  void SetPosition(int32_t position);
+  bool StepGaugeOffset(int32_t step);
+  // The width changes within MinWidth..MaxWidth; the lower end moves back only
+  // when the window would pass the scale's end.
+  bool StepGaugeWidth(int32_t step);
+  // Refused (false) unless the value differs and is at least 2 (3 for the
+  // scale's end); a scale end at or below the smallest width lowers that.
+  bool SetMinWidth(int32_t value);
+  bool SetMaxWidth(int32_t value);
+  // Pixels per unit on a gauge w pixels wide, the window's pixel span and the
+  // step a drag to pixel x asks for.
+  float UnitPixels(int w) const;
+  int32_t PixelLeft(int w) const;
+  int32_t PixelRight(int w) const;
+  int32_t DragStep(int x, int w) const;
+};
+
 }  // namespace Game

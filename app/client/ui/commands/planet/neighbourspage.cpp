@@ -25,9 +25,10 @@ constexpr int kRaceHintKind = 6;
 
 }  // namespace
 
-TNeighboursPage::TNeighboursPage(TFMain& main) : QObject(&main), m_Main(main) {
-  m_Main.pnCmdNG_Image->installEventFilter(this);
-  m_Main.pnCmdNG->installEventFilter(this);
+TNeighboursPage::TNeighboursPage(TFMain& main)
+    : QObject(&main), m_Main(main), m_Image(main.pnCmdNG_Image), m_Panel(main.pnCmdNG) {
+  m_Image->installEventFilter(this);
+  m_Panel->installEventFilter(this);
   connect(m_Main.pnCmdNG_SBHor, &QScrollBar::actionTriggered, this,
           [this](int action) { ScrollBarAction(true, action); });
   connect(m_Main.pnCmdNG_SBVer, &QScrollBar::actionTriggered, this,
@@ -143,18 +144,21 @@ void TNeighboursPage::RaceHint(TObject* object, const QPoint& screen) {
 }
 
 bool TNeighboursPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_Main.pnCmdNG && event->type() == QEvent::Resize) {
+  // Only the page's own events; the window may be going (its controls are
+  // compared by address, never reached through it).
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && watched == m_Panel) {
     pnCmdNG_Resize();
-  } else if (watched == m_Main.pnCmdNG_Image && m_Buffer) {
-    if (event->type() == QEvent::Paint) {
-      QPainter painter(m_Main.pnCmdNG_Image);
+  } else if (watched == m_Image && m_Buffer) {
+    if (type == QEvent::Paint) {
+      QPainter painter(m_Image);
       m_Buffer->Blit(painter);
       return true;
     }
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (type == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint at = mouse->position().toPoint();
-      m_Buffer->Click(mouse->button(), at.x(), at.y(), m_Main.pnCmdNG_Image->mapToGlobal(at));
+      m_Buffer->Click(mouse->button(), at.x(), at.y(), m_Image->mapToGlobal(at));
       return true;
     }
   }

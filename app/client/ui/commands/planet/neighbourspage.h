@@ -54,6 +54,8 @@ class TNeighboursPage : public QObject, public TCommandPage, public TNeighbourAc
   TNeighbourPictures Pictures() const;
 
   TFMain& m_Main;
+  QWidget* m_Image;
+  QWidget* m_Panel;
   std::unique_ptr<TDrawBuffer> m_Buffer;
 };
 

@@ -158,7 +158,8 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
     pal.setColor(QPalette::Text, Qt::black);
     pnCmdPT_lbQueue->setPalette(pal);
   }
-  pnCmdPT_lbQueue->viewport()->installEventFilter(this);
+  m_QueueViewport = pnCmdPT_lbQueue->viewport();
+  m_QueueViewport->installEventFilter(this);
   connect(pnCmdPT_lbQueue, &QListWidget::itemClicked, this, [this] { pnCmdPT_lbQueueClick(); });
   connect(pnCmdPT_lbQueue, &QListWidget::itemDoubleClicked, this, [this] { pnCmdPT_bnQChangeClick(); });
 
@@ -284,7 +285,6 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
     w->installEventFilter(this);
   }
 
-  m_RightAnchored = {pnCmdPT_gbInfo, sPanel2};
   p->installEventFilter(this);
   ArrangeRight();
 
@@ -499,12 +499,15 @@ void TPlanetCommandPage::ReadoutMouseDown(QWidget* control, const QPoint& screen
 }
 
 bool TPlanetCommandPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pnCmdPT && event->type() == QEvent::Resize) {
+  // The event's kind first: while the window goes, its controls are only
+  // compared by address.
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Resize && watched == pnCmdPT) {
     ArrangeRight();
-  } else if (event->type() == QEvent::MouseButtonPress) {
+  } else if (type == QEvent::MouseButtonPress) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint at = mouse->position().toPoint();
-    if (watched == pnCmdPT_lbQueue->viewport()) {
+    if (watched == m_QueueViewport) {
       if (mouse->button() == Qt::RightButton) {
         pnCmdPT_lbQueueRightClick(at);
         return true;

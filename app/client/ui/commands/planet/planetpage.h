@@ -13,7 +13,6 @@
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <vector>
 
 #include "client/ui/main/frame/commandframe.h"
 
@@ -92,7 +91,7 @@ class TPlanetCommandPage : public QObject, public TCommandPage {
   void LayCaptionBar(QLabel* caption, QFrame* left, QFrame* right);
 
   TFMain& m_Main;
-  std::vector<QWidget*> m_RightAnchored;
+  QWidget* m_QueueViewport = nullptr;
 };
 
 }  // namespace Game

@@ -52,6 +52,27 @@ TEST(GaugeRange, StepsAndLimits) {
   EXPECT_EQ(off.MinPosition, 10);
 }
 
+TEST(GaugeRangeOVN2, ScaleWidthsAndPixels) {
+  TGaugeRangeOVN2 g;
+  EXPECT_EQ(g.MinPosition, 2);
+  EXPECT_EQ(g.GaugeWidth, 1);
+  EXPECT_EQ(g.PixelLeft(200), 80);
+  EXPECT_EQ(g.PixelRight(200), 120);
+  EXPECT_TRUE(g.StepGaugeOffset(5));  // always a change, clamped to the scale
+  EXPECT_EQ(g.MinPosition, 4);
+  EXPECT_TRUE(g.StepGaugeWidth(2));  // the window would pass the end: moved back
+  EXPECT_EQ(std::make_pair(g.MinPosition, g.GaugeWidth), std::make_pair(2, 3));
+  EXPECT_TRUE(g.StepGaugeWidth(5));  // the whole scale
+  EXPECT_EQ(std::make_pair(g.MinPosition, g.GaugeWidth), std::make_pair(0, 5));
+  EXPECT_FALSE(g.StepGaugeWidth(1));
+  EXPECT_FALSE(g.SetMinWidth(1));  // refused
+  EXPECT_TRUE(g.SetMinWidth(3));
+  EXPECT_TRUE(g.SetMaxWidth(3));  // at the smallest width: that goes down
+  EXPECT_EQ(g.MinWidth, 2);
+  EXPECT_FALSE(g.SetMaxWidth(2));
+  EXPECT_EQ(g.DragStep(100, 200), 0);
+}
+
 class EnvironmentGauge : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
