@@ -9,6 +9,8 @@
 #include "client/ui/dialogs/pqueue.h"
 #include "client/ui/dialogs/techprev.h"
 #include "client/ui/main/frame/main.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 
 namespace Game {
 
@@ -23,6 +25,10 @@ constexpr uint8_t kDesignPreviewCategory = 255;
 void WirePlanetPages(TFMain& main) {
   main.CommandPages[cmdPlanet] = new TPlanetCommandPage(main);
   main.CommandPages[cmdNeighbours] = new TNeighboursPage(main);
+  // The window read its texts when it was made, before the pages existed.
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  main.CommandPages[cmdPlanet]->LoadTexts(texts);
+  main.CommandPages[cmdNeighbours]->LoadTexts(texts);
   // The queue editor exists from the end of the start-up on; until then the
   // button does nothing.
   ProductionDialogs.ProductQueue = [] { ShowProductQueue(); };

@@ -53,7 +53,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
     TPlanet* own = nullptr;
     TPlanet* home = nullptr;
     TPlanetCommandPage* page = nullptr;
-    std::string population, mines, popText;
+    std::string population, mines, popText, caption;
     int linesBefore = 0, queueCount = -1;
     int asked = 0;
     bool emptiedAtOnce = false, clearDisabled = false, sent = false, echoed = false;
@@ -99,6 +99,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
       case 1: {  // the page shows the planet; Clear asks, sends and empties the list
         if (!seen.page->pnCmdPT->isVisible()) return;
         seen.popText = seen.page->pnCmdPT_vPopul->text().toStdString();
+        seen.caption = seen.page->pnCmdPT_sPopul->text().toStdString();
         seen.population = std::to_string(seen.own->Planet.Population);
         seen.mines = seen.page->pnCmdPT_vMines->text().toStdString();
         seen.linesBefore = seen.page->pnCmdPT_lbQueue->count();
@@ -137,6 +138,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
   EXPECT_EQ(seen.step, 4);
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   EXPECT_EQ(seen.popText, seen.population);
+  EXPECT_EQ(seen.caption, "Population:") << "the page's texts are loaded at the start";
   EXPECT_NE(seen.mines.find('/'), std::string::npos) << seen.mines;
   EXPECT_GE(seen.linesBefore, 1);
   EXPECT_EQ(seen.linesBefore, seen.queueCount);

@@ -31,6 +31,7 @@ namespace {
 constexpr int kCell = 32;
 constexpr int kRaceColumn = 20;
 constexpr int kPlanetPicture = 64;
+constexpr int kEmblemCell = 16;
 // A planet row's picture is drawn only while the view starts left of it.
 constexpr int kPlanetColumns = 96;
 // The most a scroll bar counts; larger grids count in steps of Scale.
@@ -367,7 +368,12 @@ void TDrawBuffer::Paint() {
           DrawFocusRect(painter, QRect(0, rowTop, planet->StarBase != nullptr ? 84 : kPlanetPicture, kPlanetPicture));
       }
       if (ViewRect.left < kRaceColumn && owner != nullptr) {
-        if (const QImage* emblem = Icon(Pictures.Race16, owner->Emblem)) painter.drawImage(2, rowTop + 2, *emblem);
+        // The emblems are 16-pixel cells of one strip; an index past its end draws none.
+        if (Pictures.Race16 != nullptr && !Pictures.Race16->Images.empty()) {
+          const QImage& strip = Pictures.Race16->Images.front();
+          if ((owner->Emblem + 1) * kEmblemCell <= strip.width())
+            painter.drawImage(2, rowTop + 2, strip, owner->Emblem * kEmblemCell, 0, kEmblemCell, kEmblemCell);
+        }
         painter.setPen(QColor(0xC0, 0xC0, 0xC0));
         painter.drawText(QRect(3, rowTop + 19, 40, textHeight), Qt::AlignLeft | Qt::AlignTop,
                          QString("#%1").arg(owner->Number));

@@ -46,7 +46,7 @@ struct TNeighbourPictures {
   const TImageList* SB32 = nullptr;
   const TImageList* FT32 = nullptr;
   const TImageList* OT32 = nullptr;
-  const TImageList* Race16 = nullptr;
+  const TImageList* Race16 = nullptr;  // one strip of 16-pixel emblems
   // Pixels per map unit of the star map (the background follows the focus).
   double MapScale = 0;
 };

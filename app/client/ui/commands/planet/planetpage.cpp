@@ -306,7 +306,12 @@ void TPlanetCommandPage::ArrangeRight() {
   const int right = std::max(60, 189 + dx);
   pnCmdPT_vComplete->move(right - pnCmdPT_vComplete->width(), 209);
   pnCmdPT_vRoute->move(right - pnCmdPT_vRoute->width(), 223);
-  if (m_Main.pnCmdPT_bnSetRoute != nullptr) m_Main.pnCmdPT_bnSetRoute->move(std::max(166, right - 20), 239);
+  // The two queue buttons share what the route button leaves of the width.
+  const int room = right - 25 - 3;
+  const int change = room * 75 / 158;
+  pnCmdPT_bnQChange->setGeometry(3, 239, change, 20);
+  pnCmdPT_bnQClear->setGeometry(3 + change + 3, 239, room - change, 20);
+  if (m_Main.pnCmdPT_bnSetRoute != nullptr) m_Main.pnCmdPT_bnSetRoute->move(right - 20, 239);
 }
 
 TProductionQueueItem* TPlanetCommandPage::LineItem(int line) const {
