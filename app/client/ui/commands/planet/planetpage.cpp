@@ -55,7 +55,10 @@ QLabel* Label(QWidget* parent, const char* name, int left, int top, QColor colou
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setTextFormat(Qt::PlainText);
-  l->setGeometry(left, top, 110, kLineHeight + 1);
+  l->setGeometry(left, top, 110, kLineHeight);
+  // The text hangs from the layout's top: a line never reaches into the
+  // caption bar below it.
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPalette p = l->palette();
   p.setColor(QPalette::WindowText, colour);
   l->setPalette(p);
@@ -65,8 +68,8 @@ QLabel* Label(QWidget* parent, const char* name, int left, int top, QColor colou
 // A value label, right-aligned, whose right edge stays at rightEdge.
 QLabel* Value(QWidget* parent, const char* name, int rightEdge, int top, int width = 110) {
   QLabel* l = Label(parent, name, rightEdge - width, top, QColor(0, 0, 128));
-  l->resize(width, kLineHeight + 1);
-  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  l->resize(width, kLineHeight);
+  l->setAlignment(Qt::AlignRight | Qt::AlignTop);
   return l;
 }
 
@@ -210,6 +213,8 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
     l->resize(158, 13);
     l->setAlignment(Qt::AlignCenter);
     l->setAutoFillBackground(true);
+    // Under the read-outs around it, so that their texts stay whole.
+    l->lower();
     QPalette pal = l->palette();
     pal.setColor(QPalette::Window, QColor(119, 171, 202));
     l->setPalette(pal);
