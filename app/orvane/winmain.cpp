@@ -33,6 +33,7 @@
 #include "client/session/universe.h"
 #include "client/model/players/racedefinition.h"
 #include "client/ui/battle/bboard.h"
+#include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/dialogs/desgview.h"
 #include "client/ui/dialogs/techprev.h"
 #include "client/ui/mailwin/maillogic.h"
@@ -402,6 +403,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
   MainMenuDialogs = TMainMenuDialogs();
+  ProductionDialogs = TProductionDialogs();
   BattleViewerLink = TBattleViewerLink();
   SetBattleHost(nullptr);
   RaceFileHooks = TRaceFileHooks();

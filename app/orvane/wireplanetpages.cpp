@@ -1,10 +1,41 @@
-// The planet and neighbours pages.
+// The planet and neighbours pages, and the production windows they and the
+// table windows open.
 #include "orvane/wiring.h"
 
+#include "client/ui/commands/planet/neighbourspage.h"
+#include "client/ui/commands/planet/planetpage.h"
+#include "client/ui/commands/planet/productiondialogs.h"
+#include "client/ui/dialogs/desgview.h"
+#include "client/ui/dialogs/pqueue.h"
+#include "client/ui/dialogs/techprev.h"
 #include "client/ui/main/frame/main.h"
+#include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 
 namespace Game {
 
-void WirePlanetPages(TFMain& main) { (void)main; }
+namespace {
+
+// The category argument by which the design preview shows a design of the
+// player's list.
+constexpr uint8_t kDesignPreviewCategory = 255;
+
+}  // namespace
+
+void WirePlanetPages(TFMain& main) {
+  main.CommandPages[cmdPlanet] = new TPlanetCommandPage(main);
+  main.CommandPages[cmdNeighbours] = new TNeighboursPage(main);
+  // The window read its texts when it was made, before the pages existed.
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  main.CommandPages[cmdPlanet]->LoadTexts(texts);
+  main.CommandPages[cmdNeighbours]->LoadTexts(texts);
+  // The queue editor exists from the end of the start-up on; until then the
+  // button does nothing.
+  ProductionDialogs.ProductQueue = [] { ShowProductQueue(); };
+  ProductionDialogs.DesignPreview = [](uint8_t player, uint8_t design, int32_t x, int32_t y) {
+    ShowDesignPreview(player, kDesignPreviewCategory, design, x, y);
+  };
+  ProductionDialogs.TechPreviewAt = ShowTechPreviewAt;
+}
 
 }  // namespace Game

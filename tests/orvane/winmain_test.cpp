@@ -37,6 +37,10 @@
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/route/fleettaskpage.h"
 #include "client/ui/main/map/maplinks.h"
+#include "client/ui/commands/planet/neighbourspage.h"
+#include "client/ui/commands/planet/planetpage.h"
+#include "client/ui/commands/planet/productiondialogs.h"
+#include "client/ui/dialogs/techprev.h"
 #include "client/session/racefile.h"
 #include "client/session/forms/universe.h"
 #include "client/ui/mail/mailtable.h"
@@ -227,7 +231,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false, summaryPanels = false;
+       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false, summaryPanels = false, planetPages = false;
   CloseWith([&](Game::TFMain& main) {
     // The marker panel answers the map's editing and the summary, shares through the send dialog, and the
     // memo button opens the memo dialog.
@@ -247,6 +251,12 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
                     Game::SummaryPanelLinks.ShowDesignPreview == &Game::ShowDesignPreview &&
                     Game::SummaryPanelLinks.ShowTechPreviewAt == &Game::ShowTechPreviewAt;
     for (int type : {0, 2, 3, 4, 5, 6, 7, 8}) summaryPanels = summaryPanels && main.SummaryHooks[type] != nullptr;
+    // The planet and neighbours pages fill their tabs; the production windows
+    // they and the planet table open are reached.
+    planetPages = dynamic_cast<Game::TPlanetCommandPage*>(main.CommandPages[Game::cmdPlanet]) != nullptr &&
+                  dynamic_cast<Game::TNeighboursPage*>(main.CommandPages[Game::cmdNeighbours]) != nullptr &&
+                  Game::ProductionDialogs.ProductQueue != nullptr && Game::ProductionDialogs.DesignPreview != nullptr &&
+                  Game::ProductionDialogs.TechPreviewAt == &Game::ShowTechPreviewAt;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -296,6 +306,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
   EXPECT_TRUE(summaryPanels);
   EXPECT_EQ(Game::SummaryPanelLinks.ShowDesignPreview, nullptr);
+  EXPECT_TRUE(planetPages);
+  EXPECT_EQ(Game::ProductionDialogs.ProductQueue, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);

@@ -27,6 +27,7 @@
 #include "client/ui/main/tools/hintinfo.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/techview/techtrees.h"
+#include "client/ui/commands/planet/envnumber.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
@@ -34,40 +35,6 @@
 namespace Game {
 
 TFProductQueue* FProductQueue = nullptr;
-
-// A gauge of one environment parameter: the race's tolerance window on the
-// 0..100 scale, the planet's natural value (a hollow mark) and its current one
-// (a filled mark, red outside the window).
-class TStatusEnvironmentGauge : public QWidget {
- public:
-  using QWidget::QWidget;
-  void SetValues(const TPlanetStatus::Gauge& g, bool filled) {
-    m_Gauge = g;
-    m_Filled = filled;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const QRect r = rect().adjusted(0, 2, -1, -3);
-    p.fillRect(r, QColor(32, 32, 32));
-    if (!m_Filled) return;
-    auto x = [&](int v) { return r.left() + std::clamp(v, 0, 100) * r.width() / 100; };
-    if (m_Gauge.High > m_Gauge.Low)
-      p.fillRect(QRect(QPoint(x(m_Gauge.Low), r.top()), QPoint(x(m_Gauge.High), r.bottom())), QColor(40, 110, 40));
-    p.setPen(QColor(230, 230, 230));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(x(m_Gauge.Natural) - 2, r.top() + 1, 4, r.height() - 2);
-    const bool inside = m_Gauge.High > m_Gauge.Low && m_Gauge.Current >= m_Gauge.Low && m_Gauge.Current <= m_Gauge.High;
-    p.fillRect(x(m_Gauge.Current) - 1, r.top(), 3, r.height() + 1,
-               inside ? QColor(120, 255, 120) : QColor(255, 80, 80));
-  }
-
- private:
-  TPlanetStatus::Gauge m_Gauge;
-  bool m_Filled = false;
-};
 
 namespace {
 
@@ -255,7 +222,12 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
   row(sDefCvrg, "sDefCvrg", vDefCvrg, "vDefCvrg");
   row(sStarBase, "sStarBase", vStarBase, "vStarBase");
   for (int i = 0; i < 3; ++i) {
-    infEnv[i] = new TStatusEnvironmentGauge(pnPlanetInfo);
+    // The planet page's read-out: the race's window in the parameter's
+    // colour with the planet's distance from it as a number.
+    static const uint32_t fore[3] = {0x800000, 0x000080, 0x008000}, pen[3] = {0xFF0000, 0x0000FF, 0x00FF00};
+    infEnv[i] = new TEnvironmentNumber(pnPlanetInfo);
+    infEnv[i]->SetForeColor(fore[i]);
+    infEnv[i]->SetPenColor(pen[i]);
     infEnv[i]->setObjectName(QString("infEnv%1").arg(i));
     infEnv[i]->setProperty("Tag", i);
     infEnv[i]->setGeometry(4, y + 2 + i * 18, 262, 14);
@@ -588,7 +560,11 @@ void TFProductQueue::ShowPlanetStatus() {
   vDefType->setText(Q(s.DefenceType));
   vDefCvrg->setText(Q(s.DefenceCoverage));
   vStarBase->setText(Q(s.Starbase));
-  for (int i = 0; i < 3; ++i) infEnv[i]->SetValues(s.Environment[i], true);
+  for (int i = 0; i < 3; ++i) {
+    const TPlanetStatus::Gauge& g = s.Environment[i];
+    infEnv[i]->SetPlayerInfo(g.Low, g.High);
+    infEnv[i]->SetPlanetInfo(g.Natural, g.Current, g.Offset);
+  }
 }
 
 void TFProductQueue::bnSendClick() {

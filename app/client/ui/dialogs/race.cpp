@@ -24,7 +24,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/session/racefile.h"
 #include "client/session/universe.h"
-#include "client/ui/dialogs/envgauge.h"
+#include "client/ui/commands/planet/envgauge.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/repairlogin.h"
 #include "client/ui/main/frame/main.h"

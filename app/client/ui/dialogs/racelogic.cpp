@@ -10,47 +10,6 @@
 namespace Game {
 
 // ---------------------------------------------------------------------------
-// Range gauge
-
-void TGaugeRange::SetPosition(int32_t lo, int32_t hi) {
-  MaxPosition = std::min(hi, 100);
-  MinPosition = std::max(0, std::min(lo, MaxPosition - 10));
-  Width = MaxPosition - MinPosition;
-}
-
-bool TGaugeRange::StepGaugeOffset(int32_t step) {
-  if (!Enabled) return false;
-  const int32_t p = std::max(0, std::min(MinPosition + step, 100 - Width));
-  if (p == MinPosition) return false;
-  MinPosition = p;
-  MaxPosition = p + Width;
-  return true;
-}
-
-bool TGaugeRange::StepGaugeWidth(int32_t step) {
-  if (!Enabled) return false;
-  const int32_t n = std::clamp(Width + 2 * step, 10, 100);
-  if (n == Width) return false;
-  int32_t h = step;
-  if (std::abs(n - Width) < std::abs(2 * step)) h = (n - Width) / 2;
-  MinPosition = std::max(MinPosition - h, 0);
-  MaxPosition = MinPosition + n;
-  if (MaxPosition > 100) {
-    MinPosition -= MaxPosition - 100;
-    MaxPosition = MinPosition + n;
-  }
-  Width = n;
-  return true;
-}
-
-int32_t TGaugeRange::DragStep(int x, int w) const {
-  const float s = static_cast<float>(w) * 0.01f;
-  if (s <= 0.0f) return 0;
-  const int32_t c = (MinPosition + MaxPosition) / 2;
-  return static_cast<int32_t>(static_cast<float>(x - static_cast<int>(static_cast<float>(c) * s)) / s);
-}
-
-// ---------------------------------------------------------------------------
 // Controls and record
 
 TRaceControls::TRaceControls() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/foundation/config/racerecord.h"
+#include "client/ui/commands/planet/gaugerange.h"
 
 namespace Game {
 
@@ -17,28 +18,6 @@ constexpr int RaceDisadvantageCount = 13;
 constexpr int RaceTypeCount = 6;
 // The value of an immune environment parameter at both ends of its range.
 constexpr int8_t EnvImmune = 102;
-
-// The tolerance window of one environment parameter on the 0..100 scale, as its
-// range gauge keeps it. Each operation answers whether the window changed (the
-// gauge then repaints and raises its change event); SetPosition always counts
-// as a change.
-struct TGaugeRange {
-  int32_t MinPosition = 25;
-  int32_t MaxPosition = 75;
-  int32_t Width = 50;
-  bool Enabled = true;
-
-  // Upper end at most 100, window at least 10 wide; works while disabled.
-  void SetPosition(int32_t lo, int32_t hi);
-  // Moves the window by step within the scale; nothing while disabled.
-  bool StepGaugeOffset(int32_t step);
-  // Widens (step > 0) or narrows the window by step at each end, its width
-  // kept within 10..100; nothing while disabled.
-  bool StepGaugeWidth(int32_t step);
-  // The step a drag to pixel x of a gauge w pixels wide asks for: the
-  // window's middle follows the mouse in whole units.
-  int32_t DragStep(int x, int w) const;
-};
 
 // What the wizard's controls hold.
 struct TRaceControls {

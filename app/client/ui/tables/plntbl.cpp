@@ -4,7 +4,14 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
+#include "client/model/players/basetechnology.h"
+#include "client/model/players/planetbuilding.h"
+#include "client/model/players/players.h"
+#include "client/model/players/racedefinition.h"
 #include "client/model/world/core/object.h"
+#include "client/model/world/planets/planet.h"
+#include "client/model/world/planets/starbase.h"
+#include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/tools/hintinfo.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tablemodels/statplanet.h"
@@ -16,6 +23,9 @@ namespace Game {
 TFPlanetTable* FPlanetTable = nullptr;
 
 namespace {
+
+// The technology categories of the planetary scanners and defences.
+constexpr uint8_t kPlanetaryScanners = 15, kPlanetaryDefences = 16;
 
 // The three values of a mineral cell as the grid draws them: a concentration
 // of 0 or an amount of -1 is left out without a gap.
@@ -133,6 +143,39 @@ std::string TFPlanetTable::ExportCell(uint32_t column, const TCellValue& cell) c
   return cell.Text.c_str();
 }
 
+bool TFPlanetTable::ProductionColumnPress(TListObject* row, uint32_t column, QPoint at) {
+  TPlanet* planet = AsPlanet(row);
+  if (planet == nullptr) return false;
+  switch (column) {
+    case 0:
+    case 6:
+      // The map rule has just made this planet the selected own object,
+      // which the editor edits.
+      if (planet->Building() != nullptr) {
+        OpenProductQueue();
+        bnRefreshClick();
+      }
+      return true;
+    case 2:
+      if (planet->StarBase != nullptr && ProductionDialogs.DesignPreview)
+        ProductionDialogs.DesignPreview(planet->StarBase->Player, planet->StarBase->Design, at.x(), at.y());
+      return true;
+    case 10:
+    case 11: {
+      const TPlanetBuilding* building = planet->Building();
+      if (building == nullptr || SelfPlayer == nullptr) return true;
+      const uint8_t category = column == 10 ? kPlanetaryScanners : kPlanetaryDefences;
+      const uint8_t index = column == 10 ? building->ScannerIndex : building->DefenceIndex;
+      const TBaseTechnology* tech = SelfPlayer->Technologies.Item(category, index);
+      if (tech != nullptr && ProductionDialogs.TechPreviewAt)
+        ProductionDialogs.TechPreviewAt(SelfPlayer->Number, tech->Category, tech->Index, at.x(), at.y(), 0);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
 void TFPlanetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint at) {
   TListObject* planet = RowObject(row);
   if (column == 15 || column == 16) {
@@ -143,6 +186,7 @@ void TFPlanetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton bu
   }
   if (button != Qt::RightButton || planet == nullptr) return;
   if (column == 20) return EditRowMemo(row, column, planet);
+  if (ProductionColumnPress(planet, column, at)) return;
   int kind = -1, index = 0;
   switch (column) {
     case 3:

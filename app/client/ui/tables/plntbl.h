@@ -21,6 +21,9 @@ class TFPlanetTable : public TObjectTableWindow {
   bool IsMultiColumn(uint32_t column) const override { return column >= 12 && column <= 14; }
   std::vector<QString> MultiNames() const override;
   void ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint global) override;
+  // The right button on the columns that open the queue editor and the
+  // design and technology previews; false for the other columns.
+  bool ProductionColumnPress(TListObject* planet, uint32_t column, QPoint at);
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

@@ -27,7 +27,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/racepoints.h"
 #include "client/session/racefile.h"
-#include "client/ui/dialogs/envgauge.h"
+#include "client/ui/commands/planet/envgauge.h"
 #include "client/ui/dialogs/race.h"
 #include "client/ui/dialogs/racelogic.h"
 #include "client/ui/dialogs/repairlogin.h"

@@ -575,18 +575,20 @@ void TFMain::BuildCommandArea() {
     static_cast<QVBoxLayout*>(page->layout())->addWidget(row);
   }
 
+  // The planet page places its controls itself: the navigation buttons at
+  // the bottom left, the route pick beside the queue list's buttons.
   QWidget* planet = panel(tsActionPlanet, "pnCmdPT");
-  auto* planetRow = new QHBoxLayout(planet);
-  planetRow->setContentsMargins(2, 2, 2, 2);
+  int left = 3;
   for (const char* name : {"bnCmdPrev_P", "bnCmdCenter_P", "bnCmdNext_P"}) {
     auto* b = new QToolButton(planet);
     b->setObjectName(name);
-    planetRow->addWidget(b, 0, Qt::AlignTop);
+    b->setGeometry(left, 263, 25, 25);
+    left += 27;
   }
   pnCmdPT_bnSetRoute = new QToolButton(planet);
   pnCmdPT_bnSetRoute->setObjectName("pnCmdPT_bnSetRoute");
   pnCmdPT_bnSetRoute->setCheckable(true);
-  planetRow->addWidget(pnCmdPT_bnSetRoute, 0, Qt::AlignTop);
+  pnCmdPT_bnSetRoute->setGeometry(169, 239, 20, 20);
   connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdPT_bnSetRoute); });
   connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdFT_bnAddWPs); });
   pnCmdFI_bnMerge = new QToolButton(tsFleetItems);
@@ -601,7 +603,6 @@ void TFMain::BuildCommandArea() {
   for (const char* name : {"bnCmdCenter_F", "bnCmdCenter_P"})
     connect(Platform::FindFormComponent<QToolButton>(this, name), &QToolButton::clicked, this,
             [this] { bnCmdCenterClick(); });
-  planetRow->addStretch(1);
 
   pnCmdNG = panel(tsActionNeighbours, "pnCmdNG");
   pnCmdNG_Image = new QLabel(pnCmdNG);

@@ -1,0 +1,228 @@
+#include "client/ui/commands/planet/planetpagedata.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+#include "client/foundation/base/bytes.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/text/gametime.h"
+#include "client/model/players/basetechnology.h"
+#include "client/model/players/components.h"
+#include "client/model/players/designitem.h"
+#include "client/model/players/planetbuilding.h"
+#include "client/model/players/players.h"
+#include "client/model/players/productionplanet.h"
+#include "client/model/players/productionqueueitem.h"
+#include "client/model/world/planets/planet.h"
+#include "client/model/world/planets/planetnames.h"
+#include "client/model/world/planets/starbase.h"
+#include "platform/ui/qtext.h"
+
+namespace Game {
+
+namespace {
+
+// Technology categories the page reads and the property bits of a planetary
+// queue item.
+constexpr uint8_t kScanner = 15, kDefence = 16, kTerraform = 17, kPlanetary = 18;
+constexpr uint16_t fgTwoCounts = 0x0080, fgPercent = 0x0800, fgAlias = 0x1000, fgTarget = 0x2000, fgNoCount = 0x4000;
+
+std::string Format(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+// Spans come as 8-bit text of the language; they are shown lower-cased.
+std::string Lower(const char* text) { return Platform::FromQString(Platform::ToQString(text).toLower()); }
+
+}  // namespace
+
+int32_t PlanetDefenceMaximum(int32_t totalResources) {
+  if (totalResources <= 0) return 0;
+  return std::min<int32_t>((10 * totalResources - 1) / 27, 100);
+}
+
+TPlanetReadouts PlanetPageReadouts(const TPlanet& planet, const TSelfPlayer& race, const std::string& none,
+                                   int32_t halfSectorYears) {
+  TPlanetReadouts r;
+  const TPlanetBuilding* b = planet.Building();
+  if (b == nullptr) return r;
+  r.Filled = true;
+  const int32_t pop = planet.Planet.Population;
+  r.Population = Format("%d", pop);
+  for (int i = 0; i < 3; ++i) r.Minerals[i] = Format("%dkT", planet.Planet.Minerals[i]);
+  const auto maxMines = static_cast<int16_t>(static_cast<int32_t>(pop * 0.0001 * race.NMineWork10000));
+  const auto maxFactories = static_cast<int16_t>(static_cast<int32_t>(pop * 0.0001 * race.NFactoryWork10000));
+  r.Mines = Format("%d/%d", b->Mines, maxMines);
+  r.Factories = Format("%d/%d", b->Factories, maxFactories);
+  const int16_t working = std::min(maxFactories, b->Factories);
+  // A race record without a colonist rate makes no resources from colonists.
+  const double colonists = race.NColonistYTo1Resource != 0 ? static_cast<double>(pop) / race.NColonistYTo1Resource : 0;
+  r.TotalResources = static_cast<int32_t>(colonists + race.NResourceYFrom10Factory * working * 0.1);
+  const TResourceSplit split = SplitResources(r.TotalResources, *b);
+  r.Resources = Format("%d/%d/%d", split.Share, split.Research, r.TotalResources);
+
+  const auto* scanner = dynamic_cast<const TPlanetaryScanner*>(race.Technologies.Item(kScanner, b->ScannerIndex));
+  r.HasScanner = scanner != nullptr;
+  if (scanner != nullptr) {
+    r.ScannerType = scanner->GetName();
+    int32_t r1 = scanner->Range[0], r2 = scanner->Range[1];
+    const int32_t limit = halfSectorYears;
+    std::string s1, s2;
+    if (limit > 0 && r1 > limit) {
+      s1 = Format("(%0.1f)", static_cast<double>(r1) / limit);
+      r1 = limit;
+      if (r2 > limit) {
+        s2 = Format("(%0.1f)", static_cast<double>(r2) / limit);
+        r2 = limit;
+      }
+    }
+    r.ScannerRange = r2 >= 1 ? Format("%d%s/%d%sLY", r1, s1.c_str(), r2, s2.c_str()) : Format("%d%sLY", r1, s1.c_str());
+  } else {
+    r.ScannerType = r.ScannerRange = none;
+  }
+
+  r.DefenceMax = PlanetDefenceMaximum(r.TotalResources);
+  const TBaseTechnology* defence = b->DefenceCount > 0 ? race.Technologies.Item(kDefence, b->DefenceIndex) : nullptr;
+  r.HasDefence = defence != nullptr;
+  if (defence != nullptr) {
+    r.DefenceCount = Format("%d/%d", b->DefenceCount, r.DefenceMax);
+    r.DefenceType = defence->GetName();
+    const float c0 = planet.GetDefenceCoverage(0), c1 = planet.GetDefenceCoverage(1);
+    r.DefenceCoverage = c1 == 0 ? Format("%.1f%%", c0) : Format("%.1f/%.1f%%", c0, c1);
+  } else {
+    r.DefenceCount = Format("0/%d", r.DefenceMax);
+    r.DefenceType = r.DefenceCoverage = none;
+  }
+
+  r.HasStarbase = planet.StarBase != nullptr;
+  r.Starbase = r.HasStarbase ? std::string(GetDesignName(planet.StarBase->Ref()).c_str()) : none;
+
+  for (int i = 0; i < 3; ++i) {
+    TPlanetReadouts::Environment& e = r.Env[i];
+    e.Natural = planet.Planet.NaturalEnv[i];
+    e.Current = planet.Planet.Environment[i];
+    const int lo = race.EnvMin[i], hi = race.EnvMax[i];
+    if (lo == EnvironmentImmune) continue;
+    e.Low = lo;
+    e.High = hi;
+    if (planet.Planet.Habitability == 100) continue;
+    e.Distance = e.Current < lo || e.Current > hi ? e.Current - hi : e.Current - (lo + hi) / 2;
+  }
+  return r;
+}
+
+TQueueLineColour QueueLineColour(const TProductionQueueItem& item, uint32_t yearLength) {
+  if (item.IsAutoBuild()) return TQueueLineColour::Normal;
+  const uint64_t y = yearLength;
+  if (item.Time2 <= y) return TQueueLineColour::Green;
+  if (item.Time1 <= y) return TQueueLineColour::Blue;
+  if (item.Time1 >= 100 * y) return TQueueLineColour::Maroon;
+  return TQueueLineColour::Black;
+}
+
+bool QueueLineColours(TQueueLineColour colour, bool selected, uint32_t& font, uint32_t& brush) {
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  uint32_t text = 0, back = 0;
+  switch (colour) {
+    case TQueueLineColour::Normal:
+      return false;
+    case TQueueLineColour::Green:
+      text = back = 0x008000;
+      break;
+    case TQueueLineColour::Blue:
+      text = 0xFF0000;
+      back = 0x800000;
+      break;
+    case TQueueLineColour::Maroon:
+      text = back = 0x000080;
+      break;
+    case TQueueLineColour::Black:
+      text = back = 0x000000;
+      break;
+  }
+  font = selected ? kWhite : text;
+  brush = selected ? back : kWhite;
+  return true;
+}
+
+TQueueLineText QueueLineText(const TProductionQueueItem& item, uint32_t selectedPlanet, const std::string& dirDisable) {
+  TQueueLineText t;
+  if (item.IsDesign()) {
+    const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(item.Index()) : nullptr;
+    t.Count = Format(" %d", item.Remaining);
+    t.Name = design != nullptr ? design->Name.c_str() : "???";
+    return t;
+  }
+  const uint8_t category = item.Category();
+  const TBaseTechnology* tech = SelfPlayer != nullptr ? SelfPlayer->Technologies.Item(category, item.Index()) : nullptr;
+  t.BoldItalic = item.IsAutoBuild();
+  // Without the technology the line keeps its count and shows no name.
+  if (tech == nullptr) {
+    t.Count = Format(" %d", item.Remaining);
+    return t;
+  }
+  t.Name = tech->GetName();
+  if (category == kTerraform) {
+    t.Count = Format(" %d%%", item.Remaining);
+  } else if (category != kPlanetary) {
+    t.Count = Format(" %d", item.Remaining);
+  } else if (tech->Flags & fgPercent) {
+    t.Count = Format(" %d%%", item.Remaining);
+  } else if ((tech->Flags & fgTwoCounts) && !item.IsAutoBuild()) {
+    t.Count = Format(" %d/%d", item.Remaining, item.Total);
+  } else if (tech->Flags & fgNoCount) {
+  } else if (tech->Flags & fgAlias) {
+    const uint8_t c = item.GetParam8();
+    const TDesignItem* design = SelfPlayer->Designs.FindByAlias(c);
+    if (design != nullptr) t.Name = Format("{%c} = %s", c, design->Name.c_str());
+    else t.Name += Format("{%c}", c);
+    t.Count = Format(" %d", item.Remaining);
+  } else if (tech->Flags & fgTarget) {
+    const uint32_t target = item.GetParam32();
+    if (target == selectedPlanet) {
+      t.Name += " " + dirDisable;
+    } else {
+      // The number comes from the server: a planet outside the galaxy has no name.
+      const char* name = target < ServerParams.PlanetCount ? PlanetName(target) : "???";
+      t.Name += Format(" -> \"%s #%u\"", name, target);
+    }
+  } else {
+    t.Count = Format(" %d", item.Remaining);
+  }
+  return t;
+}
+
+TCompletionText CompletionText(const TProductionQueueItem* item, const std::string& complete,
+                               const std::string& realTime) {
+  TCompletionText t;
+  if (item == nullptr || item->IsAutoBuild()) return t;
+  const int pct = item->CompletionPercent();
+  const std::string s1 = Lower(FormatGameSpan(item->Time1));
+  const std::string s2 = Lower(FormatGameSpan(item->Time2));
+  t.Caption = Format("(%d%%) ", pct) + s1;
+  if (s1 == s2) {
+    t.Hint = complete + Format(": (%d%%) ", pct) + s1 + "\n" + realTime + ": " + FormatRealTime(item->Time1);
+  } else {
+    const std::string r1 = FormatRealTime(item->Time1);
+    t.Hint = complete + Format(": (%d%%) ", pct) + s1 + " - " + s2 + "\n" + realTime + ": " + r1 + " - " +
+             FormatRealTime(item->Time2);
+  }
+  return t;
+}
+
+int RefillSelection(int oldIndex, int lineCount) { return std::max(0, std::min(oldIndex, lineCount - 1)); }
+
+bool SendClearQueue(TPlanet& planet) {
+  CurrentPlanet = &planet;
+  TByteWriter op;
+  op.U8(poClear);
+  return SendPlanetCommand(1, op);
+}
+
+}  // namespace Game
