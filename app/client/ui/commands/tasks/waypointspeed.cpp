@@ -1,19 +1,15 @@
 #include "client/ui/commands/tasks/waypointspeed.h"
 
 #include "client/model/world/fleets/fleet.h"
+#include "client/model/world/fleets/waypoints.h"
 
 namespace Game {
 
-namespace {
-constexpr uint8_t kWarpStop = 18;
-constexpr uint8_t kWarpStargate = 19;
-}  // namespace
-
-int WarpGaugePosition(uint8_t warp) { return warp == kWarpStop ? 0 : warp + 1; }
+int WarpGaugePosition(uint8_t warp) { return warp == WarpStop ? 0 : warp + 1; }
 
 uint8_t GaugePositionWarp(int position) {
-  if (position <= 0) return kWarpStop;
-  if (position > 10) return kWarpStargate;
+  if (position <= 0) return WarpStop;
+  if (position > 10) return WarpStargate;
   return static_cast<uint8_t>(position - 1);
 }
 
