@@ -43,6 +43,7 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mainhost.h"
+#include "client/ui/commands/tasks/taskpages.h"
 #include "client/ui/tablemodels/tablesettings.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
@@ -212,6 +213,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
        crossWindows = false;
+  // The task parts sit in the fleet task page.
+  bool taskParts = false;
   CloseWith([&](Game::TFMain& main) {
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
@@ -237,6 +240,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
+    const auto* tasks = dynamic_cast<Game::TFleetTaskPage*>(main.CommandPages[Game::cmdFleetTasks]);
+    taskParts = tasks != nullptr && dynamic_cast<Game::TTaskPages*>(tasks->Parts()) != nullptr;
   });
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(running);
@@ -246,6 +251,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(research);
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
+  EXPECT_TRUE(taskParts);
   EXPECT_TRUE(serverListSaver);
   EXPECT_TRUE(battleViewer);
   EXPECT_TRUE(raceWizard);

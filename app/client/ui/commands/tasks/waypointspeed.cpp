@@ -5,8 +5,6 @@
 
 namespace Game {
 
-int WarpGaugePosition(uint8_t warp) { return warp == WarpStop ? 0 : warp + 1; }
-
 uint8_t GaugePositionWarp(int position) {
   if (position <= 0) return WarpStop;
   if (position > 10) return WarpStargate;

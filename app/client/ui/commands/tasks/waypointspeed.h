@@ -14,9 +14,7 @@ class TFleet;
 constexpr int SpeedGaugeMinPosition = 0;
 constexpr int SpeedGaugeMaxPosition = 11;
 
-// The position a stored warp byte is shown at, before the gauge's clamp: 18
-// gives 0, any other v gives v + 1 (so 10-19 land on the top position).
-int WarpGaugePosition(uint8_t warp);
+// A stored warp's position is SpeedGaugePosition (routeestimate.h).
 // The warp byte a gauge position stands for.
 uint8_t GaugePositionWarp(int position);
 // The colour of a gauge position for the fleet: a stop lime, a jump aqua, a

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 
+#include "client/model/world/routeestimate.h"
 #include "client/ui/commands/tasks/taskfixture.h"
 #include "client/ui/commands/tasks/waypointspeed.h"
 #include "platform/ui/cursors.h"
@@ -142,8 +143,8 @@ TEST_F(WaypointSpeed, PositionsWarpsAndColours) {
   struct Row {
     uint8_t warp;
     int position;
-  } rows[] = {{18, 0}, {0, 1}, {9, 10}, {10, 11}, {17, 18}, {19, 20}};
-  for (const Row& r : rows) EXPECT_EQ(WarpGaugePosition(r.warp), r.position) << int(r.warp);
+  } rows[] = {{18, 0}, {0, 1}, {9, 10}, {10, 11}, {17, 11}, {19, 11}};
+  for (const Row& r : rows) EXPECT_EQ(SpeedGaugePosition(r.warp), r.position) << int(r.warp);
   EXPECT_EQ(GaugePositionWarp(0), 18);
   EXPECT_EQ(GaugePositionWarp(1), 0);
   EXPECT_EQ(GaugePositionWarp(10), 9);
