@@ -99,6 +99,15 @@ void TTaskPages::Init() {
     m_pGauge->SetMaxSpeed(SpeedGaugeMaxPosition);
     p.ReplaceSpeedGauge(m_pGauge);
   }
+  // The task icons beside the type names.
+  if (p.pnCmdFT_cbTaskType != nullptr) {
+    for (int i = 0; i < p.pnCmdFT_cbTaskType->count(); ++i)
+      if (i < static_cast<int>(m_Main.imgWPTask.Images.size()))
+        p.pnCmdFT_cbTaskType->setItemIcon(i, QIcon(QPixmap::fromImage(m_Main.imgWPTask.Images[i])));
+  }
+  // The page's init runs at every view reset: the handlers are connected once.
+  if (m_Connected) return;
+  m_Connected = true;
   if (p.pnCmdFT_lbWPs != nullptr) {
     p.pnCmdFT_lbWPs->installEventFilter(this);
     connect(p.pnCmdFT_lbWPs, &QListWidget::itemClicked, this, [this] { pnCmdFT_lbWPsClick(); });
@@ -130,12 +139,6 @@ void TTaskPages::Init() {
     connect(p.pnCmdFT_bnNeighbours, &QToolButton::clicked, this, [this] { pnCmdFT_bnNeighboursClick(); });
   if (p.pnCmdFT_bnTemplate != nullptr)
     connect(p.pnCmdFT_bnTemplate, &QToolButton::clicked, this, [this] { pnCmdFT_bnTemplateClick(); });
-  // The task icons beside the type names.
-  if (p.pnCmdFT_cbTaskType != nullptr) {
-    for (int i = 0; i < p.pnCmdFT_cbTaskType->count(); ++i)
-      if (i < static_cast<int>(m_Main.imgWPTask.Images.size()))
-        p.pnCmdFT_cbTaskType->setItemIcon(i, QIcon(QPixmap::fromImage(m_Main.imgWPTask.Images[i])));
-  }
 }
 
 bool TTaskPages::eventFilter(QObject* watched, QEvent* e) {

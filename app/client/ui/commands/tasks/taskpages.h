@@ -79,6 +79,7 @@ class TTaskPages : public QObject, public TFleetTaskParts {
   TFleetTaskPage& m_Page;
   TSpeedGauge* m_pGauge = nullptr;
   bool m_PlayerMovesGauge = false;
+  bool m_Connected = false;
   bool m_MemoEmpty = true;
 };
 
