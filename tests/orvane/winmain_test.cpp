@@ -27,6 +27,8 @@
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/playerseams.h"
 #include "client/ui/battle/bboard.h"
+#include "client/ui/commands/route/fleettaskpage.h"
+#include "client/ui/main/map/maplinks.h"
 #include "client/session/racefile.h"
 #include "client/session/forms/universe.h"
 #include "client/ui/mail/mailtable.h"
@@ -212,10 +214,13 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false;
+       crossWindows = false, routePage = false;
   // The task parts sit in the fleet task page.
   bool taskParts = false;
   CloseWith([&](Game::TFMain& main) {
+    // The fleet task page drives the command panel's page and the map's route editing.
+    auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.CommandPages[Game::cmdFleetTasks]);
+    routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
     battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
                    Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
@@ -257,6 +262,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(raceWizard);
   EXPECT_TRUE(tables);
   EXPECT_TRUE(crossWindows);
+  EXPECT_TRUE(routePage);
+  EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);

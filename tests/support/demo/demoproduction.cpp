@@ -72,6 +72,8 @@ Bytes DemoServer::AdvanceGame(uint32_t modelTime) {
     const Bytes research = AdvanceResearch();
     out.insert(out.end(), research.begin(), research.end());
   }
+  const Bytes routes = AdvanceRoutes();
+  out.insert(out.end(), routes.begin(), routes.end());
   return out;
 }
 

@@ -132,6 +132,26 @@ class DemoServer {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_Mail;
   }
+  // Own fleets as the server moves them along their routes (demoroute.cpp).
+  struct RoutePoint {
+    uint8_t id = 0, warp = 18;
+    uint32_t keyWord = 0, idName = 0;
+    int32_t x = 0, y = 0;
+    uint8_t task = 0;
+    Bytes record;  // the task's server record after its type byte
+  };
+  struct Route {
+    uint32_t word = 0;  // the fleet's key word as last reported
+    int32_t x = 0, y = 0;
+    int32_t fuel = 0;
+    int32_t cargo[4] = {};
+    uint8_t flags = 0;
+    std::vector<RoutePoint> points;
+  };
+  // An own fleet's route as the server now holds it (the galaxy's until the
+  // client changed it or the clock moved the fleet); false for no own fleet.
+  bool RouteNow(uint32_t fleet, Route& route);
+
   // Whether the last login was sent the whole galaxy.
   bool LastLoginWasFull() const { return m_LastFull; }
 
@@ -147,12 +167,20 @@ class DemoServer {
   Bytes ResearchFullInfo() const;
   // The answers of each window area, each in its own demo<area>.cpp; false
   // when the block is none of theirs. Asked in this order before the others.
-  bool AnswerMapTools(const Bytes& block, std::string& what, Bytes& answer);  // the map refresh request and the other answers of the tool dialogs
-  bool AnswerMarkers(const Bytes& block, std::string& what, Bytes& answer);  // marker sharing and the other marker answers beyond new, edit and delete
-  bool AnswerRoutePage(const Bytes& block, std::string& what, Bytes& answer);  // waypoint edits of own fleets, and their movement along the route
-  bool AnswerTaskPages(const Bytes& block, std::string& what, Bytes& answer);  // waypoint tasks carried out: transport, patrol, colonise and the others
-  bool AnswerFleetPages(const Bytes& block, std::string& what, Bytes& answer);  // fleet merge, split, rename, battle plans and mass-driver limits
-  bool AnswerPlanetPages(const Bytes& block, std::string& what, Bytes& answer);  // planet page commands: the queue, routes and the mass driver
+  bool AnswerMapTools(const Bytes& block, std::string& what,
+                      Bytes& answer);  // the map refresh request and the other answers of the tool dialogs
+  bool AnswerMarkers(const Bytes& block, std::string& what,
+                     Bytes& answer);  // marker sharing and the other marker answers beyond new, edit and delete
+  bool AnswerRoutePage(const Bytes& block, std::string& what,
+                       Bytes& answer);  // waypoint edits of own fleets, and their movement along the route
+  Route* RouteOf(uint32_t fleet);
+  Bytes AdvanceRoutes();
+  bool AnswerTaskPages(const Bytes& block, std::string& what,
+                       Bytes& answer);  // waypoint tasks carried out: transport, patrol, colonise and the others
+  bool AnswerFleetPages(const Bytes& block, std::string& what,
+                        Bytes& answer);  // fleet merge, split, rename, battle plans and mass-driver limits
+  bool AnswerPlanetPages(const Bytes& block, std::string& what,
+                         Bytes& answer);  // planet page commands: the queue, routes and the mass driver
   // The design commands (demodesigns.cpp); the caller holds no lock.
   struct OwnDesign {
     bool ship = true;
@@ -219,6 +247,8 @@ class DemoServer {
   std::map<uint8_t, Diplomacy> m_Diplomacy;
   std::vector<uint8_t> m_MapRegions;
   uint32_t m_Step = 0;
+  std::map<uint32_t, Route> m_Routes;
+  bool m_RoutesLoaded = false;
 };
 
 }  // namespace TestSupport

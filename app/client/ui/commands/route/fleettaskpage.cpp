@@ -684,8 +684,9 @@ bool TFleetTaskPage::DeleteWayPoint(int index) {
 }
 
 void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
-  if (!EditedWayPoints || EditedFleetPtr == nullptr || index < 0 || index >= EditedWayPoints->Count() ||
-      (index == 0 && (EditedWayPoints->Flags & FLG_Complete)) || target == (*EditedWayPoints)[index].Target) {
+  if (target == nullptr || !EditedWayPoints || EditedFleetPtr == nullptr || index < 0 ||
+      index >= EditedWayPoints->Count() || (index == 0 && (EditedWayPoints->Flags & FLG_Complete)) ||
+      target == (*EditedWayPoints)[index].Target) {
     DeleteIfPoint(target);
     return;
   }
