@@ -100,7 +100,7 @@ void TSpeedGauge::EndDrag() {
 }
 
 void TSpeedGauge::paintEvent(QPaintEvent*) {
-  if (!isVisible()) return;
+  if (isHidden()) return;
   const int w = width(), h = height();
   QPainter p(this);
   p.fillRect(rect(), Platform::ToQColor(Platform::clBtnFace));
