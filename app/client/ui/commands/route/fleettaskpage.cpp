@@ -29,6 +29,7 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
 
@@ -53,8 +54,15 @@ QString DropFinalSlash(QString s) {
   return s;
 }
 
-QString Span(int32_t ticks) { return QString::fromUtf8(FormatGameSpan(static_cast<uint32_t>(ticks))); }
-QString RealTime(int32_t ticks) { return QString::fromUtf8(FormatRealTime(static_cast<uint32_t>(ticks))); }
+// The time texts are in the language's code page, as every text of the model.
+QString Span(int32_t ticks) { return Platform::ToQString(FormatGameSpan(static_cast<uint32_t>(ticks))); }
+QString RealTime(int32_t ticks) { return Platform::ToQString(FormatRealTime(static_cast<uint32_t>(ticks))); }
+
+// A name longer than its label ends in an ellipsis; the hint holds it whole.
+void SetElided(QLabel* label, const QString& text) {
+  label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+  label->setToolTip(text);
+}
 
 bool IsPoint(const TObject* o) { return o != nullptr && o->Type() == otDeepSpace; }
 
@@ -126,6 +134,16 @@ TFleetTaskPage::TFleetTaskPage(TFMain& main) : QObject(&main), m_Main(main) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
   };
+  // The window loaded its texts before the page was installed.
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  LoadTexts(texts);
+}
+
+void TFleetTaskPage::SetParts(TFleetTaskParts* parts) {
+  m_Parts = parts;
+  if (m_Parts == nullptr) return;
+  Platform::TIniFile texts(Platform::ControlTextsPath());
+  m_Parts->LoadTexts(texts);
 }
 
 TFleetTaskPage::~TFleetTaskPage() = default;
@@ -415,7 +433,7 @@ void TFleetTaskPage::Refresh() {
         pnCmdFT_gSpeed->setValue(position);
         --TravelInfoHold;
       }
-      if (sel == 1 && pnCmdFT_lbWPs->count() > 0) pnCmdFT_vComing->setText(pnCmdFT_lbWPs->item(0)->text());
+      if (sel == 1 && pnCmdFT_lbWPs->count() > 0) SetElided(pnCmdFT_vComing, pnCmdFT_lbWPs->item(0)->text());
     }
     if (sel == 0 && !dropped && firstType() != pnCmdFT_cbTaskType->currentIndex()) {
       {
@@ -567,7 +585,7 @@ void TFleetTaskPage::ShowTaskControls(int line) {
     const int leg = line == 0 ? 1 : line;
     pnCmdFT_sComing->setText(line == 0 ? sNextWP : sPrevWP);
     const int other = line == 0 ? 1 : line - 1;
-    if (other < pnCmdFT_lbWPs->count()) pnCmdFT_vComing->setText(pnCmdFT_lbWPs->item(other)->text());
+    if (other < pnCmdFT_lbWPs->count()) SetElided(pnCmdFT_vComing, pnCmdFT_lbWPs->item(other)->text());
     pnCmdFT_gSpeed->setValue(std::min(SpeedGaugePosition(e[leg].Warp), kSpeedPositions));
   }
   const bool dropped = pnCmdFT_cbTaskType->view() != nullptr && pnCmdFT_cbTaskType->view()->isVisible();

@@ -84,7 +84,8 @@ class TFleetTaskPage : public QObject, public TCommandPage, public TWayPointEdit
   explicit TFleetTaskPage(TFMain& main);
   ~TFleetTaskPage() override;
 
-  void SetParts(TFleetTaskParts* parts) { m_Parts = parts; }
+  // Installs the parts (their texts are loaded at once; later the frame's text hook loads them).
+  void SetParts(TFleetTaskParts* parts);
   TFleetTaskParts* Parts() const { return m_Parts; }
   // Puts a gauge control in the place of the speed slider (taking its geometry).
   void ReplaceSpeedGauge(QAbstractSlider* gauge);
