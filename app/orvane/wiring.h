@@ -4,8 +4,6 @@
 // an area's pages and hooks are installed in one place.
 #pragma once
 
-#include "client/ui/main/frame/main.h"
-
 namespace Game {
 
 class TFMain;
@@ -27,9 +25,6 @@ inline void WireMainWindow(TFMain& main) {
   WireTaskPages(main);
   WireFleetPages(main);
   WirePlanetPages(main);
-  // The window read its texts before anything was plugged in: once more, so
-  // that the pages and panels get theirs (and fill their lists) at the start.
-  main.LoadMainTexts();
 }
 
 }  // namespace Game
