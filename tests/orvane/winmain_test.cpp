@@ -60,6 +60,7 @@
 #include "client/ui/tables/sendm2r.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mainhost.h"
+#include "client/ui/commands/tasks/taskpages.h"
 #include "client/ui/tablemodels/tablesettings.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "client/ui/dialogs/desgview.h"
@@ -232,6 +233,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
        crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false, summaryPanels = false, planetPages = false;
+  // The task parts sit in the fleet task page.
+  bool taskParts = false;
   CloseWith([&](Game::TFMain& main) {
     // The marker panel answers the map's editing and the summary, shares through the send dialog, and the
     // memo button opens the memo dialog.
@@ -282,6 +285,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
     mapRefresh = Game::PlayersSession.MapRefreshDone != nullptr;
+    const auto* tasks = dynamic_cast<Game::TFleetTaskPage*>(main.CommandPages[Game::cmdFleetTasks]);
+    taskParts = tasks != nullptr && dynamic_cast<Game::TTaskPages*>(tasks->Parts()) != nullptr;
   });
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(running);
@@ -291,6 +296,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(research);
   EXPECT_TRUE(worldHost);
   EXPECT_TRUE(sessionHost);
+  EXPECT_TRUE(taskParts);
   EXPECT_TRUE(serverListSaver);
   EXPECT_TRUE(battleViewer);
   EXPECT_TRUE(raceWizard);

@@ -64,6 +64,9 @@ Bytes DemoServer::AnswerTemplate(uint8_t code, Game::TByteReader& in, std::strin
 
 Bytes DemoServer::AdvanceGame(uint32_t modelTime) {
   Bytes out;
+  // Tasks first: a fleet arriving this tick does its waypoint's task as it gets there.
+  const Bytes tasks = AdvanceTasks();
+  out.insert(out.end(), tasks.begin(), tasks.end());
   if (m_Options.buildEvery != 0 && modelTime % m_Options.buildEvery == 0) {
     const Bytes built = AdvanceProduction();
     out.insert(out.end(), built.begin(), built.end());

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,12 @@ class DemoServer {
   // An own fleet's route as the server now holds it (the galaxy's until the
   // client changed it or the clock moved the fleet); false for no own fleet.
   bool RouteNow(uint32_t fleet, Route& route);
+  // What the clock carried out of the waypoint tasks, in order: "fleet N
+  // transport at P", "fleet N colonised P" (demotasks.cpp).
+  std::vector<std::string> TaskLog() const {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_TaskLog;
+  }
 
   // Whether the last login was sent the whole galaxy.
   bool LastLoginWasFull() const { return m_LastFull; }
@@ -190,6 +197,11 @@ class DemoServer {
   Bytes AdvanceRoutes();
   bool AnswerTaskPages(const Bytes& block, std::string& what,
                        Bytes& answer);  // waypoint tasks carried out: transport, patrol, colonise and the others
+  // The waypoint tasks the clock carries out (demotasks.cpp); the caller holds no lock.
+  Bytes AdvanceTasks();
+  Bytes CarryOutTask(uint32_t fleet, Route& r, const RoutePoint& at, bool& usedUp);
+  Bytes FleetRefresh(uint32_t fleet, const Route& r) const;
+  Bytes ColonisePlanet(uint32_t planet, int32_t colonists);
   bool AnswerFleetPages(const Bytes& block, std::string& what,
                         Bytes& answer);  // fleet merge, split, rename, battle plans and mass-driver limits
   bool AnswerPlanetPages(const Bytes& block, std::string& what,
@@ -280,6 +292,16 @@ class DemoServer {
   void LoadFleets();
   Bytes AnswerFleetCommand(uint32_t id, uint8_t code, Game::TByteReader& in, std::string& what);
 
+  // The task last carried out at the waypoint each fleet rests at (carried out once per setting).
+  struct DoneTask {
+    uint8_t id = 0, task = 0;
+    Bytes record;
+    bool operator==(const DoneTask&) const = default;
+  };
+  std::map<uint32_t, DoneTask> m_TasksDone;
+  std::map<uint32_t, uint32_t> m_PatrolStep;
+  std::set<uint32_t> m_Colonised;
+  std::vector<std::string> m_TaskLog;
   std::map<uint32_t, Route> m_Routes;
   bool m_RoutesLoaded = false;
 };

@@ -166,9 +166,9 @@ bool HasGateTrait(uint8_t owner) {
 }  // namespace
 
 int SpeedGaugePosition(uint8_t warp) {
-  if (warp == WarpStargate) return 11;
-  if (warp <= 9) return warp + 1;
-  return 0;
+  // A warp the gauge has no place for (10-17) shows at the top, as the stargate does.
+  if (warp == WarpStop) return 0;
+  return std::min(warp + 1, 11);
 }
 
 float StargateTransitCost(const TFleet& fleet, const TObject* departure, const TObject* destination,

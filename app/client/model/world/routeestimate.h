@@ -42,7 +42,8 @@ TRouteEstimate EstimateRouteLeg(TWayPoints& copy, int n, const TFleet& fleet, bo
 float StargateTransitCost(const TFleet& fleet, const TObject* departure, const TObject* destination,
                           const int32_t cargo[4]);
 
-// Speed gauge positions: 0 stop, warp + 1 for warps 0..9, 11 stargate.
+// Speed gauge positions: 0 stop, warp + 1 for warps 0..9, 11 stargate and
+// any warp beyond 9.
 int SpeedGaugePosition(uint8_t warp);
 
 }  // namespace Game

@@ -108,16 +108,14 @@ class TSummaryBar : public QWidget {
 };
 
 // The windows above the main window that the panels open: the compact design
-// summary of the starbase panel, the design and technology previews, and the
-// mass-driver limit dialog. The program start installs them; null: nothing
+// summary of the starbase panel and the design and technology previews (the
+// mass-driver limit dialog is the frame's ShowMassDriverLimitDialog). The program start installs them; null: nothing
 // happens.
 struct TSummaryPanelLinks {
   void (*PaintDesignSummary)(QWidget* image, const TPlayerDesigns& designs, uint8_t design) = nullptr;
   void (*ShowDesignPreview)(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) = nullptr;
   void (*ShowTechPreviewAt)(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y,
                             uint8_t flag) = nullptr;
-  // Opens the mass-driver limit dialog of the planet modally at the screen point.
-  void (*MassDriverLimit)(QWidget* owner, TPlanet* planet, int32_t limit, const QPoint& at) = nullptr;
 };
 extern TSummaryPanelLinks SummaryPanelLinks;
 

@@ -15,6 +15,7 @@
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "platform/ui/imagecontrol.h"
@@ -239,8 +240,7 @@ void TStarbasePanel::MDLimitClick() {
   CurrentPlanet = planet;
   if (!(planet->Planet.Flags & plMassDriver) || planet->StarBase == nullptr) return;
   const QPoint at = gbMassDrv->mapToGlobal(QPoint(sMDLimit->x() - 1, sMDLimit->y()));
-  if (SummaryPanelLinks.MassDriverLimit)
-    SummaryPanelLinks.MassDriverLimit(FMain, planet, planet->StarBase->MDLimit, at);
+  if (ShowMassDriverLimitDialog) ShowMassDriverLimitDialog(FMain, planet, planet->StarBase->MDLimit, at);
 }
 
 void TStarbasePanel::vMDTargetClick() {

@@ -1,0 +1,169 @@
+#include "client/ui/commands/tasks/cc_speed.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "client/model/world/routeestimate.h"
+#include "client/ui/commands/tasks/taskfixture.h"
+#include "client/ui/commands/tasks/waypointspeed.h"
+#include "platform/ui/cursors.h"
+#include "support/qtapp.h"
+
+using namespace Game;
+
+namespace {
+
+void Mouse(QWidget* w, QEvent::Type type, int x) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(x, 10), w->mapToGlobal(QPointF(x, 10)), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+}  // namespace
+
+TEST(SpeedGauge, PixelsAndValues) {
+  struct Row {
+    int x;
+    int32_t min, max;
+    int width;
+    int32_t value;
+  } rows[] = {{45, 0, 10, 200, 3}, {200, 0, 10, 200, 10}, {-5, 0, 10, 200, 0},  {0, 0, 10, 200, 0},
+              {1, 0, 10, 200, 1},  {0, 5, 12, 203, 5},    {203, 5, 12, 203, 12}};
+  for (const Row& r : rows) EXPECT_EQ(SpeedGaugeValueAt(r.x, r.min, r.max, r.width), r.value) << r.x;
+  EXPECT_EQ(SpeedGaugeBarWidth(5, 5, 12, 203), 0);
+  EXPECT_EQ(SpeedGaugeBarWidth(12, 5, 12, 203), 203);
+  EXPECT_EQ(SpeedGaugeBarWidth(3, 0, 10, 200), 60);
+  EXPECT_EQ(SpeedGaugeBarWidth(0, 0, 10, 200), 0);
+  // A range without width: no bar, the value stays at the bottom.
+  EXPECT_EQ(SpeedGaugeBarWidth(4, 4, 4, 200), 0);
+  EXPECT_EQ(SpeedGaugeValueAt(100, 4, 4, 200), 4);
+}
+
+namespace {
+class SpeedGaugeWidget : public TestSupport::QtAppTest {};
+}  // namespace
+
+TEST_F(SpeedGaugeWidget, SetSpeedClampsAndAsksTheOwnerForCaptionAndColour) {
+  TSpeedGauge g;
+  EXPECT_EQ(g.Speed(), 5);
+  EXPECT_EQ(g.width(), 200);
+  g.SetSpeed(14);
+  EXPECT_EQ(g.Speed(), 10);
+  EXPECT_EQ(g.Caption(), "10");
+  g.SetSpeed(-3);
+  EXPECT_EQ(g.Speed(), 0);
+
+  // A new bound clamps silently: the caption stays until the next SetSpeed.
+  g.SetSpeed(7);
+  int events = 0;
+  g.OnEventChangeSG = [&](TSpeedGauge*, int32_t speed, std::string& text, Platform::TColor& colour) {
+    ++events;
+    text = "Warp " + std::to_string(speed);
+    colour = Platform::clGreen;
+  };
+  g.SetMaxSpeed(4);
+  EXPECT_EQ(g.Speed(), 4);
+  EXPECT_EQ(g.Caption(), "7");
+  EXPECT_EQ(events, 0);
+  g.SetSpeed(2);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(g.Caption(), "Warp 2");
+  EXPECT_EQ(g.BarColour(), Platform::clGreen);
+  // A page that sees a slider: its value and range are the gauge's.
+  g.setValue(3);
+  EXPECT_EQ(g.Speed(), 3);
+  EXPECT_EQ(g.Caption(), "Warp 3");
+  EXPECT_EQ(events, 2);
+  g.setRange(0, 11);
+  EXPECT_EQ(g.MaxSpeed(), 11);
+  EXPECT_EQ(g.Speed(), 3);
+  EXPECT_EQ(events, 2);
+  g.SetMaxSpeed(4);
+  g.SetSpeed(2);
+
+  // The next paint shows the owner's colour on the bar (2 of 4 on 200 pixels: 100).
+  g.resize(200, 20);
+  g.show();
+  QImage image(g.size(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  g.render(&image);
+  EXPECT_EQ(QColor(image.pixel(50, 3)), Platform::ToQColor(Platform::clGreen));
+  EXPECT_NE(QColor(image.pixel(150, 3)), Platform::ToQColor(Platform::clGreen));
+  EXPECT_EQ(QColor(image.pixel(0, 10)), QColor(Qt::black));  // the frame
+}
+
+TEST_F(SpeedGaugeWidget, DraggingFollowsTheMouseAndReadOnlyReportsClicks) {
+  TSpeedGauge g;
+  g.resize(200, 20);
+  g.show();
+  int begun = 0, ended = 0, clicks = 0;
+  g.OnEventBegDrag = [&](TSpeedGauge*) { ++begun; };
+  g.OnEventEndDrag = [&](TSpeedGauge*) { ++ended; };
+  g.OnEventClickSG = [&](TSpeedGauge*) { ++clicks; };
+
+  Mouse(&g, QEvent::MouseButtonPress, 10);
+  EXPECT_TRUE(g.Dragging());
+  EXPECT_EQ(Platform::ScreenCursor(), 5);
+  Mouse(&g, QEvent::MouseMove, 45);
+  EXPECT_EQ(g.Speed(), 3);
+  Mouse(&g, QEvent::MouseButtonRelease, 199);
+  EXPECT_EQ(g.Speed(), 10);
+  EXPECT_FALSE(g.Dragging());
+  EXPECT_EQ(Platform::ScreenCursor(), 0);
+  EXPECT_EQ(begun, 1);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(clicks, 0);
+
+  // Turning read-only in the middle of a drag puts the screen cursor back.
+  Mouse(&g, QEvent::MouseButtonPress, 10);
+  g.SetReadOnly(true);
+  EXPECT_FALSE(g.Dragging());
+  EXPECT_EQ(Platform::ScreenCursor(), 0);
+  Mouse(&g, QEvent::MouseMove, 100);
+  Mouse(&g, QEvent::MouseButtonRelease, 100);
+  EXPECT_EQ(g.Speed(), 10);
+  EXPECT_EQ(clicks, 1);
+  Mouse(&g, QEvent::MouseButtonPress, 20);
+  EXPECT_FALSE(g.Dragging());
+  EXPECT_EQ(begun, 2);
+}
+
+namespace {
+class WaypointSpeed : public TaskTest::TaskWorld {};
+}  // namespace
+
+TEST_F(WaypointSpeed, PositionsWarpsAndColours) {
+  // Stored warps shown at their positions; 10-17 and 19 all show at the top
+  // (the gauge's clamp), and showing never writes a warp back.
+  struct Row {
+    uint8_t warp;
+    int position;
+  } rows[] = {{18, 0}, {0, 1}, {9, 10}, {10, 11}, {17, 11}, {19, 11}};
+  for (const Row& r : rows) EXPECT_EQ(SpeedGaugePosition(r.warp), r.position) << int(r.warp);
+  EXPECT_EQ(GaugePositionWarp(0), 18);
+  EXPECT_EQ(GaugePositionWarp(1), 0);
+  EXPECT_EQ(GaugePositionWarp(10), 9);
+  EXPECT_EQ(GaugePositionWarp(11), 19);
+
+  // Engine 0: economic 3, optimal 5, safe 7 (warp codes).
+  TFleet* fleet = PutFleet(1, 20, 1000, 1000, {{0, 1}});
+  const int8_t economic = fleet->GetEconomicWarp(), optimal = fleet->GetOptimalWarp(), safe = fleet->GetMaxSafeWarp();
+  ASSERT_LT(economic, optimal);
+  ASSERT_LT(optimal, safe);
+  ASSERT_LT(safe, 9);
+  EXPECT_EQ(GaugePositionColour(0, *fleet), Platform::clLime);
+  EXPECT_EQ(GaugePositionColour(11, *fleet), Platform::clAqua);
+  EXPECT_EQ(GaugePositionColour(economic + 1, *fleet), Platform::clGreen);
+  EXPECT_EQ(GaugePositionColour(economic + 2, *fleet), Platform::clLime);
+  EXPECT_EQ(GaugePositionColour(optimal + 1, *fleet), Platform::clLime);
+  EXPECT_EQ(GaugePositionColour(safe + 1, *fleet), Platform::clYellow);
+  EXPECT_EQ(GaugePositionColour(safe + 2, *fleet), Platform::clRed);
+  // A fleet without ships: every warp green.
+  TFleet* empty = PutFleet(1, 21, 1000, 1000, {});
+  for (int p = 1; p <= 10; ++p) EXPECT_EQ(GaugePositionColour(p, *empty), Platform::clGreen) << p;
+}
