@@ -220,7 +220,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   // The main menu.
   add({"menu MainFileServers", 0, Trigger("MainFileServers"), Modal(FServers)});
   add({"menu MainFileRaceWizard", 0, Trigger("MainFileRaceWizard"), Modal(FRaceWizard)});
-  add({"menu MainViewFind", 39, Trigger("MainViewFind"), Modal(FFind)});
+  add({"menu MainViewFind", 0, Trigger("MainViewFind"), Modal(FFind)});
   static const char* const kZoomItems[12] = {"mmZoomZ", "mmZoom0", "mmZoom1", "mmZoom2", "mmZoom3", "mmZoom4",
                                              "mmZoom5", "mmZoom6", "mmZoom7", "mmZoom8", "mmZoom9", "mmZoom10"};
   for (int i = 0; i < 12; ++i)
@@ -269,7 +269,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [] { return Zoom() == 4; }});
   // The new-marker pop-up: a new marker of each shape.
   for (int i = 0; i < 5; ++i)
-    add({"pop-up MarkerMenu " + std::to_string(i), 40, [i] { FMain->MarkerMenu->actions().at(i)->trigger(); },
+    add({"pop-up MarkerMenu " + std::to_string(i), 0, [i] { FMain->MarkerMenu->actions().at(i)->trigger(); },
          [] { return MarkerEditMode != 0; }});
   add({"pop-up GreedMenu (grid step)", 39, [] {}, [] { return false; }});
   add({"pop-up MNeighbours", 45, [] {}, [] { return false; }});
@@ -293,7 +293,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            Click(layer)();
          },
          [&before] { return Differing(before, MapPicture()) > 200; }});
-  add({"button bnScannerMRefresh (left: the refresh dialog)", 39, Click("bnScannerMRefresh"),
+  add({"button bnScannerMRefresh (left: the refresh dialog)", 0, Click("bnScannerMRefresh"),
        [] { return QApplication::activeModalWidget() != nullptr; }});
   add({"button bnScannerMRefresh (right: the refresh request)", 39, [] {}, [] { return false; }});
 
