@@ -46,6 +46,7 @@
 #include "support/commandcapture.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
+#include "client/ui/main/frame/smallgame.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -56,31 +57,7 @@ class TaskPage : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
     root = temp.Path();
-    std::filesystem::create_directories(root + "/TEXT/ENG");
-    std::filesystem::create_directories(root + "/DATA/G");
-    ASSERT_TRUE(TestSupport::WriteMainPictures(root));
-    TestSupport::WriteFileBytes(root + "/TEXT/ENG/CONTROLS.TXT", "[pnCmdFT]\nsTaskCustomize=Customize\n");
-    RootPath = root.c_str();
-    LangPath = (root + "/TEXT/ENG").c_str();
-    GamePath = (root + "/DATA/G").c_str();
-    MainFormPlacement = {0, 10, 10, 1000, 700};
-    CommonSets = 0;
-    ResetServerParams();
-    ServerParams.UniverseSize = 10;
-    ServerParams.UnitsPerYear = 600;
-    ServerParams.SectorCount = 100;
-    ServerParams.MapScale = 1;
-    const uint32_t units[6] = {1, 2, 5, 10, 50, 600};
-    std::copy(units, units + 6, ServerParams.TimeUnits);
-    ServerParams.ModelTime = 6000;
-    ASSERT_TRUE(DeriveGameConstants());
-    InstallWorldClasses();
-    DefaultWorldPlayers().Clear();
-    DefaultWorldPlayers().Self = 1;
-    DefaultWorldPlayers().Set(1, "Self", 4);
-    DefaultWorldPlayers().Set(2, "Other", 0);
-    SetWorldPlayers(nullptr);
-    ResetWorldView();
+    ASSERT_TRUE(TestSupport::PrepareSmallGame(root, "[pnCmdFT]\nsTaskCustomize=Customize\n"));
     lblObjectTypeF[1] = "Deep space";
     for (int w = 0; w < lblWayPointWarpCount; ++w) lblWayPointWarpF[w] = TString(("W" + std::to_string(w)).c_str());
     for (int d = 0; d < lblDurationTaskCount; ++d) lblDurationTaskF[d] = TString(("D" + std::to_string(d)).c_str());
