@@ -18,22 +18,69 @@ constexpr int kDragCursor = 5;
 
 }  // namespace
 
-TEnvironmentGauge::TEnvironmentGauge(QWidget* parent) : QWidget(parent) {
+TRangeGaugeWidget::TRangeGaugeWidget(QWidget* parent) : QWidget(parent) {
   resize(200, 20);
   setCursor(GameCursor(kGaugeCursor));
 }
 
-TEnvironmentGauge::~TEnvironmentGauge() { EndDrag(); }
+TRangeGaugeWidget::~TRangeGaugeWidget() { EndDrag(); }
+
+void TRangeGaugeWidget::EndDrag() {
+  if (!m_Dragging) return;
+  m_Dragging = false;
+  QApplication::restoreOverrideCursor();
+}
+
+void TRangeGaugeWidget::SetEnabled(bool enabled) {
+  SetRangeEnabled(enabled);
+  EndDrag();
+  if (enabled) setCursor(GameCursor(kGaugeCursor));
+  else unsetCursor();
+  Changed();
+}
+
+void TRangeGaugeWidget::SetBackColor(uint32_t colour) {
+  m_BackColor = colour;
+  update();
+}
+
+void TRangeGaugeWidget::SetForeColor(uint32_t colour) {
+  m_ForeColor = colour;
+  update();
+}
+
+void TRangeGaugeWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), ColourOf(m_BackColor));
+  if (!RangeEnabled()) return;
+  const int left = BarLeft(width());
+  painter.fillRect(QRect(left, 0, BarRight(width()) - left, height()), ColourOf(m_ForeColor));
+}
+
+void TRangeGaugeWidget::mousePressEvent(QMouseEvent* event) {
+  if (!RangeEnabled()) return;
+  if (!m_Dragging) QApplication::setOverrideCursor(GameCursor(kDragCursor));
+  m_Dragging = true;
+  QWidget::mousePressEvent(event);
+}
+
+void TRangeGaugeWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (!m_Dragging || !RangeEnabled()) return;
+  DragTo(static_cast<int>(event->position().x()));
+}
+
+void TRangeGaugeWidget::mouseReleaseEvent(QMouseEvent*) {
+  if (!RangeEnabled()) return;
+  EndDrag();
+}
+
+TEnvironmentGauge::TEnvironmentGauge(QWidget* parent) : TRangeGaugeWidget(parent) {}
+
+TEnvironmentGauge::~TEnvironmentGauge() = default;
 
 void TEnvironmentGauge::Changed() {
   update();
   if (OnEventChangeEG) OnEventChangeEG(this, m_Range.MinPosition, m_Range.MaxPosition);
-}
-
-void TEnvironmentGauge::EndDrag() {
-  if (!m_Dragging) return;
-  m_Dragging = false;
-  QApplication::restoreOverrideCursor();
 }
 
 void TEnvironmentGauge::SetPosition(int lo, int hi) {
@@ -49,66 +96,13 @@ void TEnvironmentGauge::StepGaugeWidth(int step) {
   if (m_Range.StepGaugeWidth(step)) Changed();
 }
 
-void TEnvironmentGauge::SetEnabled(bool enabled) {
-  m_Range.Enabled = enabled;
-  EndDrag();
-  if (enabled) setCursor(GameCursor(kGaugeCursor));
-  else unsetCursor();
-  Changed();
-}
+TEnvironmentGaugeOVN2::TEnvironmentGaugeOVN2(QWidget* parent) : TRangeGaugeWidget(parent) {}
 
-void TEnvironmentGauge::SetBackColor(uint32_t colour) {
-  m_BackColor = colour;
-  update();
-}
-
-void TEnvironmentGauge::SetForeColor(uint32_t colour) {
-  m_ForeColor = colour;
-  update();
-}
-
-void TEnvironmentGauge::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), ColourOf(m_BackColor));
-  if (!m_Range.Enabled) return;
-  const int left = m_Range.PixelLeft(width());
-  const int right = m_Range.PixelRight(width());
-  painter.fillRect(QRect(left, 0, right - left, height()), ColourOf(m_ForeColor));
-}
-
-void TEnvironmentGauge::mousePressEvent(QMouseEvent* event) {
-  if (!m_Range.Enabled) return;
-  if (!m_Dragging) QApplication::setOverrideCursor(GameCursor(kDragCursor));
-  m_Dragging = true;
-  QWidget::mousePressEvent(event);
-}
-
-void TEnvironmentGauge::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_Dragging || !m_Range.Enabled) return;
-  StepGaugeOffset(m_Range.DragStep(static_cast<int>(event->position().x()), width()));
-}
-
-void TEnvironmentGauge::mouseReleaseEvent(QMouseEvent*) {
-  if (!m_Range.Enabled) return;
-  EndDrag();
-}
-
-TEnvironmentGaugeOVN2::TEnvironmentGaugeOVN2(QWidget* parent) : QWidget(parent) {
-  resize(200, 20);
-  setCursor(GameCursor(kGaugeCursor));
-}
-
-TEnvironmentGaugeOVN2::~TEnvironmentGaugeOVN2() { EndDrag(); }
+TEnvironmentGaugeOVN2::~TEnvironmentGaugeOVN2() = default;
 
 void TEnvironmentGaugeOVN2::Changed() {
   update();
   if (OnEventChangeEG) OnEventChangeEG(this, m_Range.MinPosition, m_Range.GaugeWidth);
-}
-
-void TEnvironmentGaugeOVN2::EndDrag() {
-  if (!m_Dragging) return;
-  m_Dragging = false;
-  QApplication::restoreOverrideCursor();
 }
 
 void TEnvironmentGaugeOVN2::SetPosition(int position) {
@@ -130,50 +124,6 @@ void TEnvironmentGaugeOVN2::SetMinWidth(int value) {
 
 void TEnvironmentGaugeOVN2::SetMaxWidth(int value) {
   if (m_Range.SetMaxWidth(value)) Changed();
-}
-
-void TEnvironmentGaugeOVN2::SetEnabled(bool enabled) {
-  m_Range.Enabled = enabled;
-  EndDrag();
-  if (enabled) setCursor(GameCursor(kGaugeCursor));
-  else unsetCursor();
-  Changed();
-}
-
-void TEnvironmentGaugeOVN2::SetBackColor(uint32_t colour) {
-  m_BackColor = colour;
-  update();
-}
-
-void TEnvironmentGaugeOVN2::SetForeColor(uint32_t colour) {
-  m_ForeColor = colour;
-  update();
-}
-
-void TEnvironmentGaugeOVN2::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), ColourOf(m_BackColor));
-  if (!m_Range.Enabled) return;
-  const int left = m_Range.PixelLeft(width());
-  const int right = m_Range.PixelRight(width());
-  painter.fillRect(QRect(left, 0, right - left, height()), ColourOf(m_ForeColor));
-}
-
-void TEnvironmentGaugeOVN2::mousePressEvent(QMouseEvent* event) {
-  if (!m_Range.Enabled) return;
-  if (!m_Dragging) QApplication::setOverrideCursor(GameCursor(kDragCursor));
-  m_Dragging = true;
-  QWidget::mousePressEvent(event);
-}
-
-void TEnvironmentGaugeOVN2::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_Dragging || !m_Range.Enabled) return;
-  StepGaugeOffset(m_Range.DragStep(static_cast<int>(event->position().x()), width()));
-}
-
-void TEnvironmentGaugeOVN2::mouseReleaseEvent(QMouseEvent*) {
-  if (!m_Range.Enabled) return;
-  EndDrag();
 }
 
 }  // namespace Game

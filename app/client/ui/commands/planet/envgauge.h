@@ -13,7 +13,44 @@
 
 namespace Game {
 
-class TEnvironmentGauge : public QWidget {
+// What the gauges share: the bar on a plain background, the drag with the
+// grabbing hand, the colours, and the gauge's own Enabled flag over its range.
+class TRangeGaugeWidget : public QWidget {
+ public:
+  bool Dragging() const { return m_Dragging; }
+  void SetEnabled(bool enabled);
+  // Colours as 0x00BBGGRR.
+  void SetBackColor(uint32_t colour);
+  void SetForeColor(uint32_t colour);
+
+ protected:
+  explicit TRangeGaugeWidget(QWidget* parent);
+  ~TRangeGaugeWidget() override;
+
+  // The range behind the bar.
+  virtual bool RangeEnabled() const = 0;
+  virtual void SetRangeEnabled(bool enabled) = 0;
+  virtual int BarLeft(int width) const = 0;
+  virtual int BarRight(int width) const = 0;
+  // The mouse dragged to x: the bar follows by the range's step.
+  virtual void DragTo(int x) = 0;
+  // Redraws and tells the owner.
+  virtual void Changed() = 0;
+
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void EndDrag();
+
+  uint32_t m_BackColor = 0x000000;
+  uint32_t m_ForeColor = 0xFFFFFF;
+  bool m_Dragging = false;
+};
+
+class TEnvironmentGauge : public TRangeGaugeWidget {
   Q_OBJECT
 
  public:
@@ -26,37 +63,28 @@ class TEnvironmentGauge : public QWidget {
   int MinPosition() const { return m_Range.MinPosition; }
   int MaxPosition() const { return m_Range.MaxPosition; }
   bool GaugeEnabled() const { return m_Range.Enabled; }
-  bool Dragging() const { return m_Dragging; }
   const TGaugeRange& Range() const { return m_Range; }
 
   void SetPosition(int lo, int hi);
   void StepGaugeOffset(int step);
   void StepGaugeWidth(int step);
-  void SetEnabled(bool enabled);
-  // Colours as 0x00BBGGRR.
-  void SetBackColor(uint32_t colour);
-  void SetForeColor(uint32_t colour);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool RangeEnabled() const override { return m_Range.Enabled; }
+  void SetRangeEnabled(bool enabled) override { m_Range.Enabled = enabled; }
+  int BarLeft(int width) const override { return m_Range.PixelLeft(width); }
+  int BarRight(int width) const override { return m_Range.PixelRight(width); }
+  void DragTo(int x) override { StepGaugeOffset(m_Range.DragStep(x, width())); }
+  void Changed() override;
 
  private:
-  void Changed();
-  void EndDrag();
-
   TGaugeRange m_Range;
-  uint32_t m_BackColor = 0x000000;
-  uint32_t m_ForeColor = 0xFFFFFF;
-  bool m_Dragging = false;
 };
 
 // TEnvironmentGaugeOVN2: the same control on the integer scale 0..MaxWidth
 // with an adjustable width range; its change event carries (gauge,
 // MinPosition, GaugeWidth).
-class TEnvironmentGaugeOVN2 : public QWidget {
+class TEnvironmentGaugeOVN2 : public TRangeGaugeWidget {
   Q_OBJECT
 
  public:
@@ -66,31 +94,23 @@ class TEnvironmentGaugeOVN2 : public QWidget {
   std::function<void(TEnvironmentGaugeOVN2*, int, int)> OnEventChangeEG;
 
   const TGaugeRangeOVN2& Range() const { return m_Range; }
-  bool Dragging() const { return m_Dragging; }
 
   void SetPosition(int position);
   void StepGaugeOffset(int step);
   void StepGaugeWidth(int step);
   void SetMinWidth(int value);
   void SetMaxWidth(int value);
-  void SetEnabled(bool enabled);
-  void SetBackColor(uint32_t colour);
-  void SetForeColor(uint32_t colour);
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
+  bool RangeEnabled() const override { return m_Range.Enabled; }
+  void SetRangeEnabled(bool enabled) override { m_Range.Enabled = enabled; }
+  int BarLeft(int width) const override { return m_Range.PixelLeft(width); }
+  int BarRight(int width) const override { return m_Range.PixelRight(width); }
+  void DragTo(int x) override { StepGaugeOffset(m_Range.DragStep(x, width())); }
+  void Changed() override;
 
  private:
-  void Changed();
-  void EndDrag();
-
   TGaugeRangeOVN2 m_Range;
-  uint32_t m_BackColor = 0x000000;
-  uint32_t m_ForeColor = 0xFFFFFF;
-  bool m_Dragging = false;
 };
 
 }  // namespace Game
