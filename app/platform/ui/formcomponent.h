@@ -2,6 +2,7 @@
 // below the window.
 #pragma once
 #include <QObject>
+#include <QWidget>
 
 namespace Platform {
 
@@ -15,6 +16,15 @@ template <typename T>
 T* FindFormComponent(const QObject* form, const char* name, bool report = true) {
   T* control = qobject_cast<T*>(FindFormComponent(form, name, false));
   if (control == nullptr && report) FindFormComponent(nullptr, name, true);
+  return control;
+}
+
+// A new control of the form: made on the parent with its name and place.
+template <typename T>
+T* MakeFormComponent(QWidget* parent, const char* name, int x, int y, int w, int h) {
+  auto* control = new T(parent);
+  control->setObjectName(name);
+  control->setGeometry(x, y, w, h);
   return control;
 }
 

@@ -17,6 +17,7 @@
 #include "client/ui/main/frame/main.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -69,50 +70,42 @@ class TPriorityDelegate : public QStyledItemDelegate {
   TFBattlePlane* m_Form;
 };
 
-template <typename T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* control = new T(parent);
-  control->setObjectName(name);
-  control->setGeometry(x, y, w, h);
-  return control;
-}
-
 }  // namespace
 
 TFBattlePlane::TFBattlePlane(QWidget* owner, const std::string& caption) : QDialog(owner), CaptionText(caption) {
   setObjectName("FBattlePlane");
   setFont(Platform::MakeFont("MS Sans Serif", -11));
   setFixedSize(500, 300);
-  gbStrategy = Make<QGroupBox>(this, "gbStrategy", 8, 4, 274, 112);
+  gbStrategy = Platform::MakeFormComponent<QGroupBox>(this, "gbStrategy", 8, 4, 274, 112);
   static const char* const kLabels[3] = {"sS0", "sS1", "sS2"};
   static const char* const kCombos[3] = {"cbS0", "cbS1", "cbS2"};
   for (int i = 0; i < 3; ++i) {
-    sS[i] = Make<QLabel>(gbStrategy, kLabels[i], 8, 22 + i * 30, 90, 16);
-    cbS[i] = Make<QComboBox>(gbStrategy, kCombos[i], 100, 20 + i * 30, 166, 22);
+    sS[i] = Platform::MakeFormComponent<QLabel>(gbStrategy, kLabels[i], 8, 22 + i * 30, 90, 16);
+    cbS[i] = Platform::MakeFormComponent<QComboBox>(gbStrategy, kCombos[i], 100, 20 + i * 30, 166, 22);
     cbS[i]->setProperty("Tag", i);
     connect(cbS[i], &QComboBox::currentIndexChanged, this, [this, i] { cbSChange(i); });
   }
-  chSingleTrack = Make<QCheckBox>(this, "chSingleTrack", 12, 124, 236, 18);
-  chKamikaze = Make<QCheckBox>(this, "chKamikaze", 12, 146, 236, 18);
-  sSplit = Make<QLabel>(this, "sSplit", 12, 174, 150, 16);
-  eSplit = Make<QLineEdit>(this, "eSplit", 166, 172, 50, 21);
+  chSingleTrack = Platform::MakeFormComponent<QCheckBox>(this, "chSingleTrack", 12, 124, 236, 18);
+  chKamikaze = Platform::MakeFormComponent<QCheckBox>(this, "chKamikaze", 12, 146, 236, 18);
+  sSplit = Platform::MakeFormComponent<QLabel>(this, "sSplit", 12, 174, 150, 16);
+  eSplit = Platform::MakeFormComponent<QLineEdit>(this, "eSplit", 166, 172, 50, 21);
   eSplit->setReadOnly(true);
-  udSplit = Make<QScrollBar>(this, "udSplit", 216, 172, 16, 21);
+  udSplit = Platform::MakeFormComponent<QScrollBar>(this, "udSplit", 216, 172, 16, 21);
   udSplit->setOrientation(Qt::Vertical);
   udSplit->setRange(0, 100);
   udSplit->setInvertedAppearance(true);
   udSplit->setInvertedControls(true);
-  gbPriority = Make<QGroupBox>(this, "gbPriority", 290, 4, 202, 252);
-  lbPriority = Make<QListWidget>(gbPriority, "lbPriority", 8, 20, 156, 224);
+  gbPriority = Platform::MakeFormComponent<QGroupBox>(this, "gbPriority", 290, 4, 202, 252);
+  lbPriority = Platform::MakeFormComponent<QListWidget>(gbPriority, "lbPriority", 8, 20, 156, 224);
   lbPriority->setItemDelegate(new TPriorityDelegate(this));
   lbPriority->viewport()->installEventFilter(this);
-  bnUp = Make<QPushButton>(gbPriority, "bnUp", 170, 20, 24, 24);
+  bnUp = Platform::MakeFormComponent<QPushButton>(gbPriority, "bnUp", 170, 20, 24, 24);
   bnUp->setText(QString::fromUtf8("\u25B2"));
-  bnDown = Make<QPushButton>(gbPriority, "bnDown", 170, 50, 24, 24);
+  bnDown = Platform::MakeFormComponent<QPushButton>(gbPriority, "bnDown", 170, 50, 24, 24);
   bnDown->setText(QString::fromUtf8("\u25BC"));
-  bnSend = Make<QPushButton>(this, "bnSend", 8, 264, 100, 25);
+  bnSend = Platform::MakeFormComponent<QPushButton>(this, "bnSend", 8, 264, 100, 25);
   bnSend->setEnabled(false);
-  bnExit = Make<QPushButton>(this, "bnExit", 392, 264, 100, 25);
+  bnExit = Platform::MakeFormComponent<QPushButton>(this, "bnExit", 392, 264, 100, 25);
   connect(chSingleTrack, &QCheckBox::toggled, this, [this] { chSingleTrackClick(); });
   connect(chKamikaze, &QCheckBox::toggled, this, [this] { chKamikazeClick(); });
   connect(udSplit, &QScrollBar::valueChanged, this, [this] { udSplitClick(); });

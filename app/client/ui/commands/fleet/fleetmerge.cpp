@@ -15,25 +15,15 @@
 
 namespace Game {
 
-namespace {
-template <typename T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* control = new T(parent);
-  control->setObjectName(name);
-  control->setGeometry(x, y, w, h);
-  return control;
-}
-}  // namespace
-
 TFleetMergePage::TFleetMergePage(TFMain& main) : QObject(&main), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFM");
   panel->setMinimumSize(310, 250);
-  sInfoMerge = Make<QLabel>(panel, "pnCmdFM_sInfoMerge", 4, 4, 302, 16);
-  lbFleets = Make<QListWidget>(panel, "pnCmdFM_lbFleets", 4, 22, 302, 196);
+  sInfoMerge = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFM_sInfoMerge", 4, 4, 302, 16);
+  lbFleets = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFM_lbFleets", 4, 22, 302, 196);
   lbFleets->setSortingEnabled(true);
   lbFleets->setSelectionMode(QAbstractItemView::MultiSelection);
-  bnSelect = Make<QPushButton>(panel, "pnCmdFM_bnSelect", 4, 222, 120, 22);
-  bnUnselect = Make<QPushButton>(panel, "pnCmdFM_bnUnselect", 128, 222, 120, 22);
+  bnSelect = Platform::MakeFormComponent<QPushButton>(panel, "pnCmdFM_bnSelect", 4, 222, 120, 22);
+  bnUnselect = Platform::MakeFormComponent<QPushButton>(panel, "pnCmdFM_bnUnselect", 128, 222, 120, 22);
   connect(lbFleets, &QListWidget::itemClicked, this, [this] { lbFleetsClick(); });
   connect(bnSelect, &QPushButton::clicked, this, &TFleetMergePage::bnSelectClick);
   connect(bnUnselect, &QPushButton::clicked, this, &TFleetMergePage::bnUnselectClick);

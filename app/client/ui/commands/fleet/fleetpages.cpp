@@ -54,14 +54,6 @@ QString Q(const TString& text) { return Platform::ToQString(text.c_str()); }
 
 std::string NoneText() { return TechnologyLabels[tlNone].c_str(); }
 
-template <typename T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* control = new T(parent);
-  control->setObjectName(name);
-  control->setGeometry(x, y, w, h);
-  return control;
-}
-
 // A line of a ship list: the design name cut with an ellipsis on the left, the
 // ship count right-aligned, and for a damaged group a dark red bar of its
 // damage under the text. Item data: the group (or slot, or entry) and the count.
@@ -132,7 +124,7 @@ void ClearActiveControl(TFMain& main) {
 TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFI");
   panel->setMinimumSize(310, 330);
-  lbShips = Make<QListWidget>(panel, "pnCmdFI_lbShips", 4, 4, 190, 118);
+  lbShips = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFI_lbShips", 4, 4, 190, 118);
   lbShips->setItemDelegate(new TShipLineDelegate(lbShips, 13));
   lbShips->setCursor(Qt::WhatsThisCursor);
   lbShips->viewport()->installEventFilter(new TPressFilter(
@@ -142,10 +134,10 @@ TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
   bnMerge->setGeometry(200, 4, 106, 22);
   bnMerge->setToolButtonStyle(Qt::ToolButtonTextOnly);
   bnMerge->show();
-  bnSplitSample = Make<QPushButton>(panel, "pnCmdFI_bnSplitSample", 200, 28, 106, 22);
-  bnSplitDesign = Make<QPushButton>(panel, "pnCmdFI_bnSplitDesign", 200, 52, 106, 22);
-  bnSplitAll = Make<QPushButton>(panel, "pnCmdFI_bnSplitAll", 200, 76, 106, 22);
-  bnRename = Make<QPushButton>(panel, "pnCmdFI_bnRename", 200, 100, 106, 22);
+  bnSplitSample = Platform::MakeFormComponent<QPushButton>(panel, "pnCmdFI_bnSplitSample", 200, 28, 106, 22);
+  bnSplitDesign = Platform::MakeFormComponent<QPushButton>(panel, "pnCmdFI_bnSplitDesign", 200, 52, 106, 22);
+  bnSplitAll = Platform::MakeFormComponent<QPushButton>(panel, "pnCmdFI_bnSplitAll", 200, 76, 106, 22);
+  bnRename = Platform::MakeFormComponent<QPushButton>(panel, "pnCmdFI_bnRename", 200, 100, 106, 22);
   struct TPair {
     QLabel** s;
     QLabel** v;
@@ -163,25 +155,27 @@ TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
                          {&sCloak, &vCloak, "pnCmdFI_sCloak", "pnCmdFI_vCloak"}};
   int y = 128;
   for (const TPair& pair : pairs) {
-    *pair.s = Make<QLabel>(panel, pair.sName, 4, y, 150, 15);
-    *pair.v = Make<QLabel>(panel, pair.vName, 156, y, 150, 15);
+    *pair.s = Platform::MakeFormComponent<QLabel>(panel, pair.sName, 4, y, 150, 15);
+    *pair.v = Platform::MakeFormComponent<QLabel>(panel, pair.vName, 156, y, 150, 15);
     y += 15;
   }
   y += 3;
   for (int i = 0; i < 4; ++i) {
     const int x = i % 2 == 0 ? 4 : 156;
     const int row = y + (i / 2) * 15;
-    sMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_sMnr%1").arg(i).toLatin1().constData(), x, row, 90, 15);
-    vMnr[i] = Make<QLabel>(panel, QString("pnCmdFI_vMnr%1").arg(i).toLatin1().constData(), x + 92, row, 58, 15);
+    sMnr[i] = Platform::MakeFormComponent<QLabel>(panel, QString("pnCmdFI_sMnr%1").arg(i).toLatin1().constData(), x,
+                                                  row, 90, 15);
+    vMnr[i] = Platform::MakeFormComponent<QLabel>(panel, QString("pnCmdFI_vMnr%1").arg(i).toLatin1().constData(),
+                                                  x + 92, row, 58, 15);
   }
   y += 32;
-  gFuel = Make<TCargoGauge>(panel, "pnCmdFI_gFuel", 4, y, 302, 13);
+  gFuel = Platform::MakeFormComponent<TCargoGauge>(panel, "pnCmdFI_gFuel", 4, y, 302, 13);
   gFuel->SetForeColor(Platform::clFuchsia);
   gFuel->SetOutMask("%d / %dmg");
-  gCargo = Make<TCargoHoldGauge>(panel, "pnCmdFI_gCargo", 4, y + 16, 302, 13);
+  gCargo = Platform::MakeFormComponent<TCargoHoldGauge>(panel, "pnCmdFI_gCargo", 4, y + 16, 302, 13);
   gCargo->SetOutMask("%d / %dkT");
-  sBPlan = Make<QLabel>(panel, "pnCmdFI_sBPlan", 4, y + 36, 120, 20);
-  cbBPlan = Make<QComboBox>(panel, "pnCmdFI_cbBPlan", 126, y + 35, 180, 22);
+  sBPlan = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFI_sBPlan", 4, y + 36, 120, 20);
+  cbBPlan = Platform::MakeFormComponent<QComboBox>(panel, "pnCmdFI_cbBPlan", 126, y + 35, 180, 22);
 
   connect(lbShips, &QListWidget::itemClicked, this, [this] { lbShipsClick(); });
   connect(cbBPlan, &QComboBox::activated, this, [this] { cbBPlanChange(); });

@@ -19,14 +19,6 @@ namespace Game {
 
 namespace {
 
-template <typename T>
-T* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
-  auto* control = new T(parent);
-  control->setObjectName(name);
-  control->setGeometry(x, y, w, h);
-  return control;
-}
-
 // A line: the design name with an ellipsis, the ship count right-aligned.
 class TCountDelegate : public QStyledItemDelegate {
  public:
@@ -67,15 +59,15 @@ void Reselect(QListWidget* list, int previous) {
 TFleetSplitPage::TFleetSplitPage(TFMain& main) : QObject(&main), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFS");
   panel->setMinimumSize(310, 250);
-  sOldFleet = Make<QLabel>(panel, "pnCmdFS_sOldFleet", 4, 4, 302, 16);
-  lbOldFleet = Make<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 40, 136, 204);
+  sOldFleet = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFS_sOldFleet", 4, 4, 302, 16);
+  lbOldFleet = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 40, 136, 204);
   lbOldFleet->setItemDelegate(new TCountDelegate(lbOldFleet, 16));
-  bnAdd = Make<QToolButton>(panel, "pnCmdFS_bnAdd", 144, 100, 26, 24);
+  bnAdd = Platform::MakeFormComponent<QToolButton>(panel, "pnCmdFS_bnAdd", 144, 100, 26, 24);
   bnAdd->setText(QString::fromUtf8("\u25B6"));
-  bnRemove = Make<QToolButton>(panel, "pnCmdFS_bnRemove", 144, 130, 26, 24);
+  bnRemove = Platform::MakeFormComponent<QToolButton>(panel, "pnCmdFS_bnRemove", 144, 130, 26, 24);
   bnRemove->setText(QString::fromUtf8("\u25C0"));
-  sNewFleet = Make<QLabel>(panel, "pnCmdFS_sNewFleet", 174, 22, 132, 16);
-  lbNewFleet = Make<QListWidget>(panel, "pnCmdFS_lbNewFleet", 174, 40, 132, 204);
+  sNewFleet = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFS_sNewFleet", 174, 22, 132, 16);
+  lbNewFleet = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFS_lbNewFleet", 174, 40, 132, 204);
   lbNewFleet->setItemDelegate(new TCountDelegate(lbNewFleet, 13));
   connect(bnAdd, &QToolButton::clicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
   connect(bnRemove, &QToolButton::clicked, this, [this] { bnRemoveClick(QApplication::keyboardModifiers()); });
