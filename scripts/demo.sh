@@ -76,7 +76,9 @@ chmod 600 "$servers"
 # The demo server accepts any login name and password. The other predefined
 # races are the ones the client ships.
 race="$demo/DATA/RACE1.DRC"
-if [ ! -f "$race" ]; then
+# The install lays out the shipped races; the demo's entry registers with the
+# demo race, which the race wizard opens first.
+if ! grep -q '^LognName=PIONEER' "$race" 2>/dev/null; then
   cp "$root/tests/support/demo/RACE1.DRC" "$race"
   chmod 600 "$race"
 fi
