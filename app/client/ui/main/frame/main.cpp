@@ -1,5 +1,6 @@
 #include "client/ui/main/frame/main.h"
 
+#include <iterator>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -436,11 +437,10 @@ void TFMain::BuildToolBar() {
   // The glyphs, in the bar's order (the view filter's comes from its menu);
   // the map refresh has a second one for its disabled state.
   static const char* const kGlyphOrder[] = {
-      "bnScannerCmd",          "bnScannerGreed",      "bnScannerRange",       "bnScannerPaths",
-      "bnScannerPlanetNames",  "bnScannerShipCounts", "bnScannerPlayerColor", "bnScannerBlowMine",
-      "bnScannerMarker",       "bnScannerSelfMove",   "bnScannerSelfDesign",  "bnScannerAlienMove",
-      "bnScannerAlienClass",   "bnScannerRaces",      "bnScannerZoom",        "bnScannerAddMarker",
-      "bnScannerMRefresh"};
+      "bnScannerCmd",        "bnScannerGreed",       "bnScannerRange",      "bnScannerPaths",  "bnScannerPlanetNames",
+      "bnScannerShipCounts", "bnScannerPlayerColor", "bnScannerBlowMine",   "bnScannerMarker", "bnScannerSelfMove",
+      "bnScannerSelfDesign", "bnScannerAlienMove",   "bnScannerAlienClass", "bnScannerRaces",  "bnScannerZoom",
+      "bnScannerAddMarker",  "bnScannerMRefresh"};
   const QImage strip = LoadResourcePicture("ToolBar");
   auto glyph = [&strip](int i) { return QPixmap::fromImage(GlyphImage(strip.copy(i * 16, 0, 16, 16))); };
   if (strip.width() >= 18 * 16) {
@@ -1303,12 +1303,21 @@ bool TFMain::event(QEvent* e) {
 
 void TFMain::DefaultHandler(const TNotifyEvent& n) {
   OnModelNotify(n.Kind(), n.SubKind(), n.Value());
-  // Each window is looked up again: a handler may have closed or deleted one.
-  for (const char* name : NotifiedWindows) {
-    QWidget* w = FindAppWindow(name);
-    if (!w || w == this) continue;
+  // The windows are found in one walk over the top-level windows (a walk per
+  // name made every notification cost as much again per window); a handler
+  // may delete one of them meanwhile, which its guarded pointer notices.
+  QPointer<QWidget> targets[std::size(NotifiedWindows)];
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  for (size_t i = 0; i < std::size(NotifiedWindows); ++i)
+    for (QWidget* w : windows)
+      if (w != this && w->objectName() == QLatin1String(NotifiedWindows[i])) {
+        targets[i] = w;
+        break;
+      }
+  for (const QPointer<QWidget>& w : targets) {
+    if (w.isNull()) continue;
     TNotifyEvent copy(n.Param(), n.Value());
-    QCoreApplication::sendEvent(w, &copy);
+    QCoreApplication::sendEvent(w.data(), &copy);
   }
   if (n.Kind() != nkMain) return;
   if (n.SubKind() == mnBattleShown) {
