@@ -90,32 +90,7 @@ void TNeighboursPage::pnCmdNG_FocusChanged() {
 void TNeighboursPage::ScrollBarAction(bool horizontal, int action) {
   if (!m_Buffer) return;
   QScrollBar* bar = horizontal ? m_Main.pnCmdNG_SBHor : m_Main.pnCmdNG_SBVer;
-  int code = scEndScroll;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepSub:
-      code = scLineUp;
-      break;
-    case QAbstractSlider::SliderSingleStepAdd:
-      code = scLineDown;
-      break;
-    case QAbstractSlider::SliderPageStepSub:
-      code = scPageUp;
-      break;
-    case QAbstractSlider::SliderPageStepAdd:
-      code = scPageDown;
-      break;
-    case QAbstractSlider::SliderMove:
-      code = scThumbTrack;
-      break;
-    case QAbstractSlider::SliderToMinimum:
-      code = scTop;
-      break;
-    case QAbstractSlider::SliderToMaximum:
-      code = scBottom;
-      break;
-    default:
-      break;
-  }
+  const int code = ScrollCodeOf(action, scEndScroll);
   int position = bar->sliderPosition();
   const int before = position;
   m_Buffer->Scroll(horizontal, code, position);

@@ -56,6 +56,9 @@ enum : int {
   scBottom = 7,
   scEndScroll = 8,
 };
+// The scroll code of a scroll bar's action (QAbstractSlider::SliderAction);
+// otherwise for an action that has none.
+int ScrollCodeOf(int sliderAction, int otherwise);
 
 class TBackBuffer {
  public:

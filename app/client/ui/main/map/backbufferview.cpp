@@ -100,32 +100,7 @@ void TBackBuffer::SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollB
     const bool across = bar == horizontal;
     QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar, across](int action) {
       if (IsTagged(bar)) return;
-      int code = -1;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepSub:
-          code = scLineUp;
-          break;
-        case QAbstractSlider::SliderSingleStepAdd:
-          code = scLineDown;
-          break;
-        case QAbstractSlider::SliderPageStepSub:
-          code = scPageUp;
-          break;
-        case QAbstractSlider::SliderPageStepAdd:
-          code = scPageDown;
-          break;
-        case QAbstractSlider::SliderMove:
-          code = scThumbTrack;
-          break;
-        case QAbstractSlider::SliderToMinimum:
-          code = scTop;
-          break;
-        case QAbstractSlider::SliderToMaximum:
-          code = scBottom;
-          break;
-        default:
-          break;
-      }
+      const int code = ScrollCodeOf(action, -1);
       if (code >= 0) ScrollView(across, code, bar->sliderPosition());
       // Every scroll ends with an end-of-scroll, as the platform's bars send it;
       // a dragged thumb ends when it is released.
@@ -359,6 +334,27 @@ void ScreenToUniverse(TPoint& out, int px, int py) {
   const TRect view = MapSession->ViewRect();
   out = {static_cast<int32_t>(px / BackBuffer->Scale) + view.left,
          static_cast<int32_t>(py / BackBuffer->Scale) + view.top};
+}
+
+int ScrollCodeOf(int sliderAction, int otherwise) {
+  switch (sliderAction) {
+    case QAbstractSlider::SliderSingleStepSub:
+      return scLineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+      return scLineDown;
+    case QAbstractSlider::SliderPageStepSub:
+      return scPageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+      return scPageDown;
+    case QAbstractSlider::SliderMove:
+      return scThumbTrack;
+    case QAbstractSlider::SliderToMinimum:
+      return scTop;
+    case QAbstractSlider::SliderToMaximum:
+      return scBottom;
+    default:
+      return otherwise;
+  }
 }
 
 }  // namespace Game
