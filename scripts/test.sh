@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the layout of the changed files, builds everything from scratch under
 # the sanitizers with GCC and runs every test, then builds it again with clang
-# and runs the tests there too.
+# and runs the tests there too, all but the end-to-end runs of the whole
+# program, which the sanitized pass has already played.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
@@ -9,7 +10,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/format-check.sh"
 build="$root/build-test"
 rm -rf "$build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON
+# Line tables are all the sanitizers' reports need, and full debug information
+# makes the build and above all its links slower on a small machine.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # The secret store's key of the test runs, apart from the user's own.
@@ -21,10 +25,10 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 # The same tree with clang, plain (no sanitizers, no debug information, so it
 # stays cheap): it must build, and its tests, the fuzz corpora among them,
-# pass as well.
+# pass as well; the end-to-end runs are left to the sanitized pass.
 clang_build="$root/build-test-clang"
 rm -rf "$clang_build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON
 cmake --build "$clang_build" -j "$(nproc)"
 cd "$clang_build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE end-to-end

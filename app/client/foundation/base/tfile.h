@@ -19,6 +19,11 @@ enum : int {
   fmBinary = 64,
 };
 
+// The binary modes the file caches open their files in.
+inline constexpr int kCreateFlags = fmCreate | fmBinary;        // 65
+inline constexpr int kReadFlags = fmRead | fmBinary;            // 66
+inline constexpr int kReadWriteFlags = fmReadWrite | fmBinary;  // 68
+
 class TFile {
  public:
   TFile();

@@ -10,12 +10,6 @@
 
 namespace Game {
 
-namespace {
-constexpr int kCreateFlags = fmCreate | fmBinary;        // 65
-constexpr int kReadFlags = fmRead | fmBinary;            // 66
-constexpr int kReadWriteFlags = fmReadWrite | fmBinary;  // 68
-}  // namespace
-
 TNetIStream::TNetIStream() : m_pTail(nullptr), m_pHead(nullptr), m_Offset(0), m_Count(0), m_Tag(0) {}
 
 TNetIStream::~TNetIStream() {

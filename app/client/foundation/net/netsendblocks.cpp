@@ -14,9 +14,6 @@
 namespace Game {
 
 namespace {
-constexpr int kCreateFlags = fmCreate | fmBinary;        // 65
-constexpr int kReadFlags = fmRead | fmBinary;            // 66
-constexpr int kReadWriteFlags = fmReadWrite | fmBinary;  // 68
 
 // The cache path with its ".OUT" extension (any letter case) replaced by ".kqc":
 // the short-lived file through which a block is put back in front.
