@@ -334,6 +334,10 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       if (FServers != nullptr) {
         FServers->RaceWizard = RegisterRaceInWizard;
         FServers->RepairLogin = RepairLoginInWizard;
+        // The idle loop follows a request the player queues in the list.
+        FServers->RequestQueued = [] {
+          if (FMain != nullptr) FMain->WakeIdleLoop();
+        };
       }
       FormsCreated = true;
       // A received block wakes the idle loop, which then works it off.

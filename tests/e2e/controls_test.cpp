@@ -2,9 +2,10 @@
 // the demo server: each main-menu item, pop-up item, tool-bar button,
 // accelerator and key, with the effect it must have (a window shown, a command
 // page chosen, the map's zoom, layer or filter changed in the drawn image, a
-// state changed). An entry whose window or behaviour is still being built
-// names the issue that builds it in `waiting`; it is listed but not pressed.
-// Setting an entry's `waiting` to 0 makes the run press it and check it.
+// state changed, a command the server received). An entry whose window or
+// behaviour is still being built names the issue that builds it in `waiting`;
+// it is listed but not pressed. Setting an entry's `waiting` to 0 makes the
+// run press it and check it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,8 +14,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTreeWidget>
@@ -23,6 +28,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -32,7 +38,12 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/object.h"
+#include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/objects.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/model/world/fleets/waypointcommand.h"
+#include "client/model/world/fleets/waypoints.h"
+#include "client/model/world/fleets/waypointtask.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/servers.h"
@@ -51,6 +62,10 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/map/starmap.h"
+#include "client/ui/main/panels/memo.h"
+#include "client/ui/main/panels/planetpanel.h"
+#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/mrefresh.h"
 #include "client/ui/main/tools/ofind.h"
 #include "client/ui/tables/flttbl.h"
 #include "client/ui/tables/othtbl.h"
@@ -59,6 +74,8 @@
 #include "client/ui/tables/score.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/maptoolplay.h"
+#include "e2e/pageplay.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -113,11 +130,17 @@ void Wheel(int delta) {
   QApplication::sendEvent(FMain->Scanner, &e);
 }
 
-void MouseOnMap(QEvent::Type type, QPoint at, Qt::MouseButton button) {
-  QMouseEvent e(type, at, FMain->Scanner->mapToGlobal(at), button,
+void MouseOn(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button) {
+  QMouseEvent e(type, at, to->mapToGlobal(at), button,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
-  QApplication::sendEvent(FMain->Scanner, &e);
+  QApplication::sendEvent(to, &e);
 }
+void MouseOnMap(QEvent::Type type, QPoint at, Qt::MouseButton button) { MouseOn(FMain->Scanner, type, at, button); }
+// A press the widget answers with a modal window, made from the event loop.
+void LaterPress(QWidget* to, Qt::MouseButton button) {
+  QTimer::singleShot(0, qApp, [to, button] { MouseOn(to, QEvent::MouseButtonPress, QPoint(8, 8), button); });
+}
+QPushButton* PageButton(const char* name) { return FMain->findChild<QPushButton*>(name); }
 
 // --- Effects ---------------------------------------------------------------
 
@@ -148,6 +171,23 @@ std::function<bool()> Page(QWidget* TFMain::*sheet) {
   return [sheet] { return FMain->CurrentCommandPage == FMain->*sheet; };
 }
 int32_t Zoom() { return MapView().ZoomIndex(); }
+// The map has been drawn since its last change.
+bool Drawn() { return (UniverseState & usRedrawMap) == 0; }
+// The point is in the middle of the map.
+bool Centred(QPoint at) {
+  return (at - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <= 4;
+}
+// The hint pop-up of a kind, shown with a text.
+bool HintShown(int32_t kind) {
+  return CurrentHint != nullptr && ModalIs(CurrentHint) && CurrentHint->HintKind == kind &&
+         !CurrentHint->DrawRegion->text().isEmpty();
+}
+// An item of a pop-up by the number it carries.
+QAction* ItemTagged(QMenu* menu, int tag) {
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator() && a->data().toInt() == tag) return a;
+  return nullptr;
+}
 
 // The map as it is on the screen, and how many pixels of it differ from an
 // earlier picture, away from the focus (whose marker blinks).
@@ -194,6 +234,18 @@ std::vector<TListObject*> Own(uint8_t type) {
   return out;
 }
 
+// For looking at the effects under an X server: ORVANE_E2E_SHOTS=folder keeps
+// a picture of the screen as each entry's effect is seen.
+void Shot(size_t at, const std::string& name) {
+  const char* shots = std::getenv("ORVANE_E2E_SHOTS");
+  if (shots == nullptr || QGuiApplication::primaryScreen() == nullptr) return;
+  std::string file = std::to_string(1000 + at).substr(1) + "-" + name;
+  for (char& c : file)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') c = '_';
+  QGuiApplication::primaryScreen()->grabWindow(0).save(
+      QString::fromStdString(std::string(shots) + "/" + file + ".png"));
+}
+
 class ControlsRun : public TestSupport::DemoProgramTest {
  protected:
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
@@ -206,7 +258,17 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   TListObject* planet = nullptr;
   TListObject* otherPlanet = nullptr;
   TListObject* fleet = nullptr;
+  // An own planet with an own fleet at it, and the fleet of several designs
+  // (with fleets at its point to merge).
+  TListObject* home = nullptr;
+  TListObject* homeFleet = nullptr;
+  TFleet* bigFleet = nullptr;
+  TestSupport::PagePlayer player{nullptr, nullptr};
   int stage = 0;  // of entries with more than one step
+  int tag = 0;    // the item an entry chose
+  bool flag = false;
+  uint32_t refreshes = 0;
+  QImage last;
   const auto selectPlanet = [&] { FMain->SelectOwnObject(planet, false); };
   const auto selectFleet = [&] { FMain->SelectOwnObject(fleet, false); };
   const auto remember = [&] {
@@ -271,9 +333,102 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   for (int i = 0; i < 5; ++i)
     add({"pop-up MarkerMenu " + std::to_string(i), 0, [i] { FMain->MarkerMenu->actions().at(i)->trigger(); },
          [] { return MarkerEditMode != 0; }});
-  add({"pop-up GreedMenu (grid step)", 39, [] {}, [] { return false; }});
-  add({"pop-up MNeighbours", 45, [] {}, [] { return false; }});
-  add({"pop-up MComposition, MTemplate, MDuration", 44, [] {}, [] { return false; }});
+  // The mineral scale of the planet panel: a press on the scale under the
+  // mineral bars opens it; an item sets the scale the bars, their scale and
+  // the map's mineral filter use.
+  int scaleBefore = 0;
+  add({"pop-up GreedMenu (mineral scale of the planet panel)", 0,
+       [&] {
+         stage = 0;
+         FMain->FocusMapObject(planet, false);
+       },
+       [&] {
+         QWidget* scale = FMain->findChild<QWidget*>("pnSumPT_gScale");
+         if (scale == nullptr || !scale->isVisible()) return false;
+         if (stage == 0) {
+           scaleBefore = MineralScaleIndex;
+           last = scale->grab().toImage();
+           stage = 1;
+           MouseOn(scale, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
+           return false;
+         }
+         if (stage == 1) {
+           if (!FMain->GreedMenu->isVisible()) return false;
+           tag = (scaleBefore + 3) % MineralScaleCount;
+           QAction* item = FMain->GreedMenu->findChild<QAction*>(QStringLiteral("mpScale%1").arg(tag));
+           FMain->GreedMenu->hide();
+           if (item == nullptr) return false;
+           item->trigger();
+           stage = 2;
+           return false;
+         }
+         return MineralScaleIndex == tag && MnrScale == MineralScales[tag].Full &&
+                FMain->GreedMenu->actions().at(tag)->isChecked() && scale->grab().toImage() != last;
+       },
+       [&] { FMain->GreedMenu->actions().at(scaleBefore)->trigger(); },
+       [&] { return "stage " + std::to_string(stage) + ", scale " + std::to_string(MineralScaleIndex); }});
+  // The objects at a point of the map: a right click on the planet lists them;
+  // the fleet's item selects the fleet.
+  add({"pop-up MNeighbours (objects at a point of the map)", 0,
+       [&] {
+         stage = 0;
+         FMain->FocusMapObject(home, true);
+       },
+       [&] {
+         const QPoint at = FMain->UniverseToScreen(home->Position);
+         if (stage == 0) {
+           if (!Centred(at) || !Drawn()) return false;
+           stage = 1;
+           MouseOnMap(QEvent::MouseButtonPress, at, Qt::RightButton);
+           return false;
+         }
+         if (stage == 1) {
+           if (!FMain->MNeighbours->isVisible()) return false;
+           QAction* item = nullptr;
+           int items = 0;
+           for (QAction* a : FMain->MNeighbours->actions()) {
+             if (a->isSeparator()) continue;
+             ++items;
+             const QList<QVariant> key = a->data().toList();
+             const TObjectKey fleetKey = homeFleet->MakeKey();
+             if (key.size() == 2 && key[0].toUInt() == fleetKey.Word && key[1].toUInt() == fleetKey.IdName) item = a;
+           }
+           FMain->MNeighbours->hide();
+           if (item == nullptr || items < 2) return false;
+           stage = 2;
+           item->trigger();
+           return false;
+         }
+         return SelectedObject == homeFleet;
+       },
+       [] {}, [&] { return "stage " + std::to_string(stage); }});
+  // The designs of a fleet of several: a right press on its picture in the
+  // summary header lists them; an item shows the design.
+  add({"pop-up MComposition (designs of a fleet)", 0,
+       [&] {
+         stage = 0;
+         FMain->FocusMapObject(bigFleet, false);
+       },
+       [&] {
+         if (stage == 0) {
+           if (FocusObject != bigFleet || !FMain->imgCmdObj->isVisible()) return false;
+           stage = 1;
+           MouseOn(FMain->imgCmdObj, QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton);
+           return false;
+         }
+         if (stage == 1) {
+           if (!FMain->MComposition->isVisible()) return false;
+           tag = static_cast<int>(FMain->MComposition->actions().size());
+           QAction* item = FMain->MComposition->actions().at(1);
+           FMain->MComposition->hide();
+           stage = 2;
+           QTimer::singleShot(0, qApp, [item] { item->trigger(); });
+           return false;
+         }
+         return tag == static_cast<int>(bigFleet->Groups.size()) &&
+                qobject_cast<TFDesignPreview*>(QApplication::activeModalWidget()) != nullptr;
+       },
+       [] {}, [&] { return "stage " + std::to_string(stage) + ", items " + std::to_string(tag); }});
 
   // The tool bar.
   add({"button bnScannerCmd (hides the command area)", 0, Click("bnScannerCmd"),
@@ -283,19 +438,64 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"button bnScannerVFilter", 0, Click("bnScannerVFilter"), Popup(&TFMain::ScannerVFMenu)});
   add({"button bnScannerZoom", 0, Click("bnScannerZoom"), Popup(&TFMain::ZoomMenu)});
   add({"button bnScannerAddMarker", 0, Click("bnScannerAddMarker"), Popup(&TFMain::MarkerMenu)});
-  for (const char* layer :
-       {"bnScannerGreed", "bnScannerRange", "bnScannerPaths", "bnScannerPlanetNames", "bnScannerShipCounts",
-        "bnScannerPlayerColor", "bnScannerBlowMine", "bnScannerMarker", "bnScannerSelfMove", "bnScannerSelfDesign",
-        "bnScannerAlienMove", "bnScannerAlienClass", "bnScannerRaces"})
-    add({std::string("button ") + layer, 39,
-         [&remember, layer] {
-           remember();
-           Click(layer)();
+  // The layer and filter buttons: each changes the drawn map (a plain layer
+  // toggles; the others through their tool dialog) and, pressed again and set
+  // back, restores the picture exactly.
+  int32_t layerZoom = 0;
+  for (const TestSupport::TMapLayer& layer : TestSupport::MapLayers()) {
+    const auto pressLayer = [&stage, layer](int next) {
+      if (layer.play) {
+        QTimer::singleShot(0, qApp, [layer] { TestSupport::MapBarButton(layer.button)->click(); });
+        stage = next;
+      } else {
+        TestSupport::MapBarButton(layer.button)->click();
+        stage = next + 1;
+      }
+    };
+    add({std::string("button ") + layer.button, 0,
+         [&, layer] {
+           stage = 0;
+           last = QImage();
+           layerZoom = Zoom();
+           FMain->mmZoomClick(layer.zoom);
          },
-         [&before] { return Differing(before, MapPicture()) > 200; }});
+         [&, layer, pressLayer] {
+           QWidget* modal = QApplication::activeModalWidget();
+           if ((stage == 1 || stage == 4) && modal != nullptr) {
+             layer.play(modal, stage == 1);
+             ++stage;
+             return false;
+           }
+           if (modal != nullptr || !Drawn()) return false;
+           const QImage now = BackBuffer->Bitmap().copy();
+           if (stage == 0) {
+             // The same picture twice: nothing else moves the map.
+             if (now != last) {
+               last = now;
+               return false;
+             }
+             before = now;
+             pressLayer(1);
+           } else if (stage == 2 && now != before) {
+             pressLayer(4);
+           } else if (stage == 5) {
+             return now == before;
+           }
+           return false;
+         },
+         [&] { FMain->mmZoomClick(layerZoom); }, [&] { return "stage " + std::to_string(stage); }});
+  }
   add({"button bnScannerMRefresh (left: the refresh dialog)", 0, Click("bnScannerMRefresh"),
        [] { return QApplication::activeModalWidget() != nullptr; }});
-  add({"button bnScannerMRefresh (right: the refresh request)", 39, [] {}, [] { return false; }});
+  // The refresh request: the server receives it and answers; the answer
+  // enables the button again.
+  add({"button bnScannerMRefresh (right: the refresh request)", 0,
+       [&, this] {
+         refreshes = server->MapRefreshes();
+         TestSupport::RightReleaseOnRefresh();
+         flag = !FMain->bnScannerMRefresh->isEnabled();
+       },
+       [&, this] { return flag && server->MapRefreshes() == refreshes + 1 && FMain->bnScannerMRefresh->isEnabled(); }});
 
   // The accelerators of the normal table.
   add({"key keypad +", 0,
@@ -354,7 +554,13 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&fleet] { return SelectedObject == fleet; }});
   add({"key F11 (server list)", 0, Press(Qt::Key_F11), Modal(FServers)});
-  add({"key F12 (map refresh request)", 39, Press(Qt::Key_F12), [] { return false; }});
+  add({"key F12 (map refresh request)", 0,
+       [&, this] {
+         refreshes = server->MapRefreshes();
+         TestSupport::PressF12();
+         flag = !FMain->bnScannerMRefresh->isEnabled();
+       },
+       [&, this] { return flag && server->MapRefreshes() == refreshes + 1 && FMain->bnScannerMRefresh->isEnabled(); }});
 
   // The accelerators of the modal table, inside windows opened from the main window.
   add({"key F11 inside the score window (server list)", 0,
@@ -431,7 +637,20 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          }
          return stage == 1 && ModalIs(FCmdDesign);
        }});
-  add({"key F12 inside a modal window (map refresh request)", 39, [] {}, [] { return false; }});
+  add({"key F12 inside the score window (map refresh request)", 0,
+       [&, this] {
+         stage = 0;
+         refreshes = server->MapRefreshes();
+         Trigger("MainViewScore")();
+       },
+       [&, this] {
+         if (stage == 0 && ModalIs(FScore)) {
+           stage = 1;
+           QTimer::singleShot(0, qApp, [] { TestSupport::PressF12(FScore); });
+         }
+         return stage == 1 && ModalIs(FScore) && server->MapRefreshes() == refreshes + 1 &&
+                FMain->bnScannerMRefresh->isEnabled();
+       }});
 
   // The other keys.
   add({"key Ctrl+` (focus highlight, drawn while held)", 0,
@@ -524,10 +743,234 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Click("bnCmdCenter_F")();
        },
        [&] { return FocusObject == fleet; }});
-  add({"button bnSend_*/bnCancel_* (page commands)", 44, [] {}, [] { return false; }});
-  add({"button bnCmdMemo (memo of the object)", 40, [] {}, [] { return false; }});
-  add({"click imgCmdRace (race hint)", 39, [] {}, [] { return false; }});
-  add({"hint pop-up on the map", 39, [] {}, [] { return false; }});
+  // The fleet task page: its duration and template pop-ups change the task of
+  // the first waypoint; Cancel gives the fleet's route back, Send sends it.
+  const auto taskOfFirstWaypoint = [&]() -> TWayPointTask* {
+    return player.page->EditedWayPoints != nullptr && player.page->EditedWayPoints->Count() > 0
+               ? (*player.page->EditedWayPoints)[0].Task
+               : nullptr;
+  };
+  // Shows the fleet's route with a transport at its first waypoint, then
+  // opens the page's pop-up behind a button.
+  const auto openTaskMenu = [&](QToolButton* button) {
+    if (!player.Shown(static_cast<TFleet*>(fleet))) return false;
+    player.Line(0);
+    TestSupport::PagePlayer::Choose(player.page->pnCmdFT_cbTaskType, wtTransport);
+    if (!button->isVisible()) return false;
+    button->click();
+    return true;
+  };
+  add({"pop-up MDuration (duration of a task)", 0,
+       [&] {
+         stage = 0;
+         player.selected = nullptr;
+       },
+       [&] {
+         if (stage == 0) {
+           if (openTaskMenu(player.page->pnCmdFT_bnDuration)) stage = 1;
+           return false;
+         }
+         if (stage == 1) {
+           TWayPointTask* task = taskOfFirstWaypoint();
+           if (!FMain->MDuration->isVisible() || task == nullptr) return false;
+           tag = task->Duration == 3 ? 5 : 3;
+           QAction* item = ItemTagged(FMain->MDuration, tag);
+           FMain->MDuration->hide();
+           if (item == nullptr) return false;
+           item->trigger();
+           stage = 2;
+           return false;
+         }
+         TWayPointTask* task = taskOfFirstWaypoint();
+         return task != nullptr && task->Duration == tag && PageButton("bnSend_Tasks")->isEnabled();
+       },
+       [] {}, [&] { return "stage " + std::to_string(stage); }});
+  add({"button bnCancel_Tasks (the fleet's route back)", 0,
+       [&] {
+         flag = PageButton("bnCancel_Tasks")->isEnabled();
+         PageButton("bnCancel_Tasks")->click();
+       },
+       [&] {
+         return flag && !PageButton("bnSend_Tasks")->isEnabled() && player.page->BaseWayPoints != nullptr &&
+                player.page->EditedWayPoints != nullptr &&
+                SameWayPoints(*player.page->BaseWayPoints, *player.page->EditedWayPoints);
+       }});
+  add({"pop-up MTemplate (task templates)", 0,
+       [&] {
+         stage = 0;
+         player.selected = nullptr;
+       },
+       [&] {
+         if (stage == 0) {
+           if (openTaskMenu(player.page->pnCmdFT_bnTemplate)) stage = 1;
+           return false;
+         }
+         if (stage == 1) {
+           if (!FMain->MTemplate->isVisible()) return false;
+           QAction* item = ItemTagged(FMain->MTemplate, 2);  // a fixed template
+           FMain->MTemplate->hide();
+           if (item == nullptr) return false;
+           item->trigger();
+           stage = 2;
+           return false;
+         }
+         const auto* task = dynamic_cast<TTransportTask*>(taskOfFirstWaypoint());
+         return task != nullptr && task->Duration == 10 && task->Cargo[2].Action == 5 && task->Cargo[2].Amount == 34 &&
+                PageButton("bnSend_Tasks")->isEnabled();
+       },
+       [] {}, [&] { return "stage " + std::to_string(stage); }});
+  add({"button bnSend_Tasks (the route sent)", 0,
+       [&, this] {
+         flag = !TestSupport::ReceivedFleetCommand(*server, fcWayPointChanges, fleet->Object.IdName);
+         PageButton("bnSend_Tasks")->click();
+       },
+       [&, this] {
+         return flag && TestSupport::ReceivedFleetCommand(*server, fcWayPointChanges, fleet->Object.IdName) &&
+                !PageButton("bnSend_Tasks")->isEnabled();
+       }});
+  // The merge and split pages of the fleet of several designs (the server's
+  // echo of a merge may bring it as a new object).
+  const auto big = [this] { return TestSupport::DemoFleet(*server, 4001); };
+  const auto mergeReady = [&] {
+    auto* fleets = FMain->findChild<QListWidget*>("pnCmdFM_lbFleets");
+    if (FMain->CurrentCommandPage != FMain->tsFleetMerge || fleets == nullptr || fleets->count() < 2) return false;
+    FMain->findChild<QPushButton*>("pnCmdFM_bnSelect")->click();
+    return PageButton("bnSend_Merge")->isEnabled();
+  };
+  add({"button bnCancel_Merge (no fleet ticked)", 0,
+       [&] {
+         stage = 0;
+         FMain->SelectOwnObject(big(), true);
+         FMain->SetCommandMode(cmdFleetMerge);
+       },
+       [&] {
+         if (stage == 0) {
+           if (!mergeReady()) return false;
+           PageButton("bnCancel_Merge")->click();
+           stage = 1;
+           return false;
+         }
+         return !PageButton("bnSend_Merge")->isEnabled() &&
+                FMain->findChild<QListWidget*>("pnCmdFM_lbFleets")->selectedItems().isEmpty();
+       }});
+  add({"button bnSend_Merge (the fleets at the point merged)", 0, [&] { stage = 0; },
+       [&, this] {
+         if (stage == 0) {
+           if (!mergeReady()) return false;
+           tag = big()->GetShipCount();
+           PageButton("bnSend_Merge")->click();
+           stage = 1;
+           return false;
+         }
+         // The server's echo: the ships of the merged fleets are in this one.
+         return TestSupport::ReceivedFleetCommand(*server, fcMergeFleets, 4001) && big() != nullptr &&
+                big()->GetShipCount() > tag;
+       }});
+  const auto splitReady = [&] {
+    auto* old = FMain->findChild<QListWidget*>("pnCmdFS_lbOldFleet");
+    if (FMain->CurrentCommandPage != FMain->tsFleetSplit || old == nullptr || old->count() == 0) return false;
+    old->setCurrentRow(0);
+    // One ship (Ctrl and Shift take more): the application takes the
+    // modifiers of the last key press as held, so a press with none lets go
+    // of the Ctrl of the entries before.
+    Key(FMain->pnCommand, Qt::Key_unknown, Qt::NoModifier);
+    if (QApplication::keyboardModifiers() != Qt::NoModifier) return false;
+    FMain->findChild<QToolButton*>("pnCmdFS_bnAdd")->click();
+    return PageButton("bnSend_Split")->isEnabled();
+  };
+  add({"button bnCancel_Split (nothing split off)", 0,
+       [&] {
+         stage = 0;
+         FMain->SelectOwnObject(big(), true);
+         FMain->SetCommandMode(cmdFleetSplit);
+       },
+       [&] {
+         if (stage == 0) {
+           if (!splitReady()) return false;
+           PageButton("bnCancel_Split")->click();
+           stage = 1;
+           return false;
+         }
+         return !PageButton("bnSend_Split")->isEnabled() &&
+                FMain->findChild<QListWidget*>("pnCmdFS_lbNewFleet")->count() == 0;
+       }});
+  add({"button bnSend_Split (a ship split off)", 0, [&] { stage = 0; },
+       [&, this] {
+         if (stage == 0) {
+           if (!splitReady()) return false;
+           tag = big()->GetShipCount();
+           PageButton("bnSend_Split")->click();
+           stage = 1;
+           return false;
+         }
+         return TestSupport::ReceivedFleetCommand(*server, fcSplitFleet, 4001) && big() != nullptr &&
+                big()->GetShipCount() == tag - 1;
+       },
+       [] {},
+       [&, this] {
+         return "stage " + std::to_string(stage) + ", ships " + std::to_string(tag) + " then " +
+                std::to_string(big() != nullptr ? big()->GetShipCount() : -1) +
+                (TestSupport::ReceivedFleetCommand(*server, fcSplitFleet, 4001) ? ", sent" : "");
+       }});
+  // The memo of the focused object: the dialog opens, and its OK keeps the
+  // text and turns the button's picture to "has a memo".
+  add({"button bnCmdMemo (memo of the object)", 0,
+       [&] {
+         stage = 0;
+         FMain->FocusMapObject(planet, false);
+         QTimer::singleShot(0, qApp, [] { FMain->bnCmdMemo->click(); });
+       },
+       [&] {
+         if (stage == 0) {
+           auto* memo = dynamic_cast<TFMemo*>(QApplication::activeModalWidget());
+           if (memo == nullptr) return false;
+           memo->eMemo->setPlainText("Pressed from the table");
+           memo->bnOk->click();
+           stage = 1;
+           return false;
+         }
+         return std::string(planet->Memo.c_str()) == "Pressed from the table" &&
+                FMain->bnCmdMemo->property("Glyph").toInt() == 4;
+       }});
+  // The hint pop-ups: the race of the focused object from its emblem in the
+  // summary header, and a figure of the planet panel, which closes when the
+  // button is released.
+  add({"click imgCmdRace (race hint)", 0,
+       [&] {
+         stage = 0;
+         FMain->FocusMapObject(planet, false);
+       },
+       [&] {
+         if (stage == 0) {
+           if (FocusObject != planet || !FMain->imgCmdRace->isVisible()) return false;
+           stage = 1;
+           LaterPress(FMain->imgCmdRace, Qt::LeftButton);
+           return false;
+         }
+         return HintShown(hkPlayer);
+       }});
+  add({"hint pop-up (population of the planet panel, gone at the release)", 0,
+       [&] {
+         stage = 0;
+         FMain->FocusMapObject(planet, false);
+       },
+       [&] {
+         auto* figure = FMain->findChild<QWidget*>("pnSumPT_vPopul");
+         if (stage == 0) {
+           if (FocusObject != planet || figure == nullptr || !figure->isVisible()) return false;
+           stage = 1;
+           LaterPress(figure, Qt::LeftButton);
+           return false;
+         }
+         if (stage == 1) {
+           if (!HintShown(hkPopulation)) return false;
+           stage = 2;
+           MouseOn(CurrentHint, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
+           return false;
+         }
+         return CurrentHint == nullptr && QApplication::activeModalWidget() == nullptr;
+       },
+       [] {}, [&] { return "stage " + std::to_string(stage); }});
 
   // The map's mouse: a click on another object focuses it, a second click on
   // it selects it when it is an own planet or fleet.
@@ -598,6 +1041,25 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
       planet = planets[0];
       otherPlanet = planets[1];
       fleet = fleets[0];
+      for (TListObject* p : planets)
+        if (p->Neighbours != nullptr && home == nullptr)
+          for (TListObject* o : p->Neighbours->Objects())
+            if (o->Type() == otFleet && o->Object.IdOwner == TestSupport::DemoGalaxy::SelfNumber) {
+              home = p;
+              homeFleet = o;
+              break;
+            }
+      bigFleet = TestSupport::DemoFleet(*server, 4001);
+      // A fleet away from the one the merge and split entries change.
+      for (TListObject* f : fleets)
+        if (bigFleet != nullptr && f->Position != bigFleet->Position) {
+          fleet = f;
+          break;
+        }
+      player = TestSupport::PagePlayer::Installed();
+      if (home == nullptr || bigFleet == nullptr || fleet->Position == bigFleet->Position ||
+          bigFleet->Groups.size() < 2 || player.parts == nullptr || !MapRefreshOnline())
+        return;
       // The command area shown, the map at 100 %, planet names off.
       if (!FMain->bnScannerCmd->isChecked()) Click("bnScannerCmd")();
       play.ready = true;
@@ -625,6 +1087,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
     }
     const bool done = entry.seen();
     if (!done && ++play.ticks < 60) return;
+    if (done) Shot(play.at, entry.name);
     if (done) entry.after();
     else play.failed.push_back(entry.name + " " + entry.state());
     CloseModals();

@@ -36,6 +36,7 @@
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/pageplay.h"
 #include "platform/ui/formcomponent.h"
 #include "support/demo/demoserver.h"
 
@@ -47,18 +48,8 @@ using TestSupport::DemoGalaxy;
 
 class FleetPagesRun : public TestSupport::DemoProgramTest {
  protected:
-  TFleet* Fleet(uint32_t id) const {
-    for (const DemoGalaxy::Object& o : server->Galaxy().Objects())
-      if (o.type == otFleet && o.id == id)
-        return static_cast<TFleet*>(
-            ObjectDatabase->FindObject(TObjectKey::Make(otFleet, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id)));
-    return nullptr;
-  }
-  bool Received(uint8_t code) const {
-    for (const Bytes& b : server->Received())
-      if (b.size() >= 10 && b[0] == 4 && (b[1] & 0x0F) == otFleet && b[9] == code) return true;
-    return false;
-  }
+  TFleet* Fleet(uint32_t id) const { return TestSupport::DemoFleet(*server, id); }
+  bool Received(uint8_t code) const { return TestSupport::ReceivedFleetCommand(*server, code); }
   template <typename T>
   static T* Find(const char* name) {
     return Platform::FindFormComponent<T>(FMain, name);

@@ -43,6 +43,7 @@
 #include "client/ui/main/tools/tooldlg.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/maptoolplay.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -77,64 +78,11 @@ class MapToolsRun : public TestSupport::DemoProgramTest {
   static bool Shooting() { return std::getenv("ORVANE_E2E_SHOTS") != nullptr; }
 };
 
-QToolButton* BarButton(const char* name) { return FMain->pnScanner->findChild<QToolButton*>(name); }
-
-void Click(QWidget* dialog, const char* name) {
-  if (auto* b = dialog->findChild<QAbstractButton*>(name)) b->click();
-}
-
-// What one button does to the map and how it is set back: plain layers toggle,
-// the others play their dialog (apply, then restore).
-struct TLayer {
-  const char* button;
-  std::function<void(QWidget* dialog, bool apply)> play;
-  // The zoom the map shows it at: names need 75% at least; the filters are
-  // seen on the whole galaxy.
-  int zoom = 1;
-};
-
-std::vector<TLayer> Layers() {
-  auto radios = [](const char* apply, const char* restore) {
-    return [apply, restore](QWidget* d, bool on) {
-      Click(d, on ? apply : restore);
-      Click(d, "bnOK");
-    };
-  };
-  return {
-      {"bnScannerPlanetNames", nullptr, 4},
-      {"bnScannerShipCounts", nullptr, 4},
-      {"bnScannerPlayerColor", nullptr, 4},
-      {"bnScannerGreed",
-       [](QWidget* d, bool on) {
-         // A finer grid than the 500 light years the game starts with.
-         d->findChild<QCheckBox*>("chIsShow")->setChecked(true);
-         d->findChild<QComboBox*>("cbGreedStep")->setEditText(on ? "100LY" : "500LY (Labeled)");
-         Click(d, "bnOK");
-       }},
-      {"bnScannerRange",
-       [](QWidget* d, bool on) {
-         d->findChild<QCheckBox*>("chIsShow")->setChecked(true);
-         d->findChild<QComboBox*>("cbScannerRange")->setEditText(on ? "30%" : "100%");
-         Click(d, "bnOK");
-       }},
-      {"bnScannerPaths", radios("rbHideAll", "rbShowAll")},
-      {"bnScannerBlowMine", radios("rbHideAll", "rbShowAll")},
-      {"bnScannerMarker", radios("rbHideAll", "rbShowAll")},
-      {"bnScannerSelfMove", radios("rbMoveFilter", "rbDisableFilter")},
-      {"bnScannerSelfDesign", radios("rbHideAll", "rbShowAll")},
-      {"bnScannerAlienMove", radios("rbMoveFilter", "rbDisableFilter")},
-      {"bnScannerAlienClass", radios("rbHideAll", "rbShowAll")},
-      {"bnScannerRaces",
-       [](QWidget* d, bool on) {
-         Click(d, on ? "rbRelFilter" : "rbDisableFilter");
-         for (int i = 0; i < 5; ++i) d->findChild<QCheckBox*>(("chClass" + std::to_string(i)).c_str())->setChecked(!on);
-         Click(d, "bnOK");
-       }},
-  };
-}
+using TestSupport::MapBarButton;
+using TLayer = TestSupport::TMapLayer;
 
 TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) {
-  const std::vector<TLayer> layers = Layers();
+  const std::vector<TLayer> layers = TestSupport::MapLayers();
   struct TLayerSeen {
     bool changed = false, restored = false, dialogShown = false, downAfterApply = false;
   };
@@ -161,16 +109,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   seen.layers.resize(layers.size());
 
   auto drawn = [] { return (UniverseState & usRedrawMap) == 0; };
-  auto press = [](const char* name) { QTimer::singleShot(0, qApp, [name] { BarButton(name)->click(); }); };
-  auto rightRelease = [] {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(FMain->bnScannerMRefresh, &release);
-  };
-  auto f12 = [] {
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
-    QApplication::sendEvent(FMain->Scanner, &key);
-  };
+  auto press = [](const char* name) { QTimer::singleShot(0, qApp, [name] { MapBarButton(name)->click(); }); };
+  auto rightRelease = [] { TestSupport::RightReleaseOnRefresh(); };
+  auto f12 = [] { TestSupport::PressF12(); };
   auto refreshBlocks = [this] {
     std::vector<std::vector<uint8_t>> out;
     for (const auto& b : server->Received())
@@ -240,15 +181,15 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
             seen.baseline = now;
             seen.phase = 1;
             if (layer.play) press(layer.button);
-            else BarButton(layer.button)->click();
+            else MapBarButton(layer.button)->click();
             return;
           case 1:
             Shot(std::string(layer.button) + "-map");
             result.changed = now != seen.baseline;
-            result.downAfterApply = BarButton(layer.button)->isChecked();
+            result.downAfterApply = MapBarButton(layer.button)->isChecked();
             seen.phase = 3;
             if (layer.play) press(layer.button);
-            else BarButton(layer.button)->click();
+            else MapBarButton(layer.button)->click();
             return;
           case 3:
             result.restored = now == seen.baseline;

@@ -35,6 +35,7 @@
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/pageplay.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -54,60 +55,9 @@ class TaskRun : public TestSupport::DemoProgramTest {
   TFleet* Fleet(const DemoGalaxy::Object* o) const {
     return dynamic_cast<TFleet*>(Find(o->type, o->owner, o->x, o->y, o->id));
   }
-  // The route commands (fleet class, sub-code 18) the server got for a fleet.
-  int RoutesSent(uint32_t fleet) const {
-    int n = 0;
-    for (const Bytes& b : server->Received()) {
-      TByteReader in(b);
-      const uint8_t kind = in.Get<uint8_t>();
-      in.Get<uint32_t>();
-      const uint32_t id = in.Get<uint32_t>();
-      const uint8_t code = in.Get<uint8_t>();
-      n += in.Ok() && kind == 4 && id == fleet && code == fcWayPointChanges;
-    }
-    return n;
-  }
 };
 
-// What a player does on the page: pick a line, press keys, choose from the combos.
-struct PagePlayer {
-  TFleetTaskPage* page;
-  TTaskPages* parts;
-
-  // Selects the fleet once; true when its route is on the page.
-  bool Shown(TFleet* fleet) {
-    if (selected != fleet) {
-      FMain->SelectOwnObject(fleet, true);
-      FMain->SetCommandMode(cmdFleetTasks);
-      selected = fleet;
-    }
-    return page->HasEditedCopy() && page->EditedFleet() == fleet;
-  }
-  TFleet* selected = nullptr;
-  void Line(int line) const {
-    page->pnCmdFT_lbWPs->setCurrentRow(line);
-    Q_EMIT page->pnCmdFT_lbWPs->itemClicked(page->pnCmdFT_lbWPs->item(line));
-  }
-  void OnlyTheFirstWaypoint() const {
-    QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
-    QApplication::sendEvent(page->pnCmdFT_lbWPs, &e);
-  }
-  static void Choose(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-  }
-  // A drag on the speed gauge to a position.
-  void Speed(int position) const {
-    TSpeedGauge* g = parts->Gauge();
-    const int x = position * g->width() / (g->MaxSpeed() - g->MinSpeed()) - 1;
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, QPointF(x, 5), g->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(g, &e);
-    }
-  }
-  void Send() const { FMain->findChild<QPushButton*>("bnSend_Tasks")->click(); }
-};
+using TestSupport::PagePlayer;
 
 TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheServer) {
   struct {
@@ -130,8 +80,7 @@ TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheSer
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(g) != 0 || !ClientIsLive())
           return;
-        player.page = dynamic_cast<TFleetTaskPage*>(FMain->CommandPages[cmdFleetTasks]);
-        player.parts = player.page ? dynamic_cast<TTaskPages*>(player.page->Parts()) : nullptr;
+        player = PagePlayer::Installed();
         if (player.parts == nullptr) return finish();
         for (const DemoGalaxy::Object& o : g.Objects()) {
           if (o.type != 7 || o.owner != DemoGalaxy::SelfNumber) continue;
@@ -209,7 +158,7 @@ TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheSer
   EXPECT_TRUE(run.modals.empty());
   ASSERT_NE(seen.carrier, nullptr);
   EXPECT_EQ(seen.step, 3);
-  EXPECT_GE(RoutesSent(seen.carrier->id), 1);
+  EXPECT_TRUE(TestSupport::ReceivedFleetCommand(*server, fcWayPointChanges, seen.carrier->id));
   EXPECT_EQ(seen.cargoAfter, seen.cargoBefore + 40);
   EXPECT_GE(seen.patrolPlaces.size(), 3u);
   EXPECT_EQ(seen.colonyOwner, DemoGalaxy::SelfNumber);

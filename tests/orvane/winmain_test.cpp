@@ -232,7 +232,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   std::string languageFolder;
   bool pickers = false, worldHost = false, sessionHost = false, serverListSaver = false, battleViewer = false,
        research = false, raceWizard = false, tables = false, mailWindows = false, newsSound = false,
-       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false, summaryPanels = false, planetPages = false;
+       crossWindows = false, mapRefresh = false, markers = false, fleetPages = false, routePage = false,
+       summaryPanels = false, planetPages = false;
   // The task parts sit in the fleet task page.
   bool taskParts = false;
   CloseWith([&](Game::TFMain& main) {
@@ -281,7 +282,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     languageFolder = Platform::LanguageFolder();
     research = Game::MainMenuDialogs.Research != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
-    serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList();
+    // The list is saved, and the idle loop follows a request queued there.
+    serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList() && Game::FServers->RequestQueued;
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
     mapRefresh = Game::PlayersSession.MapRefreshDone != nullptr;

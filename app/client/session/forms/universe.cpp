@@ -14,7 +14,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cstdio>
@@ -44,11 +43,6 @@ namespace Game {
 TFServers* FServers = nullptr;
 
 namespace {
-
-// How often the list polls while a request the player queued is waiting (ms):
-// a query or a login takes a few round trips, which should not each wait for
-// the one-second tick.
-constexpr int kRequestPollMs = 10;
 
 constexpr int kRequestRole = Qt::UserRole + 1;
 constexpr char kSection[] = "FServers";
@@ -195,13 +189,6 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(bnRegister, &QToolButton::clicked, this, &TFServers::bnRegisterClick);
   connect(bnToGame, &QToolButton::clicked, this, &TFServers::bnToGameClick);
   connect(bnRepair, &QToolButton::clicked, this, &TFServers::bnRepairClick);
-
-  RequestTimer = new QTimer(this);
-  RequestTimer->setInterval(kRequestPollMs);
-  connect(RequestTimer, &QTimer::timeout, this, [this] {
-    PollServerRequests();
-    if (Universe != nullptr && GServer != nullptr) Universe->ProcessUniverse();
-  });
 
   FormCreate();
 }
@@ -779,7 +766,7 @@ void TFServers::bnRepairClick() {
 
 void TFServers::PollQueuedRequests() {
   PollServerRequests();
-  if (RequestsWaiting()) RequestTimer->start();
+  if (RequestsWaiting() && RequestQueued) RequestQueued();
 }
 
 bool TFServers::RequestsWaiting() const {
@@ -793,13 +780,6 @@ bool TFServers::RequestsWaiting() const {
 }
 
 void TFServers::PollServerRequests() {
-  // The quick poll ends with the last waiting request; the one-second tick goes on.
-  struct TQuickPollEnd {
-    TFServers* window;
-    ~TQuickPollEnd() {
-      if (window->RequestTimer->isActive() && !window->RequestsWaiting()) window->RequestTimer->stop();
-    }
-  } quickPollEnd{this};
   if (Servers == nullptr) return;
   for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = SvrList->topLevelItem(i);

@@ -2,9 +2,9 @@
 // sees the last status and the game information of each, and enters a game:
 // opens its saved game, logs in or out, registers a race, or asks the server to
 // repair the local data. Every request first asks the server for its
-// information; the window polls the requests once a second and, when one
-// completes, does what it was for. Created hidden at start and kept until the
-// program ends.
+// information; the main window's idle loop polls the requests (quickly while
+// one waits, else once a second) and, when one completes, the window does what
+// it was for. Created hidden at start and kept until the program ends.
 #pragma once
 #include <QWidget>
 #include <cstdint>
@@ -17,7 +17,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -42,8 +41,13 @@ class TFServers : public QWidget {
 
   // bnToGame is enabled and its mode is Login.
   bool CanLogin() const;
-  // Once a second: advances the rows' requests and the login session's status.
+  // Advances the rows' requests and the login session's status: once a
+  // second, and at every pass of the idle loop while RequestsWaiting().
   void PollServerRequests();
+  // A request the player queued, or the login it led to, waits for its
+  // server: a query or a login takes a few round trips, which should not each
+  // wait for the one-second tick.
+  bool RequestsWaiting() const;
   // The caption of the selected row; false (and no text) when none is selected.
   bool SelectedServerName(TString& name) const;
   // Kind 0 of the model notification: 0 fill the list, 1 show the selected
@@ -115,9 +119,9 @@ class TFServers : public QWidget {
   QLabel* sGDays;
   QLabel* vModelTime;
   QLabel* vGMemo;
-  // The quick poll (of the list's requests and of the login step) while a
-  // request the player queued, or the login it led to, waits for its server.
-  QTimer* RequestTimer;
+  // Called when the player has queued a request that now waits: the driver
+  // (the main window's idle loop) wakes to follow it.
+  std::function<void()> RequestQueued;
 
  protected:
   bool event(QEvent* e) override;
@@ -127,10 +131,9 @@ class TFServers : public QWidget {
  private:
   void FormCreate();
   void LoadTexts();
-  // Polls at once after the player queued a request, and then quickly until
-  // no row and no login waits any more.
+  // Polls at once after the player queued a request, and wakes the driver
+  // when it waits.
   void PollQueuedRequests();
-  bool RequestsWaiting() const;
   void SetToGameMode(TToGameMode mode);
   void RefreshButtons(int kind, const char* name = nullptr);
   void GeneralRefresh();

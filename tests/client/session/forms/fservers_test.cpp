@@ -326,7 +326,7 @@ TEST_F(ServerWindowTest, RowsShowTheirRequestPicture) {
 }
 
 // A state too long for its column is shown whole as the cell's tool tip; the
-// window has no timer of its own running beside the main window's idle loop.
+// window has no timer of its own beside the main window's idle loop.
 TEST_F(ServerWindowTest, LongStatesHaveTheirToolTipAndNoOwnTimerRuns) {
   AddEntry("Alpha");
   QTreeWidgetItem* row = Row("Alpha");
@@ -334,28 +334,39 @@ TEST_F(ServerWindowTest, LongStatesHaveTheirToolTipAndNoOwnTimerRuns) {
   const QString state = "Connection refused by the server at the other end of a rather long line";
   row->setText(2, state);
   EXPECT_EQ(row->toolTip(2), state);
+  Select({"Alpha"});
+  Window().bnRefreshClick();
   for (const QTimer* timer : Window().findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive()) << timer->interval();
 }
 
-// A request the player queues is sent at once and then followed quickly: it
-// ends without waiting for the list's one-second tick, and the quick poll
-// stops with it.
-TEST_F(ServerWindowTest, QueuedRequestsAreServedWithoutTheSecondTick) {
+// A request the player queues is sent at once and wakes the driver, which
+// follows it while RequestsWaiting() holds, without waiting for a tick; the
+// list answers false again once the request has ended.
+TEST_F(ServerWindowTest, AQueuedRequestWakesTheDriverAndWaitsUntilItEnds) {
   AddEntry("Alpha");
+  int wakes = 0;
+  Window().RequestQueued = [&wakes] { ++wakes; };
+  EXPECT_FALSE(Window().RequestsWaiting());
   Select({"Alpha"});
   Window().bnRefreshClick();
   EXPECT_EQ(m_List.FindByName("Alpha")->RequestState(), TCursor::rsPosted);
-  EXPECT_TRUE(Window().RequestTimer->isActive());
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(Window().RequestsWaiting());
   ASSERT_TRUE(m_Server.Accept());
   ASSERT_TRUE(m_Server.ServeInfo(ScriptServer::InfoBlock(ScriptServer::Info{})));
+  // What the idle loop does while the request waits.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (TFServers::RowRequest(Row("Alpha")) != TFServers::rrNone && std::chrono::steady_clock::now() < until) {
-    QCoreApplication::processEvents();
+  while (Window().RequestsWaiting() && std::chrono::steady_clock::now() < until) {
+    Window().PollServerRequests();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  EXPECT_FALSE(Window().RequestsWaiting());
   EXPECT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
   EXPECT_NE(m_List.FindByName("Alpha")->LastUpdate, 0u);
-  EXPECT_FALSE(Window().RequestTimer->isActive());
+  // A refresh of no row queues nothing and wakes nobody.
+  Window().SvrList->clearSelection();
+  Window().bnRefreshClick();
+  EXPECT_EQ(wakes, 1);
 }
 
 TEST_F(ServerWindowTest, RegisterThenLogOut) {

@@ -190,6 +190,11 @@ void TFMain::AppIdle() {
   // The intro and the grid dialog's save read the sequence's state from the view.
   if (BackBuffer) BackBuffer->CollapseStep = CollapseState;
 
+  // A request the server list waits for (a query, or the login it led to) is
+  // followed at every pass, which come quickly meanwhile (IdleWait).
+  const bool requestFollowed = FServers != nullptr && FServers->RequestsWaiting();
+  if (requestFollowed) PollServerRequests();
+
   const uint32_t now = Now();
 
   // C. The focus marker's blink.
@@ -223,7 +228,7 @@ void TFMain::AppIdle() {
   if (Universe != nullptr && ViewRequestDelay > 0) --ViewRequestDelay;
   if (Universe != nullptr && NewsWaits() && InTray) BlinkTrayIcon();
   if (Universe == nullptr) {
-    PollServerRequests();
+    if (!requestFollowed) PollServerRequests();
     return;
   }
 
@@ -279,7 +284,7 @@ void TFMain::AppIdle() {
     ScannerStatus->SetPanelText(6, QString::number(t));
   }
 
-  PollServerRequests();
+  if (!requestFollowed) PollServerRequests();
 }
 
 void TFMain::RunIdlePass() {
@@ -317,6 +322,9 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   // nothing): otherwise it runs at the passes there are, with no wake-up of
   // its own.
   if (Universe != nullptr && NewsWaits()) wait = std::min(wait, left(LastAnimationTick, 101));
+  // A request of the server list takes a few round trips, none of which
+  // should wait for the one-second tick.
+  if (FServers != nullptr && FServers->RequestsWaiting()) wait = std::min(wait, kRequestPollMs);
   wait = std::min(wait, left(LastBlinkTick, 601));
   wait = std::min(wait, left(LastSecondTick, 1000));
   // The shown clock, only while it runs (block A): a stopped one is never due.

@@ -101,11 +101,14 @@ class TFMain : public QMainWindow {
   TMainSessionHost& GameSessionHost() { return m_SessionHost; }
   // How long the idle loop may sleep after a pass, in ms: until the first of
   // its periodic branches with visible work is due, at once while received
-  // messages are still being worked off, and never longer than kIdleWaitMax.
+  // messages are still being worked off, kRequestPollMs while the server list
+  // waits for a request, and never longer than kIdleWaitMax.
   // A received server message does not wait for it: its arrival wakes the
   // loop (WakeIdleLoop, from the network thread's hook).
   uint32_t IdleWait(bool dispatched) const;
   static constexpr uint32_t kIdleWaitMax = 1000;
+  // The wait while the server list follows a request (RequestsWaiting).
+  static constexpr uint32_t kRequestPollMs = 10;
   // Runs the next idle pass at once (received server messages wait for it).
   void WakeIdleLoop();
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/foundation/base/notify.h"
@@ -34,7 +36,9 @@
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
 #include "client/model/world/planets/planet.h"
+#include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
+#include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/mail/usermail.h"
@@ -46,6 +50,7 @@
 #include "support/capturedreports.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
+#include "support/scriptserver.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -590,6 +595,49 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::ServerParams.TimeUnits[Game::tuDay] = 1;
   run(3000);
   EXPECT_EQ(clock.DisplayedClock, 520u);
+}
+
+// A request the player queues in the server list is followed by the idle
+// loop alone (the list has no timer of its own): the queued request wakes the
+// loop, whose passes come every few milliseconds until the server has
+// answered, and then the loop sleeps as long as before.
+TEST_F(MainTest, TheIdleLoopFollowsARequestOfTheServerListUntilItEnds) {
+  auto main = Open();
+  TestSupport::ScriptServer server;
+  Game::TServers list;
+  auto* entry = new Game::TIServer("Alpha");
+  entry->Address = server.Address().c_str();
+  list.Add(entry);
+  Game::TFServers window;
+  Game::FServers = &window;  // as the program start makes it; it clears this when it goes
+  window.RequestQueued = [&main] { main->WakeIdleLoop(); };
+  window.OnNotify(0, 0, 0);
+  QTreeWidgetItem* row = window.SvrList->topLevelItem(0);
+  ASSERT_NE(row, nullptr);
+  Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
+  const uint32_t restful = main->IdleWait(false);
+  EXPECT_GT(restful, Game::TFMain::kRequestPollMs);
+
+  window.SvrList->setCurrentItem(row);
+  row->setSelected(true);
+  window.bnRefreshClick();
+  ASSERT_EQ(entry->RequestState(), Game::TCursor::rsPosted);
+  EXPECT_EQ(main->IdleWait(false), Game::TFMain::kRequestPollMs);
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.ServeInfo(TestSupport::ScriptServer::InfoBlock(TestSupport::ScriptServer::Info{})));
+  // Passes at the loop's own waits, the clock held below the one-second tick.
+  int passes = 0;
+  for (; passes < 2000 && Game::TFServers::RowRequest(row) != Game::TFServers::rrNone; ++passes) {
+    const uint32_t wait = main->IdleWait(false);
+    ASSERT_LE(wait, Game::TFMain::kRequestPollMs);
+    ASSERT_GT(wait, 0u) << "the loop would spin";
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+    main->AppIdle();
+  }
+  EXPECT_EQ(Game::TFServers::RowRequest(row), Game::TFServers::rrNone);
+  EXPECT_NE(entry->LastUpdate, 0u);
+  EXPECT_EQ(Game::LastSecondTick, fakeNow) << "followed without the one-second tick";
+  EXPECT_EQ(main->IdleWait(false), restful);
 }
 
 TEST_F(MainTest, TheClosingSequence) {
