@@ -17,6 +17,8 @@ namespace Game {
 
 namespace {
 
+constexpr int kCheckBoxWidth = 349;
+
 QCheckBox* NewCheckBox(QWidget* parent, const char* name, int top, int width) {
   auto* box = new QCheckBox(parent);
   box->setObjectName(name);
@@ -46,9 +48,11 @@ TFRepairFiles::TFRepairFiles(QWidget* owner, TClearFiles clearFiles)
   setPalette(colours);
   setFont(DialogFont());
 
-  chDelCacheI = NewCheckBox(this, "chDelCacheI", 127, 90);
-  chDelOrvane = NewCheckBox(this, "chDelOrvane", 153, 91);
-  chFromBack = NewCheckBox(this, "chFromBack", 102, 88);
+  // The boxes reach across the dialog: the layout's widths were made for a
+  // narrower font and cut the longer texts.
+  chDelCacheI = NewCheckBox(this, "chDelCacheI", 127, kCheckBoxWidth);
+  chDelOrvane = NewCheckBox(this, "chDelOrvane", 153, kCheckBoxWidth);
+  chFromBack = NewCheckBox(this, "chFromBack", 102, kCheckBoxWidth);
   bnContinue = NewButton(this, "bnContinue", 7);
   bnDelete = NewButton(this, "bnDelete", 191);
   Panel1 = new QFrame(this);
@@ -61,7 +65,7 @@ TFRepairFiles::TFRepairFiles(QWidget* owner, TClearFiles clearFiles)
   sMsg->setWordWrap(true);
   sMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   sMsg->setStyleSheet("color: navy");
-  chDelCacheO = NewCheckBox(this, "chDelCacheO", 178, 95);
+  chDelCacheO = NewCheckBox(this, "chDelCacheO", 178, kCheckBoxWidth);
 
   chFromBack->setChecked(true);
   chDelCacheI->setEnabled(false);

@@ -26,7 +26,11 @@ TFSetDirect::TFSetDirect(QWidget* owner) : QDialog(owner) {
   eIdPlanet->setMaxLength(5);
   sName = new QLabel(this);
   sName->setObjectName("sName");
-  sName->setGeometry(84, 12, 110, 16);
+  // Two lines between the edit and the buttons: a long planet name or the
+  // no-target text wraps instead of being cut.
+  sName->setGeometry(84, 4, 110, 34);
+  sName->setWordWrap(true);
+  sName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   bnOK = new QPushButton("OK", this);
   bnOK->setObjectName("bnOK");
   bnOK->setGeometry(20, 44, 75, 25);

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QToolButton>
 #include <cmath>
 #include <cstdio>
@@ -199,6 +200,9 @@ void TFleetTaskPage::BuildControls() {
   pnCmdFT_cbTaskType = combo("pnCmdFT_cbTaskType", 4, 240, 250);
   pnCmdFT_bnDuration = button("pnCmdFT_bnDuration", 258, 240);
   pnCmdFT_bnTemplate = button("pnCmdFT_bnTemplate", 284, 240);
+  // Both open a pop-up menu; their pictures tell them apart (their hints name them).
+  pnCmdFT_bnDuration->setIcon(p->style()->standardIcon(QStyle::SP_BrowserReload));
+  pnCmdFT_bnTemplate->setIcon(p->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   // The task groups, each in its own band until Init stacks them on the first line.
   const int t = 268;
   pnCmdFT_cbTranMineral = combo("pnCmdFT_cbTranMineral", 4, t, 120);

@@ -537,6 +537,8 @@ void TFMain::BuildCommandArea() {
   pnCmdFT_bnAddWPs = new QToolButton(navigate);
   pnCmdFT_bnAddWPs->setObjectName("pnCmdFT_bnAddWPs");
   pnCmdFT_bnAddWPs->setCheckable(true);
+  // The map pick buttons carry a sign, as the starbase panel's target pick does.
+  pnCmdFT_bnAddWPs->setText(QStringLiteral("+"));
   navigation->addWidget(pnCmdFT_bnAddWPs);
   navigation->addStretch(1);
   fleetColumn->addWidget(navigate);
@@ -588,6 +590,7 @@ void TFMain::BuildCommandArea() {
   pnCmdPT_bnSetRoute = new QToolButton(planet);
   pnCmdPT_bnSetRoute->setObjectName("pnCmdPT_bnSetRoute");
   pnCmdPT_bnSetRoute->setCheckable(true);
+  pnCmdPT_bnSetRoute->setText(QStringLiteral("\u2192"));
   pnCmdPT_bnSetRoute->setGeometry(169, 239, 20, 20);
   connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdPT_bnSetRoute); });
   connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdFT_bnAddWPs); });

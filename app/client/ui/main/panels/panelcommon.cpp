@@ -72,6 +72,9 @@ class TPressFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    // A control with a click of its own keeps the press: it would otherwise
+    // reach the control beneath it (a group box's press opens a pop-up).
+    if (e->type() == QEvent::MouseButtonPress && m_Click && !m_Press) return true;
     if (e->type() == QEvent::MouseButtonPress && m_Press) {
       auto* mouse = static_cast<QMouseEvent*>(e);
       m_Press(mouse->button(), mouse->globalPosition().toPoint());

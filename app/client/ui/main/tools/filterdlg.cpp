@@ -256,6 +256,9 @@ void TFilterDlg::rbFilterClick() {
   }
   for (const TPart& part : m_Parts) part.panel->setVisible(&part == shown);
   if (vTotalInfo != nullptr) vTotalInfo->setVisible(shown != nullptr && shown->list);
+  // Without a filter panel the dialog ends above the bevel that would part it
+  // from the radio buttons.
+  if (Bevel1 != nullptr) Bevel1->setVisible(shown != nullptr);
   int height = 0;
   int minOkTop = 0;
   if (shown == nullptr) {

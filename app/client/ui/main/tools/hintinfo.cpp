@@ -1,6 +1,7 @@
 #include "client/ui/main/tools/hintinfo.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPalette>
@@ -411,9 +412,25 @@ void TFHintInfo::FormShow() {
       height = box.bottom() + 1 + 2;
     }
   }
+  DrawRegion->setText(Platform::ToQString(text.Text.c_str()));
+  // The label lays the text out in its own font, which may run wider than the
+  // measure above: the box grows until no line is wrapped or cut that the
+  // measure let through.
+  if (!text.Text.empty()) {
+    const QFontMetrics metrics(DrawRegion->font());
+    if (HintKind >= hkMinerals && HintKind <= hkDamage) {
+      int widest = 0;
+      for (const QString& line : DrawRegion->text().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+      width = std::max(width, widest + 4);
+    } else {
+      const QRect box = metrics.boundingRect(QRect(0, 0, 220, 0), Qt::TextWordWrap, DrawRegion->text());
+      width = std::max(width, box.width() + 4);
+    }
+    height = std::max(height, DrawRegion->heightForWidth(width - 2) + 2);
+  }
   setGeometry(PlaceHint(ScreenX, ScreenY, width, height));
   setFixedSize(width, height);
-  DrawRegion->setText(Platform::ToQString(text.Text.c_str()));
 }
 
 void TFHintInfo::showEvent(QShowEvent* e) {

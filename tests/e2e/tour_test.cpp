@@ -1,0 +1,928 @@
+// A tour of the whole client as a player sees it, in English and in Russian:
+// one run of the program start per language, logged in at the demo server,
+// that opens every window and dialog the way a player reaches it (the main
+// menu, the map's tool bar, the keys, the command pages, a click on the map,
+// the buttons inside the windows) and looks at each one: every list shows
+// rows, no control's text is wider than the control, no control lies outside
+// the one that holds it, and no caption is left empty (what a text missing
+// from "CONTROLS.TXT" gives). A picture of each is kept in the build folder
+// (tour/<language>/<window>.png) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWidget>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/forms/chlang.h"
+#include "client/foundation/forms/repaird.h"
+#include "client/model/world/core/object.h"
+#include "client/model/world/core/neighbours.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/model/world/planets/planet.h"
+#include "client/session/forms/universe.h"
+#include "client/session/gserver.h"
+#include "client/model/world/fleets/waypointtask.h"
+#include "client/ui/battle/bboard.h"
+#include "client/ui/commands/tasks/tasktemplates.h"
+#include "client/ui/dialogs/about.h"
+#include "client/ui/dialogs/params.h"
+#include "client/ui/dialogs/pqueue.h"
+#include "client/ui/dialogs/pqueuedata.h"
+#include "client/ui/dialogs/race.h"
+#include "client/ui/dialogs/resch.h"
+#include "client/ui/dialogs/setdirct.h"
+#include "client/ui/dialogs/tech.h"
+#include "client/ui/dialogs/vcdesig.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/tools/greed.h"
+#include "client/ui/main/tools/mrefresh.h"
+#include "client/ui/main/tools/ofind.h"
+#include "client/ui/main/tools/scanrng.h"
+#include "client/ui/main/tools/stpenemyfleets.h"
+#include "client/ui/main/tools/stpfamove.h"
+#include "client/ui/main/tools/stpfmarker.h"
+#include "client/ui/main/tools/stpfrace.h"
+#include "client/ui/main/tools/stpfsmove.h"
+#include "client/ui/main/tools/stpmfield.h"
+#include "client/ui/main/tools/stppath.h"
+#include "client/ui/main/tools/stpselffleets.h"
+#include "client/ui/tables/flttbl.h"
+#include "client/ui/tables/othtbl.h"
+#include "client/ui/tables/plntbl.h"
+#include "client/ui/tables/plrrel.h"
+#include "client/ui/tables/score.h"
+#include "e2e/demoprogram.h"
+#include "e2e/galaxyobjects.h"
+#include "platform/ini/inifile.h"
+#include "support/demo/demoentry.h"
+#include "support/demo/demoserver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Game;
+using TestSupport::DemoGalaxy;
+
+// --- Looking at a window -----------------------------------------------------
+
+// A control's name for a report: its own, or its class and its parent's.
+std::string NameOf(const QWidget* w) {
+  if (w == nullptr) return "?";
+  if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+  return std::string(w->metaObject()->className()) + " in " + NameOf(w->parentWidget());
+}
+
+// The text as it is drawn: without the mnemonic marks.
+QString Drawn(QString text) {
+  text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+  text.remove(QLatin1Char('&'));
+  text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return text;
+}
+int TextWidth(const QFontMetrics& fm, const QString& text) {
+  int width = 0;
+  for (const QString& line : Drawn(text).split(QLatin1Char('\n'))) width = std::max(width, fm.horizontalAdvance(line));
+  return width;
+}
+int Lines(const QString& text) { return static_cast<int>(text.count(QLatin1Char('\n'))) + 1; }
+
+// Whether the widget scrolls inside its parent (the viewport of a scroll
+// area or a list's editor): it may lie partly outside.
+bool Scrolls(const QWidget* w) {
+  const QWidget* parent = w->parentWidget();
+  if (parent == nullptr) return true;
+  if (parent->objectName() == QLatin1String("qt_scrollarea_viewport")) return true;
+  return qobject_cast<const QAbstractScrollArea*>(parent) != nullptr;
+}
+
+// What is wrong with the window as it is shown now. mayBeEmpty names the
+// lists that may hold no rows in this state.
+std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeEmpty) {
+  std::vector<std::string> faults;
+  auto fault = [&faults](const QWidget* w, const std::string& what) { faults.push_back(NameOf(w) + ": " + what); };
+  // A pop-up without a title bar needs no caption.
+  if (root->isWindow() && !(root->windowFlags() & Qt::FramelessWindowHint) && root->windowType() != Qt::Popup &&
+      root->windowType() != Qt::ToolTip && root->windowTitle().trimmed().isEmpty())
+    fault(root, "no window caption");
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  for (QWidget* w : all) {
+    if (!w->isVisible() || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+    // Inside its parent.
+    if (!Scrolls(w) && !w->parentWidget()->rect().adjusted(-1, -1, 1, 1).contains(w->geometry()))
+      fault(w, "lies outside " + NameOf(w->parentWidget()) + " (" + std::to_string(w->x()) + "," +
+                   std::to_string(w->y()) + " " + std::to_string(w->width()) + "x" + std::to_string(w->height()) +
+                   " in " + std::to_string(w->parentWidget()->width()) + "x" +
+                   std::to_string(w->parentWidget()->height()) + ")");
+    const QFontMetrics fm = w->fontMetrics();
+    const QStyle* style = w->style();
+    auto tooWide = [&](const QString& text, int need, int room) {
+      if (need > room)
+        fault(w,
+              "text \"" + text.toStdString() + "\" needs " + std::to_string(need) + " px, has " + std::to_string(room));
+    };
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      const QString text = label->text();
+      if (text.isEmpty() || !label->pixmap().isNull() ||
+          (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(text)))
+        continue;
+      const QRect room =
+          label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+      if (label->wordWrap()) {
+        const int need = label->heightForWidth(label->width());
+        if (need > label->height() + 2)
+          fault(w, "wrapped text \"" + text.toStdString() + "\" needs " + std::to_string(need) + " px high, has " +
+                       std::to_string(label->height()));
+      } else {
+        tooWide(text, TextWidth(fm, text), room.width() + 1);
+        if (Lines(text) * fm.height() > room.height() + 4)
+          fault(w, "text \"" + text.toStdString() + "\" is cut at the bottom (" + std::to_string(room.height()) +
+                       " px high)");
+      }
+    } else if (auto* box = qobject_cast<QCheckBox*>(w); box != nullptr || qobject_cast<QRadioButton*>(w)) {
+      auto* button = static_cast<QAbstractButton*>(w);
+      if (button->text().isEmpty()) continue;  // a bare check mark
+      const bool radio = box == nullptr;
+      const int mark =
+          style->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr, w) +
+          style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+      tooWide(button->text(), mark + TextWidth(fm, button->text()), w->width() + 1);
+    } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+      if (push->text().isEmpty() && push->icon().isNull()) fault(w, "button without a caption");
+      if (push->text().isEmpty()) continue;
+      const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
+      tooWide(push->text(), TextWidth(fm, push->text()) + icon + 4, w->width());
+    } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
+      if (tool->text().isEmpty() && tool->icon().isNull() && tool->arrowType() == Qt::NoArrow)
+        fault(w, "tool button with neither caption nor picture");
+      if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+          (!tool->icon().isNull() && tool->toolButtonStyle() == Qt::ToolButtonFollowStyle))
+        continue;
+      tooWide(tool->text(), TextWidth(fm, tool->text()) + 4, w->width());
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      if (!group->title().isEmpty()) tooWide(group->title(), TextWidth(fm, group->title()) + 12, w->width());
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      const QString text = combo->currentText();
+      if (!text.isEmpty() && !combo->isEditable()) tooWide(text, TextWidth(fm, text) + 20, w->width());
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).isEmpty() && tabs->tabIcon(i).isNull() && tabs->tabBar()->isVisible())
+          fault(w, "tab " + std::to_string(i) + " without a caption");
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+      QAbstractItemModel* model = view->model();
+      if (model != nullptr && model->rowCount() == 0 && !mayBeEmpty.count(w->objectName().toStdString()))
+        fault(w, "no rows");
+      // Column titles of a list that shows them.
+      QHeaderView* header = nullptr;
+      if (auto* tree = qobject_cast<QTreeView*>(w)) header = tree->header();
+      if (auto* table = qobject_cast<QTableView*>(w)) header = table->horizontalHeader();
+      if (header != nullptr && header->isVisible() && model != nullptr)
+        for (int c = 0; c < model->columnCount(); ++c)
+          if (!header->isSectionHidden(c) && header->sectionSize(c) > 0 &&
+              model->headerData(c, Qt::Horizontal).toString().isEmpty() &&
+              model->headerData(c, Qt::Horizontal, Qt::DecorationRole).isNull())
+            fault(w, "column " + std::to_string(c) + " without a title");
+    }
+  }
+  return faults;
+}
+
+// --- The tour ------------------------------------------------------------------
+
+// One window of the tour, and how a player reaches it.
+struct TStop {
+  std::string name;  // the picture's file name
+  // What the player does (run from the event loop: a modal window it opens
+  // runs its own loop meanwhile).
+  std::function<void()> open;
+  // The window (or page) once it is up with its data, else null.
+  std::function<QWidget*()> shown;
+  // What is pictured (null: the window itself).
+  std::function<QWidget*()> picture = nullptr;
+  // Closes what the stop opened (null: the window is closed; a stop that
+  // leaves its window open for the next ones gives a do-nothing).
+  std::function<void(QWidget*)> close = nullptr;
+  // Lists that may hold no rows here.
+  std::set<std::string> mayBeEmpty = {};
+  // The pages of the window, each looked at and pictured (null: one look).
+  std::function<QTabWidget*(QWidget*)> pages = nullptr;
+};
+
+QAction* Item(const char* name) { return FMain->findChild<QAction*>(name); }
+std::function<void()> Menu(const char* item) {
+  return [item] {
+    if (QAction* a = Item(item)) a->trigger();
+  };
+}
+std::function<void()> Bar(const char* button) {
+  return [button] {
+    if (auto* b = FMain->pnScanner->findChild<QToolButton*>(button)) b->click();
+  };
+}
+void Key(QWidget* to, int key, Qt::KeyboardModifiers mods) {
+  QKeyEvent down(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(to, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(to, &up);
+}
+std::function<void()> Keys(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  return [key, mods] { Key(FMain->Scanner, key, mods); };
+}
+void Click(QWidget* w, QPoint at = QPoint(4, 4), Qt::MouseButton button = Qt::LeftButton) {
+  if (w == nullptr) return;
+  QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+  QApplication::sendEvent(w, &down);
+  QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &up);
+}
+
+// The window when it is the modal one (or, for a window that is not modal,
+// shown).
+template <class T>
+std::function<QWidget*()> Modal(T* const& window) {
+  return [&window]() -> QWidget* {
+    return window != nullptr && QApplication::activeModalWidget() == window ? window : nullptr;
+  };
+}
+template <class T>
+std::function<QWidget*()> Visible(T* const& window) {
+  return [&window]() -> QWidget* { return window != nullptr && window->isVisible() ? window : nullptr; };
+}
+template <class T>
+std::function<QWidget*()> TopModal() {
+  return []() -> QWidget* { return qobject_cast<T*>(QApplication::activeModalWidget()); };
+}
+// A command page of the main window once it is the current one.
+std::function<QWidget*()> Page(QWidget* TFMain::*sheet) {
+  return [sheet]() -> QWidget* {
+    QWidget* page = FMain->*sheet;
+    if (FMain->CurrentCommandPage != page) return nullptr;
+    // The planet's and the fleet's pages are shown on the object tab, which
+    // is looked at whole (its navigation row with them).
+    const bool planetPage = page == FMain->tsActionPlanet;
+    if (!planetPage && !page->isVisible()) return nullptr;
+    const bool objectTab = planetPage || FMain->tsActionObject->isAncestorOf(page);
+    QWidget* shown = objectTab ? FMain->tsActionObject : page;
+    return shown->isVisible() ? shown : nullptr;
+  };
+}
+QWidget* MainWindow() { return FMain; }
+
+void CloseWindow(QWidget* w) {
+  if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+  else w->close();
+}
+
+// Every list object the world holds.
+std::vector<TListObject*> WorldObjects() {
+  std::vector<TListObject*> out;
+  if (ObjectDatabase == nullptr) return out;
+  for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
+    for (TListObject* o = ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY()) out.push_back(o);
+  return out;
+}
+TListObject* FirstObject(const std::function<bool(const TListObject&)>& matches) {
+  for (TListObject* o : WorldObjects())
+    if (matches(*o)) return o;
+  return nullptr;
+}
+
+// Clicks the object's point on the star map until it is the focus (a click
+// on a spot goes round what lies there).
+bool ClickOnMap(TListObject* object) {
+  if (object == nullptr) return false;
+  FMain->FocusMapObject(object, true);  // brings it into view
+  FMain->FocusMapObject(nullptr, false);
+  const QPoint at = FMain->UniverseToScreen(object->Position);
+  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+    FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+  }
+  return FocusObject == object;
+}
+
+class TourRun : public TestSupport::DemoProgramTest {
+ protected:
+  explicit TourRun(const char* language) : language(language) {}
+
+  void SetUp() override {
+    DemoProgramTest::SetUp();
+    // Both languages shipped and none chosen yet, and the crash flag of an
+    // earlier run left: the start asks for the language and offers the repair.
+    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS");
+    fs::copy_file(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/LANGUAGE.INI", folder + "/TEXT/LANGUAGE.INI",
+                  fs::copy_options::overwrite_existing);
+    TestSupport::WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nCrush=1\n");
+    pictures = std::string(ORVANE_TOUR_DIR) + "/" + language;
+    fs::remove_all(pictures);
+    fs::create_directories(pictures);
+  }
+
+  // RunWatched with a look at the windows the start shows before the main
+  // window: start is called every 50 ms until the event loop runs.
+  static int RunWithStart(TWatch& run, const std::function<void()>& start) {
+    Game::TStartupHooks hooks;
+    QTimer* early = nullptr;
+    hooks.applicationCreated = [&early, &start] {
+      early = new QTimer(qApp);
+      QObject::connect(early, &QTimer::timeout, start);
+      early->start(50);
+    };
+    hooks.running = [&run, &early] {
+      if (early != nullptr) early->stop();
+      auto* entry = new TestSupport::DemoEntry(kServerName, qApp);
+      entry->Start();
+      const auto deadline = std::chrono::steady_clock::now() + run.limit;
+      auto* watch = new QTimer(qApp);
+      QObject::connect(watch, &QTimer::timeout, [&run, watch, deadline] {
+        const std::function<void()> finish = [&run, watch] {
+          watch->stop();
+          run.closeWindows();
+          QTimer::singleShot(0, qApp, [] { Game::FMain->close(); });
+        };
+        if (std::chrono::steady_clock::now() > deadline) return finish();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && !run.plays(modal)) {
+          run.modals.push_back(modal->metaObject()->className());
+          modal->close();
+        }
+        run.step(finish);
+      });
+      watch->start(50);
+    };
+    return RunProgram(hooks, run.program);
+  }
+
+  void Tour();
+
+  std::string language;
+  std::string pictures;
+};
+
+class EnglishTour : public TourRun {
+ protected:
+  EnglishTour() : TourRun("ENG") {}
+};
+class RussianTour : public TourRun {
+ protected:
+  RussianTour() : TourRun("RUS") {}
+};
+
+void TourRun::Tour() {
+  const uint8_t self = DemoGalaxy::SelfNumber;
+  TListObject* planet = nullptr;      // an own planet without a starbase
+  TListObject* basePlanet = nullptr;  // an own planet with a starbase and a mass driver
+  TListObject* fleet = nullptr;       // an own fleet with a route
+  TListObject* mergeFleet = nullptr;  // an own fleet with another one at its place
+  auto selectPlanet = [&] { FMain->SelectOwnObject(planet, true); };
+  auto selectFleet = [&] { FMain->SelectOwnObject(fleet, true); };
+  auto leaveOpen = [](QWidget*) {};
+
+  std::vector<TStop> stops;
+  auto add = [&stops](TStop s) { stops.push_back(std::move(s)); };
+
+  // The main menu.
+  add({"FServers", Menu("MainFileServers"), Modal(FServers)});
+  add({"FRaceWizard", Menu("MainFileRaceWizard"), Modal(FRaceWizard), nullptr, nullptr, {}, [](QWidget*) {
+         return FRaceWizard->WizardTabs;
+       }});
+  add({"FFind", Menu("MainViewFind"), Modal(FFind), nullptr, nullptr, {"lbFound"}});
+  add({"FTechnology", Menu("MainViewTechnologies"), Modal(FTechnology)});
+  add({"FBattle-List", Menu("MainViewBattle"), Modal(FBattle), nullptr, leaveOpen});
+  add({"FBattle-Board",
+       [] {
+         const auto found = FBattle->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
+         if (!found.isEmpty()) FBattle->fBattleList->setCurrentItem(found[0]);
+         FBattle->bnOpen->click();
+       },
+       [] { return FBattle->isVisible() && FBattle->BBoardTabs->currentIndex() == 1 ? FBattle : nullptr; }});
+  add({"FPlanetTable", Menu("MainViewPlanets"), Visible(FPlanetTable)});
+  add({"FFleetTable", Menu("MainViewFleets"), Visible(FFleetTable)});
+  add({"FOtherTable", Menu("MainViewOther"), Visible(FOtherTable)});
+  add({"FScore", Menu("MainViewScore"), Modal(FScore)});
+  add({"FRaceWizard-View", Menu("MainViewRace"), Modal(FRaceWizard), nullptr, nullptr, {}, [](QWidget*) {
+         return FRaceWizard->WizardTabs;
+       }});
+  add({"FCmdDesign", Menu("MainCommandDesign"), Modal(FCmdDesign), nullptr, leaveOpen});
+  add({"FEditDesign",
+       [self] {
+         // A copy of the first own ship design goes to the editor.
+         for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it; ++it) {
+           const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
+           if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == self) {
+             FCmdDesign->trTech->setCurrentItem(*it);
+             break;
+           }
+         }
+         FCmdDesign->bnCopy->click();
+       },
+       [] { return QApplication::activeModalWidget() != FCmdDesign ? QApplication::activeModalWidget() : nullptr; }});
+  add({"FDesignAliace", [] { FCmdDesign->bnAliace->click(); },
+       [] { return QApplication::activeModalWidget() != FCmdDesign ? QApplication::activeModalWidget() : nullptr; },
+       nullptr,
+       [](QWidget* w) {
+         CloseWindow(w);
+         FCmdDesign->close();
+       }});
+  add({"FResearch", Menu("MainCommandResearch"), Modal(FResearch)});
+  add({"FPlayerRel", Menu("MainCommandPlayerRelations"), Modal(FPlayerRel)});
+  add({"FParams", Menu("MainCommandChgPrm"), Modal(FParams), nullptr, nullptr, {}, [](QWidget*) {
+         return FParams->ParamsTabs;
+       }});
+  add({"FAbout",
+       Menu("MainHelpAbout"),
+       [] { return FAbout != nullptr && FAbout->isVisible() ? FAbout : nullptr; },
+       nullptr,
+       nullptr,
+       {},
+       [](QWidget*) { return FAbout->AboutTabs; }});
+
+  // The map's tool bar.
+  add({"DlgGreed", Bar("bnScannerGreed"), Modal(DlgGreed)});
+  add({"DlgScanner", Bar("bnScannerRange"), Modal(DlgScanner)});
+  add({"DlgPath", Bar("bnScannerPaths"), Modal(DlgPath)});
+  add({"DlgMField", Bar("bnScannerBlowMine"), Modal(DlgMField)});
+  add({"DlgFMarker", Bar("bnScannerMarker"), Modal(DlgFMarker)});
+  add({"DlgFSMove", Bar("bnScannerSelfMove"), Modal(DlgFSMove)});
+  add({"DlgSelfFleets", Bar("bnScannerSelfDesign"), Modal(DlgSelfFleets)});
+  add({"DlgFAMove", Bar("bnScannerAlienMove"), Modal(DlgFAMove)});
+  add({"DlgEnemyFleets", Bar("bnScannerAlienClass"), Modal(DlgEnemyFleets)});
+  add({"DlgFRace", Bar("bnScannerRaces"), Modal(DlgFRace)});
+  add({"FMRefresh", Bar("bnScannerMRefresh"), Modal(FMRefresh)});
+
+  // The keys: the production queue and its dialogs, the command pages.
+  add({"FProductQueue",
+       [&] {
+         FMain->SelectOwnObject(basePlanet != nullptr ? basePlanet : planet, true);
+         Keys(Qt::Key_Q, Qt::ControlModifier)();
+       },
+       Modal(FProductQueue), nullptr, leaveOpen});
+  add({"FProductQueue-Status", [] { FProductQueue->bnPlanetStatus->click(); },
+       [] { return FProductQueue->pnPlanetInfo->isVisible() ? FProductQueue : nullptr; }, nullptr,
+       [](QWidget*) { FProductQueue->bnPlanetStatus->click(); }});
+  // An item sent on by the mass driver asks for its target planet.
+  auto pickerSeen = std::make_shared<bool>(false);
+  add({"FSetDirect",
+       [pickerSeen] {
+         std::vector<uint32_t> items;
+         for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+           const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
+           if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) items.push_back(data);
+         }
+         for (uint32_t data : items) {
+           if (*pickerSeen) break;
+           for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it)
+             if ((*it)->data(0, Qt::UserRole).toUInt() == data) {
+               FProductQueue->trTech->setCurrentItem(*it);
+               FProductQueue->bnAddClick(0);
+               break;
+             }
+         }
+       },
+       [pickerSeen]() -> QWidget* {
+         auto* picker = qobject_cast<TFSetDirect*>(QApplication::activeModalWidget());
+         if (picker != nullptr) *pickerSeen = true;
+         return picker;
+       }});
+  // No template is chosen yet: its item list is empty.
+  add({"FPQTemplate",
+       [] { FProductQueue->bnTemplate->click(); },
+       [] { return QApplication::activeModalWidget() != FProductQueue ? QApplication::activeModalWidget() : nullptr; },
+       nullptr,
+       [](QWidget* w) {
+         CloseWindow(w);
+         FProductQueue->close();
+       },
+       {"lbQueue"}});
+  add({"tsActionNeighbours", Keys(Qt::Key_W, Qt::ControlModifier), Page(&TFMain::tsActionNeighbours), MainWindow,
+       leaveOpen});
+  add({"tsActionEvents", Keys(Qt::Key_Z, Qt::ControlModifier), Page(&TFMain::tsActionEvents), MainWindow, leaveOpen});
+  add({"tsActionMail", Keys(Qt::Key_X, Qt::ControlModifier), Page(&TFMain::tsActionMail), MainWindow, leaveOpen});
+  add({"tsActionPlanet",
+       [&] {
+         selectPlanet();
+         Keys(Qt::Key_A, Qt::ControlModifier)();
+       },
+       Page(&TFMain::tsActionPlanet), MainWindow, leaveOpen});
+  add({"tsFleetTasks",
+       [&] {
+         selectFleet();
+         Keys(Qt::Key_A, Qt::ControlModifier)();
+       },
+       Page(&TFMain::tsFleetTasks), MainWindow, leaveOpen});
+  // The task type pages of the route's second line, and the transport
+  // task's template window.
+  auto line = [] {
+    auto* lines = FMain->findChild<QListWidget*>("pnCmdFT_lbWPs");
+    if (lines == nullptr || lines->count() < 2) return;
+    lines->setCurrentRow(1);
+    Q_EMIT lines->itemClicked(lines->item(1));
+  };
+  auto choose = [](int type) {
+    auto* types = FMain->findChild<QComboBox*>("pnCmdFT_cbTaskType");
+    if (types == nullptr || type >= types->count()) return;
+    types->setCurrentIndex(type);
+    Q_EMIT types->activated(type);
+  };
+  for (int type = wtNoTask; type <= wtBombPlanet; ++type)
+    add({"pnCmdFT-Task" + std::to_string(type),
+         [line, choose, type] {
+           line();
+           choose(type);
+         },
+         [type]() -> QWidget* {
+           auto* types = FMain->findChild<QComboBox*>("pnCmdFT_cbTaskType");
+           return FMain->CurrentCommandPage == FMain->tsFleetTasks && types != nullptr && types->isVisible() &&
+                          types->currentIndex() == type
+                      ? FMain->tsActionObject
+                      : nullptr;
+         },
+         MainWindow, leaveOpen});
+  add({"FTaskTempl",
+       [line, choose] {
+         line();
+         choose(wtTransport);
+         FMain->findChild<QToolButton*>("pnCmdFT_bnTemplate")->click();
+         QAction* window = nullptr;
+         for (QAction* a : FMain->MTemplate->actions())
+           if (a->data().toInt() == TemplateTagWindow) window = a;
+         FMain->MTemplate->close();
+         if (window != nullptr) window->trigger();
+       },
+       [] { return QApplication::activeModalWidget(); }, nullptr,
+       [](QWidget* w) {
+         CloseWindow(w);
+         // The route goes back as the server has it.
+         QTimer::singleShot(0, qApp, [] {
+           if (auto* cancel = FMain->findChild<QPushButton*>("bnCancel_Tasks"); cancel && cancel->isEnabled())
+             cancel->click();
+         });
+       }});
+  // The fleet pages of a fleet that shares its place with another own fleet.
+  add({"tsFleetItems",
+       [&] {
+         FMain->SelectOwnObject(mergeFleet, true);
+         Keys(Qt::Key_D, Qt::ControlModifier)();
+       },
+       Page(&TFMain::tsFleetItems), MainWindow, leaveOpen});
+  add({"FRename", [] { FMain->findChild<QPushButton*>("pnCmdFI_bnRename")->click(); },
+       [] { return QApplication::activeModalWidget(); }});
+  add({"FBattlePlane",
+       [] {
+         auto* plan = FMain->findChild<QComboBox*>("pnCmdFI_cbBPlan");
+         plan->setCurrentIndex(2);
+         Q_EMIT plan->activated(2);
+       },
+       [] { return QApplication::activeModalWidget(); }});
+  add({"tsFleetMerge", Keys(Qt::Key_R, Qt::ControlModifier), Page(&TFMain::tsFleetMerge), MainWindow, leaveOpen});
+  // Nothing is split off yet: the new fleet's list is empty.
+  add({"tsFleetSplit",
+       Keys(Qt::Key_E, Qt::ControlModifier),
+       Page(&TFMain::tsFleetSplit),
+       MainWindow,
+       leaveOpen,
+       {"pnCmdFS_lbNewFleet"}});
+  add({"FMemo", [] { FMain->bnCmdMemo->click(); }, [] { return QApplication::activeModalWidget(); }});
+
+  // The summary panels: a click on each kind of object on the map.
+  struct TKind {
+    const char* name;
+    std::function<bool(const TListObject&)> matches;
+    uint8_t panel;
+  };
+  const std::vector<TKind> kinds = {
+      {"pnSumPT-Own",
+       [self](const TListObject& o) {
+         return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase == nullptr;
+       },
+       otPlanet},
+      {"pnSumPT-Foreign",
+       [self](const TListObject& o) {
+         return o.Type() == otPlanet && o.Object.IdOwner != self && o.Object.IdOwner != 0 && o.LastUpdate != 0;
+       },
+       otPlanet},
+      {"pnSumPT-Unowned",
+       [](const TListObject& o) { return o.Type() == otPlanet && o.Object.IdOwner == 0 && o.LastUpdate != 0; },
+       otPlanet},
+      {"pnSumFT-Own", [self](const TListObject& o) { return o.Type() == otFleet && o.Object.IdOwner == self; },
+       otFleet},
+      {"pnSumFT-Foreign", [self](const TListObject& o) { return o.Type() == otFleet && o.Object.IdOwner != self; },
+       otFleet},
+      {"pnSumGT", [](const TListObject& o) { return o.Type() == otWormhole; }, otWormhole},
+      {"pnSumMF", [](const TListObject& o) { return o.Type() == otMineField; }, otMineField},
+      {"pnSumDR", [](const TListObject& o) { return o.Type() == otDebris; }, otDebris},
+      {"pnSumMP", [](const TListObject& o) { return o.Type() == otMineralPacket; }, otMineralPacket},
+      {"pnSumMR", [](const TListObject& o) { return o.Type() == otMarker; }, otMarker},
+      {"pnSumBT", [](const TListObject& o) { return o.Type() == otBattle; }, otBattle},
+  };
+  for (const TKind& kind : kinds) {
+    auto target = std::make_shared<TListObject*>(nullptr);
+    add({kind.name,
+         [kind, target] {
+           InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
+           *target = FirstObject(kind.matches);
+           ClickOnMap(*target);
+         },
+         [kind, target]() -> QWidget* {
+           QWidget* panel = FMain->SummaryPanelByType[kind.panel];
+           return *target != nullptr && FocusObject == *target && FMain->CurrentSummaryPanel == panel &&
+                          panel->isVisible()
+                      ? panel
+                      : nullptr;
+         },
+         MainWindow, leaveOpen});
+  }
+  // The fleet's picture: a left click gives its hint, a right click on a
+  // fleet of one design the design's preview.
+  add({"FHintInfo-Fleet",
+       [&] {
+         ClickOnMap(fleet);
+         Click(FMain->imgCmdObj);
+       },
+       [] { return QApplication::activeModalWidget(); }});
+  // A right click on the picture: a fleet of one design shows the design, one
+  // of more lists them in a pop-up menu first.
+  add({"FDesignPreview",
+       [&] {
+         ClickOnMap(mergeFleet);
+         Click(FMain->imgCmdObj, QPoint(4, 4), Qt::RightButton);
+         if (FMain->MComposition->isVisible() && !FMain->MComposition->actions().isEmpty()) {
+           QAction* first = FMain->MComposition->actions().first();
+           FMain->MComposition->close();
+           first->trigger();
+         }
+       },
+       [] { return QApplication::activeModalWidget(); }});
+  // An own marker's panel sends it to other races.
+  add({"pnSumMR-Own",
+       [self] {
+         ClickOnMap(
+             FirstObject([self](const TListObject& o) { return o.Type() == otMarker && o.Object.IdOwner == self; }));
+       },
+       [self]() -> QWidget* {
+         QWidget* panel = FMain->SummaryPanelByType[otMarker];
+         return FocusObject != nullptr && FocusObject->Type() == otMarker && FocusObject->Object.IdOwner == self &&
+                        FMain->CurrentSummaryPanel == panel && panel->isVisible()
+                    ? panel
+                    : nullptr;
+       },
+       MainWindow, leaveOpen});
+  add({"FSendM2R", [] { FMain->findChild<QToolButton*>("pnSumMR_bnSend2Race")->click(); },
+       [] { return QApplication::activeModalWidget(); }});
+  // The starbase through the planet panel's button, its mass driver's
+  // preview and its limit.
+  add({"pnSumSB",
+       [&] {
+         InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
+         ClickOnMap(basePlanet);
+         FMain->pnSumPTShowSB->click();
+       },
+       [&]() -> QWidget* {
+         QWidget* panel = FMain->SummaryPanelByType[0];
+         return basePlanet != nullptr && FocusObject == basePlanet && FMain->CurrentSummaryPanel == panel &&
+                        panel->isVisible()
+                    ? panel
+                    : nullptr;
+       },
+       MainWindow, leaveOpen});
+  add({"FTechPreview", [] { Click(FMain->findChild<QGroupBox*>("pnSumSB_gbMassDrv"), QPoint(100, 8)); },
+       [] { return QApplication::activeModalWidget(); }});
+  add({"FMDLimit", [] { Click(FMain->findChild<QLabel*>("pnSumSB_vMDLimit")); },
+       [] { return QApplication::activeModalWidget(); }});
+  // The hint of the focused planet's race.
+  add({"FHintInfo-Race", [] { Click(FMain->imgCmdRace); }, [] { return QApplication::activeModalWidget(); }});
+
+  // The run: the stops in order, each looked at once it is up.
+  struct {
+    bool ready = false;
+    size_t at = 0;
+    int phase = 0;  // 0 open, 1 wait for it, 2 wait for it to close
+    int ticks = 0;
+    int page = 0;
+    QPointer<QWidget> window;
+    std::vector<std::string> faults;
+    std::vector<std::string> toured;
+  } tour;
+  auto report = [&tour](const std::string& stop, const std::string& what) {
+    tour.faults.push_back(stop + ": " + what);
+  };
+  auto shoot = [this](QWidget* what, const std::string& name) {
+    QApplication::processEvents();
+    what->grab().save(QString::fromStdString(pictures + "/" + name + ".png"));
+  };
+
+  TWatch run;
+  run.limit = std::chrono::seconds(110);
+  run.program = "orvane_tour_e2e";
+  run.plays = [](QWidget* modal) { return qobject_cast<QMessageBox*>(modal) == nullptr; };
+  run.closeWindows = [] {
+    for (int i = 0; i < 8; ++i) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) break;
+      CloseWindow(modal);
+      QApplication::processEvents();
+    }
+  };
+  run.step = [&](const std::function<void()>& finish) {
+    if (!tour.ready) {
+      if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+          TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || BackBuffer == nullptr ||
+          BackBuffer->IntroMode || !fs::exists(std::string(GamePath.c_str()) + "/13000.BTL"))
+        return;
+      planet = FirstObject([self](const TListObject& o) {
+        return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase == nullptr;
+      });
+      basePlanet = FirstObject([self](const TListObject& o) {
+        return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase != nullptr &&
+               (static_cast<const TPlanet&>(o).Planet.Flags & plMassDriver);
+      });
+      // An own fleet with a route of more than its place.
+      fleet = FirstObject([self](const TListObject& o) {
+        return o.Type() == otFleet && o.Object.IdOwner == self && static_cast<const TFleet&>(o).WayPointCount() >= 2;
+      });
+      mergeFleet = FirstObject([self](const TListObject& o) {
+        if (o.Type() != otFleet || o.Object.IdOwner != self || o.Neighbours == nullptr) return false;
+        for (TListObject* other : o.Neighbours->Objects())
+          if (other != &o && other->Type() == otFleet && other->Object.IdOwner == self) return true;
+        return false;
+      });
+      if (mergeFleet == nullptr) mergeFleet = fleet;
+      if (planet == nullptr || fleet == nullptr) return;
+      if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
+      shoot(FMain, "FMain");
+      tour.ready = true;
+      return;
+    }
+    if (tour.at == stops.size()) return finish();
+    TStop& stop = stops[tour.at];
+    switch (tour.phase) {
+      case 0:
+        tour.phase = 1;
+        tour.ticks = 0;
+        tour.page = 0;
+        tour.window = nullptr;
+        QTimer::singleShot(0, qApp, stop.open);
+        return;
+      case 1: {
+        ++tour.ticks;
+        QWidget* window = stop.shown();
+        if (window == nullptr) {
+          if (tour.ticks < 100) return;
+          QWidget* modal = QApplication::activeModalWidget();
+          report(stop.name, std::string("not reached (page ") +
+                                (FMain->CurrentCommandPage ? FMain->CurrentCommandPage->objectName().toStdString()
+                                                           : std::string("none")) +
+                                ", selected type " +
+                                std::to_string(SelectedObject ? static_cast<int>(SelectedObject->Type()) : -1) +
+                                ", focus type " +
+                                std::to_string(FocusObject ? static_cast<int>(FocusObject->Type()) : -1) + ", modal " +
+                                (modal ? NameOf(modal) : std::string("none")) + ")");
+          tour.phase = 2;
+          tour.ticks = 0;
+          return;
+        }
+        tour.window = window;
+        QTabWidget* pages = stop.pages ? stop.pages(window) : nullptr;
+        if (pages != nullptr && pages->currentIndex() != tour.page) pages->setCurrentIndex(tour.page);
+        // A moment for what the window asks of the model, then the look;
+        // until it is clean or its time is up.
+        if (tour.ticks < 2) return;
+        std::vector<std::string> faults = Look(window, stop.mayBeEmpty);
+        if (!faults.empty() && tour.ticks < 30) return;
+        const std::string name = stop.name + (pages != nullptr ? "-" + std::to_string(tour.page + 1) : "");
+        for (const std::string& f : faults) report(name, f);
+        shoot(stop.picture ? stop.picture() : window, name);
+        tour.toured.push_back(name);
+        if (pages != nullptr && ++tour.page < pages->count()) {
+          tour.ticks = 0;
+          return;
+        }
+        tour.phase = 2;
+        tour.ticks = 0;
+        QTimer::singleShot(0, qApp, [&stop, shownWindow = QPointer<QWidget>(window)] {
+          if (shownWindow == nullptr) return;
+          if (stop.close) stop.close(shownWindow);
+          else CloseWindow(shownWindow);
+        });
+        return;
+      }
+      default:
+        // Closed (or given up on): the next stop.
+        if (tour.window != nullptr && tour.window->isVisible() && stop.close == nullptr && ++tour.ticks < 40) return;
+        tour.phase = 0;
+        ++tour.at;
+        return;
+    }
+  };
+  // The start: the language chosen in its dialog, the repair dialog left
+  // with Continue.
+  std::vector<std::string> startWindows;
+  const auto start = [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* choice = qobject_cast<TDlgChoiceLang*>(modal);
+    auto* repair = qobject_cast<TFRepairFiles*>(modal);
+    if (choice == nullptr && repair == nullptr) return;
+    const std::string name = choice != nullptr ? "DlgChoiceLang" : "FRepairFiles";
+    if (std::find(startWindows.begin(), startWindows.end(), name) != startWindows.end()) return;
+    startWindows.push_back(name);
+    for (const std::string& f : Look(modal, {})) report(name, f);
+    shoot(modal, name);
+    tour.toured.push_back(name);
+    if (choice != nullptr) {
+      // The shipped list names English first, then Russian.
+      choice->lbLanguage->setCurrentRow(language == "RUS" ? 1 : 0);
+      QTimer::singleShot(0, choice->bnOK, &QPushButton::click);
+    } else {
+      QTimer::singleShot(0, repair->bnContinue, &QPushButton::click);
+    }
+  };
+  EXPECT_EQ(RunWithStart(run, start), 0);
+  EXPECT_EQ(startWindows, (std::vector<std::string>{"DlgChoiceLang", "FRepairFiles"}));
+  ASSERT_TRUE(tour.ready) << "the game never came up";
+  EXPECT_EQ(tour.at, stops.size()) << "the tour stopped at " << (tour.at < stops.size() ? stops[tour.at].name : "");
+  std::string faults;
+  for (const std::string& f : tour.faults) faults += "\n  " + f;
+  EXPECT_TRUE(tour.faults.empty()) << language << ":" << faults;
+  std::string boxes;
+  for (const std::string& m : run.modals) boxes += " " + m;
+  EXPECT_TRUE(run.modals.empty()) << "boxes nobody asked for:" << boxes;
+  std::string toured;
+  for (const std::string& t : tour.toured) toured += " " + t;
+  RecordProperty("toured", toured);
+}
+
+TEST_F(EnglishTour, EveryWindowShowsItsDataUncut) { Tour(); }
+TEST_F(RussianTour, EveryWindowShowsItsDataUncut) { Tour(); }
+
+// Every window's texts exist in both languages: a key of one language's
+// "CONTROLS.TXT" missing from the other's would leave that control without
+// its caption there.
+TEST(ControlTexts, BothLanguagesNameTheSameControls) {
+  const std::string source = ORVANE_SOURCE_DIR;
+  Platform::TIniFile english(source + "/data/TEXT/ENG/CONTROLS.TXT");
+  Platform::TIniFile russian(source + "/data-cp1251/TEXT/RUS/CONTROLS.TXT");
+  auto lower = [](std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+  };
+  auto keysOf = [&lower](Platform::TIniFile& file) {
+    std::map<std::string, std::set<std::string>> out;
+    for (const std::string& section : file.ReadSections())
+      for (const std::string& key : file.ReadSection(section)) out[lower(section)].insert(lower(key));
+    return out;
+  };
+  const auto eng = keysOf(english);
+  const auto rus = keysOf(russian);
+  ASSERT_GT(eng.size(), 20u);
+  std::string differences;
+  for (const auto& [a, b, which] : {std::tuple(&eng, &rus, "Russian"), std::tuple(&rus, &eng, "English")})
+    for (const auto& [section, keys] : *a) {
+      const auto other = b->find(section);
+      for (const std::string& key : keys)
+        if (other == b->end() || !other->second.count(key))
+          differences += std::string("\n  ") + which + " lacks [" + section + "] " + key;
+    }
+  EXPECT_TRUE(differences.empty()) << differences;
+}
+
+}  // namespace
