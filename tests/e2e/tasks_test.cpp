@@ -35,6 +35,7 @@
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -42,6 +43,7 @@ namespace {
 using namespace Game;
 using TestSupport::Bytes;
 using TestSupport::DemoGalaxy;
+using TestSupport::PagePlayer;
 
 class TaskRun : public TestSupport::DemoProgramTest {
  protected:
@@ -67,46 +69,6 @@ class TaskRun : public TestSupport::DemoProgramTest {
     }
     return n;
   }
-};
-
-// What a player does on the page: pick a line, press keys, choose from the combos.
-struct PagePlayer {
-  TFleetTaskPage* page;
-  TTaskPages* parts;
-
-  // Selects the fleet once; true when its route is on the page.
-  bool Shown(TFleet* fleet) {
-    if (selected != fleet) {
-      FMain->SelectOwnObject(fleet, true);
-      FMain->SetCommandMode(cmdFleetTasks);
-      selected = fleet;
-    }
-    return page->HasEditedCopy() && page->EditedFleet() == fleet;
-  }
-  TFleet* selected = nullptr;
-  void Line(int line) const {
-    page->pnCmdFT_lbWPs->setCurrentRow(line);
-    Q_EMIT page->pnCmdFT_lbWPs->itemClicked(page->pnCmdFT_lbWPs->item(line));
-  }
-  void OnlyTheFirstWaypoint() const {
-    QKeyEvent e(QEvent::KeyPress, Qt::Key_Delete, Qt::ControlModifier);
-    QApplication::sendEvent(page->pnCmdFT_lbWPs, &e);
-  }
-  static void Choose(QComboBox* combo, int index) {
-    combo->setCurrentIndex(index);
-    Q_EMIT combo->activated(index);
-  }
-  // A drag on the speed gauge to a position.
-  void Speed(int position) const {
-    TSpeedGauge* g = parts->Gauge();
-    const int x = position * g->width() / (g->MaxSpeed() - g->MinSpeed()) - 1;
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent e(type, QPointF(x, 5), g->mapToGlobal(QPointF(x, 5)), Qt::LeftButton,
-                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(g, &e);
-    }
-  }
-  void Send() const { FMain->findChild<QPushButton*>("bnSend_Tasks")->click(); }
 };
 
 TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheServer) {
