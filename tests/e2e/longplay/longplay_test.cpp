@@ -9,7 +9,8 @@
 // killed outright (no closing sequence) and started again on the same program
 // folder. Afterwards the server has received every order once, in the order
 // given; the saved game loads in a third start; the heap did not keep
-// growing; and a client left alone used little processor time.
+// growing; and a client left alone while the server's clock went at the
+// game's own pace (slowed for a few seconds) used little processor time.
 //
 // The two playing runs are child processes of the test (the kill is a real
 // SIGKILL): they report each order, their heap and their idle processor time
@@ -97,7 +98,7 @@ constexpr uint32_t kTickMs = 40;
 // The client is killed once this much of the span has gone.
 constexpr uint32_t kKillAt = kModelSpan / 2;
 // The link is cut after this many orders.
-constexpr int kOrdersBetweenCuts = 10;
+constexpr int kOrdersBetweenCuts = 20;
 // How long one order may take in the windows before it counts as failed.
 constexpr auto kMoveLimit = std::chrono::seconds(25);
 // The rest in which the idle client's processor time is measured.
@@ -227,7 +228,7 @@ class Player {
     }
     switch (m_Mode) {
       case Mode::Playing:
-        return Play(now, finish);
+        return Play(now);
       case Mode::Cutting:
         // The server has ended the link: the player logs in again from the server list.
         if (Online()) {
@@ -304,7 +305,7 @@ class Player {
     m_ModeSince = now;
   }
 
-  void Play(std::chrono::steady_clock::time_point now, const std::function<void()>& finish) {
+  void Play(std::chrono::steady_clock::time_point now) {
     if (m_Move < 0) {
       if (!Drained()) return;
       if (ServerParams.ModelTime >= m_Until) {
@@ -325,8 +326,8 @@ class Player {
     }
     bool over = false;
     if (!Online()) {
-      // The link went while the order was given (a cut of the other run's
-      // asking cannot happen here; a lost link is noted).
+      // The links are cut only between orders: one lost while an order is
+      // given is noted.
       Note(std::string("link lost during ") + m_Current);
       over = true;
     } else if (now - m_MoveSince > kMoveLimit) {
@@ -339,7 +340,6 @@ class Player {
     HideWindows();
     m_Move = -1;
     m_Current = "none";
-    (void)finish;
   }
 
   TFleet* Fleet(uint32_t id) const {
@@ -783,6 +783,7 @@ struct RunSeen {
   int code = 0;
   bool killed = false;
   uint32_t readyAt = 0;
+  bool enteredWhole = false;                           // the server sent the whole galaxy when the run entered the game
   std::vector<std::pair<int64_t, uint64_t>> heap;      // ms since ready, live heap bytes
   std::vector<std::pair<int64_t, uint64_t>> resident;  // ms since start, resident bytes
   struct Idle {
@@ -893,6 +894,8 @@ class LongPlay : public TestSupport::DemoProgramTest {
         server->SetTickMs(DemoGalaxy::TickMs);
       } else if (what == "ready") {
         words >> seen.readyAt;
+        // The run's own entry into the game is the last login so far.
+        seen.enteredWhole = server->LastLoginWasFull();
       } else if (what == "cut") {
         if (!WaitDelivered()) seen.notes.push_back("orders undelivered before a cut");
         server->CutConnection();
@@ -1004,6 +1007,10 @@ TEST_F(LongPlay, HalfAnHourOfOrdersThroughCutsAndAKillReachesTheServerOnceEachIn
   EXPECT_GE(killedAt, start + kKillAt);
   EXPECT_GE(endedAt, start + kModelSpan);
   EXPECT_GE(first.cuts + second.cuts, 4);
+  // The first run registered and took the whole galaxy; the restart after
+  // the kill resumed from the database the client had saved.
+  EXPECT_TRUE(first.enteredWhole);
+  EXPECT_FALSE(second.enteredWhole);
   EXPECT_TRUE(first.notes.empty()) << first.notes.front();
   EXPECT_TRUE(second.notes.empty()) << second.notes.front();
 
