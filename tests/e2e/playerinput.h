@@ -13,6 +13,7 @@
 
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
+#include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/route/fleettaskpage.h"
 #include "client/ui/commands/tasks/cc_speed.h"
 #include "client/ui/commands/tasks/taskpages.h"

@@ -94,11 +94,11 @@ using TestSupport::DemoGalaxy;
 // Half an hour of model time: the game's clock counts one unit a second.
 constexpr uint32_t kModelSpan = 1800;
 // Real milliseconds a unit takes here.
-constexpr uint32_t kTickMs = 40;
+constexpr uint32_t kTickMs = 30;
 // The client is killed once this much of the span has gone.
 constexpr uint32_t kKillAt = kModelSpan / 2;
 // The link is cut after this many orders.
-constexpr int kOrdersBetweenCuts = 20;
+constexpr int kOrdersBetweenCuts = 12;
 // How long one order may take in the windows before it counts as failed.
 constexpr auto kMoveLimit = std::chrono::seconds(25);
 // The rest in which the idle client's processor time is measured.
@@ -382,8 +382,6 @@ class Player {
     m_Moves.push_back({"mail", [this](int& phase) { return Mail(phase); }});
     m_Moves.push_back({"design", [this](int& phase) { return Design(phase); }});
     m_Moves.push_back({"relation", [this](int& phase) { return Relation(phase); }});
-    // The second run starts where the first one's turn was cut off.
-    if (!m_FirstRun) m_Next = 4;
   }
 
   // A fleet's route: only the waypoint it is at, then two points drawn with
@@ -393,7 +391,7 @@ class Player {
     if (page == nullptr) return Note("no task page"), true;
     if (phase == 0) {
       const std::vector<TFleet*> fleets = RoutedFleets();
-      if (fleets.empty()) return Note("no fleet to route"), true;
+      if (fleets.empty()) return false;  // the world is still being read
       m_Routed = fleets[m_RouteTurn++ % fleets.size()];
       m_Page = TestSupport::PagePlayer{page, dynamic_cast<TTaskPages*>(page->Parts())};
       m_Page.selected = nullptr;
@@ -423,7 +421,7 @@ class Player {
     if (page == nullptr) return Note("no task page"), true;
     if (phase == 0) {
       const std::vector<TFleet*> fleets = RoutedFleets();
-      if (fleets.empty()) return Note("no carrier"), true;
+      if (fleets.empty()) return false;  // the world is still being read
       m_Routed = fleets.back();
       m_Page = TestSupport::PagePlayer{page, dynamic_cast<TTaskPages*>(page->Parts())};
       m_Page.selected = nullptr;
@@ -436,7 +434,10 @@ class Player {
       TestSupport::PagePlayer::Choose(page->pnCmdFT_cbTaskType, wtTransport);
       TestSupport::PagePlayer::Choose(page->pnCmdFT_cbTranMineral, m_Transports % 3);
       TestSupport::PagePlayer::Choose(page->pnCmdFT_cbTranAction, 3);
-      page->pnCmdFT_eTranAction->setText(QString::number(10 + 5 * (m_Transports % 4)));
+      // An amount that changes the task (the same task again sends nothing).
+      auto* send = FMain->findChild<QPushButton*>("bnSend_Tasks");
+      for (int k = 0; k < 12 && (k == 0 || !send->isEnabled()); ++k)
+        page->pnCmdFT_eTranAction->setText(QString::number(10 + 5 * ((m_Transports + k) % 12)));
       ++m_Transports;
       MarkOrders();
       m_Page.Send();
