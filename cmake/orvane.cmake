@@ -15,11 +15,15 @@ function(orvane_library name)
   endif()
 endfunction()
 
-# orvane_test(NAME [LIBS lib...] [LABELS label...])
+# orvane_test(NAME [TIMEOUT seconds] [LIBS lib...] [LABELS label...])
 # One GoogleTest program for the test folder that calls it, from every .cpp in it;
-# nothing while the folder has no tests. LABELS mark its tests for `ctest -L/-LE`.
+# nothing while the folder has no tests. TIMEOUT is each test's (120 s unless
+# the folder's tests are long by design); LABELS mark its tests for `ctest -L/-LE`.
 function(orvane_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -33,5 +37,5 @@ function(orvane_test name)
   # Every test has a time-out of its own: one that can only fail by hanging
   # (a lock that is not recursive, a loop that does not end) fails instead.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${ARG_LABELS}")
 endfunction()

@@ -32,6 +32,7 @@
 #include "client/ui/main/map/mapview.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -39,6 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::DemoGalaxy;
+using TestSupport::EachWorldObject;
 
 // Pixels of a clear red (the end text) in the image, every second one counted.
 int RedPixels(const QImage& image) {
@@ -49,14 +51,6 @@ int RedPixels(const QImage& image) {
       red += qRed(c) > 180 && qGreen(c) < 60 && qBlue(c) < 60 ? 1 : 0;
     }
   return red;
-}
-
-// Every object the world model holds, hidden ones included.
-template <class Work>
-void EachWorldObject(Work work) {
-  if (ObjectDatabase == nullptr) return;
-  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
-    for (TListObject* o = ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
 }
 
 // How many planets the world model holds hidden (-1: no world).

@@ -39,6 +39,7 @@
 #include "client/ui/tables/sendm2r.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -114,13 +115,6 @@ class MarkersRun : public TestSupport::DemoProgramTest {
            TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
   }
   TMarkerPanel* Panel() const { return static_cast<TMarkerPanel*>(FMain->SummaryHooks[otMarker]); }
-  // The drag of a player on the star map, in its pixels.
-  static void Drag(QPoint a, QPoint b) {
-    FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, a.x(), a.y());
-    FMain->ScannerMouseMove(Qt::LeftButton, Qt::NoModifier, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-    FMain->ScannerMouseMove(Qt::LeftButton, Qt::NoModifier, b.x(), b.y());
-    FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, b.x(), b.y());
-  }
   size_t CommandsLike(uint8_t first, uint8_t code, size_t codeAt) const {
     size_t n = 0;
     for (const auto& block : server->Received())
@@ -168,7 +162,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         seen.prompted[s] = !panel->pnInitMode->isHidden() && FMain->MarkerDrawingActive();
         Shot(FMain, "placing" + std::to_string(s));
         const double row = 0.15 + 0.14 * s;
-        Drag(at(0.2, row), at(0.45, row + 0.08));
+        TestSupport::DragOnMap(at(0.2, row), at(0.45, row + 0.08));
         QApplication::processEvents();
         if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return finish();
         panel->eText->setText(kTexts[s]);

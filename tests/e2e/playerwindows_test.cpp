@@ -24,6 +24,7 @@
 #include "client/ui/tables/othtbl.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
 #include "support/messages.h"
 
@@ -31,20 +32,13 @@ namespace {
 
 using namespace Game;
 using TestSupport::Bytes;
+using TestSupport::EachWorldObject;
 using TestSupport::Message;
 
 class PlayerWindowsRun : public TestSupport::DemoProgramTest {
  protected:
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
 };
-
-// Every object the world model holds, hidden ones included.
-template <class Work>
-void EachWorldObject(Work work) {
-  if (ObjectDatabase == nullptr) return;
-  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
-    for (TListObject* o = ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
-}
 
 // The fleets of a player the world model holds.
 int ObjectsOf(uint8_t player) {

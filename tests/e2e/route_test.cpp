@@ -21,12 +21,14 @@
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
 
 namespace {
 
 using namespace Game;
 using TestSupport::Bytes;
+using TestSupport::ClickMap;
 using TestSupport::DemoGalaxy;
 using TestSupport::DemoServer;
 
@@ -34,16 +36,6 @@ class RouteRun : public TestSupport::DemoProgramTest {
  protected:
   RouteRun() { options.tickMs = 50; }
 };
-
-// A press and release on the star map, as the player's mouse makes them.
-void ClickMap(const QPoint& at, Qt::KeyboardModifiers mods) {
-  QWidget* map = FMain->Scanner;
-  const QPointF local(at), global(map->mapToGlobal(at));
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, mods);
-  QApplication::sendEvent(map, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, mods);
-  QApplication::sendEvent(map, &release);
-}
 
 TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
   struct {

@@ -36,6 +36,7 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "e2e/pageplay.h"
+#include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -43,6 +44,7 @@ namespace {
 using namespace Game;
 using TestSupport::Bytes;
 using TestSupport::DemoGalaxy;
+using TestSupport::PagePlayer;
 
 class TaskRun : public TestSupport::DemoProgramTest {
  protected:
@@ -57,7 +59,6 @@ class TaskRun : public TestSupport::DemoProgramTest {
   }
 };
 
-using TestSupport::PagePlayer;
 
 TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheServer) {
   struct {

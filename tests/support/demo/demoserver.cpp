@@ -43,6 +43,7 @@ DemoServer::DemoServer(const Options& options)
     : m_Options(options),
       m_Galaxy(options.galaxy),
       m_Server(options.port, options.receiveBuffer),
+      m_TickMs(options.tickMs),
       m_ModelTime(m_Galaxy.StartTime()) {
   if (!m_Options.clockFile.empty()) {
     if (std::FILE* f = std::fopen(m_Options.clockFile.c_str(), "r")) {
@@ -205,12 +206,12 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
   log("sent " + std::to_string(blocks.size()) + " blocks, " + std::to_string(bytes) + " bytes" +
       (full ? " (the whole galaxy)" : " (resume)"));
 
-  int64_t nextTick = NowMs() + m_Options.tickMs;
+  int64_t nextTick = NowMs() + m_TickMs;
   while (!m_Stop && !m_Cut) {
     const int64_t now = NowMs();
     if (now >= nextTick) {
-      nextTick += m_Options.tickMs;
-      if (nextTick < now) nextTick = now + m_Options.tickMs;
+      nextTick += m_TickMs;
+      if (nextTick < now) nextTick = now + m_TickMs;
       ++m_ModelTime;
       if (!m_Options.clockFile.empty()) {
         if (std::FILE* f = std::fopen(m_Options.clockFile.c_str(), "w")) {
@@ -268,8 +269,7 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
 Bytes DemoServer::ResearchFullInfo() const {
   Message m;
   m.U8(8).U8(4).U8(m_ResearchBudget).U8(m_ResearchField);
-  for (int f = 0; f < 6; ++f)
-    m.I16(ResearchLevel(f)).F64(ResearchPoints(f)).U8(m_LevelsToGo[f]).U8(m_Next[f]);
+  for (int f = 0; f < 6; ++f) m.I16(ResearchLevel(f)).F64(ResearchPoints(f)).U8(m_LevelsToGo[f]).U8(m_Next[f]);
   return m.Take();
 }
 

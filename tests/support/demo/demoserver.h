@@ -93,6 +93,9 @@ class DemoServer {
   }
   // The server's closing mail ("$CLP$", the galaxy's end), with the next tick.
   void SendClosingMail();
+  // Changes the tick length from the next tick on (a fast play that slows to
+  // the game's own pace for a while). Callable from another thread.
+  void SetTickMs(uint32_t ms) { m_TickMs = ms; }
   // How many connections were ended in the middle of a block.
   uint32_t MidBlockCuts() const { return m_MidBlockCuts; }
 
@@ -237,6 +240,7 @@ class DemoServer {
   std::atomic<bool> m_Cut{false};
   std::atomic<bool> m_CutLong{false};
   std::atomic<uint32_t> m_MidBlockCuts{0};
+  std::atomic<uint32_t> m_TickMs;
   std::atomic<uint32_t> m_ModelTime;
   std::atomic<uint32_t> m_Logins{0};
   std::atomic<bool> m_LastFull{false};
