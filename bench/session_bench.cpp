@@ -22,7 +22,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/encrypt.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"

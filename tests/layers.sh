@@ -22,7 +22,10 @@ layers=(
   client/foundation/net
   client/foundation/startup
   client/foundation/forms
-  client/model/players
+  client/model/players/tech
+  client/model/players/designs
+  client/model/players/players
+  client/model/players/production
   client/model/world/core
   client/model/world/space
   client/model/world/battles

@@ -1,8 +1,10 @@
 #include "orvane/sessionseams.h"
 
 #include "client/foundation/net/commandsink.h"
-#include "client/model/players/productionqueue.h"
-#include "client/model/players/research.h"
+#include "client/model/players/players/playerseams.h"
+#include "client/model/players/production/pqtemplate.h"
+#include "client/model/players/production/productionqueue.h"
+#include "client/model/players/players/research.h"
 #include "client/model/world/playerslink.h"
 #include "client/model/world/worldclasses.h"
 #include "client/session/modelparts.h"
@@ -32,9 +34,11 @@ void InstallSessionSeams() {
   SetModelParts(StandardModelParts());
   SetCommandSink(&SessionCommandSink());
   ResearchBudgetPercent = CurrentResearchBudget;
+  TemplateHooks = PQTemplateHooks();
 }
 
 void RemoveSessionSeams() {
+  TemplateHooks = TTemplateHooks();
   ResearchBudgetPercent = nullptr;
   if (CommandSink() == &SessionCommandSink()) SetCommandSink(nullptr);
   SetModelParts(TModelParts());

@@ -1,9 +1,10 @@
 // The seams between the game model and the game session, in force for the
 // whole run: the world's object classes, the link between the players model
 // and the world, the model parts the session saves, loads and feeds, the
-// session as the sink of the model's commands, and the research budget the
-// production estimate reads. The program start installs them before any
-// session opens; a test of the session installs them the same way.
+// session as the sink of the model's commands, the research budget the
+// production estimate reads, and the production templates the own player
+// keeps. The program start installs them before any session opens; a test of
+// the session installs them the same way.
 #pragma once
 
 namespace Game {

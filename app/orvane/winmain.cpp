@@ -31,7 +31,7 @@
 #include "client/session/servers.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "client/session/universe.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/dialogs/desgview.h"

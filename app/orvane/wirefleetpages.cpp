@@ -2,9 +2,9 @@
 // battle viewer opens, and the mass-driver limit dialog of the starbase panel.
 #include "orvane/wiring.h"
 
-#include "client/model/players/designitem.h"
-#include "client/model/players/racedefinition.h"
-#include "client/model/players/players.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/tech/racedefinition.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/fleet/fbplane.h"

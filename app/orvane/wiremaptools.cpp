@@ -2,7 +2,7 @@
 // map refresh request reaches the tool bar's refresh button.
 #include "orvane/wiring.h"
 
-#include "client/model/players/playerseams.h"
+#include "client/model/players/players/playerseams.h"
 #include "client/ui/main/frame/main.h"
 
 namespace Game {

@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <QToolButton>
 
-#include "client/model/players/playerseams.h"
+#include "client/model/players/players/playerseams.h"
 #include "client/ui/dialogs/race.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tables/flttbl.h"

@@ -48,7 +48,7 @@
 #include "client/ui/dialogs/about.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/paramsdata.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
 

@@ -25,7 +25,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/dialogs/eddesig.h"

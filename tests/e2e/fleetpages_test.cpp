@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/designitem.h"
+#include "client/model/players/designs/designitem.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldhost.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/planetbuilding.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 #include "client/session/gserver.h"

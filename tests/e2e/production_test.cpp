@@ -24,8 +24,8 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/planetbuilding.h"
-#include "client/model/players/research.h"
+#include "client/model/players/production/planetbuilding.h"
+#include "client/model/players/players/research.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 #include "client/session/gserver.h"

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "client/foundation/config/racerecord.h"
-#include "client/model/players/racepoints.h"
+#include "client/model/players/players/racepoints.h"
 #include "fuzz/fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,7 +16,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"

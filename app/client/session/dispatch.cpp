@@ -19,7 +19,7 @@
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/space/mapcanvas.h"

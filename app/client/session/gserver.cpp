@@ -9,7 +9,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/sessionhost.h"

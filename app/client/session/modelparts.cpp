@@ -1,8 +1,8 @@
 #include "client/session/modelparts.h"
 
-#include "client/model/players/designmessages.h"
-#include "client/model/players/players.h"
-#include "client/model/players/research.h"
+#include "client/model/players/players/designmessages.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/players/research.h"
 
 namespace Game {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/model/players/battleplan.h"
+#include "client/model/players/designs/battleplan.h"
 #include "client/model/world/core/objectmessage.h"
 #include "support/demo/demoserver.h"
 #include "support/messages.h"

@@ -26,7 +26,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "client/ui/techview/designpicture.h"
 #include "client/ui/techview/designsummary.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "client/model/players/players.h"
-#include "client/model/players/playertechnology.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/designs/playertechnology.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldplayers.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/worldmap.h"
 #include "client/model/world/core/worldplayers.h"

@@ -28,7 +28,7 @@
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/session/gserver.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/sharedrandom.h"
 #include "client/ui/battle/soundrender.h"
 #include "platform/gdi/bitmapresources.h"

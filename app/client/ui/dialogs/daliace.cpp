@@ -10,8 +10,8 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/designmessages.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/designmessages.h"
+#include "client/model/players/players/players.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 

@@ -5,7 +5,7 @@
 #include <QScreen>
 
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "client/ui/dialogs/designrules.h"
 #include "client/ui/techview/designpicture.h"

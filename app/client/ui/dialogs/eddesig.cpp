@@ -18,11 +18,11 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/basetechnology.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/designmessages.h"
-#include "client/model/players/players.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/basetechnology.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/designmessages.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/technology.h"
 #include "client/ui/dialogs/daliace.h"
 #include "client/ui/dialogs/techprev.h"
 #include "client/ui/main/frame/main.h"

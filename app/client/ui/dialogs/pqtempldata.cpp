@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/ui/dialogs/pqueuedata.h"
 
 namespace Game {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/model/players/pqtemplate.h"
+#include "client/model/players/production/pqtemplate.h"
 
 namespace Game {
 

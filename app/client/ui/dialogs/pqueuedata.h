@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/productionqueue.h"
+#include "client/model/players/production/productionqueue.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "client/model/players/productionqueue.h"
+#include "client/model/players/production/productionqueue.h"
 #include "client/ui/dialogs/daliace.h"
 #include "client/ui/dialogs/setdirct.h"
 

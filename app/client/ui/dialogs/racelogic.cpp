@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "client/model/players/racepoints.h"
+#include "client/model/players/players/racepoints.h"
 
 namespace Game {
 

@@ -17,7 +17,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/techview/techtrees.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "client/model/players/research.h"
+#include "client/model/players/players/research.h"
 
 namespace Game {
 

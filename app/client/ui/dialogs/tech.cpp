@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/foundation/text/gametime.h"
-#include "client/model/players/components.h"
-#include "client/model/players/players.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/players/players.h"
 #include "client/ui/dialogs/designpanels.h"
 #include "client/ui/dialogs/designrules.h"
 #include "client/ui/dialogs/desgview.h"

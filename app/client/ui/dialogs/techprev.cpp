@@ -5,8 +5,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "client/model/players/players.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/technology.h"
 #include "client/ui/dialogs/designpanels.h"
 #include "client/ui/dialogs/designrules.h"
 #include "client/ui/techview/componentpanels.h"

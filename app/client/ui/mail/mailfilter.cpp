@@ -10,7 +10,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/ui/mail/mailtemplates.h"
 
 namespace Game {

@@ -31,7 +31,7 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/eventsink.h"
-#include "client/model/players/playerseams.h"
+#include "client/model/players/players/playerseams.h"
 
 namespace Game {
 

@@ -6,8 +6,8 @@
 
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
-#include "client/model/players/players.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/ui/tablemodels/tablesettings.h"
 
 namespace Game {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/playerseams.h"
+#include "client/model/players/players/playerseams.h"
 #include "client/ui/mail/mailfilter.h"
 #include "client/ui/mail/usermail.h"
 #include "client/ui/tablemodels/stattable.h"

@@ -17,7 +17,7 @@
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "platform/ini/inifile.h"
 #include "client/ui/mail/mailfilter.h"

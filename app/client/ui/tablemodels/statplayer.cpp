@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "client/model/players/players.h"
-#include "client/model/players/playertables.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/players/playertables.h"
 
 namespace Game {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/object.h"
 
 namespace Game {

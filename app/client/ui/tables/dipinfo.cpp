@@ -3,8 +3,8 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
-#include "client/model/players/players.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/racedefinition.h"
 
 namespace Game {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/racedefinition.h"
-#include "client/model/players/players.h"
+#include "client/model/players/tech/racedefinition.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/fleets/fleet.h"

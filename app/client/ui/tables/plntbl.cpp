@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/basetechnology.h"
-#include "client/model/players/planetbuilding.h"
-#include "client/model/players/players.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/basetechnology.h"
+#include "client/model/players/production/planetbuilding.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"

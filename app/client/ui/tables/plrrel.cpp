@@ -16,7 +16,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tablemodels/statplayer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 
 namespace Game {
 

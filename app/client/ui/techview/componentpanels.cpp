@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/techdescribe.h"
-#include "client/model/players/techhelpers.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/techdescribe.h"
+#include "client/model/players/tech/techhelpers.h"
+#include "client/model/players/tech/technology.h"
 #include "client/ui/techview/panelcharts.h"
 #include "client/ui/techview/techinfo.h"
 

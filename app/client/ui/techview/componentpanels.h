@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/tstring.h"
-#include "client/model/players/components.h"
+#include "client/model/players/tech/components.h"
 
 class QWidget;
 

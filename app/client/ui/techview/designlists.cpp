@@ -7,12 +7,12 @@
 #include <string>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/playerdesigns.h"
-#include "client/model/players/players.h"
-#include "client/model/players/productionplanet.h"
-#include "client/model/players/productionqueue.h"
-#include "client/model/players/productionqueueitem.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/designs/playerdesigns.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/production/productionplanet.h"
+#include "client/model/players/production/productionqueue.h"
+#include "client/model/players/production/productionqueueitem.h"
 #include "client/model/world/planets/starbase.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/treenodes.h"

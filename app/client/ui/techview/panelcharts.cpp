@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/components.h"
-#include "client/model/players/techdescribe.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/tech/techdescribe.h"
+#include "client/model/players/tech/technology.h"
 #include "client/ui/techview/techinfo.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/formcomponent.h"

@@ -1,9 +1,9 @@
 #include "client/ui/techview/techimages.h"
 
-#include "client/model/players/basetechnology.h"
-#include "client/model/players/players.h"
-#include "client/model/players/racedefinition.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/basetechnology.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/racedefinition.h"
+#include "client/model/players/tech/technology.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/blit.h"

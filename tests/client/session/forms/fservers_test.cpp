@@ -21,7 +21,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/session/fixture.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/ui/techview/designfixture.h"
 #include "client/ui/techview/designpicture.h"
 #include "support/qtapp.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "client/ui/dialogs/daliace.h"
 #include "client/ui/dialogs/desgview.h"

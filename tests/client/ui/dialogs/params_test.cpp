@@ -15,7 +15,7 @@
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/ui/dialogs/params.h"
 #include "client/ui/dialogs/paramsdata.h"
 #include "platform/ini/inifile.h"

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/players.h"
-#include "client/model/players/productionqueue.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/production/productionqueue.h"
 #include "client/model/world/planets/planetnames.h"
 #include "client/ui/dialogs/daliace.h"
 #include "client/ui/dialogs/prodpickers.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/productionfixture.h"
+#include "client/model/players/production/productionfixture.h"
 #include "client/ui/dialogs/pqtempldata.h"
 #include "client/ui/dialogs/pqueuedata.h"
 

@@ -10,8 +10,8 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/planetbuilding.h"
-#include "client/model/players/productionfixture.h"
+#include "client/model/players/production/planetbuilding.h"
+#include "client/model/players/production/productionfixture.h"
 #include "client/model/world/planets/planetnames.h"
 #include "client/ui/dialogs/pqueuedata.h"
 

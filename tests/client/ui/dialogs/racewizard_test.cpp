@@ -25,7 +25,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/racepoints.h"
+#include "client/model/players/players/racepoints.h"
 #include "client/session/racefile.h"
 #include "client/ui/commands/planet/envgauge.h"
 #include "client/ui/dialogs/race.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/ui/mail/mailtemplates.h"
 #include "mailfixture.h"
 #include "platform/ini/inifile.h"

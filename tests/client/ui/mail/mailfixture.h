@@ -12,7 +12,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/ui/mail/mailfilter.h"
 #include "client/ui/mail/usermail.h"
 #include "support/capturedreports.h"

@@ -19,8 +19,8 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/startup/startup.h"
-#include "client/model/players/players.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/ui/mail/mailfixture.h"
 #include "client/ui/mail/mailtable.h"
 #include "client/ui/mailwin/eventsform.h"

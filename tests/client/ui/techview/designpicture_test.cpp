@@ -4,7 +4,7 @@
 
 #include <QSet>
 
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/ui/techview/designsummary.h"
 #include "designfixture.h"
 #include "platform/gdi/colors.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "support/qtapp.h"
 
 namespace {

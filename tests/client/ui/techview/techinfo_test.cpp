@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/ui/techview/techpanelfixture.h"
 #include "support/capturedreports.h"
 

@@ -12,9 +12,9 @@
 
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
-#include "client/model/players/players.h"
-#include "client/model/players/research.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/players/research.h"
+#include "client/model/players/tech/technology.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "platform/gdi/canvas.h"
 #include "platform/ui/imagecontrol.h"

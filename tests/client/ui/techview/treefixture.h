@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/productionfixture.h"
+#include "client/model/players/production/productionfixture.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/treenodes.h"
 #include "support/qtapp.h"

@@ -10,7 +10,7 @@
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/battles/battle.h"
 #include "client/model/world/battles/battleround.h"
 #include "client/model/world/core/neighbours.h"

@@ -24,7 +24,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"
-#include "client/model/players/designitem.h"
+#include "client/model/players/designs/designitem.h"
 
 namespace Game {
 

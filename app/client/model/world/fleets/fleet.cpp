@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "client/foundation/base/notify.h"
-#include "client/model/players/components.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldhost.h"

@@ -41,7 +41,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"
-#include "client/model/players/battleplan.h"
+#include "client/model/players/designs/battleplan.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/fleets/waypoint.h"
 

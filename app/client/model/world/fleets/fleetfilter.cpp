@@ -3,8 +3,8 @@
 #include "client/model/world/fleets/fleetfilter.h"
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/players/basetechnology.h"
-#include "client/model/players/designitem.h"
+#include "client/model/players/tech/basetechnology.h"
+#include "client/model/players/designs/designitem.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"

@@ -8,8 +8,8 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"

@@ -2,8 +2,8 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/players/components.h"
-#include "client/model/players/players.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldevents.h"
 #include "client/model/world/core/worldhost.h"

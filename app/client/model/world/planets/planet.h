@@ -22,8 +22,8 @@
 #include <memory>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/planetbuilding.h"
-#include "client/model/players/productionplanet.h"
+#include "client/model/players/production/planetbuilding.h"
+#include "client/model/players/production/productionplanet.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/planets/starbase.h"
 

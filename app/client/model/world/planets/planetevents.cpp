@@ -27,8 +27,8 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/components.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/tech/technology.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldplayers.h"

@@ -27,10 +27,10 @@
 #include <string>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/components.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/technology.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/worldevents.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "client/model/players/battleplan.h"
+#include "client/model/players/designs/battleplan.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/model/players/designitem.h"
+#include "client/model/players/designs/designitem.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/fleets/fleet.h"
 

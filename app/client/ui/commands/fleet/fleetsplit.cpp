@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
-#include "client/model/players/designitem.h"
+#include "client/model/players/designs/designitem.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/main/frame/main.h"

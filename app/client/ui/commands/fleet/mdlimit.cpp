@@ -7,8 +7,8 @@
 #include <cctype>
 #include <limits>
 
-#include "client/model/players/planetbuilding.h"
-#include "client/model/players/productionplanet.h"
+#include "client/model/players/production/planetbuilding.h"
+#include "client/model/players/production/productionplanet.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"

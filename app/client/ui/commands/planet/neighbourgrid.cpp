@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/fleets/fleet.h"

@@ -1,8 +1,8 @@
 #include "client/ui/commands/tasks/taskchecks.h"
 
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/components.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypoint.h"
 #include "client/model/world/fleets/waypointtask.h"

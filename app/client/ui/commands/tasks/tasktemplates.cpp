@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/fleets/waypointtask.h"
 
 namespace Game {

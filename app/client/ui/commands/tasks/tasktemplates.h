@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/foundation/base/tstring.h"
-#include "client/model/players/tasktemplate.h"
+#include "client/model/players/players/tasktemplate.h"
 
 namespace Game {
 

@@ -11,7 +11,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/fleets/waypointtask.h"
 #include "client/ui/commands/tasks/tasktemplates.h"
 #include "platform/gdi/colors.h"

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "client/model/players/tasktemplate.h"
+#include "client/model/players/players/tasktemplate.h"
 
 class QGroupBox;
 class QLabel;

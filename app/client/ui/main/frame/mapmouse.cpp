@@ -12,7 +12,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/planetbuilding.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"

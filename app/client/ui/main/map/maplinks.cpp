@@ -1,6 +1,6 @@
 #include "client/ui/main/map/maplinks.h"
 
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypoint.h"
 #include "client/model/world/fleets/waypointtask.h"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <memory>
 
-#include "client/model/players/techpictures.h"
+#include "client/model/players/tech/techpictures.h"
 
 namespace Game {
 

@@ -20,7 +20,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"

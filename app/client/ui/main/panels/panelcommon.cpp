@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/qtext.h"
 

@@ -8,7 +8,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 #include "client/ui/main/frame/main.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/basetechnology.h"
-#include "client/model/players/components.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/planetbuilding.h"
-#include "client/model/players/players.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/basetechnology.h"
+#include "client/model/players/tech/components.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/production/planetbuilding.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/technology.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"

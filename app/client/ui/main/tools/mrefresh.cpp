@@ -6,7 +6,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/playercommands.h"
+#include "client/model/players/players/playercommands.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"

@@ -8,7 +8,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/objecttable.h"
 #include "client/model/world/fleets/fleetfixture.h"
 

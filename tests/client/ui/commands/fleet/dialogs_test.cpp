@@ -11,7 +11,7 @@
 #include <QScrollBar>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/battleplan.h"
+#include "client/model/players/designs/battleplan.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/fleet/fbplane.h"
 #include "client/ui/commands/fleet/mdlimit.h"

@@ -17,7 +17,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/fleets/fleetfixture.h"
 #include "client/ui/commands/fleet/cargogauge.h"

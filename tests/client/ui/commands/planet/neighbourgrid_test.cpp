@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/players/designitem.h"
+#include "client/model/players/designs/designitem.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planetfixture.h"
 #include "client/model/world/planets/starbase.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "client/model/players/planetbuilding.h"
-#include "client/model/players/productionqueueitem.h"
+#include "client/model/players/production/planetbuilding.h"
+#include "client/model/players/production/productionqueueitem.h"
 #include "client/model/world/planets/planetfixture.h"
 #include "client/ui/commands/planet/planetpage.h"
 #include "client/ui/main/frame/main.h"

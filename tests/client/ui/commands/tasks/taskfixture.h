@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/model/players/components.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/world/fleets/fleetfixture.h"
 #include "client/model/world/fleets/waypoint.h"
 #include "client/model/world/planets/planet.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/playerfixture.h"
+#include "client/model/players/players/playerfixture.h"
 #include "client/model/world/fleets/waypointtask.h"
 
 using namespace Game;

@@ -10,7 +10,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/playerfixture.h"
+#include "client/model/players/players/playerfixture.h"
 #include "client/model/world/fleets/waypointtask.h"
 #include "platform/gdi/colors.h"
 #include "support/qtapp.h"

@@ -31,7 +31,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/text/gametime.h"
-#include "client/model/players/playermessages.h"
+#include "client/model/players/players/playermessages.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"

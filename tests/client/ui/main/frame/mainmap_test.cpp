@@ -26,7 +26,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/planetbuilding.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/neighbours.h"
 #include "client/model/world/core/objects.h"

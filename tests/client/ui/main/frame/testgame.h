@@ -16,7 +16,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
-#include "client/model/players/racedefinition.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/session/fixture.h"
 #include "client/session/gserver.h"
 #include "client/session/modelparts.h"

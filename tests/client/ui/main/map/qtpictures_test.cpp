@@ -6,7 +6,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/settings.h"
-#include "client/model/players/technology.h"
+#include "client/model/players/tech/technology.h"
 #include "support/capturedreports.h"
 #include "support/qtapp.h"
 #include "support/technology.h"

@@ -13,7 +13,7 @@
 
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/techdescribe.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/ui/main/frame/main.h"

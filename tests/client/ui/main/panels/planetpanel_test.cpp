@@ -7,7 +7,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/players.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/planets/planet.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "panelfixture.h"

@@ -6,8 +6,8 @@
 
 #include <QLineEdit>
 
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/planets/planet.h"
 #include "panelfixture.h"
 #include "support/commandcapture.h"

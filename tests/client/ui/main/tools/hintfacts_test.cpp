@@ -4,8 +4,8 @@
 #include "client/ui/main/map/mapfixture.h"
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/planetnames.h"

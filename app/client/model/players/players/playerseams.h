@@ -1,0 +1,111 @@
+// What the players model asks of the parts of the client that sit above it or
+// beside it: the world's whole-world operations, the game session's race
+// record, the main window, the mail store and tables, the production
+// templates and the per-user secret store. Each is installed by its owner;
+// while one is missing the players model goes on without it (an operation on
+// the world is skipped, a user mail is dropped), except the secret store,
+// whose absence means a password is never written at all.
+//
+// User-mail record, 507 bytes (UMAIL.DAT): u8 read flag, u32 time, u8 sender,
+// u8 receiver (the own number; 254 all; 255 broadcast), char[500] text
+// (zero-filled, at most 499 characters).
+#pragma once
+#include "client/foundation/config/secrets.h"
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "client/foundation/base/bytes.h"
+#include "client/foundation/base/tstring.h"
+#include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/racerecord.h"
+
+namespace Game {
+
+class TPQTemplate;
+
+// The world model installs these (model/world); null: the operation is skipped.
+struct TPlayersWorldHooks {
+  // Every object of the player leaves the world (its planets lose their owner).
+  void (*DropPlayerObjects)(uint8_t player) = nullptr;
+  // The design's ships leave the player's fleets; its planets lose the design.
+  void (*DropDesign)(uint8_t design, uint8_t player) = nullptr;
+  // Objects of the type owned by the player move from one design to another;
+  // true when any object changed.
+  bool (*ReplaceDesign)(uint8_t oldDesign, uint8_t newDesign, uint8_t player, uint8_t type) = nullptr;
+  // Recomputes the who-is-here flags after a relation changed.
+  void (*RefreshNeighbourFlags)() = nullptr;
+  // The name of the object of an 8-byte key; false when no object answers.
+  bool (*ObjectName)(const uint8_t key[8], TString& name) = nullptr;
+};
+extern TPlayersWorldHooks PlayersWorld;
+
+// The game session and the windows install these; null: skipped.
+struct TPlayersSessionHooks {
+  // The open game's race record (what the login sends and PLAYER.INI holds).
+  RaceRecord* GameRace = nullptr;
+  // Asks the main window to close (the own player was dropped).
+  void (*RequestMainClose)() = nullptr;
+  // The server finished a map refresh: the refresh button is enabled again.
+  void (*MapRefreshDone)() = nullptr;
+  // The race wizard shows the record.
+  void (*ShowRaceRecord)(const RaceRecord& race) = nullptr;
+  // The planet, fleet and other-object tables rebuild from the model.
+  void (*RefreshObjectTables)() = nullptr;
+};
+extern TPlayersSessionHooks PlayersSession;
+
+constexpr uint32_t UserMailTextSize = 500;
+constexpr uint8_t MailToAll = 254;
+constexpr uint8_t MailBroadcast = 255;
+
+struct bUserMail {
+  uint8_t Read = 0;
+  uint32_t Time = 0;
+  uint8_t Sender = 0;
+  uint8_t Receiver = 0;
+  char Text[UserMailTextSize] = {};
+  void Write(TByteWriter& out) const;
+};
+
+// The mail store (TUserMail) as the players model sees it.
+class TUserMailSink {
+ public:
+  virtual ~TUserMailSink() = default;
+  virtual void AddUserMail(const bUserMail& mail) = 0;
+  virtual void DeleteMailFromPlayer(uint8_t player) = 0;
+};
+void SetUserMailSink(TUserMailSink* sink);
+TUserMailSink* UserMailSink();
+
+// The own player's production-template slots; the server keeps the first
+// ServerTemplateSlots of them as well, the others are the client's own.
+constexpr uint8_t TemplateSlots = 8;
+constexpr uint8_t ServerTemplateSlots = 6;
+
+// The production code's templates, kept by the own player as opaque owned
+// objects. Load reads a template's file record, Unpack a template record of a
+// player message; each answers a new template or null when the bytes do not
+// read. Without them a stored template cannot be read and a template message
+// is refused. The production code sits above the players model: the program
+// start installs its templates here (PQTemplateHooks in pqtemplate.h).
+struct TTemplateHooks {
+  TPQTemplate* (*Load)(TByteReader& in) = nullptr;
+  TPQTemplate* (*Unpack)(TByteReader& in) = nullptr;
+  void (*Save)(const TPQTemplate& slot, TByteWriter& out) = nullptr;
+  void (*Free)(TPQTemplate* slot) = nullptr;
+};
+extern TTemplateHooks TemplateHooks;
+
+struct TPQTemplateFree {
+  void operator()(TPQTemplate* slot) const;
+};
+using TPQTemplatePtr = std::unique_ptr<TPQTemplate, TPQTemplateFree>;
+
+// Files an event of the players model: when the template's switch is on, the
+// record (its template, object flag and key or region already set) gets the
+// current model time and the template expanded with the arguments. True when
+// the event was made.
+bool FilePlayerEvent(bEMsg& event, const char* const* args, int count);
+
+}  // namespace Game

@@ -1,0 +1,10 @@
+#include "client/model/players/tech/racedefinition.h"
+
+namespace Game {
+
+TPlayers* Players = nullptr;
+TSelfPlayer* SelfPlayer = nullptr;
+uint8_t SelfNumber = 0;
+TPlayer* CurrentPlayer = nullptr;
+
+}  // namespace Game

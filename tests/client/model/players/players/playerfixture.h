@@ -1,0 +1,122 @@
+// A small game for the player technology and design tests: a catalogue of
+// chosen items, the players model with the own player (number 1) and one
+// other player (number 2), the model time, and the notifications and events
+// the code under test sends.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/foundation/base/notify.h"
+#include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/players/playerseams.h"
+#include "client/model/players/production/pqtemplate.h"
+#include "client/model/players/tech/technology.h"
+#include "client/model/players/tech/techfixture.h"
+#include "support/technology.h"
+
+namespace ModelTest {
+
+// The own record of an item from field writes, e.g. Own([](auto& w) { w.I16(5); }).
+template <typename F>
+std::vector<uint8_t> Own(F write) {
+  Game::TByteWriter w;
+  write(w);
+  return w.Take();
+}
+
+inline TestSupport::TechItem Tech(uint8_t category, uint8_t index, std::vector<uint8_t> own = {}) {
+  TestSupport::TechItem item;
+  item.category = category;
+  item.index = index;
+  item.number = static_cast<uint8_t>(index + 1);
+  item.own = own.empty() ? TestSupport::PatternRecord(category, 0) : std::move(own);
+  return item;
+}
+
+// A ship hull record with slot entries {position, capacity, group mask}.
+inline std::vector<uint8_t> HullRecord(uint8_t category, std::vector<std::pair<uint8_t, uint16_t>> slotList) {
+  Game::TByteWriter w;
+  if (category == 0) w.I16(100).I16(50).I16(20).I8(3);  // fuel, cargo, armour, hull value
+  else w.I16(100).I16(50).I8(3);                        // dock, armour, value
+  w.U8(1).U8(static_cast<uint8_t>(slotList.size()));
+  uint8_t position = 0;
+  for (const auto& [capacity, group] : slotList) w.U8(position++).U8(capacity).U16(group);
+  return w.Take();
+}
+
+struct Notification {
+  uint8_t kind, subKind;
+  int32_t value;
+  bool operator==(const Notification&) const = default;
+};
+
+class SmallGame : public ::Game::TEventSink {
+ public:
+  // texts: the "TECHNLGY.TXT" the catalogue reads its names from.
+  explicit SmallGame(const std::vector<TestSupport::TechItem>& items,
+                     const std::string& texts = "[ShipHull]\nID01=Scout\n")
+      : folder(texts) {
+    // The own player keeps its production templates as the running program does.
+    m_OldTemplates = ::Game::TemplateHooks;
+    ::Game::TemplateHooks = ::Game::PQTemplateHooks();
+    m_OldTime = ::Game::ServerParams.ModelTime;
+    const std::vector<uint8_t> section = TestSupport::TechSection(items);
+    ::Game::TByteReader in(section);
+    loaded = catalogue.Load(in);
+    ::Game::ServerParams.MaxPlayers = 4;
+    ::Game::ServerParams.ModelTime = 1000;
+    players = std::make_unique<::Game::TPlayers>();
+    ::Game::RaceRecord race;
+    race.RaceInfo = 0x30;
+    players->SetPlayer(std::make_unique<::Game::TSelfPlayer>(1, race));
+    players->SetPlayer(std::make_unique<::Game::TPlayer>(2));
+    ::Game::SelfNumber = 1;
+    ::Game::CurrentPlayer = ::Game::SelfPlayer;
+    Sent().clear();
+    ::Game::SetNotifyDelivery(&Record, &Record);
+    ::Game::SetEventSink(this);
+  }
+  ~SmallGame() override {
+    ::Game::SetEventSink(nullptr);
+    ::Game::SetNotifyDelivery(nullptr, nullptr);
+    ::Game::CurrentPlayer = nullptr;
+    players.reset();
+    ::Game::TemplateHooks = m_OldTemplates;
+    ::Game::ServerParams.ModelTime = m_OldTime;
+    ::Game::ServerParams.MaxPlayers = 0;
+  }
+
+  ::Game::TSelfPlayer& Self() { return *::Game::SelfPlayer; }
+  ::Game::TPlayer& Other() { return *players->Player(2); }
+
+  bool AddReceivedMail(const ::Game::bEMsg& event) override {
+    events.push_back(event);
+    texts.emplace_back(event.Text ? event.Text : "");
+    return true;
+  }
+
+  static std::vector<Notification>& Sent() {
+    static std::vector<Notification> sent;
+    return sent;
+  }
+
+  TechFolder folder;  // first: the catalogue reads its texts from it
+  ::Game::TTechnology catalogue;
+  bool loaded = false;
+  std::unique_ptr<::Game::TPlayers> players;
+  std::vector<::Game::bEMsg> events;
+  std::vector<std::string> texts;
+
+ private:
+  static void Record(uint32_t param, ::Game::TNotifyValue value) {
+    Sent().push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), static_cast<int32_t>(value)});
+  }
+  uint32_t m_OldTime = 0;
+  ::Game::TTemplateHooks m_OldTemplates;
+};
+
+}  // namespace ModelTest
