@@ -213,7 +213,7 @@ struct TMailStoreSeams {
     ModelParts.DeleteMail = DeleteMailStore;
     ModelParts.OpenMailFiles = OpenMailStore;
     ModelParts.RefreshMailTables = RefreshMailTables;
-    MailSynchronising = [] { return SyncInProgress != 0; };
+    MailSynchronising = [] { return FMain != nullptr && FMain->IdleLoop().SyncInProgress != 0; };
     SetEventSink(&MailEventSink());
     SetUserMailSink(&MailUserSink());
   }
@@ -341,7 +341,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         QMetaObject::invokeMethod(
             qApp,
             [] {
-              if (FMain != nullptr) FMain->WakeIdleLoop();
+              if (FMain != nullptr) FMain->IdleLoop().Wake();
             },
             Qt::QueuedConnection);
       };

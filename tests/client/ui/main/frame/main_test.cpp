@@ -120,7 +120,6 @@ class MainTest : public TestSupport::QtAppTest {
     Game::GamePath = (root + "/DATA/G").c_str();
     Game::MainFormPlacement = {0, 10, 10, 903, 600};
     Game::UniverseState = 0;
-    Game::IdleTickSource = &FakeClock;
     fakeNow = 100000;
     Log().clear();
     Game::ResetServerParams();
@@ -133,14 +132,13 @@ class MainTest : public TestSupport::QtAppTest {
   void TearDown() override {
     game.reset();
     Game::FormsCreated = false;
-    Game::IdleTickSource = nullptr;
     Game::UniverseState = 0;
-    Game::ResetCollapse();
   }
 
   // A main window ready as after the start-up, optionally with the game shown.
   std::unique_ptr<MainRecorder> Open() {
     auto main = std::make_unique<MainRecorder>();
+    main->IdleLoop().TickSource = &FakeClock;
     Game::InstallMainWindowSeams(*main);
     EXPECT_TRUE(main->Created());
     main->show();
@@ -184,7 +182,7 @@ class MainTest : public TestSupport::QtAppTest {
   void Seconds(MainRecorder& main, int count) {
     for (int i = 0; i < count; ++i) {
       fakeNow += 1000;
-      main.AppIdle();
+      main.IdleLoop().Step();
     }
   }
 
@@ -359,11 +357,11 @@ TEST_F(MainTest, AutoSaveRunsOnlineAtTheGivenTicksAndNeverOffline) {
   auto main = Open();
   ShowGame(*main);
   Game::AutoSave = 1;
-  Game::AutoSaveCount = 0;
+  main->IdleLoop().AutoSaveCount = 0;
   Saved();
   Seconds(*main, 60);
   EXPECT_FALSE(Saved());  // offline: the counter stands still
-  EXPECT_EQ(Game::AutoSaveCount, 0u);
+  EXPECT_EQ(main->IdleLoop().AutoSaveCount, 0u);
 
   GoOnline();
   Seconds(*main, 60);
@@ -400,7 +398,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   GoOnline();
   TableWindow planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable");
   Game::CommonSets = 8;
-  Game::TableRefreshCount = 0;
+  main->IdleLoop().TableRefreshCount = 0;
   Game::ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
   Log().clear();
   // The session rolls its daily traffic statistics when a day has passed since
@@ -474,13 +472,13 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   Game::SyncStart = 0;
   Game::ServerParams.ModelTime = 25;
   Game::SyncTargetTime = 100;
-  main->UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
   EXPECT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
   EXPECT_TRUE(languageBlock(1000).empty());
   Game::ServerParams.ModelTime = 100;
-  main->UpdateLinkStatus();
-  main->UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(languageBlock(TestSupport::ScriptServer::kWaitMs), (TestSupport::Bytes{1, 6, 'T', 'S', 'T', 0}));
   EXPECT_TRUE(languageBlock(1000).empty());  // once only
@@ -495,7 +493,7 @@ TEST_F(MainTest, ALogoutWhileCatchingUpLeavesNoPercentage) {
   Game::SyncStart = 0;
   Game::ServerParams.ModelTime = 25;
   Game::SyncTargetTime = 100;
-  main->UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
   ASSERT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   delete Game::GServer;
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
@@ -514,7 +512,7 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   // Passes 1.5 s apart: the half units add up instead of being dropped.
   for (int i = 0; i < 4; ++i) {
     fakeNow += 1500;
-    main->AppIdle();
+    main->IdleLoop().Step();
   }
   EXPECT_EQ(clock.DisplayedClock, 506u);
   EXPECT_EQ(static_cast<uint32_t>(fakeNow - clock.DisplayedClockTick), 0u);
@@ -541,24 +539,25 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::ServerParams.TickMs = 1000;
   Game::SessionHost().SetDisplayedClock(500, fakeNow);
   const Game::TMainSessionHost& clock = main->GameSessionHost();
-  Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
+  Game::TIdleLoop& loop = main->IdleLoop();
+  loop.LastBlinkTick = loop.LastAnimationTick = loop.LastSecondTick = fakeNow;
   Game::MailStore->NewMail = 1;
   int passes = 0, blinks = 0, animations = 0, seconds = 0;
   auto run = [&](uint32_t ms) {
     const uint32_t end = fakeNow + ms;
     while (fakeNow < end) {
-      const uint32_t wait = main->IdleWait(false);
+      const uint32_t wait = loop.Wait(false);
       ASSERT_GT(wait, 0u) << "the loop would spin";
-      ASSERT_LE(wait, Game::TFMain::kIdleWaitMax);
+      ASSERT_LE(wait, Game::TIdleLoop::kWaitMax);
       fakeNow += wait;
-      const uint8_t phase = Game::BlinkPhase;
-      const uint32_t animated = Game::LastAnimationTick;
-      const uint32_t second = Game::LastSecondTick;
-      main->AppIdle();
+      const uint8_t phase = loop.BlinkPhase;
+      const uint32_t animated = loop.LastAnimationTick;
+      const uint32_t second = loop.LastSecondTick;
+      loop.Step();
       ++passes;
-      blinks += Game::BlinkPhase != phase;
-      animations += Game::LastAnimationTick != animated;
-      seconds += Game::LastSecondTick != second;
+      blinks += loop.BlinkPhase != phase;
+      animations += loop.LastAnimationTick != animated;
+      seconds += loop.LastSecondTick != second;
     }
   };
   run(10000);
@@ -570,7 +569,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // And no more passes than those branches need (a 25 ms period would be 400).
   EXPECT_LE(passes, animations + blinks + 10 + 10);
   // While received messages are being worked off the next pass follows at once.
-  EXPECT_EQ(main->IdleWait(true), 0u);
+  EXPECT_EQ(loop.Wait(true), 0u);
 
   // With no news the tab icons keep still: the loop wakes for the blink, the
   // second and the clock, and often enough to take up server messages.
@@ -580,7 +579,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);  // where the last blink fell decides
   EXPECT_EQ(seconds, 20);
   EXPECT_EQ(clock.DisplayedClock, 520u);
-  EXPECT_LE(passes, 10000 / static_cast<int>(Game::TFMain::kIdleWaitMax) + blinks + 10 + 10);
+  EXPECT_LE(passes, 10000 / static_cast<int>(Game::TIdleLoop::kWaitMax) + blinks + 10 + 10);
 
   // A clock that stands still (the link lost, or a one-unit day) is never due.
   ASSERT_TRUE(TheGame().StartLogIn());
@@ -601,12 +600,13 @@ TEST_F(MainTest, TheClosingSequence) {
   ASSERT_EQ(Game::UniverseUnits, units);
   Game::DrawFlags = 0x20 | 0x100 | 1;
   const uint32_t layers = Game::DrawFlags;
+  const Game::TIdleLoop& loop = main->IdleLoop();
   Saved();
 
   // No planet near the centre: it ends at once, without a save or a layer change.
-  Game::CollapseState = Game::csRequested;
-  main->AppIdle();
-  EXPECT_EQ(Game::CollapseState, Game::csIdle);
+  main->IdleLoop().CollapseState = Game::csRequested;
+  main->IdleLoop().Step();
+  EXPECT_EQ(loop.CollapseState, Game::csIdle);
   EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags, layers);
 
@@ -617,14 +617,14 @@ TEST_F(MainTest, TheClosingSequence) {
   Game::SectorInsertObject(Game::ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
   // The server's closing mail starts it.
   Game::StarMapClosing = 1;
-  main->AppIdle();
-  EXPECT_EQ(Game::CollapseState, Game::csRunning);
+  main->IdleLoop().Step();
+  EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_EQ(Game::StarMapClosing, 0);
   EXPECT_TRUE(Saved());
   // A second mail while it runs neither restarts it nor saves.
   Game::StarMapClosing = 1;
-  main->AppIdle();
-  EXPECT_EQ(Game::CollapseState, Game::csRunning);
+  main->IdleLoop().Step();
+  EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_FALSE(Saved());
   // While it runs the session saves nothing.
   EXPECT_TRUE(Game::Universe->SaveDatabase());
@@ -634,14 +634,14 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_EQ(Game::FocusObject, centre);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 0);
   const int32_t radius = static_cast<int32_t>(units / 2 * 1.4);
-  EXPECT_EQ(Game::CollapseRadius, radius);
+  EXPECT_EQ(loop.CollapseRadius, radius);
   // The radii the hidden circle has grown through.
   std::vector<int32_t> hidden;
   for (int i = 0; i < 200 && Game::Universe; ++i) {
     fakeNow += 301;
-    main->AppIdle();
-    if (Game::CollapseState == Game::csRunning && (hidden.empty() || hidden.back() != Game::CollapseCurrent))
-      hidden.push_back(Game::CollapseCurrent);
+    main->IdleLoop().Step();
+    if (loop.CollapseState == Game::csRunning && (hidden.empty() || hidden.back() != loop.CollapseCurrent))
+      hidden.push_back(loop.CollapseCurrent);
   }
   EXPECT_EQ(Game::Universe, nullptr);  // the session ended
   ASSERT_FALSE(hidden.empty());
@@ -651,8 +651,8 @@ TEST_F(MainTest, TheClosingSequence) {
   // The sequence stays finished after its session (the centre, which lay in
   // its world, is forgotten), and the window shows no game but the intro with
   // the end of the game in red.
-  EXPECT_EQ(Game::CollapseState, Game::csFinished);
-  EXPECT_EQ(Game::CollapseCentre, nullptr);
+  EXPECT_EQ(loop.CollapseState, Game::csFinished);
+  EXPECT_EQ(loop.CollapseCentre, nullptr);
   EXPECT_FALSE(main->pnScanner->isVisible());
   auto redPixels = [] {
     const QImage& intro = Game::BackBuffer->Bitmap();
@@ -667,7 +667,7 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_GT(redPixels(), 50);
   // A view reset to no game while it is finished keeps it, and its end.
   main->ResetMainView(0);
-  EXPECT_EQ(Game::CollapseState, Game::csFinished);
+  EXPECT_EQ(loop.CollapseState, Game::csFinished);
   EXPECT_GT(redPixels(), 50);
 }
 
