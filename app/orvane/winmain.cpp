@@ -213,7 +213,7 @@ struct TMailStoreSeams {
     ModelParts.DeleteMail = DeleteMailStore;
     ModelParts.OpenMailFiles = OpenMailStore;
     ModelParts.RefreshMailTables = RefreshMailTables;
-    MailSynchronising = [] { return SyncInProgress != 0; };
+    MailSynchronising = [] { return FMain != nullptr && FMain->IdleLoop().SyncInProgress != 0; };
     SetEventSink(&MailEventSink());
     SetUserMailSink(&MailUserSink());
   }
@@ -336,7 +336,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         FServers->RepairLogin = RepairLoginInWizard;
         // The idle loop follows a request the player queues in the list.
         FServers->RequestQueued = [] {
-          if (FMain != nullptr) FMain->WakeIdleLoop();
+          if (FMain != nullptr) FMain->IdleLoop().Wake();
         };
       }
       FormsCreated = true;
@@ -345,7 +345,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         QMetaObject::invokeMethod(
             qApp,
             [] {
-              if (FMain != nullptr) FMain->WakeIdleLoop();
+              if (FMain != nullptr) FMain->IdleLoop().Wake();
             },
             Qt::QueuedConnection);
       };

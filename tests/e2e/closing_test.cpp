@@ -83,6 +83,8 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   TWatch run;
   run.program = "orvane_closing_e2e";
   run.step = [&](const std::function<void()>& finish) {
+    if (FMain == nullptr) return;
+    const TIdleLoop& loop = FMain->IdleLoop();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held and the clock running
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
@@ -101,23 +103,24 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         return;
       }
       case 1:  // the sequence runs: saved first, the map on the centre planet at the smallest zoom
-        if (CollapseState != csRunning) {
-          if (CollapseState == csFinished || Universe == nullptr) seen.step = 2;
+        if (loop.CollapseState != csRunning) {
+          if (loop.CollapseState == csFinished || Universe == nullptr) seen.step = 2;
           return;
         }
         seen.interfaceWritten = fs::exists(seen.game + "/INTERF.INI");
         seen.databaseWritten = fs::last_write_time(seen.game + "/" + kDatabaseFile) != seen.databaseBefore;
-        seen.centred = FocusObject != nullptr && FocusObject == CollapseCentre;
+        seen.centred = FocusObject != nullptr && FocusObject == loop.CollapseCentre;
         seen.zoom = MapView().ZoomIndex();
         seen.step = 2;
         return;
       case 2:  // the circle grows until the session ends
         if (Universe != nullptr) {
-          if (seen.radii.empty() || seen.radii.back() != CollapseCurrent) seen.radii.push_back(CollapseCurrent);
+          if (seen.radii.empty() || seen.radii.back() != loop.CollapseCurrent)
+            seen.radii.push_back(loop.CollapseCurrent);
           seen.hiddenMost = std::max(seen.hiddenMost, HiddenPlanets());
           return;
         }
-        seen.ended = CollapseState == csFinished;
+        seen.ended = loop.CollapseState == csFinished;
         seen.intro = BackBuffer != nullptr && BackBuffer->IntroMode && !FMain->pnScanner->isVisible();
         seen.endedAt = std::chrono::steady_clock::now();
         seen.step = 3;
@@ -131,7 +134,8 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   };
   EXPECT_EQ(RunWatched(run), 0);
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
-  ASSERT_GE(seen.step, 3) << "step " << seen.step << ", collapse state " << CollapseState;
+  ASSERT_GE(seen.step, 3) << "step " << seen.step << ", collapse state "
+                          << (FMain != nullptr ? FMain->IdleLoop().CollapseState : -1);
   EXPECT_TRUE(seen.databaseWritten);
   EXPECT_TRUE(seen.interfaceWritten);
   EXPECT_TRUE(seen.centred);
@@ -163,7 +167,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
     next.opened = true;
     next.shown = !BackBuffer->IntroMode && FMain->pnScanner->isVisible();
     next.hidden = HiddenPlanets();
-    next.state = CollapseState;
+    next.state = FMain->IdleLoop().CollapseState;
     finish();
   };
   EXPECT_EQ(RunWatched(again), 0);

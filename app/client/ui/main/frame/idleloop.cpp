@@ -15,8 +15,8 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/net/netclient.h"
-#include "client/model/players/players/playermessages.h"
-#include "client/model/players/players/players.h"
+#include "client/model/players/playermessages.h"
+#include "client/model/players/players.h"
 #include "client/model/world/core/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/forms/universe.h"
@@ -35,38 +35,7 @@
 
 namespace Game {
 
-uint32_t LastBlinkTick = 0;
-uint8_t BlinkPhase = 0;
-uint32_t LastAnimationTick = 0;
-uint32_t AnimationCount = 0;
-uint32_t LastSecondTick = 0;
-uint32_t AgingCount = 0;
-uint32_t AutoSaveCount = 0;
-uint32_t TableRefreshCount = 0;
-uint32_t ClientTickCount = 0;
-uint8_t SyncInProgress = 0;
-
-int32_t CollapseState = csIdle;
-int32_t CollapseRadius = 0;
-int32_t CollapseCurrent = 0;
-int32_t CollapseStep = 0;
-TObject* CollapseCentre = nullptr;
-uint32_t CollapseLastTick = 0;
-
-TTickSource IdleTickSource = &Platform::GetTickCount;
-
-void ResetCollapse() {
-  CollapseState = csIdle;
-  CollapseRadius = 0;
-  CollapseCurrent = 0;
-  CollapseStep = 0;
-  CollapseCentre = nullptr;
-  CollapseLastTick = 0;
-}
-
 namespace {
-
-uint32_t Now() { return IdleTickSource ? IdleTickSource() : Platform::GetTickCount(); }
 
 // Logged in over a connected client.
 bool Online() {
@@ -103,83 +72,68 @@ void SetSheetImage(QWidget* sheet, int index) {
 
 }  // namespace
 
-void TFMain::AppIdle() {
-  // A. The game session's update step and the displayed clock.
-  if (Universe != nullptr) {
-    Universe->ProcessUniverse();
-    TMainSessionHost& clock = m_SessionHost;
-    if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
-        ServerParams.TickMs != 0 && Online() && Synchronised()) {
-      const uint32_t now = Now();
-      const uint32_t units = static_cast<uint32_t>(
-          static_cast<double>(static_cast<uint32_t>(now - clock.DisplayedClockTick)) / ServerParams.TickMs);
-      if (units > 0) {
-        // Whole units only: the part of a unit not yet shown stays to be counted.
-        clock.DisplayedClockTick += units * ServerParams.TickMs;
-        clock.DisplayedClock += units;
-        UpdateLinkStatus();
-      }
+uint32_t TIdleLoop::Now() const { return TickSource ? TickSource() : Platform::GetTickCount(); }
+
+void TIdleLoop::ResetCollapse() {
+  CollapseState = csIdle;
+  CollapseRadius = 0;
+  CollapseCurrent = 0;
+  CollapseStep = 0;
+  CollapseCentre = nullptr;
+  CollapseLastTick = 0;
+}
+
+void TIdleLoop::RestartBlink() {
+  LastBlinkTick = Now() - 100000;
+  BlinkPhase = 0;
+}
+
+void TIdleLoop::Step() {
+  StepSession();
+  StepCollapse();
+  // A request the server list waits for (a query, or the login it led to) is
+  // followed at every pass, which come quickly meanwhile (Wait).
+  const bool requestFollowed = FServers != nullptr && FServers->RequestsWaiting();
+  if (requestFollowed) PollServerRequests();
+  const uint32_t now = Now();
+  StepBlink(now);
+  StepAnimation(now);
+  StepSecond(now, requestFollowed);
+}
+
+// A. The game session's update step and the displayed clock.
+void TIdleLoop::StepSession() {
+  if (Universe == nullptr) return;
+  Universe->ProcessUniverse();
+  TMainSessionHost& clock = m_Main.GameSessionHost();
+  if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
+      ServerParams.TickMs != 0 && Online() && Synchronised()) {
+    const uint32_t now = Now();
+    const uint32_t units = static_cast<uint32_t>(
+        static_cast<double>(static_cast<uint32_t>(now - clock.DisplayedClockTick)) / ServerParams.TickMs);
+    if (units > 0) {
+      // Whole units only: the part of a unit not yet shown stays to be counted.
+      clock.DisplayedClockTick += units * ServerParams.TickMs;
+      clock.DisplayedClock += units;
+      UpdateLinkStatus();
     }
   }
+}
 
-  // B. The closing sequence. The server's "$CLP$" mail, read by the players
-  // model during the update step above, starts it; a mail repeated while it
-  // runs does not start it again (its first step saves the database, which by
-  // then holds the hidden objects).
+// B. The closing sequence. The server's "$CLP$" mail, read by the players
+// model during the update step, starts it; a mail repeated while it runs does
+// not start it again (its first step saves the database, which by then holds
+// the hidden objects).
+void TIdleLoop::StepCollapse() {
   if (StarMapClosing != 0) {
     StarMapClosing = 0;
     if (CollapseState == csIdle && Universe != nullptr) CollapseState = csRequested;
   }
   if (CollapseState != csIdle && Universe != nullptr && ObjectDatabase != nullptr) {
     if (CollapseState == csRequested) {
-      CollapseRadius = static_cast<int32_t>(static_cast<double>(UniverseUnits / 2) * 1.4);
-      CollapseCurrent = 0;
-      // At least one unit a step, so that a small map still finishes.
-      CollapseStep = std::max<int32_t>(1, static_cast<int32_t>(CollapseRadius * 0.01));
-      CollapseLastTick = Now();
-      CollapseCentre = ObjectDatabase->HitTest(TPoint{UniverseUnits / 2, UniverseUnits / 2}, 2, SectorSize);
-      if (!CollapseCentre) {
-        CollapseState = csIdle;
-      } else {
-        Universe->SaveDatabase();
-        auto setButton = [this](const char* name, bool down) {
-          if (auto* b = Platform::FindFormComponent<QAbstractButton>(this, name, false)) b->setChecked(down);
-        };
-        if (DrawFlags & dfGrid) {
-          setButton("bnScannerGreed", false);
-          DrawFlags &= ~dfGrid;
-        }
-        ScanRange = 100;
-        if (!(DrawFlags & dfScanRanges)) {
-          setButton("bnScannerRange", true);
-          DrawFlags |= dfScanRanges | dfFilledRanges;
-        }
-        if (DrawFlags & dfPaths) {
-          setButton("bnScannerPaths", false);
-          DrawFlags &= ~dfPaths;
-          PathFilterMode = fiNone;
-        }
-        if (DrawFlags & dfRaceFilter) {
-          setButton("bnScannerRaces", false);
-          DrawFlags &= ~dfRaceFilter;
-          RaceFilterMode = fiAll;
-          ObjectDatabase->ApplyScannerFilter(otAllTypes);
-        }
-        FocusObject = CollapseCentre;
-        ApplyZoom(0);
-        CollapseState = csRunning;
-        UniverseState |= usRedrawMap;
-      }
+      BeginCollapse();
     } else if (CollapseState == csRunning) {
-      const int32_t x = std::min(CollapseCurrent + CollapseStep, CollapseRadius);
-      const int64_t delay = CollapseRadius > 0 ? static_cast<int64_t>(300.0f - 300.0f * x / CollapseRadius) : 0;
-      const uint32_t now = Now();
-      if (static_cast<int64_t>(static_cast<uint32_t>(now - CollapseLastTick)) > delay) {
-        CollapseLastTick = now;
-        CollapseCurrent += CollapseStep;
-        if (CollapseCurrent > CollapseRadius) CollapseState = csFinished;
-        else ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
-      }
+      GrowCollapse();
     } else if (CollapseState == csFinished) {
       // The session's end resets the window to the no-game view, whose intro
       // then shows the end of the game.
@@ -189,44 +143,100 @@ void TFMain::AppIdle() {
   }
   // The intro and the grid dialog's save read the sequence's state from the view.
   if (BackBuffer) BackBuffer->CollapseStep = CollapseState;
+}
 
-  // A request the server list waits for (a query, or the login it led to) is
-  // followed at every pass, which come quickly meanwhile (IdleWait).
-  const bool requestFollowed = FServers != nullptr && FServers->RequestsWaiting();
-  if (requestFollowed) PollServerRequests();
+// Saves the game, shows the whole galaxy with the scanner ranges round the
+// planet at the map's centre, or ends at once when there is none.
+void TIdleLoop::BeginCollapse() {
+  CollapseRadius = static_cast<int32_t>(static_cast<double>(UniverseUnits / 2) * 1.4);
+  CollapseCurrent = 0;
+  // At least one unit a step, so that a small map still finishes.
+  CollapseStep = std::max<int32_t>(1, static_cast<int32_t>(CollapseRadius * 0.01));
+  CollapseLastTick = Now();
+  CollapseCentre = ObjectDatabase->HitTest(TPoint{UniverseUnits / 2, UniverseUnits / 2}, 2, SectorSize);
+  if (!CollapseCentre) {
+    CollapseState = csIdle;
+    return;
+  }
+  Universe->SaveDatabase();
+  auto setButton = [this](const char* name, bool down) {
+    if (auto* b = Platform::FindFormComponent<QAbstractButton>(&m_Main, name, false)) b->setChecked(down);
+  };
+  if (DrawFlags & dfGrid) {
+    setButton("bnScannerGreed", false);
+    DrawFlags &= ~dfGrid;
+  }
+  ScanRange = 100;
+  if (!(DrawFlags & dfScanRanges)) {
+    setButton("bnScannerRange", true);
+    DrawFlags |= dfScanRanges | dfFilledRanges;
+  }
+  if (DrawFlags & dfPaths) {
+    setButton("bnScannerPaths", false);
+    DrawFlags &= ~dfPaths;
+    PathFilterMode = fiNone;
+  }
+  if (DrawFlags & dfRaceFilter) {
+    setButton("bnScannerRaces", false);
+    DrawFlags &= ~dfRaceFilter;
+    RaceFilterMode = fiAll;
+    ObjectDatabase->ApplyScannerFilter(otAllTypes);
+  }
+  FocusObject = CollapseCentre;
+  m_Main.ApplyZoom(0);
+  CollapseState = csRunning;
+  UniverseState |= usRedrawMap;
+}
 
+// The hidden circle grows a step at shrinking delays, until it passes the radius.
+void TIdleLoop::GrowCollapse() {
+  const int32_t x = std::min(CollapseCurrent + CollapseStep, CollapseRadius);
+  const int64_t delay = CollapseRadius > 0 ? static_cast<int64_t>(300.0f - 300.0f * x / CollapseRadius) : 0;
   const uint32_t now = Now();
+  if (static_cast<int64_t>(static_cast<uint32_t>(now - CollapseLastTick)) > delay) {
+    CollapseLastTick = now;
+    CollapseCurrent += CollapseStep;
+    if (CollapseCurrent > CollapseRadius) CollapseState = csFinished;
+    else ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
+  }
+}
 
-  // C. The focus marker's blink.
+// C. The focus marker's blink.
+void TIdleLoop::StepBlink(uint32_t now) {
   if (static_cast<uint32_t>(now - LastBlinkTick) > 600) {
     LastBlinkTick = now;
     BlinkPhase = 1 - BlinkPhase;
     MapView().DrawFocusMarker(BlinkPhase);
   }
+}
 
-  // D. The animation tick and the blinking tab icons.
+// D. The animation tick and the blinking tab icons.
+void TIdleLoop::StepAnimation(uint32_t now) {
   if (static_cast<uint32_t>(now - LastAnimationTick) > 100) {
     LastAnimationTick = now;
-    if (MailForm) MailForm->OnAnimationTick();
-    if (EventsForm) EventsForm->OnAnimationTick();
+    if (m_Main.MailForm) m_Main.MailForm->OnAnimationTick();
+    if (m_Main.EventsForm) m_Main.EventsForm->OnAnimationTick();
     if (++AnimationCount > 6) {
       AnimationCount = 0;
       if (Universe != nullptr && MailStore != nullptr) {
-        if (MailStore->NewMail && CurrentCommandPage != tsActionMail)
-          SetSheetImage(tsActionMail, SheetImage(tsActionMail) == 3 ? 4 : 3);
-        if (MailStore->NewEvents && CurrentCommandPage != tsActionEvents)
-          SetSheetImage(tsActionEvents, SheetImage(tsActionEvents) == 1 ? 2 : 1);
+        QWidget* mail = m_Main.tsActionMail;
+        QWidget* events = m_Main.tsActionEvents;
+        if (MailStore->NewMail && m_Main.CurrentCommandPage != mail) SetSheetImage(mail, SheetImage(mail) == 3 ? 4 : 3);
+        if (MailStore->NewEvents && m_Main.CurrentCommandPage != events)
+          SetSheetImage(events, SheetImage(events) == 1 ? 2 : 1);
       }
     }
   }
+}
 
-  // E. The one-second tick.
+// E. The one-second tick.
+void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed) {
   if (static_cast<uint32_t>(now - LastSecondTick) < 1000) return;
   LastSecondTick = now;
-  if (MailForm) MailForm->OnSecondTick();
-  if (EventsForm) EventsForm->OnSecondTick();
+  if (m_Main.MailForm) m_Main.MailForm->OnSecondTick();
+  if (m_Main.EventsForm) m_Main.EventsForm->OnSecondTick();
   if (Universe != nullptr && ViewRequestDelay > 0) --ViewRequestDelay;
-  if (Universe != nullptr && NewsWaits() && InTray) BlinkTrayIcon();
+  if (Universe != nullptr && NewsWaits() && m_Main.InTray) m_Main.BlinkTrayIcon();
   if (Universe == nullptr) {
     if (!requestFollowed) PollServerRequests();
     return;
@@ -234,36 +244,58 @@ void TFMain::AppIdle() {
 
   const bool online = Online();
   if (online && Synchronised() && ObjectDatabase != nullptr && SelfPlayer != nullptr) {
-    if (AgingCount < 300) {
-      ++AgingCount;
-    } else {
-      AgingCount = 0;
-      const uint8_t settings = ModelParts.SelfSettings != nullptr ? ModelParts.SelfSettings() : 0;
-      if (!(settings & 0x80)) ObjectDatabase->ExpireOldObjects();
-    }
-    if (AutoSave != 0) {
-      if (60u * AutoSave > AutoSaveCount) {
-        ++AutoSaveCount;
-      } else {
-        AutoSaveCount = 0;
-        Universe->SaveDatabase();
-      }
-    }
-    if (CommonSet(csAutoUpdStat)) {
-      const uint32_t day = ServerParams.TimeUnits[tuDay];
-      const uint32_t period = day == 1 ? 24 : day;
-      if (TableRefreshCount < period) {
-        ++TableRefreshCount;
-      } else {
-        TableRefreshCount = 0;
-        RunWindowHandler("FPlanetTable", "bnRefreshClick");
-        RunWindowHandler("FFleetTable", "bnRefreshClick");
-        RunWindowHandler("FOtherTable", "bnRefreshClick");
-      }
-    }
+    StepAging();
+    StepAutoSave();
+    StepTableRefresh();
     Universe->RollDailyStatistics();
   }
+  StepClientTimeouts();
+  StepLinkIcon(online);
+  if (!requestFollowed) PollServerRequests();
+}
 
+// Objects not seen for a while are dropped every 301 online seconds, unless
+// the player's settings keep them.
+void TIdleLoop::StepAging() {
+  if (AgingCount < 300) {
+    ++AgingCount;
+  } else {
+    AgingCount = 0;
+    const uint8_t settings = ModelParts.SelfSettings != nullptr ? ModelParts.SelfSettings() : 0;
+    if (!(settings & 0x80)) ObjectDatabase->ExpireOldObjects();
+  }
+}
+
+// The game is saved every AutoSave minutes (and one second) online.
+void TIdleLoop::StepAutoSave() {
+  if (AutoSave != 0) {
+    if (60u * AutoSave > AutoSaveCount) {
+      ++AutoSaveCount;
+    } else {
+      AutoSaveCount = 0;
+      Universe->SaveDatabase();
+    }
+  }
+}
+
+// The object tables refresh themselves once a game day when the player asks for it.
+void TIdleLoop::StepTableRefresh() {
+  if (CommonSet(csAutoUpdStat)) {
+    const uint32_t day = ServerParams.TimeUnits[tuDay];
+    const uint32_t period = day == 1 ? 24 : day;
+    if (TableRefreshCount < period) {
+      ++TableRefreshCount;
+    } else {
+      TableRefreshCount = 0;
+      RunWindowHandler("FPlanetTable", "bnRefreshClick");
+      RunWindowHandler("FFleetTable", "bnRefreshClick");
+      RunWindowHandler("FOtherTable", "bnRefreshClick");
+    }
+  }
+}
+
+// The network client's timeouts are checked every 61 seconds.
+void TIdleLoop::StepClientTimeouts() {
   if (GServer != nullptr) {
     if (ClientTickCount < 60) {
       ++ClientTickCount;
@@ -272,7 +304,10 @@ void TFMain::AppIdle() {
       if (GServer->Client() != nullptr) GServer->Client()->TickTimeouts();
     }
   }
+}
 
+// The link status picture; a state that stays alternates with its neighbour.
+void TIdleLoop::StepLinkIcon(bool online) {
   int32_t s = 0;
   if (GServer == nullptr) s = 0;
   else if (online) s = SyncTargetTime > ServerParams.ModelTime ? 3 : 4;
@@ -281,26 +316,31 @@ void TFMain::AppIdle() {
   if (s == LinkState) t = s == 0 ? 1 : s == 3 ? 2 : s;
   if (t != LinkState) {
     LinkState = t;
-    ScannerStatus->SetPanelText(6, QString::number(t));
+    m_Main.ScannerStatus->SetPanelText(6, QString::number(t));
   }
-
-  if (!requestFollowed) PollServerRequests();
 }
 
-void TFMain::RunIdlePass() {
+void TIdleLoop::Start() {
+  m_Timer = new QTimer(&m_Main);
+  m_Timer->setSingleShot(true);
+  QObject::connect(m_Timer, &QTimer::timeout, &m_Main, [this] { RunPass(); });
+  m_Timer->start(0);
+}
+
+void TIdleLoop::RunPass() {
   // The session's update step counts the messages it dispatches here; a pass
   // that never reaches its dispatch leaves the count at 0.
   DrainCounter = 0;
-  AppIdle();
-  if (m_SessionHost.TakeDeferredMapDraw()) UniverseState |= usRedrawMap;
-  m_IdleTimer->start(static_cast<int>(IdleWait(DrainCounter > 0)));
+  Step();
+  if (m_Main.GameSessionHost().TakeDeferredMapDraw()) UniverseState |= usRedrawMap;
+  m_Timer->start(static_cast<int>(Wait(DrainCounter > 0)));
 }
 
-void TFMain::WakeIdleLoop() {
-  if (m_IdleTimer != nullptr && m_IdleTimer->remainingTime() != 0) m_IdleTimer->start(0);
+void TIdleLoop::Wake() {
+  if (m_Timer != nullptr && m_Timer->remainingTime() != 0) m_Timer->start(0);
 }
 
-uint32_t TFMain::IdleWait(bool dispatched) const {
+uint32_t TIdleLoop::Wait(bool dispatched) const {
   // A pass ends after at most 101 messages or at a notification: more may
   // wait, and the map is drawn once per pass, so the next pass follows at once
   // until one dispatches nothing.
@@ -310,13 +350,13 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   if (CollapseState != csIdle && Universe != nullptr) return 10;
   // Each branch runs when its period has passed (strictly, for the blink and
   // the animation tick), so the loop wakes when the first of them is due, and
-  // at the latest after kIdleWaitMax (received server messages wake it).
+  // at the latest after kWaitMax (received server messages wake it).
   const uint32_t now = Now();
   auto left = [now](uint32_t last, uint32_t period) {
     const uint32_t gone = now - last;
     return gone >= period ? 0u : period - gone;
   };
-  uint32_t wait = kIdleWaitMax;
+  uint32_t wait = kWaitMax;
   // The animation tick shows something only while news waits (the tab icons
   // alternate on every seventh tick; the docked windows' own tick draws
   // nothing): otherwise it runs at the passes there are, with no wake-up of
@@ -328,15 +368,17 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
   wait = std::min(wait, left(LastBlinkTick, 601));
   wait = std::min(wait, left(LastSecondTick, 1000));
   // The shown clock, only while it runs (block A): a stopped one is never due.
-  if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && m_SessionHost.DisplayedClock != 0 &&
+  const TMainSessionHost& clock = m_Main.GameSessionHost();
+  if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
       ServerParams.TickMs != 0 && Online() && Synchronised())
-    wait = std::min(wait, left(m_SessionHost.DisplayedClockTick, ServerParams.TickMs));
+    wait = std::min(wait, left(clock.DisplayedClockTick, ServerParams.TickMs));
   return wait;
 }
 
-void TFMain::UpdateLinkStatus() {
+void TIdleLoop::UpdateLinkStatus() {
   const uint32_t model = ServerParams.ModelTime;
   const uint32_t target = SyncTargetTime;
+  TStatusPanels* status = m_Main.ScannerStatus;
   if (target > model) {
     SyncInProgress = 1;
     const uint32_t start = Universe != nullptr ? SyncStart : 0;
@@ -344,14 +386,14 @@ void TFMain::UpdateLinkStatus() {
     if (target != start)
       pct = static_cast<int32_t>(static_cast<double>(static_cast<uint32_t>(model - start)) * 100.0 /
                                  static_cast<double>(static_cast<uint32_t>(target - start)));
-    ScannerStatus->SetOwnerDrawn(5, true);
-    ScannerStatus->SetPanelText(5, QString::number(pct));
+    status->SetOwnerDrawn(5, true);
+    status->SetPanelText(5, QString::number(pct));
     return;
   }
-  ScannerStatus->SetOwnerDrawn(5, false);
-  const uint32_t shown =
-      Universe != nullptr && m_SessionHost.DisplayedClock != 0 ? m_SessionHost.DisplayedClock : model;
-  ScannerStatus->SetPanelText(5, Platform::ToQString(FormatGameDate(shown)));
+  status->SetOwnerDrawn(5, false);
+  const TMainSessionHost& clock = m_Main.GameSessionHost();
+  const uint32_t shown = Universe != nullptr && clock.DisplayedClock != 0 ? clock.DisplayedClock : model;
+  status->SetPanelText(5, Platform::ToQString(FormatGameDate(shown)));
   if (SyncInProgress && Online() && (UniverseState & usLoaded)) {
     SyncInProgress = 0;
     Universe->ApplyLanguageChange();

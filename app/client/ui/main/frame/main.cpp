@@ -270,9 +270,6 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   setWindowTitle(kProductName);
   MarkerInitMode = 0;
   MarkerInitStep = 0;
-  // A run starts with no closing sequence: the end of an earlier game is not
-  // shown on this run's intro.
-  ResetCollapse();
   BuildLayout();
   MailForm = MailFormFactory ? MailFormFactory(this) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
@@ -879,13 +876,8 @@ void TFMain::FormCreate() {
   // 10, 11.
   LoadMainTexts();
   ResetMainView(0, 0);
-  // 12. The idle loop runs from a timer: the window has no idle event of its
-  // own. A pass runs right after input and otherwise when its next periodic
-  // branch is due (RunIdlePass), so that an idle client sleeps between them.
-  m_IdleTimer = new QTimer(this);
-  m_IdleTimer->setSingleShot(true);
-  connect(m_IdleTimer, &QTimer::timeout, this, [this] { RunIdlePass(); });
-  m_IdleTimer->start(0);
+  // 12. The idle loop, so that an idle client sleeps between its passes.
+  m_IdleLoop.Start();
   qApp->installEventFilter(this);
 }
 
@@ -1005,7 +997,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     // running one goes on (it ends only with its session, which a new
     // session's start clears).
     if (BackBuffer) {
-      BackBuffer->CollapseStep = CollapseState;
+      BackBuffer->CollapseStep = m_IdleLoop.CollapseState;
       MapView().LoadIntroImage(ImagePath("INTRO.JPG"));
     }
     if (FormsCreated) {
@@ -1053,7 +1045,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     ScannerVFMenuClick(Platform::FindFormComponent<QAction>(this, chosen));
     SetLayerButtonsFromDrawFlags();
     if (imgGlyphs.Images.size() > 3) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[3])));
-    UpdateLinkStatus();
+    m_IdleLoop.UpdateLinkStatus();
     ResetCommandPanels();
     if (QWidget* servers = FindAppWindow("FServers"); servers && servers->isVisible()) servers->setFocus();
   }
@@ -1357,7 +1349,7 @@ bool TFMain::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::Resize:
-      if (m_IdleTimer != nullptr && m_IdleTimer->remainingTime() != 0) m_IdleTimer->start(0);
+      m_IdleLoop.Wake();
       break;
     default:
       break;

@@ -24,6 +24,7 @@
 #include "platform/ui/cursors.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/commandframe.h"
+#include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/map/scannerview.h"
@@ -94,23 +95,10 @@ class TFMain : public QMainWindow {
   void ArrangeWindows();
   void FormResize();
 
-  // Idle loop: one pass; the window runs it from a timer (see RunIdlePass).
-  void AppIdle();
-  void UpdateLinkStatus();
+  // The idle loop with its counters, the link state and the closing sequence.
+  TIdleLoop& IdleLoop() { return m_IdleLoop; }
   // The window's answer to the game session; it keeps the shown clock.
   TMainSessionHost& GameSessionHost() { return m_SessionHost; }
-  // How long the idle loop may sleep after a pass, in ms: until the first of
-  // its periodic branches with visible work is due, at once while received
-  // messages are still being worked off, kRequestPollMs while the server list
-  // waits for a request, and never longer than kIdleWaitMax.
-  // A received server message does not wait for it: its arrival wakes the
-  // loop (WakeIdleLoop, from the network thread's hook).
-  uint32_t IdleWait(bool dispatched) const;
-  static constexpr uint32_t kIdleWaitMax = 1000;
-  // The wait while the server list follows a request (RequestsWaiting).
-  static constexpr uint32_t kRequestPollMs = 10;
-  // Runs the next idle pass at once (received server messages wait for it).
-  void WakeIdleLoop();
 
   // Keyboard and tray.
   bool AddTrayIcon();
@@ -251,7 +239,6 @@ class TFMain : public QMainWindow {
   const TAccelTable* GameAccel = nullptr;
   const TAccelTable* ModalAccel = nullptr;
   uint8_t ModalOpen = 0;
-  int32_t LinkState = 0;
   int32_t MapMouseState = 0;
   int32_t DragIndex = 0;
   TObject* MeasureAnchor = nullptr;
@@ -353,14 +340,13 @@ class TFMain : public QMainWindow {
   TMainWorldHost m_WorldHost;
   TMainSessionHost m_SessionHost{*this};
   friend void InstallMainWindowSeams(TFMain& main);
-  QTimer* m_IdleTimer = nullptr;  // single-shot, started again after every pass
+  TIdleLoop m_IdleLoop{*this};
   // While a refresh request waits for its answer: checks once a second whether
   // the link was lost or the answer is overdue.
   QTimer* m_RefreshWait = nullptr;
   uint32_t m_RefreshSent = 0;
   // The login session and network client the request went out on.
   const void* m_RefreshLink[2] = {};
-  void RunIdlePass();
   QSystemTrayIcon* m_Tray = nullptr;
   // The key event last handled and where it went, to know it again while it
   // travels on to the parents of a control that ignored it.

@@ -17,7 +17,7 @@ void TMainSessionHost::ResetMainView(int32_t state, bool freshLayout) {
 
 void TMainSessionHost::FreeCommandPanels() { m_Main.FreeCommandPanels(); }
 
-void TMainSessionHost::UpdateLinkStatus() { m_Main.UpdateLinkStatus(); }
+void TMainSessionHost::UpdateLinkStatus() { m_Main.IdleLoop().UpdateLinkStatus(); }
 
 void TMainSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
   DisplayedClock = modelTime;
@@ -60,9 +60,9 @@ double TMainSessionHost::MapScale() { return BackBuffer != nullptr ? BackBuffer-
 
 // The session asks for the sequence's state (csRunning and above: nothing is
 // saved), not for the size of its steps.
-int32_t TMainSessionHost::CollapseStep() { return CollapseState; }
+int32_t TMainSessionHost::CollapseStep() { return m_Main.IdleLoop().CollapseState; }
 
-void TMainSessionHost::ResetCollapse() { Game::ResetCollapse(); }
+void TMainSessionHost::ResetCollapse() { m_Main.IdleLoop().ResetCollapse(); }
 
 void TMainSessionHost::ShowLoginStatus() {
   if (FServers != nullptr) FServers->PollServerRequests();
@@ -77,7 +77,7 @@ void TMainSessionHost::SessionOpened() {
 void TMainSessionHost::SessionClosed() {
   if (MapSession == Universe) MapSession = nullptr;
   // The closing sequence's centre lay in this session's world.
-  CollapseCentre = nullptr;
+  m_Main.IdleLoop().CollapseCentre = nullptr;
 }
 
 void TMainSessionHost::BeginWait() {

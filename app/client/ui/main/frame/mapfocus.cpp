@@ -34,13 +34,6 @@ void DeleteFocusPoint() {
   g_pFocusPoint = nullptr;
 }
 
-// The next idle pass shows the focus marker at once.
-void RestartBlink() {
-  const uint32_t now = IdleTickSource ? IdleTickSource() : Platform::GetTickCount();
-  LastBlinkTick = now - 100000;
-  BlinkPhase = 0;
-}
-
 TRect CurrentView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
 
 }  // namespace
@@ -85,7 +78,7 @@ bool TMainWorldHost::IsLoggedIn() { return GServer != nullptr && GServer->IsLogg
 
 void TFMain::FocusMapObject(TObject* object, bool centre) {
   StopMarkerDrawing();
-  RestartBlink();
+  m_IdleLoop.RestartBlink();
   if (object == nullptr) object = SelectedObject;
   if (object == nullptr) {
     if (FocusObject) {
@@ -120,7 +113,7 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
 
 void TFMain::SelectOwnObject(TObject* object, bool centre) {
   StopMarkerDrawing();
-  RestartBlink();
+  m_IdleLoop.RestartBlink();
   for (QToolButton* b : {pnCmdFT_bnAddWPs, pnCmdPT_bnSetRoute, pnSumSB_bnMDTarget}) b->setChecked(false);
   SetScreenCursor(0);
   Scanner->setCursor(GameCursor(7));

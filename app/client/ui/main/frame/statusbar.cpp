@@ -128,8 +128,9 @@ void TFMain::ShowMarkerReadout(int32_t x, int32_t y) {
 void TFMain::ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect) {
   if (Universe == nullptr) return;
   if (panel == 6) {
-    if (LinkState >= 0 && LinkState < static_cast<int>(imgLinkStatus.Images.size()))
-      painter.drawImage(rect.topLeft(), imgLinkStatus.Images[LinkState]);
+    const int32_t link = m_IdleLoop.LinkState;
+    if (link >= 0 && link < static_cast<int>(imgLinkStatus.Images.size()))
+      painter.drawImage(rect.topLeft(), imgLinkStatus.Images[link]);
     return;
   }
   if (panel == 5 && ServerParams.ModelTime < SyncTargetTime) {

@@ -125,7 +125,6 @@ class MainTest : public TestSupport::QtAppTest {
     Game::GamePath = (root + "/DATA/G").c_str();
     Game::MainFormPlacement = {0, 10, 10, 903, 600};
     Game::UniverseState = 0;
-    Game::IdleTickSource = &FakeClock;
     fakeNow = 100000;
     Log().clear();
     Game::ResetServerParams();
@@ -138,14 +137,13 @@ class MainTest : public TestSupport::QtAppTest {
   void TearDown() override {
     game.reset();
     Game::FormsCreated = false;
-    Game::IdleTickSource = nullptr;
     Game::UniverseState = 0;
-    Game::ResetCollapse();
   }
 
   // A main window ready as after the start-up, optionally with the game shown.
   std::unique_ptr<MainRecorder> Open() {
     auto main = std::make_unique<MainRecorder>();
+    main->IdleLoop().TickSource = &FakeClock;
     Game::InstallMainWindowSeams(*main);
     EXPECT_TRUE(main->Created());
     main->show();
@@ -189,7 +187,7 @@ class MainTest : public TestSupport::QtAppTest {
   void Seconds(MainRecorder& main, int count) {
     for (int i = 0; i < count; ++i) {
       fakeNow += 1000;
-      main.AppIdle();
+      main.IdleLoop().Step();
     }
   }
 
@@ -364,11 +362,11 @@ TEST_F(MainTest, AutoSaveRunsOnlineAtTheGivenTicksAndNeverOffline) {
   auto main = Open();
   ShowGame(*main);
   Game::AutoSave = 1;
-  Game::AutoSaveCount = 0;
+  main->IdleLoop().AutoSaveCount = 0;
   Saved();
   Seconds(*main, 60);
   EXPECT_FALSE(Saved());  // offline: the counter stands still
-  EXPECT_EQ(Game::AutoSaveCount, 0u);
+  EXPECT_EQ(main->IdleLoop().AutoSaveCount, 0u);
 
   GoOnline();
   Seconds(*main, 60);
@@ -405,7 +403,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   GoOnline();
   TableWindow planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable");
   Game::CommonSets = 8;
-  Game::TableRefreshCount = 0;
+  main->IdleLoop().TableRefreshCount = 0;
   Game::ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
   Log().clear();
   // The session rolls its daily traffic statistics when a day has passed since
@@ -479,13 +477,13 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   Game::SyncStart = 0;
   Game::ServerParams.ModelTime = 25;
   Game::SyncTargetTime = 100;
-  main->UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
   EXPECT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
   EXPECT_TRUE(languageBlock(1000).empty());
   Game::ServerParams.ModelTime = 100;
-  main->UpdateLinkStatus();
-  main->UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(languageBlock(TestSupport::ScriptServer::kWaitMs), (TestSupport::Bytes{1, 6, 'T', 'S', 'T', 0}));
   EXPECT_TRUE(languageBlock(1000).empty());  // once only
@@ -500,7 +498,7 @@ TEST_F(MainTest, ALogoutWhileCatchingUpLeavesNoPercentage) {
   Game::SyncStart = 0;
   Game::ServerParams.ModelTime = 25;
   Game::SyncTargetTime = 100;
-  main->UpdateLinkStatus();
+  main->IdleLoop().UpdateLinkStatus();
   ASSERT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   delete Game::GServer;
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
@@ -519,7 +517,7 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   // Passes 1.5 s apart: the half units add up instead of being dropped.
   for (int i = 0; i < 4; ++i) {
     fakeNow += 1500;
-    main->AppIdle();
+    main->IdleLoop().Step();
   }
   EXPECT_EQ(clock.DisplayedClock, 506u);
   EXPECT_EQ(static_cast<uint32_t>(fakeNow - clock.DisplayedClockTick), 0u);
@@ -546,24 +544,25 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::ServerParams.TickMs = 1000;
   Game::SessionHost().SetDisplayedClock(500, fakeNow);
   const Game::TMainSessionHost& clock = main->GameSessionHost();
-  Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
+  Game::TIdleLoop& loop = main->IdleLoop();
+  loop.LastBlinkTick = loop.LastAnimationTick = loop.LastSecondTick = fakeNow;
   Game::MailStore->NewMail = 1;
   int passes = 0, blinks = 0, animations = 0, seconds = 0;
   auto run = [&](uint32_t ms) {
     const uint32_t end = fakeNow + ms;
     while (fakeNow < end) {
-      const uint32_t wait = main->IdleWait(false);
+      const uint32_t wait = loop.Wait(false);
       ASSERT_GT(wait, 0u) << "the loop would spin";
-      ASSERT_LE(wait, Game::TFMain::kIdleWaitMax);
+      ASSERT_LE(wait, Game::TIdleLoop::kWaitMax);
       fakeNow += wait;
-      const uint8_t phase = Game::BlinkPhase;
-      const uint32_t animated = Game::LastAnimationTick;
-      const uint32_t second = Game::LastSecondTick;
-      main->AppIdle();
+      const uint8_t phase = loop.BlinkPhase;
+      const uint32_t animated = loop.LastAnimationTick;
+      const uint32_t second = loop.LastSecondTick;
+      loop.Step();
       ++passes;
-      blinks += Game::BlinkPhase != phase;
-      animations += Game::LastAnimationTick != animated;
-      seconds += Game::LastSecondTick != second;
+      blinks += loop.BlinkPhase != phase;
+      animations += loop.LastAnimationTick != animated;
+      seconds += loop.LastSecondTick != second;
     }
   };
   run(10000);
@@ -575,7 +574,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // And no more passes than those branches need (a 25 ms period would be 400).
   EXPECT_LE(passes, animations + blinks + 10 + 10);
   // While received messages are being worked off the next pass follows at once.
-  EXPECT_EQ(main->IdleWait(true), 0u);
+  EXPECT_EQ(loop.Wait(true), 0u);
 
   // With no news the tab icons keep still: the loop wakes for the blink, the
   // second and the clock, and often enough to take up server messages.
@@ -585,7 +584,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);  // where the last blink fell decides
   EXPECT_EQ(seconds, 20);
   EXPECT_EQ(clock.DisplayedClock, 520u);
-  EXPECT_LE(passes, 10000 / static_cast<int>(Game::TFMain::kIdleWaitMax) + blinks + 10 + 10);
+  EXPECT_LE(passes, 10000 / static_cast<int>(Game::TIdleLoop::kWaitMax) + blinks + 10 + 10);
 
   // A clock that stands still (the link lost, or a one-unit day) is never due.
   ASSERT_TRUE(TheGame().StartLogIn());
@@ -610,34 +609,34 @@ TEST_F(MainTest, TheIdleLoopFollowsARequestOfTheServerListUntilItEnds) {
   list.Add(entry);
   Game::TFServers window;
   Game::FServers = &window;  // as the program start makes it; it clears this when it goes
-  window.RequestQueued = [&main] { main->WakeIdleLoop(); };
+  window.RequestQueued = [&main] { main->IdleLoop().Wake(); };
   window.OnNotify(0, 0, 0);
   QTreeWidgetItem* row = window.SvrList->topLevelItem(0);
   ASSERT_NE(row, nullptr);
-  Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
-  const uint32_t restful = main->IdleWait(false);
-  EXPECT_GT(restful, Game::TFMain::kRequestPollMs);
+  main->IdleLoop().LastBlinkTick = main->IdleLoop().LastAnimationTick = main->IdleLoop().LastSecondTick = fakeNow;
+  const uint32_t restful = main->IdleLoop().Wait(false);
+  EXPECT_GT(restful, Game::TIdleLoop::kRequestPollMs);
 
   window.SvrList->setCurrentItem(row);
   row->setSelected(true);
   window.bnRefreshClick();
   ASSERT_EQ(entry->RequestState(), Game::TCursor::rsPosted);
-  EXPECT_EQ(main->IdleWait(false), Game::TFMain::kRequestPollMs);
+  EXPECT_EQ(main->IdleLoop().Wait(false), Game::TIdleLoop::kRequestPollMs);
   ASSERT_TRUE(server.Accept());
   ASSERT_TRUE(server.ServeInfo(TestSupport::ScriptServer::InfoBlock(TestSupport::ScriptServer::Info{})));
   // Passes at the loop's own waits, the clock held below the one-second tick.
   int passes = 0;
   for (; passes < 2000 && Game::TFServers::RowRequest(row) != Game::TFServers::rrNone; ++passes) {
-    const uint32_t wait = main->IdleWait(false);
-    ASSERT_LE(wait, Game::TFMain::kRequestPollMs);
+    const uint32_t wait = main->IdleLoop().Wait(false);
+    ASSERT_LE(wait, Game::TIdleLoop::kRequestPollMs);
     ASSERT_GT(wait, 0u) << "the loop would spin";
     std::this_thread::sleep_for(std::chrono::milliseconds(wait));
-    main->AppIdle();
+    main->IdleLoop().Step();
   }
   EXPECT_EQ(Game::TFServers::RowRequest(row), Game::TFServers::rrNone);
   EXPECT_NE(entry->LastUpdate, 0u);
-  EXPECT_EQ(Game::LastSecondTick, fakeNow) << "followed without the one-second tick";
-  EXPECT_EQ(main->IdleWait(false), restful);
+  EXPECT_EQ(main->IdleLoop().LastSecondTick, fakeNow) << "followed without the one-second tick";
+  EXPECT_EQ(main->IdleLoop().Wait(false), restful);
 }
 
 TEST_F(MainTest, TheClosingSequence) {
@@ -649,12 +648,13 @@ TEST_F(MainTest, TheClosingSequence) {
   ASSERT_EQ(Game::UniverseUnits, units);
   Game::DrawFlags = 0x20 | 0x100 | 1;
   const uint32_t layers = Game::DrawFlags;
+  const Game::TIdleLoop& loop = main->IdleLoop();
   Saved();
 
   // No planet near the centre: it ends at once, without a save or a layer change.
-  Game::CollapseState = Game::csRequested;
-  main->AppIdle();
-  EXPECT_EQ(Game::CollapseState, Game::csIdle);
+  main->IdleLoop().CollapseState = Game::csRequested;
+  main->IdleLoop().Step();
+  EXPECT_EQ(loop.CollapseState, Game::csIdle);
   EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags, layers);
 
@@ -665,14 +665,14 @@ TEST_F(MainTest, TheClosingSequence) {
   Game::SectorInsertObject(Game::ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
   // The server's closing mail starts it.
   Game::StarMapClosing = 1;
-  main->AppIdle();
-  EXPECT_EQ(Game::CollapseState, Game::csRunning);
+  main->IdleLoop().Step();
+  EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_EQ(Game::StarMapClosing, 0);
   EXPECT_TRUE(Saved());
   // A second mail while it runs neither restarts it nor saves.
   Game::StarMapClosing = 1;
-  main->AppIdle();
-  EXPECT_EQ(Game::CollapseState, Game::csRunning);
+  main->IdleLoop().Step();
+  EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_FALSE(Saved());
   // While it runs the session saves nothing.
   EXPECT_TRUE(Game::Universe->SaveDatabase());
@@ -682,14 +682,14 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_EQ(Game::FocusObject, centre);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 0);
   const int32_t radius = static_cast<int32_t>(units / 2 * 1.4);
-  EXPECT_EQ(Game::CollapseRadius, radius);
+  EXPECT_EQ(loop.CollapseRadius, radius);
   // The radii the hidden circle has grown through.
   std::vector<int32_t> hidden;
   for (int i = 0; i < 200 && Game::Universe; ++i) {
     fakeNow += 301;
-    main->AppIdle();
-    if (Game::CollapseState == Game::csRunning && (hidden.empty() || hidden.back() != Game::CollapseCurrent))
-      hidden.push_back(Game::CollapseCurrent);
+    main->IdleLoop().Step();
+    if (loop.CollapseState == Game::csRunning && (hidden.empty() || hidden.back() != loop.CollapseCurrent))
+      hidden.push_back(loop.CollapseCurrent);
   }
   EXPECT_EQ(Game::Universe, nullptr);  // the session ended
   ASSERT_FALSE(hidden.empty());
@@ -699,8 +699,8 @@ TEST_F(MainTest, TheClosingSequence) {
   // The sequence stays finished after its session (the centre, which lay in
   // its world, is forgotten), and the window shows no game but the intro with
   // the end of the game in red.
-  EXPECT_EQ(Game::CollapseState, Game::csFinished);
-  EXPECT_EQ(Game::CollapseCentre, nullptr);
+  EXPECT_EQ(loop.CollapseState, Game::csFinished);
+  EXPECT_EQ(loop.CollapseCentre, nullptr);
   EXPECT_FALSE(main->pnScanner->isVisible());
   auto redPixels = [] {
     const QImage& intro = Game::BackBuffer->Bitmap();
@@ -715,7 +715,7 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_GT(redPixels(), 50);
   // A view reset to no game while it is finished keeps it, and its end.
   main->ResetMainView(0);
-  EXPECT_EQ(Game::CollapseState, Game::csFinished);
+  EXPECT_EQ(loop.CollapseState, Game::csFinished);
   EXPECT_GT(redPixels(), 50);
 }
 

@@ -682,12 +682,12 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
   main->bnScannerCmdClick();
   main->ApplyZoom(7);
   UniverseState |= usRedrawMap;
-  main->AppIdle();
+  main->IdleLoop().Step();
 
   // A click on a planet focuses it and the status bar names it.
   TPlanet* target = planets[44];
   main->FocusMapObject(target, true);
-  main->AppIdle();
+  main->IdleLoop().Step();
   Click(Qt::NoModifier, target);
   EXPECT_EQ(FocusObject, target);
   EXPECT_EQ(Panel(0), QString::asprintf("#%u", target->Object.IdName));
@@ -701,7 +701,7 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
 
   if (std::getenv("ORVANE_GALAXY_WAIT") != nullptr) {
     for (QTimer* t : main->findChildren<QTimer*>()) t->start();
-    IdleTickSource = nullptr;
+    main->IdleLoop().TickSource = nullptr;
     QEventLoop loop;
     QObject::connect(QApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
     main->setAttribute(Qt::WA_DeleteOnClose, false);
