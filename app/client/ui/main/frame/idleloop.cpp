@@ -66,6 +66,9 @@ void ResetCollapse() {
 
 namespace {
 
+// The animation tick's period: a tick runs when more than 100 ms have passed.
+constexpr uint32_t kAnimationTickMs = 101;
+
 uint32_t Now() { return IdleTickSource ? IdleTickSource() : Platform::GetTickCount(); }
 
 // Logged in over a connected client.
@@ -199,13 +202,17 @@ void TFMain::AppIdle() {
     MapView().DrawFocusMarker(BlinkPhase);
   }
 
-  // D. The animation tick and the blinking tab icons.
-  if (static_cast<uint32_t>(now - LastAnimationTick) > 100) {
-    LastAnimationTick = now;
+  // D. The animation tick and the blinking tab icons. The ticks the loop
+  // slept through count too: it sleeps until the tick that shows something.
+  if (const uint32_t gone = now - LastAnimationTick; gone > 100) {
+    const uint32_t ticks = gone / kAnimationTickMs;
+    // A pass far behind (a modal loop, a long task) starts the period anew.
+    LastAnimationTick = ticks <= 7 ? LastAnimationTick + ticks * kAnimationTickMs : now;
     if (MailForm) MailForm->OnAnimationTick();
     if (EventsForm) EventsForm->OnAnimationTick();
-    if (++AnimationCount > 6) {
-      AnimationCount = 0;
+    AnimationCount += ticks;
+    if (AnimationCount > 6) {
+      AnimationCount %= 7;
       if (Universe != nullptr && MailStore != nullptr) {
         if (MailStore->NewMail && CurrentCommandPage != tsActionMail)
           SetSheetImage(tsActionMail, SheetImage(tsActionMail) == 3 ? 4 : 3);
@@ -312,11 +319,15 @@ uint32_t TFMain::IdleWait(bool dispatched) const {
     return gone >= period ? 0u : period - gone;
   };
   uint32_t wait = kIdleWaitMax;
-  // The animation tick shows something only while news waits (the tab icons
-  // alternate on every seventh tick; the docked windows' own tick draws
-  // nothing): otherwise it runs at the passes there are, with no wake-up of
-  // its own.
-  if (Universe != nullptr && NewsWaits()) wait = std::min(wait, left(LastAnimationTick, 101));
+  // The animation tick shows something only while news waits, and then only
+  // on every seventh tick (the tab icons alternate; the docked windows' own
+  // tick draws nothing): the loop wakes for that tick, and the ticks between
+  // are counted when it comes. Otherwise the tick runs at the passes there
+  // are, with no wake-up of its own.
+  if (Universe != nullptr && NewsWaits()) {
+    const uint32_t ticks = AnimationCount < 7 ? 7 - AnimationCount : 1;
+    wait = std::min(wait, left(LastAnimationTick, ticks * kAnimationTickMs));
+  }
   wait = std::min(wait, left(LastBlinkTick, 601));
   wait = std::min(wait, left(LastSecondTick, 1000));
   // The shown clock, only while it runs (block A): a stopped one is never due.

@@ -543,7 +543,8 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   const Game::TMainSessionHost& clock = main->GameSessionHost();
   Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
   Game::MailStore->NewMail = 1;
-  int passes = 0, blinks = 0, animations = 0, seconds = 0;
+  int passes = 0, blinks = 0, flips = 0, seconds = 0;
+  auto mailIcon = [&] { return main->tsActionMail->property("ImageIndex").toInt(); };
   auto run = [&](uint32_t ms) {
     const uint32_t end = fakeNow + ms;
     while (fakeNow < end) {
@@ -552,23 +553,26 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
       ASSERT_LE(wait, Game::TFMain::kIdleWaitMax);
       fakeNow += wait;
       const uint8_t phase = Game::BlinkPhase;
-      const uint32_t animated = Game::LastAnimationTick;
+      const int icon = mailIcon();
       const uint32_t second = Game::LastSecondTick;
       main->AppIdle();
       ++passes;
       blinks += Game::BlinkPhase != phase;
-      animations += Game::LastAnimationTick != animated;
+      flips += mailIcon() != icon;
       seconds += Game::LastSecondTick != second;
     }
   };
   run(10000);
-  // Each branch ran as often as its period allows: a pass lands on it, none late.
-  EXPECT_EQ(animations, 10000 / 101);
+  // Each branch ran as often as its period allows: a pass lands on it, none
+  // late. The mail tab's icon alternates every seventh animation tick; the
+  // ticks between show nothing and wake no pass of their own.
+  EXPECT_EQ(flips, 10000 / (7 * 101));
   EXPECT_EQ(blinks, 10000 / 601);
   EXPECT_EQ(seconds, 10);
   EXPECT_EQ(clock.DisplayedClock, 510u);
-  // And no more passes than those branches need (a 25 ms period would be 400).
-  EXPECT_LE(passes, animations + blinks + 10 + 10);
+  // And no more passes than those branches need (a 25 ms period would be 400,
+  // a pass per animation tick 99).
+  EXPECT_LE(passes, flips + blinks + 10 + 10);
   // While received messages are being worked off the next pass follows at once.
   EXPECT_EQ(main->IdleWait(true), 0u);
 
