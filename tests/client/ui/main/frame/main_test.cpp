@@ -902,6 +902,33 @@ TEST_F(MainTest, NotificationsGoToTheWindowsInOrderAfterTheMainWindowsOwnShare) 
   EXPECT_EQ(Game::DrainCounter, 100);
 }
 
+// The windows found for one notification serve the next ones only while each
+// is still there under its name as a window of its own.
+TEST_F(MainTest, NotificationsFollowTheWindowsAsTheyComeAndGo) {
+  auto main = Open();
+  auto all = std::make_unique<std::vector<std::unique_ptr<Recorder>>>();
+  for (const char* name : Game::NotifiedWindows) all->push_back(std::make_unique<Recorder>(name));
+  auto received = [](const Recorder& r) { return r.got.size(); };
+  NotifyMainForm(6, 10, 1);
+  for (const auto& r : *all) EXPECT_EQ(received(*r), 1u) << r->objectName().toStdString();
+
+  // One window closed for good and made anew; one renamed, its name taken by
+  // another; one taken into another window as a child.
+  (*all)[0] = std::make_unique<Recorder>(Game::NotifiedWindows[0]);
+  (*all)[1]->setObjectName("FRenamed");
+  Recorder taker(Game::NotifiedWindows[1]);
+  Recorder holder("FHolder"), adopter(Game::NotifiedWindows[2]);
+  (*all)[2]->setParent(&holder);
+  NotifyMainForm(6, 10, 2);
+  EXPECT_EQ(received(*(*all)[0]), 1u);
+  EXPECT_EQ(received(*(*all)[1]), 1u);  // renamed: no longer one of them
+  EXPECT_EQ(received(taker), 1u);
+  EXPECT_EQ(received(*(*all)[2]), 1u);  // a child now
+  EXPECT_EQ(received(adopter), 1u);
+  for (size_t i = 3; i < all->size(); ++i) EXPECT_EQ(received(*(*all)[i]), 2u);
+  (*all)[2]->setParent(nullptr);
+}
+
 TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
   auto main = Open();
   TheGame().entry->SvrName = "A&B <b>x</b>";
