@@ -542,6 +542,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::SessionHost().SetDisplayedClock(500, fakeNow);
   const Game::TMainSessionHost& clock = main->GameSessionHost();
   Game::LastBlinkTick = Game::LastAnimationTick = Game::LastSecondTick = fakeNow;
+  Game::AnimationCount = 0;
   Game::MailStore->NewMail = 1;
   int passes = 0, blinks = 0, flips = 0, seconds = 0;
   auto mailIcon = [&] { return main->tsActionMail->property("ImageIndex").toInt(); };
