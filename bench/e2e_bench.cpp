@@ -510,15 +510,34 @@ constexpr double kLinkBitsPerSecond = 10e6;
 constexpr double kLinkRoundTripMs = 50;
 constexpr int kLoginRoundTrips = 8;
 
+// Delays the loopback's packets and limits its rate; false with what tc said.
+bool ShapeLoopback(std::string& said) {
+  std::FILE* tc = ::popen("tc qdisc add dev lo root netem delay 25ms rate 10mbit limit 100000 2>&1", "r");
+  if (tc == nullptr) {
+    said = "tc could not be started";
+    return false;
+  }
+  char line[256];
+  while (std::fgets(line, sizeof line, tc) != nullptr) said += line;
+  const int status = ::pclose(tc);
+  while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+  if (status == 0) return true;
+  if (said.empty()) said = "tc ended with status " + std::to_string(status);
+  return false;
+}
+
 // Runs in a child process: enters a network namespace of its own, shapes its
 // loopback and runs the login there; the figures come back through the pipe.
 [[noreturn]] void SlowLinkChild(int64_t objects, int out) {
   ClientFigures figures;
   if (::unshare(CLONE_NEWNET) != 0) {
     figures.failure = "network namespaces are not allowed here (unshare: " + std::string(std::strerror(errno)) + ")";
-  } else if (std::system("ip link set lo mtu 1500 up && tc qdisc add dev lo root netem delay 25ms "
-                         "rate 10mbit limit 100000 >/dev/null 2>&1") != 0) {
-    figures.failure = "the link could not be shaped (ip and tc of iproute2, with netem)";
+  } else if (std::system("ip link set lo mtu 1500 up >/dev/null 2>&1") != 0) {
+    figures.failure = "the loopback could not be brought up (ip of iproute2)";
+  } else if (std::string said; !ShapeLoopback(said)) {
+    // tc's own words say why, e.g. a kernel built without the netem queue
+    // discipline answers "Specified qdisc kind is unknown".
+    figures.failure = "the link could not be shaped (tc of iproute2 with the kernel's netem): " + said;
   } else {
     figures = RunAgainstDemoServer(objects, 0);
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include <unordered_map>
 
 #include "client/foundation/base/bytes.h"
 #include "client/model/players/players/designmessages.h"
@@ -809,11 +810,20 @@ DemoGalaxy::FleetState DemoGalaxy::OwnFleetStart(const Object& o) const {
   return s;
 }
 
-Bytes DemoGalaxy::OwnFleetInfo(const Object& o, const FleetState& s, uint16_t heading) const {
+std::vector<const DemoGalaxy::Planet*> DemoGalaxy::RouteTargets() const {
   std::vector<const Planet*> targets;
   const Planet& home = m_Planets[m_Homes[SelfNumber]];
   for (const Planet& p : m_Planets)
     if (p.state != Unexplored && std::hypot(p.x - home.x, p.y - home.y) < MapUnits() / 4.0) targets.push_back(&p);
+  return targets;
+}
+
+Bytes DemoGalaxy::OwnFleetInfo(const Object& o, const FleetState& s, uint16_t heading) const {
+  return OwnFleetInfo(o, s, heading, RouteTargets());
+}
+
+Bytes DemoGalaxy::OwnFleetInfo(const Object& o, const FleetState& s, uint16_t heading,
+                               const std::vector<const Planet*>& targets) const {
   Message m;
   m.U8(mtObject).U32(KeyWord(o.type, o.owner, KeySector(o.x, o.y))).U32(o.id).U8(Game::scFullInfo);
   m.Position(o.x, o.y).U8(0).U16(heading);
@@ -869,10 +879,11 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
       if (d.player == player && d.number == number) return &d;
     return nullptr;
   };
-  std::vector<const Planet*> targets;
-  const Planet& home = m_Planets[m_Homes[SelfNumber]];
-  for (const Planet& p : m_Planets)
-    if (p.state != Unexplored && std::hypot(p.x - home.x, p.y - home.y) < MapUnits() / 4.0) targets.push_back(&p);
+  // Looked up once for the whole galaxy, not once per object that needs them.
+  const std::vector<const Planet*> targets = RouteTargets();
+  std::unordered_map<uint32_t, const Object*> wormholes;
+  for (const Object& p : m_Objects)
+    if (p.type == okWormhole) wormholes[p.id] = &p;  // the last of an id, as a walk would find
   const Object* ownFleet = nullptr;
   const Object* hostileFleet = nullptr;
   for (const Object& o : m_Objects) {
@@ -883,7 +894,7 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
           if (ownFleet == nullptr) ownFleet = &o;
           const uint16_t heading = static_cast<uint16_t>(rng.Below(36000));
           rng.Below(400);  // drawn as before, so the objects after keep their values
-          out.push_back(OwnFleetInfo(o, OwnFleetStart(o), heading));
+          out.push_back(OwnFleetInfo(o, OwnFleetStart(o), heading, targets));
           continue;
         } else {
           if (hostileFleet == nullptr && o.owner == 4) hostileFleet = &o;
@@ -932,9 +943,8 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
         break;
       }
       case okWormhole: {
-        const Object* partner = nullptr;
-        for (const Object& p : m_Objects)
-          if (p.type == okWormhole && p.id == o.link) partner = &p;
+        const auto found = wormholes.find(o.link);
+        const Object* partner = found != wormholes.end() ? found->second : nullptr;
         head(m, o, Game::scRefreshOther);
         m.Position(o.x, o.y).U8(static_cast<uint8_t>(1 + o.id % 3)).U16(0).U8(18);
         m.U32(KeyWord(okWormhole, 0, KeySector(partner->x, partner->y))).U32(partner->id);

@@ -71,8 +71,8 @@ class DemoGalaxy {
     uint32_t ships = 0;     // fleets
     // Own fleets: ship groups (design, count) after the lead design's and the scout.
     std::vector<std::pair<uint8_t, uint8_t>> extraGroups;
-    uint32_t link = 0;      // wormholes: the IdName of the other end
-    std::string text;       // markers
+    uint32_t link = 0;  // wormholes: the IdName of the other end
+    std::string text;   // markers
   };
   struct Player {
     uint8_t number = 0;
@@ -188,6 +188,10 @@ class DemoGalaxy {
   static std::string PlanetName(uint32_t id);
 
  private:
+  // The explored planets near home that own fleets' routes lead to.
+  std::vector<const Planet*> RouteTargets() const;
+  Bytes OwnFleetInfo(const Object& fleet, const FleetState& state, uint16_t heading,
+                     const std::vector<const Planet*>& targets) const;
   void BuildCatalogue();
   void BuildPlayers();
   void BuildPlanets();

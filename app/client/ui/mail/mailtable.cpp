@@ -85,6 +85,8 @@ void TMailTable::AddRecord(TRecord* row) {
   ++m_Count;
   m_CursorRow = -1;
   m_pCursor = nullptr;
+  m_OrderKnown = false;
+  m_Order.clear();
 }
 
 void TMailTable::Clear() {
@@ -96,6 +98,8 @@ void TMailTable::Clear() {
   m_Count = 0;
   m_pCursor = nullptr;
   m_CursorRow = -1;
+  m_OrderKnown = false;
+  m_Order.clear();
   if (m_View == mvEvents) EventFilters.ResetCounts();
   else MailFilters.ResetCounts();
 }
@@ -212,7 +216,23 @@ void TMailTable::Sort() {
   }
   m_CursorRow = -1;
   m_pCursor = nullptr;
+  m_Order = std::move(rows);
+  m_OrderKnown = true;
+  m_SortedBy = CurrentSortKeys();
   if (current != nullptr) CurrentRow = PlaceOf(current);
+}
+
+TMailTable::TSortKeys TMailTable::CurrentSortKeys() const {
+  const TTableLayout& layout = ClassLayout();
+  TSortKeys keys{};
+  size_t i = 0;
+  for (int32_t c : layout.SortFields(m_View)) {
+    const THeaderField* h = layout.Header(m_View, static_cast<uint32_t>(c));
+    keys[i++] = c;
+    keys[i++] = h != nullptr ? h->SortAsc : -1;
+    keys[i++] = h != nullptr ? h->SortnValue : -1;
+  }
+  return keys;
 }
 
 bool TMailTable::IsSortKey(uint32_t column) const {
@@ -235,13 +255,35 @@ void TMailTable::InsertSorted(TRecord* row) {
   const TRecord* current = CurrentRow > 0 ? Row(CurrentRow - 1) : nullptr;
   TRecord* before = nullptr;
   TRecord* after = m_pHead;
-  while (after != nullptr && Compare(*after, *row) <= 0) {
-    before = after;
-    after = after->NextRow();
+  // The row goes before the first row that sorts after it. In a list known
+  // to be sorted that row is found by halving (a login brings thousands of
+  // events); otherwise by the walk from the head.
+  const bool known = m_OrderKnown && m_Order.size() == static_cast<size_t>(m_Count) && m_SortedBy == CurrentSortKeys();
+  auto place = m_Order.end();
+  if (known) {
+    place = std::upper_bound(m_Order.begin(), m_Order.end(), row,
+                             [this](const TRecord* r, const TRecord* x) { return Compare(*x, *r) > 0; });
+    before = place != m_Order.begin() ? *(place - 1) : nullptr;
+    after = place != m_Order.end() ? *place : nullptr;
+  } else {
+    while (after != nullptr && Compare(*after, *row) <= 0) {
+      before = after;
+      after = after->NextRow();
+    }
   }
   row->Next = after;
   if (before != nullptr) before->Next = row;
   else m_pHead = row;
+  if (known) {
+    m_Order.insert(place, row);
+  } else if (m_Count == 0) {
+    m_Order.assign(1, row);  // a list of one is sorted
+    m_OrderKnown = true;
+    m_SortedBy = CurrentSortKeys();
+  } else {
+    m_OrderKnown = false;
+    m_Order.clear();
+  }
   ++m_Count;
   m_CursorRow = -1;
   m_pCursor = nullptr;

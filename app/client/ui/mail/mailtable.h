@@ -14,6 +14,7 @@
 //
 // The column layout is kept in section "TMailTable" of "INTERF.INI".
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -109,9 +110,19 @@ class TMailTable {
   int Compare(const TRecord& a, const TRecord& b) const;
   // The 1-based place of the record, 0 when it is not in the list.
   int32_t PlaceOf(const TRecord* row) const;
+  // The view's sort keys as the comparator reads them: column, direction and
+  // element of each key (-1 for a key without a header).
+  using TSortKeys = std::array<int32_t, 9>;
+  TSortKeys CurrentSortKeys() const;
 
   uint8_t m_View;
   TRecord* m_pHead = nullptr;
+  // The rows in list order while the list is known to be in the order of
+  // m_SortedBy (after a sort and the insertions since; m_OrderKnown): a new
+  // row then finds its place by halving instead of a walk over the list.
+  std::vector<TRecord*> m_Order;
+  bool m_OrderKnown = false;
+  TSortKeys m_SortedBy{};
   int32_t m_Count = 0;
   int32_t m_CursorRow = -1;
   TRecord* m_pCursor = nullptr;

@@ -194,6 +194,7 @@ TUserMail::~TUserMail() {
 }
 
 void TUserMail::CloseAll() {
+  m_AppendEnd = m_AppendCount = 0;
   m_Events.Close();
   m_Index.Close();
   m_UMail.Close();
@@ -313,6 +314,7 @@ bool TUserMail::CompactEvents() {
     if (!ok || !fresh.Commit()) return true;  // the old file stays in use, whole
   }
   m_Events.Close();
+  m_AppendEnd = m_AppendCount = 0;
   if (!m_Events.Open(path.c_str(), fmReadWrite | fmBinary)) {
     ReportCannotOpen(path);
     return false;
@@ -457,7 +459,11 @@ bool TUserMail::ReadIndexEntry(uint32_t n, TEventIndexEntry& entry) {
 bool TUserMail::AddReceivedMail(const bEMsg& event) {
   if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
   uint32_t end = EventFileHeaderSize;
-  if (m_EventCount != 0) {
+  // The end this store's own last append left needs no reading back (a login
+  // appends thousands of events one after the other).
+  if (m_EventCount != 0 && m_AppendEnd != 0 && m_AppendCount == m_EventCount && m_IndexCount == m_EventCount) {
+    end = m_AppendEnd;
+  } else if (m_EventCount != 0) {
     const uint32_t last = EventOffset(m_EventCount);
     bEMsg header;
     if (last == 0 || !ReadHeaderAt(m_Events, last, header)) return false;
@@ -477,6 +483,8 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   if (!m_Events.Seek(end, 0) || !m_Events.Write(out.Data(), static_cast<uint32_t>(out.Size())) || !m_Events.Flush())
     return false;
   ++m_EventCount;
+  m_AppendEnd = end + static_cast<uint32_t>(out.Size());
+  m_AppendCount = m_EventCount;
   if (!WriteEventCount()) return false;
 
   TByteWriter entry(EventIndexEntrySize);

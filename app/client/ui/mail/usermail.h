@@ -138,6 +138,10 @@ class TUserMail {
   TFile m_SMail;
   uint32_t m_EventCount = 0;
   uint32_t m_IndexCount = 0;
+  // Where the event log ended after the last event this store appended, and
+  // the event count then (0 0: not known, read back from the index).
+  uint32_t m_AppendEnd = 0;
+  uint32_t m_AppendCount = 0;
   uint32_t m_UMailCount = 0;
   uint32_t m_SentCount = 0;
   uint32_t m_SentBrowse = 1;

@@ -90,6 +90,43 @@ TEST_F(MailTableTest, ASingleNewItemGoesToItsPlaceAndTheChosenRowStaysChosen) {
   EXPECT_EQ(EventsTable.Head()->Read, 0);
 }
 
+// Events arriving one at a time (a login brings thousands) stand where a
+// reload would put them, many tying on date and kind, also after the list is
+// sorted on another key; and the store's log keeps each of them whole.
+TEST_F(MailTableTest, ArrivingEventsStandWhereAReloadPutsThem) {
+  ASSERT_TRUE(Open());
+  std::vector<std::string> stored;
+  auto arrive = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      stored.push_back("e" + std::to_string(i));
+      const auto kind = static_cast<uint16_t>(1 + (i * 3) % 4);
+      ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9995 + (i * 7) % 5, kind, stored.back().c_str())));
+    }
+  };
+  auto expectReloadOrder = [&](const char* stage) {
+    const std::vector<std::string> arrived = Rows(EventsTable);
+    EventsTable.Reload();
+    EXPECT_EQ(arrived, Rows(EventsTable)) << stage;
+    EXPECT_EQ(arrived.size(), stored.size()) << stage;
+  };
+  arrive(0, 60);
+  expectReloadOrder("date, kind, record");
+
+  // The newest record first: each arrival goes in front.
+  TMailTable::ClassLayout().Header(mvEvents, mcText)->SortAsc = 0;
+  EventsTable.MakePrimarySortKey(mcText);
+  EventsTable.Sort();
+  arrive(60, 90);
+  expectReloadOrder("record descending");
+  EXPECT_EQ(Rows(EventsTable).front(), "e89");
+
+  EXPECT_EQ(Texts(), stored);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Texts(), stored);
+  arrive(90, 95);
+  EXPECT_EQ(Texts(), stored);
+}
+
 TEST_F(MailTableTest, EachFilterRemembersItsRow) {
   ASSERT_TRUE(Open());
   for (int i = 1; i <= 6; ++i) Mail(2, 100 + i, "x", true);

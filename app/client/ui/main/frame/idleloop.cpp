@@ -37,6 +37,9 @@ namespace Game {
 
 namespace {
 
+// The animation tick's period: a tick runs when more than 100 ms have passed.
+constexpr uint32_t kAnimationTickMs = 101;
+
 // Logged in over a connected client.
 bool Online() {
   return Universe != nullptr && GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
@@ -210,14 +213,18 @@ void TIdleLoop::StepBlink(uint32_t now) {
   }
 }
 
-// D. The animation tick and the blinking tab icons.
+// D. The animation tick and the blinking tab icons. The ticks the loop slept
+// through count too: it sleeps until the tick that shows something.
 void TIdleLoop::StepAnimation(uint32_t now) {
-  if (static_cast<uint32_t>(now - LastAnimationTick) > 100) {
-    LastAnimationTick = now;
+  if (const uint32_t gone = now - LastAnimationTick; gone > 100) {
+    const uint32_t ticks = gone / kAnimationTickMs;
+    // A pass far behind (a modal loop, a long task) starts the period anew.
+    LastAnimationTick = ticks <= 7 ? LastAnimationTick + ticks * kAnimationTickMs : now;
     if (m_Main.MailForm) m_Main.MailForm->OnAnimationTick();
     if (m_Main.EventsForm) m_Main.EventsForm->OnAnimationTick();
-    if (++AnimationCount > 6) {
-      AnimationCount = 0;
+    AnimationCount += ticks;
+    if (AnimationCount > 6) {
+      AnimationCount %= 7;
       if (Universe != nullptr && MailStore != nullptr) {
         QWidget* mail = m_Main.tsActionMail;
         QWidget* events = m_Main.tsActionEvents;
@@ -357,11 +364,15 @@ uint32_t TIdleLoop::Wait(bool dispatched) const {
     return gone >= period ? 0u : period - gone;
   };
   uint32_t wait = kWaitMax;
-  // The animation tick shows something only while news waits (the tab icons
-  // alternate on every seventh tick; the docked windows' own tick draws
-  // nothing): otherwise it runs at the passes there are, with no wake-up of
-  // its own.
-  if (Universe != nullptr && NewsWaits()) wait = std::min(wait, left(LastAnimationTick, 101));
+  // The animation tick shows something only while news waits, and then only
+  // on every seventh tick (the tab icons alternate; the docked windows' own
+  // tick draws nothing): the loop wakes for that tick, and the ticks between
+  // are counted when it comes. Otherwise the tick runs at the passes there
+  // are, with no wake-up of its own.
+  if (Universe != nullptr && NewsWaits()) {
+    const uint32_t ticks = AnimationCount < 7 ? 7 - AnimationCount : 1;
+    wait = std::min(wait, left(LastAnimationTick, ticks * kAnimationTickMs));
+  }
   // A request of the server list takes a few round trips, none of which
   // should wait for the one-second tick.
   if (FServers != nullptr && FServers->RequestsWaiting()) wait = std::min(wait, kRequestPollMs);

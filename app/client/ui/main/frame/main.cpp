@@ -1,5 +1,6 @@
 #include "client/ui/main/frame/main.h"
 
+#include <algorithm>
 #include <iterator>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
@@ -1299,16 +1300,30 @@ bool TFMain::event(QEvent* e) {
 void TFMain::DefaultHandler(const TNotifyEvent& n) {
   OnModelNotify(n.Kind(), n.SubKind(), n.Value());
   // The windows are found in one walk over the top-level windows (a walk per
-  // name made every notification cost as much again per window); a handler
-  // may delete one of them meanwhile, which its guarded pointer notices.
+  // name made every notification cost as much again per window), and the walk
+  // is made again only when one of those found last is gone, renamed or no
+  // longer a window of its own: a walk looks at every widget of the program,
+  // and a login brings thousands of notifications. A handler may delete one
+  // of the windows meanwhile, which its guarded pointer notices.
+  bool found = true;
+  for (size_t i = 0; i < std::size(NotifiedWindows) && found; ++i) {
+    const QWidget* w = m_NotifiedWindows[i].data();
+    found = w != nullptr && w->isWindow() && w->objectName() == QLatin1String(NotifiedWindows[i]);
+  }
+  if (!found) {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (size_t i = 0; i < std::size(NotifiedWindows); ++i) {
+      m_NotifiedWindows[i] = nullptr;
+      for (QWidget* w : windows)
+        if (w != this && w->objectName() == QLatin1String(NotifiedWindows[i])) {
+          m_NotifiedWindows[i] = w;
+          break;
+        }
+    }
+  }
+  // A handler's own notification may look the windows up again meanwhile.
   QPointer<QWidget> targets[std::size(NotifiedWindows)];
-  const QWidgetList windows = QApplication::topLevelWidgets();
-  for (size_t i = 0; i < std::size(NotifiedWindows); ++i)
-    for (QWidget* w : windows)
-      if (w != this && w->objectName() == QLatin1String(NotifiedWindows[i])) {
-        targets[i] = w;
-        break;
-      }
+  std::copy(std::begin(m_NotifiedWindows), std::end(m_NotifiedWindows), targets);
   for (const QPointer<QWidget>& w : targets) {
     if (w.isNull()) continue;
     TNotifyEvent copy(n.Param(), n.Value());

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRect>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,8 @@ class TFMain : public QMainWindow {
   bool LoadPictures();
   void FormDestroy();
   void DefaultHandler(const TNotifyEvent& e);
+  // The windows a notification goes to, as last found (see DefaultHandler).
+  QPointer<QWidget> m_NotifiedWindows[std::size(NotifiedWindows)];
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
   QToolButton* ToolButton(const char* name, int top, bool toggle);
   void SetLayerButtonsFromDrawFlags();

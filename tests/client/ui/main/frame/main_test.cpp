@@ -546,8 +546,10 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   const Game::TMainSessionHost& clock = main->GameSessionHost();
   Game::TIdleLoop& loop = main->IdleLoop();
   loop.LastBlinkTick = loop.LastAnimationTick = loop.LastSecondTick = fakeNow;
+  loop.AnimationCount = 0;
   Game::MailStore->NewMail = 1;
-  int passes = 0, blinks = 0, animations = 0, seconds = 0;
+  int passes = 0, blinks = 0, flips = 0, seconds = 0;
+  auto mailIcon = [&] { return main->tsActionMail->property("ImageIndex").toInt(); };
   auto run = [&](uint32_t ms) {
     const uint32_t end = fakeNow + ms;
     while (fakeNow < end) {
@@ -556,23 +558,26 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
       ASSERT_LE(wait, Game::TIdleLoop::kWaitMax);
       fakeNow += wait;
       const uint8_t phase = loop.BlinkPhase;
-      const uint32_t animated = loop.LastAnimationTick;
+      const int icon = mailIcon();
       const uint32_t second = loop.LastSecondTick;
       loop.Step();
       ++passes;
       blinks += loop.BlinkPhase != phase;
-      animations += loop.LastAnimationTick != animated;
+      flips += mailIcon() != icon;
       seconds += loop.LastSecondTick != second;
     }
   };
   run(10000);
-  // Each branch ran as often as its period allows: a pass lands on it, none late.
-  EXPECT_EQ(animations, 10000 / 101);
+  // Each branch ran as often as its period allows: a pass lands on it, none
+  // late. The mail tab's icon alternates every seventh animation tick; the
+  // ticks between show nothing and wake no pass of their own.
+  EXPECT_EQ(flips, 10000 / (7 * 101));
   EXPECT_EQ(blinks, 10000 / 601);
   EXPECT_EQ(seconds, 10);
   EXPECT_EQ(clock.DisplayedClock, 510u);
-  // And no more passes than those branches need (a 25 ms period would be 400).
-  EXPECT_LE(passes, animations + blinks + 10 + 10);
+  // And no more passes than those branches need (a 25 ms period would be 400,
+  // a pass per animation tick 99).
+  EXPECT_LE(passes, flips + blinks + 10 + 10);
   // While received messages are being worked off the next pass follows at once.
   EXPECT_EQ(loop.Wait(true), 0u);
 
@@ -944,6 +949,33 @@ TEST_F(MainTest, NotificationsGoToTheWindowsInOrderAfterTheMainWindowsOwnShare) 
   EXPECT_EQ(main->othersHadBefore, 0u);
   EXPECT_TRUE(other.got.empty());
   EXPECT_EQ(Game::DrainCounter, 100);
+}
+
+// The windows found for one notification serve the next ones only while each
+// is still there under its name as a window of its own.
+TEST_F(MainTest, NotificationsFollowTheWindowsAsTheyComeAndGo) {
+  auto main = Open();
+  auto all = std::make_unique<std::vector<std::unique_ptr<Recorder>>>();
+  for (const char* name : Game::NotifiedWindows) all->push_back(std::make_unique<Recorder>(name));
+  auto received = [](const Recorder& r) { return r.got.size(); };
+  NotifyMainForm(6, 10, 1);
+  for (const auto& r : *all) EXPECT_EQ(received(*r), 1u) << r->objectName().toStdString();
+
+  // One window closed for good and made anew; one renamed, its name taken by
+  // another; one taken into another window as a child.
+  (*all)[0] = std::make_unique<Recorder>(Game::NotifiedWindows[0]);
+  (*all)[1]->setObjectName("FRenamed");
+  Recorder taker(Game::NotifiedWindows[1]);
+  Recorder holder("FHolder"), adopter(Game::NotifiedWindows[2]);
+  (*all)[2]->setParent(&holder);
+  NotifyMainForm(6, 10, 2);
+  EXPECT_EQ(received(*(*all)[0]), 1u);
+  EXPECT_EQ(received(*(*all)[1]), 1u);  // renamed: no longer one of them
+  EXPECT_EQ(received(taker), 1u);
+  EXPECT_EQ(received(*(*all)[2]), 1u);  // a child now
+  EXPECT_EQ(received(adopter), 1u);
+  for (size_t i = 3; i < all->size(); ++i) EXPECT_EQ(received(*(*all)[i]), 2u);
+  (*all)[2]->setParent(nullptr);
 }
 
 TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
