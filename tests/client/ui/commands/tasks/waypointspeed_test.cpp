@@ -2,6 +2,7 @@
 // positions both ways, and the colour of each position for a fleet.
 #include <gtest/gtest.h>
 
+#include "client/model/world/routeestimate.h"
 #include "client/ui/commands/tasks/taskfixture.h"
 #include "client/ui/commands/tasks/waypointspeed.h"
 #include "platform/gdi/colors.h"
