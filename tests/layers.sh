@@ -36,6 +36,7 @@ layers=(
   client/session/forms
   client/ui/tablemodels
   client/ui/mail
+  client/ui/main/gauges
   client/ui/main/map
   client/ui/main/tools
   client/ui/main/frame

@@ -24,10 +24,11 @@
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/planets/planet.h"
 #include "client/ui/dialogs/pqtempl.h"
-#include "client/ui/main/tools/hintinfo.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/panels/environmentinfo.h"
+#include "client/ui/main/tools/hintinfo.h"
 #include "client/ui/techview/techtrees.h"
-#include "client/ui/commands/planet/envnumber.h"
+#include "platform/gdi/colors.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
@@ -225,9 +226,10 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
     // The planet page's read-out: the race's window in the parameter's
     // colour with the planet's distance from it as a number.
     static const uint32_t fore[3] = {0x800000, 0x000080, 0x008000}, pen[3] = {0xFF0000, 0x0000FF, 0x00FF00};
-    infEnv[i] = new TEnvironmentNumber(pnPlanetInfo);
-    infEnv[i]->SetForeColor(fore[i]);
-    infEnv[i]->SetPenColor(pen[i]);
+    infEnv[i] = new TEnvironmentInfo(pnPlanetInfo);
+    infEnv[i]->SetMode(1);
+    infEnv[i]->SetForeColor(Platform::ToQColor(fore[i]));
+    infEnv[i]->SetPenColor(Platform::ToQColor(pen[i]));
     infEnv[i]->setObjectName(QString("infEnv%1").arg(i));
     infEnv[i]->setProperty("Tag", i);
     infEnv[i]->setGeometry(4, y + 2 + i * 18, 262, 14);

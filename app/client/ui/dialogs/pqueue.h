@@ -24,7 +24,7 @@ class QToolButton;
 
 namespace Game {
 
-class TEnvironmentNumber;
+class TEnvironmentInfo;
 
 class TFProductQueue : public QWidget {
   Q_OBJECT
@@ -70,7 +70,7 @@ class TFProductQueue : public QWidget {
   QLabel *sScnCap, *sScnType, *vScnType, *sScnRange, *vScnRange;
   QLabel *sDefCap, *sDefCount, *vDefCount, *sDefType, *vDefType, *sDefCvrg, *vDefCvrg;
   QLabel *sStarBase, *vStarBase;
-  TEnvironmentNumber* infEnv[3];
+  TEnvironmentInfo* infEnv[3];
   QListWidget* lbQueue;
   QWidget* PQIReq;
   QLabel* vQMnrRq;

@@ -25,11 +25,12 @@
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
-#include "client/ui/commands/planet/envnumber.h"
 #include "client/ui/commands/planet/planetpagedata.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/panels/environmentinfo.h"
 #include "client/ui/main/tools/hintinfo.h"
+#include "platform/gdi/colors.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
@@ -252,12 +253,13 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
   const int envLeft[3] = {0, 57, 115}, envWidth[3] = {54, 55, 54};
   const uint32_t fore[3] = {0x800000, 0x000080, 0x008000}, pen[3] = {0xFF0000, 0x0000FF, 0x00FF00};
   for (int i = 0; i < 3; ++i) {
-    auto* e = new TEnvironmentNumber(sPanel2);
+    auto* e = new TEnvironmentInfo(sPanel2);
     e->setObjectName(kEnvNames[i]);
+    e->SetMode(1);
     e->setProperty("Tag", i);
     e->setGeometry(envLeft[i], 4, envWidth[i], 15);
-    e->SetForeColor(fore[i]);
-    e->SetPenColor(pen[i]);
+    e->SetForeColor(Platform::ToQColor(fore[i]));
+    e->SetPenColor(Platform::ToQColor(pen[i]));
     pnCmdPT_infEnv[i] = e;
   }
 

@@ -26,7 +26,7 @@ class QWidget;
 
 namespace Game {
 
-class TEnvironmentNumber;
+class TEnvironmentInfo;
 class TFMain;
 class TPlanet;
 class TProductionQueueItem;
@@ -81,7 +81,7 @@ class TPlanetCommandPage : public QObject, public TCommandPage {
   QFrame *pnCmdPT_bvDefence1, *pnCmdPT_bvDefence2;
   QLabel *pnCmdPT_sStarBase, *pnCmdPT_vStarBase;
   QWidget* sPanel2;
-  TEnvironmentNumber* pnCmdPT_infEnv[3];
+  TEnvironmentInfo* pnCmdPT_infEnv[3];
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

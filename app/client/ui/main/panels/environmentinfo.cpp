@@ -42,6 +42,7 @@ void TEnvironmentInfo::SetPlanetInfo(int32_t natural, int32_t current, int32_t d
 }
 
 QString TEnvironmentInfo::NumberText() const {
+  if (m_Hi <= 0) return QString();
   return m_Delta == 0 ? QStringLiteral("0") : QString::asprintf("%+d", m_Delta);
 }
 
@@ -86,7 +87,8 @@ void TEnvironmentInfo::paintEvent(QPaintEvent*) {
 }
 
 void TEnvironmentInfo::mousePressEvent(QMouseEvent* e) {
-  if (OnMouseDown) OnMouseDown(e->button(), e->globalPosition().toPoint());
+  if (!OnMouseDown) return QWidget::mousePressEvent(e);
+  OnMouseDown(e->button(), e->globalPosition().toPoint());
 }
 
 }  // namespace Game

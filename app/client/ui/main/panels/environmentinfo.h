@@ -1,9 +1,11 @@
 // TEnvironmentInfo: the read-out of one environment parameter of a planet. On
 // a 0..100 scale it fills the race's tolerance window and then either marks
 // the planet's natural value (a plus sign), its current value (a diamond) and
-// the possible change from it (a line) — picture mode — or writes a signed
-// number centred in the window — number mode. It only displays; a mouse press
-// is handed to its owner (the panels open hints with it).
+// the possible change from it (a line) — picture mode, the summary panel's —
+// or writes a signed number centred in the window — number mode, the planet
+// page's and the production queue's. A parameter the race is immune to
+// (window 0..0) shows no number. It only displays; a mouse press is handed to
+// its owner (the panels and pages open hints with it).
 #pragma once
 #include <QColor>
 #include <QImage>
@@ -36,13 +38,15 @@ class TEnvironmentInfo : public QWidget {
   int32_t Natural() const { return m_Natural; }
   int32_t Current() const { return m_Current; }
   int32_t Delta() const { return m_Delta; }
-  // The text number mode writes: "0" or the signed change.
+  // The text number mode writes: "0" or the signed change; empty for an
+  // immune parameter.
   QString NumberText() const;
 
   // The control's picture at its size.
   QImage Render() const;
 
-  // A mouse press on the control, with the screen point.
+  // A mouse press on the control, with the screen point; unset, the press
+  // goes on to the owner.
   std::function<void(Qt::MouseButton, const QPoint&)> OnMouseDown;
 
  protected:

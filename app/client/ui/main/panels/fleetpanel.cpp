@@ -22,8 +22,7 @@ namespace Game {
 
 namespace {
 
-const QColor kCargoColours[5] = {QColor(0, 0, 0xFF), QColor(0, 0x80, 0), QColor(0xFF, 0xFF, 0),
-                                 QColor(0xFF, 0xFF, 0xFF), QColor(0xFF, 0, 0xFF)};
+QColor CargoColour(int kind) { return Platform::ToQColor(CargoColours[kind]); }
 
 struct TPiece {
   QString Text;
@@ -75,7 +74,7 @@ std::vector<TLine> TaskDetails(const TFleet& fleet, const QString& rateText, con
       for (int i = 0; i < CargoKindCount; ++i) {
         const TCargoOrder& order = transport->Cargo[i];
         if (order.Action == 0) continue;
-        TLine line{{Label(lblMovingMineralF, lblMovingMineralCount, i) + QStringLiteral(" - "), kCargoColours[i]}};
+        TLine line{{Label(lblMovingMineralF, lblMovingMineralCount, i) + QStringLiteral(" - "), CargoColour(i)}};
         const QString action = Label(lblActionTransportTaskF, lblActionTransportTaskCount, order.Action);
         const int amount = order.Action >= 3 && order.Action <= 6 ? order.Amount : 0;
         if (amount == 0) {
@@ -94,7 +93,7 @@ std::vector<TLine> TaskDetails(const TFleet& fleet, const QString& rateText, con
       const float rate = static_cast<const TRemoteMiningTask*>(task)->MiningRate;
       for (int i = 0; i < 3; ++i) {
         const auto value = static_cast<float>(planet->Planet.Concentration[i] * rate * 0.005);
-        lines.push_back({{PanelText(lblMineralF[i]) + QStringLiteral(":"), kCargoColours[i]},
+        lines.push_back({{PanelText(lblMineralF[i]) + QStringLiteral(":"), CargoColour(i)},
                          {QString::asprintf("%.1f", value) + rateText, kNavy}});
       }
       break;
@@ -171,10 +170,15 @@ TFleetPanel::TFleetPanel(QWidget* panel) : TObjectPanel(panel) {
   vCoord = PanelLabel(panel, "pnSumFT_vCoord", 140, 18, kNavy);
   sWarp = PanelLabel(panel, "pnSumFT_sWarp", 1, 34);
   vWarp = PanelLabel(panel, "pnSumFT_vWarp", 60, 34, kNavy);
-  gFuel = new TSummaryBar(panel, "pnSumFT_gFuel");
+  gFuel = new TCargoGauge(panel);
+  gFuel->setObjectName("pnSumFT_gFuel");
   gFuel->setGeometry(1, 50, 170, 13);
-  gCargo = new TSummaryBar(panel, "pnSumFT_gCargo");
+  gFuel->SetForeColor(Platform::clFuchsia);
+  gFuel->SetOutMask("%d / %dmg");
+  gCargo = new TCargoHoldGauge(panel);
+  gCargo->setObjectName("pnSumFT_gCargo");
   gCargo->setGeometry(180, 50, 170, 13);
+  gCargo->SetOutMask("%d / %dkT");
   sWPTask = PanelLabel(panel, "pnSumFT_sWPTask", 1, 66);
   vNextWP = PanelLabel(panel, "pnSumFT_vNextWP", 60, 66, kNavy);
   vWPTask = PanelLabel(panel, "pnSumFT_vWPTask", 120, 66, kNavy);
@@ -199,7 +203,7 @@ void TFleetPanel::LoadTexts(Platform::TIniFile& texts) {
   PlaceAfter(vCoord, sCoord);
 }
 
-void TFleetPanel::Init() {}
+void TFleetPanel::Init() { gFuel->SetReadOnly(true); }
 
 void TFleetPanel::ShowObject(TObject* object) {
   if (object == nullptr || object->Type() != otFleet) return;
@@ -235,17 +239,10 @@ void TFleetPanel::ShowObject(TObject* object) {
     return;
   }
   ShowAll({gFuel, gCargo, sWPTask, vWPTask, imgTaskMore}, true);
-  const int32_t fuelCapacity = fleet->GetFuelCapacity(), cargoCapacity = fleet->GetCargoCapacity();
-  gFuel->SetSegments({{static_cast<double>(fleet->Fuel), kCargoColours[4]}}, fuelCapacity);
-  gFuel->SetText(QString::asprintf("%d / %dmg", fleet->Fuel, fuelCapacity));
-  std::vector<TSummaryBar::TSegment> cargo;
-  int64_t carried = 0;
-  for (int i = 0; i < 4; ++i) {
-    cargo.push_back({static_cast<double>(fleet->CargoAmounts[i]), kCargoColours[i]});
-    carried += fleet->CargoAmounts[i];
-  }
-  gCargo->SetSegments(cargo, cargoCapacity);
-  gCargo->SetText(QString::asprintf("%lld / %dkT", static_cast<long long>(carried), cargoCapacity));
+  gFuel->SetCargoCapacity(fleet->GetFuelCapacity());
+  gFuel->SetCargoAmount(fleet->Fuel);
+  gCargo->SetCargoCapacity(fleet->GetCargoCapacity());
+  gCargo->SetCargoAmount(fleet->CargoAmounts);
 
   bool current = false;
   const TWayPointTask* task = ShownTask(*fleet, current);

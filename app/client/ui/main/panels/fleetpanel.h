@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "client/ui/main/gauges/cargogauge.h"
 #include "client/ui/main/panels/objectpanel.h"
 #include "client/ui/main/panels/panelcommon.h"
 
@@ -39,7 +40,8 @@ class TFleetPanel : public TObjectPanel {
 
   QLabel *sShipCount, *vShipCount, *sFleetMass, *vFleetMass, *sCoord, *vCoord, *sWarp, *vWarp, *sWPTask, *vNextWP,
       *vWPTask;
-  TSummaryBar *gFuel, *gCargo;
+  TCargoGauge* gFuel;
+  TCargoHoldGauge* gCargo;
   QLabel* imgTaskMore;
   QMenu* MComposition = nullptr;
   QString TaskCurrent, TaskNext, RateText, BombText;

@@ -1,9 +1,6 @@
 #include "client/ui/main/panels/panelcommon.h"
 
 #include <QMouseEvent>
-#include <QPainter>
-#include <algorithm>
-#include <cmath>
 
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
@@ -112,95 +109,6 @@ QString NoneText() { return PanelText(TechnologyLabels[tlNone]); }
 QString WarpLabel(int code) {
   if (code < 0 || code >= lblWayPointWarpCount) return QString();
   return PanelText(lblWayPointWarpF[code]);
-}
-
-TSummaryBar::TSummaryBar(QWidget* parent, const char* name) : QWidget(parent) {
-  setObjectName(name);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void TSummaryBar::SetSegments(std::vector<TSegment> segments, double full) {
-  m_Segments = std::move(segments);
-  m_Full = full;
-  update();
-}
-
-void TSummaryBar::SetText(const QString& text) {
-  m_Text = text;
-  update();
-}
-
-void TSummaryBar::SetRange(int minimum, int maximum) {
-  m_Minimum = minimum;
-  m_Maximum = maximum;
-  m_Position = std::max(m_Minimum, std::min(m_Position, m_Maximum));
-  update();
-}
-
-void TSummaryBar::SetPosition(int position) {
-  m_Position = std::max(m_Minimum, std::min(position, m_Maximum));
-  m_Text = QString::number(m_Position);
-  if (OnChange) OnChange(m_Position);
-  update();
-}
-
-void TSummaryBar::SetBarColour(const QColor& colour) {
-  m_BarColour = colour;
-  update();
-}
-
-int TSummaryBar::PositionAt(int x) const {
-  // A range without width has one position only.
-  if (m_Maximum <= m_Minimum || width() <= 0) return m_Minimum;
-  const float f = static_cast<float>(width()) / static_cast<float>(m_Maximum - m_Minimum);
-  const int position = static_cast<int>(std::ceil(x / f)) + m_Minimum;
-  return std::max(m_Minimum, std::min(position, m_Maximum));
-}
-
-void TSummaryBar::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  const int w = width(), h = height();
-  p.fillRect(rect(), palette().color(QPalette::Button));
-  if (Slider) {
-    if (m_Maximum > m_Minimum && m_Position > m_Minimum) {
-      const int right = static_cast<int>((m_Position - m_Minimum) * (static_cast<float>(w) / (m_Maximum - m_Minimum)));
-      p.fillRect(0, 0, right, h, m_BarColour);
-    }
-  } else if (m_Full > 0) {
-    double at = 0;
-    for (const TSegment& s : m_Segments) {
-      if (s.amount <= 0) continue;
-      const int left = static_cast<int>(at / m_Full * w);
-      at += s.amount;
-      const int right = std::min(w, static_cast<int>(at / m_Full * w));
-      if (right > left) p.fillRect(left, 0, right - left, h, s.colour);
-    }
-  }
-  QFont font = p.font();
-  font.setPixelSize(std::max(6, h - 3));
-  p.setFont(font);
-  p.setPen(Qt::black);
-  p.drawText(rect(), Qt::AlignCenter, m_Text);
-  p.setPen(Qt::black);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(0, 0, w - 1, h - 1);
-}
-
-void TSummaryBar::mousePressEvent(QMouseEvent* e) {
-  if (!Slider) return QWidget::mousePressEvent(e);
-  m_Dragging = true;
-  if (OnBegin) OnBegin();
-}
-
-void TSummaryBar::mouseMoveEvent(QMouseEvent* e) {
-  if (Slider && m_Dragging) SetPosition(PositionAt(static_cast<int>(e->position().x())));
-}
-
-void TSummaryBar::mouseReleaseEvent(QMouseEvent* e) {
-  if (!Slider || !m_Dragging) return QWidget::mouseReleaseEvent(e);
-  m_Dragging = false;
-  SetPosition(PositionAt(static_cast<int>(e->position().x())));
-  if (OnEnd) OnEnd();
 }
 
 }  // namespace Game

@@ -1,7 +1,7 @@
 // What the summary panels share: their labels (texts that size the label to
 // fit, value labels placed beside their captions or against a right edge),
-// the coordinates read-out, the common texts, a small bar gauge, and the links
-// to the windows built above the main window that some panels open.
+// the coordinates read-out, the common texts, and the links to the windows
+// built above the main window that some panels open.
 #pragma once
 #include <QColor>
 #include <QLabel>
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <vector>
 
 #include "client/foundation/base/tstring.h"
 #include "client/model/world/core/worldmap.h"
@@ -61,51 +60,6 @@ QString CoordinatesText(const TPoint& p);
 QString NoneText();
 // The label of a warp code ("ELEMENT.TXT" WayPointWarp); empty beyond the table.
 QString WarpLabel(int code);
-
-// A small bar gauge: segments from the left, each (amount, colour), against a
-// full value, with a text centred on it. With a range set and dragging
-// allowed it is a slider from Minimum to Maximum: the bar runs from the left to
-// the position, and the mouse moves the position (OnBegin, OnChange, OnEnd).
-class TSummaryBar : public QWidget {
- public:
-  explicit TSummaryBar(QWidget* parent, const char* name);
-  struct TSegment {
-    double amount;
-    QColor colour;
-  };
-  void SetSegments(std::vector<TSegment> segments, double full);
-  void SetText(const QString& text);
-  QString Text() const { return m_Text; }
-  // The slider form.
-  void SetRange(int minimum, int maximum);
-  void SetPosition(int position);
-  int Position() const { return m_Position; }
-  int Minimum() const { return m_Minimum; }
-  int Maximum() const { return m_Maximum; }
-  void SetBarColour(const QColor& colour);
-  QColor BarColour() const { return m_BarColour; }
-  // The position a mouse at pixel x gives: ceil(x / (width / range)) + minimum, clamped.
-  int PositionAt(int x) const;
-  bool Dragging() const { return m_Dragging; }
-  std::function<void()> OnBegin;
-  std::function<void(int position)> OnChange;
-  std::function<void()> OnEnd;
-  bool Slider = false;
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-  void mouseReleaseEvent(QMouseEvent* e) override;
-
- private:
-  std::vector<TSegment> m_Segments;
-  double m_Full = 0;
-  QString m_Text;
-  int m_Minimum = 0, m_Maximum = 10, m_Position = 0;
-  QColor m_BarColour = QColor(0xFF, 0, 0);
-  bool m_Dragging = false;
-};
 
 // The windows above the main window that the panels open: the compact design
 // summary of the starbase panel and the design and technology previews (the

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/tech/components.h"
@@ -14,7 +15,6 @@
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
-#include "client/foundation/config/interfsettings.h"
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
@@ -36,10 +36,10 @@ QLabel* RightLabel(QWidget* parent, const char* name, int top) {
 
 int MassDriverIndex(int position) { return position == 0 ? NoMassDriver : position - 1; }
 
-QColor MassDriverWarpColour(int index, int rated) {
-  if (index <= rated) return QColor(0, 0xFF, 0);
-  if (index <= rated + 2) return QColor(0xFF, 0xFF, 0);
-  return QColor(0xFF, 0, 0);
+Platform::TColor MassDriverWarpColour(int index, int rated) {
+  if (index <= rated) return Platform::clLime;
+  if (index <= rated + 2) return Platform::clYellow;
+  return Platform::clRed;
 }
 
 QString StarbaseDamageText(uint32_t damage, int32_t armour) {
@@ -102,12 +102,14 @@ TStarbasePanel::TStarbasePanel(QWidget* panel) : TObjectPanel(panel) {
     bnMDTarget->setGeometry(7, 17, 20, 20);
     bnMDTarget->setText(QStringLiteral("\u2192"));
   }
-  sgWarp = new TSummaryBar(gbMassDrv, "pnSumSB_sgWarp");
-  sgWarp->Slider = true;
+  sgWarp = new TSpeedGauge(gbMassDrv);
+  sgWarp->setObjectName("pnSumSB_sgWarp");
   sgWarp->setGeometry(6, 40, 203, 13);
-  sgWarp->OnBegin = [this] { sgWarpBegDrag(); };
-  sgWarp->OnChange = [this](int position) { sgWarpChange(position); };
-  sgWarp->OnEnd = [this] { sgWarpEndDrag(); };
+  sgWarp->OnEventBegDrag = [this](TSpeedGauge*) { sgWarpBegDrag(); };
+  sgWarp->OnEventChangeSG = [this](TSpeedGauge*, int32_t position, std::string& text, Platform::TColor& colour) {
+    sgWarpChange(position, text, colour);
+  };
+  sgWarp->OnEventEndDrag = [this](TSpeedGauge*) { sgWarpEndDrag(); };
   sMDLimit = PanelLabel(gbMassDrv, "pnSumSB_sMDLimit", 6, 55);
   vMDLimit = PanelLabel(gbMassDrv, "pnSumSB_vMDLimit", 150, 55);
   OnClick(sMDLimit, [this] { MDLimitClick(); });
@@ -190,8 +192,9 @@ void TStarbasePanel::ShowObject(TObject* object) {
       SetLabelTextRight(vMDTarget, NoneText(), 209);
       vMDTarget->unsetCursor();
     }
-    sgWarp->SetRange(5, GetDesignMassDriverLimit(ref) + 1);
-    if (!MDWarpDragging) sgWarp->SetPosition(starbase.MDWarp + 1);
+    sgWarp->SetMinSpeed(5);
+    sgWarp->SetMaxSpeed(GetDesignMassDriverLimit(ref) + 1);
+    if (!MDWarpDragging) sgWarp->SetSpeed(starbase.MDWarp + 1);
     SetLabelTextRight(vMDLimit, starbase.MDLimit == 0 ? NoneText() : QString::asprintf("%dkT", starbase.MDLimit), 209);
   }
   if (SummaryPanelLinks.PaintDesignSummary && owner != nullptr) {
@@ -209,28 +212,28 @@ void TStarbasePanel::PictureMouseDown(Qt::MouseButton, const QPoint& screen) {
   SummaryPanelLinks.ShowDesignPreview(planet->StarBase->Player, 255, planet->StarBase->Design, screen.x(), screen.y());
 }
 
-void TStarbasePanel::sgWarpChange(int position) {
+void TStarbasePanel::sgWarpChange(int position, std::string& text, Platform::TColor& colour) {
   TPlanet* planet = FocusPlanet();
   if (planet == nullptr) return;
   const int index = MassDriverIndex(position);
-  sgWarp->SetText(WarpLabel(index));
-  sgWarp->SetBarColour(MassDriverWarpColour(index, GetDesignMassDriverWarp(planet->StarBase->Ref())));
+  text = index >= 0 && index < lblWayPointWarpCount ? lblWayPointWarpF[index].c_str() : "";
+  colour = MassDriverWarpColour(index, GetDesignMassDriverWarp(planet->StarBase->Ref()));
   if (planet->StarBase->MDWarp != index) planet->StarBase->MDWarp = static_cast<uint8_t>(index);
 }
 
 void TStarbasePanel::sgWarpBegDrag() {
   MDWarpDragging = true;
-  MDWarpSaved = sgWarp->Position();
+  MDWarpSaved = sgWarp->Speed();
 }
 
 void TStarbasePanel::sgWarpEndDrag() {
   MDWarpDragging = false;
   TPlanet* planet = FocusPlanet();
-  if (planet == nullptr || sgWarp->Position() == MDWarpSaved) return;
+  if (planet == nullptr || sgWarp->Speed() == MDWarpSaved) return;
   CurrentPlanet = planet;
   bool sent = false;
   if (planet->m_pBuilding != nullptr) sent = TPlanetBuilding::SendMDWarp(planet->StarBase->MDWarp);
-  if (!sent) sgWarp->SetPosition(MDWarpSaved);
+  if (!sent) sgWarp->SetSpeed(MDWarpSaved);
 }
 
 void TStarbasePanel::MDLimitClick() {

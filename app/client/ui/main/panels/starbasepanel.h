@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "client/ui/main/gauges/cc_speed.h"
 #include "client/ui/main/panels/objectpanel.h"
 #include "client/ui/main/panels/panelcommon.h"
 
@@ -26,7 +27,7 @@ class TPlanet;
 int MassDriverIndex(int position);
 // The colour of a throwing warp against the driver's rated warp: lime up to
 // it, yellow up to two above, red beyond.
-QColor MassDriverWarpColour(int index, int rated);
+Platform::TColor MassDriverWarpColour(int index, int rated);
 // The damage read-out: "None" for no damage (or no armour to measure it
 // against), else the whole percent of the armour, rounded up, with ".0".
 QString StarbaseDamageText(uint32_t damage, int32_t armour);
@@ -42,7 +43,8 @@ class TStarbasePanel : public TObjectPanel {
   void ShowObject(TObject* object) override;
   void PictureMouseDown(Qt::MouseButton button, const QPoint& screen) override;
 
-  void sgWarpChange(int position);
+  // The gauge's change event: the warp label and its safety colour.
+  void sgWarpChange(int position, std::string& text, Platform::TColor& colour);
   void sgWarpBegDrag();
   void sgWarpEndDrag();
   void MDLimitClick();
@@ -54,7 +56,7 @@ class TStarbasePanel : public TObjectPanel {
   QGroupBox* gbMassDrv;
   QLabel *sMDTarget, *vMDTarget, *sMDLimit, *vMDLimit;
   QToolButton* bnMDTarget = nullptr;
-  TSummaryBar* sgWarp;
+  TSpeedGauge* sgWarp;
   bool MDWarpDragging = false;
   int MDWarpSaved = 0;
   // The header's picture and name edit (the main window's); null: left alone.

@@ -14,15 +14,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "client/foundation/config/settings.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/fleets/fleetfixture.h"
-#include "client/ui/commands/fleet/cargogauge.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/gauges/cargogauge.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
 #include "support/commandcapture.h"

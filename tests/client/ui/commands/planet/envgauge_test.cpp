@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "client/ui/commands/planet/envgauge.h"
-#include "client/ui/commands/planet/envnumber.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -129,22 +128,6 @@ TEST_F(EnvironmentGauge, DisabledItDrawsNoWindowAndIgnoresTheMouse) {
   EXPECT_EQ(Shot().pixel(100, 10) & 0xFFFFFF, 0x000000u);
   gauge.SetPosition(0, 40);
   EXPECT_EQ(events.back(), std::make_pair(0, 40));
-}
-
-TEST_F(EnvironmentGauge, NumberReadoutCentresTheDistanceInTheWindow) {
-  TEnvironmentNumber readout;
-  const struct {
-    int lo, hi, delta;
-    const char* text;
-    int low, high;
-  } cases[] = {{40, 45, 0, "0", 35, 45}, {5, 12, -7, "-7", 2, 12}, {60, 130, 12, "+12", 60, 100}, {0, 0, 3, "", 0, 0}};
-  for (const auto& c : cases) {
-    readout.SetPlayerInfo(c.lo, c.hi);
-    readout.SetPlanetInfo(50, 50, c.delta);
-    EXPECT_EQ(readout.Text().toStdString(), c.text);
-    EXPECT_EQ(readout.Low(), c.low);
-    EXPECT_EQ(readout.High(), c.high);
-  }
 }
 
 }  // namespace

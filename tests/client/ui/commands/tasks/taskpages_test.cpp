@@ -39,14 +39,14 @@
 #include "client/model/world/fleets/waypointcommand.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/worldclasses.h"
-#include "client/ui/commands/tasks/cc_speed.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/smallgame.h"
 #include "client/ui/main/frame/testgame.h"
+#include "client/ui/main/gauges/cc_speed.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "support/commandcapture.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
-#include "client/ui/main/frame/smallgame.h"
 #include "support/tempdir.h"
 
 namespace {

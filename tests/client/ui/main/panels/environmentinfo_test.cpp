@@ -81,6 +81,23 @@ TEST_F(EnvironmentInfo, NumberModeWritesTheSignedChangeCentredInTheWindow) {
   }
 }
 
+TEST_F(EnvironmentInfo, NumberModeTextFollowsTheWindowAndAnImmuneParameterHasNone) {
+  TEnvironmentInfo readout;
+  readout.SetMode(1);
+  const struct {
+    int lo, hi, delta;
+    const char* text;
+    int low, high;
+  } cases[] = {{40, 45, 0, "0", 35, 45}, {5, 12, -7, "-7", 2, 12}, {60, 130, 12, "+12", 60, 100}, {0, 0, 3, "", 0, 0}};
+  for (const auto& c : cases) {
+    readout.SetPlayerInfo(c.lo, c.hi);
+    readout.SetPlanetInfo(50, 50, c.delta);
+    EXPECT_EQ(readout.NumberText().toStdString(), c.text);
+    EXPECT_EQ(readout.Lo(), c.low);
+    EXPECT_EQ(readout.Hi(), c.high);
+  }
+}
+
 TEST_F(EnvironmentInfo, AnImmuneParameterShowsOnlyTheBackground) {
   TEnvironmentInfo info;
   Make(info);

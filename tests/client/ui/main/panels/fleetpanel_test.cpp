@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/foundation/text/gametime.h"
+#include "client/model/players/designitem.h"
+#include "client/model/players/players.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planet.h"
 #include "panelfixture.h"
@@ -76,6 +78,21 @@ TEST_F(FleetPanel, AnOwnFleetShowsGaugesAndTaskLineAndAnAlienOneOnlyItsFigures) 
   transport->Cargo[0] = {3, 150};
   transport->Cargo[3] = {1, 0};
   fleet.WayPoints[1].SetTask(transport);
+  // Two ships of a design with 200mg of fuel and 100kT of hold each.
+  ServerParams.MaxPlayers = 8;
+  auto players = std::make_unique<TPlayers>();
+  auto self = std::make_unique<TSelfPlayer>();
+  self->Number = 1;
+  auto design = std::make_unique<TDesignItem>();
+  design->FuelCapacity = 200;
+  design->Cargo = 100;
+  self->Designs.SetDesign(0, std::move(design));
+  players->SetPlayer(std::move(self));
+  fleet.Groups.push_back({0, 2, {}});
+  fleet.CargoAmounts[0] = 30;
+  fleet.CargoAmounts[2] = 50;
+  fleet.CargoAmounts[3] = 10;
+  ft->Init();
   ft->ShowObject(&fleet);
   const QImage shot = Shot();
   EXPECT_EQ(ft->vCoord->text(), "x:1.000 y:1.000");
@@ -84,8 +101,20 @@ TEST_F(FleetPanel, AnOwnFleetShowsGaugesAndTaskLineAndAnAlienOneOnlyItsFigures) 
   EXPECT_EQ(ft->vNextWP->text(), " " + QString::fromLatin1(target.GetName().c_str()) + ":");
   EXPECT_EQ(ft->vWPTask->text(), "Transport");
   EXPECT_EQ(ft->vWPTask->x(), ft->vNextWP->x() + ft->vNextWP->width() + 2);
-  EXPECT_TRUE(ft->gFuel->isVisible());
-  EXPECT_EQ(ft->gFuel->Text(), "120 / 0mg");
+  // The gauges: fuel 120 of 400 in fuchsia, read-only; the hold's 90 of 200
+  // stacked from the left in the cargo colours.
+  ASSERT_TRUE(ft->gFuel->isVisible());
+  EXPECT_TRUE(ft->gFuel->ReadOnly());
+  EXPECT_EQ(GaugeCaption(ft->gFuel->OutMask(), ft->gFuel->CargoAmount(), ft->gFuel->CargoCapacity()), "120 / 400mg");
+  EXPECT_EQ(GaugeCaption(ft->gCargo->OutMask(), ft->gCargo->TotalCargo(), ft->gCargo->CargoCapacity()), "90 / 200kT");
+  auto at = [&](QWidget* gauge, int x) { return shot.pixel(gauge->mapTo(panel.get(), QPoint(x, 11))); };
+  const QRgb fuchsia = Platform::ToQRgb(Platform::clFuchsia), face = Platform::ToQRgb(Platform::clBtnFace);
+  EXPECT_EQ(at(ft->gFuel, 3), fuchsia);  // 170 pixels: the bar ends at 51
+  EXPECT_EQ(at(ft->gFuel, 49), fuchsia);
+  EXPECT_EQ(at(ft->gFuel, 160), face);
+  EXPECT_EQ(at(ft->gCargo, 3), Platform::ToQRgb(CargoColours[0]));   // ironium to 25
+  EXPECT_EQ(at(ft->gCargo, 30), Platform::ToQRgb(CargoColours[2]));  // liberium to 68
+  EXPECT_EQ(at(ft->gCargo, 160), face);
   EXPECT_EQ(FleetTaskLines(fleet, "", ""), (QStringList{"Ironium - Load:150", "Colonists - Load all"}));
   // The details are drawn: the ironium line in its cargo colour (blue).
   const QRect details = ft->imgTaskMore->geometry();
@@ -111,6 +140,7 @@ TEST_F(FleetPanel, AnOwnFleetShowsGaugesAndTaskLineAndAnAlienOneOnlyItsFigures) 
         static_cast<QWidget*>(ft->vWPTask), static_cast<QWidget*>(ft->imgTaskMore)})
     EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
   EXPECT_TRUE(ft->vShipCount->isVisible());
+  fleet.Groups.clear();
 }
 
 TEST_F(FleetPanel, AnInterceptThatLostItsTargetShowsQuestionMarks) {

@@ -72,8 +72,8 @@ TEST_F(StarbasePanel, DamageIsAWholePercentOfTheArmourAndNoneWithoutEither) {
   EXPECT_EQ(MassDriverIndex(7), 6);
   const struct {
     int index;
-    QColor colour;
-  } cases[] = {{5, QColor(0, 255, 0)}, {7, QColor(0, 255, 0)}, {9, QColor(255, 255, 0)}, {10, QColor(255, 0, 0)}};
+    Platform::TColor colour;
+  } cases[] = {{5, Platform::clLime}, {7, Platform::clLime}, {9, Platform::clYellow}, {10, Platform::clRed}};
   for (const auto& c : cases) EXPECT_EQ(MassDriverWarpColour(c.index, 7), c.colour) << c.index;
   // A sheet smaller than a cell holds none; three columns: three rows a style.
   EXPECT_TRUE(StarbaseHullCell(0, 0, 32, 640).isEmpty());
@@ -111,29 +111,34 @@ TEST_F(StarbasePanel, TheWarpSliderSendsOnTheEndOfADragAndGoesBackWhenNothingCan
   planet.Planet.Flags = plMassDriver;
   planet.m_pBuilding = std::make_unique<TPlanetBuilding>();
   sb->ShowObject(&planet);
-  Shot();
+  const QImage shot = Shot();
   ASSERT_TRUE(sb->gbMassDrv->isVisible());
   EXPECT_EQ(sb->vMDLimit->text(), "None");
   EXPECT_EQ(sb->vMDTarget->text(), "None");
-  EXPECT_EQ(sb->sgWarp->Position(), 7);
-  EXPECT_EQ(sb->sgWarp->Text(), "Warp 7");
+  EXPECT_EQ(sb->sgWarp->Speed(), 7);
+  EXPECT_EQ(sb->sgWarp->Caption(), "Warp 7");
   // A design without a mass driver rates none: the slider reaches warp 18.
-  EXPECT_EQ(sb->sgWarp->Minimum(), 5);
-  EXPECT_EQ(sb->sgWarp->Maximum(), 19);
+  EXPECT_EQ(sb->sgWarp->MinSpeed(), 5);
+  EXPECT_EQ(sb->sgWarp->MaxSpeed(), 19);
+  // Drawn: 2 of 14 steps on 203 pixels, a bar to x 29 in the safe colour.
+  auto at = [&](int x) { return shot.pixel(sb->sgWarp->mapTo(panel.get(), QPoint(x, 11))); };
+  EXPECT_EQ(at(3), Platform::ToQRgb(Platform::clLime));
+  EXPECT_EQ(at(27), Platform::ToQRgb(Platform::clLime));
+  EXPECT_EQ(at(195), Platform::ToQRgb(Platform::clBtnFace));
 
   TestSupport::CommandCapture capture(false);
   Mouse(QEvent::MouseButtonPress, 20);
   EXPECT_TRUE(sb->MDWarpDragging);
   Mouse(QEvent::MouseMove, 150);
-  EXPECT_EQ(sb->sgWarp->Position(), 16);
+  EXPECT_EQ(sb->sgWarp->Speed(), 16);
   EXPECT_EQ(planet.StarBase->MDWarp, 15);  // follows the slider at once
   // A refresh during the drag leaves the slider where the mouse has it.
   sb->ShowObject(&planet);
-  EXPECT_EQ(sb->sgWarp->Position(), 16);
+  EXPECT_EQ(sb->sgWarp->Speed(), 16);
   Mouse(QEvent::MouseButtonRelease, 150);
   EXPECT_FALSE(sb->MDWarpDragging);
   EXPECT_TRUE(capture.blocks.empty());
-  EXPECT_EQ(sb->sgWarp->Position(), 7);
+  EXPECT_EQ(sb->sgWarp->Speed(), 7);
   EXPECT_EQ(planet.StarBase->MDWarp, 6);
 
   capture.Allow(true);

@@ -1,4 +1,4 @@
-#include "client/ui/commands/tasks/cc_speed.h"
+#include "client/ui/main/gauges/cc_speed.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "client/ui/commands/fleet/cargogauge.h"
+#include "client/ui/main/gauges/cargogauge.h"
 #include "platform/ui/cursors.h"
 #include "support/qtapp.h"
 

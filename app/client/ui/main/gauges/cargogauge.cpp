@@ -1,5 +1,5 @@
 // The fuel and cargo-hold gauges: drawing, setters and the fuel gauge's drag.
-#include "client/ui/commands/fleet/cargogauge.h"
+#include "client/ui/main/gauges/cargogauge.h"
 
 #include <QMouseEvent>
 #include <QPainter>
