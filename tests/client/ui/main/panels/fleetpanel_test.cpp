@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/foundation/text/gametime.h"
-#include "client/model/players/designitem.h"
-#include "client/model/players/players.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planet.h"
 #include "panelfixture.h"
