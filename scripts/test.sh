@@ -7,6 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 # The layout of the files this branch changed, before the long builds.
 "$root/scripts/format-check.sh"
+
+# The desktop entry and the AppStream metadata, checked by their own tools.
+desktop-file-validate "$root/packaging/orvane.desktop"
+appstreamcli validate --no-net "$root/packaging/org.orvane.orvane.metainfo.xml"
+
 build="$root/build-test"
 rm -rf "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON
