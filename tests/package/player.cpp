@@ -7,7 +7,8 @@
 //   - the server list's row named by ORVANE_PLAYER_SERVER: selected, then
 //     Register (ORVANE_PLAYER_ENTRY=Register; the race wizard is finished on
 //     the race it shows) or Load and Login (ORVANE_PLAYER_ENTRY=Login);
-//   - once logged in with the game loaded ("Online"), the main window is closed.
+//   - once logged in with the game loaded ("Online"), the main window is closed
+//     (left open with ORVANE_PLAYER_KEEP=1, for looking at the game by eye).
 // What it does goes to standard output, one line each; a message box is
 // written out and closed. After ORVANE_PLAYER_SECONDS (default 120) without
 // the login, it closes the main window all the same.
@@ -47,6 +48,7 @@ class TPlayer : public QObject {
     const char* seconds = std::getenv("ORVANE_PLAYER_SECONDS");
     m_Server = QString::fromUtf8(server != nullptr ? server : "");
     m_Register = entry != nullptr && std::string(entry) == "Register";
+    m_Keep = std::getenv("ORVANE_PLAYER_KEEP") != nullptr;
     m_LimitMs = (seconds != nullptr ? std::atoi(seconds) : 120) * 1000;
     m_Clock.start();
     auto* timer = new QTimer(this);
@@ -124,12 +126,14 @@ class TPlayer : public QObject {
   void End(QWidget* main, const std::string& why) {
     m_Done = true;
     Say(why);
+    if (m_Keep) return;
     // Closed a moment later, as a player would: the game is saved at the close.
     QTimer::singleShot(500, main, [main] { main->close(); });
   }
 
   QString m_Server;
   bool m_Register = false;
+  bool m_Keep = false;
   int m_LimitMs = 0;
   QElapsedTimer m_Clock;
   bool m_Pressed = false;

@@ -57,10 +57,8 @@ std::string HomeFolder() {
 bool MakeFolder(const std::string& folder) {
   std::error_code ec;
   if (fs::is_directory(folder, ec)) return true;
-  if (!fs::create_directories(folder, ec) && !fs::is_directory(folder, ec)) {
-    Report("Error: cannot create the folder %s (%s)", folder.c_str(), ec.message().c_str());
-    return false;
-  }
+  // The caller reports a folder it cannot have, in its own words.
+  if (!fs::create_directories(folder, ec) && !fs::is_directory(folder, ec)) return false;
   // The player's games and server list are nobody else's business.
   chmod(folder.c_str(), 0700);
   return true;

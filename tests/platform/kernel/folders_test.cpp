@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scopedenv.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -17,25 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using TestSupport::ReadFileBytes;
 using TestSupport::TempDir;
+using TestSupport::TScopedEnv;
 using TestSupport::WriteFileBytes;
-
-// Sets an environment variable (or removes it) for one scope.
-class TEnv {
- public:
-  TEnv(const char* name, std::optional<std::string> value) : m_Name(name) {
-    if (const char* old = std::getenv(name)) m_Old = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
-  }
-  ~TEnv() {
-    if (m_Old) setenv(m_Name, m_Old->c_str(), 1);
-    else unsetenv(m_Name);
-  }
-
- private:
-  const char* m_Name;
-  std::optional<std::string> m_Old;
-};
 
 void ShipLanguageList(const std::string& folder) {
   fs::create_directories(folder + "/TEXT");
@@ -47,7 +31,7 @@ void ShipLanguageList(const std::string& folder) {
 std::string Listing(const std::string& folder) {
   std::vector<std::string> lines;
   for (fs::recursive_directory_iterator it(folder), end; it != end; ++it) {
-    std::string line = fs::relative(it->path(), folder).string();
+    std::string line = it->path().lexically_relative(folder).string();
     if (it->is_symlink()) line += " -> " + fs::read_symlink(it->path()).string();
     else if (it->is_regular_file()) line += " = " + ReadFileBytes(it->path().string());
     lines.push_back(line);
@@ -117,15 +101,15 @@ TEST(UserFolderTest, TheProgramsOwnWritableFolderElseThePerUserFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TEnv data("XDG_DATA_HOME", c.dataHome);
-    TEnv home("HOME", c.home);
+    TScopedEnv data("XDG_DATA_HOME", c.dataHome);
+    TScopedEnv home("HOME", c.home);
     EXPECT_EQ(Platform::UserFolderOf({"/program", c.installed}, c.writable), c.user);
   }
 }
 
 TEST(UserFolderTest, TheRunsUserFolderFollowsTheProgramFolder) {
   TempDir temp;
-  TEnv data("XDG_DATA_HOME", temp.File("data"));
+  TScopedEnv data("XDG_DATA_HOME", temp.File("data"));
   Platform::SetProgramFolder(temp.Path());
   EXPECT_EQ(Platform::UserFolder(), temp.Path());  // a folder of the test's own: writable
   Platform::SetProgramFolder(temp.Path(), true);

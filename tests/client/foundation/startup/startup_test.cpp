@@ -17,6 +17,7 @@
 #include "platform/kernel/folders.h"
 #include "platform/kernel/kernel.h"
 #include "platform/text/codepage.h"
+#include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "support/capturedreports.h"
 
@@ -260,8 +261,11 @@ TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {
   EXPECT_EQ(reports.All(), std::vector<std::string>{"File TEXT/LANGUAGE.INI not found..."});
   EXPECT_EQ(languageDialogs, 0);
 
-  // A program folder where "STARTUP.INI" cannot be created.
+  // A program folder where "STARTUP.INI" cannot be created, and no per-user
+  // folder to go to instead.
   reports.Clear();
+  WriteFileBytes(temp.File("a file"), "");
+  const TestSupport::TScopedEnv dataHome("XDG_DATA_HOME", temp.File("a file/data"));
   Game::SetProgramFolder(temp.File("missing/folder").c_str());
   EXPECT_FALSE(Game::LoadStartupSettings());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Error create STARTUP.INI..."});
@@ -346,9 +350,7 @@ TEST_F(StartupSettingsTest, LoginKeyTableComesFromTheSettingsOrIsBuiltIn) {
 // lays out, and the next start finds them there.
 TEST_F(StartupSettingsTest, AnInstalledProgramKeepsItsSettingsInThePerUserFolder) {
   const std::string dataHome = temp.File("data");
-  const char* oldDataHome = std::getenv("XDG_DATA_HOME");
-  const std::string savedDataHome = oldDataHome != nullptr ? oldDataHome : "";
-  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  const TestSupport::TScopedEnv env("XDG_DATA_HOME", dataHome);
   Platform::SetProgramFolder(folder, true);
   const std::string user = dataHome + "/orvane";
   const std::string shippedList = ReadFileBytes(folder + "/TEXT/LANGUAGE.INI");
@@ -377,7 +379,4 @@ TEST_F(StartupSettingsTest, AnInstalledProgramKeepsItsSettingsInThePerUserFolder
   EXPECT_EQ(languageDialogs, 1);  // not asked again
   EXPECT_EQ(std::string(Game::LangPath.c_str()), user + "/TEXT/Rus");
   EXPECT_FALSE(fs::exists(Ini()));
-
-  if (oldDataHome != nullptr) setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
 }
