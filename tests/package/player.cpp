@@ -35,6 +35,12 @@ QAbstractButton* Button(QWidget* window, const char* name) {
   return window != nullptr ? window->findChild<QAbstractButton*>(QLatin1String(name)) : nullptr;
 }
 
+// A click from an event of its own: a click that opens a modal window runs
+// that window's loop inside it, where this player's timer would not fire.
+void Click(QAbstractButton* button) {
+  QTimer::singleShot(0, button, [button] { button->click(); });
+}
+
 void Say(const std::string& line) {
   std::printf("player: %s\n", line.c_str());
   std::fflush(stdout);
@@ -100,13 +106,13 @@ class TPlayer : public QObject {
     if (modal->objectName() == QLatin1String("DlgChoiceLang")) {
       if (QAbstractButton* ok = Button(modal, "bnOK")) {
         Say("language chosen");
-        ok->click();
+        Click(ok);
       }
     } else if (modal->objectName() == QLatin1String("FRaceWizard")) {
       QAbstractButton* finish = Button(modal, "bnFinish");
       if (finish != nullptr && finish->isEnabled()) {
         Say("race wizard finished");
-        finish->click();
+        Click(finish);
       }
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       Say("box: " + box->text().toStdString());
@@ -120,7 +126,7 @@ class TPlayer : public QObject {
   void Press(const char* role, QAbstractButton* button) {
     if (std::string(role) != "Load") m_Pressed = true;
     Say(std::string("pressed ") + role);
-    button->click();
+    Click(button);
   }
 
   void End(QWidget* main, const std::string& why) {
