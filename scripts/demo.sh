@@ -31,11 +31,14 @@ build="${ORVANE_BUILD:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "${ORVANE_JOBS:-$(nproc)}" --target orvane orvane_testserver orvane_demo_launcher
 
-# The program folder: the installed client with its shipped files, and what the
-# client writes beside it (STARTUP.INI, DATA/).
+# The program folder: the files the client ships, as an install lays out its
+# shared folder, and what the client writes beside them (STARTUP.INI, DATA/).
 demo="$build/demo"
-cmake --install "$build" --prefix "$demo" >/dev/null
+stage="$build/demo-install"
+rm -rf "$stage"
+cmake --install "$build" --prefix "$stage" >/dev/null
 mkdir -p "$demo/DATA"
+cp -r "$stage/share/orvane/." "$demo/"
 
 # The demo server: its first line names the port it listens on.
 log="$demo/server.log"

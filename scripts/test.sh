@@ -8,6 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
 # The layout of the files this branch changed, before the long builds.
 "$root/scripts/format-check.sh"
+
+# The desktop entry and the AppStream metadata, checked by their own tools.
+desktop-file-validate "$root/packaging/orvane.desktop"
+appstreamcli validate --no-net "$root/packaging/org.orvane.orvane.metainfo.xml"
+
 build="$root/build-test"
 rm -rf "$build"
 # Line tables are all the sanitizers' reports need, and full debug information

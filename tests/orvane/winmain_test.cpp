@@ -68,6 +68,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "support/pictures.h"
+#include "support/scopedenv.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -430,7 +431,11 @@ TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {
   EXPECT_TRUE(events.empty());
 }
 
+// A program folder the client cannot write sends it to the per-user folder;
+// where that cannot be made either, the start ends.
 TEST_F(WinMainTest, UnwritableProgramFolderEndsWithOneReportAndNoWindow) {
+  WriteFileBytes(temp.File("a file"), "");
+  const TestSupport::TScopedEnv dataHome("XDG_DATA_HOME", temp.File("a file/data"));
   std::vector<std::string> folders = {temp.File("no/such/folder")};
   // Permissions do not hold back the superuser: there only the missing folder tells.
   const std::string readOnly = temp.File("read-only");

@@ -109,6 +109,8 @@ bool MakeListPictures(const Folders& f);
 bool MakeCursorsAndIcons(const Folders& f);
 bool MakeSounds(const Folders& f);
 bool MakeAboutPages(const Folders& f);
+// The desktop entry's icon: icons/ORVANE<size>.PNG at 48, 128 and 256 pixels.
+bool MakeDesktopIcons(const Folders& f);
 
 // Hull and component drawings shared by the technology sheets, the slot
 // tiles and the race styles.

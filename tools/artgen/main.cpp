@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
       {"cursors and icons", ArtGen::MakeCursorsAndIcons},
       {"sounds", ArtGen::MakeSounds},
       {"about pages", ArtGen::MakeAboutPages},
+      {"desktop icons", ArtGen::MakeDesktopIcons},
   };
   for (const Step& step : steps) {
     if (!step.run(f)) {

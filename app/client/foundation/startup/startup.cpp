@@ -1,7 +1,6 @@
 #include "client/foundation/startup/startup.h"
 
 #include <string>
-#include <unistd.h>
 
 #include "client/foundation/text/labels.h"
 #include "client/foundation/text/language.h"
@@ -10,6 +9,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/base/tfile.h"
 #include "platform/ini/inifile.h"
+#include "platform/kernel/folders.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/report.h"
 #include "platform/text/codepage.h"
@@ -25,35 +25,24 @@ TStartupCursorHook StartupCursorHook = nullptr;
 
 namespace {
 
-TString programFolderOverride;
-
 std::string Join(const TString& folder, const char* name) { return std::string(folder.c_str()) + name; }
 
 bool Exists(const std::string& path) { return TFile::Exists(path.c_str()); }
 
 // The folder whose "STARTUP.INI" the end-of-run writers use: the root folder
-// when it still holds one, else the program folder.
+// when it still holds one, else the user's folder.
 TString SettingsFolder() {
   if (!RootPath.IsBlank() && Exists(Join(RootPath, "/STARTUP.INI"))) return RootPath;
-  return ProgramFolder();
+  return TString(Platform::UserFolder().c_str());
 }
 
 std::string LanguageSection(int32_t index) { return "Lang" + std::to_string(index); }
 
 }  // namespace
 
-TString ProgramFolder() {
-  if (!programFolderOverride.IsEmpty()) return programFolderOverride;
-  std::string exe(4096, '\0');
-  const ssize_t n = readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-  if (n <= 0) return TString(".");
-  exe.resize(static_cast<size_t>(n));
-  const size_t cut = exe.find_last_of('/');
-  if (cut == std::string::npos) return TString(".");
-  return TString(exe.substr(0, cut).c_str());
-}
+TString ProgramFolder() { return TString(Platform::ProgramFolder().c_str()); }
 
-void SetProgramFolder(const char* folder) { programFolderOverride = folder ? folder : ""; }
+void SetProgramFolder(const char* folder) { Platform::SetProgramFolder(folder ? folder : ""); }
 
 namespace {
 
@@ -79,7 +68,15 @@ void ConnectPlatformHooks() {
 }
 
 bool LoadStartupSettings() {
-  const TString folder = ProgramFolder();
+  // What the program writes goes to the user's folder, the program folder
+  // itself unless that is an installed program's or cannot be written.
+  const std::string program = Platform::ProgramFolder();
+  const std::string user = Platform::UserFolder();
+  if (!Platform::PrepareUserFolder(program, user)) {
+    LogMessage("Error create STARTUP.INI...");
+    return false;
+  }
+  const TString folder = user.c_str();
   const std::string iniPath = Join(folder, "/STARTUP.INI");
   if (!Exists(iniPath)) {
     TFile create;

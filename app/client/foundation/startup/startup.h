@@ -1,4 +1,6 @@
-// The start-up settings in "STARTUP.INI" of the program folder: loaded once at
+// The start-up settings in "STARTUP.INI" of the user's folder (the program
+// folder, or the per-user folder of an installed program: platform/kernel/
+// folders.h decides, and lays that folder out at the start): loaded once at
 // start (which also settles the language, loads the label tables and, after an
 // unclean end, offers the repair of the game files), the window placement or
 // crash flag written at every end, and the settings dialog's save.
@@ -10,9 +12,10 @@
 
 namespace Game {
 
-// The folder of the running executable, without a trailing separator.
+// The folder of the files the program ships (the executable's folder in the
+// build, <prefix>/share/orvane installed), without a trailing separator.
 // SetProgramFolder replaces it (a program folder laid out elsewhere, as tests
-// do); an empty text goes back to the executable's folder.
+// do); an empty text finds it from the executable again.
 TString ProgramFolder();
 void SetProgramFolder(const char* folder);
 

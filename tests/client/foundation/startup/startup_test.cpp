@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,8 +14,10 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
+#include "platform/kernel/folders.h"
 #include "platform/kernel/kernel.h"
 #include "platform/text/codepage.h"
+#include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "support/capturedreports.h"
 
@@ -258,8 +261,11 @@ TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {
   EXPECT_EQ(reports.All(), std::vector<std::string>{"File TEXT/LANGUAGE.INI not found..."});
   EXPECT_EQ(languageDialogs, 0);
 
-  // A program folder where "STARTUP.INI" cannot be created.
+  // A program folder where "STARTUP.INI" cannot be created, and no per-user
+  // folder to go to instead.
   reports.Clear();
+  WriteFileBytes(temp.File("a file"), "");
+  const TestSupport::TScopedEnv dataHome("XDG_DATA_HOME", temp.File("a file/data"));
   Game::SetProgramFolder(temp.File("missing/folder").c_str());
   EXPECT_FALSE(Game::LoadStartupSettings());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Error create STARTUP.INI..."});
@@ -337,4 +343,40 @@ TEST_F(StartupSettingsTest, LoginKeyTableComesFromTheSettingsOrIsBuiltIn) {
     EXPECT_TRUE(std::equal(Game::kDefaultLoginKeyTable, Game::kDefaultLoginKeyTable + 9, Game::LoginKeyTable)) << bad;
     EXPECT_EQ(reports.All().size(), *bad ? 1u : 0u) << bad;
   }
+}
+
+// An installed program: its folder is only read; the settings, the language
+// list and the choice of language go to the per-user folder, which the start
+// lays out, and the next start finds them there.
+TEST_F(StartupSettingsTest, AnInstalledProgramKeepsItsSettingsInThePerUserFolder) {
+  const std::string dataHome = temp.File("data");
+  const TestSupport::TScopedEnv env("XDG_DATA_HOME", dataHome);
+  Platform::SetProgramFolder(folder, true);
+  const std::string user = dataHome + "/orvane";
+  const std::string shippedList = ReadFileBytes(folder + "/TEXT/LANGUAGE.INI");
+
+  ASSERT_TRUE(Game::LoadStartupSettings());
+  EXPECT_EQ(languageDialogs, 1);
+  EXPECT_EQ(std::string(Game::RootPath.c_str()), user);
+  EXPECT_EQ(std::string(Game::LangPath.c_str()), user + "/TEXT/ENG");
+  EXPECT_EQ(std::string(Game::lblCommonF[0].c_str()), "Orvane says");  // the shipped labels, through the link
+  Platform::TIniFile ini(user + "/STARTUP.INI");
+  EXPECT_EQ(ini.ReadString("Public", "RootPath", ""), user);
+  EXPECT_EQ(ini.ReadString("Public", "LastRace", ""), user + "/DATA/RACE1.DRC");
+  Game::CurrentLanguage = 1;
+  Game::SaveStartupSettings();
+  Game::MainFormPlacement = {0, 5, 6, 700, 800};
+  Game::SaveWindowState(false);
+  EXPECT_EQ(ini.ReadString("Public", "LangPath", ""), user + "/TEXT/Rus");
+  EXPECT_EQ(ini.ReadString("MainForm", "Width", ""), "700");
+  // Nothing was written into the program folder.
+  EXPECT_FALSE(fs::exists(Ini()));
+  EXPECT_EQ(ReadFileBytes(folder + "/TEXT/LANGUAGE.INI"), shippedList);
+
+  Game::RootPath = "";
+  Game::LangPath = "";
+  ASSERT_TRUE(Game::LoadStartupSettings());
+  EXPECT_EQ(languageDialogs, 1);  // not asked again
+  EXPECT_EQ(std::string(Game::LangPath.c_str()), user + "/TEXT/Rus");
+  EXPECT_FALSE(fs::exists(Ini()));
 }
