@@ -36,9 +36,7 @@ function(orvane_test name)
     ORVANE_PROGRAM_DIR="${ORVANE_PROGRAM_DIR}")
   # Every test has a time-out of its own: one that can only fail by hanging
   # (a lock that is not recursive, a loop that does not end) fails instead.
-  # A test whose program folder is not writable gets a per-user folder of the
-  # build's, never the user's own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-data"
+    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     LABELS "${ARG_LABELS}")
 endfunction()

@@ -23,6 +23,9 @@ cmake --build "$build" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # The secret store's key of the test runs, apart from the user's own.
 export XDG_CONFIG_HOME="$build/test-config"
+# A test whose program folder is not writable gets a per-user folder of the
+# build's, never the user's own.
+export XDG_DATA_HOME="$build/test-data"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
