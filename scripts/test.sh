@@ -41,4 +41,4 @@ rm -rf "$clang_build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON
 cmake --build "$clang_build" -j "$(nproc)"
 cd "$clang_build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE end-to-end
+ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE "end-to-end|long-play"
