@@ -118,10 +118,11 @@ class DemoProgramTest : public ::testing::Test {
   };
 
   // Runs the program start with the demo entry and the watch's steps; what
-  // the program returns.
-  static int RunWatched(TWatch& run) {
-    Game::TStartupHooks hooks;
-    hooks.running = [&run] {
+  // the program returns. Hooks the caller has set are kept; its own running
+  // hook runs first.
+  static int RunWatched(TWatch& run, Game::TStartupHooks hooks = {}) {
+    hooks.running = [&run, before = hooks.running] {
+      if (before) before();
       auto* entry = new DemoEntry(kServerName, qApp);
       entry->Start();
       const auto deadline = std::chrono::steady_clock::now() + run.limit;

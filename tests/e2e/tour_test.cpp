@@ -368,29 +368,10 @@ class TourRun : public TestSupport::DemoProgramTest {
       QObject::connect(early, &QTimer::timeout, start);
       early->start(50);
     };
-    hooks.running = [&run, &early] {
+    hooks.running = [&early] {
       if (early != nullptr) early->stop();
-      auto* entry = new TestSupport::DemoEntry(kServerName, qApp);
-      entry->Start();
-      const auto deadline = std::chrono::steady_clock::now() + run.limit;
-      auto* watch = new QTimer(qApp);
-      QObject::connect(watch, &QTimer::timeout, [&run, watch, deadline] {
-        const std::function<void()> finish = [&run, watch] {
-          watch->stop();
-          run.closeWindows();
-          QTimer::singleShot(0, qApp, [] { Game::FMain->close(); });
-        };
-        if (std::chrono::steady_clock::now() > deadline) return finish();
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && !run.plays(modal)) {
-          run.modals.push_back(modal->metaObject()->className());
-          modal->close();
-        }
-        run.step(finish);
-      });
-      watch->start(50);
     };
-    return RunProgram(hooks, run.program);
+    return RunWatched(run, hooks);
   }
 
   void Tour();
