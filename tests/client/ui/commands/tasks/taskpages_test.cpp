@@ -95,18 +95,7 @@ class TaskPage : public TestSupport::QtAppTest {
     main->ApplyZoom(11);
   }
   void TearDown() override {
-    ForgetFocusPoint();
-    ResetWorldView();
-    main.reset();
-    UniverseState = usDatabaseClean;
-    deleted.release();
-    db.release();
-    game.reset();
-    FormsCreated = false;
-    view.reset();
-    db.reset();
-    deleted.reset();
-    UniverseState = 0;
+    TestSupport::EndSmallGame(main, game, deleted, db, view);
     CommonSets = 0;
     lblObjectTypeF[1] = "";
     for (auto* labels : {lblWayPointWarpF, lblDurationTaskF, lblActionTransportTaskF}) (void)labels;

@@ -161,19 +161,7 @@ class MainMap : public TestSupport::QtAppTest {
     Calls().clear();
   }
   void TearDown() override {
-    ForgetFocusPoint();
-    ResetWorldView();
-    main.reset();
-    // The session ends without saving, and the world built here goes with its model.
-    UniverseState = usDatabaseClean;
-    deleted.release();
-    db.release();
-    game.reset();
-    FormsCreated = false;
-    view.reset();
-    db.reset();
-    deleted.reset();
-    UniverseState = 0;
+    TestSupport::EndSmallGame(main, game, deleted, db, view);
     CurrentPlanet = nullptr;
     lblObjectTypeF[1] = "";
     ResetServerParams();

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/core/worldhost.h"
 #include "client/model/world/core/worldplayers.h"
 #include "client/model/world/worldclasses.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mapfocus.h"
 #include "support/pictures.h"
 #include "support/tempdir.h"
 
@@ -47,6 +49,22 @@ inline bool PrepareSmallGame(const std::string& root, const std::string& control
   SetWorldPlayers(nullptr);
   ResetWorldView();
   return true;
+}
+
+// Ends a small game as the window tests hold it: the window first, then the
+// session without saving, whose model owns the database and the deleted list.
+template <class M, class G, class D, class B, class V>
+void EndSmallGame(M& main, G& game, D& deleted, B& db, V& view) {
+  Game::ForgetFocusPoint();
+  Game::ResetWorldView();
+  main.reset();
+  Game::UniverseState = Game::usDatabaseClean;
+  deleted.release();
+  db.release();
+  game.reset();
+  Game::FormsCreated = false;
+  view.reset();
+  Game::UniverseState = 0;
 }
 
 }  // namespace TestSupport

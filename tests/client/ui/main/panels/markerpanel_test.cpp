@@ -122,18 +122,7 @@ class MarkerPanelTest : public TestSupport::QtAppTest {
     off = {snapped.x - 1000, snapped.y - 1000};
   }
   void TearDown() override {
-    ForgetFocusPoint();
-    ResetWorldView();
-    main.reset();
-    UniverseState = usDatabaseClean;
-    deleted.release();
-    db.release();
-    game.reset();
-    FormsCreated = false;
-    view.reset();
-    db.reset();
-    deleted.reset();
-    UniverseState = 0;
+    TestSupport::EndSmallGame(main, game, deleted, db, view);
     MarkerEditMode = MarkerInitMode = MarkerInitStep = MarkerSegment = 0;
     lblCommonF[12] = "";
     ResetServerParams();
