@@ -59,7 +59,6 @@ class TaskRun : public TestSupport::DemoProgramTest {
   }
 };
 
-
 TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheServer) {
   struct {
     int step = 0;

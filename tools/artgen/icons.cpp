@@ -364,14 +364,14 @@ bool MakeSmallBitmaps(const Folders& f) {
         }
         break;
       }
-      case 16:    // previous: a green arrow to the left
-      case 18: {  // next: to the right
+      case 16:                              // previous: a green arrow to the left
+      case 18: {                            // next: to the right
         const double d = i == 16 ? 1 : -1;  // the tip at 8 - 6 d
         p.setPen(QPen(QColor(20, 90, 30), 1));
         p.setBrush(QColor(70, 190, 80));
-        p.drawPolygon(QPolygonF({QPointF(8 - 6 * d, 8), QPointF(8 + 1 * d, 1.5), QPointF(8 + 1 * d, 5),
-                                 QPointF(8 + 6.5 * d, 5), QPointF(8 + 6.5 * d, 11), QPointF(8 + 1 * d, 11),
-                                 QPointF(8 + 1 * d, 14.5)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(8 - 6 * d, 8), QPointF(8 + 1 * d, 1.5), QPointF(8 + 1 * d, 5), QPointF(8 + 6.5 * d, 5),
+                       QPointF(8 + 6.5 * d, 11), QPointF(8 + 1 * d, 11), QPointF(8 + 1 * d, 14.5)}));
         break;
       }
       case 17:  // centre: cross hairs on a ring
@@ -461,9 +461,10 @@ bool MakeSmallBitmaps(const Folders& f) {
         p.setBrush(QColor(230, 80, 60));
         for (int y = 0; y < 4; ++y)
           for (int x = 0; x < 4; ++x)
-            if ((x - 1.5) * (x - 1.5) + (y - 1.5) * (y - 1.5) < 4.5) p.drawEllipse(QPointF(2.5 + x * 3.7, 2.5 + y * 3.7), 1.2, 1.2);
+            if ((x - 1.5) * (x - 1.5) + (y - 1.5) * (y - 1.5) < 4.5)
+              p.drawEllipse(QPointF(2.5 + x * 3.7, 2.5 + y * 3.7), 1.2, 1.2);
         break;
-      case 8:  // markers: a flag
+      case 8:     // markers: a flag
       case 15: {  // new marker: a flag and a plus
         p.setPen(QPen(ink, 1.2));
         p.drawLine(QPointF(4, 15), QPointF(4, 1.5));
@@ -904,7 +905,7 @@ bool MakeCursorsAndIcons(const Folders& f) {
     int hotX, hotY;
   };
   static const CursorShape cursors[7] = {{"OHAND", 15, 14}, {"CHAND", 15, 14}, {"PHAND", 11, 1},   {"SCANNER", 15, 15},
-                                  {"ADD", 15, 15},   {"EMPTY", 0, 0},   {"GARBAGE", 16, 16}};
+                                         {"ADD", 15, 15},   {"EMPTY", 0, 0},   {"GARBAGE", 16, 16}};
   for (int i = 0; i < 7; ++i) {
     QImage image = Transparent(32, 32);
     QPainter p;

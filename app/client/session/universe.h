@@ -25,7 +25,7 @@
 #include "client/foundation/net/netsendblocks.h"
 #include "client/model/world/core/mapsession.h"
 #include "client/model/players/players/playermessages.h"  // AdvertImage, AdvertLink, AdvertRefresh
-#include "client/model/world/planets/planetnames.h"  // PlanetNames
+#include "client/model/world/planets/planetnames.h"       // PlanetNames
 
 namespace Game {
 

@@ -44,10 +44,8 @@ QImage TImage::Shown() const {
 void TImage::paintEvent(QPaintEvent*) {
   if (m_Picture.isNull()) return;
   QPainter painter(this);
-  if (m_bStretch)
-    painter.drawImage(rect(), Shown());
-  else
-    painter.drawImage(0, 0, Shown());
+  if (m_bStretch) painter.drawImage(rect(), Shown());
+  else painter.drawImage(0, 0, Shown());
 }
 
 }  // namespace Platform

@@ -116,8 +116,7 @@ void DemoEntry::Watch(QTreeWidgetItem* row) {
   // failed, and the row's status says why.
   const bool requestOver = Game::TFServers::RowRequest(row) == Game::TFServers::rrNone;
   const bool sessionOver = Game::GServer == nullptr || Game::GServer->RequestState() == Game::TCursor::rsFinished;
-  if ((requestOver && sessionOver) || m_Elapsed >= entryTimeoutMs)
-    Finish(Outcome::Failed, row->text(2).toStdString());
+  if ((requestOver && sessionOver) || m_Elapsed >= entryTimeoutMs) Finish(Outcome::Failed, row->text(2).toStdString());
 }
 
 void DemoEntry::Finish(Outcome outcome, const std::string& status) {

@@ -130,7 +130,8 @@ class TDesignView : public QWidget {
 
   void Select(uint8_t design, uint8_t slot) {
     for (int i = 0; i < m_pTree->topLevelItemCount(); ++i)
-      if (m_pTree->topLevelItem(i)->data(0, Qt::UserRole).toUInt() == design) m_pTree->setCurrentItem(m_pTree->topLevelItem(i));
+      if (m_pTree->topLevelItem(i)->data(0, Qt::UserRole).toUInt() == design)
+        m_pTree->setCurrentItem(m_pTree->topLevelItem(i));
     Show(design, slot, true);
   }
 

@@ -110,8 +110,8 @@ void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint
   panel.CaptionRow(2, FormatText("%d", item.Range + (starbase != 0 ? 1 : 0)).c_str());
   panel.CaptionRow(3, FormatText("%d", item.Value3).c_str());
   panel.CaptionRow(4, FormatText("%d", item.Value4).c_str());
-  panel.Memo(PanelMemo(item, {FormatText("%d", item.Damage), FormatText("%d", item.Range), FormatText("%d", item.Value3),
-                              FormatText("%d", item.Value4)}),
+  panel.Memo(PanelMemo(item, {FormatText("%d", item.Damage), FormatText("%d", item.Range),
+                              FormatText("%d", item.Value3), FormatText("%d", item.Value4)}),
              TMemoPlace::Bottom);
 }
 
@@ -269,14 +269,12 @@ void ShowInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint
   // By the item's class, as the catalogue made it.
   if (ShowAs<TShipHull>(item, form, starbase, raceType) || ShowAs<TShipEngine>(item, form, starbase, raceType) ||
       ShowAs<TShipShield>(item, form, starbase, raceType) || ShowAs<TShipArmor>(item, form, starbase, raceType) ||
-      ShowAs<TShipScanner>(item, form, starbase, raceType) ||
-      ShowAs<TShipBeamWeapon>(item, form, starbase, raceType) ||
+      ShowAs<TShipScanner>(item, form, starbase, raceType) || ShowAs<TShipBeamWeapon>(item, form, starbase, raceType) ||
       ShowAs<TShipTorpedo>(item, form, starbase, raceType) || ShowAs<TShipBomb>(item, form, starbase, raceType) ||
       ShowAs<TShipMineBlow>(item, form, starbase, raceType) ||
       ShowAs<TShipMiningRobot>(item, form, starbase, raceType) ||
       ShowAs<TShipMechanical>(item, form, starbase, raceType) ||
-      ShowAs<TShipElectrical>(item, form, starbase, raceType) ||
-      ShowAs<TOrbitalHull>(item, form, starbase, raceType) ||
+      ShowAs<TShipElectrical>(item, form, starbase, raceType) || ShowAs<TOrbitalHull>(item, form, starbase, raceType) ||
       ShowAs<TOrbitalStargate>(item, form, starbase, raceType) ||
       ShowAs<TOrbitalMassDrive>(item, form, starbase, raceType) ||
       ShowAs<TPlanetaryScanner>(item, form, starbase, raceType) ||

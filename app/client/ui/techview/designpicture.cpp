@@ -32,7 +32,9 @@ using Platform::WinRect;
 
 // The hull's slot records as the painter uses them; records placed outside
 // the 10 x 10 grid are left out, as the slot map cannot hold them.
-bool OnGrid(const THullSlot& slot) { return (slot.Position & 0x0F) < SlotGridCells && (slot.Position >> 4) < SlotGridCells; }
+bool OnGrid(const THullSlot& slot) {
+  return (slot.Position & 0x0F) < SlotGridCells && (slot.Position >> 4) < SlotGridCells;
+}
 int ColumnOf(const THullSlot& slot) { return slot.Position & 0x0F; }
 int RowOf(const THullSlot& slot) { return slot.Position >> 4; }
 
@@ -146,8 +148,8 @@ void DrawFilledSlot(TCanvas& canvas, const TDesignSlot& entry, const THullSlot& 
   DrawBottomLine(canvas, Format("%d/%d", int(entry.Count), int(slot.Capacity)), left, right, bottom);
 }
 
-void DrawEmptySlot(TCanvas& canvas, const THullSlot& slot, uint8_t s, bool shipHull, bool highlighted,
-                   QLabel* canHold, int left, int top, int right, int bottom) {
+void DrawEmptySlot(TCanvas& canvas, const THullSlot& slot, uint8_t s, bool shipHull, bool highlighted, QLabel* canHold,
+                   int left, int top, int right, int bottom) {
   const uint8_t kind = SlotMaskIndex(slot.GroupMask);
   const QImage* tiles = Technology != nullptr ? PictureOf(Technology->SlotPicture()) : nullptr;
   if (tiles != nullptr && kind > 0) {
@@ -181,8 +183,7 @@ void DrawEmptySlot(TCanvas& canvas, const THullSlot& slot, uint8_t s, bool shipH
 
   if (highlighted && canHold != nullptr) {
     const char* kindName = slot.Capacity == 1 ? lblSlotMaskF[kind].c_str() : lblSlotMaskM[kind].c_str();
-    const std::string text =
-        Format("%s %d %s", Label(exact ? tlReqExactly : tlCanHold), int(slot.Capacity), kindName);
+    const std::string text = Format("%s %d %s", Label(exact ? tlReqExactly : tlCanHold), int(slot.Capacity), kindName);
     canHold->setText(Platform::ToQString(text.c_str()));
     canHold->show();
   }
@@ -278,8 +279,7 @@ void PaintSlotPicture(QImage& bitmap, const TBaseTechnology* hull, const TDesign
     if (hasEntries && s < design->Slots.size() && design->Slots[s].Count > 0)
       DrawFilledSlot(canvas, design->Slots[s], *slot, *design, left, top, right, bottom);
     else
-      DrawEmptySlot(canvas, *slot, static_cast<uint8_t>(s), shipHull, isHighlighted, canHold, left, top, right,
-                    bottom);
+      DrawEmptySlot(canvas, *slot, static_cast<uint8_t>(s), shipHull, isHighlighted, canHold, left, top, right, bottom);
     if (isHighlighted) canvas.DrawFocusRect(WinRect(left, top, right, bottom));
   }
   canvas.Picture();

@@ -64,7 +64,8 @@ std::string DockValue(int32_t dock) { return dock < 0 ? Format("%s", Label(tlUnl
 // ratio to it.
 std::string Capped(int32_t& range, int32_t half) {
   if (half <= 0 || range <= half) return "";
-  const std::string ratio = Format("(%0.1f)", static_cast<double>(static_cast<float>(range) / static_cast<float>(half)));
+  const std::string ratio =
+      Format("(%0.1f)", static_cast<double>(static_cast<float>(range) / static_cast<float>(half)));
   range = half;
   return ratio;
 }
@@ -78,8 +79,8 @@ int32_t EstimatedRange(float k, int16_t fuelUse, int32_t mass, uint32_t square, 
 }
 
 float BattleSpeed(int32_t speedIndex, uint16_t mass, int32_t engines, float bonus) {
-  float b = 0.25f * static_cast<float>(speedIndex) - 0.25f * static_cast<float>(mass / 70) / static_cast<float>(engines) +
-            bonus;
+  float b = 0.25f * static_cast<float>(speedIndex) -
+            0.25f * static_cast<float>(mass / 70) / static_cast<float>(engines) + bonus;
   b = std::max(b, 0.25f);
   for (int i = 0; i < 12; ++i)
     if (0.25f * static_cast<float>(i) >= b) return 0.25f * static_cast<float>(i);
@@ -192,8 +193,7 @@ void DesignBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem& 
         const auto& device = static_cast<const TShipElectrical&>(*item);
         if (device.Flags & 0x0040)
           hullValue = static_cast<int32_t>(static_cast<float>(hullValue) + static_cast<float>(n) * device.Value);
-        else if (device.Flags & 0x0080)
-          jammer *= std::pow(1.0f - 0.01f * device.Value, static_cast<float>(n));
+        else if (device.Flags & 0x0080) jammer *= std::pow(1.0f - 0.01f * device.Value, static_cast<float>(n));
         break;
       }
       default:
@@ -212,8 +212,7 @@ void DesignBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem& 
       weighted != 0 ? static_cast<float>((1.25 * design.BattleRating + design.Armor + shields) / weighted) : 0.0f;
 
   if (shields > 0) lines.Add(CaptionOf(tcShipShield, 0, 1), Format("%ddp", shields));
-  if (design.BattleRating > 0)
-    lines.Add(Label(tlBattleRate), Format("%d", static_cast<int>(design.BattleRating)));
+  if (design.BattleRating > 0) lines.Add(Label(tlBattleRate), Format("%d", static_cast<int>(design.BattleRating)));
   if (deflector != 1.0f) lines.Add(Label(tlBDeflector), Format("%.0f%%", static_cast<double>((1 - deflector) * 100)));
   if (jammer != 1.0f) lines.Add(Label(tlJammer), Format("%.0f%%", static_cast<double>((1 - jammer) * 100)));
   if (hullValue > 0) lines.Add(CaptionOf(tcShipHull, 0, 4), Format("%d", hullValue));
@@ -301,8 +300,8 @@ void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDe
   if (category != DesignCategory) design = nullptr;
   // Only a hull of the owner's list is drawn; without one the panel shows
   // its empty frame.
-  const TBaseTechnology* hull = design != nullptr ? PlayerItem(design->HullCategory(), design->HullIndex())
-                                                  : PlayerItem(category, index);
+  const TBaseTechnology* hull =
+      design != nullptr ? PlayerItem(design->HullCategory(), design->HullIndex()) : PlayerItem(category, index);
   if (HullSlotsOf(hull) == nullptr) hull = nullptr;
 
   const bool compact = component->objectName() == CompactDesignImageName;

@@ -41,7 +41,8 @@ void DrawOwnershipMark(QImage& target, int left, int top, uint32_t category, uin
   if (mark == TOwnershipMark::None) return;
   const QImage& sheet = MarkBitmap();
   if (sheet.isNull()) return;
-  Platform::DrawSprite(target, left, top, sheet, kMaskCell, mark == TOwnershipMark::Missing ? kMissingCell : kAlienCell);
+  Platform::DrawSprite(target, left, top, sheet, kMaskCell,
+                       mark == TOwnershipMark::Missing ? kMissingCell : kAlienCell);
 }
 
 const QImage* CategoryImage(uint32_t category) {
@@ -52,7 +53,8 @@ bool DrawTechnologyIcon(QImage& target, const QRect& into, const TBaseTechnology
   const QImage* sheet = CategoryImage(catalogueItem.Category);
   TRect cell{};
   if (sheet == nullptr || Technology == nullptr || !Technology->IconCell(catalogueItem, style, cell)) return false;
-  Platform::StretchBlt(target, into, *sheet, QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1)));
+  Platform::StretchBlt(target, into, *sheet,
+                       QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1)));
   return true;
 }
 

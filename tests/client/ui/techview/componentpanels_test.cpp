@@ -303,9 +303,9 @@ TEST_F(ComponentPanels, CoverageChartDrawsBothAttackKinds) {
   lblTypeAttackPlanetF[0] = "Bombing";
   lblTypeAttackPlanetF[1] = "Invasion";
   Load({Item(16, 0, Own([](auto& w) {
-          for (int i = 0; i < 10; ++i) w.I8(100);
-          for (int i = 0; i < 10; ++i) w.I8(50);
-        }))},
+               for (int i = 0; i < 10; ++i) w.I8(100);
+               for (int i = 0; i < 10; ++i) w.I8(50);
+             }))},
        Texts);
   const ChartFrame f("Defences", 5);
   const QImage panel = Show(*catalogue->Item(16, 0));

@@ -47,7 +47,8 @@ inline std::vector<uint8_t> Record(const std::vector<uint8_t>& fields, const std
   Game::TByteWriter w;
   w.Bytes(fields.data(), fields.size());
   w.U8(1).U8(static_cast<uint8_t>(cells.size()));
-  for (const Slot& s : cells) w.U8(static_cast<uint8_t>(s.column | s.row << 4)).U8(static_cast<uint8_t>(s.capacity)).U16(s.mask);
+  for (const Slot& s : cells)
+    w.U8(static_cast<uint8_t>(s.column | s.row << 4)).U8(static_cast<uint8_t>(s.capacity)).U16(s.mask);
   return w.Take();
 }
 
@@ -161,14 +162,19 @@ struct Form {
     if (withName) name = static_cast<QLabel*>(add(new QLabel(&widget), "vName", 200, 20));
     else edit = static_cast<QLineEdit*>(add(new QLineEdit(&widget), "eName", 200, 20));
     canHold = static_cast<QLabel*>(add(new QLabel(&widget), "vCanHold", 300, 20));
-    for (int k = 0; k < 4; ++k) costs[k] = static_cast<QLabel*>(add(new QLabel(&widget), ("vDMnr" + std::to_string(k)).c_str(), 50, 16));
+    for (int k = 0; k < 4; ++k)
+      costs[k] = static_cast<QLabel*>(add(new QLabel(&widget), ("vDMnr" + std::to_string(k)).c_str(), 50, 16));
     tech = static_cast<Platform::TImage*>(add(new Platform::TImage(&widget), "imgTech", 64, 64));
     picture = static_cast<Platform::TImage*>(add(new Platform::TImage(&widget), "imgSlots", 320, 320));
     summary = static_cast<Platform::TImage*>(add(new Platform::TImage(&widget), "vSummary", 200, 260));
     if (withBuild) {
       QWidget* panel = add(new QWidget(&widget), "pnBuild", 200, 60);
       for (int k = 0; k < 3; ++k)
-        counters[k] = static_cast<QLabel*>(add(new QLabel(panel), k == 0 ? "vBeBuild" : k == 1 ? "vWasIsBuild" : "vIsUsed", 50, 16));
+        counters[k] = static_cast<QLabel*>(add(new QLabel(panel),
+                                               k == 0   ? "vBeBuild"
+                                               : k == 1 ? "vWasIsBuild"
+                                                        : "vIsUsed",
+                                               50, 16));
     }
   }
   QWidget widget;

@@ -32,8 +32,7 @@ class DesignPictureTest : public TestSupport::QtAppTest {
                         {5, 2, 0, 0},
                         {12, 0, 2, 0x18F8}},
                        120),
-              ShipHull(2, {{0, 0, 1, 0x0004}}),
-              ShipHull(3, {{2, 3, 1, 0x0004}, {4, 3, 1, 0x18F8}, {6, 3, 1, 0x0020}}),
+              ShipHull(2, {{0, 0, 1, 0x0004}}), ShipHull(3, {{2, 3, 1, 0x0004}, {4, 3, 1, 0x18F8}, {6, 3, 1, 0x0020}}),
               OrbitalHull(0, {{0, 0, 1, 0x2000}, {2, 0, 2, 0x18F8}, {4, 0, 0, 0}, {5, 0, 0, 0}}, -1),
               Item(1, 0, Fields([](auto& w) {
                      w.U8(2).U8(7).U8(8);
@@ -80,8 +79,8 @@ TEST_F(DesignPictureTest, SlotsAreCentredOnTheGridByTheSpanOfTheirColumns) {
   // Columns 0..4 leave (10 - 5) / 2 = 2 free units on the left; 0..8 none.
   // Slots that start at column 2 and row 3 are centred the same way, not
   // pushed off the picture.
-  for (const Case& c : {Case{0, 0, 0, {64, 128, 192}}, Case{1, 0, 0, {0, 64, 128, 192, 256}},
-                        Case{3, 2, 3, {64, 128, 192}}}) {
+  for (const Case& c :
+       {Case{0, 0, 0, {64, 128, 192}}, Case{1, 0, 0, {0, 64, 128, 192, 256}}, Case{3, 2, 3, {64, 128, 192}}}) {
     Game::SelfPlayer->Technologies.AddItem(0, c.hull);
     Game::TDesignSlotMap map;
     map.Cells[9][9] = {3, 1, 1};  // left from an earlier paint: cleared
@@ -117,9 +116,9 @@ TEST_F(DesignPictureTest, HitTestFindsTheSlotWhoseSquareHoldsThePoint) {
     int x, y;
     uint8_t slot;
   };
-  for (const Case& c : {Case{64, 128, 0}, Case{127, 191, 0}, Case{128, 128, 1}, Case{255, 191, 2},
-                        Case{63, 150, Game::NoSlot}, Case{100, 127, Game::NoSlot}, Case{100, 192, Game::NoSlot},
-                        Case{256, 150, Game::NoSlot}})
+  for (const Case& c :
+       {Case{64, 128, 0}, Case{127, 191, 0}, Case{128, 128, 1}, Case{255, 191, 2}, Case{63, 150, Game::NoSlot},
+        Case{100, 127, Game::NoSlot}, Case{100, 192, Game::NoSlot}, Case{256, 150, Game::NoSlot}})
     EXPECT_EQ(map.SlotAt(c.x, c.y), c.slot) << c.x << "," << c.y;
 }
 

@@ -35,8 +35,22 @@ class DesignSummaryTest : public TestSupport::QtAppTest {
              Item(10, 1, Fields([](auto& w) { w.F32(0.1f).I16(0); }), 0x0200),
              Item(11, 0, Fields([](auto& w) { w.F32(90).I16(0); }), 0x0080),
              Item(11, 1, Fields([](auto& w) { w.F32(2.5f).I16(0); }), 0x0040)},
-            {{0, 0}, {0, 1}, {12, 0}, {12, 1}, {12, 2}, {1, 0}, {2, 0}, {4, 0}, {7, 0}, {7, 1}, {8, 0}, {8, 1},
-             {10, 0}, {10, 1}, {11, 0}, {11, 1}}) {}
+            {{0, 0},
+             {0, 1},
+             {12, 0},
+             {12, 1},
+             {12, 2},
+             {1, 0},
+             {2, 0},
+             {4, 0},
+             {7, 0},
+             {7, 1},
+             {8, 0},
+             {8, 1},
+             {10, 0},
+             {10, 1},
+             {11, 0},
+             {11, 1}}) {}
 
   // The value of the line with that label, "-" when there is none.
   static std::string ValueOf(const std::vector<Game::TSummaryLine>& lines, const std::string& label) {
@@ -186,11 +200,11 @@ TEST_F(DesignSummaryTest, UpperBlockForEachKindOfSubject) {
   ship->Cargo = 140;
   ship->Armor = 200;
   EXPECT_EQ(pairs(Lines(*ship)), (Lines_{{"Mass:", "53kT"},
-                                          {"Fuel:", "220mg"},
-                                          {"Fuel making:", "15mg"},
-                                          {"Hold:", "140kT"},
-                                          {"Armour:", "200dp"},
-                                          {"Initiative:", "3"}}));
+                                         {"Fuel:", "220mg"},
+                                         {"Fuel making:", "15mg"},
+                                         {"Hold:", "140kT"},
+                                         {"Armour:", "200dp"},
+                                         {"Initiative:", "3"}}));
   auto starbase = Design(false, 0, {});
   starbase->Cargo = -1;
   starbase->Armor = 650;
@@ -200,9 +214,10 @@ TEST_F(DesignSummaryTest, UpperBlockForEachKindOfSubject) {
 
   // Bare hulls: a hull that makes fuel shows a fixed 200 mg.
   const Game::TBaseTechnology* hull = Game::SelfPlayer->Technologies.Item(0, 1);
-  EXPECT_EQ(pairs(Game::DesignSummaryLines(hull, nullptr)),
-            (Lines_{{"Mass:", "0kT"}, {"Fuel:", "300mg"}, {"Fuel making:", "200mg"}, {"Armour:", "40dp"},
-                    {"Initiative:", "3"}}));
+  EXPECT_EQ(
+      pairs(Game::DesignSummaryLines(hull, nullptr)),
+      (Lines_{
+          {"Mass:", "0kT"}, {"Fuel:", "300mg"}, {"Fuel making:", "200mg"}, {"Armour:", "40dp"}, {"Initiative:", "3"}}));
   EXPECT_EQ(pairs(Game::DesignSummaryLines(Game::SelfPlayer->Technologies.Item(12, 2), nullptr)),
             (Lines_{{"Dock space:", "200kT"}, {"Hull:", "500dp"}, {"Worth:", "2"}}));
   EXPECT_EQ(ValueOf(Game::DesignSummaryLines(Game::SelfPlayer->Technologies.Item(12, 0), nullptr), "Dock space:"),

@@ -111,7 +111,8 @@ TEST_F(TechInfo, StarbaseCostsAreHalvedOutsideGroup13AndNeverDropToNothing) {
   for (uint8_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, i), form.get(), cases[i].starbase, 0));
-    for (int j = 0; j < 4; ++j) EXPECT_EQ(Text(form.get(), ("vMineral" + std::to_string(j)).c_str()), cases[i].costs[j]);
+    for (int j = 0; j < 4; ++j)
+      EXPECT_EQ(Text(form.get(), ("vMineral" + std::to_string(j)).c_str()), cases[i].costs[j]);
   }
 }
 
@@ -141,7 +142,7 @@ TEST_F(TechInfo, RestrictionLinesAndTheirColours) {
       {15, 2, 0, 0, 0, 0, "Not for \"Dis9\"", clBlack},
       {9, 2, 0, 0, 0, 0, "Not for \"Dis8\"", clBlack},
       {16, 2, 0, 0, 0, 1 << 11, "Not for \"Dis11\"", clMaroon},
-      {5, 2, 0, 0, 0, 0xFFFF, "", clBlack},  // no fixed exclusion, no general rule
+      {5, 2, 0, 0, 0, 0xFFFF, "", clBlack},                   // no fixed exclusion, no general rule
       {8, 2, 0, 0, 0, 1 << 2, "Not for \"Dis2\"", clMaroon},  // no fixed one: the general rule
       // The general rules of the categories.
       {0, 0, 0x1000, 0, 0, 0, "Not for \"Dis2\"", clBlack},

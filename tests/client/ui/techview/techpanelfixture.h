@@ -43,8 +43,8 @@ std::vector<uint8_t> Own(F write) {
 }
 
 struct FormLayout {
-  bool researchNeed = true;  // vReschCost and sReschCost
-  bool descr = true;         // vDescr
+  bool researchNeed = true;       // vReschCost and sReschCost
+  bool descr = true;              // vDescr
   const char* without = nullptr;  // a control left out
   QSize iconSize{64, 64};
   QSize descrSize{300, 220};
@@ -73,8 +73,7 @@ class PanelFixture : public TestSupport::QtAppTest {
   // Loads the catalogue with the texts given, then the players: the own
   // player (advantages A, disadvantages D) and player 2; CurrentPlayer is the
   // own player.
-  void Load(const std::vector<TestSupport::TechItem>& items, const std::string& texts, uint16_t A = 0,
-            uint16_t D = 0) {
+  void Load(const std::vector<TestSupport::TechItem>& items, const std::string& texts, uint16_t A = 0, uint16_t D = 0) {
     TestSupport::WriteFileBytes(m_Lang.File("TECHNLGY.TXT"), texts);
     catalogue = std::make_unique<Game::TTechnology>();
     const std::vector<uint8_t> section = TestSupport::TechSection(items);
@@ -126,15 +125,11 @@ class PanelFixture : public TestSupport::QtAppTest {
   }
 
   static QLabel* Label(QWidget* form, const char* name) { return form->findChild<QLabel*>(name); }
-  static std::string Text(QWidget* form, const char* name) {
-    return Platform::FromQString(Label(form, name)->text());
-  }
+  static std::string Text(QWidget* form, const char* name) { return Platform::FromQString(Label(form, name)->text()); }
   static Platform::TColor Colour(QWidget* form, const char* name) {
     return Platform::FromQColor(Label(form, name)->palette().color(QPalette::WindowText));
   }
-  static Platform::TImage* Image(QWidget* form, const char* name) {
-    return form->findChild<Platform::TImage*>(name);
-  }
+  static Platform::TImage* Image(QWidget* form, const char* name) { return form->findChild<Platform::TImage*>(name); }
 
   std::unique_ptr<Game::TTechnology> catalogue;
   std::unique_ptr<Game::TResearch> research;

@@ -75,8 +75,8 @@ TEST_F(World, StaleKeysFollowObjectsThroughMovesRemovalsAndALoad) {
     for (TListObject* o : objects) ASSERT_EQ(db->FindObject(stale(o->MakeKey())), o);
     for (const TObjectKey& key : gone) {
       bool held = false;
-      for (TListObject* o : objects) held |= o->MakeKey().IdName == key.IdName && o->Object.IdType == key.Type() &&
-                                             o->Object.IdOwner == key.Owner();
+      for (TListObject* o : objects)
+        held |= o->MakeKey().IdName == key.IdName && o->Object.IdType == key.Type() && o->Object.IdOwner == key.Owner();
       if (!held) {
         ASSERT_EQ(db->FindObject(stale(key)), nullptr);
       }
