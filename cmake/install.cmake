@@ -11,9 +11,10 @@ set(CPACK_PACKAGE_NAME orvane)
 set(CPACK_PACKAGE_VENDOR "Orvane team")
 set(CPACK_PACKAGE_CONTACT "Orvane team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "online real-time space strategy game")
+# One string: two would be joined by CMake's list separator, a ';' in the text.
 set(CPACK_PACKAGE_DESCRIPTION
-    "The desktop client of an online, real-time space strategy game: it registers a race at a game server, logs in, "
-    "shows the player's part of the galaxy on a star map and sends the player's orders back.")
+    "The desktop client of an online, real-time space strategy game: it registers a race at a game server, logs in, \
+shows the player's part of the galaxy on a star map and sends the player's orders back.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
