@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -128,7 +129,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
     int step = 0;
     int shape = 0;
     bool prompted[5] = {};
-    bool confirmed = false, shared = false, edited = false, deleted = false, memoKept = false;
+    bool confirmed = false, shared = false, edited = false, deleted = false, memoKept = false, memoKeysKept = false;
     uint8_t sharedWith = 0;
     std::string shareList;
   } seen;
@@ -249,6 +250,15 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
       case 10: {  // the memo of the box
         auto* memo = dynamic_cast<TFMemo*>(QApplication::activeModalWidget());
         if (memo == nullptr) return;
+        // Ctrl+X and Ctrl+Z in the memo's text edit it: the main window's
+        // command page behind the dialog stays as it is.
+        const QWidget* page = FMain->CurrentCommandPage;
+        memo->eMemo->setFocus();
+        for (const Qt::Key key : {Qt::Key_X, Qt::Key_Z}) {
+          QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+          QApplication::sendEvent(memo->eMemo, &press);
+        }
+        seen.memoKeysKept = FMain->CurrentCommandPage == page;
         memo->eMemo->setPlainText("Rich ore\nhere");
         Shot(memo, "memo");
         memo->bnOk->click();
@@ -274,6 +284,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
   EXPECT_TRUE(shareSent);
   EXPECT_TRUE(seen.edited);
   EXPECT_TRUE(seen.deleted);
+  EXPECT_TRUE(seen.memoKeysKept);
 
   // The second run on the same game folder.
   std::map<std::string, TSeenMarker> again;

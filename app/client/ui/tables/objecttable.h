@@ -77,7 +77,7 @@ class TObjectTableWindow : public QWidget {
   // Applies the map rule to the row's object.
   virtual void MapRule(TListObject* object);
   // The action of a press on a data row's column (after the map rule).
-  virtual void ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint global) {}
+  virtual void ColumnPress(int32_t /*row*/, uint32_t /*column*/, Qt::MouseButton /*button*/, QPoint /*global*/) {}
   // Whether a focus point at the object's place keeps the focus.
   bool FocusPointAt(const TObject* object) const;
   bool ForceCentre() const;

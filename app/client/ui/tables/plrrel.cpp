@@ -36,7 +36,7 @@ constexpr uint32_t kColourColumn = 0, kNameColumn = 1, kRelationColumn = 2, kNum
 constexpr uint8_t kDenyBits[5] = {1, 2, 4, 8, 16};
 constexpr uint32_t kDenyColumns[5] = {7, 8, 9, 10, 11};
 
-uint8_t Shown(uint8_t relation) { return relation == prAllied ? prFriendly : relation; }
+uint8_t Shown(uint8_t relation) { return relation == prAllied ? static_cast<uint8_t>(prFriendly) : relation; }
 
 std::string YesNo(bool on, bool marked) {
   const std::string label = lblYesNoF[on ? 1 : 0].c_str();

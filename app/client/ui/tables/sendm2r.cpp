@@ -149,6 +149,7 @@ void ShowSendMarkerDialog(QWidget* owner, const QPoint& topLeft) {
   TFSendM2R dialog(owner);
   dialog.move(topLeft);
   dialog.FormShow();
+  const TModalOpenMark modal;
   dialog.exec();
 }
 

@@ -594,7 +594,7 @@ void TFleetTaskPage::ShowTaskControls(int line) {
   }
   const bool dropped = pnCmdFT_cbTaskType->view() != nullptr && pnCmdFT_cbTaskType->view()->isVisible();
   if (!dropped) {
-    const int type = e[line].Task != nullptr ? e[line].Task->Type() : wtNoTask;
+    const int type = e[line].Task != nullptr ? static_cast<int>(e[line].Task->Type()) : static_cast<int>(wtNoTask);
     if (pnCmdFT_cbTaskType->currentIndex() != type) {
       const QSignalBlocker block(pnCmdFT_cbTaskType);
       pnCmdFT_cbTaskType->setCurrentIndex(type);

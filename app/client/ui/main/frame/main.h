@@ -380,6 +380,24 @@ using TWaitCursor = Platform::TWaitCursor;
 // Null until the start-up creates the main window; null again once it is gone.
 extern TFMain* FMain;
 
+// Marks a modal window shown from the main window for its lifetime, so that
+// only the modal key table is active meanwhile (the normal one's Ctrl keys
+// would switch the command page behind it). The mark it found is restored.
+class TModalOpenMark {
+ public:
+  TModalOpenMark() : m_Saved(FMain != nullptr ? FMain->ModalOpen : 0) {
+    if (FMain != nullptr) FMain->ModalOpen = 1;
+  }
+  ~TModalOpenMark() {
+    if (FMain != nullptr) FMain->ModalOpen = m_Saved;
+  }
+  TModalOpenMark(const TModalOpenMark&) = delete;
+  TModalOpenMark& operator=(const TModalOpenMark&) = delete;
+
+ private:
+  uint8_t m_Saved;
+};
+
 // True once all windows of the start-up exist; until then the main window
 // leaves notifications to the default handling and its view reset leaves the
 // other windows alone.

@@ -95,6 +95,7 @@ void TFMemo::bnOkClick() {
 bool ShowMemoDialog(QWidget* owner, const QPoint* at) {
   TFMemo dialog(owner);
   if (at != nullptr) dialog.move(at->x() - dialog.width(), at->y());
+  const TModalOpenMark modal;
   return dialog.exec() == 1;
 }
 
