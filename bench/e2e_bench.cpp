@@ -20,7 +20,10 @@
 //   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
 //     10 Mbit/s) in a network namespace of its own.
 // ORVANE_BENCH_TRACE=1 prints the stages of each login with their times, and
-// the client's and the server's logs.
+// the client's and the server's logs. ORVANE_BENCH_PERF_CTL names the control
+// fifo of a `perf record -D -1 --control fifo:<path>` run: the client enables
+// the recording at the Finish click and disables it once the map is drawn, so
+// that the profile holds the timed login alone.
 // The peak memory of the process and the memory the built model holds are
 // printed once per size (MB). The star-map redraw at fixed zooms is measured by
 // starmap_bench.
@@ -228,6 +231,18 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// Sends a command ("enable", "disable") to the perf control fifo named by
+// ORVANE_BENCH_PERF_CTL, when there is one.
+void PerfControl(const char* command) {
+  static const char* path = std::getenv("ORVANE_BENCH_PERF_CTL");
+  if (path == nullptr) return;
+  const int fd = ::open(path, O_WRONLY);
+  if (fd < 0) return;
+  const std::string line = std::string(command) + "\n";
+  (void)!::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
 // A line "Key: value kB" of /proc/self/status, in kB.
 long StatusKb(const char* key) {
   std::ifstream status("/proc/self/status");
@@ -290,6 +305,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         Game::FRaceWizard,
         [&] {
           if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled()) {
+            PerfControl("enable");
             start = Clock::now();
             Game::FRaceWizard->bnFinish->click();
           }
@@ -340,6 +356,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
       }
       if (Game::UniverseState & Game::usRedrawMap) return;
       drawn = Clock::now();
+      PerfControl("disable");
       poll->stop();
       // A full redraw of the galaxy as received, at the window's size.
       constexpr int kRedraws = 5;
