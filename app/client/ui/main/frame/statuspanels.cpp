@@ -6,6 +6,9 @@
 namespace Game {
 
 TStatusPanels::TStatusPanels(QWidget* parent, const std::vector<int>& widths) : QWidget(parent) {
+  // Every paint fills the whole bar first: a panel that changes (the clock,
+  // every second) repaints the bar alone, not the window behind it as well.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   for (int w : widths) m_Panels.push_back({w, QString()});
 }
 
