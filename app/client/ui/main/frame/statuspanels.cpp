@@ -1,5 +1,6 @@
 #include "client/ui/main/frame/statuspanels.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
 
@@ -54,11 +55,14 @@ QRect TStatusPanels::PanelRect(int i) const {
   return QRect(left, 0, w, height());
 }
 
-void TStatusPanels::paintEvent(QPaintEvent*) {
+void TStatusPanels::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
   if (m_Simple) return;
   for (int i = 0; i < PanelCount(); ++i) {
+    // Only the panels the paint covers: a changed panel (the clock) lays out
+    // no other panel's text.
+    if (!event->rect().intersects(PanelRect(i))) continue;
     const QRect r = PanelRect(i).adjusted(1, 1, -1, -1);
     if (m_Panels[i].bevel) {
       painter.setPen(palette().color(QPalette::Mid));
