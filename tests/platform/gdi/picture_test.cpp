@@ -263,8 +263,11 @@ TEST(Picture, MeasuresAJpegFromItsHeadersAlone) {
   const Bytes jpeg = MakeJpeg(48, 20, false);
   const Bytes grey = MakeJpeg(16, 24, true);
   const Bytes bmp = MakeBmp(24, false);
-  // Past the headers the scan is cut short: measured, but not decodable.
-  const Bytes cut(jpeg.begin(), jpeg.end() - static_cast<std::ptrdiff_t>(jpeg.size() / 3));
+  // Cut a few bytes into the scan, past every header: measured, but not decodable.
+  size_t scan = 0;
+  while (scan + 1 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA)) ++scan;
+  ASSERT_LT(scan + 40, jpeg.size());
+  const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(scan + 30));
   Bytes noRows = jpeg;
   for (size_t i = 0; i + 6 < noRows.size(); ++i)
     if (noRows[i] == 0xFF && noRows[i + 1] == 0xC0) {

@@ -353,11 +353,10 @@ void TIdleLoop::Wake() {
 }
 
 uint32_t TIdleLoop::Wait(bool dispatched) const {
-  // A pass ends after at most 101 messages or at a notification: while more
-  // wait, or the map waits for its drawing (held back during a burst), the
-  // next pass follows at once. A pass that took up all there was (the
-  // server's tick) leaves nothing to follow.
-  if (dispatched && (Universe == nullptr || !Universe->Received().IsEmpty() || (UniverseState & usRedrawMap))) return 0;
+  // A pass ends after at most 101 messages or at a notification: more may
+  // wait, and the map is drawn once per pass, so the next pass follows at once
+  // until one dispatches nothing.
+  if (dispatched) return 0;
   // The closing sequence steps at its own shrinking delays while its session
   // lasts; a finished one only stays to be shown.
   if (CollapseState != csIdle && Universe != nullptr) return 10;

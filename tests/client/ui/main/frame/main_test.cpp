@@ -580,20 +580,8 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // And no more passes than those branches need (a 25 ms period would be 400,
   // a pass per animation tick 99).
   EXPECT_LE(passes, flips + blinks + 10 + 10);
-  // While received messages are being worked off the next pass follows at
-  // once; a pass that took up all there was leaves the loop to sleep on.
-  const uint32_t restful = loop.Wait(false);
-  ASSERT_GT(restful, 0u);
-  ASSERT_TRUE(Game::Universe->Received().IsEmpty());
-  ASSERT_EQ(Game::UniverseState & Game::usRedrawMap, 0);
-  EXPECT_EQ(loop.Wait(true), restful);
-  Game::UniverseState |= Game::usRedrawMap;  // a drawing held back in the burst
+  // While received messages are being worked off the next pass follows at once.
   EXPECT_EQ(loop.Wait(true), 0u);
-  Game::UniverseState &= static_cast<uint16_t>(~Game::usRedrawMap);
-  Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(new uint8_t[1]{0}, 1), 1);
-  EXPECT_EQ(loop.Wait(true), 0u);
-  Game::Universe->Received().SkipBlock();
-  ASSERT_TRUE(Game::Universe->Received().IsEmpty());
 
   // With no news the tab icons keep still: the loop wakes for the blink, the
   // second and the clock, and often enough to take up server messages.

@@ -78,8 +78,11 @@ TEST_F(QtPictures, AJpegIsDecodedWhenItsPixelsAreFirstAskedFor) {
   ASSERT_TRUE(source.save(QString::fromStdString(dir.File("A.JPG")), "JPG"));
   ASSERT_TRUE(source.save(QString::fromStdString(dir.File("B.BMP")), "BMP"));
   ASSERT_TRUE(source.save(QString::fromStdString(dir.File("C.JPG")), "JPG"));
+  // Cut a few bytes into the scan, past every header.
   const std::string whole = TestSupport::ReadFileBytes(dir.File("C.JPG"));
-  ASSERT_TRUE(TestSupport::WriteFileBytes(dir.File("C.JPG"), whole.substr(0, whole.size() * 3 / 4)));
+  const size_t scan = whole.find("\xFF\xDA");
+  ASSERT_LT(scan + 40, whole.size());
+  ASSERT_TRUE(TestSupport::WriteFileBytes(dir.File("C.JPG"), whole.substr(0, scan + 30)));
 
   TestSupport::CapturedReports reports;
   const std::unique_ptr<TPicture> jpeg = LoadPictureFile(dir.File("A.JPG").c_str());
