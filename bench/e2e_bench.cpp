@@ -20,7 +20,10 @@
 //   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
 //     10 Mbit/s) in a network namespace of its own.
 // ORVANE_BENCH_TRACE=1 prints the stages of each login with their times, and
-// the client's and the server's logs.
+// the client's and the server's logs. ORVANE_BENCH_PERF_CTL names the control
+// fifo of a `perf record -D -1 --control fifo:<path>` run: the client enables
+// the recording at the Finish click and disables it once the map is drawn, so
+// that the profile holds the timed login alone.
 // The peak memory of the process and the memory the built model holds are
 // printed once per size (MB). The star-map redraw at fixed zooms is measured by
 // starmap_bench.
@@ -228,6 +231,43 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// With ORVANE_BENCH_TRACE set, the events of the idle minute that wake the
+// client's main thread, by kind and receiver: what keeps it from sleeping.
+class TWakeCensus : public QObject {
+ public:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Timer || type == QEvent::UpdateRequest || type == QEvent::Paint || type == QEvent::MetaCall ||
+        type >= QEvent::User) {
+      const char* kind = type == QEvent::Timer           ? "timer"
+                         : type == QEvent::UpdateRequest ? "update"
+                         : type == QEvent::Paint         ? "paint"
+                         : type == QEvent::MetaCall      ? "call"
+                                                         : "user";
+      ++counts[std::string(kind) + " " + receiver->metaObject()->className() + " '" +
+               receiver->objectName().toStdString() + "'"];
+    }
+    return false;
+  }
+  void Print(int seconds) const {
+    for (const auto& [what, n] : counts)
+      std::printf("wake %6.2f/s %s\n", static_cast<double>(n) / seconds, what.c_str());
+  }
+  std::map<std::string, int> counts;
+};
+
+// Sends a command ("enable", "disable") to the perf control fifo named by
+// ORVANE_BENCH_PERF_CTL, when there is one.
+void PerfControl(const char* command) {
+  static const char* path = std::getenv("ORVANE_BENCH_PERF_CTL");
+  if (path == nullptr) return;
+  const int fd = ::open(path, O_WRONLY);
+  if (fd < 0) return;
+  const std::string line = std::string(command) + "\n";
+  (void)!::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
 // A line "Key: value kB" of /proc/self/status, in kB.
 long StatusKb(const char* key) {
   std::ifstream status("/proc/self/status");
@@ -283,18 +323,25 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
     servers->SvrList->setCurrentItem(rows.first());
     rows.first()->setSelected(true);
     // Register goes through the race wizard, shown modally on the race file
-    // of the program folder: Finish is pressed as soon as its loop runs, and
-    // the clock starts there, as the player's last click.
+    // of the program folder: Finish is pressed once the wizard is the active
+    // window, as a player sees it (at the latest after a second: a headless
+    // platform may never activate it), and the clock starts there, as the
+    // player's last click. Pressed before the window system has activated the
+    // wizard, its activation came after it had closed and left the hidden
+    // name field's cursor blinking for the rest of the run.
     start = Clock::now();
-    QMetaObject::invokeMethod(
-        Game::FRaceWizard,
-        [&] {
-          if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled()) {
-            start = Clock::now();
-            Game::FRaceWizard->bnFinish->click();
-          }
-        },
-        Qt::QueuedConnection);
+    auto* finish = new QTimer(qApp);
+    QObject::connect(finish, &QTimer::timeout, [&, finish] {
+      if (QApplication::activeModalWidget() != Game::FRaceWizard) return;
+      if (!Game::FRaceWizard->isActiveWindow() && Clock::now() - start < std::chrono::seconds(1)) return;
+      finish->stop();
+      if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled()) {
+        PerfControl("enable");
+        start = Clock::now();
+        Game::FRaceWizard->bnFinish->click();
+      }
+    });
+    finish->start(5);
     servers->bnRegisterClick();
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
@@ -340,7 +387,30 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
       }
       if (Game::UniverseState & Game::usRedrawMap) return;
       drawn = Clock::now();
+      PerfControl("disable");
       poll->stop();
+      if (trace) {
+        const QWidget* focus = Game::FMain->focusWidget();
+        const QWidget* active = QApplication::activeWindow();
+        const QWidget* activeFocus = active != nullptr ? active->focusWidget() : nullptr;
+        std::printf("active window %s '%s' visible %d, its focus %s '%s'\n",
+                    active != nullptr ? active->metaObject()->className() : "none",
+                    active != nullptr ? active->objectName().toStdString().c_str() : "",
+                    active != nullptr && active->isVisible() ? 1 : 0,
+                    activeFocus != nullptr ? activeFocus->metaObject()->className() : "none",
+                    activeFocus != nullptr ? activeFocus->objectName().toStdString().c_str() : "");
+        for (const QWidget* w : QApplication::topLevelWidgets()) {
+          const QWidget* f = w->focusWidget();
+          if (f != nullptr || w->isVisible())
+            std::printf("window %s '%s' visible %d focus %s '%s'\n", w->metaObject()->className(),
+                        w->objectName().toStdString().c_str(), w->isVisible() ? 1 : 0,
+                        f != nullptr ? f->metaObject()->className() : "none",
+                        f != nullptr ? f->objectName().toStdString().c_str() : "");
+        }
+        std::printf("active %d focus %s '%s'\n", Game::FMain->isActiveWindow() ? 1 : 0,
+                    focus != nullptr ? focus->metaObject()->className() : "none",
+                    focus != nullptr ? focus->objectName().toStdString().c_str() : "");
+      }
       // A full redraw of the galaxy as received, at the window's size.
       constexpr int kRedraws = 5;
       const auto before = Clock::now();
@@ -353,8 +423,14 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
       // Settled after the login's work, then left alone.
       QTimer::singleShot(2000, [&] {
         const double cpu = CpuMs();
+        static TWakeCensus census;
+        if (trace) qApp->installEventFilter(&census);
         QTimer::singleShot(idleSeconds * 1000, [&, cpu] {
           idleCpuMs = CpuMs() - cpu;
+          if (trace) {
+            qApp->removeEventFilter(&census);
+            census.Print(idleSeconds);
+          }
           Game::FMain->close();
         });
       });

@@ -239,6 +239,7 @@ int ReportErrorHook(const char* text) {
 }
 
 int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
+  Platform::KeepFreedMemory();
   PlatformId = 2;
   SetReportUiThread();
   TApplication app(argc, argv);

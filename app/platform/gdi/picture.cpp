@@ -75,6 +75,19 @@ bool RunJpeg(jpeg_decompress_struct& info, JpegError& error, const uint8_t* data
   return error.manager.num_warnings == 0;
 }
 
+// The header part of RunJpeg: the frame's size as the decoder would accept it.
+bool RunJpegHeader(jpeg_decompress_struct& info, JpegError& error, std::FILE* file, int& width, int& height) {
+  if (setjmp(error.jump) != 0) return false;
+  jpeg_create_decompress(&info);
+  jpeg_stdio_src(&info, file);
+  if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+  if (info.num_components != 1 && info.num_components != 3) return false;
+  if (!SizeAcceptable(info.image_width, info.image_height)) return false;
+  width = static_cast<int>(info.image_width);
+  height = static_cast<int>(info.image_height);
+  return true;
+}
+
 bool HasExtension(const std::string& path, const char* ext) {
   const size_t n = std::strlen(ext);
   if (path.size() < n) return false;
@@ -210,6 +223,23 @@ bool DecodeBmp(const uint8_t* data, size_t size, QImage& image) {
   }
   image = std::move(decoded);
   return true;
+}
+
+bool ReadJpegSize(const std::string& path, int& width, int& height) {
+  if (!HasExtension(path, ".JPG") && !HasExtension(path, ".JPEG")) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  jpeg_decompress_struct info;
+  std::memset(&info, 0, sizeof info);
+  JpegError error;
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JpegErrorExit;
+  error.manager.emit_message = JpegMessage;
+  error.manager.output_message = JpegOutputMessage;
+  const bool ok = RunJpegHeader(info, error, file, width, height);
+  jpeg_destroy_decompress(&info);
+  std::fclose(file);
+  return ok;
 }
 
 bool LoadJpegOrBmp(const std::string& path, QImage& image) {

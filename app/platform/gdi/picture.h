@@ -34,6 +34,13 @@ bool DecodeBmp(const uint8_t* data, size_t size, QImage& image);
 // the pixels decoded before.
 bool LoadJpegOrBmp(const std::string& path, QImage& image);
 
+// The size of the picture in a JPEG file, read from its headers alone with
+// the checks the decoder makes there, so that a caller can take a picture's
+// measure without decoding it. False for a missing or unreadable file and for
+// headers the decoder refuses; a file whose data is damaged past its headers
+// passes here and fails the decoding.
+bool ReadJpegSize(const std::string& path, int& width, int& height);
+
 // The same, reporting "Could not load resource: <path>" when the file gives no
 // picture; the caller decides whether that ends the program.
 bool LoadPictureFile(const std::string& path, QImage& image);

@@ -1,5 +1,7 @@
 #include "platform/kernel/kernel.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <mutex>
@@ -9,6 +11,14 @@
 #include <unistd.h>
 
 namespace Platform {
+
+void KeepFreedMemory() {
+  // Blocks up to the largest size the allocator takes from its heap (32 MB on
+  // 64-bit systems) no longer get a mapping of their own, which the system
+  // would take back at their release; the heap's free top is kept up to 256 MB.
+  ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  ::mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
 
 uint32_t GetTickCount() {
   using namespace std::chrono;

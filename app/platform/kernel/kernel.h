@@ -19,6 +19,14 @@ void MessageBeep(uint32_t type);
 using BeepHandler = std::function<void(uint32_t)>;
 void SetBeepHandler(BeepHandler handler);  // an empty handler restores the default
 
+// Memory the process frees stays with it for its next allocations, large
+// blocks included, instead of going back to the system at once: a page the
+// system gives again must be cleared and mapped anew, which costs more than the
+// work done in it when a burst (a first login) builds and drops large buffers.
+// Called once at the program's start; without effect under a sanitizer's
+// allocator.
+void KeepFreedMemory();
+
 // Kernel thread id of the calling thread (what a priority change acts on).
 int32_t CurrentThreadId();
 

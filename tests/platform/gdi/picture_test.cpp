@@ -256,6 +256,52 @@ TEST(Picture, LoadsFilesByExtensionAndReportsMissingOnes) {
                                                      "Could not load resource: " + dir.File("missing.JPG")}));
 }
 
+// A JPEG's size from its headers alone: what the decoder would accept there
+// passes, whatever follows; the rest gives no size.
+TEST(Picture, MeasuresAJpegFromItsHeadersAlone) {
+  TestSupport::TempDir dir;
+  const Bytes jpeg = MakeJpeg(48, 20, false);
+  const Bytes grey = MakeJpeg(16, 24, true);
+  const Bytes bmp = MakeBmp(24, false);
+  // Cut a few bytes into the scan, past every header: measured, but not decodable.
+  size_t scan = 0;
+  while (scan + 1 < jpeg.size() && !(jpeg[scan] == 0xFF && jpeg[scan + 1] == 0xDA)) ++scan;
+  ASSERT_LT(scan + 40, jpeg.size());
+  const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(scan + 30));
+  Bytes noRows = jpeg;
+  for (size_t i = 0; i + 6 < noRows.size(); ++i)
+    if (noRows[i] == 0xFF && noRows[i + 1] == 0xC0) {
+      noRows[i + 5] = 0;
+      noRows[i + 6] = 0;
+      break;
+    }
+  const struct {
+    const char* name;
+    Bytes bytes;
+    bool measured;
+    int width, height;
+  } cases[] = {
+      {"A.JPG", jpeg, true, 48, 20},
+      {"b.jpeg", grey, true, 16, 24},
+      {"C.JPG", cut, true, 48, 20},
+      {"D.JPG", noRows, false, 0, 0},
+      {"E.JPG", bmp, false, 0, 0},
+      {"F.BMP", jpeg, false, 0, 0},
+      {"G.JPG", Bytes(jpeg.begin(), jpeg.begin() + 20), false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(TestSupport::WriteFileBytes(dir.File(c.name), std::string(c.bytes.begin(), c.bytes.end())));
+    int width = -1, height = -1;
+    EXPECT_EQ(Platform::ReadJpegSize(dir.File(c.name), width, height), c.measured);
+    if (c.measured) EXPECT_EQ(QSize(width, height), QSize(c.width, c.height));
+  }
+  int width = 0, height = 0;
+  EXPECT_FALSE(Platform::ReadJpegSize(dir.File("missing.JPG"), width, height));
+  QImage image;
+  EXPECT_FALSE(Platform::LoadJpegOrBmp(dir.File("C.JPG"), image));
+}
+
 // A picture file is decoded once: loading it again shares the pixels of the
 // first load; a file that changed on disk is decoded anew, and one that went
 // away is missing again.

@@ -329,7 +329,12 @@ void TIdleLoop::StepLinkIcon(bool online) {
 
 void TIdleLoop::Start() {
   m_Timer = new QTimer(&m_Main);
+  m_Timer->setObjectName("IdlePassTimer");
   m_Timer->setSingleShot(true);
+  // A coarse timer may fire up to 5 % early: a pass before the branch it
+  // waits for is due finds nothing to do and sleeps again for the rest, two
+  // wake-ups where one is due.
+  m_Timer->setTimerType(Qt::PreciseTimer);
   QObject::connect(m_Timer, &QTimer::timeout, &m_Main, [this] { RunPass(); });
   m_Timer->start(0);
 }

@@ -1,11 +1,15 @@
 #include "client/ui/main/frame/statuspanels.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
 
 namespace Game {
 
 TStatusPanels::TStatusPanels(QWidget* parent, const std::vector<int>& widths) : QWidget(parent) {
+  // Every paint fills the whole bar first: a panel that changes (the clock,
+  // every second) repaints the bar alone, not the window behind it as well.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   for (int w : widths) m_Panels.push_back({w, QString()});
 }
 
@@ -51,11 +55,14 @@ QRect TStatusPanels::PanelRect(int i) const {
   return QRect(left, 0, w, height());
 }
 
-void TStatusPanels::paintEvent(QPaintEvent*) {
+void TStatusPanels::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
   if (m_Simple) return;
   for (int i = 0; i < PanelCount(); ++i) {
+    // Only the panels the paint covers: a changed panel (the clock) lays out
+    // no other panel's text.
+    if (!event->rect().intersects(PanelRect(i))) continue;
     const QRect r = PanelRect(i).adjusted(1, 1, -1, -1);
     if (m_Panels[i].bevel) {
       painter.setPen(palette().color(QPalette::Mid));

@@ -13,10 +13,22 @@ std::unique_ptr<TPicture> TQtPictureLoader::LoadResource(const char* name) {
   return std::make_unique<TQtPicture>(std::move(image));
 }
 
+const QImage& TQtPicture::Image() const {
+  if (m_Pending) {
+    m_Pending = false;
+    if (!Platform::LoadJpegOrBmp(m_Path, m_Image) || m_Image.width() != m_Width || m_Image.height() != m_Height)
+      m_Image = QImage();
+  }
+  return m_Image;
+}
+
 std::unique_ptr<TPicture> TQtPictureLoader::LoadFile(const char* path) {
-  QImage image;
   // Silent here: the catalogue reports a missing picture in its own words.
-  if (path == nullptr || !Platform::LoadJpegOrBmp(path, image) || image.isNull()) return nullptr;
+  if (path == nullptr) return nullptr;
+  int width = 0, height = 0;
+  if (Platform::ReadJpegSize(path, width, height)) return std::make_unique<TQtPicture>(path, width, height);
+  QImage image;
+  if (!Platform::LoadJpegOrBmp(path, image) || image.isNull()) return nullptr;
   return std::make_unique<TQtPicture>(std::move(image));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -599,6 +601,61 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::ServerParams.TimeUnits[Game::tuDay] = 1;
   run(3000);
   EXPECT_EQ(clock.DisplayedClock, 520u);
+}
+
+// A panel of the status bar that changes (the shown clock, every second)
+// repaints the bar alone: the bar fills its own background, so the window
+// behind it is not painted again.
+TEST_F(MainTest, AChangedStatusPanelRepaintsTheBarAlone) {
+  auto main = Open();
+  struct PaintCount : QObject {
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++counts[receiver];
+      return false;
+    }
+    std::map<QObject*, int> counts;
+  } paints;
+  QApplication::processEvents();
+  main->Client->installEventFilter(&paints);
+  main->ScannerStatus->installEventFilter(&paints);
+  main->ScannerStatus->SetPanelText(5, "Year 2420, day 7");
+  main->ScannerStatus->repaint(main->ScannerStatus->PanelRect(5));
+  QApplication::processEvents();
+  EXPECT_GE(paints.counts[main->ScannerStatus], 1);
+  EXPECT_EQ(paints.counts[main->Client], 0);
+  // What the bar shows is whole: its background where no text is drawn.
+  const QImage bar = main->ScannerStatus->grab().toImage();
+  const QRect panel = main->ScannerStatus->PanelRect(5);
+  EXPECT_EQ(QColor(bar.pixel(panel.right() - 3, panel.center().y())),
+            main->ScannerStatus->palette().color(QPalette::Window));
+}
+
+// The loop's own timer, on the system's clock, never runs a pass before the
+// branch it waits for is due: each pass after the first finds the blink or the
+// one-second work to do (a timer that fired early would add a pass that finds
+// nothing and sleeps again for the rest).
+TEST_F(MainTest, TheIdleLoopsTimerRunsNoPassBeforeABranchIsDue) {
+  auto main = Open();
+  Game::TIdleLoop& loop = main->IdleLoop();
+  loop.TickSource = nullptr;
+  auto* passTimer = main->findChild<QTimer*>("IdlePassTimer");
+  ASSERT_NE(passTimer, nullptr);
+  int passes = 0, idle = 0;
+  uint32_t blink = loop.LastBlinkTick, second = loop.LastSecondTick;
+  // Connected after the loop's own pass: this sees what the pass did.
+  QObject::connect(passTimer, &QTimer::timeout, main.get(), [&] {
+    const bool worked = loop.LastBlinkTick != blink || loop.LastSecondTick != second;
+    blink = loop.LastBlinkTick;
+    second = loop.LastSecondTick;
+    if (++passes > 1 && !worked) ++idle;
+  });
+  loop.Wake();
+  QEventLoop wait;
+  QTimer::singleShot(3500, &wait, &QEventLoop::quit);
+  wait.exec();
+  passTimer->stop();
+  EXPECT_GE(passes, 4);
+  EXPECT_EQ(idle, 0) << passes << " passes";
 }
 
 // A request the player queues in the server list is followed by the idle

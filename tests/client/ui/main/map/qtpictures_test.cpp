@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
+#include <memory>
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/tech/technology.h"
 #include "support/capturedreports.h"
+#include "support/tempdir.h"
 #include "support/qtapp.h"
 #include "support/technology.h"
 
@@ -63,4 +66,45 @@ TEST_F(QtPictures, AMissingFileIsReportedAndGivesNoPicture) {
   EXPECT_EQ(LoadPictureFile("/nonexistent/TECH00.JPG"), nullptr);
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Could not load resource: /nonexistent/TECH00.JPG"});
   EXPECT_EQ(PictureImage(nullptr), nullptr);
+}
+
+// A JPEG is measured when the catalogue loads it and decoded when a window
+// first asks for its pixels; a BMP is decoded at once. A file damaged past its
+// headers loads with its size and then draws nothing.
+TEST_F(QtPictures, AJpegIsDecodedWhenItsPixelsAreFirstAskedFor) {
+  TestSupport::TempDir dir;
+  QImage source(96, 40, QImage::Format_RGB32);
+  source.fill(qRgb(200, 40, 40));
+  ASSERT_TRUE(source.save(QString::fromStdString(dir.File("A.JPG")), "JPG"));
+  ASSERT_TRUE(source.save(QString::fromStdString(dir.File("B.BMP")), "BMP"));
+  ASSERT_TRUE(source.save(QString::fromStdString(dir.File("C.JPG")), "JPG"));
+  // Cut a few bytes into the scan, past every header.
+  const std::string whole = TestSupport::ReadFileBytes(dir.File("C.JPG"));
+  const size_t scan = whole.find("\xFF\xDA");
+  ASSERT_LT(scan + 40, whole.size());
+  ASSERT_TRUE(TestSupport::WriteFileBytes(dir.File("C.JPG"), whole.substr(0, scan + 30)));
+
+  TestSupport::CapturedReports reports;
+  const std::unique_ptr<TPicture> jpeg = LoadPictureFile(dir.File("A.JPG").c_str());
+  const std::unique_ptr<TPicture> bmp = LoadPictureFile(dir.File("B.BMP").c_str());
+  const std::unique_ptr<TPicture> damaged = LoadPictureFile(dir.File("C.JPG").c_str());
+  ASSERT_NE(jpeg, nullptr);
+  ASSERT_NE(bmp, nullptr);
+  ASSERT_NE(damaged, nullptr);
+  EXPECT_TRUE(reports.All().empty());
+  for (const TPicture* p : {jpeg.get(), bmp.get(), damaged.get()}) {
+    EXPECT_EQ(p->Width(), 96);
+    EXPECT_EQ(p->Height(), 40);
+  }
+  EXPECT_TRUE(dynamic_cast<const TQtPicture&>(*jpeg).Pending());
+  EXPECT_FALSE(dynamic_cast<const TQtPicture&>(*bmp).Pending());
+
+  const QImage* pixels = PictureImage(jpeg.get());
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_FALSE(dynamic_cast<const TQtPicture&>(*jpeg).Pending());
+  EXPECT_EQ(pixels->size(), QSize(96, 40));
+  EXPECT_LE(std::abs(qRed(pixels->pixel(50, 20)) - 200), 8);
+  EXPECT_EQ(PictureImage(jpeg.get()), pixels);  // decoded once
+  ASSERT_NE(PictureImage(damaged.get()), nullptr);
+  EXPECT_TRUE(PictureImage(damaged.get())->isNull());
 }

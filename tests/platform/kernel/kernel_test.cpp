@@ -1,0 +1,54 @@
+#include "platform/kernel/kernel.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_KERNEL_TEST_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_KERNEL_TEST_SANITIZED 1
+#endif
+
+long MinorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// The faults of filling a fresh 8 MB block (2,048 pages) after one of that
+// size was filled and released.
+long FaultsOfASecondLargeBlock() {
+  constexpr size_t kSize = 8u << 20;
+  for (int round = 0;; ++round) {
+    const long before = MinorFaults();
+    // Through a volatile pointer, so that the filling is not left out as
+    // unread before the release.
+    char* volatile block = static_cast<char*>(std::malloc(kSize));
+    std::memset(block, round + 1, kSize);
+    const bool filled = block[kSize / 2] == round + 1;
+    std::free(block);
+    EXPECT_TRUE(filled);
+    if (round == 1) return MinorFaults() - before;
+  }
+}
+
+TEST(KeepFreedMemory, ALargeBlockReleasedIsReusedWithoutTheSystemMappingItAgain) {
+#ifdef ORVANE_KERNEL_TEST_SANITIZED
+  GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
+#else
+  Platform::KeepFreedMemory();
+  // The second block takes the pages of the first: a handful of faults for
+  // the allocator's own books, not one a page.
+  EXPECT_LT(FaultsOfASecondLargeBlock(), 256);
+#endif
+}
+
+}  // namespace
