@@ -92,8 +92,10 @@
 #include "client/ui/tables/plntbl.h"
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
+#include "client/ui/tables/tablegrid.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "platform/gdi/colors.h"
 #include "platform/ini/inifile.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
@@ -136,6 +138,25 @@ bool Scrolls(const QWidget* w) {
   return qobject_cast<const QAbstractScrollArea*>(parent) != nullptr;
 }
 
+// The colour most of the rectangle shows: behind a label's text, what it is
+// drawn on.
+QColor MostOf(const QImage& image, const QRect& rect) {
+  std::map<QRgb, int> counts;
+  const QRect r = rect & image.rect();
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) ++counts[image.pixel(x, y)];
+  QRgb most = 0;
+  int best = -1;
+  for (const auto& [rgb, n] : counts)
+    if (n > best) {
+      best = n;
+      most = rgb;
+    }
+  return QColor(most);
+}
+// Below this a coloured text hardly stands out from what it is drawn on.
+constexpr double kLeastContrast = 2.0;
+
 // What is wrong with the window as it is shown now. mayBeEmpty names the
 // lists that may hold no rows in this state.
 std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeEmpty) {
@@ -146,6 +167,9 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
       root->windowType() != Qt::ToolTip && root->windowTitle().trimmed().isEmpty())
     fault(root, "no window caption");
   QList<QWidget*> all = root->findChildren<QWidget*>();
+  // The window as it shows, taken when a coloured text is first looked at.
+  QImage shot;
+  const QColor plainText = QApplication::palette().color(QPalette::WindowText);
   for (QWidget* w : all) {
     if (!w->isVisible() || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
     // Inside its parent.
@@ -168,6 +192,16 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
         continue;
       const QRect room =
           label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+      // A text given a colour of its own that hardly differs from what it
+      // is drawn on (a style sheet's colour is not seen here).
+      const QColor ink = label->palette().color(label->foregroundRole());
+      if (label->isEnabled() && label->styleSheet().isEmpty() && ink != plainText) {
+        if (shot.isNull()) shot = root->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor back = MostOf(shot, QRect(label->mapTo(root, QPoint(0, 0)), label->size()));
+        if (Platform::ContrastRatio(ink, back) < kLeastContrast)
+          fault(w, "text \"" + text.toStdString() + "\" in " + ink.name().toStdString() + " barely shows on " +
+                       back.name().toStdString());
+      }
       if (label->wordWrap()) {
         const int need = label->heightForWidth(label->width());
         if (need > label->height() + 2)
@@ -217,11 +251,31 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
       if (auto* tree = qobject_cast<QTreeView*>(w)) header = tree->header();
       if (auto* table = qobject_cast<QTableView*>(w)) header = table->horizontalHeader();
       if (header != nullptr && header->isVisible() && model != nullptr)
-        for (int c = 0; c < model->columnCount(); ++c)
-          if (!header->isSectionHidden(c) && header->sectionSize(c) > 0 &&
-              model->headerData(c, Qt::Horizontal).toString().isEmpty() &&
-              model->headerData(c, Qt::Horizontal, Qt::DecorationRole).isNull())
+        for (int c = 0; c < model->columnCount(); ++c) {
+          if (header->isSectionHidden(c) || header->sectionSize(c) <= 0) continue;
+          const QString title = model->headerData(c, Qt::Horizontal).toString();
+          if (title.isEmpty() && model->headerData(c, Qt::Horizontal, Qt::DecorationRole).isNull())
             fault(w, "column " + std::to_string(c) + " without a title");
+          if (title.isEmpty()) continue;
+          // The title fits its section: the tables' grids set it on lines or
+          // upwards, other lists write it on one line.
+          const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+          const QFontMetrics hm = header->fontMetrics();
+          if (dynamic_cast<TTableGrid*>(w) != nullptr) {
+            const TTitleLayout laid = LayTitle(title, hm, header->sectionSize(c), margin);
+            int widest = 0;
+            for (const QString& line : laid.Lines) widest = std::max(widest, hm.horizontalAdvance(line));
+            const int across = laid.Upwards ? static_cast<int>(laid.Lines.size()) * hm.lineSpacing() : widest;
+            if (across > header->sectionSize(c) || laid.Height > header->height())
+              fault(w, "column title \"" + title.toStdString() + "\" is cut (" +
+                           std::to_string(header->sectionSize(c)) + " x " + std::to_string(header->height()) + " px)");
+          } else if (TextWidth(hm, title) + 2 * margin > header->sectionSize(c) + 2 &&
+                     !(c == model->columnCount() - 1 && header->stretchLastSection())) {
+            fault(w, "column title \"" + title.toStdString() + "\" needs " +
+                         std::to_string(TextWidth(hm, title) + 2 * margin) + " px, has " +
+                         std::to_string(header->sectionSize(c)));
+          }
+        }
     }
   }
   return faults;

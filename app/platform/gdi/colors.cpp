@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -72,5 +74,40 @@ TColor FromQRgb(QRgb rgb) {
 }
 
 TColor FromQColor(const QColor& color) { return FromQRgb(color.rgb()); }
+
+double Luminance(const QColor& color) {
+  auto linear = [](int channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(color.red()) + 0.7152 * linear(color.green()) + 0.0722 * linear(color.blue());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor TextColourOn(const QColor& back) {
+  return ContrastRatio(Qt::black, back) >= ContrastRatio(Qt::white, back) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor ReadableOn(const QColor& text, const QColor& back, double ratio) {
+  if (ContrastRatio(text, back) >= ratio) return text;
+  const QColor towards = TextColourOn(back);
+  auto mix = [&](double t) {
+    auto channel = [t](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * t)); };
+    return QColor(channel(text.red(), towards.red()), channel(text.green(), towards.green()),
+                  channel(text.blue(), towards.blue()));
+  };
+  // The ratio grows with the share of the end colour: halve towards the
+  // least share that reaches it.
+  double low = 0.0, high = 1.0;
+  for (int step = 0; step < 12; ++step) {
+    const double mid = (low + high) / 2;
+    (ContrastRatio(mix(mid), back) >= ratio ? high : low) = mid;
+  }
+  return mix(high);
+}
 
 }  // namespace Platform

@@ -57,4 +57,17 @@ QRgb ToQRgb(TColor color);  // opaque
 TColor FromQColor(const QColor& color);
 TColor FromQRgb(QRgb rgb);
 
+// Reading one colour on another. The luminance is the relative brightness a
+// screen gives the colour (0 black, 1 white); the contrast ratio of two
+// colours runs from 1 (the same brightness) to 21 (black on white), and text
+// reads well from about 4.5 up.
+double Luminance(const QColor& color);
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever stands out more on the background.
+QColor TextColourOn(const QColor& back);
+// The text colour itself when it reaches the ratio on the background; else
+// the same colour mixed towards white (or black, whichever the background
+// leaves more room for) just far enough to reach it.
+QColor ReadableOn(const QColor& text, const QColor& back, double ratio);
+
 }  // namespace Platform

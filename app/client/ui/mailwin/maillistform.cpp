@@ -95,7 +95,9 @@ void TMailListForm::FillCell(QPainter& p, const QRect& rect, const QPalette& pal
   QColor back;
   if (selected) back = palette.highlight().color();
   else if (place % 2 == 0)
-    back = palette.window().color() == QColor(Qt::white) ? QColor(0xD7, 0xD7, 0xD7) : palette.window().color();
+    // The system window colour is that of a list's inside (the base), not
+    // the form's face: the unread text's green must read on it.
+    back = palette.base().color() == QColor(Qt::white) ? QColor(0xD7, 0xD7, 0xD7) : palette.base().color();
   else back = Qt::white;
   p.fillRect(rect, back);
   p.setPen(selected ? palette.highlightedText().color() : QColor(Qt::black));

@@ -3,7 +3,11 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <cstdint>
 
 namespace Game {
 
@@ -51,7 +55,106 @@ class TCellDelegate : public QStyledItemDelegate {
   }
 };
 
+// The header row: each title set as LayTitle says, as tall as the tallest
+// title needs.
+class TTitleHeader : public QHeaderView {
+ public:
+  explicit TTitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  int Margin() const { return style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this); }
+  TTitleLayout Layout(int logical) const {
+    const QString title = model() != nullptr ? model()->headerData(logical, Qt::Horizontal).toString() : QString();
+    return LayTitle(title, fontMetrics(), sectionSize(logical), Margin());
+  }
+
+  QSize sizeHint() const override {
+    QSize size = QHeaderView::sizeHint();
+    if (model() == nullptr) return size;
+    int height = size.height();
+    for (int i = 0; i < count(); ++i)
+      if (!isSectionHidden(i) && sectionSize(i) > 0) height = std::max(height, Layout(i).Height);
+    size.setHeight(height);
+    return size;
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+    if (!rect.isValid()) return;
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = rect;
+    option.section = logical;
+    option.text.clear();
+    style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+    const TTitleLayout title = Layout(logical);
+    if (title.Lines.isEmpty()) return;
+    painter->save();
+    const QVariant colour = model()->headerData(logical, Qt::Horizontal, Qt::ForegroundRole);
+    painter->setPen(colour.isValid() ? colour.value<QColor>() : palette().color(QPalette::ButtonText));
+    painter->setFont(font());
+    painter->setClipRect(rect);
+    const int m = Margin();
+    const QString text = title.Lines.join(QLatin1Char('\n'));
+    if (title.Upwards) {
+      // Turned a quarter left: the text runs from the bottom up.
+      painter->translate(rect.left(), rect.bottom() + 1);
+      painter->rotate(-90);
+      painter->drawText(QRect(m, 0, rect.height() - 2 * m, rect.width()), Qt::AlignLeft | Qt::AlignVCenter, text);
+    } else {
+      painter->drawText(rect.adjusted(m, 0, -m, 0), Qt::AlignCenter, text);
+    }
+    painter->restore();
+  }
+};
+
 }  // namespace
+
+TTitleLayout LayTitle(const QString& title, const QFontMetrics& metrics, int sectionWidth, int margin) {
+  TTitleLayout out;
+  const int room = sectionWidth - 2 * margin;
+  const QStringList words = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.isEmpty()) return out;
+  // Across, broken between words.
+  bool fits = true;
+  for (const QString& word : words) fits = fits && metrics.horizontalAdvance(word) <= room;
+  if (fits) {
+    QString line;
+    for (const QString& word : words) {
+      const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+      if (!line.isEmpty() && metrics.horizontalAdvance(longer) > room) {
+        out.Lines.push_back(line);
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    out.Lines.push_back(line);
+    out.Height = static_cast<int>(out.Lines.size()) * metrics.lineSpacing() + 2 * margin;
+    return out;
+  }
+  // Upwards: two lines when the column is wide enough for them, the break
+  // between words nearest the middle.
+  out.Upwards = true;
+  const QString whole = words.join(QLatin1Char(' '));
+  if (words.size() > 1 && sectionWidth >= 2 * metrics.lineSpacing()) {
+    int best = 1, bestLonger = INT32_MAX;
+    for (int split = 1; split < words.size(); ++split) {
+      const int longer = std::max(metrics.horizontalAdvance(words.mid(0, split).join(QLatin1Char(' '))),
+                                  metrics.horizontalAdvance(words.mid(split).join(QLatin1Char(' '))));
+      if (longer < bestLonger) {
+        bestLonger = longer;
+        best = split;
+      }
+    }
+    out.Lines = {words.mid(0, best).join(QLatin1Char(' ')), words.mid(best).join(QLatin1Char(' '))};
+  } else {
+    out.Lines = {whole};
+  }
+  int longest = 0;
+  for (const QString& line : out.Lines) longest = std::max(longest, metrics.horizontalAdvance(line));
+  out.Height = longest + 2 * margin;
+  return out;
+}
 
 int TTableGridModel::rowCount(const QModelIndex& parent) const {
   if (parent.isValid() || m_Grid.Table() == nullptr) return 0;
@@ -119,6 +222,7 @@ QVariant TTableGridModel::headerData(int section, Qt::Orientation orientation, i
 TTableGrid::TTableGrid(const char* name, TTableLayout& layout, QWidget* parent)
     : QTableView(parent), m_Layout(layout), m_Model(*this) {
   setObjectName(name);
+  setHorizontalHeader(new TTitleHeader(this));
   setModel(&m_Model);
   setItemDelegate(new TCellDelegate(this));
   verticalHeader()->hide();
@@ -164,6 +268,13 @@ void TTableGrid::SetTable(TStatTable* table, uint8_t view) {
     horizontalHeader()->resizeSection(
         static_cast<int>(p), m_Columns.Widths[p] >= 0 ? m_Columns.Widths[p] : horizontalHeader()->defaultSectionSize());
   m_Laying = false;
+  FitHeader();
+}
+
+void TTableGrid::FitHeader() {
+  horizontalHeader()->updateGeometry();
+  updateGeometries();
+  horizontalHeader()->viewport()->update();
 }
 
 void TTableGrid::RowsChanged() {
@@ -236,9 +347,11 @@ void TTableGrid::SectionMoved(int, int from, int to) {
   m_Laying = false;
   m_Model.headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_Columns.Order.size()) - 1);
   viewport()->update();
+  FitHeader();
 }
 
 void TTableGrid::SectionResized(int logical, int, int newSize) {
+  if (!m_Laying) FitHeader();
   if (m_Laying || logical < 0 || static_cast<size_t>(logical) >= m_Columns.Widths.size()) return;
   m_Columns.Widths[logical] = newSize;
   KeepGridWidths(m_Columns.Widths, m_Layout, m_View);

@@ -6,7 +6,9 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFontMetrics>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <functional>
 #include <vector>
@@ -26,6 +28,18 @@ struct TCellSegment {
   QString Text;
   QColor Colour;
 };
+
+// How a column title is set in its header section: on lines across the
+// section, broken between words, while every line fits the section's width;
+// otherwise (a word wider than a narrow column) written upwards, on as many
+// lines as the section is wide enough for.
+struct TTitleLayout {
+  QStringList Lines;
+  bool Upwards = false;
+  // The header height the title needs.
+  int Height = 0;
+};
+TTitleLayout LayTitle(const QString& title, const QFontMetrics& metrics, int sectionWidth, int margin);
 
 class TTableGrid;
 
@@ -87,6 +101,8 @@ class TTableGrid : public QTableView {
  private:
   void SectionMoved(int logical, int from, int to);
   void SectionResized(int logical, int oldSize, int newSize);
+  // The header follows the titles as they are set in their sections.
+  void FitHeader();
 
   TTableLayout& m_Layout;
   TTableGridModel m_Model;

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
@@ -319,6 +321,37 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.SetMode(2);  // the switch editor itself draws no kind in red
   EXPECT_EQ(redPixels(0), 0);
   std::memset(EventSwitches, 1, sizeof EventSwitches);
+}
+
+// The cell filling both windows share.
+struct TCells : TMailListForm {
+  using TMailListForm::FillCell;
+};
+
+TEST_F(MailWindowTest, RowsAlternateWhiteAndTheListsInsideNotTheFormsFace) {
+  // A dark face behind the lists, as the skins give: the even rows take the
+  // lists' own inside (grey where that is white), so green unread text reads.
+  const QColor face(119, 171, 202), inside(221, 240, 255), highlight(80, 90, 100);
+  const struct {
+    QColor base;
+    int place;
+    bool selected;
+    QColor back;
+  } cases[] = {{inside, 1, false, Qt::white},
+               {inside, 2, false, inside},
+               {Qt::white, 2, false, QColor(0xD7, 0xD7, 0xD7)},
+               {inside, 2, true, highlight}};
+  for (const auto& c : cases) {
+    QPalette palette;
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Base, c.base);
+    palette.setColor(QPalette::Highlight, highlight);
+    QImage image(8, 8, QImage::Format_RGB32);
+    QPainter p(&image);
+    TCells::FillCell(p, image.rect(), palette, c.place, c.selected);
+    p.end();
+    EXPECT_EQ(image.pixelColor(4, 4), c.back) << c.place << " " << c.base.name().toStdString();
+  }
 }
 
 }  // namespace

@@ -196,7 +196,8 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
   Bevel(g, "pnCmdPT_Bevel0", 5, 41, 159);
   static const char* const kMnrS[3] = {"pnCmdPT_sMnr0", "pnCmdPT_sMnr1", "pnCmdPT_sMnr2"};
   static const char* const kMnrV[3] = {"pnCmdPT_vMnr0", "pnCmdPT_vMnr1", "pnCmdPT_vMnr2"};
-  const QColor mineralColours[3] = {QColor(0, 0, 255), QColor(0, 128, 0), QColor(160, 140, 0)};
+  // Liberium's caption is a deep gold: yellow hardly shows on the page.
+  const QColor mineralColours[3] = {QColor(0, 0, 255), QColor(0, 128, 0), QColor(128, 100, 0)};
   const int mineralTops[3] = {46, 61, 75};
   for (int i = 0; i < 3; ++i) {
     pnCmdPT_sMnr[i] = Label(g, kMnrS[i], 6, mineralTops[i], mineralColours[i]);

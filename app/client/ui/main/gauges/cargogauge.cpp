@@ -4,9 +4,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <vector>
 
 #include "client/foundation/text/labelformat.h"
-#include "platform/gdi/fonts.h"
+#include "client/ui/main/gauges/gaugecaption.h"
+#include "platform/gdi/colors.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/qtext.h"
 
@@ -23,20 +25,6 @@ constexpr int kGrabCursor = 5;
 int32_t ClampAmount(int32_t value, int32_t capacity) {
   const int32_t a = std::min(value, capacity);
   return a < 1 ? 0 : a;
-}
-
-// Background, the caption over what is drawn and the outline.
-void PaintCaption(QPainter& p, int w, int h, const std::string& text) {
-  QFont font = Platform::MakeFont("MS Serif", std::max(1, h - 2));
-  p.setFont(font);
-  p.setPen(Qt::black);
-  const QString caption = Platform::ToQString(text.c_str());
-  const QFontMetrics metrics(font);
-  const int x = std::max(0, w / 2 - metrics.horizontalAdvance(caption) / 2);
-  const int y = std::max(0, (h - metrics.height()) / 2);
-  p.drawText(QRect(x, y, w, metrics.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(0, 0, w - 1, h - 1);
 }
 
 QImage Blank(int w, int h) {
@@ -102,12 +90,14 @@ QImage TCargoGauge::Render() const {
   const int w = width(), h = height();
   QImage image = Blank(w, h);
   QPainter p(&image);
+  std::vector<TGaugeStretch> stretches;
   if (m_Amount > 0) {
     const float f = GaugeScale(w, m_Capacity);
     const int right = static_cast<int>(static_cast<float>(m_Amount) * f);
     p.fillRect(0, 0, right, h, Platform::ToQColor(m_ForeColor));
+    if (right > 0) stretches.push_back({0, right, Platform::ToQColor(m_ForeColor)});
   }
-  PaintCaption(p, w, h, GaugeCaption(m_OutMask, m_Amount, m_Capacity));
+  PaintGaugeCaption(p, w, h, Platform::ToQString(GaugeCaption(m_OutMask, m_Amount, m_Capacity).c_str()), stretches);
   return image;
 }
 
@@ -194,14 +184,18 @@ QImage TCargoHoldGauge::Render() const {
   const float f = GaugeScale(w, m_Capacity);
   int32_t sum = 0;
   int x0 = 0;
+  std::vector<TGaugeStretch> stretches;
   for (int i = 0; i < 4; ++i) {
     if (m_Amounts[i] == 0) continue;
     sum += m_Amounts[i];
     const int x1 = static_cast<int>(static_cast<float>(sum) * f);
-    if (x1 > x0) p.fillRect(x0, 0, x1 - x0, h, Platform::ToQColor(CargoColours[i]));
+    if (x1 > x0) {
+      p.fillRect(x0, 0, x1 - x0, h, Platform::ToQColor(CargoColours[i]));
+      stretches.push_back({x0, x1, Platform::ToQColor(CargoColours[i])});
+    }
     x0 = x1;
   }
-  PaintCaption(p, w, h, GaugeCaption(m_OutMask, TotalCargo(), m_Capacity));
+  PaintGaugeCaption(p, w, h, Platform::ToQString(GaugeCaption(m_OutMask, TotalCargo(), m_Capacity).c_str()), stretches);
   return image;
 }
 

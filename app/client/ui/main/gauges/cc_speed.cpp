@@ -5,8 +5,9 @@
 #include <QWheelEvent>
 #include <QPainter>
 #include <cmath>
+#include <vector>
 
-#include "platform/gdi/fonts.h"
+#include "client/ui/main/gauges/gaugecaption.h"
 #include "platform/ui/cursors.h"
 #include "platform/ui/qtext.h"
 
@@ -105,16 +106,12 @@ void TSpeedGauge::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Platform::ToQColor(Platform::clBtnFace));
   const int bar = SpeedGaugeBarWidth(m_Speed, m_MinSpeed, m_MaxSpeed, w);
-  if (bar > 0) p.fillRect(QRect(0, 0, bar, h), Platform::ToQColor(m_BarColour));
-  p.setFont(Platform::MakeFont("MS Serif", h - 2));
-  const QString text = Platform::ToQString(m_Caption.c_str());
-  const QFontMetrics metrics(p.font());
-  const int x = std::max(0, w / 2 - metrics.horizontalAdvance(text) / 2);
-  const int y = std::max(0, (h - metrics.height()) / 2);
-  p.setPen(Qt::black);
-  p.drawText(QRect(x, y, w - x, metrics.height()), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(0, 0, w - 1, h - 1);
+  std::vector<TGaugeStretch> stretches;
+  if (bar > 0) {
+    p.fillRect(QRect(0, 0, bar, h), Platform::ToQColor(m_BarColour));
+    stretches.push_back({0, bar, Platform::ToQColor(m_BarColour)});
+  }
+  PaintGaugeCaption(p, w, h, Platform::ToQString(m_Caption.c_str()), stretches);
 }
 
 void TSpeedGauge::mousePressEvent(QMouseEvent* e) {

@@ -4,7 +4,17 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/gdi/colors.h"
+
 namespace Game {
+
+namespace {
+// The marks and the number are drawn in the pen colour over the window's
+// colour; where the two are too alike (blue on navy), the pen is lightened
+// until it stands out.
+constexpr double kMarkContrast = 3.0;
+constexpr double kTextContrast = 4.5;
+}  // namespace
 
 TEnvironmentInfo::TEnvironmentInfo(QWidget* owner) : QWidget(owner) {
   resize(200, 20);
@@ -55,7 +65,7 @@ QImage TEnvironmentInfo::Render() const {
   const int left = static_cast<int>(m_Lo * s), right = static_cast<int>(m_Hi * s);
   if (right > left) p.fillRect(left, 0, right - left, h, m_Fore);
   if (m_Mode == 0) {
-    p.setPen(QPen(m_Pen, 1));
+    p.setPen(QPen(Platform::ReadableOn(m_Pen, m_Fore, kMarkContrast), 1));
     const int mid = h / 2, r = (h - 8) / 2;
     const int x1 = static_cast<int>(m_Natural * s);
     // A line covers its first point, not its last.
@@ -71,7 +81,7 @@ QImage TEnvironmentInfo::Render() const {
     }
   } else if (m_Hi > 0) {
     p.setFont(font());
-    p.setPen(m_Pen);
+    p.setPen(Platform::ReadableOn(m_Pen, m_Fore, kTextContrast));
     const QString text = NumberText();
     const QFontMetrics metrics(font());
     const int x = left + (right - left - metrics.horizontalAdvance(text)) / 2;

@@ -16,7 +16,9 @@ namespace Game {
 
 namespace {
 
-const QColor kMineralColours[3] = {QColor(0, 0, 0xFF), QColor(0, 0x80, 0), QColor(0x80, 0x80, 0)};
+// Liberium's caption is a deep gold: yellow or olive hardly shows on the
+// panels' blue.
+const QColor kMineralColours[3] = {QColor(0, 0, 0xFF), QColor(0, 0x80, 0), QColor(0x80, 0x64, 0)};
 
 class TTargetLabel : public QLabel {
  public:

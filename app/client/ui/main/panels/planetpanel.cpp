@@ -28,7 +28,9 @@ namespace {
 
 const QColor kEnvFore[3] = {QColor(0, 0, 0x80), QColor(0x80, 0, 0), QColor(0, 0x80, 0)};
 const QColor kEnvPen[3] = {QColor(0, 0, 0xFF), QColor(0xFF, 0, 0), QColor(0, 0xFF, 0)};
-const QColor kMnrCaption[3] = {QColor(0, 0, 0xFF), QColor(0, 0x80, 0), QColor(0x80, 0x80, 0)};
+// Liberium's caption is a deep gold: yellow or olive hardly shows on the
+// panel's blue.
+const QColor kMnrCaption[3] = {QColor(0, 0, 0xFF), QColor(0, 0x80, 0), QColor(0x80, 0x64, 0)};
 const QColor kMnrFore[3] = {QColor(0, 0, 0x80), QColor(0, 0x80, 0), QColor(0x80, 0x80, 0)};
 const QColor kMnrPen[3] = {QColor(0, 0, 0xFF), QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0)};
 

@@ -142,4 +142,57 @@ TEST_F(GaugeTest, HoldGaugeCutsFromTheTopAndStacksItsColours) {
   EXPECT_EQ(GaugeCaption("%d / %dkT", h.TotalCargo(), h.CargoCapacity()), "150 / 100kT");
 }
 
+// The caption's ink inside the outline: how many pixels come near black and
+// how many near white.
+struct TInk {
+  int dark = 0, light = 0;
+};
+TInk InkOf(const QImage& image, QRgb bar) {
+  TInk ink;
+  for (int y = 1; y < image.height() - 1; ++y)
+    for (int x = 1; x < image.width() - 1; ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (p == bar) continue;
+      if (qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60) ++ink.dark;
+      if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200 && p != Rgb(Platform::ColorToRGB(Platform::clBtnFace)))
+        ++ink.light;
+    }
+  return ink;
+}
+
+TEST_F(GaugeTest, TheCaptionIsWhiteOnADarkBarAndBlackOnALightOne) {
+  // The fleet pages' gauges are 13 pixels high.
+  struct Case {
+    Platform::TColor bar;
+    bool white;
+  };
+  for (const Case& c : {Case{CargoColours[0], true}, Case{CargoColours[1], true}, Case{CargoColours[2], false},
+                        Case{Platform::clFuchsia, false}}) {
+    TCargoGauge g;
+    g.resize(162, 13);
+    g.SetForeColor(c.bar);
+    g.SetCargoCapacity(100);
+    g.SetCargoAmount(100);
+    const TInk ink = InkOf(g.Render(), Rgb(c.bar));
+    if (c.white) {
+      EXPECT_GT(ink.light, 20) << std::hex << c.bar;
+      EXPECT_EQ(ink.dark, 0) << std::hex << c.bar;
+    } else {
+      EXPECT_GT(ink.dark, 20) << std::hex << c.bar;
+    }
+  }
+  // Half blue, half empty: white letters over the blue, black over the rest.
+  TCargoHoldGauge h;
+  h.resize(160, 13);
+  h.SetCargoCapacity(100);
+  const int32_t half[4] = {50, 0, 0, 0};
+  h.SetCargoAmount(half);
+  const QImage image = h.Render();
+  const TInk left = InkOf(image.copy(0, 0, 81, 13), Rgb(CargoColours[0]));
+  const TInk right = InkOf(image.copy(79, 0, 81, 13), Rgb(CargoColours[0]));
+  EXPECT_GT(left.light, 5);
+  EXPECT_EQ(left.dark, 0);
+  EXPECT_GT(right.dark, 5);
+}
+
 }  // namespace

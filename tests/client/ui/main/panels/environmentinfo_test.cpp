@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi/colors.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -107,6 +108,29 @@ TEST_F(EnvironmentInfo, AnImmuneParameterShowsOnlyTheBackground) {
   const QImage shot = info.Render();
   for (int x = 0; x < 200; x += 7)
     for (int y = 0; y < 20; y += 3) ASSERT_EQ(shot.pixel(x, y), kBack) << x << "," << y;
+}
+
+TEST_F(EnvironmentInfo, ThePenIsLightenedWhereItWouldNotReadOnTheWindow) {
+  // The planet page's colours: blue on navy, red on maroon, lime on green.
+  const struct {
+    QColor fore, pen;
+  } cases[] = {{QColor(0, 0, 128), QColor(0, 0, 255)},
+               {QColor(128, 0, 0), QColor(255, 0, 0)},
+               {QColor(0, 128, 0), QColor(0, 255, 0)}};
+  for (const auto& c : cases) {
+    TEnvironmentInfo info;
+    info.resize(55, 15);
+    info.SetForeColor(c.fore);
+    info.SetPenColor(c.pen);
+    info.SetMode(1);
+    info.SetPlayerInfo(20, 80);
+    info.SetPlanetInfo(50, 50, -67);
+    const QImage shot = info.Render();
+    double best = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 12; x < 43; ++x) best = std::max(best, Platform::ContrastRatio(QColor(shot.pixel(x, y)), c.fore));
+    EXPECT_GE(best, 4.5) << c.pen.name().toStdString();
+  }
 }
 
 }  // namespace
