@@ -68,7 +68,7 @@
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
-#include "client/ui/dialogs/race.h"
+#include "client/ui/dialogs/player/race.h"
 #include "orvane/winmain.h"
 // clang-format on
 

@@ -12,7 +12,7 @@
 
 #include "client/foundation/config/serverparams.h"
 #include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 
 namespace {

@@ -26,6 +26,7 @@ layers=(
   client/model/players/designs
   client/model/players/players
   client/model/players/production
+  client/model/world/base
   client/model/world/core
   client/model/world/space
   client/model/world/battles
@@ -39,6 +40,8 @@ layers=(
   client/ui/main/gauges
   client/ui/main/map
   client/ui/main/tools
+  client/ui/main/tools/dialogs
+  client/ui/main/tools/filters
   client/ui/main/frame
   client/ui/main/panels
   client/ui/mailwin
@@ -49,6 +52,9 @@ layers=(
   client/ui/commands/fleet
   client/ui/commands/planet
   client/ui/dialogs
+  client/ui/dialogs/designs
+  client/ui/dialogs/player
+  client/ui/dialogs/production
   client/ui/tables
   client/ui/battle
   orvane

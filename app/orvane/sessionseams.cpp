@@ -24,6 +24,9 @@ void SetModelParts(const TModelParts& parts) {
   ModelParts = next;
 }
 
+// The open session's race record.
+RaceRecord* SessionGameRace() { return Universe != nullptr ? &Universe->Registration : nullptr; }
+
 uint8_t CurrentResearchBudget() { return Research != nullptr ? Research->Budget : 0; }
 
 }  // namespace
@@ -35,9 +38,11 @@ void InstallSessionSeams() {
   SetCommandSink(&SessionCommandSink());
   ResearchBudgetPercent = CurrentResearchBudget;
   TemplateHooks = PQTemplateHooks();
+  PlayersSession.GameRace = SessionGameRace;
 }
 
 void RemoveSessionSeams() {
+  PlayersSession.GameRace = nullptr;
   TemplateHooks = TTemplateHooks();
   ResearchBudgetPercent = nullptr;
   if (CommandSink() == &SessionCommandSink()) SetCommandSink(nullptr);

@@ -2,8 +2,8 @@
 // whole run: the world's object classes, the link between the players model
 // and the world, the model parts the session saves, loads and feeds, the
 // session as the sink of the model's commands, the research budget the
-// production estimate reads, and the production templates the own player
-// keeps. The program start installs them before any session opens; a test of
+// production estimate reads, the production templates the own player keeps,
+// and the open session's race record. The program start installs them before any session opens; a test of
 // the session installs them the same way.
 #pragma once
 

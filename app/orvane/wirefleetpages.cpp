@@ -10,7 +10,7 @@
 #include "client/ui/commands/fleet/fbplane.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/commands/fleet/mdlimit.h"
-#include "client/ui/dialogs/desgview.h"
+#include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"

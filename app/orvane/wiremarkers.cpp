@@ -1,7 +1,7 @@
 // Marker drawing and editing on the map, the object memo and the marker panel.
 #include "orvane/wiring.h"
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/markerpanel.h"
 #include "client/ui/main/panels/memo.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "client/model/world/core/object.h"
-#include "client/ui/dialogs/desgview.h"
-#include "client/ui/dialogs/techprev.h"
+#include "client/model/world/base/object.h"
+#include "client/ui/dialogs/designs/desgview.h"
+#include "client/ui/dialogs/designs/techprev.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/battlepanels.h"
 #include "client/ui/main/panels/fleetpanel.h"

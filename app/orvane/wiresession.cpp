@@ -5,7 +5,7 @@
 #include <QToolButton>
 
 #include "client/model/players/players/playerseams.h"
-#include "client/ui/dialogs/race.h"
+#include "client/ui/dialogs/player/race.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tables/flttbl.h"
 #include "client/ui/tables/othtbl.h"

@@ -1,5 +1,6 @@
 // What the program start plugs into the main window once it exists: the
-// summary panels, the command pages, the markers and the map's tool dialogs.
+// star map's routes and colours, the summary panels, the command pages, the
+// markers and the map's tool dialogs.
 // One function per area, each in its own unit beside the program start, so
 // an area's pages and hooks are installed in one place.
 #pragma once
@@ -8,6 +9,7 @@ namespace Game {
 
 class TFMain;
 
+void WireStarMap(TFMain& main);
 void WireSummaryPanels(TFMain& main);
 void WireMarkers(TFMain& main);
 void WireMapTools(TFMain& main);
@@ -18,6 +20,7 @@ void WirePlanetPages(TFMain& main);
 
 // All of the above, in the order the pages depend on one another.
 inline void WireMainWindow(TFMain& main) {
+  WireStarMap(main);
   WireSummaryPanels(main);
   WireMarkers(main);
   WireMapTools(main);

@@ -19,7 +19,7 @@
 #include "client/model/players/players/playercommands.h"
 #include "client/model/players/players/designmessages.h"
 #include "client/model/players/designs/designitem.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/markertype.h"
 #include "support/capturedreports.h"

@@ -30,7 +30,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"

@@ -17,7 +17,7 @@
 #include "client/ui/commands/route/fleettaskpage.h"
 #include "client/ui/main/gauges/cc_speed.h"
 #include "client/ui/commands/tasks/taskpages.h"
-#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/main/frame/main.h"
 #include "support/demo/demoserver.h"
 

@@ -22,7 +22,7 @@
 #include "client/session/gserver.h"
 #include "client/ui/commands/planet/neighbourspage.h"
 #include "client/ui/commands/planet/planetpage.h"
-#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/gserver.h"
-#include "client/ui/dialogs/paramsdata.h"
-#include "client/ui/dialogs/race.h"
+#include "client/ui/dialogs/player/paramsdata.h"
+#include "client/ui/dialogs/player/race.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/tables/othtbl.h"

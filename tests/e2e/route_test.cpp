@@ -17,7 +17,7 @@
 #include "client/model/world/fleets/fleet.h"
 #include "client/session/gserver.h"
 #include "client/ui/commands/route/fleettaskpage.h"
-#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"

@@ -30,7 +30,7 @@
 #include "client/session/gserver.h"
 #include "client/ui/commands/route/fleettaskpage.h"
 #include "client/ui/commands/tasks/taskpages.h"
-#include "client/ui/dialogs/paramsdata.h"
+#include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/gauges/cc_speed.h"
 #include "e2e/demoprogram.h"

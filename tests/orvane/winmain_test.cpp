@@ -27,8 +27,8 @@
 #include "client/model/players/production/productionplanet.h"
 #include "client/model/players/designs/playertechnology.h"
 #include "client/model/world/battles/battle.h"
-#include "client/model/world/core/worldplayers.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/worldplayers.h"
+#include "client/model/world/base/object.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/config/interfsettings.h"
@@ -37,10 +37,12 @@
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/route/fleettaskpage.h"
 #include "client/ui/main/map/maplinks.h"
+#include "client/ui/main/map/mappaths.h"
+#include "client/ui/main/map/starmap.h"
 #include "client/ui/commands/planet/neighbourspage.h"
 #include "client/ui/commands/planet/planetpage.h"
 #include "client/ui/commands/planet/productiondialogs.h"
-#include "client/ui/dialogs/techprev.h"
+#include "client/ui/dialogs/designs/techprev.h"
 #include "client/session/racefile.h"
 #include "client/session/forms/universe.h"
 #include "client/ui/mail/mailtable.h"
@@ -49,7 +51,7 @@
 #include "client/ui/mailwin/maillogic.h"
 #include "client/session/modelparts.h"
 #include "client/model/players/production/productionqueue.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
@@ -63,8 +65,8 @@
 #include "client/ui/commands/tasks/taskpages.h"
 #include "client/ui/tablemodels/tablesettings.h"
 #include "client/ui/main/panels/panelcommon.h"
-#include "client/ui/dialogs/desgview.h"
-#include "client/ui/dialogs/techprev.h"
+#include "client/ui/dialogs/designs/desgview.h"
+#include "client/ui/dialogs/designs/techprev.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "support/pictures.h"
@@ -363,6 +365,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"players: map refresh done", [] { return PlayersSession.MapRefreshDone != nullptr; }},
       {"players: race record shown", [] { return PlayersSession.ShowRaceRecord != nullptr; }},
       {"players: object tables rebuilt", [] { return PlayersSession.RefreshObjectTables != nullptr; }},
+      {"players: game race record", [] { return PlayersSession.GameRace != nullptr; }},
       {"players: templates",
        [] {
          return TemplateHooks.Load != nullptr && TemplateHooks.Unpack != nullptr && TemplateHooks.Save != nullptr &&
@@ -386,6 +389,9 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"race file hooks", [] { return RaceFileHooks.Loaded != nullptr && RaceFileHooks.Saved != nullptr; }},
       {"mail synchronising", [] { return MailSynchronising != nullptr; }},
       {"server list saver", [] { return SaveServerList != nullptr; }},
+      // The star map.
+      {"map routes", [] { return MapRoutes == &WorldMapRoutes(); }},
+      {"player colours", [] { return PlayerColorHook == &WorldPlayerColor; }},
       // The start-up and the transport.
       {"report box", [] { return ReportHook != nullptr; }},
       {"program end", [] { return EndProgramHook != nullptr; }},
@@ -403,9 +409,10 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
   EXPECT_TRUE(running);
   EXPECT_EQ(missing, std::vector<std::string>{});
   // The ones that answer with the windows go with them.
-  for (const char* name : {"world host", "session host", "battle host", "players: close the main window",
-                           "players: map refresh done", "players: race record shown", "players: object tables rebuilt",
-                           "server list saver", "report box", "event sink"})
+  for (const char* name :
+       {"world host", "session host", "battle host", "players: close the main window", "players: map refresh done",
+        "players: race record shown", "players: object tables rebuilt", "server list saver", "report box", "event sink",
+        "players: game race record", "map routes", "player colours"})
     for (const TSeam& seam : seams)
       if (std::string(seam.name) == name && seam.installed()) leftBehind.push_back(name);
   EXPECT_EQ(leftBehind, std::vector<std::string>{});

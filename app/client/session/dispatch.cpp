@@ -21,7 +21,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/session/gserver.h"
 #include "client/session/modelparts.h"

@@ -23,9 +23,9 @@
 #include "client/model/players/players/playerseams.h"
 #include "client/model/players/tech/technology.h"
 #include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/session/gamefolder.h"
 #include "client/session/gserver.h"
 #include "client/session/modelparts.h"
@@ -121,7 +121,6 @@ void TUniverse::CommonStart(TIServer* server) {
   for (TViewMark& mark : ViewBookmarks) mark = TViewMark{};
   // The advertisement values and a "$CLP$" closing of an earlier session go.
   ResetPlayerSessionState();
-  PlayersSession.GameRace = &Registration;
   SessionHost().SessionOpened();
 }
 
@@ -192,7 +191,6 @@ TUniverse::~TUniverse() {
   // A closing sequence this session ran stays finished (the intro shows the
   // end of the game); the next session's start clears it.
   ResetPlayerSessionState();
-  if (PlayersSession.GameRace == &Registration) PlayersSession.GameRace = nullptr;
   if (Universe == this) Universe = nullptr;
 }
 

@@ -3,7 +3,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/netostream.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/space/debris.h"
 #include "client/session/gamefixture.h"
 #include "client/session/localfiles.h"

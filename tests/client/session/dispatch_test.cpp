@@ -6,7 +6,7 @@
 #include "client/foundation/text/calendar.h"
 #include "client/session/dispatch.h"
 #include "client/session/gamefixture.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "platform/ini/inifile.h"
 
 namespace SessionTest {

@@ -20,7 +20,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/session/database.h"
 #include "client/session/fixture.h"
 #include "client/session/modelparts.h"

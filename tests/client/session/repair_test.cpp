@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/sector.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/session/gamefixture.h"

@@ -12,7 +12,7 @@
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/servers.h"
-#include "client/ui/dialogs/race.h"
+#include "client/ui/dialogs/player/race.h"
 #include "platform/ui/qtext.h"
 
 namespace TestSupport {

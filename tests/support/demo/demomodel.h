@@ -22,7 +22,7 @@
 #include "client/model/players/players/research.h"
 #include "client/model/players/tech/technology.h"
 #include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/playerslink.h"
 #include "client/model/world/worldclasses.h"
@@ -65,6 +65,7 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
     RemovePlayersLink();
     CurrentPlayer = nullptr;
     PlayersSession = TPlayersSessionHooks();
+    s_GameRace = nullptr;
     objects.reset();
     deleted.reset();
     players.reset();
@@ -120,7 +121,8 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
     std::strcpy(race.LognName, "PILOT");
     std::strcpy(race.Password, "SECRET1");
     race.StarMapId = galaxy.Generation();
-    PlayersSession.GameRace = &race;
+    s_GameRace = &race;
+    PlayersSession.GameRace = [] { return s_GameRace; };
     SelfNumber = DemoGalaxy::SelfNumber;
     if (!players->AddSelfPlayer(race)) return failed = "own player", false;
     CurrentPlayer = SelfPlayer;
@@ -194,6 +196,8 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
   }
 
   RaceRecord race;
+  // The race record the players model reaches through its session seam.
+  static inline RaceRecord* s_GameRace = nullptr;
   std::unique_ptr<TPlayers> players;
   std::unique_ptr<TObjects> objects;
   std::unique_ptr<TResearch> research;

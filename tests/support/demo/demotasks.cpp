@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "client/foundation/base/bytes.h"
+#include "client/model/players/players/cargoorders.h"
 #include "support/demo/demoserver.h"
 #include "support/messages.h"
 
@@ -27,7 +28,6 @@ constexpr uint8_t kTransport = 1, kColonize = 2, kPatrol = 4;
 // What the demo's fleets hold and what a planet hands over at most.
 constexpr int32_t kHold = 1000;
 constexpr int32_t kPlanetStock = 500;
-constexpr int kColonists = 3;
 
 struct CargoOrder {
   uint8_t action = 0;
@@ -51,9 +51,9 @@ void MoveCargo(DemoServer::Route& r, const CargoOrder orders[5]) {
     int32_t& c = r.cargo[k];
     const CargoOrder& o = orders[k];
     int32_t drop = 0;
-    if (o.action == 2 || o.action == 8) drop = c;
-    else if (o.action == 4) drop = std::min<int32_t>(o.amount, c);
-    else if (o.action == 6) drop = std::min<int32_t>(o.amount * c / 100, c);
+    if (o.action == Game::taUnloadAll || o.action == Game::taSetAmount) drop = c;
+    else if (o.action == Game::taUnloadAmount) drop = std::min<int32_t>(o.amount, c);
+    else if (o.action == Game::taUnloadPercent) drop = std::min<int32_t>(o.amount * c / 100, c);
     c -= drop;
   }
   for (int k = 0; k < 4; ++k) {
@@ -61,9 +61,9 @@ void MoveCargo(DemoServer::Route& r, const CargoOrder orders[5]) {
     for (int32_t c : r.cargo) room -= c;
     const CargoOrder& o = orders[k];
     int32_t take = 0;
-    if (o.action == 1) take = kPlanetStock;
-    else if (o.action == 3 || o.action == 7) take = o.amount;
-    else if (o.action == 5) take = o.amount * kHold / 100;
+    if (o.action == Game::taLoadAll) take = kPlanetStock;
+    else if (o.action == Game::taLoadAmount || o.action == Game::taFillRoom) take = o.amount;
+    else if (o.action == Game::taLoadPercent) take = o.amount * kHold / 100;
     r.cargo[k] += std::max(0, std::min({take, room, kPlanetStock}));
   }
 }
@@ -118,8 +118,8 @@ Bytes DemoServer::CarryOutTask(uint32_t fleet, Route& r, const RoutePoint& at, b
     MoveCargo(r, orders);
     m_TaskLog.push_back("fleet " + std::to_string(fleet) + " transport at " + std::to_string(at.idName));
   } else if (at.task == kColonize) {
-    if ((at.keyWord & 0x0F) != kPlanetType || r.cargo[kColonists] <= 0) return out;
-    out = ColonisePlanet(at.idName, r.cargo[kColonists]);
+    if ((at.keyWord & 0x0F) != kPlanetType || r.cargo[Game::CargoKindColonists] <= 0) return out;
+    out = ColonisePlanet(at.idName, r.cargo[Game::CargoKindColonists]);
     if (out.empty()) return out;
     usedUp = true;
     m_TaskLog.push_back("fleet " + std::to_string(fleet) + " colonised " + std::to_string(at.idName));

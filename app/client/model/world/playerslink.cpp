@@ -4,9 +4,9 @@
 
 #include "client/model/players/players/players.h"
 #include "client/model/players/designs/playertechnology.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 

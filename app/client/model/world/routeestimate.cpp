@@ -5,10 +5,11 @@
 
 #include "client/foundation/config/serverparams.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/worldmap.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/worldmap.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypoints.h"
 #include "client/model/world/planets/planet.h"
@@ -71,12 +72,12 @@ void MoveCargo(const TTransportTask& task, const TObject* at, const TFleet& flee
     const uint8_t action = task.Cargo[k].Action;
     const int32_t a = task.Cargo[k].Amount;
     int32_t amount = 0;
-    if (action == 2 || action == 8) {
+    if (action == taUnloadAll || action == taSetAmount) {
       amount = cargo[k];
-      if (action == 8 && cargo[k] > 0) unloadedAll = true;
-    } else if (action == 4) {
+      if (action == taSetAmount && cargo[k] > 0) unloadedAll = true;
+    } else if (action == taUnloadAmount) {
       amount = std::min(a, cargo[k]);
-    } else if (action == 6) {
+    } else if (action == taUnloadPercent) {
       amount = std::min(a * cargo[k] / 100, cargo[k]);
     }
     if (other != nullptr) {
@@ -98,16 +99,16 @@ void MoveCargo(const TTransportTask& task, const TObject* at, const TFleet& flee
     const uint8_t action = task.Cargo[k].Action;
     const int32_t a = task.Cargo[k].Amount;
     int32_t wanted = 0;
-    if (action == 1) wanted = room;
-    else if (action == 3) wanted = std::min(a, room);
-    else if (action == 5) wanted = std::min(a * capacity / 100, room);
+    if (action == taLoadAll) wanted = room;
+    else if (action == taLoadAmount) wanted = std::min(a, room);
+    else if (action == taLoadPercent) wanted = std::min(a * capacity / 100, room);
     const int32_t taken = std::max(0, std::min(wanted, available(k)));
     cargo[k] += taken;
     room -= taken;
   }
   for (int k = 0; k < 4 && room > 0; ++k) {
     const uint8_t action = task.Cargo[k].Action;
-    const int32_t wanted = action == 7 || (action == 8 && !unloadedAll) ? room : 0;
+    const int32_t wanted = action == taFillRoom || (action == taSetAmount && !unloadedAll) ? room : 0;
     const int32_t taken = std::max(0, std::min(wanted, available(k)));
     cargo[k] += taken;
     room -= taken;
@@ -117,34 +118,34 @@ void MoveCargo(const TTransportTask& task, const TObject* at, const TFleet& flee
 // Fuel given to or taken from another fleet by the fuel entry of a transport task.
 void MoveFuel(const TTransportTask& task, const TObject* at, const TFleet& fleet, float& fuelLeft) {
   const TFleet* other = OtherFleet(at, fleet);
-  const uint8_t action = task.Cargo[4].Action;
-  if (other == nullptr || action == 0) return;
-  const auto a = static_cast<float>(task.Cargo[4].Amount);
+  const uint8_t action = task.Cargo[CargoKindFuel].Action;
+  if (other == nullptr || action == taNone) return;
+  const auto a = static_cast<float>(task.Cargo[CargoKindFuel].Amount);
   const auto capacity = static_cast<float>(fleet.GetFuelCapacity());
   const auto free = static_cast<int32_t>(capacity - fuelLeft);
   int32_t delta = 0;
   switch (action) {
-    case 1:
-    case 7:
-    case 10:
+    case taLoadAll:
+    case taFillRoom:
+    case taLoadTripFuel:
       delta = free;
       break;
-    case 2:
+    case taUnloadAll:
       delta = static_cast<int32_t>(-fuelLeft);
       break;
-    case 3:
+    case taLoadAmount:
       delta = std::min(static_cast<int32_t>(a), free);
       break;
-    case 4:
+    case taUnloadAmount:
       delta = -static_cast<int32_t>(std::min(a, fuelLeft));
       break;
-    case 5:
+    case taLoadPercent:
       delta = std::min(static_cast<int32_t>(a) * fleet.GetFuelCapacity() / 100, free);
       break;
-    case 6:
+    case taUnloadPercent:
       delta = -static_cast<int32_t>(std::min(a * fuelLeft * 0.01f, fuelLeft));
       break;
-    case 9:
+    case taUnloadHalfFuel:
       delta = static_cast<int32_t>(-fuelLeft * 0.5f);
       break;
     default:

@@ -1,6 +1,6 @@
 #include "client/model/world/worldclasses.h"
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/space/debris.h"
 #include "client/model/world/space/marker.h"

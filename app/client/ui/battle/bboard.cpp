@@ -28,7 +28,7 @@
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/ui/battle/battlefiles.h"
 #include "client/ui/battle/soundrender.h"
 #include "client/ui/main/frame/main.h"

@@ -7,7 +7,7 @@
 
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
-#include "client/model/world/core/sharedrandom.h"
+#include "client/model/world/base/sharedrandom.h"
 #include "client/ui/battle/soundrender.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/blit.h"

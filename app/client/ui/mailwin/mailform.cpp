@@ -27,7 +27,7 @@
 #include "client/model/players/tech/racedefinition.h"
 #include "client/ui/mail/mailtemplates.h"
 #include "client/ui/mailwin/mailgrid.h"
-#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"

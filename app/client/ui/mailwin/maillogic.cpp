@@ -11,10 +11,10 @@
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/battles/battlehistory.h"
-#include "client/model/world/core/object.h"
-#include "client/model/world/core/objectkey.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/base/objectkey.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 
 namespace Game {
 

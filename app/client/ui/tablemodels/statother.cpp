@@ -1,6 +1,6 @@
 #include "client/ui/tablemodels/statother.h"
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 
 namespace Game {

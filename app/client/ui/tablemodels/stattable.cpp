@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 
 namespace Game {
 

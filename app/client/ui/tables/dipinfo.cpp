@@ -3,14 +3,13 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
+#include "client/model/players/players/playercommands.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
 
 namespace Game {
 
 namespace {
-
-constexpr uint8_t kPlayerCommand = 1, kSetRelation = 7, kSetDenyFlags = 8, kSendMapRegion = 11;
 
 bool Queue(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return true;
@@ -59,8 +58,8 @@ std::vector<uint8_t> DiplomacyDiffCommands(const TPlayersDiplomacyInfo& edited, 
     const TDiplomacyEntry &e = edited.Entries[i], &b = baseline.Entries[i];
     if (e.Player != b.Player) continue;
     if (e.Relation != b.Relation && !(e.Relation == prFriendly && b.Relation == prAllied))
-      out.insert(out.end(), {kPlayerCommand, kSetRelation, e.Player, e.Relation});
-    if (e.DenyFlags != b.DenyFlags) out.insert(out.end(), {kPlayerCommand, kSetDenyFlags, e.Player, e.DenyFlags});
+      out.insert(out.end(), {ccOwnPlayer, ccPlayerRelation, e.Player, e.Relation});
+    if (e.DenyFlags != b.DenyFlags) out.insert(out.end(), {ccOwnPlayer, ccPlayerDenyFlags, e.Player, e.DenyFlags});
   }
   return out;
 }
@@ -84,8 +83,8 @@ std::array<int32_t, 5> CountRelations(const TPlayersDiplomacyInfo& edited, const
 bool SendMapRegion(uint8_t player, const TRect& region) {
   if (!CanSendCommands()) return false;
   TByteWriter out;
-  out.U8(kPlayerCommand);
-  out.U8(kSendMapRegion);
+  out.U8(ccOwnPlayer);
+  out.U8(ccMapRegion);
   out.U8(player);
   out.I32(region.left);
   out.I32(region.top);

@@ -6,10 +6,11 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/object.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/core/objecttable.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/fleets/fleet.h"
-#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tablemodels/statfleet.h"
 #include "platform/ui/controltexts.h"
@@ -89,7 +90,9 @@ bool TFFleetTable::RemoveRows(TStatTable& table, const TObject* object) {
   return static_cast<TStatFleet&>(table).RemoveObjectRows(object);
 }
 
-const char* TFFleetTable::ExportFile(uint8_t view) const { return view == 1 ? "AlienFleet.txt" : "SelfFleet.txt"; }
+const char* TFFleetTable::ExportFile(uint8_t view) const {
+  return view == tvForeign ? "AlienFleet.txt" : "SelfFleet.txt";
+}
 
 std::vector<QString> TFFleetTable::MultiNames() const {
   std::vector<QString> names;

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "client/model/world/core/object.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 

@@ -5,14 +5,15 @@
 
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/basetechnology.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/productiondialogs.h"
-#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tablemodels/statplanet.h"
 #include "platform/ui/controltexts.h"
@@ -25,7 +26,6 @@ TFPlanetTable* FPlanetTable = nullptr;
 namespace {
 
 // The technology categories of the planetary scanners and defences.
-constexpr uint8_t kPlanetaryScanners = 15, kPlanetaryDefences = 16;
 
 // The three values of a mineral cell as the grid draws them: a concentration
 // of 0 or an amount of -1 is left out without a gap.
@@ -164,7 +164,7 @@ bool TFPlanetTable::ProductionColumnPress(TListObject* row, uint32_t column, QPo
     case 11: {
       const TPlanetBuilding* building = planet->Building();
       if (building == nullptr || SelfPlayer == nullptr) return true;
-      const uint8_t category = column == 10 ? kPlanetaryScanners : kPlanetaryDefences;
+      const uint8_t category = column == 10 ? tcPlanetaryScanner : tcPlanetaryDefence;
       const uint8_t index = column == 10 ? building->ScannerIndex : building->DefenceIndex;
       const TBaseTechnology* tech = SelfPlayer->Technologies.Item(category, index);
       if (tech != nullptr && ProductionDialogs.TechPreviewAt)

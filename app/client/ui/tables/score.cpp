@@ -10,13 +10,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/main.h"
@@ -31,8 +32,6 @@ namespace Game {
 TFScore* FScore = nullptr;
 
 namespace {
-
-constexpr uint8_t kPlayersKind = 6, kScoreRefreshed = 10;
 
 // The chart picture, drawn at the panel's size.
 class TChartView : public QWidget {
@@ -157,7 +156,7 @@ void TFScore::keyPressEvent(QKeyEvent* e) {
 bool TFScore::event(QEvent* e) {
   if (e->type() == Platform::TNotifyEvent::Type) {
     const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
-    if (n.Kind() == kPlayersKind && n.SubKind() == kScoreRefreshed && isVisible()) {
+    if (n.Kind() == nkPlayers && n.SubKind() == pnScores && isVisible()) {
       ComputeFigures();
       cbTypeChange();
     }

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"

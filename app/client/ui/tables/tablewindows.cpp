@@ -1,6 +1,6 @@
 #include "client/ui/tables/tablewindows.h"
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tables/flttbl.h"
 #include "client/ui/tables/othtbl.h"

@@ -199,19 +199,19 @@ TString RestrictionLine(const TBaseTechnology& item, uint16_t A, uint16_t D, TCo
   };
   colour = clBlack;
   switch (item.RestrictionKind) {
-    case 3: {
+    case rkOnlyForAdvantage: {
       const int adv = LowestBit(item.RestrictionMask, lblADVCount);
       if (adv < 0) return TString();
       colour = (item.RestrictionMask & A) ? clBlack : clMaroon;
       return Line(tlOnlyForADV, lblADVF[adv]);
     }
-    case 4: {
+    case rkOnlyForDisadvantage: {
       const int dis = LowestBit(item.RestrictionMask, lblDISCount);
       if (dis < 0) return TString();
       colour = (item.RestrictionMask & D) ? clBlack : clMaroon;
       return Line(tlOnlyForDIS, lblDISF[dis]);
     }
-    case 2: {
+    case rkFixedExclusion: {
       const int dis = FixedExclusion(item);
       if (dis >= 0) return byD(dis);
       break;
@@ -223,7 +223,7 @@ TString RestrictionLine(const TBaseTechnology& item, uint16_t A, uint16_t D, TCo
   switch (item.Category) {
     case tcShipHull:
       if (item.Flags & 0x1000) return byD(2);
-      if ((item.Flags & 0x2000) && has(D, 7) && item.RestrictionKind != 1) {
+      if ((item.Flags & 0x2000) && has(D, 7) && item.RestrictionKind != rkOpen) {
         colour = clMaroon;
         return Line(tlExcludeFor, lblDISF[7]);
       }

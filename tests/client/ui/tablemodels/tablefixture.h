@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/ui/tablemodels/statfleet.h"
 #include "client/ui/tablemodels/statother.h"
 #include "client/ui/tablemodels/statplanet.h"

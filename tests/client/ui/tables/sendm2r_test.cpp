@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/tables/sendm2r.h"
 #include "support/commandcapture.h"

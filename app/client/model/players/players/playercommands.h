@@ -18,10 +18,17 @@
 
 namespace Game {
 
+// The class byte of the own player's commands, then their codes.
+enum : uint8_t {
+  ccOwnPlayer = 1,
+};
 enum : uint8_t {
   ccPlayerEmblem = 3,
   ccPlayerRaceName = 4,
   ccPlayerPassword = 5,
+  ccPlayerRelation = 7,   // [1][7][u8 player][u8 relation] (the relations table)
+  ccPlayerDenyFlags = 8,  // [1][8][u8 player][u8 deny flags] (the relations table)
+  ccMapRegion = 11,       // [1][11][u8 player][i32 left, top, right, bottom] (the relations table)
   ccPlayerMode = 15,
   ccPlayerUpdateData = 16,
   ccMapRefresh = 17,

@@ -22,6 +22,9 @@ int32_t StarMapClosing = 0;
 
 namespace {
 
+// The open game's race record, or null.
+RaceRecord* GameRace() { return PlayersSession.GameRace != nullptr ? PlayersSession.GameRace() : nullptr; }
+
 enum : uint8_t {
   evNew = 0,
   evDrop = 1,
@@ -238,8 +241,7 @@ bool TPlayers::ChangeRaceName(TByteReader& in) {
   const std::string name = CleanServerText(text.c_str(), RaceNameWidth);
   if (p == SelfPlayer) {
     CopyField(p->RaceName, sizeof p->RaceName, name);
-    if (PlayersSession.GameRace != nullptr)
-      CopyField(PlayersSession.GameRace->RaceName, sizeof PlayersSession.GameRace->RaceName, name);
+    if (RaceRecord* game = GameRace(); game != nullptr) CopyField(game->RaceName, sizeof game->RaceName, name);
     if (HasGameFolder()) WritePlayerRaceName(PlayerIniPath(), name.c_str());
   } else {
     const TString before = PlayerDisplayName(number, false);
@@ -259,7 +261,7 @@ bool TPlayers::ChangeEmblem(TByteReader& in) {
   TPlayer* p = Player(number);
   if (p == nullptr) return true;
   if (p == SelfPlayer) {
-    if (PlayersSession.GameRace != nullptr) PlayersSession.GameRace->Emblem = emblem;
+    if (RaceRecord* game = GameRace(); game != nullptr) game->Emblem = emblem;
     if (HasGameFolder()) WritePlayerEmblem(PlayerIniPath(), emblem);
   } else {
     const TString shown = PlayerDisplayName(number, false);
@@ -280,8 +282,7 @@ bool TPlayers::ChangeLanguage(TByteReader& in) {
   if (p == nullptr) return true;
   const std::string code = CleanServerText(text.c_str(), LanguageWidth);
   if (p == SelfPlayer) {
-    if (PlayersSession.GameRace != nullptr)
-      CopyField(PlayersSession.GameRace->Language, sizeof PlayersSession.GameRace->Language, code);
+    if (RaceRecord* game = GameRace(); game != nullptr) CopyField(game->Language, sizeof game->Language, code);
   } else {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[2] = {shown.c_str(), code.c_str()};
@@ -318,7 +319,7 @@ bool TPlayers::ChangePassword(TByteReader& in) {
   if (!ReadServerText(in, text)) return false;
   char password[PasswordWidth + 1] = {};
   std::strncpy(password, text.c_str(), PasswordWidth);
-  if (PlayersSession.GameRace != nullptr) std::memcpy(PlayersSession.GameRace->Password, password, sizeof password);
+  if (RaceRecord* game = GameRace(); game != nullptr) std::memcpy(game->Password, password, sizeof password);
   if (HasGameFolder()) WritePlayerPassword(PlayerIniPath(), password);
   std::memset(password, 0, sizeof password);
   return true;
@@ -445,7 +446,8 @@ bool TPlayers::FullInfo(TByteReader& in) {
   }
 
   // The login fields stay this client's own.
-  const RaceRecord game = PlayersSession.GameRace != nullptr ? *PlayersSession.GameRace : RaceRecord();
+  RaceRecord* const gameRace = GameRace();
+  const RaceRecord game = gameRace != nullptr ? *gameRace : RaceRecord();
   race.ClientVersion = game.ClientVersion;
   race.StarMapId = game.StarMapId;
   std::memcpy(race.LognName, game.LognName, sizeof race.LognName);
@@ -460,7 +462,7 @@ bool TPlayers::FullInfo(TByteReader& in) {
     SelfPlayer->PeriodOldPI = periodOldPI;
     SelfPlayer->PeriodOutScr = periodOutScr;
   }
-  if (PlayersSession.GameRace != nullptr) *PlayersSession.GameRace = race;
+  if (gameRace != nullptr) *gameRace = race;
   if (PlayersSession.ShowRaceRecord != nullptr) PlayersSession.ShowRaceRecord(race);
   if (HasGameFolder()) SavePlayerIni(PlayerIniPath(), race);
   std::memset(race.Password, 0, sizeof race.Password);

@@ -43,6 +43,7 @@
 #include "client/model/players/designs/playerdesigns.h"
 #include "client/model/players/designs/playerparts.h"
 #include "client/model/players/players/playerseams.h"
+#include "client/model/players/players/relations.h"
 #include "client/model/players/designs/playertechnology.h"
 #include "client/model/players/tech/racedefinition.h"
 
@@ -65,9 +66,6 @@ enum : uint8_t {
   plRaceFilter = 0x08,      // another player selected in the star map's race filter
   plSelfRaceFilter = 0x10,  // the own player's selection there
 };
-
-// The player's declared relations.
-enum : int8_t { prNone = -1, prHostile = 0, prCautious = 1, prNeutral = 2, prFriendly = 3, prAllied = 4 };
 
 struct TScoreEntry {
   uint32_t Time = 0;

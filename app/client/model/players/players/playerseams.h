@@ -42,8 +42,9 @@ extern TPlayersWorldHooks PlayersWorld;
 
 // The game session and the windows install these; null: skipped.
 struct TPlayersSessionHooks {
-  // The open game's race record (what the login sends and PLAYER.INI holds).
-  RaceRecord* GameRace = nullptr;
+  // The open game's race record (what the login sends and PLAYER.INI holds);
+  // null while no game is open.
+  RaceRecord* (*GameRace)() = nullptr;
   // Asks the main window to close (the own player was dropped).
   void (*RequestMainClose)() = nullptr;
   // The server finished a map refresh: the refresh button is enabled again.

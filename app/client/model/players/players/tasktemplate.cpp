@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
 
 namespace Game {
@@ -13,19 +14,19 @@ namespace {
 constexpr TTaskTemplate MakeBuiltIn(uint8_t duration, uint8_t action, uint16_t a0, uint16_t a1, uint16_t a2) {
   TTaskTemplate t;
   t.Duration = duration;
-  t.Cargo[0] = {action, a0};
-  t.Cargo[1] = {action, a1};
-  t.Cargo[2] = {action, a2};
+  t.Cargo[CargoKindIronium] = {action, a0};
+  t.Cargo[CargoKindUranium] = {action, a1};
+  t.Cargo[CargoKindLiberium] = {action, a2};
   return t;
 }
 
 }  // namespace
 
 const TTaskTemplate BuiltInTaskTemplates[BuiltInTaskTemplateCount] = {
-    MakeBuiltIn(8, 1, 0, 0, 0),
-    MakeBuiltIn(8, 2, 0, 0, 0),
-    MakeBuiltIn(10, 5, 33, 33, 34),
-    MakeBuiltIn(8, 0, 0, 0, 0),
+    MakeBuiltIn(8, taLoadAll, 0, 0, 0),
+    MakeBuiltIn(8, taUnloadAll, 0, 0, 0),
+    MakeBuiltIn(10, taLoadPercent, 33, 33, 34),
+    MakeBuiltIn(8, taNone, 0, 0, 0),
 };
 
 bool TTaskTemplate::Read(TByteReader& in) {

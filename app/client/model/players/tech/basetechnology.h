@@ -35,6 +35,18 @@ enum : uint16_t {
   tfLowestCost = 0x0004,
 };
 
+// The restriction kinds: which race rule decides whether a race may use an item
+// (0 and values above 4: no rule of their own).
+enum : uint8_t {
+  rkNone = 0,
+  // Usable by every race but one with the advantage that excludes
+  // terraforming; spares a hull the disadvantage rule of its flag 0x2000.
+  rkOpen = 1,
+  rkFixedExclusion = 2,       // the category's fixed disadvantage rule
+  rkOnlyForAdvantage = 3,     // a race with an advantage of the restriction mask
+  rkOnlyForDisadvantage = 4,  // a race with a disadvantage of the restriction mask
+};
+
 struct bBaseTechnology {
   uint8_t Number = 0;
   uint8_t Category = 0;
@@ -43,7 +55,7 @@ struct bBaseTechnology {
   int16_t Required[6] = {};
   int16_t Cost[4] = {};
   uint16_t Mass = 0;
-  uint8_t RestrictionKind = 0;
+  uint8_t RestrictionKind = rkNone;
   uint16_t RestrictionMask = 0;
   uint16_t GroupMask = 0;
 };

@@ -206,7 +206,7 @@ bool TTechnology::RaceMayUse(const TBaseTechnology& item, uint32_t category, con
   switch (category) {
     case tcShipHull:
       if ((flags & 0x1000) && Has(D, 2)) return false;
-      if (!(flags & 0x1000) && (flags & 0x2000) && Has(D, 7) && item.RestrictionKind != 1) return false;
+      if (!(flags & 0x1000) && (flags & 0x2000) && Has(D, 7) && item.RestrictionKind != rkOpen) return false;
       break;
     case tcShipEngine:
       if ((flags & 0x0020) && Has(D, 3) && !(Has(item.RestrictionMask, 13) && Has(A, 13))) return false;
@@ -224,7 +224,7 @@ bool TTechnology::RaceMayUse(const TBaseTechnology& item, uint32_t category, con
       if (Has(D, 1)) return false;
       break;
     case tcPlanetaryTerraforming:
-      if (item.RestrictionKind == 3) {
+      if (item.RestrictionKind == rkOnlyForAdvantage) {
         if (race.Immune(0) && race.Immune(1) && race.Immune(2)) return false;
       } else {
         for (int e = 0; e < 3; ++e) {
@@ -241,9 +241,9 @@ bool TTechnology::RaceMayUse(const TBaseTechnology& item, uint32_t category, con
 
   // The restriction kind.
   switch (item.RestrictionKind) {
-    case 1:
+    case rkOpen:
       return !(category == tcPlanetaryTerraforming && Has(A, 9));
-    case 2:
+    case rkFixedExclusion:
       switch (category) {
         case tcShipHull:
           return !(Has(D, 6) && (flags & 0x0100)) && !(Has(D, 7) && (flags & (0x0800 | 0x2000))) &&
@@ -261,9 +261,9 @@ bool TTechnology::RaceMayUse(const TBaseTechnology& item, uint32_t category, con
         default:
           return true;
       }
-    case 3:
+    case rkOnlyForAdvantage:
       return (item.RestrictionMask & A) != 0;
-    case 4:
+    case rkOnlyForDisadvantage:
       return (item.RestrictionMask & D) != 0;
     default:
       return true;

@@ -11,12 +11,12 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/battles/battleround.h"
-#include "client/model/world/core/neighbours.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 

@@ -21,7 +21,7 @@
 #include <cstdint>
 
 #include "client/model/world/battles/battleround.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 
 namespace Game {
 

@@ -13,8 +13,8 @@
 #include "client/model/players/players/players.h"
 #include "client/model/world/battles/battle.h"
 #include "client/model/world/battles/battleround.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 

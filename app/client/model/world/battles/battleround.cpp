@@ -5,7 +5,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/battles/battlehistory.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
-#include "client/model/world/core/objectkey.h"
+#include "client/model/world/base/objectkey.h"
 
 namespace Game {
 

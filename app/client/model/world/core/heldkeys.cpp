@@ -1,6 +1,6 @@
 #include "client/model/world/core/heldkeys.h"
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 
 namespace Game {
 

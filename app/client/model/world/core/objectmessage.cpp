@@ -2,9 +2,9 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 
 namespace Game {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/bytes.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 

@@ -7,9 +7,9 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/object.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldhost.h"
 
 namespace Game {
 

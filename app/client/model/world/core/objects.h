@@ -30,7 +30,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/model/world/core/heldkeys.h"
-#include "client/model/world/core/objectkey.h"
+#include "client/model/world/base/objectkey.h"
 #include "client/model/world/core/sector.h"
 
 namespace Game {

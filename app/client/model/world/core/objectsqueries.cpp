@@ -2,9 +2,9 @@
 // by name, the first object of an owner and the next and previous own object.
 #include <algorithm>
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 

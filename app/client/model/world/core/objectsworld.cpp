@@ -8,13 +8,13 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/sharedrandom.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/sharedrandom.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 
@@ -221,9 +221,9 @@ void TObjects::FillPlanetTable(TObjectTable& table, bool onlyInView) {
   ForEach(otPlanet, [&](TListObject* o) {
     if (onlyInView && !InView(o)) return;
     const uint8_t owner = o->Object.IdOwner;
-    const bool take = view == 0   ? owner == self
-                      : view == 1 ? (owner != 0 && owner != self)
-                                  : (owner == 0 && o->LastUpdate != 0);
+    const bool take = view == tvOwn       ? owner == self
+                      : view == tvForeign ? (owner != 0 && owner != self)
+                                          : (owner == 0 && o->LastUpdate != 0);
     if (!take) return;
     TTableRow row = table.NewRow();
     o->FillViewRow(row, view);
@@ -234,11 +234,11 @@ void TObjects::FillPlanetTable(TObjectTable& table, bool onlyInView) {
 void TObjects::FillFleetTable(TObjectTable& table, bool onlyInView) {
   const uint8_t self = WorldPlayers().SelfNumber();
   const uint8_t view = table.View();
-  if (view > 1) return;
+  if (view > tvForeign) return;
   ForEach(otFleet, [&](TListObject* o) {
     if (onlyInView && !InView(o)) return;
     const uint8_t owner = o->Object.IdOwner;
-    if (view == 0 ? owner != self : (owner == 0 || owner == self)) return;
+    if (view == tvOwn ? owner != self : (owner == 0 || owner == self)) return;
     TTableRow row = table.NewRow();
     o->FillViewRow(row, view);
     table.AddRow(std::move(row));

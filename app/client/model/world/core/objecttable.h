@@ -28,6 +28,13 @@ struct TTableRow {
   explicit TTableRow(size_t cells = 6) : Cells(cells) {}
 };
 
+// The views of the planet and fleet tables: whose objects they list.
+enum : uint8_t {
+  tvOwn = 0,
+  tvForeign = 1,  // other players'
+  tvUnowned = 2,  // planets without owner
+};
+
 // The table a fill adds rows to.
 class TObjectTable {
  public:

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client/model/world/core/heldkeys.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/object.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 

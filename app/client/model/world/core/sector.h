@@ -15,8 +15,8 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tstring.h"
-#include "client/model/world/core/objectkey.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/objectkey.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 

@@ -6,11 +6,12 @@
 #include "client/foundation/base/notify.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 
@@ -218,7 +219,7 @@ void TFleet::DropDesignShips(uint8_t design) {
 
 namespace {
 bool ColonisesTarget(const TFleet& fleet, const TListObject* planet, bool anyFree) {
-  if (fleet.CargoAmounts[3] == 0) return false;
+  if (fleet.CargoAmounts[CargoKindColonists] == 0) return false;
   for (const TFleet::TWayPoint& w : fleet.WayPoints) {
     if (w.Task == nullptr || w.Task->Type() != wtColonize || w.Target == nullptr) continue;
     if (anyFree) {

@@ -42,7 +42,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"
 #include "client/model/players/designs/battleplan.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/fleets/waypoint.h"
 
 namespace Game {

@@ -1,7 +1,7 @@
 // The fleet's symbol on the star map. Cells come from the map's sprite sheet;
 // the direction row is the nearest of eight headings (HeadingRow).
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "platform/gdi/mapcanvas.h"
@@ -9,17 +9,17 @@
 namespace Game {
 
 namespace {
-// The who-is-here bit of an owner: 1 self, 8 relation 0, 2 relation 4, 4 any other.
+// The who-is-here bit of an owner.
 uint8_t OwnerBit(uint8_t owner) {
   switch (OwnerClass(owner)) {
-    case 0:
-      return 1;
-    case 1:
-      return 8;
-    case 2:
-      return 2;
+    case ocSelf:
+      return whSelf;
+    case ocHostile:
+      return whHostile;
+    case ocAllied:
+      return whAllied;
     default:
-      return 4;
+      return whOther;
   }
 }
 }  // namespace
@@ -30,9 +30,9 @@ void TFleet::Draw(Platform::TMapCanvas& map) {
   const int d = HeadingRow(Heading);
   const uint8_t here = Neighbours != nullptr ? Neighbours->Flags : 0;
   if (SelectedObject == this) {
-    const bool battle = (here & 16) != 0;
+    const bool battle = (here & whBattle) != 0;
     const int top = battle ? 0 : d * 11;
-    const int picture = battle ? 210 : (here & (2 | 4 | 8)) != 0 ? 243 : 232;
+    const int picture = battle ? 210 : (here & (whAllied | whOther | whHostile)) != 0 ? 243 : 232;
     map.CopyScannerSprite(p.x() - 5, p.y() - 5, 221, top, picture, top, 11, 11);
     return;
   }
@@ -43,7 +43,7 @@ void TFleet::Draw(Platform::TMapCanvas& map) {
       if (other != this && other->VisibleShips() != 0) return;
       break;
     }
-    if ((here & 16) != 0) {
+    if ((here & whBattle) != 0) {
       if (SelectedObject != nullptr && SelectedObject->Position == Position) return;
       map.CopyScannerSprite(p.x() - 4, p.y() - 4, 106, 111, 115, 111, 9, 9);
       return;
@@ -51,8 +51,8 @@ void TFleet::Draw(Platform::TMapCanvas& map) {
   }
   static constexpr int kColumn[4] = {173, 187, 180, 194};  // self, hostile, allied, other
   const int owner = OwnerClass(Object.IdOwner);
-  int column = kColumn[owner < 0 ? 3 : owner];
-  if (Neighbours != nullptr && (here & 0x0F & ~OwnerBit(Object.IdOwner)) != 0) column = 201;
+  int column = kColumn[owner == ocNone ? ocOther : owner];
+  if (Neighbours != nullptr && (here & whOwners & ~OwnerBit(Object.IdOwner)) != 0) column = 201;
   map.CopyScannerSprite(p.x() - 3, p.y() - 3, 166, d * 7 + 72, column, d * 7 + 72, 7, 7);
 }
 

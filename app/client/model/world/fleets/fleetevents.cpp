@@ -27,11 +27,12 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players/cargoorders.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 
 namespace Game {
@@ -63,29 +64,29 @@ static std::string TransportLines(const std::string& target, const uint8_t actio
   std::string text;
   for (int k = 0; k < 5; ++k) {
     const uint8_t action = actions[k];
-    if (action == 0 || action > 9) continue;
+    if (action == taNone || action > taUnloadHalfFuel) continue;
     const std::string l = Label(lblMovingMineralF, lblMovingMineralCount, k);
     const std::string a = Label(lblActionInfoF, lblActionInfoCount, action);
     const std::string quoted = "\"" + target + "\"";
     switch (action) {
-      case 1:
-      case 2:
-      case 9:
+      case taLoadAll:
+      case taUnloadAll:
+      case taUnloadHalfFuel:
         text += a + " " + quoted + " " + l + ": " + std::to_string(amounts[k]) + "kT";
         break;
-      case 3:
+      case taLoadAmount:
         text += l + " " + a + " " + quoted;
         break;
-      case 4:
+      case taUnloadAmount:
         text += l + " " + a + " ";
         break;
-      case 5:
-      case 6:
+      case taLoadPercent:
+      case taUnloadPercent:
         text += a + " " + l;
         break;
       default:
         text += quoted + " " + a + " " + l;
-        break;  // 7 and 8
+        break;  // taFillRoom and taSetAmount
     }
     text += "\n";
   }
@@ -138,8 +139,9 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
     case fmFleetEngineKill: {
       uint32_t lost = 0;
       if (!in.U32(lost)) return false;
-      CargoAmounts[3] =
-          static_cast<uint32_t>(CargoAmounts[3]) > lost ? CargoAmounts[3] - static_cast<int32_t>(lost) : 0;
+      CargoAmounts[CargoKindColonists] = static_cast<uint32_t>(CargoAmounts[CargoKindColonists]) > lost
+                                             ? CargoAmounts[CargoKindColonists] - static_cast<int32_t>(lost)
+                                             : 0;
       const std::string n = Number(lost);
       const char* args[] = {name.c_str(), n.c_str()};
       RecordFleetEvent(75, args, 2);

@@ -16,9 +16,9 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/tech/techdescribe.h"
-#include "client/model/world/core/neighbours.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 
 namespace Game {
@@ -92,8 +92,8 @@ void FillShipsAndMass(const TFleet& fleet, TTableRow& row) {
 
 void TFleet::FillViewRow(TTableRow& row, uint8_t view) {
   if (row.Cells.size() < FleetTableCells) row.Cells.resize(FleetTableCells);
-  if (view == 0) FillOwnTableRow(row);
-  else if (view == 1) FillAlienTableRow(row);
+  if (view == tvOwn) FillOwnTableRow(row);
+  else if (view == tvForeign) FillAlienTableRow(row);
 }
 
 void TFleet::FillOwnTableRow(TTableRow& row) {

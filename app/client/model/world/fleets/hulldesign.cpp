@@ -6,7 +6,7 @@
 #include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 

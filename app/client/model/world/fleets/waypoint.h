@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/bytes.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/fleets/waypointtask.h"
 
 namespace Game {

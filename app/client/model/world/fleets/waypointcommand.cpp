@@ -3,7 +3,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypoints.h"
 

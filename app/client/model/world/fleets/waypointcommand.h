@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/model/world/core/objectkey.h"
+#include "client/model/world/base/objectkey.h"
 
 namespace Game {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 

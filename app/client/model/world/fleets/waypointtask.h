@@ -39,8 +39,9 @@
 #include <cstdint>
 
 #include "client/foundation/base/bytes.h"
-#include "client/model/world/core/object.h"
-#include "client/model/world/core/objectkey.h"
+#include "client/model/players/players/cargoorders.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/base/objectkey.h"
 
 namespace Game {
 
@@ -104,8 +105,8 @@ class TNoTask : public TWayPointTask {
 };
 
 struct TCargoOrder {
-  uint8_t Action = 0;   // index into the "ActionTransportTask" labels; 0 none
-  uint16_t Amount = 0;  // kT for actions 3, 4, 8; percent for 5, 6
+  uint8_t Action = taNone;  // ta... (cargoorders.h)
+  uint16_t Amount = 0;      // a quantity or a percentage, by the action
   bool operator==(const TCargoOrder&) const = default;
 };
 constexpr int CargoKindCount = 5;

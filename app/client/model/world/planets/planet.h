@@ -24,7 +24,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionplanet.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/planets/starbase.h"
 
 namespace Game {

@@ -15,8 +15,8 @@
 #include <cstdlib>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "platform/gdi/mapcanvas.h"
@@ -50,7 +50,7 @@ constexpr int kSmallBadge[16][2] = {{0, 0},    {154, 0},  {165, 0},  {143, 11}, 
                                     {187, 11}, {154, 22}, {176, 0},  {154, 11}, {176, 11}, {143, 22},
                                     {198, 11}, {165, 22}, {176, 22}, {198, 0}};
 
-// By owner class (OwnerClass: 0 self, 1 hostile, 2 allied, 3 other).
+// By owner class (OwnerClass: ocSelf, ocHostile, ocAllied, ocOther).
 constexpr int kRelationColour[4] = {1, 3, 2, 4};
 constexpr int kLargeIcon[4] = {11, 33, 22, 44};
 constexpr int kSmallIcon[4] = {0, 10, 5, 15};
@@ -79,12 +79,12 @@ void Disc(const Platform::TMapCanvas& map, const QPoint& p, int row, int colour)
 
 // The badge of a shared point: the battle mark, else the owners present.
 void Badge(const Platform::TMapCanvas& map, const QPoint& p, uint8_t here, bool large) {
-  if ((here & 16) != 0) {
+  if ((here & whBattle) != 0) {
     if (large) map.CopyScannerSprite(p.x() - 9, p.y() - 9, 127, 110, 146, 110, 19, 19);
     else map.CopyScannerSprite(p.x() - 5, p.y() - 5, 106, 99, 117, 99, 11, 11);
     return;
   }
-  const int flags = here & 0x0F;
+  const int flags = here & whOwners;
   if (flags == 0) return;
   if (large) map.CopyScannerSprite(p.x() - 9, p.y() - 9, 95, 33, kLargeBadge[flags][0], kLargeBadge[flags][1], 19, 19);
   else map.CopyScannerSprite(p.x() - 5, p.y() - 5, 143, 0, kSmallBadge[flags][0], kSmallBadge[flags][1], 11, 11);

@@ -31,7 +31,7 @@
 #include "client/model/players/tech/technology.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 
 namespace Game {

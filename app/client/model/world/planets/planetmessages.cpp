@@ -33,8 +33,8 @@
 #include "client/model/players/tech/technology.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 
 namespace Game {

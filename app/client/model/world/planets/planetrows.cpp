@@ -21,8 +21,8 @@
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/planetnames.h"
 
@@ -77,10 +77,10 @@ int16_t Workable(double population, int16_t per10000) {
 void TPlanet::FillViewRow(TTableRow& row, uint8_t view) {
   if (row.Cells.size() < RowCells) row.Cells.resize(RowCells);
   switch (view) {
-    case 0:
+    case tvOwn:
       FillOwnRow(row);
       break;
-    case 1:
+    case tvForeign:
       FillForeignRow(row);
       break;
     default:

@@ -10,7 +10,7 @@
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/techhelpers.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 
 namespace Game {

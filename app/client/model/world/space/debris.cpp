@@ -5,8 +5,8 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
@@ -92,7 +92,7 @@ void TDebris::ApplyScannerFilter() {
 void TDebris::Draw(Platform::TMapCanvas& map) {
   if (IsHidden()) return;
   const int owner = OwnerClass(Object.IdOwner);
-  const int column = owner < 0 ? 135 : owner == 0 ? 121 : 128;
+  const int column = owner == ocNone ? 135 : owner == ocSelf ? 121 : 128;
   const QPoint p = map.ToPixel(Position.x, Position.y);
   map.CopyScannerSprite(p.x() - 3, p.y() - 3, 114, 0, column, 0, 7, 7);
 }

@@ -10,7 +10,7 @@
 //   3    "RefreshOther "  x i32, y i32, Contents 3 x i32  (event 118 when ownerless debris is first seen)
 //   4, 5 "MarkDelete,LostVisible "
 #pragma once
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 
 namespace Game {
 

@@ -1,23 +1,24 @@
 #include "client/model/world/space/mapcanvas.h"
 
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/players/players/relations.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 
 TRect DrawClipRect = {0, 0, -1, -1};
 
 int OwnerClass(uint8_t owner) {
-  if (owner == 0) return -1;
+  if (owner == 0) return ocNone;
   TWorldPlayers& players = WorldPlayers();
-  if (owner == players.SelfNumber()) return 0;
-  if (!players.Exists(owner)) return 3;
+  if (owner == players.SelfNumber()) return ocSelf;
+  if (!players.Exists(owner)) return ocOther;
   switch (players.Relation(owner)) {
-    case 0:
-      return 1;
-    case 4:
-      return 2;
+    case prHostile:
+      return ocHostile;
+    case prAllied:
+      return ocAllied;
     default:
-      return 3;
+      return ocOther;
   }
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/report.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 
@@ -14,9 +14,15 @@ namespace Game {
 // inclusive: what a pass draws objects from.
 extern TRect DrawClipRect;
 
-// The owner of an object as the symbols colour it: 0 the self player, 1 an owner
-// of relation 0 (hostile), 2 of relation 4 (allied), 3 any other player (an owner
-// number that names no player counts as any other); -1 no owner.
+// The owner of an object as the symbols colour it (an owner number that names
+// no player counts as any other); the symbols' tables are indexed by it.
+enum : int {
+  ocNone = -1,  // no owner
+  ocSelf = 0,
+  ocHostile = 1,
+  ocAllied = 2,
+  ocOther = 3,
+};
 int OwnerClass(uint8_t owner);
 
 }  // namespace Game

@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/space/markertype.h"
 
 namespace Game {

@@ -1,6 +1,6 @@
 #include "client/model/world/space/markertype.h"
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/space/spacerows.h"
 
 namespace Game {

@@ -19,7 +19,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 

@@ -6,12 +6,13 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/neighbours.h"
+#include "client/model/players/players/relations.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
@@ -130,7 +131,10 @@ void TMineField::ApplyScannerFilter() {
   }
   if (MineFieldFilterMode == fiChosen) {
     const int8_t relation = players.Relation(owner);
-    const uint8_t ownerClass = own ? 1 : relation == 0 ? 8 : relation == 4 ? 2 : 4;
+    const uint8_t ownerClass = own                     ? whSelf
+                               : relation == prHostile ? whHostile
+                               : relation == prAllied  ? whAllied
+                                                       : whOther;
     if (!(MineFieldFilterClasses & ownerClass)) {
       Object.Flags |= ofHidden;
       return;
@@ -149,7 +153,7 @@ void TMineField::Draw(Platform::TMapCanvas& map) {
   static constexpr int kColumn[4] = {6, 12, 9, 15};  // self, hostile, allied, other
   const int owner = OwnerClass(Object.IdOwner);
   const QPoint p = map.ToPixel(Position.x, Position.y);
-  map.CopyScannerCell(p.x() - 1, p.y() - 1, kColumn[owner < 0 ? 3 : owner], 0, 3, 3);
+  map.CopyScannerCell(p.x() - 1, p.y() - 1, kColumn[owner == ocNone ? ocOther : owner], 0, 3, 3);
 }
 
 }  // namespace Game

@@ -10,7 +10,7 @@
 //   3    "RefreshOther "  x i32, y i32, MineType u8, MineCount u32
 //   4, 5 "MarkDelete,LostVisible "  (event 59 for a field of the self player)
 #pragma once
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 
 namespace Game {
 

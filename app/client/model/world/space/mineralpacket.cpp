@@ -7,8 +7,8 @@
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
@@ -122,7 +122,7 @@ void TMineralPacket::Draw(Platform::TMapCanvas& map) {
   static constexpr int kColumn[4] = {40, 50, 45, 55};  // self, hostile, allied, other
   const int owner = OwnerClass(Object.IdOwner);
   const QPoint p = map.ToPixel(Position.x, Position.y);
-  map.CopyScannerSprite(p.x() - 2, p.y() - 2, 35, 9, kColumn[owner < 0 ? 3 : owner], 9, 5, 5);
+  map.CopyScannerSprite(p.x() - 2, p.y() - 2, 35, 9, kColumn[owner == ocNone ? ocOther : owner], 9, 5, 5);
 }
 
 }  // namespace Game

@@ -13,7 +13,7 @@
 //   0x10 "MPScattered "   (event 57)
 //   0x11 "MPStealed "     player u8 (event 58)
 #pragma once
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 
 namespace Game {
 

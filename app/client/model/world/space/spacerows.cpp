@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objecttable.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 
 namespace Game {
 

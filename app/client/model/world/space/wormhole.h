@@ -12,7 +12,7 @@
 #pragma once
 #include <vector>
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 
 namespace Game {
 

@@ -13,7 +13,7 @@
 #include <QStyledItemDelegate>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"

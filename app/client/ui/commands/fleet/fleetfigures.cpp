@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "client/model/players/designs/designitem.h"
-#include "client/model/world/core/neighbours.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/fleets/fleet.h"
 
 namespace Game {

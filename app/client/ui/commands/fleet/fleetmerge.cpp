@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/fleet/fleetfigures.h"
 #include "client/ui/commands/fleet/fleetpages.h"

@@ -7,12 +7,12 @@
 #include <QScrollBar>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mainpictures.h"
-#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 
 namespace Game {
 

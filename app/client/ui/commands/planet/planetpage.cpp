@@ -29,7 +29,7 @@
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/environmentinfo.h"
-#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "platform/gdi/colors.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"

@@ -25,7 +25,6 @@ namespace {
 
 // Technology categories the page reads and the property bits of a planetary
 // queue item.
-constexpr uint8_t kScanner = 15, kDefence = 16, kTerraform = 17, kPlanetary = 18;
 constexpr uint16_t fgTwoCounts = 0x0080, fgPercent = 0x0800, fgAlias = 0x1000, fgTarget = 0x2000, fgNoCount = 0x4000;
 
 std::string Format(const char* format, ...) {
@@ -67,7 +66,8 @@ TPlanetReadouts PlanetPageReadouts(const TPlanet& planet, const TSelfPlayer& rac
   const TResourceSplit split = SplitResources(r.TotalResources, *b);
   r.Resources = Format("%d/%d/%d", split.Share, split.Research, r.TotalResources);
 
-  const auto* scanner = dynamic_cast<const TPlanetaryScanner*>(race.Technologies.Item(kScanner, b->ScannerIndex));
+  const auto* scanner =
+      dynamic_cast<const TPlanetaryScanner*>(race.Technologies.Item(tcPlanetaryScanner, b->ScannerIndex));
   r.HasScanner = scanner != nullptr;
   if (scanner != nullptr) {
     r.ScannerType = scanner->GetName();
@@ -88,7 +88,8 @@ TPlanetReadouts PlanetPageReadouts(const TPlanet& planet, const TSelfPlayer& rac
   }
 
   r.DefenceMax = PlanetDefenceMaximum(r.TotalResources);
-  const TBaseTechnology* defence = b->DefenceCount > 0 ? race.Technologies.Item(kDefence, b->DefenceIndex) : nullptr;
+  const TBaseTechnology* defence =
+      b->DefenceCount > 0 ? race.Technologies.Item(tcPlanetaryDefence, b->DefenceIndex) : nullptr;
   r.HasDefence = defence != nullptr;
   if (defence != nullptr) {
     r.DefenceCount = Format("%d/%d", b->DefenceCount, r.DefenceMax);
@@ -168,9 +169,9 @@ TQueueLineText QueueLineText(const TProductionQueueItem& item, uint32_t selected
     return t;
   }
   t.Name = tech->GetName();
-  if (category == kTerraform) {
+  if (category == tcPlanetaryTerraforming) {
     t.Count = Format(" %d%%", item.Remaining);
-  } else if (category != kPlanetary) {
+  } else if (category != tcPlanetaryQueue) {
     t.Count = Format(" %d", item.Remaining);
   } else if (tech->Flags & fgPercent) {
     t.Count = Format(" %d%%", item.Remaining);

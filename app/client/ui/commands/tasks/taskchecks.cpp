@@ -1,6 +1,7 @@
 #include "client/ui/commands/tasks/taskchecks.h"
 
 #include "client/foundation/config/serverparams.h"
+#include "client/model/players/players/cargoorders.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/fleets/fleet.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr uint16_t kColonizerFlag = 0x20;
 constexpr uint16_t kAnyComponent = 0xFFFF;
-constexpr int kColonistKind = 3;
 constexpr int kPatrolKinds = 5;
 
 const TObject* TargetOf(const TFleetWayPoint* wps, int count, int index) {
@@ -26,7 +26,9 @@ bool IsType(const TObject* o, uint8_t type) { return o != nullptr && o->Type() =
 
 uint8_t OwnerOf(const TObject* o) { return o != nullptr ? o->Object.IdOwner : 0; }
 
-bool LoadsColonists(uint8_t action) { return action == 1 || action == 3 || action == 5 || action == 7; }
+bool LoadsColonists(uint8_t action) {
+  return action == taLoadAll || action == taLoadAmount || action == taLoadPercent || action == taFillRoom;
+}
 
 TTaskMemo Key(const char* key, uint8_t owner = 0) { return TTaskMemo{key, owner}; }
 
@@ -55,12 +57,12 @@ bool CanUpgradeAt(const TObject* target) {
 bool IsOwnedBySelf(const TObject* object) { return object != nullptr && object->Object.IdOwner == SelfNumber; }
 
 bool ColonistsAboard(const TFleet& fleet, const TFleetWayPoint* wps, int count, int index) {
-  if (fleet.CargoAmounts[kColonistKind] != 0) return true;
+  if (fleet.CargoAmounts[CargoKindColonists] != 0) return true;
   for (int i = (index < count ? index : count) - 1; i >= 0; --i) {
     const TWayPointTask* task = wps[i].Task;
     if (task == nullptr || task->Type() != wtTransport) continue;
     const auto* transport = static_cast<const TTransportTask*>(task);
-    if (LoadsColonists(transport->Cargo[kColonistKind].Action) && IsType(wps[i].Target, otPlanet) &&
+    if (LoadsColonists(transport->Cargo[CargoKindColonists].Action) && IsType(wps[i].Target, otPlanet) &&
         IsOwnedBySelf(wps[i].Target))
       return true;
   }

@@ -20,7 +20,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
-#include "client/model/world/core/neighbours.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypointtask.h"
@@ -560,12 +560,12 @@ void TTaskPages::UpdateKindColours() {
   QComboBox* kinds = m_Page.pnCmdFT_cbTranMineral;
   const TTransportTask* task = ShownTransportTask();
   for (int k = 0; k < kinds->count(); ++k) {
-    const bool active = task != nullptr && k < CargoKindCount && task->Cargo[k].Action != 0;
+    const bool active = task != nullptr && k < CargoKindCount && task->Cargo[k].Action != taNone;
     kinds->setItemData(k, active ? QVariant(Platform::ToQColor(Platform::clGreen)) : QVariant(), Qt::ForegroundRole);
   }
   QPalette palette = kinds->palette();
   const int k = kinds->currentIndex();
-  const bool active = task != nullptr && k >= 0 && k < CargoKindCount && task->Cargo[k].Action != 0;
+  const bool active = task != nullptr && k >= 0 && k < CargoKindCount && task->Cargo[k].Action != taNone;
   palette.setColor(QPalette::ButtonText, active ? Platform::ToQColor(Platform::clGreen)
                                                 : kinds->style()->standardPalette().color(QPalette::ButtonText));
   kinds->setPalette(palette);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/fleets/waypointtask.h"
 
@@ -58,8 +59,10 @@ TTemplateSummaryLine TemplateSummaryLine(const TTaskTemplate& record, int kind) 
   line.Action = record.Cargo[kind].Action;
   line.Amount = record.Cargo[kind].Amount;
   const int a = line.Action;
-  line.ShowsAmount = (a == 3 || a == 4 || a == 5 || a == 6 || a == 8) && line.Amount != 0;
-  line.Unit = (a == 5 || a == 6) ? "%" : kind == 4 ? "mg" : "kT";
+  line.ShowsAmount =
+      (a == taLoadAmount || a == taUnloadAmount || a == taLoadPercent || a == taUnloadPercent || a == taSetAmount) &&
+      line.Amount != 0;
+  line.Unit = (a == taLoadPercent || a == taUnloadPercent) ? "%" : kind == CargoKindFuel ? "mg" : "kT";
   return line;
 }
 

@@ -14,12 +14,12 @@ int TransportActionCount(int kind) { return kind == CargoKindFuel ? FuelActionCo
 
 TAmountKind ActionAmountKind(int action) {
   switch (action) {
-    case 3:
-    case 4:
-    case 7:
+    case taLoadAmount:
+    case taUnloadAmount:
+    case taFillRoom:
       return TAmountKind::Quantity;
-    case 5:
-    case 6:
+    case taLoadPercent:
+    case taUnloadPercent:
       return TAmountKind::Percent;
     default:
       return TAmountKind::None;

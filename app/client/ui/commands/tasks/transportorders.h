@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <string>
 
+#include "client/model/players/players/cargoorders.h"
+
 namespace Game {
 
-constexpr int CargoKindFuel = 4;
-// Actions 9 and 10 are offered only for fuel.
-constexpr int CargoActionCount = 9;
-constexpr int FuelActionCount = 11;
+// The fuel alone is offered taUnloadHalfFuel and taLoadTripFuel.
+constexpr int CargoActionCount = taUnloadHalfFuel;
+constexpr int FuelActionCount = taLoadTripFuel + 1;
 
 enum class TAmountKind { None, Quantity, Percent };
 
 int TransportActionCount(int kind);
-// 3, 4, 7 a quantity (0-64000), 5, 6 a percentage (0-100), others none.
+// taLoadAmount, taUnloadAmount, taFillRoom a quantity (0-64000), taLoadPercent,
+// taUnloadPercent a percentage (0-100), others none.
 TAmountKind ActionAmountKind(int action);
 int AmountLimit(TAmountKind kind);
 // Maximum length of the amount edit: 5 for a quantity, 3 for a percentage.

@@ -11,8 +11,8 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/map/backbuffer.h"

@@ -17,7 +17,7 @@
 #include "client/foundation/net/netclient.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"

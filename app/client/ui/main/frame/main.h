@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldmap.h"
 #include "client/ui/main/frame/accelerators.h"
 #include "platform/ui/cursors.h"
 #include "client/ui/main/map/buffermapview.h"

@@ -5,10 +5,10 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
 #include "client/session/gserver.h"
 #include "client/ui/main/map/backbuffer.h"

@@ -5,7 +5,7 @@
 // command pages edit. Both change only through TFMain::FocusMapObject and
 // TFMain::SelectOwnObject, which the world model reaches through the host below.
 #pragma once
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 
 namespace Game {
 

@@ -5,7 +5,7 @@
 // members of TFMain (mapmouse.cpp); this header holds what they share.
 //
 // MapMouseState (its names, mms..., are the drag modes of
-// model/world/core/worldhost.h): 0 none, 3 measuring, 4 dragging a waypoint, 5 dragging the
+// model/world/base/worldhost.h): 0 none, 3 measuring, 4 dragging a waypoint, 5 dragging the
 // view, 7 placing a new marker's point, 8 dragging a marker point. While it is
 // 3, 4, 5, 7 or 8 the game session handles no server message (it reads the
 // model's copy, MapDragMode), and while it is 3, 4, 7 or 8 it does not repaint
@@ -15,7 +15,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 
 class QWidget;
 

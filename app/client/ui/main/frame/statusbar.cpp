@@ -7,7 +7,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "client/foundation/base/report.h"
-#include "client/model/world/core/mapsession.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/mapsession.h"
+#include "client/model/world/base/worldmap.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/mapcanvas.h"
 

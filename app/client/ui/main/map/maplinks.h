@@ -1,8 +1,8 @@
 // The star map's view of the live model: the routes of the own planets (their
 // production route and mass-driver targets), the waypoints of the fleets and
 // the route the fleet task page is editing, and the players' colours. These
-// are the defaults of MapRoutes and PlayerColorHook, so the map draws the real
-// model without anyone installing them; tests may put stand-ins in their place.
+// are what the program start installs as MapRoutes and PlayerColorHook; tests
+// install them, or stand-ins, themselves.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/sector.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/mineralpacket.h"
@@ -23,7 +23,7 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-TMapRoutes* MapRoutes = &WorldMapRoutes();
+TMapRoutes* MapRoutes = nullptr;
 
 namespace {
 

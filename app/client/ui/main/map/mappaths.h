@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Game {
 
@@ -28,8 +28,8 @@ struct TRouteWayPoint {
 };
 
 // What the map reads of planets, fleets and the fleet task page, which live
-// above the drawing or beside it. By default the live model's (maplinks.h);
-// null: no planet or fleet routes.
+// above the drawing or beside it. The program start installs the live
+// model's (maplinks.h); null: no planet or fleet routes.
 class TMapRoutes {
  public:
   virtual ~TMapRoutes() = default;

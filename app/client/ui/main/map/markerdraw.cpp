@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/sector.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/map/backbuffer.h"

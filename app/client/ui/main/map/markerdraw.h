@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 #include "platform/gdi/colors.h"
 
 namespace Game {

@@ -8,11 +8,11 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/startup/startup.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/minefield.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -27,7 +27,7 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-TColor (*PlayerColorHook)(uint8_t player) = WorldPlayerColor;
+TColor (*PlayerColorHook)(uint8_t player) = nullptr;
 uint8_t FocusHighlight = 0;
 const int kNameFontHeights[12] = {0, 0, 0, -7, -8, -10, -11, -12, -12, -14, -14, -16};
 
@@ -216,7 +216,9 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
       if (field->MineType > 1 || BackBuffer == nullptr) return;
       const QImage& pattern = BackBuffer->MineFieldPattern[field->MineType];
       if (pattern.width() < 8 || pattern.height() < 8) return;
-      const TColor c = owner == 0 ? MakeColor(255, 255, 0) : owner == 2 ? MakeColor(0, 0, 255) : MakeColor(0, 255, 255);
+      const TColor c = owner == ocSelf     ? MakeColor(255, 255, 0)
+                       : owner == ocAllied ? MakeColor(0, 0, 255)
+                                           : MakeColor(0, 255, 255);
       if (field->MineType != lastType || c != lastColour) {
         canvas.Brush.Bitmap = Platform::ReplaceColor(pattern.copy(0, 0, 8, 8), Platform::clBlack, c);
         lastType = field->MineType;

@@ -16,8 +16,8 @@ class TObjects;
 class TSector;
 
 // The colour of a player's names, ship counts and courses (with the player
-// colours option): by default the players model's colour (WorldPlayerColor);
-// null gives a fixed colour per number.
+// colours option): the program start installs the players model's colour
+// (WorldPlayerColor); null gives a fixed colour per number.
 extern Platform::TColor (*PlayerColorHook)(uint8_t player);
 Platform::TColor PlayerColor(uint8_t player);
 

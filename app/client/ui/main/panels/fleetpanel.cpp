@@ -7,16 +7,17 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/technology.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planet.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
-#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 
 namespace Game {
 
@@ -73,10 +74,10 @@ std::vector<TLine> TaskDetails(const TFleet& fleet, const QString& rateText, con
       const auto* transport = static_cast<const TTransportTask*>(task);
       for (int i = 0; i < CargoKindCount; ++i) {
         const TCargoOrder& order = transport->Cargo[i];
-        if (order.Action == 0) continue;
+        if (order.Action == taNone) continue;
         TLine line{{Label(lblMovingMineralF, lblMovingMineralCount, i) + QStringLiteral(" - "), CargoColour(i)}};
         const QString action = Label(lblActionTransportTaskF, lblActionTransportTaskCount, order.Action);
-        const int amount = order.Action >= 3 && order.Action <= 6 ? order.Amount : 0;
+        const int amount = order.Action >= taLoadAmount && order.Action <= taUnloadPercent ? order.Amount : 0;
         if (amount == 0) {
           line.push_back({action, Qt::black});
         } else {

@@ -6,7 +6,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"

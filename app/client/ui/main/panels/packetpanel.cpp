@@ -6,7 +6,7 @@
 
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/ui/main/frame/main.h"

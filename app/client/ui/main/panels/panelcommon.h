@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "client/foundation/base/tstring.h"
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 
 namespace Platform {
 class TIniFile;

@@ -9,13 +9,13 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/panels/panelcommon.h"
-#include "client/ui/main/tools/hintinfo.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 
 namespace Game {
 

@@ -6,7 +6,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/wormhole.h"

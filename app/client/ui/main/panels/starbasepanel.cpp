@@ -12,7 +12,7 @@
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/technology.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/main/frame/commandframe.h"

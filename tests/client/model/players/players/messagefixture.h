@@ -50,7 +50,8 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
     std::strcpy(race.LognName, "PILOT");
     std::strcpy(race.Password, "OLDPASS");
     race.StarMapId = 0x1234;
-    ::Game::PlayersSession.GameRace = &race;
+    s_GameRace = &race;
+    ::Game::PlayersSession.GameRace = [] { return s_GameRace; };
     ::Game::SetUserMailSink(this);
     m_Protect = ::Game::ProtectSecretHook;
     m_Unprotect = ::Game::UnprotectSecretHook;
@@ -66,6 +67,7 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
     ::Game::UnprotectSecretHook = m_Unprotect;
     ::Game::SetUserMailSink(nullptr);
     ::Game::PlayersSession = ::Game::TPlayersSessionHooks();
+    s_GameRace = nullptr;
     ::Game::PlayersWorld = ::Game::TPlayersWorldHooks();
     ::Game::TemplateHooks = m_Templates;
     ::Game::GamePath = m_OldGamePath;
@@ -89,6 +91,8 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
   }
 
   ::Game::RaceRecord race;
+  // The race record the players model reaches through its session seam.
+  static inline ::Game::RaceRecord* s_GameRace = nullptr;
   std::vector<::Game::bUserMail> mails;
   std::vector<uint8_t> mailDeletedFrom;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "client/model/world/core/worldmap.h"
+#include "client/model/world/base/worldmap.h"
 #include "client/model/world/fleets/routefixture.h"
 #include "support/commandcapture.h"
 

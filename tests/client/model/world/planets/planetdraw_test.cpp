@@ -8,8 +8,8 @@
 #include <QImage>
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/world/core/neighbours.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/worldhost.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/mapcanvas.h"

@@ -3,7 +3,7 @@
 // way to another object at its point.
 #include <QImage>
 
-#include "client/model/world/core/neighbours.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/debris.h"
 #include "client/model/world/space/minefield.h"

@@ -18,7 +18,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
-#include "client/model/world/core/worldhost.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/fleets/fleetfixture.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/main/frame/main.h"

@@ -34,7 +34,7 @@
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/players/playermessages.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
 #include "client/model/world/planets/planet.h"

@@ -11,11 +11,14 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/worldclasses.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/frame/mapfocus.h"
+#include "client/ui/main/map/maplinks.h"
+#include "client/ui/main/map/mappaths.h"
+#include "client/ui/main/map/starmap.h"
 #include "support/pictures.h"
 #include "support/tempdir.h"
 
@@ -48,6 +51,9 @@ inline bool PrepareSmallGame(const std::string& root, const std::string& control
   DefaultWorldPlayers().Set(2, "Other", 0);
   SetWorldPlayers(nullptr);
   ResetWorldView();
+  // The map draws the live model, as the program start has it do.
+  MapRoutes = &WorldMapRoutes();
+  PlayerColorHook = WorldPlayerColor;
   return true;
 }
 
@@ -65,6 +71,8 @@ void EndSmallGame(M& main, G& game, D& deleted, B& db, V& view) {
   Game::FormsCreated = false;
   view.reset();
   Game::UniverseState = 0;
+  Game::MapRoutes = nullptr;
+  Game::PlayerColorHook = nullptr;
 }
 
 }  // namespace TestSupport

@@ -15,12 +15,12 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/object.h"
+#include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
-#include "client/model/world/core/worldevents.h"
-#include "client/model/world/core/worldhost.h"
-#include "client/model/world/core/worldplayers.h"
+#include "client/model/world/base/worldevents.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/worldclasses.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -108,11 +108,14 @@ class Map : public TestSupport::QtAppTest {
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
     MapSession = &session;
+    MapRoutes = &WorldMapRoutes();
+    PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
   }
   void TearDown() override {
     MapSession = nullptr;
-    MapRoutes = &WorldMapRoutes();
+    MapRoutes = nullptr;
+    PlayerColorHook = nullptr;
     MarkerEditor = TMarkerEditorState();
     FocusHighlight = 0;
     ResetWorldView();

@@ -1,0 +1,20 @@
+// The alien fleet class filter of the star map: all alien fleets, none, or the
+// ships of the chosen hull classes.
+// Created hidden at start and kept until the program ends.
+#pragma once
+#include "client/ui/main/tools/filters/filterdlg.h"
+
+namespace Game {
+
+class TDlgEnemyFleets : public TFilterDlg {
+  Q_OBJECT
+
+ public:
+  explicit TDlgEnemyFleets(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TDlgEnemyFleets* DlgEnemyFleets;
+
+}  // namespace Game

@@ -1,0 +1,19 @@
+// The alien fleet movement filter of the star map: off, standing or moving fleets.
+// Created hidden at start and kept until the program ends.
+#pragma once
+#include "client/ui/main/tools/filters/filterdlg.h"
+
+namespace Game {
+
+class TDlgFAMove : public TFilterDlg {
+  Q_OBJECT
+
+ public:
+  explicit TDlgFAMove(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TDlgFAMove* DlgFAMove;
+
+}  // namespace Game

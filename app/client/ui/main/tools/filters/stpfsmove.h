@@ -1,0 +1,20 @@
+// The own fleet movement filter of the star map: off, idle fleets by the chosen
+// criteria, or moving fleets.
+// Created hidden at start and kept until the program ends.
+#pragma once
+#include "client/ui/main/tools/filters/filterdlg.h"
+
+namespace Game {
+
+class TDlgFSMove : public TFilterDlg {
+  Q_OBJECT
+
+ public:
+  explicit TDlgFSMove(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TDlgFSMove* DlgFSMove;
+
+}  // namespace Game

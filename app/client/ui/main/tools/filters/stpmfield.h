@@ -1,0 +1,20 @@
+// The minefield filter of the star map: all minefields, none, or those of the
+// chosen owner classes; also whether minefields are drawn with their pattern.
+// Created hidden at start and kept until the program ends.
+#pragma once
+#include "client/ui/main/tools/filters/filterdlg.h"
+
+namespace Game {
+
+class TDlgMField : public TFilterDlg {
+  Q_OBJECT
+
+ public:
+  explicit TDlgMField(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TDlgMField* DlgMField;
+
+}  // namespace Game

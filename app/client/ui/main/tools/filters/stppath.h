@@ -1,0 +1,20 @@
+// The object traces filter of the star map: all traces, none, or the chosen kinds
+// of links, paths and vectors.
+// Created hidden at start and kept until the program ends.
+#pragma once
+#include "client/ui/main/tools/filters/filterdlg.h"
+
+namespace Game {
+
+class TDlgPath : public TFilterDlg {
+  Q_OBJECT
+
+ public:
+  explicit TDlgPath(QWidget* owner = nullptr);
+  bool ButtonDown() const override;
+};
+
+// Set by the start-up when it creates the window; valid until the program ends.
+extern TDlgPath* DlgPath;
+
+}  // namespace Game
