@@ -26,7 +26,9 @@ void SendText(uint8_t code, const char* text) {
 
 }  // namespace
 
-void SendPlayerEmblem(uint8_t emblem) { QueuePlayerCommand(TByteWriter().U8(kOwnPlayer).U8(ccPlayerEmblem).U8(emblem)); }
+void SendPlayerEmblem(uint8_t emblem) {
+  QueuePlayerCommand(TByteWriter().U8(kOwnPlayer).U8(ccPlayerEmblem).U8(emblem));
+}
 
 void SendPlayerRaceName(const char* name) { SendText(ccPlayerRaceName, name); }
 
