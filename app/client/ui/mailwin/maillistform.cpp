@@ -12,14 +12,14 @@ namespace Game {
 
 namespace {
 
-constexpr char kSection[] = "pnCmdML";
+constexpr char kListSection[] = "pnCmdML";
 
 QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
 
 }  // namespace
 
 void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
-  auto read = [&texts](const char* key) { return Q(texts.ReadString(kSection, key, "")); };
+  auto read = [&texts](const char* key) { return Q(texts.ReadString(kListSection, key, "")); };
   m_Create = read("sFM_Create");
   m_Change = read("sFM_Change");
   m_Copy = read("sFM_Copy");
@@ -28,7 +28,7 @@ void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
   auto sortText = [&texts](const char* key) {
     // The tables' texts when they are there, else the list's own.
     QString s = Q(texts.ReadString("FPlanetTable", key, ""));
-    if (s.isEmpty()) s = Q(texts.ReadString(kSection, key, ""));
+    if (s.isEmpty()) s = Q(texts.ReadString(kListSection, key, ""));
     return s.isEmpty() ? QStringLiteral("%1") : s + QStringLiteral(" \"%1\"");
   };
   m_Asc = sortText("sAsc");

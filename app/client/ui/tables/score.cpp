@@ -32,7 +32,7 @@ TFScore* FScore = nullptr;
 
 namespace {
 
-constexpr uint8_t kPlayersKind = 6, kScoreRefreshed = 10;
+constexpr uint8_t kScorePlayersKind = 6, kScoreRefreshed = 10;
 
 // The chart picture, drawn at the panel's size.
 class TChartView : public QWidget {
@@ -157,7 +157,7 @@ void TFScore::keyPressEvent(QKeyEvent* e) {
 bool TFScore::event(QEvent* e) {
   if (e->type() == Platform::TNotifyEvent::Type) {
     const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
-    if (n.Kind() == kPlayersKind && n.SubKind() == kScoreRefreshed && isVisible()) {
+    if (n.Kind() == kScorePlayersKind && n.SubKind() == kScoreRefreshed && isVisible()) {
       ComputeFigures();
       cbTypeChange();
     }

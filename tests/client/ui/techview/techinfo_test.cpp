@@ -15,7 +15,7 @@ using Platform::clMaroon;
 
 namespace {
 
-const char* const Texts =
+const char* const InfoTexts =
     "[Common]\nOnlyForADV=Only for\nOnlyForDIS=Only with\nExcludeFor=Not for\nMass=Mass\n"
     "[ShipHull]\nID01=Scout\n"
     "[ShipShield]\nID01=Mover\n"
@@ -28,11 +28,11 @@ class TechInfo : public PanelTest::PanelFixture {
     std::vector<TestSupport::TechItem> items = {Item(0, 0, TestSupport::PatternRecord(0, 1)),
                                                 Item(2, 0, TestSupport::PatternRecord(2, 1)), Item(18, 0, {})};
     items.insert(items.end(), extra.begin(), extra.end());
-    Load(items, Texts);
+    Load(items, InfoTexts);
   }
 };
 
-int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
+int InfoChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
   int changed = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
@@ -106,7 +106,7 @@ TEST_F(TechInfo, StarbaseCostsAreHalvedOutsideGroup13AndNeverDropToNothing) {
     item.groupMask = cases[i].group;
     items.push_back(item);
   }
-  Load(items, Texts);
+  Load(items, InfoTexts);
   auto form = MakeForm();
   for (uint8_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -223,11 +223,11 @@ TEST_F(TechInfo, TheOwnershipMarkSitsAtTheHullCornerOrInsetByFour) {
     const QImage missing = Image(form.get(), "imgTech")->Picture().copy();
     CurrentPlayer = SelfPlayer;
     const QRect whole(QPoint(0, 0), c.size);
-    EXPECT_GT(ChangedPixels(owned, alien, c.mark), 10);
-    EXPECT_GT(ChangedPixels(owned, missing, c.mark), 10);
-    EXPECT_GT(ChangedPixels(alien, missing, c.mark), 0);
-    EXPECT_EQ(ChangedPixels(owned, alien, whole) - ChangedPixels(owned, alien, c.mark), 0);
-    EXPECT_EQ(ChangedPixels(owned, missing, whole) - ChangedPixels(owned, missing, c.mark), 0);
+    EXPECT_GT(InfoChangedPixels(owned, alien, c.mark), 10);
+    EXPECT_GT(InfoChangedPixels(owned, missing, c.mark), 10);
+    EXPECT_GT(InfoChangedPixels(alien, missing, c.mark), 0);
+    EXPECT_EQ(InfoChangedPixels(owned, alien, whole) - InfoChangedPixels(owned, alien, c.mark), 0);
+    EXPECT_EQ(InfoChangedPixels(owned, missing, whole) - InfoChangedPixels(owned, missing, c.mark), 0);
   }
 }
 
