@@ -42,7 +42,7 @@ namespace {
 constexpr char kEventsSection[] = "pnCmdML";
 constexpr int kCheckSize = 13;
 
-QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
+QString EventsText(const std::string& s) { return Platform::ToQString(s.c_str()); }
 
 template <class W>
 W* EventsNamed(W* widget, const char* name) {
@@ -230,7 +230,7 @@ void TEventsForm::SetDockParent(QWidget* sheet) {
 }
 
 void TEventsForm::LoadTexts(Platform::TIniFile& texts) {
-  auto read = [&texts](const char* key) { return Q(texts.ReadString(kEventsSection, key, "")); };
+  auto read = [&texts](const char* key) { return EventsText(texts.ReadString(kEventsSection, key, "")); };
   m_ECaption = read("sECaption");
   m_Generation = read("sFM_Generation");
   LoadListTexts(texts);
@@ -267,7 +267,7 @@ void TEventsForm::FillKinds() {
   for (int k = 0; k < kMailTemplateCount; ++k) {
     char key[8];
     std::snprintf(key, sizeof key, "M%03d", k);
-    auto* item = new QListWidgetItem(Q(names.ReadString("NAME", key, "")), pnCmdML_lbEFEvent);
+    auto* item = new QListWidgetItem(EventsText(names.ReadString("NAME", key, "")), pnCmdML_lbEFEvent);
     item->setData(Qt::UserRole, k);
   }
 }
@@ -363,7 +363,7 @@ void TEventsForm::pnCmdML_ETableSelectCell(int row) {
   if (m_Updating != 0 || row == 0 || MailStore == nullptr) return;
   EventsTable.CurrentRow = row;
   pnCmdML_ECaption->setText(
-      Q(ListCaption(Platform::FromQString(m_ECaption), row, EventsTable.Count(), MailStore->EventCount())));
+      EventsText(ListCaption(Platform::FromQString(m_ECaption), row, EventsTable.Count(), MailStore->EventCount())));
   UpdateButtons();
   TMailTable::TRecord* r = EventsTable.Row(row - 1);
   m_PendingMark = r != nullptr && r->Read == 0;
@@ -450,7 +450,7 @@ void TEventsForm::FillFilterCombo() {
   int chosen = 0;
   bool found = false;
   for (const auto& r : EventFilters.Records()) {
-    pnCmdML_cbEFilter->addItem(Q(r->Name), QVariant::fromValue(static_cast<void*>(r.get())));
+    pnCmdML_cbEFilter->addItem(EventsText(r->Name), QVariant::fromValue(static_cast<void*>(r.get())));
     if (!found && EventFilters.Current() != nullptr && std::strcmp(r->Name, EventFilters.Current()->Name) == 0) {
       chosen = pnCmdML_cbEFilter->count() - 1;
       found = true;
@@ -497,8 +497,8 @@ void TEventsForm::MMailFilterClick(int tag) {
       break;
     case 3: {
       if (chosen == nullptr || MailStore == nullptr) break;
-      QMessageBox box(QMessageBox::Question, m_Delete, Q(lblCommonF[12].c_str()), QMessageBox::Ok | QMessageBox::Cancel,
-                      this);
+      QMessageBox box(QMessageBox::Question, m_Delete, EventsText(lblCommonF[12].c_str()),
+                      QMessageBox::Ok | QMessageBox::Cancel, this);
       if (box.exec() != QMessageBox::Ok) break;
       EventFilters.Remove(chosen);
       EventsTable.SaveFilterFile();
@@ -520,16 +520,16 @@ void TEventsForm::MMailFilterClick(int tag) {
 
 void TEventsForm::RefreshFilterEditor() {
   ++m_Updating;
-  pnCmdML_vEFFiltered->setText(Q(SwitchCount(EditBuffer.Kinds)));
-  pnCmdML_eEFFilterName->setText(Q(EditBuffer.Name));
-  pnCmdML_eEFFilterCond->setText(Q(TMailFilterE::FormatConditions(EditBuffer)));
+  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_eEFFilterName->setText(EventsText(EditBuffer.Name));
+  pnCmdML_eEFFilterCond->setText(EventsText(TMailFilterE::FormatConditions(EditBuffer)));
   pnCmdML_lbEFEvent->viewport()->update();
   --m_Updating;
   UpdateButtons();
 }
 
 void TEventsForm::RefreshSwitchEditor() {
-  pnCmdML_vEFFiltered->setText(Q(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
   pnCmdML_lbEFEvent->viewport()->update();
   UpdateButtons();
 }
@@ -540,7 +540,7 @@ void TEventsForm::ToggleKind(int listRow) {
   const int kind = item->data(Qt::UserRole).toInt();
   if (kind < 0 || kind >= kMailTemplateCount) return;
   EditBuffer.Kinds[kind] = EditBuffer.Kinds[kind] != 0 ? 0 : 1;
-  pnCmdML_vEFFiltered->setText(Q(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
   pnCmdML_lbEFEvent->viewport()->update();
   UpdateButtons();
 }
