@@ -40,7 +40,7 @@ TFProductQueue* FProductQueue = nullptr;
 namespace {
 
 // Notifications the editor follows.
-constexpr uint8_t nkObject = 0, nkDesign = 7, nkTechnology = 9;
+constexpr uint8_t nkQueueObject = 0, nkQueueDesign = 7, nkQueueTechnology = 9;
 constexpr uint8_t nsSelection = 4, nsQueueChanged = 7, nsQueueRebuilt = 8, nsListChanged = 1;
 constexpr int kHelpContext = 526;
 constexpr int kLineHeight = 13;
@@ -611,7 +611,7 @@ bool TFProductQueue::event(QEvent* e) {
   if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
   auto* n = static_cast<Platform::TNotifyEvent*>(e);
   if (!isVisible() || Editor.AddInProgress() != 0) return false;
-  if (n->Kind() == nkObject && (n->SubKind() == nsQueueChanged || n->SubKind() == nsQueueRebuilt)) {
+  if (n->Kind() == nkQueueObject && (n->SubKind() == nsQueueChanged || n->SubKind() == nsQueueRebuilt)) {
     TProductionPlanet* planet = Editor.Planet();
     if (planet == nullptr || planet->PlanetId() != static_cast<uint32_t>(n->Value()) || Editor.Changes() != 0)
       return true;
@@ -626,9 +626,9 @@ bool TFProductQueue::event(QEvent* e) {
     if (n->SubKind() == nsQueueRebuilt) RefillTree();
     sWaitPQRefresh->hide();
     UpdateCaption();
-  } else if (n->Kind() == nkObject && n->SubKind() == nsSelection) {
+  } else if (n->Kind() == nkQueueObject && n->SubKind() == nsSelection) {
     if (pnPlanetInfo->isVisible()) ShowPlanetStatus();
-  } else if ((n->Kind() == nkDesign || n->Kind() == nkTechnology) && n->SubKind() == nsListChanged) {
+  } else if ((n->Kind() == nkQueueDesign || n->Kind() == nkQueueTechnology) && n->SubKind() == nsListChanged) {
     RefillTree();
   }
   return true;

@@ -33,7 +33,7 @@ namespace {
 
 // Notifications the window follows: research (a new level, an artefact, a
 // refresh, the full information) and technologies (one more known).
-constexpr uint8_t nkResearch = 8, nkTechnology = 9;
+constexpr uint8_t nkReschResearch = 8, nkReschTechnology = 9;
 enum : uint8_t { rnNewLevel = 1, rnArtefact = 2, rnRefresh = 3, rnFullInfo = 4 };
 constexpr uint8_t tnChanged = 1;
 // The seventh choice of the next field, which the server interprets, and the
@@ -324,7 +324,7 @@ bool TFResearch::event(QEvent* e) {
   if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
   auto* n = static_cast<Platform::TNotifyEvent*>(e);
   if (!isVisible() || Research == nullptr) return false;
-  if (n->Kind() == nkResearch) {
+  if (n->Kind() == nkReschResearch) {
     switch (n->SubKind()) {
       case rnNewLevel:
       case rnArtefact:
@@ -347,7 +347,7 @@ bool TFResearch::event(QEvent* e) {
     }
     return true;
   }
-  if (n->Kind() == nkTechnology && n->SubKind() == tnChanged) {
+  if (n->Kind() == nkReschTechnology && n->SubKind() == tnChanged) {
     FillBenefits();
     return true;
   }

@@ -43,7 +43,7 @@ namespace {
 
 constexpr const char* kDesignsSection = "FCmdDesign";
 constexpr const char* kDesignMime = "application/x-orvane-design";
-constexpr uint8_t nkDesignPlayers = 6, nkDesigns = 7, nkDesignTechnology = 9;
+constexpr uint8_t nkDesignPlayers = 6, nkDesignDesigns = 7, nkDesignTechnology = 9;
 
 struct TNode {
   uint8_t Player = 255, Kind = 0, Category = 255, Index = 255;
@@ -332,7 +332,7 @@ bool TFCmdDesign::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
       RefillTree(dmOtherDesigns);
     return false;
   }
-  if (kind == nkDesigns) {
+  if (kind == nkDesignDesigns) {
     if (!visible) return true;
     if ((subKind == 1 || subKind == 5) && mode == dmOwnDesigns) RefillTree(dmOwnDesigns);
     else if (subKind == 2 && mode == dmOtherDesigns) RefillTree(dmOtherDesigns);
