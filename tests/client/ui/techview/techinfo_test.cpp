@@ -9,7 +9,6 @@
 
 using namespace Game;
 using PanelTest::FormLayout;
-using PanelTest::Item;
 using Platform::clBlack;
 using Platform::clMaroon;
 
@@ -25,8 +24,9 @@ class TechInfo : public PanelTest::PanelFixture {
  protected:
   // A hull, a shield and a production entry, none of them the own player's.
   void LoadSmall(std::vector<TestSupport::TechItem> extra = {}) {
-    std::vector<TestSupport::TechItem> items = {Item(0, 0, TestSupport::PatternRecord(0, 1)),
-                                                Item(2, 0, TestSupport::PatternRecord(2, 1)), Item(18, 0, {})};
+    std::vector<TestSupport::TechItem> items = {PanelTest::Item(0, 0, TestSupport::PatternRecord(0, 1)),
+                                                PanelTest::Item(2, 0, TestSupport::PatternRecord(2, 1)),
+                                                PanelTest::Item(18, 0, {})};
     items.insert(items.end(), extra.begin(), extra.end());
     Load(items, InfoTexts);
   }
@@ -42,7 +42,7 @@ int InfoChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
 }  // namespace
 
 TEST_F(TechInfo, LevelsCaptionColoursAndTheResearchStillNeeded) {
-  TestSupport::TechItem shield = Item(2, 1, TestSupport::PatternRecord(2, 1));
+  TestSupport::TechItem shield = PanelTest::Item(2, 1, TestSupport::PatternRecord(2, 1));
   const int16_t required[6] = {0, 3, 0, 1, 0, 2};
   std::copy(std::begin(required), std::end(required), shield.required);
   LoadSmall({shield});
@@ -100,7 +100,7 @@ TEST_F(TechInfo, StarbaseCostsAreHalvedOutsideGroup13AndNeverDropToNothing) {
   };
   std::vector<TestSupport::TechItem> items;
   for (uint8_t i = 0; i < std::size(cases); ++i) {
-    TestSupport::TechItem item = Item(2, i, TestSupport::PatternRecord(2, 1));
+    TestSupport::TechItem item = PanelTest::Item(2, i, TestSupport::PatternRecord(2, 1));
     const int16_t cost[4] = {1, 0, 3, -3};
     std::copy(std::begin(cost), std::end(cost), item.cost);
     item.groupMask = cases[i].group;
@@ -174,7 +174,7 @@ TEST_F(TechInfo, RestrictionLinesAndTheirColours) {
 }
 
 TEST_F(TechInfo, TheRestrictionLineOfTheOwnRaceReachesTheLabel) {
-  TestSupport::TechItem item = Item(2, 1, TestSupport::PatternRecord(2, 1));
+  TestSupport::TechItem item = PanelTest::Item(2, 1, TestSupport::PatternRecord(2, 1));
   item.restrictionKind = 3;
   item.restrictionMask = 0x0006;
   LoadSmall({item});
@@ -232,7 +232,7 @@ TEST_F(TechInfo, TheOwnershipMarkSitsAtTheHullCornerOrInsetByFour) {
 }
 
 TEST_F(TechInfo, AProductionEntryHasNoIconButEverythingElse) {
-  TestSupport::TechItem entry = Item(18, 1, {});
+  TestSupport::TechItem entry = PanelTest::Item(18, 1, {});
   entry.required[2] = 4;
   entry.cost[3] = 12;
   LoadSmall({entry});
