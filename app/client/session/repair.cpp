@@ -28,11 +28,11 @@ namespace Game {
 
 namespace {
 
-void SetStatus(int k) {
+void SetRepairStatus(int k) {
   if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
 }
 
-void ClearSelection() {
+void ClearRepairSelection() {
   MapFocus = nullptr;
   PreviousSelectedObject = nullptr;
   SelectedObject = nullptr;
@@ -98,7 +98,7 @@ bool TUniverse::WriteRepairFile() {
 void TUniverse::OnBegRepair() {
   DrainCounter = kMessagesPerPass;
   UniverseState |= usRepair;
-  SetStatus(7);
+  SetRepairStatus(7);
   if (UniverseState & usLoaded) {
     TSessionWaitCursor wait;
     WriteRepairFile();
@@ -108,7 +108,7 @@ void TUniverse::OnBegRepair() {
     CloseModel();
     PlanetNames.clear();
     UniverseState = usRepair;
-    ClearSelection();
+    ClearRepairSelection();
   }
   if (Registration.StarMapId == 0) return;
   LoadInterfaceSettings(GamePath.c_str());
@@ -171,7 +171,7 @@ void TUniverse::OnEndRepair() {
     }
   }
   if (ModelParts.RefreshMailTables != nullptr) ModelParts.RefreshMailTables();
-  SetStatus(5);
+  SetRepairStatus(5);
   LogMessage("%s", FormatLabel(lblCommonF[15], "Repair finished").c_str());
 }
 

@@ -25,7 +25,7 @@ TServers* Servers = nullptr;
 
 namespace {
 
-constexpr uint32_t kSecondsPerDay = 86400;
+constexpr uint32_t kServerSecondsPerDay = 86400;
 
 TString FixedText(TByteReader& in, uint32_t width) {
   char text[kGameMemoWidth] = {};
@@ -45,7 +45,7 @@ bool IsTransientStatus(const std::string& text) {
   return false;
 }
 
-std::string StarMapFilePath(uint32_t generation) {
+std::string ServerStarMapPath(uint32_t generation) {
   char name[16];
   std::snprintf(name, sizeof name, "/%X.XY", generation);
   return DataFolderPath() + name;
@@ -294,11 +294,11 @@ bool TServers::Load() {
     if (name.IsBlank()) continue;
     auto* entry = new TIServer(name.c_str());
     entry->ReadSection(file, section.c_str());
-    if (entry->Deleted != 0 && now > entry->Deleted && (now - entry->Deleted) / kSecondsPerDay > 7) {
+    if (entry->Deleted != 0 && now > entry->Deleted && (now - entry->Deleted) / kServerSecondsPerDay > 7) {
       // Purged. Files are deleted only in a game folder directly in DATA.
       if (!entry->GamePath.IsEmpty()) PurgeGameFolder(entry->GamePath.c_str());
       const uint32_t generation = entry->Info().Generation;
-      if (generation != 0) TFile::Remove(StarMapFilePath(generation).c_str());
+      if (generation != 0) TFile::Remove(ServerStarMapPath(generation).c_str());
       delete entry;
       continue;
     }

@@ -41,7 +41,7 @@ void SetStatus(int k) {
   if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
 }
 
-bool AddSelfPlayer(const RaceRecord& record) {
+bool AddStarMapSelfPlayer(const RaceRecord& record) {
   return ModelParts.AddSelfPlayer != nullptr && ModelParts.AddSelfPlayer(record);
 }
 
@@ -153,7 +153,7 @@ bool TUniverse::LoadStarMap(bool repair) {
     ok = false;
     mailFailed = true;
   }
-  if (ok) ok = AddSelfPlayer(Registration);
+  if (ok) ok = AddStarMapSelfPlayer(Registration);
   if (ok) {
     UniverseState = usLoaded;
     ok = SaveDatabase() && LoadPlanetNames();

@@ -24,7 +24,7 @@ const TTrailRow TrailRows[10] = {{50, 57, 7, 6}, {50, 57, 7, 6}, {64, 69, 5, 5},
 
 namespace {
 
-QString Q(const TString& s) { return Platform::ToQString(s.c_str()); }
+QString BoardText(const TString& s) { return Platform::ToQString(s.c_str()); }
 
 QFont BoardFont() { return Platform::MakeFont("MS Serif", -6); }
 QFont PanelFont() { return Platform::MakeFont("MS Sans Serif", Platform::HeightFromPoints(8)); }
@@ -371,7 +371,7 @@ TSelectionPanel DescribeSelection(const TBattlePlayback& play) {
 }
 
 int DrawFittedLine(QPainter& p, int x, int y, int width, int lineHeight, const TString& text) {
-  const QString line = Q(text);
+  const QString line = BoardText(text);
   QFont font = PanelFont();
   p.setFont(font);
   if (QFontMetrics(font).horizontalAdvance(line) < width) {
@@ -403,19 +403,19 @@ void PaintSelectionPanel(QImage& panel, const TSelectionPanel& content) {
   for (const auto& [label, value] : content.Rows) {
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(text.left(), y + QFontMetrics(font).ascent(), Q(label));
+    p.drawText(text.left(), y + QFontMetrics(font).ascent(), BoardText(label));
     p.setPen(navy);
-    const QString v = Q(value);
+    const QString v = BoardText(value);
     p.drawText(text.right() - QFontMetrics(font).horizontalAdvance(v), y + QFontMetrics(font).ascent(), v);
     y += line;
   }
   p.setPen(navy);
   y += DrawFittedLine(p, text.left(), y, text.width(), line, content.TargetLine);
   p.setFont(font);
-  p.drawText(text.left(), y + QFontMetrics(font).ascent(), Q(content.Strategy));
+  p.drawText(text.left(), y + QFontMetrics(font).ascent(), BoardText(content.Strategy));
   if (content.Leave.Length() != 0) {
     p.setPen(Qt::black);
-    const QString v = Q(content.Leave);
+    const QString v = BoardText(content.Leave);
     p.drawText(text.right() - QFontMetrics(font).horizontalAdvance(v), y + QFontMetrics(font).ascent(), v);
   }
 }

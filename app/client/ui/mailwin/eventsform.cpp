@@ -39,25 +39,25 @@ namespace Game {
 
 namespace {
 
-constexpr char kSection[] = "pnCmdML";
+constexpr char kEventsSection[] = "pnCmdML";
 constexpr int kCheckSize = 13;
 
-QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
+QString EventsText(const std::string& s) { return Platform::ToQString(s.c_str()); }
 
 template <class W>
-W* Named(W* widget, const char* name) {
+W* EventsNamed(W* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
 }
 
 // A filter's name, kinds and conditions (not its id).
-void CopyFilter(TEventFilterRecord& to, const TEventFilterRecord& from) {
+void CopyEventFilter(TEventFilterRecord& to, const TEventFilterRecord& from) {
   std::memcpy(to.Name, from.Name, sizeof to.Name);
   std::memcpy(to.Kinds, from.Kinds, sizeof to.Kinds);
   to.Conds = from.Conds;
 }
 
-bool CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
+bool EventsCtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
 
 // The kinds list: a check box picture for the edited byte of each kind, then
 // the kind's name; in the filter editor a kind that is not recorded at all is
@@ -127,74 +127,74 @@ TEventsForm::TEventsForm(QWidget* owner) : TMailListForm(owner) {
 void TEventsForm::BuildLayout() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  pnCmdEvents = Named(new QWidget(this), "pnCmdEvents");
+  pnCmdEvents = EventsNamed(new QWidget(this), "pnCmdEvents");
   {
     auto* v = new QVBoxLayout(pnCmdEvents);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
-    pnCmdML_ECaption = Named(new QLabel(pnCmdEvents), "pnCmdML_ECaption");
+    pnCmdML_ECaption = EventsNamed(new QLabel(pnCmdEvents), "pnCmdML_ECaption");
     pnCmdML_ECaption->setTextFormat(Qt::PlainText);
     QFont bold = pnCmdML_ECaption->font();
     bold.setBold(true);
     pnCmdML_ECaption->setFont(bold);
     v->addWidget(pnCmdML_ECaption);
     auto* filter = new QHBoxLayout;
-    pnCmdML_sEFilter = Named(new QLabel(pnCmdEvents), "pnCmdML_sEFilter");
-    pnCmdML_cbEFilter = Named(new QComboBox(pnCmdEvents), "pnCmdML_cbEFilter");
+    pnCmdML_sEFilter = EventsNamed(new QLabel(pnCmdEvents), "pnCmdML_sEFilter");
+    pnCmdML_cbEFilter = EventsNamed(new QComboBox(pnCmdEvents), "pnCmdML_cbEFilter");
     pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(pnCmdML_cbEFilter));
     pnCmdML_cbEFilter->setMaxVisibleItems(20);
-    pnCmdML_bnEFilter = Named(new QToolButton(pnCmdEvents), "pnCmdML_bnEFilter");
+    pnCmdML_bnEFilter = EventsNamed(new QToolButton(pnCmdEvents), "pnCmdML_bnEFilter");
     filter->addWidget(pnCmdML_sEFilter);
     filter->addWidget(pnCmdML_cbEFilter, 1);
     filter->addWidget(pnCmdML_bnEFilter);
     v->addLayout(filter);
-    pnCmdML_ETable = Named(new TMailGrid(EventsTable, pnCmdEvents), "pnCmdML_ETable");
+    pnCmdML_ETable = EventsNamed(new TMailGrid(EventsTable, pnCmdEvents), "pnCmdML_ETable");
     pnCmdML_ETable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
                                       bool sel) { DrawCell(p, r, c, row, place, sel); };
     v->addWidget(pnCmdML_ETable, 1);
     auto* buttons = new QHBoxLayout;
-    bnCmdPrev_E = Named(new QPushButton(pnCmdEvents), "bnCmdPrev_E");
-    bnCmdNext_E = Named(new QPushButton(pnCmdEvents), "bnCmdNext_E");
-    bnCmdE_Reset = Named(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
-    bnCmdShowTarget_E = Named(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
+    bnCmdPrev_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdPrev_E");
+    bnCmdNext_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdNext_E");
+    bnCmdE_Reset = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
+    bnCmdShowTarget_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
     for (QPushButton* b : {bnCmdPrev_E, bnCmdNext_E}) b->setFixedWidth(30);
     for (QPushButton* b : {bnCmdPrev_E, bnCmdNext_E, bnCmdE_Reset, bnCmdShowTarget_E}) buttons->addWidget(b);
     v->addLayout(buttons);
   }
-  MMailFilter = Named(new QMenu(this), "MMailFilter");
-  EM_SortTable = Named(new QMenu(this), "EM_SortTable");
+  MMailFilter = EventsNamed(new QMenu(this), "MMailFilter");
+  EM_SortTable = EventsNamed(new QMenu(this), "EM_SortTable");
 
-  pnCmdEventsFilter = Named(new QWidget(this), "pnCmdEventsFilter");
+  pnCmdEventsFilter = EventsNamed(new QWidget(this), "pnCmdEventsFilter");
   {
     auto* v = new QVBoxLayout(pnCmdEventsFilter);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(3);
-    pnCmdML_EFCaption = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_EFCaption");
+    pnCmdML_EFCaption = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_EFCaption");
     QFont bold = pnCmdML_EFCaption->font();
     bold.setBold(true);
     pnCmdML_EFCaption->setFont(bold);
     v->addWidget(pnCmdML_EFCaption);
-    pnCmdML_sEFFilterName = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterName");
-    pnCmdML_eEFFilterName = Named(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterName");
-    pnCmdML_sEFFilterCond = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterCond");
+    pnCmdML_sEFFilterName = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterName");
+    pnCmdML_eEFFilterName = EventsNamed(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterName");
+    pnCmdML_sEFFilterCond = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterCond");
     pnCmdML_sEFFilterCond->setWordWrap(true);
-    pnCmdML_eEFFilterCond = Named(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterCond");
+    pnCmdML_eEFFilterCond = EventsNamed(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterCond");
     for (QWidget* w : std::initializer_list<QWidget*>{pnCmdML_sEFFilterName, pnCmdML_eEFFilterName,
                                                       pnCmdML_sEFFilterCond, pnCmdML_eEFFilterCond})
       v->addWidget(w);
     auto* filtered = new QHBoxLayout;
-    pnCmdML_sEFFiltered = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFiltered");
-    pnCmdML_vEFFiltered = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_vEFFiltered");
+    pnCmdML_sEFFiltered = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFiltered");
+    pnCmdML_vEFFiltered = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_vEFFiltered");
     filtered->addWidget(pnCmdML_sEFFiltered);
     filtered->addWidget(pnCmdML_vEFFiltered, 1);
     v->addLayout(filtered);
-    pnCmdML_lbEFEvent = Named(new QListWidget(pnCmdEventsFilter), "pnCmdML_lbEFEvent");
+    pnCmdML_lbEFEvent = EventsNamed(new QListWidget(pnCmdEventsFilter), "pnCmdML_lbEFEvent");
     pnCmdML_lbEFEvent->setItemDelegate(new TKindDelegate(*this, pnCmdML_lbEFEvent));
     pnCmdML_lbEFEvent->viewport()->installEventFilter(new TKindPress(*this));
     v->addWidget(pnCmdML_lbEFEvent, 1);
     auto* buttons = new QHBoxLayout;
-    bnCmdEF_Save = Named(new QPushButton(pnCmdEventsFilter), "bnCmdEF_Save");
-    bnCmdEF_Cancel = Named(new QPushButton(pnCmdEventsFilter), "bnCmdEF_Cancel");
+    bnCmdEF_Save = EventsNamed(new QPushButton(pnCmdEventsFilter), "bnCmdEF_Save");
+    bnCmdEF_Cancel = EventsNamed(new QPushButton(pnCmdEventsFilter), "bnCmdEF_Cancel");
     buttons->addWidget(bnCmdEF_Save);
     buttons->addWidget(bnCmdEF_Cancel);
     v->addLayout(buttons);
@@ -214,8 +214,8 @@ void TEventsForm::BuildLayout() {
   });
   connect(pnCmdML_ETable, &TMailGrid::HeaderRightClicked, this,
           [this](uint32_t column, QPoint at) { PopupSortMenu(EM_SortTable, EventsTable, mvEvents, column, at); });
-  connect(bnCmdPrev_E, &QPushButton::clicked, this, [this] { bnCmdPrev_EClick(CtrlHeld()); });
-  connect(bnCmdNext_E, &QPushButton::clicked, this, [this] { bnCmdNext_EClick(CtrlHeld()); });
+  connect(bnCmdPrev_E, &QPushButton::clicked, this, [this] { bnCmdPrev_EClick(EventsCtrlHeld()); });
+  connect(bnCmdNext_E, &QPushButton::clicked, this, [this] { bnCmdNext_EClick(EventsCtrlHeld()); });
   connect(bnCmdE_Reset, &QPushButton::clicked, this, [this] { bnCmdE_ResetClick(); });
   connect(bnCmdShowTarget_E, &QPushButton::clicked, this, [this] { bnCmdShowTarget_EClick(); });
   connect(bnCmdEF_Save, &QPushButton::clicked, this, [this] { bnCmdEF_SaveClick(); });
@@ -230,7 +230,7 @@ void TEventsForm::SetDockParent(QWidget* sheet) {
 }
 
 void TEventsForm::LoadTexts(Platform::TIniFile& texts) {
-  auto read = [&texts](const char* key) { return Q(texts.ReadString(kSection, key, "")); };
+  auto read = [&texts](const char* key) { return EventsText(texts.ReadString(kEventsSection, key, "")); };
   m_ECaption = read("sECaption");
   m_Generation = read("sFM_Generation");
   LoadListTexts(texts);
@@ -267,7 +267,7 @@ void TEventsForm::FillKinds() {
   for (int k = 0; k < kMailTemplateCount; ++k) {
     char key[8];
     std::snprintf(key, sizeof key, "M%03d", k);
-    auto* item = new QListWidgetItem(Q(names.ReadString("NAME", key, "")), pnCmdML_lbEFEvent);
+    auto* item = new QListWidgetItem(EventsText(names.ReadString("NAME", key, "")), pnCmdML_lbEFEvent);
     item->setData(Qt::UserRole, k);
   }
 }
@@ -363,7 +363,7 @@ void TEventsForm::pnCmdML_ETableSelectCell(int row) {
   if (m_Updating != 0 || row == 0 || MailStore == nullptr) return;
   EventsTable.CurrentRow = row;
   pnCmdML_ECaption->setText(
-      Q(ListCaption(Platform::FromQString(m_ECaption), row, EventsTable.Count(), MailStore->EventCount())));
+      EventsText(ListCaption(Platform::FromQString(m_ECaption), row, EventsTable.Count(), MailStore->EventCount())));
   UpdateButtons();
   TMailTable::TRecord* r = EventsTable.Row(row - 1);
   m_PendingMark = r != nullptr && r->Read == 0;
@@ -450,7 +450,7 @@ void TEventsForm::FillFilterCombo() {
   int chosen = 0;
   bool found = false;
   for (const auto& r : EventFilters.Records()) {
-    pnCmdML_cbEFilter->addItem(Q(r->Name), QVariant::fromValue(static_cast<void*>(r.get())));
+    pnCmdML_cbEFilter->addItem(EventsText(r->Name), QVariant::fromValue(static_cast<void*>(r.get())));
     if (!found && EventFilters.Current() != nullptr && std::strcmp(r->Name, EventFilters.Current()->Name) == 0) {
       chosen = pnCmdML_cbEFilter->count() - 1;
       found = true;
@@ -492,13 +492,13 @@ void TEventsForm::MMailFilterClick(int tag) {
     case 0:
     case 1:
     case 2:
-      if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_EFCaption, CopyFilter)) return;
+      if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_EFCaption, CopyEventFilter)) return;
       SetMode(1);
       break;
     case 3: {
       if (chosen == nullptr || MailStore == nullptr) break;
-      QMessageBox box(QMessageBox::Question, m_Delete, Q(lblCommonF[12].c_str()), QMessageBox::Ok | QMessageBox::Cancel,
-                      this);
+      QMessageBox box(QMessageBox::Question, m_Delete, EventsText(lblCommonF[12].c_str()),
+                      QMessageBox::Ok | QMessageBox::Cancel, this);
       if (box.exec() != QMessageBox::Ok) break;
       EventFilters.Remove(chosen);
       EventsTable.SaveFilterFile();
@@ -520,16 +520,16 @@ void TEventsForm::MMailFilterClick(int tag) {
 
 void TEventsForm::RefreshFilterEditor() {
   ++m_Updating;
-  pnCmdML_vEFFiltered->setText(Q(SwitchCount(EditBuffer.Kinds)));
-  pnCmdML_eEFFilterName->setText(Q(EditBuffer.Name));
-  pnCmdML_eEFFilterCond->setText(Q(TMailFilterE::FormatConditions(EditBuffer)));
+  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_eEFFilterName->setText(EventsText(EditBuffer.Name));
+  pnCmdML_eEFFilterCond->setText(EventsText(TMailFilterE::FormatConditions(EditBuffer)));
   pnCmdML_lbEFEvent->viewport()->update();
   --m_Updating;
   UpdateButtons();
 }
 
 void TEventsForm::RefreshSwitchEditor() {
-  pnCmdML_vEFFiltered->setText(Q(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
   pnCmdML_lbEFEvent->viewport()->update();
   UpdateButtons();
 }
@@ -540,7 +540,7 @@ void TEventsForm::ToggleKind(int listRow) {
   const int kind = item->data(Qt::UserRole).toInt();
   if (kind < 0 || kind >= kMailTemplateCount) return;
   EditBuffer.Kinds[kind] = EditBuffer.Kinds[kind] != 0 ? 0 : 1;
-  pnCmdML_vEFFiltered->setText(Q(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
   pnCmdML_lbEFEvent->viewport()->update();
   UpdateButtons();
 }
@@ -558,7 +558,8 @@ void TEventsForm::bnCmdEF_SaveClick() {
     RefreshList();
     return;
   }
-  if (!StoreFilter(EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName, CopyFilter)) return;
+  if (!StoreFilter(EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName, CopyEventFilter))
+    return;
   EventsTable.SaveFilterFile();
   SetMode(0);
   pnCmdML_cbEFilterChange();

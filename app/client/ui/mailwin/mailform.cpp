@@ -37,7 +37,7 @@ namespace Game {
 
 namespace {
 
-constexpr int kMemoLimit = 460;
+constexpr int kMailMemoLimit = 460;
 constexpr char kSection[] = "pnCmdML";
 
 QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
@@ -579,11 +579,11 @@ void TMailForm::pnCmdML_vMSTextChange() {
   if (m_Updating != 0) return;
   // The memo holds at most 460 characters.
   const QString text = pnCmdML_vMSText->toPlainText();
-  if (text.size() > kMemoLimit) {
+  if (text.size() > kMailMemoLimit) {
     ++m_Updating;
     QTextCursor cursor = pnCmdML_vMSText->textCursor();
-    const int at = std::min(cursor.position(), kMemoLimit);
-    pnCmdML_vMSText->setPlainText(text.left(kMemoLimit));
+    const int at = std::min(cursor.position(), kMailMemoLimit);
+    pnCmdML_vMSText->setPlainText(text.left(kMailMemoLimit));
     cursor = pnCmdML_vMSText->textCursor();
     cursor.setPosition(at);
     pnCmdML_vMSText->setTextCursor(cursor);

@@ -12,14 +12,14 @@ namespace Game {
 
 namespace {
 
-constexpr char kSection[] = "pnCmdML";
+constexpr char kListSection[] = "pnCmdML";
 
-QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
+QString ListText(const std::string& s) { return Platform::ToQString(s.c_str()); }
 
 }  // namespace
 
 void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
-  auto read = [&texts](const char* key) { return Q(texts.ReadString(kSection, key, "")); };
+  auto read = [&texts](const char* key) { return ListText(texts.ReadString(kListSection, key, "")); };
   m_Create = read("sFM_Create");
   m_Change = read("sFM_Change");
   m_Copy = read("sFM_Copy");
@@ -27,8 +27,8 @@ void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
   m_NameExist = read("sFM_NameExist");
   auto sortText = [&texts](const char* key) {
     // The tables' texts when they are there, else the list's own.
-    QString s = Q(texts.ReadString("FPlanetTable", key, ""));
-    if (s.isEmpty()) s = Q(texts.ReadString(kSection, key, ""));
+    QString s = ListText(texts.ReadString("FPlanetTable", key, ""));
+    if (s.isEmpty()) s = ListText(texts.ReadString(kListSection, key, ""));
     return s.isEmpty() ? QStringLiteral("%1") : s + QStringLiteral(" \"%1\"");
   };
   m_Asc = sortText("sAsc");
@@ -108,12 +108,12 @@ void TMailListForm::DrawTextOrDate(QPainter& p, const QRect& rect, uint32_t colu
   if (column == mcText) {
     if (row.Read == 0) p.setPen(selected ? QColor(0, 255, 0) : QColor(0, 128, 0));
     p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-               Q(PlainMailText(row.Text()->Text.c_str())));
+               ListText(PlainMailText(row.Text()->Text.c_str())));
     return;
   }
   // The date, its time of day on a second line where the column is narrow.
   p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-             Q(row.Number(mcDate)->Text.c_str()));
+             ListText(row.Number(mcDate)->Text.c_str()));
 }
 
 }  // namespace Game

@@ -31,15 +31,15 @@ namespace {
 
 // The shared printf formatter, as the std::string these lines are built of.
 template <typename... Args>
-std::string Format(const char* format, Args... args) {
+std::string SummaryFormat(const char* format, Args... args) {
   return FormatText(format, args...).c_str();
 }
 
-const char* Label(TTechnologyLabel label) { return TechnologyLabels[label].c_str(); }
+const char* SummaryLabel(TTechnologyLabel label) { return TechnologyLabels[label].c_str(); }
 
 // Caption k (from 1) of the catalogue's description at (category, index);
 // empty when there is none.
-const char* CaptionOf(uint32_t category, uint32_t index, int k) {
+const char* SummaryCaptionOf(uint32_t category, uint32_t index, int k) {
   const TBaseDescribe* describe = Technology != nullptr ? Technology->Describe(category, index) : nullptr;
   return describe != nullptr ? describe->Caption(k).c_str() : "";
 }
@@ -50,7 +50,9 @@ const TBaseTechnology* PlayerItem(uint32_t category, uint32_t index) {
 
 class TLines {
  public:
-  void Add(const char* label, const std::string& value) { m_Lines.push_back({Format("%s:", label), value, false}); }
+  void Add(const char* label, const std::string& value) {
+    m_Lines.push_back({SummaryFormat("%s:", label), value, false});
+  }
   void Name(const char* name) { m_Lines.push_back({name, "", true}); }
   std::vector<TSummaryLine> Take() { return std::move(m_Lines); }
 
@@ -58,14 +60,16 @@ class TLines {
   std::vector<TSummaryLine> m_Lines;
 };
 
-std::string DockValue(int32_t dock) { return dock < 0 ? Format("%s", Label(tlUnlimit)) : Format("%dkT", dock); }
+std::string DockValue(int32_t dock) {
+  return dock < 0 ? SummaryFormat("%s", SummaryLabel(tlUnlimit)) : SummaryFormat("%dkT", dock);
+}
 
 // A scanner range above half a sector is shown as half a sector and the
 // ratio to it.
 std::string Capped(int32_t& range, int32_t half) {
   if (half <= 0 || range <= half) return "";
   const std::string ratio =
-      Format("(%0.1f)", static_cast<double>(static_cast<float>(range) / static_cast<float>(half)));
+      SummaryFormat("(%0.1f)", static_cast<double>(static_cast<float>(range) / static_cast<float>(half)));
   range = half;
   return ratio;
 }
@@ -90,35 +94,36 @@ float BattleSpeed(int32_t speedIndex, uint16_t mass, int32_t engines, float bonu
 void UpperBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem* design) {
   const uint32_t hullCategory = design != nullptr ? design->HullCategory() : (hull != nullptr ? hull->Category : 0);
   const uint32_t hullIndex = design != nullptr ? design->HullIndex() : (hull != nullptr ? hull->Index : 0);
-  auto caption = [&](int k) { return CaptionOf(hullCategory, hullIndex, k); };
+  auto caption = [&](int k) { return SummaryCaptionOf(hullCategory, hullIndex, k); };
   if (design != nullptr) {
     if (design->IsShip()) {
-      lines.Add(Label(tlMass), Format("%dkT", int(design->Mass)));
-      lines.Add(caption(1), Format("%dmg", int(design->FuelCapacity)));
-      if (design->FuelGeneration != 0) lines.Add(Label(tlFuelGenerate), Format("%dmg", int(design->FuelGeneration)));
-      if (design->Cargo > 0) lines.Add(caption(2), Format("%dkT", design->Cargo));
-      lines.Add(caption(3), Format("%ddp", design->Armor));
+      lines.Add(SummaryLabel(tlMass), SummaryFormat("%dkT", int(design->Mass)));
+      lines.Add(caption(1), SummaryFormat("%dmg", int(design->FuelCapacity)));
+      if (design->FuelGeneration != 0)
+        lines.Add(SummaryLabel(tlFuelGenerate), SummaryFormat("%dmg", int(design->FuelGeneration)));
+      if (design->Cargo > 0) lines.Add(caption(2), SummaryFormat("%dkT", design->Cargo));
+      lines.Add(caption(3), SummaryFormat("%ddp", design->Armor));
     } else {
       if (design->Cargo != 0) lines.Add(caption(1), DockValue(design->Cargo));
-      lines.Add(caption(2), Format("%ddp", design->Armor));
+      lines.Add(caption(2), SummaryFormat("%ddp", design->Armor));
     }
     return;
   }
   if (hull == nullptr) return;
   if (hull->Category == tcShipHull) {
     const auto& ship = static_cast<const TShipHull&>(*hull);
-    lines.Add(Label(tlMass), Format("%dkT", int(static_cast<int16_t>(ship.Mass))));
-    lines.Add(caption(1), Format("%dmg", int(ship.FuelCapacity)));
+    lines.Add(SummaryLabel(tlMass), SummaryFormat("%dkT", int(static_cast<int16_t>(ship.Mass))));
+    lines.Add(caption(1), SummaryFormat("%dmg", int(ship.FuelCapacity)));
     // Such a hull makes its own fuel: a fixed 200 mg.
-    if (ship.Flags & 0x0080) lines.Add(Label(tlFuelGenerate), Format("%dmg", 200));
-    if (ship.CargoCapacity != 0) lines.Add(caption(2), Format("%dkT", int(ship.CargoCapacity)));
-    lines.Add(caption(3), Format("%ddp", int(ship.Armor)));
-    if (ship.HullValue != 0) lines.Add(caption(4), Format("%d", int(ship.HullValue)));
+    if (ship.Flags & 0x0080) lines.Add(SummaryLabel(tlFuelGenerate), SummaryFormat("%dmg", 200));
+    if (ship.CargoCapacity != 0) lines.Add(caption(2), SummaryFormat("%dkT", int(ship.CargoCapacity)));
+    lines.Add(caption(3), SummaryFormat("%ddp", int(ship.Armor)));
+    if (ship.HullValue != 0) lines.Add(caption(4), SummaryFormat("%d", int(ship.HullValue)));
   } else if (hull->Category == tcOrbitalHull) {
     const auto& orbital = static_cast<const TOrbitalHull&>(*hull);
     if (orbital.DockCapacity != 0) lines.Add(caption(1), DockValue(orbital.DockCapacity));
-    lines.Add(caption(2), Format("%ddp", int(orbital.Armor)));
-    lines.Add(caption(3), Format("%d", int(orbital.HullValue)));
+    lines.Add(caption(2), SummaryFormat("%ddp", int(orbital.Armor)));
+    lines.Add(caption(3), SummaryFormat("%d", int(orbital.HullValue)));
   }
 }
 
@@ -211,17 +216,20 @@ void DesignBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem& 
   const float rate =
       weighted != 0 ? static_cast<float>((1.25 * design.BattleRating + design.Armor + shields) / weighted) : 0.0f;
 
-  if (shields > 0) lines.Add(CaptionOf(tcShipShield, 0, 1), Format("%ddp", shields));
-  if (design.BattleRating > 0) lines.Add(Label(tlBattleRate), Format("%d", static_cast<int>(design.BattleRating)));
-  if (deflector != 1.0f) lines.Add(Label(tlBDeflector), Format("%.0f%%", static_cast<double>((1 - deflector) * 100)));
-  if (jammer != 1.0f) lines.Add(Label(tlJammer), Format("%.0f%%", static_cast<double>((1 - jammer) * 100)));
-  if (hullValue > 0) lines.Add(CaptionOf(tcShipHull, 0, 4), Format("%d", hullValue));
+  if (shields > 0) lines.Add(SummaryCaptionOf(tcShipShield, 0, 1), SummaryFormat("%ddp", shields));
+  if (design.BattleRating > 0)
+    lines.Add(SummaryLabel(tlBattleRate), SummaryFormat("%d", static_cast<int>(design.BattleRating)));
+  if (deflector != 1.0f)
+    lines.Add(SummaryLabel(tlBDeflector), SummaryFormat("%.0f%%", static_cast<double>((1 - deflector) * 100)));
+  if (jammer != 1.0f)
+    lines.Add(SummaryLabel(tlJammer), SummaryFormat("%.0f%%", static_cast<double>((1 - jammer) * 100)));
+  if (hullValue > 0) lines.Add(SummaryCaptionOf(tcShipHull, 0, 4), SummaryFormat("%d", hullValue));
   if (design.IsShip() && engines > 0)
-    lines.Add(Label(tlBattleSpeed),
-              Format("%.2f", static_cast<double>(BattleSpeed(speedIndex, design.Mass, engines, speedBonus))));
-  if (design.BeamTotal != 0) lines.Add(CaptionOf(tcShipBeamWeapon, 0, 4), Format("%u", design.BeamTotal));
+    lines.Add(SummaryLabel(tlBattleSpeed),
+              SummaryFormat("%.2f", static_cast<double>(BattleSpeed(speedIndex, design.Mass, engines, speedBonus))));
+  if (design.BeamTotal != 0) lines.Add(SummaryCaptionOf(tcShipBeamWeapon, 0, 4), SummaryFormat("%u", design.BeamTotal));
   if (design.Electronic != 0)
-    lines.Add(Label(tlCloak), Format("%d%%", PointsToPercent(static_cast<float>(design.Electronic))));
+    lines.Add(SummaryLabel(tlCloak), SummaryFormat("%d%%", PointsToPercent(static_cast<float>(design.Electronic))));
 
   int32_t r1 = static_cast<int32_t>(design.ScanRange[0]);
   int32_t r2 = static_cast<int32_t>(design.ScanRange[1]);
@@ -232,26 +240,28 @@ void DesignBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem& 
       s1 = Capped(r1, half);
       s2 = Capped(r2, half);
     }
-    lines.Add(CaptionOf(tcShipScanner, 0, 1), Format("%d%s/%d%sLY", r1, s1.c_str(), r2, s2.c_str()));
+    lines.Add(SummaryCaptionOf(tcShipScanner, 0, 1), SummaryFormat("%d%s/%d%sLY", r1, s1.c_str(), r2, s2.c_str()));
   } else if (r1 > 0 || scanner) {
     const std::string s = Capped(r1, half);
-    lines.Add(CaptionOf(tcShipScanner, 0, 1), Format("%d%sLY", r1, s.c_str()));
+    lines.Add(SummaryCaptionOf(tcShipScanner, 0, 1), SummaryFormat("%d%sLY", r1, s.c_str()));
   }
 
   if (rangeEmpty > 0) {
-    if (rangeFull == 0 || rangeFull == rangeEmpty) lines.Add(Label(tlEstRange), Format("%dLY", rangeEmpty));
-    else lines.Add(Label(tlEstRange), Format("%d/%dLY", rangeEmpty, rangeFull));
+    if (rangeFull == 0 || rangeFull == rangeEmpty)
+      lines.Add(SummaryLabel(tlEstRange), SummaryFormat("%dLY", rangeEmpty));
+    else lines.Add(SummaryLabel(tlEstRange), SummaryFormat("%d/%dLY", rangeEmpty, rangeFull));
   }
-  if (mining > 0) lines.Add(CaptionOf(tcShipMiningRobot, 0, 1), Format("%dkT", mining));
-  if (bombPercent > 0) lines.Add(CaptionOf(tcShipBomb, 0, 1), Format("%.1f%%", static_cast<double>(bombPercent)));
-  if (bombSecond > 0) lines.Add(CaptionOf(tcShipBomb, 0, 2), Format("%d", bombSecond));
-  if (bombThird > 0) lines.Add(CaptionOf(tcShipBomb, 0, 3), Format("%d", bombThird));
+  if (mining > 0) lines.Add(SummaryCaptionOf(tcShipMiningRobot, 0, 1), SummaryFormat("%dkT", mining));
+  if (bombPercent > 0)
+    lines.Add(SummaryCaptionOf(tcShipBomb, 0, 1), SummaryFormat("%.1f%%", static_cast<double>(bombPercent)));
+  if (bombSecond > 0) lines.Add(SummaryCaptionOf(tcShipBomb, 0, 2), SummaryFormat("%d", bombSecond));
+  if (bombThird > 0) lines.Add(SummaryCaptionOf(tcShipBomb, 0, 3), SummaryFormat("%d", bombThird));
   for (int kind = 0; kind < 2; ++kind) {
     if (mines[kind] == 0) continue;
     lines.Name(lblTypeMineBlowF[kind].c_str());
-    lines.Add(CaptionOf(tcShipMineBlow, 0, 1), Format("%d", mines[kind]));
+    lines.Add(SummaryCaptionOf(tcShipMineBlow, 0, 1), SummaryFormat("%d", mines[kind]));
   }
-  if (rate > 0) lines.Add(Label(tlDesignRate), Format("%.2f", static_cast<double>(rate)));
+  if (rate > 0) lines.Add(SummaryLabel(tlDesignRate), SummaryFormat("%.2f", static_cast<double>(rate)));
 }
 
 void DrawValueColumn(Platform::TImage& image, const std::vector<TSummaryLine>& lines) {
@@ -338,7 +348,7 @@ void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDe
   for (int k = 0; k < 4; ++k) {
     char control[16];
     std::snprintf(control, sizeof control, "vDMnr%d", k);
-    SetCaption(component, control, Format("%d", cost[k]));
+    SetCaption(component, control, SummaryFormat("%d", cost[k]));
   }
 
   DrawHullIcon(component, hull, design);
@@ -350,9 +360,9 @@ void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDe
   }
 
   if (design != nullptr && Platform::FindFormComponent(component, "pnBuild", false) != nullptr) {
-    SetCaption(component, "vBeBuild", Format("%u", design->BeBuild));
-    SetCaption(component, "vWasIsBuild", Format("%u", design->WasIsBuild));
-    SetCaption(component, "vIsUsed", Format("%u", design->IsUsed));
+    SetCaption(component, "vBeBuild", SummaryFormat("%u", design->BeBuild));
+    SetCaption(component, "vWasIsBuild", SummaryFormat("%u", design->WasIsBuild));
+    SetCaption(component, "vIsUsed", SummaryFormat("%u", design->IsUsed));
   }
 
   if (auto* summary = Platform::FindFormComponent<Platform::TImage>(component, "vSummary"))

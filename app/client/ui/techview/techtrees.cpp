@@ -27,7 +27,7 @@ namespace Game {
 namespace {
 
 constexpr uint32_t HeadingData = 0xFF00;
-constexpr uint8_t NoByte = 255;
+constexpr uint8_t kTechNoByte = 255;
 constexpr int GroupCount = 15;
 constexpr int HullsGroup = 0;
 constexpr int StarbaseHullsGroup = 1;
@@ -48,9 +48,9 @@ enum : uint16_t {
 };
 constexpr uint16_t DismantleMass = FreeQueueEntryMass;
 
-QString Label(const TString& text) { return Platform::ToQString(text.c_str()); }
+QString TechLabel(const TString& text) { return Platform::ToQString(text.c_str()); }
 
-QTreeWidgetItem* AddNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text, uint32_t data) {
+QTreeWidgetItem* AddTechNode(QTreeWidget* tree, QTreeWidgetItem* parent, const QString& text, uint32_t data) {
   auto* node = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
   node->setText(0, text);
   Platform::SetTreeNodeData(node, data);
@@ -134,14 +134,14 @@ void EmptyOut(QTreeWidgetItem* heading) {
 // the group; with skipAlien the alien ones are left out.
 void AddGroup(const TPlayerTechnology& technologies, QTreeWidget* tree, int g, bool skipAlien) {
   const uint32_t data = HeadingData | static_cast<uint32_t>(g);
-  QTreeWidgetItem* group = AddNode(tree, nullptr, Label(lblGroupTechnologyF[g]), data);
+  QTreeWidgetItem* group = AddTechNode(tree, nullptr, TechLabel(lblGroupTechnologyF[g]), data);
   for (uint32_t c = 0; c < TechnologyCategoryCount; ++c) {
-    QTreeWidgetItem* category = AddNode(tree, group, Label(lblTechnologyF[c]), data);
+    QTreeWidgetItem* category = AddTechNode(tree, group, TechLabel(lblTechnologyF[c]), data);
     for (uint32_t i = 0; i < technologies.Count(c); ++i) {
       const TBaseTechnology* item = technologies.Item(c, i);
       if (item == nullptr || (item->GroupMask & (1u << g)) == 0) continue;
       if (skipAlien && (item->Flags & tfAlien)) continue;
-      AddNode(tree, category, Platform::ToQString(item->GetName()), c << 8 | i);
+      AddTechNode(tree, category, Platform::ToQString(item->GetName()), c << 8 | i);
     }
     LiftOrEmptyUp(category);
   }
@@ -175,13 +175,13 @@ int Queued(const TProductionQueue& queue, uint8_t category, uint8_t index) {
 void FillTechnologyTree(const TPlayerTechnology& technologies, QTreeWidget* tree) {
   if (tree == nullptr) return;
   TRefill refill(tree, false);
-  QTreeWidgetItem* hulls = AddNode(tree, nullptr, Label(lblGroupTechnologyF[HullsGroup]), HeadingData);
+  QTreeWidgetItem* hulls = AddTechNode(tree, nullptr, TechLabel(lblGroupTechnologyF[HullsGroup]), HeadingData);
   for (int c = 0; c < HullClassCount; ++c) {
-    QTreeWidgetItem* hullClass = AddNode(tree, hulls, Label(lblHullClassF[c]), HeadingData);
+    QTreeWidgetItem* hullClass = AddTechNode(tree, hulls, TechLabel(lblHullClassF[c]), HeadingData);
     for (uint32_t i = 0; i < technologies.Count(tcShipHull); ++i) {
       const TBaseTechnology* hull = technologies.Item(tcShipHull, i);
       if (hull != nullptr && (hull->Flags & HullClassMask(c)))
-        AddNode(tree, hullClass, Platform::ToQString(hull->GetName()), i);
+        AddTechNode(tree, hullClass, Platform::ToQString(hull->GetName()), i);
     }
     LiftOrEmptyUp(hullClass);
   }
@@ -217,27 +217,27 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
   }
   if (dock != 0) {
     for (int c = 0; c < HullClassCount; ++c) {
-      const uint32_t key = BuildKey(blBuild, bsShipDesigns, NoByte, NoByte);
-      QTreeWidgetItem* heading = AddNode(tree, nullptr, Label(lblHullClassF[c]), key);
+      const uint32_t key = BuildKey(blBuild, bsShipDesigns, kTechNoByte, kTechNoByte);
+      QTreeWidgetItem* heading = AddTechNode(tree, nullptr, TechLabel(lblHullClassF[c]), key);
       AddBuildableDesigns(player->Designs, tree, heading, 0, HullClassMask(c), key, queue);
       LiftOrEmptyInto(heading);
     }
   }
   {
-    const uint32_t key = BuildKey(blBuild, bsStarbaseDesigns, NoByte, NoByte);
-    QTreeWidgetItem* heading = AddNode(tree, nullptr, Label(lblHullClassF[HullClassCount]), key);
+    const uint32_t key = BuildKey(blBuild, bsStarbaseDesigns, kTechNoByte, kTechNoByte);
+    QTreeWidgetItem* heading = AddTechNode(tree, nullptr, TechLabel(lblHullClassF[HullClassCount]), key);
     AddBuildableDesigns(player->Designs, tree, heading, 1, 0, key, queue);
     LiftOrEmptyInto(heading);
   }
 
   const int64_t p = PopCap(*planet, *player);
   const bool unitEntries = planet->HasStarbase() && (planet->PlanetFlags() & pfUnitEntries);
-  const uint32_t headingKey = BuildKey(blBuild, bsPlanetary, NoByte, NoByte);
-  QTreeWidgetItem* planetary = AddNode(tree, nullptr, Label(lblGroupTechnologyF[PlanetaryGroup]), headingKey);
+  const uint32_t headingKey = BuildKey(blBuild, bsPlanetary, kTechNoByte, kTechNoByte);
+  QTreeWidgetItem* planetary = AddTechNode(tree, nullptr, TechLabel(lblGroupTechnologyF[PlanetaryGroup]), headingKey);
   auto offer = [&](QTreeWidgetItem* under, uint8_t list, uint8_t category, uint32_t index, const QString& prefix) {
     const TBaseTechnology* item = technologies.Item(category, index);
-    AddNode(tree, under, prefix + Platform::ToQString(item->GetName()),
-            BuildKey(list, bsPlanetary, category, static_cast<uint8_t>(index)));
+    AddTechNode(tree, under, prefix + Platform::ToQString(item->GetName()),
+                BuildKey(list, bsPlanetary, category, static_cast<uint8_t>(index)));
   };
 
   for (uint32_t i = 0; i < technologies.Count(tcPlanetaryQueue); ++i) {
@@ -263,7 +263,7 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
 
   // A better scanner than the installed one, unless one as good is queued.
   {
-    QTreeWidgetItem* heading = AddNode(tree, planetary, Label(lblTechnologyF[tcPlanetaryScanner]), headingKey);
+    QTreeWidgetItem* heading = AddTechNode(tree, planetary, TechLabel(lblTechnologyF[tcPlanetaryScanner]), headingKey);
     const bool installed = building->ScannerIndex != NoInstallation;
     for (uint32_t i = 0; i < technologies.Count(tcPlanetaryScanner); ++i) {
       if (technologies.Item(tcPlanetaryScanner, i) == nullptr) continue;
@@ -275,25 +275,26 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
   }
 
   {
-    QTreeWidgetItem* heading = AddNode(tree, planetary, Label(lblTechnologyF[tcPlanetaryDefence]), headingKey);
+    QTreeWidgetItem* heading = AddTechNode(tree, planetary, TechLabel(lblTechnologyF[tcPlanetaryDefence]), headingKey);
     const int limit = DefenceLimit(*player, building->Factories, p);
     const uint8_t best = technologies.FindBestItem(tcPlanetaryDefence, 0xFFFF);
     const uint8_t installed = building->DefenceIndex;
     if (installed == NoInstallation) {
-      if (best != NoByte && Queued(queue, tcPlanetaryDefence, best) < limit)
+      if (best != kTechNoByte && Queued(queue, tcPlanetaryDefence, best) < limit)
         offer(heading, blBuild, tcPlanetaryDefence, best, QString());
     } else {
       if (technologies.Item(tcPlanetaryDefence, installed) != nullptr &&
           Queued(queue, tcPlanetaryDefence, installed) + building->DefenceCount < limit)
         offer(heading, blBuild, tcPlanetaryDefence, installed, QStringLiteral("[+] "));
-      if (best != NoByte && best > installed && Queued(queue, tcPlanetaryDefence, best) == 0)
+      if (best != kTechNoByte && best > installed && Queued(queue, tcPlanetaryDefence, best) == 0)
         offer(heading, blBuild, tcPlanetaryDefence, best, QStringLiteral("[~] "));
     }
     LiftOrEmptyInto(heading);
   }
 
   {
-    QTreeWidgetItem* heading = AddNode(tree, planetary, Label(lblTechnologyF[tcPlanetaryTerraforming]), headingKey);
+    QTreeWidgetItem* heading =
+        AddTechNode(tree, planetary, TechLabel(lblTechnologyF[tcPlanetaryTerraforming]), headingKey);
     auto room = [&](const TBaseTechnology& item, int e) {
       const auto& terraform = static_cast<const TPlanetaryTerraforming&>(item);
       return std::abs(static_cast<int>(planet->GetTerraformDelta(e, terraform.Change[e], *player)));
@@ -318,8 +319,8 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
   }
 
   {
-    QTreeWidgetItem* heading = AddNode(tree, planetary, Label(TechnologyLabels[tlDestroyBld]),
-                                       BuildKey(blDismantle, bsPlanetary, NoByte, NoByte));
+    QTreeWidgetItem* heading = AddTechNode(tree, planetary, TechLabel(TechnologyLabels[tlDestroyBld]),
+                                           BuildKey(blDismantle, bsPlanetary, kTechNoByte, kTechNoByte));
     for (uint32_t i = 0; i < technologies.Count(tcPlanetaryQueue); ++i) {
       const TBaseTechnology* item = technologies.Item(tcPlanetaryQueue, i);
       if (item == nullptr || item->Mass != DismantleMass) continue;
@@ -338,8 +339,8 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
   EmptyOut(planetary);
 
   // Automatic building: the heading stays even when nothing qualifies.
-  QTreeWidgetItem* autoBuild = AddNode(tree, nullptr, Label(lblTechnologyF[tcPlanetaryQueue]),
-                                       BuildKey(blAutoBuild, bsPlanetary, NoByte, NoByte));
+  QTreeWidgetItem* autoBuild = AddTechNode(tree, nullptr, TechLabel(lblTechnologyF[tcPlanetaryQueue]),
+                                           BuildKey(blAutoBuild, bsPlanetary, kTechNoByte, kTechNoByte));
   const bool immune = player->Immune(0) && player->Immune(1) && player->Immune(2);
   for (uint32_t i = 0; i < technologies.Count(tcPlanetaryQueue); ++i) {
     const TBaseTechnology* item = technologies.Item(tcPlanetaryQueue, i);
@@ -364,8 +365,8 @@ void FillDesignTree(QTreeWidget* tree, int mode) {
     TPlayer* player = Players->Player(n);
     if (player == nullptr || player == SelfPlayer) continue;
     CurrentPlayer = player;
-    QTreeWidgetItem* node = AddNode(tree, nullptr, Label(Players->PlayerDisplayName(n, false)),
-                                    PackNodeKey(static_cast<uint8_t>(n), NoByte, NoByte, NoByte));
+    QTreeWidgetItem* node = AddTechNode(tree, nullptr, TechLabel(Players->PlayerDisplayName(n, false)),
+                                        PackNodeKey(static_cast<uint8_t>(n), kTechNoByte, kTechNoByte, kTechNoByte));
     FillDesignTree(player->Designs, tree, node, mode);
   }
 }

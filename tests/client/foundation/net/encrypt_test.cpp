@@ -44,7 +44,7 @@ Bytes Stream(const std::vector<uint32_t>& codes, uint32_t length, uint32_t sum) 
   return TestSupport::LzwPackCodes(codes, length, sum);
 }
 
-uint32_t Sum(const Bytes& b) {
+uint32_t ByteSum(const Bytes& b) {
   uint32_t s = 0;
   for (uint8_t c : b) s += c;
   return s;
@@ -181,9 +181,9 @@ TEST(TDecode, RejectsBadContainers) {
       {"end code runs off the payload", dropPayloadByte(1)},
       {"codes run off the payload", dropPayloadByte(3)},
       {"no end code at all", withTrailer(Bytes(abc.begin(), abc.begin() + 4), 'U', 294, 3)},
-      {"first code not a clear", Stream({'a', 'a', 'a', 257}, 3, Sum(aaa))},
+      {"first code not a clear", Stream({'a', 'a', 'a', 257}, 3, ByteSum(aaa))},
       {"end code first", Stream({257}, 1, 0)},
-      {"code after a clear not a literal", Stream({256, 300, 257}, 3, Sum(aaa))},
+      {"code after a clear not a literal", Stream({256, 300, 257}, 3, ByteSum(aaa))},
       {"end code right after a clear", Stream({256, 257}, 1, 0)},
       {"dictionary overflow", Stream(full, 3840, 3840u * 'x')},
       // Code 300 is defined as itself plus a byte: a string without end.
@@ -208,8 +208,8 @@ TEST(TDecode, RejectsBadContainers) {
       {"the last dictionary code", Stream(full, 3839, 3839u * 'x'), Bytes(3839, 'x')},
       // A code beyond the next one stands for the previous string plus its
       // first byte.
-      {"code beyond the next", Stream({256, 'a', 300, 257}, 3, Sum(aaa)), aaa},
-      {"clear code mid-stream", Stream({256, 'a', 'b', 256, 'c', 258, 257}, 5, Sum(Of("abccc"))), Of("abccc")},
+      {"code beyond the next", Stream({256, 'a', 300, 257}, 3, ByteSum(aaa)), aaa},
+      {"clear code mid-stream", Stream({256, 'a', 'b', 256, 'c', 258, 257}, 5, ByteSum(Of("abccc"))), Of("abccc")},
   };
   for (const auto& g : good) {
     Bytes out;

@@ -45,7 +45,7 @@ Bytes ResumeAnswer() {
   return answer;
 }
 
-Bytes Pattern(size_t n, uint8_t seed) {
+Bytes SeededPattern(size_t n, uint8_t seed) {
   Bytes bytes(n);
   for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 7 + (i >> 8));
   return bytes;
@@ -152,12 +152,12 @@ class NetClientTest : public ::testing::Test {
 
   // One command to the server and one message back, each arriving whole.
   void ExchangeBlocks(size_t commandSize, size_t messageSize, uint16_t tag) {
-    const Bytes command = Pattern(commandSize, 1);
+    const Bytes command = SeededPattern(commandSize, 1);
     Queue(command);
     Bytes block;
     ASSERT_TRUE(m_Server.ReadBlock(block));
     EXPECT_EQ(block, command);
-    const Bytes message = Pattern(messageSize, 2);
+    const Bytes message = SeededPattern(messageSize, 2);
     ASSERT_TRUE(m_Server.SendBlock(message, tag));
     EXPECT_EQ(NextReceived(), message);
   }
@@ -179,13 +179,13 @@ TEST_F(NetClientTest, BlocksTravelBothWaysAndAreCounted) {
   const uint32_t socketSent = Counter(tcSocketSent);
   const uint32_t socketReceived = Counter(tcSocketReceived);
 
-  const Bytes command = Pattern(40, 3);
+  const Bytes command = SeededPattern(40, 3);
   Queue(command);
   Bytes block;
   ASSERT_TRUE(m_Server.ReadBlock(block));
   EXPECT_EQ(block, command);
 
-  const Bytes message = Pattern(3000, 9);
+  const Bytes message = SeededPattern(3000, 9);
   ASSERT_TRUE(m_Server.SendBlock(message, 0x5A3));
   EXPECT_EQ(NextReceived(), message);
   EXPECT_EQ(m_Stream.Tag(), 0x5A3);
@@ -249,7 +249,7 @@ TEST_F(NetClientTest, SocketBuffersKeepTheSystemsSize) {
 TEST_F(NetClientTest, TenThousandByteBlockLeavesInThreeChunks) {
   StartClient(m_Server.Address());
   Connect();
-  const Bytes command = Pattern(10000, 1);
+  const Bytes command = SeededPattern(10000, 1);
   Queue(command);
   std::vector<ScriptServer::Frame> frames;
   Bytes block;
@@ -271,7 +271,7 @@ TEST_F(NetClientTest, BlockKeyCombinesTheFirstNineBytesOfBlocksOfNineOrMore) {
   StartClient(m_Server.Address());
   Connect();
   for (size_t size : {5u, 8u, 9u, 20u}) {
-    const Bytes command = Pattern(size, static_cast<uint8_t>(size));
+    const Bytes command = SeededPattern(size, static_cast<uint8_t>(size));
     Queue(command);
     std::vector<ScriptServer::Frame> frames;
     Bytes block;
@@ -291,13 +291,13 @@ TEST_F(NetClientTest, ConfirmedBlocksCountDownTheRestoredOnes) {
   StartClient(m_Server.Address());
   Connect();
   Bytes block;
-  Queue(Pattern(30, 1));
+  Queue(SeededPattern(30, 1));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 1; }));
   EXPECT_EQ(RestoredBlockCount, 1u);
   EXPECT_FALSE(RestoredBlocksSent);
-  Queue(Pattern(30, 2));
-  Queue(Pattern(30, 3));
+  Queue(SeededPattern(30, 2));
+  Queue(SeededPattern(30, 3));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 3; }));
@@ -324,8 +324,8 @@ class StalledServerTest : public NetClientTest {
 TEST_F(StalledServerTest, BlockIsConfirmedOnlyAfterItsLastChunkAndACutLosesIt) {
   StartClient(m_Small.Address());
   ConnectSmall();
-  const Bytes big = Pattern(300000, 5);
-  const Bytes small = Pattern(12, 6);
+  const Bytes big = SeededPattern(300000, 5);
+  const Bytes small = SeededPattern(12, 6);
   Queue(big);
   Queue(small);
 
@@ -391,7 +391,7 @@ TEST_F(StalledServerTest, BadServerFramesEndTheConnectionAndKeepTheCommand) {
       {"frame 14 in the data phase", Bytes{14, 5}},
       {"unknown type", Bytes{99}},
   };
-  const Bytes big = Pattern(200000, 2);
+  const Bytes big = SeededPattern(200000, 2);
   Queue(big);
   bool first = true;
   for (const auto& c : cases) {
@@ -422,7 +422,7 @@ TEST_F(StalledServerTest, BadServerFramesEndTheConnectionAndKeepTheCommand) {
 TEST_F(NetClientTest, ServerBlockCutHalfwayIsDroppedAndTheNextOneArrivesWhole) {
   StartClient(m_Server.Address());
   Connect();
-  Bytes container = ScriptServer::Encode(Pattern(20000, 4));
+  Bytes container = ScriptServer::Encode(SeededPattern(20000, 4));
   ScriptServer::Combine(container, m_Server.Key());
   const Bytes first(container.begin(), container.begin() + 4096);
   ASSERT_TRUE(m_Server.Send(ScriptServer::Frame16(4096, static_cast<uint32_t>(container.size()), first)));
@@ -434,7 +434,7 @@ TEST_F(NetClientTest, ServerBlockCutHalfwayIsDroppedAndTheNextOneArrivesWhole) {
 
   Post(TCursor::rkLogin);
   Connect();
-  const Bytes message = Pattern(9000, 8);
+  const Bytes message = SeededPattern(9000, 8);
   ASSERT_TRUE(m_Server.SendBlock(message, 7));
   EXPECT_EQ(NextReceived(), message);
 }
@@ -442,10 +442,10 @@ TEST_F(NetClientTest, ServerBlockCutHalfwayIsDroppedAndTheNextOneArrivesWhole) {
 TEST_F(NetClientTest, BlockThatFailsToDecodeIsDroppedQuietly) {
   StartClient(m_Server.Address());
   Connect();
-  Bytes broken = ScriptServer::Encode(Pattern(500, 1));
+  Bytes broken = ScriptServer::Encode(SeededPattern(500, 1));
   broken[broken.size() - 5] ^= 0xFF;  // the sum no longer matches
   ASSERT_TRUE(m_Server.SendContainer(broken, 1));
-  const Bytes good = Pattern(700, 2);
+  const Bytes good = SeededPattern(700, 2);
   ASSERT_TRUE(m_Server.SendBlock(good, 2));
   EXPECT_EQ(NextReceived(), good);
   EXPECT_EQ(Counter(tcBlocksReceived), 2u);
@@ -518,7 +518,7 @@ TEST_F(StalledServerTest, StalledSendRunsIntoTheDataTimeOut) {
   DataTimeout = 1;
   StartClient(m_Small.Address());
   ConnectSmall();
-  Queue(Pattern(400000, 3));  // far more than the windows hold; the server never reads
+  Queue(SeededPattern(400000, 3));  // far more than the windows hold; the server never reads
   ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & TSocket::sfSending) != 0; }));
   const bool finished = WaitUntil([&] {
     if (m_Cursor.State == TCursor::rsFinished) return true;
@@ -722,7 +722,7 @@ TEST_F(NetClientTest, ProxyReplyWithANameIsReadWholeBeforeTheData) {
   ASSERT_TRUE(fake.Send(reply));
   // The fake proxy now plays the server.
   Login(fake, m_Cursor);
-  const Bytes message = Pattern(50, 4);
+  const Bytes message = SeededPattern(50, 4);
   ASSERT_TRUE(fake.SendBlock(message, 1));
   EXPECT_EQ(NextReceived(), message);
 }

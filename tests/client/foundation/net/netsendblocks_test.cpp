@@ -37,7 +37,7 @@ std::string Records(int from, int to) {
   return out;
 }
 
-TNetSendBlocks::TBlock* MakeBlock(const std::string& bytes) {
+TNetSendBlocks::TBlock* MakeSendBlock(const std::string& bytes) {
   uint8_t* data = new uint8_t[bytes.size()];
   std::memcpy(data, bytes.data(), bytes.size());
   return new TNetSendBlocks::TBlock(data, static_cast<uint32_t>(bytes.size()));
@@ -58,7 +58,7 @@ class SendBlocksTest : public ::testing::Test {
   void TearDown() override { Game::GamePath = savedGamePath; }
 
   void Queue(int from, int to) {
-    for (int i = from; i <= to; ++i) queue.AddBlock(MakeBlock(Command(i)));
+    for (int i = from; i <= to; ++i) queue.AddBlock(MakeSendBlock(Command(i)));
   }
   // Picks the next block as the network thread does; "<none>" when there is none.
   static std::string Take(TNetSendBlocks& q) {
@@ -244,11 +244,11 @@ TEST_F(SendBlocksTest, FailedWriteBackLeavesTheCacheAndLosesNothing) {
 TEST_F(SendBlocksTest, BlockTooLargeForAFrameIsRefusedAtTheQueue) {
   Queue(0, 0);
   const std::string largest(Game::kMaxFramedBlock, 'L');
-  EXPECT_TRUE(queue.AddBlock(MakeBlock(largest)));
-  EXPECT_FALSE(queue.AddBlock(MakeBlock(std::string(Game::kMaxFramedBlock + 1, 'X'))));
+  EXPECT_TRUE(queue.AddBlock(MakeSendBlock(largest)));
+  EXPECT_FALSE(queue.AddBlock(MakeSendBlock(std::string(Game::kMaxFramedBlock + 1, 'X'))));
   EXPECT_EQ(reports.All(),
             (std::vector<std::string>{"Error TNetSendBlocks::AddBlock() block of 1048576 bytes is too large to send"}));
-  EXPECT_TRUE(queue.AddBlock(MakeBlock(Command(1))));
+  EXPECT_TRUE(queue.AddBlock(MakeSendBlock(Command(1))));
   EXPECT_EQ(counters[0], 3u);
   EXPECT_EQ(Drain(queue), (std::vector<std::string>{Command(0), largest, Command(1)}));
 }
@@ -602,7 +602,7 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
     std::string bytes = U32(i) + std::string(i % 23, 'x');
     {
       Game::TCriticalSection::TLock list(Game::SendListLock);
-      queue.AddBlock(MakeBlock(bytes));
+      queue.AddBlock(MakeSendBlock(bytes));
     }
     if (i % 150 == 0) {
       Game::TCriticalSection::TLock client(Game::ClientLock);

@@ -131,7 +131,7 @@ TEST_F(MailTableTest, EachFilterRemembersItsRow) {
   ASSERT_TRUE(Open());
   for (int i = 1; i <= 6; ++i) Mail(2, 100 + i, "x", true);
   UserMailTable.Reload();
-  const auto& filters = MailFilters.Records();
+  const auto& filters = Game::MailFilters.Records();
   ASSERT_GE(filters.size(), 2u);
   TMailFilterRecord* all = filters[0].get();
   TMailFilterRecord* personal = filters[1].get();
@@ -153,7 +153,7 @@ TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
   only3->SetName("From 3");
   only3->Receivers = mrPersonal | mrAllies | mrEverybody;
   TMailFilterU::ParseConditions("+3", *only3);
-  UserMailTable.SetFilter(MailFilters.Append(std::move(only3)));
+  UserMailTable.SetFilter(Game::MailFilters.Append(std::move(only3)));
   EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"2", "5", "9"}));
   EXPECT_TRUE(UserMailTable.DeleteAllMail());
   EXPECT_EQ(UserMailTable.Count(), 0);
@@ -165,7 +165,7 @@ TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
   }
   EXPECT_EQ(left, (std::vector<std::string>{"1", "3", "4", "6", "7", "8", "10"}));
   // A single deletion takes the row's own record.
-  UserMailTable.SetFilter(MailFilters.Head());
+  UserMailTable.SetFilter(Game::MailFilters.Head());
   ASSERT_TRUE(UserMailTable.DeleteMail(1));
   EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"1", "4", "6", "7", "8", "10"}));
   EXPECT_FALSE(EventsTable.DeleteMail(0));  // events are never deleted

@@ -13,6 +13,7 @@
 namespace {
 
 using namespace DesignTest;
+using DesignTest::Item;
 using Game::TDesignSlot;
 
 class DesignPictureTest : public TestSupport::QtAppTest {

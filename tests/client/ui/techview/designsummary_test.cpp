@@ -14,6 +14,7 @@
 namespace {
 
 using namespace DesignTest;
+using DesignTest::Item;
 using Game::TDesignSlot;
 
 class DesignSummaryTest : public TestSupport::QtAppTest {

@@ -9,13 +9,12 @@
 
 using namespace Game;
 using PanelTest::FormLayout;
-using PanelTest::Item;
 using Platform::clBlack;
 using Platform::clMaroon;
 
 namespace {
 
-const char* const Texts =
+const char* const InfoTexts =
     "[Common]\nOnlyForADV=Only for\nOnlyForDIS=Only with\nExcludeFor=Not for\nMass=Mass\n"
     "[ShipHull]\nID01=Scout\n"
     "[ShipShield]\nID01=Mover\n"
@@ -25,14 +24,15 @@ class TechInfo : public PanelTest::PanelFixture {
  protected:
   // A hull, a shield and a production entry, none of them the own player's.
   void LoadSmall(std::vector<TestSupport::TechItem> extra = {}) {
-    std::vector<TestSupport::TechItem> items = {Item(0, 0, TestSupport::PatternRecord(0, 1)),
-                                                Item(2, 0, TestSupport::PatternRecord(2, 1)), Item(18, 0, {})};
+    std::vector<TestSupport::TechItem> items = {PanelTest::Item(0, 0, TestSupport::PatternRecord(0, 1)),
+                                                PanelTest::Item(2, 0, TestSupport::PatternRecord(2, 1)),
+                                                PanelTest::Item(18, 0, {})};
     items.insert(items.end(), extra.begin(), extra.end());
-    Load(items, Texts);
+    Load(items, InfoTexts);
   }
 };
 
-int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
+int InfoChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
   int changed = 0;
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x) changed += a.pixel(x, y) != b.pixel(x, y);
@@ -42,7 +42,7 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
 }  // namespace
 
 TEST_F(TechInfo, LevelsCaptionColoursAndTheResearchStillNeeded) {
-  TestSupport::TechItem shield = Item(2, 1, TestSupport::PatternRecord(2, 1));
+  TestSupport::TechItem shield = PanelTest::Item(2, 1, TestSupport::PatternRecord(2, 1));
   const int16_t required[6] = {0, 3, 0, 1, 0, 2};
   std::copy(std::begin(required), std::end(required), shield.required);
   LoadSmall({shield});
@@ -100,13 +100,13 @@ TEST_F(TechInfo, StarbaseCostsAreHalvedOutsideGroup13AndNeverDropToNothing) {
   };
   std::vector<TestSupport::TechItem> items;
   for (uint8_t i = 0; i < std::size(cases); ++i) {
-    TestSupport::TechItem item = Item(2, i, TestSupport::PatternRecord(2, 1));
+    TestSupport::TechItem item = PanelTest::Item(2, i, TestSupport::PatternRecord(2, 1));
     const int16_t cost[4] = {1, 0, 3, -3};
     std::copy(std::begin(cost), std::end(cost), item.cost);
     item.groupMask = cases[i].group;
     items.push_back(item);
   }
-  Load(items, Texts);
+  Load(items, InfoTexts);
   auto form = MakeForm();
   for (uint8_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -174,7 +174,7 @@ TEST_F(TechInfo, RestrictionLinesAndTheirColours) {
 }
 
 TEST_F(TechInfo, TheRestrictionLineOfTheOwnRaceReachesTheLabel) {
-  TestSupport::TechItem item = Item(2, 1, TestSupport::PatternRecord(2, 1));
+  TestSupport::TechItem item = PanelTest::Item(2, 1, TestSupport::PatternRecord(2, 1));
   item.restrictionKind = 3;
   item.restrictionMask = 0x0006;
   LoadSmall({item});
@@ -223,16 +223,16 @@ TEST_F(TechInfo, TheOwnershipMarkSitsAtTheHullCornerOrInsetByFour) {
     const QImage missing = Image(form.get(), "imgTech")->Picture().copy();
     CurrentPlayer = SelfPlayer;
     const QRect whole(QPoint(0, 0), c.size);
-    EXPECT_GT(ChangedPixels(owned, alien, c.mark), 10);
-    EXPECT_GT(ChangedPixels(owned, missing, c.mark), 10);
-    EXPECT_GT(ChangedPixels(alien, missing, c.mark), 0);
-    EXPECT_EQ(ChangedPixels(owned, alien, whole) - ChangedPixels(owned, alien, c.mark), 0);
-    EXPECT_EQ(ChangedPixels(owned, missing, whole) - ChangedPixels(owned, missing, c.mark), 0);
+    EXPECT_GT(InfoChangedPixels(owned, alien, c.mark), 10);
+    EXPECT_GT(InfoChangedPixels(owned, missing, c.mark), 10);
+    EXPECT_GT(InfoChangedPixels(alien, missing, c.mark), 0);
+    EXPECT_EQ(InfoChangedPixels(owned, alien, whole) - InfoChangedPixels(owned, alien, c.mark), 0);
+    EXPECT_EQ(InfoChangedPixels(owned, missing, whole) - InfoChangedPixels(owned, missing, c.mark), 0);
   }
 }
 
 TEST_F(TechInfo, AProductionEntryHasNoIconButEverythingElse) {
-  TestSupport::TechItem entry = Item(18, 1, {});
+  TestSupport::TechItem entry = PanelTest::Item(18, 1, {});
   entry.required[2] = 4;
   entry.cost[3] = 12;
   LoadSmall({entry});

@@ -22,7 +22,7 @@ namespace Game {
 
 namespace {
 
-constexpr uint16_t DismantleVariant = 666;
+constexpr uint16_t EstimateDismantleVariant = 666;
 
 uint32_t Ticks(double t) {
   if (!(t > 0.0)) return 0;
@@ -134,7 +134,7 @@ void TProductionQueue::Estimate(bool onlyRemainder, bool firstOnly) {
     if (firstOnly) break;
 
     if (tech != nullptr && item->Category() == tcPlanetaryQueue) {
-      const float change = tech->Mass == DismantleVariant ? -item->Remaining : item->Remaining;
+      const float change = tech->Mass == EstimateDismantleVariant ? -item->Remaining : item->Remaining;
       if (tech->Flags & 0x4000) {
         f = tech->Mass == 1 ? 1.0f : 0.01f * static_cast<float>(100 - budget);
         q = (r - r * loss) * f;

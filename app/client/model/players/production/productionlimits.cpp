@@ -27,7 +27,7 @@ namespace Game {
 
 namespace {
 
-constexpr uint16_t DismantleVariant = 666;
+constexpr uint16_t LimitsDismantleVariant = 666;
 
 // What the limit rules work with, fixed for one call.
 struct TLimits {
@@ -144,7 +144,7 @@ int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* 
         auto installation = [&](int installed, int (TLimits::*limit)(int64_t) const) {
           if (autoBuild) {
             count = std::min(count, (limits.*limit)(limits.PopAB()));
-          } else if (variant != DismantleVariant) {
+          } else if (variant != LimitsDismantleVariant) {
             if (Clamp(count, (limits.*limit)(limits.PopCap()), CountSameKind(item) + installed))
               result = aiLimitReached;
           } else {
@@ -156,7 +156,7 @@ int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* 
         } else if (flags & 0x0040) {
           installation(building.Factories, &TLimits::FactoryLimit);
         } else if (flags & 0x0100) {
-          if (variant != DismantleVariant) count = std::min(count, limits.DefenceLimit(limits.PopAB()));
+          if (variant != LimitsDismantleVariant) count = std::min(count, limits.DefenceLimit(limits.PopAB()));
           else if (Clamp(count, building.DefenceCount, CountSameKind(item))) result = aiLimitReached;
         } else if (flags & 0x0600) {
           count = autoBuild || CountSameKind(item) == 0 ? 1 : 0;
@@ -238,7 +238,7 @@ int TProductionQueue::SetItemCount(TProductionQueueItem* item, int16_t change) {
               d = std::min(d, (limits.*limit)(limits.PopAB()) - own);
               return true;
             }
-            if (variant != DismantleVariant)
+            if (variant != LimitsDismantleVariant)
               return room((limits.*limit)(limits.PopCap()), CountSameKind(item) + installed + own);
             return room(installed, CountSameKind(item) + own);
           };
@@ -246,7 +246,7 @@ int TProductionQueue::SetItemCount(TProductionQueueItem* item, int16_t change) {
             if (!installation(building.Mines, &TLimits::MineLimit)) return 0;
           } else if (flags & 0x0040) {
             if (!installation(building.Factories, &TLimits::FactoryLimit)) return 0;
-          } else if ((flags & 0x0100) && variant == DismantleVariant) {
+          } else if ((flags & 0x0100) && variant == LimitsDismantleVariant) {
             if (!room(building.DefenceCount, CountSameKind(item) + own)) return 0;
           } else if (flags & 0x0100) {
             d = std::min(d, limits.DefenceLimit(limits.PopAB()) - own);

@@ -12,7 +12,7 @@ TRect VisibleRect = {0, 0, -1, -1};
 uint8_t MapDragMode = 0;
 
 namespace {
-TWorldHost g_Default;
+TWorldHost g_DefaultHost;
 TWorldHost* g_pHost = nullptr;
 }  // namespace
 
@@ -26,7 +26,7 @@ void TWorldHost::FocusMapObject(TObject* object, bool) { MapFocus = object != nu
 
 TListObject* SelectedOwnObject() { return SelectedObject; }
 
-TWorldHost& WorldHost() { return g_pHost != nullptr ? *g_pHost : g_Default; }
+TWorldHost& WorldHost() { return g_pHost != nullptr ? *g_pHost : g_DefaultHost; }
 void SetWorldHost(TWorldHost* host) { g_pHost = host; }
 
 void ResetWorldView() {

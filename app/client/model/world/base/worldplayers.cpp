@@ -5,7 +5,7 @@
 namespace Game {
 
 namespace {
-TWorldPlayerTable g_Default;
+TWorldPlayerTable g_DefaultPlayers;
 TWorldPlayers* g_pInstalled = nullptr;
 }  // namespace
 
@@ -40,8 +40,8 @@ void TWorldPlayerTable::Clear() {
   Race = TRaceNumbers();
 }
 
-TWorldPlayers& WorldPlayers() { return g_pInstalled != nullptr ? *g_pInstalled : g_Default; }
-TWorldPlayerTable& DefaultWorldPlayers() { return g_Default; }
+TWorldPlayers& WorldPlayers() { return g_pInstalled != nullptr ? *g_pInstalled : g_DefaultPlayers; }
+TWorldPlayerTable& DefaultWorldPlayers() { return g_DefaultPlayers; }
 void SetWorldPlayers(TWorldPlayers* players) { g_pInstalled = players; }
 
 }  // namespace Game

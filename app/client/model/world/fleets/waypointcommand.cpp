@@ -11,7 +11,7 @@ namespace Game {
 
 namespace {
 
-constexpr uint8_t kObjectCommand = 4;
+constexpr uint8_t kWayPointObjectCommand = 4;
 constexpr size_t kByteCountLimit = 255;
 
 // One top-level operation's bytes.
@@ -126,7 +126,7 @@ std::vector<std::vector<uint8_t>> BuildWaypointChanges(TWayPoints& edited, const
   for (size_t first = 0; first < ops.size(); first += kByteCountLimit) {
     const size_t n = std::min(kByteCountLimit, ops.size() - first);
     TByteWriter w;
-    w.U8(kObjectCommand);
+    w.U8(kWayPointObjectCommand);
     fleet.Write(w);
     w.U8(fcWayPointChanges).U8(static_cast<uint8_t>(n));
     for (size_t k = first; k < first + n; ++k) w.Bytes(ops[k].data(), ops[k].size());

@@ -66,7 +66,7 @@ void Triple(TTableCell& cell, const double v[3]) {
   cell.Sort = cell.Values[3];
 }
 
-int CountedHabitability(int h) { return h >= 1 && h <= 4 ? 5 : h; }
+int CountedRowHabitability(int h) { return h >= 1 && h <= 4 ? 5 : h; }
 
 int16_t Workable(double population, int16_t per10000) {
   return static_cast<int16_t>(static_cast<int64_t>(population * 0.0001 * per10000));
@@ -156,7 +156,7 @@ void TPlanet::FillOwnRow(TTableRow& row) {
   Set(row.Cells[1], lblYesNoF[marked ? 1 : 0].c_str(), marked ? 1 : 0);
   Set(row.Cells[3], Format("%d", Planet.Population), p);
 
-  const int h = CountedHabitability(Planet.Habitability);
+  const int h = CountedRowHabitability(Planet.Habitability);
   if (Planet.Habitability < 1) {
     Set(row.Cells[4], "---", Planet.Habitability == 0 ? -0.0001 : Planet.Habitability);
   } else {

@@ -29,7 +29,7 @@ namespace {
 constexpr int kLineHeight = 16;
 constexpr int kCheckSize = 13;
 
-QString Q(const TString& text) { return Platform::ToQString(text.c_str()); }
+QString PlaneText(const TString& text) { return Platform::ToQString(text.c_str()); }
 
 // Draws the priority lines: marked classes in dark red, a check picture in
 // front of the text.
@@ -127,9 +127,9 @@ void TFBattlePlane::FormCreate() {
   }
   m_Filling = true;
   for (int i = 0; i < 3; ++i) {
-    sS[i]->setText(Q(lblBSStrengthF[i]));
+    sS[i]->setText(PlaneText(lblBSStrengthF[i]));
     cbS[i]->clear();
-    for (int j = 0; j < 5; ++j) cbS[i]->addItem(Q(lblBSStrategyF[j]), j);
+    for (int j = 0; j < 5; ++j) cbS[i]->addItem(PlaneText(lblBSStrategyF[j]), j);
   }
   m_Filling = false;
 }
@@ -152,7 +152,7 @@ void TFBattlePlane::RebuildPriority() {
   lbPriority->clear();
   for (uint8_t entry : Plan.Edited.Priority) {
     const uint8_t cls = entry & 0x7F;
-    auto* item = new QListWidgetItem(cls < lblBTargetTypeCount ? Q(lblBTargetTypeF[cls]) : QString());
+    auto* item = new QListWidgetItem(cls < lblBTargetTypeCount ? PlaneText(lblBTargetTypeF[cls]) : QString());
     item->setData(Qt::UserRole, static_cast<int>(cls));
     lbPriority->addItem(item);
   }

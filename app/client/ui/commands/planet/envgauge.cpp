@@ -10,7 +10,7 @@ namespace Game {
 
 namespace {
 
-QColor ColourOf(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor GaugeColourOf(uint32_t value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
 
 // The pointing hand over an enabled gauge, the grabbing hand during a drag.
 constexpr int kGaugeCursor = 6;
@@ -51,10 +51,10 @@ void TRangeGaugeWidget::SetForeColor(uint32_t colour) {
 
 void TRangeGaugeWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), ColourOf(m_BackColor));
+  painter.fillRect(rect(), GaugeColourOf(m_BackColor));
   if (!RangeEnabled()) return;
   const int left = BarLeft(width());
-  painter.fillRect(QRect(left, 0, BarRight(width()) - left, height()), ColourOf(m_ForeColor));
+  painter.fillRect(QRect(left, 0, BarRight(width()) - left, height()), GaugeColourOf(m_ForeColor));
 }
 
 void TRangeGaugeWidget::mousePressEvent(QMouseEvent* event) {

@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint16_t kColonizerFlag = 0x20;
 constexpr uint16_t kAnyComponent = 0xFFFF;
-constexpr int kPatrolKinds = 5;
+constexpr int kCheckPatrolKinds = 5;
 
 const TObject* TargetOf(const TFleetWayPoint* wps, int count, int index) {
   return index >= 0 && index < count ? wps[index].Target : nullptr;
@@ -129,7 +129,7 @@ void PatrolSelection(uint8_t patrolMode, int rangeItems, int& range, int& kind) 
   range = patrolMode & 0x07;
   kind = patrolMode >> 3;
   if (range >= rangeItems) range = rangeItems - 1;
-  if (kind >= kPatrolKinds) kind = 0;
+  if (kind >= kCheckPatrolKinds) kind = 0;
 }
 
 }  // namespace Game

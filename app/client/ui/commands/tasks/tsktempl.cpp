@@ -27,7 +27,7 @@ constexpr int kRenameHelpContext = 548;
 const Platform::TColor kCargoKindColors[5] = {Platform::clBlue, Platform::clGreen, Platform::clYellow,
                                               Platform::clWhite, Platform::clFuchsia};
 
-QString Label(const TString* labels, int count, int index) {
+QString TemplateLabel(const TString* labels, int count, int index) {
   return index >= 0 && index < count ? Platform::ToQString(labels[index].c_str()) : QString();
 }
 
@@ -127,18 +127,18 @@ void TFTaskTempl::DrawSummary(const TTaskTemplate* record) {
     auto width = [&](const QString& s) { return metrics.horizontalAdvance(s); };
     int c1 = 0, c2 = 0;
     for (int k = 0; k < 5; ++k) {
-      c1 = std::max(c1, width(Label(lblMovingMineralF, lblMovingMineralCount, k) + ": "));
+      c1 = std::max(c1, width(TemplateLabel(lblMovingMineralF, lblMovingMineralCount, k) + ": "));
       const TTemplateSummaryLine line = TemplateSummaryLine(*record, k);
-      const QString action = Label(lblActionTransportTaskF, lblActionTransportTaskCount, line.Action);
+      const QString action = TemplateLabel(lblActionTransportTaskF, lblActionTransportTaskCount, line.Action);
       c2 = std::max(c2, width(line.ShowsAmount ? action + ": " : action));
     }
     c1 += 1;
     for (int k = 0; k < 5; ++k) {
       const int y = k * h;
       const TTemplateSummaryLine line = TemplateSummaryLine(*record, k);
-      const QString action = Label(lblActionTransportTaskF, lblActionTransportTaskCount, line.Action);
+      const QString action = TemplateLabel(lblActionTransportTaskF, lblActionTransportTaskCount, line.Action);
       p.setPen(Platform::ToQColor(kCargoKindColors[k]));
-      p.drawText(1, y + metrics.ascent(), Label(lblMovingMineralF, lblMovingMineralCount, k) + ": ");
+      p.drawText(1, y + metrics.ascent(), TemplateLabel(lblMovingMineralF, lblMovingMineralCount, k) + ": ");
       p.setPen(Qt::black);
       if (line.ShowsAmount) {
         p.drawText(c1 + 2, y + metrics.ascent(), action + ": ");
@@ -162,7 +162,7 @@ void TFTaskTempl::rbClick(QRadioButton* sender) {
     bnRename->setEnabled(false);
     return;
   }
-  sDuration->setText(Label(lblDurationTaskF, lblDurationTaskCount, record->Duration));
+  sDuration->setText(TemplateLabel(lblDurationTaskF, lblDurationTaskCount, record->Duration));
   sDuration->show();
   bnDelete->setEnabled(true);
   bnRename->setEnabled(true);

@@ -19,7 +19,7 @@ TFDesignPreview* DesignPreview = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "FCmdDesign";
+constexpr const char* kViewSection = "FCmdDesign";
 
 void Place(QWidget& form, int32_t x, int32_t y) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -43,7 +43,7 @@ TFDesignPreview::TFDesignPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt
   TDesignPanelParts parts;
   parts.build = true;
   Panel = BuildDesignPanel(pnComponent, parts);
-  LoadDesignPanelTexts(Panel, kSection);
+  LoadDesignPanelTexts(Panel, kViewSection);
 }
 
 TFDesignPreview::~TFDesignPreview() {

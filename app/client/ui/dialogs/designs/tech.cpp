@@ -29,7 +29,7 @@ TFTechnology* FTechnology = nullptr;
 
 namespace {
 
-constexpr uint8_t nkPlayers = 6, nkTechnology = 9;
+constexpr uint8_t nkTechPlayers = 6, nkTechTechnology = 9;
 
 bool IsHull(uint8_t category) { return category == tcShipHull || category == tcOrbitalHull; }
 
@@ -180,12 +180,12 @@ bool TFTechnology::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool TFTechnology::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
-  if (kind == nkTechnology) {
+  if (kind == nkTechTechnology) {
     if (isVisible() && subKind >= 1 && subKind <= 3 && value == SelectedPlayer())
       ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
     return true;
   }
-  if (kind == nkPlayers) {
+  if (kind == nkTechPlayers) {
     if (!isVisible()) return true;
     if (subKind == 1 || subKind == 3 || subKind == 5) {
       FillRaceList();

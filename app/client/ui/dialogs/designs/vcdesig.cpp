@@ -41,9 +41,9 @@ TFCmdDesign* FCmdDesign = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "FCmdDesign";
-constexpr const char* kMime = "application/x-orvane-design";
-constexpr uint8_t nkPlayers = 6, nkDesigns = 7, nkTechnology = 9;
+constexpr const char* kDesignsSection = "FCmdDesign";
+constexpr const char* kDesignMime = "application/x-orvane-design";
+constexpr uint8_t nkDesignPlayers = 6, nkDesignDesigns = 7, nkDesignTechnology = 9;
 
 struct TNode {
   uint8_t Player = 255, Kind = 0, Category = 255, Index = 255;
@@ -122,17 +122,18 @@ TFCmdDesign::TFCmdDesign(QWidget* owner) : QWidget(owner, Qt::Window) {
   pnComponent->hide();
   imgNoItem->show();
   Panel.vCanHold->clear();
-  m_Caption = Platform::ControlText(kSection, "Caption", "Designs");
-  m_CheckRelation = Platform::ControlText(kSection, "CheckChRel", "Relate %s to %s?");
+  m_Caption = Platform::ControlText(kDesignsSection, "Caption", "Designs");
+  m_CheckRelation = Platform::ControlText(kDesignsSection, "CheckChRel", "Relate %s to %s?");
   setWindowTitle(m_Caption);
   for (QPushButton* button : {bnCopy, bnUpgrade, bnDelete, bnAliace, bnBPlane}) {
-    const QString text = Platform::ControlText(kSection, button->objectName().toLatin1().constData());
+    const QString text = Platform::ControlText(kDesignsSection, button->objectName().toLatin1().constData());
     if (!text.isEmpty()) button->setText(text);
   }
-  LoadDesignPanelTexts(Panel, kSection);
+  LoadDesignPanelTexts(Panel, kDesignsSection);
   const char* items[3] = {"SelfDesign", "SelfHulls", "EnemyDesign"};
   m_Refilling = true;
-  for (int mode = 0; mode < 3; ++mode) cbShow->addItem(Platform::ControlText(kSection, items[mode], items[mode]), mode);
+  for (int mode = 0; mode < 3; ++mode)
+    cbShow->addItem(Platform::ControlText(kDesignsSection, items[mode], items[mode]), mode);
   m_Refilling = false;
 }
 
@@ -326,12 +327,12 @@ void TFCmdDesign::keyPressEvent(QKeyEvent* event) {
 bool TFCmdDesign::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
   const int mode = ShowMode();
   const bool visible = isVisible();
-  if (kind == nkPlayers) {
+  if (kind == nkDesignPlayers) {
     if (visible && mode == dmOtherDesigns && (subKind == 1 || subKind == 2 || subKind == 3 || subKind == 5))
       RefillTree(dmOtherDesigns);
     return false;
   }
-  if (kind == nkDesigns) {
+  if (kind == nkDesignDesigns) {
     if (!visible) return true;
     if ((subKind == 1 || subKind == 5) && mode == dmOwnDesigns) RefillTree(dmOwnDesigns);
     else if (subKind == 2 && mode == dmOtherDesigns) RefillTree(dmOtherDesigns);
@@ -340,7 +341,7 @@ bool TFCmdDesign::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
     else if (subKind == 4 && mode == dmOwnDesigns && NodeCategory == DesignNode && NodeIndex == value) trTechChange();
     return true;
   }
-  if (kind == nkTechnology) {
+  if (kind == nkDesignTechnology) {
     if (visible && (subKind == 1 || subKind == 2) && mode == dmOwnHulls) RefillTree(dmOwnHulls);
     return true;
   }
@@ -383,7 +384,7 @@ bool TFCmdDesign::eventFilter(QObject* watched, QEvent* e) {
         return false;
       auto* drag = new QDrag(trTech);
       auto* mime = new QMimeData;
-      mime->setData(kMime, QByteArray(1, static_cast<char>(DraggedDesign)));
+      mime->setData(kDesignMime, QByteArray(1, static_cast<char>(DraggedDesign)));
       drag->setMimeData(mime);
       drag->exec(Qt::LinkAction);
       DraggedDesign = 255;
@@ -393,7 +394,7 @@ bool TFCmdDesign::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::DragMove: {
       auto* drag = static_cast<QDragMoveEvent*>(e);
       QTreeWidgetItem* target = trTech->itemAt(drag->position().toPoint());
-      const bool accept = drag->mimeData()->hasFormat(kMime) && trTechDragOver(target);
+      const bool accept = drag->mimeData()->hasFormat(kDesignMime) && trTechDragOver(target);
       // The enter is always taken, so that the moves that follow say yes or no.
       if (e->type() == QEvent::DragEnter || accept) drag->acceptProposedAction();
       else drag->ignore();
@@ -401,7 +402,7 @@ bool TFCmdDesign::eventFilter(QObject* watched, QEvent* e) {
     }
     case QEvent::Drop: {
       auto* drop = static_cast<QDropEvent*>(e);
-      if (drop->mimeData()->hasFormat(kMime)) trTechDragDrop(trTech->itemAt(drop->position().toPoint()));
+      if (drop->mimeData()->hasFormat(kDesignMime)) trTechDragDrop(trTech->itemAt(drop->position().toPoint()));
       drop->acceptProposedAction();
       return true;
     }

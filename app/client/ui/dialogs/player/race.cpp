@@ -37,9 +37,9 @@ TFRaceWizard* FRaceWizard = nullptr;
 
 namespace {
 
-constexpr int kEmblemSize = 32;
+constexpr int kRaceEmblemSize = 32;
 constexpr int kStyleSize = 64;
-const char* const kTabNames[5] = {"TabStep1", "TabStep2", "TabStep3", "TabStep4", "TabStep5"};
+const char* const kRaceTabNames[5] = {"TabStep1", "TabStep2", "TabStep3", "TabStep4", "TabStep5"};
 const int kHelpContexts[5] = {502, 503, 504, 505, 506};
 const char* const kEconomyNames[7] = {"NColonistYTo1Resource", "NResourceYFrom10Factory", "NResourceBuildFactory",
                                       "NFactoryWork10000",     "NMineralYFrom10Mine",     "NResourceBuildMine",
@@ -54,7 +54,7 @@ QString Q(const std::string& text) { return Platform::ToQString(text.c_str()); }
 QString Q(const TString& text) { return Platform::ToQString(text.c_str()); }
 std::string T(const QString& text) { return Platform::FromQString(text); }
 
-QLabel* Label(QWidget* parent, const QString& name, int x, int y, int w, int h = 17) {
+QLabel* RaceLabel(QWidget* parent, const QString& name, int x, int y, int w, int h = 17) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setGeometry(x, y, w, h);
@@ -88,7 +88,7 @@ std::string Number(double value, const char* format, const char* unit) {
 TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
   setObjectName("FRaceWizard");
   setFixedSize(640, 440);
-  plRmdPoint = Label(this, "plRmdPoint", 8, 6, 624, 20);
+  plRmdPoint = RaceLabel(this, "plRmdPoint", 8, 6, 624, 20);
   plRmdPoint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QFont bold = plRmdPoint->font();
   bold.setBold(true);
@@ -99,7 +99,7 @@ TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
   QWidget** pages[5] = {&TabStep1, &TabStep2, &TabStep3, &TabStep4, &TabStep5};
   for (int t = 0; t < 5; ++t) {
     *pages[t] = new QWidget();
-    (*pages[t])->setObjectName(kTabNames[t]);
+    (*pages[t])->setObjectName(kRaceTabNames[t]);
     WizardTabs->addTab(*pages[t], QString());
   }
   auto button = [this](const char* name, int x) {
@@ -135,7 +135,7 @@ TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
   eLognName->setMaxLength(8);
   ePassword->setMaxLength(8);
   eRaceName->setMaxLength(30);
-  udEmblems->SetMaximum(std::min(49, std::max(0, FMain ? ImageCount(FMain->imgEmblems, kEmblemSize) - 1 : 0)));
+  udEmblems->SetMaximum(std::min(49, std::max(0, FMain ? ImageCount(FMain->imgEmblems, kRaceEmblemSize) - 1 : 0)));
   udStyles->SetMaximum(std::max(0, FMain ? ImageCount(FMain->imgRStyles, kStyleSize) - 1 : 0));
   OwnRace.Clear();
   RaceToControls(OwnRace);
@@ -144,11 +144,11 @@ TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
 
 void TFRaceWizard::BuildStep1() {
   QWidget* p = TabStep1;
-  sRaceName = Label(p, "sRaceName", 12, 14, 160);
+  sRaceName = RaceLabel(p, "sRaceName", 12, 14, 160);
   eRaceName = Edit(p, "eRaceName", 12, 32, 240, 30);
-  sLognName = Label(p, "sLognName", 12, 62, 160);
+  sLognName = RaceLabel(p, "sLognName", 12, 62, 160);
   eLognName = Edit(p, "eLognName", 12, 80, 110, 8);
-  sPassword = Label(p, "sPassword", 142, 62, 110);
+  sPassword = RaceLabel(p, "sPassword", 142, 62, 110);
   ePassword = Edit(p, "ePassword", 142, 80, 110, 8);
   ePassword->setEchoMode(QLineEdit::Password);
   connect(eRaceName, &QLineEdit::textEdited, this, [this] { RaceNameChanged(); });
@@ -165,18 +165,18 @@ void TFRaceWizard::BuildStep1() {
     connect(rbRace[i], &QRadioButton::clicked, this, [this, i] { rbRaceClick(i); });
   }
 
-  sEmblem = Label(p, "sEmblem", 280, 14, 120);
-  RaceEmblem = Label(p, "RaceEmblem", 280, 34, kEmblemSize, kEmblemSize);
+  sEmblem = RaceLabel(p, "sEmblem", 280, 14, 120);
+  RaceEmblem = RaceLabel(p, "RaceEmblem", 280, 34, kRaceEmblemSize, kRaceEmblemSize);
   RaceEmblem->installEventFilter(this);
   udEmblems = new TUpDown(p, 0, 0, 1, true);
   udEmblems->setObjectName("udEmblems");
-  udEmblems->setGeometry(316, 34, 17, kEmblemSize);
+  udEmblems->setGeometry(316, 34, 17, kRaceEmblemSize);
   udEmblems->OnClick = [this] {
     RaceEmblem->update();
     UpdateRacePoints();
   };
-  sStyle = Label(p, "sStyle", 380, 14, 140);
-  RaceStyle = Label(p, "RaceStyle", 380, 34, kStyleSize, kStyleSize);
+  sStyle = RaceLabel(p, "sStyle", 380, 14, 140);
+  RaceStyle = RaceLabel(p, "RaceStyle", 380, 34, kStyleSize, kStyleSize);
   RaceStyle->installEventFilter(this);
   udStyles = new TUpDown(p, 0, 0, 1, true);
   udStyles->setObjectName("udStyles");
@@ -185,7 +185,7 @@ void TFRaceWizard::BuildStep1() {
     RaceStyle->update();
     UpdateRacePoints();
   };
-  sRmdSent = Label(p, "sRmdSent", 280, 114, 250);
+  sRmdSent = RaceLabel(p, "sRmdSent", 280, 114, 250);
   cbRmdSent = new QComboBox(p);
   cbRmdSent->setObjectName("cbRmdSent");
   cbRmdSent->setGeometry(280, 134, 240, 24);
@@ -197,7 +197,7 @@ void TFRaceWizard::BuildStep2() {
   for (int i = 0; i < 3; ++i) {
     const int y = 10 + i * 72;
     const QString n = QString::number(i);
-    sEnv[i] = Label(p, "sEnv" + n, 12, y, 160);
+    sEnv[i] = RaceLabel(p, "sEnv" + n, 12, y, 160);
     chEnvImmune[i] = new QCheckBox(p);
     chEnvImmune[i]->setObjectName("chEnv" + n + "Immune");
     chEnvImmune[i]->setGeometry(380, y, 150, 20);
@@ -223,13 +223,13 @@ void TFRaceWizard::BuildStep2() {
     gEnv[i]->OnEventChangeEG = [this, i](TEnvironmentGauge*, int, int) { EnvironmentChanged(i); };
     bnEnvRight[i] = tool("bnEnv" + n + "Right", ">", 352, 1);
     bnEnvGrowth[i] = tool("bnEnv" + n + "Growth", "<>", 384, 2);
-    sEnvMin[i] = Label(p, "sEnv" + n + "Min", 78, y + 48, 100);
-    sEnvTo[i] = Label(p, "sEnv" + n + "to", 180, y + 48, 60);
+    sEnvMin[i] = RaceLabel(p, "sEnv" + n + "Min", 78, y + 48, 100);
+    sEnvTo[i] = RaceLabel(p, "sEnv" + n + "to", 180, y + 48, 60);
     sEnvTo[i]->setAlignment(Qt::AlignHCenter);
-    sEnvMax[i] = Label(p, "sEnv" + n + "Max", 246, y + 48, 100);
+    sEnvMax[i] = RaceLabel(p, "sEnv" + n + "Max", 246, y + 48, 100);
     sEnvMax[i]->setAlignment(Qt::AlignRight);
   }
-  s1MaxGrowthYRate = Label(p, "s1MaxGrowthYRate", 12, 236, 300);
+  s1MaxGrowthYRate = RaceLabel(p, "s1MaxGrowthYRate", 12, 236, 300);
   eMaxGrowthYRate = Edit(p, "eMaxGrowthYRate", 320, 234, 50, 4);
   eMaxGrowthYRate->setReadOnly(true);
   udMaxGrowthYRate = new TUpDown(p, 1, 20, 1, false);
@@ -237,10 +237,10 @@ void TFRaceWizard::BuildStep2() {
   udMaxGrowthYRate->setGeometry(372, 234, 17, 21);
   udMaxGrowthYRate->Associate = eMaxGrowthYRate;
   udMaxGrowthYRate->OnClick = [this] { UpdateRacePoints(); };
-  sHabPlanets = Label(p, "sHabPlanets", 12, 270, 300);
-  vHabPlanets = Label(p, "vHabPlanets", 320, 270, 60);
-  sHabTerr = Label(p, "sHabTerr", 12, 292, 300);
-  vHabTerr = Label(p, "vHabTerr", 320, 292, 60);
+  sHabPlanets = RaceLabel(p, "sHabPlanets", 12, 270, 300);
+  vHabPlanets = RaceLabel(p, "vHabPlanets", 320, 270, 60);
+  sHabTerr = RaceLabel(p, "sHabTerr", 12, 292, 300);
+  vHabTerr = RaceLabel(p, "vHabTerr", 320, 292, 60);
 }
 
 void TFRaceWizard::BuildStep3() {
@@ -248,7 +248,7 @@ void TFRaceWizard::BuildStep3() {
   for (int i = 0; i < 7; ++i) {
     const int y = 14 + i * 42;
     const QString name = kEconomyNames[i];
-    sEconomy[i] = Label(p, "s" + name, 12, y + 2, 470, 34);
+    sEconomy[i] = RaceLabel(p, "s" + name, 12, y + 2, 470, 34);
     sEconomy[i]->setWordWrap(true);
     eEconomy[i] = Edit(p, ("e" + name.toStdString()).c_str(), 500, y + 4, 60, 6);
     eEconomy[i]->setReadOnly(true);
@@ -311,7 +311,7 @@ void TFRaceWizard::ApplyLanguage() {
   m_Caption = Platform::ReadControlText(section, "Caption");
   m_CaptionRO = Platform::ReadControlText(section, "CaptionRO");
   m_PointsPrefix = Platform::ReadControlText(section, "plRmdPoint");
-  for (int t = 0; t < 5; ++t) WizardTabs->setTabText(t, Platform::ControlText(section, kTabNames[t]));
+  for (int t = 0; t < 5; ++t) WizardTabs->setTabText(t, Platform::ControlText(section, kRaceTabNames[t]));
   for (QWidget* w : std::initializer_list<QWidget*>{bnOpen, bnCancel, bnPrev, bnNext, bnFinish, sHabPlanets, sHabTerr,
                                                     s1MaxGrowthYRate, gbAdvantage, gbDisadvant})
     Platform::SetControlCaption(w, Platform::ControlText(section, w->objectName().toUtf8().constData()));
@@ -668,7 +668,7 @@ bool TFRaceWizard::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Paint && (watched == RaceEmblem || watched == RaceStyle)) {
     QPainter painter(static_cast<QWidget*>(watched));
     const bool emblem = watched == RaceEmblem;
-    const int size = emblem ? kEmblemSize : kStyleSize;
+    const int size = emblem ? kRaceEmblemSize : kStyleSize;
     if (FMain != nullptr) {
       const TImageList& list = emblem ? FMain->imgEmblems : FMain->imgRStyles;
       const int index = emblem ? udEmblems->Position() : udStyles->Position();

@@ -170,14 +170,14 @@ void DisadvantageClicked(TRaceControls& c, int disadvantage) {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
 std::string FilterLoginEdit(const std::string& text) {
   size_t begin = 0, end = text.size();
-  while (begin < end && IsBlank(text[begin])) ++begin;
-  while (end > begin && IsBlank(text[end - 1])) --end;
+  while (begin < end && IsBlankChar(text[begin])) ++begin;
+  while (end > begin && IsBlankChar(text[end - 1])) --end;
   std::string out = text.substr(begin, end - begin);
   FilterLoginText(out.data());
   out.resize(std::strlen(out.c_str()));
@@ -186,14 +186,14 @@ std::string FilterLoginEdit(const std::string& text) {
 
 std::string FilterRaceNameEdit(const std::string& text) {
   size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  while (begin < text.size() && IsBlankChar(text[begin])) ++begin;
   std::string out = text.substr(begin);
   FilterRaceName(out.data());
   out.resize(std::strlen(out.c_str()));
   return out;
 }
 
-bool IsBlankText(const std::string& text) { return std::all_of(text.begin(), text.end(), IsBlank); }
+bool IsBlankText(const std::string& text) { return std::all_of(text.begin(), text.end(), IsBlankChar); }
 
 TFinishStep FinishStep(bool readOnly, const RaceRecord& controls, const RaceRecord& own) {
   if (readOnly) return TFinishStep::Close;

@@ -16,7 +16,7 @@ namespace Game {
 
 namespace {
 
-std::string T(const QString& text) { return Platform::FromQString(text); }
+std::string LoginText(const QString& text) { return Platform::FromQString(text); }
 
 void CopyLogin(char* field, size_t size, const std::string& text) {
   std::memset(field, 0, size);
@@ -66,7 +66,7 @@ TFRepairLogin::TFRepairLogin(TFRaceWizard* wizard, QWidget* owner) : QDialog(own
 }
 
 void TFRepairLogin::UpdateFinish() {
-  bnFinish->setEnabled(!IsBlankText(T(eLognName->text())) && !IsBlankText(T(ePassword->text())));
+  bnFinish->setEnabled(!IsBlankText(LoginText(eLognName->text())) && !IsBlankText(LoginText(ePassword->text())));
 }
 
 void TFRepairLogin::FormShow() {
@@ -84,7 +84,7 @@ void TFRepairLogin::showEvent(QShowEvent* event) {
 }
 
 void TFRepairLogin::FilterEdit(QLineEdit* edit) {
-  const std::string filtered = FilterLoginEdit(T(edit->text().toUpper()));
+  const std::string filtered = FilterLoginEdit(LoginText(edit->text().toUpper()));
   const QString text = Platform::ToQString(filtered.c_str());
   if (text != edit->text()) {
     const QSignalBlocker block(edit);
@@ -99,8 +99,8 @@ void TFRepairLogin::ePasswordChange() { FilterEdit(ePassword); }
 
 void TFRepairLogin::bnFinishClick() {
   if (m_Wizard != nullptr) {
-    CopyLogin(m_Wizard->OwnRace.LognName, sizeof m_Wizard->OwnRace.LognName, T(eLognName->text()));
-    CopyLogin(m_Wizard->OwnRace.Password, sizeof m_Wizard->OwnRace.Password, T(ePassword->text()));
+    CopyLogin(m_Wizard->OwnRace.LognName, sizeof m_Wizard->OwnRace.LognName, LoginText(eLognName->text()));
+    CopyLogin(m_Wizard->OwnRace.Password, sizeof m_Wizard->OwnRace.Password, LoginText(ePassword->text()));
   }
   done(mrOk);
 }

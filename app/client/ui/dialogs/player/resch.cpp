@@ -33,15 +33,15 @@ namespace {
 
 // Notifications the window follows: research (a new level, an artefact, a
 // refresh, the full information) and technologies (one more known).
-constexpr uint8_t nkResearch = 8, nkTechnology = 9;
+constexpr uint8_t nkReschResearch = 8, nkReschTechnology = 9;
 enum : uint8_t { rnNewLevel = 1, rnArtefact = 2, rnRefresh = 3, rnFullInfo = 4 };
 constexpr uint8_t tnChanged = 1;
 // The seventh choice of the next field, which the server interprets, and the
 // "stay with this field" entry.
 constexpr int kNextChoices = 7, kStayEntry = 7;
-constexpr int kHelpContext = 515;
+constexpr int kResearchHelpContext = 515;
 
-QString Label(const TString* table, int count, int i) {
+QString ResearchLabel(const TString* table, int count, int i) {
   return i >= 0 && i < count ? Platform::ToQString(table[i].c_str()) : QString();
 }
 
@@ -66,7 +66,7 @@ class TBenefitsDelegate : public QStyledItemDelegate {
   }
 };
 
-QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h = 16) {
+QLabel* MakeResearchLabel(QWidget* parent, const char* name, int x, int y, int w, int h = 16) {
   auto* l = new QLabel(parent);
   l->setObjectName(name);
   l->setGeometry(x, y, w, h);
@@ -82,14 +82,14 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   gbTechStatus = new QGroupBox(this);
   gbTechStatus->setObjectName("gbTechStatus");
   gbTechStatus->setGeometry(8, 4, 200, 178);
-  sFS = MakeLabel(gbTechStatus, "sFS", 10, 18, 130);
-  sFSCLevel = MakeLabel(gbTechStatus, "sFSCLevel", 140, 18, 54);
+  sFS = MakeResearchLabel(gbTechStatus, "sFS", 10, 18, 130);
+  sFSCLevel = MakeResearchLabel(gbTechStatus, "sFSCLevel", 140, 18, 54);
   sFSCLevel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   for (int i = 0; i < ResearchFieldCount; ++i) {
     rbFS[i] = new QRadioButton(gbTechStatus);
     rbFS[i]->setObjectName(QString("rbFS%1").arg(i));
     rbFS[i]->setGeometry(10, 38 + i * 22, 140, 20);
-    vFSLevel[i] = MakeLabel(gbTechStatus, ("vFS" + std::to_string(i) + "Level").c_str(), 150, 40 + i * 22, 40);
+    vFSLevel[i] = MakeResearchLabel(gbTechStatus, ("vFS" + std::to_string(i) + "Level").c_str(), 150, 40 + i * 22, 40);
     vFSLevel[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(rbFS[i], &QRadioButton::clicked, this, [this, i] { rbFSClick(static_cast<uint8_t>(i)); });
   }
@@ -97,19 +97,19 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   gbCurResch = new QGroupBox(this);
   gbCurResch->setObjectName("gbCurResch");
   gbCurResch->setGeometry(216, 4, 282, 128);
-  vCurResch = MakeLabel(gbCurResch, "vCurResch", 10, 18, 262);
+  vCurResch = MakeResearchLabel(gbCurResch, "vCurResch", 10, 18, 262);
   QFont bold = vCurResch->font();
   bold.setBold(true);
   vCurResch->setFont(bold);
-  sResNeed = MakeLabel(gbCurResch, "sResNeed", 10, 40, 160);
-  vResNeed = MakeLabel(gbCurResch, "vResNeed", 172, 40, 100);
-  sRmdTime = MakeLabel(gbCurResch, "sRmdTime", 10, 60, 160);
-  vRmdTime = MakeLabel(gbCurResch, "vRmdTime", 172, 60, 100);
-  sNextFS = MakeLabel(gbCurResch, "sNextFS", 10, 83, 136);
+  sResNeed = MakeResearchLabel(gbCurResch, "sResNeed", 10, 40, 160);
+  vResNeed = MakeResearchLabel(gbCurResch, "vResNeed", 172, 40, 100);
+  sRmdTime = MakeResearchLabel(gbCurResch, "sRmdTime", 10, 60, 160);
+  vRmdTime = MakeResearchLabel(gbCurResch, "vRmdTime", 172, 60, 100);
+  sNextFS = MakeResearchLabel(gbCurResch, "sNextFS", 10, 83, 136);
   cbNextFS = new QComboBox(gbCurResch);
   cbNextFS->setObjectName("cbNextFS");
   cbNextFS->setGeometry(148, 80, 124, 21);
-  sRUp2 = MakeLabel(gbCurResch, "sRUp2", 10, 106, 160);
+  sRUp2 = MakeResearchLabel(gbCurResch, "sRUp2", 10, 106, 160);
   eRUp2 = new QLineEdit(gbCurResch);
   eRUp2->setObjectName("eRUp2");
   eRUp2->setReadOnly(true);
@@ -124,11 +124,11 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   gbResAloc = new QGroupBox(this);
   gbResAloc->setObjectName("gbResAloc");
   gbResAloc->setGeometry(216, 136, 282, 86);
-  sCurrRes = MakeLabel(gbResAloc, "sCurrRes", 10, 18, 160);
-  vCurrRes = MakeLabel(gbResAloc, "vCurrRes", 172, 18, 100);
-  sPrevRes = MakeLabel(gbResAloc, "sPrevRes", 10, 38, 160);
-  vPrevRes = MakeLabel(gbResAloc, "vPrevRes", 172, 38, 100);
-  sResBudg = MakeLabel(gbResAloc, "sResBudg", 10, 61, 160);
+  sCurrRes = MakeResearchLabel(gbResAloc, "sCurrRes", 10, 18, 160);
+  vCurrRes = MakeResearchLabel(gbResAloc, "vCurrRes", 172, 18, 100);
+  sPrevRes = MakeResearchLabel(gbResAloc, "sPrevRes", 10, 38, 160);
+  vPrevRes = MakeResearchLabel(gbResAloc, "vPrevRes", 172, 38, 100);
+  sResBudg = MakeResearchLabel(gbResAloc, "sResBudg", 10, 61, 160);
   eResBudg = new QLineEdit(gbResAloc);
   eResBudg->setObjectName("eResBudg");
   eResBudg->setReadOnly(true);
@@ -138,7 +138,7 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   udResBudg->setGeometry(212, 58, 16, 21);
   udResBudg->SetPosition(15);
   udResBudg->OnClick = [this] { eResBudg->setText(QString::number(udResBudg->Position())); };
-  sPercent = MakeLabel(gbResAloc, "sPercent", 232, 61, 20);
+  sPercent = MakeResearchLabel(gbResAloc, "sPercent", 232, 61, 20);
   sPercent->setText("%");
   connect(eResBudg, &QLineEdit::textChanged, this, &TFResearch::eResBudgChange);
 
@@ -160,7 +160,7 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   bnExit->setGeometry(418, 258, 80, 25);
   connect(bnSend, &QPushButton::clicked, this, &TFResearch::bnSendClick);
   connect(bnExit, &QPushButton::clicked, this, &TFResearch::bnExitClick);
-  setProperty("HelpContext", kHelpContext);
+  setProperty("HelpContext", kResearchHelpContext);
   FormCreate();
 }
 
@@ -168,7 +168,8 @@ void TFResearch::FormCreate() {
   Platform::LoadControlCaptions(this);
   Caption = Platform::ControlText("FResearch", "Caption");
   TechLevel = Platform::ControlText("FResearch", "TechLevel");
-  for (int i = 0; i < ResearchFieldCount; ++i) rbFS[i]->setText(Label(lblFieldOfStudyF, lblFieldOfStudyCount, i));
+  for (int i = 0; i < ResearchFieldCount; ++i)
+    rbFS[i]->setText(ResearchLabel(lblFieldOfStudyF, lblFieldOfStudyCount, i));
 }
 
 void TFResearch::showEvent(QShowEvent* e) {
@@ -246,9 +247,9 @@ void TFResearch::ShowCurrentField() {
   vCurResch->setText(QString("%1, %2 %3").arg(rbFS[f]->text(), TechLevel).arg(entry.Level));
   m_Filling = true;
   cbNextFS->clear();
-  cbNextFS->addItem(Label(lblFieldOfStudyF, lblFieldOfStudyCount, kStayEntry), f);
+  cbNextFS->addItem(ResearchLabel(lblFieldOfStudyF, lblFieldOfStudyCount, kStayEntry), f);
   for (int i = 0; i < kNextChoices; ++i)
-    if (i != f) cbNextFS->addItem(Label(lblFieldOfStudyF, lblFieldOfStudyCount, i), i);
+    if (i != f) cbNextFS->addItem(ResearchLabel(lblFieldOfStudyF, lblFieldOfStudyCount, i), i);
   cbNextFS->setCurrentIndex(cbNextFS->findData(entry.NextField));
   udRUp2->SetPosition(entry.LevelsToGo);
   eRUp2->setText(QString::number(entry.LevelsToGo));
@@ -323,7 +324,7 @@ bool TFResearch::event(QEvent* e) {
   if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
   auto* n = static_cast<Platform::TNotifyEvent*>(e);
   if (!isVisible() || Research == nullptr) return false;
-  if (n->Kind() == nkResearch) {
+  if (n->Kind() == nkReschResearch) {
     switch (n->SubKind()) {
       case rnNewLevel:
       case rnArtefact:
@@ -346,7 +347,7 @@ bool TFResearch::event(QEvent* e) {
     }
     return true;
   }
-  if (n->Kind() == nkTechnology && n->SubKind() == tnChanged) {
+  if (n->Kind() == nkReschTechnology && n->SubKind() == tnChanged) {
     FillBenefits();
     return true;
   }

@@ -16,7 +16,7 @@
 namespace Game {
 
 namespace {
-constexpr int kHelpContext = 527;
+constexpr int kTemplateHelpContext = 527;
 }
 
 TFPQTemplate::TFPQTemplate(TFProductQueue* editor) : QDialog(editor), m_pEditor(editor) {
@@ -56,7 +56,7 @@ TFPQTemplate::TFPQTemplate(TFProductQueue* editor) : QDialog(editor), m_pEditor(
   connect(bnRename, &QPushButton::clicked, this, &TFPQTemplate::bnRenameClick);
   connect(bnSend, &QPushButton::clicked, this, &TFPQTemplate::bnSendClick);
   connect(bnExit, &QPushButton::clicked, this, &QDialog::reject);
-  setProperty("HelpContext", kHelpContext);
+  setProperty("HelpContext", kTemplateHelpContext);
 
   Platform::LoadControlCaptions(this);
   setWindowTitle(Platform::ControlText("FPQTemplate", "Caption"));

@@ -40,7 +40,7 @@ TFProductQueue* FProductQueue = nullptr;
 namespace {
 
 // Notifications the editor follows.
-constexpr uint8_t nkObject = 0, nkDesign = 7, nkTechnology = 9;
+constexpr uint8_t nkQueueObject = 0, nkQueueDesign = 7, nkQueueTechnology = 9;
 constexpr uint8_t nsSelection = 4, nsQueueChanged = 7, nsQueueRebuilt = 8, nsListChanged = 1;
 constexpr int kHelpContext = 526;
 constexpr int kLineHeight = 13;
@@ -65,7 +65,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, 
   return b;
 }
 
-QString Q(const std::string& text) { return Platform::ToQString(text.c_str()); }
+QString QueueText(const std::string& text) { return Platform::ToQString(text.c_str()); }
 
 // Draws the queue lines: the top of the queue, then each item coloured by when
 // it is expected to be finished.
@@ -120,7 +120,7 @@ class TQueueDelegate : public QStyledItemDelegate {
       QFont font = option.font;
       painter->setPen(text);
       if (!t.Count.empty()) {
-        const QString count = Q(t.Count);
+        const QString count = QueueText(t.Count);
         painter->setFont(font);
         painter->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, count);
         r.setRight(r.right() - QFontMetrics(font).horizontalAdvance(count));
@@ -129,7 +129,7 @@ class TQueueDelegate : public QStyledItemDelegate {
       font.setItalic(t.BoldItalic);
       painter->setFont(font);
       painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                        QFontMetrics(font).elidedText(Q(t.Name), Qt::ElideRight, r.width()));
+                        QFontMetrics(font).elidedText(QueueText(t.Name), Qt::ElideRight, r.width()));
     }
     painter->restore();
   }
@@ -420,9 +420,9 @@ void TFProductQueue::ShowItemInfo(int line) {
       TQueueEditor::ItemInfo(Editor.LineItem(line), Platform::FromQString(m_sComplete), lblTimeRT.c_str());
   PQIReq->setVisible(info.Visible);
   if (!info.Visible) return;
-  for (int i = 0; i < 4; ++i) vQMnr[i]->setText(Q(info.Values[i]));
-  vComplete->setText(Q(info.Caption));
-  vComplete->setToolTip(Q(info.Hint));
+  for (int i = 0; i < 4; ++i) vQMnr[i]->setText(QueueText(info.Values[i]));
+  vComplete->setText(QueueText(info.Caption));
+  vComplete->setToolTip(QueueText(info.Hint));
 }
 
 void TFProductQueue::ShowTreeCost() {
@@ -551,17 +551,17 @@ void TFProductQueue::ShowPlanetStatus() {
   const std::string none = Platform::ReadControlText("pnCmdPT", "None", "-");
   const TPlanetStatus s = TQueueEditor::PlanetStatus(*planet, none);
   if (!s.Filled) return;
-  vPopul->setText(Q(s.Population));
-  vResourceY->setText(Q(s.Resources));
-  for (int i = 0; i < 3; ++i) vMnr[i]->setText(Q(s.Minerals[i]));
-  vMines->setText(Q(s.Mines));
-  vFactories->setText(Q(s.Factories));
-  vScnType->setText(Q(s.ScannerType));
-  vScnRange->setText(Q(s.ScannerRange));
-  vDefCount->setText(Q(s.DefenceCount));
-  vDefType->setText(Q(s.DefenceType));
-  vDefCvrg->setText(Q(s.DefenceCoverage));
-  vStarBase->setText(Q(s.Starbase));
+  vPopul->setText(QueueText(s.Population));
+  vResourceY->setText(QueueText(s.Resources));
+  for (int i = 0; i < 3; ++i) vMnr[i]->setText(QueueText(s.Minerals[i]));
+  vMines->setText(QueueText(s.Mines));
+  vFactories->setText(QueueText(s.Factories));
+  vScnType->setText(QueueText(s.ScannerType));
+  vScnRange->setText(QueueText(s.ScannerRange));
+  vDefCount->setText(QueueText(s.DefenceCount));
+  vDefType->setText(QueueText(s.DefenceType));
+  vDefCvrg->setText(QueueText(s.DefenceCoverage));
+  vStarBase->setText(QueueText(s.Starbase));
   for (int i = 0; i < 3; ++i) {
     const TPlanetStatus::Gauge& g = s.Environment[i];
     infEnv[i]->SetPlayerInfo(g.Low, g.High);
@@ -611,7 +611,7 @@ bool TFProductQueue::event(QEvent* e) {
   if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
   auto* n = static_cast<Platform::TNotifyEvent*>(e);
   if (!isVisible() || Editor.AddInProgress() != 0) return false;
-  if (n->Kind() == nkObject && (n->SubKind() == nsQueueChanged || n->SubKind() == nsQueueRebuilt)) {
+  if (n->Kind() == nkQueueObject && (n->SubKind() == nsQueueChanged || n->SubKind() == nsQueueRebuilt)) {
     TProductionPlanet* planet = Editor.Planet();
     if (planet == nullptr || planet->PlanetId() != static_cast<uint32_t>(n->Value()) || Editor.Changes() != 0)
       return true;
@@ -626,9 +626,9 @@ bool TFProductQueue::event(QEvent* e) {
     if (n->SubKind() == nsQueueRebuilt) RefillTree();
     sWaitPQRefresh->hide();
     UpdateCaption();
-  } else if (n->Kind() == nkObject && n->SubKind() == nsSelection) {
+  } else if (n->Kind() == nkQueueObject && n->SubKind() == nsSelection) {
     if (pnPlanetInfo->isVisible()) ShowPlanetStatus();
-  } else if ((n->Kind() == nkDesign || n->Kind() == nkTechnology) && n->SubKind() == nsListChanged) {
+  } else if ((n->Kind() == nkQueueDesign || n->Kind() == nkQueueTechnology) && n->SubKind() == nsListChanged) {
     RefillTree();
   }
   return true;

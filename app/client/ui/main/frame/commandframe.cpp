@@ -67,7 +67,7 @@ void TWayPointEditing::DropWayPoint(int, TObject* target) {
 
 namespace {
 
-QString Text(const std::string& text) { return Platform::ToQString(text.c_str()); }
+QString FrameText(const std::string& text) { return Platform::ToQString(text.c_str()); }
 
 // The order the frame calls the summary panels' and the pages' hooks in.
 constexpr int kSummaryOrder[9] = {otPlanet, 0,        otFleet,     otWormhole, otMineralPacket,
@@ -94,7 +94,7 @@ void MoveControls(QWidget* from, QWidget* to) {
 
 void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
   const char* section = "pnCommand";
-  auto read = [&](const char* key) { return Text(texts.ReadString(section, key, "")); };
+  auto read = [&](const char* key) { return FrameText(texts.ReadString(section, key, "")); };
   bnCmdMemo->setToolTip(read("bnCmdMemo"));
   static const struct {
     QWidget* TFMain::*sheet;

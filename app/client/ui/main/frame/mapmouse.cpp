@@ -36,7 +36,7 @@ constexpr Platform::TColor kRubberColour = 0x008000;
 
 double Scale() { return BackBuffer != nullptr ? BackBuffer->Scale : 0.0; }
 
-TRect CurrentView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
+TRect MouseView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
 
 TListObject* HitAt(const TPoint& p, uint8_t type, int32_t radius) {
   return ObjectDatabase != nullptr ? ObjectDatabase->HitTest(p, type, radius) : nullptr;
@@ -90,7 +90,7 @@ void TFMain::SetMapMouseState(int32_t state) {
 }
 
 QPoint TFMain::UniverseToScreen(const TPoint& p) const {
-  const TRect view = CurrentView();
+  const TRect view = MouseView();
   const double scale = Scale();
   return QPoint(static_cast<int>((p.x - view.left) * scale), static_cast<int>((p.y - view.top) * scale));
 }
@@ -316,7 +316,7 @@ void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift
       }
       TPoint q;
       ScreenToUniverse(q, x, y);
-      const TRect view = CurrentView();
+      const TRect view = MouseView();
       if (q.x >= MapSize()) {
         q.x = MapSize() - 1;
         x = static_cast<int>((q.x - view.left) * Scale());

@@ -14,8 +14,8 @@
 namespace Game {
 
 namespace {
-constexpr int kHandCursor = 6;
-constexpr int kGrabCursor = 5;
+constexpr int kSpeedHandCursor = 6;
+constexpr int kSpeedGrabCursor = 5;
 
 float PixelsPerStep(int32_t minSpeed, int32_t maxSpeed, int width) {
   return static_cast<float>(width) / static_cast<float>(maxSpeed - minSpeed);
@@ -38,7 +38,7 @@ TSpeedGauge::TSpeedGauge(QWidget* owner) : QAbstractSlider(owner) {
   setFocusPolicy(Qt::NoFocus);
   SyncSlider();
   resize(200, 20);
-  setCursor(Platform::CursorByNumber(kHandCursor));
+  setCursor(Platform::CursorByNumber(kSpeedHandCursor));
 }
 
 TSpeedGauge::~TSpeedGauge() {
@@ -92,7 +92,7 @@ void TSpeedGauge::SetMaxSpeed(int32_t value) {
 void TSpeedGauge::SetReadOnly(bool readOnly) {
   m_ReadOnly = readOnly;
   if (m_Dragging) EndDrag();
-  setCursor(readOnly ? QCursor(Qt::ArrowCursor) : Platform::CursorByNumber(kHandCursor));
+  setCursor(readOnly ? QCursor(Qt::ArrowCursor) : Platform::CursorByNumber(kSpeedHandCursor));
 }
 
 void TSpeedGauge::EndDrag() {
@@ -118,7 +118,7 @@ void TSpeedGauge::mousePressEvent(QMouseEvent* e) {
   if (m_ReadOnly) return;
   m_Dragging = true;
   m_SavedCursor = Platform::ScreenCursor();
-  Platform::SetScreenCursor(kGrabCursor);
+  Platform::SetScreenCursor(kSpeedGrabCursor);
   if (OnEventBegDrag) OnEventBegDrag(this);
   QWidget::mousePressEvent(e);
 }

@@ -39,7 +39,7 @@ constexpr Platform::BrushStyle kBrushStyles[8] = {Platform::BrushStyle::Clear,  
                                                   Platform::BrushStyle::FDiagonal,  Platform::BrushStyle::BDiagonal,
                                                   Platform::BrushStyle::Cross,      Platform::BrushStyle::DiagCross};
 
-bool Meets(const TRect& a, const TRect& b) {
+bool MarkerMeets(const TRect& a, const TRect& b) {
   return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 }
 
@@ -91,7 +91,7 @@ bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, in
   const TPoint radius = static_cast<const TMarkerPairShape&>(shape).Pair;
   const TPoint& c = marker.Position;
   const TRect box = {c.x - radius.x, c.y - radius.y, c.x + radius.x, c.y + radius.y};
-  if (!Meets(box, DrawClipRect)) return false;
+  if (!MarkerMeets(box, DrawClipRect)) return false;
   const QPoint lt = MapToPixel(box.left, box.top);
   const QPoint rb = MapToPixel(box.right, box.bottom);
   l = lt.x();

@@ -38,7 +38,7 @@ TColor PlayerColor(uint8_t player) {
 
 namespace {
 
-bool Meets(const TRect& a, const TRect& b) {
+bool MapMeets(const TRect& a, const TRect& b) {
   return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 }
 
@@ -49,12 +49,12 @@ void ForSectors(TObjects& objects, const TRect& area, Work work) {
   const uint32_t count = objects.SectorTotal();
   for (uint32_t i = 0; i < count; ++i) {
     TSector& sector = objects.Sector(i);
-    if (Meets(sector.Rect, area)) work(sector);
+    if (MapMeets(sector.Rect, area)) work(sector);
   }
 }
 
 template <class Work>
-void ForType(TSector& sector, uint8_t type, Work work) {
+void ForEachOfType(TSector& sector, uint8_t type, Work work) {
   for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType()) work(o);
 }
 
@@ -63,7 +63,7 @@ void ForType(TSector& sector, uint8_t type, Work work) {
 bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
   const TRect box = {static_cast<int32_t>(c.x - rad), static_cast<int32_t>(c.y - rad), static_cast<int32_t>(c.x + rad),
                      static_cast<int32_t>(c.y + rad)};
-  if (!Meets(box, DrawClipRect)) return false;
+  if (!MapMeets(box, DrawClipRect)) return false;
   const QPoint lt = MapToPixel(box.left, box.top);
   const QPoint rb = MapToPixel(box.right, box.bottom);
   l = lt.x();
@@ -188,7 +188,7 @@ void DrawSectorObjects(TSector& sector) {
 void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   for (uint8_t type : {otPlanet, otFleet}) {
-    ForType(sector, type, [&](TListObject* o) {
+    ForEachOfType(sector, type, [&](TListObject* o) {
       if (o->IsHidden()) return;
       int64_t rad = o->GetRange(kind);
       if (rad <= 0) return;
@@ -203,7 +203,7 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   int lastType = -1;
   TColor lastColour = 0;
-  ForType(sector, otMineField, [&](TListObject* o) {
+  ForEachOfType(sector, otMineField, [&](TListObject* o) {
     if (o->IsHidden()) return;
     const auto* field = static_cast<const TMineField*>(o);
     const int64_t rad = field->GetRange(0);
@@ -238,7 +238,7 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
 
 void DrawSectorPlanetNames(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
-  ForType(sector, otPlanet, [&](TListObject* o) {
+  ForEachOfType(sector, otPlanet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
     const TString name = o->GetName();
     if (name.IsBlank()) return;
@@ -251,7 +251,7 @@ void DrawSectorPlanetNames(TSector& sector) {
 
 void DrawSectorShipCounts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
-  ForType(sector, otFleet, [&](TListObject* o) {
+  ForEachOfType(sector, otFleet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
     int32_t count = o->VisibleShips();
     if (o->Neighbours != nullptr) {

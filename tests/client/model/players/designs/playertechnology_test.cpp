@@ -25,7 +25,7 @@ TechItem Costed(uint8_t category, uint8_t index, std::initializer_list<int16_t> 
 
 // Beam weapons 0..2, armour 0..1, electrical 0..2, mining robots 0..1, a
 // stargate of unlimited range, a terraforming item and a ship hull.
-std::vector<TechItem> Items() {
+std::vector<TechItem> TechnologyItems() {
   std::vector<TechItem> items = {
       Costed(5, 0, {3, 0, 0, 0, 0, 0}, {100, 10, 1, 0}),
       Costed(5, 1, {5, 1, 0, 0, 0, 0}, {100, 10, 1, 0}),
@@ -56,7 +56,7 @@ bool Apply(TPlayerTechnology& set, std::initializer_list<uint8_t> message) {
 }  // namespace
 
 TEST(PlayerTechnology, MessageTimeGate) {
-  ModelTest::SmallGame game(Items());
+  ModelTest::SmallGame game(TechnologyItems());
   ASSERT_TRUE(game.loaded);
   TPlayerTechnology& set = game.Self().Technologies;
   set.SetTime(1000);  // equal to the model time: applied
@@ -74,7 +74,7 @@ TEST(PlayerTechnology, MessageTimeGate) {
 }
 
 TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
-  ModelTest::SmallGame game(Items());
+  ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
   game.Self().Advantage = 0x0008;  // weapons cost a quarter less
   ServerParams.ModelTime = 1200;
@@ -123,7 +123,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
 }
 
 TEST(PlayerTechnology, NewTechnologyEvent) {
-  ModelTest::SmallGame game(Items());
+  ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
   lblGroupTechnologyF[6] = "Beam weapons";
   ServerParams.ModelTime = 1500;
@@ -153,7 +153,7 @@ TEST(PlayerTechnology, NewTechnologyEvent) {
 }
 
 TEST(PlayerTechnology, UpdateCosts) {
-  ModelTest::SmallGame game(Items());
+  ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
   set.AddItem(5, 0);  // requires (3, 0, ...)
   set.AddItem(5, 1);  // requires (5, 1, ...)
@@ -183,7 +183,7 @@ TEST(PlayerTechnology, UpdateCosts) {
 }
 
 TEST(PlayerTechnology, StoredFormRoundTripsAndMigrates) {
-  ModelTest::SmallGame game(Items());
+  ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& self = game.Self().Technologies;
   for (auto [c, i] : {std::pair{5, 1}, {9, 0}, {9, 1}, {11, 2}, {0, 0}}) self.AddItem(c, i);
   self.Item(5, 1)->Flags |= tfAlien;
@@ -247,7 +247,7 @@ TEST(PlayerTechnology, StoredFormRoundTripsAndMigrates) {
 }
 
 TEST(PlayerTechnology, BorrowedSets) {
-  ModelTest::SmallGame game(Items());
+  ModelTest::SmallGame game(TechnologyItems());
   TPlayer& other = game.Other();
   CurrentPlayer = &other;
   EXPECT_EQ(other.Technologies.AddItem(3, 1), game.catalogue.Item(3, 1));  // the catalogue's own item
@@ -290,7 +290,7 @@ TEST(PlayerTechnology, TerraformingItemRecomputesThePotential) {
   static int calls = 0;
   calls = 0;
   UpdateTerraformPotential = [] { ++calls; };
-  ModelTest::SmallGame game(Items());
+  ModelTest::SmallGame game(TechnologyItems());
   game.Self().Technologies.AddItem(3, 0);
   EXPECT_EQ(calls, 0);
   game.Self().Technologies.AddItem(17, 0);

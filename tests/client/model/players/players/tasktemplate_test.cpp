@@ -11,7 +11,7 @@ using namespace Game;
 
 namespace {
 
-constexpr uint16_t Version = PackVersion(1, 2, 0, 5);
+constexpr uint16_t kTemplateVersion = PackVersion(1, 2, 0, 5);
 
 TTaskTemplate Sample() {
   TTaskTemplate t;
@@ -110,7 +110,7 @@ TEST(TaskTemplateRecord, SlotsSurviveTheDatabaseAndTheRepairFile) {
   // The database: a fresh players model reads the slots back.
   TPlayers loaded;
   TByteReader in(database.Span());
-  ASSERT_TRUE(loaded.Load(in, Version));
+  ASSERT_TRUE(loaded.Load(in, kTemplateVersion));
   const auto* self = dynamic_cast<const TSelfPlayer*>(loaded.Player(1));
   ASSERT_NE(self, nullptr);
   for (int s = 0; s < 8; ++s) EXPECT_EQ(TaskTemplateSlot(*self, s).has_value(), s == 3 || s == 7) << s;

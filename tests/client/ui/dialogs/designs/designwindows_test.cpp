@@ -40,14 +40,14 @@ using namespace DesignTest;
 using Game::TDesignSlot;
 using Bytes = std::vector<uint8_t>;
 
-std::vector<uint8_t> EngineRecord() {
+std::vector<uint8_t> WindowEngineRecord() {
   return Fields([](auto& w) {
     w.U8(2).U8(7).U8(8);
     for (int k = 0; k < 10; ++k) w.I16(100);
   });
 }
 
-TestSupport::TechItem Part(uint8_t category, uint8_t index, std::vector<uint8_t> own, uint16_t group) {
+TestSupport::TechItem WindowPart(uint8_t category, uint8_t index, std::vector<uint8_t> own, uint16_t group) {
   TestSupport::TechItem item = Item(category, index, std::move(own));
   item.groupMask = group;
   item.cost[0] = 5;
@@ -62,7 +62,8 @@ class DesignWindows : public TestSupport::QtAppTest {
   DesignWindows()
       : game({ShipHull(0, {{0, 0, 2, 0x0004}, {2, 0, 2, 0x0004}, {4, 0, 5, 0x0008}, {6, 0, 1, 0x0008}}, 0, 0x0020),
               ShipHull(1, {{0, 0, 1, 0x0004}}, 0, 0x0040), OrbitalHull(0, {{0, 0, 4, 0x2008}}, -1),
-              Part(1, 0, EngineRecord(), 0x0004), Part(2, 0, Fields([](auto& w) { w.I16(25); }), 0x0008)},
+              WindowPart(1, 0, WindowEngineRecord(), 0x0004),
+              WindowPart(2, 0, Fields([](auto& w) { w.I16(25); }), 0x0008)},
              {{0, 0}, {12, 0}, {1, 0}, {2, 0}}) {}
 
   // Own designs: 0 "Alpha" {A}, 1 "Beta" {B} in use, 2 "Gamma"; player 2
