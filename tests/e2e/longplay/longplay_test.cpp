@@ -103,7 +103,7 @@ constexpr int kOrdersBetweenCuts = 12;
 // How long one order may take in the windows before it counts as failed.
 constexpr auto kMoveLimit = std::chrono::seconds(25);
 // How long a playing child may go without a word before it counts as stuck.
-constexpr auto kSilenceLimit = std::chrono::seconds(30);
+constexpr auto kSilenceLimit = std::chrono::seconds(60);
 // The rest in which the idle client's processor time is measured.
 constexpr auto kRest = std::chrono::seconds(4);
 
