@@ -69,6 +69,7 @@
 #include "client/ui/dialogs/production/pqueuedata.h"
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/designs/vcdesig.h"
+#include "client/ui/dialogs/production/setdirct.h"
 #include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
@@ -101,6 +102,8 @@ constexpr uint32_t kKillAt = kModelSpan / 2;
 constexpr int kOrdersBetweenCuts = 12;
 // How long one order may take in the windows before it counts as failed.
 constexpr auto kMoveLimit = std::chrono::seconds(25);
+// How long a playing child may go without a word before it counts as stuck.
+constexpr auto kSilenceLimit = std::chrono::seconds(60);
 // The rest in which the idle client's processor time is measured.
 constexpr auto kRest = std::chrono::seconds(4);
 
@@ -186,7 +189,8 @@ class Player {
   // The modal windows the moves play themselves.
   static bool Plays(QWidget* modal) {
     return modal == FProductQueue || modal == FResearch || modal == FCmdDesign || modal == FPlayerRel ||
-           qobject_cast<TFEditDesign*>(modal) != nullptr || qobject_cast<QMessageBox*>(modal) != nullptr;
+           qobject_cast<TFEditDesign*>(modal) != nullptr || qobject_cast<TFSetDirect*>(modal) != nullptr ||
+           qobject_cast<QMessageBox*>(modal) != nullptr;
   }
   // At the run's end: the windows closed and the recorder taken off.
   void CloseWindows() {
@@ -197,6 +201,7 @@ class Player {
     if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != FMain) {
       if (auto* editor = qobject_cast<TFEditDesign*>(modal)) editor->done(TFEditDesign::mrExit);
       else if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(QMessageBox::Cancel);
+      else if (auto* picker = qobject_cast<TFSetDirect*>(modal)) picker->reject();
     }
     for (QWidget* w : std::initializer_list<QWidget*>{FProductQueue, FResearch, FCmdDesign, FPlayerRel})
       if (w != nullptr && w->isVisible()) w->hide();
@@ -503,7 +508,8 @@ class Player {
     return Ordered();
   }
 
-  // A planetary item added to the end of the longest queue (Ctrl+Q on the planet).
+  // A planetary item added to the end of the longest queue (Ctrl+Q on the
+  // planet); one the mass driver sends on gets another own planet as its target.
   bool Queue(int& phase) {
     if (phase == 0) {
       const DemoGalaxy::Planet* best = nullptr;
@@ -521,35 +527,68 @@ class Player {
     }
     if (phase == 1) {
       if (!FProductQueue->isVisible() || FProductQueue->lbQueue->count() == 0) return false;
-      const int items = FProductQueue->lbQueue->count() - 1;
+      m_QueueLines = FProductQueue->lbQueue->count() - 1;
+      m_QueueTries = 0;
+      phase = 2;
+    }
+    if (phase == 2) {
+      // The items are tried in turn until one is added. The add runs after
+      // this tick: an item the mass driver sends on asks for its target
+      // planet in a modal window, which the next ticks answer.
       std::vector<QTreeWidgetItem*> nodes;
       for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
         const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
         if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) nodes.push_back(*it);
       }
-      for (size_t k = 0; k < nodes.size() && FProductQueue->lbQueue->count() - 1 == items; ++k) {
-        FProductQueue->trTech->setCurrentItem(nodes[(k + m_Queued) % nodes.size()]);
-        FProductQueue->SelectLine(items);
-        FProductQueue->bnAddClick(qkCtrl | qkShift);
-      }
-      ++m_Queued;
-      if (FProductQueue->lbQueue->count() - 1 == items) {
+      if (m_QueueTries >= nodes.size()) {
+        ++m_Queued;
         Note("no item added to the queue");
         FProductQueue->hide();
         return true;
       }
-      MarkOrders();
-      FProductQueue->bnSend->click();
-      phase = 2;
-      return false;
-    }
-    if (phase == 2) {
-      if (!Ordered() || FProductQueue->sWaitPQRefresh->isVisible()) return false;
-      FProductQueue->hide();
+      FProductQueue->trTech->setCurrentItem(nodes[(m_QueueTries++ + m_Queued) % nodes.size()]);
+      FProductQueue->SelectLine(m_QueueLines);
+      m_QueueAdding = true;
+      QTimer::singleShot(0, qApp, [this] {
+        FProductQueue->bnAddClick(qkCtrl | qkShift);
+        m_QueueAdding = false;
+      });
       phase = 3;
       return false;
     }
+    if (phase == 3) {
+      if (auto* picker = qobject_cast<TFSetDirect*>(QApplication::activeModalWidget())) {
+        picker->eIdPlanet->setText(QString::number(OtherOwnPlanet(picker->m_PlanetNumber)));
+        picker->bnOK->click();
+        return false;
+      }
+      if (m_QueueAdding) return false;
+      if (FProductQueue->lbQueue->count() - 1 == m_QueueLines) {
+        phase = 2;
+        return false;
+      }
+      ++m_Queued;
+      MarkOrders();
+      FProductQueue->bnSend->click();
+      phase = 4;
+      return false;
+    }
+    if (phase == 4) {
+      if (!Ordered() || FProductQueue->sWaitPQRefresh->isVisible()) return false;
+      FProductQueue->hide();
+      phase = 5;
+      return false;
+    }
     return !FProductQueue->isVisible();
+  }
+
+  // An own planet of the galaxy other than this one, the next at each call
+  // (this one when it is the only one).
+  uint32_t OtherOwnPlanet(uint32_t number) {
+    std::vector<uint32_t> others;
+    for (const DemoGalaxy::Planet& p : m_Galaxy.Planets())
+      if (p.state == DemoGalaxy::Own && p.id != number) others.push_back(p.id);
+    return others.empty() ? number : others[m_Redirected++ % others.size()];
   }
 
   // One percent more or less for research (Command / Research).
@@ -775,8 +814,11 @@ class Player {
   bool m_KillAsked = false;
   TestSupport::PagePlayer m_Page{nullptr, nullptr};
   TFleet* m_Routed = nullptr;
-  uint32_t m_RouteTurn = 0, m_Transports = 0, m_Queued = 0, m_ResearchTurn = 0, m_Letters = 0, m_Designs = 0,
-           m_Markers = 0, m_Relations = 0;
+  int m_QueueLines = 0;
+  size_t m_QueueTries = 0;
+  bool m_QueueAdding = false;
+  uint32_t m_RouteTurn = 0, m_Transports = 0, m_Queued = 0, m_Redirected = 0, m_ResearchTurn = 0, m_Letters = 0,
+           m_Designs = 0, m_Markers = 0, m_Relations = 0;
 };
 
 // What the test learns from one run of the client.
@@ -855,6 +897,8 @@ class LongPlay : public TestSupport::DemoProgramTest {
     const auto start = std::chrono::steady_clock::now();
     auto lastSample = start - std::chrono::seconds(1);
     bool overtime = false;
+    auto lastWord = start;
+    std::string lastOrder = "its first order";
     while (true) {
       const auto now = std::chrono::steady_clock::now();
       if (now - lastSample >= std::chrono::milliseconds(500)) {
@@ -869,11 +913,20 @@ class LongPlay : public TestSupport::DemoProgramTest {
         seen.notes.push_back("the run took too long");
         child.Kill();
       }
+      // Once playing, the child reports its heap every second, in modal
+      // windows too: silence means its play is stuck (a window opened inside
+      // a step, which no step can answer while it waits).
+      if (seen.readyAt != 0 && now - lastWord > kSilenceLimit && !overtime) {
+        overtime = true;
+        seen.notes.push_back("the player fell silent while giving " + lastOrder);
+        child.Kill();
+      }
       std::string line;
       if (!child.NextLine(line, 100)) {
         if (child.Ended()) break;
         continue;
       }
+      lastWord = std::chrono::steady_clock::now();
       std::istringstream words(line);
       std::string what;
       words >> what;
@@ -881,6 +934,7 @@ class LongPlay : public TestSupport::DemoProgramTest {
         std::string move, hex;
         words >> move >> hex;
         orders.emplace_back(move, FromHex(hex));
+        lastOrder = "the order after a " + move;
       } else if (what == "heap") {
         int64_t ms = 0;
         uint64_t bytes = 0;
