@@ -19,6 +19,7 @@
 #include <string>
 
 #include "client/foundation/config/sessionstate.h"
+#include "client/model/players/players/research.h"
 #include "client/session/gserver.h"
 #include "client/ui/help/help.h"
 #include "client/ui/help/helpfile.h"
@@ -96,7 +97,7 @@ void HelpRun::Play() {
   bool helpBesideResearch = false;
   QWidget* researchWindow = nullptr;
   TWatch run;
-  run.plays = [&researchWindow](QWidget* modal) { return modal == researchWindow; };
+  run.plays = [](QWidget* modal) { return modal->objectName() == "FResearch"; };
   run.closeWindows = [&researchWindow] {
     if (researchWindow != nullptr && researchWindow->isVisible()) researchWindow->close();
     if (FHelp != nullptr) FHelp->close();
@@ -104,7 +105,7 @@ void HelpRun::Play() {
   run.step = [&](const std::function<void()>& finish) {
     switch (step) {
       case 0:  // logged in with the galaxy
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded)) return;
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Research == nullptr) return;
         step = 1;
         FMain->findChild<QAction*>("MainHelpIntroduction")->trigger();
         return;
