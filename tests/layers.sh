@@ -35,6 +35,7 @@ layers=(
   client/model/world
   client/session
   client/session/forms
+  client/ui/help
   client/ui/tablemodels
   client/ui/mail
   client/ui/main/gauges

@@ -30,6 +30,7 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/ui/main/map/qtpictures.h"
+#include "client/ui/help/help.h"
 #include "client/session/universe.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/ui/battle/bboard.h"
@@ -246,6 +247,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   // The loop ends when the main window closes, not when the last window does.
   app.setQuitOnLastWindowClosed(false);
   Platform::SetBeepHandler([](uint32_t) { QApplication::beep(); });
+  // F1 in a window opens the help at the window's topic.
+  THelpKey helpKey;
+  app.installEventFilter(&helpKey);
   SetReportQueuedNotifier([] {
     QMetaObject::invokeMethod(
         qApp, [] { DeliverQueuedReports(); }, Qt::QueuedConnection);
@@ -275,7 +279,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     MainMenuDialogs.About = ShowAboutBox;
     MainMenuDialogs.Design = [] { ShowModalWindow(FCmdDesign); };
     MainMenuDialogs.Technologies = [] { ShowModalWindow(FTechnology); };
-    MainMenuDialogs.Help = ShowHelpTopic;
+    MainMenuDialogs.Help = ShowHelp;
     // The battle viewer: opened from the menu, the summary panel and the
     // events window; the battle objects report their rounds to it.
     BattleViewerLink.Open = OpenBattleViewer;

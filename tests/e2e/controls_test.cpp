@@ -59,6 +59,7 @@
 #include "client/ui/dialogs/designs/vcdesig.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/help/help.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/map/starmap.h"
@@ -299,11 +300,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"menu MainCommandResearch", 0, Trigger("MainCommandResearch"), Modal(FResearch)});
   add({"menu MainCommandPlayerRelations", 0, Trigger("MainCommandPlayerRelations"), Modal(FPlayerRel)});
   add({"menu MainCommandChgPrm", 0, Trigger("MainCommandChgPrm"), Modal(FParams)});
-  // No help viewer: a box says so.
+  // The help window, at the introduction and at the contents.
   add({"menu MainHelpIntroduction", 0, Trigger("MainHelpIntroduction"),
-       [] { return QApplication::activeModalWidget() != nullptr; }});
+       [] { return FHelp != nullptr && FHelp->isVisible() && FHelp->CurrentTopic() == 301; }});
   add({"menu MainHelpPlayersGuide", 0, Trigger("MainHelpPlayersGuide"),
-       [] { return QApplication::activeModalWidget() != nullptr; }});
+       [] { return FHelp != nullptr && FHelp->isVisible() && FHelp->CurrentTopic() == 300; }});
   add({"menu MainHelpAbout", 0, Trigger("MainHelpAbout"), [] { return FAbout != nullptr && ModalIs(FAbout); }});
 
   // The view-filter pop-up: each filter sets its bit and redraws the planets

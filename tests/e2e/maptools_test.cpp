@@ -418,8 +418,8 @@ TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
       {"MainCommandResearch", "Game::TFResearch", nullptr, -1},
       {"MainCommandPlayerRelations", "Game::TFPlayerRel", nullptr, -1},
       {"MainCommandChgPrm", "Game::TFParams", nullptr, -1},
-      {"MainHelpIntroduction", "QMessageBox", nullptr, -1},
-      {"MainHelpPlayersGuide", "QMessageBox", nullptr, -1},
+      {"MainHelpIntroduction", nullptr, "FHelp", -1},
+      {"MainHelpPlayersGuide", nullptr, "FHelp", -1},
       {"MainHelpAbout", "Game::TFAbout", nullptr, -1},
   };
   struct {

@@ -62,6 +62,7 @@
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/model/world/fleets/waypointtask.h"
+#include "client/ui/help/help.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/tasks/tasktemplates.h"
 #include "client/ui/dialogs/player/about.h"
@@ -511,6 +512,7 @@ void TourRun::Tour() {
        nullptr,
        {},
        [](QWidget*) { return FAbout->AboutTabs; }});
+  add({"FHelp", Menu("MainHelpIntroduction"), Visible(FHelp)});
 
   // The map's tool bar.
   add({"DlgGreed", Bar("bnScannerGreed"), Modal(DlgGreed)});

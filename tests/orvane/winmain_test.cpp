@@ -35,6 +35,7 @@
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/players/playerseams.h"
 #include "client/ui/battle/bboard.h"
+#include "client/ui/help/help.h"
 #include "client/ui/commands/route/fleettaskpage.h"
 #include "client/ui/main/map/maplinks.h"
 #include "client/ui/main/map/mappaths.h"
@@ -179,6 +180,8 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The design window and the technology browser open from the main menu.
     EXPECT_NE(Game::MainMenuDialogs.Design, nullptr);
     EXPECT_NE(Game::MainMenuDialogs.Technologies, nullptr);
+    // The Help menu opens the help window.
+    EXPECT_EQ(Game::MainMenuDialogs.Help, &Game::ShowHelp);
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
     Game::FMain->resize(900, 640);

@@ -45,6 +45,7 @@ shared="$root/usr/share/orvane"
 for file in usr/bin/orvane usr/share/applications/orvane.desktop usr/share/metainfo/org.orvane.orvane.metainfo.xml \
   usr/share/icons/hicolor/48x48/apps/orvane.png usr/share/icons/hicolor/256x256/apps/orvane.png \
   usr/share/orvane/TEXT/LANGUAGE.INI usr/share/orvane/TEXT/ENG/CONTROLS.TXT usr/share/orvane/TEXT/RUS/CONTROLS.TXT \
+  usr/share/orvane/TEXT/ENG/ORVANE.HLP usr/share/orvane/TEXT/RUS/ORVANE.HLP \
   usr/share/orvane/TEXT/PLANET.TXT usr/share/orvane/IMAGES/PLANETS.JPG usr/share/orvane/SOUNDS/BOOM.WAV \
   usr/share/orvane/DATA/RACE1.DRC; do
   [ -f "$root/$file" ] || fail "the package lacks /$file"

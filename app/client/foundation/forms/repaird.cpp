@@ -90,6 +90,7 @@ TFRepairFiles::TFRepairFiles(QWidget* owner, TClearFiles clearFiles)
 
 void TFRepairFiles::FormCreate() {
   m_HelpContext = 596;
+  setProperty("HelpContext", m_HelpContext);
   setWindowTitle(Platform::ToQString(lblClientCrushF[0].c_str()));
   sMsg->setText(Platform::ToQString(lblClientCrushF[1].c_str()));
   chFromBack->setText(Platform::ToQString(lblClientCrushF[2].c_str()));

@@ -113,6 +113,7 @@ void TBattleImage::mousePressEvent(QMouseEvent* e) {
 TFBattle::TFBattle(QWidget* owner) : QDialog(owner) {
   TUpdating updating(m_Updating);
   setObjectName("FBattle");
+  setProperty("HelpContext", 592);
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(689, 549);
   QPalette palette = this->palette();
@@ -468,6 +469,7 @@ void TFBattle::ResetBattleView() {
 }
 
 void TFBattle::BBoardTabsChange(int page) {
+  setProperty("HelpContext", page == 1 ? 594 : 592);
   // Leaving the show page stops the playback.
   if (m_Page == 1 && page != 1) {
     AnimTimer->stop();

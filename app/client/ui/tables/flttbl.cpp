@@ -66,6 +66,7 @@ TFFleetTable::TFFleetTable(QWidget* owner)
 void TFFleetTable::LoadTexts() {
   TObjectTableWindow::LoadTexts();
   const char* s = "FFleetTable";
+  setProperty("HelpContext", 511);
   cbType->clear();
   char key[16];
   m_sViewCaption.clear();

@@ -26,6 +26,7 @@ TFOtherTable::TFOtherTable(QWidget* owner)
 void TFOtherTable::LoadTexts() {
   TObjectTableWindow::LoadTexts();
   const char* s = "FOtherTable";
+  setProperty("HelpContext", 512);
   m_sCaption = Platform::ControlText(s, "Caption");
   cbType->clear();
   for (uint8_t type : OtherViewTypes)

@@ -93,6 +93,7 @@ TFPlanetTable::TFPlanetTable(QWidget* owner)
 void TFPlanetTable::LoadTexts() {
   TObjectTableWindow::LoadTexts();
   const char* s = "FPlanetTable";
+  setProperty("HelpContext", 510);
   cbType->clear();
   char key[16];
   for (int i = 0; i < 3; ++i) {

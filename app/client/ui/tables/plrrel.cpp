@@ -52,6 +52,7 @@ std::string RelationCellText(uint8_t edited, uint8_t baseline) {
 
 TFPlayerRel::TFPlayerRel(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName("FPlayerRel");
+  setProperty("HelpContext", 516);
   QPalette back = palette();
   back.setColor(QPalette::Window, WinColour(clTableBack));
   setPalette(back);

@@ -66,6 +66,7 @@ uint32_t BudgetColour(int32_t budget, int32_t overdraft) {
 
 TFScore::TFScore(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("FScore");
+  setProperty("HelpContext", 513);
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
   cbType = new QComboBox(Panel1);

@@ -74,6 +74,7 @@ class TPriorityDelegate : public QStyledItemDelegate {
 
 TFBattlePlane::TFBattlePlane(QWidget* owner, const std::string& caption) : QDialog(owner), CaptionText(caption) {
   setObjectName("FBattlePlane");
+  setProperty("HelpContext", HelpContext);
   setFont(Platform::MakeFont("MS Sans Serif", -11));
   setFixedSize(500, 300);
   gbStrategy = Platform::MakeFormComponent<QGroupBox>(this, "gbStrategy", 8, 4, 274, 112);

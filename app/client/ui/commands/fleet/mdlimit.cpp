@@ -32,6 +32,7 @@ bool MDLimitSendable(int32_t value, int32_t current) { return value != current &
 
 TFMDLimit::TFMDLimit(QWidget* owner) : QDialog(owner) {
   setObjectName("FMDLimit");
+  setProperty("HelpContext", HelpContext);
   setFont(Platform::MakeFont("MS Sans Serif", -11));
   setFixedSize(200, 82);
   eMDLimit = new QLineEdit("0", this);

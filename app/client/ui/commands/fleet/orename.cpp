@@ -52,6 +52,7 @@ void TFRename::FormShow() {
 }
 
 void TFRename::showEvent(QShowEvent* e) {
+  setProperty("HelpContext", HelpContext);  // the caller has set it by now
   QDialog::showEvent(e);
   FormShow();
 }

@@ -19,6 +19,7 @@ namespace Game {
 
 TFDesignAliace::TFDesignAliace(QWidget* owner) : QDialog(owner) {
   setObjectName("FDesignAliace");
+  setProperty("HelpContext", 545);
   setFixedSize(261, 178);
   sAliaces = new QLabel(this);
   sAliaces->setObjectName("sAliaces");

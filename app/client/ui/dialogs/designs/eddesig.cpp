@@ -63,6 +63,7 @@ TDropKeys DropKeys(Qt::KeyboardModifiers modifiers) {
 TFEditDesign::TFEditDesign(QWidget* owner, uint8_t slotNumber, std::unique_ptr<TDesignItem> design)
     : QDialog(owner), m_SlotNumber(slotNumber), m_pDesign(std::move(design)) {
   setObjectName("FEditDesign");
+  setProperty("HelpContext", 540);
   setFixedSize(750, 406);
   // The layout is made for this font.
   setFont(Platform::MakeFont("MS Sans Serif", -11));

@@ -37,6 +37,7 @@ bool IsHull(uint8_t category) { return category == tcShipHull || category == tcO
 
 TFTechnology::TFTechnology(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("FTechnology");
+  setProperty("HelpContext", 509);
   setFixedSize(583, 374);
   // The layout is made for this font.
   setFont(Platform::MakeFont("MS Sans Serif", -11));

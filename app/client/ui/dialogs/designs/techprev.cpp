@@ -16,6 +16,7 @@ namespace Game {
 
 TFTechPreview::TFTechPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::FramelessWindowHint) {
   setObjectName("FTechPreview");
+  setProperty("HelpContext", 509);
   // Borderless: a thin line keeps it apart from what lies below.
   setStyleSheet("QDialog#FTechPreview { border: 1px solid #404040; }");
   setFixedSize(369, 346);

@@ -67,6 +67,7 @@ QPushButton* Button(QWidget* owner, const char* name, int x, int y, int w) {
 
 TFCmdDesign::TFCmdDesign(QWidget* owner) : QWidget(owner, Qt::Window) {
   setObjectName("FCmdDesign");
+  setProperty("HelpContext", 514);
   setFixedSize(750, 406);
   // The layout is made for this font.
   setFont(Platform::MakeFont("MS Sans Serif", -11));

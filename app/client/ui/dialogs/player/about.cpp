@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTimer>
@@ -313,12 +312,6 @@ void TFAbout::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
-}
-
-void ShowHelpTopic(QWidget* owner, int /*topic*/) {
-  QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()),
-                  Platform::ControlText("FAbout", "vNoHelp"), QMessageBox::Ok, owner);
-  box.exec();
 }
 
 void ShowAboutBox(QWidget* owner) {

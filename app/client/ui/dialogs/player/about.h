@@ -61,8 +61,4 @@ extern TFAbout* FAbout;
 // Creates the box, shows it modally and deletes it.
 void ShowAboutBox(QWidget* owner);
 
-// The Help menu's topics (301 the introduction, 300 the player's guide): the
-// client ships no help viewer or help file, so the player is told so.
-void ShowHelpTopic(QWidget* owner, int topic);
-
 }  // namespace Game

@@ -102,6 +102,8 @@ TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
     (*pages[t])->setObjectName(kRaceTabNames[t]);
     WizardTabs->addTab(*pages[t], QString());
   }
+  connect(WizardTabs, &QTabWidget::currentChanged, this,
+          [this](int t) { setProperty("HelpContext", kHelpContexts[std::max(0, t)]); });
   auto button = [this](const char* name, int x) {
     auto* b = new QPushButton(this);
     b->setObjectName(name);
@@ -306,8 +308,9 @@ void TFRaceWizard::BuildStep5() {
 
 void TFRaceWizard::ApplyLanguage() {
   const char* section = "FRaceWizard";
-  WizardTabs->setProperty("helpContext", 502);
-  for (int t = 0; t < 5; ++t) WizardTabs->widget(t)->setProperty("helpContext", kHelpContexts[t]);
+  // The window's topic is that of the page shown.
+  setProperty("HelpContext", kHelpContexts[std::max(0, WizardTabs->currentIndex())]);
+  for (int t = 0; t < 5; ++t) WizardTabs->widget(t)->setProperty("HelpContext", kHelpContexts[t]);
   m_Caption = Platform::ReadControlText(section, "Caption");
   m_CaptionRO = Platform::ReadControlText(section, "CaptionRO");
   m_PointsPrefix = Platform::ReadControlText(section, "plRmdPoint");

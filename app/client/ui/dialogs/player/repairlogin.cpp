@@ -28,7 +28,7 @@ void CopyLogin(char* field, size_t size, const std::string& text) {
 TFRepairLogin::TFRepairLogin(TFRaceWizard* wizard, QWidget* owner) : QDialog(owner), m_Wizard(wizard) {
   setObjectName("FRepairLogin");
   setFixedSize(260, 136);
-  setProperty("helpContext", 1086);
+  setProperty("HelpContext", 1086);
   auto label = [this](const char* name, int x) {
     auto* l = new QLabel(this);
     l->setObjectName(name);

@@ -16,6 +16,7 @@ namespace Game {
 
 TFSetDirect::TFSetDirect(QWidget* owner) : QDialog(owner) {
   setObjectName("FSetDirect");
+  setProperty("HelpContext", 598);
   setFixedSize(200, 77);
   Label1 = new QLabel("#", this);
   Label1->setObjectName("Label1");
