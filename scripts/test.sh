@@ -18,27 +18,31 @@ appstreamcli validate --no-net "$root/packaging/org.orvane.orvane.metainfo.xml"
 lld=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld
   -DCMAKE_MODULE_LINKER_FLAGS=-fuse-ld=lld)
 
+# Both builds compile the sources of a folder in batches (one unit of up to 16
+# files), which reads the Qt and GoogleTest headers once a batch instead of
+# once a file: on a small machine that halves the time of a build.
+unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+build_tree() {
+  local dir=$1
+  if ! cmake --build "$dir" -j "$(nproc)"; then
+    # Two files of one folder that define the same file-local name clash in a
+    # batch. The tree is then built file by file, which tells such a clash from
+    # a real fault (and costs the time of a whole build more): rename the name
+    # in one of the files the errors above show.
+    echo "test.sh: the batched build failed; building file by file" >&2
+    cmake -S "$root" -B "$dir" -DCMAKE_UNITY_BUILD=OFF
+    cmake --build "$dir" -j "$(nproc)"
+    echo "test.sh: WARNING: only the file-by-file build passed: rename the clashing file-local names" >&2
+  fi
+}
+
 build="$root/build-test"
 rm -rf "$build"
 # Line tables are all the sanitizers' reports need, and full debug information
 # makes the build and above all its links slower on a small machine.
-# The sanitized build compiles the sources of a folder in batches (one unit of
-# up to 16 files), which reads the Qt and GoogleTest headers once a batch
-# instead of once a file; the clang build below still compiles file by file,
-# so a file that forgets an include of its own fails there.
-unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${unity[@]}" "${lld[@]}"
-if ! cmake --build "$build" -j "$(nproc)"; then
-  # Two files of one folder that define the same file-local name clash in a
-  # batch. The tree is then built file by file, which tells such a clash from
-  # a real fault (and costs the time of a whole build more): rename the name
-  # in one of the files the errors above show.
-  echo "test.sh: the batched build failed; building file by file" >&2
-  cmake -S "$root" -B "$build" -DCMAKE_UNITY_BUILD=OFF
-  cmake --build "$build" -j "$(nproc)"
-  echo "test.sh: WARNING: only the file-by-file build passed: rename the clashing file-local names" >&2
-fi
+build_tree "$build"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # The secret store's key of the test runs, apart from the user's own.
 export XDG_CONFIG_HOME="$build/test-config"
@@ -57,7 +61,7 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # pass as well; the end-to-end runs are left to the sanitized pass.
 clang_build="$root/build-test-clang"
 rm -rf "$clang_build"
-CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON "${lld[@]}"
-cmake --build "$clang_build" -j "$(nproc)"
+CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON "${unity[@]}" "${lld[@]}"
+build_tree "$clang_build"
 cd "$clang_build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE "end-to-end|long-play"

@@ -95,6 +95,17 @@ class DemoProgramTest : public ::testing::Test {
     if (copyDemoRace) fs::copy_file(source + "/tests/support/demo/RACE1.DRC", folder + "/DATA/RACE1.DRC");
   }
 
+  // The folder's language made Russian, its texts as the build ships them
+  // (in their code page).
+  void UseRussian() {
+    namespace fs = std::filesystem;
+    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS", fs::copy_options::recursive);
+    WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
+                   "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
+                   "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
+    WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+  }
+
   // Runs the client's program start with these hooks; what it returns.
   static int RunProgram(Game::TStartupHooks& hooks, const char* program = "orvane_demo_launcher") {
     std::string name = program;

@@ -37,14 +37,7 @@ class HelpRun : public TestSupport::DemoProgramTest {
 
   void SetUp() override {
     DemoProgramTest::SetUp();
-    if (language != "RUS") return;
-    // Russian chosen: its folder as the build ships it (in its code page).
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS");
-    TestSupport::WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                                "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
-                                "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
-    TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
-                                "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+    if (language == "RUS") UseRussian();
   }
 
   // The language's help file as written, to know what each topic shows.

@@ -60,14 +60,7 @@ class MapToolsRun : public TestSupport::DemoProgramTest {
   // screen with each dialog open.
   void ChooseLanguage() {
     const char* language = std::getenv("ORVANE_E2E_LANGUAGE");
-    if (language == nullptr || std::string(language) != "RUS") return;
-    namespace fs = std::filesystem;
-    fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS", fs::copy_options::recursive);
-    TestSupport::WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                                "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
-                                "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
-    TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
-                                "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+    if (language != nullptr && std::string(language) == "RUS") UseRussian();
   }
   static void Shot(const std::string& name) {
     const char* shots = std::getenv("ORVANE_E2E_SHOTS");

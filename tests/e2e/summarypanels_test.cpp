@@ -70,15 +70,7 @@ class SummaryPanelsRun : public TestSupport::DemoProgramTest {
   void SetUp() override {
     TestSupport::DemoProgramTest::SetUp();
     const char* lang = std::getenv("ORVANE_PANEL_LANG");
-    if (lang != nullptr && std::string(lang) == "RUS") {
-      namespace fs = std::filesystem;
-      fs::copy(std::string(ORVANE_PROGRAM_DIR) + "/TEXT/RUS", folder + "/TEXT/RUS");
-      TestSupport::WriteFileBytes(folder + "/TEXT/LANGUAGE.INI",
-                                  "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
-                                  "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
-      TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
-                                  "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
-    }
+    if (lang != nullptr && std::string(lang) == "RUS") UseRussian();
   }
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
 };

@@ -51,6 +51,16 @@ void JpegMessage(j_common_ptr info, int level) {
 
 void JpegOutputMessage(j_common_ptr) {}
 
+// A cleared decompressor whose errors jump back through error.jump and whose
+// messages go nowhere.
+void PrepareJpeg(jpeg_decompress_struct& info, JpegError& error) {
+  std::memset(&info, 0, sizeof info);
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JpegErrorExit;
+  error.manager.emit_message = JpegMessage;
+  error.manager.output_message = JpegOutputMessage;
+}
+
 // Runs the decompression; everything that owns memory lives in the caller, so
 // a jump out of libjpeg leaves nothing behind.
 bool RunJpeg(jpeg_decompress_struct& info, JpegError& error, const uint8_t* data, size_t size,
@@ -135,12 +145,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, QImage& image) {
   image = QImage();
   if (data == nullptr || size < 4) return false;
   jpeg_decompress_struct info;
-  std::memset(&info, 0, sizeof info);
   JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegErrorExit;
-  error.manager.emit_message = JpegMessage;
-  error.manager.output_message = JpegOutputMessage;
+  PrepareJpeg(info, error);
   std::vector<uint8_t> rows;
   int width = 0;
   int height = 0;
@@ -230,12 +236,8 @@ bool ReadJpegSize(const std::string& path, int& width, int& height) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
   jpeg_decompress_struct info;
-  std::memset(&info, 0, sizeof info);
   JpegError error;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JpegErrorExit;
-  error.manager.emit_message = JpegMessage;
-  error.manager.output_message = JpegOutputMessage;
+  PrepareJpeg(info, error);
   const bool ok = RunJpegHeader(info, error, file, width, height);
   jpeg_destroy_decompress(&info);
   std::fclose(file);

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <cstdio>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
@@ -31,11 +32,6 @@ TFResearch* FResearch = nullptr;
 
 namespace {
 
-// Notifications the window follows: research (a new level, an artefact, a
-// refresh, the full information) and technologies (one more known).
-constexpr uint8_t nkReschResearch = 8, nkReschTechnology = 9;
-enum : uint8_t { rnNewLevel = 1, rnArtefact = 2, rnRefresh = 3, rnFullInfo = 4 };
-constexpr uint8_t tnChanged = 1;
 // The seventh choice of the next field, which the server interprets, and the
 // "stay with this field" entry.
 constexpr int kNextChoices = 7, kStayEntry = 7;
@@ -324,7 +320,7 @@ bool TFResearch::event(QEvent* e) {
   if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
   auto* n = static_cast<Platform::TNotifyEvent*>(e);
   if (!isVisible() || Research == nullptr) return false;
-  if (n->Kind() == nkReschResearch) {
+  if (n->Kind() == nkResearch) {
     switch (n->SubKind()) {
       case rnNewLevel:
       case rnArtefact:
@@ -347,7 +343,7 @@ bool TFResearch::event(QEvent* e) {
     }
     return true;
   }
-  if (n->Kind() == nkReschTechnology && n->SubKind() == tnChanged) {
+  if (n->Kind() == nkTechnology && n->SubKind() == tnSelfAdded) {
     FillBenefits();
     return true;
   }
