@@ -20,4 +20,13 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
   return condition();
 }
 
+bool PollUntil(const std::function<bool()>& step, int timeoutMs) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < until) {
+    if (step()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return step();
+}
+
 }  // namespace TestSupport

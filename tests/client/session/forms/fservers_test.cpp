@@ -40,6 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using TestSupport::Bytes;
+using TestSupport::PollUntil;
 using TestSupport::ScriptServer;
 using TestSupport::WaitUntil;
 
@@ -428,7 +429,7 @@ TEST_F(ServerWindowTest, ARegistrationWhoseConnectionFailsEndsWithItsError) {
       ASSERT_TRUE(m_Server.Accept());
       m_Server.Cut();
     }
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(PollUntil([&] {
       Window().PollServerRequests();
       return TFServers::RowRequest(Row(c.name)) == TFServers::rrNone;
     }));
@@ -499,7 +500,7 @@ TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
   Players->Player(1)->Flags |= plOnline;
   ASSERT_TRUE(m_Server.Accept());
   ASSERT_TRUE(m_Server.ServeRefusal(TCursor::rkLogin, 4));
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(PollUntil([&] {
     Universe->ProcessUniverse();
     Window().PollServerRequests();
     return GServer == nullptr;
