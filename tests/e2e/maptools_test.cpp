@@ -349,13 +349,17 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   // The buttons that filter come down when they restrict something.
   for (const char* name : {"bnScannerPaths"}) {
     for (size_t i = 0; i < layers.size(); ++i)
-      if (std::string(layers[i].button) == name) EXPECT_FALSE(seen.layers[i].downAfterApply) << name;
+      if (std::string(layers[i].button) == name) {
+        EXPECT_FALSE(seen.layers[i].downAfterApply) << name;
+      }
   }
   for (const char* name :
        {"bnScannerBlowMine", "bnScannerMarker", "bnScannerSelfDesign", "bnScannerAlienClass", "bnScannerRaces",
         "bnScannerSelfMove", "bnScannerAlienMove", "bnScannerRange", "bnScannerGreed"}) {
     for (size_t i = 0; i < layers.size(); ++i)
-      if (std::string(layers[i].button) == name) EXPECT_TRUE(seen.layers[i].downAfterApply) << name;
+      if (std::string(layers[i].button) == name) {
+        EXPECT_TRUE(seen.layers[i].downAfterApply) << name;
+      }
   }
 
   EXPECT_TRUE(seen.disabledAfterRequest);

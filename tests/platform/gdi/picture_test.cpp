@@ -294,7 +294,9 @@ TEST(Picture, MeasuresAJpegFromItsHeadersAlone) {
     ASSERT_TRUE(TestSupport::WriteFileBytes(dir.File(c.name), std::string(c.bytes.begin(), c.bytes.end())));
     int width = -1, height = -1;
     EXPECT_EQ(Platform::ReadJpegSize(dir.File(c.name), width, height), c.measured);
-    if (c.measured) EXPECT_EQ(QSize(width, height), QSize(c.width, c.height));
+    if (c.measured) {
+      EXPECT_EQ(QSize(width, height), QSize(c.width, c.height));
+    }
   }
   int width = 0, height = 0;
   EXPECT_FALSE(Platform::ReadJpegSize(dir.File("missing.JPG"), width, height));

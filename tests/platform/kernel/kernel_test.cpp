@@ -25,7 +25,7 @@ long MinorFaults() {
 
 // The faults of filling a fresh 8 MB block (2,048 pages) after one of that
 // size was filled and released.
-long FaultsOfASecondLargeBlock() {
+[[maybe_unused]] long FaultsOfASecondLargeBlock() {
   constexpr size_t kSize = 8u << 20;
   for (int round = 0;; ++round) {
     const long before = MinorFaults();

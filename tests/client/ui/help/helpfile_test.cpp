@@ -139,8 +139,9 @@ TEST(ShippedHelp, EveryLanguageCoversEveryWindowAndItsLinksLeadToTopics) {
       }
     }
     for (int number : file.Numbers())
-      if (number != Game::kHelpContents)
+      if (number != Game::kHelpContents) {
         EXPECT_EQ(fromContents.count(number), 1u) << shipped.language << ": the contents miss " << number;
+      }
     numbers.push_back(file.Numbers());
   }
   // Both languages hold the same topics.
