@@ -10,6 +10,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -83,10 +84,21 @@ const char* MessageTypeTrace(uint8_t type) { return type < 10 ? kTraceNames[type
 void TUniverse::ProcessUniverse() {
   if (m_bProcessing || ProgramEnding()) return;
   m_bProcessing = true;
+  // Every way out commits the events recorded so far, once for all of them:
+  // when nothing more waits, or while a burst lasts every kEventCommitMs (a
+  // pass ends at each event that tells the main window, thousands of times in
+  // a first login).
   struct Leave {
-    bool& flag;
-    ~Leave() { flag = false; }
-  } leave{m_bProcessing};
+    TUniverse& self;
+    ~Leave() {
+      const uint32_t now = Platform::GetTickCount();
+      if (self.m_Received.IsEmpty() || now - self.m_LastEventCommit >= kEventCommitMs) {
+        CommitReceivedMail();
+        self.m_LastEventCommit = now;
+      }
+      self.m_bProcessing = false;
+    }
+  } leave{*this};
   // 1. Login.
   if (GServer != nullptr) {
     if (!PollLogin(GServer)) return;

@@ -33,6 +33,9 @@ constexpr uint8_t kModelTimerCheck = 0xAA;
 constexpr uint8_t kMessageCheck = 'U';
 // A pass ends once more than this many messages were dispatched in it.
 constexpr int32_t kMessagesPerPass = 100;
+// How long recorded events may wait in the mail store's buffers while server
+// messages keep coming.
+constexpr uint32_t kEventCommitMs = 250;
 
 // The trace name of a message type ("nSvr2ClnType::ModelTimer " ...); null
 // for a type above 9 or 0.

@@ -168,6 +168,7 @@ class TUniverse : public TMapSession {
   uint32_t m_LastAging = 0;
   uint32_t m_LastRoll = 0;
   bool m_bProcessing = false;
+  uint32_t m_LastEventCommit = 0;  // tick of the last commit of recorded events
 };
 
 // The game session; null while there is none.

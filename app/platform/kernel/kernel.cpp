@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -18,6 +19,39 @@ void KeepFreedMemory() {
   // would take back at their release; the heap's free top is kept up to 256 MB.
   ::mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   ::mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+}
+
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+// Below one huge page the block is rounded to whole pages only.
+size_t LargeBlockSize(size_t bytes) {
+  const size_t unit = bytes >= kHugePage ? kHugePage : static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  return (bytes + unit - 1) / unit * unit;
+}
+}  // namespace
+
+void* AllocateLargeZeroed(size_t bytes) {
+  if (bytes == 0) return nullptr;
+  const size_t size = LargeBlockSize(bytes);
+  if (size < kHugePage) {
+    void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+  }
+  // A huge page must start on its own boundary: map one more, keep the aligned part.
+  void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
+  if (aligned > start) ::munmap(mapped, aligned - start);
+  const uintptr_t end = aligned + size;
+  if (start + size + kHugePage > end) ::munmap(reinterpret_cast<void*>(end), start + size + kHugePage - end);
+  // Only advice: without huge pages the block is ordinary memory.
+  ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void FreeLargeZeroed(void* block, size_t bytes) {
+  if (block != nullptr && bytes != 0) ::munmap(block, LargeBlockSize(bytes));
 }
 
 uint32_t GetTickCount() {

@@ -1,6 +1,7 @@
 // Kernel services the client needs from the operating system: tick counter,
 // sleep, the desktop beep and thread identity.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -26,6 +27,14 @@ void SetBeepHandler(BeepHandler handler);  // an empty handler restores the defa
 // Called once at the program's start; without effect under a sanitizer's
 // allocator.
 void KeepFreedMemory();
+
+// A large block of zeroed memory straight from the system, on huge pages where
+// the system offers them: a grid of many megabytes is then mapped in a few
+// steps instead of one per 4 KB page, which on a first login costs more than
+// filling it. Null when the system has no memory left (or bytes is 0); freed
+// with the same size.
+void* AllocateLargeZeroed(size_t bytes);
+void FreeLargeZeroed(void* block, size_t bytes);
 
 // Kernel thread id of the calling thread (what a priority change acts on).
 int32_t CurrentThreadId();

@@ -38,6 +38,8 @@ bool TFile::Open(const char* path, int flags) {
   // glibc rejects nothing it does not know, but drop the 't' to stay plain C.
   if (flags & fmText) mode[std::strlen(mode) - 1] = 0;
   m_pFile = std::fopen(path, mode);
+  m_Pos = (flags & (fmCreate | fmRead | fmWrite | fmReadWrite)) != 0 ? 0 : -1;
+  m_Writing = false;
   return m_pFile != nullptr;
 }
 
@@ -46,6 +48,8 @@ void TFile::Close() {
     std::fclose(m_pFile);
     m_pFile = nullptr;
   }
+  m_Pos = -1;
+  m_Writing = false;
 }
 
 bool TFile::Eof() const { return m_pFile && std::feof(m_pFile); }
@@ -54,6 +58,8 @@ bool TFile::Flush() { return m_pFile && std::fflush(m_pFile) == 0; }
 
 int64_t TFile::Size() const {
   if (!m_pFile) return -1;
+  // What is still in the stream's buffer counts.
+  if (m_Writing) std::fflush(m_pFile);
   struct stat st;
   if (fstat(fileno(m_pFile), &st) != 0) return -1;
   return st.st_size;
@@ -64,18 +70,35 @@ int64_t TFile::Tell() const { return m_pFile ? ftello(m_pFile) : -1; }
 bool TFile::Seek(int64_t offset, int origin) {
   if (!m_pFile) return false;
   int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
-  return fseeko(m_pFile, offset, whence) == 0;
+  // Writing goes on where it stopped: nothing to move.
+  if (whence == SEEK_SET && m_Writing && offset == m_Pos) return true;
+  m_Writing = false;
+  if (fseeko(m_pFile, offset, whence) != 0) {
+    m_Pos = -1;
+    return false;
+  }
+  m_Pos = whence == SEEK_SET ? offset : ftello(m_pFile);
+  return true;
 }
 
 bool TFile::Read(void* buffer, uint32_t n) {
   if (!m_pFile || n == 0) return false;
-  return std::fread(buffer, n, 1, m_pFile) == 1;
+  // The C library reads after a write only once the write is flushed; a seek
+  // left out above would otherwise have done that.
+  if (m_Writing) std::fflush(m_pFile);
+  m_Writing = false;
+  const bool read = std::fread(buffer, n, 1, m_pFile) == 1;
+  m_Pos = read && m_Pos >= 0 ? m_Pos + n : -1;
+  return read;
 }
 
 bool TFile::Write(const void* buffer, uint32_t n) {
   if (!m_pFile) return false;
   if (n == 0) return true;
-  return std::fwrite(buffer, n, 1, m_pFile) == 1;
+  const bool written = std::fwrite(buffer, n, 1, m_pFile) == 1;
+  m_Pos = written && m_Pos >= 0 ? m_Pos + n : -1;
+  m_Writing = written;
+  return written;
 }
 
 bool TFile::ReadU16(uint16_t& v) {
@@ -111,14 +134,24 @@ bool TFile::WriteU32(uint32_t v) {
   return Write(b, 4);
 }
 
-bool TFile::Puts(const char* text) { return m_pFile && text && std::fputs(text, m_pFile) >= 0; }
+bool TFile::Puts(const char* text) {
+  m_Pos = -1;
+  m_Writing = m_pFile != nullptr;
+  return m_pFile && text && std::fputs(text, m_pFile) >= 0;
+}
 
 bool TFile::Gets(char* buffer, int size) {
+  if (m_Writing && m_pFile) std::fflush(m_pFile);
+  m_Writing = false;
+  m_Pos = -1;
   return m_pFile && buffer && size > 0 && std::fgets(buffer, size, m_pFile) != nullptr;
 }
 
 bool TFile::ReadString(TString& out) {
   if (!m_pFile || std::feof(m_pFile)) return false;
+  if (m_Writing) std::fflush(m_pFile);
+  m_Writing = false;
+  m_Pos = -1;
   char result[kReadStringCapacity + 1];
   int capacity = kReadStringCapacity;
   int used = 0;

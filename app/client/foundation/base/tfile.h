@@ -66,6 +66,12 @@ class TFile {
 
  private:
   FILE* m_pFile;
+  // Where the stream stands (-1 when not known) and whether the last operation
+  // wrote: a seek to where a write just ended is then left out, so that records
+  // appended one after the other stay in the stream's buffer instead of each
+  // costing a flush and a seek of the system.
+  int64_t m_Pos = -1;
+  bool m_Writing = false;
 };
 
 }  // namespace Game

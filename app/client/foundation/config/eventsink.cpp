@@ -60,6 +60,10 @@ TEventSink* EventSink() { return g_pSink; }
 
 bool AddReceivedMail(const bEMsg& event) { return g_pSink != nullptr && g_pSink->AddReceivedMail(event); }
 
+void CommitReceivedMail() {
+  if (g_pSink != nullptr) g_pSink->CommitEvents();
+}
+
 TString FormatMailTemplate(uint32_t number, const char* const* args, int count) {
   if (number >= kMailTemplateCount) return TString();
   std::string text = TemplateText(number);

@@ -43,6 +43,9 @@ class TEventSink {
   virtual ~TEventSink() = default;
   // Appends the event; false when the event files are not open.
   virtual bool AddReceivedMail(const bEMsg& event) = 0;
+  // Makes what was appended so far last (a sink may hold appended events in
+  // its buffers until then).
+  virtual void CommitEvents() {}
 };
 
 void SetEventSink(TEventSink* sink);
@@ -50,6 +53,7 @@ TEventSink* EventSink();
 
 // Through the sink in force; false without one.
 bool AddReceivedMail(const bEMsg& event);
+void CommitReceivedMail();
 
 // One byte per template number: an event of template N is made only when
 // byte N is not 0. All on until the filters are loaded.

@@ -138,11 +138,10 @@ TMailTable::TRecord* TMailTable::MakeMailRow(uint32_t n, const bUserMail& mail) 
 void TMailTable::Fill() {
   if (MailStore == nullptr) return;
   if (m_View == mvEvents) {
-    for (uint32_t n = 1; n <= MailStore->EventCount(); ++n) {
-      TStoredEvent event;
-      if (!MailStore->ReadEvent(n, event)) break;
+    MailStore->ReadEvents([this](uint32_t n, TStoredEvent& event) {
       AddRecord(MakeEventRow(n, event.Header, event.Text));
-    }
+      return true;
+    });
     return;
   }
   for (uint32_t n = 1; n <= MailStore->UserMailCount(); ++n) {

@@ -194,6 +194,8 @@ TUserMail::~TUserMail() {
 }
 
 void TUserMail::CloseAll() {
+  CommitEvents();
+  m_CountsPending = false;
   m_AppendEnd = m_AppendCount = 0;
   m_Events.Close();
   m_Index.Close();
@@ -431,10 +433,17 @@ void TUserMail::OpenSentMail() {
   m_SentBrowse = m_SentCount + 1;
 }
 
-bool TUserMail::WriteEventCount() {
+bool TUserMail::CommitEvents() {
+  if (!m_CountsPending) return true;
+  if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
+  // The records first, then the counts that take them in: stopped in between,
+  // the files still agree on the events before these.
   uint8_t head[EventFileHeaderSize] = {'O', 'V', 'N', 'A', EventFileVersion};
   PutLE32(head + 5, m_EventCount);
-  return m_Events.Seek(0, 0) && m_Events.Write(head, sizeof head) && m_Events.Flush();
+  const bool ok = m_Events.Flush() && m_Index.Flush() && m_Events.Seek(0, 0) && m_Events.Write(head, sizeof head) &&
+                  m_Events.Flush() && WriteU32At(m_Index, 4, m_IndexCount);
+  m_CountsPending = !ok;
+  return ok;
 }
 
 uint32_t TUserMail::EventOffset(uint32_t n) {
@@ -480,19 +489,18 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   TByteWriter out(EventHeaderSize + textLength);
   WriteEventHeader(out, stored, textLength);
   out.Bytes(text, length).U8(0);
-  if (!m_Events.Seek(end, 0) || !m_Events.Write(out.Data(), static_cast<uint32_t>(out.Size())) || !m_Events.Flush())
-    return false;
+  // Appended events stay in the files' buffers and their counts are written
+  // once for all of them (CommitEvents): a login appends thousands.
+  if (!m_Events.Seek(end, 0) || !m_Events.Write(out.Data(), static_cast<uint32_t>(out.Size()))) return false;
   ++m_EventCount;
   m_AppendEnd = end + static_cast<uint32_t>(out.Size());
   m_AppendCount = m_EventCount;
-  if (!WriteEventCount()) return false;
+  m_CountsPending = true;
 
   TByteWriter entry(EventIndexEntrySize);
   entry.U32(end).U32(stored.Time).U16(MsgTypeOf(stored));
   const int64_t at = EventIndexHeaderSize + static_cast<int64_t>(m_IndexCount) * EventIndexEntrySize;
-  if (m_Index.Seek(at, 0) && m_Index.Write(entry.Data(), EventIndexEntrySize) && m_Index.Flush() &&
-      WriteU32At(m_Index, 4, m_IndexCount + 1))
-    ++m_IndexCount;
+  if (m_Index.Seek(at, 0) && m_Index.Write(entry.Data(), EventIndexEntrySize)) ++m_IndexCount;
   NewEvents = 1;
   if (Synchronising()) return true;
   const std::string shown(text, length);
@@ -534,6 +542,43 @@ bool TUserMail::ReadEvent(uint32_t n, TStoredEvent& event) {
   event.Header = header;
   event.Header.Text = nullptr;
   event.Text = std::move(text);
+  return true;
+}
+
+bool TUserMail::ReadEvents(const std::function<bool(uint32_t n, TStoredEvent& event)>& take) {
+  uint32_t n = 1;
+  std::vector<uint8_t> index;
+  std::vector<uint8_t> log;
+  bool whole = m_Events.IsOpen() && m_Index.IsOpen() && m_IndexCount == m_EventCount && m_EventCount != 0;
+  if (whole) {
+    index.resize(size_t{m_EventCount} * EventIndexEntrySize);
+    whole = m_Index.Seek(EventIndexHeaderSize, 0) && m_Index.Read(index.data(), static_cast<uint32_t>(index.size()));
+  }
+  const int64_t size = whole ? m_Events.Size() : 0;
+  if (whole && size > EventFileHeaderSize) {
+    log.resize(static_cast<size_t>(size));
+    whole = m_Events.Seek(0, 0) && m_Events.Read(log.data(), static_cast<uint32_t>(log.size()));
+  }
+  for (; whole && n <= m_EventCount; ++n) {
+    const uint8_t* entry = index.data() + size_t{n - 1} * EventIndexEntrySize;
+    const uint32_t at = GetLE32(entry);
+    if (at < EventFileHeaderSize || at + uint64_t{EventHeaderSize} > log.size()) break;
+    TByteReader in(log.data() + at, EventHeaderSize);
+    TStoredEvent event;
+    if (!ReadEventHeader(in, event.Header) || event.Header.Time != GetLE32(entry + 4) ||
+        MsgTypeOf(event.Header) != GetLE16(entry + 8) ||
+        at + uint64_t{EventHeaderSize} + event.Header.TextLength > log.size())
+      break;
+    const char* text = reinterpret_cast<const char*>(log.data() + at + EventHeaderSize);
+    event.Text.assign(text, strnlen(text, event.Header.TextLength));
+    event.Header.Text = nullptr;
+    if (!take(n, event)) return true;
+  }
+  for (; n <= m_EventCount; ++n) {
+    TStoredEvent event;
+    if (!ReadEvent(n, event)) return false;
+    if (!take(n, event)) return true;
+  }
   return true;
 }
 
@@ -699,6 +744,9 @@ class TStoreSinks : public TEventSink, public TUserMailSink {
  public:
   bool AddReceivedMail(const bEMsg& event) override {
     return MailStore != nullptr && MailStore->AddReceivedMail(event);
+  }
+  void CommitEvents() override {
+    if (MailStore != nullptr) MailStore->CommitEvents();
   }
   void AddUserMail(const bUserMail& mail) override {
     if (MailStore != nullptr) MailStore->AddUserMail(mail);

@@ -27,6 +27,7 @@
 // stopped at any point of that opens with the old file or the new one.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "client/foundation/base/tfile.h"
@@ -89,8 +90,20 @@ class TUserMail {
   // with a report, when a file cannot be created, opened or read.
   bool OpenMailFiles(bool keepTables);
 
+  // Appends the event to the log and its index; the files' counts take it in
+  // at the next CommitEvents (the session commits after each pass over what
+  // the server sent, and closing commits).
   bool AddReceivedMail(const bEMsg& event);
+  // Writes what was appended since the last commit through to the files and
+  // their counts. False when a file cannot be written (the counts stay due).
+  bool CommitEvents();
   bool ReadEvent(uint32_t n, TStoredEvent& event);
+  // Hands every event from the first on to take, in order, until take answers
+  // false; both files are read once for all of them (a list of thousands is
+  // filled at once). Where a record does not fit its index entry the rest goes
+  // through ReadEvent, which writes the index anew. False when an event could
+  // not be read.
+  bool ReadEvents(const std::function<bool(uint32_t n, TStoredEvent& event)>& take);
   void MarkEventRead(uint32_t n);
   uint32_t EventOffset(uint32_t n);
   bool ReadIndexEntry(uint32_t n, TEventIndexEntry& entry);
@@ -125,7 +138,6 @@ class TUserMail {
   bool OpenIndex();
   // Drops what is too old or from the future; false only when RMAIL.DAT cannot be read.
   bool CompactEvents();
-  bool WriteEventCount();
   bool OpenFilters();
   void OpenUserMail();
   void OpenSentMail();
@@ -142,6 +154,8 @@ class TUserMail {
   // the event count then (0 0: not known, read back from the index).
   uint32_t m_AppendEnd = 0;
   uint32_t m_AppendCount = 0;
+  // Events were appended whose counts are not yet in the files.
+  bool m_CountsPending = false;
   uint32_t m_UMailCount = 0;
   uint32_t m_SentCount = 0;
   uint32_t m_SentBrowse = 1;

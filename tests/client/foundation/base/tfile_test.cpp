@@ -40,7 +40,7 @@ TEST(TFile, OpenModesReadWriteAndSize) {
   ASSERT_TRUE(f.Open(path.c_str(), 73));
   EXPECT_TRUE(f.Write("hello", 5));
   EXPECT_TRUE(f.Write("", 0));
-  EXPECT_EQ(f.Size(), 0);  // still in the stream's buffer
+  EXPECT_EQ(f.Size(), 5);  // what is still in the stream's buffer counts
   EXPECT_TRUE(f.Flush());
   EXPECT_EQ(f.Size(), 5);
   EXPECT_TRUE(f.Seek(1, 0));
@@ -77,6 +77,40 @@ TEST(TFile, OpenModesReadWriteAndSize) {
   EXPECT_FALSE(TFile::Exists(other.c_str()));
   EXPECT_TRUE(TFile::Remove(dir.File("c.bin").c_str()));
   EXPECT_FALSE(TFile::Remove(dir.File("c.bin").c_str()));
+}
+
+// Records appended one after the other with a seek to where the last one ended
+// (the seek is left out), mixed with reads and writes elsewhere: every byte
+// lands where it was written and every read sees what was written before it.
+TEST(TFile, AppendsReadsAndRewritesKeepTheirPlaces) {
+  TempDir dir;
+  const std::string path = dir.File("log.bin");
+  TFile f;
+  ASSERT_TRUE(f.Open(path.c_str(), 65));
+  ASSERT_TRUE(f.Write("head", 4));
+  for (const char* record : {"AB", "CD", "EF"}) {
+    ASSERT_TRUE(f.Seek(f.Tell(), 0));
+    ASSERT_TRUE(f.Write(record, 2));
+  }
+  char bytes[5] = {};
+  ASSERT_TRUE(f.Seek(4, 0));
+  ASSERT_TRUE(f.Read(bytes, 4));
+  EXPECT_STREQ(bytes, "ABCD");
+  // Back at the end after a read, then the header rewritten, then appending on.
+  ASSERT_TRUE(f.Seek(10, 0));
+  ASSERT_TRUE(f.Write("GH", 2));
+  ASSERT_TRUE(f.Seek(0, 0));
+  ASSERT_TRUE(f.Write("H", 1));
+  ASSERT_TRUE(f.Seek(12, 0));
+  ASSERT_TRUE(f.Write("IJ", 2));
+  // A read straight after a write, with no seek between, reads on from there.
+  ASSERT_TRUE(f.Seek(0, 0));
+  ASSERT_TRUE(f.Write("h", 1));
+  ASSERT_TRUE(f.Read(bytes, 3));
+  EXPECT_EQ(std::string(bytes, 3), "ead");
+  EXPECT_EQ(f.Size(), 14);
+  f.Close();
+  EXPECT_EQ(ReadFileBytes(path), "headABCDEFGHIJ");
 }
 
 // A folder opens for reading on this platform; the callers ask for files.

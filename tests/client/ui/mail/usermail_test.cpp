@@ -41,6 +41,11 @@ TEST_F(MailStoreTest, AppendedEventsReadBackWithTheirIndexAndStoreOnlyWhatTheirT
   first.Key[0] = 0xAA;  // a key the target kind does not use
   first.X = 77;
   ASSERT_TRUE(store->AddReceivedMail(first));
+  // Until the commit the files' counts leave the new event out: a program
+  // stopped now finds both files agreeing on none.
+  EXPECT_EQ(Game::GetLE32(FileBytes(File("RMAIL.DAT")).data() + 5), 0u);
+  EXPECT_EQ(Game::GetLE32(FileBytes(File("RMAIL.IDX")).data() + 4), 0u);
+  ASSERT_TRUE(store->CommitEvents());
   // The record at offset 9, its index entry {9, time, type} at offset 8.
   Bytes data = FileBytes(File("RMAIL.DAT"));
   ASSERT_EQ(data.size(), 9u + 42 + 10);
@@ -205,10 +210,59 @@ TEST_F(MailStoreTest, AnIndexThatDoesNotFitTheLogIsWrittenAnew) {
   EXPECT_TRUE(reports.All().empty());
 }
 
+// The lists are filled by one pass over both files: the same events as read
+// one by one, appended ones not yet committed included; an index entry that no
+// longer fits its record hands the rest to the one-by-one read, which writes
+// the index anew.
+TEST_F(MailStoreTest, AllEventsReadAtOnceAreThoseReadOneByOne) {
+  ASSERT_TRUE(Open());
+  for (uint32_t i = 0; i < 5; ++i) {
+    const std::string text = "event " + std::to_string(i) + std::string(i * 40, '.');
+    ASSERT_TRUE(store->AddReceivedMail(Event(9000 + i, 8 + i, text.c_str())));
+    if (i == 2) ASSERT_TRUE(store->CommitEvents());
+  }
+  auto readAll = [this](std::vector<std::string>& texts) {
+    texts.clear();
+    return store->ReadEvents([&texts](uint32_t n, TStoredEvent& e) {
+      texts.push_back(std::to_string(n) + " " + std::to_string(e.Header.Time) + " " + e.Text);
+      return true;
+    });
+  };
+  std::vector<std::string> atOnce;
+  ASSERT_TRUE(readAll(atOnce));
+  std::vector<std::string> oneByOne;
+  for (uint32_t n = 1; n <= store->EventCount(); ++n) {
+    TStoredEvent e;
+    ASSERT_TRUE(store->ReadEvent(n, e));
+    oneByOne.push_back(std::to_string(n) + " " + std::to_string(e.Header.Time) + " " + e.Text);
+  }
+  EXPECT_EQ(atOnce, oneByOne);
+  ASSERT_EQ(atOnce.size(), 5u);
+  // Stopping early stops the walk.
+  int taken = 0;
+  EXPECT_TRUE(store->ReadEvents([&taken](uint32_t, TStoredEvent&) { return ++taken < 2; }));
+  EXPECT_EQ(taken, 2);
+
+  store.reset();
+  Bytes index = FileBytes(File("RMAIL.IDX"));
+  const Bytes good = index;
+  index[8 + 2 * 10 + 4] ^= 1;  // the third entry's time
+  PutFile(File("RMAIL.IDX"), index);
+  ASSERT_TRUE(Open());
+  std::vector<std::string> texts;
+  EXPECT_FALSE(readAll(texts));
+  EXPECT_EQ(texts, std::vector<std::string>(oneByOne.begin(), oneByOne.begin() + 2));
+  EXPECT_EQ(FileBytes(File("RMAIL.IDX")), good);
+  ASSERT_TRUE(readAll(texts));
+  EXPECT_EQ(texts, oneByOne);
+  EXPECT_TRUE(reports.All().empty());
+}
+
 TEST_F(MailStoreTest, AReadThatFindsTheLogDamagedReportsItAndKeepsTheLog) {
   ASSERT_TRUE(Open());
   ASSERT_TRUE(store->AddReceivedMail(Event(9000, 8, "one")));
   ASSERT_TRUE(store->AddReceivedMail(Event(9001, 9, "two")));
+  ASSERT_TRUE(store->CommitEvents());
   // The second record's text length grows past the end of the file while the
   // store is open, so the index cannot be rebuilt.
   Bytes data = FileBytes(File("RMAIL.DAT"));

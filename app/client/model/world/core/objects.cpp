@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <new>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
@@ -10,6 +11,7 @@
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
+#include "platform/kernel/kernel.h"
 
 namespace Game {
 
@@ -43,7 +45,15 @@ TListObject* FindObject(const TObjectKey& key) {
 
 TObjects::TObjects() {
   m_Count = SectorCount();
-  m_pSectors = std::make_unique<TSector[]>(m_Count);
+  // Thousands of sectors of a few kilobytes each, nearly all zero: taken
+  // zeroed from the system in large pages rather than cleared page by page.
+  if (m_Count != 0) {
+    void* block = Platform::AllocateLargeZeroed(size_t{m_Count} * sizeof(TSector));
+    if (block == nullptr) throw std::bad_alloc();
+    TSector* sectors = static_cast<TSector*>(block);
+    for (uint32_t i = 0; i < m_Count; ++i) new (sectors + i) TSector();
+    m_pSectors = std::unique_ptr<TSector[], TSectorGridRelease>(sectors, TSectorGridRelease{m_Count});
+  }
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].HeldKeys = &m_HeldKeys;
   LayOut();
   ObjectDatabase = this;
@@ -65,6 +75,11 @@ TObjects::~TObjects() {
   m_pSectors.reset();
   FreeCRelations();
   if (ObjectDatabase == this) ObjectDatabase = nullptr;
+}
+
+void TObjects::TSectorGridRelease::operator()(TSector* sectors) const {
+  for (uint32_t i = 0; i < Count; ++i) sectors[i].~TSector();
+  Platform::FreeLargeZeroed(sectors, size_t{Count} * sizeof(TSector));
 }
 
 void TObjects::LayOut() {

@@ -117,8 +117,14 @@ class TObjects {
   // through the type list when type is not 0); work may remove the object.
   void ForEach(uint8_t type, const std::function<void(TListObject*)>& work);
 
+  // The grid lives in one block of zeroed memory of its own (see LayOut).
+  struct TSectorGridRelease {
+    uint32_t Count;
+    void operator()(TSector* sectors) const;
+  };
+
   THeldKeys m_HeldKeys;  // declared first: it outlives the sectors that report to it
-  std::unique_ptr<TSector[]> m_pSectors;
+  std::unique_ptr<TSector[], TSectorGridRelease> m_pSectors;
   uint32_t m_Count = 0;
   std::vector<TCRelation> m_Relations;  // the most recent last
   TObjectKey m_CachedKey = {0xFFFFFFFFu, 0xFFFFFFFFu};
