@@ -100,12 +100,6 @@ void DemoServer::SendClosingMail() {
   SendWithNextTick(Message().U8(6).U8(9).U8(255).Text("$CLP$ The galaxy collapses.").Take());
 }
 
-bool DemoServer::SendBlocks(const std::vector<Bytes>& blocks) {
-  for (const Bytes& block : blocks)
-    if (!m_Server.SendBlock(block, 0)) return false;
-  return true;
-}
-
 bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& log) {
   Bytes hello;
   if (!m_Server.ReadHello(hello, kWaitMs)) return log("no hello"), false;
@@ -169,6 +163,14 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
       " accepted");
 
   std::vector<Bytes> blocks;
+  size_t sentBlocks = 0;
+  size_t sentBytes = 0;
+  auto send = [&](const Bytes& block) {
+    if (!m_Server.SendBlock(block, 0)) return false;
+    ++sentBlocks;
+    sentBytes += block.size();
+    return true;
+  };
   if (full) {
     // Races registered by other logins live beside this one.
     std::vector<Game::RaceRecord> neighbours;
@@ -177,13 +179,18 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
       for (const std::string& other : m_RaceOrder)
         if (other != login) neighbours.push_back(m_Races[other]);
     }
-    blocks = m_Galaxy.LoginBlocks(race, m_ModelTime, !hasMap, neighbours);
-    if (hasMap && rebuild) {
+    // Each block goes out as soon as it is made: the client builds its map
+    // from the first ones while the rest is made.
+    size_t made = 0;
+    const bool sent = m_Galaxy.MakeLoginBlocks(race, m_ModelTime, !hasMap, neighbours, [&](const Bytes& block) {
+      if (!send(block)) return false;
       // A rebuild: the client starts again from its star-map file, then takes
       // everything anew.
-      blocks.insert(blocks.begin() + 1, Message().U8(3).U8('U').Take());
-      blocks.push_back(Message().U8(4).U8('U').Take());
-    }
+      if (++made == 1 && hasMap && rebuild) return send(Message().U8(3).U8('U').Take());
+      return true;
+    });
+    if (!sent) return log("connection lost while sending the galaxy"), false;
+    if (hasMap && rebuild) blocks.push_back(Message().U8(4).U8('U').Take());
     // The queues as the server holds them now (they may have changed since).
     Bytes queues;
     for (const DemoGalaxy::Planet& p : m_Galaxy.Planets()) {
@@ -200,10 +207,9 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
   } else {
     blocks.push_back(DemoGalaxy::ModelTimer(m_ModelTime));
   }
-  if (!SendBlocks(blocks)) return log("connection lost while sending the galaxy"), false;
-  size_t bytes = 0;
-  for (const Bytes& b : blocks) bytes += b.size();
-  log("sent " + std::to_string(blocks.size()) + " blocks, " + std::to_string(bytes) + " bytes" +
+  for (const Bytes& block : blocks)
+    if (!send(block)) return log("connection lost while sending the galaxy"), false;
+  log("sent " + std::to_string(sentBlocks) + " blocks, " + std::to_string(sentBytes) + " bytes" +
       (full ? " (the whole galaxy)" : " (resume)"));
 
   int64_t nextTick = NowMs() + m_TickMs;

@@ -180,7 +180,6 @@ class DemoServer {
 
  private:
   bool ServeConnection(const std::function<void(const std::string&)>& log);
-  bool SendBlocks(const std::vector<Bytes>& blocks);
   // The answer to one client block (empty: none).
   Bytes Answer(const Bytes& block, std::string& what);
   Bytes AnswerPlanetCommand(uint32_t planet, Game::TByteReader& in, std::string& what);

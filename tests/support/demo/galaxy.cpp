@@ -1125,14 +1125,25 @@ Bytes DemoGalaxy::MoveForeignFleet(uint32_t step) const {
 std::vector<Bytes> DemoGalaxy::LoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap,
                                            const std::vector<Game::RaceRecord>& neighbours) const {
   std::vector<Bytes> blocks;
-  blocks.push_back(ModelTimer(modelTime));
-  if (withStarMap) blocks.push_back(StarMapMessages().front());
+  MakeLoginBlocks(self, modelTime, withStarMap, neighbours, [&blocks](const Bytes& block) {
+    blocks.push_back(block);
+    return true;
+  });
+  return blocks;
+}
+
+bool DemoGalaxy::MakeLoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap,
+                                 const std::vector<Game::RaceRecord>& neighbours,
+                                 const std::function<bool(const Bytes&)>& take) const {
+  if (!take(ModelTimer(modelTime))) return false;
+  if (withStarMap && !take(StarMapMessages().front())) return false;
   // The rest in blocks of about 32 KB, messages never split.
   Bytes block;
+  bool taken = true;
   auto add = [&](const std::vector<Bytes>& messages) {
     for (const Bytes& m : messages) {
-      if (!block.empty() && block.size() + m.size() > 32 * 1024) {
-        blocks.push_back(std::move(block));
+      if (taken && !block.empty() && block.size() + m.size() > 32 * 1024) {
+        taken = take(block);
         block.clear();
       }
       block.insert(block.end(), m.begin(), m.end());
@@ -1145,8 +1156,8 @@ std::vector<Bytes> DemoGalaxy::LoginBlocks(const Game::RaceRecord& self, uint32_
   add(PlanetMessages());
   add(ObjectMessages(modelTime));
   add(EventMessages());
-  if (!block.empty()) blocks.push_back(std::move(block));
-  return blocks;
+  if (taken && !block.empty()) taken = take(block);
+  return taken;
 }
 
 }  // namespace TestSupport

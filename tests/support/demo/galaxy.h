@@ -27,6 +27,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "client/foundation/config/racerecord.h"
@@ -118,6 +119,12 @@ class DemoGalaxy {
   // four others in the player list as players 6, 7, ... (at most two).
   std::vector<Bytes> LoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap,
                                  const std::vector<Game::RaceRecord>& neighbours = {}) const;
+  // The same blocks handed to take one by one as each is made, so that a
+  // server sends the clock and the star map while it makes the rest; false
+  // as soon as take answers false.
+  bool MakeLoginBlocks(const Game::RaceRecord& self, uint32_t modelTime, bool withStarMap,
+                       const std::vector<Game::RaceRecord>& neighbours,
+                       const std::function<bool(const Bytes&)>& take) const;
   // The same content as separate messages, for tests that apply them one by one.
   std::vector<Bytes> StarMapMessages() const;
   std::vector<Bytes> PlayerMessages(const Game::RaceRecord& self,
