@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -881,6 +883,63 @@ TEST_F(MainTest, F12InAModalWindowStillRequestsTheMapRefresh) {
   main->bnScannerMRefresh->setEnabled(false);
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
   EXPECT_EQ(main->refreshModalOpen, (std::vector<int>{1, 0}));
+}
+
+// Each modal window the main window opens marks it while it shows and gives
+// back the mark it found: one opened from another modal window leaves that one
+// marked (the normal key table would switch the command page behind it), and
+// one left by an exception leaves no mark behind.
+TEST_F(MainTest, ModalWindowsMarkTheMainWindowAndGiveBackTheMarkTheyFound) {
+  auto main = Open();
+  ShowGame(*main);
+  static std::vector<int> inside;
+  static bool fail = false;
+  auto open = [] {
+    inside.push_back(Game::FMain->ModalOpen);
+    if (fail) throw std::runtime_error("the window failed");
+  };
+  const Game::TMainMenuDialogs saved = Game::MainMenuDialogs;
+  Game::MainMenuDialogs.Technologies = open;
+  Game::MainMenuDialogs.Design = open;
+  Game::MainMenuDialogs.Research = open;
+  Game::MainMenuDialogs.PlayerRelations = open;
+  Game::MainMenuDialogs.Score = open;
+  Game::MainMenuDialogs.About = [](QWidget*) {
+    inside.push_back(Game::FMain->ModalOpen);
+    if (fail) throw std::runtime_error("the window failed");
+  };
+  Recorder servers("FServers");
+  for (const char* entry : {"MainViewTechnologies", "MainCommandDesign", "MainCommandResearch",
+                            "MainCommandPlayerRelations", "MainViewScore", "MainHelpAbout", "MainFileServers"}) {
+    SCOPED_TRACE(entry);
+    auto run = [&] {
+      if (std::string(entry) == "MainFileServers") {
+        QTimer::singleShot(0, &servers, [&] {
+          open();
+          servers.close();
+        });
+        main->MainFileServersClick();
+      } else {
+        QAction* item = main->findChild<QAction*>(entry);
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+      }
+    };
+    for (int found : {0, 1}) {
+      inside.clear();
+      main->ModalOpen = static_cast<uint8_t>(found);
+      run();
+      EXPECT_EQ(inside, std::vector<int>{1});
+      EXPECT_EQ(main->ModalOpen, found);
+    }
+    if (std::string(entry) == "MainFileServers") continue;  // its window is shown by the main window itself
+    fail = true;
+    main->ModalOpen = 0;
+    EXPECT_THROW(run(), std::runtime_error);
+    EXPECT_EQ(main->ModalOpen, 0);
+    fail = false;
+  }
+  Game::MainMenuDialogs = saved;
 }
 
 // A control that records the keys that reach it.
