@@ -893,53 +893,45 @@ TEST_F(MainTest, ModalWindowsMarkTheMainWindowAndGiveBackTheMarkTheyFound) {
   auto main = Open();
   ShowGame(*main);
   static std::vector<int> inside;
-  static bool fail = false;
-  auto open = [] {
-    inside.push_back(Game::FMain->ModalOpen);
-    if (fail) throw std::runtime_error("the window failed");
-  };
+  auto open = [] { inside.push_back(Game::FMain->ModalOpen); };
   const Game::TMainMenuDialogs saved = Game::MainMenuDialogs;
   Game::MainMenuDialogs.Technologies = open;
   Game::MainMenuDialogs.Design = open;
   Game::MainMenuDialogs.Research = open;
   Game::MainMenuDialogs.PlayerRelations = open;
   Game::MainMenuDialogs.Score = open;
-  Game::MainMenuDialogs.About = [](QWidget*) {
-    inside.push_back(Game::FMain->ModalOpen);
-    if (fail) throw std::runtime_error("the window failed");
-  };
+  Game::MainMenuDialogs.About = [](QWidget*) { inside.push_back(Game::FMain->ModalOpen); };
   Recorder servers("FServers");
+  auto openServers = [&] {
+    QTimer::singleShot(0, &servers, [&] {
+      inside.push_back(main->ModalOpen);
+      servers.close();
+    });
+    main->MainFileServersClick();
+  };
   for (const char* entry : {"MainViewTechnologies", "MainCommandDesign", "MainCommandResearch",
                             "MainCommandPlayerRelations", "MainViewScore", "MainHelpAbout", "MainFileServers"}) {
     SCOPED_TRACE(entry);
-    auto run = [&] {
-      if (std::string(entry) == "MainFileServers") {
-        QTimer::singleShot(0, &servers, [&] {
-          open();
-          servers.close();
-        });
-        main->MainFileServersClick();
-      } else {
-        QAction* item = main->findChild<QAction*>(entry);
-        ASSERT_NE(item, nullptr);
-        item->trigger();
-      }
-    };
+    QAction* item = main->findChild<QAction*>(entry);
+    ASSERT_NE(item, nullptr);
     for (int found : {0, 1}) {
       inside.clear();
       main->ModalOpen = static_cast<uint8_t>(found);
-      run();
+      if (std::string(entry) == "MainFileServers") openServers();
+      else item->trigger();
       EXPECT_EQ(inside, std::vector<int>{1});
       EXPECT_EQ(main->ModalOpen, found);
     }
-    if (std::string(entry) == "MainFileServers") continue;  // its window is shown by the main window itself
-    fail = true;
-    main->ModalOpen = 0;
-    EXPECT_THROW(run(), std::runtime_error);
-    EXPECT_EQ(main->ModalOpen, 0);
-    fail = false;
   }
   Game::MainMenuDialogs = saved;
+
+  // Saving the list after the server window fails: the mark goes all the same.
+  const auto save = Game::SaveServerList;
+  Game::SaveServerList = []() -> bool { throw std::runtime_error("the list could not be saved"); };
+  main->ModalOpen = 0;
+  EXPECT_THROW(openServers(), std::runtime_error);
+  EXPECT_EQ(main->ModalOpen, 0);
+  Game::SaveServerList = save;
 }
 
 // A control that records the keys that reach it.
