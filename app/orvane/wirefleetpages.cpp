@@ -28,9 +28,8 @@ void OpenBattlePlan(QWidget* owner, const TString& caption, uint8_t design, TLis
     plan = &SelfPlayer->Designs.Design(design)->Plan;
   TBattlePlan opened = plan != nullptr ? *plan : TBattlePlan();
   opened.Design = design;
-  if (FMain) FMain->ModalOpen = 1;
+  const TModalOpenMark modal;
   ShowBattlePlan(owner, caption.c_str(), opened, fleet);
-  if (FMain) FMain->ModalOpen = 0;
 }
 
 }  // namespace
@@ -52,9 +51,8 @@ void WireFleetPages(TFMain& main) {
   }
   BattleViewerDialogs.BattlePlan = OpenBattlePlan;
   ShowMassDriverLimitDialog = [](QWidget* owner, TProductionPlanet* planet, int32_t limit, const QPoint& at) {
-    if (FMain) FMain->ModalOpen = 1;
+    const TModalOpenMark modal;
     ShowMassDriverLimit(owner, planet, limit, at);
-    if (FMain) FMain->ModalOpen = 0;
   };
 }
 

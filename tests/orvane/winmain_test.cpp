@@ -343,6 +343,33 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
 // program start: none is left at its do-nothing default while the program
 // runs, and each goes again at its end. An entry whose answer is still being
 // built names its issue in `waiting`.
+// A modal window opened from another one gives back the mark it found: the
+// battle-plan editor opened in the battle viewer leaves the viewer marked, so
+// that the main window's normal keys stay off until the viewer closes too.
+TEST_F(WinMainTest, TheBattlePlanEditorOpenedInTheViewerLeavesTheViewerMarked) {
+  std::vector<int> marks;
+  bool editorShown = false;
+  CloseWith([&](Game::TFMain& main) {
+    QTimer::singleShot(0, qApp, [&] {
+      marks.push_back(main.ModalOpen);  // in the viewer
+      QTimer::singleShot(0, qApp, [&] {
+        marks.push_back(main.ModalOpen);  // in the editor
+        QWidget* editor = QApplication::activeModalWidget();
+        editorShown = editor != nullptr && editor != Game::FBattle;
+        if (editorShown) editor->close();
+      });
+      Game::BattleViewerDialogs.BattlePlan(Game::FBattle, "Plan", 0, nullptr);
+      marks.push_back(main.ModalOpen);  // back in the viewer
+      Game::FBattle->reject();
+    });
+    Game::OpenBattleViewer(0);
+    marks.push_back(main.ModalOpen);
+  });
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(editorShown);
+  EXPECT_EQ(marks, (std::vector<int>{1, 1, 1, 0}));
+}
+
 TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
   struct TSeam {
     const char* name;

@@ -817,9 +817,8 @@ void OpenBattleViewer(uint32_t battleId) {
   if (FBattle == nullptr || FBattle->isVisible()) return;
   FBattle->m_uBattleId = battleId;
   FBattle->m_uGameId = ServerParams.StarMapId;
-  if (FMain != nullptr) FMain->ModalOpen = 1;
+  const TModalOpenMark modal;
   ShowModalWindow(FBattle);
-  if (FMain != nullptr) FMain->ModalOpen = 0;
 }
 
 namespace {

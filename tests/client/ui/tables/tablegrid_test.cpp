@@ -8,8 +8,11 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QStyle>
+#include <string>
 
+#include "client/foundation/text/labels.h"
 #include "client/ui/tablemodels/statplayer.h"
+#include "platform/ini/inifile.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -88,6 +91,35 @@ TEST_F(TableHeader, TheHeaderRowGrowsToTheTallestTitleAndDrawsItUpwards) {
   ASSERT_GE(bottom, top) << "no title drawn";
   EXPECT_GT(bottom, shot.height() - 2 * m - 4);
   EXPECT_GE(bottom - top + 1, header->fontMetrics().horizontalAdvance("Chart") - 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The relation labels fit the relations table's relation column at its
+// default width in both shipped languages, also when marked as edited (bold,
+// with a "*" in front): the column keeps its stored width, so the words must fit.
+TEST_F(TableHeader, EveryRelationLabelFitsTheRelationColumnInBothLanguages) {
+  TTableGrid grid("grPlayers", TPlayerRel::ClassLayout(), nullptr);
+  QFont bold = grid.font();
+  bold.setBold(true);
+  const QFontMetrics plain(grid.font()), marked(bold);
+  const THeaderField* relation = TPlayerRel::ClassLayout().Header(0, 2);
+  ASSERT_NE(relation, nullptr);
+  const int room = relation->Width - 4;  // the cell's text margins
+  const std::string source = ORVANE_SOURCE_DIR;
+  for (const char* file : {"/data/TEXT/ENG/ELEMENT.TXT", "/data-cp1251/TEXT/RUS/ELEMENT.TXT"}) {
+    Platform::TIniFile labels(source + file);
+    for (int i = 0; i < lblPlayerRelationCount; ++i) {
+      const std::string key = "F0" + std::to_string(i);
+      const QString text = QString::fromStdString(labels.ReadString("PlayerRelation", key.c_str(), ""));
+      SCOPED_TRACE(std::string(file) + " " + key + " " + text.toStdString());
+      EXPECT_FALSE(text.isEmpty());
+      EXPECT_LE(plain.horizontalAdvance(text), room);
+      EXPECT_LE(marked.horizontalAdvance("*" + text), room);
+    }
+  }
 }
 
 }  // namespace

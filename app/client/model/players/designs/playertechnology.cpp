@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/eventsink.h"
@@ -32,6 +33,32 @@ const TRaceDefinition& RaceOf(const void* first, const void* second) {
 int32_t NumberOf(const void* player) {
   const TPlayerParts* parts = PlayerParts(player);
   return parts ? *parts->Number : 0;
+}
+
+// The event names the technology's group in the template's brackets. A
+// technology of no group leaves those brackets out with the blank before them,
+// so that the event reads whole ("New technology: Scout.", not "Scout ()."):
+// the group is expanded as a mark no text holds, which is then taken out.
+TString NewTechnologyText(const char* name, const char* group) {
+  if (group[0] != '\0') {
+    const char* const args[2] = {name, group};
+    return FormatMailTemplate(NewTechnologyEvent, args, 2);
+  }
+  const char kNoGroup = '\x01';
+  const char mark[2] = {kNoGroup, '\0'};
+  const char* const args[2] = {name, mark};
+  std::string text = FormatMailTemplate(NewTechnologyEvent, args, 2).c_str();
+  for (size_t at = text.find(kNoGroup); at != std::string::npos; at = text.find(kNoGroup, at)) {
+    size_t from = at, to = at + 1;
+    if (from > 0 && to < text.size() && text[from - 1] == '(' && text[to] == ')') {
+      --from;
+      ++to;
+      while (from > 0 && text[from - 1] == ' ') --from;
+    }
+    text.erase(from, to - from);
+    at = from;
+  }
+  return TString(text.c_str());
 }
 
 void TerraformingChanged(uint8_t category) {
@@ -189,8 +216,7 @@ void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index) const
       break;
     }
   }
-  const char* const args[2] = {item->GetName(), group};
-  const TString text = FormatMailTemplate(NewTechnologyEvent, args, 2);
+  const TString text = NewTechnologyText(item->GetName(), group);
 
   bEMsg event;
   event.Time = ServerParams.ModelTime;

@@ -108,11 +108,10 @@ bool AskName(const std::string& kind, std::string& name) {
   dialog.HelpContext = 519;
   dialog.FirstCaption = kind;
   dialog.Name = name;
-  if (FMain) FMain->ModalOpen = 1;
-  const bool ok = dialog.exec() == QDialog::Accepted;
-  if (FMain) FMain->ModalOpen = 0;
-  if (ok) name = dialog.Name;
-  return ok;
+  const TModalOpenMark modal;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  name = dialog.Name;
+  return true;
 }
 
 void ClearActiveControl(TFMain& main) {
@@ -188,9 +187,8 @@ TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
   Dialogs.Confirm = AskConfirm;
   Dialogs.Rename = AskName;
   Dialogs.BattlePlan = [this](const std::string& caption, const TBattlePlan& plan, TFleet* fleet) {
-    m_Main.ModalOpen = 1;
+    const TModalOpenMark modal(&m_Main);
     ShowBattlePlan(&m_Main, caption, plan, fleet);
-    m_Main.ModalOpen = 0;
   };
 }
 

@@ -8,9 +8,8 @@ TProductionDialogs ProductionDialogs;
 
 void OpenProductQueue() {
   if (ProductionDialogs.ProductQueue == nullptr) return;
-  if (FMain != nullptr) FMain->ModalOpen = 1;
+  const TModalOpenMark modal;
   ProductionDialogs.ProductQueue();
-  if (FMain != nullptr) FMain->ModalOpen = 0;
 }
 
 }  // namespace Game

@@ -674,9 +674,8 @@ void TTaskPages::pnCmdFT_MTemplateClick(QAction* item) {
   const int tag = item->data().toInt();
   if (tag == TemplateTagWindow) {
     TFTaskTempl window(&m_Main, SelfPlayer, [this] { return ShownTransportTask(); });
-    ++m_Main.ModalOpen;
+    const TModalOpenMark modal(&m_Main);
     window.exec();
-    --m_Main.ModalOpen;
     return;
   }
   const auto record = TemplateForTag(SelfPlayer, tag);

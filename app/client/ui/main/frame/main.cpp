@@ -682,9 +682,8 @@ void TFMain::BuildMenus() {
     if (BattleViewerLink.Open) BattleViewerLink.Open(0);
   });
   connect(findChild<QAction*>("MainViewTechnologies"), &QAction::triggered, this, [this] {
-    ModalOpen = 1;
+    const TModalOpenMark modal(this);
     if (MainMenuDialogs.Technologies) MainMenuDialogs.Technologies();
-    ModalOpen = 0;
   });
   for (const auto& table : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
                             {"MainViewFleets", &TMainMenuDialogs::FleetTable},
@@ -700,9 +699,8 @@ void TFMain::BuildMenus() {
   MainCommandDesign = AddItem(MainCommand, "MainCommandDesign", QString());
   MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
   connect(MainCommandDesign, &QAction::triggered, this, [this] {
-    ModalOpen = 1;
+    const TModalOpenMark modal(this);
     if (MainMenuDialogs.Design) MainMenuDialogs.Design();
-    ModalOpen = 0;
   });
   MainCommandResearch = AddItem(MainCommand, "MainCommandResearch", QString());
   MainCommandResearch->setShortcut(QKeySequence(Qt::Key_F4));
@@ -712,9 +710,8 @@ void TFMain::BuildMenus() {
   // The settings and about windows are modal: the map's keys wait meanwhile.
   auto modal = [this](auto open) {
     return [this, open] {
-      ModalOpen = 1;
+      const TModalOpenMark mark(this);
       open();
-      ModalOpen = 0;
     };
   };
   connect(MainCommandResearch, &QAction::triggered, this, modal([] {
@@ -1158,10 +1155,9 @@ void TFMain::resizeEvent(QResizeEvent* e) {
 // Menus and tool bar entries
 
 void TFMain::MainFileServersClick() {
-  ModalOpen = 1;
+  const TModalOpenMark modal(this);
   ShowModalWindow(FindAppWindow("FServers"));
   if (SaveServerList) SaveServerList();
-  ModalOpen = 0;
 }
 
 void TFMain::MainFileExitClick() { close(); }
@@ -1255,9 +1251,11 @@ void TFMain::bnScannerRacesClick() { RunToolBarFilter(pnScanner, DlgFRace, "bnSc
 void TFMain::MainViewFindClick() {
   if (FFind == nullptr) return;
   FFind->Found = nullptr;
-  ModalOpen = 1;
-  const int result = FFind->exec();
-  ModalOpen = 0;
+  int result = 0;
+  {
+    const TModalOpenMark modal(this);
+    result = FFind->exec();
+  }
   if (result == 1 && FFind->Found != nullptr) FocusMapObject(FFind->Found, false);
 }
 
@@ -1333,9 +1331,8 @@ void TFMain::DefaultHandler(const TNotifyEvent& n) {
   if (n.SubKind() == mnBattleShown) {
     QWidget* battle = FindAppWindow("FBattle");
     if (battle && !battle->isVisible()) {
-      ModalOpen = 1;
+      const TModalOpenMark modal(this);
       ShowModalWindow(battle);
-      ModalOpen = 0;
     }
   } else if (n.SubKind() == mnViewReset) {
     // Server texts are shown as they are: a caption reads no markup or mnemonic.
@@ -1550,9 +1547,8 @@ bool TFMain::OnAccelCommand(uint16_t command) {
     case cmProductQueue: {
       QWidget* queue = FindAppWindow("FProductQueue");
       if (type == 2 && queue && !queue->isVisible()) {
-        ModalOpen = 1;
+        const TModalOpenMark modal(this);
         ShowModalWindow(queue);
-        ModalOpen = 0;
       }
       return true;
     }

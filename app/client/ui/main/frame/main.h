@@ -382,19 +382,24 @@ extern TFMain* FMain;
 
 // Marks a modal window shown from the main window for its lifetime, so that
 // only the modal key table is active meanwhile (the normal one's Ctrl keys
-// would switch the command page behind it). The mark it found is restored.
+// would switch the command page behind it). The mark it found is restored,
+// also when the window is left by an exception, and a window shown from
+// another modal one leaves the outer one marked.
 class TModalOpenMark {
  public:
-  TModalOpenMark() : m_Saved(FMain != nullptr ? FMain->ModalOpen : 0) {
-    if (FMain != nullptr) FMain->ModalOpen = 1;
+  TModalOpenMark() : TModalOpenMark(FMain) {}
+  explicit TModalOpenMark(TFMain* main) : m_pMain(main), m_Saved(main != nullptr ? main->ModalOpen : 0) {
+    if (main != nullptr) main->ModalOpen = 1;
   }
   ~TModalOpenMark() {
-    if (FMain != nullptr) FMain->ModalOpen = m_Saved;
+    if (!m_pMain.isNull()) m_pMain->ModalOpen = m_Saved;
   }
   TModalOpenMark(const TModalOpenMark&) = delete;
   TModalOpenMark& operator=(const TModalOpenMark&) = delete;
 
  private:
+  // The main window may go while the modal window shows (the program ends).
+  QPointer<TFMain> m_pMain;
   uint8_t m_Saved;
 };
 

@@ -125,9 +125,8 @@ void TBattlePanel::bnViewClick() {
   const uint32_t id = focus->Object.IdName;
   std::error_code error;
   if (!std::filesystem::exists(MakeBattleFileName(id).c_str(), error)) return;
-  if (FMain != nullptr) FMain->ModalOpen = 1;
+  const TModalOpenMark modal;
   if (BattleViewerLink.Open) BattleViewerLink.Open(id);
-  if (FMain != nullptr) FMain->ModalOpen = 0;
 }
 
 TDebrisPanel::TDebrisPanel(QWidget* panel) : TObjectPanel(panel) {

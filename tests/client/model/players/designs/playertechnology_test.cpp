@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
@@ -149,6 +153,33 @@ TEST(PlayerTechnology, NewTechnologyEvent) {
   EXPECT_EQ(game.events.size(), 1u);
   ASSERT_TRUE(Apply(set, {tmClearAlienFlag, 5, 1}));
   EXPECT_EQ(game.events.size(), 2u);
+  lblGroupTechnologyF[6] = "";
+}
+
+// The shipped event texts name the group in brackets where the technology has
+// one, and read whole without it.
+TEST(PlayerTechnology, NewTechnologyEventTextReadsWholeWithAndWithoutGroup) {
+  ModelTest::SmallGame game(TechnologyItems(), "[ShipBeamWeapon]\nID01=Laser\nID02=Phaser\n");
+  TPlayerTechnology& set = game.Self().Technologies;
+  lblGroupTechnologyF[6] = "Beam weapons";
+  const std::string source = ORVANE_SOURCE_DIR;
+  const struct {
+    const char* file;
+    const char* withGroup;
+    const char* withoutGroup;
+  } languages[] = {
+      {"/data/TEXT/ENG/RMAIL.TXT", "New technology: Laser (Beam weapons).", "New technology: Phaser."},
+      {"/data-cp1251/TEXT/RUS/RMAIL.TXT", "Новая технология: Laser (Beam weapons).", "Новая технология: Phaser."},
+  };
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.file);
+    std::filesystem::copy_file(source + language.file, game.folder.File("TEXT/ENG/RMAIL.TXT"),
+                               std::filesystem::copy_options::overwrite_existing);
+    game.texts.clear();
+    ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 0}));  // groups 6 and 8
+    ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 1}));  // no group
+    EXPECT_EQ(game.texts, (std::vector<std::string>{language.withGroup, language.withoutGroup}));
+  }
   lblGroupTechnologyF[6] = "";
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -881,6 +883,55 @@ TEST_F(MainTest, F12InAModalWindowStillRequestsTheMapRefresh) {
   main->bnScannerMRefresh->setEnabled(false);
   SendKey(main->Scanner, QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
   EXPECT_EQ(main->refreshModalOpen, (std::vector<int>{1, 0}));
+}
+
+// Each modal window the main window opens marks it while it shows and gives
+// back the mark it found: one opened from another modal window leaves that one
+// marked (the normal key table would switch the command page behind it), and
+// one left by an exception leaves no mark behind.
+TEST_F(MainTest, ModalWindowsMarkTheMainWindowAndGiveBackTheMarkTheyFound) {
+  auto main = Open();
+  ShowGame(*main);
+  static std::vector<int> inside;
+  auto open = [] { inside.push_back(Game::FMain->ModalOpen); };
+  const Game::TMainMenuDialogs saved = Game::MainMenuDialogs;
+  Game::MainMenuDialogs.Technologies = open;
+  Game::MainMenuDialogs.Design = open;
+  Game::MainMenuDialogs.Research = open;
+  Game::MainMenuDialogs.PlayerRelations = open;
+  Game::MainMenuDialogs.Score = open;
+  Game::MainMenuDialogs.About = [](QWidget*) { inside.push_back(Game::FMain->ModalOpen); };
+  Recorder servers("FServers");
+  auto openServers = [&] {
+    QTimer::singleShot(0, &servers, [&] {
+      inside.push_back(main->ModalOpen);
+      servers.close();
+    });
+    main->MainFileServersClick();
+  };
+  for (const char* entry : {"MainViewTechnologies", "MainCommandDesign", "MainCommandResearch",
+                            "MainCommandPlayerRelations", "MainViewScore", "MainHelpAbout", "MainFileServers"}) {
+    SCOPED_TRACE(entry);
+    QAction* item = main->findChild<QAction*>(entry);
+    ASSERT_NE(item, nullptr);
+    for (int found : {0, 1}) {
+      inside.clear();
+      main->ModalOpen = static_cast<uint8_t>(found);
+      if (std::string(entry) == "MainFileServers") openServers();
+      else item->trigger();
+      EXPECT_EQ(inside, std::vector<int>{1});
+      EXPECT_EQ(main->ModalOpen, found);
+    }
+  }
+  Game::MainMenuDialogs = saved;
+
+  // Saving the list after the server window fails: the mark goes all the same.
+  const auto save = Game::SaveServerList;
+  Game::SaveServerList = []() -> bool { throw std::runtime_error("the list could not be saved"); };
+  main->ModalOpen = 0;
+  EXPECT_THROW(openServers(), std::runtime_error);
+  EXPECT_EQ(main->ModalOpen, 0);
+  Game::SaveServerList = save;
 }
 
 // A control that records the keys that reach it.
