@@ -52,9 +52,7 @@ export XDG_DATA_HOME="$build/test-data"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-# The long play is held out of the run until the restarted client's hang in
-# its first map drawing, seen now and then on a loaded machine, is mended.
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE long-play)
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
 # The same tree with clang, plain (no sanitizers, no debug information, so it
 # stays cheap): it must build, and its tests, the fuzz corpora among them,

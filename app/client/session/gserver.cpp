@@ -162,7 +162,10 @@ uint8_t TGServer::RequestState() const {
 
 bool TGServer::IsLoggedIn() const {
   if (m_pClient == nullptr) return false;
-  return m_pClient->IsLoggedIn() && RequestState() == TCursor::rsDone;
+  // The answer counts once this thread has taken it in: until then the
+  // synchronisation target is still the last session's (or the saved
+  // game's), and a client behind the server would pass for caught up.
+  return m_Handled != 0 && m_pClient->IsLoggedIn() && RequestState() == TCursor::rsDone;
 }
 
 namespace {

@@ -47,7 +47,7 @@ class TGServer {
   TCursor* Request() const { return m_pRequest; }
   // The request's state, read under ClientLock.
   uint8_t RequestState() const;
-  // A client that is connected with its request done.
+  // A client that is connected with its request done and its answer handled.
   bool IsLoggedIn() const;
 
   // 1 once the successful answer has been handled.

@@ -8,6 +8,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/session/gserver.h"
 #include "client/session/racefile.h"
@@ -208,6 +209,37 @@ TEST_F(ServerQueryTest, LoginChecksThePlayerNumberAndCapsTheOnlineCount) {
     if (c.accepted) EXPECT_EQ(SyncTargetTime, 7000u);
     delete Universe;
   }
+}
+
+// A saved game resumes at its own time and must catch up with the server's.
+// The login is not taken for done, nor commands for sendable, before this
+// thread has read the answer and its model time: between the network
+// thread's end of the login and the next pass, the target is still the saved
+// game's, which the client has already reached.
+TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
+  MakeGameFolder();
+  SetInfo(4, 0);
+  new TUniverse(m_pEntry, false);
+  UniverseState |= usLoaded;
+  ServerParams.ModelTime = 6000;
+  SyncTargetTime = 6000;
+  ASSERT_TRUE(Universe->Connect());
+  Universe->ProcessUniverse();
+  ASSERT_TRUE(m_Server.Accept());
+  Bytes record;
+  ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 7000, 0), &record));
+  EXPECT_EQ(record[6], 0);  // a resume, not a rebuild
+  ASSERT_TRUE(WaitLogin());
+  ASSERT_EQ(GServer->RequestState(), TCursor::rsDone);
+  EXPECT_FALSE(GServer->IsLoggedIn());
+  EXPECT_FALSE(TUniverse::CanSendCommands());
+
+  Universe->ProcessUniverse();
+  EXPECT_TRUE(GServer->IsLoggedIn());
+  EXPECT_EQ(SyncTargetTime, 7000u);
+  EXPECT_FALSE(TUniverse::CanSendCommands());  // still behind the server
+  ServerParams.ModelTime = 7000;
+  EXPECT_TRUE(TUniverse::CanSendCommands());
 }
 
 TEST_F(ServerQueryTest, LoginWithTheCacheRebuiltEndsThePass) {

@@ -17,6 +17,7 @@
 // in lines, and ask the test, which runs the server, for each cut and for the
 // kill. Figures go to the test's output.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
@@ -257,9 +258,13 @@ class Player {
         return;
       case Mode::Resting:
         // Left alone first at the fast tick, then at the game's own pace,
-        // which the test sets on "rest" (after a moment for the change).
+        // which the test sets on "rest" (after a moment for the change, and
+        // once the client has read what the fast tick left waiting: on a
+        // busy machine it falls behind, and catching up is no idle work).
         if (m_RestStep == 1) {
           if (now - m_ModeSince < std::chrono::milliseconds(1500)) return;
+          if (Universe != nullptr && !Universe->Received().IsEmpty() && now - m_ModeSince < std::chrono::seconds(20))
+            return;
           m_RestStep = 2;
           m_RestCpu = TestSupport::OwnProcessorMs();
           m_ModeSince = now;
@@ -339,6 +344,18 @@ class Player {
       Note(std::string("timeout ") + m_Current + " at phase " + std::to_string(m_Phase));
       over = true;
     } else {
+      // A message box the step opens runs inside the step, where the watch
+      // cannot answer it: the play would stall without a word. It is
+      // noted and closed instead (the client told the player something the
+      // move did not expect).
+      QTimer boxWatch;
+      QObject::connect(&boxWatch, &QTimer::timeout, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          Note(std::string("a message box during ") + m_Current + ": " + box->text().toStdString());
+          box->done(QMessageBox::Cancel);
+        }
+      });
+      boxWatch.start(250);
       over = m_Moves[m_Move].step(m_Phase);
     }
     if (!over) return;
@@ -853,6 +870,28 @@ class LongPlay : public TestSupport::DemoProgramTest {
     // The player's settings: the game saved every minute.
     TestSupport::WriteFileBytes(folder + "/STARTUP.INI",
                                 "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/ENG\nAutoSave=1\n");
+  }
+
+  void TearDown() override {
+    if (HasFailure()) KeepFolder();
+    DemoProgramTest::TearDown();
+  }
+
+  // The program folder of a failed play, but the shipped pictures and texts,
+  // copied beside the build to be looked at (the temporary one goes).
+  void KeepFolder() const {
+    const std::string kept =
+        std::string(ORVANE_LONGPLAY_KEPT_DIR) + "/" +
+        std::to_string(std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1)) + "-" +
+        std::to_string(::getpid());
+    std::error_code failed;
+    fs::create_directories(kept, failed);
+    for (const auto& entry : fs::directory_iterator(folder, failed)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "IMAGES" || name == "TEXT") continue;
+      fs::copy(entry.path(), kept + "/" + name, fs::copy_options::recursive, failed);
+    }
+    std::printf("long play: the program folder is kept in %s\n", kept.c_str());
   }
 
   // The orders the clients gave, in order, with the move that gave each.
