@@ -327,6 +327,14 @@ void TIdleLoop::StepLinkIcon(bool online) {
   }
 }
 
+bool TIdleLoop::TabIconsShown() const {
+  const QTabWidget* tabs = m_Main.pcActionsTab;
+  if (tabs == nullptr) return false;
+  for (QWidget* sheet : {m_Main.tsActionMail, m_Main.tsActionEvents})
+    if (sheet != nullptr && !tabs->tabIcon(tabs->indexOf(sheet)).isNull()) return true;
+  return false;
+}
+
 void TIdleLoop::Start() {
   m_Timer = new QTimer(&m_Main);
   m_Timer->setObjectName("IdlePassTimer");
@@ -344,19 +352,24 @@ void TIdleLoop::RunPass() {
   // that never reaches its dispatch leaves the count at 0.
   DrainCounter = 0;
   Step();
-  if (m_Main.GameSessionHost().TakeDeferredMapDraw()) UniverseState |= usRedrawMap;
-  m_Timer->start(static_cast<int>(Wait(DrainCounter > 0)));
+  const bool drawOwed = m_Main.GameSessionHost().TakeDeferredMapDraw();
+  if (drawOwed) UniverseState |= usRedrawMap;
+  // The next pass follows at once only while there is more to work off: a
+  // pass that emptied the queue has drawn what it applied, and a second pass
+  // would find nothing.
+  const bool more = DrainCounter > 0 && (drawOwed || (Universe != nullptr && !Universe->Received().IsEmpty()));
+  m_Timer->start(static_cast<int>(Wait(more)));
 }
 
 void TIdleLoop::Wake() {
   if (m_Timer != nullptr && m_Timer->remainingTime() != 0) m_Timer->start(0);
 }
 
-uint32_t TIdleLoop::Wait(bool dispatched) const {
+uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {
   // A pass ends after at most 101 messages or at a notification: more may
   // wait, and the map is drawn once per pass, so the next pass follows at once
-  // until one dispatches nothing.
-  if (dispatched) return 0;
+  // until the queue is empty.
+  if (moreToWorkOff) return 0;
   // The closing sequence steps at its own shrinking delays while its session
   // lasts; a finished one only stays to be shown.
   if (CollapseState != csIdle && Universe != nullptr) return 10;
@@ -369,12 +382,12 @@ uint32_t TIdleLoop::Wait(bool dispatched) const {
     return gone >= period ? 0u : period - gone;
   };
   uint32_t wait = kWaitMax;
-  // The animation tick shows something only while news waits, and then only
-  // on every seventh tick (the tab icons alternate; the docked windows' own
-  // tick draws nothing): the loop wakes for that tick, and the ticks between
-  // are counted when it comes. Otherwise the tick runs at the passes there
-  // are, with no wake-up of its own.
-  if (Universe != nullptr && NewsWaits()) {
+  // The animation tick shows something only while news waits and the action
+  // tabs show their icons, and then only on every seventh tick (the tab icons
+  // alternate; the docked windows' own tick draws nothing): the loop wakes for
+  // that tick, and the ticks between are counted when it comes. Otherwise the
+  // tick runs at the passes there are, with no wake-up of its own.
+  if (Universe != nullptr && NewsWaits() && TabIconsShown()) {
     const uint32_t ticks = AnimationCount < 7 ? 7 - AnimationCount : 1;
     wait = std::min(wait, left(LastAnimationTick, ticks * kAnimationTickMs));
   }
@@ -385,9 +398,13 @@ uint32_t TIdleLoop::Wait(bool dispatched) const {
   wait = std::min(wait, left(LastSecondTick, 1000));
   // The shown clock, only while it runs (block A): a stopped one is never due.
   const TMainSessionHost& clock = m_Main.GameSessionHost();
+  // Online, the server's timer message sets the shown clock at the moment the
+  // unit ends, so the loop wakes for the clock only when that message is late
+  // by kClockGraceMs: waking exactly on time would be a pass of its own just
+  // before the message's.
   if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
       ServerParams.TickMs != 0 && Online() && Synchronised())
-    wait = std::min(wait, left(clock.DisplayedClockTick, ServerParams.TickMs));
+    wait = std::min(wait, left(clock.DisplayedClockTick, ServerParams.TickMs + kClockGraceMs));
   return wait;
 }
 

@@ -38,12 +38,15 @@ class TIdleLoop {
   void Wake();
   // How long the loop may sleep after a pass, in ms: until the first of its
   // periodic branches with visible work is due, at once while received
-  // messages are still being worked off, kRequestPollMs while the server list
-  // waits for a request, and never longer than kWaitMax.
+  // messages are still to be worked off (moreToWorkOff), kRequestPollMs while
+  // the server list waits for a request, and never longer than kWaitMax.
   // A received server message does not wait for it: its arrival wakes the
   // loop (Wake, from the network thread's hook).
-  uint32_t Wait(bool dispatched) const;
+  uint32_t Wait(bool moreToWorkOff) const;
   static constexpr uint32_t kWaitMax = 1000;
+  // How late the server's timer message may be before the loop wakes to
+  // advance the shown clock itself.
+  static constexpr uint32_t kClockGraceMs = 100;
   // The wait while the server list follows a request (RequestsWaiting).
   static constexpr uint32_t kRequestPollMs = 10;
 
@@ -99,6 +102,8 @@ class TIdleLoop {
   void StepTableRefresh();
   void StepClientTimeouts();
   void StepLinkIcon(bool online);
+  // The action tabs show icons, so that their blinking can be seen.
+  bool TabIconsShown() const;
   // A pass from the timer, which is then started again for the next one.
   void RunPass();
 

@@ -5,9 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -552,6 +554,10 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   loop.LastBlinkTick = loop.LastAnimationTick = loop.LastSecondTick = fakeNow;
   loop.AnimationCount = 0;
   Game::MailStore->NewMail = 1;
+  // The action tabs show their icons: their blinking is seen.
+  QPixmap icon(8, 8);
+  icon.fill(Qt::red);
+  main->pcActionsTab->setTabIcon(main->pcActionsTab->indexOf(main->tsActionMail), QIcon(icon));
   int passes = 0, blinks = 0, flips = 0, seconds = 0;
   auto mailIcon = [&] { return main->tsActionMail->property("ImageIndex").toInt(); };
   auto run = [&](uint32_t ms) {
@@ -582,7 +588,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // And no more passes than those branches need (a 25 ms period would be 400,
   // a pass per animation tick 99).
   EXPECT_LE(passes, flips + blinks + 10 + 10);
-  // While received messages are being worked off the next pass follows at once.
+  // While received messages are still to be worked off the next pass follows at once.
   EXPECT_EQ(loop.Wait(true), 0u);
 
   // With no news the tab icons keep still: the loop wakes for the blink, the
@@ -595,6 +601,28 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   EXPECT_EQ(clock.DisplayedClock, 520u);
   EXPECT_LE(passes, 10000 / static_cast<int>(Game::TIdleLoop::kWaitMax) + blinks + 10 + 10);
 
+  // News waits, but the tabs show no icons: nothing would be seen to blink, so
+  // the animation tick wakes no pass of its own (each wait is still that of a
+  // blink or a second); the icons' state goes on being kept at the passes.
+  main->pcActionsTab->setTabIcon(main->pcActionsTab->indexOf(main->tsActionMail), QIcon());
+  Game::MailStore->NewMail = 1;
+  passes = blinks = flips = 0;
+  run(10000);
+  EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);
+  EXPECT_EQ(seconds, 30);
+  EXPECT_LE(passes, blinks + 10 + 2);
+  EXPECT_GT(flips, 0);
+  Game::MailStore->NewMail = 0;
+
+  // Online, the server's timer message sets the shown clock as each unit
+  // ends; the loop wakes to advance it alone only once the message is late.
+  loop.LastBlinkTick = loop.LastSecondTick = fakeNow;
+  Game::SessionHost().SetDisplayedClock(530, fakeNow - 900);
+  EXPECT_EQ(loop.Wait(false), 100u + Game::TIdleLoop::kClockGraceMs);
+  fakeNow += 100 + Game::TIdleLoop::kClockGraceMs;
+  loop.Step();
+  EXPECT_EQ(clock.DisplayedClock, 531u);
+
   // A clock that stands still (the link lost, or a one-unit day) is never due.
   ASSERT_TRUE(TheGame().StartLogIn());
   run(3000);
@@ -602,7 +630,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::SyncTargetTime = Game::ServerParams.ModelTime;
   Game::ServerParams.TimeUnits[Game::tuDay] = 1;
   run(3000);
-  EXPECT_EQ(clock.DisplayedClock, 520u);
+  EXPECT_EQ(clock.DisplayedClock, 531u);
 }
 
 // A panel of the status bar that changes (the shown clock, every second)
