@@ -383,6 +383,9 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         // wait for the idle loop to draw it.
         complete = true;
         Game::UniverseState |= Game::usRedrawMap;
+        // The loop sleeps once the queue is empty; a redraw asked from
+        // outside a pass wakes it, as input would.
+        Game::FMain->IdleLoop().Wake();
         return;
       }
       if (Game::UniverseState & Game::usRedrawMap) return;
