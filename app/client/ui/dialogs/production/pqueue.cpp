@@ -57,6 +57,20 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, int x, int y, int w, int
   return l;
 }
 
+// The four cost rows under a requirement caption: name, amount and, for the
+// three minerals, their unit; named s<kind>N, v<kind>N and sv<kind>N.
+void MakeCostRows(QWidget* parent, const char* kind, QLabel* (&names)[4], QLabel* (&amounts)[4], QLabel* (&units)[3]) {
+  for (int i = 0; i < 4; ++i) {
+    names[i] = MakeLabel(parent, QString("s%1%2").arg(kind).arg(i), 0, 18 + i * 16, 100);
+    amounts[i] = MakeLabel(parent, QString("v%1%2").arg(kind).arg(i), 100, 18 + i * 16, 60);
+    amounts[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (i < 3) {
+      units[i] = MakeLabel(parent, QString("sv%1%2").arg(kind).arg(i), 164, 18 + i * 16, 24);
+      units[i]->setText("kT");
+    }
+  }
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h = 23) {
   auto* b = new QPushButton(parent);
   b->setObjectName(name);
@@ -178,16 +192,7 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
   TechRq->setObjectName("TechRq");
   TechRq->setGeometry(8, 282, 270, 100);
   vTMnrRq = MakeLabel(TechRq, "vTMnrRq", 0, 0, 270);
-  // One cost per row: name, amount, unit.
-  for (int i = 0; i < 4; ++i) {
-    sTMnr[i] = MakeLabel(TechRq, QString("sTMnr%1").arg(i), 0, 18 + i * 16, 100);
-    vTMnr[i] = MakeLabel(TechRq, QString("vTMnr%1").arg(i), 100, 18 + i * 16, 60);
-    vTMnr[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (i < 3) {
-      svTMnr[i] = MakeLabel(TechRq, QString("svTMnr%1").arg(i), 164, 18 + i * 16, 24);
-      svTMnr[i]->setText("kT");
-    }
-  }
+  MakeCostRows(TechRq, "TMnr", sTMnr, vTMnr, svTMnr);
 
   pnPlanetInfo = new QWidget(this);
   pnPlanetInfo->setObjectName("pnPlanetInfo");
@@ -277,15 +282,7 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
   PQIReq->setObjectName("PQIReq");
   PQIReq->setGeometry(388, 282, 244, 116);
   vQMnrRq = MakeLabel(PQIReq, "vQMnrRq", 0, 0, 244);
-  for (int i = 0; i < 4; ++i) {
-    sQMnr[i] = MakeLabel(PQIReq, QString("sQMnr%1").arg(i), 0, 18 + i * 16, 100);
-    vQMnr[i] = MakeLabel(PQIReq, QString("vQMnr%1").arg(i), 100, 18 + i * 16, 60);
-    vQMnr[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    if (i < 3) {
-      svQMnr[i] = MakeLabel(PQIReq, QString("svQMnr%1").arg(i), 164, 18 + i * 16, 24);
-      svQMnr[i]->setText("kT");
-    }
-  }
+  MakeCostRows(PQIReq, "QMnr", sQMnr, vQMnr, svQMnr);
   vComplete = MakeLabel(PQIReq, "vComplete", 0, 82, 244, 32);
   // Two spans of a long item may take a second line.
   vComplete->setWordWrap(true);
