@@ -88,9 +88,10 @@ struct TBucketStarts {
 // its sector's new tail) costs a few steps a slot instead of a walk over the
 // whole list per insertion. A walk that grows longer than the list itself (a
 // far jump of the key range) gives way to the plain pass from the head.
-void TSector::RebuildIndex(int list) {
+void TSector::RebuildIndex(int list) const {
   TListObject** slots = Index[list];
   TListObject* head = slots[kHead];
+  m_StaleSlots &= static_cast<uint8_t>(~(1u << list));
   if (head == nullptr) {
     for (int k = 1; k <= 100; ++k) slots[k] = nullptr;
     return;
@@ -100,8 +101,9 @@ void TSector::RebuildIndex(int list) {
   if (ObjectCount < kSectorSlots) return RebuildIndexFromHead(list);
   const TBucketStarts starts(list, ListKey(head, list), ListKey(slots[kTail], list));
 
-  // Every slot points into the list (callers take an object out of the slots
-  // before it leaves), so each is a valid place to start walking from.
+  // Every slot points into the list, out of date or not (callers take an
+  // object out of the slots before it leaves), so each is a valid place to
+  // start walking from.
   uint64_t budget = static_cast<uint64_t>(ObjectCount) + 100;
   TListObject* previous = head;  // the first object of bucket k - 1 or beyond
   for (int k = 1; k <= 100; ++k) {
@@ -126,7 +128,7 @@ void TSector::RebuildIndex(int list) {
   }
 }
 
-void TSector::RebuildIndexFromHead(int list) {
+void TSector::RebuildIndexFromHead(int list) const {
   for (int k = 1; k <= 100; ++k) Index[list][k] = nullptr;
   TListObject* head = Head(list);
   if (head == nullptr) return;
@@ -170,38 +172,6 @@ void LinkAfter(int list, TListObject* object, TListObject* prev) {
   if (next != nullptr) next->Prev[list] = object;
 }
 
-// A new tail with a higher key moves every bucket start towards the tail or
-// leaves it: the first object of bucket k or beyond lies at or after where it
-// lay before, and at or after that of bucket k - 1. So each slot is found by
-// walking forward only, from the later of the two. While the step stays the
-// same the starts do not move at all: only the old tail's objects (bucket 100
-// before) and the new tail change buckets, and only the slots from the old
-// tail's new bucket on need looking at. Objects arriving in key order, as a
-// login's do, cost a few steps each instead of a pass over every slot. For a
-// list of at least as many objects as the index has slots.
-void RebuildIndexAfterNewTail(TSector& sector, int list, int64_t oldTail) {
-  TListObject** slots = sector.Index[list];
-  const TBucketStarts now(list, ListKey(slots[kHead], list), ListKey(slots[kTail], list));
-  int first = 1;
-  if (oldTail > now.h && (oldTail - now.h) / 101 == (now.t - now.h) / 101) {
-    const int64_t b = (oldTail - now.h) / now.unit;
-    first = b > 100 ? 100 : std::max<int>(1, static_cast<int>(b));
-  }
-  TListObject* previous = slots[kHead];  // the first object of bucket first - 1 or beyond
-  for (int k = first - 1; k >= 1; --k)
-    if (slots[k] != nullptr) {
-      previous = slots[k];
-      break;
-    }
-  for (int k = first; k <= 100; ++k) {
-    TListObject* o = previous;
-    if (o != nullptr && slots[k] != nullptr && ListKey(slots[k], list) > ListKey(o, list)) o = slots[k];
-    while (o != nullptr && !now.AtLeast(o, k)) o = o->Next[list];
-    previous = o;
-    slots[k] = o != nullptr && now.Is(o, k) ? o : nullptr;
-  }
-}
-
 }  // namespace
 
 void TSector::InsertInto(int list, TListObject* object) {
@@ -218,19 +188,18 @@ void TSector::InsertInto(int list, TListObject* object) {
     object->Prev[list] = nullptr;
     LinkBefore(list, object, head);
     slots[kHead] = object;
-    if (ListKey(head, list) != k) RebuildIndex(list);
+    // Every bucket start may move; the next reader finds them again.
+    if (ListKey(head, list) != k) m_StaleSlots |= static_cast<uint8_t>(1u << list);
     return;
   }
   if (k >= ListKey(tail, list)) {
     object->Next[list] = nullptr;
     LinkAfter(list, object, tail);
     slots[kTail] = object;
-    if (ListKey(tail, list) != k) {
-      if (ObjectCount < kSectorSlots) RebuildIndexFromHead(list);
-      else RebuildIndexAfterNewTail(*this, list, ListKey(tail, list));
-    }
+    if (ListKey(tail, list) != k) m_StaleSlots |= static_cast<uint8_t>(1u << list);
     return;
   }
+  Freshen(list);
   const int b = Bucket(list, k);
   if (TListObject* o = slots[b]) {
     if (ListKey(o, list) < k) {
@@ -253,6 +222,20 @@ void TSector::RemoveFrom(int list, TListObject* object, int64_t key) {
   TListObject** slots = Index[list];
   TListObject* prev = object->Prev[list];
   TListObject* next = object->Next[list];
+  if (IsStale(list)) {
+    // Nothing to keep up to date but the links, the head and the tail, and
+    // slots that point into the list for the walks that bring them up to date.
+    std::replace(slots + 1, slots + kTail, object, next != nullptr ? next : prev);
+    if (prev != nullptr) prev->Next[list] = next;
+    else slots[kHead] = next;
+    if (next != nullptr) next->Prev[list] = prev;
+    else slots[kTail] = prev;
+    if (slots[kHead] == nullptr) {
+      std::fill(slots, slots + kSectorSlots, nullptr);
+      m_StaleSlots &= static_cast<uint8_t>(~(1u << list));
+    }
+    return;
+  }
   if (object == slots[kHead]) {
     slots[kHead] = next;
     if (next == nullptr) {
@@ -314,6 +297,12 @@ void SectorRemoveObject(TSector* sector, TListObject* object) {
 void SectorMoveObject(TSector* sector, TListObject* object, int32_t oldY) {
   const int32_t y = object->Position.y;
   if (y != oldY) {
+    if (sector->IsStale(lsY)) {
+      // The list is in order under the object's old key, not yet its new one.
+      object->Position.y = oldY;
+      sector->Freshen(lsY);
+      object->Position.y = y;
+    }
     TListObject** slots = sector->Index[lsY];
     TListObject* prev = object->Prev[lsY];
     TListObject* next = object->Next[lsY];
@@ -361,7 +350,9 @@ void SectorMoveObject(TSector* sector, TListObject* object, int32_t oldY) {
 }
 
 TListObject* TSector::Find(const TObjectKey& key) const {
-  if (Head(lsId) == nullptr) return nullptr;
+  // Beyond the tail needs no index: a login's new objects are looked up there.
+  if (Head(lsId) == nullptr || key.IdName > Tail(lsId)->Object.IdName) return nullptr;
+  Freshen(lsId);
   const int b = Bucket(lsId, key.IdName);
   for (TListObject* o = Index[lsId][b]; o != nullptr && o->Object.IdName <= key.IdName; o = o->Next[lsId]) {
     if (o->Object.IdName != key.IdName) continue;
@@ -391,6 +382,7 @@ void TSector::Rebuild() {
   std::vector<TListObject*> all;
   for (TListObject* o = Head(lsY); o != nullptr; o = o->Next[lsY]) all.push_back(o);
   for (auto& list : Index) std::fill(list, list + kSectorSlots, nullptr);
+  m_StaleSlots = 0;
   ObjectCount = static_cast<uint32_t>(all.size());
   if (all.empty()) return;
 
@@ -448,6 +440,7 @@ TListObject* TSector::FirstOfType(uint8_t type) const {
   // marker or wormhole looked for.
   if (type < head->Object.IdType || type > Tail(lsType)->Object.IdType) return nullptr;
   if (type == head->Object.IdType) return head;
+  Freshen(lsType);
   TListObject* o = Index[lsType][Bucket(lsType, type)];
   while (o != nullptr && o->Object.IdType < type) o = o->Next[lsType];
   return o != nullptr && o->Object.IdType == type ? o : nullptr;
@@ -455,6 +448,7 @@ TListObject* TSector::FirstOfType(uint8_t type) const {
 
 TListObject* TSector::StartOfY(int64_t yLow, int64_t yHigh) const {
   if (Head(lsY) == nullptr) return nullptr;
+  Freshen(lsY);
   const int b = Bucket(lsY, yLow);
   TListObject* start = Index[lsY][b];
   if (start != nullptr) return start;

@@ -7,6 +7,11 @@
 // the head's and the tail's key, so that a lookup or an insertion starts near
 // its place instead of at the head.
 //
+// A new tail moves the bucket starts, and objects arriving in key order (a
+// login's, by IdName) bring a new tail each: the slots of a list are then only
+// marked out of date and found again, in one walk from where they pointed, when
+// something first needs them. Head and tail are always current.
+//
 // Bucket of a key v with head key h and tail key t: 0 when v <= h, else 100 when
 // v >= t, else (v - h) / step with step = (t - h) / 101 (v - h when step is 0),
 // at most 100.
@@ -59,6 +64,11 @@ class TSector {
 
   TListObject* Head(int list) const { return Index[list][0]; }
   TListObject* Tail(int list) const { return Index[list][kSectorSlots - 1]; }
+  // Slot k of a list's index (0 the head, 101 the tail), brought up to date first.
+  TListObject* Slot(int list, int k) const {
+    Freshen(list);
+    return Index[list][k];
+  }
   // The bucket of a key in one list (lists must not be empty).
   int Bucket(int list, int64_t key) const;
   // Where a walk over the y-range from yLow starts: the index slot of yLow, or
@@ -71,7 +81,9 @@ class TSector {
   TRect Rect = {0, 0, 0, 0};  // bounds inclusive
   int32_t Column = 0;
   int32_t Row = 0;
-  TListObject* Index[3][kSectorSlots] = {};
+  // Slots 1 to 100 of a list are current only while the list's bit in
+  // m_StaleSlots is clear: read them through Slot() or after Freshen().
+  mutable TListObject* Index[3][kSectorSlots] = {};
   uint32_t PlanetCount = 0;
   uint32_t ObjectCount = 0;
   uint32_t FoundIdName = 0;  // the IdName the find-by-name walk found last here
@@ -83,12 +95,20 @@ class TSector {
   friend void SectorInsertObject(TSector*, TListObject*);
   friend void SectorRemoveObject(TSector*, TListObject*);
   friend void SectorMoveObject(TSector*, TListObject*, int32_t);
-  void RebuildIndex(int list);
-  void RebuildIndexFromHead(int list);
+  void RebuildIndex(int list) const;
+  void RebuildIndexFromHead(int list) const;
+  void Freshen(int list) const {
+    if ((m_StaleSlots & (1u << list)) != 0) {
+      RebuildIndex(list);
+    }
+  }
+  bool IsStale(int list) const { return (m_StaleSlots & (1u << list)) != 0; }
   void InsertInto(int list, TListObject* object);
   void RemoveFrom(int list, TListObject* object, int64_t key);
   void FixSlotAfterLink(int list, TListObject* object);
   void DetectNeighbours(TListObject* object);
+
+  mutable uint8_t m_StaleSlots = 0;  // bit per list
 };
 
 int64_t ListKey(const TListObject* object, int list);

@@ -42,7 +42,7 @@ void CheckLists(const TSector& s, const std::vector<TListObject*>& reference) {
           first = o;
           break;
         }
-      ASSERT_EQ(s.Index[list][k], first) << "list " << list << " slot " << k;
+      ASSERT_EQ(s.Slot(list, k), first) << "list " << list << " slot " << k;
     }
   }
 }
@@ -174,10 +174,10 @@ TEST_F(World, InsertingAtTheHeadKeyKeepsTheIndex) {
   for (int i = 0; i < 50; ++i) Put(otDebris, 0, 10 + i, 20, 100 + 16 * i);
   TSector& s = db->Sector(0);
   TListObject* before[kSectorSlots];
-  std::copy(std::begin(s.Index[lsY]), std::end(s.Index[lsY]), before);
+  for (int k = 0; k < kSectorSlots; ++k) before[k] = s.Slot(lsY, k);
   TThing* same = Put(otDebris, 0, 99, 30, 100);
   EXPECT_EQ(s.Head(lsY), same);
-  for (int k = 1; k <= 100; ++k) EXPECT_EQ(s.Index[lsY][k], before[k]) << k;
+  for (int k = 1; k <= 100; ++k) EXPECT_EQ(s.Slot(lsY, k), before[k]) << k;
 }
 
 }  // namespace
