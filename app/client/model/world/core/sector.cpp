@@ -89,9 +89,10 @@ struct TBucketStarts {
 // whole list per insertion. A walk that grows longer than the list itself (a
 // far jump of the key range) gives way to the plain pass from the head.
 void TSector::RebuildIndex(int list) const {
-  TListObject** slots = Index[list];
-  TListObject* head = slots[kHead];
+  TListObject** slots = Slots(list);
   m_StaleSlots &= static_cast<uint8_t>(~(1u << list));
+  if (slots == nullptr) return;
+  TListObject* head = Head(list);
   if (head == nullptr) {
     for (int k = 1; k <= 100; ++k) slots[k] = nullptr;
     return;
@@ -99,7 +100,7 @@ void TSector::RebuildIndex(int list) const {
   // A walk over every slot costs at least a step a slot: a list shorter than
   // the index is quicker to pass once from the head.
   if (ObjectCount < kSectorSlots) return RebuildIndexFromHead(list);
-  const TBucketStarts starts(list, ListKey(head, list), ListKey(slots[kTail], list));
+  const TBucketStarts starts(list, ListKey(head, list), ListKey(Tail(list), list));
 
   // Every slot points into the list, out of date or not (callers take an
   // object out of the slots before it leaves), so each is a valid place to
@@ -129,7 +130,9 @@ void TSector::RebuildIndex(int list) const {
 }
 
 void TSector::RebuildIndexFromHead(int list) const {
-  for (int k = 1; k <= 100; ++k) Index[list][k] = nullptr;
+  TListObject** slots = Slots(list);
+  if (slots == nullptr) return;
+  for (int k = 1; k <= 100; ++k) slots[k] = nullptr;
   TListObject* head = Head(list);
   if (head == nullptr) return;
   const TBucketStarts starts(list, ListKey(head, list), ListKey(Tail(list), list));
@@ -141,17 +144,41 @@ void TSector::RebuildIndexFromHead(int list) const {
     if (!starts.AtLeast(o, bucket + 1)) continue;
     do ++bucket;
     while (bucket < 100 && starts.AtLeast(o, bucket + 1));
-    Index[list][bucket] = o;
+    slots[bucket] = o;
   }
 }
 
 // The object was linked somewhere inside the list (neither head nor tail
 // changed): it starts its bucket when the object before it lies in a lower one.
 void TSector::FixSlotAfterLink(int list, TListObject* object) {
+  TListObject** slots = Slots(list);
+  if (slots == nullptr || IsStale(list)) return;
   const int b = Bucket(list, ListKey(object, list));
   if (b < 1 || b > 100) return;
   TListObject* prev = object->Prev[list];
-  if (Index[list][b] == nullptr || prev == nullptr || Bucket(list, ListKey(prev, list)) != b) Index[list][b] = object;
+  if (slots[b] == nullptr || prev == nullptr || Bucket(list, ListKey(prev, list)) != b) slots[b] = object;
+}
+
+void TSector::TakeSlotsWhenFull() {
+  if (m_pSlots || ObjectCount < kSectorSlots) return;
+  m_pSlots = std::make_unique<TSlots>();
+  m_StaleSlots = 7;
+}
+
+TListObject* TSector::Slot(int list, int k) const {
+  if (k <= 0) return Head(list);
+  if (k >= kSectorSlots - 1) return Tail(list);
+  if (TListObject** slots = Slots(list)) {
+    Freshen(list);
+    return slots[k];
+  }
+  // A sector without slots: the first object of the bucket, as they would hold it.
+  for (TListObject* o = Head(list); o != nullptr; o = o->Next[list]) {
+    const int b = Bucket(list, ListKey(o, list));
+    if (b == k) return o;
+    if (b > k) break;
+  }
+  return nullptr;
 }
 
 namespace {
@@ -175,36 +202,44 @@ void LinkAfter(int list, TListObject* object, TListObject* prev) {
 }  // namespace
 
 void TSector::InsertInto(int list, TListObject* object) {
-  TListObject** slots = Index[list];
   const int64_t k = ListKey(object, list);
-  if (slots[kHead] == nullptr) {
+  TListObject* head = Head(list);
+  if (head == nullptr) {
     object->Prev[list] = object->Next[list] = nullptr;
-    slots[kHead] = slots[kTail] = object;
+    SetHead(list, object);
+    SetTail(list, object);
     return;
   }
-  TListObject* head = slots[kHead];
-  TListObject* tail = slots[kTail];
+  TListObject* tail = Tail(list);
   if (k <= ListKey(head, list)) {
     object->Prev[list] = nullptr;
     LinkBefore(list, object, head);
-    slots[kHead] = object;
+    SetHead(list, object);
     // Every bucket start may move; the next reader finds them again.
-    if (ListKey(head, list) != k) m_StaleSlots |= static_cast<uint8_t>(1u << list);
+    if (ListKey(head, list) != k) MarkStale(list);
     return;
   }
   if (k >= ListKey(tail, list)) {
     object->Next[list] = nullptr;
     LinkAfter(list, object, tail);
-    slots[kTail] = object;
-    if (ListKey(tail, list) != k) m_StaleSlots |= static_cast<uint8_t>(1u << list);
+    SetTail(list, object);
+    if (ListKey(tail, list) != k) MarkStale(list);
+    return;
+  }
+  TListObject** slots = Slots(list);
+  if (slots == nullptr) {
+    // The tail's key is above k, so the walk always stops on an object.
+    TListObject* o = head;
+    while (ListKey(o, list) < k) o = o->Next[list];
+    LinkBefore(list, object, o);
     return;
   }
   Freshen(list);
+  // Bucket 0 reaches past the head's key up to the first bucket's start.
   const int b = Bucket(list, k);
-  if (TListObject* o = slots[b]) {
+  if (TListObject* o = b == kHead ? head : slots[b]) {
     if (ListKey(o, list) < k) {
       while (o != nullptr && ListKey(o, list) < k) o = o->Next[list];
-      // The tail's key is above k, so the walk always stops on an object.
       LinkBefore(list, object, o != nullptr ? o : tail);
     } else {
       LinkBefore(list, object, o);
@@ -213,54 +248,36 @@ void TSector::InsertInto(int list, TListObject* object) {
     return;
   }
   slots[b] = object;
-  int s = b + 1;
-  while (s < kTail && slots[s] == nullptr) ++s;
-  LinkBefore(list, object, slots[s]);
+  int at = b + 1;
+  while (at < kTail && slots[at] == nullptr) ++at;
+  LinkBefore(list, object, at < kTail ? slots[at] : tail);
 }
 
 void TSector::RemoveFrom(int list, TListObject* object, int64_t key) {
-  TListObject** slots = Index[list];
+  TListObject** slots = Slots(list);
   TListObject* prev = object->Prev[list];
   TListObject* next = object->Next[list];
-  if (IsStale(list)) {
-    // Nothing to keep up to date but the links, the head and the tail, and
-    // slots that point into the list for the walks that bring them up to date.
+  const bool head = object == Head(list);
+  const bool tail = object == Tail(list);
+  if (slots != nullptr && !IsStale(list) && !head && !tail) {
+    const int b = Bucket(list, key);
+    if (b >= 1 && b <= 100 && slots[b] == object)
+      slots[b] = (next != nullptr && Bucket(list, ListKey(next, list)) == b) ? next : nullptr;
+  }
+  // Slots out of date are found again by walks from where they point: none
+  // may keep the object.
+  if (slots != nullptr && (IsStale(list) || head || tail))
     std::replace(slots + 1, slots + kTail, object, next != nullptr ? next : prev);
-    if (prev != nullptr) prev->Next[list] = next;
-    else slots[kHead] = next;
-    if (next != nullptr) next->Prev[list] = prev;
-    else slots[kTail] = prev;
-    if (slots[kHead] == nullptr) {
-      std::fill(slots, slots + kSectorSlots, nullptr);
-      m_StaleSlots &= static_cast<uint8_t>(~(1u << list));
-    }
-    return;
+  if (prev != nullptr) prev->Next[list] = next;
+  else SetHead(list, next);
+  if (next != nullptr) next->Prev[list] = prev;
+  else SetTail(list, prev);
+  if (Head(list) == nullptr) {
+    if (slots != nullptr) std::fill(slots, slots + kSectorSlots, nullptr);
+    m_StaleSlots &= static_cast<uint8_t>(~(1u << list));
+  } else if (head || tail) {
+    MarkStale(list);
   }
-  if (object == slots[kHead]) {
-    slots[kHead] = next;
-    if (next == nullptr) {
-      slots[kTail] = nullptr;
-      std::fill(slots, slots + kSectorSlots, nullptr);
-      return;
-    }
-    // The rebuild starts its walks from the slots: none may keep the object.
-    std::replace(slots + 1, slots + kTail, object, next);
-    next->Prev[list] = nullptr;
-    RebuildIndex(list);
-    return;
-  }
-  if (object == slots[kTail]) {
-    std::replace(slots + 1, slots + kTail, object, prev);
-    slots[kTail] = prev;
-    prev->Next[list] = nullptr;
-    RebuildIndex(list);
-    return;
-  }
-  const int b = Bucket(list, key);
-  if (b >= 1 && b <= 100 && slots[b] == object)
-    slots[b] = (next != nullptr && Bucket(list, ListKey(next, list)) == b) ? next : nullptr;
-  prev->Next[list] = next;
-  next->Prev[list] = prev;
 }
 
 void TSector::DetectNeighbours(TListObject* object) {
@@ -280,6 +297,7 @@ void TSector::DetectNeighbours(TListObject* object) {
 
 void SectorInsertObject(TSector* sector, TListObject* object) {
   ++sector->ObjectCount;
+  sector->TakeSlotsWhenFull();
   object->Sector = sector;
   if (sector->HeldKeys != nullptr) sector->HeldKeys->Add(object);
   for (int list = 0; list < 3; ++list) sector->InsertInto(list, object);
@@ -303,10 +321,10 @@ void SectorMoveObject(TSector* sector, TListObject* object, int32_t oldY) {
       sector->Freshen(lsY);
       object->Position.y = y;
     }
-    TListObject** slots = sector->Index[lsY];
+    TListObject** slots = sector->Slots(lsY);
     TListObject* prev = object->Prev[lsY];
     TListObject* next = object->Next[lsY];
-    const bool wasEnd = object == slots[0] || object == slots[kSectorSlots - 1];
+    const bool wasEnd = object == sector->Head(lsY) || object == sector->Tail(lsY);
     bool rebuild = wasEnd;
     if (prev != nullptr && prev->Position.y > y) {
       TListObject* after = prev;
@@ -314,8 +332,8 @@ void SectorMoveObject(TSector* sector, TListObject* object, int32_t oldY) {
       sector->RemoveFrom(lsY, object, oldY);
       if (after == nullptr) {
         object->Prev[lsY] = nullptr;
-        TListObject* head = slots[0];
-        sector->Index[lsY][0] = object;
+        TListObject* head = sector->Head(lsY);
+        sector->SetHead(lsY, object);
         object->Next[lsY] = head;
         head->Prev[lsY] = object;
         rebuild = true;
@@ -328,15 +346,15 @@ void SectorMoveObject(TSector* sector, TListObject* object, int32_t oldY) {
       sector->RemoveFrom(lsY, object, oldY);
       if (before == nullptr) {
         object->Next[lsY] = nullptr;
-        TListObject* tail = slots[kSectorSlots - 1];
-        slots[kSectorSlots - 1] = object;
+        TListObject* tail = sector->Tail(lsY);
+        sector->SetTail(lsY, object);
         object->Prev[lsY] = tail;
         tail->Next[lsY] = object;
         rebuild = true;
       } else {
         LinkBefore(lsY, object, before);
       }
-    } else if (!wasEnd && sector->Bucket(lsY, oldY) != sector->Bucket(lsY, y)) {
+    } else if (slots != nullptr && !wasEnd && sector->Bucket(lsY, oldY) != sector->Bucket(lsY, y)) {
       // In place, but in another bucket.
       const int b = sector->Bucket(lsY, oldY);
       if (b >= 1 && b <= 100 && slots[b] == object)
@@ -352,9 +370,13 @@ void SectorMoveObject(TSector* sector, TListObject* object, int32_t oldY) {
 TListObject* TSector::Find(const TObjectKey& key) const {
   // Beyond the tail needs no index: a login's new objects are looked up there.
   if (Head(lsId) == nullptr || key.IdName > Tail(lsId)->Object.IdName) return nullptr;
-  Freshen(lsId);
-  const int b = Bucket(lsId, key.IdName);
-  for (TListObject* o = Index[lsId][b]; o != nullptr && o->Object.IdName <= key.IdName; o = o->Next[lsId]) {
+  TListObject* start = Head(lsId);
+  if (TListObject** slots = Slots(lsId)) {
+    Freshen(lsId);
+    const int b = Bucket(lsId, key.IdName);
+    start = b == kHead ? Head(lsId) : slots[b];
+  }
+  for (TListObject* o = start; o != nullptr && o->Object.IdName <= key.IdName; o = o->Next[lsId]) {
     if (o->Object.IdName != key.IdName) continue;
     if (key.Type() == otPlanet) {
       if (o->Object.IdType == otPlanet) return o;
@@ -372,8 +394,8 @@ void TSector::AppendUnordered(TListObject* object) {
   TListObject* tail = Tail(lsY);
   object->Prev[lsY] = tail;
   if (tail != nullptr) tail->Next[lsY] = object;
-  else Index[lsY][kHead] = object;
-  Index[lsY][kTail] = object;
+  else SetHead(lsY, object);
+  SetTail(lsY, object);
   ++ObjectCount;
   if (HeldKeys != nullptr) HeldKeys->Add(object);
 }
@@ -381,18 +403,20 @@ void TSector::AppendUnordered(TListObject* object) {
 void TSector::Rebuild() {
   std::vector<TListObject*> all;
   for (TListObject* o = Head(lsY); o != nullptr; o = o->Next[lsY]) all.push_back(o);
-  for (auto& list : Index) std::fill(list, list + kSectorSlots, nullptr);
+  for (auto& ends : m_Ends) ends[0] = ends[1] = nullptr;
+  if (m_pSlots) *m_pSlots = TSlots();
   m_StaleSlots = 0;
   ObjectCount = static_cast<uint32_t>(all.size());
   if (all.empty()) return;
+  if (!m_pSlots && ObjectCount >= kSectorSlots) m_pSlots = std::make_unique<TSlots>();
 
   auto link = [&](int list) {
     for (size_t i = 0; i < all.size(); ++i) {
       all[i]->Prev[list] = i > 0 ? all[i - 1] : nullptr;
       all[i]->Next[list] = i + 1 < all.size() ? all[i + 1] : nullptr;
     }
-    Index[list][kHead] = all.front();
-    Index[list][kTail] = all.back();
+    SetHead(list, all.front());
+    SetTail(list, all.back());
     // No slot is left to start from: one pass from the head.
     RebuildIndexFromHead(list);
   };
@@ -440,20 +464,29 @@ TListObject* TSector::FirstOfType(uint8_t type) const {
   // marker or wormhole looked for.
   if (type < head->Object.IdType || type > Tail(lsType)->Object.IdType) return nullptr;
   if (type == head->Object.IdType) return head;
-  Freshen(lsType);
-  TListObject* o = Index[lsType][Bucket(lsType, type)];
+  TListObject* o = head;
+  if (TListObject** slots = Slots(lsType)) {
+    Freshen(lsType);
+    const int b = Bucket(lsType, type);
+    o = b == kHead ? head : slots[b];
+  }
   while (o != nullptr && o->Object.IdType < type) o = o->Next[lsType];
   return o != nullptr && o->Object.IdType == type ? o : nullptr;
 }
 
 TListObject* TSector::StartOfY(int64_t yLow, int64_t yHigh) const {
-  if (Head(lsY) == nullptr) return nullptr;
+  TListObject* head = Head(lsY);
+  if (head == nullptr) return nullptr;
+  TListObject** slots = Slots(lsY);
+  if (slots == nullptr) return head->Position.y <= yHigh ? head : nullptr;
   Freshen(lsY);
   const int b = Bucket(lsY, yLow);
-  TListObject* start = Index[lsY][b];
+  if (b == kHead) return head;
+  TListObject* start = slots[b];
   if (start != nullptr) return start;
-  for (int s = b + 1; s < kSectorSlots && start == nullptr; ++s) start = Index[lsY][s];
-  return start != nullptr && start->Position.y <= yHigh ? start : nullptr;
+  for (int at = b + 1; at < kTail && start == nullptr; ++at) start = slots[at];
+  if (start == nullptr) start = Tail(lsY);
+  return start->Position.y <= yHigh ? start : nullptr;
 }
 
 TListObject* TSector::HitTest(const TPoint& p, uint8_t filter, int32_t& radius) const {

@@ -7,16 +7,20 @@
 // the head's and the tail's key, so that a lookup or an insertion starts near
 // its place instead of at the head.
 //
-// A new tail moves the bucket starts, and objects arriving in key order (a
-// login's, by IdName) bring a new tail each: the slots of a list are then only
-// marked out of date and found again, in one walk from where they pointed, when
-// something first needs them. Head and tail are always current.
+// Slots 1 to 100 of the three lists take 2.4 KB, and most sectors of a galaxy
+// hold a few objects, which a walk from the head passes quicker than the index
+// is kept: a sector takes its slots when it first holds kSectorSlots objects.
+// A new head or tail moves the bucket starts, and objects arriving in key order
+// (a login's, by IdName) bring a new tail each: the slots of a list are then
+// only marked out of date and found again, in one walk from where they
+// pointed, when something first needs them. Head and tail are always current.
 //
 // Bucket of a key v with head key h and tail key t: 0 when v <= h, else 100 when
 // v >= t, else (v - h) / step with step = (t - h) / 101 (v - h when step is 0),
 // at most 100.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tstring.h"
@@ -62,13 +66,11 @@ class TSector {
   TListObject* NextOwn(const TListObject* cursor, uint8_t type) const;
   TListObject* PrevOwn(const TListObject* cursor, uint8_t type) const;
 
-  TListObject* Head(int list) const { return Index[list][0]; }
-  TListObject* Tail(int list) const { return Index[list][kSectorSlots - 1]; }
-  // Slot k of a list's index (0 the head, 101 the tail), brought up to date first.
-  TListObject* Slot(int list, int k) const {
-    Freshen(list);
-    return Index[list][k];
-  }
+  TListObject* Head(int list) const { return m_Ends[list][0]; }
+  TListObject* Tail(int list) const { return m_Ends[list][1]; }
+  // Slot k of a list's index (0 the head, 101 the tail, 1 to 100 the first
+  // object of bucket k or null), as a lookup sees it.
+  TListObject* Slot(int list, int k) const;
   // The bucket of a key in one list (lists must not be empty).
   int Bucket(int list, int64_t key) const;
   // Where a walk over the y-range from yLow starts: the index slot of yLow, or
@@ -81,9 +83,6 @@ class TSector {
   TRect Rect = {0, 0, 0, 0};  // bounds inclusive
   int32_t Column = 0;
   int32_t Row = 0;
-  // Slots 1 to 100 of a list are current only while the list's bit in
-  // m_StaleSlots is clear: read them through Slot() or after Freshen().
-  mutable TListObject* Index[3][kSectorSlots] = {};
   uint32_t PlanetCount = 0;
   uint32_t ObjectCount = 0;
   uint32_t FoundIdName = 0;  // the IdName the find-by-name walk found last here
@@ -95,12 +94,22 @@ class TSector {
   friend void SectorInsertObject(TSector*, TListObject*);
   friend void SectorRemoveObject(TSector*, TListObject*);
   friend void SectorMoveObject(TSector*, TListObject*, int32_t);
+  struct TSlots {
+    TListObject* Of[3][kSectorSlots] = {};  // 1 to 100 used
+  };
+  // Slots 1 to 100 of a list, current only while its bit in m_StaleSlots is
+  // clear (Freshen); null while the sector has no slots.
+  TListObject** Slots(int list) const { return m_pSlots ? m_pSlots->Of[list] : nullptr; }
+  void SetHead(int list, TListObject* o) { m_Ends[list][0] = o; }
+  void SetTail(int list, TListObject* o) { m_Ends[list][1] = o; }
+  // Takes slots once the sector holds kSectorSlots objects; they are first
+  // found from the lists when read.
+  void TakeSlotsWhenFull();
+  void MarkStale(int list) const { m_StaleSlots |= static_cast<uint8_t>(1u << list); }
   void RebuildIndex(int list) const;
   void RebuildIndexFromHead(int list) const;
   void Freshen(int list) const {
-    if ((m_StaleSlots & (1u << list)) != 0) {
-      RebuildIndex(list);
-    }
+    if ((m_StaleSlots & (1u << list)) != 0) RebuildIndex(list);
   }
   bool IsStale(int list) const { return (m_StaleSlots & (1u << list)) != 0; }
   void InsertInto(int list, TListObject* object);
@@ -108,6 +117,8 @@ class TSector {
   void FixSlotAfterLink(int list, TListObject* object);
   void DetectNeighbours(TListObject* object);
 
+  TListObject* m_Ends[3][2] = {};  // head and tail of each list
+  std::unique_ptr<TSlots> m_pSlots;
   mutable uint8_t m_StaleSlots = 0;  // bit per list
 };
 

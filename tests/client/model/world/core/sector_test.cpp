@@ -51,10 +51,12 @@ TEST_F(OneSector, ListsFollowARandomRunOfInsertsMovesAndRemovals) {
   std::mt19937 random(20);
   TSector& s = db->Sector(0);
   std::vector<TListObject*> live;
-  // Narrow and wide key ranges: many equal keys, and steps above zero.
-  for (int32_t span : {40, 9999}) {
+  // Narrow and wide key ranges: many equal keys, and steps above zero. A
+  // sector of a few objects keeps no index slots; one filled first to some
+  // hundreds has them, and its moves and removals keep them in step.
+  for (const auto& [span, filled] : {std::pair{40, 0}, std::pair{9999, 0}, std::pair{40, 300}, std::pair{9999, 300}}) {
     for (int step = 0; step < 1500; ++step) {
-      const int action = live.empty() ? 0 : static_cast<int>(random() % 3);
+      const int action = live.empty() || step < filled ? 0 : static_cast<int>(random() % 3);
       const int32_t x = static_cast<int32_t>(random() % 50);
       const int32_t y = static_cast<int32_t>(random() % span);
       if (action == 0) {
