@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <chrono>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/report.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -348,16 +350,26 @@ void TIdleLoop::Start() {
 }
 
 void TIdleLoop::RunPass() {
-  // The session's update step counts the messages it dispatches here; a pass
-  // that never reaches its dispatch leaves the count at 0.
-  DrainCounter = 0;
-  Step();
-  const bool drawOwed = m_Main.GameSessionHost().TakeDeferredMapDraw();
-  if (drawOwed) UniverseState |= usRedrawMap;
-  // The next pass follows at once only while there is more to work off: a
-  // pass that emptied the queue has drawn what it applied, and a second pass
-  // would find nothing.
-  const bool more = DrainCounter > 0 && (drawOwed || (Universe != nullptr && !Universe->Received().IsEmpty()));
+  // A burst of received messages (a first login's thousands, each of whose
+  // notifications ends its pass) is worked off in passes that follow each
+  // other here for up to kBurstSliceMs: a trip through the window system's
+  // event loop between every two passes cost about as much as the passes
+  // themselves, and input waits no longer than a slice.
+  const auto start = std::chrono::steady_clock::now();
+  bool more = false;
+  do {
+    // The session's update step counts the messages it dispatches here; a
+    // pass that never reaches its dispatch leaves the count at 0.
+    DrainCounter = 0;
+    Step();
+    const bool drawOwed = m_Main.GameSessionHost().TakeDeferredMapDraw();
+    if (drawOwed) UniverseState |= usRedrawMap;
+    // The next pass follows at once only while there is more to work off: a
+    // pass that emptied the queue has drawn what it applied, and a second pass
+    // would find nothing.
+    more = DrainCounter > 0 && (drawOwed || (Universe != nullptr && !Universe->Received().IsEmpty()));
+  } while (more && !ProgramEnding() &&
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBurstSliceMs));
   m_Timer->start(static_cast<int>(Wait(more)));
 }
 

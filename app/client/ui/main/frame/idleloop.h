@@ -49,6 +49,9 @@ class TIdleLoop {
   static constexpr uint32_t kClockGraceMs = 100;
   // The wait while the server list follows a request (RequestsWaiting).
   static constexpr uint32_t kRequestPollMs = 10;
+  // While more is to be worked off, passes follow each other for up to this
+  // long before the window system gets its turn (RunPass).
+  static constexpr int kBurstSliceMs = 8;
 
   // The status bar's date or catching-up percentage; the player's language is
   // sent once the catching up has ended.
@@ -104,7 +107,7 @@ class TIdleLoop {
   void StepLinkIcon(bool online);
   // The action tabs show icons, so that their blinking can be seen.
   bool TabIconsShown() const;
-  // A pass from the timer, which is then started again for the next one.
+  // Passes from the timer, which is then started again for the next ones.
   void RunPass();
 
   TFMain& m_Main;
