@@ -35,12 +35,24 @@ void WriteTrailer(uint8_t* p, uint8_t flag, uint32_t sum, uint32_t length) {
 
 // ---------------------------------------------------------------- TEncrypt
 
-TEncrypt::TEncrypt()
-    : m_Dictionary(std::make_unique<TEntry[]>(kCodes)), m_Heads(std::make_unique<uint16_t[]>(kCodes)) {}
+TEncrypt::TEncrypt() : m_Table(std::make_unique<TSlot[]>(size_t{1} << kSlotBits)) {}
 
 TEncrypt::~TEncrypt() = default;
 
-void TEncrypt::ClearHeads() { std::memset(m_Heads.get(), 0, kCodes * sizeof(uint16_t)); }
+void TEncrypt::NewDictionary() {
+  if (++m_Stamp == 0) {
+    // Every stamp has been used: slots of old dictionaries could pass for live.
+    std::memset(m_Table.get(), 0, sizeof(TSlot) << kSlotBits);
+    m_Stamp = 1;
+  }
+}
+
+TEncrypt::TSlot& TEncrypt::Find(uint32_t key) {
+  constexpr uint32_t mask = (1u << kSlotBits) - 1;
+  uint32_t at = (key * 2654435761u) >> (32 - kSlotBits);
+  while (m_Table[at].Stamp == m_Stamp && m_Table[at].Key != key) at = (at + 1) & mask;
+  return m_Table[at];
+}
 
 // Puts the code at the current bit position, lowest bit first. The bits above
 // it in the 32-bit word are cleared, so the byte after the last code is zero
@@ -69,7 +81,7 @@ bool TEncrypt::LzwCompress(const uint8_t* input, uint32_t length, std::unique_pt
   m_Width = 9;
   m_BitPos = 0;
   m_BytePos = 0;
-  ClearHeads();
+  NewDictionary();
   Emit(kClear);
 
   uint32_t next = kFirstCode;
@@ -80,10 +92,9 @@ bool TEncrypt::LzwCompress(const uint8_t* input, uint32_t length, std::unique_pt
   for (uint32_t i = 1; i < length; ++i) {
     const uint8_t c = input[i];
     sum += c;
-    uint32_t code = m_Heads[w];
-    while (code >= kFirstCode && m_Dictionary[code].Byte != c) code = m_Dictionary[code].Next;
-    if (code >= kFirstCode) {
-      w = code;
+    TSlot& slot = Find(w << 8 | c);
+    if (slot.Stamp == m_Stamp) {
+      w = slot.Code;
       continue;
     }
     if (room <= m_BytePos) {
@@ -101,15 +112,14 @@ bool TEncrypt::LzwCompress(const uint8_t* input, uint32_t length, std::unique_pt
         m_Width = 9;
         limit = 512;
         next = kFirstCode;
-        ClearHeads();
+        NewDictionary();
         w = c;
         continue;
       }
       ++m_Width;
       limit *= 2;
     }
-    m_Dictionary[next] = TEntry{uint16_t(w), m_Heads[w], c};
-    m_Heads[w] = uint16_t(next);
+    slot = TSlot{w << 8 | c, uint16_t(next), m_Stamp};
     ++next;
     w = c;
   }

@@ -43,17 +43,24 @@ class TEncrypt {
   bool Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container, uint32_t& capacity);
 
  private:
-  struct TEntry {
-    uint16_t Prefix;  // code of the string this entry extends
-    uint16_t Next;    // next entry that extends the same prefix (0 = none)
-    uint8_t Byte;     // the byte it appends
+  // The dictionary as a hash table from (prefix code, byte) to the code of
+  // the string they make: a slot is in use only while its stamp is the
+  // current one, so that a new dictionary (every few thousand codes) clears
+  // nothing.
+  struct TSlot {
+    uint32_t Key;  // prefix code << 8 | byte
+    uint16_t Code;
+    uint16_t Stamp;
   };
+  static constexpr uint32_t kSlotBits = 13;  // 8192 slots for at most 3838 strings
 
   void Emit(uint32_t code);
-  void ClearHeads();
+  void NewDictionary();
+  // The slot of the string (prefix, byte): its own, or the free one where it would go.
+  TSlot& Find(uint32_t key);
 
-  std::unique_ptr<TEntry[]> m_Dictionary;  // 4096 entries
-  std::unique_ptr<uint16_t[]> m_Heads;     // per code, newest entry extending it (0 = none)
+  std::unique_ptr<TSlot[]> m_Table;
+  uint16_t m_Stamp = 0;
   uint8_t* m_pOut = nullptr;
   uint16_t m_Width = 9;
   uint16_t m_BitPos = 0;

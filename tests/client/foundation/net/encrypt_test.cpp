@@ -120,6 +120,23 @@ TEST(TEncrypt, CapacityDecidesTheForm) {
   }
 }
 
+// Every compression starts a new dictionary; one encoder that has started
+// more of them than its table can tell apart must still give what a fresh
+// one gives. Here the strings of its first compression would come back to
+// life when the count of dictionaries comes round to it again (one-byte
+// inputs in between store no strings).
+TEST(TEncrypt, ALongUsedEncoderGivesWhatAFreshOneGives) {
+  Bytes input;
+  for (int i = 0; i < 600; ++i) input.push_back(uint8_t((i * 31) % 7 + (i / 50)));
+  TEncrypt fresh;
+  const Bytes expected = Compress(fresh, input, 1u << 20);
+  TEncrypt used;
+  Compress(used, Bytes(input.rbegin(), input.rend()), 1u << 20);
+  for (int i = 0; i < 65534; ++i) Compress(used, Of("a"), 100);
+  EXPECT_EQ(Compress(used, input, 1u << 20), expected);
+  EXPECT_EQ(Compress(used, input, 1u << 20), expected);
+}
+
 TEST(TEncrypt, EncodeAlwaysGivesTheLzwForm) {
   TEncrypt encrypt;
   TDecode decode;
