@@ -301,11 +301,13 @@ void SectorInsertObject(TSector* sector, TListObject* object) {
   object->Sector = sector;
   if (sector->HeldKeys != nullptr) sector->HeldKeys->Add(object);
   for (int list = 0; list < 3; ++list) sector->InsertInto(list, object);
+  sector->NoteFirstOfType(object);
   sector->DetectNeighbours(object);
 }
 
 void SectorRemoveObject(TSector* sector, TListObject* object) {
   LeaveNeighbours(object);
+  sector->ForgetFirstOfType(object);
   for (int list = 0; list < 3; ++list) sector->RemoveFrom(list, object, ListKey(object, list));
   if (sector->HeldKeys != nullptr) sector->HeldKeys->Remove(object);
   if (sector->ObjectCount > 0) --sector->ObjectCount;
@@ -406,6 +408,7 @@ void TSector::Rebuild() {
   for (auto& ends : m_Ends) ends[0] = ends[1] = nullptr;
   if (m_pSlots) *m_pSlots = TSlots();
   m_StaleSlots = 0;
+  std::fill(std::begin(m_FirstOfType), std::end(m_FirstOfType), nullptr);
   ObjectCount = static_cast<uint32_t>(all.size());
   if (all.empty()) return;
   if (!m_pSlots && ObjectCount >= kSectorSlots) m_pSlots = std::make_unique<TSlots>();
@@ -448,6 +451,7 @@ void TSector::Rebuild() {
     return a->Position.y < b->Position.y;
   });
   link(lsType);
+  for (TListObject* o : all) NoteFirstOfType(o);
 }
 
 void TSector::ReleaseFleets() {
@@ -456,6 +460,7 @@ void TSector::ReleaseFleets() {
 }
 
 TListObject* TSector::FirstOfType(uint8_t type) const {
+  if (type < kTypeFirsts) return m_FirstOfType[type];
   TListObject* head = Head(lsType);
   if (head == nullptr) return nullptr;
   // A type beyond the list's ends has no object here. Above the tail's type
@@ -472,6 +477,23 @@ TListObject* TSector::FirstOfType(uint8_t type) const {
   }
   while (o != nullptr && o->Object.IdType < type) o = o->Next[lsType];
   return o != nullptr && o->Object.IdType == type ? o : nullptr;
+}
+
+// The object is linked into the type list: it is the first of its type when
+// the one before it is of another.
+void TSector::NoteFirstOfType(TListObject* object) {
+  const uint8_t type = object->Object.IdType;
+  if (type >= kTypeFirsts) return;
+  const TListObject* prev = object->Prev[lsType];
+  if (prev == nullptr || prev->Object.IdType != type) m_FirstOfType[type] = object;
+}
+
+// The object is about to leave the type list.
+void TSector::ForgetFirstOfType(TListObject* object) {
+  const uint8_t type = object->Object.IdType;
+  if (type >= kTypeFirsts || m_FirstOfType[type] != object) return;
+  TListObject* next = object->Next[lsType];
+  m_FirstOfType[type] = next != nullptr && next->Object.IdType == type ? next : nullptr;
 }
 
 TListObject* TSector::StartOfY(int64_t yLow, int64_t yHigh) const {

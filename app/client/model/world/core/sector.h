@@ -117,6 +117,13 @@ class TSector {
   void FixSlotAfterLink(int list, TListObject* object);
   void DetectNeighbours(TListObject* object);
 
+  // The first object of each type code (four bits in a key) in the type list,
+  // or null: the drawing asks every sector in view for each kind, one pass
+  // per kind, and most sectors hold a few objects of a few kinds.
+  static constexpr int kTypeFirsts = 16;
+  void NoteFirstOfType(TListObject* object);
+  void ForgetFirstOfType(TListObject* object);
+  TListObject* m_FirstOfType[kTypeFirsts] = {};
   TListObject* m_Ends[3][2] = {};  // head and tail of each list
   std::unique_ptr<TSlots> m_pSlots;
   mutable uint8_t m_StaleSlots = 0;  // bit per list

@@ -15,7 +15,8 @@ class OneSector : public World {
 };
 
 // Each list holds exactly the reference objects in key order, its links agree
-// both ways, and slot k (1..100) holds the first object of bucket k.
+// both ways, slot k (1..100) holds the first object of bucket k, and the first
+// object of each type is the one the type list starts it with.
 void CheckLists(const TSector& s, const std::vector<TListObject*>& reference) {
   ASSERT_EQ(s.ObjectCount, reference.size());
   for (int list = 0; list < 3; ++list) {
@@ -44,6 +45,13 @@ void CheckLists(const TSector& s, const std::vector<TListObject*>& reference) {
         }
       ASSERT_EQ(s.Slot(list, k), first) << "list " << list << " slot " << k;
     }
+  }
+  // The first object of every type, as the type list holds them.
+  for (int type = 0; type < 16; ++type) {
+    TListObject* first = nullptr;
+    for (TListObject* o = s.Head(lsType); o != nullptr && first == nullptr; o = o->NextType())
+      if (o->Object.IdType == type) first = o;
+    ASSERT_EQ(s.FirstOfType(static_cast<uint8_t>(type)), first) << "type " << type;
   }
 }
 
