@@ -23,9 +23,12 @@ void KeepFreedMemory() {
 
 namespace {
 constexpr size_t kHugePage = size_t{2} << 20;
-// Below one huge page the block is rounded to whole pages only.
+// From a quarter of a huge page on, the block is rounded to whole huge pages:
+// the memory a last part page leaves unused costs less than the page faults
+// of 4 KB pages, about 10 µs each on some virtual machines. Smaller blocks are
+// rounded to whole pages only.
 size_t LargeBlockSize(size_t bytes) {
-  const size_t unit = bytes >= kHugePage ? kHugePage : static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t unit = bytes >= kHugePage / 4 ? kHugePage : static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   return (bytes + unit - 1) / unit * unit;
 }
 }  // namespace

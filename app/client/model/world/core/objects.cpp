@@ -45,7 +45,7 @@ TListObject* FindObject(const TObjectKey& key) {
 
 TObjects::TObjects() {
   m_Count = SectorCount();
-  // Up to 65,536 sectors of about a hundred bytes, nearly all zero: taken
+  // Up to 65,536 sectors of a few hundred bytes, nearly all zero: taken
   // zeroed from the system in large pages rather than cleared page by page.
   if (m_Count != 0) {
     void* block = Platform::AllocateLargeZeroed(size_t{m_Count} * sizeof(TSector));
