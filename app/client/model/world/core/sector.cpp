@@ -83,11 +83,11 @@ struct TBucketStarts {
 // Slot k must hold the first object of bucket k. Buckets never decrease along
 // the list, so that object is the first whose bucket is at least k, provided
 // its bucket is k. Each slot is found by walking from where it pointed before
-// the key range changed: a new tail or head key mostly moves the bucket starts
-// by a few objects or not at all, so a list filled in key order (every object
-// its sector's new tail) costs a few steps a slot instead of a walk over the
-// whole list per insertion. A walk that grows longer than the list itself (a
-// far jump of the key range) gives way to the plain pass from the head.
+// the key range changed: new tail or head keys mostly move the bucket starts
+// by a few objects, so bringing the slots up to date after a run of new tails
+// costs a few steps a slot instead of a pass over the whole list. A walk that
+// grows longer than the list itself (a far jump of the key range) gives way to
+// the plain pass from the head.
 void TSector::RebuildIndex(int list) const {
   TListObject** slots = Slots(list);
   m_StaleSlots &= static_cast<uint8_t>(~(1u << list));
@@ -460,23 +460,8 @@ void TSector::ReleaseFleets() {
 }
 
 TListObject* TSector::FirstOfType(uint8_t type) const {
-  if (type < kTypeFirsts) return m_FirstOfType[type];
-  TListObject* head = Head(lsType);
-  if (head == nullptr) return nullptr;
-  // A type beyond the list's ends has no object here. Above the tail's type
-  // the bucket would be the tail's own, whose objects the walk would pass one
-  // by one: a sector of many fleets would cost a step per fleet for every
-  // marker or wormhole looked for.
-  if (type < head->Object.IdType || type > Tail(lsType)->Object.IdType) return nullptr;
-  if (type == head->Object.IdType) return head;
-  TListObject* o = head;
-  if (TListObject** slots = Slots(lsType)) {
-    Freshen(lsType);
-    const int b = Bucket(lsType, type);
-    o = b == kHead ? head : slots[b];
-  }
-  while (o != nullptr && o->Object.IdType < type) o = o->Next[lsType];
-  return o != nullptr && o->Object.IdType == type ? o : nullptr;
+  // A key holds the type code in four bits: no object has a code of 16 or more.
+  return type < kTypeFirsts ? m_FirstOfType[type] : nullptr;
 }
 
 // The object is linked into the type list: it is the first of its type when

@@ -76,7 +76,7 @@ class TSector {
   // Where a walk over the y-range from yLow starts: the index slot of yLow, or
   // the next filled slot when its object's y is at most yHigh; null when none.
   TListObject* StartOfY(int64_t yLow, int64_t yHigh) const;
-  // The first object of a type through the type index, or null.
+  // The first object of a type in the type list, or null.
   TListObject* FirstOfType(uint8_t type) const;
   bool Contains(int32_t x, int32_t y) const { return InRect(Rect, x, y); }
 
