@@ -17,6 +17,10 @@
 //   - Generate: the demo galaxy made from its seed, the reference the other
 //     figures are put beside (ratios in the counters);
 //   - IdleCpu: the logged-in client left alone for a minute;
+//   - IdleCpuBareWindow: the same minute of a window of plain Qt widgets that
+//     shows only the two changes the idle client shows with nothing moving
+//     (the blinking focus marker and the clock): what the toolkit itself
+//     costs on this machine, the floor under IdleCpu/600/0;
 //   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
 //     10 Mbit/s) in a network namespace of its own.
 // ORVANE_BENCH_TRACE=1 prints the stages of each login with their times, and
@@ -32,6 +36,7 @@
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
 #include "support/scriptserver.h"
+#include "tunlink.h"
 // clang-format off
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -43,6 +48,10 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -454,6 +463,92 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   return 0;
 }
 
+// The client's side of IdleCpuBareWindow, in a process of its own: a window
+// of the client's size made of plain Qt widgets, a picture above a line of
+// text, shows what the idle client shows changing with nothing moving: a
+// 9x10 marker on the picture that blinks when more than 600 ms have passed
+// (the focus marker) and a date that changes every second (the status bar's
+// clock), each repainted alone as the client repaints them. Prints
+// "idle_cpu_ms <ms>" for the given seconds after two seconds of settling.
+int RunBareWindow(int idleSeconds) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static char name[] = "orvane";
+  static char* argv[] = {name, nullptr};
+  int argc = 1;
+  QApplication app(argc, argv);
+  class TPicture : public QWidget {
+   public:
+    TPicture() {
+      setAttribute(Qt::WA_OpaquePaintEvent);
+      m_Image = QImage(1280, 760, QImage::Format_RGB32);
+      m_Image.fill(Qt::black);
+    }
+    void paintEvent(QPaintEvent* event) override {
+      QPainter painter(this);
+      painter.drawImage(event->rect(), m_Image, event->rect());
+      if (m_On) painter.fillRect(kMarker, Qt::yellow);
+    }
+    void Blink() {
+      m_On = !m_On;
+      update(kMarker);
+    }
+
+   private:
+    const QRect kMarker{636, 406, 9, 10};
+    QImage m_Image;
+    bool m_On = false;
+  };
+  class TLine : public QWidget {
+   public:
+    TLine() {
+      setAttribute(Qt::WA_OpaquePaintEvent);
+      setFixedHeight(20);
+    }
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.fillRect(rect(), palette().window());
+      painter.drawText(rect().adjusted(4, 1, -4, -1), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_Text);
+    }
+    void Tick(int n) {
+      m_Text = QString::asprintf("3001\\%02d\\%02d %02d", n / 720 % 12 + 1, n / 24 % 30 + 1, n % 24);
+      update(QRect(0, 0, 200, height()));
+    }
+
+   private:
+    QString m_Text;
+  };
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* picture = new TPicture;
+  auto* line = new TLine;
+  layout->addWidget(picture);
+  layout->addWidget(line);
+  window.resize(1280, 800);
+  window.show();
+  QTimer blink;
+  blink.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&blink, &QTimer::timeout, [picture] { picture->Blink(); });
+  blink.start(601);
+  QTimer clock;
+  clock.setTimerType(Qt::PreciseTimer);
+  int ticks = 0;
+  QObject::connect(&clock, &QTimer::timeout, [line, &ticks] { line->Tick(++ticks); });
+  clock.start(1000);
+  double idleCpuMs = 0;
+  QTimer::singleShot(2000, [&] {
+    const double cpu = CpuMs();
+    QTimer::singleShot(idleSeconds * 1000, [&, cpu] {
+      idleCpuMs = CpuMs() - cpu;
+      app.quit();
+    });
+  });
+  app.exec();
+  std::printf("idle_cpu_ms %.1f\n", idleCpuMs);
+  return 0;
+}
+
 // Starts a program with its output into a file; the process id, or -1.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& output) {
   posix_spawn_file_actions_t actions;
@@ -487,15 +582,28 @@ struct ClientFigures {
 // the client against it in another, on a copy of the program folder laid out
 // as the demo script does.
 // moveEvery: the server moves a foreign fleet every that many ticks (0: never).
-ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t moveEvery = 3) {
+// link: a slow link of two namespaces, the server started in the far one
+// (null: both where this process is).
+ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t moveEvery = 3,
+                                   const Bench::TTunLink* link = nullptr) {
   ClientFigures figures;
   const fs::path work = fs::temp_directory_path() / ("orvane-login-bench-" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
   const std::string serverLog = (work / "server.log").string();
-  const pid_t server = Spawn(
-      {ORVANE_TESTSERVER, "--demo", "--objects", std::to_string(objects), "--move-every", std::to_string(moveEvery)},
-      serverLog);
+  if (link != nullptr && !link->EnterFar()) {
+    figures.failure = "the server's namespace could not be entered";
+    return figures;
+  }
+  const pid_t server = Spawn({ORVANE_TESTSERVER, "--demo", "--host", link != nullptr ? link->kFar : "127.0.0.1",
+                              "--objects", std::to_string(objects), "--move-every", std::to_string(moveEvery)},
+                             serverLog);
+  if (link != nullptr && !link->EnterNear()) {
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    figures.failure = "the client's namespace could not be entered";
+    return figures;
+  }
   if (server < 0) {
     figures.failure = "the demo server did not start";
     return figures;
@@ -578,6 +686,25 @@ void BM_IdleCpu(benchmark::State& state) {
   }
 }
 
+// The floor under IdleCpu/600/0: a window of plain Qt widgets showing the
+// same two changes for the same minute, in a process of its own.
+void BM_IdleCpuBareWindow(benchmark::State& state) {
+  constexpr int kSeconds = 60;
+  for (auto _ : state) {
+    const fs::path log = fs::temp_directory_path() / ("orvane-bare-window-" + std::to_string(::getpid()) + ".log");
+    const pid_t child = Spawn({"/proc/self/exe", "--bare-window", std::to_string(kSeconds)}, log.string());
+    if (child > 0) waitpid(child, nullptr, 0);
+    const std::string text = ReadAll(log.string());
+    fs::remove(log);
+    const size_t at = text.rfind("idle_cpu_ms ");
+    double idleCpuMs = 0;
+    if (child < 0 || at == std::string::npos || std::sscanf(text.c_str() + at, "idle_cpu_ms %lf", &idleCpuMs) != 1)
+      return state.SkipWithError("the bare window gave no figures");
+    state.SetIterationTime(idleCpuMs / 1000.0);
+    state.counters["idle_cpu_pct"] = idleCpuMs / (kSeconds * 10.0);
+  }
+}
+
 // The first login through a link of 50 ms round trip and 10 Mbit/s: a
 // network namespace of its own whose loopback delays every packet by 25 ms
 // each way and passes at most 10 Mbit/s (netem), with the demo server and the
@@ -607,8 +734,11 @@ bool ShapeLoopback(std::string& said) {
 
 // Runs in a child process: enters a network namespace of its own, shapes its
 // loopback and runs the login there; the figures come back through the pipe.
+// Where the kernel has no netem, the same link is made of two namespaces
+// joined by TUN devices (tunlink.h).
 [[noreturn]] void SlowLinkChild(int64_t objects, int out) {
   ClientFigures figures;
+  std::string shaper = "netem";
   if (::unshare(CLONE_NEWNET) != 0) {
     figures.failure = "network namespaces are not allowed here (unshare: " + std::string(std::strerror(errno)) + ")";
   } else if (std::system("ip link set lo mtu 1500 up >/dev/null 2>&1") != 0) {
@@ -616,13 +746,24 @@ bool ShapeLoopback(std::string& said) {
   } else if (std::string said; !ShapeLoopback(said)) {
     // tc's own words say why, e.g. a kernel built without the netem queue
     // discipline answers "Specified qdisc kind is unknown".
-    figures.failure = "the link could not be shaped (tc of iproute2 with the kernel's netem): " + said;
+    static Bench::TTunLink link;
+    std::string why;
+    if (link.Open(kLinkBitsPerSecond, kLinkRoundTripMs / 2, why)) {
+      std::printf("BM_SlowLinkLogin: tc could not shape the loopback (%s); the link is made of TUN devices\n",
+                  said.c_str());
+      std::fflush(stdout);
+      shaper = "tun";
+      figures = RunAgainstDemoServer(objects, 0, 3, &link);
+    } else {
+      figures.failure = "the link could not be shaped (tc of iproute2 with the kernel's netem): " + said +
+                        "; nor made of TUN devices: " + why;
+    }
   } else {
     figures = RunAgainstDemoServer(objects, 0);
   }
-  std::string text = figures.failure.empty()
-                         ? "ok " + std::to_string(figures.loginMs) + " " + std::to_string(figures.objects)
-                         : "failed " + figures.failure;
+  std::string text = figures.failure.empty() ? "ok " + std::to_string(figures.loginMs) + " " +
+                                                   std::to_string(figures.objects) + " " + shaper
+                                             : "failed " + figures.failure;
   (void)!::write(out, text.data(), text.size());
   ::_exit(0);
 }
@@ -648,7 +789,8 @@ void BM_SlowLinkLogin(benchmark::State& state) {
     if (child > 0) waitpid(child, nullptr, 0);
     double loginMs = 0;
     unsigned long long objects = 0;
-    if (std::sscanf(text.c_str(), "ok %lf %llu", &loginMs, &objects) != 2) {
+    char shaper[16] = {};
+    if (std::sscanf(text.c_str(), "ok %lf %llu %15s", &loginMs, &objects, shaper) != 3) {
       const std::string why = text.empty() ? "the login through the slow link gave no figures" : text;
       std::printf("BM_SlowLinkLogin skipped: %s\n", why.c_str());
       return state.SkipWithError(why.c_str());
@@ -658,6 +800,8 @@ void BM_SlowLinkLogin(benchmark::State& state) {
     state.counters["wire_ms"] = wireMs;
     state.counters["goal_ms"] = 2.0 * (wireMs + kLoginRoundTrips * kLinkRoundTripMs);
     state.counters["objects"] = static_cast<double>(objects);
+    // What made the link: the kernel's netem, or the TUN devices.
+    state.SetLabel(shaper);
   }
 }
 
@@ -673,6 +817,7 @@ BENCHMARK(BM_IdleCpu)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpuBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlowLinkLogin)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Receive)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
@@ -683,6 +828,7 @@ BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "--login-client")
     return RunLoginClient(argv[2], std::stoull(argv[3]), std::atoi(argv[4]));
+  if (argc == 3 && std::string(argv[1]) == "--bare-window") return RunBareWindow(std::atoi(argv[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -7,7 +7,7 @@
 # Not part of the test command: the figures depend on the machine and its load.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" "$root/scripts/bench-packages.txt"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON -DORVANE_SANITIZE=OFF
 cmake --build "$build" --target bench/all

@@ -31,8 +31,13 @@ Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end());
 
 const uint8_t ScriptServer::kDefaultLoginTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
 
-ScriptServer::ScriptServer(uint16_t port, int receiveBuffer) : m_ReceiveBuffer(receiveBuffer) {
+ScriptServer::ScriptServer(uint16_t port, int receiveBuffer, const std::string& host)
+    : m_ReceiveBuffer(receiveBuffer), m_Host(host) {
   std::memcpy(m_LoginTable, kDefaultLoginTable, 9);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  if (::inet_pton(AF_INET, host.c_str(), &address.sin_addr) != 1) return;
   const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (s < 0) return;
   int on = 1;
@@ -42,10 +47,6 @@ ScriptServer::ScriptServer(uint16_t port, int receiveBuffer) : m_ReceiveBuffer(r
     // is agreed during the handshake).
     ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &m_ReceiveBuffer, sizeof m_ReceiveBuffer);
   }
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
   socklen_t length = sizeof address;
   if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 4) != 0 ||
       ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -61,7 +62,7 @@ ScriptServer::~ScriptServer() {
   if (m_Listener >= 0) ::close(m_Listener);
 }
 
-std::string ScriptServer::Address() const { return "127.0.0.1:" + std::to_string(m_Port); }
+std::string ScriptServer::Address() const { return m_Host + ":" + std::to_string(m_Port); }
 
 namespace {
 

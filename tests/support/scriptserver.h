@@ -27,17 +27,18 @@ class ScriptServer {
     Bytes chunk;
   };
 
-  // Listens on 127.0.0.1 at port (0: any free port). A receiveBuffer above 0
-  // makes the accepted connection's receive buffer that small, so that a
-  // server that does not read soon stalls the client's sends.
-  explicit ScriptServer(uint16_t port = 0, int receiveBuffer = 0);
+  // Listens on host (an IPv4 address, 127.0.0.1 unless a benchmark's link
+  // needs another) at port (0: any free port). A receiveBuffer above 0 makes
+  // the accepted connection's receive buffer that small, so that a server
+  // that does not read soon stalls the client's sends.
+  explicit ScriptServer(uint16_t port = 0, int receiveBuffer = 0, const std::string& host = "127.0.0.1");
   ~ScriptServer();
   ScriptServer(const ScriptServer&) = delete;
   ScriptServer& operator=(const ScriptServer&) = delete;
 
   bool Listening() const { return m_Listener >= 0; }
   uint16_t Port() const { return m_Port; }
-  // "127.0.0.1:port", the form the client takes.
+  // "host:port", the form the client takes.
   std::string Address() const;
 
   // Waits for the next connection (dropping any current one).
@@ -135,6 +136,7 @@ class ScriptServer {
   int m_Connection = -1;
   uint16_t m_Port = 0;
   int m_ReceiveBuffer = 0;
+  std::string m_Host;
   uint8_t m_Key[9] = {};
   uint8_t m_LoginTable[9];
 };

@@ -42,7 +42,7 @@ std::string Describe(const Bytes& block) {
 DemoServer::DemoServer(const Options& options)
     : m_Options(options),
       m_Galaxy(options.galaxy),
-      m_Server(options.port, options.receiveBuffer),
+      m_Server(options.port, options.receiveBuffer, options.host),
       m_TickMs(options.tickMs),
       m_ModelTime(m_Galaxy.StartTime()) {
   if (!m_Options.clockFile.empty()) {

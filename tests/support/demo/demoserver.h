@@ -1,5 +1,5 @@
 // The demo server's game loop: a whole game served to a real client over the
-// real transport, on 127.0.0.1 only.
+// real transport, on 127.0.0.1 unless told another address.
 //
 // It answers server-information queries with the demo galaxy's figures,
 // registrations and logins (the registered race is kept for later logins of the
@@ -42,6 +42,9 @@ class DemoServer {
  public:
   struct Options {
     uint16_t port = 0;
+    // The address it listens on (a benchmark's shaped link needs another
+    // than the loopback).
+    std::string host = "127.0.0.1";
     DemoOptions galaxy;
     // Real milliseconds between two ModelTimer messages (one tick each).
     uint32_t tickMs = DemoGalaxy::TickMs;

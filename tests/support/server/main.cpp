@@ -1,10 +1,11 @@
 // The scripted test server as a program, for trying a client by hand:
 //
-//   orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12]
+//   orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12]
 //                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]
-//   orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]
+//   orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]
 //
-// It listens on 127.0.0.1 (port 0: any free one, printed on the first line),
+// It listens on 127.0.0.1, or the IPv4 address A (port 0: any free one,
+// printed on the first line),
 // takes one connection and then
 //   --info FILE  answers a server-information query with the file's first 294
 //                bytes and ends;
@@ -48,9 +49,9 @@ namespace {
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: orvane_testserver [--port N] [--info FILE] [--login [--answer 11|12] "
+      "usage: orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12] "
       "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
-      "       orvane_testserver --demo [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]\n");
+      "       orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]\n");
   return 2;
 }
 
@@ -148,8 +149,9 @@ void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
   std::fflush(stdout);
 }
 
-int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile, uint32_t moveEvery) {
+int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile, uint32_t moveEvery) {
   TestSupport::DemoServer::Options options;
+  options.host = host;
   options.port = port;
   options.moveEvery = moveEvery;
   // The demo game goes on: planets build and research advances with the clock.
@@ -174,6 +176,7 @@ int ServeDemo(uint16_t port, uint32_t seed, uint32_t objects, const std::string&
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::string host = "127.0.0.1";
   uint16_t port = 0;
   std::string info;
   std::string clockFile;
@@ -190,7 +193,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--port" && hasValue) port = static_cast<uint16_t>(std::atoi(argv[++i]));
+    if (arg == "--host" && hasValue) host = argv[++i];
+    else if (arg == "--port" && hasValue) port = static_cast<uint16_t>(std::atoi(argv[++i]));
     else if (arg == "--info" && hasValue) info = argv[++i];
     else if (arg == "--login") login = true;
     else if (arg == "--repeat") repeat = true;
@@ -217,9 +221,9 @@ int main(int argc, char** argv) {
     }
   }
   if (answerFrame != 11 && answerFrame != 12) return Usage();
-  if (demo) return ServeDemo(port, seed, objects, clockFile, moveEvery);
+  if (demo) return ServeDemo(host, port, seed, objects, clockFile, moveEvery);
 
-  ScriptServer server(port);
+  ScriptServer server(port, 0, host);
   if (!server.Listening()) return Fail("cannot listen"), 1;
   std::printf("listening on %s\n", server.Address().c_str());
   std::fflush(stdout);
