@@ -47,11 +47,11 @@ using TestSupport::ScriptServer;
 namespace {
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12] "
-      "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
-      "       orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]\n");
+  std::fprintf(stderr,
+               "usage: orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12] "
+               "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
+               "       orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] "
+               "[--move-every N]\n");
   return 2;
 }
 
@@ -149,7 +149,8 @@ void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
   std::fflush(stdout);
 }
 
-int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile, uint32_t moveEvery) {
+int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile,
+              uint32_t moveEvery) {
   TestSupport::DemoServer::Options options;
   options.host = host;
   options.port = port;
