@@ -348,9 +348,15 @@ TEST_F(MainTest, TheWindowKeepsItsMinimumSize) {
   // Panel 3 of the status bar never grows beyond 200 pixels.
   main->resize(1600, 800);
   QApplication::processEvents();
-  EXPECT_LE(main->ScannerStatus->PanelWidth(3), 200);
-  EXPECT_EQ(main->ScannerStatus->PanelWidth(3) + main->ScannerStatus->PanelWidth(4) + 312,
-            main->ScannerStatus->width());
+  const Game::TStatusPanels& bar = *main->ScannerStatus;
+  EXPECT_LE(bar.PanelWidth(3), 200);
+  // Panels 3 and 4 share what the fixed ones (the date's at least its
+  // initial 90 pixels) leave of the bar.
+  EXPECT_GE(bar.PanelWidth(5), 90);
+  EXPECT_EQ(bar.PanelWidth(3) + bar.PanelWidth(4) + 50 + 75 + 75 + bar.PanelWidth(5) + 22, bar.width());
+  // The date panel holds a whole date within its bevel and margins, whatever
+  // the font: the hour at its end is not cut off.
+  EXPECT_GE(bar.PanelRect(5).width() - 6, bar.fontMetrics().horizontalAdvance(QStringLiteral("3012\\08\\28 20")));
 }
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
