@@ -571,6 +571,15 @@ std::string ReadAll(const std::string& path) {
   return text.str();
 }
 
+// Runs a program to its end with its output into a file; what it printed
+// (empty when it could not be started).
+std::string RunToEnd(const std::vector<std::string>& args, const std::string& output) {
+  const pid_t pid = Spawn(args, output);
+  if (pid < 0) return std::string();
+  waitpid(pid, nullptr, 0);
+  return ReadAll(output);
+}
+
 struct ClientFigures {
   double loginMs = 0, galaxyMs = 0, redrawMs = 0, idleCpuMs = 0;
   long peakKb = 0;
@@ -638,11 +647,9 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
     fs::copy_file(fs::path(ORVANE_SOURCE_DIR) / "tests/support/demo/RACE1.DRC", folder / "DATA/RACE1.DRC",
                   fs::copy_options::overwrite_existing);
     const std::string clientLog = (work / "client.log").string();
-    const pid_t client = Spawn({"/proc/self/exe", "--login-client", folder.string(), std::to_string(planets + others),
-                                std::to_string(idleSeconds)},
-                               clientLog);
-    if (client > 0) waitpid(client, nullptr, 0);
-    result = ReadAll(clientLog);
+    result = RunToEnd({"/proc/self/exe", "--login-client", folder.string(), std::to_string(planets + others),
+                       std::to_string(idleSeconds)},
+                      clientLog);
     if (std::getenv("ORVANE_BENCH_TRACE") != nullptr) std::fputs((result + ReadAll(serverLog)).c_str(), stderr);
   }
   kill(server, SIGTERM);
@@ -692,13 +699,11 @@ void BM_IdleCpuBareWindow(benchmark::State& state) {
   constexpr int kSeconds = 60;
   for (auto _ : state) {
     const fs::path log = fs::temp_directory_path() / ("orvane-bare-window-" + std::to_string(::getpid()) + ".log");
-    const pid_t child = Spawn({"/proc/self/exe", "--bare-window", std::to_string(kSeconds)}, log.string());
-    if (child > 0) waitpid(child, nullptr, 0);
-    const std::string text = ReadAll(log.string());
+    const std::string text = RunToEnd({"/proc/self/exe", "--bare-window", std::to_string(kSeconds)}, log.string());
     fs::remove(log);
     const size_t at = text.rfind("idle_cpu_ms ");
     double idleCpuMs = 0;
-    if (child < 0 || at == std::string::npos || std::sscanf(text.c_str() + at, "idle_cpu_ms %lf", &idleCpuMs) != 1)
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "idle_cpu_ms %lf", &idleCpuMs) != 1)
       return state.SkipWithError("the bare window gave no figures");
     state.SetIterationTime(idleCpuMs / 1000.0);
     state.counters["idle_cpu_pct"] = idleCpuMs / (kSeconds * 10.0);

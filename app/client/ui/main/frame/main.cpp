@@ -99,10 +99,8 @@ constexpr const char kProductName[] = "Orvane";
 constexpr int kToolBarWidth = 40;
 constexpr int kScrollBarSize = 16;
 constexpr int kStatusHeight = 20;
-// The status bar's date panel: its initial width, and what a panel's bevel and
-// text margins take of it.
+// The status bar's date panel's initial width.
 constexpr int kDatePanelWidth = 90;
-constexpr int kPanelMargins = 6;
 // Room for a summary panel (356 pixels) at its left of 5 and the frame round it.
 constexpr int kCommandWidth = 366;
 constexpr int kInitialClientWidth = 903;
@@ -1124,9 +1122,8 @@ void TFMain::FormResize() {
   const int sw = Client->width();
   // The date panel's width was chosen for a narrower font than the client's:
   // it grows to hold the widest date, so that the hour is never cut off.
-  const int dateWidth =
-      ScannerStatus->fontMetrics().horizontalAdvance(QStringLiteral("0000\\00\\00 00")) + kPanelMargins + 2;
-  ScannerStatus->SetPanelWidth(5, std::max(kDatePanelWidth, dateWidth));
+  ScannerStatus->SetPanelWidth(5,
+                               std::max(kDatePanelWidth, ScannerStatus->WidthFor(QStringLiteral("0000\\00\\00 00"))));
   int widths[7];
   for (int i = 0; i < 7; ++i) widths[i] = ScannerStatus->PanelWidth(i);
   const int fixed = widths[0] + widths[1] + widths[2] + widths[5] + widths[6];

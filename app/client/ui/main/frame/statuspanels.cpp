@@ -55,6 +55,19 @@ QRect TStatusPanels::PanelRect(int i) const {
   return QRect(left, 0, w, height());
 }
 
+namespace {
+// What a panel keeps round its text: a pixel of bevel on each side, two of
+// margin inside it, and one more either side for glyphs that reach beyond
+// their advance.
+constexpr int kBevel = 1;
+constexpr int kMargin = 2;
+constexpr int kOverhang = 1;
+}  // namespace
+
+int TStatusPanels::WidthFor(const QString& text) const {
+  return fontMetrics().horizontalAdvance(text) + 2 * (kBevel + kMargin + kOverhang);
+}
+
 void TStatusPanels::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
@@ -63,7 +76,7 @@ void TStatusPanels::paintEvent(QPaintEvent* event) {
     // Only the panels the paint covers: a changed panel (the clock) lays out
     // no other panel's text.
     if (!event->rect().intersects(PanelRect(i))) continue;
-    const QRect r = PanelRect(i).adjusted(1, 1, -1, -1);
+    const QRect r = PanelRect(i).adjusted(kBevel, 1, -kBevel, -1);
     if (m_Panels[i].bevel) {
       painter.setPen(palette().color(QPalette::Mid));
       painter.drawLine(r.topLeft(), r.topRight());
@@ -72,7 +85,7 @@ void TStatusPanels::paintEvent(QPaintEvent* event) {
       painter.drawLine(r.bottomLeft(), r.bottomRight());
       painter.drawLine(r.topRight(), r.bottomRight());
     }
-    const QRect inner = r.adjusted(2, 1, -2, -1);
+    const QRect inner = r.adjusted(kMargin, 1, -kMargin, -1);
     if (m_Panels[i].ownerDrawn) {
       if (m_Draw) m_Draw(i, painter, inner);
       continue;

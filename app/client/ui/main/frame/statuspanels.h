@@ -33,6 +33,9 @@ class TStatusPanels : public QWidget {
 
   void SetDrawPanel(TDrawPanel draw) { m_Draw = std::move(draw); }
   QRect PanelRect(int i) const;
+  // The width a panel needs to show the text whole in the bar's font: the
+  // text, the bevel and the margins round it.
+  int WidthFor(const QString& text) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
