@@ -72,6 +72,7 @@
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
 #include "client/ui/tables/tablewindows.h"
+#include "platform/kernel/filewrite.h"
 #include "platform/kernel/kernel.h"
 #include "platform/sound/playfile.h"
 #include "platform/ui/qtext.h"
@@ -429,6 +430,9 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RemovePlayerWindowHooks();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
+  // The program folder is free for the next client (the system frees it too
+  // when the process ends, however it ends).
+  Platform::UnlockFolder();
   return result;
 }
 

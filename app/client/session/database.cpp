@@ -1,6 +1,7 @@
 // The local database of the game session: save, load, and the planet names.
 #include "client/session/database.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@
 #include "client/session/servers.h"
 #include "client/session/sessionhost.h"
 #include "client/session/universe.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 
@@ -49,21 +51,6 @@ constexpr uint32_t kMaxSectors = 1u << 16;
 constexpr uint32_t kMaxPlanetNames = 1u << 20;
 
 bool StopAt(int point) { return DatabaseSaveStop != nullptr && DatabaseSaveStop(point); }
-
-// Pushes a closed file's bytes to the disk.
-void SyncFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-void SyncFolder(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 void WriteTraffic(TByteWriter& out, const uint32_t* counters) {
   for (int i = 0; i < 15; ++i) out.U32(counters[i]);
@@ -127,48 +114,84 @@ bool TUniverse::SaveDatabase() {
   const std::string fresh = folder + "/" + kDatabaseNewFile;
   const std::string current = folder + "/" + kDatabaseFile;
   const std::string backup = folder + "/" + kDatabaseBackupFile;
+  // The events and mail handled so far go to their files first: the journal
+  // is cut where the database ends, and the store must not lie behind that.
+  CommitReceivedMail();
   {
     TFile file;
     if (!file.Open(fresh.c_str(), fmCreate | fmBinary)) {
-      ReportSaveFailure(FormatLabel(lblCommonF[4], "Cannot create the file %s", fresh.c_str()));
+      ReportSaveFailure(WriteFailureText(fresh.c_str(), errno));
       return false;
     }
-    if (!WriteDatabase(file)) {
+    errno = 0;
+    if (!WriteDatabase(file) || !file.Sync()) {
+      const int error = errno;
+      file.Close();
+      Platform::RemoveFile(fresh);
       m_Outgoing.CommitBMarker(false);
+      ReportSaveFailure(WriteFailureText(fresh.c_str(), error));
       return false;
     }
   }
-  SyncFile(fresh);
   if (StopAt(dsNewWritten)) return false;
 
-  // The current file stays in place until the new one replaces it in one step.
-  // Only a current file takes the backup's place: without one (it was
-  // rejected and set aside) the backup is the last copy that loads, and stays.
-  std::error_code ignored;
-  const bool hasCurrent = std::filesystem::exists(current, ignored);
-  if (hasCurrent) std::filesystem::remove(backup, ignored);
-  if (StopAt(dsBackupRemoved)) return false;
-  if (hasCurrent) {
-    std::error_code linked;
-    std::filesystem::create_hard_link(current, backup, linked);
-    if (linked) std::filesystem::copy_file(current, backup, ignored);
-  }
-  if (StopAt(dsBackupLinked)) return false;
-  std::error_code renamed;
-  std::filesystem::rename(fresh, current, renamed);
-  if (renamed) {
-    m_Outgoing.CommitBMarker(false);
-    ReportSaveFailure(FormatLabel(lblCommonF[13], "Cannot rename %s to %s", fresh.c_str(), current.c_str()));
+  // The database and the journal of what it has not yet seen are replaced
+  // together: the journal's new files are written, the database renamed into
+  // place (the point of no return), then the journal's renamed (see
+  // FinishInterruptedSave for a crash in between).
+  int renameError = 0;
+  bool renamed = false;
+  auto commit = [&]() -> TSaveCommit {
+    // The current file stays in place until the new one replaces it in one
+    // step. Only a current file takes the backup's place: without one (it
+    // was rejected and set aside) the backup is the last copy that loads,
+    // and stays.
+    const bool hasCurrent = TFile::Exists(current.c_str());
+    if (hasCurrent) Platform::RemoveFile(backup);
+    if (StopAt(dsBackupRemoved)) return TSaveCommit::Stopped;
+    if (hasCurrent && !Platform::LinkFile(current, backup)) {
+      std::error_code ignored;
+      std::filesystem::copy_file(current, backup, ignored);
+    }
+    if (StopAt(dsBackupLinked)) return TSaveCommit::Stopped;
+    if (!Platform::RenameFile(fresh, current)) {
+      renameError = errno;
+      return TSaveCommit::Failed;
+    }
+    Platform::SyncFolder(folder);
+    renamed = true;
+    if (StopAt(dsRenamed)) return TSaveCommit::Stopped;
+    return TSaveCommit::Done;
+  };
+  bool committed = false;
+  const bool saved = m_Received.Save([&]() {
+    const TSaveCommit done = commit();
+    committed = done != TSaveCommit::Failed;
+    return done;
+  });
+  const int saveError = errno;
+  // The network thread may now clear the pending marker in the new file (the
+  // received stream's lock is taken alone, so this waits for its save).
+  m_Outgoing.CommitBMarker(renamed);
+  if (!committed) {
+    Platform::RemoveFile(fresh);
+    if (renameError != 0) ReportSaveFailure(WriteFailureText(current.c_str(), renameError));
+    else ReportSaveFailure(WriteFailureText(GameFilePath(kReceiveCacheFile).c_str(), saveError));
     return false;
   }
-  SyncFolder(folder);
-  // The network thread may now clear the pending marker in the new file.
-  m_Outgoing.CommitBMarker(true);
-  if (StopAt(dsRenamed)) return false;
-  m_Received.Save();
+  if (!saved) return false;  // stopped, or the journal waits for its rename: tried again
   UniverseState |= usDatabaseClean;
   m_SaveFailureReported = false;
   return true;
+}
+
+void TUniverse::FinishInterruptedSave() {
+  const std::string fresh = GameFilePath(kDatabaseNewFile).c_str();
+  // The database's rename is the save's point of no return: before it the
+  // new journal goes, after it the new journal takes its place.
+  const bool committed = !TFile::Exists(fresh.c_str());
+  if (!committed) Platform::RemoveFile(fresh);
+  TNetIStream::FinishSave(GameFilePath(kReceiveCacheFile).c_str(), committed);
 }
 
 void TUniverse::ReportSaveFailure(const TString& text) {
@@ -269,6 +292,7 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
 
 bool TUniverse::LoadDatabase(bool connect) {
   TSessionWaitCursor wait;
+  FinishInterruptedSave();
   bool rejected = false;
   if (LoadDatabaseFile(connect, false, rejected)) return true;
   if (!rejected) return false;
@@ -282,9 +306,7 @@ bool TUniverse::LoadDatabase(bool connect) {
   std::error_code failed;
   std::filesystem::copy_file(backup, fresh, std::filesystem::copy_options::overwrite_existing, failed);
   if (failed) return false;
-  SyncFile(fresh);
-  std::filesystem::rename(fresh, current, failed);
-  if (failed) {
+  if (!Platform::SyncFile(fresh) || !Platform::RenameFile(fresh, current)) {
     TFile::Remove(fresh.c_str());
     return false;
   }

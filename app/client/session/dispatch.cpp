@@ -118,7 +118,15 @@ void TUniverse::ProcessUniverse() {
   if (!m_Received.IsEmpty()) {
     UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     do {
-      if (!DispatchServerMessage()) {
+      // What the message adds to the event and mail store is stamped with
+      // where it began, so that the store takes it once however often a
+      // restart hands it over.
+      HandledMessage = m_Received.Position();
+      HandledMessageReplayed = m_Received.IsReplayed(HandledMessage);
+      const bool dispatched = DispatchServerMessage();
+      HandledMessage = TJournalPos{};
+      HandledMessageReplayed = false;
+      if (!dispatched) {
         ReportBadMessage();
         m_Received.SkipBlock();
         break;

@@ -23,6 +23,7 @@
 #include "client/session/servers.h"
 #include "client/session/sessionhost.h"
 #include "client/session/universe.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 
@@ -74,11 +75,6 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
 bool TUniverse::WriteRepairFile() {
   if (!(UniverseState & usLoaded)) return false;
   const TString path = GameFilePath(kRepairFile);
-  TFile file;
-  if (!file.Open(path.c_str(), fmCreate | fmBinary)) {
-    LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", path.c_str()).c_str());
-    return false;
-  }
   TByteWriter out;
   out.U16(DatabaseVersion).U8(SelfPlayerNumber());
   MakeObjectKey(SelectedObject).Write(out);
@@ -92,7 +88,12 @@ bool TUniverse::WriteRepairFile() {
   if (ModelParts.GetRepairTotals != nullptr) ModelParts.GetRepairTotals(third, fourth);
   out.U32(third).U32(fourth);
   // What was made before a failing part is written, as far as it goes.
-  return file.Write(out.Data(), static_cast<uint32_t>(out.Size())) && ok && file.Flush();
+  int error = 0;
+  if (!Platform::WriteFileAtomic(path.c_str(), out.Span(), &error)) {
+    LogMessage("%s", WriteFailureText(path.c_str(), error).c_str());
+    return false;
+  }
+  return ok;
 }
 
 void TUniverse::OnBegRepair() {

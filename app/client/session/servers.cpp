@@ -244,9 +244,21 @@ bool TIServer::ReadSection(Platform::TIniFile& file, const char* section) {
   NeedRepair = file.ReadInteger(section, "NeedRepair", 0) != 0 ? 1 : 0;
   Deleted = static_cast<uint32_t>(file.ReadInteger(section, "Deleted", 0));
   SetInfo(info);
+  if (!GamePath.IsBlank()) {
+    // A game folder named in another user folder (the program's, before the
+    // player moved to the per-user folder) that came along under this one's
+    // DATA is used where it is now.
+    const std::string named = GamePath.c_str();
+    const size_t slash = named.find_last_of('/');
+    const std::string here = DataFolderPath() + "/" + (slash == std::string::npos ? named : named.substr(slash + 1));
+    if (here != named && TFile::Exists((here + "/PLAYER.INI").c_str())) GamePath = here.c_str();
+  }
   if (!GamePath.IsBlank() && !TFile::Exists((std::string(GamePath.c_str()) + "/PLAYER.INI").c_str())) {
-    // The game's files are gone: the server sends them again.
-    GamePath = "";
+    // Without its race file the game needs the login repair, which writes the
+    // file anew. The folder is kept while it is there: forgotten, it would
+    // lead to a registration, which starts the game afresh and wipes it.
+    struct stat folder {};
+    if (::stat(GamePath.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) GamePath = "";
     NeedRepair = 1;
   }
   return true;

@@ -2,6 +2,8 @@
 // a new game state from it.
 #include "client/session/starmap.h"
 
+#include <errno.h>
+
 #include <cstring>
 #include <memory>
 #include <span>
@@ -26,6 +28,7 @@
 #include "client/session/servers.h"
 #include "client/session/sessionhost.h"
 #include "client/session/universe.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 
@@ -54,34 +57,37 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   SessionHost().ShowLoginStatus();
   const uint32_t generation = m_pServer != nullptr ? m_pServer->Info().Generation : 0;
   const TString path = StarMapFilePath(generation);
-  TFile file;
-  if (!file.Open(path.c_str(), fmCreate | fmBinary)) {
-    ReportFileError(4, "Cannot create the file %s", path.c_str());
-    return false;
-  }
-  uint32_t left = 0;
-  bool ok = in.U32(left);
-  std::span<const uint8_t> piece;
-  while (ok && left > 0) {
-    const uint32_t n = left < kStarMapCopyPiece ? left : kStarMapCopyPiece;
-    ok = in.View(n, piece) && file.Write(piece.data(), n);
-    left -= n;
-  }
-  if (!ok) {
-    file.Close();
-    TFile::Remove(path.c_str());
+  uint32_t length = 0;
+  std::span<const uint8_t> map;
+  if (!in.U32(length) || !in.View(length, map)) {
     ReportFileError(8, "Cannot read the file %s", path.c_str());
     return false;
   }
-  file.Close();
+  // The new map is written beside the one in use and built from there; only
+  // a map that builds takes the old one's place. One that does not is set
+  // aside, and the old map, the database and the store stay as they were.
+  const std::string fresh = std::string(path.c_str()) + kStarMapNewSuffix;
+  int error = 0;
+  if (!Platform::WriteFileAtomic(fresh, map, &error)) {
+    LogMessage("%s", WriteFailureText(fresh.c_str(), error).c_str());
+    if (GServer != nullptr) GServer->Status = FormatLabel(lblCommonF[4], "Cannot create the file %s", "XY");
+    return false;
+  }
+  const uint32_t previousMap = Registration.StarMapId;
   Registration.StarMapId = generation;
   const uint32_t modelTime = ServerParams.ModelTime;
   const uint32_t tick = ServerParams.TickMs;
   const uint32_t word = ServerParams.ParamWord;
   const uint32_t target = SyncTargetTime;
-  if (!LoadStarMap(false)) {
-    if (!ProgramEnding()) TFile::Remove(path.c_str());
+  if (!LoadStarMapFile(fresh.c_str(), false)) {
+    if (!ProgramEnding() && TFile::Exists(fresh.c_str())) SetStarMapAside(fresh.c_str());
+    if (TFile::Exists(path.c_str())) Registration.StarMapId = previousMap;
     return false;
+  }
+  if (!Platform::RenameFile(fresh, path.c_str())) {
+    LogMessage("%s", WriteFailureText(path.c_str(), errno).c_str());
+  } else {
+    Platform::SyncFolder(Platform::FolderOf(path.c_str()));
   }
   ServerParams.ModelTime = modelTime;
   ServerParams.TickMs = tick;
@@ -91,6 +97,14 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   return true;
 }
 
+void TUniverse::SetStarMapAside(const char* path) {
+  // Kept for a look, never deleted; the server is asked for the map again.
+  const std::string kept = std::string(path) + kStarMapRejectedSuffix;
+  constexpr char kText[] = "The file %s was damaged. It is kept as %s, and the data is asked for again.";
+  if (Platform::RenameFile(path, kept))
+    LogMessage("%s", FormatLabel(FileErrorLabel(6, kText), kText, path, kept.c_str()).c_str());
+}
+
 bool TUniverse::BuildFromStarMap(TByteReader& in) {
   CreateModel();
   if (!Technology->Load(in)) return false;
@@ -98,8 +112,13 @@ bool TUniverse::BuildFromStarMap(TByteReader& in) {
 }
 
 bool TUniverse::LoadStarMap(bool repair) {
-  UniverseState = 0;
   const TString path = StarMapFilePath(Registration.StarMapId);
+  return LoadStarMapFile(path.c_str(), repair);
+}
+
+bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair) {
+  UniverseState = 0;
+  const TString path = mapPath;
   TFile file;
   if (!file.Open(path.c_str(), fmRead | fmBinary)) {
     ReportFileError(3, "Cannot open the file %s", path.c_str());
@@ -107,7 +126,7 @@ bool TUniverse::LoadStarMap(bool repair) {
   }
   auto reject = [&] {
     file.Close();
-    TFile::Remove(path.c_str());
+    SetStarMapAside(path.c_str());
   };
   uint8_t magic[4] = {};
   if (!file.Read(magic, 4)) return false;
@@ -168,8 +187,11 @@ bool TUniverse::LoadStarMap(bool repair) {
     return false;
   }
   if (!ok) {
-    TFile::Remove(path.c_str());
-    TFile::Remove(GameFilePath(kDatabaseFile).c_str());
+    // A map that does not build is set aside; the database (the last state
+    // that loads) stays. A store that does not open or a save that fails says
+    // nothing about the map.
+    const bool mapFailed = !mailFailed && (ObjectDatabase == nullptr || !(UniverseState & usLoaded));
+    if (mapFailed) SetStarMapAside(path.c_str());
     CloseModel();
     UniverseState = 0;
     ServerParams.StarMapId = 0;

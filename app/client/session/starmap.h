@@ -22,5 +22,9 @@ namespace Game {
 
 // The file is copied in pieces of this size.
 constexpr uint32_t kStarMapCopyPiece = 1024;
+// A new map is written as "<name>.NEW" and built from there before it takes
+// the old one's place; a map that does not build is kept as "<name>.BAD".
+inline constexpr char kStarMapNewSuffix[] = ".NEW";
+inline constexpr char kStarMapRejectedSuffix[] = ".BAD";
 
 }  // namespace Game

@@ -138,7 +138,8 @@ uint32_t TUniverse::CheckStarMapFile() {
   in.Skip(2);
   const uint32_t id = in.Get<uint32_t>();
   if (std::memcmp(magic, kFileMagic, 4) == 0 && id == generation) return id;
-  TFile::Remove(path.c_str());
+  // Not this game's map: kept aside, and the server sends the map again.
+  SetStarMapAside(path.c_str());
   return 0;
 }
 

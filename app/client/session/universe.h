@@ -112,6 +112,9 @@ class TUniverse : public TMapSession {
   // The star-map file (starmap.cpp). The message handler reads after the check byte.
   bool OnNewStarMap(TByteReader& in);
   bool LoadStarMap(bool repair);
+  bool LoadStarMapFile(const char* path, bool repair);
+  // Moves a damaged star-map file out of the way (reported).
+  void SetStarMapAside(const char* path);
 
   // Repair (repair.cpp).
   bool WriteRepairFile();
@@ -151,6 +154,8 @@ class TUniverse : public TMapSession {
   // A save that fails is reported to the player once; until a save succeeds
   // again, later failures (each auto-save retries) go to the log only.
   void ReportSaveFailure(const TString& text);
+  // Completes or undoes a save that a crash cut short (see SaveDatabase).
+  void FinishInterruptedSave();
   // Builds the model from the star-map file's body (items 4 and 5).
   bool BuildFromStarMap(TByteReader& in);
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/kernel/filewrite.h"
 #include "platform/text/codepage.h"
 
 namespace Platform {
@@ -199,15 +200,10 @@ bool TIniFile::Save() {
     bytes += line.text;
     bytes += m_Eol;
   }
-  FILE* f = std::fopen(m_Path.c_str(), "wb");
-  if (f == nullptr) {
-    m_Loaded = false;  // read the file again next time
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  m_Loaded = false;
-  if (!(written && closed)) return false;
+  // Written beside and renamed over: a crash or a full disk leaves the old
+  // file whole, never an empty or cut one.
+  m_Loaded = false;  // read the file again next time, unless written below
+  if (!WriteFileAtomic(m_Path, bytes)) return false;
   TakeStamp();
   Parse(bytes);
   m_Bytes = std::move(bytes);

@@ -161,7 +161,20 @@ bool PrepareUserFolder(const std::string& programFolder, const std::string& user
   }
   for (fs::directory_iterator it(program / "DATA", ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->is_regular_file(typeError)) CopyOnce(it->path(), user / "DATA" / it->path().filename());
+    const fs::path target = user / "DATA" / it->path().filename();
+    if (it->is_regular_file(typeError)) {
+      CopyOnce(it->path(), target);
+    } else if (it->is_directory(typeError) && !fs::exists(target, typeError)) {
+      // A game's folder comes along with the server list that names it, so
+      // that the player goes on with the game instead of registering again.
+      // Copied beside and renamed into place: a copy cut short is no game.
+      const fs::path partial = target.string() + ".tmp";
+      std::error_code copyError;
+      fs::remove_all(partial, copyError);
+      fs::copy(it->path(), partial, fs::copy_options::recursive | fs::copy_options::copy_symlinks, copyError);
+      if (!copyError) fs::rename(partial, target, copyError);
+      if (copyError) fs::remove_all(partial, copyError);
+    }
   }
   return true;
 }

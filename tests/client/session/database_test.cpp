@@ -213,7 +213,7 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
 TEST_F(Database, AFailingSaveIsReportedOnceAndTriedAgain) {
   MakeGame();
   const std::string blocked = File(kDatabaseNewFile);
-  const std::string shown = "Common4 " + blocked;
+  const std::string shown = "Cannot write the file " + blocked + ": an error of the system";
   auto dirty = [] { UniverseState &= static_cast<uint16_t>(~usDatabaseClean); };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);

@@ -161,7 +161,9 @@ TEST_F(ServerListTest, ReadingRepairsWhatCannotStand) {
   TIServer* running = List().FindByName("Running");
   ASSERT_NE(running, nullptr);
   EXPECT_STREQ(running->LastStatus.c_str(), "");
-  EXPECT_STREQ(running->GamePath.c_str(), "");
+  // Without its race file the game is repaired at the next login, its folder
+  // kept: forgotten, it led to a registration that wiped it.
+  EXPECT_EQ(std::string(running->GamePath.c_str()), game);
   EXPECT_EQ(running->NeedRepair, 1);
 
   TIServer* noisy = List().FindByName("Noisy");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "client/session/gamefixture.h"
+#include "client/session/starmap.h"
+#include "support/filefaults.h"
 
 namespace SessionTest {
 namespace {
@@ -106,6 +108,72 @@ TEST_F(StarMap, AStarMapOfAnotherGameIsDeletedWhenTheSessionOpens) {
   new TUniverse(entry, true);
   EXPECT_EQ(Universe->Registration.StarMapId, 0u);
   EXPECT_FALSE(fs::exists(StarMapPath()));
+}
+
+// Case: one damaged star-map message cost the saved map (written over in
+// place, then deleted when it did not build), and the next start could not
+// read the map. The new map is now built from a file beside the old one; one
+// that does not build is set aside, and the map, the database and the game
+// stay as they were.
+TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
+  OpenGame();
+  ASSERT_TRUE(UniverseState & usLoaded);
+  ASSERT_TRUE(Universe->SaveDatabase());
+  const std::vector<uint8_t> map = ReadFileBytes(StarMapPath());
+  const std::vector<uint8_t> database = ReadFileBytes(File(kDatabaseFile));
+  std::vector<uint8_t> damaged = galaxy.StarMapFile();
+  for (size_t i = damaged.size() / 2; i < damaged.size(); ++i) damaged[i] = 0xEE;
+  Feed(NewStarMapMessage(damaged));
+  Universe->ProcessUniverse();
+  EXPECT_EQ(ReadFileBytes(StarMapPath()), map);
+  EXPECT_EQ(ReadFileBytes(StarMapPath() + kStarMapNewSuffix + kStarMapRejectedSuffix), damaged);
+  EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), database);
+  Crash();
+  reports.Clear();
+  new TUniverse(entry, false);
+  EXPECT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
+}
+
+// A kill at any step of taking in a new star map: the next start opens the
+// game, from the old map and database or from the new ones.
+TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
+  OpenGame();
+  ASSERT_TRUE(Universe->SaveDatabase());
+  Crash();
+  const std::string base = root.root.Path() + "/base";
+  fs::copy(root.Data(), base, fs::copy_options::recursive);
+  auto restore = [&] {
+    fs::remove_all(root.Data());
+    fs::copy(base, root.Data(), fs::copy_options::recursive);
+  };
+  TestSupport::Galaxy next = galaxy;
+  next.planetCount = galaxy.planetCount + 3;
+  const std::vector<uint8_t> message = NewStarMapMessage(next.StarMapFile());
+  new TUniverse(entry, false);
+  const uint64_t steps = TestSupport::StepsOf([&] {
+    Feed(message);
+    Universe->ProcessUniverse();
+  });
+  ASSERT_TRUE(UniverseState & usLoaded);
+  Crash();
+  ASSERT_GT(steps, 5u);
+  for (uint64_t n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
+    restore();
+    EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] {
+      new TUniverse(entry, false);
+      Platform::ArmFileFault(n, Platform::TFileFault::End);
+      Feed(message);
+      Universe->ProcessUniverse();
+    }));
+    reports.Clear();
+    new TUniverse(entry, false);
+    EXPECT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+    const std::vector<uint8_t> found = ReadFileBytes(StarMapPath());
+    EXPECT_TRUE(found == galaxy.StarMapFile() || found == next.StarMapFile());
+    Crash();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/text/codepage.h"
+#include "support/filefaults.h"
 #include "support/tempdir.h"
 
 using Platform::TIniFile;
@@ -285,6 +286,56 @@ TEST(IniFile, NamesCompareInTheCurrentCodePageAndValuesStayBytes) {
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("\xE8\xEC\xFF", "key", ""), "\xCF\xF0\xE8\xE2\xE5\xF2");
   Platform::SetCodePage(Platform::CodePageWestern);
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file rewritten by one key: a kill at any step of the write
+// leaves the file as it was or as it became, never empty or cut; a full disk
+// at any step leaves it as it was and answers false, and the next write goes
+// through.
+TEST(IniFile, AWriteCutAtAnyStepLeavesTheOldFileOrTheNew) {
+  TempDir dir;
+  const std::string path = dir.File("SERVERS.INI");
+  std::string before = "[Servers]\r\nCount=40\r\n";
+  for (int i = 0; i < 80; ++i)
+    before += "[Server" + std::to_string(i) + "]\r\nName=Galaxy number " + std::to_string(i) + "\r\nAddress=game" +
+              std::to_string(i) + ".example:7000\r\n";
+  ASSERT_GT(before.size(), 4096u);
+  auto write = [&] {
+    TIniFile ini(path);
+    ini.WriteString("Server79", "Name", "Renamed galaxy");
+  };
+  ASSERT_TRUE(WriteFileBytes(path, before));
+  write();
+  const std::string after = ReadFileBytes(path);
+  ASSERT_NE(after, before);
+  const uint64_t steps = TestSupport::StepsOf([&] {
+    ASSERT_TRUE(WriteFileBytes(path, before));
+    write();
+  });
+  ASSERT_GE(steps, 4u);
+  for (uint64_t n = 1; n <= steps; ++n) {
+    ASSERT_TRUE(WriteFileBytes(path, before));
+    EXPECT_TRUE(TestSupport::EndsAtStep(n, write)) << n;
+    const std::string found = ReadFileBytes(path);
+    EXPECT_TRUE(found == before || found == after) << "killed at step " << n << ": " << found.size() << " bytes";
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("Servers", "Count", 0), 40) << n;
+  }
+  for (uint64_t n = 1; n < steps; ++n) {
+    ASSERT_TRUE(WriteFileBytes(path, before));
+    TIniFile ini(path);
+    {
+      TestSupport::FailingStep full(n);
+      EXPECT_FALSE(ini.WriteString("Server79", "Name", "Renamed galaxy")) << n;
+    }
+    EXPECT_EQ(ReadFileBytes(path), before) << "full disk at step " << n;
+    EXPECT_TRUE(ini.WriteString("Server79", "Name", "Renamed galaxy"));
+    EXPECT_EQ(ReadFileBytes(path), after);
+  }
 }
 
 }  // namespace

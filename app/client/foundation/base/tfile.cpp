@@ -1,9 +1,11 @@
 #include "client/foundation/base/tfile.h"
 
 #include "client/foundation/base/bytes.h"
+#include "platform/kernel/filewrite.h"
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Game {
 
@@ -37,6 +39,8 @@ bool TFile::Open(const char* path, int flags) {
   if (!path || !ModeString(flags, mode)) return false;
   // glibc rejects nothing it does not know, but drop the 't' to stay plain C.
   if (flags & fmText) mode[std::strlen(mode) - 1] = 0;
+  // Opening to write may already change the file (a create empties it).
+  if ((mode[0] != 'r' || mode[1] == '+') && !Platform::FileStep()) return false;
   m_pFile = std::fopen(path, mode);
   m_Pos = (flags & (fmCreate | fmRead | fmWrite | fmReadWrite)) != 0 ? 0 : -1;
   m_Writing = false;
@@ -54,7 +58,9 @@ void TFile::Close() {
 
 bool TFile::Eof() const { return m_pFile && std::feof(m_pFile); }
 
-bool TFile::Flush() { return m_pFile && std::fflush(m_pFile) == 0; }
+bool TFile::Flush() { return m_pFile && Platform::FileStep() && std::fflush(m_pFile) == 0; }
+
+bool TFile::Sync() { return Flush() && Platform::FileStep() && ::fsync(::fileno(m_pFile)) == 0; }
 
 int64_t TFile::Size() const {
   if (!m_pFile) return -1;
@@ -95,6 +101,7 @@ bool TFile::Read(void* buffer, uint32_t n) {
 bool TFile::Write(const void* buffer, uint32_t n) {
   if (!m_pFile) return false;
   if (n == 0) return true;
+  if (!Platform::FileStep()) return false;
   const bool written = std::fwrite(buffer, n, 1, m_pFile) == 1;
   m_Pos = written && m_Pos >= 0 ? m_Pos + n : -1;
   m_Writing = written;
@@ -137,7 +144,7 @@ bool TFile::WriteU32(uint32_t v) {
 bool TFile::Puts(const char* text) {
   m_Pos = -1;
   m_Writing = m_pFile != nullptr;
-  return m_pFile && text && std::fputs(text, m_pFile) >= 0;
+  return m_pFile && text && Platform::FileStep() && std::fputs(text, m_pFile) >= 0;
 }
 
 bool TFile::Gets(char* buffer, int size) {
@@ -179,10 +186,10 @@ bool TFile::ReadString(TString& out) {
   return true;
 }
 
-bool TFile::Remove(const char* path) { return path && std::remove(path) == 0; }
+bool TFile::Remove(const char* path) { return path && Platform::FileStep() && std::remove(path) == 0; }
 
 bool TFile::Rename(const char* oldPath, const char* newPath) {
-  return oldPath && newPath && std::rename(oldPath, newPath) == 0;
+  return oldPath && newPath && Platform::RenameFile(oldPath, newPath);
 }
 
 bool TFile::Exists(const char* path) {

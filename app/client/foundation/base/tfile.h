@@ -1,5 +1,8 @@
 // A local file opened with the client's open-mode flags; every operation answers
 // true or false and reports nothing (the caller names the failed operation).
+// Every step that changes a file passes the file-step seam (filewrite.h), so
+// the crash tests can stop any of them. A file that replaces another is
+// written with Platform::WriteFileAtomic, not in place through this class.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +40,8 @@ class TFile {
   bool IsOpen() const { return m_pFile != nullptr; }
   bool Eof() const;
   bool Flush();
+  // Flushes and pushes the file's bytes to the disk.
+  bool Sync();
   int64_t Size() const;
   int64_t Tell() const;
   bool Seek(int64_t offset, int origin);

@@ -1,14 +1,60 @@
 #include "client/foundation/net/netistream.h"
 
+#include <errno.h>
+#include <sys/random.h>
+
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "client/foundation/base/bytes.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
+
+TJournalPos HandledMessage;
+bool HandledMessageReplayed = false;
+
+namespace {
+
+constexpr char kPosMagic[4] = {'O', 'V', 'J', 'P'};
+constexpr uint32_t kPosSize = 24;
+
+uint32_t JournalCheck(const uint8_t* bytes, size_t n) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  return hash;
+}
+
+uint64_t FreshLineage() {
+  uint64_t lineage = 0;
+  while (lineage == 0) {
+    if (getrandom(&lineage, sizeof lineage, 0) != static_cast<ssize_t>(sizeof lineage)) lineage = 0x4A4F55524E414C31ull;
+  }
+  return lineage;
+}
+
+// The lineage and first serial CACHE.POS names; false when it is missing or
+// damaged.
+bool ReadJournalPos(const std::string& path, uint64_t& lineage, uint64_t& serial) {
+  TFile file;
+  uint8_t bytes[kPosSize];
+  if (!file.Open(path.c_str(), kReadFlags) || file.Size() != kPosSize || !file.Read(bytes, kPosSize)) return false;
+  if (std::memcmp(bytes, kPosMagic, 4) != 0 || GetLE32(bytes + 20) != JournalCheck(bytes, 20)) return false;
+  lineage = GetLE32(bytes + 4) | static_cast<uint64_t>(GetLE32(bytes + 8)) << 32;
+  serial = GetLE32(bytes + 12) | static_cast<uint64_t>(GetLE32(bytes + 16)) << 32;
+  return lineage != 0;
+}
+
+std::string JournalSibling(const std::string& journal, const char* name) {
+  return Platform::FolderOf(journal) + "/" + name;
+}
+
+}  // namespace
 
 TNetIStream::TNetIStream() : m_pTail(nullptr), m_pHead(nullptr), m_Offset(0), m_Count(0), m_Tag(0) {}
 
@@ -26,6 +72,15 @@ void TNetIStream::FreeBlocks() {
   m_pTail = nullptr;
 }
 
+void TNetIStream::DropHead() {
+  TBlock* head = m_pHead;
+  m_Offset = 0;
+  m_pHead = head->m_pNext;
+  if (!m_pHead) m_pTail = nullptr;
+  delete head;
+  ++m_HeadSerial;
+}
+
 void TNetIStream::Append(TBlock* block) {
   block->m_pNext = nullptr;
   if (m_pTail) m_pTail->m_pNext = block;
@@ -40,55 +95,145 @@ bool TNetIStream::Init(const char* path) {
   m_Offset = 0;
   m_Count = 0;
   m_Tag = 0;
+  m_Path = path ? path : "";
+  // A journal that starts anew starts a lineage: no point named in the old
+  // one can be taken for a point in the new. CACHE.POS goes first, so that
+  // a stop in between leaves old blocks taken for new ones (replayed), never
+  // new ones for old (skipped).
+  StartLineage();
+  m_RenamePending = false;
+  const std::string journal = m_Path.c_str();
+  Platform::RemoveFile(journal + kJournalNewSuffix);
+  Platform::RemoveFile(PosPath() + kJournalNewSuffix);
   if (TFile::Exists(path)) TFile::Remove(path);
   return CreateCache(path);
+}
+
+std::string TNetIStream::PosPath() const { return JournalSibling(m_Path.c_str(), kJournalPosFile); }
+
+std::string TNetIStream::PosBytes() const {
+  TByteWriter out(kPosSize);
+  out.Bytes(kPosMagic, 4)
+      .U32(static_cast<uint32_t>(m_Lineage))
+      .U32(static_cast<uint32_t>(m_Lineage >> 32))
+      .U32(static_cast<uint32_t>(m_HeadSerial))
+      .U32(static_cast<uint32_t>(m_HeadSerial >> 32));
+  out.U32(JournalCheck(out.Data(), out.Size()));
+  return std::string(reinterpret_cast<const char*>(out.Data()), out.Size());
+}
+
+void TNetIStream::StartLineage() {
+  m_Lineage = FreshLineage();
+  m_HeadSerial = 0;
+  m_LoadedEnd = 0;
+  if (!m_Path.IsEmpty()) Platform::WriteFileAtomic(PosPath(), PosBytes());
 }
 
 bool TNetIStream::CreateCache(const char* path) {
   TCriticalSection::TLock lock(StreamLock);
   m_Path = path ? path : "";
-  if (TFile::Exists(m_Path.c_str())) return true;
-  TFile file;
+  if (TFile::Exists(m_Path.c_str())) {
+    if (m_Lineage == 0) {
+      uint64_t lineage = 0, serial = 0;
+      if (ReadJournalPos(PosPath(), lineage, serial) && m_pHead == nullptr) {
+        m_Lineage = lineage;
+        m_HeadSerial = serial;
+      } else {
+        StartLineage();
+      }
+    }
+    return true;
+  }
+  if (m_Lineage == 0 || m_pHead == nullptr) StartLineage();
   const uint8_t header[kHeaderSize] = {};
-  if (!file.Open(m_Path.c_str(), kCreateFlags) || !file.Write(header, kHeaderSize)) {
+  if (!Platform::WriteFileAtomic(m_Path.c_str(), std::span<const uint8_t>(header, kHeaderSize))) {
     LogMessage("Error create cache %s", m_Path.c_str());
     return false;
   }
   return true;
 }
 
-bool TNetIStream::Save() {
+bool TNetIStream::Save(const std::function<TSaveCommit()>& commit) {
   TCriticalSection::TLock lock(StreamLock);
-  TFile file;
-  if (!file.Open(m_Path.c_str(), kCreateFlags)) {
-    LogMessage("Error create cache %s", m_Path.c_str());
+  if (m_RenamePending && !FinishRenames()) return false;
+  uint32_t count = 0;
+  size_t bytes = kHeaderSize;
+  for (TBlock* block = m_pHead; block; block = block->m_pNext) {
+    ++count;
+    bytes += 4 + static_cast<size_t>(block->m_Size);
+  }
+  TByteWriter out(bytes);
+  out.U32(count).U16(m_Tag).U32(m_Offset);
+  for (TBlock* block = m_pHead; block; block = block->m_pNext)
+    out.U32(block->m_Size).Bytes(block->m_pData, block->m_Size);
+  const std::string journal = m_Path.c_str();
+  const std::string pos = PosPath();
+  const std::string freshJournal = journal + kJournalNewSuffix;
+  const std::string freshPos = pos + kJournalNewSuffix;
+  // Both written whole and on the disk before the database takes its new
+  // place; the rename of each is the step that can no longer be cut short.
+  if (!Platform::WriteFileAtomic(freshJournal, out.Span()) || !Platform::WriteFileAtomic(freshPos, PosBytes())) {
+    const int error = errno;
+    LogDetail("Error create cache %s", m_Path.c_str());
+    Platform::RemoveFile(freshJournal);
+    Platform::RemoveFile(freshPos);
+    errno = error;
     return false;
   }
-  // The header counts every block from the start, so that a journal cut short
-  // reads back as damaged rather than as complete; each piece is pushed out to
-  // the file as it goes, so that a failure is known to lie in the piece being
-  // written.
-  uint32_t count = 0;
-  for (TBlock* block = m_pHead; block; block = block->m_pNext) ++count;
-  int64_t end = 0;
-  bool ok = file.WriteU32(count) && file.WriteU16(m_Tag) && file.WriteU32(m_Offset) && file.Flush();
-  if (ok) end = kHeaderSize;
-  for (TBlock* block = m_pHead; ok && block; block = block->m_pNext) {
-    ok = file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) && file.Flush();
-    if (ok) end += 4 + static_cast<int64_t>(block->m_Size);
+  const TSaveCommit committed = commit ? commit() : TSaveCommit::Done;
+  if (committed == TSaveCommit::Stopped) return false;
+  if (committed == TSaveCommit::Failed) {
+    Platform::RemoveFile(freshJournal);
+    Platform::RemoveFile(freshPos);
+    return false;
   }
-  if (ok) return true;
-  // Nothing of the failed piece may stay: a later append would be read back
-  // together with it as one block.
-  file.Close();
-  std::error_code ignored;
-  std::filesystem::resize_file(m_Path.c_str(), static_cast<uintmax_t>(end), ignored);
-  return false;
+  m_RenamePending = true;
+  return FinishRenames();
+}
+
+bool TNetIStream::FinishRenames() {
+  const std::string journal = m_Path.c_str();
+  const std::string pos = PosPath();
+  // CACHE.POS first: between the two renames the new first serial goes with
+  // the old journal, whose blocks are then taken as later than they are.
+  if (TFile::Exists((pos + kJournalNewSuffix).c_str()) && !Platform::RenameFile(pos + kJournalNewSuffix, pos))
+    return false;
+  if (TFile::Exists((journal + kJournalNewSuffix).c_str()) &&
+      !Platform::RenameFile(journal + kJournalNewSuffix, journal))
+    return false;
+  Platform::SyncFolder(Platform::FolderOf(journal));
+  m_RenamePending = false;
+  return true;
+}
+
+void TNetIStream::FinishSave(const char* path, bool committed) {
+  if (path == nullptr) return;
+  const std::string journal = path;
+  const std::string pos = JournalSibling(journal, kJournalPosFile);
+  for (const std::string& name : {pos, journal}) {
+    const std::string fresh = name + kJournalNewSuffix;
+    if (!TFile::Exists(fresh.c_str())) continue;
+    if (committed) Platform::RenameFile(fresh, name);
+    else Platform::RemoveFile(fresh);
+  }
+  Platform::SyncFolder(Platform::FolderOf(journal));
 }
 
 bool TNetIStream::Load(const char* path) {
   TCriticalSection::TLock lock(StreamLock);
+  // The blocks of the file carry the serials CACHE.POS names; without it (or
+  // on a chain not empty) they start a lineage of their own, which no saved
+  // point names.
+  m_Path = path ? path : "";
+  uint64_t lineage = 0, serial = 0;
+  if (m_pHead == nullptr && ReadJournalPos(PosPath(), lineage, serial)) {
+    m_Lineage = lineage;
+    m_HeadSerial = serial;
+  } else if (m_pHead == nullptr) {
+    m_Lineage = 0;
+  }
   if (!CreateCache(path)) return false;
+  if (m_pHead == nullptr) m_LoadedEnd = m_HeadSerial;
   TFile file;
   if (!file.Open(m_Path.c_str(), kReadFlags)) {
     LogMessage("Error open cache %s", m_Path.c_str());
@@ -119,6 +264,7 @@ bool TNetIStream::Load(const char* path) {
       return false;
     }
     Append(block);
+    m_LoadedEnd = m_HeadSerial + m_Count;
     if (i == 0) {
       // The blocks kept are read on from where the saved stream stopped.
       firstSize = size;
@@ -150,8 +296,11 @@ void TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   m_Tag = tag;
   Append(block);
 
+  // While a save's new journal waits for its rename, it is the journal.
+  std::string journal = m_Path.c_str();
+  if (m_RenamePending && !FinishRenames()) journal += kJournalNewSuffix;
   TFile file;
-  if (!file.Open(m_Path.c_str(), kReadWriteFlags)) {
+  if (!file.Open(journal.c_str(), kReadWriteFlags)) {
     LogMessage("Error open cache %s", m_Path.c_str());
     return;
   }
@@ -171,19 +320,15 @@ void TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   file.Close();
   if (end >= 0) {
     std::error_code ignored;
-    std::filesystem::resize_file(m_Path.c_str(), static_cast<uintmax_t>(end), ignored);
+    std::filesystem::resize_file(journal, static_cast<uintmax_t>(end), ignored);
   }
 }
 
 void TNetIStream::SkipBlock() {
   TCriticalSection::TLock lock(StreamLock);
   if (!m_pHead) return;
-  TBlock* head = m_pHead;
   --m_Count;
-  m_Offset = 0;
-  m_pHead = head->m_pNext;
-  if (!m_pHead) m_pTail = nullptr;
-  delete head;
+  DropHead();
 }
 
 bool TNetIStream::Read(void* destination, uint32_t n) {
@@ -205,11 +350,7 @@ bool TNetIStream::Read(void* destination, uint32_t n) {
     return true;
   }
   // The head block is used up.
-  TBlock* head = m_pHead;
-  m_Offset = 0;
-  m_pHead = head->m_pNext;
-  if (!m_pHead) m_pTail = nullptr;
-  delete head;
+  DropHead();
   return true;
 }
 
@@ -231,11 +372,7 @@ bool TNetIStream::Skip(uint32_t n) {
     m_Offset += n;
     return true;
   }
-  TBlock* head = m_pHead;
-  m_Offset = 0;
-  m_pHead = head->m_pNext;
-  if (!m_pHead) m_pTail = nullptr;
-  delete head;
+  DropHead();
   return true;
 }
 
@@ -265,6 +402,16 @@ uint32_t TNetIStream::Offset() {
 uint16_t TNetIStream::Tag() {
   TCriticalSection::TLock lock(StreamLock);
   return m_Tag;
+}
+
+TJournalPos TNetIStream::Position() {
+  TCriticalSection::TLock lock(StreamLock);
+  return {m_Lineage, m_HeadSerial, m_Offset};
+}
+
+bool TNetIStream::IsReplayed(const TJournalPos& at) {
+  TCriticalSection::TLock lock(StreamLock);
+  return at.Known() && at.Lineage == m_Lineage && at.Serial < m_LoadedEnd;
 }
 
 TString TNetIStream::Path() {

@@ -17,10 +17,30 @@
 //   offset 10      blocks: u32 size, then size bytes of data
 // A new cache file is the 10-byte header with every byte 0.
 //
+// Which blocks the file holds is kept beside it in "CACHE.POS", a file of our
+// own, so that a point in the journal can be named for good: every block
+// carries a serial number, counted from 0 within a lineage (a random number
+// chosen whenever the journal starts anew), and the saved state of the
+// database and of the event and mail store say up to which message they hold
+// (TJournalPos). A start after a crash replays only what they have not seen.
+//   offset 0  "OVJP"
+//   offset 4  u64  lineage
+//   offset 12 u64  serial of the first block in CACHE.IN
+//   offset 20 u32  check: FNV-1a of bytes 0..19
+//
+// The database's save replaces CACHE.IN and CACHE.POS together with
+// "ORVANE.DAT": their new contents are written whole as "CACHE.IN.NEW" and
+// "CACHE.POS.NEW" before the database is renamed into place, and renamed over
+// the old ones after. A start finds the save finished (no "ORVANE.NEW": the
+// two new files take their places) or not begun (they are removed); see
+// FinishSave. So the journal in place always starts where the database ends.
+//
 // Every operation holds StreamLock from start to end, file work included, so it
 // may be called from either thread.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "client/foundation/base/datablock.h"
 #include "client/foundation/base/tstring.h"
@@ -32,6 +52,28 @@ struct TByteSpan {
   const uint8_t* Data = nullptr;
   uint32_t Size = 0;
 };
+
+// A point in the received journal: a block and an offset inside it.
+struct TJournalPos {
+  uint64_t Lineage = 0;  // 0: no journal named
+  uint64_t Serial = 0;
+  uint32_t Offset = 0;
+  bool Known() const { return Lineage != 0; }
+  // True when both lie in one journal and this one comes first.
+  bool Before(const TJournalPos& other) const {
+    return Known() && Lineage == other.Lineage &&
+           (Serial < other.Serial || (Serial == other.Serial && Offset < other.Offset));
+  }
+  bool operator==(const TJournalPos&) const = default;
+};
+
+// The file beside the journal that names its lineage and first serial, and the
+// suffix of the files a save writes before it renames them into place.
+inline constexpr char kJournalPosFile[] = "CACHE.POS";
+inline constexpr char kJournalNewSuffix[] = ".NEW";
+
+// What the commit step of a save answers.
+enum class TSaveCommit { Done, Failed, Stopped };
 
 class TNetIStream {
  public:
@@ -53,10 +95,18 @@ class TNetIStream {
   // Remembers path; creates an empty cache file there unless one exists.
   // Reports "Error create cache %s" and answers false when it cannot.
   bool CreateCache(const char* path);
-  // Rewrites the whole cache file from the blocks in memory. A rewrite cut
-  // short leaves the blocks written whole under a header that still counts
-  // them all, so that Load reports the journal as damaged.
-  bool Save();
+  // Writes the blocks in memory, as the new journal, beside the old one; then
+  // commit (the database's rename) runs; when it is Done, the new journal
+  // takes the old one's place. Failed removes the new files again; Stopped
+  // (the crash tests) leaves them as they are. Without commit the new
+  // journal replaces the old at once. A rename that fails after the commit
+  // is taken up again before the next block is appended (the block goes to
+  // the new journal meanwhile), and at the next start by FinishSave.
+  bool Save(const std::function<TSaveCommit()>& commit = {});
+  // Ends a save a crash interrupted, in the folder of the journal at path:
+  // committed (the database was renamed into place) renames the new journal
+  // files over the old ones, else they are removed.
+  static void FinishSave(const char* path, bool committed);
   // CreateCache(path), then appends the file's blocks to the chain and restores
   // the tag and the read offset. A damaged file is reported; the blocks before
   // the damage are kept and false is answered.
@@ -82,6 +132,12 @@ class TNetIStream {
   // Consumes n bytes of the head block as Read does, without copying them.
   bool Skip(uint32_t n);
 
+  // Where the next message to read begins.
+  TJournalPos Position();
+  // True for a point in a block that Load brought back from the file: a
+  // message there was seen before the last stop, maybe handled.
+  bool IsReplayed(const TJournalPos& at);
+
   // State, for the owner's diagnostics and the tests.
   uint32_t Count();
   uint32_t Offset();
@@ -91,6 +147,13 @@ class TNetIStream {
  private:
   void FreeBlocks();
   void Append(TBlock* block);
+  // The head block is used up: it goes, and the next serial is the head's.
+  void DropHead();
+  std::string PosPath() const;
+  std::string PosBytes() const;
+  // A fresh lineage starting at serial 0, written to CACHE.POS.
+  void StartLineage();
+  bool FinishRenames();
 
   TBlock* m_pTail;
   TBlock* m_pHead;
@@ -98,6 +161,19 @@ class TNetIStream {
   uint32_t m_Count;
   uint16_t m_Tag;
   TString m_Path;
+  uint64_t m_Lineage = 0;
+  uint64_t m_HeadSerial = 0;  // the head block's, or the next block's when empty
+  uint64_t m_LoadedEnd = 0;   // one past the last serial Load brought back
+  // A save renamed the database but not yet its new journal.
+  bool m_RenamePending = false;
 };
+
+// Where the message the session is handling begins in its journal (not
+// Known() between messages); the event and mail store stamp what they keep
+// with it.
+extern TJournalPos HandledMessage;
+// Whether that message came back from the journal after a stop (it may have
+// been handled before).
+extern bool HandledMessageReplayed;
 
 }  // namespace Game

@@ -3,15 +3,52 @@
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
+
+#include <string>
 #include <vector>
 
 #include "client/foundation/config/gamefiles.h"
+#include "client/foundation/base/bytes.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
+#include "platform/kernel/filewrite.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/net/netframes.h"
 
 namespace Game {
+
+namespace {
+
+constexpr char kConfirmedFile[] = "SENT.POS";
+constexpr char kConfirmedMagic[4] = {'O', 'V', 'S', 'P'};
+
+struct TSectionCheck {
+  uint32_t hash = 2166136261u;
+  void Add(const uint8_t* bytes, size_t n) {
+    for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  }
+  void AddU32(uint32_t v) {
+    uint8_t b[4];
+    PutLE32(b, v);
+    Add(b, 4);
+  }
+};
+
+std::string ConfirmedPath(const TString& cache) { return Platform::FolderOf(cache.c_str()) + "/" + kConfirmedFile; }
+
+// The confirmations SENT.POS holds for the section with check; 0 when it
+// holds none for it.
+uint32_t ReadConfirmed(const TString& cache, uint32_t check) {
+  TFile file;
+  uint8_t b[16];
+  if (!file.Open(ConfirmedPath(cache).c_str(), kReadFlags) || file.Size() != 16 || !file.Read(b, 16)) return 0;
+  TSectionCheck own;
+  own.Add(b, 12);
+  if (std::memcmp(b, kConfirmedMagic, 4) != 0 || GetLE32(b + 12) != own.hash || GetLE32(b + 4) != check) return 0;
+  return GetLE32(b + 8);
+}
+
+}  // namespace
 
 namespace {
 
@@ -124,6 +161,8 @@ bool TNetSendBlocks::Init(const char* path) {
   m_MarkerPos = 0;
   m_NewMarker = TCandidate::None;
   m_NewMarkerPos = 0;
+  m_SectionCheck = m_SectionCount = m_Confirmed = 0;
+  m_NewSection = false;
   *m_pQueuedCount = 0;
   *m_pQueuedBytes = 0;
   *m_pLargestBlock = 0;
@@ -276,6 +315,13 @@ void TNetSendBlocks::MarkSent() {
   ClearBMarker();
   // A save is under way whose section starts with this block.
   if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::Sent;
+  // Blocks leave in order: the first ones confirmed after a save are the
+  // first ones of its section.
+  if (m_NewSection && m_NewConfirmed < m_NewSectionCount) ++m_NewConfirmed;
+  if (m_Confirmed < m_SectionCount) {
+    ++m_Confirmed;
+    SaveConfirmed();
+  }
   const uint32_t size = m_pSendBlock->m_Size;
   if (*m_pQueuedCount > 0) {
     *m_pQueuedBytes -= std::min(*m_pQueuedBytes, size);
@@ -366,12 +412,29 @@ void TNetSendBlocks::CommitBMarker(bool databaseReplaced) {
   TCriticalSection::TLock lock(SendQueueLock);
   const TCandidate candidate = m_NewMarker;
   m_NewMarker = TCandidate::None;
+  const bool newSection = m_NewSection;
+  m_NewSection = false;
   // A failed save leaves the old database, and the position remembered for it.
   if (!databaseReplaced) return;
+  if (newSection) {
+    m_SectionCheck = m_NewSectionCheck;
+    m_SectionCount = m_NewSectionCount;
+    m_Confirmed = m_NewConfirmed;
+    SaveConfirmed();
+  }
   m_MarkerPos = 0;
   if (candidate == TCandidate::Waiting) m_MarkerPos = m_NewMarkerPos;
   // Confirmed while the save was still running.
   else if (candidate == TCandidate::Sent) ClearMarkerAt(m_NewMarkerPos);
+}
+
+void TNetSendBlocks::SaveConfirmed() {
+  TByteWriter out(16);
+  out.Bytes(kConfirmedMagic, 4).U32(m_SectionCheck).U32(m_Confirmed);
+  TSectionCheck own;
+  own.Add(out.Data(), out.Size());
+  out.U32(own.hash);
+  Platform::WriteFileAtomic(ConfirmedPath(m_Path), out.Span());
 }
 
 bool TNetSendBlocks::CheckFile() {
@@ -441,19 +504,32 @@ bool TNetSendBlocks::Save(TFile& database) {
 
   const bool pendingFromMemory = m_pSendBlock && !m_bInFile;
   const uint32_t count = m_FileCount + (pendingFromMemory ? 1 : 0);
+  m_NewSection = false;
+  TSectionCheck check;
+  check.AddU32(count);
+  auto sectionDone = [&]() {
+    m_NewSection = true;
+    m_NewSectionCheck = check.hash;
+    m_NewSectionCount = count;
+    m_NewConfirmed = 0;
+    return true;
+  };
   if (!database.WriteU8(kSectionMarker) || !database.WriteU32(count)) return false;
   const int64_t markerPos = database.Tell();
   if (!database.WriteU8(kPendingMarker)) return false;
-  if (count == 0) return true;
+  if (count == 0) return sectionDone();
 
   TFile cache;
   if (m_FileCount > 0 && !cache.Open(m_Path.c_str(), kReadFlags)) {
     LogMessage("Error open file: %s", m_Path.c_str());
     return false;
   }
-  if (pendingFromMemory &&
-      (!database.WriteU32(m_pSendBlock->m_Size) || !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size)))
-    return false;
+  if (pendingFromMemory) {
+    if (!database.WriteU32(m_pSendBlock->m_Size) || !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size))
+      return false;
+    check.AddU32(m_pSendBlock->m_Size);
+    check.Add(m_pSendBlock->m_pData, m_pSendBlock->m_Size);
+  }
   if (m_FileCount > 0) {
     if (!cache.Seek(m_ReadOffset, 0)) return false;
     std::vector<uint8_t> work;
@@ -468,6 +544,8 @@ bool TNetSendBlocks::Save(TFile& database) {
       if (work.size() < size) work.resize(size);
       if (!cache.Read(work.data(), size) || !database.WriteU32(size) || !database.Write(work.data(), size))
         return false;
+      check.AddU32(size);
+      check.Add(work.data(), size);
     }
   }
   // The first block of the section is the one in flight; its marker is cleared
@@ -476,7 +554,7 @@ bool TNetSendBlocks::Save(TFile& database) {
     m_NewMarkerPos = static_cast<uint32_t>(markerPos);
     m_NewMarker = TCandidate::Waiting;
   }
-  return true;
+  return sectionDone();
 }
 
 bool TNetSendBlocks::Load(TFile& database, const char* path) {
@@ -503,17 +581,39 @@ bool TNetSendBlocks::Load(TFile& database, const char* path) {
   uint8_t pending = 0;
   if (!database.ReadU8(pending)) return broken();
   const int64_t databaseSize = database.Size();
-  std::vector<uint8_t> work;
+  // The section is read whole first: which of its blocks were confirmed
+  // since it was written is known only from its check.
+  std::vector<std::vector<uint8_t>> blocks;
+  TSectionCheck check;
+  check.AddU32(count);
+  bool whole = true;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t size = 0;
-    if (!database.ReadU32(size) || size == 0 || size > databaseSize - database.Tell()) return broken();
-    if (i == 0 && pending != kPendingMarker) {
-      // Confirmed after the save that wrote this section.
-      if (!database.Seek(size, 1)) return broken();
-      continue;
+    if (!database.ReadU32(size) || size == 0 || size > databaseSize - database.Tell()) {
+      whole = false;
+      break;
     }
-    if (work.size() < size) work.resize(size);
-    if (!database.Read(work.data(), size)) return broken();
+    std::vector<uint8_t> block(size);
+    if (!database.Read(block.data(), size)) {
+      whole = false;
+      break;
+    }
+    check.AddU32(size);
+    check.Add(block.data(), size);
+    blocks.push_back(std::move(block));
+  }
+  // The first block was confirmed after the save when its marker is cleared;
+  // SENT.POS may know of more (of a section read whole). Of a damaged section
+  // the blocks before the damage are kept, and the damage reported.
+  const uint32_t read = static_cast<uint32_t>(blocks.size());
+  uint32_t confirmed = pending != kPendingMarker && read > 0 ? 1 : 0;
+  if (whole) confirmed = std::min(count, std::max(confirmed, ReadConfirmed(m_Path, check.hash)));
+  m_SectionCheck = whole ? check.hash : 0;
+  m_SectionCount = whole ? count : 0;
+  m_Confirmed = whole ? confirmed : 0;
+  for (uint32_t i = confirmed; i < read; ++i) {
+    const std::vector<uint8_t>& work = blocks[i];
+    const uint32_t size = static_cast<uint32_t>(work.size());
     if (!cache.WriteU32(size) || !cache.Write(work.data(), size) || !cache.Flush()) {
       LogMessage("Error write file: %s", m_Path.c_str());
       return false;
@@ -525,7 +625,7 @@ bool TNetSendBlocks::Load(TFile& database, const char* path) {
     *m_pLargestBlock = std::max(*m_pLargestBlock, size);
     ++*m_pQueuedCount;
   }
-  return true;
+  return whole || broken();
 }
 
 bool TNetSendBlocks::InFile() {

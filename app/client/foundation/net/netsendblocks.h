@@ -26,6 +26,16 @@
 //   offset 6       N blocks, each u32 size then its data
 // The first block of the section is the one in flight at save time, if any.
 //
+// Which blocks of the section the server has confirmed since is kept beside
+// the database in "SENT.POS" (our own), replaced after every confirmation:
+//   offset 0  "OVSP"
+//   offset 4  u32  check of the section it counts for: FNV-1a of its block
+//                  count and blocks (the pending marker left out)
+//   offset 8  u32  how many of its first blocks were confirmed
+//   offset 12 u32  check: FNV-1a of bytes 0..11
+// A load that finds it written for the section it reads leaves those blocks
+// out, so a restart sends only what the server has not confirmed.
+//
 // Every operation holds SendQueueLock from start to end, file work included.
 // Callers keep the lock order ClientLock, SendListLock, SendQueueLock.
 #pragma once
@@ -129,6 +139,8 @@ class TNetSendBlocks {
   bool CheckFile();
   // Writes 0 over the pending marker at position of the game's database.
   bool ClearMarkerAt(uint32_t position);
+  // Replaces SENT.POS with the confirmations of the database's section.
+  void SaveConfirmed();
 
   // The size of each live block of the file cache, in file order, as written.
   std::deque<uint32_t> m_FileSizes;
@@ -153,6 +165,17 @@ class TNetSendBlocks {
   // file it lies in.
   uint32_t m_NewMarkerPos;
   TCandidate m_NewMarker;
+
+  // The section of the database in place (its check and block count) and how
+  // many of its blocks were confirmed; the same for the section a save under
+  // way wrote.
+  uint32_t m_SectionCheck = 0;
+  uint32_t m_SectionCount = 0;
+  uint32_t m_Confirmed = 0;
+  bool m_NewSection = false;
+  uint32_t m_NewSectionCheck = 0;
+  uint32_t m_NewSectionCount = 0;
+  uint32_t m_NewConfirmed = 0;
 };
 
 }  // namespace Game

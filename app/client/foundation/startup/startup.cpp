@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/foundation/text/language.h"
 #include "client/foundation/config/loginkey.h"
@@ -9,6 +10,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/base/tfile.h"
 #include "platform/ini/inifile.h"
+#include "platform/kernel/filewrite.h"
 #include "platform/kernel/folders.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/report.h"
@@ -124,6 +126,16 @@ bool LoadStartupSettings() {
     Platform::SetCodePage(Platform::CodePageForCharSet(DefaultCharSet));
   }
 
+  // One client at a time writes a folder's files: a second one would write
+  // the same game files beside the first. It says so, in the player's
+  // language, and ends before it writes anything.
+  if (!Platform::LockFolder(user)) {
+    LoadElementLabels();
+    constexpr char kText[] = "Another Orvane already uses the folder %s. Close it first; this one ends now.";
+    LogMessage("%s", FormatLabel(FileErrorLabel(5, kText), kText, user.c_str()).c_str());
+    return false;
+  }
+
   // 8- and 16-bit settings keep the low bits of what the file holds.
   CommonSets = static_cast<uint32_t>(ini.ReadInteger("Public", "CommonSets", DefaultCommonSets));
   DataTimeout = static_cast<uint8_t>(ini.ReadInteger("Public", "DataTimeout", DefaultDataTimeout));
@@ -151,11 +163,15 @@ bool LoadStartupSettings() {
   HelpFile = Join(LangPath, "/ORVANE.HLP").c_str();
   // RootPath and LangPath keep their case: the file system tells case apart.
 
-  ini.WriteInteger("Public", "Port", Port);
-  ini.WriteString("Public", "RootPath", RootPath.c_str());
-  ini.WriteString("Public", "LangPath", LangPath.c_str());
-  ini.WriteString("Public", "LastRace", LastRace.c_str());
-  WriteTunableSettings(ini);
+  {
+    // Written once for all the keys.
+    Platform::TIniFile::TBatch batch(ini);
+    ini.WriteInteger("Public", "Port", Port);
+    ini.WriteString("Public", "RootPath", RootPath.c_str());
+    ini.WriteString("Public", "LangPath", LangPath.c_str());
+    ini.WriteString("Public", "LastRace", LastRace.c_str());
+    WriteTunableSettings(ini);
+  }
 
   LoadElementLabels();
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "client/foundation/config/settings.h"
+#include "client/foundation/text/labelformat.h"
+#include "platform/kernel/filewrite.h"
 #include "platform/ini/inifile.h"
 
 namespace Game {
@@ -57,6 +59,7 @@ TString lblClientCrushF[8];
 TString lblPQTemplateF[6];
 TString lblMarkerTypeF[5];
 TString lblYesNoF[2];
+TString lblFileErrorF[lblFileErrorCount];
 TString lblTimeRT;
 
 const TLabelTable ElementLabelTables[] = {
@@ -109,6 +112,7 @@ const TLabelTable ElementLabelTables[] = {
     {"PQTemplate", 'F', lblPQTemplateF, 6},
     {"MarkerType", 'F', lblMarkerTypeF, 5},
     {"YesNo", 'F', lblYesNoF, 2},
+    {"FileError", 'F', lblFileErrorF, lblFileErrorCount},
 };
 const int ElementLabelTableCount = sizeof ElementLabelTables / sizeof ElementLabelTables[0];
 
@@ -124,6 +128,18 @@ void LoadElementLabels() {
     }
     if (table.entries == lblTimeM) lblTimeRT = file.ReadString("Time", "RT", "").c_str();
   }
+}
+
+const char* FileErrorLabel(int i, const char* fallback) {
+  return i >= 0 && i < lblFileErrorCount && !lblFileErrorF[i].IsEmpty() ? lblFileErrorF[i].c_str() : fallback;
+}
+
+TString WriteFailureText(const char* path, int error) {
+  static const char* const kFallback[] = {"an error of the system", "the disk is full", "the disk is read-only",
+                                          "permission denied"};
+  const int kind = Platform::WriteErrorKind(error);
+  const char* reason = FileErrorLabel(kind == 0 ? 4 : kind, kFallback[kind]);
+  return FormatLabel(FileErrorLabel(0, "Cannot write the file %s: %s"), "Cannot write the file %s: %s", path, reason);
 }
 
 }  // namespace Game

@@ -161,6 +161,17 @@ extern TString lblNetErrorF[lblNetErrorCount];
 constexpr int lblCommonCount = 17;
 extern TString lblCommonF[lblCommonCount];
 
+// Files the client cannot write or keep: F00 "cannot write %s: %s" with the
+// reason F01 (disk full), F02 (read-only), F03 (permission), F04 (other);
+// F05 another client uses the program folder (%s); F06 a damaged file set
+// aside (%s as %s).
+constexpr int lblFileErrorCount = 7;
+extern TString lblFileErrorF[lblFileErrorCount];
+// The player's text for a write of path that failed with the system's error.
+TString WriteFailureText(const char* path, int error);
+// Entry i of the table, or fallback while the table is not loaded.
+const char* FileErrorLabel(int i, const char* fallback);
+
 // States of a server entry and of the login session.
 constexpr int lblSvrStatusCount = 8;
 extern TString lblSvrStatusF[lblSvrStatusCount];

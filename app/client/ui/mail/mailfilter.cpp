@@ -12,6 +12,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/ui/mail/mailtemplates.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 
@@ -29,20 +30,21 @@ bool MailWriteAllowed() { return MailWriteFault == nullptr || MailWriteFault(); 
 
 bool ReplaceFile(const char* path, std::span<const uint8_t> bytes) {
   const std::string fresh = std::string(path) + ".tmp";
-  if (!MailWriteAllowed()) return false;
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!MailWriteAllowed() || !Platform::FileStep()) return false;
+  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   size_t done = 0;
-  bool ok = true;
+  bool ok = Platform::FileStep();
   while (ok && done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n <= 0) ok = false;
     else done += static_cast<size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && Platform::FileStep() && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
-  ok = ok && MailWriteAllowed() && std::rename(fresh.c_str(), path) == 0;
+  ok = ok && MailWriteAllowed() && Platform::RenameFile(fresh, path);
   if (!ok) std::remove(fresh.c_str());
+  if (ok) Platform::SyncFolder(Platform::FolderOf(path));
   return ok;
 }
 

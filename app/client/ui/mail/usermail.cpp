@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "platform/ini/inifile.h"
+#include "platform/kernel/filewrite.h"
 #include "client/ui/mail/mailfilter.h"
 #include "client/ui/mail/mailtable.h"
 #include "client/ui/mail/mailtemplates.h"
@@ -38,6 +40,30 @@ constexpr char kUMailFile[] = "UMAIL.DAT";
 constexpr char kSMailFile[] = "SMAIL.DAT";
 constexpr char kEventFilterFile[] = "RFILTER.DAT";
 constexpr char kMailFilterFile[] = "UFILTER.DAT";
+constexpr char kMarksFile[] = "MAIL.POS";
+// A damaged file of the store is kept under its name and this.
+constexpr char kSetAsideSuffix[] = ".BAD";
+constexpr char kMarksMagic[4] = {'O', 'V', 'M', 'P'};
+constexpr uint32_t kMarksSize = 4 + 2 * 48 + 4;
+
+uint32_t MarksCheck(const uint8_t* bytes, size_t n) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  return hash;
+}
+
+void WriteMark(TByteWriter& out, const TJournalPos& at) {
+  out.U32(static_cast<uint32_t>(at.Lineage)).U32(static_cast<uint32_t>(at.Lineage >> 32));
+  out.U32(static_cast<uint32_t>(at.Serial)).U32(static_cast<uint32_t>(at.Serial >> 32)).U32(at.Offset);
+}
+
+TJournalPos ReadMark(const uint8_t* p) {
+  TJournalPos at;
+  at.Lineage = GetLE32(p) | static_cast<uint64_t>(GetLE32(p + 4)) << 32;
+  at.Serial = GetLE32(p + 8) | static_cast<uint64_t>(GetLE32(p + 12)) << 32;
+  at.Offset = GetLE32(p + 16);
+  return at;
+}
 
 bool Synchronising() { return MailSynchronising != nullptr && MailSynchronising(); }
 
@@ -49,6 +75,10 @@ void ReportCannotCreate(const std::string& path) {
 }
 void ReportDamaged(const std::string& path) {
   LogMessage("%s", FormatLabel(lblCommonF[6], "The file %s is damaged", path.c_str()).c_str());
+}
+void ReportSetAside(const std::string& path, const std::string& kept) {
+  constexpr char kText[] = "The file %s was damaged. It is kept as %s.";
+  LogMessage("%s", FormatLabel(FileErrorLabel(6, kText), kText, path.c_str(), kept.c_str()).c_str());
 }
 void ReportVersion(const std::string& path) {
   LogMessage("%s", FormatLabel(lblCommonF[7], "The file %s belongs to another version", path.c_str()).c_str());
@@ -97,14 +127,14 @@ uint16_t MsgTypeOf(const bEMsg& e) { return static_cast<uint16_t>(e.Template | e
 class TFreshFile {
  public:
   explicit TFreshFile(std::string path) : m_Path(std::move(path)), m_Fresh(m_Path + ".tmp") {
-    m_Fd = ::open(m_Fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (Platform::FileStep()) m_Fd = ::open(m_Fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   }
   ~TFreshFile() {
     if (m_Fd >= 0) ::close(m_Fd);
     if (!m_Done) std::remove(m_Fresh.c_str());
   }
   bool Write(const void* data, size_t n) {
-    if (m_Fd < 0 || !MailWriteAllowed()) return false;
+    if (m_Fd < 0 || !MailWriteAllowed() || !Platform::FileStep()) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     while (n > 0) {
       const ssize_t w = ::write(m_Fd, p, n);
@@ -116,11 +146,12 @@ class TFreshFile {
   }
   bool Commit() {
     if (m_Fd < 0) return false;
-    const bool synced = ::fsync(m_Fd) == 0;
+    const bool synced = Platform::FileStep() && ::fsync(m_Fd) == 0;
     const bool closed = ::close(m_Fd) == 0;
     m_Fd = -1;
-    if (!synced || !closed || !MailWriteAllowed() || std::rename(m_Fresh.c_str(), m_Path.c_str()) != 0) return false;
+    if (!synced || !closed || !MailWriteAllowed() || !Platform::RenameFile(m_Fresh, m_Path)) return false;
     m_Done = true;
+    Platform::SyncFolder(Platform::FolderOf(m_Path));
     return true;
   }
 
@@ -181,7 +212,9 @@ bool ReadEventHeader(TByteReader& in, bEMsg& event) {
 TUserMail::TUserMail() { MailStore = this; }
 
 TUserMail::~TUserMail() {
-  if (!m_Folder.empty()) {
+  // Only lists read from their files go back to them: a store that never
+  // loaded its filters must not write empty lists over the player's own.
+  if (!m_Folder.empty() && m_FiltersLoaded) {
     EventFilters.Save(Path(kEventFilterFile).c_str());
     MailFilters.Save(Path(kMailFilterFile).c_str());
   }
@@ -224,6 +257,7 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   m_EventCount = m_IndexCount = m_UMailCount = m_SentCount = 0;
   m_SentBrowse = 1;
   CloseAll();
+  m_FiltersLoaded = false;
   m_Folder = GamePath.c_str();
   if (m_Folder.empty()) return false;
 
@@ -241,16 +275,22 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
     ReportCannotOpen(events);
     return false;
   }
-  uint8_t head[EventFileHeaderSize];
-  if (!m_Events.Read(head, sizeof head) || std::memcmp(head, kMagic, 4) != 0) {
-    ReportDamaged(events);
-    return false;
-  }
-  if (head[4] != EventFileVersion) {
-    ReportVersion(events);
-    return false;
+  uint8_t head[EventFileHeaderSize] = {};
+  const bool read = m_Events.Read(head, sizeof head);
+  if (!read || std::memcmp(head, kMagic, 4) != 0 || head[4] != EventFileVersion) {
+    // A log that is not ours (or of another version) is set aside whole and
+    // the store goes on with an empty one: it costs the events, never the
+    // game, the mail or the filters.
+    m_Events.Close();
+    if (read && std::memcmp(head, kMagic, 4) == 0) ReportVersion(events);
+    if (!SetAside(kEventFile, eventHeader, sizeof eventHeader) ||
+        !m_Events.Open(events.c_str(), fmReadWrite | fmBinary) || !m_Events.Read(head, sizeof head)) {
+      ReportCannotOpen(events);
+      return false;
+    }
   }
   m_EventCount = GetLE32(head + 5);
+  LoadJournalMarks();
   if (!CompactEvents()) {
     ReportDamaged(events);
     return false;
@@ -273,12 +313,92 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
     PostNotifyMainForm(nkMain, mnMailChanged, 0);
   }
   OpenSentMail();
+  m_CommittedEvents = m_EventCount;
+  SaveJournalMarks(EventMark(), MailMark());
   return true;
+}
+
+void TUserMail::LoadJournalMarks() {
+  m_MarksValid = false;
+  m_Marks = TStoreMarks{};
+  TFile file;
+  uint8_t bytes[kMarksSize];
+  const std::string path = Path(kMarksFile);
+  if (!file.Open(path.c_str(), kReadFlags) || file.Size() != kMarksSize || !file.Read(bytes, kMarksSize) ||
+      std::memcmp(bytes, kMarksMagic, 4) != 0 || GetLE32(bytes + kMarksSize - 4) != MarksCheck(bytes, kMarksSize - 4))
+    return;
+  m_MarksValid = true;
+  for (int k = 0; k < 2; ++k) {
+    const uint8_t* p = bytes + 4 + k * 48;
+    TStoreMark& mark = k == 0 ? m_Marks.events : m_Marks.mail;
+    mark.count = GetLE32(p);
+    mark.through = ReadMark(p + 4);
+    mark.previousCount = GetLE32(p + 24);
+    mark.previousThrough = ReadMark(p + 28);
+  }
+  // The marks are written before the count they go with: a count still at
+  // the one before goes with the mark before. A count above the marks' was
+  // never taken in by them (its messages come again): it goes back.
+  const TStoreMark& events = m_Marks.events;
+  m_EventsThrough = m_LastEventMessage = m_EventCount == events.previousCount && events.previousCount != events.count
+                                             ? events.previousThrough
+                                             : events.through;
+  if (m_EventCount > events.count) {
+    m_EventCount = events.count;
+    WriteU32At(m_Events, 5, events.count);
+  }
+}
+
+void TUserMail::SettleMailMark(uint32_t& count) {
+  if (!m_MarksValid) return;
+  const TStoreMark& mail = m_Marks.mail;
+  m_MailThrough = count == mail.previousCount && mail.previousCount != mail.count ? mail.previousThrough : mail.through;
+  if (count > mail.count) {
+    count = mail.count;
+    WriteU32At(m_UMail, 0, count);
+  }
+}
+
+bool TUserMail::SaveJournalMarks(const TStoreMark& events, const TStoreMark& mail) {
+  if (m_Folder.empty()) return false;
+  TByteWriter out(kMarksSize);
+  out.Bytes(kMarksMagic, 4);
+  for (const TStoreMark* mark : {&events, &mail}) {
+    out.U32(mark->count);
+    WriteMark(out, mark->through);
+    out.U32(mark->previousCount);
+    WriteMark(out, mark->previousThrough);
+  }
+  out.U32(MarksCheck(out.Data(), out.Size()));
+  if (!Platform::WriteFileAtomic(Path(kMarksFile), out.Span())) return false;
+  m_Marks = {events, mail};
+  m_MarksValid = true;
+  return true;
+}
+
+TUserMail::TStoreMark TUserMail::EventMark() const {
+  return {m_CommittedEvents, m_EventsThrough, m_CommittedEvents, m_EventsThrough};
+}
+
+TUserMail::TStoreMark TUserMail::MailMark() const { return {m_UMailCount, m_MailThrough, m_UMailCount, m_MailThrough}; }
+
+bool TUserMail::AlreadyHeld(const TJournalPos& through) {
+  if (!HandledMessageReplayed || !HandledMessage.Known() || HandledMessage.Lineage != through.Lineage) return false;
+  return HandledMessage == through || HandledMessage.Before(through);
 }
 
 bool TUserMail::CompactEvents() {
   std::vector<TRecordSpan> records;
-  if (!WalkEvents(m_Events, m_EventCount, records)) return false;
+  // A log cut short or damaged keeps the records before the damage; the
+  // damaged file is set aside as it was, for a look.
+  bool damaged = !WalkEvents(m_Events, m_EventCount, records);
+  if (damaged) {
+    const std::string path = Path(kEventFile);
+    const std::string kept = path + kSetAsideSuffix;
+    std::error_code ignored;
+    std::filesystem::copy_file(path, kept, std::filesystem::copy_options::overwrite_existing, ignored);
+    ReportSetAside(path, kept);
+  }
   const uint64_t now = ServerParams.ModelTime;
   const uint64_t year = ServerParams.UnitsPerYear;
   const uint64_t readSpan = year * SaveMailY;
@@ -289,7 +409,10 @@ bool TUserMail::CompactEvents() {
   std::vector<uint32_t> battles;
   for (const TRecordSpan& r : records) {
     const bEMsg& e = r.header;
-    const bool keep = !(e.Read != 0 && e.Time < readBound) && e.Time >= ageBound && e.Time <= now;
+    // Events later than the database were once taken for events the journal
+    // brings again; with the marks the journal says that itself, and they stay.
+    const bool keep = !(e.Read != 0 && e.Time < readBound) && e.Time >= ageBound &&
+                      ((m_MarksValid && m_EventsThrough.Known()) || e.Time <= now);
     if (keep) {
       kept.push_back(&r);
       continue;
@@ -297,7 +420,7 @@ bool TUserMail::CompactEvents() {
     if (e.ObjectFlag == etObject && CommonSet(csADelBattle) && (GetLE32(e.Key) & 0x0F) == 8)
       battles.push_back(GetLE32(e.Key + 4));
   }
-  if (kept.size() == records.size()) return true;
+  if (kept.size() == records.size() && !damaged) return true;
 
   // The surviving records go to a new file, which replaces the old one only
   // once it is whole: stopped anywhere before that, the old file is intact.
@@ -313,7 +436,7 @@ bool TUserMail::CompactEvents() {
       ok = m_Events.Seek(kept[i]->offset, 0) && m_Events.Read(buffer.data(), kept[i]->size) &&
            fresh.Write(buffer.data(), buffer.size());
     }
-    if (!ok || !fresh.Commit()) return true;  // the old file stays in use, whole
+    if (!ok || !fresh.Commit()) return !damaged;  // the old file stays in use, whole
   }
   m_Events.Close();
   m_AppendEnd = m_AppendCount = 0;
@@ -395,12 +518,25 @@ bool TUserMail::OpenFilters() {
       return false;
     }
     if (!f.load(path.c_str())) {
-      ReportDamaged(path);
-      TFile::Remove(path.c_str());
-      return false;
+      // Set aside for a look; the list starts again from the built-in filters.
+      const std::string kept = path + kSetAsideSuffix;
+      if (!Platform::RenameFile(path, kept) || !f.save(path.c_str()) || !f.load(path.c_str())) {
+        ReportDamaged(path);
+        return false;
+      }
+      ReportSetAside(path, kept);
     }
   }
+  m_FiltersLoaded = true;
   return true;
+}
+
+bool TUserMail::SetAside(const char* name, const uint8_t* header, uint32_t size) {
+  const std::string path = Path(name);
+  const std::string kept = path + kSetAsideSuffix;
+  if (!Platform::RenameFile(path, kept)) return false;
+  ReportSetAside(path, kept);
+  return Platform::WriteFileAtomic(path, std::span<const uint8_t>(header, size));
 }
 
 void TUserMail::OpenUserMail() {
@@ -408,6 +544,7 @@ void TUserMail::OpenUserMail() {
   if (!m_UMail.Open(path.c_str(), fmReadWrite | fmBinary)) return ReportCannotOpen(path);
   uint32_t count = 0;
   if (!m_UMail.ReadU32(count)) return;
+  SettleMailMark(count);
   // Mail that arrives is stamped one tick ahead of the model, so mail received
   // just before the client stopped may lie one tick past now; anything later,
   // or beyond the end of the file, and all after it, is dropped.
@@ -415,7 +552,7 @@ void TUserMail::OpenUserMail() {
   uint32_t good = 0;
   for (uint32_t n = 1; n <= count; ++n) {
     bUserMail mail;
-    if (!ReadUserMail(n, mail) || mail.Time > latest) break;
+    if (!ReadUserMail(n, mail) || (!(m_MarksValid && m_MailThrough.Known()) && mail.Time > latest)) break;
     good = n;
   }
   m_UMailCount = good;
@@ -436,14 +573,21 @@ void TUserMail::OpenSentMail() {
 bool TUserMail::CommitEvents() {
   if (!m_CountsPending) return true;
   if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
-  // The records first, then the counts that take them in: stopped in between,
-  // the files still agree on the events before these.
+  // The records first, then the marks that name the new count and the one
+  // before, then the counts that take the records in: stopped anywhere, the
+  // files and the marks agree on which messages the store holds.
+  if (!m_Events.Flush() || !m_Index.Flush()) return false;
+  const TStoreMark events{m_EventCount, m_LastEventMessage, m_CommittedEvents, m_EventsThrough};
+  if (!SaveJournalMarks(events, MailMark())) return false;
   uint8_t head[EventFileHeaderSize] = {'O', 'V', 'N', 'A', EventFileVersion};
   PutLE32(head + 5, m_EventCount);
-  const bool ok = m_Events.Flush() && m_Index.Flush() && m_Events.Seek(0, 0) && m_Events.Write(head, sizeof head) &&
-                  m_Events.Flush() && WriteU32At(m_Index, 4, m_IndexCount);
+  const bool ok = m_Events.Seek(0, 0) && m_Events.Write(head, sizeof head) && m_Events.Flush() &&
+                  WriteU32At(m_Index, 4, m_IndexCount);
   m_CountsPending = !ok;
-  return ok;
+  if (!ok) return false;
+  m_CommittedEvents = m_EventCount;
+  m_EventsThrough = m_LastEventMessage;
+  return true;
 }
 
 uint32_t TUserMail::EventOffset(uint32_t n) {
@@ -467,6 +611,8 @@ bool TUserMail::ReadIndexEntry(uint32_t n, TEventIndexEntry& entry) {
 
 bool TUserMail::AddReceivedMail(const bEMsg& event) {
   if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
+  // The message is handed over again after a stop and its events are kept.
+  if (AlreadyHeld(m_EventsThrough)) return true;
   uint32_t end = EventFileHeaderSize;
   // The end this store's own last append left needs no reading back (a login
   // appends thousands of events one after the other).
@@ -496,6 +642,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   m_AppendEnd = end + static_cast<uint32_t>(out.Size());
   m_AppendCount = m_EventCount;
   m_CountsPending = true;
+  if (HandledMessage.Known()) m_LastEventMessage = HandledMessage;
 
   TByteWriter entry(EventIndexEntrySize);
   entry.U32(end).U32(stored.Time).U16(MsgTypeOf(stored));
@@ -606,16 +753,20 @@ bool TUserMail::ReadUserMail(uint32_t n, bUserMail& mail) {
 
 bool TUserMail::AddUserMail(const bUserMail& mail) {
   if (!m_UMail.IsOpen()) return false;
+  if (AlreadyHeld(m_MailThrough)) return true;
   bUserMail record = mail;
   const bool fromSelf = mail.Sender == SelfNumber;
   record.Read = fromSelf ? 1 : 0;
   record.Text[sizeof record.Text - 1] = 0;
   TByteWriter out(UMailRecordSize);
   record.Write(out);
+  const TJournalPos through = HandledMessage.Known() ? HandledMessage : m_MailThrough;
+  const TStoreMark mark{m_UMailCount + 1, through, m_UMailCount, m_MailThrough};
   if (!m_UMail.Seek(UserMailOffset(m_UMailCount + 1), 0) || !m_UMail.Write(out.Data(), UMailRecordSize) ||
-      !WriteU32At(m_UMail, 0, m_UMailCount + 1))
+      !m_UMail.Flush() || !SaveJournalMarks(EventMark(), mark) || !WriteU32At(m_UMail, 0, m_UMailCount + 1))
     return false;
   ++m_UMailCount;
+  m_MailThrough = through;
   NewMail = fromSelf ? 0 : 1;
   if (Synchronising()) return true;
   UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
@@ -635,6 +786,7 @@ bool TUserMail::DeleteUserMail(uint32_t n) {
   }
   if (!WriteU32At(m_UMail, 0, m_UMailCount - 1)) return false;
   --m_UMailCount;
+  SaveJournalMarks(EventMark(), MailMark());
   return true;
 }
 
@@ -653,6 +805,7 @@ void TUserMail::DeleteMailFromPlayer(uint8_t player) {
   }
   if (removed == 0 || !WriteU32At(m_UMail, 0, m_UMailCount - removed)) return;
   m_UMailCount -= removed;
+  SaveJournalMarks(EventMark(), MailMark());
   if (Synchronising()) return;
   UserMailTable.Reload();
   NotifyMainForm(nkMain, mnMailChanged, 0);

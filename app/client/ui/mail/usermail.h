@@ -22,9 +22,21 @@
 // "SMAIL.DAT": 0 u32 count; record n of 505 bytes at 4 + (n - 1) x 505:
 //   0 u32 time, 4 u8 recipient (0 everybody, 254 allies, else a player),
 //   5 char[500] text (at most 499 characters, zero-filled).
-// Opening drops old and future events; the surviving records are written to a
-// new file that is renamed over the old one (the index likewise), so a store
-// stopped at any point of that opens with the old file or the new one.
+// "MAIL.POS" (our own) says how far into the received journal (netistream.h)
+// the store is, so that a start after a crash, which hands the journal's
+// messages over again, appends no event or mail twice:
+//   0 "OVMP"; 4 the events' mark, 52 the received mail's mark, each: u32
+//   count, then the last message that count holds (u64 lineage, u64 serial,
+//   u32 offset), then the same two of the count before; 100 u32 check:
+//   FNV-1a of bytes 0..99.
+// It is replaced before each new count is written, naming the new count and
+// the one before, so that whichever of the two a crash leaves in the file
+// finds its message. A count above the marks' own was never taken in by them
+// (its messages come again) and is set back when the store opens.
+// Opening drops old events (and, without a valid "MAIL.POS", future ones); the
+// surviving records are written to a new file that is renamed over the old one
+// (the index likewise), so a store stopped at any point of that opens with the
+// old file or the new one.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -33,6 +45,7 @@
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/net/netistream.h"
 #include "client/model/players/players/playerseams.h"
 
 namespace Game {
@@ -135,6 +148,8 @@ class TUserMail {
  private:
   std::string Path(const char* name) const { return m_Folder + "/" + name; }
   bool CreateMissing(const char* name, const uint8_t* header, uint32_t size);
+  // Renames a damaged file to "<name>.BAD" (reported) and writes an empty one.
+  bool SetAside(const char* name, const uint8_t* header, uint32_t size);
   bool OpenIndex();
   // Drops what is too old or from the future; false only when RMAIL.DAT cannot be read.
   bool CompactEvents();
@@ -142,6 +157,27 @@ class TUserMail {
   void OpenUserMail();
   void OpenSentMail();
   void CloseAll();
+  // A count and the last message it holds, and the same before the last
+  // change: the marks are written first, the count after.
+  struct TStoreMark {
+    uint32_t count = 0;
+    TJournalPos through;
+    uint32_t previousCount = 0;
+    TJournalPos previousThrough;
+  };
+  struct TStoreMarks {
+    TStoreMark events, mail;
+  };
+  // Reads MAIL.POS; sets an event count written after it back to its own.
+  void LoadJournalMarks();
+  // The same for the received-mail count read at opening.
+  void SettleMailMark(uint32_t& count);
+  // Replaces MAIL.POS.
+  bool SaveJournalMarks(const TStoreMark& events, const TStoreMark& mail);
+  TStoreMark EventMark() const;
+  TStoreMark MailMark() const;
+  // True for a message handed over again whose effect is already in the store.
+  static bool AlreadyHeld(const TJournalPos& through);
 
   std::string m_Folder;
   TFile m_Events;
@@ -158,6 +194,17 @@ class TUserMail {
   bool m_CountsPending = false;
   uint32_t m_UMailCount = 0;
   uint32_t m_SentCount = 0;
+  // The event count in RMAIL.DAT's header, and the last message whose events
+  // it holds; the last message that appended an event since.
+  uint32_t m_CommittedEvents = 0;
+  TJournalPos m_EventsThrough;
+  TJournalPos m_LastEventMessage;
+  TJournalPos m_MailThrough;
+  // MAIL.POS was read and names where the store stands.
+  bool m_MarksValid = false;
+  TStoreMarks m_Marks;
+  // The filter lists were read from their files (and may be written back).
+  bool m_FiltersLoaded = false;
   uint32_t m_SentBrowse = 1;
 };
 

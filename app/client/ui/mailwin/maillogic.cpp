@@ -15,6 +15,7 @@
 #include "client/model/world/base/objectkey.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldhost.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 
@@ -98,12 +99,9 @@ std::vector<std::string> ExportLines(const std::string& filterLabel, const std::
 
 std::string WriteMailExport(const std::vector<std::string>& lines) {
   const std::string path = std::string(GamePath.c_str()) + "/RMAIL.TXT";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return std::string();
-  bool ok = true;
-  for (const std::string& line : lines) ok = ok && std::fprintf(f, "%s\n", line.c_str()) >= 0;
-  ok = std::fclose(f) == 0 && ok;
-  return ok ? path : std::string();
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return Platform::WriteFileAtomic(path, text) ? path : std::string();
 }
 
 std::string PlainMailText(const std::string& text) {

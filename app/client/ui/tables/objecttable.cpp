@@ -25,6 +25,7 @@
 #include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 
@@ -212,14 +213,9 @@ void TObjectTableWindow::bnExportClick() {
   bnRefreshClick();
   if (m_pTable && cbType->currentIndex() >= 0) {
     const std::string path = ExportPath(static_cast<uint8_t>(cbType->currentIndex()));
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-      LogMessage(lblCommonF[3].c_str(), path.c_str());
-    } else {
-      const std::string text = ExportText();
-      std::fwrite(text.data(), 1, text.size(), file);
-      std::fclose(file);
-    }
+    int error = 0;
+    if (!Platform::WriteFileAtomic(path, ExportText(), &error))
+      LogMessage("%s", WriteFailureText(path.c_str(), error).c_str());
   }
   QApplication::restoreOverrideCursor();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -294,40 +295,36 @@ TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// The disk fills up while the journal is rewritten: what is left of it reads
-// back as damaged, with the blocks written whole kept, and nothing of the block
-// that failed is taken together with the next append.
-TEST_F(NetIStreamTest, FailedSaveLeavesAJournalThatReadsAsDamaged) {
+// The disk fills up while the journal is rewritten: the old journal stays
+// whole (the rewrite goes to a file beside it), so no block not yet applied
+// is lost, and the next block is appended to it. (Rewritten in place, the
+// journal lost the blocks the failed write did not reach.)
+TEST_F(NetIStreamTest, FailedSaveLeavesTheOldJournalWhole) {
   stream.AddBlock(MakeBlock("AAAAA"), 1);
   stream.AddBlock(MakeBlock("BBBBBBBBBB"), 1);
   stream.AddBlock(MakeBlock("CC"), 2);
   ASSERT_EQ(ReadBytes(stream, 2), "AA");
-  struct Case {
-    uint32_t room;  // bytes the journal may hold while it is rewritten
-    std::string journal;
-    uint32_t loaded;
-  };
-  const Case cases[] = {
-      {10 + 9 + 6, U32(4) + U16(3) + U32(2) + U32(5) + "AAAAA" + U32(4) + "DDDD", 2},
-      {10 + 3, U32(4) + U16(3) + U32(2) + U32(4) + "DDDD", 1},
-      {6, "", 0},  // no header: nothing is appended until the next save
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.room);
+  const std::string before = ReadFileBytes(cache);
+  const std::string journal =
+      U32(4) + U16(3) + U32(0) + U32(5) + "AAAAA" + U32(10) + "BBBBBBBBBB" + U32(2) + "CC" + U32(4) + "DDDD";
+  for (uint32_t room : {10u + 9u + 6u, 10u + 3u, 6u}) {
+    SCOPED_TRACE(room);
     EXPECT_EXIT(
         {
+          WriteFileBytes(cache, before);  // as the earlier case found it
           std::signal(SIGXFSZ, SIG_IGN);
           rlimit old{};
           getrlimit(RLIMIT_FSIZE, &old);
           rlimit tight = old;
-          tight.rlim_cur = c.room;
+          tight.rlim_cur = room;
           setrlimit(RLIMIT_FSIZE, &tight);
           const bool saved = stream.Save();
           setrlimit(RLIMIT_FSIZE, &old);
           stream.AddBlock(MakeBlock("DDDD"), 3);
           TNetIStream restored;
           const bool loaded = restored.Load(cache.c_str());
-          const bool same = !saved && ReadFileBytes(cache) == c.journal && !loaded && restored.Count() == c.loaded;
+          const bool same = !saved && ReadFileBytes(cache) == journal && loaded && restored.Count() == 4 &&
+                            ReadBytes(restored, 5) == "AAAAA";
           if (!same) {
             for (unsigned char b : ReadFileBytes(cache)) std::fprintf(stderr, "%02x ", b);
             std::fprintf(stderr, "saved %d loaded %d\n", saved, loaded);
@@ -340,4 +337,60 @@ TEST_F(NetIStreamTest, FailedSaveLeavesAJournalThatReadsAsDamaged) {
   // Room enough: the very bytes of a journal written in one go.
   ASSERT_TRUE(stream.Save());
   EXPECT_EQ(ReadFileBytes(cache), U32(3) + U16(2) + U32(2) + U32(5) + "AAAAA" + U32(10) + "BBBBBBBBBB" + U32(2) + "CC");
+}
+
+// Every block keeps its serial number through saves and loads, so a point in
+// the journal names the same message after a restart; a journal started anew
+// starts a lineage no earlier point belongs to.
+TEST_F(NetIStreamTest, PointsInTheJournalSurviveSavesAndLoads) {
+  const Game::TJournalPos start = stream.Position();
+  ASSERT_TRUE(start.Known());
+  EXPECT_EQ(start.Serial, 0u);
+  stream.AddBlock(MakeBlock("AAAA"), 1);
+  stream.AddBlock(MakeBlock("BBBBBB"), 1);
+  stream.AddBlock(MakeBlock("CC"), 1);
+  ASSERT_EQ(ReadBytes(stream, 4), "AAAA");
+  ASSERT_EQ(ReadBytes(stream, 2), "BB");
+  const Game::TJournalPos at = stream.Position();
+  EXPECT_EQ(at.Serial, 1u);
+  EXPECT_EQ(at.Offset, 2u);
+  ASSERT_TRUE(stream.Save());
+
+  TNetIStream restored;
+  ASSERT_TRUE(restored.Load(cache.c_str()));
+  EXPECT_EQ(restored.Position(), at);
+  EXPECT_TRUE(restored.IsReplayed(at));
+  ASSERT_EQ(ReadBytes(restored, 4), "BBBB");
+  EXPECT_EQ(restored.Position().Serial, 2u);
+  restored.AddBlock(MakeBlock("DD"), 1);  // arrives after the start: not handed over again
+  ASSERT_EQ(ReadBytes(restored, 2), "CC");
+  EXPECT_FALSE(restored.IsReplayed(restored.Position()));
+  EXPECT_EQ(restored.Position().Serial, 3u);
+  EXPECT_TRUE(start.Before(restored.Position()));
+
+  ASSERT_TRUE(restored.Init(cache.c_str()));
+  EXPECT_NE(restored.Position().Lineage, at.Lineage);
+  EXPECT_FALSE(at.Before(restored.Position()));
+  EXPECT_FALSE(restored.Position().Before(at));
+}
+
+// A save whose database rename is the point of no return: stopped before
+// it, the old journal stays; stopped after it, the next start puts the new
+// journal in place, so the blocks the database holds are not handed over again.
+TEST_F(NetIStreamTest, ASaveStoppedAroundItsCommitEndsAtTheNextStart) {
+  stream.AddBlock(MakeBlock("AAAA"), 1);
+  stream.AddBlock(MakeBlock("BB"), 1);
+  ASSERT_EQ(ReadBytes(stream, 4), "AAAA");
+  const std::string before = ReadFileBytes(cache);
+  for (bool committed : {false, true}) {
+    SCOPED_TRACE(committed);
+    ASSERT_TRUE(WriteFileBytes(cache, before));
+    EXPECT_FALSE(stream.Save([] { return Game::TSaveCommit::Stopped; }));
+    EXPECT_EQ(ReadFileBytes(cache), before);
+    TNetIStream::FinishSave(cache.c_str(), committed);
+    TNetIStream restored;
+    ASSERT_TRUE(restored.Load(cache.c_str()));
+    EXPECT_EQ(ReadBytes(restored, committed ? 2 : 4), committed ? "BB" : "AAAA");
+    EXPECT_FALSE(std::filesystem::exists(cache + ".NEW"));
+  }
 }

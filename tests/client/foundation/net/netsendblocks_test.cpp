@@ -618,3 +618,39 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
   EXPECT_EQ(counters[1], 0u);
   EXPECT_TRUE(reports.All().empty());
 }
+
+// Case: only the block in flight at the save was marked as sent; commands the
+// server confirmed after it were sent again after a crash.
+TEST_F(SendBlocksTest, ARestartSendsOnlyWhatTheServerDidNotConfirm) {
+  for (int confirmed = 0; confirmed <= 6; ++confirmed) {
+    SCOPED_TRACE(std::to_string(confirmed) + " confirmed after the save");
+    ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+    std::filesystem::remove(dir.File("SENT.POS"));
+    Queue(0, 0);
+    EXPECT_EQ(Take(queue), Command(0));  // in flight at the save
+    Queue(1, 5);
+    ASSERT_TRUE(SaveDatabase(queue, true));
+    Queue(6, 7);  // after the save: not in the database
+    for (int i = 0; i < confirmed; ++i) {
+      if (i > 0) EXPECT_EQ(Take(queue), Command(i));
+      queue.MarkSent();
+    }
+    // The crash: the next start rebuilds the queue from the database.
+    uint32_t restoredCounters[3];
+    TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
+    ASSERT_TRUE(LoadDatabase(restored));
+    EXPECT_EQ(Drain(restored), Commands(confirmed, 5));
+  }
+  // A section written anew counts from its own first block.
+  ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+  Queue(10, 13);
+  EXPECT_EQ(Take(queue), Command(10));
+  queue.MarkSent();
+  ASSERT_TRUE(SaveDatabase(queue, true));
+  EXPECT_EQ(Take(queue), Command(11));
+  queue.MarkSent();
+  uint32_t restoredCounters[3];
+  TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
+  ASSERT_TRUE(LoadDatabase(restored));
+  EXPECT_EQ(Drain(restored), Commands(12, 13));
+}

@@ -1,6 +1,7 @@
 #include "client/foundation/startup/startup.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,12 +15,14 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
+#include "platform/kernel/filewrite.h"
 #include "platform/kernel/folders.h"
 #include "platform/kernel/kernel.h"
 #include "platform/text/codepage.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 #include "support/capturedreports.h"
+#include "support/childrun.h"
 
 namespace {
 
@@ -380,3 +383,38 @@ TEST_F(StartupSettingsTest, AnInstalledProgramKeepsItsSettingsInThePerUserFolder
   EXPECT_EQ(std::string(Game::LangPath.c_str()), user + "/TEXT/Rus");
   EXPECT_FALSE(fs::exists(Ini()));
 }
+
+namespace {
+
+// Case: two clients started on one program folder ran side by side and both
+// wrote the same game files. The second start now says so in the player's
+// language and ends before it writes anything; the lock goes with the
+// process that held it, even when it was killed.
+TEST_F(StartupSettingsTest, ASecondClientOnTheSameFolderSaysSoAndEnds) {
+  WriteSettings("AutoSave=3\n");
+  WriteFileBytes(folder + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=Orvane says\n[FileError]\nF05=Folder %s is taken\n");
+  Platform::UnlockFolder();
+  const std::string before = ReadFileBytes(Ini());
+  TestSupport::ChildRun first([this] {
+    if (!Platform::LockFolder(folder)) return 1;
+    TestSupport::ChildRun::Say("holding");
+    ::pause();
+    return 0;
+  });
+  std::string line;
+  ASSERT_TRUE(first.NextLine(line, 10000));
+  ASSERT_EQ(line, "holding");
+
+  EXPECT_FALSE(Game::LoadStartupSettings());
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Folder " + folder + " is taken"});
+  EXPECT_EQ(ReadFileBytes(Ini()), before);  // nothing written
+
+  first.Kill();
+  first.Wait();
+  reports.Clear();
+  EXPECT_TRUE(Game::LoadStartupSettings());
+  EXPECT_TRUE(reports.All().empty());
+  Platform::UnlockFolder();
+}
+
+}  // namespace

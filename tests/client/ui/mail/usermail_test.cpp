@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "client/model/world/battles/battlehistory.h"
 #include "mailfixture.h"
 #include "support/commandcapture.h"
+#include "support/filefaults.h"
 
 namespace {
 
@@ -298,6 +300,7 @@ TEST_F(MailStoreTest, ACompactionStoppedAtAnyWriteLeavesTheOldOrTheNewLog) {
   store.reset();
   const Bytes oldLog = FileBytes(File("RMAIL.DAT"));
   const Bytes oldIndex = FileBytes(File("RMAIL.IDX"));
+  const Bytes oldMarks = FileBytes(File("MAIL.POS"));  // the store's files go together
   const std::vector<std::string> kept{"kept 1", "kept 2", "kept 3"};
   ASSERT_TRUE(Open());
   ASSERT_EQ(Texts(), kept);
@@ -312,6 +315,7 @@ TEST_F(MailStoreTest, ACompactionStoppedAtAnyWriteLeavesTheOldOrTheNewLog) {
     store.reset();
     PutFile(File("RMAIL.DAT"), oldLog);
     PutFile(File("RMAIL.IDX"), oldIndex);
+    PutFile(File("MAIL.POS"), oldMarks);
     writes = 0;
     Game::MailWriteFault = [] { return ++writes < stopAt; };
     Open();
@@ -439,35 +443,87 @@ TEST_F(MailStoreTest, SentMailIsQueuedAsACommandAndKept) {
   EXPECT_EQ(Game::GetLE32(FileBytes(File("SMAIL.DAT")).data()), 0u);
 }
 
-TEST_F(MailStoreTest, DamagedFilesFailTheOpeningWithTheirReport) {
+// Case: a damaged event log (cut by a few bytes, or of another version) made
+// the store refuse to open, which failed every repair (and cost the database
+// and the star map), and the store's closing wrote empty lists over the
+// player's filter files. A damaged file is now kept as "<name>.BAD" and the
+// store opens with what could be read; the other files stay as they are.
+TEST_F(MailStoreTest, ADamagedFileIsSetAsideAndTheStoreOpens) {
+  ASSERT_TRUE(Open());
+  for (const char* text : {"first", "second", "third"}) ASSERT_TRUE(store->AddReceivedMail(Event(9000, 8, text)));
+  Game::bUserMail letter;
+  letter.Time = 9000;
+  letter.Sender = 2;
+  std::strcpy(letter.Text, "kept letter");
+  ASSERT_TRUE(store->AddUserMail(letter));
+  store.reset();
+  const Bytes log = FileBytes(File("RMAIL.DAT"));
+  const Bytes filters = FileBytes(File("RFILTER.DAT"));
+  const Bytes mailFilters = FileBytes(File("UFILTER.DAT"));
+  const Bytes mail = FileBytes(File("UMAIL.DAT"));
+  const Bytes marks = FileBytes(File("MAIL.POS"));
   struct Case {
     const char* file;
     Bytes bytes;
-    const char* report;
-    bool deleted;
+    std::vector<std::string> events;  // what the log holds after the opening
   };
+  Bytes cut = log;
+  cut.resize(cut.size() - 3);
+  Bytes otherVersion = log;
+  otherVersion[4] = 3;
+  Bytes otherKind = log;
+  otherKind[3] = 'B';
   const Case cases[] = {
-      {"RMAIL.DAT", Bytes{'O', 'V', 'N', 'B', 2, 0, 0, 0, 0}, "The file %s is damaged", false},
-      {"RMAIL.DAT", Bytes{'O', 'V', 'N', 'A', 3, 0, 0, 0, 0}, "The file %s belongs to another version", false},
-      {"RMAIL.DAT", Bytes{'O', 'V', 'N', 'A', 2, 1, 0, 0, 0}, "The file %s is damaged", false},
-      {"RFILTER.DAT", Bytes{1, 0, 0, 0}, "The file %s is damaged", true},
-      {"UFILTER.DAT", Bytes{0, 0, 0}, "The file %s is damaged", true},
+      {"RMAIL.DAT", cut, {"first", "second"}},
+      {"RMAIL.DAT", otherVersion, {}},
+      {"RMAIL.DAT", otherKind, {}},
+      {"RFILTER.DAT", Bytes{1, 0, 0, 0}, {"first", "second", "third"}},
+      {"UFILTER.DAT", Bytes{0, 0, 0}, {"first", "second", "third"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    store.reset();  // it would save its filters over the damaged file
-    std::filesystem::remove_all(game.Path());
-    std::filesystem::create_directories(game.Path());
+    SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.bytes.size()) + " bytes");
+    PutFile(File("RMAIL.DAT"), log);
+    PutFile(File("RFILTER.DAT"), filters);
+    PutFile(File("UFILTER.DAT"), mailFilters);
+    PutFile(File("MAIL.POS"), marks);
+    std::filesystem::remove(File("RMAIL.IDX"));
     PutFile(File(c.file), c.bytes);
     reports.Clear();
-    EXPECT_FALSE(Open());
-    char text[512];
-    std::snprintf(text, sizeof text, c.report, File(c.file).c_str());
-    EXPECT_TRUE(reports.Has(text)) << (reports.All().empty() ? "" : reports.All().front());
-    EXPECT_EQ(Game::TFile::Exists(File(c.file).c_str()), !c.deleted);
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Texts(), c.events);
+    EXPECT_EQ(FileBytes(File(c.file) + ".BAD"), c.bytes);
+    EXPECT_TRUE(reports.Has("The file " + File(c.file) + " was damaged. It is kept as " + File(c.file) + ".BAD."))
+        << (reports.All().empty() ? "" : reports.All().front());
+    EXPECT_EQ(store->UserMailCount(), 1u);
+    store.reset();
+    EXPECT_EQ(FileBytes(File("UMAIL.DAT")), mail);
+    if (std::string(c.file) != "RFILTER.DAT") EXPECT_EQ(FileBytes(File("RFILTER.DAT")), filters);
+    if (std::string(c.file) != "UFILTER.DAT") EXPECT_EQ(FileBytes(File("UFILTER.DAT")), mailFilters);
   }
-  // The next opening starts from the built-in filters.
-  EXPECT_TRUE(Open());
+}
+
+// A store that never loaded its filters (its opening failed early) leaves
+// the player's filter files as they are when it goes.
+TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
+  ASSERT_TRUE(Open());
+  auto own = std::make_unique<Game::TMailFilterU::TRecord>();
+  own->SetName("Mine");
+  own->Receivers = Game::mrPersonal;
+  Game::MailFilters.Append(std::move(own));
+  store.reset();
+  const Bytes filters = FileBytes(File("RFILTER.DAT"));
+  const Bytes mailFilters = FileBytes(File("UFILTER.DAT"));
+  ASSERT_FALSE(filters.empty());
+  std::filesystem::remove(File("RMAIL.DAT"));
+  std::filesystem::create_directory(File("RMAIL.DAT"));  // cannot be opened as a file
+  EXPECT_FALSE(Open());
+  store.reset();
+  EXPECT_EQ(FileBytes(File("RFILTER.DAT")), filters);
+  EXPECT_EQ(FileBytes(File("UFILTER.DAT")), mailFilters);
+  std::filesystem::remove(File("RMAIL.DAT"));
+  ASSERT_TRUE(Open());
+  ASSERT_NE(Game::MailFilters.Current(), nullptr);
+  EXPECT_STREQ(Game::MailFilters.Current()->Name, "Mine");
 }
 
 // The model's sinks reach the store while there is one.
@@ -487,3 +543,36 @@ TEST_F(MailStoreTest, TheModelsSinksHandOverToTheOpenStore) {
 }
 
 }  // namespace
+
+// A kill at any step of the opening's compaction (the new log and index
+// written beside and renamed over, the marks after): the next opening finds
+// the old files or the new ones and holds the kept events, none twice.
+TEST_F(MailStoreTest, AKillAtAnyStepOfACompactionLosesAndDoublesNothing) {
+  ASSERT_TRUE(Open());
+  const std::vector<std::string> all{"old read", "kept 1", "kept 2", "old read 2", "kept 3"};
+  for (const std::string& text : all) {
+    const bool old = text.rfind("old", 0) == 0;
+    ASSERT_TRUE(store->AddReceivedMail(Event(old ? 100 : 9000, 8, text.c_str())));
+    if (old) store->MarkEventRead(store->EventCount());
+  }
+  store.reset();
+  std::map<std::string, Bytes> before;
+  for (const char* name : {"RMAIL.DAT", "RMAIL.IDX", "MAIL.POS"}) before[name] = FileBytes(File(name));
+  auto restore = [&] {
+    for (const auto& [name, bytes] : before) PutFile(File(name), bytes);
+  };
+  const uint64_t steps = TestSupport::StepsOf([&] {
+    ASSERT_TRUE(Open());
+    store.reset();
+  });
+  ASSERT_GT(steps, 5u);
+  const std::vector<std::string> kept{"kept 1", "kept 2", "kept 3"};
+  for (uint64_t n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
+    restore();
+    EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] { Open(); }));
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Texts(), kept);
+    store.reset();
+  }
+}

@@ -1,0 +1,181 @@
+#include "platform/kernel/filewrite.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace Platform {
+
+namespace {
+
+std::atomic<uint64_t> g_Steps{0};
+std::atomic<uint64_t> g_ArmedStep{0};
+std::atomic<TFileFault> g_Fault{TFileFault::None};
+
+// Two writers of one target share its temporary name: one at a time.
+std::mutex& WriteMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+void ArmFileFault(uint64_t step, TFileFault fault) {
+  g_Steps = 0;
+  g_ArmedStep = step;
+  g_Fault = fault;
+}
+
+uint64_t FileStepCount() { return g_Steps; }
+
+bool FileStep() {
+  const uint64_t step = ++g_Steps;
+  if (g_Fault == TFileFault::None || step != g_ArmedStep) return true;
+  if (g_Fault == TFileFault::End) ::_exit(kFileFaultExitCode);
+  errno = ENOSPC;
+  return false;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return FileStep() && std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& path) {
+  if (!FileStep()) return false;
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool LinkFile(const std::string& from, const std::string& to) {
+  return FileStep() && ::link(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFile(const std::string& path) {
+  if (!FileStep()) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int saved = errno;
+  ::close(fd);
+  errno = saved;
+  return synced;
+}
+
+bool SyncFolder(const std::string& folder) {
+  if (!FileStep()) return false;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems refuse to sync a folder; the rename stands all the same.
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
+}
+
+bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, int* error) {
+  std::lock_guard<std::mutex> guard(WriteMutex());
+  const std::string fresh = path + ".tmp";
+  int failure = 0;
+  int fd = -1;
+  auto fail = [&]() {
+    failure = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(fresh.c_str());
+    if (error != nullptr) *error = failure;
+    errno = failure;
+    return false;
+  };
+  if (!FileStep()) return fail();
+  fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return fail();
+  // In pieces, each a step of its own: a crash between two leaves a temporary
+  // file cut short, which nobody reads.
+  constexpr size_t kPiece = 64 * 1024;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    if (!FileStep()) return fail();
+    const size_t want = std::min(kPiece, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return fail();
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (!FileStep() || ::fsync(fd) != 0) return fail();
+  const int closing = fd;
+  fd = -1;
+  if (::close(closing) != 0) return fail();
+  if (!RenameFile(fresh, path)) return fail();
+  // The new name is in place; a folder that cannot be pushed loses nothing
+  // that a crash would not lose anyway, so it does not fail the write.
+  SyncFolder(FolderOf(path));
+  if (error != nullptr) *error = 0;
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error) {
+  return WriteFileAtomic(path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                         error);
+}
+
+namespace {
+int g_LockFd = -1;
+std::string g_LockedFolder;
+}  // namespace
+
+bool LockFolder(const std::string& folder) {
+  if (g_LockFd >= 0 && g_LockedFolder == folder) return true;
+  UnlockFolder();
+  const std::string path = folder + "/ORVANE.LCK";
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // A folder where no lock can be made (read-only) is used by nobody's writes.
+  if (fd < 0) return true;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  g_LockFd = fd;
+  g_LockedFolder = folder;
+  return true;
+}
+
+void UnlockFolder() {
+  if (g_LockFd >= 0) ::close(g_LockFd);
+  g_LockFd = -1;
+  g_LockedFolder.clear();
+}
+
+int WriteErrorKind(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return 1;
+    case EROFS:
+      return 2;
+    case EACCES:
+    case EPERM:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,68 @@
+// The one way the client replaces a file, and the steps every write of a file
+// takes, with a seam the crash tests stop them at.
+//
+// WriteFileAtomic writes the new content into a temporary file beside the
+// target ("<name>.tmp", created 0600), pushes it to the disk, renames it over
+// the target and pushes the folder: whoever reads the target, during the write
+// or after a crash at any moment, finds the old content whole or the new one
+// whole, never a file cut short or empty.
+//
+// Every step that changes a file on disk (an open for writing, each write, a
+// sync, a rename, a link, a removal, a truncation), here and in the client's
+// file class, first calls FileStep. Tests arm it to fail the Nth step as a
+// full disk would (the caller sees the error and goes on), or to end the
+// process right there as a kill would (whatever was still in a buffer is
+// lost). Unarmed it only counts.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// What the Nth step does once armed.
+enum class TFileFault : uint8_t {
+  None,  // nothing: the steps are only counted
+  Fail,  // the step fails with ENOSPC, once
+  End,   // the process ends at once with kFileFaultExitCode, as killed
+};
+inline constexpr int kFileFaultExitCode = 86;
+
+// Arms the seam: the step numbered step (counting from 1 after the call) does
+// what fault says. Resets the count.
+void ArmFileFault(uint64_t step, TFileFault fault);
+// Steps taken since the seam was last armed or reset.
+uint64_t FileStepCount();
+// Every step calls this first: false (errno ENOSPC) for a step armed to fail.
+bool FileStep();
+
+// Replaces the file at path with bytes as described above. False when any
+// step fails; the old file is then untouched and errno tells why (0 when not
+// known). error, when given, receives it.
+bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, int* error = nullptr);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error = nullptr);
+
+// The steps one by one, for a writer that replaces several files together.
+// Each answers false with errno set when it fails.
+bool RenameFile(const std::string& from, const std::string& to);
+bool RemoveFile(const std::string& path);  // true when the file is gone, or was never there
+bool LinkFile(const std::string& from, const std::string& to);
+bool SyncFile(const std::string& path);
+// Pushes the folder's list of names to the disk (after a rename in it).
+bool SyncFolder(const std::string& folder);
+// The folder a path lies in ("." for a bare name).
+std::string FolderOf(const std::string& path);
+
+// Holds the folder for this process: an advisory lock on "<folder>/ORVANE.LCK"
+// that the system drops with the process, so a crash leaves no stale lock.
+// False when another process holds it. The same folder again answers true; a
+// lock on another folder is dropped first.
+bool LockFolder(const std::string& folder);
+void UnlockFolder();
+
+// What a failed write's errno means to the player: 1 disk full, 2 read-only
+// file system, 3 permission denied, 0 anything else.
+int WriteErrorKind(int error);
+
+}  // namespace Platform
