@@ -164,9 +164,11 @@ bool TUniverse::SaveDatabase() {
     return TSaveCommit::Done;
   };
   bool committed = false;
+  bool stopped = false;
   const bool saved = m_Received.Save([&]() {
     const TSaveCommit done = commit();
     committed = done != TSaveCommit::Failed;
+    stopped = done == TSaveCommit::Stopped;
     return done;
   });
   const int saveError = errno;
@@ -179,7 +181,13 @@ bool TUniverse::SaveDatabase() {
     else ReportSaveFailure(WriteFailureText(GameFilePath(kReceiveCacheFile).c_str(), saveError));
     return false;
   }
-  if (!saved) return false;  // stopped, or the journal waits for its rename: tried again
+  if (!saved) {
+    // The database is in place; the journal's new files wait for their
+    // rename, which the next block or save tries again (a crash meanwhile
+    // is ended by the next start).
+    if (!stopped) ReportSaveFailure(WriteFailureText(GameFilePath(kReceiveCacheFile).c_str(), saveError));
+    return false;
+  }
   UniverseState |= usDatabaseClean;
   m_SaveFailureReported = false;
   return true;

@@ -158,15 +158,16 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
   ASSERT_TRUE(UniverseState & usLoaded);
   Crash();
   ASSERT_GT(steps, 5u);
-  for (uint64_t n = 1; n <= steps; ++n) {
+  for (uint64_t n : TestSupport::SweepSteps(steps)) {
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     restore();
-    EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] {
-      new TUniverse(entry, false);
-      Platform::ArmFileFault(n, Platform::TFileFault::End);
-      Feed(message);
-      Universe->ProcessUniverse();
-    }));
+    EXPECT_TRUE(TestSupport::EndsAtStep(
+        n,
+        [&] {
+          Feed(message);
+          Universe->ProcessUniverse();
+        },
+        [&] { new TUniverse(entry, false); }));
     reports.Clear();
     new TUniverse(entry, false);
     EXPECT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);

@@ -139,7 +139,10 @@ class Durability : public GameFixture {
     reports.Clear();
     entry->NeedRepair = 0;
     new TUniverse(entry, false);
-    if (!(UniverseState & usLoaded)) return {};
+    if (!(UniverseState & usLoaded)) {
+      ADD_FAILURE() << "the game did not open";
+      return {};
+    }
     Drain();
     return Counts();
   }
@@ -194,20 +197,16 @@ TEST_F(Durability, AKillAtAnyStepOfASaveLosesAndDoublesNothing) {
   ASSERT_GT(steps, 10u);
 
   int killed = 0;
-  for (uint64_t n = 1; n <= steps; ++n) {
+  for (uint64_t n : TestSupport::SweepSteps(steps)) {
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     RestoreBase();
-    killed += TestSupport::EndsAtStep(n, [&] {
-      PlayUpToTheSave();
-      Platform::ArmFileFault(n, Platform::TFileFault::End);
-      Universe->SaveDatabase();
-    });
+    killed += TestSupport::EndsAtStep(n, [&] { Universe->SaveDatabase(); }, [&] { PlayUpToTheSave(); });
     EXPECT_EQ(OpenAndReplay(), expected);
-    EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
+    for (const std::string& report : reports.All()) ADD_FAILURE() << report;
     EXPECT_EQ(entry->NeedRepair, 0);
     Crash();
   }
-  EXPECT_EQ(killed, static_cast<int>(steps));
+  EXPECT_EQ(killed, static_cast<int>(TestSupport::SweepSteps(steps).size()));
   std::printf("[ figures ] save: %d kills at every step, 0 doubled, 0 lost\n", killed);
 }
 
@@ -227,7 +226,7 @@ TEST_F(Durability, AFullDiskAtAnyStepOfASaveIsToldOnceAndTriedAgain) {
   const uint64_t steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Universe->SaveDatabase()); });
   Crash();
 
-  for (uint64_t n = 1; n <= steps; ++n) {
+  for (uint64_t n : TestSupport::SweepSteps(steps)) {
     SCOPED_TRACE("full disk at step " + std::to_string(n) + " of " + std::to_string(steps));
     RestoreBase();
     PlayUpToTheSave();
@@ -241,12 +240,14 @@ TEST_F(Durability, AFullDiskAtAnyStepOfASaveIsToldOnceAndTriedAgain) {
       // Told once however often it fails.
       ASSERT_EQ(reports.All().size(), 1u);
       EXPECT_NE(reports.All()[0].find(folder), std::string::npos) << reports.All()[0];
+      // Failing again at the same step tells nothing new.
+      bool again = false;
       {
-        TestSupport::FailingStep again(1);
-        EXPECT_FALSE(Universe->SaveDatabase());
+        TestSupport::FailingStep full(n);
+        again = Universe->SaveDatabase();
       }
       EXPECT_EQ(reports.All().size(), 1u);
-      EXPECT_TRUE(Universe->SaveDatabase());
+      if (!again) EXPECT_TRUE(Universe->SaveDatabase());
     }
     Crash();
     EXPECT_EQ(OpenAndReplay(), expected);

@@ -559,7 +559,7 @@ TEST_F(MailStoreTest, AKillAtAnyStepOfACompactionLosesAndDoublesNothing) {
   std::map<std::string, Bytes> before;
   for (const char* name : {"RMAIL.DAT", "RMAIL.IDX", "MAIL.POS"}) before[name] = FileBytes(File(name));
   auto restore = [&] {
-    for (const auto& [name, bytes] : before) PutFile(File(name), bytes);
+    for (const auto& [name, bytes] : before) PutFile(File(name.c_str()), bytes);
   };
   const uint64_t steps = TestSupport::StepsOf([&] {
     ASSERT_TRUE(Open());
@@ -570,7 +570,10 @@ TEST_F(MailStoreTest, AKillAtAnyStepOfACompactionLosesAndDoublesNothing) {
   for (uint64_t n = 1; n <= steps; ++n) {
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     restore();
-    EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] { Open(); }));
+    EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] {
+      Open();
+      store.reset();
+    }));
     ASSERT_TRUE(Open());
     EXPECT_EQ(Texts(), kept);
     store.reset();
