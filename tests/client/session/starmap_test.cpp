@@ -9,6 +9,9 @@
 namespace SessionTest {
 namespace {
 
+// The steps a default run kills at (ORVANE_CRASH_SWEEP=all: every one).
+constexpr uint64_t kSweepSteps = 24;
+
 using TestSupport::NewStarMapMessage;
 
 class StarMap : public GameFixture {
@@ -158,7 +161,7 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
   ASSERT_TRUE(UniverseState & usLoaded);
   Crash();
   ASSERT_GT(steps, 5u);
-  for (uint64_t n : TestSupport::SweepSteps(steps)) {
+  for (uint64_t n : TestSupport::SweepSteps(steps, kSweepSteps)) {
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     restore();
     EXPECT_TRUE(TestSupport::EndsAtStep(

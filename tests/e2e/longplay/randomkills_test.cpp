@@ -46,8 +46,9 @@ constexpr auto kOrderSettles = std::chrono::milliseconds(2500);
 constexpr int kLastRunOrders = 4;
 
 struct TStoreSeen {
-  std::vector<std::string> mail;                                      // received mail texts, in order
-  std::map<std::tuple<uint32_t, uint16_t, std::string>, int> events;  // (time, template, text) -> count
+  std::vector<std::string> mail;  // received mail texts, in order
+  // (time, template, target, text) -> count
+  std::map<std::tuple<uint32_t, uint16_t, std::string, std::string>, int> events;
   uint32_t eventCount = 0;
 };
 
@@ -65,7 +66,9 @@ TStoreSeen ReadStore(const std::string& game) {
       bEMsg e;
       if (!ReadEventHeader(head, e) || at + EventHeaderSize + e.TextLength > log.size()) break;
       const std::string text(log.data() + at + EventHeaderSize, e.TextLength > 0 ? e.TextLength - 1u : 0u);
-      ++seen.events[{e.Time, static_cast<uint16_t>(e.Template | e.Extra << 8), text}];
+      // What an event names: its target's key, position and region as stored.
+      const std::string target(log.data() + at + 7, 33);
+      ++seen.events[{e.Time, static_cast<uint16_t>(e.Template | e.Extra << 8), target, text}];
       ++seen.eventCount;
       at += EventHeaderSize + e.TextLength;
     }
@@ -202,7 +205,7 @@ TEST_F(RandomKills, KilledAtRandomMomentsThePlayLosesAndDoublesNothing) {
     for (const std::string& text : store.mail) ++mails[text];
     for (const auto& [text, n] : mails) EXPECT_EQ(n, 1) << "mail stored " << n << " times: " << text;
     for (const auto& [key, n] : store.events)
-      EXPECT_EQ(n, 1) << "event stored " << n << " times: " << std::get<2>(key) << " (time " << std::get<0>(key) << ")";
+      EXPECT_EQ(n, 1) << "event stored " << n << " times: " << std::get<3>(key) << " (time " << std::get<0>(key) << ")";
     maxEvents = std::max<size_t>(maxEvents, store.eventCount);
   }
 

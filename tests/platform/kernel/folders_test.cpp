@@ -197,3 +197,29 @@ TEST_F(PrepareUserFolderTest, TheProgramsOwnFolderIsLeftAsItIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Case: a program folder that stopped being writable moved the player to the
+// per-user folder without the game's folder, and the player was asked to
+// register again. The game folders come along once, whole; a later start
+// leaves the player's copy as it is.
+TEST_F(PrepareUserFolderTest, TheGameFoldersComeAlongOnce) {
+  fs::create_directories(program + "/DATA/1F");
+  WriteFileBytes(program + "/DATA/SERVERS.INI", "servers");
+  WriteFileBytes(program + "/DATA/1F.XY", "star map");
+  WriteFileBytes(program + "/DATA/1F/PLAYER.INI", "race");
+  WriteFileBytes(program + "/DATA/1F/ORVANE.DAT", "database");
+  ASSERT_TRUE(Platform::PrepareUserFolder(program, user));
+  EXPECT_EQ(ReadFileBytes(user + "/DATA/SERVERS.INI"), "servers");
+  EXPECT_EQ(ReadFileBytes(user + "/DATA/1F.XY"), "star map");
+  EXPECT_EQ(ReadFileBytes(user + "/DATA/1F/PLAYER.INI"), "race");
+  EXPECT_EQ(ReadFileBytes(user + "/DATA/1F/ORVANE.DAT"), "database");
+  EXPECT_FALSE(fs::exists(user + "/DATA/1F.tmp"));
+
+  WriteFileBytes(user + "/DATA/1F/ORVANE.DAT", "played on");
+  ASSERT_TRUE(Platform::PrepareUserFolder(program, user));
+  EXPECT_EQ(ReadFileBytes(user + "/DATA/1F/ORVANE.DAT"), "played on");
+}
+
+}  // namespace

@@ -23,6 +23,9 @@
 
 namespace {
 
+// The steps a default run kills at (ORVANE_CRASH_SWEEP=all: every one).
+constexpr uint64_t kSweepSteps = 24;
+
 using namespace SessionTest;
 using TestSupport::Block;
 using TestSupport::DebrisDelete;
@@ -197,16 +200,17 @@ TEST_F(Durability, AKillAtAnyStepOfASaveLosesAndDoublesNothing) {
   ASSERT_GT(steps, 10u);
 
   int killed = 0;
-  for (uint64_t n : TestSupport::SweepSteps(steps)) {
+  for (uint64_t n : TestSupport::SweepSteps(steps, kSweepSteps)) {
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     RestoreBase();
-    killed += TestSupport::EndsAtStep(n, [&] { Universe->SaveDatabase(); }, [&] { PlayUpToTheSave(); });
+    killed += TestSupport::EndsAtStep(
+        n, [&] { Universe->SaveDatabase(); }, [&] { PlayUpToTheSave(); });
     EXPECT_EQ(OpenAndReplay(), expected);
     for (const std::string& report : reports.All()) ADD_FAILURE() << report;
     EXPECT_EQ(entry->NeedRepair, 0);
     Crash();
   }
-  EXPECT_EQ(killed, static_cast<int>(TestSupport::SweepSteps(steps).size()));
+  EXPECT_EQ(killed, static_cast<int>(TestSupport::SweepSteps(steps, kSweepSteps).size()));
   std::printf("[ figures ] save: %d kills at every step, 0 doubled, 0 lost\n", killed);
 }
 
@@ -226,7 +230,7 @@ TEST_F(Durability, AFullDiskAtAnyStepOfASaveIsToldOnceAndTriedAgain) {
   const uint64_t steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Universe->SaveDatabase()); });
   Crash();
 
-  for (uint64_t n : TestSupport::SweepSteps(steps)) {
+  for (uint64_t n : TestSupport::SweepSteps(steps, kSweepSteps)) {
     SCOPED_TRACE("full disk at step " + std::to_string(n) + " of " + std::to_string(steps));
     RestoreBase();
     PlayUpToTheSave();
