@@ -38,9 +38,9 @@ inline uint64_t StepsOf(const std::function<void()>& work) {
 }
 
 // The steps a sweep over total steps plays: every one when there are at most
-// limit, or when ORVANE_CRASH_SWEEP=all (the long sweep); else the first and
-// the last limit / 4 (where a replacement renames and syncs) and an even
-// spread between, so that the test command's default stays cheap.
+// limit, or when ORVANE_CRASH_SWEEP=all (the long sweep); else the first
+// limit / 4, the last limit / 2 (where the replacements rename and sync) and
+// an even spread between, so that the test command's default stays cheap.
 inline std::vector<uint64_t> SweepSteps(uint64_t total, uint64_t limit = 40) {
   std::vector<uint64_t> steps;
   const char* all = std::getenv("ORVANE_CRASH_SWEEP");
@@ -48,12 +48,12 @@ inline std::vector<uint64_t> SweepSteps(uint64_t total, uint64_t limit = 40) {
     for (uint64_t n = 1; n <= total; ++n) steps.push_back(n);
     return steps;
   }
-  const uint64_t edge = limit / 4;
-  const uint64_t middle = limit - 2 * edge;
-  for (uint64_t n = 1; n <= edge; ++n) steps.push_back(n);
-  const uint64_t from = edge + 1, to = total - edge;
+  const uint64_t head = limit / 4, tail = limit / 2;
+  const uint64_t middle = limit - head - tail;
+  for (uint64_t n = 1; n <= head; ++n) steps.push_back(n);
+  const uint64_t from = head + 1, to = total - tail;
   for (uint64_t i = 0; i < middle; ++i) steps.push_back(from + (to - from) * i / middle);
-  for (uint64_t n = total - edge + 1; n <= total; ++n) steps.push_back(n);
+  for (uint64_t n = total - tail + 1; n <= total; ++n) steps.push_back(n);
   return steps;
 }
 
