@@ -1,9 +1,10 @@
 // Crash and full-disk sweeps over the file-step seam (platform/kernel/filewrite.h).
 //
 // EndsAtStep plays a piece of work in a child process whose Nth file step ends
-// it as a kill would (what the child does before the work is not counted); the test then looks at what the files hold, as the next
-// start would find them. StepsOf counts the steps a piece of work takes, so
-// that a sweep covers every one of them.
+// it as a kill would (what the child does before the work is not counted);
+// the test then looks at what the files hold, as the next start would find
+// them. StepsOf counts the steps a piece of work takes, so that a sweep covers
+// every one of them.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
