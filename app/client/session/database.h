@@ -19,10 +19,15 @@
 //   19 magic "OVNA"
 //
 // Replacing the file: "ORVANE.NEW" is written, flushed to the disk and closed;
+// the received journal's new files ("CACHE.IN.NEW", "CACHE.POS.NEW": the
+// blocks the new database has not yet seen) are written beside the old ones;
 // the current "ORVANE.DAT" becomes the backup "ORVANE.DTB" by a hard link (so
-// "ORVANE.DAT" never goes missing), and "ORVANE.NEW" takes the name
-// "ORVANE.DAT" by one atomic rename. A crash at any moment leaves a complete
-// "ORVANE.DAT".
+// "ORVANE.DAT" never goes missing), "ORVANE.NEW" takes the name "ORVANE.DAT"
+// by one atomic rename, and the journal's new files take their names after
+// it. A crash at any moment leaves a complete "ORVANE.DAT"; the next load
+// finishes the journal's renames when "ORVANE.NEW" is gone (the database was
+// replaced) and drops the journal's new files when it is still there, so the
+// journal always starts where the database ends.
 #pragma once
 #include <cstdint>
 

@@ -1,7 +1,9 @@
 // INI files with the semantics of Windows private-profile files: sections and
 // keys compare without regard to case (in the current 8-bit code page), a
 // missing section or key reads as the given default, and every write goes to
-// the file before the call returns. Comments, blank lines and unknown lines
+// the file before the call returns: the whole file is written beside it and
+// renamed over it (Platform::WriteFileAtomic), so a crash or a full disk
+// leaves the old file or the new one, never an empty or a cut one. Comments, blank lines and unknown lines
 // survive a rewrite. Values are 8-bit texts, never re-encoded here.
 //
 // Reading follows the profile functions: blanks around keys and values are

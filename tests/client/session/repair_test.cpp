@@ -189,7 +189,7 @@ TEST_F(Repair, ARepairFileThatCannotBeCreatedShowsTheCreateText) {
   MakeGame();
   fs::create_directories(File(kRepairFile));  // a folder in its place
   EXPECT_FALSE(Universe->WriteRepairFile());
-  EXPECT_TRUE(reports.Has("Common4 " + File(kRepairFile)));
+  EXPECT_TRUE(reports.Has("Cannot write the file " + File(kRepairFile) + ": an error of the system"));
 }
 
 TEST_F(Repair, ClosingWithUnsavedChangesWritesTheRepairFile) {

@@ -37,8 +37,8 @@ TEST(ElementLabels, TablesHaveTheirSectionsKeysAndSizes) {
     ++arrays;
     entries += ElementLabelTables[t].count;
   }
-  EXPECT_EQ(arrays, 49);
-  EXPECT_EQ(entries, 437);
+  EXPECT_EQ(arrays, 50);
+  EXPECT_EQ(entries, 444);
   EXPECT_EQ(lblObjectTypeCount, 10);
   EXPECT_EQ(lblSlotMaskCount, 24);
   EXPECT_EQ(lblNetErrorCount, 20);
@@ -109,11 +109,19 @@ TEST_P(ShippedLanguage, FillsEveryLabelAndCarriesTheCallersConversions) {
       EXPECT_FALSE(LabelFormatFits(lblCommonF[i].c_str(), kinds.substr(1))) << "Common F" << i;
     }
   }
+  // The file errors: the write failure (file, reason), another client's
+  // folder, a file set aside (file, its new name); the rest are reasons.
+  const char* const fileErrorArguments[lblFileErrorCount] = {"ss", "", "", "", "", "s", "ss"};
+  for (int i = 0; i < lblFileErrorCount; ++i) {
+    const std::string kinds = fileErrorArguments[i];
+    EXPECT_TRUE(LabelFormatFits(lblFileErrorF[i].c_str(), kinds)) << "FileError F" << i;
+    if (!kinds.empty()) EXPECT_FALSE(LabelFormatFits(lblFileErrorF[i].c_str(), kinds.substr(1))) << "FileError F" << i;
+  }
   // The other labels are shown as they are or passed as arguments: no
   // conversion, nor a stray '%', that would fail a caller using one as a format.
   for (int t = 0; t < ElementLabelTableCount; ++t) {
     const TLabelTable& table = ElementLabelTables[t];
-    if (table.entries == lblCommonF) continue;
+    if (table.entries == lblCommonF || table.entries == lblFileErrorF) continue;
     for (int i = 0; i < table.count; ++i) {
       EXPECT_TRUE(LabelFormatFits(table.entries[i].c_str(), "")) << table.section << " " << Key(table, i);
     }
