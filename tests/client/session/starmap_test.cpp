@@ -2,6 +2,8 @@
 // rejected when it cannot be.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "client/session/gamefixture.h"
 #include "client/session/starmap.h"
 #include "support/filefaults.h"
@@ -178,6 +180,8 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
     EXPECT_TRUE(found == galaxy.StarMapFile() || found == next.StarMapFile());
     Crash();
   }
+  std::printf("[ figures ] star map: %zu kills over %llu steps\n", TestSupport::SweepSteps(steps, kSweepSteps).size(),
+              static_cast<unsigned long long>(steps));
 }
 
 }  // namespace

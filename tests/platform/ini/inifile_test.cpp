@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <chrono>
 #include <filesystem>
 
@@ -336,6 +338,8 @@ TEST(IniFile, AWriteCutAtAnyStepLeavesTheOldFileOrTheNew) {
     EXPECT_TRUE(ini.WriteString("Server79", "Name", "Renamed galaxy"));
     EXPECT_EQ(ReadFileBytes(path), after);
   }
+  std::printf("[ figures ] settings file: %llu kills and %llu full disks, one at every step\n",
+              static_cast<unsigned long long>(steps), static_cast<unsigned long long>(steps - 1));
 }
 
 }  // namespace

@@ -578,4 +578,5 @@ TEST_F(MailStoreTest, AKillAtAnyStepOfACompactionLosesAndDoublesNothing) {
     EXPECT_EQ(Texts(), kept);
     store.reset();
   }
+  std::printf("[ figures ] compaction: %llu kills, one at every step\n", static_cast<unsigned long long>(steps));
 }
