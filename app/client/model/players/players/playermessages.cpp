@@ -12,6 +12,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/players/playerini.h"
 #include "client/model/players/players/players.h"
+#include "platform/secret/secretstore.h"
 
 namespace Game {
 
@@ -317,11 +318,17 @@ bool TPlayers::ChangeDiplomacy(TByteReader& in) {
 bool TPlayers::ChangePassword(TByteReader& in) {
   TString text;
   if (!ReadServerText(in, text)) return false;
+  // The record keeps what PLAYER.INI will give back: the password rule's
+  // form, which the writer stores and the reader takes.
+  std::string clean = CleanPassword(text.c_str());
   char password[PasswordWidth + 1] = {};
-  std::strncpy(password, text.c_str(), PasswordWidth);
+  std::memcpy(password, clean.data(), std::min(clean.size(), PasswordWidth));
+  Platform::WipeSecret(clean);
   if (RaceRecord* game = GameRace(); game != nullptr) std::memcpy(game->Password, password, sizeof password);
   if (HasGameFolder()) WritePlayerPassword(PlayerIniPath(), password);
-  std::memset(password, 0, sizeof password);
+  Platform::WipeSecret(password, sizeof password);
+  // The text's own buffer, not a copy: it is the server's clear password.
+  Platform::WipeSecret(const_cast<char*>(text.c_str()), text.Length());
   return true;
 }
 
