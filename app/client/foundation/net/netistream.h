@@ -17,12 +17,20 @@
 //   offset 10      blocks: u32 size, then size bytes of data
 // A new cache file is the 10-byte header with every byte 0.
 //
-// Every operation holds StreamLock from start to end, file work included, so it
-// may be called from either thread.
+// Both are bounded, far above what a real galaxy's first login brings: a
+// server that sends more than the queue holds unread, or than the file takes
+// between two rewrites, has the block refused, and the network client ends
+// the link.
+//
+// Every operation holds StreamLock from start to end, so it may be called from
+// either thread; the cache file has a lock of its own, taken before StreamLock
+// by every operation that touches the file. AddBlock writes the file under
+// that lock alone: the reader never waits on the disk.
 #pragma once
 #include <cstdint>
 
 #include "client/foundation/base/datablock.h"
+#include "client/foundation/base/thread.h"
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
@@ -40,6 +48,10 @@ class TNetIStream {
 
   static constexpr uint32_t kHeaderSize = 10;
   static constexpr uint32_t kStringBufferSize = 512;
+  // The most bytes of blocks the queue holds unread, and the largest the
+  // cache file grows to between two rewrites.
+  static constexpr uint64_t kQueueLimit = 512ull << 20;
+  static constexpr uint64_t kJournalLimit = 1024ull << 20;
 
   TNetIStream();
   ~TNetIStream();
@@ -65,8 +77,10 @@ class TNetIStream {
   bool IsEmpty();
   // Appends the block (ownership passes; may be null) to the chain and to the
   // cache file, and remembers tag. An empty block is freed with a warning. A
-  // failure to write the cache file keeps the block in memory.
-  void AddBlock(TBlock* block, uint16_t tag);
+  // failure to write the cache file keeps the block in memory. False when the
+  // block would take the queue's unread bytes or the cache file past its
+  // bound: the block is freed and nothing changes.
+  bool AddBlock(TBlock* block, uint16_t tag);
   // Drops the head block (the rest of a message block that failed to decode).
   void SkipBlock();
   // Copies exactly n bytes of the head block to destination; false when the
@@ -82,8 +96,15 @@ class TNetIStream {
   // Consumes n bytes of the head block as Read does, without copying them.
   bool Skip(uint32_t n);
 
+  // The bounds of AddBlock, for a test that shows them at a smaller size; the
+  // defaults are those a stream made afterwards starts with.
+  void SetLimits(uint64_t queue, uint64_t journal);
+  static void SetDefaultLimits(uint64_t queue, uint64_t journal);
+
   // State, for the owner's diagnostics and the tests.
   uint32_t Count();
+  // Bytes of the blocks in memory: the head block whole, read or not.
+  uint64_t QueuedBytes();
   uint32_t Offset();
   uint16_t Tag();
   TString Path();
@@ -91,6 +112,10 @@ class TNetIStream {
  private:
   void FreeBlocks();
   void Append(TBlock* block);
+  // Appends the block to the cache file, under the file's lock; false only
+  // when it would take the file past its bound (a failed write keeps the
+  // block in memory all the same).
+  bool JournalBlock(const TBlock& block, uint16_t tag);
 
   TBlock* m_pTail;
   TBlock* m_pHead;
@@ -98,6 +123,11 @@ class TNetIStream {
   uint32_t m_Count;
   uint16_t m_Tag;
   TString m_Path;
+  uint64_t m_QueuedBytes = 0;
+  // Guards the cache file and its path; taken before StreamLock.
+  TCriticalSection m_CacheFileLock;
+  uint64_t m_QueueLimit;
+  uint64_t m_JournalLimit;
 };
 
 }  // namespace Game
