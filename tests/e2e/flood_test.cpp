@@ -62,7 +62,7 @@ TEST_F(FloodRun, TheClientEndsTheLinkAtItsBoundAndAnswersThroughout) {
     std::vector<std::string> boxes;
   } seen;
   TWatch run;
-  run.limit = std::chrono::seconds(100);
+  run.limit = std::chrono::seconds(60);
   // The reason is shown in a message box: its text is noted and the box closed.
   run.plays = [&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
