@@ -810,6 +810,9 @@ void TNetClient::DeliverBlock(uint32_t generation) {
   uint32_t length = 0;
   // A block that does not decode is dropped without a report.
   if (!m_Decode.Decode(block.get(), m_UndecodedLength, data, length)) return;
+  // Counted once queued: whoever sees the count finds the block there.
+  const bool queued =
+      m_pStream == nullptr || m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_UndecodedTag);
   {
     TCriticalSection::TLock lock(ClientLock);
     ++Counter(tcBlocksDecoded);
@@ -817,7 +820,7 @@ void TNetClient::DeliverBlock(uint32_t generation) {
     Counter(tcLargestDecoded) = std::max(Counter(tcLargestDecoded), length);
   }
   if (m_pStream == nullptr) return;
-  if (m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_UndecodedTag)) {
+  if (queued) {
     if (const TBlockArrivedHook hook = BlockArrivedHook.load()) hook();
     return;
   }

@@ -454,7 +454,7 @@ bool TPlayers::FullInfo(TByteReader& in) {
 
   // The login fields stay this client's own.
   RaceRecord* const gameRace = GameRace();
-  const RaceRecord game = gameRace != nullptr ? *gameRace : RaceRecord();
+  RaceRecord game = gameRace != nullptr ? *gameRace : RaceRecord();
   race.ClientVersion = game.ClientVersion;
   race.StarMapId = game.StarMapId;
   std::memcpy(race.LognName, game.LognName, sizeof race.LognName);
@@ -464,6 +464,8 @@ bool TPlayers::FullInfo(TByteReader& in) {
   CopyField(race.Language, sizeof race.Language, CleanServerText(race.Language, LanguageWidth));
   if (SelfPlayer != nullptr) {
     static_cast<TRaceDefinition&>(*SelfPlayer) = race;
+    // The player record is the race; the password stays the game session's alone.
+    SelfPlayer->WipePassword();
     SelfPlayer->SMode = sMode;
     SelfPlayer->UMode = uMode;
     SelfPlayer->PeriodOldPI = periodOldPI;
@@ -472,7 +474,8 @@ bool TPlayers::FullInfo(TByteReader& in) {
   if (gameRace != nullptr) *gameRace = race;
   if (PlayersSession.ShowRaceRecord != nullptr) PlayersSession.ShowRaceRecord(race);
   if (HasGameFolder()) SavePlayerIni(PlayerIniPath(), race);
-  std::memset(race.Password, 0, sizeof race.Password);
+  race.WipePassword();
+  game.WipePassword();
   NotifyMainForm(nkPlayers, pnList, 0);
   return true;
 }
