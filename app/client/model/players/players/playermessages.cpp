@@ -464,8 +464,6 @@ bool TPlayers::FullInfo(TByteReader& in) {
   CopyField(race.Language, sizeof race.Language, CleanServerText(race.Language, LanguageWidth));
   if (SelfPlayer != nullptr) {
     static_cast<TRaceDefinition&>(*SelfPlayer) = race;
-    // The player record is the race; the password stays the game session's alone.
-    SelfPlayer->WipePassword();
     SelfPlayer->SMode = sMode;
     SelfPlayer->UMode = uMode;
     SelfPlayer->PeriodOldPI = periodOldPI;

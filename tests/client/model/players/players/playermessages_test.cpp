@@ -97,8 +97,6 @@ TEST(PlayerMessages, FullInfoSetsPlayersRaceRecordAndPlayerIni) {
   EXPECT_EQ(SelfPlayer->PeriodOutScr, 40);
   EXPECT_STREQ(game.race.LognName, "PILOT");
   EXPECT_STREQ(game.race.Password, "OLDPASS");
-  // The own player's record is the race: it keeps no copy of the password.
-  EXPECT_EQ(std::string(SelfPlayer->Password, sizeof SelfPlayer->Password), std::string(9, '\0'));
   EXPECT_EQ(game.race.StarMapId, 0x1234u);
   EXPECT_EQ(game.race.Emblem, 6);
   EXPECT_EQ(shown, 1);
