@@ -77,7 +77,11 @@ class PrivateFolders : public TestSupport::DemoProgramTest {
   std::string data, older, gamePath, sessionPassword, keptPassword;
 };
 
-TEST_F(PrivateFolders, AGameAndItsRaceFileAreThePlayersAlone) {
+// Then, where the sandbox has a second user (the test runs as root), that
+// user, finding his way to the game folders (the DATA folder opened for
+// passing through, as a careless hand might leave it), can open nothing of
+// them; without one, that part is skipped.
+TEST_F(PrivateFolders, AGameAndItsRaceFileAreThePlayersAloneAndAnotherUserOpensNothing) {
   OpenEverything();
   Register();
 
@@ -107,18 +111,10 @@ TEST_F(PrivateFolders, AGameAndItsRaceFileAreThePlayersAlone) {
   // which handed it over, keeps nothing of it.
   EXPECT_EQ(sessionPassword, "DEMO1");
   EXPECT_EQ(keptPassword, std::string(sizeof(RaceRecord::Password), '\0'));
-}
 
-// Run as another user, who finds his way to the game folder (the DATA folder
-// opened for passing through, as a careless hand might leave it): he can
-// open nothing of it.
-TEST_F(PrivateFolders, AnotherUserOpensNothingOfTheGameFolder) {
   if (::geteuid() != 0) GTEST_SKIP() << "no second user to switch to (the test runs as a user, not as root)";
-  OpenEverything();
-  Register();
   server->Stop();
   if (thread.joinable()) thread.join();
-
   ::chmod(data.c_str(), 0711);
   std::vector<std::string> paths = {gamePath, older};
   for (const std::string& game : {gamePath, older})
