@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <sys/stat.h>
 #include <exception>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/startup/startup.h"
 #include "client/session/forms/universe.h"
+#include "client/session/gamefolder.h"
 #include "client/session/modelparts.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
@@ -241,6 +243,9 @@ int ReportErrorHook(const char* text) {
 }
 
 int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
+  // What the program creates (game folders, databases, mail, journals of
+  // orders) is its player's alone.
+  const mode_t creationMask = ::umask(077);
   Platform::KeepFreedMemory();
   PlatformId = 2;
   SetReportUiThread();
@@ -325,6 +330,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     if (!LoadStartupSettings()) {
       result = -1;
     } else {
+      // And so is what an earlier version left open.
+      CloseDataToOthers(DataFolderPath());
       InstallQtPictureLoader();
       backBuffer = new TBackBuffer(nullptr);
       // The intro's version line: the client's version, build and protocol.
@@ -433,6 +440,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   // The program folder is free for the next client (the system frees it too
   // when the process ends, however it ends).
   Platform::UnlockFolder();
+  ::umask(creationMask);
   return result;
 }
 

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "client/foundation/net/encrypt.h"
 
@@ -220,6 +222,15 @@ Bytes ScriptServer::Encode(const Bytes& data) {
   uint32_t capacity = static_cast<uint32_t>(data.size());
   if (!encrypt.Encode(data.data(), capacity, container, capacity)) return {};
   return Bytes(container.get(), container.get() + capacity);
+}
+
+const Bytes& ScriptServer::Bomb(uint32_t expanded) {
+  static std::mutex lock;
+  static std::map<uint32_t, Bytes> made;
+  std::lock_guard<std::mutex> hold(lock);
+  Bytes& bomb = made[expanded];
+  if (bomb.empty()) bomb = Encode(Bytes(expanded, 0));
+  return bomb;
 }
 
 Bytes ScriptServer::Decode(const Bytes& container) {

@@ -78,6 +78,11 @@ class ScriptServer {
   static Bytes Encode(const Bytes& data);
   // The plain bytes of a container; empty when it does not decode.
   static Bytes Decode(const Bytes& container);
+  // An LZW "bomb": the container of that many zero bytes (each a message of
+  // type 0, which does nothing), a few kilobytes on the wire for megabytes
+  // expanded; the format's largest (19,999,999 bytes) is some 15 KB. Made
+  // once per size and kept.
+  static const Bytes& Bomb(uint32_t expanded);
   static void Combine(Bytes& block, const uint8_t key[9]);
 
   // Login exchange, server side. Both sides share a fixed 9-byte table (the

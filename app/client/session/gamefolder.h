@@ -23,4 +23,11 @@ bool PurgeGameFolder(const std::string& path);
 // mode 0600 when missing, else narrows its mode to 0600. False when neither works.
 bool MakeOwnerOnlyFile(const std::string& path);
 
+// Closes the player's files to every other user: the DATA folder and the game
+// folders in it (and what they hold, a few levels down) become 0700, their
+// files 0600. Links are never followed, and what another user owns is left
+// alone. The program runs with the file-creation mask 077, so this is for
+// what an earlier version, or another program, left open.
+void CloseDataToOthers(const std::string& dataFolder);
+
 }  // namespace Game

@@ -246,6 +246,7 @@ bool PollLogin(TGServer* session) {
       record = Universe != nullptr ? Universe->Registration : RaceRecord{};
     }
     SaveRaceFile(std::string(GamePath.c_str()) + "/PLAYER.INI", record);
+    record.WipePassword();
     if (Universe != nullptr && entry != nullptr) {
       entry->AddRegistered();
       entry->ChangeOnline(+1);

@@ -1,5 +1,8 @@
 #include "client/session/racefile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -25,6 +28,17 @@ std::string Upper(std::string text) {
 
 size_t LastSeparator(const std::string& path) { return path.find_last_of("/\\"); }
 
+// A password a file keeps in clear (written before passwords were sealed, or
+// by hand) is sealed in place and the file closed to others, the first time
+// the player's own file is read. Without a store the file stays as it is:
+// the password is never dropped here.
+void SealStoredPassword(const std::string& path, Platform::TIniFile& file, const RaceRecord& record) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) return;
+  if (::access(path.c_str(), W_OK) != 0) return;
+  if (SealRacePassword(file, record.Password)) MakeOwnerOnlyFile(path);
+}
+
 }  // namespace
 
 bool LoadRaceFile(const std::string& path, RaceRecord& record) {
@@ -39,7 +53,14 @@ bool LoadRaceFile(const std::string& path, RaceRecord& record) {
     name = fallback;
   }
   Platform::TIniFile file(name);
-  ReadRaceIni(file, record);
+  const TRaceIniRead read = ReadRaceIni(file, record);
+  if (read.PasswordInClear || read.PasswordCleaned) SealStoredPassword(name, file, record);
+  if (read.PasswordCleaned) {
+    LogMessage("%s",
+               FormatLabel(lblCommonF[17],
+                           "The password stored in %s held characters a password cannot hold; they were left out", name)
+                   .c_str());
+  }
   if (RaceFileHooks.Loaded) RaceFileHooks.Loaded(name);
   return true;
 }

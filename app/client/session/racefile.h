@@ -28,7 +28,9 @@ extern TRaceFileHooks RaceFileHooks;
 // default race file RootPath + "/DATA/RACE1.DRC" instead, unless its own name
 // holds ".DRC" in any case; false, after the Common F03 report, when nothing
 // can be read. The path is used as given: on this file system case tells
-// files apart.
+// files apart. A password the file holds in clear, or one the password rule
+// had to clean (reported with Common F17), is written back sealed when the
+// file is the player's own, which is then made readable by its owner only.
 bool LoadRaceFile(const std::string& path, RaceRecord& record);
 
 // Writes every key of the record into the file, which is created readable by

@@ -326,7 +326,7 @@ bool TServers::Load() {
 bool TServers::Save() {
   if (!m_Changed) return true;
   const std::string path = FilePath();
-  ::mkdir(DataFolderPath().c_str(), 0755);
+  ::mkdir(DataFolderPath().c_str(), 0700);
   MakeOwnerOnlyFile(path);
   Platform::TIniFile file(path);
   Platform::TIniFile::TBatch batch(file);

@@ -192,6 +192,7 @@ TUniverse::~TUniverse() {
   // A closing sequence this session ran stays finished (the intro shows the
   // end of the game); the next session's start clears it.
   ResetPlayerSessionState();
+  Registration.WipePassword();
   if (Universe == this) Universe = nullptr;
 }
 

@@ -170,6 +170,18 @@ void ReportUnreadableOnce(std::string_view stored) {
 
 }  // namespace
 
+void WipeSecret(void* data, size_t size) {
+  if (data != nullptr && size > 0) sodium_memzero(data, size);
+}
+
+void WipeSecret(std::string& text) {
+  // Growing within the capacity moves nothing, and makes every byte a
+  // character of the text that may be written.
+  text.resize(text.capacity());
+  WipeSecret(text.data(), text.size());
+  text.clear();
+}
+
 std::string SecretKeyPath() {
   const std::string root = ConfigFolder();
   return root.empty() ? std::string() : root + "/orvane/secret.key";
@@ -196,8 +208,7 @@ bool ProtectSecret(std::string_view secret, std::string& protectedText) {
 }
 
 StoredSecret UnprotectSecret(std::string_view stored, std::string& secret) {
-  sodium_memzero(secret.data(), secret.size());
-  secret.clear();
+  WipeSecret(secret);
   if (stored.empty()) return StoredSecret::Empty;
   if (!IsProtectedSecret(stored)) {
     secret.assign(stored);

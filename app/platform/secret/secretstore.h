@@ -11,6 +11,7 @@
 // 24-byte nonce and the libsodium secretbox of the secret (16-byte tag, then
 // the secret). A plain password (0-9 and A-Z only) can never look like it.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,12 @@ bool IsProtectedSecret(std::string_view stored);
 
 // Where the key file is for the current environment.
 std::string SecretKeyPath();
+
+// Overwrites memory that held a secret, in a way the compiler cannot leave
+// out as a store nobody reads.
+void WipeSecret(void* data, size_t size);
+// Overwrites the whole buffer of the text (its capacity, not only its
+// length), then empties it.
+void WipeSecret(std::string& text);
 
 }  // namespace Platform

@@ -133,6 +133,68 @@ TEST_F(RaceFile, ThePasswordIsStoredOnlyProtectedAndAPlainOneIsStillRead) {
   EXPECT_EQ(told.Saved(), std::vector<std::string>{path});
 }
 
+// The race file a player registers with may come from an older version, or
+// his own hand, with the password in clear and open to everyone: the first
+// read seals it in place and closes the file. A password the rule had to
+// clean is sealed as read, and the player told, once.
+TEST_F(RaceFile, AClearOrUncleanPasswordIsSealedInPlaceAndTheFileClosedToOthers) {
+  namespace fs = std::filesystem;
+  Game::lblCommonF[17] = "Cleaned in %s";
+  const fs::perms open =
+      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  const struct {
+    const char* what;
+    std::string stored;
+    const char* password;
+    bool told;
+  } cases[] = {
+      {"in clear", "ABC123", "ABC123", false},
+      {"in clear with a control byte",
+       "AB\x01"
+       "C123",
+       "ABC123", true},
+      {"sealed with a control byte",
+       "$P1$sealed:321C\x01"
+       "BA",
+       "ABC123", true},
+  };
+  for (const auto& c : cases) {
+    reports.Clear();
+    const std::string path = root.Data() + "/Mine.urc";
+    ASSERT_TRUE(TestSupport::WriteFileBytes(path, "[Step1]\nLognName=PILOT\nPassword=" + c.stored + "\nEmblem=3\n"));
+    fs::permissions(path, open);
+    RaceRecord r;
+    ASSERT_TRUE(Game::LoadRaceFile(path, r)) << c.what;
+    EXPECT_STREQ(r.Password, c.password) << c.what;
+    EXPECT_EQ(reports.All(), c.told ? std::vector<std::string>{"Cleaned in " + path} : std::vector<std::string>{})
+        << c.what;
+    const std::string text = TestSupport::ReadFileBytes(path);
+    EXPECT_NE(text.find("Password=$P1$sealed:321CBA\n"), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("Emblem=3"), std::string::npos) << c.what << ": the rest stays";
+    EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << c.what;
+    // The next read finds nothing to seal nor to tell.
+    reports.Clear();
+    RaceRecord again;
+    ASSERT_TRUE(Game::LoadRaceFile(path, again));
+    EXPECT_TRUE(again == r) << c.what;
+    EXPECT_TRUE(reports.All().empty()) << c.what;
+  }
+
+  // Without a store the clear password stays where it is: sealing never
+  // costs the player his password.
+  Game::ProtectSecretHook = nullptr;
+  const std::string path = root.Data() + "/Older.urc";
+  const std::string older = "[Step1]\nPassword=ABC123\n";
+  ASSERT_TRUE(TestSupport::WriteFileBytes(path, older));
+  RaceRecord r;
+  ASSERT_TRUE(Game::LoadRaceFile(path, r));
+  EXPECT_STREQ(r.Password, "ABC123");
+  EXPECT_EQ(TestSupport::ReadFileBytes(path), older);
+  Game::ProtectSecretHook = SessionTest::FakeProtect;
+  Game::lblCommonF[17] = "";
+}
+
 TEST_F(RaceFile, AFileThatCannotBeWrittenIsReportedAndAnswersFalse) {
   RaceRecord r;
   std::strcpy(r.RaceName, "Lost");

@@ -146,3 +146,17 @@ TEST_F(SecretStore, KeyFilesOthersCouldReadOrReplaceAreRefused) {
 }
 
 }  // namespace
+
+// A text that held a secret is overwritten in the whole of its buffer: also
+// what a shorter value assigned since left behind its end.
+TEST(SecretWipe, TheWholeBufferOfATextIsOverwritten) {
+  std::string secret(40, 'S');
+  secret.assign("short");  // the 40 letters stay in the buffer behind it
+  const char* buffer = secret.data();
+  const size_t capacity = secret.capacity();
+  ASSERT_GE(capacity, 40u);
+  Platform::WipeSecret(secret);
+  EXPECT_TRUE(secret.empty());
+  ASSERT_EQ(secret.data(), buffer);  // the same buffer, still the text's
+  EXPECT_EQ(std::string(buffer, capacity), std::string(capacity, '\0'));
+}

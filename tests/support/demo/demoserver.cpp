@@ -211,6 +211,14 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
     if (!send(block)) return log("connection lost while sending the galaxy"), false;
   log("sent " + std::to_string(sentBlocks) + " blocks, " + std::to_string(sentBytes) + " bytes" +
       (full ? " (the whole galaxy)" : " (resume)"));
+  if (m_Options.floodBombBytes != 0) {
+    const Bytes& bomb = ScriptServer::Bomb(m_Options.floodBombBytes);
+    log("flooding with bombs of " + std::to_string(bomb.size()) + " bytes, " +
+        std::to_string(m_Options.floodBombBytes) + " expanded");
+    while (!m_Stop && !m_Cut && m_Server.SendContainer(bomb, 0)) ++m_BombsSent;
+    log("flood ended after " + std::to_string(m_BombsSent) + " bombs");
+    return true;
+  }
 
   int64_t nextTick = NowMs() + m_TickMs;
   while (!m_Stop && !m_Cut) {

@@ -64,6 +64,10 @@ class DemoServer {
     // them off.
     uint32_t buildEvery = 0;
     uint32_t researchEvery = 0;
+    // A hostile server: after the login's blocks it sends LZW bombs of this
+    // many expanded bytes (ScriptServer::Bomb), one after another, as fast
+    // as the client takes them, until the link ends (0: a game server).
+    uint32_t floodBombBytes = 0;
   };
 
   explicit DemoServer(const Options& options);
@@ -101,6 +105,8 @@ class DemoServer {
   void SetTickMs(uint32_t ms) { m_TickMs = ms; }
   // How many connections were ended in the middle of a block.
   uint32_t MidBlockCuts() const { return m_MidBlockCuts; }
+  // How many bombs the flood has sent (floodBombBytes).
+  uint32_t BombsSent() const { return m_BombsSent; }
 
   // Every block the client sent in the data phase, in order of arrival.
   std::vector<Bytes> Received() const;
@@ -242,6 +248,7 @@ class DemoServer {
   std::atomic<bool> m_Cut{false};
   std::atomic<bool> m_CutLong{false};
   std::atomic<uint32_t> m_MidBlockCuts{0};
+  std::atomic<uint32_t> m_BombsSent{0};
   std::atomic<uint32_t> m_TickMs;
   std::atomic<uint32_t> m_ModelTime;
   std::atomic<uint32_t> m_Logins{0};

@@ -3,6 +3,8 @@
 //   orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12]
 //                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]
 //   orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]
+//                     [--flood BYTES]
+//   orvane_testserver --login-size [--seed N] [--objects N]
 //
 // It listens on 127.0.0.1, or the IPv4 address A (port 0: any free one,
 // printed on the first line),
@@ -24,11 +26,18 @@
 //                support/demo/demoserver.h); it runs until it is killed;
 //                --move-every N moves a foreign fleet every N ticks (0: never);
 //                --clock-file keeps the model time there, so that a later run
-//                goes on from it;
+//                goes on from it; --flood makes it a hostile server that,
+//                after the login, sends LZW bombs of BYTES expanded bytes
+//                (at most 19999999) until the client ends the link;
+//   --login-size prints the size of the demo galaxy's first login (what a
+//                registration brings, star map included) and ends, without
+//                a connection: the figure the client's received queue is
+//                bounded far above;
 //   otherwise    goes straight to the data phase with --key (default all zero).
 // In the data phase it sends every --send file as one server block (tag 0 unless
 // given) and prints the size and first bytes of each client block until the
 // client closes the connection.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +60,8 @@ int Usage() {
                "usage: orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12] "
                "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
                "       orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] "
-               "[--move-every N]\n");
+               "[--move-every N] [--flood BYTES]\n"
+               "       orvane_testserver --login-size [--seed N] [--objects N]\n");
   return 2;
 }
 
@@ -150,7 +160,7 @@ void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
 }
 
 int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile,
-              uint32_t moveEvery) {
+              uint32_t moveEvery, uint32_t flood) {
   TestSupport::DemoServer::Options options;
   options.host = host;
   options.port = port;
@@ -161,6 +171,7 @@ int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t ob
   options.clockFile = clockFile;
   options.galaxy.seed = seed;
   options.galaxy.objects = objects;
+  options.floodBombBytes = flood;
   TestSupport::DemoServer server(options);
   if (!server.Listening()) return Fail("cannot listen"), 1;
   std::printf("listening on %s\n", server.Address().c_str());
@@ -174,6 +185,32 @@ int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t ob
   return 0;
 }
 
+// The blocks of a first login of the demo race, counted as they are made.
+int PrintLoginSize(uint32_t seed, uint32_t objects) {
+  TestSupport::DemoOptions options;
+  options.seed = seed;
+  options.objects = objects;
+  const TestSupport::DemoGalaxy galaxy(options);
+  Game::RaceRecord race;
+  std::strncpy(race.RaceName, "Demo Pioneers", sizeof race.RaceName - 1);
+  std::strncpy(race.LognName, "PIONEER", sizeof race.LognName - 1);
+  std::memcpy(race.Language, "ENG", 4);
+  race.RaceInfo = 0x01;
+  size_t blocks = 0, bytes = 0, largest = 0, wire = 0;
+  galaxy.MakeLoginBlocks(race, 1, true, {}, [&](const Bytes& block) {
+    ++blocks;
+    bytes += block.size();
+    largest = std::max(largest, block.size());
+    wire += ScriptServer::Encode(block).size();
+    return true;
+  });
+  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects\n", seed, galaxy.Planets().size(),
+              galaxy.Objects().size());
+  std::printf("first login: %zu blocks, %zu bytes (%zu on the wire), largest block %zu bytes\n", blocks, bytes, wire,
+              largest);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,11 +221,13 @@ int main(int argc, char** argv) {
   bool login = false;
   bool repeat = false;
   bool demo = false;
+  bool loginSize = false;
   uint32_t seed = 1;
   uint32_t objects = TestSupport::DemoOptions().objects;
   uint8_t answerFrame = 11;
   uint32_t modelTime = 1;
   uint32_t moveEvery = TestSupport::DemoServer::Options().moveEvery;
+  uint32_t flood = 0;
   uint8_t key[9] = {};
   std::vector<std::pair<std::string, uint16_t>> sends;
   for (int i = 1; i < argc; ++i) {
@@ -200,10 +239,12 @@ int main(int argc, char** argv) {
     else if (arg == "--login") login = true;
     else if (arg == "--repeat") repeat = true;
     else if (arg == "--demo") demo = true;
+    else if (arg == "--login-size") loginSize = true;
     else if (arg == "--clock-file" && hasValue) clockFile = argv[++i];
     else if (arg == "--seed" && hasValue) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--objects" && hasValue) objects = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--move-every" && hasValue) moveEvery = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--flood" && hasValue) flood = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--answer" && hasValue) answerFrame = static_cast<uint8_t>(std::atoi(argv[++i]));
     else if (arg == "--model-time" && hasValue) modelTime = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--key" && hasValue) {
@@ -222,7 +263,8 @@ int main(int argc, char** argv) {
     }
   }
   if (answerFrame != 11 && answerFrame != 12) return Usage();
-  if (demo) return ServeDemo(host, port, seed, objects, clockFile, moveEvery);
+  if (loginSize) return PrintLoginSize(seed, objects);
+  if (demo) return ServeDemo(host, port, seed, objects, clockFile, moveEvery, flood);
 
   ScriptServer server(port, 0, host);
   if (!server.Listening()) return Fail("cannot listen"), 1;

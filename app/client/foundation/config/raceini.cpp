@@ -6,6 +6,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/secrets.h"
 #include "platform/ini/inifile.h"
+#include "platform/secret/secretstore.h"
 
 namespace Game {
 
@@ -22,14 +23,16 @@ constexpr int16_t RaceRecord::*kEconomyFields[7] = {
     &RaceRecord::NFactoryWork10000,     &RaceRecord::NMineralYFrom10Mine,     &RaceRecord::NResourceBuildMine,
     &RaceRecord::NMineWork10000};
 
-// A value read from a file may hold a NUL: the field ends there, and nothing
-// after it reaches the record (which goes out whole as the login record).
+// The field takes the text (already by the rule, so shorter than the field)
+// and NULs behind it: nothing else reaches the record, which goes out whole as
+// the login record.
 void CopyText(char* field, size_t size, const std::string& text) {
   std::memset(field, 0, size);
-  const size_t length = std::min(std::strlen(text.c_str()), size - 1);
-  std::memcpy(field, text.data(), length);
+  std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
+// The rule of every text field, read or written: what the writer would write
+// is exactly what the reader takes.
 std::string Field(const char* text, size_t size) { return CleanServerText(text, size - 1); }
 
 }  // namespace
@@ -44,6 +47,20 @@ std::string CleanServerText(const char* text, size_t width) {
   return out;
 }
 
+std::string CleanPassword(std::string_view text, bool* cleaned) {
+  const size_t nul = std::min(text.find('\0'), text.size());
+  bool dropped = text.find_first_not_of('\0', nul) != std::string_view::npos;
+  std::string out;
+  out.reserve(kPasswordWidth);
+  for (size_t i = 0; i < nul && out.size() < kPasswordWidth; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c != 127) out += static_cast<char>(c);
+    else dropped = true;
+  }
+  if (cleaned != nullptr) *cleaned = dropped;
+  return out;
+}
+
 bool IsPlainPassword(const std::string& value) {
   if (value.size() > 8) return false;
   return std::all_of(value.begin(), value.end(), IsLoginChar);
@@ -52,18 +69,27 @@ bool IsPlainPassword(const std::string& value) {
 std::string PasswordFromIni(const std::string& value) {
   std::string clear;
   const TStoredSecret kind = ReadStoredSecret(value, clear);
-  if ((kind != TStoredSecret::Protected && kind != TStoredSecret::Clear) || !IsPlainPassword(clear)) return {};
-  return clear;
+  std::string password;
+  if (kind == TStoredSecret::Protected || kind == TStoredSecret::Clear) password = CleanPassword(clear);
+  Platform::WipeSecret(clear);
+  return password;
 }
 
-void ReadRaceIni(Platform::TIniFile& file, RaceRecord& record) {
+TRaceIniRead ReadRaceIni(Platform::TIniFile& file, RaceRecord& record) {
   record.Clear();
-  CopyText(record.RaceName, sizeof record.RaceName, file.ReadString(Step1, "RaceName", ""));
-  CopyText(record.LognName, sizeof record.LognName, file.ReadString(Step1, "LognName", ""));
-  std::string password;
-  ReadStoredSecret(file.ReadString(Step1, "Password", ""), password);
+  TRaceIniRead read;
+  CopyText(record.RaceName, sizeof record.RaceName,
+           Field(file.ReadString(Step1, "RaceName", "").c_str(), sizeof record.RaceName));
+  CopyText(record.LognName, sizeof record.LognName,
+           Field(file.ReadString(Step1, "LognName", "").c_str(), sizeof record.LognName));
+  std::string stored = file.ReadString(Step1, "Password", "");
+  std::string clear;
+  read.PasswordInClear = ReadStoredSecret(stored, clear) == TStoredSecret::Clear;
+  std::string password = CleanPassword(clear, &read.PasswordCleaned);
   CopyText(record.Password, sizeof record.Password, password);
-  std::fill(password.begin(), password.end(), '\0');
+  Platform::WipeSecret(password);
+  Platform::WipeSecret(clear);
+  Platform::WipeSecret(stored);
   record.RaceInfo = static_cast<uint8_t>(file.ReadInteger(Step1, "RaceInfo", 0));
   record.Emblem = static_cast<uint8_t>(file.ReadInteger(Step1, "Emblem", 0));
   record.RemainderTo = static_cast<uint8_t>(file.ReadInteger(Step1, "RemainderTo", 0));
@@ -79,6 +105,7 @@ void ReadRaceIni(Platform::TIniFile& file, RaceRecord& record) {
   record.Disadvantage = static_cast<uint16_t>(file.ReadInteger("Step4", "Disadvantage", 0));
   for (int i = 0; i < 6; ++i)
     record.FS[i] = static_cast<int8_t>(file.ReadInteger("Step5", "FS" + std::to_string(i), 0));
+  return read;
 }
 
 bool WriteRaceIni(Platform::TIniFile& file, const RaceRecord& r) {
@@ -107,16 +134,40 @@ bool WriteRaceName(Platform::TIniFile& file, const char* name) {
 
 bool WriteRaceEmblem(Platform::TIniFile& file, uint8_t emblem) { return file.WriteInteger(Step1, "Emblem", emblem); }
 
-bool WriteRacePassword(Platform::TIniFile& file, const char* password) {
-  std::string clear = CleanServerText(password, 8);
-  // A race without a password keeps none in the file.
-  if (clear.empty()) {
+namespace {
+
+// The protected value of the password by the password rule; false when the
+// store cannot protect it. An empty password gives true and an empty value.
+bool SealedPassword(const char* password, std::string& sealed) {
+  // A field of the record need not end in a NUL within its nine bytes.
+  const std::string_view field(password != nullptr ? password : "",
+                               password != nullptr ? strnlen(password, kPasswordWidth + 1) : 0);
+  std::string clear = CleanPassword(field);
+  const bool ok = ProtectStoredSecret(clear, sealed);
+  Platform::WipeSecret(clear);
+  return ok;
+}
+
+}  // namespace
+
+bool SealRacePassword(Platform::TIniFile& file, const char* password) {
+  std::string sealed;
+  if (!SealedPassword(password, sealed)) return false;
+  if (sealed.empty()) {
     file.DeleteKey(Step1, "Password");
     return true;
   }
+  return file.WriteString(Step1, "Password", sealed);
+}
+
+bool WriteRacePassword(Platform::TIniFile& file, const char* password) {
   std::string sealed;
-  const bool sealedOk = ProtectStoredSecret(clear, sealed) && !sealed.empty();
-  std::fill(clear.begin(), clear.end(), '\0');
+  const bool sealedOk = SealedPassword(password, sealed);
+  // A race without a password keeps none in the file.
+  if (sealedOk && sealed.empty()) {
+    file.DeleteKey(Step1, "Password");
+    return true;
+  }
   if (sealedOk) return file.WriteString(Step1, "Password", sealed);
   // Never in the clear: an older clear value goes too.
   file.DeleteKey(Step1, "Password");

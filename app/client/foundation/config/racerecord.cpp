@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "client/foundation/base/bytes.h"
+#include "platform/secret/secretstore.h"
 
 namespace Game {
 
@@ -155,6 +156,8 @@ void FilterRaceName(char* text) {
     }
   }
 }
+
+void RaceRecord::WipePassword() { Platform::WipeSecret(Password, sizeof Password); }
 
 bool IsLoginChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
 

@@ -51,6 +51,9 @@ struct RaceRecord {
 
   // Every field zero, every text empty.
   void Clear() { *this = RaceRecord(); }
+  // Overwrites the password in a way the compiler keeps: a copy that has
+  // served its use leaves no clear password behind in memory.
+  void WipePassword();
 
   // Reads the record's 133 bytes; the last byte of each text is read as NUL.
   // False, with out unchanged, when fewer bytes remain.

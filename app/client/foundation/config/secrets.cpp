@@ -21,7 +21,7 @@ TProtectSecret ProtectSecretHook = PlatformProtect;
 TUnprotectSecret UnprotectSecretHook = PlatformUnprotect;
 
 TStoredSecret ReadStoredSecret(const std::string& stored, std::string& clear) {
-  clear.clear();
+  Platform::WipeSecret(clear);
   if (stored.empty()) return TStoredSecret::Empty;
   const size_t prefix = std::strlen(kProtectedPrefix);
   if (stored.compare(0, prefix, kProtectedPrefix) != 0) {
@@ -29,7 +29,7 @@ TStoredSecret ReadStoredSecret(const std::string& stored, std::string& clear) {
     return TStoredSecret::Clear;
   }
   if (UnprotectSecretHook == nullptr || !UnprotectSecretHook(stored.substr(prefix), clear)) {
-    clear.clear();
+    Platform::WipeSecret(clear);
     return TStoredSecret::Sealed;
   }
   return TStoredSecret::Protected;

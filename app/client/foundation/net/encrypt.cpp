@@ -39,6 +39,11 @@ TEncrypt::TEncrypt() : m_Table(std::make_unique<TSlot[]>(size_t{1} << kSlotBits)
 
 TEncrypt::~TEncrypt() = default;
 
+void TEncrypt::Forget() {
+  explicit_bzero(m_Table.get(), sizeof(TSlot) << kSlotBits);
+  m_Stamp = 0;
+}
+
 void TEncrypt::NewDictionary() {
   if (++m_Stamp == 0) {
     // Every stamp has been used: slots of old dictionaries could pass for live.

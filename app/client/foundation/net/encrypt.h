@@ -42,6 +42,10 @@ class TEncrypt {
   // container's length), up to 100 tries in all; false when none succeeds.
   bool Encode(const uint8_t* input, uint32_t length, std::unique_ptr<uint8_t[]>& container, uint32_t& capacity);
 
+  // Overwrites the dictionary, which holds pieces of the last input, for an
+  // input that carried a secret.
+  void Forget();
+
  private:
   // The dictionary as a hash table from (prefix code, byte) to the code of
   // the string they make: a slot is in use only while its stamp is the

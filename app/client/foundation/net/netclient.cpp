@@ -22,6 +22,7 @@
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
 #include "client/foundation/net/wipegamefolder.h"
+#include "client/foundation/text/labels.h"
 #include "client/foundation/base/report.h"
 #include "platform/kernel/kernel.h"
 
@@ -40,9 +41,9 @@ namespace {
 
 int g_LiveClients = 0;
 TString* g_pGlobalError = nullptr;
-// The shared codec instances; every use is inside a poll step, under ClientLock.
+// The shared encoder; every use is inside a poll step, under ClientLock. Each
+// client decodes with a decoder of its own, outside the lock.
 TEncrypt g_Encrypt;
-TDecode g_Decode;
 
 constexpr uint32_t kIdleSleepMs = 1000;
 constexpr uint32_t kSelectMs = 50;
@@ -124,6 +125,7 @@ TNetClient::~TNetClient() {
   // The body must be gone before the members it uses.
   Stop(-1);
   CloseConnection(0);
+  delete[] m_pUndecoded;
   if (m_WakeFd >= 0) ::close(m_WakeFd);
   TCriticalSection::TLock lock(ClientLock);
   if (--g_LiveClients == 0) Platform::WSACleanup();
@@ -293,6 +295,8 @@ int32_t TNetClient::Execute() {
         if (outcome == TPoll::Fail) CloseConnection(0);
       }
     }
+    // Received whole before any end of the link: it is the server's, and queued.
+    if (m_pUndecoded != nullptr) DeliverBlock(generation);
     if (connecting) {
       AfterSelectConnecting(generation);
     } else if (outcome == TPoll::Idle) {
@@ -399,6 +403,8 @@ void TNetClient::CloseConnection(uint8_t state) {
   m_ToReceive = 0;
   m_SendIdle = 0;
   m_ReceiveIdle = 0;
+  // It may still hold the login record a refused or cut login sent.
+  explicit_bzero(m_SendBuffer, sizeof m_SendBuffer);
 }
 
 void TNetClient::AfterSelectConnecting(uint32_t generation) {
@@ -608,7 +614,8 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
           return TPoll::Ok;
         }
         if (!HandleFrame()) return TPoll::Fail;
-        if (closedHere() || Has(TFrameState::Waiting) || BytesWaiting == 0) return TPoll::Ok;
+        // A whole block ends the step: it is decoded without the lock.
+        if (closedHere() || Has(TFrameState::Waiting) || BytesWaiting == 0 || m_pUndecoded != nullptr) return TPoll::Ok;
         continue;
       }
       if (Has(TFrameState::AtBoundary)) {
@@ -626,7 +633,8 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
         Clear(TFrameState::AtBoundary);
       }
       if (!HandleFrame()) return TPoll::Fail;
-      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || BytesWaiting == 0) {
+      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || BytesWaiting == 0 ||
+          m_pUndecoded != nullptr) {
         return TPoll::Ok;
       }
     }
@@ -785,21 +793,48 @@ void TNetClient::FinishBlock() {
   ++Counter(tcBlocksReceived);
   Counter(tcBytesReceivedRaw) += total;
   Counter(tcLargestReceived) = std::max(Counter(tcLargestReceived), total);
-  std::unique_ptr<uint8_t[]> data;
-  uint32_t length = 0;
-  if (g_Decode.Decode(m_pInBlock, total, data, length)) {
-    ++Counter(tcBlocksDecoded);
-    Counter(tcBytesDecoded) += length;
-    Counter(tcLargestDecoded) = std::max(Counter(tcLargestDecoded), length);
-    if (m_pStream != nullptr) {
-      m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_InTag);
-      if (const TBlockArrivedHook hook = BlockArrivedHook.load()) hook();
-    }
-  }
-  delete[] m_pInBlock;
+  // Decoded after the poll step, which ends with this block.
+  delete[] m_pUndecoded;
+  m_pUndecoded = m_pInBlock;
+  m_UndecodedLength = total;
+  m_UndecodedTag = m_InTag;
   m_pInBlock = nullptr;
   m_InReceived = 0;
   m_InTotal = 0;
+}
+
+void TNetClient::DeliverBlock(uint32_t generation) {
+  const std::unique_ptr<uint8_t[]> block(m_pUndecoded);
+  m_pUndecoded = nullptr;
+  std::unique_ptr<uint8_t[]> data;
+  uint32_t length = 0;
+  // A block that does not decode is dropped without a report.
+  if (!m_Decode.Decode(block.get(), m_UndecodedLength, data, length)) return;
+  // Counted once queued: whoever sees the count finds the block there.
+  const bool queued =
+      m_pStream == nullptr || m_pStream->AddBlock(new TNetIStream::TBlock(data.release(), length), m_UndecodedTag);
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    ++Counter(tcBlocksDecoded);
+    Counter(tcBytesDecoded) += length;
+    Counter(tcLargestDecoded) = std::max(Counter(tcLargestDecoded), length);
+  }
+  if (m_pStream == nullptr) return;
+  if (queued) {
+    if (const TBlockArrivedHook hook = BlockArrivedHook.load()) hook();
+    return;
+  }
+  // More than the player's game can take in: the link ends, and the player
+  // is told why in his language. The blocks already queued stay.
+  const TString text =
+      lblCommonF[18].IsBlank() ? TString("The server sent more than the client can hold unread") : lblCommonF[18];
+  {
+    TCriticalSection::TLock lock(ClientLock);
+    if (generation != m_Generation) return;
+    m_LastError = text;
+    CloseConnection(0);
+  }
+  LogMessage("%s", text.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -920,7 +955,9 @@ bool TNetClient::SendKeyedRecord(TFrame keyFrame) {
   std::unique_ptr<uint8_t[]> container;
   uint32_t size = length;
   const bool encoded = g_Encrypt.Encode(bytes, length, container, size);
-  // The record carries the password: no copy of it stays behind here.
+  // The record carries the password: no copy of it stays behind here, nor in
+  // the encoder's dictionary.
+  g_Encrypt.Forget();
   explicit_bzero(bytes, sizeof bytes);
   if (!encoded) return false;
   if (size + 3 > kSendBufferSize) {
@@ -932,12 +969,15 @@ bool TNetClient::SendKeyedRecord(TFrame keyFrame) {
   std::memcpy(m_SendBuffer + 3, container.get(), size);
   explicit_bzero(container.get(), size);
   CombineKey(m_SendBuffer + 3, size, exchange);
+  explicit_bzero(exchange, sizeof exchange);
   std::memcpy(m_Key, fresh, 9);
   m_Flags = Bits(registration ? TStage::RegisterRequested : TStage::LoginRequested, TFrameState::AtBoundary);
   return SendFrame(size + 3, kLoginOverhead);
 }
 
 bool TNetClient::AcceptLogin(TFrame type) {
+  // The server has read the record frame: the send buffer's copy of it goes.
+  explicit_bzero(m_SendBuffer, sizeof m_SendBuffer);
   const TString cacheIn = GameFilePath(kReceiveCacheFile);
   if (type == TFrame::StartAfresh) {
     if (!WipeGameFolder()) return false;

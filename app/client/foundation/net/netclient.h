@@ -16,6 +16,7 @@
 
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/encrypt.h"
 #include "client/foundation/net/netframes.h"
 #include "client/foundation/net/socket.h"
 #include "client/foundation/base/thread.h"
@@ -140,6 +141,11 @@ class TNetClient : public TSocket, public TThread {
   bool SendNextBlock();
   bool ReceiveBlock();
   void FinishBlock();
+  // Decodes the block FinishBlock set aside and queues it, without
+  // ClientLock: the user interface, which takes that lock in every pass of
+  // its loop, does not wait while a large block expands. Ends the link when
+  // the received queue refuses the block.
+  void DeliverBlock(uint32_t generation);
   bool LoginStep();
   bool SendHello();
   bool StartReceive(void* into, uint16_t count, int16_t extra);
@@ -164,6 +170,13 @@ class TNetClient : public TSocket, public TThread {
   uint32_t m_InTotal;
   uint16_t m_InTag;
   uint8_t* m_pInBlock;
+  // A whole block received and not yet decoded; only the thread's body
+  // touches it, outside ClientLock.
+  uint8_t* m_pUndecoded = nullptr;
+  uint32_t m_UndecodedLength = 0;
+  uint16_t m_UndecodedTag = 0;
+  // This client's own decoder, used outside ClientLock.
+  TDecode m_Decode;
   TNetIStream* m_pStream;
   uint8_t m_SendStage;
   uint8_t* m_pChunk;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sys/random.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -54,9 +55,24 @@ std::string JournalSibling(const std::string& journal, const char* name) {
   return Platform::FolderOf(journal) + "/" + name;
 }
 
+std::atomic<uint64_t> g_DefaultQueueLimit{TNetIStream::kQueueLimit};
+std::atomic<uint64_t> g_DefaultJournalLimit{TNetIStream::kJournalLimit};
+
 }  // namespace
 
-TNetIStream::TNetIStream() : m_pTail(nullptr), m_pHead(nullptr), m_Offset(0), m_Count(0), m_Tag(0) {}
+TNetIStream::TNetIStream()
+    : m_pTail(nullptr),
+      m_pHead(nullptr),
+      m_Offset(0),
+      m_Count(0),
+      m_Tag(0),
+      m_QueueLimit(g_DefaultQueueLimit),
+      m_JournalLimit(g_DefaultJournalLimit) {}
+
+void TNetIStream::SetDefaultLimits(uint64_t queue, uint64_t journal) {
+  g_DefaultQueueLimit = queue;
+  g_DefaultJournalLimit = journal;
+}
 
 TNetIStream::~TNetIStream() {
   TCriticalSection::TLock lock(StreamLock);
@@ -70,6 +86,7 @@ void TNetIStream::FreeBlocks() {
     m_pHead = next;
   }
   m_pTail = nullptr;
+  m_QueuedBytes = 0;
 }
 
 void TNetIStream::DropHead() {
@@ -77,6 +94,7 @@ void TNetIStream::DropHead() {
   m_Offset = 0;
   m_pHead = head->m_pNext;
   if (!m_pHead) m_pTail = nullptr;
+  m_QueuedBytes -= head->m_Size;
   delete head;
   ++m_HeadSerial;
 }
@@ -87,9 +105,11 @@ void TNetIStream::Append(TBlock* block) {
   else m_pHead = block;
   m_pTail = block;
   ++m_Count;
+  m_QueuedBytes += block->m_Size;
 }
 
 bool TNetIStream::Init(const char* path) {
+  TCriticalSection::TLock journal(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   FreeBlocks();
   m_Offset = 0;
@@ -130,6 +150,7 @@ void TNetIStream::StartLineage() {
 }
 
 bool TNetIStream::CreateCache(const char* path) {
+  TCriticalSection::TLock journal(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   m_Path = path ? path : "";
   if (TFile::Exists(m_Path.c_str())) {
@@ -154,6 +175,7 @@ bool TNetIStream::CreateCache(const char* path) {
 }
 
 bool TNetIStream::Save(const std::function<TSaveCommit()>& commit) {
+  TCriticalSection::TLock journal(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   if (m_RenamePending && !FinishRenames()) return false;
   uint32_t count = 0;
@@ -220,6 +242,7 @@ void TNetIStream::FinishSave(const char* path, bool committed) {
 }
 
 bool TNetIStream::Load(const char* path) {
+  TCriticalSection::TLock journal(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   // The blocks of the file carry the serials CACHE.POS names; without it (or
   // on a chain not empty) they start a lineage of their own, which no saved
@@ -286,42 +309,61 @@ bool TNetIStream::IsEmpty() {
   return m_pHead == nullptr;
 }
 
-void TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
-  TCriticalSection::TLock lock(StreamLock);
+bool TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
+  // The file has one writer at a time, in the order the blocks come; the
+  // queue's own lock is held only to link the block in, so that the reader
+  // never waits while a large block goes to the disk.
+  TCriticalSection::TLock journal(m_CacheFileLock);
   if (!block || !block->m_pData || block->m_Size == 0) {
     delete block;
     LogMessage("Warning TNetIStream::AddBlock() block is empty");
-    return;
+    return true;
   }
+  // A server that sends faster than the player's game takes it in, or more
+  // than any galaxy holds, is refused before the block costs memory or disk.
+  {
+    TCriticalSection::TLock lock(StreamLock);
+    if (m_QueuedBytes + block->m_Size > m_QueueLimit) {
+      delete block;
+      return false;
+    }
+  }
+  if (!JournalBlock(*block, tag)) {
+    delete block;
+    return false;
+  }
+  TCriticalSection::TLock lock(StreamLock);
   m_Tag = tag;
   Append(block);
+  return true;
+}
 
+bool TNetIStream::JournalBlock(const TBlock& block, uint16_t tag) {
   // While a save's new journal waits for its rename, it is the journal.
   std::string journal = m_Path.c_str();
   if (m_RenamePending && !FinishRenames()) journal += kJournalNewSuffix;
   TFile file;
   if (!file.Open(journal.c_str(), kReadWriteFlags)) {
     LogMessage("Error open cache %s", m_Path.c_str());
-    return;
+    return true;
   }
+  const int64_t end = file.Seek(0, 2) ? file.Tell() : -1;
+  if (end >= 0 && static_cast<uint64_t>(end) + 4 + block.m_Size > m_JournalLimit) return false;
   uint32_t fileCount = 0;
-  if (!file.ReadU32(fileCount)) return;
-  if (!file.Seek(0, 2)) return;
-  const int64_t end = file.Tell();
+  if (end < 0 || !file.Seek(0, 0) || !file.ReadU32(fileCount) || !file.Seek(0, 2)) return true;
   // The seek back to the header pushes the block out to the file, so it fails
   // when the block could not be written. The read offset at 6 belongs to the
   // first block and stays as it is.
-  if (file.WriteU32(block->m_Size) && file.Write(block->m_pData, block->m_Size) && file.Seek(0, 0) &&
+  if (file.WriteU32(block.m_Size) && file.Write(block.m_pData, block.m_Size) && file.Seek(0, 0) &&
       file.WriteU32(fileCount + 1) && file.WriteU16(tag) && file.Flush())
-    return;
+    return true;
   // Whatever part of the block reached the file goes again: the next block
   // appended behind it would otherwise be read back shifted, as damage taken
   // for a server block.
   file.Close();
-  if (end >= 0) {
-    std::error_code ignored;
-    std::filesystem::resize_file(journal, static_cast<uintmax_t>(end), ignored);
-  }
+  std::error_code ignored;
+  std::filesystem::resize_file(journal, static_cast<uintmax_t>(end), ignored);
+  return true;
 }
 
 void TNetIStream::SkipBlock() {
@@ -392,6 +434,18 @@ bool TNetIStream::ReadString(TString& text) {
 uint32_t TNetIStream::Count() {
   TCriticalSection::TLock lock(StreamLock);
   return m_Count;
+}
+
+uint64_t TNetIStream::QueuedBytes() {
+  TCriticalSection::TLock lock(StreamLock);
+  return m_QueuedBytes;
+}
+
+void TNetIStream::SetLimits(uint64_t queue, uint64_t journal) {
+  TCriticalSection::TLock file(m_CacheFileLock);
+  TCriticalSection::TLock lock(StreamLock);
+  m_QueueLimit = queue;
+  m_JournalLimit = journal;
 }
 
 uint32_t TNetIStream::Offset() {

@@ -35,14 +35,22 @@
 // two new files take their places) or not begun (they are removed); see
 // FinishSave. So the journal in place always starts where the database ends.
 //
-// Every operation holds StreamLock from start to end, file work included, so it
-// may be called from either thread.
+// Both are bounded, far above what a real galaxy's first login brings: a
+// server that sends more than the queue holds unread, or than the file takes
+// between two rewrites, has the block refused, and the network client ends
+// the link.
+//
+// Every operation holds StreamLock from start to end, so it may be called from
+// either thread; the cache file has a lock of its own, taken before StreamLock
+// by every operation that touches the file. AddBlock writes the file under
+// that lock alone: the reader never waits on the disk.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "client/foundation/base/datablock.h"
+#include "client/foundation/base/thread.h"
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
@@ -82,6 +90,10 @@ class TNetIStream {
 
   static constexpr uint32_t kHeaderSize = 10;
   static constexpr uint32_t kStringBufferSize = 512;
+  // The most bytes of blocks the queue holds unread, and the largest the
+  // cache file grows to between two rewrites.
+  static constexpr uint64_t kQueueLimit = 512ull << 20;
+  static constexpr uint64_t kJournalLimit = 1024ull << 20;
 
   TNetIStream();
   ~TNetIStream();
@@ -115,8 +127,10 @@ class TNetIStream {
   bool IsEmpty();
   // Appends the block (ownership passes; may be null) to the chain and to the
   // cache file, and remembers tag. An empty block is freed with a warning. A
-  // failure to write the cache file keeps the block in memory.
-  void AddBlock(TBlock* block, uint16_t tag);
+  // failure to write the cache file keeps the block in memory. False when the
+  // block would take the queue's unread bytes or the cache file past its
+  // bound: the block is freed and nothing changes.
+  bool AddBlock(TBlock* block, uint16_t tag);
   // Drops the head block (the rest of a message block that failed to decode).
   void SkipBlock();
   // Copies exactly n bytes of the head block to destination; false when the
@@ -138,8 +152,15 @@ class TNetIStream {
   // message there was seen before the last stop, maybe handled.
   bool IsReplayed(const TJournalPos& at);
 
+  // The bounds of AddBlock, for a test that shows them at a smaller size; the
+  // defaults are those a stream made afterwards starts with.
+  void SetLimits(uint64_t queue, uint64_t journal);
+  static void SetDefaultLimits(uint64_t queue, uint64_t journal);
+
   // State, for the owner's diagnostics and the tests.
   uint32_t Count();
+  // Bytes of the blocks in memory: the head block whole, read or not.
+  uint64_t QueuedBytes();
   uint32_t Offset();
   uint16_t Tag();
   TString Path();
@@ -147,6 +168,11 @@ class TNetIStream {
  private:
   void FreeBlocks();
   void Append(TBlock* block);
+  // Appends the block to the cache file (or to the new one a save has not yet
+  // renamed into place), under the file's lock; false only when it would take
+  // the file past its bound (a failed write keeps the block in memory all the
+  // same).
+  bool JournalBlock(const TBlock& block, uint16_t tag);
   // The head block is used up: it goes, and the next serial is the head's.
   void DropHead();
   std::string PosPath() const;
@@ -166,6 +192,12 @@ class TNetIStream {
   uint64_t m_LoadedEnd = 0;   // one past the last serial Load brought back
   // A save renamed the database but not yet its new journal.
   bool m_RenamePending = false;
+  uint64_t m_QueuedBytes = 0;
+  // Guards the cache file, its path and a pending rename; taken before
+  // StreamLock.
+  TCriticalSection m_CacheFileLock;
+  uint64_t m_QueueLimit;
+  uint64_t m_JournalLimit;
 };
 
 // Where the message the session is handling begins in its journal (not

@@ -22,7 +22,7 @@ bool WipeGameFolder() {
   const std::string name = slash == std::string::npos ? game : game.substr(slash + 1);
   char parent[PATH_MAX];
   char dataReal[PATH_MAX];
-  ::mkdir(data.c_str(), 0755);
+  ::mkdir(data.c_str(), 0700);
   if (game.empty() || slash == std::string::npos || name.empty() || name == "." || name == ".." ||
       realpath(game.substr(0, slash).c_str(), parent) == nullptr || realpath(data.c_str(), dataReal) == nullptr ||
       std::strcmp(parent, dataReal) != 0) {
@@ -31,7 +31,7 @@ bool WipeGameFolder() {
   }
   struct stat info {};
   if (::lstat(game.c_str(), &info) != 0) {
-    if (::mkdir(game.c_str(), 0755) != 0) {
+    if (::mkdir(game.c_str(), 0700) != 0) {
       LogMessage("Error create game folder %s", game.c_str());
       return false;
     }

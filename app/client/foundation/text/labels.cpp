@@ -53,7 +53,7 @@ TString lblBSStrengthF[3];
 TString lblBSStrategyF[5];
 TString lblBTargetTypeF[13];
 TString lblNetErrorF[20];
-TString lblCommonF[17];
+TString lblCommonF[lblCommonCount];
 TString lblSvrStatusF[8];
 TString lblClientCrushF[8];
 TString lblPQTemplateF[6];
@@ -106,7 +106,7 @@ const TLabelTable ElementLabelTables[] = {
     {"BSStrategy", 'F', lblBSStrategyF, 5},
     {"BTargetType", 'F', lblBTargetTypeF, 13},
     {"NetError", 'F', lblNetErrorF, 20},
-    {"Common", 'F', lblCommonF, 17},
+    {"Common", 'F', lblCommonF, lblCommonCount},
     {"SvrStatus", 'F', lblSvrStatusF, 8},
     {"ClientCrush", 'F', lblClientCrushF, 8},
     {"PQTemplate", 'F', lblPQTemplateF, 6},

@@ -157,8 +157,10 @@ constexpr int lblNetErrorCount = 20;
 extern TString lblNetErrorF[lblNetErrorCount];
 
 // General messages; F00 is the caption of the message report. Several are
-// formats: use them through FormatLabel (labelformat.h).
-constexpr int lblCommonCount = 17;
+// formats: use them through FormatLabel (labelformat.h). F17 (a file's path)
+// tells that a stored password had to be cleaned, F18 that the link ended
+// because the server sent more than the client keeps unread.
+constexpr int lblCommonCount = 19;
 extern TString lblCommonF[lblCommonCount];
 
 // Files the client cannot write or keep: F00 "cannot write %s: %s" with the

@@ -706,8 +706,12 @@ void TFServers::bnRegisterClick() {
   RaceRecord record;
   LoadRaceFile(LastRace.c_str(), record);
   const int result = RaceWizard ? RaceWizard(record) : mrOk;
-  if (result == mrCancel) return;
+  if (result == mrCancel) {
+    record.WipePassword();
+    return;
+  }
   m_Registration = record;
+  record.WipePassword();
   StartRowRequest(rows.first(), rrRegister, *entry);
   PollQueuedRequests();
 }
@@ -808,6 +812,8 @@ void TFServers::PollServerRequests() {
     if (SameText(Q(entry->LastStatus), row->text(2)) && entry->QueryClient() != nullptr) continue;
     row->setText(2, Q(entry->LastStatus));
     if (state != TCursor::rsDone && state != TCursor::rsFinished) continue;
+    // A registration whose query failed goes no further, nor does its password.
+    if (state == TCursor::rsFinished && request == rrRegister) m_Registration.WipePassword();
     if (state == TCursor::rsDone) {
       if (SameText(eSvrName->text(), Q(entry->SvrName))) ShowGameInfo(entry, entry->LastUpdate);
       switch (request) {
@@ -831,6 +837,11 @@ void TFServers::PollServerRequests() {
 }
 
 void TFServers::FinishRegister(TIServer* entry) {
+  // The session takes its own copy of the record; none stays here.
+  struct TWipe {
+    RaceRecord& record;
+    ~TWipe() { record.WipePassword(); }
+  } wipe{m_Registration};
   CloseGame();
   const TString folder = ServerDataFolder(entry->Info().Generation);
   if (!folder.IsBlank() && TFile::Exists((std::string(folder.c_str()) + "/PLAYER.INI").c_str())) {
@@ -859,17 +870,19 @@ bool TFServers::FinishRepair(TIServer* entry, QTreeWidgetItem* row) {
     if (entry->GamePath.IsEmpty()) entry->GamePath = GamePath;
     const std::string player = std::string(GamePath.c_str()) + "/PLAYER.INI";
     if (GamePath.IsBlank() || !TFile::Exists(player.c_str())) {
-      ::mkdir(GamePath.c_str(), 0755);
+      ::mkdir(GamePath.c_str(), 0700);
       Servers->SetCurrent(entry->SvrName.c_str());
       RaceRecord record;
       LoadRaceFile(LastRace.c_str(), record);
       const int result = RepairLogin ? RepairLogin(record) : mrOk;
       if (result == mrCancel) {
+        record.WipePassword();
         SetRowRequest(row, rrNone);
         RefreshButtons(3);
         return false;
       }
       m_Registration = record;
+      record.WipePassword();
       m_Registration.ClientVersion = DatabaseVersion;
       m_Registration.StarMapId = 0;
       std::memset(m_Registration.Language, 0, sizeof m_Registration.Language);
@@ -878,6 +891,7 @@ bool TFServers::FinishRepair(TIServer* entry, QTreeWidgetItem* row) {
       std::strncpy(m_Registration.Language, lang.c_str() + (slash == std::string::npos ? 0 : slash + 1), 3);
       m_Registration.MaxGrowthYRate = 66;
       SaveRaceFile(player, m_Registration);
+      m_Registration.WipePassword();
     }
     new TUniverse(entry, true);
   }

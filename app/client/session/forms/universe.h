@@ -122,6 +122,9 @@ class TFServers : public QWidget {
   // Called when the player has queued a request that now waits: the driver
   // (the main window's idle loop) wakes to follow it.
   std::function<void()> RequestQueued;
+  // The record of the registration or login repair under way; its password
+  // is wiped as soon as the game session has taken it.
+  const RaceRecord& PendingRegistration() const { return m_Registration; }
 
  protected:
   bool event(QEvent* e) override;

@@ -125,3 +125,105 @@ TEST(RaceIni, WritesEveryKeyInOrderAndReadsItBack) {
   std::memset(r.Password, 0, sizeof r.Password);  // never written without the store
   EXPECT_TRUE(back == r);
 }
+
+namespace {
+
+// A secret store of the test's own: a protected value is the text reversed.
+struct ReversingStore {
+  ReversingStore() : m_Protect(Game::ProtectSecretHook), m_Unprotect(Game::UnprotectSecretHook) {
+    Game::ProtectSecretHook = [](const std::string& clear, std::string& stored) {
+      stored.assign(clear.rbegin(), clear.rend());
+      return true;
+    };
+    Game::UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
+      clear.assign(stored.rbegin(), stored.rend());
+      return true;
+    };
+  }
+  ~ReversingStore() {
+    Game::ProtectSecretHook = m_Protect;
+    Game::UnprotectSecretHook = m_Unprotect;
+  }
+  static std::string Sealed(const std::string& clear) {
+    return Game::kProtectedPrefix + std::string(clear.rbegin(), clear.rend());
+  }
+  Game::TProtectSecret m_Protect;
+  Game::TUnprotectSecret m_Unprotect;
+};
+
+std::string RecordBytes(const RaceRecord& r) {
+  uint8_t bytes[RaceRecordSize];
+  r.ToBytes(bytes);
+  return std::string(reinterpret_cast<const char*>(bytes), RaceRecordSize);
+}
+
+}  // namespace
+
+// What the reader takes from a file is what the writer stores: the record of
+// any file survives a save and a load byte for byte, and the reader tells
+// when a stored password had to be cleaned.
+TEST(RaceIni, WhatIsReadSavesAndReadsBackTheSame) {
+  using namespace std::string_literals;
+  ReversingStore store;
+  const struct {
+    const char* what;
+    std::string password;  // the stored value, as it stands in the file
+    std::string name;      // the race name's value
+    std::string expected;  // the password the record holds
+    bool inClear, cleaned;
+    const char* expectedName;
+  } cases[] = {
+      {"a control byte before the end", "$\x12\0"s, "Humans", "$", true, true, "Humans"},
+      {"a control byte in the middle",
+       "AB\x7F"
+       "CD",
+       "Humans", "ABCD", true, true, "Humans"},
+      {"a NUL inside", "AB\0CD"s, "Humans", "AB", true, true, "Humans"},
+      {"control bytes only", "\x01\x02\x03", "Humans", "", true, true, "Humans"},
+      {"an empty value", "", "Humans", "", false, false, "Humans"},
+      {"the longest allowed", "ABCDEFGH", "Humans", "ABCDEFGH", true, false, "Humans"},
+      {"longer than allowed", "ABCDEFGHIJKL", "Humans", "ABCDEFGH", true, false, "Humans"},
+      {"protected", ReversingStore::Sealed("SECRET1"), "Humans", "SECRET1", false, false, "Humans"},
+      {"protected, with a control byte", ReversingStore::Sealed("SE\tCRET"), "Humans", "SECRET", false, true, "Humans"},
+      {"a control byte in the race name", "PASS", "Hu\x05mans\x7F", "PASS", true, false, "Humans"},
+      {"a NUL in the race name", "PASS", "Hu\0mans"s, "PASS", true, false, "Hu"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.File("PLAYER.INI");
+    ASSERT_TRUE(TestSupport::WriteFileBytes(
+        path, "[Step1]\r\nRaceName=" + c.name + "\r\nLognName=PILOT\r\nPassword=" + c.password + "\r\nEmblem=4\r\n"));
+    RaceRecord first;
+    Game::TRaceIniRead read;
+    {
+      Platform::TIniFile file(path);
+      read = Game::ReadRaceIni(file, first);
+    }
+    EXPECT_EQ(std::string(first.Password), c.expected) << c.what;
+    EXPECT_STREQ(first.RaceName, c.expectedName) << c.what;
+    EXPECT_EQ(read.PasswordInClear, c.inClear) << c.what;
+    EXPECT_EQ(read.PasswordCleaned, c.cleaned) << c.what;
+
+    const std::string saved = dir.File("SAVED.INI");
+    {
+      Platform::TIniFile file(saved);
+      ASSERT_TRUE(Game::WriteRaceIni(file, first)) << c.what;
+    }
+    {
+      // Saved sealed, never in clear; no password, no key.
+      Platform::TIniFile file(saved);
+      const std::string stored = file.ReadString("Step1", "Password", "");
+      EXPECT_EQ(stored.empty() ? "" : stored.substr(0, 4), c.expected.empty() ? "" : Game::kProtectedPrefix) << c.what;
+    }
+    RaceRecord second;
+    Game::TRaceIniRead again;
+    {
+      Platform::TIniFile file(saved);
+      again = Game::ReadRaceIni(file, second);
+    }
+    EXPECT_EQ(RecordBytes(second), RecordBytes(first)) << c.what;
+    EXPECT_FALSE(again.PasswordCleaned) << c.what;
+    EXPECT_FALSE(again.PasswordInClear) << c.what;
+    EXPECT_EQ(Game::PasswordFromIni(c.password), c.expected) << c.what;
+  }
+}

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
@@ -24,6 +25,8 @@
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/text/labels.h"
+#include "support/capturedreports.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
 #include "support/wait.h"
@@ -451,6 +454,68 @@ TEST_F(NetClientTest, BlockThatFailsToDecodeIsDroppedQuietly) {
   EXPECT_EQ(Counter(tcBlocksReceived), 2u);
   EXPECT_EQ(Counter(tcBlocksDecoded), 1u);
   EXPECT_EQ(m_Cursor.State, TCursor::rsDone);
+}
+
+// A server that sends more than the game keeps unread has the link ended,
+// with the reason in the player's language; what came before stays queued.
+TEST_F(NetClientTest, ABlockPastTheReceivedQueuesBoundEndsTheLinkWithTheReason) {
+  TestSupport::CapturedReports reports;
+  lblCommonF[18] = "Too much unread";
+  m_Stream.SetLimits(5000, TNetIStream::kJournalLimit);
+  StartClient(m_Server.Address());
+  Connect();
+  const Bytes first = SeededPattern(3000, 1);
+  ASSERT_TRUE(m_Server.SendBlock(first, 1));
+  ASSERT_TRUE(WaitUntil([&] { return m_Stream.QueuedBytes() == first.size(); }));
+  ASSERT_TRUE(m_Server.SendBlock(SeededPattern(2001, 2), 2));
+  ASSERT_TRUE(WaitFinished(TCursor::rcConnectionFailed));
+  EXPECT_EQ(m_pClient->LastError(), TString("Too much unread"));
+  EXPECT_TRUE(WaitUntil([&] { return reports.Has("Too much unread"); }));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Too much unread"});
+  EXPECT_TRUE(m_Server.WaitClosedByClient());
+  EXPECT_EQ(m_Stream.QueuedBytes(), first.size());
+  EXPECT_EQ(TakeBlock(m_Stream), first);
+  lblCommonF[18] = "";
+}
+
+// A large block expands on the network thread without the lock the user
+// interface takes in every pass, and is queued without holding it: with the
+// received queue busy elsewhere, the client's lock stays free.
+TEST_F(NetClientTest, AReceivedBlockIsExpandedAndQueuedWithoutTheClientsLock) {
+  StartClient(m_Server.Address());
+  Connect();
+  const Bytes message = SeededPattern(4000, 3);
+  {
+    TCriticalSection::TLock busy(StreamLock);
+    ASSERT_TRUE(m_Server.SendBlock(message, 1));
+    // The block has arrived whole (counted under the client's lock).
+    bool arrived = false;
+    bool free = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!arrived && std::chrono::steady_clock::now() < until) {
+      if (ClientLock.TryEnter()) {
+        arrived = m_Counters[tcBlocksReceived] == 1;
+        ClientLock.Leave();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(arrived);
+    // The network thread now waits for the queue: the client's lock must be
+    // there for the taking all the while.
+    for (int i = 0; i < 50 && free; ++i) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+      bool taken = false;
+      while (!taken && std::chrono::steady_clock::now() < deadline) {
+        taken = ClientLock.TryEnter();
+        if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      if (taken) ClientLock.Leave();
+      free = taken;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(free);
+  }
+  EXPECT_EQ(NextReceived(), message);
 }
 
 TEST_F(NetClientTest, HostNameWithPortReachesThatPort) {

@@ -394,3 +394,47 @@ TEST_F(NetIStreamTest, ASaveStoppedAroundItsCommitEndsAtTheNextStart) {
     EXPECT_FALSE(std::filesystem::exists(cache + ".NEW"));
   }
 }
+
+// A server that sends faster than the game takes it in, or more than the
+// journal takes between two rewrites, has its block refused whole: memory
+// and file stay as they were, and room made by reading or by a rewrite
+// takes blocks again.
+TEST_F(NetIStreamTest, BlocksPastTheQueueOrTheJournalBoundAreRefusedWhole) {
+  // Unread bytes at most 20; the journal at most its header and 40 bytes.
+  stream.SetLimits(20, TNetIStream::kHeaderSize + 40);
+  const struct {
+    const char* what;
+    std::string block;
+    bool taken;
+    uint64_t queued;  // unread bytes afterwards
+  } steps[] = {
+      {"fits", std::string(12, 'a'), true, 12},
+      {"exactly to the queue's bound", std::string(8, 'b'), true, 20},
+      {"one byte past it", "c", false, 20},
+  };
+  for (const auto& step : steps) {
+    const std::string before = ReadFileBytes(cache);
+    EXPECT_EQ(stream.AddBlock(MakeBlock(step.block), 5), step.taken) << step.what;
+    EXPECT_EQ(stream.QueuedBytes(), step.queued) << step.what;
+    if (!step.taken) EXPECT_EQ(ReadFileBytes(cache), before) << step.what;
+  }
+  EXPECT_EQ(stream.Count(), 2u);
+
+  // Read, the first block makes room in memory; the journal still holds it
+  // (4 + 12 and 4 + 8 of its 40 bytes), so only what fits there is taken.
+  EXPECT_EQ(ReadBytes(stream, 12), std::string(12, 'a'));
+  EXPECT_EQ(stream.QueuedBytes(), 8u);
+  EXPECT_FALSE(stream.AddBlock(MakeBlock(std::string(9, 'd')), 6));
+  EXPECT_TRUE(stream.AddBlock(MakeBlock(std::string(8, 'e')), 6));
+  EXPECT_EQ(ReadFileBytes(cache).size(), TNetIStream::kHeaderSize + 40);
+  EXPECT_EQ(stream.Tag(), 6);
+  // The rewrite after a database save keeps only the unread blocks.
+  ASSERT_TRUE(stream.Save());
+  EXPECT_TRUE(stream.AddBlock(MakeBlock(std::string(4, 'f')), 7));
+  EXPECT_EQ(stream.QueuedBytes(), 20u);
+  EXPECT_EQ(ReadBytes(stream, 8), std::string(8, 'b'));
+  EXPECT_EQ(ReadBytes(stream, 8), std::string(8, 'e'));
+  stream.SkipBlock();
+  EXPECT_EQ(stream.QueuedBytes(), 0u);
+  EXPECT_TRUE(reports.All().empty());
+}

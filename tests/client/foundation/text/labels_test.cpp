@@ -38,11 +38,11 @@ TEST(ElementLabels, TablesHaveTheirSectionsKeysAndSizes) {
     entries += ElementLabelTables[t].count;
   }
   EXPECT_EQ(arrays, 50);
-  EXPECT_EQ(entries, 444);
+  EXPECT_EQ(entries, 446);
   EXPECT_EQ(lblObjectTypeCount, 10);
   EXPECT_EQ(lblSlotMaskCount, 24);
   EXPECT_EQ(lblNetErrorCount, 20);
-  EXPECT_EQ(lblCommonCount, 17);
+  EXPECT_EQ(lblCommonCount, 19);
   EXPECT_EQ(lblActionTransportTaskTCount, 4);
 }
 
@@ -83,6 +83,7 @@ const char* CommonArguments(int i) {
     case 6:
     case 7:
     case 8:
+    case 17:
       return "s";
     case 13:
       return "ss";

@@ -12,6 +12,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/players/playerini.h"
 #include "client/model/players/players/players.h"
+#include "platform/secret/secretstore.h"
 
 namespace Game {
 
@@ -317,11 +318,17 @@ bool TPlayers::ChangeDiplomacy(TByteReader& in) {
 bool TPlayers::ChangePassword(TByteReader& in) {
   TString text;
   if (!ReadServerText(in, text)) return false;
+  // The record keeps what PLAYER.INI will give back: the password rule's
+  // form, which the writer stores and the reader takes.
+  std::string clean = CleanPassword(text.c_str());
   char password[PasswordWidth + 1] = {};
-  std::strncpy(password, text.c_str(), PasswordWidth);
+  std::memcpy(password, clean.data(), std::min(clean.size(), PasswordWidth));
+  Platform::WipeSecret(clean);
   if (RaceRecord* game = GameRace(); game != nullptr) std::memcpy(game->Password, password, sizeof password);
   if (HasGameFolder()) WritePlayerPassword(PlayerIniPath(), password);
-  std::memset(password, 0, sizeof password);
+  Platform::WipeSecret(password, sizeof password);
+  // The text's own buffer, not a copy: it is the server's clear password.
+  Platform::WipeSecret(const_cast<char*>(text.c_str()), text.Length());
   return true;
 }
 
@@ -447,7 +454,7 @@ bool TPlayers::FullInfo(TByteReader& in) {
 
   // The login fields stay this client's own.
   RaceRecord* const gameRace = GameRace();
-  const RaceRecord game = gameRace != nullptr ? *gameRace : RaceRecord();
+  RaceRecord game = gameRace != nullptr ? *gameRace : RaceRecord();
   race.ClientVersion = game.ClientVersion;
   race.StarMapId = game.StarMapId;
   std::memcpy(race.LognName, game.LognName, sizeof race.LognName);
@@ -465,7 +472,8 @@ bool TPlayers::FullInfo(TByteReader& in) {
   if (gameRace != nullptr) *gameRace = race;
   if (PlayersSession.ShowRaceRecord != nullptr) PlayersSession.ShowRaceRecord(race);
   if (HasGameFolder()) SavePlayerIni(PlayerIniPath(), race);
-  std::memset(race.Password, 0, sizeof race.Password);
+  race.WipePassword();
+  game.WipePassword();
   NotifyMainForm(nkPlayers, pnList, 0);
   return true;
 }

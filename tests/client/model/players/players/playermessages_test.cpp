@@ -239,6 +239,16 @@ TEST(PlayerMessages, ChangePasswordLeavesNoClearPasswordOnDisk) {
   EXPECT_TRUE(reports.All().empty());
 }
 
+// A new password from the server that holds what a password cannot: the open
+// game's record keeps what PLAYER.INI gives back after a restart, not more.
+TEST(PlayerMessages, AChangedPasswordIsKeptAsPlayerIniWillGiveItBack) {
+  MessageGame game;
+  TestSupport::WriteFileBytes(game.PlayerIniPath(), "[Step1]\nRaceName=Humans\nPassword=OLDPASS\n");
+  ASSERT_TRUE(game.Player(Message().U8(7).Text("NE\x12W\x7FPASS12").Take()));
+  EXPECT_STREQ(game.race.Password, "NEWPASS1");
+  EXPECT_EQ(PasswordFromIni(IniValue(game.PlayerIniPath(), "Password")), game.race.Password);
+}
+
 TEST(PlayerMessages, DiplomacyAndOnlineFlag) {
   struct Case {
     int8_t from, to;
