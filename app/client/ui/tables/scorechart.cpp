@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/model/players/players/players.h"
 
 namespace Game {
@@ -29,7 +30,9 @@ void AddChartValues(double& min, double& max, const TScoreEntry* history, uint32
   for (uint32_t j = 0; j <= n; ++j) {
     if (history[j].Time / yearLength < startYear) continue;
     const double v = history[j].Values[k];
-    if (std::isnan(v)) continue;
+    // Values are floats from the wire: one without end would leave the
+    // value axis without a scale.
+    if (!std::isfinite(v)) continue;
     max = std::max(max, v);
     min = std::min(min, v);
   }
@@ -42,13 +45,34 @@ TChartRange ChartRange(double min, double max) {
 }
 
 TChartStep ChartStep(double span, double room, double tickSize) {
-  TChartStep s;
-  for (int32_t i = 0;; ++i) {
-    s.Step = i == 0 ? 1 : 5 * i;
-    s.Ticks = span / s.Step + 1;
-    if (s.Ticks <= 10 && tickSize * s.Ticks <= room) return s;
-    if (s.Step >= span) return s;
-  }
+  // Every step of the series but the first is 5n: rather than trying them one
+  // by one (a span of 1e9 takes hundreds of millions of tries, and one of
+  // 1e10 runs past an int), n is computed from the bounds the two conditions
+  // set, then checked against the conditions themselves, which are decided
+  // by steps that grow with n.
+  auto make = [span](double step) { return TChartStep{step, span / step + 1}; };
+  auto fits = [&](const TChartStep& s) { return s.Ticks <= 10 && tickSize * s.Ticks <= room; };
+  auto ends = [&](double n) {
+    const TChartStep s = make(5 * n);
+    return fits(s) || s.Step >= span;
+  };
+  if (!std::isfinite(span)) return TChartStep{1, 1};
+  const TChartStep first = make(1);
+  if (fits(first) || first.Step >= span) return first;
+  // Ticks of at most ten: 5n >= span / 9. Ticks that fit the room q =
+  // room / tickSize: span / 5n + 1 <= q, so 5n >= span / (q - 1) when q > 1.
+  // The step that covers the span ends the search in any case.
+  double bound = span;
+  if (tickSize > 0 && room / tickSize > 1) bound = std::max(span / 9, span / (room / tickSize - 1));
+  else if (tickSize <= 0 && room >= 0) bound = span / 9;
+  double n = std::max(1.0, std::ceil(std::min(bound, span) / 5));
+  // Rounding may leave n one off either way (a few steps at most; beyond 2^53
+  // a step of one changes nothing, so the number of tries is bounded).
+  for (int i = 0; i < 4 && n > 1 && ends(n - 1); ++i) --n;
+  for (int i = 0; i < 4 && !ends(n); ++i) ++n;
+  if (ends(n)) return make(5 * n);
+  // Beyond what a double tells apart: the span itself, one tick.
+  return make(std::ceil(span));
 }
 
 double ChartValue(uint32_t type, double value, uint32_t time, uint32_t yearLength, bool last, bool& dotted) {
@@ -58,6 +82,13 @@ double ChartValue(uint32_t type, double value, uint32_t time, uint32_t yearLengt
   if (type != 7) return value;
   const double projected = static_cast<double>(yearLength) * value / (time % yearLength);
   return projected <= 1 ? 0 : projected;
+}
+
+int32_t SupportPart(int32_t base, float share) { return TruncInt32(base * static_cast<double>(share) + 0.5); }
+
+int ChartPixel(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(v, -static_cast<double>(kChartPixelLimit), static_cast<double>(kChartPixelLimit)));
 }
 
 bool CompareChartEntries(const TChartEntry& a, const TChartEntry& b) {
