@@ -9,6 +9,7 @@
 # checked-in corpora in every build.
 #   ./scripts/fuzz.sh            every target, a minute each
 #   ./scripts/fuzz.sh 600 ini    one target, ten minutes
+# FUZZ_BUILD_JOBS sets the build's parallel jobs (all cores by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -26,7 +27,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     targets+=("$name")
   done
 fi
-cmake --build "$build" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "a seed does not read back\n");
     return 1;
   }
-  const bool ok = Write(root + "/battleround/seed-side14", wire14) && Write(root + "/battleround/seed-side10", wire10) &&
-                  Write(root + "/battlefile/seed-one", one) && Write(root + "/battlefile/seed-three", three);
+  const bool ok = Write(root + "/battleround/seed-side14", wire14) &&
+                  Write(root + "/battleround/seed-side10", wire10) && Write(root + "/battlefile/seed-one", one) &&
+                  Write(root + "/battlefile/seed-three", three);
   return ok ? 0 : 1;
 }
