@@ -47,30 +47,39 @@ TChartRange ChartRange(double min, double max) {
 TChartStep ChartStep(double span, double room, double tickSize) {
   // Every step of the series but the first is 5n: rather than trying them one
   // by one (a span of 1e9 takes hundreds of millions of tries, and one of
-  // 1e10 runs past an int), n is computed from the bounds the two conditions
-  // set, then checked against the conditions themselves, which are decided
-  // by steps that grow with n.
+  // 1e10 runs past an int), n is computed from the bounds the conditions set
+  // and then checked against the conditions themselves.
   auto make = [span](double step) { return TChartStep{step, span / step + 1}; };
-  auto fits = [&](const TChartStep& s) { return s.Ticks <= 10 && tickSize * s.Ticks <= room; };
-  auto ends = [&](double n) {
-    const TChartStep s = make(5 * n);
-    return fits(s) || s.Step >= span;
+  auto fitsStep = [&](double step) {
+    const TChartStep s = make(step);
+    return s.Ticks <= 10 && tickSize * s.Ticks <= room;
   };
+  auto fits = [&](double n) { return fitsStep(5 * n); };
   if (!std::isfinite(span)) return TChartStep{1, 1};
-  const TChartStep first = make(1);
-  if (fits(first) || first.Step >= span) return first;
-  // Ticks of at most ten: 5n >= span / 9. Ticks that fit the room q =
-  // room / tickSize: span / 5n + 1 <= q, so 5n >= span / (q - 1) when q > 1.
-  // The step that covers the span ends the search in any case.
-  double bound = span;
-  if (tickSize > 0 && room / tickSize > 1) bound = std::max(span / 9, span / (room / tickSize - 1));
-  else if (tickSize <= 0 && room >= 0) bound = span / 9;
-  double n = std::max(1.0, std::ceil(std::min(bound, span) / 5));
-  // Rounding may leave n one off either way (a few steps at most; beyond 2^53
-  // a step of one changes nothing, so the number of tries is bounded).
-  for (int i = 0; i < 4 && n > 1 && ends(n - 1); ++i) --n;
-  for (int i = 0; i < 4 && !ends(n); ++i) ++n;
-  if (ends(n)) return make(5 * n);
+  if (fitsStep(1) || 1 >= span) return make(1);
+  // The first n >= 1 from which a condition holds (it holds for every n
+  // after), from an estimate that rounding may leave a few off either way;
+  // beyond 2^53 a step of one changes nothing, so the tries are bounded.
+  auto firstFrom = [](double n, const auto& holds) {
+    n = std::max(1.0, n);
+    for (int i = 0; i < 4 && n > 1 && holds(n - 1); ++i) --n;
+    for (int i = 0; i < 4 && !holds(n); ++i) ++n;
+    return n;
+  };
+  const double cover = firstFrom(std::ceil(span / 5), [span](double n) { return 5 * n >= span; });
+  // At most ten ticks: 5n >= span / 9. With labels of a width, ticks that fit
+  // the room q = room / tickSize too: span / 5n + 1 <= q, so 5n >= span /
+  // (q - 1), and none when q <= 1; both hold from some n on. Labels of no
+  // width (or less): the first step of ten ticks fits, or no later one does.
+  double fit = 0;
+  if (tickSize > 0) {
+    const double q = room / tickSize;
+    if (q > 1) fit = firstFrom(std::ceil(std::max(span / 9, span / (q - 1)) / 5), fits);
+  } else {
+    fit = firstFrom(std::ceil(span / 45), [span](double n) { return span / (5 * n) + 1 <= 10; });
+  }
+  const double n = fit > 0 && fits(fit) ? std::min(fit, cover) : cover;
+  if (fits(n) || 5 * n >= span) return make(5 * n);
   // Beyond what a double tells apart: the span itself, one tick.
   return make(std::ceil(span));
 }
