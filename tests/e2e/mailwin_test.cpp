@@ -79,6 +79,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
     std::string answer;
     int eventsAll = 0, eventsFiltered = 0, battleRow = 0;
     bool onlyBattles = false, mapCentred = false;
+    std::string longMemo;
     QPoint target, centre;
   } seen;
   TMailForm* mail = nullptr;
@@ -148,6 +149,11 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         seen.afterDelete = mail->pnCmdML_MTable->rowCount();
         seen.deletedGone = RowOf(UserMailTable, "Your worlds will burn.") == 0 &&
                            MailStore->UserMailCount() == static_cast<uint32_t>(seen.answeredRows - 1);
+        // A letter of many short lines: the memo keeps what goes out whole.
+        mail->bnCmdM_New->click();
+        mail->pnCmdML_vMSText->setPlainText(QString("line\n").repeated(120));
+        seen.longMemo = mail->pnCmdML_vMSText->toPlainText().toStdString();
+        mail->bnCmdSend_SM->click();
         FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents);  // the Events tab
         seen.step = 5;
         return;
@@ -204,9 +210,16 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
   EXPECT_TRUE(seen.replyTo2);
   // The server has the answer as the client sent it, and the race wrote back.
   const auto sent = server->Mail();
-  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[0].recipient, 2);
   EXPECT_EQ(sent[0].text, "Then let us trade.");
+  // The long letter arrived as the memo showed it, each line break as CR LF,
+  // within the 460 characters the memo holds.
+  std::string crlf;
+  for (char c : seen.longMemo) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(sent[1].text, crlf);
+  EXPECT_LE(sent[1].text.size(), 460u);
+  EXPECT_GE(sent[1].text.size(), 455u);
   EXPECT_EQ(seen.answeredRows, 4);
   EXPECT_EQ(seen.answer, "We have read your letter and will think it over. (You wrote: Then let us trade.)");
   EXPECT_TRUE(seen.answerUnread);

@@ -63,8 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Game::LoadRaceFile(again, twice));
   FUZZ_CHECK(twice == back);
   if (back.Password[0] != 0) {
-    const std::string text = Fuzz::ReadFile(again);
-    FUZZ_CHECK(text.find(std::string("Password=") + back.Password) == std::string::npos);
+    // No password line holds it in the clear (another field may hold the
+    // same letters, a race named like its password).
+    const std::string text = "\n" + Fuzz::ReadFile(again);
+    const std::string clear = std::string("Password=") + back.Password;
+    for (size_t at = text.find("\nPassword="); at != std::string::npos; at = text.find("\nPassword=", at + 1)) {
+      const size_t end = text.find_first_of("\r\n", at + 1);
+      FUZZ_CHECK(text.compare(at + 1, end == std::string::npos ? std::string::npos : end - at - 1, clear) != 0);
+    }
   }
   Game::ProtectSecretHook = nullptr;
   Game::UnprotectSecretHook = nullptr;

@@ -14,7 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(store != nullptr);
   const uint32_t count = store->SentCount();
   FUZZ_CHECK(store->SentBrowse() == count + 1);
-  FUZZ_CHECK(size >= 4 + static_cast<uint64_t>(count) * Game::SMailRecordSize);
+  // Sent mail is counted only where the file holds its records; a file too
+  // short for the count holds none.
+  FUZZ_CHECK(count == 0 || size >= 4 + static_cast<uint64_t>(count) * Game::SMailRecordSize);
   Game::bSentMail sent;
   for (uint32_t n = 1; n <= count; ++n) {
     FUZZ_CHECK(store->ReadCurrentSent(n, sent));

@@ -1,6 +1,8 @@
-// Runs a fuzz target over every file of the folders it is given, in name
-// order: the checked-in corpus (the seeds and every past finding) as a test.
-// A broken invariant aborts; otherwise it prints how many inputs ran.
+// Runs a fuzz target over the empty input and a few inputs of one to four
+// bytes, then over every file of the folders it is given, in name order: the
+// checked-in corpus (the seeds and every past finding) as a test. The fuzzer
+// starts from an empty input, so a target that fails on one never fuzzes. A
+// broken invariant aborts; otherwise it prints how many inputs ran.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +32,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no inputs\n");
     return 1;
   }
+  // Each tiny input in a buffer of its own size, so a read past it is caught.
+  const std::vector<std::vector<uint8_t>> tiny = {
+      {0}, {'\n'}, {' '}, {'['}, {0x7F}, {0xFF}, {0, 0}, {0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0xFF}};
+  LLVMFuzzerTestOneInput(nullptr, 0);
+  for (const std::vector<uint8_t>& input : tiny) {
+    std::vector<uint8_t> copy(input);
+    LLVMFuzzerTestOneInput(copy.data(), copy.size());
+  }
   for (const fs::path& path : inputs) {
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -37,6 +47,6 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> copy(bytes);
     LLVMFuzzerTestOneInput(copy.empty() ? nullptr : copy.data(), copy.size());
   }
-  std::printf("%zu inputs ran\n", inputs.size());
+  std::printf("%zu inputs ran after %zu tiny ones\n", inputs.size(), tiny.size() + 1);
   return 0;
 }

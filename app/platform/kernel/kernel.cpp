@@ -11,6 +11,21 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+// Under AddressSanitizer (GCC says so with a macro, clang through
+// __has_feature) the leak check must see the pointers held in the large
+// blocks, which it does not scan by itself: what the star map's sector grid
+// holds would otherwise show as leaked while the grid is in use.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define ORVANE_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ORVANE_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Platform {
 
 void KeepFreedMemory() {
@@ -31,6 +46,15 @@ size_t LargeBlockSize(size_t bytes) {
   const size_t unit = bytes >= kHugePage / 4 ? kHugePage : static_cast<size_t>(::sysconf(_SC_PAGESIZE));
   return (bytes + unit - 1) / unit * unit;
 }
+
+void* Scanned(void* block, size_t size) {
+#ifdef ORVANE_LEAK_CHECKED
+  if (block != nullptr) __lsan_register_root_region(block, size);
+#else
+  (void)size;
+#endif
+  return block;
+}
 }  // namespace
 
 void* AllocateLargeZeroed(size_t bytes) {
@@ -38,7 +62,7 @@ void* AllocateLargeZeroed(size_t bytes) {
   const size_t size = LargeBlockSize(bytes);
   if (size < kHugePage) {
     void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    return block == MAP_FAILED ? nullptr : Scanned(block, size);
   }
   // A huge page must start on its own boundary: map one more, keep the aligned part.
   void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -50,11 +74,15 @@ void* AllocateLargeZeroed(size_t bytes) {
   if (start + size + kHugePage > end) ::munmap(reinterpret_cast<void*>(end), start + size + kHugePage - end);
   // Only advice: without huge pages the block is ordinary memory.
   ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-  return reinterpret_cast<void*>(aligned);
+  return Scanned(reinterpret_cast<void*>(aligned), size);
 }
 
 void FreeLargeZeroed(void* block, size_t bytes) {
-  if (block != nullptr && bytes != 0) ::munmap(block, LargeBlockSize(bytes));
+  if (block == nullptr || bytes == 0) return;
+#ifdef ORVANE_LEAK_CHECKED
+  __lsan_unregister_root_region(block, LargeBlockSize(bytes));
+#endif
+  ::munmap(block, LargeBlockSize(bytes));
 }
 
 uint32_t GetTickCount() {

@@ -20,7 +20,7 @@ uint32_t Le32(const uint8_t* p) {
 bool FindChunk(std::span<const uint8_t> file, size_t begin, size_t end, const char* id,
                std::span<const uint8_t>& chunk) {
   size_t at = begin;
-  while (end - at >= 8) {
+  while (at <= end && end - at >= 8) {
     const uint32_t size = Le32(file.data() + at + 4);
     if (size > end - at - 8) return false;
     if (std::memcmp(file.data() + at, id, 4) == 0) {
@@ -41,7 +41,8 @@ bool ReadWave(std::span<const uint8_t> file, std::vector<uint8_t>& samples, TWav
     return false;
   // The RIFF size may be wrong in files written by careless tools: the chunks
   // are looked for within what the file holds and what the size allows.
-  const uint64_t declared = static_cast<uint64_t>(Le32(file.data() + 4)) + 8;
+  // A size of 0 to 3 does not even cover the form type: it allows no chunk.
+  const uint64_t declared = std::max<uint64_t>(static_cast<uint64_t>(Le32(file.data() + 4)) + 8, 12);
   const size_t end = static_cast<size_t>(std::min<uint64_t>(declared, file.size()));
   std::span<const uint8_t> fmt, data;
   if (!FindChunk(file, 12, end, "fmt ", fmt) || fmt.size() < 16) return false;

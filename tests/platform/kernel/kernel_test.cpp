@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define ORVANE_KERNEL_TEST_SANITIZED 1
@@ -16,6 +14,11 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 #define ORVANE_KERNEL_TEST_SANITIZED 1
 #endif
+#ifdef ORVANE_KERNEL_TEST_SANITIZED
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
 
 long MinorFaults() {
   rusage usage{};
@@ -48,6 +51,24 @@ TEST(KeepFreedMemory, ALargeBlockReleasedIsReusedWithoutTheSystemMappingItAgain)
   // The second block takes the pages of the first: a handful of faults for
   // the allocator's own books, not one a page.
   EXPECT_LT(FaultsOfASecondLargeBlock(), 256);
+#endif
+}
+
+TEST(AllocateLargeZeroed, WhatABlockHoldsIsNoLeakWhileTheBlockLives) {
+#ifndef ORVANE_KERNEL_TEST_SANITIZED
+  GTEST_SKIP() << "the leak check needs the sanitizer";
+#else
+  // The star map's sector grid is such a block: the objects it points to
+  // live as long as it does. A block of either kind, below and above a huge
+  // page, holding the only pointer to a heap block.
+  for (const size_t bytes : {size_t{4096}, size_t{3} << 20}) {
+    auto** block = static_cast<int**>(Platform::AllocateLargeZeroed(bytes));
+    ASSERT_NE(block, nullptr);
+    block[bytes / sizeof(int*) - 1] = new int(7);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << bytes;
+    delete block[bytes / sizeof(int*) - 1];
+    Platform::FreeLargeZeroed(block, bytes);
+  }
 #endif
 }
 

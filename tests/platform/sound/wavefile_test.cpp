@@ -97,6 +97,22 @@ TEST(WaveFile, FormatsItCannotPlayAndDamagedFilesAreRefused) {
     EXPECT_FALSE(Platform::ReadWave(c.file, samples)) << c.what;
     EXPECT_TRUE(samples.empty()) << c.what;
   }
+  // A RIFF size of 0 to 3 does not even cover "WAVE": no chunk lies within
+  // it, whether the file ends after the form type or holds whole chunks.
+  for (uint32_t size = 0; size < 4; ++size) {
+    Bytes bare;
+    Tag(bare, "RIFF");
+    Put32(bare, size);
+    Tag(bare, "WAVE");
+    Bytes whole = good;
+    whole[4] = static_cast<uint8_t>(size);
+    whole[5] = whole[6] = whole[7] = 0;
+    for (const Bytes& file : {bare, whole}) {
+      Bytes samples = {1};
+      EXPECT_FALSE(Platform::ReadWave(file, samples)) << size << " " << file.size();
+      EXPECT_TRUE(samples.empty());
+    }
+  }
   Bytes samples;
   EXPECT_FALSE(Platform::LoadWaveFile("/nonexistent/LASER1.WAV", samples));
 }

@@ -2,9 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -50,6 +51,21 @@ const std::string& TemplateText(uint32_t number) {
   }
   return cache.texts[number];
 }
+
+// The decimal number at `at` as strtol reads it (blanks, a sign, digits),
+// held at +-2^40 beyond which no argument lies; 0 without digits. strtol
+// itself may look at the whole rest of the text (a sanitizer does), once per
+// placeholder.
+int64_t PlaceholderNumber(const std::string& text, size_t at) {
+  while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  constexpr int64_t kHeld = int64_t{1} << 40;
+  int64_t n = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) n = std::min(kHeld, n * 10 + (text[at] - '0'));
+  return negative ? -n : n;
+}
+
 }  // namespace
 
 uint8_t EventSwitches[kMailTemplateCount];
@@ -66,37 +82,63 @@ void CommitReceivedMail() {
 
 TString FormatMailTemplate(uint32_t number, const char* const* args, int count) {
   if (number >= kMailTemplateCount) return TString();
-  std::string text = TemplateText(number);
-  // Line breaks first, so that the arguments keep their own backslashes.
-  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, "\n");
   if (args == nullptr) count = 0;
+  // One pass over the template, appending to the result: the template comes
+  // from a file, and a replace in place per line break or placeholder costs
+  // the length of the text each time. The result stops at what an event holds.
+  const std::string& source = TemplateText(number);
+  // Line breaks first, so that the arguments keep their own backslashes (a
+  // pair replaced leaves no new pair behind, so one pass finds them all).
+  std::string text;
+  text.reserve(source.size());
+  for (size_t at = 0; at < source.size(); ++at) {
+    if (source[at] == '\\' && at + 1 < source.size() && source[at + 1] == 'n') {
+      text += '\n';
+      ++at;
+    } else {
+      text += source[at];
+    }
+  }
+  std::string out;
   size_t at = 0;
-  while ((at = text.find('{', at)) != std::string::npos) {
+  // The first '}' at or after `at`, found again only once `at` has passed it.
+  size_t close = 0;
+  bool closeKnown = false;
+  while (at < text.size() && out.size() < kMaxEventText) {
+    const size_t open = text.find('{', at);
+    if (open == std::string::npos) {
+      out.append(text, at, std::string::npos);
+      break;
+    }
+    out.append(text, at, open - at);
+    at = open;
     if (text.compare(at + 1, 2, "PM") != 0) {
+      out += '{';
       ++at;
       continue;
     }
-    // The number may have leading blanks and a sign, as the C library reads it.
-    const char* digits = text.c_str() + at + 3;
-    char* end = nullptr;
-    const long k = std::strtol(digits, &end, 10) - 1;
-    if (end == digits || k < 0 || k >= count) {
+    // The number may have leading blanks and a sign, as the C library reads
+    // it; checked against the count before anything is subtracted.
+    const int64_t k = PlaceholderNumber(text, at + 3);
+    if (k < 1 || k > count) {
+      out += '{';
       ++at;
       continue;
     }
-    const size_t close = text.find('}', at);
+    if (!closeKnown || (close != std::string::npos && close < at)) {
+      close = text.find('}', at);
+      closeKnown = true;
+    }
     if (close == std::string::npos) {
+      out.append(text, at, 3);
       at += 3;
       continue;
     }
-    const std::string arg = args[k] ? args[k] : "";
-    text.replace(at, close - at + 1, arg);
-    at += arg.size();
-    // Long arguments cannot make the text grow past what an event holds.
-    if (text.size() > kMaxEventText) text.resize(kMaxEventText);
+    if (args[k - 1] != nullptr) out += args[k - 1];
+    at = close + 1;
   }
-  if (text.size() > kMaxEventText) text.resize(kMaxEventText);
-  return TString(text.c_str());
+  if (out.size() > kMaxEventText) out.resize(kMaxEventText);
+  return TString(out.c_str());
 }
 
 }  // namespace Game

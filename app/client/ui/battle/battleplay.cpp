@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/ui/battle/soundrender.h"
@@ -36,8 +37,6 @@ TBBToken* FindOnBoard(TBattleRound& round, uint32_t id) {
   return nullptr;
 }
 
-int32_t Trunc(double v) { return static_cast<int32_t>(std::trunc(v)); }
-
 }  // namespace
 
 TBattlePlayback::TBattlePlayback() = default;
@@ -59,11 +58,11 @@ int TBattlePlayback::DamagePercent(const TBBToken& token, int32_t designArmour) 
   double lost = 0;
   for (float v : token.Values) lost += static_cast<double>(designArmour) - v;
   const double percent = lost * 100.0 / (static_cast<double>(designArmour) * static_cast<double>(token.Values.size()));
-  return Trunc(std::ceil(percent));
+  return TruncInt32(std::ceil(percent));
 }
 
 int TBattlePlayback::TimerPeriod(int speedMax, int speedPosition) {
-  return Trunc((speedMax + 1 - speedPosition) * 1.9);
+  return TruncInt32((speedMax + 1 - speedPosition) * 1.9);
 }
 
 float TBattlePlayback::SplitDamage(TBBToken& target, float damage, int& destroyed) {
@@ -72,7 +71,7 @@ float TBattlePlayback::SplitDamage(TBBToken& target, float damage, int& destroye
   const size_t n = target.Values.size();
   for (size_t i = 0; i < n; ++i) {
     float& armour = target.Values[i];
-    if (Trunc(armour) <= 0) continue;
+    if (TruncInt32(armour) <= 0) continue;
     if (damage >= armour) {
       applied += armour;
       damage -= armour;
@@ -83,14 +82,14 @@ float TBattlePlayback::SplitDamage(TBBToken& target, float damage, int& destroye
     if (i == 0 || i + 1 == n) {
       applied += damage;
       armour -= damage;
-      if (Trunc(armour) == 0) ++destroyed;
+      if (TruncInt32(armour) == 0) ++destroyed;
       break;
     }
     // Neither first nor last: the ships behind it share the rest.
     const float share = damage / static_cast<float>(n - i - 1);
     for (size_t j = i + 1; j < n; ++j) {
       float& other = target.Values[j];
-      if (Trunc(other) == 0) continue;
+      if (TruncInt32(other) == 0) continue;
       if (other > share) {
         applied += share;
         damage -= share;
@@ -298,7 +297,7 @@ bool TBattlePlayback::AttackStep(bool attackSingly, int32_t showFrom) {
       }
       if (shield > 0) {
         target->StackPoints -= shield;
-        if (showing) out.AttackLine(TPanelLine::Damage, FormatLabel(Texts.sSDDoing, "%d", Trunc(shield)));
+        if (showing) out.AttackLine(TPanelLine::Damage, FormatLabel(Texts.sSDDoing, "%d", TruncInt32(shield)));
       }
       if (shield == 0 && armour == 0) armour = 0.1f;
       if (armour > 0) {
@@ -306,7 +305,7 @@ bool TBattlePlayback::AttackStep(bool attackSingly, int32_t showFrom) {
         const float applied = SplitDamage(*target, armour, destroyed);
         m_Attacks[recordIndex].second.ArmourDamage = applied;
         if (showing) {
-          out.AttackLine(TPanelLine::Damage, FormatLabel(Texts.sADDoing, "%d", Trunc(applied)));
+          out.AttackLine(TPanelLine::Damage, FormatLabel(Texts.sADDoing, "%d", TruncInt32(applied)));
           if (destroyed > 0) out.AttackLine(TPanelLine::Damage, FormatLabel(Texts.sDestroy, "%d", destroyed));
         }
       }
@@ -351,7 +350,7 @@ bool TBattlePlayback::AttackStep(bool attackSingly, int32_t showFrom) {
     }
     if (showing && counted > 0)
       out.AttackLine(TPanelLine::Splash, FormatLabel(Texts.sMoreDmg, "+%d: %d", counted,
-                                                     Trunc(m_Attacks[recordIndex].second.SplashDamage)));
+                                                     TruncInt32(m_Attacks[recordIndex].second.SplashDamage)));
     if (target != nullptr) {
       if (kind == 0) {
         if (!showing) target->StepMark |= hits == 0 ? hbTorpedoMiss : hbTorpedoHit;
@@ -548,8 +547,8 @@ std::vector<TShotHead> TBattlePlayback::AdvanceShots() {
       s.StartY = s.TargetY;
       if (s.Target != nullptr) s.Target->StepMark |= s.Bits;
     } else {
-      head.X = Trunc(s.StartX + travel * head.UnitX);
-      head.Y = Trunc(s.StartY + travel * head.UnitY);
+      head.X = TruncInt32(s.StartX + travel * head.UnitX);
+      head.Y = TruncInt32(s.StartY + travel * head.UnitY);
       head.Travelled = std::sqrt(std::pow(head.X - s.StartX, 2) + std::pow(head.Y - s.StartY, 2));
     }
     ++s.Frame;

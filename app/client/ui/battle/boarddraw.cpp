@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/base/sharedrandom.h"
@@ -291,7 +292,7 @@ bool RenderFrame(TBackBuffer2& buffer, const TBoardView& view, QImage& canvas, b
         if (bits == 0) continue;
         const int c = x * BattleCell, r = y * BattleCell;
         bool destroyed = (front->Flags & tkHit) != 0;
-        for (float v : front->Values) destroyed = destroyed && static_cast<int32_t>(v) == 0;
+        for (float v : front->Values) destroyed = destroyed && TruncInt32(v) == 0;
         if (destroyed) {
           Cross(p, c, r, QColor(255, 0, 0));
           if (play.m_pSound != nullptr && play.m_bPlaying) play.m_pSound->Play(svBoom);
@@ -332,10 +333,10 @@ TSelectionPanel DescribeSelection(const TBattlePlayback& play) {
   };
   out.Header = name(*t);
   int32_t armour = 0;
-  for (float v : t->Values) armour = static_cast<int32_t>(armour + v);
+  for (float v : t->Values) armour = TruncInt32(armour + v);
   out.Rows.push_back({label(texts.ArmourLabel), format("%ddp", armour)});
   if (t->StackPoints != -1.0f)
-    out.Rows.push_back({label(texts.ShieldLabel), format("%ddp", static_cast<int32_t>(t->StackPoints))});
+    out.Rows.push_back({label(texts.ShieldLabel), format("%ddp", TruncInt32(t->StackPoints))});
   const TDesignItem* design = history->GetDesign(t->Owner, t->Design);
   if (t->ShipCount() > 0) {
     const int damage = TBattlePlayback::DamagePercent(*t, design ? design->Armor : 0);

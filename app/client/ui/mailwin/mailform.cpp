@@ -37,7 +37,6 @@ namespace Game {
 
 namespace {
 
-constexpr int kMailMemoLimit = 460;
 constexpr char kSection[] = "pnCmdML";
 
 QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
@@ -575,15 +574,30 @@ void TMailForm::CmdCancel_SMClick() {
   RefreshList();
 }
 
+int MailSentLength(const QString& text) { return static_cast<int>(text.size() + text.count(QLatin1Char('\n'))); }
+
+int MailMemoFit(const QString& text, int limit) {
+  int sent = 0, n = 0;
+  for (; n < text.size(); ++n) {
+    const int width = text[n] == QLatin1Char('\n') ? 2 : 1;
+    if (sent + width > limit) break;
+    sent += width;
+  }
+  if (n > 0 && n < text.size() && text[n - 1].isHighSurrogate()) --n;
+  return n;
+}
+
 void TMailForm::pnCmdML_vMSTextChange() {
   if (m_Updating != 0) return;
-  // The memo holds at most 460 characters.
+  // The memo holds at most 460 characters as they are sent (a line break as
+  // CR LF): the player sees where the text stops, and nothing is cut later.
   const QString text = pnCmdML_vMSText->toPlainText();
-  if (text.size() > kMailMemoLimit) {
+  if (MailSentLength(text) > MailMemoLimit) {
     ++m_Updating;
+    const int keep = MailMemoFit(text);
     QTextCursor cursor = pnCmdML_vMSText->textCursor();
-    const int at = std::min(cursor.position(), kMailMemoLimit);
-    pnCmdML_vMSText->setPlainText(text.left(kMailMemoLimit));
+    const int at = std::min(cursor.position(), keep);
+    pnCmdML_vMSText->setPlainText(text.left(keep));
     cursor = pnCmdML_vMSText->textCursor();
     cursor.setPosition(at);
     pnCmdML_vMSText->setTextCursor(cursor);

@@ -27,6 +27,14 @@ namespace Game {
 
 class TMailGrid;
 
+// The compose memo's limit counts what is sent: the text goes out with every
+// line break as CR LF, so a line break counts two. The characters of a memo
+// text that fit within `limit` sent characters (a pair of UTF-16 halves is
+// never split).
+constexpr int MailMemoLimit = 460;
+int MailSentLength(const QString& text);
+int MailMemoFit(const QString& text, int limit = MailMemoLimit);
+
 class TMailForm : public TMailListForm {
   Q_OBJECT
 

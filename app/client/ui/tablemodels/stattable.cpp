@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/base/object.h"
 
@@ -70,10 +71,13 @@ void Fill(TCellValue& cell, TCellKind kind, TTableCell& from) {
           Players != nullptr && from.Player != 0 ? Players->Player(from.Player) : nullptr;
       break;
     case TCellKind::Starbase:
-      static_cast<TCellStarbase&>(cell).Flags = static_cast<uint32_t>(from.Sort);
+      // The row's figure is a double: one that no flags word holds (below 0,
+      // past 32 bits, not a number) is no flags.
+      static_cast<TCellStarbase&>(cell).Flags =
+          from.Sort >= 0 && from.Sort < 4294967296.0 ? static_cast<uint32_t>(from.Sort) : 0;
       break;
     case TCellKind::Product:
-      static_cast<TCellProduct&>(cell).State = static_cast<int32_t>(from.Sort);
+      static_cast<TCellProduct&>(cell).State = TruncInt32(from.Sort);
       break;
     case TCellKind::Mineral:
       CopyValues(static_cast<TCellMineral&>(cell).Values, from.Values);

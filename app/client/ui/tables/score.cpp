@@ -232,12 +232,13 @@ void TFScore::FillTable() {
   vBudget->setText(QString::number(budget));
   SetColour(vBudget, BudgetColour(budget, overdraft));
   vBudget->adjustSize();
-  const auto b = static_cast<int32_t>(m_nSupportBase * m_fSupportRate + 0.5);
+  const int32_t b = SupportPart(m_nSupportBase, m_fSupportRate);
   char text[120];
   std::snprintf(text, sizeof text, "%d - %d (%.1f%%) =", m_nSupportBase, b, m_fSupportRate * 100.0);
   vSupport1->setText(text);
-  vSupport2->setText(QString::number(m_nSupportBase - b));
-  SetColour(vSupport2, m_nSupportBase - b > 0 ? clNavy : clMaroon);
+  const int64_t rest = static_cast<int64_t>(m_nSupportBase) - b;
+  vSupport2->setText(QString::number(rest));
+  SetColour(vSupport2, rest > 0 ? clNavy : clMaroon);
   for (QLabel* l : {sSupport, vSupport1, vSupport2}) l->adjustSize();
   const int right = grScores->x() + grScores->width() - 4;
   sSupport->move(right - (sSupport->width() + vSupport1->width() + vSupport2->width() + 6), sSupport->y());
@@ -317,7 +318,7 @@ void TFScore::DrawChart(uint32_t k) {
     const int x = x0 + static_cast<int>(i * px);
     p.setPen(gray);
     p.drawLine(x, y1, x, y0);
-    const QString label = QString::number(i * sx.Step + years.Start + 3000);
+    const QString label = QString::number(i * sx.Step + years.Start + 3000, 'f', 0);
     p.setPen(Qt::white);
     p.drawText(x - fm.horizontalAdvance(label) / 2, y1 + 2 + fm.ascent(), label);
   }
@@ -325,14 +326,14 @@ void TFScore::DrawChart(uint32_t k) {
     const int y = y1 - static_cast<int>(i * py);
     p.setPen(gray);
     p.drawLine(x0, y, x1, y);
-    const QString label = QString::number(i * sy.Step);
+    const QString label = QString::number(i * sy.Step, 'f', 0);
     p.setPen(Qt::white);
     p.drawText(x0 - fm.horizontalAdvance(label) - 2, y - h / 2 + fm.ascent(), label);
   }
   auto point = [&](uint32_t time, double value) {
     const double x = std::ceil((static_cast<double>(time) / Y - years.Start) * px / sx.Step);
     const double y = std::ceil(value * py / sy.Step);
-    return QPoint(x0 + static_cast<int>(x), y1 - static_cast<int>(y));
+    return QPoint(ChartPixel(x0 + x), ChartPixel(y1 - y));
   };
   std::vector<TChartEntry> entries;
   for (uint32_t number = 1; number <= Players->MaxNumber(); ++number) {
@@ -346,17 +347,24 @@ void TFScore::DrawChart(uint32_t k) {
     // player has no curve and no line in the legend.
     if (j >= last) continue;
     TChartEntry entry{static_cast<uint8_t>(number), 0};
-    QPoint at = point(pl->History[j].Time, pl->History[j].Values[k]);
+    // A value without end (from the wire) has no point: the curve goes on
+    // from the last point it has.
+    bool started = std::isfinite(pl->History[j].Values[k]);
+    QPoint at = started ? point(pl->History[j].Time, pl->History[j].Values[k]) : QPoint();
     for (uint32_t r = j + 1; r <= last; ++r) {
       const TScoreEntry& e = pl->History[r];
       if (e.Time == 0) break;
       bool dotted = false;
       const double value = ChartValue(k, e.Values[k], e.Time, Y, r == last, dotted);
-      p.setPen(QPen(colour, 1, dotted ? Qt::DotLine : Qt::SolidLine));
+      if (!std::isfinite(value)) continue;
       const QPoint to = point(e.Time, value);
-      p.drawLine(at, to);
+      if (started) {
+        p.setPen(QPen(colour, 1, dotted ? Qt::DotLine : Qt::SolidLine));
+        p.drawLine(at, to);
+        entry.Best = std::max(entry.Best, value);
+      }
       at = to;
-      entry.Best = std::max(entry.Best, value);
+      started = true;
     }
     entries.push_back(entry);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/model/players/players/players.h"
 
 namespace Game {
@@ -29,7 +30,9 @@ void AddChartValues(double& min, double& max, const TScoreEntry* history, uint32
   for (uint32_t j = 0; j <= n; ++j) {
     if (history[j].Time / yearLength < startYear) continue;
     const double v = history[j].Values[k];
-    if (std::isnan(v)) continue;
+    // Values are floats from the wire: one without end would leave the
+    // value axis without a scale.
+    if (!std::isfinite(v)) continue;
     max = std::max(max, v);
     min = std::min(min, v);
   }
@@ -42,13 +45,43 @@ TChartRange ChartRange(double min, double max) {
 }
 
 TChartStep ChartStep(double span, double room, double tickSize) {
-  TChartStep s;
-  for (int32_t i = 0;; ++i) {
-    s.Step = i == 0 ? 1 : 5 * i;
-    s.Ticks = span / s.Step + 1;
-    if (s.Ticks <= 10 && tickSize * s.Ticks <= room) return s;
-    if (s.Step >= span) return s;
+  // Every step of the series but the first is 5n: rather than trying them one
+  // by one (a span of 1e9 takes hundreds of millions of tries, and one of
+  // 1e10 runs past an int), n is computed from the bounds the conditions set
+  // and then checked against the conditions themselves.
+  auto make = [span](double step) { return TChartStep{step, span / step + 1}; };
+  auto fitsStep = [&](double step) {
+    const TChartStep s = make(step);
+    return s.Ticks <= 10 && tickSize * s.Ticks <= room;
+  };
+  auto fits = [&](double n) { return fitsStep(5 * n); };
+  if (!std::isfinite(span)) return TChartStep{1, 1};
+  if (fitsStep(1) || 1 >= span) return make(1);
+  // The first n >= 1 from which a condition holds (it holds for every n
+  // after), from an estimate that rounding may leave a few off either way;
+  // beyond 2^53 a step of one changes nothing, so the tries are bounded.
+  auto firstFrom = [](double n, const auto& holds) {
+    n = std::max(1.0, n);
+    for (int i = 0; i < 4 && n > 1 && holds(n - 1); ++i) --n;
+    for (int i = 0; i < 4 && !holds(n); ++i) ++n;
+    return n;
+  };
+  const double cover = firstFrom(std::ceil(span / 5), [span](double n) { return 5 * n >= span; });
+  // At most ten ticks: 5n >= span / 9. With labels of a width, ticks that fit
+  // the room q = room / tickSize too: span / 5n + 1 <= q, so 5n >= span /
+  // (q - 1), and none when q <= 1; both hold from some n on. Labels of no
+  // width (or less): the first step of ten ticks fits, or no later one does.
+  double fit = 0;
+  if (tickSize > 0) {
+    const double q = room / tickSize;
+    if (q > 1) fit = firstFrom(std::ceil(std::max(span / 9, span / (q - 1)) / 5), fits);
+  } else {
+    fit = firstFrom(std::ceil(span / 45), [span](double n) { return span / (5 * n) + 1 <= 10; });
   }
+  const double n = fit > 0 && fits(fit) ? std::min(fit, cover) : cover;
+  if (fits(n) || 5 * n >= span) return make(5 * n);
+  // Beyond what a double tells apart: the span itself, one tick.
+  return make(std::ceil(span));
 }
 
 double ChartValue(uint32_t type, double value, uint32_t time, uint32_t yearLength, bool last, bool& dotted) {
@@ -58,6 +91,13 @@ double ChartValue(uint32_t type, double value, uint32_t time, uint32_t yearLengt
   if (type != 7) return value;
   const double projected = static_cast<double>(yearLength) * value / (time % yearLength);
   return projected <= 1 ? 0 : projected;
+}
+
+int32_t SupportPart(int32_t base, float share) { return TruncInt32(base * static_cast<double>(share) + 0.5); }
+
+int ChartPixel(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(v, -static_cast<double>(kChartPixelLimit), static_cast<double>(kChartPixelLimit)));
 }
 
 bool CompareChartEntries(const TChartEntry& a, const TChartEntry& b) {

@@ -40,3 +40,30 @@ TEST(MailTemplates, AnExpansionNeverGrowsPastOneStoredEventText) {
   EXPECT_EQ(std::string(text.c_str()), std::string(Game::kMaxEventText, 'a'));
   Game::LangPath = "";
 }
+
+TEST(MailTemplates, NumbersBeyondALongStayAndLongTemplatesExpandInOnePass) {
+  // A template file is outside input: placeholder numbers past what a long
+  // holds, and lines of a million escapes or placeholders.
+  std::string file = "[MSG]\nM001=a{PM-99999999999999999999}b{PM99999999999999999999}c{PM-1}{PM+1}\nM002=";
+  for (int i = 0; i < (1 << 20); ++i) file += "\\n";
+  file += "\nM003=";
+  for (int i = 0; i < 200000; ++i) file += "{PM1}";
+  file += "end\nM004=";
+  for (int i = 0; i < 200000; ++i) file += "{PM1";
+  file += "\n";
+  TempDir lang;
+  ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"), file));
+  Game::LangPath = lang.Path().c_str();
+  const char* args[] = {""};
+  EXPECT_STREQ(Game::FormatMailTemplate(1, args, 1).c_str(),
+               "a{PM-99999999999999999999}b{PM99999999999999999999}c{PM-1}");
+  EXPECT_EQ(std::string(Game::FormatMailTemplate(2, args, 1).c_str()), std::string(Game::kMaxEventText, '\n'));
+  // Every placeholder takes the empty argument; the text after them stays.
+  EXPECT_STREQ(Game::FormatMailTemplate(3, args, 1).c_str(), "end");
+  // Without a closing brace every one stands, cut to what an event holds.
+  std::string open;
+  while (open.size() < Game::kMaxEventText) open += "{PM1";
+  open.resize(Game::kMaxEventText);
+  EXPECT_EQ(std::string(Game::FormatMailTemplate(4, args, 1).c_str()), open);
+  Game::LangPath = "";
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,48 @@ TEST_F(Playback, AnAttackWritesItsLinesAndChangesTheBoardAlike) {
   // destroyed ships of the target.
   EXPECT_EQ(play.m_pSelToken, &Token(1));
   EXPECT_EQ(sink.attackSteps, 1);
+}
+
+TEST_F(Playback, DamageAndArmourBeyondAWholeNumberOrNotANumberStopAtTheLimits) {
+  // Figures from a file or the wire are floats of any value: the panels show
+  // what lies beyond an int at its limit and what is not a number as 0.
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<TTokenSpec> tokens = {
+      {.id = 1, .owner = 1, .design = 0, .x = 1, .y = 1, .ships = {100}},
+      {.id = 2, .owner = 2, .design = 0, .x = 4, .y = 1, .ships = {1e30f, 5}, .shields = 1e12f},
+      {.id = 3, .owner = 2, .design = 0, .x = 4, .y = 2, .ships = {nan, 7}, .shields = -3e9f}};
+  TStream s;
+  s.Beam(1, 1, 2, 5e9f, 3e9f, {{3, nan, 0}});
+  s.Beam(2, 1, 3, 0, 10);
+  s.Beam(3, 1, 2, 0, inf);
+  Open(tokens, 0, 3, s);
+  ASSERT_TRUE(play.PlayBattleStep(false, false, 0));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Blue - Scout * 1", "fires at", "Red - Raider * 2", "cell 5:2",
+                                               "shields 2147483647", "armour 2147483647", "splash 1 for 0"}));
+  play.m_pSelToken = &Token(2);
+  TSelectionPanel panel = DescribeSelection(play);
+  ASSERT_GE(panel.Rows.size(), 2u);
+  EXPECT_EQ(std::string(panel.Rows[0].second.c_str()), "2147483647dp");  // armour
+  EXPECT_EQ(std::string(panel.Rows[1].second.c_str()), "2147483647dp");  // shields
+  play.m_pSelToken = &Token(3);
+  panel = DescribeSelection(play);
+  ASSERT_GE(panel.Rows.size(), 2u);
+  EXPECT_EQ(std::string(panel.Rows[0].second.c_str()), "7dp");
+  EXPECT_EQ(std::string(panel.Rows[1].second.c_str()), "0dp");
+  // A ship of no number counts as gone: the 10 fall on the ship of 7.
+  ASSERT_TRUE(play.PlayBattleStep(false, false, 0));
+  EXPECT_EQ(Texts().back(), "destroyed 1");
+  EXPECT_EQ(std::string(Texts()[Texts().size() - 2]), "armour 7");
+  // An endless blow destroys the stack and shows at the limit.
+  ASSERT_TRUE(play.PlayBattleStep(false, false, 0));
+  EXPECT_EQ(Texts().back(), "destroyed 2");
+  EXPECT_EQ(std::string(Texts()[Texts().size() - 2]), "armour 2147483647");
+  // The housekeeping drops the ships that truncate to nothing.
+  play.m_pSelToken = nullptr;
+  play.Round()->CollectDestroyedTokens();
+  EXPECT_EQ(play.Round()->Head(4, 1), nullptr);
+  EXPECT_EQ(play.Round()->Head(4, 2), nullptr);
 }
 
 TEST_F(Playback, SalvoTextsAndHitBits) {

@@ -186,6 +186,27 @@ TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
   form.pnCmdML_vMSText->setPlainText("   ");
   form.bnCmdSend_SM->click();
   EXPECT_EQ(commands.blocks.size(), 1u);
+  // A line break goes out as CR LF and counts two: of 230 short lines the
+  // memo keeps what is sent whole, 153 of them and the letter of the next.
+  form.pnCmdML_vMSText->setPlainText(QString("x\n").repeated(230));
+  EXPECT_EQ(form.pnCmdML_vMSText->toPlainText(), QString("x\n").repeated(153) + "x");
+  form.bnCmdSend_SM->click();
+  ASSERT_EQ(commands.blocks.size(), 2u);
+  std::string sent;
+  for (int i = 0; i < 153; ++i) sent += "x\r\n";
+  sent += "x";
+  const std::vector<uint8_t>& block = commands.blocks[1];
+  ASSERT_EQ(block.size(), 3 + sent.size() + 1);
+  EXPECT_EQ(std::string(block.begin() + 3, block.end() - 1), sent);
+  // The sent list keeps the whole of it, line breaks and all.
+  bSentMail stored;
+  ASSERT_TRUE(MailStore->ReadCurrentSent(MailStore->SentCount(), stored));
+  EXPECT_EQ(std::string(stored.Text), sent);
+  // A pair of UTF-16 halves at the limit goes whole or not at all.
+  const QString pair = QString::fromUtf8("\xF0\x9F\x9A\x80");
+  EXPECT_EQ(MailMemoFit(QString(459, QChar('y')) + pair), 459);
+  EXPECT_EQ(MailMemoFit(QString(458, QChar('y')) + pair), 460);
+  EXPECT_EQ(MailSentLength("a\nb\n"), 6);
 }
 
 TEST_F(MailWindowTest, RecipientsListAlliesOnlyWithAnAllyAndNeverOneself) {

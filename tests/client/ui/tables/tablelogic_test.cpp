@@ -227,6 +227,63 @@ TEST(ScoreChart, TheStepSearchTakesTheFirstFittingStepAndEnds) {
   EXPECT_EQ(none.Step, 15);
 }
 
+TEST(ScoreChart, HugeSpansFindTheirStepAtOnceAndValuesWithoutEndAreLeftOut) {
+  // Scores are floats from the wire: spans up to twice the largest float.
+  const struct {
+    double span, room, tick, step;
+  } cases[] = {{1e9, 400, 20, 111111115},      // ten ticks: 1e9 / 9 to the next 5
+               {1e10, 400, 20, 1111111115},    // past what 5 x an int holds
+               {2e10, 400, 42, 2346368720},    // the room holds 9.52 ticks
+               {2e10, 5, 40, 2e10},            // no room: the step that covers it
+               {6.8e38, 400, 20, 6.8e38 / 9},  // about: the next 5 is lost in rounding
+               {1e30, 1e9, 1, 1e30 / 9}};
+  for (const auto& c : cases) {
+    const TChartStep s = ChartStep(c.span, c.room, c.tick);
+    EXPECT_NEAR(s.Step, c.step, c.step * 1e-9) << c.span;
+    EXPECT_LE(s.Ticks, 10) << c.span;
+    EXPECT_GE(s.Ticks, 1) << c.span;
+    // It is the first step that ends the search: the one before does not.
+    if (s.Step > 5 && s.Step < 1e15) {
+      const TChartStep before{s.Step - 5, c.span / (s.Step - 5) + 1};
+      EXPECT_FALSE((before.Ticks <= 10 && c.tick * before.Ticks <= c.room) || before.Step >= c.span) << c.span;
+    }
+  }
+  const TChartStep endless = ChartStep(std::numeric_limits<double>::infinity(), 400, 20);
+  EXPECT_EQ(endless.Ticks, 1);
+  EXPECT_EQ(ChartStep(std::nan(""), 400, 20).Ticks, 1);
+  // Small spans keep the search's answers, step by step.
+  for (int span = 0; span <= 400; ++span) {
+    TChartStep slow;
+    for (int i = 0;; ++i) {
+      slow.Step = i == 0 ? 1 : 5 * i;
+      slow.Ticks = span / slow.Step + 1;
+      if ((slow.Ticks <= 10 && 30 * slow.Ticks <= 250) || slow.Step >= span) break;
+    }
+    EXPECT_EQ(ChartStep(span, 250, 30).Step, slow.Step) << span;
+  }
+
+  // Values without end or of no number widen nothing.
+  TScoreEntry history[4];
+  for (uint32_t j = 0; j < 4; ++j) history[j].Time = 1440 * (3 + j);
+  history[0].Values[2] = std::numeric_limits<float>::infinity();
+  history[1].Values[2] = -std::numeric_limits<float>::infinity();
+  history[2].Values[2] = std::nanf("");
+  history[3].Values[2] = 40;
+  double lo = 0, hi = 0;
+  AddChartValues(lo, hi, history, 3, 2, 1440, 3);
+  EXPECT_EQ(lo, 0);
+  EXPECT_EQ(hi, 40);
+  // Pixels far off the picture stay at the limit; none of no number.
+  EXPECT_EQ(ChartPixel(1e30), kChartPixelLimit);
+  EXPECT_EQ(ChartPixel(-1e30), -kChartPixelLimit);
+  EXPECT_EQ(ChartPixel(std::nan("")), 0);
+  EXPECT_EQ(ChartPixel(123.9), 123);
+  // The support part: 7 x 0.25 + 0.5 is 2; shares beyond an int stop at its limit.
+  EXPECT_EQ(SupportPart(7, 0.25f), 2);
+  EXPECT_EQ(SupportPart(2000000000, 1e5f), INT32_MAX);
+  EXPECT_EQ(SupportPart(100, std::nanf("")), 0);
+}
+
 TEST(ScoreChart, ThePartialYearIsDottedAndProjectedAndTheLegendOrdersByBest) {
   bool dotted = false;
   EXPECT_DOUBLE_EQ(ChartValue(7, 10, 1440 * 3 + 360, 1440, true, dotted), 40);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/base/worldmap.h"
@@ -73,7 +74,7 @@ void TBBToken::CompactShips() {
   Flags &= static_cast<uint16_t>(~tkHit);
   std::vector<float> kept;
   for (float v : Values)
-    if (static_cast<int32_t>(v) != 0) kept.push_back(v);
+    if (TruncInt32(v) != 0) kept.push_back(v);
   const size_t destroyed = Values.size() - kept.size();
   if (StackPoints > 0.0f && !Values.empty())
     StackPoints -= static_cast<float>(destroyed) * StackPoints / static_cast<float>(Values.size());
@@ -168,6 +169,10 @@ bool TBattleRound::ReadCells(TByteReader& in, bool wire) {
     for (uint32_t k = 0; k < tokens; ++k) {
       auto token = std::make_unique<TBBToken>();
       if (!(wire ? token->Unpack(in) : token->Load(in))) return false;
+      // The board finds a token's list by its cell byte: a token listed under
+      // another cell would be unlinked from the wrong list when it moves and
+      // stay linked in two.
+      if (token->Column() != x || token->Row() != y) return in.Fail();
       TBBToken*& head = Cells[x * BoardSide + y];
       token->Next = head;
       head = token.release();

@@ -7,7 +7,8 @@
 //
 // Cell numbers: c stands for column c / side, row c % side, with side 14 (10
 // for rounds of older servers and files); records written here always use 14.
-// A cell or cell byte outside the 14 x 14 board is refused.
+// A cell or cell byte outside the 14 x 14 board is refused, and so is a token
+// whose cell byte names another cell than the one it is listed under.
 //
 // Round record (file), little-endian:
 //   round number u32, received time u32, move steps u32, attack steps u32,

@@ -139,9 +139,10 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
     case fmFleetEngineKill: {
       uint32_t lost = 0;
       if (!in.U32(lost)) return false;
-      CargoAmounts[CargoKindColonists] = static_cast<uint32_t>(CargoAmounts[CargoKindColonists]) > lost
-                                             ? CargoAmounts[CargoKindColonists] - static_cast<int32_t>(lost)
-                                             : 0;
+      // The cargo comes from the wire as an i32: a negative one has nobody
+      // to lose, and the difference is taken where it cannot overflow.
+      const int64_t left = static_cast<int64_t>(CargoAmounts[CargoKindColonists]) - lost;
+      CargoAmounts[CargoKindColonists] = left > 0 ? static_cast<int32_t>(left) : 0;
       const std::string n = Number(lost);
       const char* args[] = {name.c_str(), n.c_str()};
       RecordFleetEvent(75, args, 2);

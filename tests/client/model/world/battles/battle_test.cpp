@@ -27,7 +27,7 @@ struct TokenSpec {
   uint8_t design;
   std::vector<float> values;
   uint16_t flags = 0;
-  uint8_t cellByte = 0;
+  int cellByte = -1;  // -1: the cell it is listed under (board side 14)
   uint32_t fleet = 0;
   uint8_t moveClass = 4;
 };
@@ -51,7 +51,9 @@ std::vector<uint8_t> WireRound(uint32_t number, const std::vector<CellSpec>& cel
     for (const TokenSpec& t : c.tokens) {
       m.U32(t.id).U32(t.fleet).U8(t.owner).U8(1).U32(0);
       m.U32(10).F32(1.0f).U32(20).F32(0.5f).U32(30).U8(t.moveClass).F32(-1.0f);
-      m.U8(t.design).U8(static_cast<uint8_t>(t.values.size())).U16(t.flags).U8(t.cellByte);
+      const int own = c.cell / BoardSide | (c.cell % BoardSide) << 4;
+      m.U8(t.design).U8(static_cast<uint8_t>(t.values.size())).U16(t.flags);
+      m.U8(static_cast<uint8_t>(t.cellByte >= 0 ? t.cellByte : own));
       for (float v : t.values) m.F32(v);
     }
   }
@@ -97,7 +99,7 @@ class Battles : public FleetTest::FleetWorld {
     return bytes;
   }
   static std::vector<CellSpec> OwnAndEnemy() {
-    return {{0x10, {{1, 1, 0, {4.0f, 5.0f}, tkLost, 0x01}}}, {0x22, {{2, 4, 3, {1.0f}, 0, 0x22}}}};
+    return {{0x10, {{1, 1, 0, {4.0f, 5.0f}, tkLost}}}, {0x22, {{2, 4, 3, {1.0f}}}}};
   }
 
   TestSupport::TempDir folder;
@@ -147,6 +149,52 @@ TEST_F(Battles, BadCellsAndCountsAreRefused) {
     EXPECT_FALSE(round.Unpack(in));
     EXPECT_EQ(round.Head(0, 0), nullptr);
   }
+}
+
+TEST_F(Battles, ATokenListedUnderAnotherCellThanItsOwnIsRefused) {
+  // Cell 0x10 is column 1, row 2; the token's own byte says column 1, row 0.
+  // Taken, the token would be unlinked from the wrong list when it moves and
+  // freed twice with the next round.
+  const std::vector<CellSpec> astray = {{0x10, {{1, 1, 0, {1.0f}, 0, 0x01}}}, {0x22, {{2, 4, 3, {1.0f}}}}};
+  const std::vector<uint8_t> wire = WireRound(0, astray);
+  for (uint32_t side : {14u, 10u}) {
+    TBattleRound round(side);
+    TByteReader in(wire);
+    EXPECT_FALSE(round.Unpack(in)) << side;
+    EXPECT_EQ(round.FindToken(1), nullptr);
+    EXPECT_EQ(round.FindToken(2), nullptr);
+  }
+  // On a board of side 10 cell 15 is column 1, row 5: the byte 0x15 reads it
+  // the other way round.
+  const std::vector<uint8_t> swapped = WireRound(0, {{15, {{1, 1, 0, {1.0f}, 0, 0x15}}}});
+  TBattleRound ten(10);
+  TByteReader tenIn(swapped);
+  EXPECT_FALSE(ten.Unpack(tenIn));
+
+  // The same token in a record file: the round as stored, then its byte
+  // turned to another cell of the board.
+  TBattleRound good;
+  const std::vector<uint8_t> fine = WireRound(0, OwnAndEnemy());
+  TByteReader fineIn(fine);
+  ASSERT_TRUE(good.Unpack(fineIn));
+  TByteWriter record;
+  good.Save(record);
+  std::vector<uint8_t> bytes = record.Take();
+  const std::vector<uint8_t> tail = {0, 2, tkLost, 0, 0x21};  // design, ships, flags, cell byte
+  auto cell = std::search(bytes.begin(), bytes.end(), tail.begin(), tail.end());
+  ASSERT_NE(cell, bytes.end());
+  {
+    TBattleRound loaded;
+    TByteReader in(bytes);
+    ASSERT_TRUE(loaded.Load(in));
+  }
+  cell[4] = 0x01;
+  TBattleRound refused;
+  TByteReader in(bytes);
+  EXPECT_FALSE(refused.Load(in));
+  EXPECT_EQ(refused.FindToken(1), nullptr);
+  EXPECT_EQ(refused.Head(1, 0), nullptr);
+  EXPECT_EQ(refused.Head(1, 2), nullptr);
 }
 
 TEST_F(Battles, CompactionAndRemovedTokens) {
@@ -235,11 +283,13 @@ TEST_F(Battles, ARefusedRoundLeavesTheBattleAndItsFileAsTheyWere) {
   battle->Save(before);
 
   // Rounds the record file could not read back (a design of 100 or more, a
-  // movement class of 12 or more), and a round cut short, at another point.
+  // movement class of 12 or more), a token listed under a cell not its own,
+  // and a round cut short, at another point.
   const std::vector<uint8_t> whole = WireRound(5, OwnAndEnemy());
   const std::vector<uint8_t> rounds[] = {
-      WireRound(5, {{0x10, {{1, 1, 100, {4.0f}, 0, 0x01}}}}),
-      WireRound(5, {{0x10, {{1, 1, 0, {4.0f}, 0, 0x01, 0, 12}}}}),
+      WireRound(5, {{0x10, {{1, 1, 100, {4.0f}}}}}),
+      WireRound(5, {{0x10, {{1, 1, 0, {4.0f}, 0, -1, 0, 12}}}}),
+      WireRound(5, {{0x10, {{1, 1, 0, {4.0f}, 0, 0x01}}}}),
       std::vector<uint8_t>(whole.begin(), whole.end() - 1),
   };
   ServerParams.ModelTime = 1001;
@@ -255,7 +305,7 @@ TEST_F(Battles, ARefusedRoundLeavesTheBattleAndItsFileAsTheyWere) {
                        .Key(otBattle, 0, 0, 9)
                        .U8(2)
                        .Position(5100, 5000)
-                       .Bytes(WireRound(5, {{0x10, {{1, 1, 99, {4.0f}, 0, 0x01, 0, 11}}}}))
+                       .Bytes(WireRound(5, {{0x10, {{1, 1, 99, {4.0f}, 0, -1, 0, 11}}}}))
                        .Take()));
   EXPECT_EQ(battle->Position, (TPoint{5100, 5000}));
 }
@@ -375,13 +425,13 @@ TEST_F(Battles, ADamagedFileIsRefusedAndStartedAnew) {
   EXPECT_FALSE(history.ReadFile(std::vector<uint8_t>(file.begin(), file.begin() + 40)));
   // A stored token whose cell byte lies off the board does not load.
   TBattleRound good;
-  const std::vector<uint8_t> bytes = WireRound(0, {{0x15, {{1, 1, 77, {1.0f}, 0, 0x5A}}}});
+  const std::vector<uint8_t> bytes = WireRound(0, {{0x15, {{1, 1, 77, {1.0f}}}}});  // column 1, row 7
   TByteReader wire(bytes);
   ASSERT_TRUE(good.Unpack(wire));
   TByteWriter record;
   good.Save(record);
   std::vector<uint8_t> bad = record.Take();
-  const std::vector<uint8_t> tail = {77, 1, 0, 0, 0x5A};
+  const std::vector<uint8_t> tail = {77, 1, 0, 0, 0x71};
   auto cell = std::search(bad.begin(), bad.end(), tail.begin(), tail.end());
   ASSERT_NE(cell, bad.end());
   TBattleRound loaded;

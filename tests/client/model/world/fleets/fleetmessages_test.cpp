@@ -20,8 +20,8 @@ Message To(uint8_t code, uint8_t owner = 1, uint32_t idName = 12) {
 
 // A full own-fleet record up to the waypoints: position, lead group, heading,
 // fuel, cargo, one group of design 0 with `ships` ships, no plans.
-Message& FullHead(Message& m, int32_t x, int32_t y, uint8_t ships = 1, int32_t fuel = 50) {
-  return m.Position(x, y).U8(0).U16(9000).I32(fuel).I32(1).I32(2).I32(3).I32(4).U8(1).ShipGroup(0, ships).U8(0);
+Message& FullHead(Message& m, int32_t x, int32_t y, uint8_t ships = 1, int32_t fuel = 50, int32_t colonists = 4) {
+  return m.Position(x, y).U8(0).U16(9000).I32(fuel).I32(1).I32(2).I32(3).I32(colonists).U8(1).ShipGroup(0, ships).U8(0);
 }
 
 class FleetMessages : public FleetWorld {
@@ -37,9 +37,9 @@ class FleetMessages : public FleetWorld {
   }
   // Own fleet 12 at (1000, 1000) with three waypoints: a transport here, a
   // patrol at the planet, an intercept in open space.
-  std::vector<uint8_t> ThreeWayPoints(uint8_t flags) {
+  std::vector<uint8_t> ThreeWayPoints(uint8_t flags, int32_t colonists = 4) {
     Message m = To(scFullInfo);
-    FullHead(m, 1000, 1000, 3);
+    FullHead(m, 1000, 1000, 3, 50, colonists);
     m.U8(flags).U8(3);
     m.WireWayPoint(1, 18, KeyWord(otDeepSpace, 0, 11), 0, 1000, 1000, wtTransport)
         .U8(2)
@@ -188,6 +188,26 @@ TEST_F(FleetMessages, ARefreshThatDoesNotFitTheFleetChangesNothing) {
   FullHead(full, 4000, 4000).U8(FLG_RunTask).U8(0);
   EXPECT_FALSE(Send(full.Take()));
   EXPECT_EQ(fleet->Position, (TPoint{1000, 1000}));
+}
+
+TEST_F(FleetMessages, ColonistsLostFromACargoOfAnyValue) {
+  // The cargo is an i32 of the wire and the loss a u32: a negative cargo
+  // loses nobody, and nothing overflows on the way.
+  const struct {
+    int32_t colonists;
+    uint32_t lost;
+    int32_t left;
+  } losses[] = {{INT32_MIN, 1, 0},         {-5, 3, 0},
+                {10, 0xFFFFFFFF, 0},       {10, 0x80000000, 0},
+                {INT32_MAX, 0, INT32_MAX}, {INT32_MAX, 1, INT32_MAX - 1}};
+  for (const auto& c : losses) {
+    ASSERT_TRUE(Send(ThreeWayPoints(FLG_Complete, c.colonists)));
+    TFleet* fleet = Fleet();
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_EQ(fleet->CargoAmounts[3], c.colonists);
+    ASSERT_TRUE(Send(To(fmFleetEngineKill).U32(c.lost).Take()));
+    EXPECT_EQ(fleet->CargoAmounts[3], c.left) << c.colonists << " " << c.lost;
+  }
 }
 
 TEST_F(FleetMessages, WayPointAndStateSubCodes) {
