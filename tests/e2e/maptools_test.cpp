@@ -21,9 +21,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     std::vector<uint8_t> request, dialogRequest;
     uint32_t refreshes = 0;
     int waited = 0;
+    size_t refreshRow = 0;
+    uint32_t beforeRow = 0;  // the server's count before the row's request
+    std::vector<bool> rowDisabled;
     // Find.
     TListObject* target = nullptr;
     std::string targetName;
@@ -100,6 +105,17 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     TListObject* fleet = nullptr;
   } seen;
   seen.layers.resize(layers.size());
+  // The kinds a request asks for, and whether it goes out: nothing at all, or
+  // only the visible rectangle, asks for nothing.
+  struct TRefreshRow {
+    uint8_t flags;
+    bool sent;
+  };
+  const TRefreshRow refreshRows[] = {
+      {0x00, false}, {mrVisibleRect, false}, {mrVisibleRect | mrOwnPlanets, true}, {0xC0, true}, {0x10, true}};
+  // The requests the rows send, before the ones of the steps after them.
+  const uint32_t rowRequests = static_cast<uint32_t>(
+      std::count_if(std::begin(refreshRows), std::end(refreshRows), [](const TRefreshRow& row) { return row.sent; }));
 
   auto drawn = [] { return (UniverseState & usRedrawMap) == 0; };
   auto press = [](const char* name) { QTimer::singleShot(0, qApp, [name] { MapBarButton(name)->click(); }); };
@@ -193,7 +209,25 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         }
         return;
       }
-      case 2: {  // the refresh request by the right button
+      case 2: {  // the kinds to refresh, row by row: only some ask for anything
+        if (!FMain->bnScannerMRefresh->isEnabled()) return;  // the answer to the last row
+        if (seen.refreshRow > 0 && refreshRows[seen.refreshRow - 1].sent && server->MapRefreshes() < seen.beforeRow + 1)
+          return;
+        if (seen.refreshRow == std::size(refreshRows)) {
+          MapRefreshFlags = 0xFF;
+          seen.step = 20;
+          return;
+        }
+        const TRefreshRow& row = refreshRows[seen.refreshRow++];
+        seen.beforeRow = server->MapRefreshes();
+        MapRefreshFlags = row.flags;
+        rightRelease();
+        // A row that sends nothing sends nothing by F12 either.
+        if (!row.sent) f12();
+        seen.rowDisabled.push_back(!FMain->bnScannerMRefresh->isEnabled());
+        return;
+      }
+      case 20: {  // the refresh request by the right button
         rightRelease();
         seen.disabledAfterRequest = !FMain->bnScannerMRefresh->isEnabled();
         seen.step = 3;
@@ -203,7 +237,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         if (!FMain->bnScannerMRefresh->isEnabled()) return;
         seen.enabledAfterAnswer = true;
         seen.refreshes = server->MapRefreshes();
-        if (!refreshBlocks().empty()) seen.request = refreshBlocks().front();
+        if (!refreshBlocks().empty()) seen.request = refreshBlocks().back();
         // The dialog's Receive sends the kinds ticked there.
         QTimer::singleShot(0, qApp, [] { FMain->bnScannerMRefresh->click(); });
         seen.step = 4;
@@ -224,7 +258,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         return;
       }
       case 5: {
-        if (!FMain->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < 2) return;
+        if (!FMain->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < rowRequests + 2) return;
         seen.answeredByDialog = true;
         const auto blocks = refreshBlocks();
         if (!blocks.empty()) seen.dialogRequest = blocks.back();
@@ -237,7 +271,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         return;
       }
       case 6:
-        if (server->MapRefreshes() < 3) return;
+        if (server->MapRefreshes() < rowRequests + 3) return;
         server->CutConnection();
         seen.step = 7;
         return;
@@ -362,9 +396,24 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
       }
   }
 
+  // The rows' requests: the kinds went out as they were; none, or the
+  // visible rectangle alone, sent nothing and left the button enabled.
+  std::vector<bool> disabled;
+  std::vector<uint8_t> sentKinds;
+  for (const TRefreshRow& row : refreshRows) {
+    disabled.push_back(row.sent);
+    if (row.sent) sentKinds.push_back(row.flags);
+  }
+  EXPECT_EQ(seen.rowDisabled, disabled);
+  std::vector<uint8_t> kinds;
+  for (const auto& block : refreshBlocks()) kinds.push_back(block[2]);
+  ASSERT_GE(kinds.size(), sentKinds.size());
+  EXPECT_EQ(std::vector<uint8_t>(kinds.begin(), kinds.begin() + static_cast<std::ptrdiff_t>(sentKinds.size())),
+            sentKinds);
+
   EXPECT_TRUE(seen.disabledAfterRequest);
   EXPECT_TRUE(seen.enabledAfterAnswer);
-  EXPECT_EQ(seen.refreshes, 1u);
+  EXPECT_EQ(seen.refreshes, sentKinds.size() + 1);
   ASSERT_EQ(seen.request.size(), 19u);
   EXPECT_EQ(seen.request[2], 0xFF);
   EXPECT_TRUE(seen.receiveEnabled);
@@ -374,9 +423,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   EXPECT_TRUE(seen.disabledWhileHeld);
   EXPECT_TRUE(seen.enabledAfterLinkLost);
   EXPECT_TRUE(seen.enabledOffline);
-  // Exactly three requests: the right click while one waited and the one
-  // offline sent nothing.
-  EXPECT_EQ(server->MapRefreshes(), 3u);
+  // Exactly three requests after the rows': the right click while one waited
+  // and the one offline sent nothing.
+  EXPECT_EQ(server->MapRefreshes(), sentKinds.size() + 3);
 
   EXPECT_EQ(seen.notFound, 1);
   EXPECT_TRUE(seen.focused) << seen.targetName;

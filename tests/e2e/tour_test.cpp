@@ -98,6 +98,7 @@
 #include "e2e/galaxyobjects.h"
 #include "platform/gdi/colors.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
 
@@ -158,11 +159,24 @@ QColor MostOf(const QImage& image, const QRect& rect) {
 // Below this a coloured text hardly stands out from what it is drawn on.
 constexpr double kLeastContrast = 2.0;
 
+// The name the demo galaxy gives the own scout design (and the fleets it
+// leads): markup and a shortcut mark to a control that takes its text as
+// either. As a caption that marks shortcuts shows it, '&' doubled.
+QString HostileName() { return QString::fromLatin1(DemoGalaxy::HostileName); }
+QString HostileCaption() { return HostileName().replace(QLatin1Char('&'), QLatin1String("&&")); }
+
 // What is wrong with the window as it is shown now. mayBeEmpty names the
-// lists that may hold no rows in this state.
-std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeEmpty) {
+// lists that may hold no rows in this state. The controls that show the
+// hostile name as it is go to namesShown.
+std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeEmpty,
+                              std::set<std::string>* namesShown = nullptr) {
   std::vector<std::string> faults;
   auto fault = [&faults](const QWidget* w, const std::string& what) { faults.push_back(NameOf(w) + ": " + what); };
+  // A caption that marks shortcuts: the name with its '&' doubled, never as it is.
+  auto caption = [&](const QWidget* w, const QString& text) {
+    if (text.contains(HostileName())) fault(w, "takes the '&' of \"" + text.toStdString() + "\" for a shortcut");
+    else if (text.contains(HostileCaption()) && namesShown != nullptr) namesShown->insert(NameOf(w));
+  };
   // A pop-up without a title bar needs no caption.
   if (root->isWindow() && !(root->windowFlags() & Qt::FramelessWindowHint) && root->windowType() != Qt::Popup &&
       root->windowType() != Qt::ToolTip && root->windowTitle().trimmed().isEmpty())
@@ -188,9 +202,14 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
     };
     if (auto* label = qobject_cast<QLabel*>(w)) {
       const QString text = label->text();
-      if (text.isEmpty() || !label->pixmap().isNull() ||
-          (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(text)))
+      // No label of the client is markup: a text that looks like some (a
+      // name from the server) is shown as it is.
+      if (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(text)) {
+        fault(w, "reads \"" + text.toStdString() + "\" as markup");
         continue;
+      }
+      if (text.contains(HostileName()) && namesShown != nullptr) namesShown->insert(NameOf(w));
+      if (text.isEmpty() || !label->pixmap().isNull()) continue;
       const QRect room =
           label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
       // A text given a colour of its own that hardly differs from what it
@@ -216,6 +235,7 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
       }
     } else if (auto* box = qobject_cast<QCheckBox*>(w); box != nullptr || qobject_cast<QRadioButton*>(w)) {
       auto* button = static_cast<QAbstractButton*>(w);
+      caption(w, button->text());
       if (button->text().isEmpty()) continue;  // a bare check mark
       const bool radio = box == nullptr;
       const int mark =
@@ -223,11 +243,13 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
           style->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
       tooWide(button->text(), mark + TextWidth(fm, button->text()), w->width() + 1);
     } else if (auto* push = qobject_cast<QPushButton*>(w)) {
+      caption(w, push->text());
       if (push->text().isEmpty() && push->icon().isNull()) fault(w, "button without a caption");
       if (push->text().isEmpty()) continue;
       const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
       tooWide(push->text(), TextWidth(fm, push->text()) + icon + 4, w->width());
     } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
+      caption(w, tool->text());
       if (tool->text().isEmpty() && tool->icon().isNull() && tool->arrowType() == Qt::NoArrow)
         fault(w, "tool button with neither caption nor picture");
       if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly ||
@@ -235,14 +257,17 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
         continue;
       tooWide(tool->text(), TextWidth(fm, tool->text()) + 4, w->width());
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+      caption(w, group->title());
       if (!group->title().isEmpty()) tooWide(group->title(), TextWidth(fm, group->title()) + 12, w->width());
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       const QString text = combo->currentText();
       if (!text.isEmpty() && !combo->isEditable()) tooWide(text, TextWidth(fm, text) + 20, w->width());
     } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
-      for (int i = 0; i < tabs->count(); ++i)
+      for (int i = 0; i < tabs->count(); ++i) {
+        caption(w, tabs->tabText(i));
         if (tabs->tabText(i).isEmpty() && tabs->tabIcon(i).isNull() && tabs->tabBar()->isVisible())
           fault(w, "tab " + std::to_string(i) + " without a caption");
+      }
     } else if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
       QAbstractItemModel* model = view->model();
       if (model != nullptr && model->rowCount() == 0 && !mayBeEmpty.count(w->objectName().toStdString()))
@@ -539,6 +564,8 @@ void TourRun::Tour() {
        [](QWidget*) { FProductQueue->bnPlanetStatus->click(); }});
   // An item sent on by the mass driver asks for its target planet.
   auto pickerSeen = std::make_shared<bool>(false);
+  // Its Exit button and its no-target text (shown while the number is empty).
+  auto pickerTexts = std::make_shared<std::vector<QString>>();
   add({"FSetDirect",
        [pickerSeen] {
          std::vector<uint32_t> items;
@@ -556,8 +583,12 @@ void TourRun::Tour() {
              }
          }
        },
-       [pickerSeen]() -> QWidget* {
+       [pickerSeen, pickerTexts]() -> QWidget* {
          auto* picker = qobject_cast<TFSetDirect*>(QApplication::activeModalWidget());
+         if (picker != nullptr && !*pickerSeen)
+           *pickerTexts = {picker->bnExit->text(), picker->sName->text(), picker->eIdPlanet->text(),
+                           Platform::ControlText("FResearch", "bnExit"),
+                           Platform::ControlText("FPlanetProduct", "sDirDisable")};
          if (picker != nullptr) *pickerSeen = true;
          return picker;
        }});
@@ -719,11 +750,14 @@ void TourRun::Tour() {
        [] { return QApplication::activeModalWidget(); }});
   // A right click on the picture: a fleet of one design shows the design, one
   // of more lists them in a pop-up menu first.
+  // The menu names the designs as they are: the scout's '&' is no shortcut.
+  auto compositionItems = std::make_shared<std::vector<QString>>();
   add({"FDesignPreview",
-       [&] {
+       [&, compositionItems] {
          ClickOnMap(mergeFleet);
          Click(FMain->imgCmdObj, QPoint(4, 4), Qt::RightButton);
          if (FMain->MComposition->isVisible() && !FMain->MComposition->actions().isEmpty()) {
+           for (QAction* item : FMain->MComposition->actions()) compositionItems->push_back(item->text());
            QAction* first = FMain->MComposition->actions().first();
            FMain->MComposition->close();
            first->trigger();
@@ -779,6 +813,7 @@ void TourRun::Tour() {
     QPointer<QWidget> window;
     std::vector<std::string> faults;
     std::vector<std::string> toured;
+    std::set<std::string> namesShown;
   } tour;
   auto report = [&tour](const std::string& stop, const std::string& what) {
     tour.faults.push_back(stop + ": " + what);
@@ -817,12 +852,19 @@ void TourRun::Tour() {
       fleet = FirstObject([self](const TListObject& o) {
         return o.Type() == otFleet && o.Object.IdOwner == self && static_cast<const TFleet&>(o).WayPointCount() >= 2;
       });
-      mergeFleet = FirstObject([self](const TListObject& o) {
+      // One named after the scout design, whose name looks like markup, of
+      // more than one ship group (its composition pops up as a menu).
+      auto sharesItsPlace = [self](const TListObject& o) {
         if (o.Type() != otFleet || o.Object.IdOwner != self || o.Neighbours == nullptr) return false;
         for (TListObject* other : o.Neighbours->Objects())
           if (other != &o && other->Type() == otFleet && other->Object.IdOwner == self) return true;
         return false;
+      };
+      mergeFleet = FirstObject([&](const TListObject& o) {
+        return sharesItsPlace(o) && static_cast<const TFleet&>(o).Groups.size() > 1 &&
+               QString::fromLatin1(o.GetName().c_str()).contains(HostileName());
       });
+      if (mergeFleet == nullptr) mergeFleet = FirstObject(sharesItsPlace);
       if (mergeFleet == nullptr) mergeFleet = fleet;
       if (planet == nullptr || fleet == nullptr) return;
       if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
@@ -864,7 +906,7 @@ void TourRun::Tour() {
         // A moment for what the window asks of the model, then the look;
         // until it is clean or its time is up.
         if (tour.ticks < 2) return;
-        std::vector<std::string> faults = Look(window, stop.mayBeEmpty);
+        std::vector<std::string> faults = Look(window, stop.mayBeEmpty, &tour.namesShown);
         if (!faults.empty() && tour.ticks < 30) return;
         const std::string name = stop.name + (pages != nullptr ? "-" + std::to_string(tour.page + 1) : "");
         for (const std::string& f : faults) report(name, f);
@@ -926,6 +968,32 @@ void TourRun::Tour() {
   std::string toured;
   for (const std::string& t : tour.toured) toured += " " + t;
   RecordProperty("toured", toured);
+
+  // The scout design's name, which looks like markup, was shown as it is on
+  // the labels of the fleet's pages, its note and the design's summary (the
+  // looks above fault any label that read it as markup and any caption that
+  // took its '&' for a shortcut), and in the fleet's composition menu.
+  std::string shown;
+  for (const std::string& n : tour.namesShown) shown += " " + n;
+  for (const char* control : {"pnCmdFM_sInfoMerge", "pnCmdFS_sOldFleet", "sName", "vName"})
+    EXPECT_TRUE(tour.namesShown.count(control)) << control << " never showed the name; shown by:" << shown;
+  ASSERT_FALSE(compositionItems->empty()) << "the composition menu never came up";
+  bool nameInMenu = false;
+  for (const QString& item : *compositionItems) {
+    EXPECT_FALSE(item.contains(HostileName())) << item.toStdString();
+    nameInMenu = nameInMenu || item.contains(HostileCaption());
+  }
+  EXPECT_TRUE(nameInMenu);
+
+  // The planet number picker's texts are the research window's Exit and the
+  // production window's no-target text of this language.
+  ASSERT_EQ(pickerTexts->size(), 5u) << "the planet number picker never came up";
+  const QString exit = (*pickerTexts)[3], noTarget = (*pickerTexts)[4];
+  EXPECT_FALSE(exit.isEmpty());
+  EXPECT_FALSE(noTarget.isEmpty());
+  EXPECT_EQ((*pickerTexts)[0].toStdString(), exit.toStdString());
+  EXPECT_TRUE((*pickerTexts)[2].isEmpty());
+  EXPECT_EQ((*pickerTexts)[1].toStdString(), noTarget.toStdString());
 }
 
 TEST_F(EnglishTour, EveryWindowShowsItsDataUncut) { Tour(); }

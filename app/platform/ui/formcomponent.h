@@ -1,8 +1,10 @@
 // Windows reach their controls by name: the control's objectName, anywhere
 // below the window.
 #pragma once
+#include <QLabel>
 #include <QObject>
 #include <QWidget>
+#include <type_traits>
 
 namespace Platform {
 
@@ -19,12 +21,15 @@ T* FindFormComponent(const QObject* form, const char* name, bool report = true) 
   return control;
 }
 
-// A new control of the form: made on the parent with its name and place.
+// A new control of the form: made on the parent with its name and place. A
+// label never reads its text as markup (a name from the server may look like
+// some).
 template <typename T>
 T* MakeFormComponent(QWidget* parent, const char* name, int x, int y, int w, int h) {
   auto* control = new T(parent);
   control->setObjectName(name);
   control->setGeometry(x, y, w, h);
+  if constexpr (std::is_base_of_v<QLabel, T>) control->setTextFormat(Qt::PlainText);
   return control;
 }
 

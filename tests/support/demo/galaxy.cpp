@@ -406,7 +406,7 @@ void DemoGalaxy::BuildDesigns() {
     }
     m_Designs.push_back(d);
   };
-  design(0, SelfNumber, "Long Eye", true, 0, {{1, 0}, {4, 0}});
+  design(0, SelfNumber, HostileName, true, 0, {{1, 0}, {4, 0}});
   design(1, SelfNumber, "Ore Barge", true, 2, {{1, 1}, {4, 1}, {3, 0}, {3, 1}});
   design(2, SelfNumber, "Seedship", true, 6, {{1, 1}, {4, 0}, {10, 0}});
   design(3, SelfNumber, "Lancer", true, 10, {{1, 2}, {4, 2}, {5, 1}});

@@ -50,6 +50,10 @@ class DemoGalaxy {
   static constexpr uint16_t FileVersion = 0x4889;
   static constexpr uint32_t UnitsPerYear = 1440;
   static constexpr uint32_t TickMs = 1000;
+  // The name of the own scout design, which every own fleet carries (and the
+  // fleets it leads are named after): what a player may type and a client
+  // must show as it is, never as markup or with a shortcut mark.
+  static constexpr const char* HostileName = "<b>&</b><img src=x>";
 
   enum PlanetState : uint8_t { Unexplored = 0, Unowned = 1, Foreign = 2, Own = 3 };
 

@@ -37,6 +37,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -641,7 +642,7 @@ void TFBattle::imgBBoardMouseDown(Qt::MouseButton button, QPoint at, QPoint glob
     if (items.empty()) return;
     MNeighbours->clear();
     for (const auto& [token, text] : items) {
-      QAction* action = MNeighbours->addAction(Q(text));
+      QAction* action = Platform::AddPlainItem(MNeighbours, Q(text));
       action->setCheckable(true);
       action->setChecked(token == Play.m_pSelToken);
       connect(action, &QAction::triggered, this, [this, token = token] { MNeighboursClick(token); });

@@ -23,6 +23,7 @@
 #include "platform/gdi/canvas.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/imagecontrol.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -342,7 +343,7 @@ void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDe
     for (int k = 0; k < 4; ++k) cost[k] = hull->Cost[k];
   }
   if (auto* vName = Platform::FindFormComponent<QLabel>(component, "vName", false))
-    vName->setText(Platform::ToQString(name.c_str()));
+    Platform::ShowPlainText(vName, Platform::ToQString(name.c_str()));
   else if (auto* eName = Platform::FindFormComponent<QLineEdit>(component, "eName"))
     eName->setText(Platform::ToQString(name.c_str()));
   for (int k = 0; k < 4; ++k) {

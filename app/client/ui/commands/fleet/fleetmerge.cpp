@@ -11,6 +11,7 @@
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -40,7 +41,7 @@ int TFleetMergePage::TickedCount() const { return static_cast<int>(lbFleets->sel
 void TFleetMergePage::Show() {
   TFleet* fleet = SelectedFleet();
   if (fleet == nullptr) return;
-  sInfoMerge->setText(Platform::ToQString((InfoText + " " + fleet->GetName().c_str()).c_str()));
+  Platform::ShowPlainText(sInfoMerge, Platform::ToQString((InfoText + " " + fleet->GetName().c_str()).c_str()));
   lbFleets->clear();
   for (const TMergeCandidate& c : MergeCandidates(*fleet, WorldPlayers().SelfNumber())) {
     auto* item = new QListWidgetItem(Platform::ToQString(c.Text.c_str()));

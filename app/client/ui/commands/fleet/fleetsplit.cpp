@@ -13,6 +13,7 @@
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -95,7 +96,7 @@ void TFleetSplitPage::Show() {
   TFleet* fleet = SelectedFleet();
   if (fleet == nullptr) return;
   Tables.Fill(*fleet);
-  sOldFleet->setText(Platform::ToQString((OldFleetText + " " + fleet->GetName().c_str()).c_str()));
+  Platform::ShowPlainText(sOldFleet, Platform::ToQString((OldFleetText + " " + fleet->GetName().c_str()).c_str()));
   lbOldFleet->clear();
   lbNewFleet->clear();
   RefillOldList();

@@ -32,6 +32,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -61,8 +62,8 @@ QString RealTime(int32_t ticks) { return Platform::ToQString(FormatRealTime(stat
 
 // A name longer than its label ends in an ellipsis; the hint holds it whole.
 void SetElided(QLabel* label, const QString& text) {
-  label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
-  label->setToolTip(text);
+  Platform::ShowPlainText(label, label->fontMetrics().elidedText(text, Qt::ElideRight, label->width()));
+  Platform::ShowPlainToolTip(label, text);
 }
 
 bool IsPoint(const TObject* o) { return o != nullptr && o->Type() == otDeepSpace; }
@@ -153,10 +154,7 @@ void TFleetTaskPage::BuildControls() {
   QWidget* p = pnCmdFT;
   p->setMinimumHeight(420);
   auto label = [p](const char* name, int x, int y, int w, int h = 16) {
-    auto* l = new QLabel(p);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, h);
-    return l;
+    return Platform::MakeFormComponent<QLabel>(p, name, x, y, w, h);
   };
   auto combo = [p](const char* name, int x, int y, int w) {
     auto* c = new QComboBox(p);

@@ -35,6 +35,7 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/gauges/cc_speed.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -212,7 +213,7 @@ void TTaskPages::SetMemo(uint8_t type, int index) {
   const TTaskMemo memo = TaskMemo(type, *m_Page.EditedFleetPtr, m_Page.EditedWayPoints->WayPoints.data(),
                                   m_Page.EditedWayPoints->Count(), index);
   m_MemoEmpty = memo.Key.empty();
-  m_Page.pnCmdFT_sMemo->setText(m_MemoEmpty ? QString() : MemoText(memo.Key, memo.Owner));
+  Platform::ShowPlainText(m_Page.pnCmdFT_sMemo, m_MemoEmpty ? QString() : MemoText(memo.Key, memo.Owner));
 }
 
 void TTaskPages::ShowYields(const TFleetWayPoint& w) {
@@ -337,8 +338,9 @@ void TTaskPages::pnCmdFT_cbTaskTypeChange() {
         auto* task = static_cast<TInterceptTask*>(w->Task);
         p.pnCmdFT_vICorrections->setText(QString::number(task->Corrections));
         if (task->Target == nullptr && !task->TargetKey.IsNone()) task->Target = FindObject(task->TargetKey);
-        p.pnCmdFT_vITarget->setText(task->Target != nullptr ? Platform::ToQString(task->Target->GetName().c_str())
-                                                            : QStringLiteral("???"));
+        Platform::ShowPlainText(p.pnCmdFT_vITarget, task->Target != nullptr
+                                                        ? Platform::ToQString(task->Target->GetName().c_str())
+                                                        : QStringLiteral("???"));
         break;
       }
       case wtLayMine:

@@ -16,6 +16,7 @@
 #include "client/ui/commands/tasks/tasktemplates.h"
 #include "platform/gdi/colors.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -99,7 +100,7 @@ void TFTaskTempl::FormCreate() {
   for (int n = 0; n < 8; ++n) {
     const auto record = m_pSelf != nullptr ? TaskTemplateSlot(*m_pSelf, n) : std::nullopt;
     if (record) {
-      rbT[n]->setText(Platform::ToQString(record->Name));
+      Platform::ShowPlainText(rbT[n], Platform::ToQString(record->Name));
     } else {
       rbT[n]->setText(m_sUnused);
       if (firstFree < 0) firstFree = n;
@@ -176,7 +177,7 @@ void TFTaskTempl::bnImportClick() {
   if (task == nullptr || slot < 0 || m_pSelf == nullptr) return;
   const TTaskTemplate record =
       ImportTaskTemplate(*m_pSelf, slot, *task, TString(Platform::FromQString(m_sTmplName).c_str()));
-  rbT[slot]->setText(Platform::ToQString(record.Name));
+  Platform::ShowPlainText(rbT[slot], Platform::ToQString(record.Name));
   rbClick(rbT[slot]);
   bnRenameClick();
   MarkDatabaseChanged();
@@ -198,12 +199,12 @@ void TFTaskTempl::bnRenameClick() {
   if (slot < 0 || m_pSelf == nullptr) return;
   auto record = TaskTemplateSlot(*m_pSelf, slot);
   if (!record) return;
-  QString name = rbT[slot]->text();
+  QString name = Platform::ToQString(record->Name);
   if (!AskName || !AskName(this, windowTitle(), name)) return;
   record->SetName(Platform::FromQString(name).c_str());
   SetTaskTemplateSlot(*m_pSelf, slot, *record);
   // The caption shows what the slot keeps (a long name is cut).
-  rbT[slot]->setText(Platform::ToQString(record->Name));
+  Platform::ShowPlainText(rbT[slot], Platform::ToQString(record->Name));
   MarkDatabaseChanged();
 }
 

@@ -27,6 +27,7 @@ TFSetDirect::TFSetDirect(QWidget* owner) : QDialog(owner) {
   eIdPlanet->setMaxLength(5);
   sName = new QLabel(this);
   sName->setObjectName("sName");
+  sName->setTextFormat(Qt::PlainText);
   // Two lines between the edit and the buttons: a long planet name or the
   // no-target text wraps instead of being cut.
   sName->setGeometry(84, 4, 110, 34);
@@ -44,7 +45,10 @@ TFSetDirect::TFSetDirect(QWidget* owner) : QDialog(owner) {
   connect(bnExit, &QPushButton::clicked, this, &QDialog::reject);
 
   Platform::LoadControlCaptions(this);
-  m_sDirDisable = Platform::ControlText("FSetDirect", "sDirDisable");
+  // The Exit caption is the research window's, the no-target text the
+  // production window's: the picker has no texts of its own for them.
+  if (const QString exit = Platform::ControlText("FResearch", "bnExit"); !exit.isEmpty()) bnExit->setText(exit);
+  m_sDirDisable = Platform::ControlText("FPlanetProduct", "sDirDisable");
 }
 
 void TFSetDirect::showEvent(QShowEvent* event) {

@@ -72,6 +72,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/skin.h"
 
@@ -259,11 +260,7 @@ QWidget* FindAppWindow(const char* name) {
   return nullptr;
 }
 
-QString MenuItemText(const QString& text) {
-  QString escaped = text;
-  escaped.replace('&', QLatin1String("&&"));
-  return escaped;
-}
+QString MenuItemText(const QString& text) { return Platform::PlainCaption(text); }
 
 // ---------------------------------------------------------------------------
 // Construction

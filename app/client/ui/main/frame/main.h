@@ -371,7 +371,8 @@ QCursor GameCursor(int number);
 void ShowModalWindow(QWidget* window);
 // The top-level window of that object name, or null.
 QWidget* FindAppWindow(const char* name);
-// A text from the server as a menu item's caption: '&' stays a plain character.
+// A text from the server as a menu item's caption: '&' stays a plain character
+// (Platform::PlainCaption).
 QString MenuItemText(const QString& text);
 
 // Shows the hourglass for its lifetime (the drawing layer's guard).

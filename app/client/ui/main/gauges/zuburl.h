@@ -34,9 +34,10 @@ class TzubUrl {
   TUrlShowCmd UrlShowCommand = ssShowDefault;
 
   // Opens Url in the desktop's browser. The address goes to the desktop's
-  // opener as one argument, never through a command line built from it.
+  // opener as one argument, never through a command line built from it, and
+  // only when it is a web page's (http or https with a host).
   // Throws std::runtime_error("Couldn't launch default browser") when the
-  // opener cannot be started or the address is not one.
+  // opener cannot be started or the address is not a web page's.
   void Connect() const;
 };
 

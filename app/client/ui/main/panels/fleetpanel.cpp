@@ -18,6 +18,7 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
+#include "platform/ui/plaintext.h"
 
 namespace Game {
 
@@ -319,7 +320,8 @@ void TFleetPanel::PictureMouseDown(Qt::MouseButton button, const QPoint& screen)
   m_MenuPoint = screen;
   for (const TShipGroup& group : fleet->Groups) {
     const TDesignItem* design = fleet->DesignOf(group.Design);
-    QAction* item = MComposition->addAction(design != nullptr ? PanelText(design->Name) : QStringLiteral("???"));
+    QAction* item =
+        Platform::AddPlainItem(MComposition, design != nullptr ? PanelText(design->Name) : QStringLiteral("???"));
     const uint8_t number = group.Design;
     QObject::connect(item, &QAction::triggered, [this, number] {
       if (SummaryPanelLinks.ShowDesignPreview)

@@ -9,6 +9,7 @@
 #include "client/model/world/base/object.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -59,8 +60,8 @@ void TFMemo::FormCreate() {
   if (object == nullptr) return;
   const uint8_t type = object->Type();
   const TString kind = type < lblObjectTypeCount ? lblObjectTypeF[type] : TString();
-  sName->setText(
-      QString("%1: %2").arg(Platform::ToQString(kind.c_str()), Platform::ToQString(object->GetName().c_str())));
+  Platform::ShowPlainText(
+      sName, QString("%1: %2").arg(Platform::ToQString(kind.c_str()), Platform::ToQString(object->GetName().c_str())));
   if (type != otDeepSpace) {
     QString memo = Platform::ToQString(static_cast<TListObject*>(object)->Memo.c_str());
     memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -153,19 +153,22 @@ void TStarbasePanel::ShowObject(TObject* object) {
   if (NameEdit != nullptr)
     NameEdit->setText((design != nullptr ? PanelText(design->Name) : QStringLiteral("???")) + QStringLiteral(", ") +
                       PanelText(planet->GetName()));
-  if (Picture != nullptr && Technology != nullptr && design != nullptr && owner != nullptr) {
-    const QImage* sheet = PictureImage(Technology->CategoryPicture(tcOrbitalHull));
-    const TBaseTechnology* hull = Technology->Item(tcOrbitalHull, design->HullIndex());
-    if (sheet != nullptr && hull != nullptr) {
+  if (Picture != nullptr) {
+    // The picture is cleared first: a starbase whose design or hull is not
+    // known shows none, never the picture of the object shown before.
+    QImage image(Picture->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QImage* sheet = Technology != nullptr ? PictureImage(Technology->CategoryPicture(tcOrbitalHull)) : nullptr;
+    const TBaseTechnology* hull =
+        sheet != nullptr && design != nullptr ? Technology->Item(tcOrbitalHull, design->HullIndex()) : nullptr;
+    if (hull != nullptr && owner != nullptr) {
       const QRect cell = StarbaseHullCell(hull->Number - 1, owner->PictureStyle(), sheet->width(), sheet->height());
-      QImage image(Picture->size(), QImage::Format_RGB32);
-      image.fill(Qt::black);
       if (!cell.isEmpty()) {
         QPainter p(&image);
         p.drawImage(image.rect(), *sheet, cell);
       }
-      Picture->setPixmap(QPixmap::fromImage(image));
     }
+    Picture->setPixmap(QPixmap::fromImage(image));
   }
 
   ShowAll({sArmor, sShield, sDamage, sSweepMine, vArmor, vShield, vDamage, vSweepMine}, self);

@@ -302,6 +302,22 @@ TEST_F(FleetPages, MergeListsOwnFleetsAtThePointAndSendsTheTicked) {
   EXPECT_FALSE(Enabled("bnSend_Merge"));
 }
 
+// The merge and split pages are made after the main window's layout; their
+// headings still show the fleet's name as it is, never as markup.
+TEST_F(FleetPages, TheMergeAndSplitHeadingsShowTheFleetsNameAsItIs) {
+  TFleet* f = Select(PutFleet(1, 7, 5000, 5000, {{0, 1}, {1, 5}}));
+  PutFleet(1, 8, 5000, 5000, {{0, 2}});
+  f->FleetName = "R&D <b>Eye</b><img src=x>";
+  main->SetCommandMode(cmdFleetMerge);
+  merge->Show();
+  main->SetCommandMode(cmdFleetSplit);
+  split->Show();
+  for (QLabel* heading : {merge->sInfoMerge, split->sOldFleet}) {
+    EXPECT_EQ(heading->textFormat(), Qt::PlainText) << heading->objectName().toStdString();
+    EXPECT_TRUE(heading->text().endsWith(" R&D <b>Eye</b><img src=x>")) << heading->text().toStdString();
+  }
+}
+
 TEST_F(FleetPages, SplitPageMovesShipsWithTheModifiersAndSendsTheNewFleet) {
   TestSupport::CommandCapture sent;
   TFleet* f = Select(PutFleet(1, 7, 5000, 5000, {{0, 1}, {1, 5}}));

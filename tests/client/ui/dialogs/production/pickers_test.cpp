@@ -15,7 +15,9 @@
 #include "client/ui/dialogs/designs/daliace.h"
 #include "client/ui/dialogs/production/prodpickers.h"
 #include "client/ui/dialogs/production/setdirct.h"
+#include "platform/text/textfolder.h"
 #include "support/qtapp.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -66,6 +68,32 @@ TEST_F(Pickers, TargetPlanetNumberShowsTheNameAndGuardsOK) {
     EXPECT_EQ(dialog.bnOK->isEnabled(), c.ok) << c.typed;
   }
   EXPECT_EQ(dialog.eIdPlanet->maxLength(), 5);
+}
+
+// The picker has no texts of its own for its Exit button and its no-target
+// text: they are the research window's and the production window's, whatever
+// a section of its own name would say.
+TEST_F(Pickers, TargetPlanetTakesItsTextsFromTheResearchAndProductionSections) {
+  static TestSupport::TempDir folder;
+  ASSERT_TRUE(TestSupport::WriteFileBytes(folder.File("CONTROLS.TXT"),
+                                          "[FSetDirect]\nbnOK=Take\nbnExit=Own exit\nsDirDisable=own no target\n"
+                                          "[FResearch]\nbnExit=Leave\n"
+                                          "[FPlanetProduct]\nsDirDisable=(stays here)\n"));
+  Platform::SetLanguageFolderSource([] { return folder.Path(); });
+  struct TRestore {
+    ~TRestore() { Platform::SetLanguageFolderSource(nullptr); }
+  } restore;
+  TFSetDirect dialog;
+  EXPECT_EQ(dialog.bnOK->text().toStdString(), "Take");
+  EXPECT_EQ(dialog.bnExit->text().toStdString(), "Leave");
+  EXPECT_EQ(dialog.m_sDirDisable.toStdString(), "(stays here)");
+  dialog.FormShow();
+  EXPECT_EQ(dialog.sName->text().toStdString(), "(stays here)");
+  // A planet's name is shown as it is.
+  PlanetNames[2] = "<b>R&D</b>";
+  dialog.eIdPlanet->setText("2");
+  EXPECT_EQ(dialog.sName->text().toStdString(), "<b>R&D</b>");
+  EXPECT_EQ(dialog.sName->textFormat(), Qt::PlainText);
 }
 
 TEST_F(Pickers, TargetPlanetAnswers) {

@@ -625,6 +625,30 @@ TEST_F(MainMap, ADirtyPageKeepsItsEditsAndItsButtonsAcrossPageSwitches) {
   EXPECT_EQ(main->CurrentCommandPage, main->tsFleetTasks);
 }
 
+// Each command mode clears and sets its bits of the view flags: the page bits
+// exclude each other, the planet, mail, events and neighbours modes keep the
+// fleet sub-page (the last one is remembered), and the shown and starbase bits
+// stay as they are.
+TEST_F(MainMap, CommandModesRewriteThePageBitsOfTheViewFlags) {
+  InterfaceFlags = 0x029;
+  const struct {
+    int mode;
+    uint32_t flags;
+  } walk[] = {
+      {cmdPlanet, 0x025},     {cmdFleetSplit, 0x105}, {cmdMail, 0x111},       {cmdEvents, 0x301},
+      {cmdNeighbours, 0x109}, {cmdFleetTasks, 0x025}, {cmdFleetItems, 0x045}, {cmdFleetMerge, 0x085},
+      {cmdNeighbours, 0x089}, {cmdFleetSplit, 0x105},
+  };
+  for (const auto& step : walk) {
+    const uint32_t before = InterfaceFlags;
+    main->SetCommandMode(step.mode);
+    EXPECT_EQ(InterfaceFlags, step.flags) << "mode " << step.mode << " from 0x" << std::hex << before;
+  }
+  InterfaceFlags = 0x0FF | vfStarbaseSummary;
+  main->SetCommandMode(cmdPlanet);
+  EXPECT_EQ(InterfaceFlags, 0x0E7u);
+}
+
 TEST_F(MainMap, WithoutASelectionTheMailPageShowsAndTheObjectTabsHide) {
   InterfaceFlags |= 0x040;
   main->SelectOwnObject(nullptr, false);

@@ -5,7 +5,10 @@
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
+#include <map>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "support/qtapp.h"
@@ -60,6 +63,47 @@ TEST_F(UrlLauncher, WhatCannotBeOpenedIsReported) {
     } catch (const std::runtime_error& e) {
       EXPECT_STREQ(e.what(), "Couldn't launch default browser") << url;
     }
+  }
+}
+
+// Only a web page's address goes to the desktop; whatever else the desktop
+// has an opener for (a local file, a share, mail, a script, a program's own
+// scheme) stays here and is reported.
+TEST_F(UrlLauncher, OnlyWebPagesReachTheDesktop) {
+  const char* const schemes[] = {"http", "https", "file", "ftp", "mailto", "smb", "javascript", "orvane-x"};
+  std::map<std::string, std::unique_ptr<TBrowser>> openers;
+  for (const char* scheme : schemes) {
+    openers[scheme] = std::make_unique<TBrowser>();
+    QDesktopServices::setUrlHandler(scheme, openers[scheme].get(), "Open");
+  }
+  struct TUnset {
+    const char* const* schemes;
+    ~TUnset() {
+      for (int i = 0; i < 8; ++i) QDesktopServices::unsetUrlHandler(schemes[i]);
+    }
+  } unset{schemes};
+  const struct {
+    const char* url;
+    const char* opened;  // the scheme whose opener gets it; null: none
+  } cases[] = {
+      {"http://example.org/page", "http"}, {"HTTPS://example.org/page", "https"},   {"file:///etc/passwd", nullptr},
+      {"ftp://example.org/file", nullptr}, {"mailto:someone@example.org", nullptr}, {"smb://host/share", nullptr},
+      {"javascript:alert(1)", nullptr},    {"orvane-x://example.org/", nullptr},    {"http:no-host", nullptr},
+  };
+  for (const auto& c : cases) {
+    for (auto& [scheme, opener] : openers) opener->Opened.clear();
+    TzubUrl link;
+    link.Url = c.url;
+    bool refused = false;
+    try {
+      link.Connect();
+    } catch (const std::runtime_error& e) {
+      refused = true;
+      EXPECT_STREQ(e.what(), "Couldn't launch default browser") << c.url;
+    }
+    EXPECT_EQ(refused, c.opened == nullptr) << c.url;
+    for (auto& [scheme, opener] : openers)
+      EXPECT_EQ(opener->Opened.size(), c.opened != nullptr && scheme == c.opened ? 1u : 0u) << c.url << " " << scheme;
   }
 }
 

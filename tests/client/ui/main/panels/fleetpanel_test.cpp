@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <string>
+#include <vector>
+
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -157,6 +163,46 @@ TEST_F(FleetPanel, AnInterceptThatLostItsTargetShowsQuestionMarks) {
   EXPECT_TRUE(FleetTaskLines(fleet, "", "").isEmpty());
   ft->ShowObject(&fleet);
   EXPECT_EQ(ft->vWPTask->text(), "");
+}
+
+// A right click on the picture of a fleet of several designs lists them in a
+// menu, each name as it is: its '&' marks no shortcut, and a click on it
+// previews that design.
+TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
+  ServerParams.MaxPlayers = 8;
+  auto players = std::make_unique<TPlayers>();
+  auto self = std::make_unique<TSelfPlayer>();
+  self->Number = 1;
+  const char* names[2] = {"R&D <b>Eye</b>", "Barge"};
+  for (uint8_t n = 0; n < 2; ++n) {
+    auto design = std::make_unique<TDesignItem>();
+    design->Name = names[n];
+    self->Designs.SetDesign(static_cast<uint8_t>(4 + n), std::move(design));
+  }
+  players->SetPlayer(std::move(self));
+  fleet.Groups = {{4, 2, {}}, {5, 1, {}}, {9, 1, {}}};
+  QMenu menu;
+  ft->MComposition = &menu;
+  static std::vector<int> previewed;
+  previewed.clear();
+  const auto saved = SummaryPanelLinks.ShowDesignPreview;
+  SummaryPanelLinks.ShowDesignPreview = [](uint8_t, uint8_t, uint8_t design, int32_t, int32_t) {
+    previewed.push_back(design);
+  };
+  FocusObject = &fleet;
+  ft->PictureMouseDown(Qt::RightButton, QPoint(10, 10));
+  std::vector<std::string> items;
+  for (QAction* item : menu.actions()) {
+    items.push_back(item->text().toStdString());
+    EXPECT_TRUE(QKeySequence::mnemonic(item->text()).isEmpty()) << items.back();
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"R&&D <b>Eye</b>", "Barge", "???"}));
+  menu.close();
+  menu.actions().at(0)->trigger();
+  EXPECT_EQ(previewed, std::vector<int>{4});
+  SummaryPanelLinks.ShowDesignPreview = saved;
+  ft->MComposition = nullptr;
+  fleet.Groups.clear();
 }
 
 TEST_F(FleetPanel, HullCellsStayOnTheSheet) {

@@ -31,6 +31,7 @@
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
+#include "client/model/world/fleets/fleet.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
@@ -414,6 +415,21 @@ TEST_F(MarkerPanelTest, TheMemoTakesNoMoreThan250TypedCharacters) {
   dialog.eMemo->insertPlainText(QString(260, 'c'));
   EXPECT_EQ(dialog.eMemo->toPlainText().size(), 10);
   MemoObject = nullptr;
+}
+
+// The memo is made after the main window's layout; its heading still shows
+// the object's name as it is.
+TEST_F(MarkerPanelTest, TheMemoNamesItsObjectAsItIs) {
+  TFleet fleet;
+  fleet.Object.IdOwner = 1;
+  fleet.FleetName = "R&D <b>Eye</b><img src=x>";
+  lblObjectTypeF[otFleet] = "Fleet";
+  MemoObject = &fleet;
+  TFMemo dialog(main.get());
+  MemoObject = nullptr;
+  lblObjectTypeF[otFleet] = "";
+  EXPECT_EQ(dialog.sName->textFormat(), Qt::PlainText);
+  EXPECT_EQ(dialog.sName->text().toStdString(), "Fleet: R&D <b>Eye</b><img src=x>");
 }
 
 class MarkerItems : public TestSupport::QtAppTest {};

@@ -6,11 +6,15 @@
 
 #include <QLineEdit>
 
+#include "client/foundation/config/settings.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/technology.h"
 #include "client/model/world/planets/planet.h"
+#include "client/ui/main/map/qtpictures.h"
 #include "panelfixture.h"
 #include "support/commandcapture.h"
+#include "support/technology.h"
 
 namespace {
 
@@ -105,6 +109,61 @@ TEST_F(StarbasePanel, AnOwnStarbaseShowsItsFiguresAndAForeignOneOnlyItsDesign) {
   planet.StarBase->Design = 40;
   sb->ShowObject(&planet);
   EXPECT_TRUE(name->text().startsWith("???, "));
+}
+
+// The header picture shows the hull of the starbase's design; a starbase
+// whose design or hull is not known shows none, not the last one drawn.
+TEST_F(StarbasePanel, AStarbaseOfAnUnknownDesignOrHullLeavesNoPictureBehind) {
+  InstallQtPictureLoader();
+  const TString root = RootPath, lang = LangPath;
+  RootPath = ORVANE_PROGRAM_DIR;  // the orbital hulls' picture sheet the build draws
+  LangPath = temp.Path().c_str();
+  TestSupport::WriteFileBytes(temp.Path() + "/TECHNLGY.TXT", "");
+  struct TRestore {
+    TString root, lang;
+    ~TRestore() {
+      SetPictureLoader(nullptr);
+      RootPath = root;
+      LangPath = lang;
+    }
+  } restore{root, lang};
+  auto catalogue = std::make_unique<TTechnology>();
+  TestSupport::TechItem hull;
+  hull.number = 3;
+  hull.category = 12;
+  hull.own = TestSupport::PatternRecord(12, 1);
+  const std::vector<uint8_t> section = TestSupport::TechSection({hull});
+  TByteReader in(section);
+  catalogue->Load(in);
+  ASSERT_NE(PictureImage(catalogue->CategoryPicture(12)), nullptr);
+  auto* picture = new QLabel(panel.get());
+  picture->resize(64, 64);
+  sb->Picture = picture;
+  auto blank = [picture] {
+    const QImage shown = picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.isNull()) return false;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x)
+        if (shown.pixel(x, y) != qRgb(0, 0, 0)) return false;
+    return true;
+  };
+  const struct {
+    const char* name;
+    uint8_t design;  // of player 1: 3 is on hull 0 of the catalogue
+    uint8_t hull;
+    bool drawn;
+  } cases[] = {
+      {"known design and hull", 3, 0, true},
+      {"design not in the owner's list", 40, 0, false},
+      {"known design and hull again", 3, 0, true},
+      {"hull not in the catalogue", 3, 7, false},
+  };
+  for (const auto& c : cases) {
+    players->Player(1)->Designs.Design(3)->Kind = static_cast<uint8_t>(c.hull << 1);  // a starbase hull
+    planet.StarBase->Design = c.design;
+    sb->ShowObject(&planet);
+    EXPECT_EQ(!blank(), c.drawn) << c.name;
+  }
 }
 
 TEST_F(StarbasePanel, TheWarpSliderSendsOnTheEndOfADragAndGoesBackWhenNothingCanBeSent) {
