@@ -109,7 +109,7 @@ void TNetIStream::Append(TBlock* block) {
 }
 
 bool TNetIStream::Init(const char* path) {
-  TCriticalSection::TLock journal(m_CacheFileLock);
+  TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   FreeBlocks();
   m_Offset = 0;
@@ -150,7 +150,7 @@ void TNetIStream::StartLineage() {
 }
 
 bool TNetIStream::CreateCache(const char* path) {
-  TCriticalSection::TLock journal(m_CacheFileLock);
+  TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   m_Path = path ? path : "";
   if (TFile::Exists(m_Path.c_str())) {
@@ -175,7 +175,7 @@ bool TNetIStream::CreateCache(const char* path) {
 }
 
 bool TNetIStream::Save(const std::function<TSaveCommit()>& commit) {
-  TCriticalSection::TLock journal(m_CacheFileLock);
+  TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   if (m_RenamePending && !FinishRenames()) return false;
   uint32_t count = 0;
@@ -242,7 +242,7 @@ void TNetIStream::FinishSave(const char* path, bool committed) {
 }
 
 bool TNetIStream::Load(const char* path) {
-  TCriticalSection::TLock journal(m_CacheFileLock);
+  TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   // The blocks of the file carry the serials CACHE.POS names; without it (or
   // on a chain not empty) they start a lineage of their own, which no saved
@@ -313,7 +313,7 @@ bool TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   // The file has one writer at a time, in the order the blocks come; the
   // queue's own lock is held only to link the block in, so that the reader
   // never waits while a large block goes to the disk.
-  TCriticalSection::TLock journal(m_CacheFileLock);
+  TCriticalSection::TLock fileLock(m_CacheFileLock);
   if (!block || !block->m_pData || block->m_Size == 0) {
     delete block;
     LogMessage("Warning TNetIStream::AddBlock() block is empty");
