@@ -427,10 +427,12 @@ void TIdleLoop::UpdateLinkStatus() {
   if (target > model) {
     SyncInProgress = 1;
     const uint32_t start = Universe != nullptr ? SyncStart : 0;
+    // A model time still behind the point the catching up started from (a
+    // replayed journal after a restart can leave it there) has done none of it.
     int32_t pct = 100;
-    if (target != start)
-      pct = static_cast<int32_t>(static_cast<double>(static_cast<uint32_t>(model - start)) * 100.0 /
-                                 static_cast<double>(static_cast<uint32_t>(target - start)));
+    if (model <= start) pct = 0;
+    else if (target > start)
+      pct = static_cast<int32_t>(static_cast<double>(model - start) * 100.0 / static_cast<double>(target - start));
     status->SetOwnerDrawn(5, true);
     status->SetPanelText(5, QString::number(pct));
     return;

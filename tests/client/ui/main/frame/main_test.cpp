@@ -492,6 +492,12 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   main->IdleLoop().UpdateLinkStatus();
   EXPECT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
+  // A model time behind the start of the catching up shows none of it done,
+  // not a wrapped-around difference.
+  Game::SyncStart = 40;
+  main->IdleLoop().UpdateLinkStatus();
+  EXPECT_EQ(main->ScannerStatus->PanelText(5), "0");
+  Game::SyncStart = 0;
   EXPECT_TRUE(languageBlock(1000).empty());
   Game::ServerParams.ModelTime = 100;
   main->IdleLoop().UpdateLinkStatus();
