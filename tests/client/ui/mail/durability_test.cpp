@@ -149,6 +149,22 @@ class Durability : public GameFixture {
     Drain();
     return Counts();
   }
+  // A save sweep's start: the base kept, what a save without a fault comes
+  // to, and how many file steps that save takes.
+  void PrepareSaveSweep(TGameCounts& expected, uint64_t& steps) {
+    OpenGame();
+    ASSERT_TRUE(Universe->SaveDatabase());
+    Crash();
+    KeepBase();
+    PlayUpToTheSave();
+    Drain();
+    expected = Counts();
+    Crash();
+    RestoreBase();
+    PlayUpToTheSave();
+    steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Universe->SaveDatabase()); });
+    Crash();
+  }
 
   std::string base;
 };
@@ -182,21 +198,10 @@ TEST_F(Durability, StartsAfterCrashesAddNoEventOrMailTwice) {
 // message" and a repair at every start); a kill inside the journal's
 // in-place rewrite lost the blocks not yet handled.
 TEST_F(Durability, AKillAtAnyStepOfASaveLosesAndDoublesNothing) {
-  OpenGame();
-  ASSERT_TRUE(Universe->SaveDatabase());
-  Crash();
-  KeepBase();
-
-  // Without a fault: what every run must come to.
-  PlayUpToTheSave();
-  Drain();
-  const TGameCounts expected = Counts();
-  Crash();
+  TGameCounts expected;
+  uint64_t steps = 0;
+  ASSERT_NO_FATAL_FAILURE(PrepareSaveSweep(expected, steps));
   ASSERT_GT(expected.events, 0u);
-  RestoreBase();
-  PlayUpToTheSave();
-  const uint64_t steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Universe->SaveDatabase()); });
-  Crash();
   ASSERT_GT(steps, 10u);
 
   int killed = 0;
@@ -217,18 +222,9 @@ TEST_F(Durability, AKillAtAnyStepOfASaveLosesAndDoublesNothing) {
 // A full disk at any step of a save: told once, with the file and the reason;
 // the save goes through when tried again, and nothing is lost or doubled.
 TEST_F(Durability, AFullDiskAtAnyStepOfASaveIsToldOnceAndTriedAgain) {
-  OpenGame();
-  ASSERT_TRUE(Universe->SaveDatabase());
-  Crash();
-  KeepBase();
-  PlayUpToTheSave();
-  Drain();
-  const TGameCounts expected = Counts();
-  Crash();
-  RestoreBase();
-  PlayUpToTheSave();
-  const uint64_t steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Universe->SaveDatabase()); });
-  Crash();
+  TGameCounts expected;
+  uint64_t steps = 0;
+  ASSERT_NO_FATAL_FAILURE(PrepareSaveSweep(expected, steps));
 
   for (uint64_t n : TestSupport::SweepSteps(steps, kSweepSteps)) {
     SCOPED_TRACE("full disk at step " + std::to_string(n) + " of " + std::to_string(steps));
