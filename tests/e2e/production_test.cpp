@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <chrono>
 #include <filesystem>
@@ -26,9 +27,11 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/players/research.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 #include "client/session/gserver.h"
+#include "client/ui/commands/planet/planetpage.h"
 #include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/dialogs/player/params.h"
 #include "client/ui/dialogs/production/pqueue.h"
@@ -71,6 +74,9 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
     uint8_t headId = 0;
     bool researchShown = false, budgetEchoed = false, researchMoved = false;
     double pointsBefore = 0;
+    bool statusShown = false;
+    int planetsCompared = 0, noneShown = 0;
+    std::vector<std::string> readoutsDiffer;
   } seen;
 
   TWatch run;
@@ -104,6 +110,43 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
       }
       case 1: {  // the editor is up: add a planetary item at the top and send
         if (!FProductQueue->isVisible() || FProductQueue->lbQueue->count() == 0) return;
+        {
+          // The status panel and the planet page show one read-out of a
+          // planet: the editor's Next goes through every own planet and
+          // back, and on each the two are filled one after the other from
+          // the same model.
+          auto* page = dynamic_cast<TPlanetCommandPage*>(FMain->CommandPages[cmdPlanet]);
+          if (page == nullptr) return finish();
+          FProductQueue->bnPlanetStatus->click();
+          seen.statusShown = FProductQueue->pnPlanetInfo->isVisible();
+          const TFProductQueue& q = *FProductQueue;
+          const std::string none = TechnologyLabels[tlNone].c_str();
+          for (int i = 0; i < 100 && (i == 0 || SelectedObject != seen.own); ++i) {
+            page->pnCmdPT_Show();
+            FProductQueue->ShowPlanetStatus();
+            const std::pair<const QLabel*, const QLabel*> pairs[] = {
+                {q.vPopul, page->pnCmdPT_vPopul},         {q.vResourceY, page->pnCmdPT_vResourceY},
+                {q.vMnr[0], page->pnCmdPT_vMnr[0]},       {q.vMnr[1], page->pnCmdPT_vMnr[1]},
+                {q.vMnr[2], page->pnCmdPT_vMnr[2]},       {q.vMines, page->pnCmdPT_vMines},
+                {q.vFactories, page->pnCmdPT_vFactories}, {q.vScnType, page->pnCmdPT_vScnType},
+                {q.vDefCount, page->pnCmdPT_vDefCount},   {q.vDefType, page->pnCmdPT_vDefType},
+                {q.vDefCvrg, page->pnCmdPT_vDefCvrg},     {q.vStarBase, page->pnCmdPT_vStarBase}};
+            for (const auto& [panel, shown] : pairs) {
+              if (panel->text() != shown->text() || panel->text().isEmpty())
+                seen.readoutsDiffer.push_back(panel->objectName().toStdString() + ": " + panel->text().toStdString() +
+                                              " / " + shown->text().toStdString());
+              if (shown->text().toStdString() == none) ++seen.noneShown;
+            }
+            // The page cuts a scanner's ranges at half a sector; the panel shows them as built.
+            if (!page->pnCmdPT_vScnRange->text().contains('(') &&
+                q.vScnRange->text() != page->pnCmdPT_vScnRange->text())
+              seen.readoutsDiffer.push_back("vScnRange: " + q.vScnRange->text().toStdString());
+            ++seen.planetsCompared;
+            FProductQueue->bnNext->click();
+          }
+          FProductQueue->bnPlanetStatus->click();
+          if (SelectedObject != seen.own) return finish();
+        }
         seen.itemsBefore = FProductQueue->lbQueue->count() - 1;
         // The first planetary item the planet takes, at the end of the
         // queue; Ctrl and Shift give it a line of its own whatever the last
@@ -188,6 +231,11 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
   EXPECT_EQ(RunWatched(run), 0);
   EXPECT_EQ(seen.step, 8);
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
+  EXPECT_TRUE(seen.statusShown);
+  EXPECT_TRUE(seen.readoutsDiffer.empty()) << seen.readoutsDiffer.front();
+  // The galaxy's own planets include some without a starbase or defences.
+  EXPECT_GT(seen.planetsCompared, 1);
+  EXPECT_GT(seen.noneShown, 0);
   EXPECT_EQ(seen.itemsSent, seen.itemsBefore + 1);
   EXPECT_TRUE(seen.sendEnabled);
   EXPECT_TRUE(seen.waitingShown);

@@ -143,14 +143,14 @@ void TFFleetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton but
   if (button != Qt::RightButton || fleet == nullptr) return;
   if (column == 4) {
     if (const auto* cell = dynamic_cast<const TCellNumber*>(Grid->Cell(row, 4)))
-      ShowHintInfoValue(static_cast<int32_t>(cell->Value), 10, at.x(), at.y());
+      ShowHintInfoValue(static_cast<int32_t>(cell->Value), hkRealTime, at.x(), at.y());
   } else if (column == 9 || (column >= 13 && column <= 22)) {
-    ShowHintInfoFleet(fleet, 8, 0, at.x(), at.y());
+    ShowHintInfoFleet(fleet, hkDesigns, 0, at.x(), at.y());
   } else if (column == 11) {
     const auto* cell = dynamic_cast<const TCellNumber*>(Grid->Cell(row, 11));
-    if (cell != nullptr && cell->Value > 0) ShowHintInfoFleet(fleet, 9, -1, at.x(), at.y());
+    if (cell != nullptr && cell->Value > 0) ShowHintInfoFleet(fleet, hkDamage, -1, at.x(), at.y());
   } else if (column == 23) {
-    ShowHintInfoFleet(fleet, 0, 0, at.x(), at.y());
+    ShowHintInfoFleet(fleet, hkPopulation, 0, at.x(), at.y());
   } else if (column == 25) {
     EditRowMemo(row, column, fleet);
   }

@@ -72,7 +72,7 @@ void TFOtherTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton but
   if (column == 5) return EditRowMemo(row, column, RowObject(row));
   if (column != 3) return;
   const auto* owner = dynamic_cast<const TCellPlayer*>(Grid->Cell(row, 3));
-  if (owner != nullptr && owner->Player != nullptr) ShowHintInfoRace(RowObject(row), 6, 0, at.x(), at.y());
+  if (owner != nullptr && owner->Player != nullptr) ShowHintInfoRace(RowObject(row), hkPlayer, 0, at.x(), at.y());
 }
 
 }  // namespace Game

@@ -194,21 +194,21 @@ void TFPlanetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton bu
     case 4:
     case 5:
     case 17:
-      kind = 0;
+      kind = hkPopulation;
       break;
     case 7:
-      kind = 3;
+      kind = hkResources;
       break;
     case 8:
-      kind = 1;
+      kind = hkMines;
       break;
     case 9:
-      kind = 2;
+      kind = hkFactories;
       break;
     case 12:
     case 13:
     case 14:
-      kind = 5;
+      kind = hkMinerals;
       index = 3;
       break;
     default:

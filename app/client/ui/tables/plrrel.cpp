@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <cstdio>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -30,7 +31,6 @@ TFPlayerRel* FPlayerRel = nullptr;
 
 namespace {
 
-constexpr uint8_t kPlayersKind = 6;
 constexpr uint32_t kColourColumn = 0, kNameColumn = 1, kRelationColumn = 2, kNumberColumn = 4, kChartColumn = 6;
 // The deny bits and their columns, in the order of the check boxes.
 constexpr uint8_t kDenyBits[5] = {1, 2, 4, 8, 16};
@@ -190,7 +190,8 @@ bool TFPlayerRel::event(QEvent* e) {
   if (e->type() == Platform::TNotifyEvent::Type) {
     const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
     const uint8_t sub = n.SubKind();
-    if (isVisible() && n.Kind() == kPlayersKind && (sub == 1 || sub == 2 || sub == 3 || sub == 5 || sub == 6) &&
+    if (isVisible() && n.Kind() == nkPlayers &&
+        (sub == pnList || sub == pnDropped || sub == pnRaceName || sub == pnLanguage || sub == pnRelation) &&
         !bnSend->isEnabled())
       Refresh();
     return true;

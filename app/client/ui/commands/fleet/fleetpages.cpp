@@ -8,9 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -31,6 +29,7 @@
 #include "client/ui/commands/fleet/fleetfigures.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/commands/fleet/orename.h"
+#include "client/ui/commands/fleet/shipline.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/gauges/cargogauge.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
@@ -53,32 +52,6 @@ QString Q(const std::string& text) { return Platform::ToQString(text.c_str()); }
 QString Q(const TString& text) { return Platform::ToQString(text.c_str()); }
 
 std::string NoneText() { return TechnologyLabels[tlNone].c_str(); }
-
-// A line of a ship list: the design name cut with an ellipsis on the left, the
-// ship count right-aligned, and for a damaged group a dark red bar of its
-// damage under the text. Item data: the group (or slot, or entry) and the count.
-class TShipLineDelegate : public QStyledItemDelegate {
- public:
-  TShipLineDelegate(QObject* owner, int height) : QStyledItemDelegate(owner), m_Height(height) {}
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, m_Height}; }
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool selected = option.state & QStyle::State_Selected;
-    QRect r = option.rect;
-    p->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
-    const int percent = index.data(Qt::UserRole + 2).toInt();
-    if (percent > 0) p->fillRect(QRect(r.left(), r.top(), r.width() * percent / 100, r.height()), QColor(0x80, 0, 0));
-    p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-    r.adjust(2, 0, -3, 0);
-    const QString count = QString(" %1").arg(index.data(Qt::UserRole + 1).toInt());
-    p->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, count);
-    r.setRight(r.right() - option.fontMetrics.horizontalAdvance(count));
-    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, r.width()));
-  }
-
- private:
-  int m_Height;
-};
 
 // Forwards the presses on a list's lines with the line and the screen point.
 class TPressFilter : public QObject {
@@ -226,8 +199,8 @@ void TFleetItemsPage::Show() {
   for (const TDesignListLine& line : lines) {
     auto* item = new QListWidgetItem(Q(line.Name));
     item->setData(Qt::UserRole, static_cast<int>(line.Group));
-    item->setData(Qt::UserRole + 1, line.Group < fleet->Groups.size() ? fleet->Groups[line.Group].Count : 0);
-    item->setData(Qt::UserRole + 2, GroupDamagePercent(*fleet, line.Group));
+    item->setData(ShipLineCountRole, line.Group < fleet->Groups.size() ? fleet->Groups[line.Group].Count : 0);
+    item->setData(ShipLineDamageRole, GroupDamagePercent(*fleet, line.Group));
     lbShips->addItem(item);
   }
   const int count = lbShips->count();
@@ -293,7 +266,7 @@ void TFleetItemsPage::lbShipsMouseDown(Qt::MouseButton button, int line, const Q
   if (button == Qt::RightButton) {
     if (Dialogs.DesignPreview) Dialogs.DesignPreview(fleet->Object.IdOwner, fleet->Groups[group].Design, screen);
   } else if (button == Qt::LeftButton && fleet->Groups[group].DamagedCount() > 0) {
-    ShowHintInfoFleet(fleet, 9, group, screen.x(), screen.y());
+    ShowHintInfoFleet(fleet, hkDamage, group, screen.x(), screen.y());
   }
 }
 

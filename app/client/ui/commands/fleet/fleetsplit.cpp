@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include "client/model/players/designs/designitem.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/fleet/fleetpages.h"
+#include "client/ui/commands/fleet/shipline.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
@@ -19,28 +18,6 @@
 namespace Game {
 
 namespace {
-
-// A line: the design name with an ellipsis, the ship count right-aligned.
-class TCountDelegate : public QStyledItemDelegate {
- public:
-  TCountDelegate(QObject* owner, int height) : QStyledItemDelegate(owner), m_Height(height) {}
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {100, m_Height}; }
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const bool selected = option.state & QStyle::State_Selected;
-    QRect r = option.rect;
-    p->fillRect(r, selected ? option.palette.highlight() : option.palette.base());
-    p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
-    r.adjust(2, 0, -3, 0);
-    const QString count = QString(" %1").arg(index.data(Qt::UserRole + 1).toInt());
-    p->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, count);
-    r.setRight(r.right() - option.fontMetrics.horizontalAdvance(count));
-    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, r.width()));
-  }
-
- private:
-  int m_Height;
-};
 
 int RowOf(QListWidget* list, int data) {
   for (int i = 0; i < list->count(); ++i)
@@ -62,14 +39,14 @@ TFleetSplitPage::TFleetSplitPage(TFMain& main) : QObject(&main), m_Main(main) {
   panel->setMinimumSize(310, 250);
   sOldFleet = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFS_sOldFleet", 4, 4, 302, 16);
   lbOldFleet = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 40, 136, 204);
-  lbOldFleet->setItemDelegate(new TCountDelegate(lbOldFleet, 16));
+  lbOldFleet->setItemDelegate(new TShipLineDelegate(lbOldFleet, 16));
   bnAdd = Platform::MakeFormComponent<QToolButton>(panel, "pnCmdFS_bnAdd", 144, 100, 26, 24);
   bnAdd->setText(QString::fromUtf8("\u25B6"));
   bnRemove = Platform::MakeFormComponent<QToolButton>(panel, "pnCmdFS_bnRemove", 144, 130, 26, 24);
   bnRemove->setText(QString::fromUtf8("\u25C0"));
   sNewFleet = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFS_sNewFleet", 174, 22, 132, 16);
   lbNewFleet = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFS_lbNewFleet", 174, 40, 132, 204);
-  lbNewFleet->setItemDelegate(new TCountDelegate(lbNewFleet, 13));
+  lbNewFleet->setItemDelegate(new TShipLineDelegate(lbNewFleet, 13));
   connect(bnAdd, &QToolButton::clicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
   connect(bnRemove, &QToolButton::clicked, this, [this] { bnRemoveClick(QApplication::keyboardModifiers()); });
   connect(lbOldFleet, &QListWidget::itemDoubleClicked, this, [this] { bnAddClick(QApplication::keyboardModifiers()); });
@@ -112,7 +89,7 @@ void TFleetSplitPage::RefillOldList() {
     if (fleet->DesignOf(Tables.Old()[slot].Design) == nullptr) continue;
     auto* item = new QListWidgetItem(Platform::ToQString(DesignName(slot).c_str()));
     item->setData(Qt::UserRole, static_cast<int>(slot));
-    item->setData(Qt::UserRole + 1, static_cast<int>(Tables.Old()[slot].Ships));
+    item->setData(ShipLineCountRole, static_cast<int>(Tables.Old()[slot].Ships));
     lbOldFleet->addItem(item);
   }
   Reselect(lbOldFleet, previous);
@@ -128,7 +105,7 @@ void TFleetSplitPage::RefillNewList() {
     if (e.Group >= Tables.Old().size() || fleet->DesignOf(Tables.Old()[e.Group].Design) == nullptr) continue;
     auto* item = new QListWidgetItem(Platform::ToQString(DesignName(e.Group).c_str()));
     item->setData(Qt::UserRole, static_cast<int>(k));
-    item->setData(Qt::UserRole + 1, static_cast<int>(e.Ships));
+    item->setData(ShipLineCountRole, static_cast<int>(e.Ships));
     lbNewFleet->addItem(item);
   }
   Reselect(lbNewFleet, previous);

@@ -21,7 +21,6 @@ namespace {
 // The scanner cursor over the page.
 constexpr int kScannerCursor = 7;
 // The race hint of the grid's race column.
-constexpr int kRaceHintKind = 6;
 
 }  // namespace
 
@@ -115,7 +114,7 @@ void TNeighboursPage::DesignPreview(uint8_t player, uint8_t design, const QPoint
 }
 
 void TNeighboursPage::RaceHint(TObject* object, const QPoint& screen) {
-  ShowHintInfoRace(object, kRaceHintKind, 0, screen.x(), screen.y());
+  ShowHintInfoRace(object, hkPlayer, 0, screen.x(), screen.y());
 }
 
 bool TNeighboursPage::eventFilter(QObject* watched, QEvent* event) {

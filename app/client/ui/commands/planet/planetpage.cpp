@@ -24,6 +24,7 @@
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/planets/planet.h"
+#include "client/model/world/planets/planetreadout.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/planetpagedata.h"
 #include "client/ui/commands/planet/productiondialogs.h"
@@ -369,7 +370,7 @@ void TPlanetCommandPage::pnCmdPT_Show() {
   if (planet->Building() == nullptr) return;
   CurrentPlanet = planet;
   const std::string none = TechnologyLabels[tlNone].c_str();
-  const TPlanetReadouts r = PlanetPageReadouts(*planet, *SelfPlayer, none, HalfSectorYears());
+  const TPlanetReadouts r = PlanetReadouts(*planet, *SelfPlayer, HalfSectorYears());
   pnCmdPT_vPopul->setText(Q(r.Population));
   for (int i = 0; i < 3; ++i) pnCmdPT_vMnr[i]->setText(Q(r.Minerals[i]));
   pnCmdPT_vMines->setText(Q(r.Mines));

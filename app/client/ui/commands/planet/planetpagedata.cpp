@@ -16,7 +16,6 @@
 #include "client/model/players/production/productionqueueitem.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/planetnames.h"
-#include "client/model/world/planets/starbase.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -40,83 +39,6 @@ std::string Format(const char* format, ...) {
 std::string Lower(const char* text) { return Platform::FromQString(Platform::ToQString(text).toLower()); }
 
 }  // namespace
-
-int32_t PlanetDefenceMaximum(int32_t totalResources) {
-  if (totalResources <= 0) return 0;
-  return std::min<int32_t>((10 * totalResources - 1) / 27, 100);
-}
-
-TPlanetReadouts PlanetPageReadouts(const TPlanet& planet, const TSelfPlayer& race, const std::string& none,
-                                   int32_t halfSectorYears) {
-  TPlanetReadouts r;
-  const TPlanetBuilding* b = planet.Building();
-  if (b == nullptr) return r;
-  r.Filled = true;
-  const int32_t pop = planet.Planet.Population;
-  r.Population = Format("%d", pop);
-  for (int i = 0; i < 3; ++i) r.Minerals[i] = Format("%dkT", planet.Planet.Minerals[i]);
-  const auto maxMines = static_cast<int16_t>(static_cast<int32_t>(pop * 0.0001 * race.NMineWork10000));
-  const auto maxFactories = static_cast<int16_t>(static_cast<int32_t>(pop * 0.0001 * race.NFactoryWork10000));
-  r.Mines = Format("%d/%d", b->Mines, maxMines);
-  r.Factories = Format("%d/%d", b->Factories, maxFactories);
-  const int16_t working = std::min(maxFactories, b->Factories);
-  // A race record without a colonist rate makes no resources from colonists.
-  const double colonists = race.NColonistYTo1Resource != 0 ? static_cast<double>(pop) / race.NColonistYTo1Resource : 0;
-  r.TotalResources = static_cast<int32_t>(colonists + race.NResourceYFrom10Factory * working * 0.1);
-  const TResourceSplit split = SplitResources(r.TotalResources, *b);
-  r.Resources = Format("%d/%d/%d", split.Share, split.Research, r.TotalResources);
-
-  const auto* scanner =
-      dynamic_cast<const TPlanetaryScanner*>(race.Technologies.Item(tcPlanetaryScanner, b->ScannerIndex));
-  r.HasScanner = scanner != nullptr;
-  if (scanner != nullptr) {
-    r.ScannerType = scanner->GetName();
-    int32_t r1 = scanner->Range[0], r2 = scanner->Range[1];
-    const int32_t limit = halfSectorYears;
-    std::string s1, s2;
-    if (limit > 0 && r1 > limit) {
-      s1 = Format("(%0.1f)", static_cast<double>(r1) / limit);
-      r1 = limit;
-      if (r2 > limit) {
-        s2 = Format("(%0.1f)", static_cast<double>(r2) / limit);
-        r2 = limit;
-      }
-    }
-    r.ScannerRange = r2 >= 1 ? Format("%d%s/%d%sLY", r1, s1.c_str(), r2, s2.c_str()) : Format("%d%sLY", r1, s1.c_str());
-  } else {
-    r.ScannerType = r.ScannerRange = none;
-  }
-
-  r.DefenceMax = PlanetDefenceMaximum(r.TotalResources);
-  const TBaseTechnology* defence =
-      b->DefenceCount > 0 ? race.Technologies.Item(tcPlanetaryDefence, b->DefenceIndex) : nullptr;
-  r.HasDefence = defence != nullptr;
-  if (defence != nullptr) {
-    r.DefenceCount = Format("%d/%d", b->DefenceCount, r.DefenceMax);
-    r.DefenceType = defence->GetName();
-    const float c0 = planet.GetDefenceCoverage(0), c1 = planet.GetDefenceCoverage(1);
-    r.DefenceCoverage = c1 == 0 ? Format("%.1f%%", c0) : Format("%.1f/%.1f%%", c0, c1);
-  } else {
-    r.DefenceCount = Format("0/%d", r.DefenceMax);
-    r.DefenceType = r.DefenceCoverage = none;
-  }
-
-  r.HasStarbase = planet.StarBase != nullptr;
-  r.Starbase = r.HasStarbase ? std::string(GetDesignName(planet.StarBase->Ref()).c_str()) : none;
-
-  for (int i = 0; i < 3; ++i) {
-    TPlanetReadouts::Environment& e = r.Env[i];
-    e.Natural = planet.Planet.NaturalEnv[i];
-    e.Current = planet.Planet.Environment[i];
-    const int lo = race.EnvMin[i], hi = race.EnvMax[i];
-    if (lo == EnvironmentImmune) continue;
-    e.Low = lo;
-    e.High = hi;
-    if (planet.Planet.Habitability == 100) continue;
-    e.Distance = e.Current < lo || e.Current > hi ? e.Current - hi : e.Current - (lo + hi) / 2;
-  }
-  return r;
-}
 
 TQueueLineColour QueueLineColour(const TProductionQueueItem& item, uint32_t yearLength) {
   if (item.IsAutoBuild()) return TQueueLineColour::Normal;

@@ -1,9 +1,7 @@
-// What the planet command page and its queue list show and send, without a
-// screen: the read-outs of an own planet (population, resources, minerals,
-// mines, factories, planetary scanner and defence, starbase, the three
-// environment distances), the queue lines' colours and texts, the completion
-// read-out of a line, the line kept selected across a refill and the
-// clear-queue command.
+// What the planet command page's queue list shows and sends, without a
+// screen: the queue lines' colours and texts, the completion read-out of a
+// line, the line kept selected across a refill and the clear-queue command.
+// The page's planet read-outs are the model's (planetreadout.h).
 //
 // Clear-queue command: u8 4, the planet's key (8), u16 1, u8 2.
 #pragma once
@@ -14,37 +12,6 @@ namespace Game {
 
 class TPlanet;
 class TProductionQueueItem;
-class TSelfPlayer;
-
-// The read-outs of one own planet with its building.
-struct TPlanetReadouts {
-  bool Filled = false;
-  std::string Population, Resources, Minerals[3], Mines, Factories;
-  bool HasScanner = false;
-  std::string ScannerType, ScannerRange;
-  bool HasDefence = false;
-  std::string DefenceCount, DefenceType, DefenceCoverage;
-  bool HasStarbase = false;
-  std::string Starbase;
-  // The race's window per parameter (0, 0 when immune), the planet's natural
-  // and current index and the signed distance the number read-out shows.
-  struct Environment {
-    int Low = 0, High = 0, Natural = 0, Current = 0, Distance = 0;
-  } Env[3];
-  int32_t TotalResources = 0;
-  int32_t DefenceMax = 0;
-};
-
-// Fills the read-outs; none is the technologies' "None" text. halfSectorYears
-// is how far, in light years, a planetary scanner can look from the planet
-// (half a sector's side); a range beyond it is shown as the limit with the
-// multiple of the limit in brackets. 0 or less: no limit.
-TPlanetReadouts PlanetPageReadouts(const TPlanet& planet, const TSelfPlayer& race, const std::string& none,
-                                   int32_t halfSectorYears);
-
-// The most defences a planet with these yearly resources may hold (the planet
-// page and the queue editor show the same figure).
-int32_t PlanetDefenceMaximum(int32_t totalResources);
 
 // The colour of a queue line by its estimate.
 enum class TQueueLineColour : uint8_t { Normal, Green, Blue, Maroon, Black };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/players/players.h"
@@ -28,8 +29,6 @@ namespace Game {
 TFTechnology* FTechnology = nullptr;
 
 namespace {
-
-constexpr uint8_t nkTechPlayers = 6, nkTechTechnology = 9;
 
 bool IsHull(uint8_t category) { return category == tcShipHull || category == tcOrbitalHull; }
 
@@ -181,16 +180,17 @@ bool TFTechnology::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool TFTechnology::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
-  if (kind == nkTechTechnology) {
-    if (isVisible() && subKind >= 1 && subKind <= 3 && value == SelectedPlayer())
+  if (kind == nkTechnology) {
+    if (isVisible() && (subKind == tnSelfAdded || subKind == tnAlienAdded || subKind == tnAlienCleared) &&
+        value == SelectedPlayer())
       ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
     return true;
   }
-  if (kind == nkTechPlayers) {
+  if (kind == nkPlayers) {
     if (!isVisible()) return true;
-    if (subKind == 1 || subKind == 3 || subKind == 5) {
+    if (subKind == pnList || subKind == pnRaceName || subKind == pnLanguage) {
       FillRaceList();
-    } else if (subKind == 2) {
+    } else if (subKind == pnDropped) {
       FillRaceList();
       ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
     }

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labelformat.h"
@@ -43,7 +44,6 @@ namespace {
 
 constexpr const char* kDesignsSection = "FCmdDesign";
 constexpr const char* kDesignMime = "application/x-orvane-design";
-constexpr uint8_t nkDesignPlayers = 6, nkDesignDesigns = 7, nkDesignTechnology = 9;
 
 struct TNode {
   uint8_t Player = 255, Kind = 0, Category = 255, Index = 255;
@@ -328,22 +328,24 @@ void TFCmdDesign::keyPressEvent(QKeyEvent* event) {
 bool TFCmdDesign::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
   const int mode = ShowMode();
   const bool visible = isVisible();
-  if (kind == nkDesignPlayers) {
-    if (visible && mode == dmOtherDesigns && (subKind == 1 || subKind == 2 || subKind == 3 || subKind == 5))
+  if (kind == nkPlayers) {
+    if (visible && mode == dmOtherDesigns &&
+        (subKind == pnList || subKind == pnDropped || subKind == pnRaceName || subKind == pnLanguage))
       RefillTree(dmOtherDesigns);
     return false;
   }
-  if (kind == nkDesignDesigns) {
+  if (kind == nkDesigns) {
     if (!visible) return true;
-    if ((subKind == 1 || subKind == 5) && mode == dmOwnDesigns) RefillTree(dmOwnDesigns);
-    else if (subKind == 2 && mode == dmOtherDesigns) RefillTree(dmOtherDesigns);
-    else if (subKind == 3 && mode == dmOwnDesigns && value == SelfNumber) RefillTree(dmOwnDesigns);
-    else if (subKind == 3 && mode == dmOtherDesigns && value != SelfNumber) RefillTree(dmOtherDesigns);
-    else if (subKind == 4 && mode == dmOwnDesigns && NodeCategory == DesignNode && NodeIndex == value) trTechChange();
+    if ((subKind == dnOwn || subKind == dnRelation) && mode == dmOwnDesigns) RefillTree(dmOwnDesigns);
+    else if (subKind == dnChanged && mode == dmOtherDesigns) RefillTree(dmOtherDesigns);
+    else if (subKind == dnDropped && mode == dmOwnDesigns && value == SelfNumber) RefillTree(dmOwnDesigns);
+    else if (subKind == dnDropped && mode == dmOtherDesigns && value != SelfNumber) RefillTree(dmOtherDesigns);
+    else if (subKind == dnCounters && mode == dmOwnDesigns && NodeCategory == DesignNode && NodeIndex == value)
+      trTechChange();
     return true;
   }
-  if (kind == nkDesignTechnology) {
-    if (visible && (subKind == 1 || subKind == 2) && mode == dmOwnHulls) RefillTree(dmOwnHulls);
+  if (kind == nkTechnology) {
+    if (visible && (subKind == tnSelfAdded || subKind == tnAlienAdded) && mode == dmOwnHulls) RefillTree(dmOwnHulls);
     return true;
   }
   return false;

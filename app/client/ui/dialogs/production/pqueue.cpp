@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
@@ -23,6 +24,7 @@
 #include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/planets/planet.h"
+#include "client/model/world/planets/planetreadout.h"
 #include "client/ui/dialogs/production/pqtempl.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/environmentinfo.h"
@@ -39,9 +41,6 @@ TFProductQueue* FProductQueue = nullptr;
 
 namespace {
 
-// Notifications the editor follows.
-constexpr uint8_t nkQueueObject = 0, nkQueueDesign = 7, nkQueueTechnology = 9;
-constexpr uint8_t nsSelection = 4, nsQueueChanged = 7, nsQueueRebuilt = 8, nsListChanged = 1;
 constexpr int kHelpContext = 526;
 constexpr int kLineHeight = 13;
 
@@ -240,12 +239,13 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
     infEnv[i]->setGeometry(4, y + 2 + i * 18, 262, 14);
   }
 
-  // The value hints of the main window: population (kind 0), mines (1),
-  // factories (2), resources (3), environment (4), minerals (5).
+  // The value hints of the main window.
   const std::pair<QWidget*, int> hinted[] = {
-      {sPopul, 0},     {vPopul, 0},     {sMines, 1},    {vMines, 1},    {sFactories, 2}, {vFactories, 2},
-      {sResourceY, 3}, {vResourceY, 3}, {infEnv[0], 4}, {infEnv[1], 4}, {infEnv[2], 4},  {sMnr[0], 5},
-      {vMnr[0], 5},    {sMnr[1], 5},    {vMnr[1], 5},   {sMnr[2], 5},   {vMnr[2], 5}};
+      {sPopul, hkPopulation},     {vPopul, hkPopulation},     {sMines, hkMines},          {vMines, hkMines},
+      {sFactories, hkFactories},  {vFactories, hkFactories},  {sResourceY, hkResources},  {vResourceY, hkResources},
+      {infEnv[0], hkEnvironment}, {infEnv[1], hkEnvironment}, {infEnv[2], hkEnvironment}, {sMnr[0], hkMinerals},
+      {vMnr[0], hkMinerals},      {sMnr[1], hkMinerals},      {vMnr[1], hkMinerals},      {sMnr[2], hkMinerals},
+      {vMnr[2], hkMinerals}};
   for (const auto& [control, kind] : hinted) {
     control->setProperty("HintKind", kind);
     control->setCursor(Qt::WhatsThisCursor);
@@ -544,9 +544,9 @@ void TFProductQueue::bnPlanetStatusClick() {
 
 void TFProductQueue::ShowPlanetStatus() {
   TPlanet* planet = AsPlanet(SelectedObject);
-  if (planet == nullptr || planet->Building() == nullptr) return;
-  const std::string none = Platform::ReadControlText("pnCmdPT", "None", "-");
-  const TPlanetStatus s = TQueueEditor::PlanetStatus(*planet, none);
+  if (planet == nullptr || planet->Building() == nullptr || SelfPlayer == nullptr) return;
+  // The scanner's ranges as it has them (no sector limit, unlike the planet page).
+  const TPlanetReadouts s = PlanetReadouts(*planet, *SelfPlayer, 0);
   if (!s.Filled) return;
   vPopul->setText(QueueText(s.Population));
   vResourceY->setText(QueueText(s.Resources));
@@ -560,9 +560,9 @@ void TFProductQueue::ShowPlanetStatus() {
   vDefCvrg->setText(QueueText(s.DefenceCoverage));
   vStarBase->setText(QueueText(s.Starbase));
   for (int i = 0; i < 3; ++i) {
-    const TPlanetStatus::Gauge& g = s.Environment[i];
+    const TPlanetReadouts::Environment& g = s.Env[i];
     infEnv[i]->SetPlayerInfo(g.Low, g.High);
-    infEnv[i]->SetPlanetInfo(g.Natural, g.Current, g.Offset);
+    infEnv[i]->SetPlanetInfo(g.Natural, g.Current, g.Distance);
   }
 }
 
@@ -608,7 +608,7 @@ bool TFProductQueue::event(QEvent* e) {
   if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
   auto* n = static_cast<Platform::TNotifyEvent*>(e);
   if (!isVisible() || Editor.AddInProgress() != 0) return false;
-  if (n->Kind() == nkQueueObject && (n->SubKind() == nsQueueChanged || n->SubKind() == nsQueueRebuilt)) {
+  if (n->Kind() == nkMain && (n->SubKind() == mnQueueChanged || n->SubKind() == mnQueueRebuilt)) {
     TProductionPlanet* planet = Editor.Planet();
     if (planet == nullptr || planet->PlanetId() != static_cast<uint32_t>(n->Value()) || Editor.Changes() != 0)
       return true;
@@ -620,12 +620,13 @@ bool TFProductQueue::event(QEvent* e) {
     chOnlyRmd->setChecked(Editor.OnlyRmd());
     RefreshQueueList();
     UpdateSendButton();
-    if (n->SubKind() == nsQueueRebuilt) RefillTree();
+    if (n->SubKind() == mnQueueRebuilt) RefillTree();
     sWaitPQRefresh->hide();
     UpdateCaption();
-  } else if (n->Kind() == nkQueueObject && n->SubKind() == nsSelection) {
+  } else if (n->Kind() == nkMain && n->SubKind() == mnSelection) {
     if (pnPlanetInfo->isVisible()) ShowPlanetStatus();
-  } else if ((n->Kind() == nkQueueDesign || n->Kind() == nkQueueTechnology) && n->SubKind() == nsListChanged) {
+  } else if ((n->Kind() == nkDesigns && n->SubKind() == dnOwn) ||
+             (n->Kind() == nkTechnology && n->SubKind() == tnSelfAdded)) {
     RefillTree();
   }
   return true;

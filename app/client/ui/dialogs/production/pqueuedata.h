@@ -3,7 +3,8 @@
 // the change bits that enable Send, every edit (add with merging and the 250
 // cap, remove, move, clear, the only-leftover switch), what Send queues, when a
 // server refresh may replace the copies, and how a queue line, the selected
-// item's panel, the tree's cost panel and the planet status panel are filled.
+// item's panel and the tree's cost panel are filled (the planet status panel
+// shows the model's planet read-outs, planetreadout.h).
 //
 // Build tree node data (as the tree filler writes it): byte 0 the list (1
 // automatic build), byte 1 the section, byte 2 the category (255 a design),
@@ -21,7 +22,6 @@
 
 namespace Game {
 
-class TPlanet;
 class TProductionPlanet;
 
 // The keys held with Add and Remove.
@@ -70,25 +70,6 @@ struct TItemInfo {
 struct TTreeCost {
   bool Visible = false;
   int16_t Cost[4] = {};
-};
-
-// The planet status panel's values.
-struct TPlanetStatus {
-  bool Filled = false;
-  std::string Population, Minerals[3], Mines, Factories, Resources;
-  bool HasScanner = false;
-  std::string ScannerType, ScannerRange;
-  bool HasDefence = false;
-  std::string DefenceCount, DefenceType, DefenceCoverage;
-  bool HasStarbase = false;
-  std::string Starbase;
-  // Environment gauges: the race's window (0, 0 when immune), the planet's
-  // natural and current value and the offset.
-  struct Gauge {
-    int Low = 0, High = 0, Natural = 0, Current = 0, Offset = 0;
-  } Environment[3];
-  int32_t TotalResources = 0;
-  int32_t DefenceMax = 0;
 };
 
 class TQueueEditor {
@@ -153,9 +134,6 @@ class TQueueEditor {
   static bool ItemCost(const TProductionQueueItem& item, int16_t cost[4]);
   static TItemInfo ItemInfo(const TProductionQueueItem* item, const std::string& complete, const std::string& realTime);
   static TTreeCost TreeCost(uint32_t nodeData);
-  static TPlanetStatus PlanetStatus(const TPlanet& planet, const std::string& none);
-  // The most defences a planet with these yearly resources may hold.
-  static int32_t DefenceMaximum(int32_t totalResources);
 
   // Above 0 while the model's add operation runs (it may show a sub-dialog).
   int AddInProgress() const { return m_AddInProgress; }

@@ -305,7 +305,7 @@ void TFleetPanel::PictureMouseDown(Qt::MouseButton button, const QPoint& screen)
   if (focus == nullptr || focus->Type() != otFleet) return;
   auto* fleet = static_cast<TFleet*>(focus);
   if (button == Qt::LeftButton) {
-    ShowHintInfoFleet(fleet, 8, 0, screen.x(), screen.y());
+    ShowHintInfoFleet(fleet, hkDesigns, 0, screen.x(), screen.y());
     return;
   }
   if (button != Qt::RightButton || fleet->Groups.empty()) return;

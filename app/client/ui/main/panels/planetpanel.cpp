@@ -114,10 +114,10 @@ TPlanetPanel::TPlanetPanel(QWidget* panel) : TObjectPanel(panel) {
   vPopul = PanelLabel(panel, "pnSumPT_vPopul", 265, 14, kNavy);
   for (QLabel* l : {sPValue, vCPValue, vFPValue, sPopul, vPopul}) {
     l->setCursor(Qt::WhatsThisCursor);
-    OnPress(l, [this, l](Qt::MouseButton, const QPoint& at) { Hint(l, 0, 0, at); });
+    OnPress(l, [this, l](Qt::MouseButton, const QPoint& at) { Hint(l, hkPopulation, 0, at); });
   }
   vRace->setCursor(Qt::WhatsThisCursor);
-  OnPress(vRace, [this](Qt::MouseButton, const QPoint& at) { Hint(vRace, 6, 0, at); });
+  OnPress(vRace, [this](Qt::MouseButton, const QPoint& at) { Hint(vRace, hkPlayer, 0, at); });
   const int envTop[3] = {30, 46, 62}, mnrTop[3] = {81, 97, 113};
   for (int i = 0; i < 3; ++i) {
     const std::string n = std::to_string(i);
@@ -131,7 +131,7 @@ TPlanetPanel::TPlanetPanel(QWidget* panel) : TObjectPanel(panel) {
     for (QWidget* w :
          {static_cast<QWidget*>(sEnv[i]), static_cast<QWidget*>(infEnv[i]), static_cast<QWidget*>(vEnv[i])}) {
       w->setCursor(Qt::WhatsThisCursor);
-      OnPress(w, [this, w, i](Qt::MouseButton, const QPoint& at) { Hint(w, 4, i, at); });
+      OnPress(w, [this, w, i](Qt::MouseButton, const QPoint& at) { Hint(w, hkEnvironment, i, at); });
     }
     sMnr[i] = PanelLabel(panel, ("pnSumPT_sMnr" + n).c_str(), 0, mnrTop[i] + 2, kMnrCaption[i]);
     infMnr[i] = new TMineralInfo(panel);
@@ -142,7 +142,7 @@ TPlanetPanel::TPlanetPanel(QWidget* panel) : TObjectPanel(panel) {
     infMnr[i]->SetGreedColor(Qt::white);
     for (QWidget* w : {static_cast<QWidget*>(sMnr[i]), static_cast<QWidget*>(infMnr[i])}) {
       w->setCursor(Qt::WhatsThisCursor);
-      OnPress(w, [this, w, i](Qt::MouseButton, const QPoint& at) { Hint(w, 5, i, at); });
+      OnPress(w, [this, w, i](Qt::MouseButton, const QPoint& at) { Hint(w, hkMinerals, i, at); });
     }
   }
   QFont small = panel->font();

@@ -12,7 +12,9 @@
 #include "client/model/players/tech/components.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionqueueitem.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/planets/planetfixture.h"
+#include "client/model/world/planets/planetreadout.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/planetpagedata.h"
 #include "support/commandcapture.h"
@@ -40,9 +42,10 @@ class PlanetPage : public PlanetTest::Planets {
     building().Mines = 3;
     building().Factories = 20;
     building().PercentAvg = building().PercentLast = 50;
+    TechnologyLabels[tlNone] = "none";
   }
   TPlanetBuilding& building() { return *own->m_pBuilding; }
-  TPlanetReadouts Readouts(int32_t limit = 150) { return PlanetPageReadouts(*own, game->Self(), "none", limit); }
+  TPlanetReadouts Readouts(int32_t limit = 150) { return PlanetReadouts(*own, game->Self(), limit); }
   TPlanetaryScanner& Scanner() { return *dynamic_cast<TPlanetaryScanner*>(game->Self().Technologies.Item(15, 0)); }
 
   TPlanet* own = nullptr;
@@ -67,8 +70,8 @@ TEST_F(PlanetPage, ForeignAndUnownedPlanetsShowNothing) {
   TPlanet* foreign = NewPlanet(4, 3000, 3000);
   foreign->Object.IdOwner = 2;
   TPlanet* unowned = NewPlanet(5, 4000, 3000);
-  EXPECT_FALSE(PlanetPageReadouts(*foreign, game->Self(), "none", 150).Filled);
-  EXPECT_FALSE(PlanetPageReadouts(*unowned, game->Self(), "none", 150).Filled);
+  EXPECT_FALSE(PlanetReadouts(*foreign, game->Self(), 150).Filled);
+  EXPECT_FALSE(PlanetReadouts(*unowned, game->Self(), 150).Filled);
 }
 
 TEST_F(PlanetPage, DefenceMaximumFollowsTheResources) {

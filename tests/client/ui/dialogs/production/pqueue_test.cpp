@@ -13,6 +13,7 @@
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionfixture.h"
 #include "client/model/world/planets/planetnames.h"
+#include "client/model/world/planets/planetreadout.h"
 #include "client/ui/dialogs/production/pqueuedata.h"
 
 namespace {
@@ -319,7 +320,7 @@ TEST_F(QueueEditor, TreeCostPanel) {
 
 TEST(QueueEditorDefence, TheMaximumIsTheIntegerForm) {
   const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {27, 9}, {28, 10}, {54, 19}, {300, 100}, {270, 99}, {271, 100}};
-  for (const auto& [total, max] : cases) EXPECT_EQ(TQueueEditor::DefenceMaximum(total), max) << total;
+  for (const auto& [total, max] : cases) EXPECT_EQ(PlanetDefenceMaximum(total), max) << total;
 }
 
 }  // namespace
