@@ -36,6 +36,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -537,10 +538,10 @@ void TFServers::OpenSavedGame(TIServer* entry, bool connect) {
 
 int TFServers::Message(const QString& title, const QString& text, bool confirm) {
   if (MessageDlg) return MessageDlg(title, text, confirm);
-  QMessageBox box(confirm ? QMessageBox::Question : QMessageBox::Information, title, text,
-                  confirm ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok, this);
-  box.setTextFormat(Qt::PlainText);
-  return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
+  const QMessageBox::StandardButton answer =
+      Platform::ShowMessageBox(this, confirm ? QMessageBox::Question : QMessageBox::Information, title, text,
+                               confirm ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
+  return answer == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -27,6 +26,7 @@
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/planetpagedata.h"
 #include "client/ui/commands/planet/productiondialogs.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/environmentinfo.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
@@ -34,6 +34,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -297,8 +298,7 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
   ArrangeRight();
 
   MessageDlg = [this](const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, &m_Main);
-    return box.exec() == QMessageBox::Ok;
+    return Platform::AskOkCancel(&m_Main, title, text);
   };
 }
 
@@ -463,7 +463,12 @@ void TPlanetCommandPage::pnCmdPT_bnQChangeClick() { OpenProductQueue(); }
 void TPlanetCommandPage::pnCmdPT_bnQClearClick() {
   TPlanet* planet = SelectedPlanet();
   if (planet == nullptr || !CanSendCommands()) return;
+  const THeldObject chosen(planet);
   if (!MessageDlg || !MessageDlg(pnCmdPT_bnQClear->toolTip(), Q(lblCommonF[12]))) return;
+  // The question ran a loop of its own: the queue cleared is that of the
+  // planet it was asked for, still selected, or none.
+  planet = SelectedPlanet();
+  if (planet == nullptr || chosen.Find(otPlanet) != planet || !CanSendCommands()) return;
   SendClearQueue(*planet);
   pnCmdPT_bnQClear->setEnabled(false);
   pnCmdPT_lbQueue->clear();

@@ -75,6 +75,9 @@ void TMainSessionHost::SessionOpened() {
 }
 
 void TMainSessionHost::SessionClosed() {
+  // Nothing that shows this game stays open while it goes: each window is
+  // answered as Cancel now, and the handler behind it finds the game closed.
+  m_Main.CloseGameWindows();
   if (MapSession == Universe) MapSession = nullptr;
   // The closing sequence's centre lay in this session's world.
   m_Main.IdleLoop().CollapseCentre = nullptr;

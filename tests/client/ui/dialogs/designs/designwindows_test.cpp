@@ -336,6 +336,44 @@ TEST_F(DesignWindows, DesignWindowButtonsCommandsAndNotifications) {
   window.hide();
 }
 
+// Delete's question runs a loop of its own while the design list goes on: a
+// design answer arriving meanwhile fills the tree again. The drop goes to the
+// design asked about (by its number and name) or to none, and the tree item
+// taken out is the one that names it now.
+TEST_F(DesignWindows, DeleteDropsTheDesignAskedAboutAfterTheTreeWasFilledAgain) {
+  OwnDesigns();
+  Game::TFCmdDesign window;
+  window.show();
+  window.trTech->setCurrentItem(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 0)));
+  ASSERT_TRUE(window.bnDelete->isEnabled());
+  // The tree filled again while asking: the design is still there.
+  window.Confirm = [&window](const QString&, const QString&) {
+    Game::SelfPlayer->Designs.SetDesign(7, Design(true, 0, {E, E, E, E}));
+    window.OnNotify(7, 1, 1);
+    return true;
+  };
+  window.bnDeleteClick();
+  ASSERT_EQ(commands.blocks.size(), 1u);
+  EXPECT_EQ(commands.blocks[0], (Bytes{3, 3, 0}));
+  EXPECT_EQ(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 0)), nullptr);
+  EXPECT_NE(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 7)), nullptr);
+  // Dropped and another made under its number while asking: nothing is sent.
+  window.trTech->setCurrentItem(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 2)));
+  ASSERT_TRUE(window.bnDelete->isEnabled());
+  window.Confirm = [&window](const QString&, const QString&) {
+    Game::SelfPlayer->Designs.DropDesign(2);
+    auto other = Design(true, 0, {E, E, E, E});
+    other->Name = "Delta";
+    Game::SelfPlayer->Designs.SetDesign(2, std::move(other));
+    window.OnNotify(7, 1, 1);
+    return true;
+  };
+  window.bnDeleteClick();
+  EXPECT_EQ(commands.blocks.size(), 1u);
+  EXPECT_NE(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 2)), nullptr);
+  window.hide();
+}
+
 TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlayer) {
   OwnDesigns();
   struct Seen {
