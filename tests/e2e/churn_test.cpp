@@ -35,6 +35,8 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/net/commandsink.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -318,6 +321,8 @@ struct TEntry {
   std::function<std::string()> check = [] { return std::string(); };
   // Put back what the entry opened around the window.
   std::function<void()> after = [] {};
+  // What a failure reports beside the name.
+  std::function<std::string()> state = nullptr;
 };
 
 class ChurnRun : public TestSupport::DemoProgramTest {
@@ -326,9 +331,10 @@ class ChurnRun : public TestSupport::DemoProgramTest {
 
   void SetUp() override {
     DemoProgramTest::SetUp();
-    TestSupport::DemoServer::Options another = options;
-    another.galaxy = {11, 240};
-    other = std::make_unique<TestSupport::DemoServer>(another);
+    // Another server of the same galaxy: a game of its own, whose objects
+    // carry the same keys as this one's (a key held from one game must never
+    // find an object of the other).
+    other = std::make_unique<TestSupport::DemoServer>(options);
     ASSERT_TRUE(other->Listening());
     otherThread = std::thread([this] { other->Run(); });
     TestSupport::WriteFileBytes(folder + "/DATA/SERVERS.INI",
@@ -490,27 +496,36 @@ std::vector<TEntry> ChurnRun::Entries() {
          closeDesign});
   }
   {
-    auto design = std::make_shared<int>(-1);
+    // A design in nobody's service, made for the entry by the server.
+    auto design = std::make_shared<int>(255);
     auto [open, shown] = designWindow([design] {
-      *design = FirstOwnShipDesign();
+      for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it != nullptr; ++it) {
+        const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
+        if ((data >> 16 & 0xFF) == 255 && (data & 0xFF) == DemoGalaxy::SelfNumber &&
+            static_cast<int>(data >> 24) == *design)
+          FCmdDesign->trTech->setCurrentItem(*it);
+      }
       FCmdDesign->bnDelete->click();
     });
     add({"FCmdDesign-Delete",
-         {},
-         {},
+         [this, design] { *design = Open().AddOwnDesignWithNextTick(); },
+         [design] { return SelfPlayer != nullptr && SelfPlayer->Designs.Design(*design) != nullptr; },
          open,
          shown,
          {},
          nullptr,
          [this, design] {
-           // A drop may go only to the design asked about: by then the server
-           // has another design under its number, which must stay.
+           // A drop may go only to the design asked about.
            for (const Bytes& b : Open().Received())
              if (b.size() >= 3 && b[0] == 3 && b[1] == 3 && static_cast<int>(b[2]) != *design)
                return "a design other than " + std::to_string(*design) + " dropped";
            return std::string();
          },
-         closeDesign});
+         closeDesign,
+         [] {
+           return std::string(FCmdDesign->bnDelete->isEnabled() ? "delete enabled" : "delete disabled") + ", node " +
+                  std::to_string(FCmdDesign->NodeIndex) + (CanSendCommands() ? "" : ", no commands");
+         }});
   }
 
   // The battle viewer's board and its neighbours menu while the playback goes on.
@@ -674,9 +689,16 @@ std::vector<TEntry> ChurnRun::Entries() {
   }
 
   // The fleet task page: its menus and the task templates window.
-  auto onTaskPage = [this](std::shared_ptr<TChosen> c, size_t waypoints) {
-    return [this, c, waypoints] {
-      c->object = FreshFleet(usedFleets, waypoints);
+  auto onTaskPage = [this](std::shared_ptr<TChosen> c, size_t waypoints, bool atNeighbours = false) {
+    return [this, c, waypoints, atNeighbours] {
+      c->object = nullptr;
+      for (TListObject* o : WorldObjects([](const TListObject& o) { return o.Type() == otFleet && Own(o); }))
+        if (c->object == nullptr && atNeighbours && !usedFleets.count(o->Object.IdName) && o->Neighbours != nullptr &&
+            static_cast<TFleet*>(o)->WayPoints.size() >= waypoints) {
+          c->object = o;
+          usedFleets.insert(o->Object.IdName);
+        }
+      if (!atNeighbours) c->object = FreshFleet(usedFleets, waypoints);
       c->stage = 0;
       page = TestSupport::PagePlayer::Installed();
       page.selected = nullptr;
@@ -720,7 +742,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   }
   {
     auto c = chosen();
-    add({"MNeighbours-TaskPage", onTaskPage(c, 2), taskPageShown(c, 1, -1),
+    add({"MNeighbours-TaskPage", onTaskPage(c, 1, true), taskPageShown(c, 0, -1),
          [] {
            if (auto* b = Named<QToolButton>("pnCmdFT_bnNeighbours"); b != nullptr && b->isVisible()) b->click();
          },
@@ -806,11 +828,33 @@ std::vector<TEntry> ChurnRun::Entries() {
          cancelRoute});
   }
 
+  // The designs of a fleet of several, from its picture.
+  {
+    auto c = chosen();
+    add({"MComposition",
+         [c] {
+           c->object = nullptr;
+           for (TListObject* o : WorldObjects([](const TListObject& o) { return o.Type() == otFleet && Own(o); }))
+             if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
+           FocusOnMap(c->object);
+         },
+         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
+         [] { Press(FMain->imgCmdObj, QPoint(10, 10), Qt::RightButton, false); },
+         // It lists designs by number: the fleet stays (the split entries
+         // after it need a fleet of several designs).
+         [] { return MenuShown(FMain->MComposition); }});
+  }
   // The fleet information page: its questions, the rename and the battle plan.
-  auto onItemsPage = [this](std::shared_ptr<TChosen> c) {
-    return [this, c] {
+  auto onItemsPage = [this](std::shared_ptr<TChosen> c, bool designs = false) {
+    return [this, c, designs] {
       c->stage = 0;
-      c->object = FreshFleet(usedFleets, 1, false);
+      c->object = nullptr;
+      for (TListObject* o : WorldObjects([](const TListObject& o) { return o.Type() == otFleet && Own(o); }))
+        if (c->object == nullptr && !usedFleets.count(o->Object.IdName) &&
+            (!designs || static_cast<TFleet*>(o)->Groups.size() > 1)) {
+          c->object = o;
+          usedFleets.insert(o->Object.IdName);
+        }
       c->second = nullptr;
       // Another own fleet selected first, for Ctrl+Backspace to go back to.
       if (TFleet* before = FreshFleet(usedFleets)) {
@@ -836,7 +880,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   }
   {
     auto c = chosen();
-    add({"Question-SplitByDesign", onItemsPage(c), itemsPageShown(c),
+    add({"Question-SplitByDesign", onItemsPage(c, true), itemsPageShown(c),
          [] {
            if (auto* b = Named<QPushButton>("pnCmdFI_bnSplitDesign")) b->click();
          },
@@ -952,19 +996,6 @@ std::vector<TEntry> ChurnRun::Entries() {
          [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
          [] { Press(FMain->imgCmdObj, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
          holding(c), [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
-  }
-  {
-    auto c = chosen();
-    add({"MComposition",
-         [c] {
-           c->object = nullptr;
-           for (TListObject* o : WorldObjects([](const TListObject& o) { return o.Type() == otFleet && Own(o); }))
-             if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
-           FocusOnMap(c->object);
-         },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
-         [] { Press(FMain->imgCmdObj, QPoint(10, 10), Qt::RightButton, false); },
-         [] { return MenuShown(FMain->MComposition); }, holding(c)});
   }
   // An own marker: sent to other races, and deleted after its question.
   auto ownMarker = [](std::shared_ptr<TChosen> c, int which) {
@@ -1095,9 +1126,22 @@ std::string ForeignOrders(const std::vector<Bytes>& received, size_t from, const
 
 void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   std::vector<TEntry> entries = Entries();
+  // ORVANE_CHURN_ONLY=name,name plays only those entries (to look at one
+  // window's case alone).
+  if (const char* only = std::getenv("ORVANE_CHURN_ONLY")) {
+    const std::string names = std::string(",") + only + ",";
+    std::vector<TEntry> chosen;
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (i >= first && i < last && names.find("," + entries[i].name + ",") != std::string::npos)
+        chosen.push_back(entries[i]);
+    entries = chosen;
+    first = 0;
+    last = entries.size();
+  }
   last = std::min(last, entries.size());
   struct {
     bool ready = false;
+    int prestage = 0;
     size_t at = 0;
     int step = 0;
     int ticks = 0;
@@ -1112,8 +1156,10 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     int closings = 0;
     TestSupport::DemoEntry* entry = nullptr;
     bool entered = false;
+    std::string entryStatus;
     std::string targetGame;
     std::vector<std::string> failed, played;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
   } run;
   run.at = first;
 
@@ -1127,11 +1173,30 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
            BackBuffer != nullptr && !BackBuffer->IntroMode && SelfPlayer != nullptr &&
            TestSupport::PagePlayer::Installed().parts != nullptr;
   };
+  // The player's way into a game: the server list (F11), its row, Login.
+  const auto loginState = [] {
+    std::string s;
+    s += GServer == nullptr ? "no link" : GServer->IsLoggedIn() ? "logged in" : "not logged in";
+    s += (UniverseState & usLoaded) ? ", loaded" : ", not loaded";
+    s += ClientIsLive() ? ", live" : ", not live";
+    s += BackBuffer == nullptr ? ", no map" : BackBuffer->IntroMode ? ", intro" : ", map";
+    s += SelfPlayer == nullptr ? ", no self" : "";
+    s += Universe != nullptr && Universe->Server() != nullptr
+             ? std::string(", in ") + Universe->Server()->SvrName.c_str()
+             : std::string(", no game");
+    return s;
+  };
   const auto enter = [&run](const std::string& game) {
     run.entered = false;
     run.targetGame = game;
+    if (FServers != nullptr && !FServers->isVisible()) Later([] { Key(FMain, Qt::Key_F11, Qt::NoModifier); });
     run.entry = new TestSupport::DemoEntry(game, qApp);
-    run.entry->onDone = [&run](TestSupport::DemoEntry::Outcome, const std::string&) { run.entered = true; };
+    run.entry->onDone = [&run](TestSupport::DemoEntry::Outcome outcome, const std::string& status) {
+      run.entered = true;
+      std::string pressed;
+      for (const std::string& p : run.entry->Pressed()) pressed += p + " ";
+      run.entryStatus = "outcome " + std::to_string(static_cast<int>(outcome)) + ", pressed " + pressed + ": " + status;
+    };
     run.entry->Start();
   };
   const auto inGame = [](const std::string& game) {
@@ -1140,7 +1205,11 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   };
   const auto next = [&](const std::string& failure) {
     if (!failure.empty()) run.failed.push_back(entries[run.at].name + ": " + failure);
-    run.played.push_back(entries[run.at].name);
+    const auto now = std::chrono::steady_clock::now();
+    run.played.push_back(
+        entries[run.at].name + " (" +
+        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now - run.since).count()) + " ms)");
+    run.since = now;
     CloseLeftovers();
     if (entries[run.at].after) entries[run.at].after();
     ++run.at;
@@ -1152,13 +1221,60 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   TWatch watch;
   watch.limit = std::chrono::seconds(110);
   watch.program = "orvane_churn_e2e";
+  watch.tickMs = 20;
   // The boxes and dialogs an accepted window opens are closed by the run.
   watch.plays = [](QWidget*) { return true; };
   watch.closeWindows = [] { CloseLeftovers(); };
   watch.step = [&](const std::function<void()>& finish) {
     if (!run.ready) {
-      if (!loggedIn() || Missing() != 0) return;
+      if (run.prestage == 0) {
+        if (!loggedIn() || Missing() != 0) return;
+        // The command area shown, as the summary panels' entries need it.
+        if (!FMain->bnScannerCmd->isChecked()) FMain->bnScannerCmd->click();
+        if (pass == Pass::Churn) {
+          run.ready = true;
+          run.since = std::chrono::steady_clock::now();
+          return;
+        }
+        // The other game registered once, so that F11 can go to it later:
+        // its Register waits until the player has logged out of this one.
+        run.prestage = 1;
+        Later([] { Key(FMain, Qt::Key_F11, Qt::NoModifier); });
+        return;
+      }
+      if (run.prestage == 1) {
+        if (FServers == nullptr || !FServers->isVisible()) return;
+        const auto rows = FServers->SvrList->findItems(kServerName, Qt::MatchExactly);
+        if (rows.isEmpty()) return finish();
+        if (FServers->SvrList->selectedItems() != QList<QTreeWidgetItem*>{rows.first()}) {
+          FServers->SvrList->setCurrentItem(rows.first());
+          return;
+        }
+        if (FServers->ToGameMode() != TFServers::tgLogout || !FServers->bnToGame->isEnabled()) return;
+        FServers->bnToGame->click();
+        run.prestage = 2;
+        return;
+      }
+      if (run.prestage == 2) {
+        if (GServer != nullptr) return;
+        enter(kOtherServer);
+        run.prestage = 3;
+        return;
+      }
+      if (!run.entered || !loggedIn() || !inGame(kOtherServer)) {
+        // Its folder is this game's (the same galaxy): the player lets the
+        // registration go on over the saved game.
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+          if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
+        if (++run.ticks > 1500) return finish();
+        return;
+      }
+      if (run.entry != nullptr) run.entry->deleteLater();
+      run.entry = nullptr;
+      if (FServers->isVisible()) FServers->hide();
+      run.ticks = 0;
       run.ready = true;
+      run.since = std::chrono::steady_clock::now();
       return;
     }
     if (run.at >= last) return finish();
@@ -1167,12 +1283,16 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     switch (run.step) {
       case 0:  // the game open, the entry prepared
         if (!loggedIn()) {
-          if (run.ticks > 400) return finish();
+          if (run.ticks > 1000) return finish();
           return;
         }
-        if (run.ticks == 1 && e.prepare) e.prepare();
+        if (run.ticks == 1) {
+          // The command area shown (a game opened afresh shows it as saved).
+          if (!FMain->bnScannerCmd->isChecked()) FMain->bnScannerCmd->click();
+          if (e.prepare) e.prepare();
+        }
         if (e.ready && !e.ready()) {
-          if (run.ticks > 60) next("not ready to open");
+          if (run.ticks > 150) next("not ready to open");
           return;
         }
         run.serving = &Open();
@@ -1185,7 +1305,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
       case 1: {  // the window comes up
         QWidget* w = e.shown();
         if (w == nullptr) {
-          if (run.ticks > 80) next("did not open");
+          if (run.ticks > 200) next(std::string("did not open") + (e.state ? " (" + e.state() + ")" : ""));
           return;
         }
         run.window = w;
@@ -1238,23 +1358,26 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
               SelfPlayer != nullptr && run.design != 255 ? SelfPlayer->Designs.Design(run.design) : nullptr;
           if (run.design != 255 && (d == nullptr || std::string(d->Name.c_str()).rfind("Churned", 0) != 0))
             arrived = false;
-          if (!arrived && run.ticks < 60) return;
+          if (!arrived && run.ticks < 150) return;
           if (FBattle != nullptr && FBattle->isVisible() && FBattle->Play.Round() != nullptr)
             FBattle->Play.bnForwardClick(false, true);
         } else if (run.closing) {
+          // The circle grows in a few large steps.
+          TIdleLoop& loop = FMain->IdleLoop();
+          if (loop.CollapseState == csRunning) loop.CollapseStep = std::max(loop.CollapseStep, loop.CollapseRadius / 4);
           if (Universe != nullptr) {
-            if (run.ticks > 300) next("the game did not close");
+            if (run.ticks > 750) next("the game did not close");
             return;
           }
           FMain->IdleLoop().TickSource = nullptr;
         } else {
           if (run.ticks == 1 || FServers == nullptr || !FServers->isVisible()) {
-            if (run.ticks > 60) next("no server list");
+            if (run.ticks > 150) next("no server list");
             return;
           }
           if (run.entry == nullptr) enter(inGame(kServerName) ? kOtherServer : kServerName);
-          if (!run.entered) {
-            if (run.ticks > 400) next("no other game");
+          if (!run.entered || !loggedIn() || !inGame(run.targetGame)) {
+            if (run.ticks > 1000) next("no other game (" + run.entryStatus + "; " + loginState() + ")");
             return;
           }
           run.entry->deleteLater();
@@ -1277,8 +1400,8 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
         return;
       }
       case 5: {  // the windows it opened closed, its orders looked at
-        if (run.ticks < 6) return;
-        if (TopWindow() != nullptr && run.ticks < 20) {
+        if (run.ticks < 5) return;
+        if (TopWindow() != nullptr && run.ticks < 50) {
           CloseLeftovers();
           return;
         }
@@ -1299,14 +1422,22 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
       }
       case 6:  // logged in again after the closing sequence
         if (!run.entered || !loggedIn()) {
-          if (run.ticks > 400) {
-            run.failed.push_back(e.name + ": no login after the closing sequence");
+          if (run.ticks > 1000) {
+            std::string list;
+            if (FServers != nullptr)
+              list = "list " + std::string(FServers->isVisible() ? "shown" : "hidden") + ", mode " +
+                     std::to_string(FServers->ToGameMode()) + (FServers->bnToGame->isEnabled() ? " enabled" : "") +
+                     (FServers->CanLogin() ? " can log in" : "") + ", selected " +
+                     std::to_string(FServers->SvrList->selectedItems().size());
+            run.failed.push_back(e.name + ": no login after the closing sequence (" + run.entryStatus + "; " + list +
+                                 ")");
             return finish();
           }
           return;
         }
         if (run.entry != nullptr) run.entry->deleteLater();
         run.entry = nullptr;
+        if (FServers != nullptr && FServers->isVisible()) FServers->hide();
         next("");
         return;
     }
@@ -1319,8 +1450,9 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   EXPECT_EQ(run.at, last) << "stopped at " << (run.at < entries.size() ? entries[run.at].name : std::string("end"))
                           << " in step " << run.step;
   std::string played;
-  for (const std::string& p : run.played) played += " " + p;
+  for (const std::string& p : run.played) played += "\n  " + p;
   RecordProperty("windows", played);
+  if (std::getenv("ORVANE_CHURN_TIMES") != nullptr) std::printf("windows:%s\n", played.c_str());
 }
 
 TEST_F(ChurnRun, EveryWindowOutlivesTheGameGoingOnBehindIt) { Play(Pass::Churn, 0, 1000); }

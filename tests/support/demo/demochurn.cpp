@@ -66,4 +66,31 @@ uint8_t DemoServer::ReplaceOwnDesignWithNextTick() {
   return number;
 }
 
+uint8_t DemoServer::AddOwnDesignWithNextTick() {
+  Bytes record;
+  uint8_t number = 255;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    LoadOwnDesigns();
+    if (m_OwnDesigns.empty()) return number;
+    for (uint8_t n = 0; n < 100 && number == 255; ++n)
+      if (m_OwnDesigns.count(n) == 0) number = n;
+    if (number == 255) return number;
+    // A copy of the first ship design under a free number, in nobody's service.
+    OwnDesign copy = m_OwnDesigns.begin()->second;
+    for (const auto& [n, d] : m_OwnDesigns)
+      if (d.ship) {
+        copy = d;
+        break;
+      }
+    copy.name = "Spare " + std::to_string(number);
+    copy.alias = 255;
+    copy.related = 255;
+    m_OwnDesigns[number] = copy;
+    record = OwnDesignRecord(number);
+  }
+  SendWithNextTick(record);
+  return number;
+}
+
 }  // namespace TestSupport

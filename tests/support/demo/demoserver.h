@@ -106,6 +106,9 @@ class DemoServer {
   // its hull made under its number, with a new name; answers the number (255:
   // no own design).
   uint8_t ReplaceOwnDesignWithNextTick();
+  // With the next tick, a new own ship design in no fleet's service under the
+  // first free number; answers the number (255: none free).
+  uint8_t AddOwnDesignWithNextTick();
   // Changes the tick length from the next tick on (a fast play that slows to
   // the game's own pace for a while). Callable from another thread.
   void SetTickMs(uint32_t ms) { m_TickMs = ms; }

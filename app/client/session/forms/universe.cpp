@@ -294,6 +294,9 @@ bool TFServers::OnNotify(uint8_t kind, uint8_t subKind, int32_t) {
       ShowSelectedGameInfo();
       return true;
     case mnServerState:
+    // A game that closed by itself (the galaxy's closing sequence) leaves no
+    // login behind: the buttons follow.
+    case mnViewReset:
       RefreshButtons(3);
       return true;
     default:
@@ -811,6 +814,11 @@ void TFServers::PollServerRequests() {
     if (state != TCursor::rsDone && state != TCursor::rsFinished) continue;
     if (state == TCursor::rsDone) {
       if (SameText(eSvrName->text(), Q(entry->SvrName))) ShowGameInfo(entry, entry->LastUpdate);
+      // Finishing may ask the player (a question, the race wizard), whose
+      // loop polls again and may fill the list anew: the request is over
+      // before it is finished, and no row is touched after it.
+      SetRowRequest(row, rrNone);
+      bool finished = true;
       switch (request) {
         case rrRegister:
           FinishRegister(entry);
@@ -819,11 +827,15 @@ void TFServers::PollServerRequests() {
           FinishLogin(entry);
           break;
         case rrRepair:
-          if (!FinishRepair(entry, row)) continue;
+          finished = FinishRepair(entry);
           break;
         default:
           break;
       }
+      if (finished) Servers->MarkChanged();
+      RefreshButtons(3);
+      // The rows may have changed meanwhile: the next poll goes on with them.
+      return;
     }
     Servers->MarkChanged();
     SetRowRequest(row, rrNone);
@@ -852,7 +864,7 @@ void TFServers::FinishLogin(TIServer* entry) {
   if (!Universe->Connect()) CloseGame();
 }
 
-bool TFServers::FinishRepair(TIServer* entry, QTreeWidgetItem* row) {
+bool TFServers::FinishRepair(TIServer* entry) {
   const uint32_t generation = entry->Info().Generation;
   if (Universe != nullptr && (!IsOpenGameOf(entry) || ServerParams.StarMapId != generation)) CloseGame();
   if (Universe == nullptr) {
@@ -865,11 +877,7 @@ bool TFServers::FinishRepair(TIServer* entry, QTreeWidgetItem* row) {
       RaceRecord record;
       LoadRaceFile(LastRace.c_str(), record);
       const int result = RepairLogin ? RepairLogin(record) : mrOk;
-      if (result == mrCancel) {
-        SetRowRequest(row, rrNone);
-        RefreshButtons(3);
-        return false;
-      }
+      if (result == mrCancel) return false;
       m_Registration = record;
       m_Registration.ClientVersion = DatabaseVersion;
       m_Registration.StarMapId = 0;

@@ -141,7 +141,9 @@ void TEventsForm::BuildLayout() {
     auto* filter = new QHBoxLayout;
     pnCmdML_sEFilter = EventsNamed(new QLabel(pnCmdEvents), "pnCmdML_sEFilter");
     pnCmdML_cbEFilter = EventsNamed(new QComboBox(pnCmdEvents), "pnCmdML_cbEFilter");
-    pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(pnCmdML_cbEFilter));
+    pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
+        pnCmdML_cbEFilter,
+        [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(EventFilters, item); }));
     pnCmdML_cbEFilter->setMaxVisibleItems(20);
     pnCmdML_bnEFilter = EventsNamed(new QToolButton(pnCmdEvents), "pnCmdML_bnEFilter");
     filter->addWidget(pnCmdML_sEFilter);

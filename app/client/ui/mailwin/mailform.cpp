@@ -82,7 +82,9 @@ void TMailForm::BuildLayout() {
     auto* filter = new QHBoxLayout;
     pnCmdML_sMFilter = Named(new QLabel(pnCmdMail), "pnCmdML_sMFilter");
     pnCmdML_cbMFilter = Named(new QComboBox(pnCmdMail), "pnCmdML_cbMFilter");
-    pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(pnCmdML_cbMFilter));
+    pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(
+        pnCmdML_cbMFilter,
+        [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(MailFilters, item); }));
     pnCmdML_cbMFilter->setMaxVisibleItems(20);
     pnCmdML_bnMExport = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMExport");
     pnCmdML_bnMFilter = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMFilter");

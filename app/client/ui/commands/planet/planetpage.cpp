@@ -324,7 +324,21 @@ void TPlanetCommandPage::ArrangeRight() {
 
 TProductionQueueItem* TPlanetCommandPage::LineItem(int line) const {
   if (line < 0 || line >= pnCmdPT_lbQueue->count()) return nullptr;
-  return reinterpret_cast<TProductionQueueItem*>(pnCmdPT_lbQueue->item(line)->data(Qt::UserRole).value<quintptr>());
+  // The empty line (an empty queue, or one cleared and waiting for the
+  // server) names no item.
+  const QVariant place = pnCmdPT_lbQueue->item(line)->data(Qt::UserRole);
+  if (!place.isValid()) return nullptr;
+  // A line names its item by its place in the selected planet's queue: the
+  // server's messages make the queue anew, and it goes with its game, while
+  // the list is painted at any time (inside any dialog's loop too). The item
+  // is looked up whenever it is wanted.
+  TPlanet* planet = SelectedPlanet();
+  TPlanetBuilding* building = planet != nullptr ? planet->Building() : nullptr;
+  if (building == nullptr || building->Head() == nullptr) return nullptr;
+  std::vector<TProductionQueueItem*> lines;
+  building->FillList(lines, (planet->PlanetFlags() & pfOnlyRemainder) != 0);
+  const int at = place.toInt();
+  return at >= 0 && at < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(at)] : nullptr;
 }
 
 void TPlanetCommandPage::LayCaptionBar(QLabel* caption, QFrame* left, QFrame* right) {
@@ -414,9 +428,9 @@ void TPlanetCommandPage::RefillQueue(TPlanet& planet) {
   } else {
     std::vector<TProductionQueueItem*> lines;
     building->FillList(lines, (planet.PlanetFlags() & pfOnlyRemainder) != 0);
-    for (TProductionQueueItem* item : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
       auto* line = new QListWidgetItem();
-      line->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+      line->setData(Qt::UserRole, static_cast<int>(i));
       pnCmdPT_lbQueue->addItem(line);
     }
     pnCmdPT_bnQClear->setEnabled(true);

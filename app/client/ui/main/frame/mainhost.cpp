@@ -29,9 +29,15 @@ void TMainSessionHost::CloseTableModels() {
 }
 
 void TMainSessionHost::CancelMarkerEdit() {
-  if (EditedMarker == nullptr || !(EditedMarker->State & msModified)) return;
-  if (m_Main.MarkerPanel != nullptr) m_Main.MarkerPanel->CancelEdit(false);
-  else Game::CancelMarkerEdit();
+  if (EditedMarker != nullptr && (EditedMarker->State & msModified)) {
+    if (m_Main.MarkerPanel != nullptr) m_Main.MarkerPanel->CancelEdit(false);
+    else Game::CancelMarkerEdit();
+  }
+  // The edited marker goes with its model, and the copy of it kept for an
+  // undo is nobody's then.
+  EditedMarker = nullptr;
+  delete EditedMarkerCopy;
+  EditedMarkerCopy = nullptr;
 }
 
 bool TMainSessionHost::IsMinimised() { return m_Main.isMinimized(); }
