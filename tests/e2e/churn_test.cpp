@@ -59,6 +59,7 @@
 #include "client/model/world/fleets/waypointtask.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/space/marker.h"
+#include "client/model/world/space/markertype.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/servers.h"
@@ -363,6 +364,10 @@ class ChurnRun : public TestSupport::DemoProgramTest {
   }
 
   size_t Missing() const { return TestSupport::MissingGalaxyObjects(server->Galaxy()); }
+
+  // The pass being played (a check about the selection holds only while the
+  // game stays open).
+  Pass playing = Pass::Churn;
 
   std::unique_ptr<TestSupport::DemoServer> other;
   std::thread otherThread;
@@ -797,11 +802,12 @@ std::vector<TEntry> ChurnRun::Entries() {
   // The task page's question: a waypoint dropped on its neighbour's place.
   {
     auto c = chosen();
-    add({"Question-DropWaypoint", onTaskPage(c, 3),
+    add({"Question-DropWaypoint",
+         onTaskPage(c, 3),
          [this, c] {
            // Another own fleet selected first: Ctrl+Backspace would go back to it.
            if (c->stage == 0) {
-             if (TFleet* before = FreshFleet(usedFleets)) {
+             if (TFleet* before = FreshFleet(usedFleets, 3)) {
                c->second = before;
                FMain->SelectOwnObject(before, false);
              }
@@ -816,7 +822,11 @@ std::vector<TEntry> ChurnRun::Entries() {
            TObject* at = (*page.page->EditedWayPoints)[1].Target;
            page.page->DropWayPoint(2, new TDeepSpace(at->Position.x, at->Position.y));
          },
-         [] { return TopIs<QMessageBox>(); }, holding(c), nullptr,
+         // The fleet stays: Ctrl+Backspace alone takes the selection to the
+         // fleet before, whose route must keep its waypoints.
+         [] { return TopIs<QMessageBox>(); },
+         {},
+         nullptr,
          [this, c] {
            // Only the chosen fleet's route may have lost a waypoint.
            if (page.page->EditedFleetPtr != nullptr && page.page->EditedFleetPtr != c->object &&
@@ -826,6 +836,50 @@ std::vector<TEntry> ChurnRun::Entries() {
            return std::string();
          },
          cancelRoute});
+  }
+
+  // The task page's other question: a waypoint moved onto a line marker asks
+  // whether the marker's points become waypoints too; the player says no.
+  {
+    auto c = chosen();
+    auto copyMarkerPoints = std::make_shared<bool>(false);
+    add({"Question-WaypointsFromMarker",
+         onTaskPage(c, 2),
+         [this, c, copyMarkerPoints] {
+           if (c->stage == 0) {
+             *copyMarkerPoints = CommonSet(csCopyMWP);
+             CommonSets |= 1u << csCopyMWP;
+             if (TFleet* before = FreshFleet(usedFleets, 2)) FMain->SelectOwnObject(before, false);
+             c->stage = 1;
+             page.selected = nullptr;
+             return false;
+           }
+           return c->object != nullptr && page.Shown(static_cast<TFleet*>(c->object)) &&
+                  page.page->EditedWayPoints->Count() >= 2;
+         },
+         [this] {
+           TObject* line = nullptr;
+           for (TListObject* m : WorldObjects([](const TListObject& o) { return o.Type() == otMarker; })) {
+             const auto* marker = static_cast<const TMarker*>(m);
+             if (line == nullptr && marker->Shape != nullptr && marker->Shape->Type() == mtLine &&
+                 !(marker->State & (msDrawing | msNew)))
+               line = m;
+           }
+           if (line != nullptr) page.page->DropWayPoint(1, line);
+         },
+         [] { return TopIs<QMessageBox>(); },
+         holding(c),
+         [](QWidget* w) {
+           if (QAbstractButton* no = static_cast<QMessageBox*>(w)->button(QMessageBox::Cancel)) no->click();
+         },
+         {},
+         [copyMarkerPoints] {
+           if (!*copyMarkerPoints) CommonSets &= ~(1u << csCopyMWP);
+           Later([] {
+             if (auto* cancel = Named<QPushButton>("bnCancel_Tasks"); cancel != nullptr && cancel->isEnabled())
+               cancel->click();
+           });
+         }});
   }
 
   // The designs of a fleet of several, from its picture.
@@ -856,11 +910,14 @@ std::vector<TEntry> ChurnRun::Entries() {
           usedFleets.insert(o->Object.IdName);
         }
       c->second = nullptr;
-      // Another own fleet selected first, for Ctrl+Backspace to go back to.
-      if (TFleet* before = FreshFleet(usedFleets)) {
-        FMain->SelectOwnObject(before, false);
-        usedFleets.erase(before->Object.IdName);
-      }
+      // Another own fleet (of several designs too when the entry's has
+      // them) selected first, for Ctrl+Backspace to go back to.
+      for (TListObject* o : WorldObjects([](const TListObject& o) { return o.Type() == otFleet && Own(o); }))
+        if (o != c->object && !usedFleets.count(o->Object.IdName) &&
+            (!designs || static_cast<TFleet*>(o)->Groups.size() > 1)) {
+          FMain->SelectOwnObject(o, false);
+          break;
+        }
       FMain->SelectOwnObject(c->object, true);
       FMain->SetCommandMode(cmdFleetItems);
     };
@@ -922,7 +979,14 @@ std::vector<TEntry> ChurnRun::Entries() {
     auto c = chosen();
     add({"Question-QueueClear",
          [c] {
+           // Another own planet selected first: Ctrl+Backspace would go back to it.
+           auto planets = WorldObjects([](const TListObject& o) { return o.Type() == otPlanet && Own(o); });
            c->object = OwnPlanet(false);
+           for (TListObject* p : planets)
+             if (p != c->object) {
+               FMain->SelectOwnObject(p, false);
+               break;
+             }
            FMain->SelectOwnObject(c->object, true);
            FMain->SetCommandMode(cmdPlanet);
          },
@@ -930,7 +994,12 @@ std::vector<TEntry> ChurnRun::Entries() {
          [] {
            if (auto* b = Named<QPushButton>("pnCmdPT_bnQClear")) b->click();
          },
-         [] { return TopIs<QMessageBox>(); }, holding(c)});
+         [] { return TopIs<QMessageBox>(); }, holding(c), nullptr,
+         [this, c] {
+           // No key pressed in the question changed what lies behind it.
+           if (playing != Pass::Churn) return std::string();
+           return SelectedObject == c->object ? std::string() : std::string("the selection changed behind the box");
+         }});
   }
 
   // The memo of an object on the map: a foreign fleet.
@@ -1125,6 +1194,7 @@ std::string ForeignOrders(const std::vector<Bytes>& received, size_t from, const
 }
 
 void ChurnRun::Play(Pass pass, size_t first, size_t last) {
+  playing = pass;
   std::vector<TEntry> entries = Entries();
   // ORVANE_CHURN_ONLY=name,name plays only those entries (to look at one
   // window's case alone).
@@ -1334,6 +1404,8 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           if (!run.window.isNull() && run.window->isVisible()) Key(run.window, Qt::Key_Backspace, Qt::ControlModifier);
         } else {
           run.closing = run.closings % 2 == 0;
+          // ORVANE_CHURN_CLOSE=closing or another takes one way for every entry.
+          if (const char* how = std::getenv("ORVANE_CHURN_CLOSE")) run.closing = std::string(how) == "closing";
           ++run.closings;
           if (run.closing) {
             fastBase = Platform::GetTickCount();
