@@ -66,6 +66,7 @@
 #include "client/session/universe.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/tasks/tasktemplates.h"
+#include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/dialogs/designs/tech.h"
 #include "client/ui/dialogs/designs/vcdesig.h"
 #include "client/ui/dialogs/player/about.h"
@@ -74,6 +75,8 @@
 #include "client/ui/dialogs/player/race.h"
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/production/pqueue.h"
+#include "client/ui/dialogs/production/pqueuedata.h"
+#include "client/ui/dialogs/production/setdirct.h"
 #include "client/ui/mailwin/eventsform.h"
 #include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/frame/idleloop.h"
@@ -693,6 +696,51 @@ std::vector<TEntry> ChurnRun::Entries() {
          }});
   }
 
+  // An item the mass driver sends on asks for its target planet.
+  {
+    auto c = chosen();
+    add({"FSetDirect",
+         [c] {
+           c->object = OwnPlanet(true);
+           c->stage = 0;
+           FMain->SelectOwnObject(c->object, true);
+         },
+         [c] { return c->object != nullptr && SelectedObject == c->object; },
+         [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
+         [c]() -> QWidget* {
+           if (c->stage == 0) {
+             if (QApplication::activeModalWidget() != FProductQueue) return nullptr;
+             c->stage = 1;
+             // The items sent on by the mass driver, added in turn until one
+             // asks (the adding waits in the picker's loop).
+             Later([c] {
+               std::vector<uint32_t> items;
+               for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+                 const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
+                 if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) items.push_back(data);
+               }
+               for (uint32_t data : items) {
+                 if (c->stage != 1 || FProductQueue == nullptr || !FProductQueue->isVisible()) return;
+                 for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it)
+                   if ((*it)->data(0, Qt::UserRole).toUInt() == data) {
+                     FProductQueue->trTech->setCurrentItem(*it);
+                     FProductQueue->bnAddClick(0);
+                     break;
+                   }
+               }
+             });
+             return nullptr;
+           }
+           QWidget* picker = qobject_cast<TFSetDirect*>(QApplication::activeModalWidget());
+           if (picker != nullptr) c->stage = 2;
+           return picker;
+         },
+         holding(c), nullptr, [] { return std::string(); },
+         [] {
+           if (FProductQueue != nullptr && FProductQueue->isVisible()) FProductQueue->close();
+         }});
+  }
+
   // The fleet task page: its menus and the task templates window.
   auto onTaskPage = [this](std::shared_ptr<TChosen> c, size_t waypoints, bool atNeighbours = false) {
     return [this, c, waypoints, atNeighbours] {
@@ -897,6 +945,32 @@ std::vector<TEntry> ChurnRun::Entries() {
          // It lists designs by number: the fleet stays (the split entries
          // after it need a fleet of several designs).
          [] { return MenuShown(FMain->MComposition); }});
+  }
+  // A design of that fleet, shown from the list, while the designs change.
+  {
+    auto c = chosen();
+    add({"FDesignPreview",
+         [c] {
+           c->object = nullptr;
+           for (TListObject* o : WorldObjects([](const TListObject& o) { return o.Type() == otFleet && Own(o); }))
+             if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
+           FocusOnMap(c->object);
+         },
+         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
+         [] {
+           Press(FMain->imgCmdObj, QPoint(10, 10), Qt::RightButton, false);
+           Later([] {
+             if (!FMain->MComposition->isVisible()) return;
+             QAction* first = nullptr;
+             for (QAction* a : FMain->MComposition->actions())
+               if (first == nullptr && !a->isSeparator()) first = a;
+             FMain->MComposition->hide();
+             if (first != nullptr) first->trigger();
+           });
+         },
+         [] { return qobject_cast<TFDesignPreview*>(QApplication::activeModalWidget()); },
+         {},
+         [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
   }
   // The fleet information page: its questions, the rename and the battle plan.
   auto onItemsPage = [this](std::shared_ptr<TChosen> c, bool designs = false) {
@@ -1289,7 +1363,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   };
 
   TWatch watch;
-  watch.limit = std::chrono::seconds(110);
+  watch.limit = std::chrono::seconds(180);
   watch.program = "orvane_churn_e2e";
   watch.tickMs = 20;
   // The boxes and dialogs an accepted window opens are closed by the run.
@@ -1529,8 +1603,8 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
 
 TEST_F(ChurnRun, EveryWindowOutlivesTheGameGoingOnBehindIt) { Play(Pass::Churn, 0, 1000); }
 
-TEST_F(ChurnRun, EveryWindowClosesWithItsGameFirstHalf) { Play(Pass::Closing, 0, 23); }
+TEST_F(ChurnRun, EveryWindowClosesWithItsGameFirstHalf) { Play(Pass::Closing, 0, 26); }
 
-TEST_F(ChurnRun, EveryWindowClosesWithItsGameSecondHalf) { Play(Pass::Closing, 23, 1000); }
+TEST_F(ChurnRun, EveryWindowClosesWithItsGameSecondHalf) { Play(Pass::Closing, 26, 1000); }
 
 }  // namespace
