@@ -1436,7 +1436,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           if (e.prepare) e.prepare();
         }
         if (e.ready && !e.ready()) {
-          if (run.ticks > 150) next("not ready to open");
+          if (run.ticks > 150) next(std::string("not ready to open") + (e.state ? " (" + e.state() + ")" : ""));
           return;
         }
         run.serving = &Open();
