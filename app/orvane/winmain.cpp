@@ -77,6 +77,7 @@
 #include "platform/kernel/filewrite.h"
 #include "platform/kernel/kernel.h"
 #include "platform/sound/playfile.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -88,9 +89,8 @@ namespace {
 void ShowException(const char* message) {
   std::string text = message ? message : "";
   if (text.empty() || text.back() != '.') text += '.';
-  QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), Platform::ToQString(text.c_str()),
-                  QMessageBox::Ok);
-  box.exec();
+  Platform::TellPlayer(nullptr, QApplication::applicationDisplayName(), Platform::ToQString(text.c_str()),
+                       QMessageBox::Critical);
 }
 
 // The application object. An exception thrown by an event handler is shown and
@@ -236,9 +236,7 @@ struct TMailStoreSeams {
 
 int ReportErrorHook(const char* text) {
   if (!qApp) return StderrReportHook(text);
-  QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()), Platform::ToQString(text),
-                  QMessageBox::Ok);
-  box.exec();
+  Platform::TellPlayer(nullptr, Platform::ToQString(lblCommonF[0].c_str()), Platform::ToQString(text));
   return 0;
 }
 
@@ -276,7 +274,10 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     // Ends every running loop, a box's own included; asked before the main
     // loop runs, the main loop is not entered.
     EndProgramHook = [](int code) {
-      if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
+      if (QThread::currentThread()->loopLevel() == 0) return;
+      // The windows whose loops run return a Cancel before the program ends.
+      if (FMain != nullptr) FMain->CloseAllModalWindows();
+      QCoreApplication::exit(code);
     };
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;

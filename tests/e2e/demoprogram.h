@@ -122,10 +122,12 @@ class DemoProgramTest : public ::testing::Test {
     std::function<bool(QWidget*)> plays = [](QWidget*) { return false; };
     // Closes the test's windows when the run ends, before the main window.
     std::function<void()> closeWindows = [] {};
-    // One tick of the steps, every 50 ms; finish ends the run.
+    // One tick of the steps, every tickMs; finish ends the run.
     std::function<void(const std::function<void()>& finish)> step;
     const char* program = "orvane_demo_launcher";
     std::vector<std::string> modals;
+    // The period of the steps' ticks, in ms.
+    int tickMs = 50;
   };
 
   // Runs the program start with the demo entry and the watch's steps; what
@@ -152,7 +154,7 @@ class DemoProgramTest : public ::testing::Test {
         }
         run.step(finish);
       });
-      watch->start(50);
+      watch->start(run.tickMs);
     };
     return RunProgram(hooks, run.program);
   }

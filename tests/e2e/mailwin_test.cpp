@@ -29,6 +29,7 @@
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/dialogs/player/paramsdata.h"
+#include "client/ui/mail/mailfilter.h"
 #include "client/ui/mail/mailtable.h"
 #include "client/ui/mailwin/eventsform.h"
 #include "client/ui/mailwin/mailform.h"
@@ -162,10 +163,9 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         if (!events->pnCmdEvents->isVisible()) return;
         seen.eventsAll = events->pnCmdML_ETable->rowCount();
         int battles = -1;
-        for (int i = 0; i < events->pnCmdML_cbEFilter->count(); ++i) {
-          const auto* f = static_cast<const TEventFilterRecord*>(events->pnCmdML_cbEFilter->itemData(i).value<void*>());
-          if (f != nullptr && f->Id == 1) battles = i;  // category 0: battles and losses
-        }
+        // The combo names its filters; category 0 is battles and losses.
+        for (const auto& f : EventFilters.Records())
+          if (f->Id == 1) battles = events->pnCmdML_cbEFilter->findData(QByteArray(f->Name));
         if (battles < 0) return finish();
         events->pnCmdML_cbEFilter->setCurrentIndex(battles);
         seen.eventsFiltered = events->pnCmdML_ETable->rowCount();

@@ -70,6 +70,7 @@
 #include "client/ui/dialogs/designs/techprev.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
+#include "platform/ui/messagebox.h"
 #include "support/pictures.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
@@ -242,7 +243,15 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
        summaryPanels = false, planetPages = false;
   // The task parts sit in the fleet task page.
   bool taskParts = false;
+  // A message box marks the main window modal while it shows, and no longer.
+  int modalInBox = -1, modalAfterBox = -1;
   CloseWith([&](Game::TFMain& main) {
+    QTimer::singleShot(0, [&] {
+      modalInBox = main.ModalOpen;
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+    });
+    Platform::TellPlayer(&main, "Title", "Text");
+    modalAfterBox = main.ModalOpen;
     // The marker panel answers the map's editing and the summary, shares through the send dialog, and the
     // memo button opens the memo dialog.
     auto* markerPanel = dynamic_cast<Game::TMarkerPanel*>(main.SummaryHooks[Game::otMarker]);
@@ -298,6 +307,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   });
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(running);
+  EXPECT_EQ(modalInBox, 1);
+  EXPECT_EQ(modalAfterBox, 0);
   EXPECT_EQ(languageFolder, Game::LangPath.c_str());
   EXPECT_NE(languageFolder, "");
   EXPECT_TRUE(pickers);

@@ -100,6 +100,19 @@ class DemoServer {
   }
   // The server's closing mail ("$CLP$", the galaxy's end), with the next tick.
   void SendClosingMail();
+  // With the next tick, the object of that key leaves the client's world (the
+  // server's own fleets forget it too); callable from another thread
+  // (demochurn.cpp).
+  void RemoveObjectWithNextTick(uint32_t keyWord, uint32_t idName);
+  // The IdNames removed so far, in order.
+  std::vector<uint32_t> RemovedObjects() const;
+  // With the next tick, the first own ship design is dropped and another of
+  // its hull made under its number, with a new name; answers the number (255:
+  // no own design).
+  uint8_t ReplaceOwnDesignWithNextTick();
+  // With the next tick, a new own ship design in no fleet's service under the
+  // first free number; answers the number (255: none free).
+  uint8_t AddOwnDesignWithNextTick();
   // Changes the tick length from the next tick on (a fast play that slows to
   // the game's own pace for a while). Callable from another thread.
   void SetTickMs(uint32_t ms) { m_TickMs = ms; }
@@ -273,6 +286,8 @@ class DemoServer {
   // The own designs as the server holds them, from the galaxy's on first use.
   std::map<uint8_t, OwnDesign> m_OwnDesigns;
   bool m_OwnDesignsLoaded = false;
+  uint32_t m_DesignChurns = 0;
+  std::vector<uint32_t> m_Removed;
   // Blocks sent after the answer to the current command.
   std::vector<Bytes> m_FollowUps;
   // Research progress once the clock has moved it (levels 0: the galaxy's).

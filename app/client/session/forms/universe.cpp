@@ -36,6 +36,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -293,6 +294,9 @@ bool TFServers::OnNotify(uint8_t kind, uint8_t subKind, int32_t) {
       ShowSelectedGameInfo();
       return true;
     case mnServerState:
+    // A game that closed by itself (the galaxy's closing sequence) leaves no
+    // login behind: the buttons follow.
+    case mnViewReset:
       RefreshButtons(3);
       return true;
     default:
@@ -537,10 +541,10 @@ void TFServers::OpenSavedGame(TIServer* entry, bool connect) {
 
 int TFServers::Message(const QString& title, const QString& text, bool confirm) {
   if (MessageDlg) return MessageDlg(title, text, confirm);
-  QMessageBox box(confirm ? QMessageBox::Question : QMessageBox::Information, title, text,
-                  confirm ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok, this);
-  box.setTextFormat(Qt::PlainText);
-  return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
+  const QMessageBox::StandardButton answer =
+      Platform::ShowMessageBox(this, confirm ? QMessageBox::Question : QMessageBox::Information, title, text,
+                               confirm ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok);
+  return answer == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
 // ---------------------------------------------------------------------------
@@ -816,6 +820,11 @@ void TFServers::PollServerRequests() {
     if (state == TCursor::rsFinished && request == rrRegister) m_Registration.WipePassword();
     if (state == TCursor::rsDone) {
       if (SameText(eSvrName->text(), Q(entry->SvrName))) ShowGameInfo(entry, entry->LastUpdate);
+      // Finishing may ask the player (a question, the race wizard), whose
+      // loop polls again and may fill the list anew: the request is over
+      // before it is finished, and no row is touched after it.
+      SetRowRequest(row, rrNone);
+      bool finished = true;
       switch (request) {
         case rrRegister:
           FinishRegister(entry);
@@ -824,11 +833,15 @@ void TFServers::PollServerRequests() {
           FinishLogin(entry);
           break;
         case rrRepair:
-          if (!FinishRepair(entry, row)) continue;
+          finished = FinishRepair(entry);
           break;
         default:
           break;
       }
+      if (finished) Servers->MarkChanged();
+      RefreshButtons(3);
+      // The rows may have changed meanwhile: the next poll goes on with them.
+      return;
     }
     Servers->MarkChanged();
     SetRowRequest(row, rrNone);
@@ -862,7 +875,7 @@ void TFServers::FinishLogin(TIServer* entry) {
   if (!Universe->Connect()) CloseGame();
 }
 
-bool TFServers::FinishRepair(TIServer* entry, QTreeWidgetItem* row) {
+bool TFServers::FinishRepair(TIServer* entry) {
   const uint32_t generation = entry->Info().Generation;
   if (Universe != nullptr && (!IsOpenGameOf(entry) || ServerParams.StarMapId != generation)) CloseGame();
   if (Universe == nullptr) {
@@ -877,8 +890,6 @@ bool TFServers::FinishRepair(TIServer* entry, QTreeWidgetItem* row) {
       const int result = RepairLogin ? RepairLogin(record) : mrOk;
       if (result == mrCancel) {
         record.WipePassword();
-        SetRowRequest(row, rrNone);
-        RefreshButtons(3);
         return false;
       }
       m_Registration = record;

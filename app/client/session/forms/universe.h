@@ -155,7 +155,7 @@ class TFServers : public QWidget {
   // Steps of a request that completed.
   void FinishRegister(TIServer* entry);
   void FinishLogin(TIServer* entry);
-  bool FinishRepair(TIServer* entry, QTreeWidgetItem* row);
+  bool FinishRepair(TIServer* entry);
   int Message(const QString& title, const QString& text, bool confirm);
 
   int m_EditState = 2;

@@ -37,6 +37,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
@@ -522,15 +523,12 @@ void TFBattle::bnOpenClick() {
 }
 
 namespace {
-bool ConfirmDelete(QWidget* owner, const QString& text) {
-  QMessageBox box(QMessageBox::Question, Q(lblCommonF[1]), text, QMessageBox::Ok | QMessageBox::Cancel, owner);
-  box.setTextFormat(Qt::PlainText);
-  return box.exec() == QMessageBox::Ok;
-}
+// The list refreshes while the question shows (a battle message arrives): the
+// file is the one selected when it was asked, named by its path.
+bool ConfirmDelete(QWidget* owner, const QString& text) { return Platform::AskOkCancel(owner, Q(lblCommonF[1]), text); }
 }  // namespace
 
-void TFBattle::RemoveSelectedFile() {
-  const std::string path = SelectedPath();
+void TFBattle::RemoveFile(const std::string& path) {
   if (!path.empty()) {
     std::error_code error;
     std::filesystem::remove(path, error);
@@ -541,17 +539,19 @@ void TFBattle::RemoveSelectedFile() {
 }
 
 void TFBattle::bnDelete0Click() {
+  const std::string path = SelectedPath();
   if (!ConfirmDelete(this, bnDelete0->text())) return;
   TUpdating updating(m_Updating);
-  RemoveSelectedFile();
+  RemoveFile(path);
   SelectBattle(0);
 }
 
 void TFBattle::bnDeleteClick() {
+  const std::string path = SelectedPath();
   if (!ConfirmDelete(this, bnDelete0->text())) return;
   {
     TUpdating updating(m_Updating);
-    RemoveSelectedFile();
+    RemoveFile(path);
     BBoardTabs->setCurrentIndex(0);
     m_Page = 0;
     SelectBattle(0);
@@ -641,18 +641,22 @@ void TFBattle::imgBBoardMouseDown(Qt::MouseButton button, QPoint at, QPoint glob
     const auto items = NeighbourItems(x, y);
     if (items.empty()) return;
     MNeighbours->clear();
-    for (const auto& [token, text] : items) {
+    const uint32_t selected = Play.m_pSelToken != nullptr ? Play.m_pSelToken->Id : 0;
+    for (const auto& [id, text] : items) {
       QAction* action = Platform::AddPlainItem(MNeighbours, Q(text));
       action->setCheckable(true);
-      action->setChecked(token == Play.m_pSelToken);
-      connect(action, &QAction::triggered, this, [this, token = token] { MNeighboursClick(token); });
+      action->setChecked(Play.m_pSelToken != nullptr && id == selected);
+      // The playback goes on while the menu shows: the next round's tokens
+      // replace these, so the item names its token by number.
+      connect(action, &QAction::triggered, this,
+              [this, id = id, record = Play.FilePath] { MNeighboursClick(id, record); });
     }
     MNeighbours->popup(global);
   }
 }
 
-std::vector<std::pair<TBBToken*, TString>> TFBattle::NeighbourItems(int x, int y) const {
-  std::vector<std::pair<TBBToken*, TString>> items;
+std::vector<std::pair<uint32_t, TString>> TFBattle::NeighbourItems(int x, int y) const {
+  std::vector<std::pair<uint32_t, TString>> items;
   const TBattleRound* round = Play.Round();
   const TBattleHistory* record = Play.History();
   if (round == nullptr || record == nullptr) return items;
@@ -663,13 +667,23 @@ std::vector<std::pair<TBBToken*, TString>> TFBattle::NeighbourItems(int x, int y
     char text[256];
     std::snprintf(text, sizeof text, "%s - %s * %d", player->Name.c_str(), design ? design->Name.c_str() : "???",
                   static_cast<int>(t->ShipCount()));
-    items.emplace_back(t, TString(text));
+    items.emplace_back(t->Id, TString(text));
   }
   return items;
 }
 
-void TFBattle::MNeighboursClick(TBBToken* token) {
-  if (token == nullptr || token == Play.m_pSelToken || !Play.Round()) return;
+void TFBattle::MNeighboursClick(uint32_t tokenId, const std::string& record) {
+  TBattleRound* round = Play.Round();
+  if (round == nullptr || record != Play.FilePath) return;
+  TBBToken* token = nullptr;
+  for (int x = 0; x < BoardSide && token == nullptr; ++x)
+    for (int y = 0; y < BoardSide && token == nullptr; ++y)
+      for (TBBToken* t = round->Head(x, y); t != nullptr; t = t->Next)
+        if (t->Id == tokenId) {
+          token = t;
+          break;
+        }
+  if (token == nullptr || token == Play.m_pSelToken) return;
   Play.SelectCell(token->Column(), token->Row(), token);
   DrawToken(*Board, View(), *token, false);
   RenderFrame(false);

@@ -103,7 +103,9 @@ class TFBattle : public QDialog, public TBattleSink {
   void bnDeleteClick();
   void bnBattlePlanClick();
   void imgBBoardMouseDown(Qt::MouseButton button, QPoint at, QPoint global);
-  void MNeighboursClick(TBBToken* token);
+  // An item of the neighbours menu: the stack of that token number, found
+  // again on the board shown now (playback goes on while the menu is open).
+  void MNeighboursClick(uint32_t tokenId, const std::string& record);
   void imgSInfoMouseDown(QPoint global);
   void AnimTimerTimer();
   void bnPlayClick();
@@ -122,8 +124,9 @@ class TFBattle : public QDialog, public TBattleSink {
   // The battle's file in the list (case-insensitive); false when absent.
   bool SelectFile(const std::string& name);
   std::string SelectedPath() const;
-  // The neighbours menu's items of a cell: the tokens whose owner took part.
-  std::vector<std::pair<TBBToken*, TString>> NeighbourItems(int x, int y) const;
+  // The neighbours menu's items of a cell: the tokens whose owner took part,
+  // by their token numbers.
+  std::vector<std::pair<uint32_t, TString>> NeighbourItems(int x, int y) const;
 
   // The sink of the engine.
   void SetCaption(const TString& text) override;
@@ -179,8 +182,8 @@ class TFBattle : public QDialog, public TBattleSink {
   void PlaceAfter(QLabel* caption, QWidget* value, int gap);
   void ShowImages();
   void FillFileList();
-  // Deletes the chosen record's file and lists the folder again, no row chosen.
-  void RemoveSelectedFile();
+  // Deletes a record's file and lists the folder again, no row chosen.
+  void RemoveFile(const std::string& path);
 
   int m_Updating = 0;  // programmatic updates in progress
   int m_Tag = 0;       // 1 after the first showing

@@ -14,6 +14,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -168,9 +169,7 @@ void ShowHelp(QWidget* owner, int topic) {
   }
   if (!window->Open(HelpFilePath(), topic)) {
     window->hide();
-    QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()),
-                    Platform::ControlText("FAbout", "vNoHelp"), QMessageBox::Ok, owner);
-    box.exec();
+    Platform::TellPlayer(owner, Platform::ToQString(lblCommonF[0].c_str()), Platform::ControlText("FAbout", "vNoHelp"));
     return;
   }
   window->show();

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -33,6 +32,7 @@
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -141,7 +141,9 @@ void TEventsForm::BuildLayout() {
     auto* filter = new QHBoxLayout;
     pnCmdML_sEFilter = EventsNamed(new QLabel(pnCmdEvents), "pnCmdML_sEFilter");
     pnCmdML_cbEFilter = EventsNamed(new QComboBox(pnCmdEvents), "pnCmdML_cbEFilter");
-    pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(pnCmdML_cbEFilter));
+    pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
+        pnCmdML_cbEFilter,
+        [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(EventFilters, item); }));
     pnCmdML_cbEFilter->setMaxVisibleItems(20);
     pnCmdML_bnEFilter = EventsNamed(new QToolButton(pnCmdEvents), "pnCmdML_bnEFilter");
     filter->addWidget(pnCmdML_sEFilter);
@@ -450,7 +452,7 @@ void TEventsForm::FillFilterCombo() {
   int chosen = 0;
   bool found = false;
   for (const auto& r : EventFilters.Records()) {
-    pnCmdML_cbEFilter->addItem(EventsText(r->Name), QVariant::fromValue(static_cast<void*>(r.get())));
+    pnCmdML_cbEFilter->addItem(EventsText(r->Name), FilterItemData(r->Name));
     if (!found && EventFilters.Current() != nullptr && std::strcmp(r->Name, EventFilters.Current()->Name) == 0) {
       chosen = pnCmdML_cbEFilter->count() - 1;
       found = true;
@@ -462,7 +464,7 @@ void TEventsForm::FillFilterCombo() {
 
 TEventFilterRecord* TEventsForm::ChosenFilter() const {
   if (pnCmdML_cbEFilter->currentIndex() < 0) return nullptr;
-  return static_cast<TEventFilterRecord*>(pnCmdML_cbEFilter->currentData().value<void*>());
+  return NamedFilter(EventFilters, pnCmdML_cbEFilter->currentData());
 }
 
 void TEventsForm::pnCmdML_cbEFilterChange() {
@@ -497,9 +499,12 @@ void TEventsForm::MMailFilterClick(int tag) {
       break;
     case 3: {
       if (chosen == nullptr || MailStore == nullptr) break;
-      QMessageBox box(QMessageBox::Question, m_Delete, EventsText(lblCommonF[12].c_str()),
-                      QMessageBox::Ok | QMessageBox::Cancel, this);
-      if (box.exec() != QMessageBox::Ok) break;
+      // The question runs a loop of its own, in which the store may be opened
+      // again: the filter is looked up by its name afterwards.
+      const QVariant asked = FilterItemData(chosen->Name);
+      if (!Platform::AskOkCancel(this, m_Delete, EventsText(lblCommonF[12].c_str()))) break;
+      chosen = MailStore != nullptr ? NamedFilter(EventFilters, asked) : nullptr;
+      if (chosen == nullptr || chosen->Id != 0) break;
       EventFilters.Remove(chosen);
       EventsTable.SaveFilterFile();
       FillFilterCombo();

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,6 +30,7 @@
 #include "client/ui/main/frame/main.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -81,7 +81,9 @@ void TMailForm::BuildLayout() {
     auto* filter = new QHBoxLayout;
     pnCmdML_sMFilter = Named(new QLabel(pnCmdMail), "pnCmdML_sMFilter");
     pnCmdML_cbMFilter = Named(new QComboBox(pnCmdMail), "pnCmdML_cbMFilter");
-    pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(pnCmdML_cbMFilter));
+    pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(
+        pnCmdML_cbMFilter,
+        [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(MailFilters, item); }));
     pnCmdML_cbMFilter->setMaxVisibleItems(20);
     pnCmdML_bnMExport = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMExport");
     pnCmdML_bnMFilter = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMFilter");
@@ -410,7 +412,7 @@ void TMailForm::FillFilterCombo() {
   pnCmdML_cbMFilter->clear();
   int chosen = 0;
   for (const auto& r : MailFilters.Records()) {
-    pnCmdML_cbMFilter->addItem(Q(r->Name), QVariant::fromValue(static_cast<void*>(r.get())));
+    pnCmdML_cbMFilter->addItem(Q(r->Name), FilterItemData(r->Name));
     if (MailFilters.Current() != nullptr && std::strcmp(r->Name, MailFilters.Current()->Name) == 0 && chosen == 0)
       chosen = pnCmdML_cbMFilter->count() - 1;
   }
@@ -420,7 +422,7 @@ void TMailForm::FillFilterCombo() {
 
 TMailFilterRecord* TMailForm::ChosenFilter() const {
   if (pnCmdML_cbMFilter->currentIndex() < 0) return nullptr;
-  return static_cast<TMailFilterRecord*>(pnCmdML_cbMFilter->currentData().value<void*>());
+  return NamedFilter(MailFilters, pnCmdML_cbMFilter->currentData());
 }
 
 void TMailForm::pnCmdML_cbMFilterChange() {
@@ -448,9 +450,12 @@ void TMailForm::MMailFilterClick(int tag) {
       break;
     case 3: {
       if (chosen == nullptr || MailStore == nullptr) break;
-      QMessageBox box(QMessageBox::Question, m_Delete, Q(lblCommonF[12].c_str()), QMessageBox::Ok | QMessageBox::Cancel,
-                      this);
-      if (box.exec() != QMessageBox::Ok) break;
+      // The question runs a loop of its own, in which the store may be opened
+      // again: the filter is looked up by its name afterwards.
+      const QVariant asked = FilterItemData(chosen->Name);
+      if (!Platform::AskOkCancel(this, m_Delete, Q(lblCommonF[12].c_str()))) break;
+      chosen = MailStore != nullptr ? NamedFilter(MailFilters, asked) : nullptr;
+      if (chosen == nullptr || chosen->Id != 0) break;
       MailFilters.Remove(chosen);
       UserMailTable.SaveFilterFile();
       FillFilterCombo();
@@ -632,8 +637,7 @@ void TMailForm::pnCmdML_bnMExportClick() {
   }
   QString message = m_ExportDone;
   message.replace(QLatin1String("%s"), Q(path));
-  QMessageBox box(QMessageBox::Information, pnCmdML_bnMExport->text(), message, QMessageBox::Ok, this);
-  box.exec();
+  Platform::TellPlayer(this, pnCmdML_bnMExport->text(), message);
 }
 
 // --- drawing ---

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "client/ui/mail/mailtable.h"
@@ -61,12 +62,14 @@ class TMailGrid : public QTableWidget {
 
 // The filter combo box's entries: the name, green while the filter (not the
 // one showing everything) has unread mail, and its match count in bold after it.
+// An entry names its record (find looks it up in the store as it is now).
 template <class TRecordT>
 class TFilterDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  TFilterDelegate(QObject* parent, std::function<const TRecordT*(const QVariant& item)> find)
+      : QStyledItemDelegate(parent), m_Find(std::move(find)) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const auto* record = static_cast<const TRecordT*>(index.data(Qt::UserRole).template value<void*>());
+    const TRecordT* record = m_Find ? m_Find(index.data(Qt::UserRole)) : nullptr;
     const bool focused = (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) != 0;
     const bool unread = record != nullptr && record->Id != -1 && record->HasUnread != 0;
     p->save();
@@ -93,6 +96,9 @@ class TFilterDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     return QSize(QStyledItemDelegate::sizeHint(option, index).width() + 40, 15);
   }
+
+ private:
+  std::function<const TRecordT*(const QVariant& item)> m_Find;
 };
 
 }  // namespace Game

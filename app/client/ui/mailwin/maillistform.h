@@ -6,7 +6,6 @@
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPoint>
 #include <QString>
 #include <cstdint>
@@ -19,6 +18,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/ui/mailwin/maillogic.h"
 #include "client/ui/main/frame/dockedwindow.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 class QMenu;
@@ -59,6 +59,19 @@ class TMailListForm : public TDockedWindow {
   // the windows draw alike.
   static void FillCell(QPainter& p, const QRect& rect, const QPalette& palette, int place, bool selected);
   static void DrawTextOrDate(QPainter& p, const QRect& rect, uint32_t column, TMailTable::TRecord& row, bool selected);
+
+  // The filter combo's items name their records: the store that owns them is
+  // rebuilt when it is opened again (a game closes, a login reloads it), so
+  // an item keeps the filter's name and the record is looked up when wanted.
+  static QVariant FilterItemData(const char* name) { return QVariant(QByteArray(name)); }
+  template <class L>
+  static typename L::TRecord* NamedFilter(const L& filters, const QVariant& item) {
+    if (!item.isValid()) return nullptr;
+    const QByteArray name = item.toByteArray();
+    for (const auto& r : filters.Records())
+      if (name == r->Name) return r.get();
+    return nullptr;
+  }
 
   // The filter name edited: at most FilterNameSize - 1 bytes.
   template <class R>
@@ -121,9 +134,7 @@ class TMailListForm : public TDockedWindow {
   bool StoreFilter(L& filters, R* chosen, const R& edited, uint8_t editMode, QLineEdit* nameEdit,
                    void (*copy)(R& to, const R& from)) {
     auto refuse = [this, nameEdit](const QString& text) {
-      QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[1].c_str()), text, QMessageBox::Ok,
-                      this);
-      box.exec();
+      Platform::TellPlayer(this, Platform::ToQString(lblCommonF[1].c_str()), text);
       nameEdit->setFocus();
       return false;
     };

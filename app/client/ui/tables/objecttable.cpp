@@ -22,6 +22,7 @@
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/session/universe.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -116,12 +117,28 @@ bool TObjectTableWindow::ForceCentre() const {
 }
 
 void TObjectTableWindow::EditRowMemo(int32_t row, uint32_t column, TListObject* object) {
-  TCellValue* cell = Grid->Cell(row, column);
-  if (cell == nullptr || object == nullptr || FMain == nullptr) return;
+  if (Grid->Cell(row, column) == nullptr || object == nullptr || FMain == nullptr || !m_pTable) return;
+  // The dialog runs a loop of its own while the game goes on: the table may be
+  // rebuilt or lose the row, and the object may leave. The row is found again
+  // by its object afterwards.
+  const THeldObject held(object);
+  const uint8_t view = m_pTable->View();
   MemoObject = object;
   FMain->bnCmdMemoClick(nullptr);
-  cell->Text = TString(object->Memo.c_str(), 0, 20);
+  TListObject* again = held.Find();
+  if (again == nullptr || !m_pTable || m_pTable->View() != view) return;
+  const int32_t at = RowOf(again);
+  TCellValue* cell = at >= 0 ? Grid->Cell(at, column) : nullptr;
+  if (cell == nullptr) return;
+  cell->Text = TString(again->Memo.c_str(), 0, 20);
   Grid->viewport()->update();
+}
+
+int32_t TObjectTableWindow::RowOf(const TListObject* object) const {
+  if (!m_pTable || object == nullptr) return -1;
+  for (int32_t row = 0; row < m_pTable->Count(); ++row)
+    if (RowObject(row) == object) return row;
+  return -1;
 }
 
 TListObject* TObjectTableWindow::RowObject(int32_t row) const {

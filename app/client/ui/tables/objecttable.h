@@ -82,8 +82,10 @@ class TObjectTableWindow : public QWidget {
   bool FocusPointAt(const TObject* object) const;
   bool ForceCentre() const;
   TListObject* RowObject(int32_t row) const;
+  // The row that names the object (-1 none).
+  int32_t RowOf(const TListObject* object) const;
   // The memo of the row's object in the main window's memo dialog; the cell
-  // then shows the memo's first 20 characters.
+  // of the object's row then shows the memo's first 20 characters.
   void EditRowMemo(int32_t row, uint32_t column, TListObject* object);
 
   void showEvent(QShowEvent* e) override;

@@ -19,10 +19,12 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/session/universe.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tablemodels/statplayer.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -320,8 +322,9 @@ void TFPlayerRel::chShowScoreClick(bool on) {
   grPlayers->viewport()->update();
 }
 
-void TFPlayerRel::SetRowColour(uint32_t colour) {
-  const int32_t row = grPlayers->CurrentRow();
+void TFPlayerRel::SetRowColour(uint32_t colour) { SetRowColour(grPlayers->CurrentRow(), colour); }
+
+void TFPlayerRel::SetRowColour(int32_t row, uint32_t colour) {
   auto* cell = dynamic_cast<TCellNumber*>(grPlayers->Cell(row, kColourColumn));
   const auto* number = dynamic_cast<const TCellNumber*>(grPlayers->Cell(row, kNumberColumn));
   if (cell == nullptr || number == nullptr || Players == nullptr) return;
@@ -339,11 +342,27 @@ void TFPlayerRel::SetRowColour(uint32_t colour) {
 void TFPlayerRel::bnColorClick() {
   const int32_t row = grPlayers->CurrentRow();
   const auto* cell = dynamic_cast<const TCellNumber*>(grPlayers->Cell(row, kColourColumn));
-  if (cell == nullptr) return;
-  const QColor chosen = QColorDialog::getColor(WinColour(static_cast<uint32_t>(cell->Value)), this);
-  if (chosen.isValid())
-    SetRowColour(static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
-                 static_cast<uint32_t>(chosen.blue()) << 16);
+  const auto* number = dynamic_cast<const TCellNumber*>(grPlayers->Cell(row, kNumberColumn));
+  if (cell == nullptr || number == nullptr) return;
+  // The colour dialog runs a loop of its own while the table may be filled
+  // again: the colour goes to the row of the player it was chosen for.
+  const double player = number->Value;
+  const uint32_t game = GameSerial();
+  QColor chosen;
+  {
+    const Platform::TModalScope modal;
+    chosen = QColorDialog::getColor(WinColour(static_cast<uint32_t>(cell->Value)), this);
+  }
+  if (chosen.isValid() && game == GameSerial()) {
+    int32_t at = -1;
+    for (int32_t r = 0; m_pTable && r < m_pTable->Count() && at < 0; ++r) {
+      const auto* n = dynamic_cast<const TCellNumber*>(grPlayers->Cell(r, kNumberColumn));
+      if (n != nullptr && n->Value == player) at = r;
+    }
+    if (at >= 0)
+      SetRowColour(at, static_cast<uint32_t>(chosen.red()) | static_cast<uint32_t>(chosen.green()) << 8 |
+                           static_cast<uint32_t>(chosen.blue()) << 16);
+  }
   grPlayers->setFocus();
 }
 
@@ -353,10 +372,15 @@ void TFPlayerRel::bnSendMapClick() {
   if (!CanSendCommands() || number == nullptr || Universe == nullptr || Players == nullptr) return;
   const auto player = static_cast<uint8_t>(number->Value);
   const QString name = Platform::ToQString(Players->PlayerDisplayName(player, false).c_str());
-  QMessageBox box(QMessageBox::Question, Platform::ToQString(lblCommonF[12].c_str()),
-                  QString(m_sConfirm).replace("%s", name), QMessageBox::Ok | QMessageBox::Cancel, this);
-  box.setTextFormat(Qt::PlainText);
-  if (box.exec() != QMessageBox::Ok) return;
+  const TString asked = Players->PlayerDisplayName(player, false);
+  if (!Platform::AskOkCancel(this, Platform::ToQString(lblCommonF[12].c_str()),
+                             QString(m_sConfirm).replace("%s", name)))
+    return;
+  // The question ran a loop of its own: the map goes to the player it named,
+  // still in the game, or to nobody.
+  if (!CanSendCommands() || Universe == nullptr || Players == nullptr || Players->Player(player) == nullptr ||
+      !(Players->PlayerDisplayName(player, false) == asked))
+    return;
   if (SendMapRegion(player, Universe->ViewRect())) bnSendMap->setEnabled(false);
 }
 

@@ -45,6 +45,7 @@ class TFPlayerRel : public QWidget {
   void chShowScoreClick(bool on);
   // Gives the current row's player the colour; black and white are refused.
   void SetRowColour(uint32_t colour);
+  void SetRowColour(int32_t row, uint32_t colour);
   void bnColorClick();
   void bnSendMapClick();
   void bnSendClick();

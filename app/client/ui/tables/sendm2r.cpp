@@ -137,9 +137,17 @@ void TFSendM2R::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
+void TFSendM2R::HoldMarker(const TMarker* marker) { m_Marker = THeldObject(marker); }
+
 void TFSendM2R::bnSendClick() {
   TMarker* marker = EditedMarker;
   if (marker == nullptr || Choice.Chosen() < 1) return;
+  // The game goes on while the dialog shows: the marker sent is the one it
+  // was opened for, still edited and in the world, or none.
+  if (m_Marker.Holds() && m_Marker.Find(otMarker) != marker) {
+    done(QDialog::Rejected);
+    return;
+  }
   const std::vector<uint8_t> players = Choice.ChosenPlayers();
   if (marker->SendToPlayers(players.data(), static_cast<uint8_t>(players.size()))) done(QDialog::Accepted);
 }
@@ -147,6 +155,7 @@ void TFSendM2R::bnSendClick() {
 void ShowSendMarkerDialog(QWidget* owner, const QPoint& topLeft) {
   if (EditedMarker == nullptr) return;
   TFSendM2R dialog(owner);
+  dialog.HoldMarker(EditedMarker);
   dialog.move(topLeft);
   dialog.FormShow();
   const TModalOpenMark modal;

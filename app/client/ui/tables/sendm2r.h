@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "client/model/world/core/heldobject.h"
+
 class QLabel;
 class QListWidget;
 class QPushButton;
 
 namespace Game {
+
+class TMarker;
 
 // The list's logic: one entry per other race, sorted by display name.
 class TSendM2RChoice {
@@ -49,6 +53,8 @@ class TFSendM2R : public QDialog {
   // A press left of the text (on the check image) flips the item.
   void lbRaceMouseDown(int x, int y);
   void bnSendClick();
+  // The marker the dialog sends (the edited one when it opened).
+  void HoldMarker(const TMarker* marker);
 
   QListWidget* lbRace = nullptr;
   QLabel* vTotalInfo = nullptr;
@@ -62,6 +68,7 @@ class TFSendM2R : public QDialog {
 
  private:
   void Refresh();
+  THeldObject m_Marker;
 };
 
 // Shows the dialog for the edited marker, its top-left corner at the screen point.

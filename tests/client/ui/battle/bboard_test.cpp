@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -240,6 +241,37 @@ TEST_F(BattleViewer, ClicksCycleTheCellAndTheMenuListsParticipantsOnly) {
   window.imgBBoardMouseDown(Qt::LeftButton, QPoint(489, 489), QPoint());
   EXPECT_EQ(window.Play.m_iSelX, 13);
   EXPECT_EQ(window.Play.m_iSelY, 13);
+}
+
+// The playback goes on while the neighbours menu is open: the next round's
+// tokens replace those the menu was made from. An item selects the stack of
+// its token number on the board shown now.
+TEST_F(BattleViewer, TheNeighboursMenuOutlivesTheRoundItWasMadeFrom) {
+  WriteBattle();
+  TFBattle window;
+  window.m_uBattleId = 77;
+  window.m_uGameId = 0x1234;
+  window.show();
+  ASSERT_EQ(window.BBoardTabs->currentIndex(), 1);
+  const auto items = window.NeighbourItems(8, 3);
+  ASSERT_EQ(items.size(), 1u);
+  const uint32_t id = items.front().first;
+  window.imgBBoardMouseDown(Qt::RightButton, QPoint(8 * 35 + 3, 3 * 35 + 3), QPoint());
+  ASSERT_EQ(window.MNeighbours->actions().size(), 1);
+  QAction* item = window.MNeighbours->actions().first();
+  window.MNeighbours->hide();
+  // The same round loaded afresh, then the next: new tokens each time.
+  ASSERT_TRUE(window.Play.LoadBattleRound(0));
+  ASSERT_TRUE(window.Play.LoadBattleRound(1));
+  const TBBToken* now = nullptr;
+  for (int x = 0; x < BoardSide; ++x)
+    for (int y = 0; y < BoardSide; ++y)
+      for (const TBBToken* t = window.Play.Round()->Head(x, y); t != nullptr; t = t->Next)
+        if (t->Id == id) now = t;
+  window.Play.m_pSelToken = nullptr;
+  item->trigger();
+  EXPECT_EQ(window.Play.m_pSelToken, now);
+  window.close();
 }
 
 TEST_F(BattleViewer, DeletingAsksFirstAndThenLeavesTheWayItCame) {

@@ -311,6 +311,38 @@ TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
   std::memset(EventSwitches, 1, sizeof EventSwitches);
 }
 
+// The filter combo names its records, which the store makes anew when it is
+// opened again (a login, another game): the chosen filter is the record of
+// that name in the store as it is now.
+TEST_F(MailWindowTest, TheFilterCombosOutliveTheStoresReopening) {
+  TEventsForm events;
+  TMailForm mail;
+  Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
+  for (TMailListForm* form : {static_cast<TMailListForm*>(&events), static_cast<TMailListForm*>(&mail)}) {
+    form->resize(300, 600);
+    form->LoadTexts(texts);
+    form->ResetLayout();
+    form->SetShown(true);
+    form->show();
+  }
+  ASSERT_GT(events.pnCmdML_cbEFilter->count(), 1);
+  ASSERT_GT(mail.pnCmdML_cbMFilter->count(), 1);
+  events.pnCmdML_cbEFilter->setCurrentIndex(1);
+  mail.pnCmdML_cbMFilter->setCurrentIndex(1);
+  const QString eventsChosen = events.pnCmdML_cbEFilter->currentText();
+  ASSERT_TRUE(Open());
+  // A copy of the chosen filter is made from the record of its name.
+  events.MMailFilterClick(2);
+  EXPECT_EQ(events.Mode(), 1);
+  mail.MMailFilterClick(2);
+  EXPECT_EQ(mail.Mode(), 2);
+  events.bnCmdEF_Cancel->click();
+  mail.bnCmdMF_Cancel->click();
+  EXPECT_EQ(events.pnCmdML_cbEFilter->currentText(), eventsChosen);
+  events.pnCmdML_cbEFilterChange();
+  mail.pnCmdML_cbMFilterChange();
+}
+
 TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   TEventsForm form;
   form.resize(300, 600);

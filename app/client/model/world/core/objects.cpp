@@ -8,6 +8,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
@@ -57,6 +58,7 @@ TObjects::TObjects() {
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].HeldKeys = &m_HeldKeys;
   LayOut();
   ObjectDatabase = this;
+  NextGameSerial();
   CurrentSector = nullptr;
   ResetObjectCache();
   // A new game session reports again what the last one reported once.
@@ -64,6 +66,7 @@ TObjects::TObjects() {
 }
 
 TObjects::~TObjects() {
+  NextGameSerial();
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].ReleaseFleets();
   if (DeletedObjects != nullptr) DeletedObjects->ReleaseFleets();
   if (CurrentSector != nullptr && CurrentSector >= m_pSectors.get() && CurrentSector < m_pSectors.get() + m_Count)

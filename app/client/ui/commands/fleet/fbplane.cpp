@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 
 #include "client/foundation/text/labels.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/base/object.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/gdi/fonts.h"
@@ -21,8 +23,6 @@
 #include "platform/ui/qtext.h"
 
 namespace Game {
-
-TListObject* FleetUnderEdit = nullptr;
 
 namespace {
 
@@ -226,14 +226,33 @@ void TFBattlePlane::bnDownClick() {
   UpdateSend();
 }
 
+void TFBattlePlane::EditFor(const TListObject* fleet) {
+  m_ForFleet = fleet != nullptr;
+  m_Fleet = THeldObject(fleet);
+  const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(Plan.Edited.Design) : nullptr;
+  m_DesignKnown = design != nullptr;
+  m_DesignName = design != nullptr ? design->Name : TString();
+}
+
 void TFBattlePlane::bnSendClick() {
   TFleetKey key;
   const TFleetKey* fleet = nullptr;
-  if (FleetUnderEdit != nullptr) {
+  if (m_ForFleet) {
+    const TListObject* object = m_Fleet.Find(otFleet);
+    if (object == nullptr) {
+      reject();
+      return;
+    }
     TByteWriter out;
-    FleetUnderEdit->MakeKey().Write(out);
+    object->MakeKey().Write(out);
     for (size_t i = 0; i < sizeof key.Bytes && i < out.Size(); ++i) key.Bytes[i] = out.Data()[i];
     fleet = &key;
+  } else if (m_DesignKnown) {
+    const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(Plan.Edited.Design) : nullptr;
+    if (design == nullptr || !(design->Name == m_DesignName) || !m_Fleet.SameGame()) {
+      reject();
+      return;
+    }
   }
   if (Plan.Send(fleet)) accept();
 }
@@ -241,7 +260,7 @@ void TFBattlePlane::bnSendClick() {
 void ShowBattlePlan(QWidget* owner, const std::string& caption, const TBattlePlan& plan, TListObject* fleet) {
   TFBattlePlane form(owner, caption);
   form.Plan.Open(plan);
-  FleetUnderEdit = fleet;
+  form.EditFor(fleet);
   form.FormShow();
   form.exec();
 }

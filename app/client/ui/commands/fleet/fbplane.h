@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/base/tstring.h"
 #include "client/ui/commands/fleet/battleplanedit.h"
+#include "client/model/world/core/heldobject.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,9 +25,6 @@ namespace Game {
 
 class TListObject;
 
-// The fleet whose plan the editor sends (null: a design's default plan).
-extern TListObject* FleetUnderEdit;
-
 class TFBattlePlane : public QDialog {
   Q_OBJECT
 
@@ -33,6 +32,12 @@ class TFBattlePlane : public QDialog {
   explicit TFBattlePlane(QWidget* owner = nullptr, const std::string& caption = std::string());
 
   TBattlePlanEdit Plan;
+  // What the plan is sent for: the fleet (its own plan for the design), or,
+  // without one, the own design itself (its default plan). The game goes on
+  // while the editor shows: Send finds the fleet or the design again and,
+  // when it has gone, sends nothing and closes.
+  void EditFor(const TListObject* fleet);
+  bool ForFleet() const { return m_ForFleet; }
   std::string CaptionText;
   int HelpContext = 593;
   // The four check pictures of the priority lines (marked, unmarked; each
@@ -73,6 +78,12 @@ class TFBattlePlane : public QDialog {
   void UpdateSend();
   void RebuildPriority();
   bool m_Filling = false;
+  bool m_ForFleet = false;
+  THeldObject m_Fleet;
+  // The design's name as opened: a design dropped and another made in its
+  // slot meanwhile is not the one the plan was edited for.
+  TString m_DesignName;
+  bool m_DesignKnown = false;
 };
 
 // Opens the editor on a copy of the plan for the fleet (null: the design's

@@ -45,7 +45,9 @@ void TFleetMergePage::Show() {
   lbFleets->clear();
   for (const TMergeCandidate& c : MergeCandidates(*fleet, WorldPlayers().SelfNumber())) {
     auto* item = new QListWidgetItem(Platform::ToQString(c.Text.c_str()));
-    item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(c.Fleet)));
+    // The line names its fleet by key: the world goes on until Send.
+    const TObjectKey key = c.Fleet->MakeKey();
+    item->setData(Qt::UserRole, QVariantList{QVariant::fromValue(key.Word), QVariant::fromValue(key.IdName)});
     lbFleets->addItem(item);
   }
   m_Main.MarkCommandPageDirty(cmdFleetMerge, false);
@@ -82,9 +84,14 @@ void TFleetMergePage::Send() {
   for (int i = 0; i < lbFleets->count(); ++i) {
     QListWidgetItem* item = lbFleets->item(i);
     if (!item->isSelected()) continue;
-    auto* other = static_cast<TFleet*>(item->data(Qt::UserRole).value<void*>());
+    const QVariantList data = item->data(Qt::UserRole).toList();
+    if (data.size() != 2) continue;
+    TObjectKey key;
+    key.Word = data[0].toUInt();
+    key.IdName = data[1].toUInt();
     for (const TMergeCandidate& c : present)
-      if (c.Fleet == other && !other->IsRemoved()) fleets.push_back(other);
+      if (!c.Fleet->IsRemoved() && c.Fleet->Object.IdName == key.IdName && c.Fleet->Object.IdOwner == key.Owner())
+        fleets.push_back(c.Fleet);
   }
   if (!fleet->SendMergeFleets(fleets.data(), static_cast<uint16_t>(fleets.size()))) return;
   lbFleets->clear();

@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -29,6 +28,7 @@
 #include "client/ui/commands/fleet/fleetfigures.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/commands/fleet/orename.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/commands/fleet/shipline.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/gauges/cargogauge.h"
@@ -37,6 +37,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -71,9 +72,13 @@ class TPressFilter : public QObject {
   std::function<void(Qt::MouseButton, int, const QPoint&)> m_Handler;
 };
 
-bool AskConfirm(const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, FMain);
-  return box.exec() == QMessageBox::Ok;
+bool AskConfirm(const QString& title, const QString& text) { return Platform::AskOkCancel(FMain, title, text); }
+
+// The fleet the player chose before a question or a dialog, found again after
+// it: the selected fleet still, and still in the world.
+TFleet* ChosenFleetAgain(const THeldObject& chosen) {
+  TListObject* fleet = chosen.Find(otFleet);
+  return fleet != nullptr && fleet == SelectedFleet() ? static_cast<TFleet*>(fleet) : nullptr;
 }
 
 bool AskName(const std::string& kind, std::string& name) {
@@ -277,8 +282,14 @@ void TFleetItemsPage::cbBPlanChange() {
   if (group >= fleet->Groups.size()) return;
   const uint8_t design = fleet->Groups[group].Design;
   if (cbBPlan->currentIndex() == 0) {
-    const int own = fleet->IndexOfBattlePlan(design);
-    if (own >= 0 && CanSendCommands() && (!Dialogs.Confirm || Dialogs.Confirm(Q(DelTitle), Q(lblCommonF[12])))) {
+    const THeldObject chosen(fleet);
+    int own = fleet->IndexOfBattlePlan(design);
+    const bool confirmed =
+        own >= 0 && CanSendCommands() && (!Dialogs.Confirm || Dialogs.Confirm(Q(DelTitle), Q(lblCommonF[12])));
+    // The question ran a loop of its own: the fleet and its plans are looked up again.
+    fleet = confirmed ? ChosenFleetAgain(chosen) : nullptr;
+    own = fleet != nullptr ? fleet->IndexOfBattlePlan(design) : -1;
+    if (own >= 0 && CanSendCommands()) {
       TBattlePlan drop = fleet->BattlePlans[own];
       drop.Design = design;
       TFleetKey key;
@@ -320,9 +331,11 @@ void TFleetItemsPage::SplitAtOnce(QPushButton* button, bool byDesign) {
   ClearActiveControl(m_Main);
   TFleet* fleet = SelectedFleet();
   if (fleet == nullptr || !CanSendCommands()) return;
+  const THeldObject chosen(fleet);
   if (Dialogs.Confirm && !Dialogs.Confirm(button->text(), Q(lblCommonF[12]))) return;
-  fleet = SelectedFleet();
-  if (fleet == nullptr) return;
+  // The split goes to the fleet the question was asked for, or nowhere.
+  fleet = ChosenFleetAgain(chosen);
+  if (fleet == nullptr || !CanSendCommands()) return;
   if (!(byDesign ? fleet->SendSplitByDesign() : fleet->SendSplitAll())) return;
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{bnMerge, bnSplitSample, bnSplitDesign, bnSplitAll})
     b->setEnabled(false);
@@ -331,11 +344,12 @@ void TFleetItemsPage::SplitAtOnce(QPushButton* button, bool byDesign) {
 
 void TFleetItemsPage::bnRenameClick() {
   ClearActiveControl(m_Main);
-  if (SelectedObject == nullptr || !Dialogs.Rename) return;
+  if (SelectedFleet() == nullptr || !Dialogs.Rename) return;
+  const THeldObject chosen(SelectedFleet());
   std::string name = SelectedObject->GetName().c_str();
   if (!Dialogs.Rename(lblObjectTypeF[7].c_str(), name)) return;
-  // The model goes on while the dialog is open: the selection may have changed.
-  TFleet* fleet = SelectedFleet();
+  // The model goes on while the dialog is open: the fleet is found again.
+  TFleet* fleet = ChosenFleetAgain(chosen);
   if (fleet == nullptr || fleet->Object.IdOwner != WorldPlayers().SelfNumber()) return;
   fleet->FleetName = TString(name.c_str());
   NotifyMainForm(nkMain, mnSelection, 0);

@@ -9,6 +9,7 @@
 
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionplanet.h"
+#include "client/model/world/base/object.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -78,17 +79,25 @@ void TFMDLimit::eMDLimitChange() {
   bnSend->setEnabled(MDLimitSendable(TypedLimit(Platform::FromQString(eMDLimit->text())), CurrentLimit));
 }
 
+void TFMDLimit::SetPlanet(TProductionPlanet* planet) { m_Planet = THeldObject(dynamic_cast<TListObject*>(planet)); }
+
+TProductionPlanet* TFMDLimit::Planet() const { return dynamic_cast<TProductionPlanet*>(m_Planet.Find(otPlanet)); }
+
 void TFMDLimit::bnSendClick() {
   const int32_t value = TypedLimit(Platform::FromQString(eMDLimit->text()));
-  if (!MDLimitSendable(value, CurrentLimit) || Planet == nullptr) return;
-  CurrentPlanet = Planet;
-  if (Planet->Building() == nullptr) return;
+  if (!MDLimitSendable(value, CurrentLimit)) return;
+  TProductionPlanet* planet = Planet();
+  if (planet == nullptr || planet->Building() == nullptr) {
+    reject();
+    return;
+  }
+  CurrentPlanet = planet;
   if (TPlanetBuilding::SendMDLimit(static_cast<uint16_t>(value))) accept();
 }
 
 void ShowMassDriverLimit(QWidget* owner, TProductionPlanet* planet, int32_t currentLimit, const QPoint& at) {
   TFMDLimit dialog(owner);
-  dialog.Planet = planet;
+  dialog.SetPlanet(planet);
   dialog.CurrentLimit = currentLimit;
   dialog.move(at);
   dialog.exec();

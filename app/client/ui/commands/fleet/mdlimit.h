@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/model/world/core/heldobject.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +33,10 @@ class TFMDLimit : public QDialog {
   explicit TFMDLimit(QWidget* owner = nullptr);
 
   int32_t CurrentLimit = 0;
-  TProductionPlanet* Planet = nullptr;
+  // The planet the limit is for. The game goes on while the dialog shows:
+  // Send finds the planet again and, when it has gone, sends nothing.
+  void SetPlanet(TProductionPlanet* planet);
+  TProductionPlanet* Planet() const;
   int HelpContext = 546;
 
   QPushButton* bnSend;
@@ -46,6 +51,9 @@ class TFMDLimit : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
+
+ private:
+  THeldObject m_Planet;
 };
 
 // Opens the dialog for the planet's starbase with its current limit, its

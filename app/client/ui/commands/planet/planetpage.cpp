@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -28,6 +27,7 @@
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/planetpagedata.h"
 #include "client/ui/commands/planet/productiondialogs.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/environmentinfo.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
@@ -35,6 +35,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -298,8 +299,7 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
   ArrangeRight();
 
   MessageDlg = [this](const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, &m_Main);
-    return box.exec() == QMessageBox::Ok;
+    return Platform::AskOkCancel(&m_Main, title, text);
   };
 }
 
@@ -325,7 +325,21 @@ void TPlanetCommandPage::ArrangeRight() {
 
 TProductionQueueItem* TPlanetCommandPage::LineItem(int line) const {
   if (line < 0 || line >= pnCmdPT_lbQueue->count()) return nullptr;
-  return reinterpret_cast<TProductionQueueItem*>(pnCmdPT_lbQueue->item(line)->data(Qt::UserRole).value<quintptr>());
+  // The empty line (an empty queue, or one cleared and waiting for the
+  // server) names no item.
+  const QVariant place = pnCmdPT_lbQueue->item(line)->data(Qt::UserRole);
+  if (!place.isValid()) return nullptr;
+  // A line names its item by its place in the selected planet's queue: the
+  // server's messages make the queue anew, and it goes with its game, while
+  // the list is painted at any time (inside any dialog's loop too). The item
+  // is looked up whenever it is wanted.
+  TPlanet* planet = SelectedPlanet();
+  TPlanetBuilding* building = planet != nullptr ? planet->Building() : nullptr;
+  if (building == nullptr || building->Head() == nullptr) return nullptr;
+  std::vector<TProductionQueueItem*> lines;
+  building->FillList(lines, (planet->PlanetFlags() & pfOnlyRemainder) != 0);
+  const int at = place.toInt();
+  return at >= 0 && at < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(at)] : nullptr;
 }
 
 void TPlanetCommandPage::LayCaptionBar(QLabel* caption, QFrame* left, QFrame* right) {
@@ -415,9 +429,9 @@ void TPlanetCommandPage::RefillQueue(TPlanet& planet) {
   } else {
     std::vector<TProductionQueueItem*> lines;
     building->FillList(lines, (planet.PlanetFlags() & pfOnlyRemainder) != 0);
-    for (TProductionQueueItem* item : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
       auto* line = new QListWidgetItem();
-      line->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(item)));
+      line->setData(Qt::UserRole, static_cast<int>(i));
       pnCmdPT_lbQueue->addItem(line);
     }
     pnCmdPT_bnQClear->setEnabled(true);
@@ -464,7 +478,12 @@ void TPlanetCommandPage::pnCmdPT_bnQChangeClick() { OpenProductQueue(); }
 void TPlanetCommandPage::pnCmdPT_bnQClearClick() {
   TPlanet* planet = SelectedPlanet();
   if (planet == nullptr || !CanSendCommands()) return;
+  const THeldObject chosen(planet);
   if (!MessageDlg || !MessageDlg(pnCmdPT_bnQClear->toolTip(), Q(lblCommonF[12]))) return;
+  // The question ran a loop of its own: the queue cleared is that of the
+  // planet it was asked for, still selected, or none.
+  planet = SelectedPlanet();
+  if (planet == nullptr || chosen.Find(otPlanet) != planet || !CanSendCommands()) return;
   SendClearQueue(*planet);
   pnCmdPT_bnQClear->setEnabled(false);
   pnCmdPT_lbQueue->clear();

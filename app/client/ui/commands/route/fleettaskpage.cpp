@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -32,6 +31,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
@@ -126,16 +126,8 @@ const std::vector<TFleetWayPoint>* EditedRouteOf(const TFleetTaskPage* page) {
 TFleetTaskPage::TFleetTaskPage(TFMain& main) : QObject(&main), m_Main(main) {
   pnCmdFT = Platform::FindFormComponent<QWidget>(&main, "pnCmdFT");
   BuildControls();
-  Confirm = [this](const QString& title, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, &m_Main);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == QMessageBox::Ok;
-  };
-  Tell = [this](const QString& text) {
-    QMessageBox box(QMessageBox::Information, Label(lblCommonF[1]), text, QMessageBox::Ok, &m_Main);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-  };
+  Confirm = [this](const QString& title, const QString& text) { return Platform::AskOkCancel(&m_Main, title, text); };
+  Tell = [this](const QString& text) { Platform::TellPlayer(&m_Main, Label(lblCommonF[1]), text); };
   // The window loaded its texts before the page was installed.
   Platform::TIniFile texts(Platform::ControlTextsPath());
   LoadTexts(texts);
@@ -322,6 +314,7 @@ void TFleetTaskPage::LoadTexts(Platform::TIniFile& texts) {
 void TFleetTaskPage::Init() {
   // Normally the copies already went with the game that was closed; copies
   // still held own only their tasks and points, never a world object.
+  ++CopySerial;
   BaseWayPoints.reset();
   EditedWayPoints.reset();
   EditedFleetPtr = nullptr;
@@ -350,6 +343,7 @@ void TFleetTaskPage::Init() {
 }
 
 void TFleetTaskPage::Free() {
+  ++CopySerial;
   BaseWayPoints.reset();
   EditedWayPoints.reset();
 }
@@ -395,6 +389,7 @@ void TFleetTaskPage::Reload() {
     pnCmdFT_cbTaskType->setCurrentIndex(-1);
   }
   RunTaskTypeChanged();
+  ++CopySerial;
   EditedFleetPtr = static_cast<TFleet*>(selection);
   BaseWayPoints = std::make_unique<TWayPoints>(*EditedFleetPtr);
   EditedWayPoints = std::make_unique<TWayPoints>(*EditedFleetPtr);
@@ -652,7 +647,11 @@ bool TFleetTaskPage::AddWayPoint(TObject* target, bool copyTask) {
     DeleteIfPoint(target);
     return false;
   }
+  const uint32_t copies = CopySerial;
   if (marker != nullptr) AddMarkerWayPoints(marker, index, copyTask);
+  // The marker's question ran a loop of its own: copies made afresh meanwhile
+  // are shown as they are.
+  if (copies != CopySerial) return false;
   Redisplay(index, true);
   return true;
 }
@@ -663,12 +662,22 @@ bool TFleetTaskPage::AddMarkerWayPoints(TObject* object, int after, bool copyTas
     return false;
   const auto* marker = static_cast<const TMarker*>(object);
   if (!marker->Shape || (marker->Shape->Type() != mtLine && marker->Shape->Type() != mtMultiLine)) return false;
+  // The question runs a loop of its own while the game goes on: the marker may
+  // go and the route copies be made afresh meanwhile. Its points are taken
+  // now, and nothing is added when the copies have changed.
+  std::vector<TPoint> points;
+  if (marker->Shape->Type() == mtLine) points.push_back(static_cast<const TMarkerLine*>(marker->Shape.get())->Pair);
+  else points = static_cast<const TMarkerMultiLine*>(marker->Shape.get())->Points;
+  const bool line = marker->Shape->Type() == mtLine;
+  const uint32_t copies = CopySerial;
   if (!Confirm(Label(lblCommonF[1]), sCreateTfM)) return false;
+  if (copies != CopySerial || !EditedWayPoints || EditedFleetPtr == nullptr) return false;
   const int32_t last = MapSize() - 1;
   auto inside = [last](const TPoint& p) { return p.x >= 0 && p.x <= last && p.y >= 0 && p.y <= last; };
   TWayPoints& e = *EditedWayPoints;
-  if (marker->Shape->Type() == mtLine) {
-    const TPoint end = static_cast<const TMarkerLine*>(marker->Shape.get())->Pair;
+  if (after < 0 || after >= e.Count()) return false;
+  if (line) {
+    const TPoint end = points.front();
     if (e.Count() >= MaxWayPoints || !inside(end)) return false;
     auto* point = new TDeepSpace(end.x, end.y);
     if (e.InsertWayPoint(after, *EditedFleetPtr, point, copyTask) < 0) {
@@ -679,7 +688,7 @@ bool TFleetTaskPage::AddMarkerWayPoints(TObject* object, int after, bool copyTas
   }
   const int before = e.Count();
   int at = after;
-  for (const TPoint& p : static_cast<const TMarkerMultiLine*>(marker->Shape.get())->Points) {
+  for (const TPoint& p : points) {
     if (e.Count() >= MaxWayPoints) break;
     if (!inside(p)) continue;
     auto* point = new TDeepSpace(p.x, p.y);
@@ -717,7 +726,9 @@ void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
                       e[index + 1].Target->Position == target->Position;
   if (onPrevious || onNext) {
     DeleteIfPoint(target);
-    if (Confirm(sDropWP, Label(lblCommonF[12]))) {
+    const uint32_t copies = CopySerial;
+    // The copies made afresh while the question showed are not the ones asked about.
+    if (Confirm(sDropWP, Label(lblCommonF[12])) && copies == CopySerial) {
       DeleteWayPoint(index);
       MarkDirty();
     }
@@ -730,14 +741,19 @@ void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
   w.SetTarget(target);
   if (w.Task != nullptr && w.Task->Type() == wtIntercept)
     static_cast<TInterceptTask*>(w.Task)->Target = IsPoint(target) ? nullptr : static_cast<TListObject*>(target);
-  if (marker != nullptr && AddMarkerWayPoints(marker, index, false)) {
+  const uint32_t copies = CopySerial;
+  const bool added = marker != nullptr && AddMarkerWayPoints(marker, index, false);
+  // The marker's question ran a loop of its own: the waypoint changed above
+  // belongs to copies that are gone when they were made afresh meanwhile.
+  if (copies != CopySerial || !EditedWayPoints || index >= EditedWayPoints->Count()) return;
+  if (added) {
     RebuildList(index);
     ++TargetChangeCount;
     ShowTaskControls(index);
     --TargetChangeCount;
     UniverseState |= usRedrawMap;
   } else {
-    if (index < pnCmdFT_lbWPs->count()) pnCmdFT_lbWPs->item(index)->setText(LineText(w));
+    if (index < pnCmdFT_lbWPs->count()) pnCmdFT_lbWPs->item(index)->setText(LineText((*EditedWayPoints)[index]));
     {
       const QSignalBlocker block(pnCmdFT_lbWPs);
       pnCmdFT_lbWPs->setCurrentRow(index);

@@ -137,6 +137,9 @@ class TFleetTaskPage : public QObject, public TCommandPage, public TWayPointEdit
   std::unique_ptr<TWayPoints> BaseWayPoints;
   std::unique_ptr<TWayPoints> EditedWayPoints;
   TFleet* EditedFleetPtr = nullptr;
+  // Counts the times the two copies were made afresh or freed: what the page
+  // held of them before a question is stale once it has changed.
+  uint32_t CopySerial = 0;
   int ShownTaskType = -1;
   int TravelInfoHold = 0;
   int TargetChangeCount = 0;

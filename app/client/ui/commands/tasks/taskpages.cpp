@@ -66,6 +66,13 @@ void SelectItem(QComboBox* combo, int index) {
 // Menus open with their top-left corner on the button's.
 void OpenAt(QMenu* menu, QWidget* button) { menu->popup(button->mapToGlobal(QPoint(0, 0))); }
 
+// A neighbour of the menu by its key (no key: open space at the waypoint).
+QVariant NeighbourData(const TListObject* object) {
+  if (object == nullptr) return QVariant();
+  const TObjectKey key = object->MakeKey();
+  return QVariantList{QVariant::fromValue(key.Word), QVariant::fromValue(key.IdName)};
+}
+
 }  // namespace
 
 TTaskPages::TTaskPages(TFMain& main, TFleetTaskPage& page) : m_Main(main), m_Page(page) {}
@@ -443,9 +450,19 @@ void TTaskPages::pnCmdFT_gSpeedEventChangeSG(TSpeedGauge*, int32_t position, std
   m_Page.MarkDirty();
 }
 
+void TTaskPages::NoteMenuRoute() {
+  m_MenuCopies = m_Page.CopySerial;
+  m_MenuLine = m_Page.SelectedLine();
+}
+
+bool TTaskPages::MenuRouteShown() const {
+  return m_MenuCopies == m_Page.CopySerial && m_MenuLine == m_Page.SelectedLine();
+}
+
 void TTaskPages::pnCmdFT_bnDurationClick() {
   TFleetWayPoint* w = SelectedWayPoint();
   if (!m_Page.HasSelectedWayPoint() || w == nullptr || w->Task == nullptr) return;
+  NoteMenuRoute();
   QMenu* menu = m_Main.MDuration;
   menu->clear();
   for (int d = 0; d < lblDurationTaskCount; ++d) {
@@ -467,7 +484,8 @@ void TTaskPages::pnCmdFT_bnDurationClick() {
 void TTaskPages::pnCmdFT_MDurationClick(QAction* item) {
   TFleetWayPoint* w = SelectedWayPoint();
   const int tag = item != nullptr ? item->data().toInt() : -1;
-  if (!m_Page.HasSelectedWayPoint() || w == nullptr || w->Task == nullptr || tag < 0 || w->Task->Duration == tag)
+  if (!MenuRouteShown() || !m_Page.HasSelectedWayPoint() || w == nullptr || w->Task == nullptr || tag < 0 ||
+      w->Task->Duration == tag)
     return;
   w->Task->Duration = static_cast<uint8_t>(tag);
   m_Page.UpdateTravelInfo(m_Page.SelectedLine());
@@ -488,6 +506,7 @@ void TTaskPages::pnCmdFT_bnNeighboursClick() {
       reference = m_Page.EditedFleetPtr;
     }
   }
+  NoteMenuRoute();
   QMenu* menu = m_Main.MNeighbours;
   menu->clear();
   auto* list = dynamic_cast<TListObject*>(reference);
@@ -497,7 +516,7 @@ void TTaskPages::pnCmdFT_bnNeighboursClick() {
     uint8_t group = otPlanet;
     if (objects.front()->Type() != otPlanet) {
       QAction* item = menu->addAction(Label(lblObjectTypeF, lblObjectTypeCount, otDeepSpace));
-      item->setData(QVariant::fromValue<quintptr>(0));
+      item->setData(NeighbourData(nullptr));
       connect(item, &QAction::triggered, this, [this, item] { pnCmdFT_MNeighboursClick(item); });
       group = otDeepSpace;
     }
@@ -508,7 +527,7 @@ void TTaskPages::pnCmdFT_bnNeighboursClick() {
         group = object->Type();
       }
       QAction* item = menu->addAction(MenuItemText(Platform::ToQString(object->GetName().c_str())));
-      item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(object)));
+      item->setData(NeighbourData(object));
       item->setCheckable(true);
       item->setChecked(object == reference);
       connect(item, &QAction::triggered, this, [this, item] { pnCmdFT_MNeighboursClick(item); });
@@ -520,8 +539,21 @@ void TTaskPages::pnCmdFT_bnNeighboursClick() {
 void TTaskPages::pnCmdFT_MNeighboursClick(QAction* item) {
   TFleetWayPoint* w = SelectedWayPoint();
   const int i = m_Page.SelectedLine();
-  if (w == nullptr || item == nullptr || (i == 0 && (m_Page.EditedWayPoints->Flags & FLG_Complete) != 0)) return;
-  TObject* chosen = reinterpret_cast<TObject*>(item->data().value<quintptr>());
+  if (!MenuRouteShown() || w == nullptr || item == nullptr ||
+      (i == 0 && (m_Page.EditedWayPoints->Flags & FLG_Complete) != 0))
+    return;
+  // The item names its object by key: one that has left the world meanwhile
+  // is no target.
+  TObject* chosen = nullptr;
+  const QVariantList key = item->data().toList();
+  if (key.size() == 2) {
+    TObjectKey k;
+    k.Word = key[0].toUInt();
+    k.IdName = key[1].toUInt();
+    TListObject* found = FindObject(k);
+    if (found == nullptr || found->IsRemoved()) return;
+    chosen = found;
+  }
   if (chosen != nullptr && chosen == w->Target) return;
   TObject* marker = nullptr;
   if (chosen == nullptr) {
@@ -536,14 +568,20 @@ void TTaskPages::pnCmdFT_MNeighboursClick(QAction* item) {
   if (w->Task != nullptr && w->Task->Type() == wtIntercept)
     static_cast<TInterceptTask*>(w->Task)->Target =
         chosen->Type() == otDeepSpace ? nullptr : static_cast<TListObject*>(chosen);
-  if (marker != nullptr && m_Page.AddMarkerWayPoints(marker, i, false)) {
+  const uint32_t copies = m_Page.CopySerial;
+  const bool added = marker != nullptr && m_Page.AddMarkerWayPoints(marker, i, false);
+  // The marker's question ran a loop of its own: copies made afresh meanwhile
+  // are not the ones changed above.
+  if (copies != m_Page.CopySerial || !m_Page.EditedWayPoints || i >= m_Page.EditedWayPoints->Count()) return;
+  if (added) {
     m_Page.RebuildList(i);
     ++m_Page.TargetChangeCount;
     m_Page.ShowTaskControls(i);
     --m_Page.TargetChangeCount;
     UniverseState |= usRedrawMap;
   } else {
-    if (QListWidgetItem* line = m_Page.pnCmdFT_lbWPs->item(i)) line->setText(TFleetTaskPage::LineText(*w));
+    if (QListWidgetItem* line = m_Page.pnCmdFT_lbWPs->item(i))
+      line->setText(TFleetTaskPage::LineText((*m_Page.EditedWayPoints)[i]));
     m_Page.pnCmdFT_lbWPs->setCurrentRow(i);
     m_Page.ShowTaskControls(i);
   }
@@ -655,6 +693,7 @@ void TTaskPages::pnCmdFT_eTranActionChange() {
 // ---- Templates ----
 
 void TTaskPages::pnCmdFT_bnTemplateClick() {
+  NoteMenuRoute();
   QMenu* menu = m_Main.MTemplate;
   menu->clear();
   for (const TTemplateMenuEntry& entry :
@@ -671,11 +710,16 @@ void TTaskPages::pnCmdFT_bnTemplateClick() {
 }
 
 void TTaskPages::pnCmdFT_MTemplateClick(QAction* item) {
-  if (item == nullptr || !m_Page.HasSelectedWayPoint() || m_Page.pnCmdFT_cbTaskType->currentIndex() != wtTransport)
+  if (item == nullptr || !MenuRouteShown() || !m_Page.HasSelectedWayPoint() ||
+      m_Page.pnCmdFT_cbTaskType->currentIndex() != wtTransport)
     return;
   const int tag = item->data().toInt();
   if (tag == TemplateTagWindow) {
-    TFTaskTempl window(&m_Main, SelfPlayer, [this] { return ShownTransportTask(); });
+    // The window imports the task shown when it was opened: the page may show
+    // another route after the game went on meanwhile.
+    const uint32_t copies = m_Page.CopySerial;
+    TFTaskTempl window(&m_Main, SelfPlayer,
+                       [this, copies] { return copies == m_Page.CopySerial ? ShownTransportTask() : nullptr; });
     const TModalOpenMark modal(&m_Main);
     window.exec();
     return;

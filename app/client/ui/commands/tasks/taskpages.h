@@ -74,6 +74,11 @@ class TTaskPages : public QObject, public TFleetTaskParts {
   void FinishTravelHold();
   void UpdateKindColours();
   bool TransportGuard(bool needAction) const;
+  // Notes the page's route copies and line a pop-up menu is opened for; an item
+  // acts only while they are still the ones shown (the game goes on while the
+  // menu is open).
+  void NoteMenuRoute();
+  bool MenuRouteShown() const;
 
   TFMain& m_Main;
   TFleetTaskPage& m_Page;
@@ -81,6 +86,8 @@ class TTaskPages : public QObject, public TFleetTaskParts {
   bool m_PlayerMovesGauge = false;
   bool m_Connected = false;
   bool m_MemoEmpty = true;
+  uint32_t m_MenuCopies = 0;
+  int m_MenuLine = -1;
 };
 
 }  // namespace Game

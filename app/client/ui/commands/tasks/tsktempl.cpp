@@ -14,8 +14,10 @@
 #include "client/model/players/players/players.h"
 #include "client/model/world/fleets/waypointtask.h"
 #include "client/ui/commands/tasks/tasktemplates.h"
+#include "client/model/world/core/heldobject.h"
 #include "platform/gdi/colors.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
@@ -38,6 +40,7 @@ bool AskNameWithInputDialog(QWidget* owner, const QString& caption, QString& nam
   dialog.setProperty("HelpContext", kRenameHelpContext);
   dialog.setWindowTitle(caption);
   dialog.setTextValue(name);
+  const Platform::TModalScope modal;
   if (dialog.exec() != QDialog::Accepted || dialog.textValue().trimmed().isEmpty()) return false;
   name = dialog.textValue();
   return true;
@@ -46,7 +49,11 @@ bool AskNameWithInputDialog(QWidget* owner, const QString& caption, QString& nam
 }  // namespace
 
 TFTaskTempl::TFTaskTempl(QWidget* owner, TSelfPlayer* self, std::function<TTransportTask*()> transport)
-    : QDialog(owner), AskName(AskNameWithInputDialog), m_pSelf(self), m_Transport(std::move(transport)) {
+    : QDialog(owner),
+      AskName(AskNameWithInputDialog),
+      m_pSelf(self),
+      m_Game(GameSerial()),
+      m_Transport(std::move(transport)) {
   setObjectName("FTaskTempl");
   setFixedSize(305, 250);
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -98,7 +105,7 @@ void TFTaskTempl::FormCreate() {
   LoadTexts();
   int firstFree = -1;
   for (int n = 0; n < 8; ++n) {
-    const auto record = m_pSelf != nullptr ? TaskTemplateSlot(*m_pSelf, n) : std::nullopt;
+    const auto record = Self() != nullptr ? TaskTemplateSlot(*Self(), n) : std::nullopt;
     if (record) {
       Platform::ShowPlainText(rbT[n], Platform::ToQString(record->Name));
     } else {
@@ -155,7 +162,7 @@ void TFTaskTempl::DrawSummary(const TTaskTemplate* record) {
 
 void TFTaskTempl::rbClick(QRadioButton* sender) {
   const int slot = sender != nullptr ? sender->property("Tag").toInt() : -1;
-  const auto record = m_pSelf != nullptr ? TaskTemplateSlot(*m_pSelf, slot) : std::nullopt;
+  const auto record = Self() != nullptr ? TaskTemplateSlot(*Self(), slot) : std::nullopt;
   DrawSummary(record ? &*record : nullptr);
   if (!record) {
     sDuration->hide();
@@ -171,12 +178,14 @@ void TFTaskTempl::rbClick(QRadioButton* sender) {
 
 void TFTaskTempl::MarkDatabaseChanged() { UniverseState &= static_cast<uint16_t>(~usDatabaseClean); }
 
+TSelfPlayer* TFTaskTempl::Self() const { return m_Game == GameSerial() ? m_pSelf : nullptr; }
+
 void TFTaskTempl::bnImportClick() {
   TTransportTask* task = m_Transport ? m_Transport() : nullptr;
   const int slot = SelectedSlot();
-  if (task == nullptr || slot < 0 || m_pSelf == nullptr) return;
+  if (task == nullptr || slot < 0 || Self() == nullptr) return;
   const TTaskTemplate record =
-      ImportTaskTemplate(*m_pSelf, slot, *task, TString(Platform::FromQString(m_sTmplName).c_str()));
+      ImportTaskTemplate(*Self(), slot, *task, TString(Platform::FromQString(m_sTmplName).c_str()));
   Platform::ShowPlainText(rbT[slot], Platform::ToQString(record.Name));
   rbClick(rbT[slot]);
   bnRenameClick();
@@ -186,8 +195,8 @@ void TFTaskTempl::bnImportClick() {
 void TFTaskTempl::bnDeleteClick() {
   const int slot = SelectedSlot();
   if (slot < 0) return;
-  if (m_pSelf != nullptr && TaskTemplateSlot(*m_pSelf, slot)) {
-    FreeTaskTemplateSlot(*m_pSelf, slot);
+  if (Self() != nullptr && TaskTemplateSlot(*Self(), slot)) {
+    FreeTaskTemplateSlot(*Self(), slot);
     MarkDatabaseChanged();
   }
   rbT[slot]->setText(m_sUnused);
@@ -196,13 +205,19 @@ void TFTaskTempl::bnDeleteClick() {
 
 void TFTaskTempl::bnRenameClick() {
   const int slot = SelectedSlot();
-  if (slot < 0 || m_pSelf == nullptr) return;
-  auto record = TaskTemplateSlot(*m_pSelf, slot);
+  if (slot < 0 || Self() == nullptr) return;
+  auto record = TaskTemplateSlot(*Self(), slot);
   if (!record) return;
   QString name = Platform::ToQString(record->Name);
   if (!AskName || !AskName(this, windowTitle(), name)) return;
+  // The name was asked in a loop of its own: the game may have closed, or the
+  // slot changed, meanwhile.
+  if (Self() == nullptr) return;
+  const auto now = TaskTemplateSlot(*Self(), slot);
+  if (!now) return;
+  record = now;
   record->SetName(Platform::FromQString(name).c_str());
-  SetTaskTemplateSlot(*m_pSelf, slot, *record);
+  SetTaskTemplateSlot(*Self(), slot, *record);
   // The caption shows what the slot keeps (a long name is cut).
   Platform::ShowPlainText(rbT[slot], Platform::ToQString(record->Name));
   MarkDatabaseChanged();

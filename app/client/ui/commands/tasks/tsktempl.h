@@ -2,9 +2,11 @@
 // radio buttons, a drawn summary of the selected one, and buttons that import
 // the transport task of the fleet task page's selected waypoint into the slot,
 // empty it or rename it. It works on the own player's slots directly and lives
-// for one showing.
+// for one showing; once the game it was opened in has closed it changes
+// nothing.
 #pragma once
 #include <QDialog>
+#include <cstdint>
 #include <functional>
 
 #include "client/model/players/players/tasktemplate.h"
@@ -45,10 +47,13 @@ class TFTaskTempl : public QDialog {
 
  private:
   int SelectedSlot() const;
+  // The own player while the game the window was opened in is open, else null.
+  TSelfPlayer* Self() const;
   void DrawSummary(const TTaskTemplate* record);
   static void MarkDatabaseChanged();
 
   TSelfPlayer* m_pSelf;
+  uint32_t m_Game;
   std::function<TTransportTask*()> m_Transport;
   QString m_sUnused;
   QString m_sTmplName;

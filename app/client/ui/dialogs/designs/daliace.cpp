@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
 
@@ -12,7 +11,9 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/designmessages.h"
 #include "client/model/players/players/players.h"
+#include "client/model/world/core/heldobject.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -50,10 +51,7 @@ TFDesignAliace::TFDesignAliace(QWidget* owner) : QDialog(owner) {
     const QString text = Platform::ControlText("FResearch", button->objectName().toLatin1().constData());
     if (!text.isEmpty()) button->setText(text);
   }
-  Confirm = [this](const QString& title, const QString& text) {
-    return QMessageBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, this).exec() ==
-           QMessageBox::Ok;
-  };
+  Confirm = [this](const QString& title, const QString& text) { return Platform::AskOkCancel(this, title, text); };
 }
 
 void FillAliasList(QComboBox* list, const TPlayerDesigns& designs) {
@@ -95,6 +93,10 @@ bool TFDesignAliace::Selected(uint8_t& letter, uint8_t& carrier) const {
 
 void TFDesignAliace::FormShow() {
   m_Showing = true;
+  const TDesignItem* shown =
+      SelfPlayer != nullptr && m_DesignIndex >= 0 ? SelfPlayer->Designs.Design(m_DesignIndex) : nullptr;
+  m_ShownName = shown != nullptr ? shown->Name : TString();
+  m_ShownGame = GameSerial();
   cbAliaces->clear();
   if (SelfPlayer != nullptr) FillAliasList(cbAliaces, SelfPlayer->Designs);
   const uint8_t edited = static_cast<uint8_t>(m_EditedDesign);
@@ -148,8 +150,24 @@ void TFDesignAliace::bnSendClick() {
     return;
   }
   if (!CanSendCommands() || m_DesignIndex < 0 || m_DesignIndex >= MaxDesigns) return;
+  if (!SameDesignShown()) {
+    done(mrExit);
+    return;
+  }
   if (!ConfirmMove(letter, carrier)) return;
+  // The question ran a loop of its own.
+  if (!SameDesignShown()) {
+    done(mrExit);
+    return;
+  }
   if (SendDesignAlias(static_cast<uint8_t>(m_DesignIndex), letter)) done(mrDone);
+}
+
+bool TFDesignAliace::SameDesignShown() const {
+  const TDesignItem* design = m_ShownGame == GameSerial() && SelfPlayer != nullptr && m_DesignIndex >= 0
+                                  ? SelfPlayer->Designs.Design(m_DesignIndex)
+                                  : nullptr;
+  return design != nullptr && design->Name == m_ShownName;
 }
 
 void TFDesignAliace::bnOKClick() {

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "client/foundation/base/tstring.h"
+
 class QComboBox;
 class QKeyEvent;
 class QLabel;
@@ -69,7 +71,12 @@ class TFDesignAliace : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The name of design m_DesignIndex as shown, and its game: designs come and
+  // go while the dialog shows, and the letter goes to that design or none.
+  bool SameDesignShown() const;
   bool m_Showing = false;
+  TString m_ShownName;
+  uint32_t m_ShownGame = 0;
 };
 
 // One item per letter: "{%c}", or "{%c} = %s" with the name of the design that

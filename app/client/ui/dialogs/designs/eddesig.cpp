@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -25,12 +24,14 @@
 #include "client/model/players/tech/technology.h"
 #include "client/ui/dialogs/designs/daliace.h"
 #include "client/ui/dialogs/designs/techprev.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/techview/designsummary.h"
 #include "client/ui/techview/techimages.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 #include "platform/gdi/fonts.h"
 
@@ -93,9 +94,11 @@ TFEditDesign::TFEditDesign(QWidget* owner, uint8_t slotNumber, std::unique_ptr<T
   connect(bnExit, &QPushButton::clicked, this, [this] { done(mrExit); });
   connect(Panel.bnAliace, &QPushButton::clicked, this, &TFEditDesign::bnAliaceClick);
   connect(Panel.eName, &QLineEdit::textChanged, this, [this] { eNameChange(); });
-  Inform = [this](const QString& title, const QString& text) {
-    QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, this).exec();
-  };
+  Inform = [this](const QString& title, const QString& text) { Platform::TellPlayer(this, title, text); };
+  m_Game = GameSerial();
+  const TDesignItem* replaced =
+      SelfPlayer != nullptr && m_SlotNumber != NoDesign ? SelfPlayer->Designs.Design(m_SlotNumber) : nullptr;
+  if (replaced != nullptr) m_ReplacedName = replaced->Name;
   if (owner != nullptr) move(owner->pos());
   FormCreate();
 }
@@ -234,6 +237,17 @@ void TFEditDesign::bnAliaceClick() {
 
 void TFEditDesign::bnSendClick() {
   if (m_pDesign == nullptr || SelfPlayer == nullptr) return;
+  if (m_Game != GameSerial()) {
+    done(mrExit);
+    return;
+  }
+  if (m_SlotNumber != NoDesign) {
+    const TDesignItem* replaced = SelfPlayer->Designs.Design(m_SlotNumber);
+    if (replaced == nullptr || !(replaced->Name == m_ReplacedName)) {
+      done(mrExit);
+      return;
+    }
+  }
   const std::string name = Platform::FromQString(Panel.eName->text());
   const TNameCheck check = CheckDesignName(SelfPlayer->Designs, name.c_str());
   if (check == TNameCheck::Blank) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "client/foundation/base/tstring.h"
 #include "client/ui/dialogs/designs/designpanels.h"
 #include "client/ui/dialogs/designs/designrules.h"
 #include "client/ui/techview/designpicture.h"
@@ -84,6 +85,11 @@ class TFEditDesign : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The design an upgrade replaces, as it was when the editor opened: the
+  // design list changes while the editor shows, and an upgrade goes to that
+  // design or nowhere.
+  TString m_ReplacedName;
+  uint32_t m_Game = 0;
   // The component named by a tree node, when the own player owns it.
   bool NodeComponent(QTreeWidgetItem* node, uint8_t& category, uint8_t& index) const;
   void AfterChange(uint8_t category);

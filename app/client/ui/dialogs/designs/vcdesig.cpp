@@ -9,11 +9,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
 
 #include "client/foundation/base/notifykinds.h"
@@ -28,11 +28,13 @@
 #include "client/ui/dialogs/designs/daliace.h"
 #include "client/ui/dialogs/designs/eddesig.h"
 #include "client/ui/dialogs/designs/techprev.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/techview/designsummary.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/notifyevent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 #include "platform/gdi/fonts.h"
 
@@ -110,10 +112,7 @@ TFCmdDesign::TFCmdDesign(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(bnDelete, &QPushButton::clicked, this, &TFCmdDesign::bnDeleteClick);
   connect(bnAliace, &QPushButton::clicked, this, &TFCmdDesign::bnAliaceClick);
   connect(bnBPlane, &QPushButton::clicked, this, &TFCmdDesign::bnBPlaneClick);
-  Confirm = [this](const QString& title, const QString& text) {
-    return QMessageBox(QMessageBox::Question, title, text, QMessageBox::Ok | QMessageBox::Cancel, this).exec() ==
-           QMessageBox::Ok;
-  };
+  Confirm = [this](const QString& title, const QString& text) { return Platform::AskOkCancel(this, title, text); };
   OpenEditor = [this](uint8_t slotNumber, std::unique_ptr<TDesignItem> design) {
     TFEditDesign editor(this, slotNumber, std::move(design));
     editor.exec();
@@ -267,10 +266,39 @@ void TFCmdDesign::bnUpgradeClick() {
 }
 
 void TFCmdDesign::bnDeleteClick() {
-  QTreeWidgetItem* node = trTech->currentItem();
-  if (!CanSendCommands() || node == nullptr || NodeCategory != DesignNode || NodeIndex == 255) return;
+  if (!CanSendCommands() || trTech->currentItem() == nullptr || NodeCategory != DesignNode || NodeIndex == 255) return;
+  // The question runs a loop of its own while designs arrive and the tree is
+  // filled again: the design dropped is the one asked about, by its number
+  // and its name, and its tree item is looked up afresh.
+  const TOwnDesign asked = OwnDesign(NodeIndex);
+  if (!asked.Known) return;
   if (Confirm && !Confirm(bnDelete->text(), Platform::ToQString(lblCommonF[12].c_str()))) return;
-  if (SendDropDesign(NodeIndex)) delete node;
+  if (!CanSendCommands() || !StillOwnDesign(asked)) return;
+  if (!SendDropDesign(asked.Index)) return;
+  for (QTreeWidgetItemIterator it(trTech); *it != nullptr; ++it) {
+    const TNode node = NodeOf(*it);
+    if (node.Player == SelfNumber && node.Category == DesignNode && node.Index == asked.Index) {
+      delete *it;
+      break;
+    }
+  }
+}
+
+TFCmdDesign::TOwnDesign TFCmdDesign::OwnDesign(uint8_t index) const {
+  TOwnDesign own;
+  const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(index) : nullptr;
+  if (design == nullptr) return own;
+  own.Known = true;
+  own.Index = index;
+  own.Name = design->Name;
+  own.Game = GameSerial();
+  return own;
+}
+
+bool TFCmdDesign::StillOwnDesign(const TOwnDesign& asked) const {
+  if (!asked.Known || asked.Game != GameSerial() || SelfPlayer == nullptr) return false;
+  const TDesignItem* design = SelfPlayer->Designs.Design(asked.Index);
+  return design != nullptr && design->Name == asked.Name;
 }
 
 void TFCmdDesign::bnAliaceClick() {
@@ -300,13 +328,15 @@ bool TFCmdDesign::trTechDragOver(QTreeWidgetItem* target) const {
 
 void TFCmdDesign::trTechDragDrop(QTreeWidgetItem* target) {
   if (!trTechDragOver(target)) return;
-  const uint8_t t = NodeOf(target).Index;
-  const TDesignItem* source = SelfPlayer->Designs.Design(DraggedDesign);
-  const TDesignItem* related = SelfPlayer->Designs.Design(t);
+  const TOwnDesign source = OwnDesign(DraggedDesign);
+  const TOwnDesign related = OwnDesign(NodeOf(target).Index);
+  if (!source.Known || !related.Known) return;
   const std::string format = Platform::FromQString(m_CheckRelation);
-  const TString text = FormatLabel(format.c_str(), "%s -> %s", source->Name.c_str(), related->Name.c_str());
+  const TString text = FormatLabel(format.c_str(), "%s -> %s", source.Name.c_str(), related.Name.c_str());
   if (Confirm && !Confirm(Platform::ToQString(lblCommonF[1].c_str()), Platform::ToQString(text.c_str()))) return;
-  SendDesignRelation(DraggedDesign, t);
+  // Designs may have come and gone while the question showed.
+  if (!StillOwnDesign(source) || !StillOwnDesign(related) || !CanSendCommands()) return;
+  SendDesignRelation(source.Index, related.Index);
 }
 
 void TFCmdDesign::FormShow() { RefillTree(ShowMode()); }

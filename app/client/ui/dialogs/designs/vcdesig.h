@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "client/foundation/base/tstring.h"
 #include "client/ui/dialogs/designs/designpanels.h"
 #include "client/ui/dialogs/designs/designrules.h"
 #include "client/ui/techview/designpicture.h"
@@ -84,6 +85,16 @@ class TFCmdDesign : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // An own design as the window names it across a question: its number, its
+  // name and the game it belongs to (designs come and go meanwhile).
+  struct TOwnDesign {
+    bool Known = false;
+    uint8_t Index = 255;
+    TString Name;
+    uint32_t Game = 0;
+  };
+  TOwnDesign OwnDesign(uint8_t index) const;
+  bool StillOwnDesign(const TOwnDesign& asked) const;
   void SetCaption(uint32_t time, bool withDate);
   void ShowSlotCost(uint8_t slot);
   void Paint(TDesignSlotMap* layout);

@@ -23,6 +23,7 @@
 #include "client/session/universe.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/skin.h"
@@ -437,9 +438,8 @@ void TFParams::SaveParamsTab(int tab) {
       if (Data.SaveCommon()) {
         if (Inform) Inform(Platform::ToQString(lblCommonF[0].c_str()), Platform::ToQString(ChangeLangText.c_str()));
         else
-          QMessageBox(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()),
-                      Platform::ToQString(ChangeLangText.c_str()), QMessageBox::Ok, this)
-              .exec();
+          Platform::TellPlayer(this, Platform::ToQString(lblCommonF[0].c_str()),
+                               Platform::ToQString(ChangeLangText.c_str()));
       }
       break;
     case ptUpdData:
@@ -524,11 +524,9 @@ bool TFParams::AskSave(bool withCancel) {
   if (Ask) {
     answer = Ask(title, text, withCancel);
   } else {
-    QMessageBox box(
-        QMessageBox::Question, title, text,
-        withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No,
-        this);
-    answer = box.exec();
+    answer = Platform::ShowMessageBox(
+        this, QMessageBox::Question, title, text,
+        withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No);
   }
   const int tab = ActiveTab();
   if (answer == QMessageBox::Yes) {

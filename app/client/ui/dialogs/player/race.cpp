@@ -29,6 +29,7 @@
 #include "client/ui/dialogs/player/repairlogin.h"
 #include "client/ui/main/frame/main.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -491,9 +492,10 @@ void TFRaceWizard::bnNextClick() {
 
 int TFRaceWizard::Message(const QString& title, const QString& text, bool confirm) {
   if (MessageDlg) return MessageDlg(title, text, confirm);
-  QMessageBox box(confirm ? QMessageBox::Question : QMessageBox::Information, title, text,
-                  confirm ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok, this);
-  return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
+  const QMessageBox::StandardButton answer =
+      Platform::ShowMessageBox(this, confirm ? QMessageBox::Question : QMessageBox::Information, title, text,
+                               confirm ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok);
+  return answer == QMessageBox::Ok ? mrOk : mrCancel;
 }
 
 std::string TFRaceWizard::SaveDialog() {

@@ -11,6 +11,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/ui/dialogs/production/pqueue.h"
 #include "platform/ui/controltexts.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -132,6 +133,7 @@ void TFPQTemplate::bnRenameClick() {
     if (rbT[i]->isChecked()) slot = i;
   if (slot < 0 || Editor.Template(slot) == nullptr) return;
   bool ok = false;
+  const Platform::TModalScope modal;
   const QString name =
       QInputDialog::getText(this, windowTitle(), QString(), QLineEdit::Normal, rbT[slot]->text(), &ok).left(19);
   if (!ok) return;

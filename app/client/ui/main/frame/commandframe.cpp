@@ -144,6 +144,11 @@ void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
 void TFMain::ResetCommandPanels() {
   CurrentSummaryPanel = nullptr;
   CurrentCommandPage = nullptr;
+  // No sheet is active either: the page chosen first in the new game (the one
+  // active before among them) must be activated and shown afresh.
+  if (ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
+  if (ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
+  ActiveCommandSheet = nullptr;
   for (QWidget* panel : SummaryPanelByType) {
     if (panel == nullptr) continue;
     panel->hide();

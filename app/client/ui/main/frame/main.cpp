@@ -42,12 +42,14 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/dockedwindow.h"
+#include "client/ui/main/frame/gamewindows.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/map/mapview.h"
@@ -72,6 +74,7 @@
 #include "platform/gdi/blit.h"
 #include "platform/kernel/kernel.h"
 #include "platform/ui/formcomponent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/skin.h"
@@ -288,6 +291,16 @@ void InstallMainWindowSeams(TFMain& main) {
   SetWorldHost(&main.m_WorldHost);
   SetSessionHost(&main.m_SessionHost);
   if (Universe != nullptr) MapSession = Universe;
+  // Every message box marks the main window modal while it shows.
+  Platform::SetModalBracket({[]() -> int {
+                               if (FMain == nullptr) return 0;
+                               const int saved = FMain->ModalOpen;
+                               FMain->ModalOpen = 1;
+                               return saved;
+                             },
+                             [](int saved) {
+                               if (FMain != nullptr) FMain->ModalOpen = static_cast<uint8_t>(saved);
+                             }});
 }
 
 TFMain::~TFMain() {
@@ -304,8 +317,27 @@ TFMain::~TFMain() {
   HostedObjectSheet = nullptr;
   if (FMain == this) {
     SetNotifyDelivery(nullptr, nullptr);
+    Platform::SetModalBracket({});
     FMain = nullptr;
   }
+}
+
+int TFMain::CloseGameWindows() {
+  if (m_GameWindows == nullptr) return 0;
+  // A window's own close must not ask anything now: its question would run a
+  // loop of its own under the game that is closing.
+  const Platform::TRefuseBoxes refuse;
+  return m_GameWindows->CloseGameWindows();
+}
+
+int TFMain::CloseAllModalWindows() {
+  if (m_GameWindows == nullptr) return 0;
+  const Platform::TRefuseBoxes refuse;
+  return m_GameWindows->CloseAll();
+}
+
+std::vector<QWidget*> TFMain::ModalWindowsShown() const {
+  return m_GameWindows != nullptr ? m_GameWindows->Shown() : std::vector<QWidget*>();
 }
 
 QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption) {
@@ -876,6 +908,8 @@ void TFMain::FormCreate() {
   // 12. The idle loop, so that an idle client sleeps between its passes.
   m_IdleLoop.Start();
   qApp->installEventFilter(this);
+  m_GameWindows = new TGameWindows(this);
+  m_GameWindows->Install();
 }
 
 void TFMain::HostStarMap() {
@@ -1254,12 +1288,13 @@ void TFMain::bnScannerRacesClick() { RunToolBarFilter(pnScanner, DlgFRace, "bnSc
 void TFMain::MainViewFindClick() {
   if (FFind == nullptr) return;
   FFind->Found = nullptr;
+  FFind->FoundObject = THeldObject();
   int result = 0;
   {
     const TModalOpenMark modal(this);
     result = FFind->exec();
   }
-  if (result == 1 && FFind->Found != nullptr) FocusMapObject(FFind->Found, false);
+  if (TListObject* found = result == 1 ? FFind->FoundObject.Find() : nullptr) FocusMapObject(found, false);
 }
 
 void TFMain::ShowRaceHint(TObject* object, const QPoint& screen) {
@@ -1630,7 +1665,10 @@ void TFMain::OnTrayMessage(int reason) {
 
 void TFMain::closeEvent(QCloseEvent* e) {
   QMainWindow::closeEvent(e);
-  if (e->isAccepted()) QCoreApplication::quit();
+  if (!e->isAccepted()) return;
+  // The loops of the windows still open end with a Cancel before the game goes.
+  CloseAllModalWindows();
+  QCoreApplication::quit();
 }
 
 }  // namespace Game

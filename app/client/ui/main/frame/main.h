@@ -54,6 +54,7 @@ class TIniFile;
 namespace Game {
 
 class TDockedWindow;
+class TGameWindows;
 class TListObject;
 class TObject;
 class TScannerView;
@@ -100,6 +101,15 @@ class TFMain : public QMainWindow {
   TIdleLoop& IdleLoop() { return m_IdleLoop; }
   // The window's answer to the game session; it keeps the shown clock.
   TMainSessionHost& GameSessionHost() { return m_SessionHost; }
+
+  // Closes every modal window, message box and pop-up menu that shows the open
+  // game's data (all but the server list and what it opened), each answered as
+  // Cancel: a game closes only once nothing shows it. Answers how many.
+  int CloseGameWindows();
+  // Closes every one of them (the program ends).
+  int CloseAllModalWindows();
+  // The modal windows, boxes and pop-ups that show now, the lowest first.
+  std::vector<QWidget*> ModalWindowsShown() const;
 
   // Keyboard and tray.
   bool AddTrayIcon();
@@ -351,6 +361,7 @@ class TFMain : public QMainWindow {
   // The login session and network client the request went out on.
   const void* m_RefreshLink[2] = {};
   QSystemTrayIcon* m_Tray = nullptr;
+  TGameWindows* m_GameWindows = nullptr;
   // The key event last handled and where it went, to know it again while it
   // travels on to the parents of a control that ignored it.
   QPointer<QObject> m_LastKeyReceiver;

@@ -29,9 +29,15 @@ void TMainSessionHost::CloseTableModels() {
 }
 
 void TMainSessionHost::CancelMarkerEdit() {
-  if (EditedMarker == nullptr || !(EditedMarker->State & msModified)) return;
-  if (m_Main.MarkerPanel != nullptr) m_Main.MarkerPanel->CancelEdit(false);
-  else Game::CancelMarkerEdit();
+  if (EditedMarker != nullptr && (EditedMarker->State & msModified)) {
+    if (m_Main.MarkerPanel != nullptr) m_Main.MarkerPanel->CancelEdit(false);
+    else Game::CancelMarkerEdit();
+  }
+  // The edited marker goes with its model, and the copy of it kept for an
+  // undo is nobody's then.
+  EditedMarker = nullptr;
+  delete EditedMarkerCopy;
+  EditedMarkerCopy = nullptr;
 }
 
 bool TMainSessionHost::IsMinimised() { return m_Main.isMinimized(); }
@@ -75,6 +81,9 @@ void TMainSessionHost::SessionOpened() {
 }
 
 void TMainSessionHost::SessionClosed() {
+  // Nothing that shows this game stays open while it goes: each window is
+  // answered as Cancel now, and the handler behind it finds the game closed.
+  m_Main.CloseGameWindows();
   if (MapSession == Universe) MapSession = nullptr;
   // The closing sequence's centre lay in this session's world.
   m_Main.IdleLoop().CollapseCentre = nullptr;

@@ -22,7 +22,8 @@ class TMainSessionHost : public TSessionHost {
   void ResetMainView(int32_t state, bool freshLayout) override;
   void FreeCommandPanels() override;
   void CloseTableModels() override;
-  // Unsaved changes of the marker being edited are undone before the model goes.
+  // Unsaved changes of the marker being edited are undone before the model
+  // goes, and the marker is no longer the edited one.
   void CancelMarkerEdit() override;
   void UpdateLinkStatus() override;
   void SetDisplayedClock(uint32_t modelTime, uint32_t tick) override;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QToolButton>
 #include <QVariant>
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/scannerview.h"
 #include "platform/gdi/canvas.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -485,9 +485,7 @@ void RedrawMarkerMap() {
 }
 
 bool AskMarkerQuestion(QWidget* owner, const QString& title) {
-  QMessageBox box(QMessageBox::Question, title, Platform::ToQString(lblCommonF[12].c_str()),
-                  QMessageBox::Ok | QMessageBox::Cancel, owner);
-  return box.exec() == QMessageBox::Ok;
+  return Platform::AskOkCancel(owner, title, Platform::ToQString(lblCommonF[12].c_str()));
 }
 
 bool TFMain::MarkerDrawingActive() const { return MarkerEditMode != 0 && EditedMarker != nullptr; }

@@ -19,6 +19,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/mainpictures.h"
@@ -266,6 +267,13 @@ void TFMain::bnCmdMemoClick(QObject* sender) {
     if (focus == nullptr || focus->Type() == otDeepSpace) return;
     MemoObject = focus;
   }
+  if (MemoObject->Type() == otDeepSpace) {
+    MemoObject = nullptr;
+    return;
+  }
+  // The dialog runs a loop of its own while the game goes on: the object is
+  // found again by its key afterwards, and one that has gone changes nothing.
+  const THeldObject held(static_cast<TListObject*>(MemoObject));
   bool changed = false;
   if (MemoDialog != nullptr) {
     // Beside the button: its right edge, level with the map's filter button.
@@ -277,13 +285,14 @@ void TFMain::bnCmdMemoClick(QObject* sender) {
     }
     changed = MemoDialog(this, beside ? &at : nullptr);
   }
-  if (changed && MemoObject != nullptr && MemoObject->Type() != otDeepSpace) {
-    const size_t glyph = static_cast<TListObject*>(MemoObject)->Memo.IsBlank() ? 3 : 4;
+  MemoObject = nullptr;
+  TListObject* object = held.Find();
+  if (changed && object != nullptr) {
+    const size_t glyph = object->Memo.IsBlank() ? 3 : 4;
     if (glyph < imgGlyphs.Images.size()) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[glyph])));
     bnCmdMemo->setProperty("Glyph", static_cast<int>(glyph));
     NotifyMainForm(nkMain, mnFocus, 0);
   }
-  MemoObject = nullptr;
 }
 
 void TFMain::imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {

@@ -25,6 +25,7 @@
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/map/mainpictures.h"
@@ -654,15 +655,20 @@ void TMarkerPanel::bnDeleteClick() {
   if (m == nullptr) return;
   SetEditButton(false);
   MarkerEditMode = 0;
+  // The question runs a loop of its own while the game goes on: the marker
+  // must still be the one edited, in the world of the same game, afterwards.
+  // (A marker that leaves the world is kept until its game closes.)
+  const uint32_t game = GameSerial();
+  const auto stillEdited = [m, game] { return game == GameSerial() && EditedMarker == m && !m->IsRemoved(); };
   if (m->State & msNew) {
     if (m->Sector == nullptr) return;
-    if (!AskMarkerQuestion(&m_Main, m_DropMarker)) return;
+    if (!AskMarkerQuestion(&m_Main, m_DropMarker) || !stillEdited() || m->Sector == nullptr) return;
     RemoveObjectFromWorld(m);
     DropEdited();
     return;
   }
   if (!CanSendCommands()) return;
-  if (!AskMarkerQuestion(&m_Main, m_DropMarker)) return;
+  if (!AskMarkerQuestion(&m_Main, m_DropMarker) || !stillEdited() || !CanSendCommands()) return;
   if (!m->SendDelete()) return;
   // Hidden until the server's deletion arrives.
   m->Object.Flags |= ofHidden;

@@ -59,6 +59,7 @@ void TFMemo::FormCreate() {
   TObject* object = MemoObject;
   if (object == nullptr) return;
   const uint8_t type = object->Type();
+  if (type != otDeepSpace) m_Object = THeldObject(static_cast<TListObject*>(object));
   const TString kind = type < lblObjectTypeCount ? lblObjectTypeF[type] : TString();
   Platform::ShowPlainText(
       sName, QString("%1: %2").arg(Platform::ToQString(kind.c_str()), Platform::ToQString(object->GetName().c_str())));
@@ -81,9 +82,8 @@ void TFMemo::LoadTexts() {
 void TFMemo::bnOkClick() {
   const std::string text = MemoTextFromEdit(eMemo->toPlainText());
   int result = 2;
-  TObject* object = MemoObject;
-  if (object != nullptr && object->Type() != otDeepSpace) {
-    TString& memo = static_cast<TListObject*>(object)->Memo;
+  if (TListObject* object = m_Object.Find()) {
+    TString& memo = object->Memo;
     if (text != memo.c_str()) {
       memo = text.c_str();
       UniverseState &= static_cast<uint16_t>(~usDatabaseClean);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <string>
 
+#include "client/model/world/core/heldobject.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,7 +24,8 @@ class TFMemo : public QDialog {
 
   void FormCreate();
   void LoadTexts();
-  // Stores a changed text in MemoObject: OK only when it changed, else as Cancel.
+  // Stores a changed text in the object the dialog was opened for: OK only
+  // when it changed, else as Cancel (also when the object has gone meanwhile).
   void bnOkClick();
 
   // New input stops at this many characters; a longer stored memo is shown whole.
@@ -35,6 +38,8 @@ class TFMemo : public QDialog {
 
  private:
   QString m_Accepted;
+  // MemoObject as the dialog was opened: the game goes on while it shows.
+  THeldObject m_Object;
 };
 
 // Shows the dialog for MemoObject, its top-right corner at the screen point

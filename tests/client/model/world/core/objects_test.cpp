@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "client/model/world/core/heldobject.h"
 #include "worldfixture.h"
 
 namespace WorldTest {
@@ -322,6 +323,41 @@ TEST_F(UnevenGrid, PointsPastTheLastFullSectorBelongToTheEdgeSectors) {
   // Moving along the strip stays in the edge sector.
   ASSERT_TRUE(Send(Message().Key(otDebris, 0, 12, 1).U8(scRefreshOther).Position(9998, 7000).Take()));
   EXPECT_EQ(edge->Sector, &db->Sector(8));
+}
+
+}  // namespace
+}  // namespace WorldTest
+
+namespace WorldTest {
+namespace {
+
+// What a window keeps of an object across a nested event loop: its key in the
+// world it was taken in. It finds the object again where it has moved, and
+// nothing once the object has left the world or another world was made, even
+// where that world holds an object under the same key.
+TEST_F(World, AHeldObjectIsFoundAgainUntilItLeavesOrItsWorldGoes) {
+  EXPECT_EQ(THeldObject().Find(), nullptr);
+  EXPECT_FALSE(THeldObject(nullptr).Holds());
+  TThing* fleet = Put(otFleet, 1, 44, 1500, 1500);
+  TThing* packet = Put(otMineralPacket, 0, 45, 2500, 2500);
+  const THeldObject heldFleet(fleet), heldPacket(packet);
+  EXPECT_EQ(heldFleet.Find(), fleet);
+  EXPECT_EQ(heldFleet.Find(otFleet), fleet);
+  EXPECT_EQ(heldFleet.Find(otPlanet), nullptr);
+  // Moved into another sector: found all the same.
+  ASSERT_TRUE(PlaceOrMoveObject(fleet, {7500, 7500}));
+  EXPECT_EQ(heldFleet.Find(), fleet);
+  // Gone from the world (it stays in the deleted list): not found.
+  CurrentSector = packet->Sector;
+  RemoveObjectFromWorld(packet);
+  EXPECT_EQ(heldPacket.Find(), nullptr);
+  EXPECT_FALSE(THeldObject(packet).Holds());
+  // Another world, with an object of the same key.
+  db.reset();
+  EXPECT_FALSE(heldFleet.SameGame());
+  db = std::make_unique<TObjects>();
+  Put(otFleet, 1, 44, 1500, 1500);
+  EXPECT_EQ(heldFleet.Find(), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // what enables Send, what each sends, and what closes them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,7 +13,9 @@
 
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/battleplan.h"
+#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/fleets/fleet.h"
+#include "client/model/world/fleets/fleetfixture.h"
 #include "client/ui/commands/fleet/fbplane.h"
 #include "client/ui/commands/fleet/mdlimit.h"
 #include "client/ui/commands/fleet/orename.h"
@@ -31,7 +34,20 @@ class PlanDialogs : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     for (auto& label : lblBTargetTypeF) label = "";
-    FleetUnderEdit = nullptr;
+  }
+};
+
+// The editor on a world with the own player's fleet and designs.
+class PlanSending : public FleetTest::FleetWorld {
+ protected:
+  static void SetUpTestSuite() {
+    ConnectPlatformHooks();
+    if (QApplication::instance() == nullptr) {
+      static int argc = 1;
+      static char name[] = "test";
+      static char* argv[] = {name, nullptr};
+      new QApplication(argc, argv);
+    }
   }
 };
 
@@ -87,28 +103,26 @@ TEST_F(PlanDialogs, MarksTravelWithTheirClassesAndOnlyTheCheckAreaFlipsThem) {
   EXPECT_FALSE(form.bnSend->isEnabled());  // back as opened
 }
 
-TEST_F(PlanDialogs, SendAddressesTheFleetOrTheDesign) {
+TEST_F(PlanSending, SendAddressesTheFleetOrTheDesignAndNothingThatHasGone) {
   TestSupport::CommandCapture sent;
+  AddDesign(1, 2, {"Lancer"});
   TBattlePlan plan;
   plan.Design = 2;
-  TFleet fleet;
-  fleet.Object.IdType = otFleet;
-  fleet.Object.IdOwner = 1;
-  fleet.Object.IdName = 77;
+  TFleet* fleet = PutFleet(1, 77, 500, 500, {{2, 3}});
   TByteWriter key;
-  fleet.MakeKey().Write(key);
+  fleet->MakeKey().Write(key);
+  Bytes fleetHead = {4};
+  fleetHead.insert(fleetHead.end(), key.Vector().begin(), key.Vector().end());
+  fleetHead.insert(fleetHead.end(), {19, 0, 2});
   struct Case {
     TListObject* fleet;
     Bytes head;
   };
-  Bytes fleetHead = {4};
-  fleetHead.insert(fleetHead.end(), key.Vector().begin(), key.Vector().end());
-  fleetHead.insert(fleetHead.end(), {19, 0, 2});
-  for (const Case& c : {Case{&fleet, fleetHead}, Case{nullptr, {3, 6, 2}}}) {
+  for (const Case& c : {Case{fleet, fleetHead}, Case{nullptr, {3, 6, 2}}}) {
     sent.blocks.clear();
     TFBattlePlane form;
     form.Plan.Open(plan);
-    FleetUnderEdit = c.fleet;
+    form.EditFor(c.fleet);
     form.FormShow();
     form.chKamikaze->click();
     sent.Allow(false);
@@ -126,12 +140,40 @@ TEST_F(PlanDialogs, SendAddressesTheFleetOrTheDesign) {
   }
   // Exit sends nothing.
   sent.blocks.clear();
-  TFBattlePlane form;
-  form.Plan.Open(plan);
-  form.FormShow();
-  form.bnExit->click();
-  EXPECT_EQ(form.result(), QDialog::Rejected);
-  EXPECT_TRUE(sent.blocks.empty());
+  {
+    TFBattlePlane form;
+    form.Plan.Open(plan);
+    form.FormShow();
+    form.bnExit->click();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_TRUE(sent.blocks.empty());
+  }
+  // The game goes on while the editor shows: a fleet that leaves the world,
+  // and a design dropped and another made in its slot, get no plan.
+  {
+    TFBattlePlane form;
+    form.Plan.Open(plan);
+    form.EditFor(fleet);
+    form.FormShow();
+    form.chKamikaze->click();
+    CurrentSector = fleet->Sector;
+    RemoveObjectFromWorld(fleet);
+    form.bnSendClick();
+    EXPECT_TRUE(sent.blocks.empty());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+  }
+  {
+    TFBattlePlane form;
+    form.Plan.Open(plan);
+    form.EditFor(nullptr);
+    form.FormShow();
+    form.chKamikaze->click();
+    Players->Player(1)->Designs.DropDesign(2);
+    AddDesign(1, 2, {"Freighter"});
+    form.bnSendClick();
+    EXPECT_TRUE(sent.blocks.empty());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+  }
 }
 
 TEST_F(PlanDialogs, MassDriverLimitTakesOnlyValuesTheCommandCarries) {

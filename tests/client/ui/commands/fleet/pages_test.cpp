@@ -19,6 +19,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/fleets/fleetfixture.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/main/frame/main.h"
@@ -197,6 +198,38 @@ TEST_F(FleetPages, SplitAllAsksAndSendsOnlyOnOk) {
   items->bnSplitAll->click();
   EXPECT_EQ(questions.size(), 3u);
   EXPECT_EQ(sent.blocks.size(), 2u);
+}
+
+// The question runs a loop of its own while the game goes on: the split goes
+// to the fleet it was asked for, or to none when that fleet has left the world
+// (and the selection moved on to another fleet) or is no longer selected.
+TEST_F(FleetPages, SplitGoesToTheFleetAskedAboutOrNowhere) {
+  TestSupport::CommandCapture sent;
+  TFleet* first = Select(PutFleet(1, 7, 5000, 5000, {{1, 4}, {0, 1}}));
+  TFleet* second = PutFleet(1, 8, 6000, 6000, {{1, 4}, {0, 1}});
+  items->Show();
+  items->Dialogs.Confirm = [&](const QString&, const QString&) {
+    SelectedObject = second;
+    return true;
+  };
+  items->bnSplitAll->click();
+  EXPECT_TRUE(sent.blocks.empty());
+  items->Dialogs.Confirm = [&](const QString&, const QString&) {
+    CurrentSector = second->Sector;
+    RemoveObjectFromWorld(second);
+    SelectedObject = first;
+    return true;
+  };
+  Select(second);
+  items->Show();
+  items->bnSplitDesign->click();
+  EXPECT_TRUE(sent.blocks.empty());
+  // Still there and selected: sent to it.
+  items->Dialogs.Confirm = [](const QString&, const QString&) { return true; };
+  items->Show();
+  items->bnSplitAll->click();
+  ASSERT_EQ(sent.blocks.size(), 1u);
+  EXPECT_EQ(sent.blocks[0], Join({{4}, Key(first), {15}}));
 }
 
 TEST_F(FleetPages, RenameChangesOnlyTheLocalName) {

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -334,6 +335,97 @@ TEST_F(DesignWindows, DesignWindowButtonsCommandsAndNotifications) {
   EXPECT_FALSE(window.bnAliace->isEnabled());
   EXPECT_TRUE(window.windowTitle().contains('['));
   window.hide();
+}
+
+// Delete's question runs a loop of its own while the design list goes on: a
+// design answer arriving meanwhile fills the tree again. The drop goes to the
+// design asked about (by its number and name) or to none, and the tree item
+// taken out is the one that names it now.
+TEST_F(DesignWindows, DeleteDropsTheDesignAskedAboutAfterTheTreeWasFilledAgain) {
+  OwnDesigns();
+  Game::TFCmdDesign window;
+  window.show();
+  window.trTech->setCurrentItem(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 0)));
+  ASSERT_TRUE(window.bnDelete->isEnabled());
+  // The tree filled again while asking: the design is still there.
+  window.Confirm = [&window](const QString&, const QString&) {
+    Game::SelfPlayer->Designs.SetDesign(7, Design(true, 0, {E, E, E, E}));
+    window.OnNotify(7, 1, 1);
+    return true;
+  };
+  window.bnDeleteClick();
+  ASSERT_EQ(commands.blocks.size(), 1u);
+  EXPECT_EQ(commands.blocks[0], (Bytes{3, 3, 0}));
+  EXPECT_EQ(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 0)), nullptr);
+  EXPECT_NE(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 7)), nullptr);
+  // Dropped and another made under its number while asking: nothing is sent.
+  window.trTech->setCurrentItem(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 2)));
+  ASSERT_TRUE(window.bnDelete->isEnabled());
+  window.Confirm = [&window](const QString&, const QString&) {
+    Game::SelfPlayer->Designs.DropDesign(2);
+    auto other = Design(true, 0, {E, E, E, E});
+    other->Name = "Delta";
+    Game::SelfPlayer->Designs.SetDesign(2, std::move(other));
+    window.OnNotify(7, 1, 1);
+    return true;
+  };
+  window.bnDeleteClick();
+  EXPECT_EQ(commands.blocks.size(), 1u);
+  EXPECT_NE(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 2)), nullptr);
+  window.hide();
+}
+
+// The questions that name designs are real boxes shown through the one box
+// helper: a design's name is shown as it is written, never read as markup, and
+// Cancel sends nothing.
+TEST_F(DesignWindows, QuestionsNamingDesignsShowTheNamesAsWritten) {
+  OwnDesigns();
+  const char* const marked = "<b>Al</b><img src=x>&amp;";
+  Game::SelfPlayer->Designs.Design(0)->Name = marked;
+  struct TSeen {
+    int boxes = 0;
+    Qt::TextFormat format = Qt::AutoText;
+    QString text;
+  };
+  // Looks at the box once its loop runs, then answers Cancel.
+  auto look = [](TSeen& seen) {
+    QTimer::singleShot(0, [&seen] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      ++seen.boxes;
+      seen.format = box->textFormat();
+      seen.text = box->text();
+      box->button(QMessageBox::Cancel)->click();
+    });
+  };
+
+  // The design window's question before relating two designs.
+  Game::TFCmdDesign window;
+  window.m_CheckRelation = "Relate %s to %s?";
+  window.show();
+  window.DraggedDesign = 0;
+  TSeen relation;
+  look(relation);
+  window.trTechDragDrop(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 2)));
+  window.hide();
+  EXPECT_EQ(relation.boxes, 1);
+  EXPECT_EQ(relation.format, Qt::PlainText);
+  EXPECT_TRUE(relation.text.contains(marked)) << relation.text.toStdString();
+
+  // The letter dialog's question before taking a letter from a design.
+  Game::TFDesignAliace letters;
+  letters.m_Mode = Game::TFDesignAliace::ModeSend;
+  letters.m_ConfirmFormat = "Take it from %s?";
+  letters.m_DesignIndex = letters.m_EditedDesign = 2;
+  letters.FormShow();
+  letters.cbAliaces->setCurrentIndex(ItemOf(letters.cbAliaces, 'A'));
+  TSeen letter;
+  look(letter);
+  letters.bnSendClick();
+  EXPECT_EQ(letter.boxes, 1);
+  EXPECT_EQ(letter.format, Qt::PlainText);
+  EXPECT_EQ(letter.text, QString("Take it from ") + marked + "?");
+  EXPECT_TRUE(commands.blocks.empty());
 }
 
 TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlayer) {

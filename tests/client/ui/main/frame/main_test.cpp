@@ -242,6 +242,22 @@ TEST_F(MainTest, WithoutAGameTheCommandAreaAndToolBarAreHiddenAndTheGameMenusDis
   EXPECT_FALSE(main->ScannerStatus->SimplePanel());
 }
 
+// A game shown afresh starts its command area anew: the page the player
+// chooses first in it is activated and shown, also when it is the page that
+// was active in the game before.
+TEST_F(MainTest, AGameShownAfreshActivatesThePageChosenFirst) {
+  auto main = Open();
+  ShowGame(*main);
+  for (int mode : {Game::cmdMail, Game::cmdEvents}) {
+    main->TFMain::SetCommandMode(mode);
+    QWidget* page = main->CurrentCommandPage;
+    ASSERT_NE(page, nullptr);
+    main->ResetMainView(1);
+    main->TFMain::SetCommandMode(mode);
+    EXPECT_EQ(main->CurrentCommandPage, page) << "mode " << mode;
+  }
+}
+
 TEST_F(MainTest, TheViewFilterMenuFollowsTheStoredFilterBits) {
   auto main = Open();
   ShowGame(*main);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "client/model/world/core/objects.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -137,14 +137,12 @@ void TFFind::bnFindClick() {
   TListObject* object = ObjectDatabase->FindByName(SearchText().c_str(), SearchKind(), SearchRace());
   if (object != nullptr) {
     Found = object;
+    FoundObject = THeldObject(object);
     done(1);
     return;
   }
   ++NotFoundShown;
-  QMessageBox box(QMessageBox::Information, Platform::ToQString(lblCommonF[0].c_str()), NotFound, QMessageBox::Ok,
-                  this);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  Platform::TellPlayer(this, Platform::ToQString(lblCommonF[0].c_str()), NotFound);
 }
 
 }  // namespace Game

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "client/model/world/core/heldobject.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +49,9 @@ class TFFind : public QDialog {
   QString NotFound;
   // The object the last search found (null: none); valid until the model changes.
   TListObject* Found = nullptr;
+  // The same by key: the caller looks it up again once the dialog's loop has
+  // ended (the game goes on meanwhile).
+  THeldObject FoundObject;
   // How many times the not-found message was shown.
   int NotFoundShown = 0;
 
