@@ -41,7 +41,7 @@ const QImage& Rgb32Source(const QImage& src, QImage& converted) {
 }
 
 void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op, bool keyed,
-                 QRgb key);
+                 QRgb key, const QRect& clip);
 
 }  // namespace
 
@@ -49,17 +49,18 @@ void BitBlt(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx
   StretchBlt(dst, QRect(dx, dy, w, h), src, QRect(sx, sy, w, h), op);
 }
 
-void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op) {
-  StretchCopy(dst, dstRect, src, srcRect, op, false, 0);
+void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op,
+                const QRect& clip) {
+  StretchCopy(dst, dstRect, src, srcRect, op, false, 0, clip);
 }
 
 void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
-                           TColor transparent) {
+                           TColor transparent, const QRect& clip) {
   if (transparent == clNone) {
-    StretchBlt(dst, dstRect, src, srcRect, RasterOp::SrcCopy);
+    StretchBlt(dst, dstRect, src, srcRect, RasterOp::SrcCopy, clip);
     return;
   }
-  StretchCopy(dst, dstRect, src, srcRect, RasterOp::SrcCopy, true, ToQRgb(transparent) & kColourBits);
+  StretchCopy(dst, dstRect, src, srcRect, RasterOp::SrcCopy, true, ToQRgb(transparent) & kColourBits, clip);
 }
 
 namespace {
@@ -124,14 +125,15 @@ void UnscaledCopy(QImage& dst, const QRect& dstRect, const QImage& source, const
 }
 
 void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op, bool keyed,
-                 QRgb key) {
+                 QRgb key, const QRect& clip) {
   if (dst.isNull() || dstRect.width() <= 0 || dstRect.height() <= 0) return;
   const bool needsSource = op != RasterOp::Blackness && op != RasterOp::Whiteness;
   if (needsSource && (src.isNull() || srcRect.width() <= 0 || srcRect.height() <= 0)) return;
   MakeRgb32(dst);
   QImage converted;
   const QImage& source = needsSource ? Rgb32Source(src, converted) : src;
-  const QRect visible = dstRect.intersected(dst.rect());
+  QRect visible = dstRect.intersected(dst.rect());
+  if (!clip.isEmpty()) visible = visible.intersected(clip);
   if (visible.isEmpty()) return;
   if (!needsSource || srcRect.size() == dstRect.size()) {
     UnscaledCopy(dst, dstRect, source, srcRect, visible, op, needsSource, keyed, key);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/thinline.h"
 #include "platform/text/codepage.h"
 
 namespace Platform {
@@ -37,6 +38,28 @@ QPainter::CompositionMode ModeFor(PenMode mode) {
       return QPainter::RasterOp_NotDestination;
   }
   return QPainter::CompositionMode_SourceOver;
+}
+
+ThinLineOp LineOpFor(PenMode mode) {
+  switch (mode) {
+    case PenMode::Copy:
+      return ThinLineOp::Copy;
+    case PenMode::NotCopy:
+      return ThinLineOp::NotCopy;
+    case PenMode::Xor:
+      return ThinLineOp::Xor;
+    case PenMode::NotXor:
+      return ThinLineOp::NotXor;
+    case PenMode::MergeNotPen:
+      return ThinLineOp::MergeNotPen;
+    case PenMode::Merge:
+      return ThinLineOp::Merge;
+    case PenMode::Mask:
+      return ThinLineOp::Mask;
+    case PenMode::Not:
+      return ThinLineOp::Not;
+  }
+  return ThinLineOp::Copy;
 }
 
 // The dash patterns of the platform's 1-pixel pens, in pixels.
@@ -140,8 +163,34 @@ QPainter& TCanvas::Painter() {
     m_pPainter = std::make_unique<QPainter>(&m_Picture);
     m_pPainter->setRenderHint(QPainter::Antialiasing, false);
     m_pPainter->setBackgroundMode(Qt::TransparentMode);
+    if (!m_Clip.isEmpty()) m_pPainter->setClipRect(m_Clip);
+    m_PainterFaceSet = false;
   }
   return *m_pPainter;
+}
+
+void TCanvas::SetClip(const QRect& clip) {
+  FlushLines();
+  m_Clip = clip;
+  if (!m_pPainter) return;
+  if (m_Clip.isEmpty()) m_pPainter->setClipping(false);
+  else m_pPainter->setClipRect(m_Clip);
+}
+
+const QFont& TCanvas::Face() const {
+  if (!m_FaceMade || m_FaceSpec.Name != Font.Name || m_FaceSpec.Height != Font.Height ||
+      m_FaceSpec.Bold != Font.Bold || m_FaceSpec.Italic != Font.Italic) {
+    m_Face = MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
+    m_pMetrics = std::make_unique<QFontMetrics>(m_Face);
+    m_FaceSpec = Font;
+    m_FaceMade = true;
+  }
+  return m_Face;
+}
+
+const QFontMetrics& TCanvas::Metrics() const {
+  Face();
+  return *m_pMetrics;
 }
 
 void TCanvas::FlushLines() {
@@ -181,22 +230,33 @@ void TCanvas::UsePen(QPainter& painter) {
 void TCanvas::UseBrush(QPainter& painter) {
   if (!Brush.Bitmap.isNull()) {
     painter.setBrush(QBrush(Brush.Bitmap));
-    painter.setBrushOrigin(0, 0);
+    painter.setBrushOrigin(BrushOrigin);
   } else if (Brush.Style == BrushStyle::Clear) {
     painter.setBrush(Qt::NoBrush);
   } else {
     painter.setBrush(QBrush(ToQColor(Brush.Color), HatchFor(Brush.Style)));
+    painter.setBrushOrigin(BrushOrigin);
   }
 }
 
 void TCanvas::UseMode(QPainter& painter) { painter.setCompositionMode(ModeFor(Pen.Mode)); }
 
-QFont TCanvas::CurrentFont() const { return MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic); }
+QFont TCanvas::CurrentFont() const { return Face(); }
 
 void TCanvas::MoveTo(int x, int y) { m_PenPos = QPoint(x, y); }
 
 void TCanvas::LineTo(int x, int y) {
   const QPoint to(x, y);
+  if (ExactLines && Pen.Style != PenStyle::Clear && Pen.Width <= 1 && to != m_PenPos) {
+    FlushLines();
+    TThinDashes dashes;
+    if (Pen.Style != PenStyle::Solid)
+      for (qreal d : DashesFor(Pen.Style)) dashes.Lengths.push_back(d);
+    DrawThinLine(m_Picture, m_PenPos.x(), m_PenPos.y(), x, y, ToQColor(Pen.Color).rgb(), LineOpFor(Pen.Mode), dashes,
+                 m_Clip);
+    m_PenPos = to;
+    return;
+  }
   if (Pen.Style != PenStyle::Clear && to != m_PenPos) {
     // Lines come in long runs with one pen: the painter keeps it until the pen
     // or another figure changes it.
@@ -275,9 +335,10 @@ void TCanvas::FillRect(const QRect& rect) {
   QPainter& painter = Painter();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (!Brush.Bitmap.isNull()) {
-    painter.setBrushOrigin(0, 0);
+    painter.setBrushOrigin(BrushOrigin);
     painter.fillRect(rect, QBrush(Brush.Bitmap));
   } else if (Brush.Style != BrushStyle::Clear) {
+    painter.setBrushOrigin(BrushOrigin);
     painter.fillRect(rect, QBrush(ToQColor(Brush.Color), HatchFor(Brush.Style)));
   }
 }
@@ -295,9 +356,10 @@ void TCanvas::FrameRect(const QRect& rect) {
 
 void TCanvas::DrawFocusRect(const QRect& rect) {
   if (rect.isEmpty()) return;
-  EndPainting();
+  FlushLines();
   auto invert = [this](int x, int y) {
     if (x < 0 || y < 0 || x >= m_Picture.width() || y >= m_Picture.height()) return;
+    if (!m_Clip.isEmpty() && !m_Clip.contains(x, y)) return;
     if (((x + y) & 1) != 0) return;
     QRgb* row = reinterpret_cast<QRgb*>(m_Picture.scanLine(y));
     row[x] ^= 0x00FFFFFF;
@@ -312,17 +374,21 @@ void TCanvas::DrawFocusRect(const QRect& rect) {
   }
 }
 
-int TCanvas::TextWidth(const QString& text) { return QFontMetrics(CurrentFont()).horizontalAdvance(text); }
+int TCanvas::TextWidth(const QString& text) { return Metrics().horizontalAdvance(text); }
 
-int TCanvas::TextHeight(const QString&) { return QFontMetrics(CurrentFont()).height(); }
+int TCanvas::TextHeight(const QString&) { return Metrics().height(); }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
   if (text.isEmpty()) return;
   QPainter& painter = Painter();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  const QFont font = CurrentFont();
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
+  const QFontMetrics& metrics = Metrics();
+  if (!m_PainterFaceSet || m_PainterFaceSpec.Name != Font.Name || m_PainterFaceSpec.Height != Font.Height ||
+      m_PainterFaceSpec.Bold != Font.Bold || m_PainterFaceSpec.Italic != Font.Italic) {
+    painter.setFont(Face());
+    m_PainterFaceSpec = Font;
+    m_PainterFaceSet = true;
+  }
   if (Brush.Style != BrushStyle::Clear)
     painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(Brush.Color));
   painter.setPen(ToQColor(Font.Color));
@@ -337,8 +403,8 @@ int TCanvas::DrawText(const char* text, QRect& rect, uint32_t flags) {
 }
 
 int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
-  const QFont font = CurrentFont();
-  const QFontMetrics metrics(font);
+  const QFont font = Face();
+  const QFontMetrics& metrics = Metrics();
   const int lineHeight = metrics.height();
   const std::vector<QString> lines = LayOut(text, flags, rect.width(), metrics);
   int widest = 0;
@@ -357,7 +423,8 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
   QPainter& painter = Painter();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setFont(font);
-  if (!(flags & DT_NOCLIP)) painter.setClipRect(rect);
+  m_PainterFaceSet = false;
+  if (!(flags & DT_NOCLIP)) painter.setClipRect(m_Clip.isEmpty() ? rect : rect.intersected(m_Clip));
   for (const QString& line : lines) {
     const int w = metrics.horizontalAdvance(line);
     int x = rect.left();
@@ -368,13 +435,17 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
     painter.drawText(QPoint(x, y + metrics.ascent()), line);
     y += lineHeight;
   }
-  painter.setClipping(false);
+  if (m_Clip.isEmpty()) painter.setClipping(false);
+  else painter.setClipRect(m_Clip);
   return (flags & DT_SINGLELINE) ? y - rect.top() : height;
 }
 
+// Block copies write the picture's pixels while the painter stays open: the
+// painter draws straight into the same pixels, and the lines it still holds
+// go first.
 void TCanvas::CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect) {
-  EndPainting();
-  StretchBlt(m_Picture, dst, source, sourceRect, CopyMode);
+  FlushLines();
+  StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {
@@ -382,13 +453,13 @@ void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {
 }
 
 void TCanvas::StretchDraw(const QRect& dst, const QImage& source, TColor transparent) {
-  EndPainting();
-  StretchBltTransparent(m_Picture, dst, source, source.rect(), transparent);
+  FlushLines();
+  StretchBltTransparent(m_Picture, dst, source, source.rect(), transparent, m_Clip);
 }
 
 void TCanvas::BrushCopy(const QRect& dst, const QImage& source, const QRect& sourceRect, TColor color) {
-  EndPainting();
-  StretchBlt(m_Picture, dst, ReplaceColor(source, color, Brush.Color), sourceRect, RasterOp::SrcCopy);
+  FlushLines();
+  StretchBlt(m_Picture, dst, ReplaceColor(source, color, Brush.Color), sourceRect, RasterOp::SrcCopy, m_Clip);
 }
 
 }  // namespace Platform

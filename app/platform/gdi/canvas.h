@@ -13,6 +13,7 @@
 // figures and closes it for block copies and when the picture is taken.
 #pragma once
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLine>
 #include <QPoint>
@@ -101,6 +102,19 @@ class TCanvas {
   TBrush Brush;
   TFontSpec Font;
   RasterOp CopyMode = RasterOp::SrcCopy;  // of CopyRect
+  // Where brush patterns and hatches start (the picture's origin unless a
+  // drawing moves it so that a pattern stays in place when the picture's
+  // contents are shifted).
+  QPoint BrushOrigin;
+  // 1-pixel lines drawn pixel by pixel (thinline.h): the same pixels as the
+  // toolkit's inside the picture, and a line cut at the picture's edge or at
+  // the clip keeps the pixels it has uncut.
+  bool ExactLines = false;
+
+  // Every figure, text, line and block copy stays inside the rectangle (an
+  // empty one: no limit).
+  void SetClip(const QRect& clip);
+  const QRect& Clip() const { return m_Clip; }
 
   QPoint PenPos() const { return m_PenPos; }
   void MoveTo(int x, int y);
@@ -155,9 +169,22 @@ class TCanvas {
   void UseBrush(QPainter& painter);
   void UseMode(QPainter& painter);
 
+  // The font of Font (and its metrics), made again only when Font's face,
+  // height or style changes.
+  const QFont& Face() const;
+  const QFontMetrics& Metrics() const;
+
   QImage& m_Picture;
   std::unique_ptr<QPainter> m_pPainter;
   QPoint m_PenPos;
+  QRect m_Clip;
+  mutable TFontSpec m_FaceSpec;
+  mutable bool m_FaceMade = false;
+  mutable QFont m_Face;
+  mutable std::unique_ptr<QFontMetrics> m_pMetrics;
+  // The font the painter holds.
+  bool m_PainterFaceSet = false;
+  TFontSpec m_PainterFaceSpec;
   // Draws the lines that wait for the painter's line pen.
   void FlushLines();
 

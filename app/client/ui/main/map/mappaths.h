@@ -5,10 +5,12 @@
 // moving objects and of the focused foreign object.
 #pragma once
 #include <QPoint>
+#include <QRect>
 #include <cstdint>
 #include <vector>
 
 #include "client/model/world/base/worldmap.h"
+#include "platform/gdi/colors.h"
 
 namespace Game {
 
@@ -46,7 +48,28 @@ class TMapRoutes {
 };
 extern TMapRoutes* MapRoutes;
 
-void DrawSectorPaths(TSector& sector);
+// A line of the paths layer in the picture of the whole galaxy at the pass's
+// scale (pixels, not yet moved to the view), in its pen's colour; a
+// production route or mass-driver line carries an arrowhead.
+struct TPathStroke {
+  int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  Platform::TColor Colour = 0;
+  bool Arrow = false;
+};
+
+// The paths layer of the whole galaxy, sector by sector in index order, in
+// the order it is drawn. A path crosses the view wherever it starts, so a
+// pass takes them all; a pass over part of a view that only moved draws the
+// ones its whole pass collected.
+void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out);
+// The strokes that reach into the area of the view (pixels); an arrowhead
+// sits in the middle of the part of its line inside the view.
+void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area);
+// The boxes of the arrowheads the strokes draw where the view (given by its
+// pixel origin in the picture of the galaxy) cuts their lines: they move with
+// the view's edge. In the pixels of the view whose origin is `in`.
+void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t originX, int64_t originY, int64_t inX,
+                   int64_t inY, std::vector<QRect>& out);
 // The predicted course of a moving object over n time units.
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail);
 // A 6-pixel arrowhead at the middle of a pixel segment, pointing to p2; nothing

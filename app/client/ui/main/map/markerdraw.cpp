@@ -5,6 +5,7 @@
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/sector.h"
@@ -179,10 +180,12 @@ void DrawSectorMarkerLines(TSector& sector) {
         const auto& line = static_cast<const TMarkerPairShape&>(shape);
         QPoint a = MapToPixel(marker.Position);
         QPoint b = MapToPixel(line.Pair);
-        if (ClipLineToView(a, b) < 0 || !UseShapePen(canvas, shape)) return;
+        if (!UseShapePen(canvas, shape)) return;
+        // The line whole (the canvas puts what lies in the view); its
+        // arrowheads on the part inside the view.
         canvas.MoveTo(a.x(), a.y());
         canvas.LineTo(b.x(), b.y());
-        if ((line.Style & 0x0800) == 0) return;
+        if ((line.Style & 0x0800) == 0 || ClipLineToView(a, b) < 0) return;
         DrawArrowHead(a, b);
         const double dx = b.x() - a.x();
         const double dy = b.y() - a.y();
@@ -197,11 +200,9 @@ void DrawSectorMarkerLines(TSector& sector) {
           const QPoint p = MapToPixel(point);
           QPoint a = prev;
           QPoint b = p;
-          if (ClipLineToView(a, b) >= 0) {
-            canvas.MoveTo(a.x(), a.y());
-            canvas.LineTo(b.x(), b.y());
-            if ((polyline.Style & 0x0800) != 0) DrawArrowHead(a, b);
-          }
+          canvas.MoveTo(a.x(), a.y());
+          canvas.LineTo(b.x(), b.y());
+          if ((polyline.Style & 0x0800) != 0 && ClipLineToView(a, b) >= 0) DrawArrowHead(a, b);
           prev = p;
         }
         break;
@@ -279,6 +280,39 @@ void DrawSectorMarkerTexts(TSector& sector) {
       canvas.TextOut(p.x() - tw + d.x(), p.y() - th - 20 + d.y(), shape.Text.c_str());
     canvas.Font.Color = colour;
     canvas.TextOut(p.x() - tw, p.y() - th - 20, shape.Text.c_str());
+  });
+}
+
+void MarkerCutArrowBoxes(TSector& sector, int64_t originX, int64_t originY, int64_t inX, int64_t inY,
+                         std::vector<QRect>& out) {
+  const double scale = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  const auto pixel = [&](const TPoint& p) {
+    return QPoint(static_cast<int>(Platform::TMapCanvas::MapPixel(p.x, scale) - originX),
+                  static_cast<int>(Platform::TMapCanvas::MapPixel(p.y, scale) - originY));
+  };
+  const QPoint shift(static_cast<int>(originX - inX), static_cast<int>(originY - inY));
+  // The arrowheads of a cut line: the one in the middle of its part inside
+  // the view and the one at that part's end.
+  const auto cut = [&](QPoint a, QPoint b) {
+    if (ClipLineToView(a, b) != 1) return;
+    const QPoint m(b.x() - (b.x() - a.x()) / 2, b.y() - (b.y() - a.y()) / 2);
+    out.push_back(QRect(m.x() - 7, m.y() - 7, 15, 15).translated(shift));
+    out.push_back(QRect(b.x() - 7, b.y() - 7, 15, 15).translated(shift));
+  };
+  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+    if (shape.Type() == mtLine) {
+      if ((static_cast<const TMarkerPairShape&>(shape).Style & 0x0800) != 0)
+        cut(pixel(marker.Position), pixel(static_cast<const TMarkerPairShape&>(shape).Pair));
+    } else if (shape.Type() == mtMultiLine) {
+      const auto& polyline = static_cast<const TMarkerMultiLine&>(shape);
+      if ((polyline.Style & 0x0800) == 0) return;
+      QPoint prev = pixel(marker.Position);
+      for (const TPoint& point : polyline.Points) {
+        const QPoint p = pixel(point);
+        cut(prev, p);
+        prev = p;
+      }
+    }
   });
 }
 

@@ -2,7 +2,9 @@
 // texts) and the editing handles of the marker being edited, drawn from the
 // markers' shapes. Markers that are hidden or have no shape are never drawn.
 #pragma once
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
 #include "client/model/world/base/worldmap.h"
 #include "platform/gdi/colors.h"
@@ -29,5 +31,11 @@ void DrawSectorMarkerLines(TSector& sector);
 void DrawSectorMarkerPins(TSector& sector);
 void DrawSectorMarkerTexts(TSector& sector);
 void DrawMarkerEditingHandles();
+// The boxes around the parts of the sector's arrowed marker lines that the
+// view (given by its pixel origin in the picture of the galaxy) cuts: their
+// arrowheads move with the view's edge. In the pixels of the view whose
+// origin is `in`.
+void MarkerCutArrowBoxes(TSector& sector, int64_t originX, int64_t originY, int64_t inX, int64_t inY,
+                         std::vector<QRect>& out);
 
 }  // namespace Game

@@ -46,11 +46,66 @@ TRect Grown(const TRect& r, int32_t by) { return {r.left - by, r.top - by, r.rig
 
 template <class Work>
 void ForSectors(TObjects& objects, const TRect& area, Work work) {
+  if (area.left > area.right || area.top > area.bottom) return;
   const uint32_t count = objects.SectorTotal();
   for (uint32_t i = 0; i < count; ++i) {
     TSector& sector = objects.Sector(i);
     if (MapMeets(sector.Rect, area)) work(sector);
   }
+}
+
+template <class Work>
+void ForAllSectors(TObjects& objects, Work work) {
+  for (uint32_t i = 0; i < objects.SectorTotal(); ++i) work(objects.Sector(i));
+}
+
+TRect Meet(const TRect& a, const TRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// How far the marks of each kind reach from their map point, in pixels: an
+// object's symbol with its badges, flags and bars; a fleet's ship count.
+constexpr int kObjectReach = 40;
+constexpr int kCountReach = 24;
+constexpr int kShapeReach = 3;  // a circle's box is drawn two pixels wider
+
+// The part of the view a pass draws.
+struct TPassArea {
+  QRect pixels;  // of the view
+  bool whole = true;
+  // The map points whose marks, reaching `reach` pixels from them, can fall
+  // into the area (everything for a pass over the whole view).
+  TRect Reach(int reach) const {
+    if (whole || MapPass == nullptr || MapPass->Scale <= 0.0) return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+    const double s = MapPass->Scale;
+    const auto from = [s](int64_t pixel) {
+      return static_cast<int32_t>(std::max<double>(INT32_MIN / 2, std::floor(pixel / s) - 1));
+    };
+    const auto to = [s](int64_t pixel) {
+      return static_cast<int32_t>(std::min<double>(INT32_MAX / 2, std::ceil(pixel / s) + 1));
+    };
+    return {from(MapPass->PixelX + pixels.left() - reach), from(MapPass->PixelY + pixels.top() - reach),
+            to(MapPass->PixelX + pixels.right() + 1 + reach), to(MapPass->PixelY + pixels.bottom() + 1 + reach)};
+  }
+};
+
+// The widest minefield's radius, found by each pass over the whole view for
+// the passes over part of it.
+int32_t WidestMineField = 0;
+int32_t FindWidestMineField(TObjects& objects) {
+  int32_t widest = 0;
+  ForAllSectors(objects, [&](TSector& sector) {
+    for (TListObject* o = sector.FirstOfType(otMineField); o != nullptr && o->Type() == otMineField;
+         o = o->NextType())
+      widest = std::max(widest, o->GetRange(0));
+  });
+  return widest;
+}
+
+// The paths layer of the last pass over the whole view.
+std::vector<TPathStroke>& Strokes() {
+  static std::vector<TPathStroke> strokes;
+  return strokes;
 }
 
 template <class Work>
@@ -83,21 +138,21 @@ void DrawGrid() {
   const TRect v = VisibleRect;
   const int64_t rows0 = v.top / s;
   const int64_t cols0 = v.left / s;
-  int64_t oy = s * rows0 - v.top;
-  int64_t ox = s * cols0 - v.left;
-  if (oy == 0) oy = s;
-  if (ox == 0) ox = s;
-  const int y0 = static_cast<int>(oy * scale);
-  const int x0 = static_cast<int>(ox * scale);
   const int height = static_cast<int>((v.bottom - v.top + 1) * scale);
   const int width = static_cast<int>((v.right - v.left + 1) * scale);
   canvas.Pen.Color = MakeColor(0, 128, 0);
   canvas.Pen.Style = Platform::PenStyle::Solid;
   canvas.Pen.Width = 1;
-  // A step under one pixel would give the same line many times: each is drawn once.
+  // The lines below the view's top edge and right of its left one, each
+  // where the picture of the galaxy has it (a line on the edge itself is not
+  // drawn). A step under one pixel would give the same line many times: each
+  // is drawn once.
+  const auto gridPixel = [scale](int64_t units, int64_t origin) {
+    return static_cast<int>(static_cast<int64_t>(std::floor(static_cast<double>(units) * scale)) - origin);
+  };
   int last = -1;
-  for (int64_t k = 0;; ++k) {
-    const int y = k == 0 ? y0 : y0 + static_cast<int>(k * s * scale);
+  for (int64_t k = rows0 + 1;; ++k) {
+    const int y = gridPixel(k * s, MapPass->PixelY);
     if (y >= height) break;
     if (y == last) continue;
     last = y;
@@ -105,8 +160,8 @@ void DrawGrid() {
     canvas.LineTo(width, y);
   }
   last = -1;
-  for (int64_t k = 0;; ++k) {
-    const int x = k == 0 ? x0 : x0 + static_cast<int>(k * s * scale);
+  for (int64_t k = cols0 + 1;; ++k) {
+    const int x = gridPixel(k * s, MapPass->PixelX);
     if (x >= width) break;
     if (x == last) continue;
     last = x;
@@ -161,6 +216,25 @@ void DrawFocusDiagonals() {
 }
 
 }  // namespace
+
+const std::vector<TPathStroke>& PathStrokesOfPass() { return Strokes(); }
+
+int WidestPlanetName(TSector& sector, const TRect& within) {
+  const int height = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+  if (BackBuffer == nullptr || height == 0 || (DrawFlags & dfPlanetNames) == 0) return 0;
+  Platform::TCanvas& canvas = BackBuffer->Canvas();
+  const Platform::TFontSpec saved = canvas.Font;
+  canvas.Font.Height = height;
+  canvas.Font.Bold = false;
+  int widest = 0;
+  ForEachOfType(sector, otPlanet, [&](TListObject* o) {
+    if (o->IsHidden() || !InRect(within, o->Position.x, o->Position.y)) return;
+    const TString name = o->GetName();
+    if (!name.IsBlank()) widest = std::max(widest, canvas.TextWidth(name.c_str()));
+  });
+  canvas.Font = saved;
+  return widest;
+}
 
 void ApplyLargeShapeRule(int& left, int& top, int& right, int& bottom) {
   if (PlatformId == 2) return;
@@ -236,16 +310,23 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
   });
 }
 
-void DrawSectorPlanetNames(TSector& sector) {
+void DrawSectorPlanetNames(TSector& sector) { DrawSectorPlanetNames(sector, QRect()); }
+
+void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   ForEachOfType(sector, otPlanet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
     const TString name = o->GetName();
     if (name.IsBlank()) return;
     const QPoint p = MapToPixel(o->Position);
+    const int width = canvas.TextWidth(name.c_str());
+    // A name whose box (with a glyph's overhang) misses the area draws nothing there.
+    if (!area.isEmpty() &&
+        !QRect(p.x() - width / 2 - 4, p.y() + 10 - 4, width + 8, canvas.TextHeight(name.c_str()) + 8).intersects(area))
+      return;
     if ((DrawFlags & dfPlayerColours) != 0)
       canvas.Font.Color = o->Object.IdOwner != 0 ? PlayerColor(o->Object.IdOwner) : Platform::clWhite;
-    canvas.TextOut(p.x() - canvas.TextWidth(name.c_str()) / 2, p.y() + 10, name.c_str());
+    canvas.TextOut(p.x() - width / 2, p.y() + 10, name.c_str());
   });
 }
 
@@ -274,7 +355,9 @@ void DrawSectorShipCounts(TSector& sector) {
   });
 }
 
-void DrawStarMap(TObjects& objects) {
+void DrawStarMap(TObjects& objects) { DrawStarMapPart(objects, QRect()); }
+
+void DrawStarMapPart(TObjects& objects, const QRect& part) {
   if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0) {
     FocusMarkerRect = QRect();
     return;
@@ -283,12 +366,22 @@ void DrawStarMap(TObjects& objects) {
   Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
                             &BackBuffer->MarkerSheet);
   MapPass = &pass;
+  TPassArea area;
+  area.whole = part.isEmpty();
+  area.pixels = area.whole ? BackBuffer->Bitmap().rect() : part.intersected(BackBuffer->Bitmap().rect());
+  // Everything the pass draws stays in its part; lines keep their pixels
+  // and patterns their place in the picture of the galaxy, so a part drawn
+  // again matches the rest of a picture that was moved.
+  canvas.SetClip(area.whole ? QRect() : area.pixels);
+  canvas.ExactLines = true;
+  canvas.BrushOrigin = QPoint(static_cast<int>(-(pass.PixelX % 8)), static_cast<int>(-(pass.PixelY % 8)));
   canvas.CopyMode = Platform::RasterOp::SrcCopy;
   canvas.Pen = Platform::TPen();
   canvas.Brush = Platform::TBrush();
   const TRect clip = DrawClipRect;
   const int32_t sector = SectorSize;
   const bool markers = MarkerFilterMode != fiNone;
+  if (area.whole) WidestMineField = FindWidestMineField(objects);
 
   // 1. Scan ranges, first and second kind.
   if ((DrawFlags & dfScanRanges) != 0) {
@@ -303,7 +396,8 @@ void DrawStarMap(TObjects& objects) {
         canvas.Brush.Style = Platform::BrushStyle::Clear;
         canvas.Pen.Color = colours[kind];
       }
-      ForSectors(objects, Grown(clip, sector), [&](TSector& s) { DrawSectorScanRanges(s, kind); });
+      ForSectors(objects, Meet(Grown(clip, sector), Grown(area.Reach(kShapeReach), sector)),
+                 [&](TSector& s) { DrawSectorScanRanges(s, kind); });
     }
     if (filled) canvas.Pen.Style = Platform::PenStyle::Solid;
     else canvas.Brush.Style = Platform::BrushStyle::Solid;
@@ -318,7 +412,10 @@ void DrawStarMap(TObjects& objects) {
     } else {
       canvas.Brush.Style = Platform::BrushStyle::Clear;
     }
-    ForSectors(objects, Grown(clip, PickRadius()), [&](TSector& s) { DrawSectorMinefields(s, patterned); });
+    // A minefield wider than half a sector still shows where it reaches.
+    const int32_t reach = std::max(PickRadius(), WidestMineField);
+    ForSectors(objects, Meet(Grown(clip, reach), Grown(area.Reach(kShapeReach), reach)),
+               [&](TSector& s) { DrawSectorMinefields(s, patterned); });
     if (patterned) {
       canvas.Pen.Mode = Platform::PenMode::Copy;
       canvas.Pen.Style = Platform::PenStyle::Solid;
@@ -328,10 +425,11 @@ void DrawStarMap(TObjects& objects) {
     }
   }
 
-  const TRect wide = Grown(clip, 4 * sector);
+  // Markers and paths reach anywhere from their sectors: every sector is
+  // asked, and what misses the view draws nothing.
   // 3. Marker rectangles and ellipses.
   if (markers) {
-    ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerAreas(s); });
+    ForAllSectors(objects, [](TSector& s) { DrawSectorMarkerAreas(s); });
     canvas.Pen.Width = 1;
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
@@ -339,10 +437,15 @@ void DrawStarMap(TObjects& objects) {
   // 4. Grid.
   if ((DrawFlags & dfGrid) != 0) DrawGrid();
   // 5. Paths.
-  if ((DrawFlags & dfPaths) != 0) ForSectors(objects, wide, [](TSector& s) { DrawSectorPaths(s); });
+  if ((DrawFlags & dfPaths) != 0) {
+    if (area.whole) CollectPaths(objects, Strokes());
+    DrawPathStrokes(Strokes(), area.pixels);
+  } else if (area.whole) {
+    Strokes().clear();
+  }
   // 6. Marker points, lines and polylines.
   if (markers) {
-    ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerLines(s); });
+    ForAllSectors(objects, [](TSector& s) { DrawSectorMarkerLines(s); });
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
@@ -350,9 +453,9 @@ void DrawStarMap(TObjects& objects) {
   const TObject* interceptTarget = DrawEditedRoute();
   DrawFocusCourse(interceptTarget);
   // 9. Objects.
-  ForSectors(objects, clip, [](TSector& s) { DrawSectorObjects(s); });
-  // 10. Marker pins.
-  if (markers) ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerPins(s); });
+  ForSectors(objects, Meet(clip, area.Reach(kObjectReach)), [](TSector& s) { DrawSectorObjects(s); });
+  // 10. Marker pins (a polyline's pins stand at its points, in any sector).
+  if (markers) ForAllSectors(objects, [](TSector& s) { DrawSectorMarkerPins(s); });
   const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
   // 11. Planet names.
   if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) {
@@ -360,7 +463,10 @@ void DrawStarMap(TObjects& objects) {
     canvas.Font.Height = nameHeight;
     canvas.Font.Bold = false;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    ForSectors(objects, clip, [](TSector& s) { DrawSectorPlanetNames(s); });
+    // A name is as wide as it is long: the planets of the whole view are
+    // asked, each name against the area.
+    const QRect names = area.whole ? QRect() : area.pixels;
+    ForSectors(objects, clip, [&names](TSector& s) { DrawSectorPlanetNames(s, names); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 12. Marker texts, over every sector.
@@ -381,13 +487,16 @@ void DrawStarMap(TObjects& objects) {
     canvas.Font.Color = Platform::clWhite;
     canvas.Font.Height = -7;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    ForSectors(objects, clip, [](TSector& s) { DrawSectorShipCounts(s); });
+    ForSectors(objects, Meet(clip, area.Reach(kCountReach)), [](TSector& s) { DrawSectorShipCounts(s); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 14. The editing handles; 15. the focus highlight.
   DrawMarkerEditingHandles();
   DrawFocusDiagonals();
   canvas.Picture();
+  canvas.SetClip(QRect());
+  canvas.ExactLines = false;
+  canvas.BrushOrigin = QPoint();
   MapPass = nullptr;  // objects draw only inside a pass
   // 16. The new picture holds no focus arrow.
   FocusMarkerRect = QRect();
