@@ -38,6 +38,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/world/base/mapsession.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldmap.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"

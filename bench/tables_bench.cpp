@@ -169,9 +169,9 @@ TGame& TheGame() {
   g.planets = std::make_unique<TFPlanetTable>();
   g.fleets = std::make_unique<TFFleetTable>();
   g.others = std::make_unique<TFOtherTable>();
-  for (TObjectTableWindow* w : {static_cast<TObjectTableWindow*>(g.planets.get()),
-                                static_cast<TObjectTableWindow*>(g.fleets.get()),
-                                static_cast<TObjectTableWindow*>(g.others.get())})
+  for (TObjectTableWindow* w :
+       {static_cast<TObjectTableWindow*>(g.planets.get()), static_cast<TObjectTableWindow*>(g.fleets.get()),
+        static_cast<TObjectTableWindow*>(g.others.get())})
     w->Grid->viewport()->installEventFilter(&g.paints);
   g.ok = true;
   return g;

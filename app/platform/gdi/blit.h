@@ -41,6 +41,17 @@ void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRec
 void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
                            TColor transparent, const QRect& clip = QRect());
 
+// A block of the same size: the w x h block at (sx, sy) of an RGB32 source
+// to (dx, dy) with op, only inside clip (empty: no limit) and the pictures;
+// the pixels BitBlt gives, without its general steps (the star map copies
+// hundreds of thousands of small symbols a redraw).
+void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, RasterOp op,
+               const QRect& clip = QRect());
+// A masked symbol of an RGB32 sheet in one pass: the mask block ANDed, then
+// the picture block ORed (the two copies of DrawSprite), only inside clip.
+void CopyMasked(QImage& dst, int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX,
+                int picY, const QRect& clip = QRect());
+
 // The masked sprite copy: maskCell with SrcAnd, then spriteCell with SrcPaint,
 // both of the sheet, to (dx, dy).
 void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell, const QRect& spriteCell);

@@ -5,6 +5,8 @@
 #include <QLine>
 #include <QPen>
 #include <QPolygon>
+#include <QStaticText>
+#include <QTransform>
 #include <QStringList>
 #include <vector>
 
@@ -178,12 +180,14 @@ void TCanvas::SetClip(const QRect& clip) {
 }
 
 const QFont& TCanvas::Face() const {
-  if (!m_FaceMade || m_FaceSpec.Name != Font.Name || m_FaceSpec.Height != Font.Height ||
-      m_FaceSpec.Bold != Font.Bold || m_FaceSpec.Italic != Font.Italic) {
+  if (!m_FaceMade || m_FaceSpec.Name != Font.Name || m_FaceSpec.Height != Font.Height || m_FaceSpec.Bold != Font.Bold ||
+      m_FaceSpec.Italic != Font.Italic) {
     m_Face = MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
     m_pMetrics = std::make_unique<QFontMetrics>(m_Face);
     m_FaceSpec = Font;
     m_FaceMade = true;
+    m_FaceKey =
+        Font.Name + '\x01' + std::to_string(Font.Height) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\x01';
   }
   return m_Face;
 }
@@ -249,11 +253,12 @@ void TCanvas::LineTo(int x, int y) {
   const QPoint to(x, y);
   if (ExactLines && Pen.Style != PenStyle::Clear && Pen.Width <= 1 && to != m_PenPos) {
     FlushLines();
+    static const TThinDashes kSolid;
     TThinDashes dashes;
     if (Pen.Style != PenStyle::Solid)
       for (qreal d : DashesFor(Pen.Style)) dashes.Lengths.push_back(d);
-    DrawThinLine(m_Picture, m_PenPos.x(), m_PenPos.y(), x, y, ToQColor(Pen.Color).rgb(), LineOpFor(Pen.Mode), dashes,
-                 m_Clip);
+    DrawThinLine(m_Picture, m_PenPos.x(), m_PenPos.y(), x, y, ToQColor(Pen.Color).rgb(), LineOpFor(Pen.Mode),
+                 Pen.Style == PenStyle::Solid ? kSolid : dashes, m_Clip);
     m_PenPos = to;
     return;
   }
@@ -395,9 +400,59 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
-int TCanvas::TextWidth(const char* text) { return TextWidth(FromCodePage(text)); }
-int TCanvas::TextHeight(const char* text) { return TextHeight(FromCodePage(text)); }
-void TCanvas::TextOut(int x, int y, const char* text) { TextOut(x, y, FromCodePage(text)); }
+struct TCanvas::TLaidText {
+  int Width = 0;
+  QStaticText Glyphs;
+};
+
+TCanvas::TLaidText& TCanvas::Laid(const char* text) {
+  Face();
+  // A bounded store: the texts of one picture, many times over.
+  if (m_LaidCount >= 200000) {
+    m_Laid.clear();
+    m_pFaceLaid = nullptr;
+    m_LaidCount = 0;
+  }
+  if (m_pFaceLaid == nullptr || m_FaceLaidKey != m_FaceKey) {
+    m_pFaceLaid = &m_Laid[m_FaceKey];
+    m_FaceLaidKey = m_FaceKey;
+  }
+  const std::string_view key(text);
+  auto found = m_pFaceLaid->find(key);
+  if (found != m_pFaceLaid->end()) return *found->second;
+  ++m_LaidCount;
+  auto laid = std::make_unique<TLaidText>();
+  const QString unicode = FromCodePage(text);
+  laid->Width = Metrics().horizontalAdvance(unicode);
+  laid->Glyphs.setText(unicode);
+  laid->Glyphs.setTextFormat(Qt::PlainText);
+  laid->Glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+  laid->Glyphs.prepare(QTransform(), Face());
+  return *m_pFaceLaid->emplace(std::string(key), std::move(laid)).first->second;
+}
+
+int TCanvas::TextWidth(const char* text) { return text == nullptr || *text == 0 ? 0 : Laid(text).Width; }
+int TCanvas::TextHeight(const char*) { return Metrics().height(); }
+
+void TCanvas::TextOut(int x, int y, const char* text) {
+  if (text == nullptr || *text == 0) return;
+  TLaidText& laid = Laid(text);
+  QPainter& painter = Painter();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (!m_PainterFaceSet || m_PainterFaceSpec.Name != Font.Name || m_PainterFaceSpec.Height != Font.Height ||
+      m_PainterFaceSpec.Bold != Font.Bold || m_PainterFaceSpec.Italic != Font.Italic) {
+    painter.setFont(Face());
+    m_PainterFaceSpec = Font;
+    m_PainterFaceSet = true;
+  }
+  if (Brush.Style != BrushStyle::Clear)
+    painter.fillRect(QRect(x, y, laid.Width, Metrics().height()), ToQColor(Brush.Color));
+  const QColor colour = ToQColor(Font.Color);
+  if (painter.pen().style() != Qt::SolidLine || painter.pen().color() != colour) painter.setPen(colour);
+  // Laid out once, drawn from its top left: the glyphs stand where drawing
+  // the text at its baseline puts them.
+  painter.drawStaticText(QPoint(x, y), laid.Glyphs);
+}
 int TCanvas::DrawText(const char* text, QRect& rect, uint32_t flags) {
   return DrawText(FromCodePage(text), rect, flags);
 }
@@ -445,7 +500,15 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
 // go first.
 void TCanvas::CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect) {
   FlushLines();
-  StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
+  if (dst.size() == sourceRect.size())
+    CopyBlock(m_Picture, dst.x(), dst.y(), dst.width(), dst.height(), source, sourceRect.x(), sourceRect.y(), CopyMode,
+              m_Clip);
+  else StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
+}
+
+void TCanvas::CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX, int picY) {
+  FlushLines();
+  Platform::CopyMasked(m_Picture, dx, dy, w, h, sheet, maskX, maskY, picX, picY, m_Clip);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {

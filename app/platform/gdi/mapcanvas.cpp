@@ -29,10 +29,7 @@ void TMapCanvas::CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) c
 
 void TMapCanvas::CopyScannerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const {
   if (!CellOnSheet(Scanner, maskX, maskY, w, h) || !CellOnSheet(Scanner, picX, picY, w, h)) return;
-  Canvas.CopyMode = RasterOp::SrcAnd;
-  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(maskX, maskY, w, h));
-  Canvas.CopyMode = RasterOp::SrcPaint;
-  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(picX, picY, w, h));
+  Canvas.CopyMasked(dx, dy, w, h, *Scanner, maskX, maskY, picX, picY);
   Canvas.CopyMode = RasterOp::SrcCopy;
 }
 

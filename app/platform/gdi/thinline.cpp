@@ -104,11 +104,6 @@ void DrawThinLine(QImage& picture, int64_t x1, int64_t y1, int64_t x2, int64_t y
   const int64_t cl = area.left(), cr = area.right(), ct = area.top(), cb = area.bottom();
   const int64_t dx = std::llabs(x2 - x1), dy = std::llabs(y2 - y1);
   if (dx == 0 && dy == 0) return;
-  auto put = [&](int64_t x, int64_t y) {
-    if (x < cl || x > cr || y < ct || y > cb) return;
-    auto* row = reinterpret_cast<uint32_t*>(picture.scanLine(static_cast<int>(y)));
-    row[x] = ThinCombine(op, row[x], colour);
-  };
   // The major axis is stepped one pixel at a time from the end with the
   // smaller coordinate; the minor one moves by a 16.16 slope, starting half
   // a step on when it rises.
@@ -122,29 +117,49 @@ void DrawThinLine(QImage& picture, int64_t x1, int64_t y1, int64_t x2, int64_t y
   }
   const int64_t major = a2 - a1;
   const int64_t rise = b2 - b1;
-  const TDashWalk dash(dashes, reverse, major * 64);
   int64_t from = 0, to = major - 1;
   // Only the steps whose pixel can lie in the clip.
   from = std::max(from, (steep ? ct : cl) - a1);
   to = std::min(to, (steep ? cb : cr) - a1);
   if (from > to) return;
+  const int64_t minorLow = steep ? cl : ct, minorHigh = steep ? cr : cb;
+  const bool toolkit = major <= kToolkitReach;
+  const int64_t slope = toolkit ? rise * 64 * 65536 / (major * 64) : 0;
+  const int64_t minor0 = toolkit ? b1 * 65536 + ((slope > 0 ? 32 : 0) * slope >> 6) : 0;
+  if (toolkit && !MinorRange(minor0, slope, minorLow, minorHigh, from, to)) return;
+  uchar* const bits = picture.bits();
+  const int64_t stride = picture.bytesPerLine();
+  const uint32_t opaque = colour | kThinOpaque;
   const auto plot = [&](int64_t k, int64_t b) {
-    if (!dash.On(k)) return;
-    if (steep) put(b, a1 + k);
-    else put(a1 + k, b);
+    const int64_t a = a1 + k;
+    auto* pixel =
+        steep ? reinterpret_cast<uint32_t*>(bits + a * stride) + b : reinterpret_cast<uint32_t*>(bits + b * stride) + a;
+    *pixel = op == ThinLineOp::Copy ? opaque : ThinCombine(op, *pixel, colour);
   };
-  if (major <= kToolkitReach) {
-    const int64_t slope = rise * 64 * 65536 / (major * 64);
-    const int64_t minor0 = b1 * 65536 + ((slope > 0 ? 32 : 0) * slope >> 6);
-    if (!MinorRange(minor0, slope, steep ? cl : ct, steep ? cr : cb, from, to)) return;
-    for (int64_t k = from; k <= to; ++k) plot(k, (minor0 + k * slope) >> 16);
+  if (toolkit && dashes.Lengths.empty() && op == ThinLineOp::Copy) {
+    // The common line: solid and opaque, as the toolkit steps it (the range
+    // above keeps every pixel inside the clip). One pixel a row or a column.
+    const int64_t minorStart = minor0 + from * slope, step = slope;
+    const int64_t majorStride = steep ? stride : 4, minorStride = steep ? 4 : stride;
+    uchar* first = bits + (a1 + from) * majorStride;
+    const int64_t n = to - from + 1;
+    for (int64_t i = 0; i < n; ++i)
+      *reinterpret_cast<uint32_t*>(first + i * majorStride + ((minorStart + i * step) >> 16) * minorStride) = opaque;
     return;
   }
   // A longer line than any picture holds whole: the toolkit's 16.16 slope
   // would stray by its rounding times the steps, so the minor coordinate is
   // worked out exactly (half a step on when it rises, as there).
-  for (int64_t k = from; k <= to; ++k)
-    plot(k, b1 + (rise > 0 ? ThinFloorDiv((2 * k + 1) * rise, 2 * major) : ThinFloorDiv(k * rise, major)));
+  const auto minorAt = [&](int64_t k) {
+    if (toolkit) return (minor0 + k * slope) >> 16;
+    return b1 + (rise > 0 ? ThinFloorDiv((2 * k + 1) * rise, 2 * major) : ThinFloorDiv(k * rise, major));
+  };
+  const TDashWalk dash(dashes, reverse, major * 64);
+  for (int64_t k = from; k <= to; ++k) {
+    const int64_t b = minorAt(k);
+    if (b < minorLow || b > minorHigh || !dash.On(k)) continue;
+    plot(k, b);
+  }
 }
 
 }  // namespace Platform

@@ -14,8 +14,8 @@
 namespace {
 
 using Platform::DrawThinLine;
-using Platform::TThinDashes;
 using Platform::ThinLineOp;
+using Platform::TThinDashes;
 
 class ThinLine : public TestSupport::QtAppTest {};
 

@@ -67,7 +67,8 @@ DemoServer::DemoServer(const Options& options)
     std::snprintf(text, sizeof text,
                   "this demo galaxy cannot be sent: its star map (%zu planets) packs into a block of %zu bytes, and a "
                   "block of the protocol holds at most %u; ask for fewer objects",
-                  m_Galaxy.Planets().size(), packed, std::min<uint32_t>(m_Options.maxBlock, ScriptServer::kMaxContainer));
+                  m_Galaxy.Planets().size(), packed,
+                  std::min<uint32_t>(m_Options.maxBlock, ScriptServer::kMaxContainer));
     m_Refusal = text;
   }
 }

@@ -29,6 +29,10 @@ namespace Game {
 Platform::TMapCanvas* MapPass = nullptr;
 
 QPoint MapToPixel(int32_t x, int32_t y) {
+  // Inside a pass its context holds the view's origin in pixels already.
+  if (MapPass != nullptr && BackBuffer != nullptr && MapPass->Scale == BackBuffer->Scale &&
+      MapPass->OriginX == VisibleRect.left && MapPass->OriginY == VisibleRect.top)
+    return MapPass->ToPixel(x, y);
   const double s = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
   using Platform::TMapCanvas;
   return QPoint(static_cast<int>(TMapCanvas::MapPixel(x, s) - TMapCanvas::MapPixel(VisibleRect.left, s)),
@@ -174,13 +178,14 @@ bool TBackBuffer::MovePicture() {
   const int w = m_Bitmap.width(), h = m_Bitmap.height();
   const TRect was = m_Pass.Visible, wasClip = m_Pass.Clip;
   const int64_t oldX = TMapCanvas::MapPixel(was.left, Scale), oldY = TMapCanvas::MapPixel(was.top, Scale);
-  const int64_t newX = TMapCanvas::MapPixel(VisibleRect.left, Scale), newY = TMapCanvas::MapPixel(VisibleRect.top, Scale);
+  const int64_t newX = TMapCanvas::MapPixel(VisibleRect.left, Scale),
+                newY = TMapCanvas::MapPixel(VisibleRect.top, Scale);
   const int64_t dx = newX - oldX, dy = newY - oldY;
   if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
   const bool across = was.left != VisibleRect.left || wasClip.left != DrawClipRect.left ||
                       wasClip.right != DrawClipRect.right || dx != 0;
-  const bool down = was.top != VisibleRect.top || wasClip.top != DrawClipRect.top ||
-                    wasClip.bottom != DrawClipRect.bottom || dy != 0;
+  const bool down =
+      was.top != VisibleRect.top || wasClip.top != DrawClipRect.top || wasClip.bottom != DrawClipRect.bottom || dy != 0;
   if (!across && !down) {
     ++MovedPictures;
     return true;
@@ -226,22 +231,33 @@ bool TBackBuffer::MovePicture() {
   // The arrowheads of lines the old or the new view cuts sit in the middle
   // of the part inside that view.
   std::vector<QRect> arrows;
-  if ((DrawFlags & dfPaths) != 0) {
-    CutArrowBoxes(PathStrokesOfPass(), oldX, oldY, newX, newY, arrows);
-    CutArrowBoxes(PathStrokesOfPass(), newX, newY, newX, newY, arrows);
-  }
+  if ((DrawFlags & dfPaths) != 0) CutArrowBoxes(PathStrokesOfPass(), oldX, oldY, newX, newY, arrows);
   if (MarkerFilterMode != fiNone)
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
+    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
       MarkerCutArrowBoxes(ObjectDatabase->Sector(i), oldX, oldY, newX, newY, arrows);
-      MarkerCutArrowBoxes(ObjectDatabase->Sector(i), newX, newY, newX, newY, arrows);
-    }
   for (const QRect& a : arrows) parts.push_back(a);
 
-  // The parts as a few rectangles: many small ones become the box around them.
+  // The parts as a few rectangles, each drawn by a pass of its own: while
+  // there are many, the two whose box adds the least area become that box.
   QRegion region;
   for (const QRect& p : parts) region += p.intersected(m_Bitmap.rect());
   std::vector<QRect> rects(region.begin(), region.end());
-  if (rects.size() > 8) rects = {region.boundingRect()};
+  const auto area = [](const QRect& r) { return static_cast<int64_t>(r.width()) * r.height(); };
+  while (rects.size() > 4) {
+    size_t bestI = 0, bestJ = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const int64_t grown = area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+        if (grown < best) {
+          best = grown;
+          bestI = i;
+          bestJ = j;
+        }
+      }
+    rects[bestI] = rects[bestI].united(rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+  }
   for (const QRect& r : rects) {
     DrawBackground(r);
     DrawStarMapPart(*ObjectDatabase, r);

@@ -207,7 +207,8 @@ void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const
   if (withTail) {
     sink.Add({p0.x + dx, p0.y + dy}, {p0.x - dx, p0.y - dy});
     const TGlobalPixel back{p0.x - dx, p0.y - dy};
-    const int64_t wx = static_cast<int>(5 * std::cos(theta + kPi / 2)), wy = static_cast<int>(-5 * std::sin(theta + kPi / 2));
+    const int64_t wx = static_cast<int>(5 * std::cos(theta + kPi / 2)),
+                  wy = static_cast<int>(-5 * std::sin(theta + kPi / 2));
     sink.Add({back.x + wx, back.y + wy}, {back.x - wx, back.y - wy});
   } else {
     sink.Add({p0.x + dx, p0.y + dy}, p0);
@@ -238,13 +239,92 @@ void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out) {
   for (uint32_t i = 0; i < objects.SectorTotal(); ++i) CollectSectorPaths(objects.Sector(i), sink);
 }
 
-void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area) {
+namespace {
+
+constexpr int kStrokeBandShift = 7;  // a band of the stroke boxes is 128 pixels wide
+constexpr int64_t kWideStroke = 4;   // bands a stroke may cross and still be filed in each
+
+int64_t StrokeBand(int64_t pixel) { return pixel >> kStrokeBandShift; }
+
+}  // namespace
+
+void TStrokeBoxes::Build(const std::vector<TPathStroke>& strokes) {
+  m_Boxes.clear();
+  m_Boxes.reserve(strokes.size());
+  const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  for (const TPathStroke& s : strokes)
+    m_Boxes.push_back({clamp(std::min(s.X1, s.X2)), clamp(std::min(s.Y1, s.Y2)), clamp(std::max(s.X1, s.X2)),
+                       clamp(std::max(s.Y1, s.Y2))});
+  // Each axis's bands by counting: how many strokes each band holds, then
+  // the strokes in band order (each band's in stroke order).
+  const auto bands = [&](TBands& out, bool across) {
+    out = TBands();
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (const TBox& b : m_Boxes) {
+      first = std::min(first, StrokeBand(across ? b.left : b.top));
+      last = std::max(last, StrokeBand(across ? b.right : b.bottom));
+    }
+    if (m_Boxes.empty()) return;
+    out.First = first;
+    out.Offsets.assign(static_cast<size_t>(last - first + 2), 0);
+    const auto span = [&](const TBox& b, int64_t& from, int64_t& to) {
+      from = StrokeBand(across ? b.left : b.top) - first;
+      to = StrokeBand(across ? b.right : b.bottom) - first;
+      return to - from + 1 <= kWideStroke;
+    };
+    int64_t from, to;
+    for (const TBox& b : m_Boxes)
+      if (span(b, from, to))
+        for (int64_t k = from; k <= to; ++k) ++out.Offsets[static_cast<size_t>(k) + 1];
+    for (size_t k = 1; k < out.Offsets.size(); ++k) out.Offsets[k] += out.Offsets[k - 1];
+    out.Strokes.resize(out.Offsets.back());
+    std::vector<uint32_t> fill(out.Offsets.begin(), out.Offsets.end() - 1);
+    for (uint32_t i = 0; i < m_Boxes.size(); ++i) {
+      if (!span(m_Boxes[i], from, to)) {
+        out.Wide.push_back(i);
+        continue;
+      }
+      for (int64_t k = from; k <= to; ++k) out.Strokes[fill[static_cast<size_t>(k)]++] = i;
+    }
+  };
+  bands(m_Columns, true);
+  bands(m_Rows, false);
+}
+
+void TStrokeBoxes::Near(int64_t left, int64_t top, int64_t right, int64_t bottom, std::vector<uint32_t>& out) const {
+  out.clear();
+  // The bands across the rectangle's narrower side hold the fewest strokes.
+  const bool columns = right - left <= bottom - top;
+  const TBands& bands = columns ? m_Columns : m_Rows;
+  const auto take = [&](uint32_t i) {
+    const TBox& b = m_Boxes[i];
+    if (b.right >= left && b.left <= right && b.bottom >= top && b.top <= bottom) out.push_back(i);
+  };
+  const int64_t first = std::max<int64_t>(StrokeBand(columns ? left : top) - bands.First, 0);
+  const int64_t last = std::min<int64_t>(StrokeBand(columns ? right : bottom) - bands.First,
+                                         static_cast<int64_t>(bands.Offsets.size()) - 2);
+  if (last - first > 64) {
+    // A wide area: every stroke once, in order.
+    for (uint32_t i = 0; i < m_Boxes.size(); ++i) take(i);
+    return;
+  }
+  for (uint32_t i : bands.Wide) take(i);
+  for (int64_t k = first; k <= last; ++k)
+    for (uint32_t n = bands.Offsets[static_cast<size_t>(k)]; n < bands.Offsets[static_cast<size_t>(k) + 1]; ++n)
+      take(bands.Strokes[n]);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area, const std::vector<uint32_t>* only) {
   if (MapPass == nullptr) return;
   const int64_t ox = MapPass->PixelX, oy = MapPass->PixelY;
   Platform::TCanvas& canvas = MapPass->Canvas;
   bool penSet = false;
   TColor pen = 0;
-  for (const TPathStroke& s : strokes) {
+  const size_t count = only != nullptr ? only->size() : strokes.size();
+  for (size_t n = 0; n < count; ++n) {
+    const TPathStroke& s = strokes[only != nullptr ? (*only)[n] : n];
     const int64_t x1 = s.X1 - ox, y1 = s.Y1 - oy, x2 = s.X2 - ox, y2 = s.Y2 - oy;
     // An arrowhead reaches 4 pixels beyond the middle of its line's visible part.
     const int grow = s.Arrow ? 5 : 0;
@@ -262,16 +342,42 @@ void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area)
   }
 }
 
-void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t originX, int64_t originY, int64_t inX,
-                   int64_t inY, std::vector<QRect>& out) {
+namespace {
+
+// Where a view (its pixel origin in the picture of the galaxy) puts the
+// arrowhead of a line that has one: the middle of the line's part inside
+// the view, in the picture of the galaxy; false when it draws none.
+bool ArrowAt(const TPathStroke& s, int64_t originX, int64_t originY, QPoint& at, bool& cut) {
+  QPoint a(static_cast<int>(s.X1 - originX), static_cast<int>(s.Y1 - originY));
+  QPoint b(static_cast<int>(s.X2 - originX), static_cast<int>(s.Y2 - originY));
+  const int result = ClipLineToView(a, b);
+  cut = result == 1;
+  if (result < 0) return false;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  if (std::sqrt(dx * dx + dy * dy) <= 30.0) return false;
+  at = QPoint(b.x() - (b.x() - a.x()) / 2, b.y() - (b.y() - a.y()) / 2);
+  at += QPoint(static_cast<int>(originX), static_cast<int>(originY));
+  return true;
+}
+
+}  // namespace
+
+void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
+                   std::vector<QRect>& out) {
+  // An arrowhead moves with the view only on a line one of the two views
+  // cuts, and then only when the part inside has another middle.
   for (const TPathStroke& s : strokes) {
     if (!s.Arrow) continue;
-    QPoint a(static_cast<int>(s.X1 - originX), static_cast<int>(s.Y1 - originY));
-    QPoint b(static_cast<int>(s.X2 - originX), static_cast<int>(s.Y2 - originY));
-    if (ClipLineToView(a, b) != 1) continue;
-    const QPoint m(b.x() - (b.x() - a.x()) / 2, b.y() - (b.y() - a.y()) / 2);
-    out.push_back(QRect(m.x() - 6, m.y() - 6, 13, 13).translated(static_cast<int>(originX - inX),
-                                                                 static_cast<int>(originY - inY)));
+    QPoint before, after;
+    bool cutBefore = false, cutAfter = false;
+    const bool drawnBefore = ArrowAt(s, oldX, oldY, before, cutBefore);
+    const bool drawnAfter = ArrowAt(s, newX, newY, after, cutAfter);
+    if (!cutBefore && !cutAfter) continue;
+    if (drawnBefore == drawnAfter && (!drawnBefore || before == after)) continue;
+    if (drawnBefore)
+      out.push_back(QRect(static_cast<int>(before.x() - newX) - 6, static_cast<int>(before.y() - newY) - 6, 13, 13));
+    if (drawnAfter)
+      out.push_back(QRect(static_cast<int>(after.x() - newX) - 6, static_cast<int>(after.y() - newY) - 6, 13, 13));
   }
 }
 

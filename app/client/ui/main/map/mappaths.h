@@ -63,13 +63,45 @@ struct TPathStroke {
 // ones its whole pass collected.
 void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out);
 // The strokes that reach into the area of the view (pixels); an arrowhead
-// sits in the middle of the part of its line inside the view.
-void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area);
-// The boxes of the arrowheads the strokes draw where the view (given by its
-// pixel origin in the picture of the galaxy) cuts their lines: they move with
-// the view's edge. In the pixels of the view whose origin is `in`.
-void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t originX, int64_t originY, int64_t inX,
-                   int64_t inY, std::vector<QRect>& out);
+// sits in the middle of the part of its line inside the view. With `only`,
+// just those strokes (their numbers in order).
+void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area,
+                     const std::vector<uint32_t>* only = nullptr);
+
+// The boxes of the strokes, and the strokes by the columns and by the rows
+// of the picture of the galaxy they cross, so that a pass over a strip of
+// the view (a column or a row of it) finds the few strokes that reach it
+// among the many of the galaxy.
+class TStrokeBoxes {
+ public:
+  void Build(const std::vector<TPathStroke>& strokes);
+  // The numbers, in order, of the strokes whose box meets the rectangle of
+  // the picture of the galaxy (pixels).
+  void Near(int64_t left, int64_t top, int64_t right, int64_t bottom, std::vector<uint32_t>& out) const;
+
+ private:
+  struct TBox {
+    int32_t left, top, right, bottom;
+  };
+  // The strokes of each band of one axis (band b's from Offsets[b - First]
+  // to Offsets[b - First + 1] in Strokes); those across many bands apart.
+  struct TBands {
+    int64_t First = 0;
+    std::vector<uint32_t> Offsets;
+    std::vector<uint32_t> Strokes;
+    std::vector<uint32_t> Wide;
+  };
+  std::vector<TBox> m_Boxes;
+  TBands m_Columns, m_Rows;
+};
+
+// The boxes, in the pixels of the new view, of the arrowheads that stand
+// elsewhere in the picture of the galaxy after a view moved (old and new
+// views given by their pixel origins in that picture): an arrowhead sits in
+// the middle of its line's part inside the view, which moves on a line the
+// view's edge cuts.
+void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
+                   std::vector<QRect>& out);
 // The predicted course of a moving object over n time units.
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail);
 // A 6-pixel arrowhead at the middle of a pixel segment, pointing to p2; nothing

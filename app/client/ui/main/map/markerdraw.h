@@ -31,11 +31,23 @@ void DrawSectorMarkerLines(TSector& sector);
 void DrawSectorMarkerPins(TSector& sector);
 void DrawSectorMarkerTexts(TSector& sector);
 void DrawMarkerEditingHandles();
-// The boxes around the parts of the sector's arrowed marker lines that the
-// view (given by its pixel origin in the picture of the galaxy) cuts: their
-// arrowheads move with the view's edge. In the pixels of the view whose
-// origin is `in`.
-void MarkerCutArrowBoxes(TSector& sector, int64_t originX, int64_t originY, int64_t inX, int64_t inY,
+
+class TMarker;
+// Where everything a marker draws may fall, in the picture of the galaxy at
+// the scale (pixels): its points, areas, pins, arrowheads and text, the text
+// at most `charWidth` pixels a character and `textHigh` pixels high. False
+// for a marker that draws nothing.
+bool MarkerReach(const TMarker& marker, double scale, int charWidth, int textHigh, int64_t& left, int64_t& top,
+                 int64_t& right, int64_t& bottom);
+// While set, the marker layers draw only these markers (those that reach a
+// part of the view a pass draws); null: every marker of a sector.
+void SetMarkersOfPart(const std::vector<const TMarker*>* markers);
+// The boxes, in the pixels of the new view, of the arrowheads of the
+// sector's arrowed marker lines that stand elsewhere in the picture of the
+// galaxy after a view moved (old and new views given by their pixel origins
+// in that picture): they sit in the middle and at the end of the line's part
+// inside the view, which moves on a line the view's edge cuts.
+void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
                          std::vector<QRect>& out);
 
 }  // namespace Game

@@ -1,5 +1,6 @@
 #include "client/ui/main/map/starmap.h"
 
+#include <QFontMetrics>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -76,7 +77,8 @@ struct TPassArea {
   // The map points whose marks, reaching `reach` pixels from them, can fall
   // into the area (everything for a pass over the whole view).
   TRect Reach(int reach) const {
-    if (whole || MapPass == nullptr || MapPass->Scale <= 0.0) return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+    if (whole || MapPass == nullptr || MapPass->Scale <= 0.0)
+      return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
     const double s = MapPass->Scale;
     const auto from = [s](int64_t pixel) {
       return static_cast<int32_t>(std::max<double>(INT32_MIN / 2, std::floor(pixel / s) - 1));
@@ -95,22 +97,107 @@ int32_t WidestMineField = 0;
 int32_t FindWidestMineField(TObjects& objects) {
   int32_t widest = 0;
   ForAllSectors(objects, [&](TSector& sector) {
-    for (TListObject* o = sector.FirstOfType(otMineField); o != nullptr && o->Type() == otMineField;
-         o = o->NextType())
+    for (TListObject* o = sector.FirstOfType(otMineField); o != nullptr && o->Type() == otMineField; o = o->NextType())
       widest = std::max(widest, o->GetRange(0));
   });
   return widest;
 }
 
-// The paths layer of the last pass over the whole view.
+// The paths layer of the last pass over the whole view, and its grid (made
+// when a pass over part of a view first needs it).
 std::vector<TPathStroke>& Strokes() {
   static std::vector<TPathStroke> strokes;
   return strokes;
+}
+TStrokeBoxes StrokeIndex;
+bool StrokeIndexMade = false;
+
+// The sectors that hold markers, found by each pass over the whole view for
+// the passes over part of it (markers reach anywhere from their sectors).
+std::vector<uint32_t> MarkerSectors;
+
+// Where each marker may draw (made when a pass over part of a view first
+// needs it, for the state of the last pass over the whole view), and the
+// markers and their sectors that reach the part a pass draws.
+struct TMarkerReach {
+  uint32_t sector;
+  const TMarker* marker;
+  int64_t left, top, right, bottom;
+};
+std::vector<TMarkerReach> MarkerReaches;
+bool MarkerReachesMade = false;
+std::vector<const TMarker*> PartMarkers;
+std::vector<uint32_t> PartMarkerSectors;
+
+template <class Work>
+void ForMarkerSectors(TObjects& objects, bool whole, Work work) {
+  if (whole) {
+    ForAllSectors(objects, work);
+    return;
+  }
+  for (uint32_t i : PartMarkerSectors)
+    if (i < objects.SectorTotal()) work(objects.Sector(i));
+}
+
+// The markers whose drawing may reach the part of the view (pixels).
+void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& part) {
+  if (!MarkerReachesMade) {
+    MarkerReaches.clear();
+    // The marker texts' font, as the pass sets it.
+    const Platform::TFontSpec saved = canvas.Font;
+    canvas.Font.Name = "MS Sans Serif";
+    canvas.Font.Height = Platform::HeightFromPoints(8);
+    canvas.Font.Bold = false;
+    const int charWidth = QFontMetrics(canvas.CurrentFont()).maxWidth();
+    const int textHigh = canvas.TextHeight("");
+    canvas.Font = saved;
+    for (uint32_t i : MarkerSectors) {
+      TSector& sector = objects.Sector(i);
+      for (TListObject* o = sector.FirstOfType(otMarker); o != nullptr && o->Type() == otMarker; o = o->NextType()) {
+        TMarkerReach r{i, static_cast<const TMarker*>(o), 0, 0, 0, 0};
+        if (MarkerReach(*r.marker, MapPass->Scale, charWidth, textHigh, r.left, r.top, r.right, r.bottom))
+          MarkerReaches.push_back(r);
+      }
+    }
+    MarkerReachesMade = true;
+  }
+  PartMarkers.clear();
+  PartMarkerSectors.clear();
+  const int64_t left = MapPass->PixelX + part.left(), right = MapPass->PixelX + part.right();
+  const int64_t top = MapPass->PixelY + part.top(), bottom = MapPass->PixelY + part.bottom();
+  for (const TMarkerReach& r : MarkerReaches) {
+    if (r.right < left || r.left > right || r.bottom < top || r.top > bottom) continue;
+    PartMarkers.push_back(r.marker);
+    if (PartMarkerSectors.empty() || PartMarkerSectors.back() != r.sector) PartMarkerSectors.push_back(r.sector);
+  }
+  std::sort(PartMarkers.begin(), PartMarkers.end());
 }
 
 template <class Work>
 void ForEachOfType(TSector& sector, uint8_t type, Work work) {
   for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType()) work(o);
+}
+
+// How far a planet's name reaches across from the planet at most, in the
+// canvas's font: half the longest name's characters at the font's widest
+// character. The longest name is asked of the world once for each state of
+// its objects.
+int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
+  static uint32_t changes = 0;
+  static const TObjects* of = nullptr;
+  static size_t longest = 0;
+  if (of != &objects || changes != objects.Changes) {
+    longest = 0;
+    ForAllSectors(objects, [&](TSector& sector) {
+      ForEachOfType(sector, otPlanet,
+                    [&](TListObject* o) { longest = std::max<size_t>(longest, o->GetName().Length()); });
+    });
+    of = &objects;
+    changes = objects.Changes;
+  }
+  // A name stands 10 pixels below its planet, as high as its font.
+  return std::max(static_cast<int>(longest) * QFontMetrics(canvas.CurrentFont()).maxWidth() / 2 + 8,
+                  10 + canvas.TextHeight("") + 8);
 }
 
 // The pixel box of a circle of radius rad about a map point, when it is wide
@@ -127,7 +214,16 @@ bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
   b = rb.y();
   if (r - l + 1 <= 5) return false;
   ApplyLargeShapeRule(l, t, r, b);
-  return true;
+  // A pass over part of the view draws only the circles that reach into it.
+  const QRect& part = MapPass->Canvas.Clip();
+  return part.isEmpty() || QRect(QPoint(l, t), QPoint(r + 2, b + 2)).intersects(part);
+}
+
+// Whether a mark reaching `reach` pixels from its map point can fall into
+// the part of the view the pass draws (always in a pass over all of it).
+bool ReachesPart(const TPoint& p, int reach) {
+  const QRect& part = MapPass->Canvas.Clip();
+  return part.isEmpty() || part.adjusted(-reach, -reach, reach, reach).contains(MapToPixel(p));
 }
 
 void DrawGrid() {
@@ -256,7 +352,7 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 
 void DrawSectorObjects(TSector& sector) {
   for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType())
-    if (InRect(DrawClipRect, o->Position.x, o->Position.y)) o->Draw(*MapPass);
+    if (InRect(DrawClipRect, o->Position.x, o->Position.y) && ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
 }
 
 void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
@@ -333,7 +429,8 @@ void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
 void DrawSectorShipCounts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
-    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
+    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y) || !ReachesPart(o->Position, kCountReach))
+      return;
     int32_t count = o->VisibleShips();
     if (o->Neighbours != nullptr) {
       // One count per point: the first visible fleet of the list shows the sum.
@@ -381,10 +478,26 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   const TRect clip = DrawClipRect;
   const int32_t sector = SectorSize;
   const bool markers = MarkerFilterMode != fiNone;
-  if (area.whole) WidestMineField = FindWidestMineField(objects);
+  // A pass over part of the view draws the markers that reach it.
+  if (markers && !area.whole) {
+    FindPartMarkers(objects, canvas, area.pixels);
+    SetMarkersOfPart(&PartMarkers);
+  }
+  if (area.whole) {
+    WidestMineField = FindWidestMineField(objects);
+    MarkerReachesMade = false;
+    MarkerSectors.clear();
+    for (uint32_t i = 0; i < objects.SectorTotal(); ++i) {
+      TListObject* o = objects.Sector(i).FirstOfType(otMarker);
+      if (o != nullptr && o->Type() == otMarker) MarkerSectors.push_back(i);
+    }
+  }
 
+  // A circle less than 6 pixels wide is not drawn: at a zoom where no range
+  // or minefield can be that wide, their layers have nothing to draw.
+  const auto widerThanFive = [&pass](int64_t radius) { return 2.0 * static_cast<double>(radius) * pass.Scale > 4.0; };
   // 1. Scan ranges, first and second kind.
-  if ((DrawFlags & dfScanRanges) != 0) {
+  if ((DrawFlags & dfScanRanges) != 0 && widerThanFive(int64_t{PickRadius()} * ScanRange / 100)) {
     const bool filled = (DrawFlags & dfFilledRanges) != 0;
     const TColor colours[2] = {MakeColor(0, 64, 64), MakeColor(0, 94, 50)};
     for (uint8_t kind = 0; kind < 2; ++kind) {
@@ -404,7 +517,7 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   }
 
   // 2. Minefields.
-  if (MineFieldFilterMode != fiNone) {
+  if (MineFieldFilterMode != fiNone && widerThanFive(WidestMineField)) {
     const bool patterned = (DrawFlags & dfPatternedMineFields) != 0;
     if (patterned) {
       canvas.Pen.Style = Platform::PenStyle::Clear;
@@ -429,7 +542,7 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   // asked, and what misses the view draws nothing.
   // 3. Marker rectangles and ellipses.
   if (markers) {
-    ForAllSectors(objects, [](TSector& s) { DrawSectorMarkerAreas(s); });
+    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerAreas(s); });
     canvas.Pen.Width = 1;
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
@@ -438,14 +551,26 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   if ((DrawFlags & dfGrid) != 0) DrawGrid();
   // 5. Paths.
   if ((DrawFlags & dfPaths) != 0) {
-    if (area.whole) CollectPaths(objects, Strokes());
-    DrawPathStrokes(Strokes(), area.pixels);
+    if (area.whole) {
+      CollectPaths(objects, Strokes());
+      StrokeIndexMade = false;
+      DrawPathStrokes(Strokes(), area.pixels);
+    } else {
+      // The strokes near the part (an arrowhead reaches a few pixels on).
+      if (!StrokeIndexMade) StrokeIndex.Build(Strokes());
+      StrokeIndexMade = true;
+      static std::vector<uint32_t> near;
+      StrokeIndex.Near(pass.PixelX + area.pixels.left() - 8, pass.PixelY + area.pixels.top() - 8,
+                       pass.PixelX + area.pixels.right() + 8, pass.PixelY + area.pixels.bottom() + 8, near);
+      DrawPathStrokes(Strokes(), area.pixels, &near);
+    }
   } else if (area.whole) {
     Strokes().clear();
+    StrokeIndexMade = false;
   }
   // 6. Marker points, lines and polylines.
   if (markers) {
-    ForAllSectors(objects, [](TSector& s) { DrawSectorMarkerLines(s); });
+    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerLines(s); });
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
@@ -455,7 +580,7 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   // 9. Objects.
   ForSectors(objects, Meet(clip, area.Reach(kObjectReach)), [](TSector& s) { DrawSectorObjects(s); });
   // 10. Marker pins (a polyline's pins stand at its points, in any sector).
-  if (markers) ForAllSectors(objects, [](TSector& s) { DrawSectorMarkerPins(s); });
+  if (markers) ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerPins(s); });
   const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
   // 11. Planet names.
   if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) {
@@ -463,10 +588,11 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
     canvas.Font.Height = nameHeight;
     canvas.Font.Bold = false;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    // A name is as wide as it is long: the planets of the whole view are
-    // asked, each name against the area.
+    // A name is as wide as it is long: the planets as far from the area as
+    // the longest name reaches are asked, each name against the area.
     const QRect names = area.whole ? QRect() : area.pixels;
-    ForSectors(objects, clip, [&names](TSector& s) { DrawSectorPlanetNames(s, names); });
+    const TRect near = area.whole ? clip : Meet(clip, area.Reach(NameReach(objects, canvas)));
+    ForSectors(objects, near, [&names](TSector& s) { DrawSectorPlanetNames(s, names); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 12. Marker texts, over every sector.
@@ -477,7 +603,7 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
     canvas.Font.Height = Platform::HeightFromPoints(8);
     canvas.Font.Bold = false;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    for (uint32_t i = 0; i < objects.SectorTotal(); ++i) DrawSectorMarkerTexts(objects.Sector(i));
+    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerTexts(s); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
     canvas.Font.Name = savedName;
     canvas.Font.Height = savedHeight;
@@ -493,6 +619,7 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   // 14. The editing handles; 15. the focus highlight.
   DrawMarkerEditingHandles();
   DrawFocusDiagonals();
+  SetMarkersOfPart(nullptr);
   canvas.Picture();
   canvas.SetClip(QRect());
   canvas.ExactLines = false;

@@ -183,10 +183,14 @@ TEST_F(MovedPicture, EveryScrollAndDragStepGivesTheWholeRedrawsPicture) {
       int by;  // scroll-bar positions
     };
     const Step steps[] = {
-        {"right", true, scLineDown, line},       {"right again", true, scLineDown, line},
-        {"down", false, scLineDown, line},       {"left", true, scLineUp, -line},
-        {"up", false, scLineUp, -line},          {"page right", true, scPageDown, line * 15},
-        {"page up", false, scPageUp, -line * 11}, {"a third pixel", true, scThumbTrack, 3},
+        {"right", true, scLineDown, line},
+        {"right again", true, scLineDown, line},
+        {"down", false, scLineDown, line},
+        {"left", true, scLineUp, -line},
+        {"up", false, scLineUp, -line},
+        {"page right", true, scPageDown, line * 15},
+        {"page up", false, scPageUp, -line * 11},
+        {"a third pixel", true, scThumbTrack, 3},
         {"thumb left", true, scThumbTrack, -line * 7 - 5},
     };
     for (const Step& s : steps) {
