@@ -942,7 +942,17 @@ void BM_SlowLinkLogin(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FirstLogin)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The largest demo galaxy (seed 1) whose star map fits one block of the
+// protocol, to the thousand below what --largest-galaxy finds (179,101).
+constexpr int64_t kLargestGalaxy = 179000;
+BENCHMARK(BM_FirstLogin)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(kLargestGalaxy)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // The demo's own galaxy (what scripts/demo.sh serves) with its moving fleets
 // and standing still, and a large one.
 BENCHMARK(BM_IdleCpu)

@@ -408,9 +408,10 @@ struct TCanvas::TLaidText {
 TCanvas::TLaidText& TCanvas::Laid(const char* text) {
   Face();
   // A bounded store: the texts of one picture, many times over.
-  if (m_LaidCount >= 200000) {
+  if (m_LaidCount >= 50000) {
     m_Laid.clear();
     m_pFaceLaid = nullptr;
+    m_pLastLaid = nullptr;
     m_LaidCount = 0;
   }
   if (m_pFaceLaid == nullptr || m_FaceLaidKey != m_FaceKey) {
@@ -418,8 +419,15 @@ TCanvas::TLaidText& TCanvas::Laid(const char* text) {
     m_FaceLaidKey = m_FaceKey;
   }
   const std::string_view key(text);
+  // A text is often measured and then drawn: the last one is at hand.
+  if (m_pLastLaid != nullptr && m_LastLaidFace == m_pFaceLaid && key == m_LastLaidText) return *m_pLastLaid;
   auto found = m_pFaceLaid->find(key);
-  if (found != m_pFaceLaid->end()) return *found->second;
+  if (found != m_pFaceLaid->end()) {
+    m_pLastLaid = found->second.get();
+    m_LastLaidFace = m_pFaceLaid;
+    m_LastLaidText.assign(key);
+    return *found->second;
+  }
   ++m_LaidCount;
   auto laid = std::make_unique<TLaidText>();
   const QString unicode = FromCodePage(text);

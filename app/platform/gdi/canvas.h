@@ -208,6 +208,9 @@ class TCanvas {
   TLaidTexts* m_pFaceLaid = nullptr;
   std::string m_FaceLaidKey;
   size_t m_LaidCount = 0;
+  TLaidText* m_pLastLaid = nullptr;
+  const TLaidTexts* m_LastLaidFace = nullptr;
+  std::string m_LastLaidText;
   // Draws the lines that wait for the painter's line pen.
   void FlushLines();
 

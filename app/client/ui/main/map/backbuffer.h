@@ -12,6 +12,7 @@
 // value truncate toward zero.
 #pragma once
 #include <QImage>
+#include <QMetaObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/foundation/base/report.h"
 #include "client/model/world/base/mapsession.h"
@@ -189,6 +191,7 @@ class TBackBuffer {
   QScrollBar* m_pHorizontal = nullptr;
   QScrollBar* m_pVertical = nullptr;
   QWidget* m_pCorner = nullptr;
+  std::vector<QMetaObject::Connection> m_BarConnections;  // the bars' signals to ScrollView
   QSize m_PaintBox;
   bool m_EndScrollLatch = false;
 };

@@ -269,6 +269,10 @@ bool TBackBuffer::MovePicture() {
 }
 
 void TBackBuffer::SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollBar* vertical, QWidget* corner) {
+  // The bars of an earlier call answer no more: the window hosts the map
+  // again at each game, and a bar answering twice scrolled and drew twice.
+  for (const QMetaObject::Connection& c : m_BarConnections) QObject::disconnect(c);
+  m_BarConnections.clear();
   m_pScanner = scanner;
   m_pHorizontal = horizontal;
   m_pVertical = vertical;
@@ -276,17 +280,18 @@ void TBackBuffer::SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollB
   for (QScrollBar* bar : {horizontal, vertical}) {
     if (bar == nullptr) continue;
     const bool across = bar == horizontal;
-    QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar, across](int action) {
-      if (IsTagged(bar)) return;
-      const int code = ScrollCodeOf(action, -1);
-      if (code >= 0) ScrollView(across, code, bar->sliderPosition());
-      // Every scroll ends with an end-of-scroll, as the platform's bars send it;
-      // a dragged thumb ends when it is released.
-      if (code != scThumbTrack) ScrollView(across, scEndScroll, bar->sliderPosition());
-    });
-    QObject::connect(bar, &QScrollBar::sliderReleased, bar, [this, bar, across] {
+    m_BarConnections.push_back(
+        QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar, across](int action) {
+          if (IsTagged(bar)) return;
+          const int code = ScrollCodeOf(action, -1);
+          if (code >= 0) ScrollView(across, code, bar->sliderPosition());
+          // Every scroll ends with an end-of-scroll, as the platform's bars send it;
+          // a dragged thumb ends when it is released.
+          if (code != scThumbTrack) ScrollView(across, scEndScroll, bar->sliderPosition());
+        }));
+    m_BarConnections.push_back(QObject::connect(bar, &QScrollBar::sliderReleased, bar, [this, bar, across] {
       if (!IsTagged(bar)) ScrollView(across, scEndScroll, bar->sliderPosition());
-    });
+    }));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -442,7 +443,7 @@ void DrawSectorShipCounts(TSector& sector) {
     }
     if (count == 0) return;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
+    *std::to_chars(text, text + sizeof text - 1, count).ptr = 0;
     const QPoint p = MapToPixel(o->Position);
     int d = 5;
     if (SelectedOwnObject() != nullptr && SelectedOwnObject()->Position == o->Position)
