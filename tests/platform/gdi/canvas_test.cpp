@@ -192,6 +192,39 @@ TEST_F(CanvasShortWays, TextsLaidOutOnceDrawTheToolkitsPixels) {
         }
         EXPECT_EQ(ours, theirs) << f.name << " " << f.height << " '" << text << "' round " << round;
       }
+  // One canvas, as the map has: the same text measured and drawn in one
+  // face after another takes each face's own width.
+  QImage ours = Noise(400, 40), theirs = ours;
+  {
+    TCanvas canvas(ours);
+    canvas.Brush.Style = Platform::BrushStyle::Solid;
+    canvas.Brush.Color = Platform::MakeColor(0, 0, 120);
+    canvas.Font.Color = Platform::MakeColor(250, 240, 10);
+    int x = 2;
+    for (const Font& f : fonts) {
+      canvas.Font.Name = f.name;
+      canvas.Font.Height = f.height;
+      canvas.Font.Bold = f.bold;
+      const QFontMetrics metrics(Platform::MakeFont(f.name, f.height, f.bold));
+      EXPECT_EQ(canvas.TextWidth("AA12"), metrics.horizontalAdvance("AA12")) << f.name << " " << f.height;
+      canvas.TextOut(x, 6, "AA12");
+      x += 90;
+    }
+  }
+  {
+    QPainter painter(&theirs);
+    painter.setPen(QColor(250, 240, 10));
+    int x = 2;
+    for (const Font& f : fonts) {
+      const QFont font = Platform::MakeFont(f.name, f.height, f.bold);
+      const QFontMetrics metrics(font);
+      painter.fillRect(QRect(x, 6, metrics.horizontalAdvance("AA12"), metrics.height()), QColor(0, 0, 120));
+      painter.setFont(font);
+      painter.drawText(QPoint(x, 6 + metrics.ascent()), "AA12");
+      x += 90;
+    }
+  }
+  EXPECT_EQ(ours, theirs) << "one text in each face in turn";
 }
 
 TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {

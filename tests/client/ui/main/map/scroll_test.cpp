@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegion>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
+#include "client/model/world/planets/planetnames.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/maplinks.h"
@@ -69,6 +71,14 @@ class MovedPicture : public TestSupport::QtAppTest {
     view->EndIntro();
     // Every layer: the defaults with the grid's labels (every 500 light years).
     GreedStep = 100;
+    // Names of every length up to far wider than a planet's mark: a name
+    // whose planet lies just outside the view still reaches into it.
+    uint32_t last = 0;
+    for (const DemoGalaxy::Planet& p : galaxy.Planets()) last = std::max(last, p.id);
+    PlanetNames.clear();
+    for (uint32_t n = 0; n <= last; ++n)
+      PlanetNames.emplace_back(
+          (std::string(n % 7 == 0 ? "The far and wide Nebula of " : "P") + std::to_string(n)).c_str());
   }
   void TearDown() override {
     MapSession = nullptr;
@@ -80,6 +90,7 @@ class MovedPicture : public TestSupport::QtAppTest {
     CommonSets = savedCommonSets;
     SetProgramFolder("");
     UniverseState = 0;
+    PlanetNames.clear();
   }
 
   // Markers of the player that cross the galaxy: a dashed line with both
