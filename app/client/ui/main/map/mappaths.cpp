@@ -319,7 +319,6 @@ void TStrokeBoxes::Near(int64_t left, int64_t top, int64_t right, int64_t bottom
 void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area, const std::vector<uint32_t>* only) {
   if (MapPass == nullptr) return;
   const int64_t ox = MapPass->PixelX, oy = MapPass->PixelY;
-  Platform::TCanvas& canvas = MapPass->Canvas;
   bool penSet = false;
   TColor pen = 0;
   const size_t count = only != nullptr ? only->size() : strokes.size();
