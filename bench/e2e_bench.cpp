@@ -1,13 +1,21 @@
 // A first login's work on the client's side and the local database, over the
-// demo galaxy at 10,000 and at 50,000 world objects:
-//   - FirstLogin: the whole client, from the player's Register click in the
-//     server list to the main window's map drawn with the whole galaxy: the
-//     demo server runs as a process of its own on 127.0.0.1, the client as
-//     another (this program started again with --login-client), so that the
-//     client's peak memory (VmHWM) is its own and one size's peak does not
-//     mix with the other's. The client runs headless (offscreen); its figures:
-//     the time to the drawn map, the peak memory and a full map redraw of the
-//     received galaxy at the window's size;
+// demo galaxy at 10,000, 50,000 and 100,000 world objects and at the largest
+// galaxy the protocol carries (kLargestGalaxy: its star map must fit one
+// block):
+//   - FirstLogin: the whole client, from the player's press of Register in the
+//     server list (the race wizard's Finish pressed as soon as it shows: the
+//     counter wizard_ms) to the main window's map with the whole galaxy
+//     painted, flushed to the X server and answered by it: the demo server
+//     runs as a process of its own on 127.0.0.1, the client as another (this
+//     program started again with --login-client), so that the client's peak
+//     memory (VmHWM) is its own and one size's peak does not mix with the
+//     other's. The client shows its windows on the X server scripts/bench.sh
+//     starts (offscreen without one); its figures: the time to the painted
+//     map, the peak memory, and full_redraw_ms: one full redraw of the
+//     received galaxy at the window's size and zoom, painted and flushed
+//     (the mean of five, each waited for). The goal: the time per object at
+//     the largest galaxy within 1.25 times that at 50,000 (it grows
+//     linearly);
 //   - Receive: the server's blocks as they come off the wire (LZW-decoded), the
 //     star-map file read into a new model, and every message of the login
 //     applied through the model's readers: the model's share of the above;
@@ -16,21 +24,24 @@
 //     catalogue alone with its pictures and texts, loaded again and again;
 //   - Generate: the demo galaxy made from its seed, the reference the other
 //     figures are put beside (ratios in the counters);
-//   - IdleCpu: the logged-in client left alone for a minute;
-//   - IdleCpuBareWindow: the same minute of a window of plain Qt widgets that
-//     shows only the two changes the idle client shows with nothing moving
-//     (the blinking focus marker and the clock): what the toolkit itself
-//     costs on this machine, the floor under IdleCpu/600/0;
+//   - IdleCpu: the logged-in client left alone: the CPU the client and the X
+//     server (its repaints' other half) use together, the median of three
+//     samples of a minute each (client_pct and x_server_pct apart);
+//   - IdleCpuBareWindow: the same of a window of plain Qt widgets that shows
+//     only the two changes the idle client shows with nothing moving (the
+//     blinking focus marker and the clock): what the toolkit itself costs on
+//     this machine, the floor under IdleCpu/600/0 (the goal: within 1.3
+//     times it);
 //   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
 //     10 Mbit/s) in a network namespace of its own.
 // ORVANE_BENCH_TRACE=1 prints the stages of each login with their times, and
 // the client's and the server's logs. ORVANE_BENCH_PERF_CTL names the control
 // fifo of a `perf record -D -1 --control fifo:<path>` run: the client enables
-// the recording at the Finish click and disables it once the map is drawn, so
-// that the profile holds the timed login alone.
+// the recording at the Register press and disables it once the map is
+// painted, so that the profile holds the timed login alone.
 // The peak memory of the process and the memory the built model holds are
-// printed once per size (MB). The star-map redraw at fixed zooms is measured by
-// starmap_bench.
+// printed once per size (MB). The whole galaxy at the widest zoom and the
+// scroll steps are measured by starmap_bench.
 // The demo galaxy's headers come before any Qt header: they name a member
 // "slots", which Qt defines as a keyword.
 #include "support/capturedreports.h"
@@ -49,12 +60,14 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
@@ -62,11 +75,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/encrypt.h"
@@ -295,6 +311,61 @@ double CpuMs() {
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
+// The X server the client shows its windows on (DISPLAY ":N" on this
+// machine): its process, from the lock file it keeps; 0 without one (a
+// headless run).
+pid_t XServerPid() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] != ':' || std::getenv("QT_QPA_PLATFORM") == nullptr ||
+      std::string(std::getenv("QT_QPA_PLATFORM")) != "xcb")
+    return 0;
+  std::ifstream lock("/tmp/.X" + std::to_string(std::atoi(display + 1)) + "-lock");
+  long pid = 0;
+  lock >> pid;
+  return static_cast<pid_t>(pid);
+}
+
+// A process's user and system time so far, in ms (0 for none).
+double ProcessCpuMs(pid_t pid) {
+  if (pid <= 0) return 0;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  // Fields 3 .. 13 come before utime (14) and stime (15).
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Idle CPU over three samples of the given seconds each, one after the other
+// on the event loop: the client's (this process) and the X server's it shows
+// its windows on; then done() with the medians. What the X server spends on
+// the client's repaints is the client's cost too.
+struct TIdleSamples {
+  std::vector<double> client, server;
+  static double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  }
+};
+void SampleIdle(int seconds, TIdleSamples& samples, const std::function<void()>& done) {
+  const pid_t x = XServerPid();
+  const double client = CpuMs(), server = ProcessCpuMs(x);
+  QTimer::singleShot(seconds * 1000, [=, &samples] {
+    samples.client.push_back(CpuMs() - client);
+    samples.server.push_back(ProcessCpuMs(x) - server);
+    if (samples.client.size() < 3) SampleIdle(seconds, samples, done);
+    else done();
+  });
+}
+
 // The client's side of FirstLogin and IdleCpu, in a process of its own: the
 // program as the player starts it, on a program folder whose server list
 // names the demo server. Once the event loop runs, the Register button of the
@@ -312,9 +383,13 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   Game::SetProgramFolder(folder.c_str());
-  Clock::time_point start, loaded, drawn;
+  Clock::time_point start, finished, loaded, drawn;
   std::string failure;
-  double redrawMs = 0, idleCpuMs = 0;
+  double redrawMs = 0;
+  TIdleSamples idle;
+  QWidget* scanner = nullptr;
+  QObject paintWatch;
+  int scannerPaints = 0;
   uint64_t held = 0;
   bool complete = false;  // the model holds the whole galaxy
   const bool trace = std::getenv("ORVANE_BENCH_TRACE") != nullptr;
@@ -331,26 +406,45 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
     }
     servers->SvrList->setCurrentItem(rows.first());
     rows.first()->setSelected(true);
-    // Register goes through the race wizard, shown modally on the race file
-    // of the program folder: Finish is pressed once the wizard is the active
-    // window, as a player sees it (at the latest after a second: a headless
-    // platform may never activate it), and the clock starts there, as the
-    // player's last click. Pressed before the window system has activated the
-    // wizard, its activation came after it had closed and left the hidden
-    // name field's cursor blinking for the rest of the run.
-    start = Clock::now();
+    // The map's paint box: a figure ends once it has painted.
+    scanner = Game::FMain->findChild<QWidget*>("Scanner");
+    if (scanner != nullptr) {
+      class TCount : public QObject {
+       public:
+        explicit TCount(int& n) : m_N(n) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+          if (e->type() == QEvent::Paint) ++m_N;
+          return false;
+        }
+
+       private:
+        int& m_N;
+      };
+      scanner->installEventFilter(new TCount(scannerPaints));
+    }
+    // The clock starts at the player's press of Register. It goes through
+    // the race wizard, shown modally on the race file of the program folder:
+    // Finish is pressed as soon as the wizard shows (the player's second
+    // click; its wait is the wizard_ms counter). A run that then sits idle
+    // presses it only once the wizard is the active window (at the latest
+    // after a second: a headless platform may never activate it): pressed
+    // before the window system had activated the wizard, its activation came
+    // after it had closed and left the hidden name field's cursor blinking
+    // for the rest of the run.
     auto* finish = new QTimer(qApp);
     QObject::connect(finish, &QTimer::timeout, [&, finish] {
       if (QApplication::activeModalWidget() != Game::FRaceWizard) return;
-      if (!Game::FRaceWizard->isActiveWindow() && Clock::now() - start < std::chrono::seconds(1)) return;
+      if (idleSeconds > 0 && !Game::FRaceWizard->isActiveWindow() && Clock::now() - start < std::chrono::seconds(1))
+        return;
       finish->stop();
       if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled()) {
-        PerfControl("enable");
-        start = Clock::now();
+        finished = Clock::now();
         Game::FRaceWizard->bnFinish->click();
       }
     });
     finish->start(5);
+    PerfControl("enable");
+    start = Clock::now();
     servers->bnRegisterClick();
     auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, [&, poll] {
@@ -398,6 +492,15 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         return;
       }
       if (Game::UniverseState & Game::usRedrawMap) return;
+      // Drawn into the buffer: the paint box's paint of it, flushed to the
+      // X server and answered by it (the paint may have come already; then
+      // the box paints once more).
+      const int seen = scannerPaints;
+      QGuiApplication::sync();
+      if (scannerPaints == seen && scanner != nullptr) {
+        scanner->repaint();
+        QGuiApplication::sync();
+      }
       drawn = Clock::now();
       PerfControl("disable");
       poll->stop();
@@ -423,25 +526,28 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
                     focus != nullptr ? focus->metaObject()->className() : "none",
                     focus != nullptr ? focus->objectName().toStdString().c_str() : "");
       }
-      // A full redraw of the galaxy as received, at the window's size.
+      // A full redraw of the galaxy as received, at the window's size and
+      // zoom, each painted, flushed and answered before the next.
       constexpr int kRedraws = 5;
       const auto before = Clock::now();
-      for (int i = 0; i < kRedraws; ++i) Game::RedrawStarMap();
+      for (int i = 0; i < kRedraws; ++i) {
+        Game::RedrawStarMap();
+        if (scanner != nullptr) scanner->repaint();
+        QGuiApplication::sync();
+      }
       redrawMs = Ms(Clock::now() - before) / kRedraws;
       if (idleSeconds <= 0) {
         Game::FMain->close();
         return;
       }
-      // Settled after the login's work, then left alone.
+      // Settled after the login's work, then left alone for three samples.
       QTimer::singleShot(2000, [&] {
-        const double cpu = CpuMs();
         static TWakeCensus census;
         if (trace) qApp->installEventFilter(&census);
-        QTimer::singleShot(idleSeconds * 1000, [&, cpu] {
-          idleCpuMs = CpuMs() - cpu;
+        SampleIdle(idleSeconds, idle, [&] {
           if (trace) {
             qApp->removeEventFilter(&census);
-            census.Print(idleSeconds);
+            census.Print(idleSeconds * 3);
           }
           Game::FMain->close();
         });
@@ -457,9 +563,17 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
     std::printf("failed %s\n", failure.c_str());
     return 1;
   }
-  std::printf("login_ms %.1f galaxy_ms %.1f redraw_ms %.2f peak_kb %ld objects %llu idle_cpu_ms %.1f\n",
-              Ms(drawn - start), Ms(drawn - loaded), redrawMs, StatusKb("VmHWM"), static_cast<unsigned long long>(held),
-              idleCpuMs);
+  std::printf(
+      "login_ms %.1f galaxy_ms %.1f redraw_ms %.2f peak_kb %ld objects %llu idle_cpu_ms %.1f idle_client_ms %.1f "
+      "idle_x_ms %.1f wizard_ms %.1f\n",
+      Ms(drawn - start), Ms(drawn - loaded), redrawMs, StatusKb("VmHWM"), static_cast<unsigned long long>(held),
+      TIdleSamples::Median([&] {
+        std::vector<double> sum;
+        for (size_t i = 0; i < idle.client.size(); ++i) sum.push_back(idle.client[i] + idle.server[i]);
+        return sum;
+      }()),
+      TIdleSamples::Median(idle.client), TIdleSamples::Median(idle.server),
+      finished == Clock::time_point() ? 0.0 : Ms(finished - start));
   return 0;
 }
 
@@ -536,16 +650,13 @@ int RunBareWindow(int idleSeconds) {
   int ticks = 0;
   QObject::connect(&clock, &QTimer::timeout, [line, &ticks] { line->Tick(++ticks); });
   clock.start(1000);
-  double idleCpuMs = 0;
-  QTimer::singleShot(2000, [&] {
-    const double cpu = CpuMs();
-    QTimer::singleShot(idleSeconds * 1000, [&, cpu] {
-      idleCpuMs = CpuMs() - cpu;
-      app.quit();
-    });
-  });
+  TIdleSamples idle;
+  QTimer::singleShot(2000, [&] { SampleIdle(idleSeconds, idle, [&] { app.quit(); }); });
   app.exec();
-  std::printf("idle_cpu_ms %.1f\n", idleCpuMs);
+  std::vector<double> sum;
+  for (size_t i = 0; i < idle.client.size(); ++i) sum.push_back(idle.client[i] + idle.server[i]);
+  std::printf("idle_cpu_ms %.1f idle_client_ms %.1f idle_x_ms %.1f\n", TIdleSamples::Median(sum),
+              TIdleSamples::Median(idle.client), TIdleSamples::Median(idle.server));
   return 0;
 }
 
@@ -581,7 +692,7 @@ std::string RunToEnd(const std::vector<std::string>& args, const std::string& ou
 }
 
 struct ClientFigures {
-  double loginMs = 0, galaxyMs = 0, redrawMs = 0, idleCpuMs = 0;
+  double loginMs = 0, galaxyMs = 0, redrawMs = 0, idleCpuMs = 0, idleClientMs = 0, idleXMs = 0, wizardMs = 0;
   long peakKb = 0;
   unsigned long long objects = 0;
   std::string failure;
@@ -619,8 +730,11 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
   }
   std::string address;
   uint64_t planets = 0, others = 0;
-  for (int i = 0; i < 600 && (address.empty() || planets == 0); ++i) {
+  bool ended = false;
+  for (int i = 0; i < 600 && (address.empty() || planets == 0) && !ended; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A server that refuses its galaxy ends at once, with its reason.
+    ended = waitpid(server, nullptr, WNOHANG) == server;
     std::istringstream log(ReadAll(serverLog));
     std::string line;
     while (std::getline(log, line)) {
@@ -652,14 +766,24 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
                       clientLog);
     if (std::getenv("ORVANE_BENCH_TRACE") != nullptr) std::fputs((result + ReadAll(serverLog)).c_str(), stderr);
   }
+  if (ended) {
+    std::string said = ReadAll(serverLog);
+    while (!said.empty() && said.back() == '\n') said.pop_back();
+    figures.failure = said.empty() ? "the demo server ended" : said;
+    fs::remove_all(work);
+    return figures;
+  }
   kill(server, SIGTERM);
   waitpid(server, nullptr, 0);
   fs::remove_all(work);
   const size_t at = result.rfind("login_ms ");
   if (at == std::string::npos ||
-      std::sscanf(result.c_str() + at,
-                  "login_ms %lf galaxy_ms %lf redraw_ms %lf peak_kb %ld objects %llu idle_cpu_ms %lf", &figures.loginMs,
-                  &figures.galaxyMs, &figures.redrawMs, &figures.peakKb, &figures.objects, &figures.idleCpuMs) != 6) {
+      std::sscanf(
+          result.c_str() + at,
+          "login_ms %lf galaxy_ms %lf redraw_ms %lf peak_kb %ld objects %llu idle_cpu_ms %lf idle_client_ms %lf "
+          "idle_x_ms %lf wizard_ms %lf",
+          &figures.loginMs, &figures.galaxyMs, &figures.redrawMs, &figures.peakKb, &figures.objects, &figures.idleCpuMs,
+          &figures.idleClientMs, &figures.idleXMs, &figures.wizardMs) != 9) {
     const size_t failed = result.find("failed ");
     figures.failure = failed != std::string::npos ? result.substr(failed, 200) : "the client gave no figures";
   }
@@ -674,6 +798,7 @@ void BM_FirstLogin(benchmark::State& state) {
     state.counters["galaxy_to_map_ms"] = figures.galaxyMs;
     state.counters["client_peak_MB"] = static_cast<double>(figures.peakKb) / 1024.0;
     state.counters["full_redraw_ms"] = figures.redrawMs;
+    state.counters["wizard_ms"] = figures.wizardMs;
     state.counters["objects"] = static_cast<double>(figures.objects);
   }
 }
@@ -689,6 +814,8 @@ void BM_IdleCpu(benchmark::State& state) {
     if (!figures.failure.empty()) return state.SkipWithError(figures.failure.c_str());
     state.SetIterationTime(figures.idleCpuMs / 1000.0);
     state.counters["idle_cpu_pct"] = figures.idleCpuMs / (kSeconds * 10.0);
+    state.counters["client_pct"] = figures.idleClientMs / (kSeconds * 10.0);
+    state.counters["x_server_pct"] = figures.idleXMs / (kSeconds * 10.0);
     state.counters["objects"] = static_cast<double>(figures.objects);
   }
 }
@@ -702,11 +829,14 @@ void BM_IdleCpuBareWindow(benchmark::State& state) {
     const std::string text = RunToEnd({"/proc/self/exe", "--bare-window", std::to_string(kSeconds)}, log.string());
     fs::remove(log);
     const size_t at = text.rfind("idle_cpu_ms ");
-    double idleCpuMs = 0;
-    if (at == std::string::npos || std::sscanf(text.c_str() + at, "idle_cpu_ms %lf", &idleCpuMs) != 1)
+    double idleCpuMs = 0, clientMs = 0, xMs = 0;
+    if (at == std::string::npos || std::sscanf(text.c_str() + at, "idle_cpu_ms %lf idle_client_ms %lf idle_x_ms %lf",
+                                               &idleCpuMs, &clientMs, &xMs) != 3)
       return state.SkipWithError("the bare window gave no figures");
     state.SetIterationTime(idleCpuMs / 1000.0);
     state.counters["idle_cpu_pct"] = idleCpuMs / (kSeconds * 10.0);
+    state.counters["client_pct"] = clientMs / (kSeconds * 10.0);
+    state.counters["x_server_pct"] = xMs / (kSeconds * 10.0);
   }
 }
 
@@ -812,7 +942,17 @@ void BM_SlowLinkLogin(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FirstLogin)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The largest demo galaxy (seed 1) whose star map fits one block of the
+// protocol, to the thousand below what --largest-galaxy finds (179,101).
+constexpr int64_t kLargestGalaxy = 179000;
+BENCHMARK(BM_FirstLogin)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(kLargestGalaxy)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // The demo's own galaxy (what scripts/demo.sh serves) with its moving fleets
 // and standing still, and a large one.
 BENCHMARK(BM_IdleCpu)
@@ -830,7 +970,27 @@ BENCHMARK(BM_Save)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCatalogue)->Unit(benchmark::kMillisecond);
 
+// The largest demo galaxy (seed 1) whose star map packs into one block of
+// the protocol, to the nearest thousand objects; what --largest-galaxy finds.
+uint32_t LargestGalaxy() {
+  auto fits = [](uint32_t objects) {
+    const DemoGalaxy galaxy({1, objects});
+    return TestSupport::ScriptServer::Encode(galaxy.StarMapMessages().front()).size() <=
+           TestSupport::ScriptServer::kMaxContainer;
+  };
+  uint32_t low = 10000, high = 400000;
+  while (high - low > 1000) {
+    const uint32_t middle = (low + high) / 2;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--largest-galaxy") {
+    std::printf("%u\n", LargestGalaxy());
+    return 0;
+  }
   if (argc == 5 && std::string(argv[1]) == "--login-client")
     return RunLoginClient(argv[2], std::stoull(argv[3]), std::atoi(argv[4]));
   if (argc == 3 && std::string(argv[1]) == "--bare-window") return RunBareWindow(std::atoi(argv[2]));

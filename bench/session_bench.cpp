@@ -1,8 +1,11 @@
 // The game session's hot paths, each against a reference measured in the same
 // run:
-//   - applying 100,000 object messages from received blocks (the update step
-//     over LZW-packed blocks: decode, queue, dispatch, apply) against only
-//     decoding the same blocks;
+//   - applying the login of the demo galaxy of 100,000 objects from received
+//     blocks (every kind of message and object in the proportions a login
+//     brings: players, research, technologies, designs, planets, fleets and
+//     the other objects, events and mail), through the update step over
+//     LZW-packed blocks: decode, queue, dispatch, apply; against only decoding
+//     the same blocks;
 //   - saving and loading a database of 50,000 objects against writing and
 //     reading the same number of bytes with plain file calls.
 // Build with -DORVANE_BENCH=ON in Release.
@@ -28,13 +31,14 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
+#include "support/demo/galaxy.h"
 #include "support/galaxy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMessages = 100000;
+constexpr uint32_t kLoginObjects = 100000;
 constexpr int kPerBlock = 500;
 constexpr int kStoredObjects = 50000;
 
@@ -45,6 +49,10 @@ struct Bench {
   TestSupport::Galaxy galaxy;
   Game::TIServer* entry = nullptr;
   std::string root, folder;
+  // The game the next NewGame opens: the test galaxy's, or the demo galaxy's.
+  std::vector<uint8_t> map;
+  uint32_t generation = 0;
+  uint8_t maxPlayers = 0;
 
   Bench() {
     galaxy.sectorCount = 100;
@@ -52,8 +60,6 @@ struct Bench {
     root = fs::temp_directory_path().string() + "/orvane-bench-" + std::to_string(::getpid());
     fs::remove_all(root);
     fs::create_directories(root + "/TEXT/ENG");
-    folder = root + "/DATA/1F";
-    fs::create_directories(folder);
     fs::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/ENG/TECHNLGY.TXT", root + "/TEXT/ENG/TECHNLGY.TXT");
     fs::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT");
     Game::RootPath = root.c_str();
@@ -62,23 +68,37 @@ struct Bench {
     Game::SelfNumber = 1;
     new Game::TServers();
     entry = new Game::TIServer("Bench");
+    Game::Servers->Add(entry);
+    UseGame(galaxy.StarMapFile(), galaxy.generation, galaxy.maxPlayers);
+  }
+  ~Bench() { fs::remove_all(root); }
+
+  // The server entry's game becomes this star map's, in a folder of its own.
+  void UseGame(const std::vector<uint8_t>& file, uint32_t id, uint8_t players) {
+    delete Game::Universe;
+    map = file;
+    generation = id;
+    maxPlayers = players;
+    char name[16];
+    std::snprintf(name, sizeof name, "%X", id);
+    folder = root + "/DATA/" + name;
+    fs::create_directories(folder);
     Game::TServerInfo info;
-    info.Generation = galaxy.generation;
-    info.MaxPlayers = galaxy.maxPlayers;
+    info.Generation = generation;
+    info.MaxPlayers = maxPlayers;
     entry->SetInfo(info);
     entry->GamePath = folder.c_str();
-    Game::Servers->Add(entry);
     Game::RaceRecord record;
     Game::SaveRaceFile(folder + "/PLAYER.INI", record);
   }
-  ~Bench() { fs::remove_all(root); }
 
   void NewGame() {
     delete Game::Universe;
     fs::remove(folder + "/ORVANE.DAT");
     Game::ResetServerParams();
-    const auto map = galaxy.StarMapFile();
-    std::ofstream(root + "/DATA/1F.XY", std::ios::binary)
+    char name[16];
+    std::snprintf(name, sizeof name, "%X", generation);
+    std::ofstream(root + "/DATA/" + name + ".XY", std::ios::binary)
         .write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
     new Game::TUniverse(entry, true);
     Game::Universe->Received().Init((folder + "/CACHE.IN").c_str());
@@ -123,9 +143,31 @@ void PackBlocks(const std::vector<std::vector<uint8_t>>& blocks) {
   }
 }
 
+// The demo galaxy's login after its star map, and the game it belongs to.
+struct DemoLogin {
+  TestSupport::DemoGalaxy galaxy{{1, kLoginObjects}};
+  std::vector<std::vector<uint8_t>> blocks;
+  DemoLogin() {
+    Game::RaceRecord race;
+    std::strcpy(race.RaceName, "Bench");
+    auto all = galaxy.LoginBlocks(race, galaxy.StartTime(), true);
+    blocks.push_back(all[0]);  // the clock
+    blocks.insert(blocks.end(), all.begin() + 2, all.end());
+  }
+};
+DemoLogin& TheLogin() {
+  static DemoLogin login;
+  return login;
+}
+
+void UseDemoGame(Bench& bench) {
+  const DemoLogin& login = TheLogin();
+  if (bench.generation != login.galaxy.Generation())
+    bench.UseGame(login.galaxy.StarMapFile(), login.galaxy.Generation(), TestSupport::DemoGalaxy::MaxPlayers);
+}
+
 void BM_DecodeOnly(benchmark::State& state) {
-  Bench& bench = TheBench();
-  PackBlocks(bench.Blocks(kMessages, 1));
+  PackBlocks(TheLogin().blocks);
   Game::TDecode decode;
   for (auto _ : state) {
     for (size_t i = 0; i < g_Packed.size(); ++i) {
@@ -135,14 +177,16 @@ void BM_DecodeOnly(benchmark::State& state) {
       benchmark::DoNotOptimize(data.get());
     }
   }
-  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.counters["objects"] = kLoginObjects;
 }
 BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndApply(benchmark::State& state) {
   Bench& bench = TheBench();
-  PackBlocks(bench.Blocks(kMessages, 1));
+  UseDemoGame(bench);
+  PackBlocks(TheLogin().blocks);
   Game::TDecode decode;
+  size_t held = 0;
   for (auto _ : state) {
     state.PauseTiming();
     bench.NewGame();
@@ -154,8 +198,14 @@ void BM_DecodeAndApply(benchmark::State& state) {
       Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(data.release(), length), 1);
     }
     while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
+    state.PauseTiming();
+    held = 0;
+    for (uint32_t i = 0; Game::ObjectDatabase != nullptr && i < Game::ObjectDatabase->SectorTotal(); ++i)
+      held += Game::ObjectDatabase->Sector(i).ObjectCount;
+    state.ResumeTiming();
   }
-  state.SetItemsProcessed(state.iterations() * kMessages);
+  // What the model holds afterwards: the login's objects (every message taken).
+  state.counters["objects"] = static_cast<double>(held);
 }
 BENCHMARK(BM_DecodeAndApply)->Unit(benchmark::kMillisecond);
 
@@ -164,6 +214,7 @@ uint64_t StoredGame() {
   static uint64_t size = 0;
   if (size != 0) return size;
   Bench& bench = TheBench();
+  bench.UseGame(bench.galaxy.StarMapFile(), bench.galaxy.generation, bench.galaxy.maxPlayers);
   bench.NewGame();
   for (const auto& b : bench.Blocks(kStoredObjects, 1)) {
     auto* copy = new uint8_t[b.size()];

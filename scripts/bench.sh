@@ -14,6 +14,8 @@ cmake --build "$build" --target bench/all
 results="$build/bench-results"
 rm -rf "$results"
 mkdir -p "$results"
+# The machine's load as the run starts (the table prints it beside the load at its end).
+cat /proc/loadavg > "$results/load-start.txt"
 
 xvfb=""
 if command -v Xvfb > /dev/null; then

@@ -38,15 +38,43 @@ def within_counter(counter):
     return check
 
 
+def counter_ratio(other, counter, factor):
+    """A counter within factor times the same counter of another row of the program."""
+    def check(row, rows):
+        ref = rows.get((row["program"], other))
+        value = row["counters"].get(counter)
+        goal = f"{counter} <= {factor} x {other}"
+        if ref is None or value is None or ref["counters"].get(counter) is None:
+            return goal, None
+        return goal, value <= factor * ref["counters"][counter]
+    return check
+
+
+def per_object(other, factor):
+    """Time per object within factor times another row's (a time that grows linearly)."""
+    def check(row, rows):
+        ref = rows.get((row["program"], other))
+        goal = f"ms/object <= {factor} x {other}'s"
+        n, m = row["counters"].get("objects"), ref and ref["counters"].get("objects")
+        if ref is None or not n or not m or ref["error"]:
+            return goal, None
+        return goal, row["ms"] / n <= factor * ref["ms"] / m
+    return check
+
+
 GOALS = [
     ("e2e_bench", r"BM_FirstLogin/10000", below(300)),
     ("e2e_bench", r"BM_FirstLogin/50000", below(500)),
+    # The largest galaxy the protocol carries: the login grows linearly.
+    ("e2e_bench", r"BM_FirstLogin/(1[5-9]|[2-9][0-9])[0-9]{4}", per_object("BM_FirstLogin/50000", 1.25)),
     ("e2e_bench", r"BM_SlowLinkLogin/.*", within_counter("goal_ms")),
-    # The demo galaxy with its moving fleets, and with nothing moving.
+    # The demo galaxy with its moving fleets, and with nothing moving (client
+    # and X server together for both it and its floor).
     ("e2e_bench", r"BM_IdleCpu/600/[1-9][0-9]*", below(0.5, "idle_cpu_pct")),
-    ("e2e_bench", r"BM_IdleCpu/600/0", below(0.1, "idle_cpu_pct")),
-    ("starmap_bench", r"BM_FullRedraw/0/50000", below(30)),
-    ("starmap_bench", r"BM_FullRedraw/6/50000", ratio_goal("BM_FullRedraw/6/10000", 1.5)),
+    ("e2e_bench", r"BM_IdleCpu/600/0", counter_ratio("BM_IdleCpuBareWindow", "idle_cpu_pct", 1.3)),
+    ("starmap_bench", r"BM_WholeGalaxy/150000", below(50)),
+    ("starmap_bench", r"BM_ScrollStep/[0-9]+/150000", below(16)),
+    ("tables_bench", r"BM_OpenView/.*", below(200)),
     ("session_bench", r"BM_DecodeAndApply", below(250)),
 ]
 
@@ -82,7 +110,16 @@ def main(paths):
             rows[(program, name)] = row
             order.append((program, name))
     load = " ".join(f"{x:.1f}" for x in os.getloadavg())
-    print(f"Benchmarks on {os.cpu_count() or cpus} cores ({cpus} seen by the benchmark library); load average now {load}")
+    start = ""
+    folder = os.path.dirname(paths[0]) if paths else ""
+    try:
+        with open(os.path.join(folder, "load-start.txt")) as f:
+            start = " ".join(f.read().split()[:3])
+    except OSError:
+        pass
+    at_start = f" (at the start {start})" if start else ""
+    print(f"Benchmarks on {os.cpu_count() or cpus} cores ({cpus} seen by the benchmark library); "
+          f"load average now {load}{at_start}: a load above the core count slows every figure")
     # ms: the wall-clock time of one iteration, which the goals are about
     # (the time of a manually timed benchmark is what it measured itself);
     # cpu ms: the benchmark process's own processor time (a manually timed

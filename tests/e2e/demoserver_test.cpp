@@ -4,6 +4,11 @@
 // byte for byte, and the server's answers changing the model.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <thread>
 
@@ -229,6 +234,48 @@ TEST(DemoServerClock, ARestartedServerGoesOnFromTheStoredTime) {
   }
   TestSupport::WriteFileBytes(options.clockFile, std::to_string(start + 500) + "\n");
   EXPECT_EQ(DemoServer(options).ModelTime(), start + 500);
+}
+
+// A block goes out in frames whose first one names the packed length in 20
+// bits: a longer block is not sent at all (its length would arrive cut and
+// the client would refuse the frame), one that fits goes out whole.
+TEST(DemoServerBlocks, ABlockTheLengthFieldCannotNameIsNotSent) {
+  TestSupport::ScriptServer server(0);
+  ASSERT_TRUE(server.Listening());
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(server.Port());
+  ::inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_TRUE(server.Accept(5000));
+  EXPECT_FALSE(server.SendContainer(Bytes(TestSupport::ScriptServer::kMaxContainer + 1, 0x55), 0));
+  EXPECT_TRUE(server.SendContainer(Bytes(1000, 0x55), 3));
+  // The first bytes on the wire are those of the block that fits.
+  uint8_t head[7] = {};
+  size_t got = 0;
+  while (got < sizeof head) {
+    const ssize_t n = ::recv(s, head + got, sizeof head - got, 0);
+    ASSERT_GT(n, 0);
+    got += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(head[0], 16);
+  EXPECT_EQ(GetLE16(head + 1), 1000u);
+  EXPECT_EQ(GetLE32(head + 3), (3u << 20) | 1000u);
+  ::close(s);
+}
+
+// A galaxy whose star map does not fit one block is refused before it is
+// served, with a message that says why; one that fits is served.
+TEST(DemoServerBlocks, AGalaxyTooLargeForOneStarMapBlockIsRefused) {
+  DemoServer::Options options;
+  options.galaxy = {9, 400};
+  EXPECT_EQ(DemoServer(options).Refusal(), "");
+  options.maxBlock = 2000;
+  const std::string refusal = DemoServer(options).Refusal();
+  EXPECT_NE(refusal.find("cannot be sent"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("at most 2000"), std::string::npos) << refusal;
 }
 
 }  // namespace

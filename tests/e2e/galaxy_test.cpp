@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
@@ -229,6 +230,30 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   EXPECT_EQ(history.LastRound, 2u);
   EXPECT_EQ(ServerParams.ModelTime, galaxy.StartTime());
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+// Each object the server reports is an object of its own in the client: no
+// two of one type and owner share a number. A galaxy large enough that the
+// own fleets' numbers run past those of the two fleets placed beside the
+// first one held two fleets fewer than the server counted.
+TEST(DemoGalaxy, EveryObjectOfALargeGalaxyIsAnObjectOfItsOwn) {
+  const DemoGalaxy galaxy({1, 64000});
+  std::set<std::tuple<uint8_t, uint8_t, uint32_t>> names;
+  for (const auto& o : galaxy.Objects())
+    EXPECT_TRUE(names.emplace(o.type, o.owner, o.id).second)
+        << "type " << int(o.type) << " owner " << int(o.owner) << " number " << o.id;
+
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  ServerParams.ModelTime = galaxy.StartTime();
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
+  ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
+  size_t held = 0;
+  for (uint32_t i = 0; i < model.objects->SectorTotal(); ++i) held += model.objects->Sector(i).ObjectCount;
+  EXPECT_EQ(held, galaxy.Planets().size() + galaxy.Objects().size());
 }
 
 // The state a refused message must leave as it was: everything the database

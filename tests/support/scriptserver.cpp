@@ -188,6 +188,7 @@ bool ScriptServer::ReadBlock(Bytes& block, std::vector<Frame>* frames, int timeo
 bool ScriptServer::SendBlock(const Bytes& data, uint16_t tag) { return SendContainer(Encode(data), tag); }
 
 bool ScriptServer::SendContainer(Bytes container, uint16_t tag) {
+  if (container.size() > kMaxContainer) return false;
   Combine(container, m_Key);
   const uint32_t total = static_cast<uint32_t>(container.size());
   Bytes frames;

@@ -68,8 +68,12 @@ class ScriptServer {
   // A server block: LZW-encoded with the project's codec, combined with the
   // key, sent in frames 16/17 with the tag.
   bool SendBlock(const Bytes& data, uint16_t tag);
-  // The frames of a ready container (combined with the key here).
+  // The frames of a ready container (combined with the key here). A
+  // container longer than kMaxContainer is not sent (false): the first
+  // frame's length field could not name it.
   bool SendContainer(Bytes container, uint16_t tag);
+  // The longest container the 20 bits of a first frame's length field name.
+  static constexpr uint32_t kMaxContainer = 0xFFFFF;
 
   // Frame builders, for well-formed and broken frames alike.
   static Bytes Frame16(uint16_t chunkLength, uint32_t lengthWord, const Bytes& chunk);

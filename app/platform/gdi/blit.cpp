@@ -41,7 +41,7 @@ const QImage& Rgb32Source(const QImage& src, QImage& converted) {
 }
 
 void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op, bool keyed,
-                 QRgb key);
+                 QRgb key, const QRect& clip);
 
 }  // namespace
 
@@ -49,17 +49,18 @@ void BitBlt(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx
   StretchBlt(dst, QRect(dx, dy, w, h), src, QRect(sx, sy, w, h), op);
 }
 
-void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op) {
-  StretchCopy(dst, dstRect, src, srcRect, op, false, 0);
+void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op,
+                const QRect& clip) {
+  StretchCopy(dst, dstRect, src, srcRect, op, false, 0, clip);
 }
 
 void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
-                           TColor transparent) {
+                           TColor transparent, const QRect& clip) {
   if (transparent == clNone) {
-    StretchBlt(dst, dstRect, src, srcRect, RasterOp::SrcCopy);
+    StretchBlt(dst, dstRect, src, srcRect, RasterOp::SrcCopy, clip);
     return;
   }
-  StretchCopy(dst, dstRect, src, srcRect, RasterOp::SrcCopy, true, ToQRgb(transparent) & kColourBits);
+  StretchCopy(dst, dstRect, src, srcRect, RasterOp::SrcCopy, true, ToQRgb(transparent) & kColourBits, clip);
 }
 
 namespace {
@@ -92,14 +93,20 @@ void UnscaledCopy(QImage& dst, const QRect& dstRect, const QImage& source, const
     x1 = std::min(x1, source.width() - 1 - ox);
   }
   if (x0 > x1) return;
+  // The rows' addresses from the pictures' first bytes (asking the picture
+  // for each row costs more than a small block's copy).
+  uchar* const outBits = dst.bits();
+  const qsizetype outStride = dst.bytesPerLine();
+  const uchar* const inBits = needsSource ? source.constBits() : nullptr;
+  const qsizetype inStride = needsSource ? source.bytesPerLine() : 0;
   for (int y = visible.top(); y <= visible.bottom(); ++y) {
     const QRgb* in = nullptr;
     if (needsSource) {
       const int sy = y + oy;
       if (sy < 0 || sy >= source.height()) continue;
-      in = reinterpret_cast<const QRgb*>(source.constScanLine(sy));
+      in = reinterpret_cast<const QRgb*>(inBits + sy * inStride);
     }
-    QRgb* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
+    QRgb* out = reinterpret_cast<QRgb*>(outBits + y * outStride);
     // A plain copy from a picture without alpha is the row as it stands (the
     // whole map buffer goes to the screen this way on every redraw).
     if (op == RasterOp::SrcCopy && !keyed && source.format() == QImage::Format_RGB32) {
@@ -124,14 +131,15 @@ void UnscaledCopy(QImage& dst, const QRect& dstRect, const QImage& source, const
 }
 
 void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect, RasterOp op, bool keyed,
-                 QRgb key) {
+                 QRgb key, const QRect& clip) {
   if (dst.isNull() || dstRect.width() <= 0 || dstRect.height() <= 0) return;
   const bool needsSource = op != RasterOp::Blackness && op != RasterOp::Whiteness;
   if (needsSource && (src.isNull() || srcRect.width() <= 0 || srcRect.height() <= 0)) return;
   MakeRgb32(dst);
   QImage converted;
   const QImage& source = needsSource ? Rgb32Source(src, converted) : src;
-  const QRect visible = dstRect.intersected(dst.rect());
+  QRect visible = dstRect.intersected(dst.rect());
+  if (!clip.isEmpty()) visible = visible.intersected(clip);
   if (visible.isEmpty()) return;
   if (!needsSource || srcRect.size() == dstRect.size()) {
     UnscaledCopy(dst, dstRect, source, srcRect, visible, op, needsSource, keyed, key);
@@ -162,6 +170,89 @@ void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRe
 }
 
 }  // namespace
+
+namespace {
+
+// The part of a w x h block at (dx, dy) that lies in dst, in the clip and
+// (read from (sx, sy)) in the source: its first and last column and row in
+// dst; false when nothing.
+bool BlockPart(const QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, const QRect& clip,
+               int& x0, int& y0, int& x1, int& y1) {
+  x0 = std::max({dx, 0, dx - sx});
+  y0 = std::max({dy, 0, dy - sy});
+  x1 = std::min({dx + w, dst.width(), dx - sx + src.width()}) - 1;
+  y1 = std::min({dy + h, dst.height(), dy - sy + src.height()}) - 1;
+  if (!clip.isEmpty()) {
+    x0 = std::max(x0, clip.left());
+    y0 = std::max(y0, clip.top());
+    x1 = std::min(x1, clip.right());
+    y1 = std::min(y1, clip.bottom());
+  }
+  return x0 <= x1 && y0 <= y1;
+}
+
+}  // namespace
+
+void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, RasterOp op,
+               const QRect& clip) {
+  if (dst.format() != QImage::Format_RGB32 || src.format() != QImage::Format_RGB32 ||
+      (op != RasterOp::SrcCopy && op != RasterOp::SrcAnd && op != RasterOp::SrcPaint)) {
+    StretchBlt(dst, QRect(dx, dy, w, h), src, QRect(sx, sy, w, h), op, clip);
+    return;
+  }
+  int x0, y0, x1, y1;
+  if (w <= 0 || h <= 0 || !BlockPart(dst, dx, dy, w, h, src, sx, sy, clip, x0, y0, x1, y1)) return;
+  uchar* const outBits = dst.bits();
+  const qsizetype outStride = dst.bytesPerLine();
+  const uchar* const inBits = src.constBits();
+  const qsizetype inStride = src.bytesPerLine();
+  const int n = x1 - x0 + 1;
+  for (int y = y0; y <= y1; ++y) {
+    auto* out = reinterpret_cast<QRgb*>(outBits + y * outStride) + x0;
+    const auto* in = reinterpret_cast<const QRgb*>(inBits + (y - dy + sy) * inStride) + (x0 - dx + sx);
+    switch (op) {
+      case RasterOp::SrcAnd:
+        for (int i = 0; i < n; ++i) out[i] = (out[i] & in[i]) | kOpaque;
+        break;
+      case RasterOp::SrcPaint:
+        for (int i = 0; i < n; ++i) out[i] = out[i] | in[i] | kOpaque;
+        break;
+      default:
+        for (int i = 0; i < n; ++i) out[i] = in[i] | kOpaque;
+        break;
+    }
+  }
+}
+
+void CopyMasked(QImage& dst, int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX,
+                int picY, const QRect& clip) {
+  if (dst.format() != QImage::Format_RGB32 || sheet.format() != QImage::Format_RGB32) {
+    StretchBlt(dst, QRect(dx, dy, w, h), sheet, QRect(maskX, maskY, w, h), RasterOp::SrcAnd, clip);
+    StretchBlt(dst, QRect(dx, dy, w, h), sheet, QRect(picX, picY, w, h), RasterOp::SrcPaint, clip);
+    return;
+  }
+  // Both blocks must lie on the sheet where they are read.
+  int x0, y0, x1, y1, u0, v0, u1, v1;
+  if (w <= 0 || h <= 0 || !BlockPart(dst, dx, dy, w, h, sheet, maskX, maskY, clip, x0, y0, x1, y1) ||
+      !BlockPart(dst, dx, dy, w, h, sheet, picX, picY, clip, u0, v0, u1, v1))
+    return;
+  x0 = std::max(x0, u0);
+  y0 = std::max(y0, v0);
+  x1 = std::min(x1, u1);
+  y1 = std::min(y1, v1);
+  if (x0 > x1 || y0 > y1) return;
+  uchar* const outBits = dst.bits();
+  const qsizetype outStride = dst.bytesPerLine();
+  const uchar* const inBits = sheet.constBits();
+  const qsizetype inStride = sheet.bytesPerLine();
+  const int n = x1 - x0 + 1;
+  for (int y = y0; y <= y1; ++y) {
+    auto* out = reinterpret_cast<QRgb*>(outBits + y * outStride) + x0;
+    const auto* mask = reinterpret_cast<const QRgb*>(inBits + (y - dy + maskY) * inStride) + (x0 - dx + maskX);
+    const auto* pic = reinterpret_cast<const QRgb*>(inBits + (y - dy + picY) * inStride) + (x0 - dx + picX);
+    for (int i = 0; i < n; ++i) out[i] = (out[i] & mask[i]) | pic[i] | kOpaque;
+  }
+}
 
 void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell, const QRect& spriteCell) {
   BitBlt(dst, dx, dy, maskCell.width(), maskCell.height(), sheet, maskCell.left(), maskCell.top(), RasterOp::SrcAnd);

@@ -30,14 +30,27 @@ void BitBlt(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx
 
 // Copies the source rectangle into the destination rectangle, resizing it by
 // taking the nearest source pixel (the platform's plain colour-on-colour
-// stretch). Rectangles with a width or height of 0 or less copy nothing.
+// stretch). Rectangles with a width or height of 0 or less copy nothing. With
+// a clip (not empty) only the destination's pixels inside it change, each as
+// the whole copy would change it.
 void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
-                RasterOp op = RasterOp::SrcCopy);
+                RasterOp op = RasterOp::SrcCopy, const QRect& clip = QRect());
 
 // The same copy leaving the destination alone where the source has the
 // transparent colour (a bitmap drawn with its transparent colour).
 void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
-                           TColor transparent);
+                           TColor transparent, const QRect& clip = QRect());
+
+// A block of the same size: the w x h block at (sx, sy) of an RGB32 source
+// to (dx, dy) with op, only inside clip (empty: no limit) and the pictures;
+// the pixels BitBlt gives, without its general steps (the star map copies
+// hundreds of thousands of small symbols a redraw).
+void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, RasterOp op,
+               const QRect& clip = QRect());
+// A masked symbol of an RGB32 sheet in one pass: the mask block ANDed, then
+// the picture block ORed (the two copies of DrawSprite), only inside clip.
+void CopyMasked(QImage& dst, int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX,
+                int picY, const QRect& clip = QRect());
 
 // The masked sprite copy: maskCell with SrcAnd, then spriteCell with SrcPaint,
 // both of the sheet, to (dx, dy).

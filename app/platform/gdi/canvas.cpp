@@ -5,10 +5,13 @@
 #include <QLine>
 #include <QPen>
 #include <QPolygon>
+#include <QStaticText>
+#include <QTransform>
 #include <QStringList>
 #include <vector>
 
 #include "platform/gdi/fonts.h"
+#include "platform/gdi/thinline.h"
 #include "platform/text/codepage.h"
 
 namespace Platform {
@@ -37,6 +40,28 @@ QPainter::CompositionMode ModeFor(PenMode mode) {
       return QPainter::RasterOp_NotDestination;
   }
   return QPainter::CompositionMode_SourceOver;
+}
+
+ThinLineOp LineOpFor(PenMode mode) {
+  switch (mode) {
+    case PenMode::Copy:
+      return ThinLineOp::Copy;
+    case PenMode::NotCopy:
+      return ThinLineOp::NotCopy;
+    case PenMode::Xor:
+      return ThinLineOp::Xor;
+    case PenMode::NotXor:
+      return ThinLineOp::NotXor;
+    case PenMode::MergeNotPen:
+      return ThinLineOp::MergeNotPen;
+    case PenMode::Merge:
+      return ThinLineOp::Merge;
+    case PenMode::Mask:
+      return ThinLineOp::Mask;
+    case PenMode::Not:
+      return ThinLineOp::Not;
+  }
+  return ThinLineOp::Copy;
 }
 
 // The dash patterns of the platform's 1-pixel pens, in pixels.
@@ -140,8 +165,36 @@ QPainter& TCanvas::Painter() {
     m_pPainter = std::make_unique<QPainter>(&m_Picture);
     m_pPainter->setRenderHint(QPainter::Antialiasing, false);
     m_pPainter->setBackgroundMode(Qt::TransparentMode);
+    if (!m_Clip.isEmpty()) m_pPainter->setClipRect(m_Clip);
+    m_PainterFaceSet = false;
   }
   return *m_pPainter;
+}
+
+void TCanvas::SetClip(const QRect& clip) {
+  FlushLines();
+  m_Clip = clip;
+  if (!m_pPainter) return;
+  if (m_Clip.isEmpty()) m_pPainter->setClipping(false);
+  else m_pPainter->setClipRect(m_Clip);
+}
+
+const QFont& TCanvas::Face() const {
+  if (!m_FaceMade || m_FaceSpec.Name != Font.Name || m_FaceSpec.Height != Font.Height || m_FaceSpec.Bold != Font.Bold ||
+      m_FaceSpec.Italic != Font.Italic) {
+    m_Face = MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
+    m_pMetrics = std::make_unique<QFontMetrics>(m_Face);
+    m_FaceSpec = Font;
+    m_FaceMade = true;
+    m_FaceKey =
+        Font.Name + '\x01' + std::to_string(Font.Height) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\x01';
+  }
+  return m_Face;
+}
+
+const QFontMetrics& TCanvas::Metrics() const {
+  Face();
+  return *m_pMetrics;
 }
 
 void TCanvas::FlushLines() {
@@ -181,22 +234,34 @@ void TCanvas::UsePen(QPainter& painter) {
 void TCanvas::UseBrush(QPainter& painter) {
   if (!Brush.Bitmap.isNull()) {
     painter.setBrush(QBrush(Brush.Bitmap));
-    painter.setBrushOrigin(0, 0);
+    painter.setBrushOrigin(BrushOrigin);
   } else if (Brush.Style == BrushStyle::Clear) {
     painter.setBrush(Qt::NoBrush);
   } else {
     painter.setBrush(QBrush(ToQColor(Brush.Color), HatchFor(Brush.Style)));
+    painter.setBrushOrigin(BrushOrigin);
   }
 }
 
 void TCanvas::UseMode(QPainter& painter) { painter.setCompositionMode(ModeFor(Pen.Mode)); }
 
-QFont TCanvas::CurrentFont() const { return MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic); }
+QFont TCanvas::CurrentFont() const { return Face(); }
 
 void TCanvas::MoveTo(int x, int y) { m_PenPos = QPoint(x, y); }
 
 void TCanvas::LineTo(int x, int y) {
   const QPoint to(x, y);
+  if (ExactLines && Pen.Style != PenStyle::Clear && Pen.Width <= 1 && to != m_PenPos) {
+    FlushLines();
+    static const TThinDashes kSolid;
+    TThinDashes dashes;
+    if (Pen.Style != PenStyle::Solid)
+      for (qreal d : DashesFor(Pen.Style)) dashes.Lengths.push_back(d);
+    DrawThinLine(m_Picture, m_PenPos.x(), m_PenPos.y(), x, y, ToQColor(Pen.Color).rgb(), LineOpFor(Pen.Mode),
+                 Pen.Style == PenStyle::Solid ? kSolid : dashes, m_Clip);
+    m_PenPos = to;
+    return;
+  }
   if (Pen.Style != PenStyle::Clear && to != m_PenPos) {
     // Lines come in long runs with one pen: the painter keeps it until the pen
     // or another figure changes it.
@@ -275,9 +340,10 @@ void TCanvas::FillRect(const QRect& rect) {
   QPainter& painter = Painter();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (!Brush.Bitmap.isNull()) {
-    painter.setBrushOrigin(0, 0);
+    painter.setBrushOrigin(BrushOrigin);
     painter.fillRect(rect, QBrush(Brush.Bitmap));
   } else if (Brush.Style != BrushStyle::Clear) {
+    painter.setBrushOrigin(BrushOrigin);
     painter.fillRect(rect, QBrush(ToQColor(Brush.Color), HatchFor(Brush.Style)));
   }
 }
@@ -295,9 +361,10 @@ void TCanvas::FrameRect(const QRect& rect) {
 
 void TCanvas::DrawFocusRect(const QRect& rect) {
   if (rect.isEmpty()) return;
-  EndPainting();
+  FlushLines();
   auto invert = [this](int x, int y) {
     if (x < 0 || y < 0 || x >= m_Picture.width() || y >= m_Picture.height()) return;
+    if (!m_Clip.isEmpty() && !m_Clip.contains(x, y)) return;
     if (((x + y) & 1) != 0) return;
     QRgb* row = reinterpret_cast<QRgb*>(m_Picture.scanLine(y));
     row[x] ^= 0x00FFFFFF;
@@ -312,33 +379,95 @@ void TCanvas::DrawFocusRect(const QRect& rect) {
   }
 }
 
-int TCanvas::TextWidth(const QString& text) { return QFontMetrics(CurrentFont()).horizontalAdvance(text); }
+int TCanvas::TextWidth(const QString& text) { return Metrics().horizontalAdvance(text); }
 
-int TCanvas::TextHeight(const QString&) { return QFontMetrics(CurrentFont()).height(); }
+int TCanvas::TextHeight(const QString&) { return Metrics().height(); }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
   if (text.isEmpty()) return;
   QPainter& painter = Painter();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  const QFont font = CurrentFont();
-  painter.setFont(font);
-  const QFontMetrics metrics(font);
+  const QFontMetrics& metrics = Metrics();
+  if (!m_PainterFaceSet || m_PainterFaceSpec.Name != Font.Name || m_PainterFaceSpec.Height != Font.Height ||
+      m_PainterFaceSpec.Bold != Font.Bold || m_PainterFaceSpec.Italic != Font.Italic) {
+    painter.setFont(Face());
+    m_PainterFaceSpec = Font;
+    m_PainterFaceSet = true;
+  }
   if (Brush.Style != BrushStyle::Clear)
     painter.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToQColor(Brush.Color));
   painter.setPen(ToQColor(Font.Color));
   painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
-int TCanvas::TextWidth(const char* text) { return TextWidth(FromCodePage(text)); }
-int TCanvas::TextHeight(const char* text) { return TextHeight(FromCodePage(text)); }
-void TCanvas::TextOut(int x, int y, const char* text) { TextOut(x, y, FromCodePage(text)); }
+struct TCanvas::TLaidText {
+  int Width = 0;
+  QStaticText Glyphs;
+};
+
+TCanvas::TLaidText& TCanvas::Laid(const char* text) {
+  Face();
+  // A bounded store: the texts of one picture, many times over.
+  if (m_LaidCount >= 50000) {
+    m_Laid.clear();
+    m_pFaceLaid = nullptr;
+    m_pLastLaid = nullptr;
+    m_LaidCount = 0;
+  }
+  if (m_pFaceLaid == nullptr || m_FaceLaidKey != m_FaceKey) {
+    m_pFaceLaid = &m_Laid[m_FaceKey];
+    m_FaceLaidKey = m_FaceKey;
+  }
+  const std::string_view key(text);
+  // A text is often measured and then drawn: the last one is at hand.
+  if (m_pLastLaid != nullptr && m_LastLaidFace == m_pFaceLaid && key == m_LastLaidText) return *m_pLastLaid;
+  auto found = m_pFaceLaid->find(key);
+  if (found != m_pFaceLaid->end()) {
+    m_pLastLaid = found->second.get();
+    m_LastLaidFace = m_pFaceLaid;
+    m_LastLaidText.assign(key);
+    return *found->second;
+  }
+  ++m_LaidCount;
+  auto laid = std::make_unique<TLaidText>();
+  const QString unicode = FromCodePage(text);
+  laid->Width = Metrics().horizontalAdvance(unicode);
+  laid->Glyphs.setText(unicode);
+  laid->Glyphs.setTextFormat(Qt::PlainText);
+  laid->Glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
+  laid->Glyphs.prepare(QTransform(), Face());
+  return *m_pFaceLaid->emplace(std::string(key), std::move(laid)).first->second;
+}
+
+int TCanvas::TextWidth(const char* text) { return text == nullptr || *text == 0 ? 0 : Laid(text).Width; }
+int TCanvas::TextHeight(const char*) { return Metrics().height(); }
+
+void TCanvas::TextOut(int x, int y, const char* text) {
+  if (text == nullptr || *text == 0) return;
+  TLaidText& laid = Laid(text);
+  QPainter& painter = Painter();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (!m_PainterFaceSet || m_PainterFaceSpec.Name != Font.Name || m_PainterFaceSpec.Height != Font.Height ||
+      m_PainterFaceSpec.Bold != Font.Bold || m_PainterFaceSpec.Italic != Font.Italic) {
+    painter.setFont(Face());
+    m_PainterFaceSpec = Font;
+    m_PainterFaceSet = true;
+  }
+  if (Brush.Style != BrushStyle::Clear)
+    painter.fillRect(QRect(x, y, laid.Width, Metrics().height()), ToQColor(Brush.Color));
+  const QColor colour = ToQColor(Font.Color);
+  if (painter.pen().style() != Qt::SolidLine || painter.pen().color() != colour) painter.setPen(colour);
+  // Laid out once, drawn from its top left: the glyphs stand where drawing
+  // the text at its baseline puts them.
+  painter.drawStaticText(QPoint(x, y), laid.Glyphs);
+}
 int TCanvas::DrawText(const char* text, QRect& rect, uint32_t flags) {
   return DrawText(FromCodePage(text), rect, flags);
 }
 
 int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
-  const QFont font = CurrentFont();
-  const QFontMetrics metrics(font);
+  const QFont font = Face();
+  const QFontMetrics& metrics = Metrics();
   const int lineHeight = metrics.height();
   const std::vector<QString> lines = LayOut(text, flags, rect.width(), metrics);
   int widest = 0;
@@ -357,7 +486,8 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
   QPainter& painter = Painter();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   painter.setFont(font);
-  if (!(flags & DT_NOCLIP)) painter.setClipRect(rect);
+  m_PainterFaceSet = false;
+  if (!(flags & DT_NOCLIP)) painter.setClipRect(m_Clip.isEmpty() ? rect : rect.intersected(m_Clip));
   for (const QString& line : lines) {
     const int w = metrics.horizontalAdvance(line);
     int x = rect.left();
@@ -368,13 +498,25 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
     painter.drawText(QPoint(x, y + metrics.ascent()), line);
     y += lineHeight;
   }
-  painter.setClipping(false);
+  if (m_Clip.isEmpty()) painter.setClipping(false);
+  else painter.setClipRect(m_Clip);
   return (flags & DT_SINGLELINE) ? y - rect.top() : height;
 }
 
+// Block copies write the picture's pixels while the painter stays open: the
+// painter draws straight into the same pixels, and the lines it still holds
+// go first.
 void TCanvas::CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect) {
-  EndPainting();
-  StretchBlt(m_Picture, dst, source, sourceRect, CopyMode);
+  FlushLines();
+  if (dst.size() == sourceRect.size())
+    CopyBlock(m_Picture, dst.x(), dst.y(), dst.width(), dst.height(), source, sourceRect.x(), sourceRect.y(), CopyMode,
+              m_Clip);
+  else StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
+}
+
+void TCanvas::CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX, int picY) {
+  FlushLines();
+  Platform::CopyMasked(m_Picture, dx, dy, w, h, sheet, maskX, maskY, picX, picY, m_Clip);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {
@@ -382,13 +524,13 @@ void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {
 }
 
 void TCanvas::StretchDraw(const QRect& dst, const QImage& source, TColor transparent) {
-  EndPainting();
-  StretchBltTransparent(m_Picture, dst, source, source.rect(), transparent);
+  FlushLines();
+  StretchBltTransparent(m_Picture, dst, source, source.rect(), transparent, m_Clip);
 }
 
 void TCanvas::BrushCopy(const QRect& dst, const QImage& source, const QRect& sourceRect, TColor color) {
-  EndPainting();
-  StretchBlt(m_Picture, dst, ReplaceColor(source, color, Brush.Color), sourceRect, RasterOp::SrcCopy);
+  FlushLines();
+  StretchBlt(m_Picture, dst, ReplaceColor(source, color, Brush.Color), sourceRect, RasterOp::SrcCopy, m_Clip);
 }
 
 }  // namespace Platform

@@ -13,6 +13,7 @@
 // figures and closes it for block copies and when the picture is taken.
 #pragma once
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLine>
 #include <QPoint>
@@ -20,7 +21,10 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/blit.h"
@@ -101,6 +105,19 @@ class TCanvas {
   TBrush Brush;
   TFontSpec Font;
   RasterOp CopyMode = RasterOp::SrcCopy;  // of CopyRect
+  // Where brush patterns and hatches start (the picture's origin unless a
+  // drawing moves it so that a pattern stays in place when the picture's
+  // contents are shifted).
+  QPoint BrushOrigin;
+  // 1-pixel lines drawn pixel by pixel (thinline.h): the same pixels as the
+  // toolkit's inside the picture, and a line cut at the picture's edge or at
+  // the clip keeps the pixels it has uncut.
+  bool ExactLines = false;
+
+  // Every figure, text, line and block copy stays inside the rectangle (an
+  // empty one: no limit).
+  void SetClip(const QRect& clip);
+  const QRect& Clip() const { return m_Clip; }
 
   QPoint PenPos() const { return m_PenPos; }
   void MoveTo(int x, int y);
@@ -138,6 +155,9 @@ class TCanvas {
 
   // Block copy of part of a picture with CopyMode, stretched to dst.
   void CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect);
+  // A masked symbol of a sheet: the mask block ANDed, the picture block ORed
+  // (CopyRect with SrcAnd, then with SrcPaint, in one pass).
+  void CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX, int picY);
   // A whole picture at (x, y) or stretched to dst; with a transparent colour
   // the pixels of that colour are left out.
   void Draw(int x, int y, const QImage& source, TColor transparent = clNone);
@@ -155,9 +175,42 @@ class TCanvas {
   void UseBrush(QPainter& painter);
   void UseMode(QPainter& painter);
 
+  // The font of Font (and its metrics), made again only when Font's face,
+  // height or style changes.
+  const QFont& Face() const;
+  const QFontMetrics& Metrics() const;
+  // An 8-bit text in the current font, laid out once: its width and the
+  // glyphs the painter draws (the same pixels as drawing it anew). The
+  // star map draws the same names and numbers on every redraw.
+  struct TLaidText;
+  TLaidText& Laid(const char* text);
+
   QImage& m_Picture;
   std::unique_ptr<QPainter> m_pPainter;
   QPoint m_PenPos;
+  QRect m_Clip;
+  mutable TFontSpec m_FaceSpec;
+  mutable bool m_FaceMade = false;
+  mutable QFont m_Face;
+  mutable std::unique_ptr<QFontMetrics> m_pMetrics;
+  // The font the painter holds.
+  bool m_PainterFaceSet = false;
+  TFontSpec m_PainterFaceSpec;
+  // The texts laid out so far, by the font's key and then the text's bytes;
+  // the current font's ones.
+  struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using TLaidTexts = std::unordered_map<std::string, std::unique_ptr<TLaidText>, TTextHash, std::equal_to<>>;
+  mutable std::string m_FaceKey;
+  std::unordered_map<std::string, TLaidTexts> m_Laid;
+  TLaidTexts* m_pFaceLaid = nullptr;
+  std::string m_FaceLaidKey;
+  size_t m_LaidCount = 0;
+  TLaidText* m_pLastLaid = nullptr;
+  const TLaidTexts* m_LastLaidFace = nullptr;
+  std::string m_LastLaidText;
   // Draws the lines that wait for the painter's line pen.
   void FlushLines();
 

@@ -1,6 +1,7 @@
 #include "platform/gdi/mapcanvas.h"
 
 #include <QRect>
+#include <cmath>
 
 namespace Platform {
 
@@ -13,9 +14,12 @@ bool CellOnSheet(const QImage* sheet, int sx, int sy, int w, int h) {
 
 }  // namespace
 
+int64_t TMapCanvas::MapPixel(int32_t v, double scale) {
+  return static_cast<int64_t>(std::floor(static_cast<double>(v) * scale));
+}
+
 QPoint TMapCanvas::ToPixel(int32_t x, int32_t y) const {
-  return QPoint(static_cast<int>((static_cast<double>(x) - OriginX) * Scale),
-                static_cast<int>((static_cast<double>(y) - OriginY) * Scale));
+  return QPoint(static_cast<int>(MapPixel(x, Scale) - PixelX), static_cast<int>(MapPixel(y, Scale) - PixelY));
 }
 
 void TMapCanvas::CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) const {
@@ -25,10 +29,7 @@ void TMapCanvas::CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) c
 
 void TMapCanvas::CopyScannerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const {
   if (!CellOnSheet(Scanner, maskX, maskY, w, h) || !CellOnSheet(Scanner, picX, picY, w, h)) return;
-  Canvas.CopyMode = RasterOp::SrcAnd;
-  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(maskX, maskY, w, h));
-  Canvas.CopyMode = RasterOp::SrcPaint;
-  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(picX, picY, w, h));
+  Canvas.CopyMasked(dx, dy, w, h, *Scanner, maskX, maskY, picX, picY);
   Canvas.CopyMode = RasterOp::SrcCopy;
 }
 

@@ -1,7 +1,9 @@
 // The star map's drawing context, handed to every painting method of the
 // world objects: the view's canvas, its scale (pixels per map unit) and origin
 // (the map point at the view's top-left pixel), and the two sprite sheets.
-// A map point p is drawn at trunc((p - origin) x Scale).
+// A map point p is drawn at floor(p x Scale) - floor(origin x Scale): every
+// view at one scale is a window on the same picture of the galaxy, so a view
+// that moves shows the same pixels moved by whole pixels.
 #pragma once
 #include <QImage>
 #include <QPoint>
@@ -15,7 +17,18 @@ class TMapCanvas {
  public:
   TMapCanvas(TCanvas& canvas, double scale, int32_t originX, int32_t originY, const QImage* scanner,
              const QImage* markers)
-      : Canvas(canvas), Scale(scale), OriginX(originX), OriginY(originY), Scanner(scanner), Markers(markers) {}
+      : Canvas(canvas),
+        Scale(scale),
+        OriginX(originX),
+        OriginY(originY),
+        PixelX(MapPixel(originX, scale)),
+        PixelY(MapPixel(originY, scale)),
+        Scanner(scanner),
+        Markers(markers) {}
+
+  // The pixel of a map coordinate in the picture of the whole galaxy at the
+  // scale.
+  static int64_t MapPixel(int32_t v, double scale);
 
   // The pixel of a map point.
   QPoint ToPixel(int32_t x, int32_t y) const;
@@ -31,6 +44,8 @@ class TMapCanvas {
   const double Scale;
   const int32_t OriginX;
   const int32_t OriginY;
+  const int64_t PixelX;  // MapPixel of the origin
+  const int64_t PixelY;
   const QImage* const Scanner;  // the sprite sheet of the map symbols
   const QImage* const Markers;  // the marker pins: 13 x 13 cells
 };

@@ -4,9 +4,11 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/fonts.h"
+#include "platform/text/codepage.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -146,6 +148,108 @@ TEST_F(Canvas, FontsMapToMetricCompatibleFreeFonts) {
   const QFont cell = Platform::MakeFont("MS Serif", 12);
   EXPECT_LE(QFontMetrics(cell).height(), 12);
   EXPECT_GE(QFontMetrics(cell).height(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+// The star map's texts and symbols take shorter ways than the general ones:
+// each must give the same pixels.
+class CanvasShortWays : public TestSupport::QtAppTest {};
+
+TEST_F(CanvasShortWays, TextsLaidOutOnceDrawTheToolkitsPixels) {
+  struct Font {
+    const char* name;
+    int height;
+    bool bold;
+  };
+  const Font fonts[] = {
+      {"MS Sans Serif", -7, false}, {"MS Serif", -12, false}, {"MS Serif", -16, false}, {"MS Sans Serif", -11, true}};
+  const char* texts[] = {"7", "1234", "Planet 17", "Kol'a \xC0\xE1", "AA12"};
+  for (const Font& f : fonts)
+    for (const char* text : texts)
+      for (int round = 0; round < 2; ++round) {  // laid out, then from the store
+        QImage ours = Noise(120, 40), theirs = ours;
+        {
+          TCanvas canvas(ours);
+          canvas.Font.Name = f.name;
+          canvas.Font.Height = f.height;
+          canvas.Font.Bold = f.bold;
+          canvas.Font.Color = Platform::MakeColor(250, 240, 10);
+          canvas.Brush.Style = Platform::BrushStyle::Clear;
+          for (int again = 0; again <= round; ++again) {
+            if (again == round) canvas.TextOut(5, 6, text);
+            else canvas.TextWidth(text);
+          }
+        }
+        {
+          QPainter painter(&theirs);
+          const QFont font = Platform::MakeFont(f.name, f.height, f.bold);
+          painter.setFont(font);
+          painter.setPen(QColor(250, 240, 10));
+          painter.drawText(QPoint(5, 6 + QFontMetrics(font).ascent()), QString::fromStdString(Platform::ToUtf8(text)));
+        }
+        EXPECT_EQ(ours, theirs) << f.name << " " << f.height << " '" << text << "' round " << round;
+      }
+  // One canvas, as the map has: the same text measured and drawn in one
+  // face after another takes each face's own width.
+  QImage ours = Noise(400, 40), theirs = ours;
+  {
+    TCanvas canvas(ours);
+    canvas.Brush.Style = Platform::BrushStyle::Solid;
+    canvas.Brush.Color = Platform::MakeColor(0, 0, 120);
+    canvas.Font.Color = Platform::MakeColor(250, 240, 10);
+    int x = 2;
+    for (const Font& f : fonts) {
+      canvas.Font.Name = f.name;
+      canvas.Font.Height = f.height;
+      canvas.Font.Bold = f.bold;
+      const QFontMetrics metrics(Platform::MakeFont(f.name, f.height, f.bold));
+      EXPECT_EQ(canvas.TextWidth("AA12"), metrics.horizontalAdvance("AA12")) << f.name << " " << f.height;
+      canvas.TextOut(x, 6, "AA12");
+      x += 90;
+    }
+  }
+  {
+    QPainter painter(&theirs);
+    painter.setPen(QColor(250, 240, 10));
+    int x = 2;
+    for (const Font& f : fonts) {
+      const QFont font = Platform::MakeFont(f.name, f.height, f.bold);
+      const QFontMetrics metrics(font);
+      painter.fillRect(QRect(x, 6, metrics.horizontalAdvance("AA12"), metrics.height()), QColor(0, 0, 120));
+      painter.setFont(font);
+      painter.drawText(QPoint(x, 6 + metrics.ascent()), "AA12");
+      x += 90;
+    }
+  }
+  EXPECT_EQ(ours, theirs) << "one text in each face in turn";
+}
+
+TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {
+  // Cells of a sheet copied whole, cut by the picture's edges and by a clip.
+  const QImage sheet = Noise(40, 30);
+  for (const QRect clip : {QRect(), QRect(10, 5, 30, 20)})
+    for (const QPoint at : {QPoint(12, 9), QPoint(-3, 4), QPoint(45, 30), QPoint(2, -2)}) {
+      QImage fast = Noise(50, 35).mirrored(), slow = fast;
+      Platform::CopyBlock(fast, at.x(), at.y(), 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, clip);
+      Platform::StretchBlt(slow, QRect(at.x(), at.y(), 9, 7), sheet, QRect(3, 4, 9, 7), Platform::RasterOp::SrcPaint,
+                           clip);
+      EXPECT_EQ(fast, slow) << at.x() << "," << at.y();
+      Platform::CopyMasked(fast, at.x(), at.y(), 11, 11, sheet, 0, 1, 20, 15, clip);
+      Platform::BitBlt(slow, at.x(), at.y(), 11, 11, sheet, 0, 1, Platform::RasterOp::SrcAnd);
+      Platform::BitBlt(slow, at.x(), at.y(), 11, 11, sheet, 20, 15, Platform::RasterOp::SrcPaint);
+      if (!clip.isEmpty()) {
+        // Outside the clip the slow way's pixels stay as they were.
+        QImage kept = fast;
+        for (int y = 0; y < kept.height(); ++y)
+          for (int x = 0; x < kept.width(); ++x)
+            if (clip.contains(x, y)) kept.setPixel(x, y, slow.pixel(x, y));
+        slow = kept;
+      }
+      EXPECT_EQ(fast, slow) << "masked at " << at.x() << "," << at.y();
+    }
 }
 
 }  // namespace

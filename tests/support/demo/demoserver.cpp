@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "client/model/world/base/object.h"
 #include "support/messages.h"
 
 namespace TestSupport {
@@ -55,6 +56,21 @@ DemoServer::DemoServer(const Options& options)
   }
   for (const DemoGalaxy::Planet& p : m_Galaxy.Planets())
     if (p.state == DemoGalaxy::Own) m_Queues[p.id] = m_Galaxy.InitialQueue(p);
+  // Fleets made by splits get numbers no fleet of the galaxy has.
+  for (const DemoGalaxy::Object& o : m_Galaxy.Objects())
+    if (o.type == Game::otFleet && o.id >= m_NextFleetId) m_NextFleetId = o.id + 1;
+  // The star map goes whole in one block; every other block of a login is
+  // cut to a few tens of kilobytes.
+  const size_t packed = ScriptServer::Encode(m_Galaxy.StarMapMessages().front()).size();
+  if (packed > std::min<uint32_t>(m_Options.maxBlock, ScriptServer::kMaxContainer)) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "this demo galaxy cannot be sent: its star map (%zu planets) packs into a block of %zu bytes, and a "
+                  "block of the protocol holds at most %u; ask for fewer objects",
+                  m_Galaxy.Planets().size(), packed,
+                  std::min<uint32_t>(m_Options.maxBlock, ScriptServer::kMaxContainer));
+    m_Refusal = text;
+  }
 }
 
 Bytes DemoServer::InfoBlock() const {

@@ -68,6 +68,9 @@ class DemoServer {
     // many expanded bytes (ScriptServer::Bomb), one after another, as fast
     // as the client takes them, until the link ends (0: a game server).
     uint32_t floodBombBytes = 0;
+    // The longest packed block the server sends (the protocol's limit; a
+    // test takes a smaller one to see a galaxy refused).
+    uint32_t maxBlock = ScriptServer::kMaxContainer;
   };
 
   explicit DemoServer(const Options& options);
@@ -78,6 +81,9 @@ class DemoServer {
   uint16_t Port() const { return m_Server.Port(); }
   std::string Address() const { return m_Server.Address(); }
   const DemoGalaxy& Galaxy() const { return m_Galaxy; }
+  // Why the galaxy cannot be served (empty when it can): its star map is one
+  // block, which packed must fit the protocol's block length field.
+  const std::string& Refusal() const { return m_Refusal; }
   // The information block the server reports to queries.
   Bytes InfoBlock() const;
 
@@ -256,6 +262,7 @@ class DemoServer {
 
   Options m_Options;
   DemoGalaxy m_Galaxy;
+  std::string m_Refusal;
   ScriptServer m_Server;
   std::atomic<bool> m_Stop{false};
   std::atomic<bool> m_Cut{false};

@@ -529,12 +529,15 @@ void DemoGalaxy::BuildObjects() {
   m_Objects.push_back(battle);
   // Two more own fleets where the first own fleet stands, so that several own
   // fleets share a point (to merge), one of them of four designs (to split).
+  // Their numbers follow the other fleets' (from 4000, as in a small galaxy):
+  // a number two fleets of one owner share names one fleet to the client.
   const Object& first = m_Objects.front();
+  const uint32_t extraIds = std::max<uint32_t>(4000, 100 + fleets);
   for (uint32_t k = 0; k < 2; ++k) {
     Object o;
     o.type = okFleet;
     o.owner = SelfNumber;
-    o.id = 4000 + k;
+    o.id = extraIds + k;
     o.x = first.x;
     o.y = first.y;
     o.waypoints = 1;

@@ -24,6 +24,9 @@
 //                queries, registrations and logins, the whole game, the model
 //                clock, and answers to the player's commands (see
 //                support/demo/demoserver.h); it runs until it is killed;
+//                a galaxy too large for the protocol (its star map is one
+//                block, whose packed length must fit 20 bits) is refused with
+//                a message, before it listens;
 //                --move-every N moves a foreign fleet every N ticks (0: never);
 //                --clock-file keeps the model time there, so that a later run
 //                goes on from it; --flood makes it a hostile server that,
@@ -173,6 +176,7 @@ int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t ob
   options.galaxy.objects = objects;
   options.floodBombBytes = flood;
   TestSupport::DemoServer server(options);
+  if (!server.Refusal().empty()) return Fail(server.Refusal().c_str()), 1;
   if (!server.Listening()) return Fail("cannot listen"), 1;
   std::printf("listening on %s\n", server.Address().c_str());
   std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X\n", seed, server.Galaxy().Planets().size(),

@@ -14,6 +14,7 @@
 // than 1023 characters is cut on loading; the read still moves past all of it.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"
@@ -140,6 +141,8 @@ class TListObject : public TObject {
   // A fleet on its way to colonise: an unowned planet, or the given planet.
   virtual bool IsColonizingFreePlanet() const { return false; }
   virtual bool IsColonizing(const TListObject*) const { return false; }
+  // Adds the planets the fleet is on its way to colonise (none for other kinds).
+  virtual void AddColonizeTargets(std::vector<const TObject*>&) const {}
   // A fleet drops its waypoints before objects are deleted.
   virtual void ReleaseWayPoints() {}
   // A design of the owner left the game (fleets drop its ships, planets the starbase).

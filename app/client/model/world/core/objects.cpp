@@ -110,6 +110,7 @@ TSector* TObjects::HoldingSector(int32_t x, int32_t y) {
 }
 
 bool TObjects::BuildSectors(TByteReader& in) {
+  ++Changes;
   LayOut();
   const int32_t perRow = SectorsPerSide;
   for (int32_t r = 0; r < perRow; ++r)
@@ -168,6 +169,7 @@ bool TObjects::Save(TByteWriter& out) const {
 }
 
 bool TObjects::Load(TByteReader& in) {
+  ++Changes;
   FreeCRelations();
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
@@ -256,6 +258,7 @@ bool TObjects::SaveRepairData(TByteWriter& out) const {
 }
 
 bool TObjects::LoadRepairData(TByteReader& in, bool apply) {
+  if (apply) ++Changes;
   // References read with a record point into its object: they go with it
   // whenever the object is not kept, and all of them when the part fails.
   const size_t pending = m_Relations.size();
@@ -329,6 +332,7 @@ TListObject* TObjects::FindObject(const TObjectKey& key) {
 }
 
 bool TObjects::CachePObj(TByteReader& in) {
+  ++Changes;
   TObjectKey key;
   if (!key.Read(in)) return false;
   if (!(key == m_CachedKey) || m_pCached == nullptr) {
@@ -396,6 +400,7 @@ void TObjects::AddCRelation(const TObjectKey& key, std::function<void(TListObjec
 }
 
 bool TObjects::ResolveCRelations() {
+  ++Changes;
   // The most recently added first. A key that no object answers any more
   // resolves to null: a reference to an object that has left the world must not
   // make the whole database unreadable.

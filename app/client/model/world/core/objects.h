@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
@@ -110,6 +111,9 @@ class TObjects {
 
   // Lookups by key made so far (the object cache skips them).
   uint32_t Searches = 0;
+  // Counts the messages and whole-world operations that may have changed
+  // objects: the star map keeps a picture only while it stays the same.
+  uint32_t Changes = 0;
 
  private:
   void LayOut();
@@ -132,6 +136,9 @@ class TObjects {
   // The find-by-name walk.
   uint32_t m_FoundSector = 0;
   TString m_FoundName;
+  // While the planet table is filled: the planets own fleets go to colonise.
+  std::unordered_set<const TObject*> m_ColonizeTargets;
+  bool m_ColonizeTargetsKnown = false;
 };
 
 // The database of the session (null without a game) and the sector that the

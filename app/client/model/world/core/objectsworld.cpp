@@ -24,10 +24,12 @@ bool InView(const TListObject* o) { return InRect(VisibleRect, o->Position.x, o-
 }  // namespace
 
 void TObjects::AgeObjects() {
+  ++Changes;
   ForEach(0, [](TListObject* o) { o->Update(); });
 }
 
 void TObjects::ExpireOldObjects() {
+  ++Changes;
   const int32_t days = WorldPlayers().PeriodOutScr();
   uint32_t keep = static_cast<uint32_t>(days * static_cast<int32_t>(ServerParams.TimeUnits[tuDay]) * 3);
   if (keep < UnitsPerLightYear() + 1) keep = UnitsPerLightYear() + 1;
@@ -47,6 +49,7 @@ void TObjects::ExpireOldObjects() {
 }
 
 void TObjects::ApplyScannerFilter(uint8_t type) {
+  ++Changes;
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
     CurrentSector = &s;
@@ -64,6 +67,7 @@ void TObjects::ApplyScannerFilter(uint8_t type) {
 }
 
 void TObjects::RefreshNeighbourFlags() {
+  ++Changes;
   ForEach(0, [](TListObject* o) {
     if (o->Neighbours != nullptr) o->Neighbours->RefreshFlags(o);
   });
@@ -71,6 +75,7 @@ void TObjects::RefreshNeighbourFlags() {
 }
 
 void TObjects::HideObjectsInRadius(const TPoint& p, int32_t radius) {
+  ++Changes;
   const int64_t r = radius;
   const int64_t yLow = p.y - r, yHigh = p.y + r, xLow = p.x - r, xHigh = p.x + r;
   for (uint32_t i = 0; i < m_Count; ++i) {
@@ -91,6 +96,7 @@ void TObjects::HideObjectsInRadius(const TPoint& p, int32_t radius) {
 }
 
 void TObjects::DropPlayerObjects(uint8_t player) {
+  ++Changes;
   ForEach(0, [player](TListObject* o) {
     if (o->Object.IdOwner != player) return;
     if (o->Object.IdType == otPlanet) o->DropOwner();
@@ -100,6 +106,7 @@ void TObjects::DropPlayerObjects(uint8_t player) {
 }
 
 void TObjects::DropDesign(uint8_t design, uint8_t player) {
+  ++Changes;
   ForEach(otFleet, [=](TListObject* o) {
     if (o->Object.IdOwner == player) o->DropDesign(design);
   });
@@ -110,6 +117,7 @@ void TObjects::DropDesign(uint8_t design, uint8_t player) {
 }
 
 bool TObjects::ReplaceDesign(uint8_t oldDesign, uint8_t newDesign, uint8_t player, uint8_t type) {
+  ++Changes;
   bool changed = false;
   ForEach(type, [&](TListObject* o) {
     if (o->Object.IdOwner == player && o->ReplaceDesign(oldDesign, newDesign)) changed = true;
@@ -118,6 +126,7 @@ bool TObjects::ReplaceDesign(uint8_t oldDesign, uint8_t newDesign, uint8_t playe
 }
 
 void TObjects::UpdateTerraformPotential() {
+  ++Changes;
   ForEach(otPlanet, [](TListObject* o) {
     o->UpdateTerraformPotential();
     if (o == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
@@ -218,6 +227,17 @@ void TObjects::GetScoreFigures(int32_t& resources, float& share, int32_t& balanc
 void TObjects::FillPlanetTable(TObjectTable& table, bool onlyInView) {
   const uint8_t self = WorldPlayers().SelfNumber();
   const uint8_t view = table.View();
+  // Every unowned planet's row asks whether an own fleet goes there to
+  // colonise: the fleets are asked once, not once per planet.
+  if (view != tvOwn && view != tvForeign) {
+    m_ColonizeTargets.clear();
+    std::vector<const TObject*> targets;
+    ForEach(otFleet, [&](TListObject* o) {
+      if (o->Object.IdOwner == self) o->AddColonizeTargets(targets);
+    });
+    m_ColonizeTargets.insert(targets.begin(), targets.end());
+    m_ColonizeTargetsKnown = true;
+  }
   ForEach(otPlanet, [&](TListObject* o) {
     if (onlyInView && !InView(o)) return;
     const uint8_t owner = o->Object.IdOwner;
@@ -229,6 +249,8 @@ void TObjects::FillPlanetTable(TObjectTable& table, bool onlyInView) {
     o->FillViewRow(row, view);
     table.AddRow(std::move(row));
   });
+  m_ColonizeTargetsKnown = false;
+  m_ColonizeTargets.clear();
 }
 
 void TObjects::FillFleetTable(TObjectTable& table, bool onlyInView) {
@@ -255,6 +277,7 @@ void TObjects::FillOtherTable(TObjectTable& table, bool onlyInView, uint8_t type
 }
 
 bool TObjects::IsColonizationTarget(const TListObject* planet) {
+  if (m_ColonizeTargetsKnown) return m_ColonizeTargets.count(planet) != 0;
   const uint8_t self = WorldPlayers().SelfNumber();
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];

@@ -236,4 +236,10 @@ bool TFleet::IsColonizingFreePlanet() const { return ColonisesTarget(*this, null
 
 bool TFleet::IsColonizing(const TListObject* object) const { return ColonisesTarget(*this, object, false); }
 
+void TFleet::AddColonizeTargets(std::vector<const TObject*>& out) const {
+  if (CargoAmounts[CargoKindColonists] == 0) return;
+  for (const TWayPoint& w : WayPoints)
+    if (w.Task != nullptr && w.Task->Type() == wtColonize && w.Target != nullptr) out.push_back(w.Target);
+}
+
 }  // namespace Game

@@ -150,6 +150,7 @@ class TFleet : public TMovableObject {
   int32_t ShipCount() const override { return GetShipCount(); }
   bool IsColonizingFreePlanet() const override;
   bool IsColonizing(const TListObject* object) const override;
+  void AddColonizeTargets(std::vector<const TObject*>& out) const override;
   void ReleaseWayPoints() override;
   void DropDesign(uint8_t design) override { DropDesignShips(design); }
   void FillViewRow(TTableRow& row, uint8_t view) override;

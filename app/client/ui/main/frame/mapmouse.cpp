@@ -24,6 +24,7 @@
 #include "client/ui/main/map/scannerview.h"
 #include "platform/gdi/canvas.h"
 #include "platform/ui/messagebox.h"
+#include "platform/gdi/mapcanvas.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -90,9 +91,13 @@ void TFMain::SetMapMouseState(int32_t state) {
 }
 
 QPoint TFMain::UniverseToScreen(const TPoint& p) const {
+  // The pixel the map draws the point at: its place in the picture of the
+  // whole galaxy less the view's corner there (a scrolled picture keeps it).
   const TRect view = MouseView();
   const double scale = Scale();
-  return QPoint(static_cast<int>((p.x - view.left) * scale), static_cast<int>((p.y - view.top) * scale));
+  using Platform::TMapCanvas;
+  return QPoint(static_cast<int>(TMapCanvas::MapPixel(p.x, scale) - TMapCanvas::MapPixel(view.left, scale)),
+                static_cast<int>(TMapCanvas::MapPixel(p.y, scale) - TMapCanvas::MapPixel(view.top, scale)));
 }
 
 bool TFMain::IsAddWayPointsMode() const { return pnCmdFT_bnAddWPs->isChecked(); }

@@ -98,22 +98,27 @@ void TBackBuffer::LoadIntroImage(const std::string& path) {
   canvas.Picture();
 }
 
-void TBackBuffer::DrawBackground() {
+void TBackBuffer::DrawBackground() { DrawBackground(QRect()); }
+
+void TBackBuffer::DrawBackground(const QRect& part) {
   if (m_Bitmap.isNull()) return;
   const QRect client = Platform::WinRect(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
   m_pCanvas->Picture();
   const int tw = StarTile.width();
   const int th = StarTile.height();
   if (IntroMode || CommonSet(csPlainBackground) || tw <= 0 || th <= 0) {
-    Platform::BitBlt(m_Bitmap, client.x(), client.y(), client.width(), client.height(), m_Bitmap, 0, 0,
-                     Platform::RasterOp::Blackness);
+    Platform::StretchBlt(m_Bitmap, client, m_Bitmap, QRect(0, 0, client.width(), client.height()),
+                         Platform::RasterOp::Blackness, part);
     return;
   }
-  const int ox = static_cast<int>(Origin.x * Scale) % tw;
-  const int oy = static_cast<int>(Origin.y * Scale) % th;
+  // The tiles lie where the picture of the whole galaxy has them.
+  const int ox = static_cast<int>(Platform::TMapCanvas::MapPixel(Origin.x, Scale) % tw);
+  const int oy = static_cast<int>(Platform::TMapCanvas::MapPixel(Origin.y, Scale) % th);
   for (int y = -oy; y < ClientRect.bottom + oy; y += th)
     for (int x = -ox; x < ClientRect.right + ox; x += tw)
-      Platform::BitBlt(m_Bitmap, x, y, tw, th, StarTile, 0, 0, Platform::RasterOp::SrcCopy);
+      if (part.isEmpty() || part.intersects(QRect(x, y, tw, th)))
+        Platform::StretchBlt(m_Bitmap, QRect(x, y, tw, th), StarTile, QRect(0, 0, tw, th), Platform::RasterOp::SrcCopy,
+                             part);
 }
 
 void TBackBuffer::ShowOnPaintBox(const QRect& rect) {

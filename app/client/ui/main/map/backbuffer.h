@@ -5,10 +5,14 @@
 // blinks under the focused object. It exists before the main window and lives
 // until the program ends; BackBuffer points to it.
 //
-// A map point p is drawn at trunc((p - the top-left corner of VisibleRect) x
-// Scale); every conversion from a floating-point value truncates toward zero.
+// A map point p is drawn at floor(p x Scale) - floor(c x Scale), c the
+// top-left corner of VisibleRect: every view at one zoom is a window on one
+// picture of the whole galaxy, so a view moved by whole map units shows the
+// same pixels moved by whole pixels. Other conversions from a floating-point
+// value truncate toward zero.
 #pragma once
 #include <QImage>
+#include <QMetaObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -16,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/foundation/base/report.h"
 #include "client/model/world/base/mapsession.h"
@@ -110,8 +115,24 @@ class TBackBuffer {
   // Moves the view by from - to (map units relative to the view).
   void DragView(const TPoint& from, const TPoint& to);
   void DrawBackground();
+  // The background of a part of the buffer only (empty: all of it).
+  void DrawBackground(const QRect& part);
   // The buffer to the paint box in one block, then the focus arrow.
   void PaintScanner();
+  // The buffer now holds a whole pass of the current view: the view, its
+  // scale and the state it was drawn in are kept.
+  void KeepPass();
+  // Brings a picture up to date whose view only moved since its pass: when a
+  // scroll or a drag asked for this redraw, nothing else changed since that
+  // pass and the move is smaller than the picture, the picture moves by the
+  // whole pixels the view moved and only what the move uncovered is drawn,
+  // with the strips along the edges where the new view's edges draw
+  // differently (marks of points just outside them, arrowheads of cut
+  // lines). The result is the picture a whole pass of the new view draws.
+  // False when a whole pass is needed.
+  bool MovePicture();
+  // The pictures brought up to date by moving them.
+  uint32_t MovedPictures = 0;
   // One blink step of the focus arrow, on the paint box only.
   void DrawFocusMarker(bool on);
   // Sets or clears bits of the command panel's view word; no redraw.
@@ -144,13 +165,33 @@ class TBackBuffer {
   void RestoreScreen(const QRect& rect);
   void ShowOnPaintBox(const QRect& rect);
 
+  // The state of the world and the settings a picture shows, as one number.
+  uint64_t PictureStamp() const;
+  // Moves the buffer's pixels by (dx, dy); what is uncovered keeps old pixels.
+  void ShiftBitmap(int dx, int dy);
+
   QImage m_Bitmap;
   QImage m_Screen;
+  // What the last whole pass drew (kept as the view moves on).
+  struct TPassState {
+    bool Valid = false;
+    TRect Visible = {0, 0, -1, -1};
+    TRect Clip = {0, 0, -1, -1};
+    double Scale = 0.0;
+    QSize Size;
+    uint64_t Stamp = 0;
+    uint32_t Changes = 0;
+  };
+  TPassState m_Pass;
+  // Set while a scroll or a drag redraws after moving the view (and nothing
+  // else had asked for a redraw before it).
+  bool m_ScrollPass = false;
   std::unique_ptr<Platform::TCanvas> m_pCanvas;
   QWidget* m_pScanner = nullptr;
   QScrollBar* m_pHorizontal = nullptr;
   QScrollBar* m_pVertical = nullptr;
   QWidget* m_pCorner = nullptr;
+  std::vector<QMetaObject::Connection> m_BarConnections;  // the bars' signals to ScrollView
   QSize m_PaintBox;
   bool m_EndScrollLatch = false;
 };

@@ -1,10 +1,14 @@
 // The view half of TBackBuffer: zoom, layout, scrolling, dragging, the copy to
 // the screen and the focus arrow, which follow the world's focus and selection.
+#include <QRegion>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
@@ -14,6 +18,10 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/ui/main/map/backbuffer.h"
+#include "client/model/world/core/sector.h"
+#include "client/model/world/space/marker.h"
+#include "client/ui/main/map/mappaths.h"
+#include "client/ui/main/map/markerdraw.h"
 #include "client/ui/main/map/starmap.h"
 
 namespace Game {
@@ -21,9 +29,14 @@ namespace Game {
 Platform::TMapCanvas* MapPass = nullptr;
 
 QPoint MapToPixel(int32_t x, int32_t y) {
+  // Inside a pass its context holds the view's origin in pixels already.
+  if (MapPass != nullptr && BackBuffer != nullptr && MapPass->Scale == BackBuffer->Scale &&
+      MapPass->OriginX == VisibleRect.left && MapPass->OriginY == VisibleRect.top)
+    return MapPass->ToPixel(x, y);
   const double s = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
-  return QPoint(static_cast<int>((static_cast<double>(x) - VisibleRect.left) * s),
-                static_cast<int>((static_cast<double>(y) - VisibleRect.top) * s));
+  using Platform::TMapCanvas;
+  return QPoint(static_cast<int>(TMapCanvas::MapPixel(x, s) - TMapCanvas::MapPixel(VisibleRect.left, s)),
+                static_cast<int>(TMapCanvas::MapPixel(y, s) - TMapCanvas::MapPixel(VisibleRect.top, s)));
 }
 
 namespace {
@@ -84,13 +97,182 @@ void SetMapViewRect(const TRect& rect) {
 
 void PaintStarMap() {
   if (BackBuffer == nullptr) return;
-  BackBuffer->DrawBackground();
-  if (ObjectDatabase != nullptr) DrawStarMap(*ObjectDatabase);
+  if (!BackBuffer->MovePicture()) {
+    BackBuffer->DrawBackground();
+    if (ObjectDatabase != nullptr) DrawStarMap(*ObjectDatabase);
+    BackBuffer->KeepPass();
+  }
   BackBuffer->PaintScanner();
   UniverseState &= static_cast<uint16_t>(~usRedrawMap);
 }
 
+uint64_t TBackBuffer::PictureStamp() const {
+  // Everything the pass reads besides the world's objects and the view.
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+  };
+  mix(DrawFlags);
+  mix(static_cast<uint32_t>(IdxZoom));
+  mix(static_cast<uint32_t>(GreedStep));
+  mix(static_cast<uint32_t>(ScanRange));
+  mix(static_cast<uint32_t>(MnrScale));
+  mix(static_cast<uint32_t>(PathFilterMode));
+  mix(PathFilterKinds);
+  mix(static_cast<uint32_t>(MineFieldFilterMode));
+  mix(static_cast<uint32_t>(MarkerFilterMode));
+  mix(CommonSet(csPlainBackground) ? 1 : 0);
+  mix(reinterpret_cast<uintptr_t>(MapFocus));
+  mix(reinterpret_cast<uintptr_t>(SelectedObject));
+  mix(reinterpret_cast<uintptr_t>(SelectedOwnObject()));
+  mix(reinterpret_cast<uintptr_t>(EditedMarker));
+  mix(FocusHighlight);
+  mix(reinterpret_cast<uintptr_t>(MapRoutes));
+  mix(reinterpret_cast<uintptr_t>(PlayerColorHook));
+  mix(reinterpret_cast<uintptr_t>(ObjectDatabase));
+  return h;
+}
+
+void TBackBuffer::KeepPass() {
+  m_Pass.Valid = !IntroMode && !m_Bitmap.isNull() && Scale > 0.0;
+  m_Pass.Visible = VisibleRect;
+  m_Pass.Clip = DrawClipRect;
+  m_Pass.Scale = Scale;
+  m_Pass.Size = m_Bitmap.size();
+  m_Pass.Stamp = PictureStamp();
+  m_Pass.Changes = ObjectDatabase != nullptr ? ObjectDatabase->Changes : 0;
+}
+
+void TBackBuffer::ShiftBitmap(int dx, int dy) {
+  const int w = m_Bitmap.width(), h = m_Bitmap.height();
+  if (dx == 0 && dy == 0) return;
+  m_pCanvas->Picture();
+  // Row by row in the order that reads each row before it is written.
+  const int count = w - std::abs(dx);
+  const int from = std::max(0, dx), to = std::max(0, -dx);
+  const auto moveRow = [&](int y) {
+    const int source = y + dy;
+    if (source < 0 || source >= h || count <= 0) return;
+    const auto* in = reinterpret_cast<const QRgb*>(m_Bitmap.constScanLine(source));
+    auto* out = reinterpret_cast<QRgb*>(m_Bitmap.scanLine(y));
+    std::memmove(out + to, in + from, sizeof(QRgb) * static_cast<size_t>(count));
+  };
+  if (dy >= 0)
+    for (int y = 0; y < h; ++y) moveRow(y);
+  else
+    for (int y = h - 1; y >= 0; --y) moveRow(y);
+}
+
+bool TBackBuffer::MovePicture() {
+  const bool asked = m_ScrollPass;
+  m_ScrollPass = false;
+  if (!asked || !m_Pass.Valid || IntroMode || ObjectDatabase == nullptr || m_Bitmap.isNull()) return false;
+  // The marker editor's handles and the focus highlight are placed by the
+  // view's edges, not by the galaxy: those pictures are drawn whole.
+  const bool handles = EditedMarker != nullptr && MarkerEditor.EditorOn;
+  if (handles || FocusHighlight != 0 || Scale != m_Pass.Scale || m_Bitmap.size() != m_Pass.Size ||
+      m_Pass.Stamp != PictureStamp() || m_Pass.Changes != ObjectDatabase->Changes)
+    return false;
+  using Platform::TMapCanvas;
+  const int w = m_Bitmap.width(), h = m_Bitmap.height();
+  const TRect was = m_Pass.Visible, wasClip = m_Pass.Clip;
+  const int64_t oldX = TMapCanvas::MapPixel(was.left, Scale), oldY = TMapCanvas::MapPixel(was.top, Scale);
+  const int64_t newX = TMapCanvas::MapPixel(VisibleRect.left, Scale),
+                newY = TMapCanvas::MapPixel(VisibleRect.top, Scale);
+  const int64_t dx = newX - oldX, dy = newY - oldY;
+  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+  const bool across = was.left != VisibleRect.left || wasClip.left != DrawClipRect.left ||
+                      wasClip.right != DrawClipRect.right || dx != 0;
+  const bool down =
+      was.top != VisibleRect.top || wasClip.top != DrawClipRect.top || wasClip.bottom != DrawClipRect.bottom || dy != 0;
+  if (!across && !down) {
+    ++MovedPictures;
+    return true;
+  }
+
+  // A mark whose point the old or the new drawing rectangle leaves out, next
+  // to an edge of the view, reaches this far in; a name as far as half its
+  // width. The names that matter are those whose points only one of the two
+  // rectangles holds.
+  int reachAcross = kMarkOverhang + 1;
+  if (across) {
+    const TRect strips[2] = {{std::min(wasClip.left, DrawClipRect.left), DrawClipRect.top,
+                              std::max(wasClip.left, DrawClipRect.left), DrawClipRect.bottom},
+                             {std::min(wasClip.right, DrawClipRect.right), DrawClipRect.top,
+                              std::max(wasClip.right, DrawClipRect.right), DrawClipRect.bottom}};
+    int widest = 0;
+    for (const TRect& strip : strips)
+      for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
+        TSector& sector = ObjectDatabase->Sector(i);
+        if (sector.Rect.left <= strip.right && sector.Rect.right >= strip.left && sector.Rect.top <= strip.bottom &&
+            sector.Rect.bottom >= strip.top)
+          widest = std::max(widest, WidestPlanetName(sector, strip));
+      }
+    reachAcross = std::max(reachAcross, widest / 2 + 4);
+  }
+  const int reachDown = kMarkOverhang + 1;
+
+  ShiftBitmap(static_cast<int>(dx), static_cast<int>(dy));
+  std::vector<QRect> parts;
+  const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+  if (across) {
+    if (ix > 0) parts.push_back(QRect(w - ix - reachAcross, 0, ix + reachAcross, h));
+    else parts.push_back(QRect(w - reachAcross, 0, reachAcross, h));
+    if (ix < 0) parts.push_back(QRect(0, 0, -ix + reachAcross, h));
+    else parts.push_back(QRect(0, 0, reachAcross, h));
+  }
+  if (down) {
+    if (iy > 0) parts.push_back(QRect(0, h - iy - reachDown, w, iy + reachDown));
+    else parts.push_back(QRect(0, h - reachDown, w, reachDown));
+    if (iy < 0) parts.push_back(QRect(0, 0, w, -iy + reachDown));
+    else parts.push_back(QRect(0, 0, w, reachDown));
+  }
+  // The arrowheads of lines the old or the new view cuts sit in the middle
+  // of the part inside that view.
+  std::vector<QRect> arrows;
+  if ((DrawFlags & dfPaths) != 0) CutArrowBoxes(PathStrokesOfPass(), oldX, oldY, newX, newY, arrows);
+  if (MarkerFilterMode != fiNone)
+    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
+      MarkerCutArrowBoxes(ObjectDatabase->Sector(i), oldX, oldY, newX, newY, arrows);
+  for (const QRect& a : arrows) parts.push_back(a);
+
+  // The parts as a few rectangles, each drawn by a pass of its own: while
+  // there are many, the two whose box adds the least area become that box.
+  QRegion region;
+  for (const QRect& p : parts) region += p.intersected(m_Bitmap.rect());
+  std::vector<QRect> rects(region.begin(), region.end());
+  const auto area = [](const QRect& r) { return static_cast<int64_t>(r.width()) * r.height(); };
+  while (rects.size() > 4) {
+    size_t bestI = 0, bestJ = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const int64_t grown = area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+        if (grown < best) {
+          best = grown;
+          bestI = i;
+          bestJ = j;
+        }
+      }
+    rects[bestI] = rects[bestI].united(rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+  }
+  for (const QRect& r : rects) {
+    DrawBackground(r);
+    DrawStarMapPart(*ObjectDatabase, r);
+  }
+  m_Pass.Visible = VisibleRect;
+  m_Pass.Clip = DrawClipRect;
+  ++MovedPictures;
+  return true;
+}
+
 void TBackBuffer::SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollBar* vertical, QWidget* corner) {
+  // The bars of an earlier call answer no more: the window hosts the map
+  // again at each game, and a bar answering twice scrolled and drew twice.
+  for (const QMetaObject::Connection& c : m_BarConnections) QObject::disconnect(c);
+  m_BarConnections.clear();
   m_pScanner = scanner;
   m_pHorizontal = horizontal;
   m_pVertical = vertical;
@@ -98,17 +280,18 @@ void TBackBuffer::SetControls(QWidget* scanner, QScrollBar* horizontal, QScrollB
   for (QScrollBar* bar : {horizontal, vertical}) {
     if (bar == nullptr) continue;
     const bool across = bar == horizontal;
-    QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar, across](int action) {
-      if (IsTagged(bar)) return;
-      const int code = ScrollCodeOf(action, -1);
-      if (code >= 0) ScrollView(across, code, bar->sliderPosition());
-      // Every scroll ends with an end-of-scroll, as the platform's bars send it;
-      // a dragged thumb ends when it is released.
-      if (code != scThumbTrack) ScrollView(across, scEndScroll, bar->sliderPosition());
-    });
-    QObject::connect(bar, &QScrollBar::sliderReleased, bar, [this, bar, across] {
+    m_BarConnections.push_back(
+        QObject::connect(bar, &QScrollBar::actionTriggered, bar, [this, bar, across](int action) {
+          if (IsTagged(bar)) return;
+          const int code = ScrollCodeOf(action, -1);
+          if (code >= 0) ScrollView(across, code, bar->sliderPosition());
+          // Every scroll ends with an end-of-scroll, as the platform's bars send it;
+          // a dragged thumb ends when it is released.
+          if (code != scThumbTrack) ScrollView(across, scEndScroll, bar->sliderPosition());
+        }));
+    m_BarConnections.push_back(QObject::connect(bar, &QScrollBar::sliderReleased, bar, [this, bar, across] {
       if (!IsTagged(bar)) ScrollView(across, scEndScroll, bar->sliderPosition());
-    });
+    }));
   }
 }
 
@@ -240,14 +423,23 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
       MoveRect(r, Origin.x, Origin.y);
       ClampToMap(r);
       Origin = {r.left, r.top};
+      // Nothing else waits to be drawn: the picture may move with the view.
+      m_ScrollPass = (UniverseState & usRedrawMap) == 0;
       MapSession->SetViewRect(r);
       MapSession->RefreshScanner();
+      m_ScrollPass = false;
       break;
     }
     case scEndScroll:
       if (!m_EndScrollLatch) {
         m_EndScrollLatch = true;
+        // The view the scroll ended on is told again (the server hears of it
+        // now); the picture of it needs no redraw when the scroll's own redraw
+        // drew it and nothing else has asked for one.
+        const bool pending = (UniverseState & usRedrawMap) != 0;
         MapSession->SetViewRect(MapSession->ViewRect());
+        if (!pending && m_Pass.Valid && m_Pass.Visible == VisibleRect)
+          UniverseState &= static_cast<uint16_t>(~usRedrawMap);
       }
       break;
     default:
@@ -268,8 +460,10 @@ void TBackBuffer::DragView(const TPoint& from, const TPoint& to) {
     bar->setValue(static_cast<int>((bar == m_pHorizontal ? Origin.x : Origin.y) / unit));
     bar->setProperty("Tag", 0);
   }
+  m_ScrollPass = (UniverseState & usRedrawMap) == 0;
   MapSession->SetViewRect(r);
   MapSession->RefreshScanner();
+  m_ScrollPass = false;
 }
 
 void TBackBuffer::PaintScanner() {

@@ -29,26 +29,37 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool Meets(const TRect& a, const TRect& b) {
-  return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
-}
-
-// A clipped segment in the current pen; false when nothing of it is visible.
-bool Segment(QPoint a, QPoint b) {
-  if (ClipLineToView(a, b) < 0) return false;
+// A segment in the current pen, drawn whole: the pass's canvas puts only
+// the pixels inside the view, each where the uncut line has it.
+void Segment(QPoint a, QPoint b) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   canvas.MoveTo(a.x(), a.y());
   canvas.LineTo(b.x(), b.y());
-  return true;
 }
 
+// The arrowhead of a route sits in the middle of the part inside the view.
 void SegmentWithArrow(QPoint a, QPoint b) {
+  Segment(a, b);
   if (ClipLineToView(a, b) < 0) return;
-  Platform::TCanvas& canvas = MapPass->Canvas;
-  canvas.MoveTo(a.x(), a.y());
-  canvas.LineTo(b.x(), b.y());
   DrawArrowHead(a, b);
 }
+
+// The point of the picture of the galaxy a map point lies on.
+struct TGlobalPixel {
+  int64_t x, y;
+};
+TGlobalPixel Global(const TPoint& p) {
+  return {Platform::TMapCanvas::MapPixel(p.x, MapPass->Scale), Platform::TMapCanvas::MapPixel(p.y, MapPass->Scale)};
+}
+
+// The strokes a collection adds to, with the pen it is in.
+struct TStrokeSink {
+  std::vector<TPathStroke>* out = nullptr;
+  TColor colour = 0;
+  void Add(const TGlobalPixel& a, const TGlobalPixel& b, bool arrow = false) {
+    out->push_back({a.x, a.y, b.x, b.y, colour, arrow});
+  }
+};
 
 void UsePen(TColor colour) {
   Platform::TCanvas& canvas = MapPass->Canvas;
@@ -79,15 +90,6 @@ void ForType(TSector& sector, uint8_t type, Work work) {
     if (!o->IsHidden()) work(o);
 }
 
-void CourseIfNear(TListObject* o) {
-  const auto* movable = static_cast<const TMovableObject*>(o);
-  if ((o->Object.Flags & ofMovable) == 0 || movable->Warp < 1 || movable->Warp > 17) return;
-  const double reach = static_cast<double>(WarpSpeed(movable->Warp)) * UnitsPerLightYear() * 5;
-  const TRect box = {static_cast<int32_t>(o->Position.x - reach), static_cast<int32_t>(o->Position.y - reach),
-                     static_cast<int32_t>(o->Position.x + reach), static_cast<int32_t>(o->Position.y + reach)};
-  if (Meets(box, VisibleRect)) DrawCourse(*movable, 5, false);
-}
-
 }  // namespace
 
 void DrawArrowHead(const QPoint& p1, const QPoint& p2) {
@@ -105,7 +107,17 @@ void DrawArrowHead(const QPoint& p1, const QPoint& p2) {
   canvas.LineTo(static_cast<int>(m.x() - ax + ay), static_cast<int>(m.y() - ay - ax));
 }
 
-void DrawSectorPaths(TSector& sector) {
+namespace {
+
+void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const TGlobalPixel& p0, TStrokeSink& sink);
+
+void CourseIfNear(TListObject* o, TStrokeSink& sink) {
+  const auto* movable = static_cast<const TMovableObject*>(o);
+  if ((o->Object.Flags & ofMovable) == 0 || movable->Warp < 1 || movable->Warp > 17) return;
+  CourseStrokes(*movable, 5, false, Global(o->Position), sink);
+}
+
+void CollectSectorPaths(TSector& sector, TStrokeSink& sink) {
   const uint8_t self = WorldPlayers().SelfNumber();
   if (MapRoutes != nullptr && (KindShown(0x01) || KindShown(0x02))) {
     ForType(sector, otPlanet, [&](TListObject* planet) {
@@ -117,20 +129,20 @@ void DrawSectorPaths(TSector& sector) {
         ReportOnce(text);
         return;
       }
-      const QPoint from = MapToPixel(planet->Position);
+      const TGlobalPixel from = Global(planet->Position);
       if (KindShown(0x01) && target != nullptr) {
-        UsePen(MakeColor(0, 128, 0));
-        SegmentWithArrow(from, MapToPixel(target->Position));
+        sink.colour = MakeColor(0, 128, 0);
+        sink.Add(from, Global(target->Position), true);
       }
       const TObject* driver = KindShown(0x02) ? MapRoutes->MassDriverTarget(planet) : nullptr;
       if (driver != nullptr) {
-        UsePen(MakeColor(128, 0, 128));
-        SegmentWithArrow(from, MapToPixel(driver->Position));
+        sink.colour = MakeColor(128, 0, 128);
+        sink.Add(from, Global(driver->Position), true);
       }
     });
   }
   if (KindShown(0x04)) {
-    UsePen(MakeColor(128, 0, 128));
+    sink.colour = MakeColor(128, 0, 128);
     ForType(sector, otWormhole, [&](TListObject* o) {
       const TWormhole* other = static_cast<TWormhole*>(o)->Link();
       if (other == nullptr) return;
@@ -138,15 +150,14 @@ void DrawSectorPaths(TSector& sector) {
       const TPoint& a = o->Position;
       const TPoint& b = other->Position;
       const bool first = b.y > a.y || (b.y == a.y && (b.x > a.x || (b.x == a.x && other > o)));
-      if (first) Segment(MapToPixel(a), MapToPixel(b));
+      if (first) sink.Add(Global(a), Global(b));
     });
   }
   if (KindShown(0x08)) {
-    UsePen(MakeColor(0, 128, 0));
+    sink.colour = MakeColor(0, 128, 0);
     ForType(sector, otMineralPacket, [&](TListObject* o) {
       const TListObject* target = static_cast<TMineralPacket*>(o)->Target;
-      if (o->Object.IdOwner == self && target != nullptr)
-        Segment(MapToPixel(o->Position), MapToPixel(target->Position));
+      if (o->Object.IdOwner == self && target != nullptr) sink.Add(Global(o->Position), Global(target->Position));
     });
   }
   if (KindShown(0x10) && MapRoutes != nullptr) {
@@ -156,54 +167,230 @@ void DrawSectorPaths(TSector& sector) {
       bool complete = false;
       points.clear();
       if (!MapRoutes->FleetRoute(fleet, points, complete) || points.size() < 2) return;
-      UsePen(MakeColor(96, 96, 255));
+      sink.colour = MakeColor(96, 96, 255);
       const TObject* start = complete ? fleet : points[0].Target;
       for (size_t i = 0; i + 1 < points.size(); ++i) {
         if (i >= 1) start = LegStart(points[i].Target);
         const TObject* end = points[i + 1].Target;
-        if (start != nullptr && end != nullptr) Segment(MapToPixel(start->Position), MapToPixel(end->Position));
+        if (start != nullptr && end != nullptr) sink.Add(Global(start->Position), Global(end->Position));
       }
     });
   }
   if (KindShown(0x20))
     ForType(sector, otFleet, [&](TListObject* o) {
-      if (o->Object.IdOwner != self) CourseIfNear(o);
+      if (o->Object.IdOwner != self) CourseIfNear(o, sink);
     });
   if (KindShown(0x40))
     ForType(sector, otMineralPacket, [&](TListObject* o) {
-      if (o->Object.IdOwner != self) CourseIfNear(o);
+      if (o->Object.IdOwner != self) CourseIfNear(o, sink);
     });
-  if (KindShown(0x80)) ForType(sector, otWormhole, [&](TListObject* o) { CourseIfNear(o); });
+  if (KindShown(0x80)) ForType(sector, otWormhole, [&](TListObject* o) { CourseIfNear(o, sink); });
 }
 
-void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
-  if (MapPass == nullptr) return;
+// The course's pen: the owner's colour for a fleet with the player colours on.
+TColor CourseColour(const TMovableObject& object) {
+  return (DrawFlags & dfPlayerColours) != 0 && object.Type() == otFleet ? PlayerColor(object.Object.IdOwner)
+                                                                        : MakeColor(255, 0, 0);
+}
+
+// The strokes of a course from p0: the heading line (with a tail behind and
+// its crossbar), and a pair of wings at each time unit.
+void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const TGlobalPixel& p0, TStrokeSink& sink) {
   const double theta = object.Heading * 0.01 * kPi / 180.0;
   const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapPass->Scale);
   const int64_t total = int64_t{n} * step;
   if (total < 6 || step <= 0) return;
-  UsePen((DrawFlags & dfPlayerColours) != 0 && object.Type() == otFleet ? PlayerColor(object.Object.IdOwner)
-                                                                        : MakeColor(255, 0, 0));
+  sink.colour = CourseColour(object);
   const double c = std::cos(theta);
   const double s = std::sin(theta);
-  const QPoint p0 = MapToPixel(object.Position);
-  const QPoint d(static_cast<int>(c * total), static_cast<int>(-s * total));
+  const int64_t dx = static_cast<int>(c * total), dy = static_cast<int>(-s * total);
   if (withTail) {
-    Segment(p0 + d, p0 - d);
-    const QPoint back = p0 - d;
-    const QPoint w(static_cast<int>(5 * std::cos(theta + kPi / 2)), static_cast<int>(-5 * std::sin(theta + kPi / 2)));
-    Segment(back + w, back - w);
+    sink.Add({p0.x + dx, p0.y + dy}, {p0.x - dx, p0.y - dy});
+    const TGlobalPixel back{p0.x - dx, p0.y - dy};
+    const int64_t wx = static_cast<int>(5 * std::cos(theta + kPi / 2)),
+                  wy = static_cast<int>(-5 * std::sin(theta + kPi / 2));
+    sink.Add({back.x + wx, back.y + wy}, {back.x - wx, back.y - wy});
   } else {
-    Segment(p0 + d, p0);
+    sink.Add({p0.x + dx, p0.y + dy}, p0);
   }
   const int64_t k = static_cast<int64_t>(std::ceil(static_cast<double>(total) / step));
   const int64_t first = k > step ? k : 1;
   const double wing1 = theta + kPi * 0.75;
   const double wing2 = theta - kPi * 0.75;
+  const double w1x = 5 * std::cos(wing1), w1y = 5 * std::sin(wing1);
+  const double w2x = 5 * std::cos(wing2), w2y = 5 * std::sin(wing2);
+  // The marks and their wings lie at whole pixels below the exact points
+  // (p0 plus a fraction, cut to a whole pixel of the picture).
+  const auto below = [](double v) { return static_cast<int64_t>(std::floor(v)); };
   for (int64_t i = first; i <= k; ++i) {
-    const QPoint q(static_cast<int>(p0.x() + c * i * step), static_cast<int>(p0.y() - s * i * step));
-    Segment(QPoint(static_cast<int>(q.x() + 5 * std::cos(wing1)), static_cast<int>(q.y() - 5 * std::sin(wing1))), q);
-    Segment(QPoint(static_cast<int>(q.x() + 5 * std::cos(wing2)), static_cast<int>(q.y() - 5 * std::sin(wing2))), q);
+    const TGlobalPixel q{p0.x + below(c * i * step), p0.y + below(-s * i * step)};
+    sink.Add({q.x + below(w1x), q.y + below(-w1y)}, q);
+    sink.Add({q.x + below(w2x), q.y + below(-w2y)}, q);
+  }
+}
+
+}  // namespace
+
+void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out) {
+  out.clear();
+  if (MapPass == nullptr) return;
+  TStrokeSink sink;
+  sink.out = &out;
+  for (uint32_t i = 0; i < objects.SectorTotal(); ++i) CollectSectorPaths(objects.Sector(i), sink);
+}
+
+namespace {
+
+constexpr int kStrokeBandShift = 7;  // a band of the stroke boxes is 128 pixels wide
+constexpr int64_t kWideStroke = 4;   // bands a stroke may cross and still be filed in each
+
+int64_t StrokeBand(int64_t pixel) { return pixel >> kStrokeBandShift; }
+
+}  // namespace
+
+void TStrokeBoxes::Build(const std::vector<TPathStroke>& strokes) {
+  m_Boxes.clear();
+  m_Boxes.reserve(strokes.size());
+  const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+  for (const TPathStroke& s : strokes)
+    m_Boxes.push_back({clamp(std::min(s.X1, s.X2)), clamp(std::min(s.Y1, s.Y2)), clamp(std::max(s.X1, s.X2)),
+                       clamp(std::max(s.Y1, s.Y2))});
+  // Each axis's bands by counting: how many strokes each band holds, then
+  // the strokes in band order (each band's in stroke order).
+  const auto bands = [&](TBands& out, bool across) {
+    out = TBands();
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (const TBox& b : m_Boxes) {
+      first = std::min(first, StrokeBand(across ? b.left : b.top));
+      last = std::max(last, StrokeBand(across ? b.right : b.bottom));
+    }
+    if (m_Boxes.empty()) return;
+    out.First = first;
+    out.Offsets.assign(static_cast<size_t>(last - first + 2), 0);
+    const auto span = [&](const TBox& b, int64_t& from, int64_t& to) {
+      from = StrokeBand(across ? b.left : b.top) - first;
+      to = StrokeBand(across ? b.right : b.bottom) - first;
+      return to - from + 1 <= kWideStroke;
+    };
+    int64_t from, to;
+    for (const TBox& b : m_Boxes)
+      if (span(b, from, to))
+        for (int64_t k = from; k <= to; ++k) ++out.Offsets[static_cast<size_t>(k) + 1];
+    for (size_t k = 1; k < out.Offsets.size(); ++k) out.Offsets[k] += out.Offsets[k - 1];
+    out.Strokes.resize(out.Offsets.back());
+    std::vector<uint32_t> fill(out.Offsets.begin(), out.Offsets.end() - 1);
+    for (uint32_t i = 0; i < m_Boxes.size(); ++i) {
+      if (!span(m_Boxes[i], from, to)) {
+        out.Wide.push_back(i);
+        continue;
+      }
+      for (int64_t k = from; k <= to; ++k) out.Strokes[fill[static_cast<size_t>(k)]++] = i;
+    }
+  };
+  bands(m_Columns, true);
+  bands(m_Rows, false);
+}
+
+void TStrokeBoxes::Near(int64_t left, int64_t top, int64_t right, int64_t bottom, std::vector<uint32_t>& out) const {
+  out.clear();
+  // The bands across the rectangle's narrower side hold the fewest strokes.
+  const bool columns = right - left <= bottom - top;
+  const TBands& bands = columns ? m_Columns : m_Rows;
+  const auto take = [&](uint32_t i) {
+    const TBox& b = m_Boxes[i];
+    if (b.right >= left && b.left <= right && b.bottom >= top && b.top <= bottom) out.push_back(i);
+  };
+  const int64_t first = std::max<int64_t>(StrokeBand(columns ? left : top) - bands.First, 0);
+  const int64_t last = std::min<int64_t>(StrokeBand(columns ? right : bottom) - bands.First,
+                                         static_cast<int64_t>(bands.Offsets.size()) - 2);
+  if (last - first > 64) {
+    // A wide area: every stroke once, in order.
+    for (uint32_t i = 0; i < m_Boxes.size(); ++i) take(i);
+    return;
+  }
+  for (uint32_t i : bands.Wide) take(i);
+  for (int64_t k = first; k <= last; ++k)
+    for (uint32_t n = bands.Offsets[static_cast<size_t>(k)]; n < bands.Offsets[static_cast<size_t>(k) + 1]; ++n)
+      take(bands.Strokes[n]);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area, const std::vector<uint32_t>* only) {
+  if (MapPass == nullptr) return;
+  const int64_t ox = MapPass->PixelX, oy = MapPass->PixelY;
+  bool penSet = false;
+  TColor pen = 0;
+  const size_t count = only != nullptr ? only->size() : strokes.size();
+  for (size_t n = 0; n < count; ++n) {
+    const TPathStroke& s = strokes[only != nullptr ? (*only)[n] : n];
+    const int64_t x1 = s.X1 - ox, y1 = s.Y1 - oy, x2 = s.X2 - ox, y2 = s.Y2 - oy;
+    // An arrowhead reaches 4 pixels beyond the middle of its line's visible part.
+    const int grow = s.Arrow ? 5 : 0;
+    if (std::max(x1, x2) < area.left() - grow || std::min(x1, x2) > area.right() + grow ||
+        std::max(y1, y2) < area.top() - grow || std::min(y1, y2) > area.bottom() + grow)
+      continue;
+    if (!penSet || pen != s.Colour) {
+      UsePen(s.Colour);
+      pen = s.Colour;
+      penSet = true;
+    }
+    const QPoint a(static_cast<int>(x1), static_cast<int>(y1)), b(static_cast<int>(x2), static_cast<int>(y2));
+    if (s.Arrow) SegmentWithArrow(a, b);
+    else Segment(a, b);
+  }
+}
+
+namespace {
+
+// Where a view (its pixel origin in the picture of the galaxy) puts the
+// arrowhead of a line that has one: the middle of the line's part inside
+// the view, in the picture of the galaxy; false when it draws none.
+bool ArrowAt(const TPathStroke& s, int64_t originX, int64_t originY, QPoint& at, bool& cut) {
+  QPoint a(static_cast<int>(s.X1 - originX), static_cast<int>(s.Y1 - originY));
+  QPoint b(static_cast<int>(s.X2 - originX), static_cast<int>(s.Y2 - originY));
+  const int result = ClipLineToView(a, b);
+  cut = result == 1;
+  if (result < 0) return false;
+  const double dx = b.x() - a.x(), dy = b.y() - a.y();
+  if (std::sqrt(dx * dx + dy * dy) <= 30.0) return false;
+  at = QPoint(b.x() - (b.x() - a.x()) / 2, b.y() - (b.y() - a.y()) / 2);
+  at += QPoint(static_cast<int>(originX), static_cast<int>(originY));
+  return true;
+}
+
+}  // namespace
+
+void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
+                   std::vector<QRect>& out) {
+  // An arrowhead moves with the view only on a line one of the two views
+  // cuts, and then only when the part inside has another middle.
+  for (const TPathStroke& s : strokes) {
+    if (!s.Arrow) continue;
+    QPoint before, after;
+    bool cutBefore = false, cutAfter = false;
+    const bool drawnBefore = ArrowAt(s, oldX, oldY, before, cutBefore);
+    const bool drawnAfter = ArrowAt(s, newX, newY, after, cutAfter);
+    if (!cutBefore && !cutAfter) continue;
+    if (drawnBefore == drawnAfter && (!drawnBefore || before == after)) continue;
+    if (drawnBefore)
+      out.push_back(QRect(static_cast<int>(before.x() - newX) - 6, static_cast<int>(before.y() - newY) - 6, 13, 13));
+    if (drawnAfter)
+      out.push_back(QRect(static_cast<int>(after.x() - newX) - 6, static_cast<int>(after.y() - newY) - 6, 13, 13));
+  }
+}
+
+void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
+  if (MapPass == nullptr) return;
+  std::vector<TPathStroke> strokes;
+  TStrokeSink sink;
+  sink.out = &strokes;
+  CourseStrokes(object, n, withTail, Global(object.Position), sink);
+  const int64_t ox = MapPass->PixelX, oy = MapPass->PixelY;
+  for (const TPathStroke& s : strokes) {
+    UsePen(s.Colour);
+    Segment(QPoint(static_cast<int>(s.X1 - ox), static_cast<int>(s.Y1 - oy)),
+            QPoint(static_cast<int>(s.X2 - ox), static_cast<int>(s.Y2 - oy)));
   }
 }
 

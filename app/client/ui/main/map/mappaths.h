@@ -5,10 +5,12 @@
 // moving objects and of the focused foreign object.
 #pragma once
 #include <QPoint>
+#include <QRect>
 #include <cstdint>
 #include <vector>
 
 #include "client/model/world/base/worldmap.h"
+#include "platform/gdi/colors.h"
 
 namespace Game {
 
@@ -46,7 +48,60 @@ class TMapRoutes {
 };
 extern TMapRoutes* MapRoutes;
 
-void DrawSectorPaths(TSector& sector);
+// A line of the paths layer in the picture of the whole galaxy at the pass's
+// scale (pixels, not yet moved to the view), in its pen's colour; a
+// production route or mass-driver line carries an arrowhead.
+struct TPathStroke {
+  int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  Platform::TColor Colour = 0;
+  bool Arrow = false;
+};
+
+// The paths layer of the whole galaxy, sector by sector in index order, in
+// the order it is drawn. A path crosses the view wherever it starts, so a
+// pass takes them all; a pass over part of a view that only moved draws the
+// ones its whole pass collected.
+void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out);
+// The strokes that reach into the area of the view (pixels); an arrowhead
+// sits in the middle of the part of its line inside the view. With `only`,
+// just those strokes (their numbers in order).
+void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area,
+                     const std::vector<uint32_t>* only = nullptr);
+
+// The boxes of the strokes, and the strokes by the columns and by the rows
+// of the picture of the galaxy they cross, so that a pass over a strip of
+// the view (a column or a row of it) finds the few strokes that reach it
+// among the many of the galaxy.
+class TStrokeBoxes {
+ public:
+  void Build(const std::vector<TPathStroke>& strokes);
+  // The numbers, in order, of the strokes whose box meets the rectangle of
+  // the picture of the galaxy (pixels).
+  void Near(int64_t left, int64_t top, int64_t right, int64_t bottom, std::vector<uint32_t>& out) const;
+
+ private:
+  struct TBox {
+    int32_t left, top, right, bottom;
+  };
+  // The strokes of each band of one axis (band b's from Offsets[b - First]
+  // to Offsets[b - First + 1] in Strokes); those across many bands apart.
+  struct TBands {
+    int64_t First = 0;
+    std::vector<uint32_t> Offsets;
+    std::vector<uint32_t> Strokes;
+    std::vector<uint32_t> Wide;
+  };
+  std::vector<TBox> m_Boxes;
+  TBands m_Columns, m_Rows;
+};
+
+// The boxes, in the pixels of the new view, of the arrowheads that stand
+// elsewhere in the picture of the galaxy after a view moved (old and new
+// views given by their pixel origins in that picture): an arrowhead sits in
+// the middle of its line's part inside the view, which moves on a line the
+// view's edge cuts.
+void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
+                   std::vector<QRect>& out);
 // The predicted course of a moving object over n time units.
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail);
 // A 6-pixel arrowhead at the middle of a pixel segment, pointing to p2; nothing

@@ -1,10 +1,13 @@
 #include "client/ui/main/map/markerdraw.h"
 
 #include <QColor>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QRect>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/sector.h"
@@ -43,11 +46,16 @@ bool MarkerMeets(const TRect& a, const TRect& b) {
   return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
 }
 
+// The markers of a pass over part of the view, by address (null: all).
+const std::vector<const TMarker*>* MarkersOfPart = nullptr;
+
 template <class Work>
 void ForMarkers(TSector& sector, Work work) {
   for (TListObject* o = sector.FirstOfType(otMarker); o != nullptr && o->Type() == otMarker; o = o->NextType()) {
     auto* marker = static_cast<TMarker*>(o);
-    if (!marker->IsHidden() && marker->Shape != nullptr) work(*marker, *marker->Shape);
+    if (marker->IsHidden() || marker->Shape == nullptr) continue;
+    if (MarkersOfPart != nullptr && !std::binary_search(MarkersOfPart->begin(), MarkersOfPart->end(), marker)) continue;
+    work(*marker, *marker->Shape);
   }
 }
 
@@ -102,6 +110,12 @@ bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, in
   return true;
 }
 
+// A pass over part of the view draws only the areas that reach into it.
+bool AreaReachesPart(int l, int t, int r, int b) {
+  const QRect part = MapPass != nullptr ? MapPass->Canvas.Clip() : QRect();
+  return part.isEmpty() || QRect(QPoint(l, t), QPoint(r + 2, b + 2)).intersects(part);
+}
+
 // DrawClipRect in pixels of the view.
 QRect VisiblePixels() {
   const QPoint lt = MapToPixel(DrawClipRect.left, DrawClipRect.top);
@@ -128,6 +142,53 @@ void DrawEndArrow(Platform::TCanvas& canvas, const QPoint& a, const QPoint& b) {
 
 }  // namespace
 
+void SetMarkersOfPart(const std::vector<const TMarker*>* markers) { MarkersOfPart = markers; }
+
+bool MarkerReach(const TMarker& marker, double scale, int charWidth, int textHigh, int64_t& left, int64_t& top,
+                 int64_t& right, int64_t& bottom) {
+  if (marker.IsHidden() || marker.Shape == nullptr) return false;
+  const TMarkerType& shape = *marker.Shape;
+  const auto pixel = [scale](int32_t v) { return Platform::TMapCanvas::MapPixel(v, scale); };
+  left = right = pixel(marker.Position.x);
+  top = bottom = pixel(marker.Position.y);
+  const auto take = [&](int32_t x, int32_t y) {
+    const int64_t px = pixel(x), py = pixel(y);
+    left = std::min(left, px);
+    right = std::max(right, px);
+    top = std::min(top, py);
+    bottom = std::max(bottom, py);
+  };
+  switch (shape.Type()) {
+    case mtLine:
+      take(static_cast<const TMarkerPairShape&>(shape).Pair.x, static_cast<const TMarkerPairShape&>(shape).Pair.y);
+      break;
+    case mtRectangle:
+    case mtCircle: {
+      const TPoint r = static_cast<const TMarkerPairShape&>(shape).Pair;
+      take(marker.Position.x - r.x, marker.Position.y - r.y);
+      take(marker.Position.x + r.x, marker.Position.y + r.y);
+      break;
+    }
+    case mtMultiLine:
+      for (const TPoint& p : static_cast<const TMarkerMultiLine&>(shape).Points) take(p.x, p.y);
+      break;
+    default:
+      break;
+  }
+  // Pins stand 13 pixels above their points, arrowheads and wide pens reach
+  // a few pixels off the lines, a figure's edge two beyond its box.
+  int64_t across = 16, up = 16;
+  if (shape.Text.c_str()[0] != 0) {
+    across = std::max<int64_t>(across, static_cast<int64_t>(shape.Text.Length()) * charWidth / 2 + 4);
+    up = std::max<int64_t>(up, textHigh + 24);
+  }
+  left -= across;
+  right += across;
+  top -= up;
+  bottom += up;
+  return true;
+}
+
 bool MarkerPaletteColor(uint32_t index, TColor& colour) {
   if (index >= 15) return false;
   colour = kPalette[index];
@@ -140,7 +201,7 @@ void DrawSectorMarkerAreas(TSector& sector) {
     const uint8_t type = shape.Type();
     if (type != mtRectangle && type != mtCircle) return;
     int l, t, r, b;
-    if (!AreaBox(marker, shape, l, t, r, b)) return;
+    if (!AreaBox(marker, shape, l, t, r, b) || !AreaReachesPart(l, t, r, b)) return;
     if (r - l + 1 <= 5) return;
     const bool pen = UseShapePen(canvas, shape);
     UseShapeBrush(canvas, shape);
@@ -179,10 +240,12 @@ void DrawSectorMarkerLines(TSector& sector) {
         const auto& line = static_cast<const TMarkerPairShape&>(shape);
         QPoint a = MapToPixel(marker.Position);
         QPoint b = MapToPixel(line.Pair);
-        if (ClipLineToView(a, b) < 0 || !UseShapePen(canvas, shape)) return;
+        if (!UseShapePen(canvas, shape)) return;
+        // The line whole (the canvas puts what lies in the view); its
+        // arrowheads on the part inside the view.
         canvas.MoveTo(a.x(), a.y());
         canvas.LineTo(b.x(), b.y());
-        if ((line.Style & 0x0800) == 0) return;
+        if ((line.Style & 0x0800) == 0 || ClipLineToView(a, b) < 0) return;
         DrawArrowHead(a, b);
         const double dx = b.x() - a.x();
         const double dy = b.y() - a.y();
@@ -197,11 +260,9 @@ void DrawSectorMarkerLines(TSector& sector) {
           const QPoint p = MapToPixel(point);
           QPoint a = prev;
           QPoint b = p;
-          if (ClipLineToView(a, b) >= 0) {
-            canvas.MoveTo(a.x(), a.y());
-            canvas.LineTo(b.x(), b.y());
-            if ((polyline.Style & 0x0800) != 0) DrawArrowHead(a, b);
-          }
+          canvas.MoveTo(a.x(), a.y());
+          canvas.LineTo(b.x(), b.y());
+          if ((polyline.Style & 0x0800) != 0 && ClipLineToView(a, b) >= 0) DrawArrowHead(a, b);
           prev = p;
         }
         break;
@@ -260,11 +321,20 @@ void DrawSectorMarkerTexts(TSector& sector) {
   const double scale = MapPass->Scale;
   const QRect visible(0, 0, static_cast<int>((VisibleRect.right - VisibleRect.left) * scale) + 1,
                       static_cast<int>((VisibleRect.bottom - VisibleRect.top) * scale) + 1);
+  // A pass over part of the view passes over the texts whose characters,
+  // however wide, cannot reach its part.
+  const QRect& part = canvas.Clip();
+  const int widest = part.isEmpty() ? 0 : QFontMetrics(canvas.CurrentFont()).maxWidth();
+  const int high = part.isEmpty() ? 0 : canvas.TextHeight("") + 24;
   ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
     if (shape.Text.c_str()[0] == 0) return;
     TColor colour;
     if (!MarkerPaletteColor(shape.Colors & 0x0F, colour)) return;
     const QPoint p = MapToPixel(marker.Position);
+    if (!part.isEmpty()) {
+      const int across = static_cast<int>(shape.Text.Length()) * widest / 2 + 4;
+      if (!part.adjusted(-across, -high, across, high).contains(p)) return;
+    }
     const int tw = canvas.TextWidth(shape.Text.c_str()) / 2;
     const int th = canvas.TextHeight(shape.Text.c_str()) / 2;
     const QRect box(QPoint(p.x() - tw, p.y() - th - 20), QPoint(p.x() + tw, p.y() + th));
@@ -279,6 +349,60 @@ void DrawSectorMarkerTexts(TSector& sector) {
       canvas.TextOut(p.x() - tw + d.x(), p.y() - th - 20 + d.y(), shape.Text.c_str());
     canvas.Font.Color = colour;
     canvas.TextOut(p.x() - tw, p.y() - th - 20, shape.Text.c_str());
+  });
+}
+
+void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
+                         std::vector<QRect>& out) {
+  const double scale = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  const auto global = [&](const TPoint& p) {
+    return QPoint(static_cast<int>(Platform::TMapCanvas::MapPixel(p.x, scale)),
+                  static_cast<int>(Platform::TMapCanvas::MapPixel(p.y, scale)));
+  };
+  // The arrowheads of a line as a view places them (in the picture of the
+  // galaxy): the middle of its part inside the view and that part's end.
+  struct TArrows {
+    bool drawn = false, cut = false;
+    QPoint middle, end;
+  };
+  const auto arrows = [](QPoint a, QPoint b, int64_t ox, int64_t oy) {
+    TArrows r;
+    const QPoint origin(static_cast<int>(ox), static_cast<int>(oy));
+    a -= origin;
+    b -= origin;
+    const int clipped = ClipLineToView(a, b);
+    r.cut = clipped == 1;
+    r.drawn = clipped >= 0;
+    r.middle = QPoint(b.x() - (b.x() - a.x()) / 2, b.y() - (b.y() - a.y()) / 2) + origin;
+    r.end = b + origin;
+    return r;
+  };
+  const QPoint shift(static_cast<int>(-newX), static_cast<int>(-newY));
+  const auto compare = [&](const QPoint& a, const QPoint& b) {
+    const TArrows before = arrows(a, b, oldX, oldY), after = arrows(a, b, newX, newY);
+    if (!before.cut && !after.cut) return;
+    if (before.drawn == after.drawn && (!before.drawn || (before.middle == after.middle && before.end == after.end)))
+      return;
+    for (const TArrows* r : {&before, &after})
+      if (r->drawn) {
+        out.push_back(QRect(r->middle.x() - 7, r->middle.y() - 7, 15, 15).translated(shift));
+        out.push_back(QRect(r->end.x() - 7, r->end.y() - 7, 15, 15).translated(shift));
+      }
+  };
+  ForMarkers(sector, [&](TMarker& marker, TMarkerType& shape) {
+    if (shape.Type() == mtLine) {
+      if ((static_cast<const TMarkerPairShape&>(shape).Style & 0x0800) != 0)
+        compare(global(marker.Position), global(static_cast<const TMarkerPairShape&>(shape).Pair));
+    } else if (shape.Type() == mtMultiLine) {
+      const auto& polyline = static_cast<const TMarkerMultiLine&>(shape);
+      if ((polyline.Style & 0x0800) == 0) return;
+      QPoint prev = global(marker.Position);
+      for (const TPoint& point : polyline.Points) {
+        const QPoint p = global(point);
+        compare(prev, p);
+        prev = p;
+      }
+    }
   });
 }
 

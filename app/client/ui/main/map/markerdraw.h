@@ -2,7 +2,9 @@
 // texts) and the editing handles of the marker being edited, drawn from the
 // markers' shapes. Markers that are hidden or have no shape are never drawn.
 #pragma once
+#include <QRect>
 #include <cstdint>
+#include <vector>
 
 #include "client/model/world/base/worldmap.h"
 #include "platform/gdi/colors.h"
@@ -29,5 +31,23 @@ void DrawSectorMarkerLines(TSector& sector);
 void DrawSectorMarkerPins(TSector& sector);
 void DrawSectorMarkerTexts(TSector& sector);
 void DrawMarkerEditingHandles();
+
+class TMarker;
+// Where everything a marker draws may fall, in the picture of the galaxy at
+// the scale (pixels): its points, areas, pins, arrowheads and text, the text
+// at most `charWidth` pixels a character and `textHigh` pixels high. False
+// for a marker that draws nothing.
+bool MarkerReach(const TMarker& marker, double scale, int charWidth, int textHigh, int64_t& left, int64_t& top,
+                 int64_t& right, int64_t& bottom);
+// While set, the marker layers draw only these markers (those that reach a
+// part of the view a pass draws); null: every marker of a sector.
+void SetMarkersOfPart(const std::vector<const TMarker*>* markers);
+// The boxes, in the pixels of the new view, of the arrowheads of the
+// sector's arrowed marker lines that stand elsewhere in the picture of the
+// galaxy after a view moved (old and new views given by their pixel origins
+// in that picture): they sit in the middle and at the end of the line's part
+// inside the view, which moves on a line the view's edge cuts.
+void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
+                         std::vector<QRect>& out);
 
 }  // namespace Game

@@ -1,6 +1,8 @@
 #include "client/ui/main/map/starmap.h"
 
+#include <QFontMetrics>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -46,6 +48,7 @@ TRect Grown(const TRect& r, int32_t by) { return {r.left - by, r.top - by, r.rig
 
 template <class Work>
 void ForSectors(TObjects& objects, const TRect& area, Work work) {
+  if (area.left > area.right || area.top > area.bottom) return;
   const uint32_t count = objects.SectorTotal();
   for (uint32_t i = 0; i < count; ++i) {
     TSector& sector = objects.Sector(i);
@@ -54,8 +57,148 @@ void ForSectors(TObjects& objects, const TRect& area, Work work) {
 }
 
 template <class Work>
+void ForAllSectors(TObjects& objects, Work work) {
+  for (uint32_t i = 0; i < objects.SectorTotal(); ++i) work(objects.Sector(i));
+}
+
+TRect Meet(const TRect& a, const TRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+// How far the marks of each kind reach from their map point, in pixels: an
+// object's symbol with its badges, flags and bars; a fleet's ship count.
+constexpr int kObjectReach = 40;
+constexpr int kCountReach = 24;
+constexpr int kShapeReach = 3;  // a circle's box is drawn two pixels wider
+
+// The part of the view a pass draws.
+struct TPassArea {
+  QRect pixels;  // of the view
+  bool whole = true;
+  // The map points whose marks, reaching `reach` pixels from them, can fall
+  // into the area (everything for a pass over the whole view).
+  TRect Reach(int reach) const {
+    if (whole || MapPass == nullptr || MapPass->Scale <= 0.0)
+      return {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+    const double s = MapPass->Scale;
+    const auto from = [s](int64_t pixel) {
+      return static_cast<int32_t>(std::max<double>(INT32_MIN / 2, std::floor(pixel / s) - 1));
+    };
+    const auto to = [s](int64_t pixel) {
+      return static_cast<int32_t>(std::min<double>(INT32_MAX / 2, std::ceil(pixel / s) + 1));
+    };
+    return {from(MapPass->PixelX + pixels.left() - reach), from(MapPass->PixelY + pixels.top() - reach),
+            to(MapPass->PixelX + pixels.right() + 1 + reach), to(MapPass->PixelY + pixels.bottom() + 1 + reach)};
+  }
+};
+
+// The widest minefield's radius, found by each pass over the whole view for
+// the passes over part of it.
+int32_t WidestMineField = 0;
+int32_t FindWidestMineField(TObjects& objects) {
+  int32_t widest = 0;
+  ForAllSectors(objects, [&](TSector& sector) {
+    for (TListObject* o = sector.FirstOfType(otMineField); o != nullptr && o->Type() == otMineField; o = o->NextType())
+      widest = std::max(widest, o->GetRange(0));
+  });
+  return widest;
+}
+
+// The paths layer of the last pass over the whole view, and its grid (made
+// when a pass over part of a view first needs it).
+std::vector<TPathStroke>& Strokes() {
+  static std::vector<TPathStroke> strokes;
+  return strokes;
+}
+TStrokeBoxes StrokeIndex;
+bool StrokeIndexMade = false;
+
+// The sectors that hold markers, found by each pass over the whole view for
+// the passes over part of it (markers reach anywhere from their sectors).
+std::vector<uint32_t> MarkerSectors;
+
+// Where each marker may draw (made when a pass over part of a view first
+// needs it, for the state of the last pass over the whole view), and the
+// markers and their sectors that reach the part a pass draws.
+struct TMarkerReach {
+  uint32_t sector;
+  const TMarker* marker;
+  int64_t left, top, right, bottom;
+};
+std::vector<TMarkerReach> MarkerReaches;
+bool MarkerReachesMade = false;
+std::vector<const TMarker*> PartMarkers;
+std::vector<uint32_t> PartMarkerSectors;
+
+template <class Work>
+void ForMarkerSectors(TObjects& objects, bool whole, Work work) {
+  if (whole) {
+    ForAllSectors(objects, work);
+    return;
+  }
+  for (uint32_t i : PartMarkerSectors)
+    if (i < objects.SectorTotal()) work(objects.Sector(i));
+}
+
+// The markers whose drawing may reach the part of the view (pixels).
+void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& part) {
+  if (!MarkerReachesMade) {
+    MarkerReaches.clear();
+    // The marker texts' font, as the pass sets it.
+    const Platform::TFontSpec saved = canvas.Font;
+    canvas.Font.Name = "MS Sans Serif";
+    canvas.Font.Height = Platform::HeightFromPoints(8);
+    canvas.Font.Bold = false;
+    const int charWidth = QFontMetrics(canvas.CurrentFont()).maxWidth();
+    const int textHigh = canvas.TextHeight("");
+    canvas.Font = saved;
+    for (uint32_t i : MarkerSectors) {
+      TSector& sector = objects.Sector(i);
+      for (TListObject* o = sector.FirstOfType(otMarker); o != nullptr && o->Type() == otMarker; o = o->NextType()) {
+        TMarkerReach r{i, static_cast<const TMarker*>(o), 0, 0, 0, 0};
+        if (MarkerReach(*r.marker, MapPass->Scale, charWidth, textHigh, r.left, r.top, r.right, r.bottom))
+          MarkerReaches.push_back(r);
+      }
+    }
+    MarkerReachesMade = true;
+  }
+  PartMarkers.clear();
+  PartMarkerSectors.clear();
+  const int64_t left = MapPass->PixelX + part.left(), right = MapPass->PixelX + part.right();
+  const int64_t top = MapPass->PixelY + part.top(), bottom = MapPass->PixelY + part.bottom();
+  for (const TMarkerReach& r : MarkerReaches) {
+    if (r.right < left || r.left > right || r.bottom < top || r.top > bottom) continue;
+    PartMarkers.push_back(r.marker);
+    if (PartMarkerSectors.empty() || PartMarkerSectors.back() != r.sector) PartMarkerSectors.push_back(r.sector);
+  }
+  std::sort(PartMarkers.begin(), PartMarkers.end());
+}
+
+template <class Work>
 void ForEachOfType(TSector& sector, uint8_t type, Work work) {
   for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType()) work(o);
+}
+
+// How far a planet's name reaches across from the planet at most, in the
+// canvas's font: half the longest name's characters at the font's widest
+// character. The longest name is asked of the world once for each state of
+// its objects.
+int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
+  static uint32_t changes = 0;
+  static const TObjects* of = nullptr;
+  static size_t longest = 0;
+  if (of != &objects || changes != objects.Changes) {
+    longest = 0;
+    ForAllSectors(objects, [&](TSector& sector) {
+      ForEachOfType(sector, otPlanet,
+                    [&](TListObject* o) { longest = std::max<size_t>(longest, o->GetName().Length()); });
+    });
+    of = &objects;
+    changes = objects.Changes;
+  }
+  // A name stands 10 pixels below its planet, as high as its font.
+  return std::max(static_cast<int>(longest) * QFontMetrics(canvas.CurrentFont()).maxWidth() / 2 + 8,
+                  10 + canvas.TextHeight("") + 8);
 }
 
 // The pixel box of a circle of radius rad about a map point, when it is wide
@@ -72,7 +215,16 @@ bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
   b = rb.y();
   if (r - l + 1 <= 5) return false;
   ApplyLargeShapeRule(l, t, r, b);
-  return true;
+  // A pass over part of the view draws only the circles that reach into it.
+  const QRect& part = MapPass->Canvas.Clip();
+  return part.isEmpty() || QRect(QPoint(l, t), QPoint(r + 2, b + 2)).intersects(part);
+}
+
+// Whether a mark reaching `reach` pixels from its map point can fall into
+// the part of the view the pass draws (always in a pass over all of it).
+bool ReachesPart(const TPoint& p, int reach) {
+  const QRect& part = MapPass->Canvas.Clip();
+  return part.isEmpty() || part.adjusted(-reach, -reach, reach, reach).contains(MapToPixel(p));
 }
 
 void DrawGrid() {
@@ -83,21 +235,21 @@ void DrawGrid() {
   const TRect v = VisibleRect;
   const int64_t rows0 = v.top / s;
   const int64_t cols0 = v.left / s;
-  int64_t oy = s * rows0 - v.top;
-  int64_t ox = s * cols0 - v.left;
-  if (oy == 0) oy = s;
-  if (ox == 0) ox = s;
-  const int y0 = static_cast<int>(oy * scale);
-  const int x0 = static_cast<int>(ox * scale);
   const int height = static_cast<int>((v.bottom - v.top + 1) * scale);
   const int width = static_cast<int>((v.right - v.left + 1) * scale);
   canvas.Pen.Color = MakeColor(0, 128, 0);
   canvas.Pen.Style = Platform::PenStyle::Solid;
   canvas.Pen.Width = 1;
-  // A step under one pixel would give the same line many times: each is drawn once.
+  // The lines below the view's top edge and right of its left one, each
+  // where the picture of the galaxy has it (a line on the edge itself is not
+  // drawn). A step under one pixel would give the same line many times: each
+  // is drawn once.
+  const auto gridPixel = [scale](int64_t units, int64_t origin) {
+    return static_cast<int>(static_cast<int64_t>(std::floor(static_cast<double>(units) * scale)) - origin);
+  };
   int last = -1;
-  for (int64_t k = 0;; ++k) {
-    const int y = k == 0 ? y0 : y0 + static_cast<int>(k * s * scale);
+  for (int64_t k = rows0 + 1;; ++k) {
+    const int y = gridPixel(k * s, MapPass->PixelY);
     if (y >= height) break;
     if (y == last) continue;
     last = y;
@@ -105,8 +257,8 @@ void DrawGrid() {
     canvas.LineTo(width, y);
   }
   last = -1;
-  for (int64_t k = 0;; ++k) {
-    const int x = k == 0 ? x0 : x0 + static_cast<int>(k * s * scale);
+  for (int64_t k = cols0 + 1;; ++k) {
+    const int x = gridPixel(k * s, MapPass->PixelX);
     if (x >= width) break;
     if (x == last) continue;
     last = x;
@@ -162,6 +314,25 @@ void DrawFocusDiagonals() {
 
 }  // namespace
 
+const std::vector<TPathStroke>& PathStrokesOfPass() { return Strokes(); }
+
+int WidestPlanetName(TSector& sector, const TRect& within) {
+  const int height = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+  if (BackBuffer == nullptr || height == 0 || (DrawFlags & dfPlanetNames) == 0) return 0;
+  Platform::TCanvas& canvas = BackBuffer->Canvas();
+  const Platform::TFontSpec saved = canvas.Font;
+  canvas.Font.Height = height;
+  canvas.Font.Bold = false;
+  int widest = 0;
+  ForEachOfType(sector, otPlanet, [&](TListObject* o) {
+    if (o->IsHidden() || !InRect(within, o->Position.x, o->Position.y)) return;
+    const TString name = o->GetName();
+    if (!name.IsBlank()) widest = std::max(widest, canvas.TextWidth(name.c_str()));
+  });
+  canvas.Font = saved;
+  return widest;
+}
+
 void ApplyLargeShapeRule(int& left, int& top, int& right, int& bottom) {
   if (PlatformId == 2) return;
   const int64_t sum = int64_t{right} - left + (int64_t{bottom} - top);
@@ -182,7 +353,7 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 
 void DrawSectorObjects(TSector& sector) {
   for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType())
-    if (InRect(DrawClipRect, o->Position.x, o->Position.y)) o->Draw(*MapPass);
+    if (InRect(DrawClipRect, o->Position.x, o->Position.y) && ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
 }
 
 void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
@@ -236,23 +407,31 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
   });
 }
 
-void DrawSectorPlanetNames(TSector& sector) {
+void DrawSectorPlanetNames(TSector& sector) { DrawSectorPlanetNames(sector, QRect()); }
+
+void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   ForEachOfType(sector, otPlanet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
     const TString name = o->GetName();
     if (name.IsBlank()) return;
     const QPoint p = MapToPixel(o->Position);
+    const int width = canvas.TextWidth(name.c_str());
+    // A name whose box (with a glyph's overhang) misses the area draws nothing there.
+    if (!area.isEmpty() &&
+        !QRect(p.x() - width / 2 - 4, p.y() + 10 - 4, width + 8, canvas.TextHeight(name.c_str()) + 8).intersects(area))
+      return;
     if ((DrawFlags & dfPlayerColours) != 0)
       canvas.Font.Color = o->Object.IdOwner != 0 ? PlayerColor(o->Object.IdOwner) : Platform::clWhite;
-    canvas.TextOut(p.x() - canvas.TextWidth(name.c_str()) / 2, p.y() + 10, name.c_str());
+    canvas.TextOut(p.x() - width / 2, p.y() + 10, name.c_str());
   });
 }
 
 void DrawSectorShipCounts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
-    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
+    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y) || !ReachesPart(o->Position, kCountReach))
+      return;
     int32_t count = o->VisibleShips();
     if (o->Neighbours != nullptr) {
       // One count per point: the first visible fleet of the list shows the sum.
@@ -264,7 +443,7 @@ void DrawSectorShipCounts(TSector& sector) {
     }
     if (count == 0) return;
     char text[16];
-    std::snprintf(text, sizeof text, "%d", count);
+    *std::to_chars(text, text + sizeof text - 1, count).ptr = 0;
     const QPoint p = MapToPixel(o->Position);
     int d = 5;
     if (SelectedOwnObject() != nullptr && SelectedOwnObject()->Position == o->Position)
@@ -274,7 +453,9 @@ void DrawSectorShipCounts(TSector& sector) {
   });
 }
 
-void DrawStarMap(TObjects& objects) {
+void DrawStarMap(TObjects& objects) { DrawStarMapPart(objects, QRect()); }
+
+void DrawStarMapPart(TObjects& objects, const QRect& part) {
   if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0) {
     FocusMarkerRect = QRect();
     return;
@@ -283,15 +464,41 @@ void DrawStarMap(TObjects& objects) {
   Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
                             &BackBuffer->MarkerSheet);
   MapPass = &pass;
+  TPassArea area;
+  area.whole = part.isEmpty();
+  area.pixels = area.whole ? BackBuffer->Bitmap().rect() : part.intersected(BackBuffer->Bitmap().rect());
+  // Everything the pass draws stays in its part; lines keep their pixels
+  // and patterns their place in the picture of the galaxy, so a part drawn
+  // again matches the rest of a picture that was moved.
+  canvas.SetClip(area.whole ? QRect() : area.pixels);
+  canvas.ExactLines = true;
+  canvas.BrushOrigin = QPoint(static_cast<int>(-(pass.PixelX % 8)), static_cast<int>(-(pass.PixelY % 8)));
   canvas.CopyMode = Platform::RasterOp::SrcCopy;
   canvas.Pen = Platform::TPen();
   canvas.Brush = Platform::TBrush();
   const TRect clip = DrawClipRect;
   const int32_t sector = SectorSize;
   const bool markers = MarkerFilterMode != fiNone;
+  // A pass over part of the view draws the markers that reach it.
+  if (markers && !area.whole) {
+    FindPartMarkers(objects, canvas, area.pixels);
+    SetMarkersOfPart(&PartMarkers);
+  }
+  if (area.whole) {
+    WidestMineField = FindWidestMineField(objects);
+    MarkerReachesMade = false;
+    MarkerSectors.clear();
+    for (uint32_t i = 0; i < objects.SectorTotal(); ++i) {
+      TListObject* o = objects.Sector(i).FirstOfType(otMarker);
+      if (o != nullptr && o->Type() == otMarker) MarkerSectors.push_back(i);
+    }
+  }
 
+  // A circle less than 6 pixels wide is not drawn: at a zoom where no range
+  // or minefield can be that wide, their layers have nothing to draw.
+  const auto widerThanFive = [&pass](int64_t radius) { return 2.0 * static_cast<double>(radius) * pass.Scale > 4.0; };
   // 1. Scan ranges, first and second kind.
-  if ((DrawFlags & dfScanRanges) != 0) {
+  if ((DrawFlags & dfScanRanges) != 0 && widerThanFive(int64_t{PickRadius()} * ScanRange / 100)) {
     const bool filled = (DrawFlags & dfFilledRanges) != 0;
     const TColor colours[2] = {MakeColor(0, 64, 64), MakeColor(0, 94, 50)};
     for (uint8_t kind = 0; kind < 2; ++kind) {
@@ -303,14 +510,15 @@ void DrawStarMap(TObjects& objects) {
         canvas.Brush.Style = Platform::BrushStyle::Clear;
         canvas.Pen.Color = colours[kind];
       }
-      ForSectors(objects, Grown(clip, sector), [&](TSector& s) { DrawSectorScanRanges(s, kind); });
+      ForSectors(objects, Meet(Grown(clip, sector), Grown(area.Reach(kShapeReach), sector)),
+                 [&](TSector& s) { DrawSectorScanRanges(s, kind); });
     }
     if (filled) canvas.Pen.Style = Platform::PenStyle::Solid;
     else canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
 
   // 2. Minefields.
-  if (MineFieldFilterMode != fiNone) {
+  if (MineFieldFilterMode != fiNone && widerThanFive(WidestMineField)) {
     const bool patterned = (DrawFlags & dfPatternedMineFields) != 0;
     if (patterned) {
       canvas.Pen.Style = Platform::PenStyle::Clear;
@@ -318,7 +526,10 @@ void DrawStarMap(TObjects& objects) {
     } else {
       canvas.Brush.Style = Platform::BrushStyle::Clear;
     }
-    ForSectors(objects, Grown(clip, PickRadius()), [&](TSector& s) { DrawSectorMinefields(s, patterned); });
+    // A minefield wider than half a sector still shows where it reaches.
+    const int32_t reach = std::max(PickRadius(), WidestMineField);
+    ForSectors(objects, Meet(Grown(clip, reach), Grown(area.Reach(kShapeReach), reach)),
+               [&](TSector& s) { DrawSectorMinefields(s, patterned); });
     if (patterned) {
       canvas.Pen.Mode = Platform::PenMode::Copy;
       canvas.Pen.Style = Platform::PenStyle::Solid;
@@ -328,10 +539,11 @@ void DrawStarMap(TObjects& objects) {
     }
   }
 
-  const TRect wide = Grown(clip, 4 * sector);
+  // Markers and paths reach anywhere from their sectors: every sector is
+  // asked, and what misses the view draws nothing.
   // 3. Marker rectangles and ellipses.
   if (markers) {
-    ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerAreas(s); });
+    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerAreas(s); });
     canvas.Pen.Width = 1;
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
@@ -339,10 +551,27 @@ void DrawStarMap(TObjects& objects) {
   // 4. Grid.
   if ((DrawFlags & dfGrid) != 0) DrawGrid();
   // 5. Paths.
-  if ((DrawFlags & dfPaths) != 0) ForSectors(objects, wide, [](TSector& s) { DrawSectorPaths(s); });
+  if ((DrawFlags & dfPaths) != 0) {
+    if (area.whole) {
+      CollectPaths(objects, Strokes());
+      StrokeIndexMade = false;
+      DrawPathStrokes(Strokes(), area.pixels);
+    } else {
+      // The strokes near the part (an arrowhead reaches a few pixels on).
+      if (!StrokeIndexMade) StrokeIndex.Build(Strokes());
+      StrokeIndexMade = true;
+      static std::vector<uint32_t> near;
+      StrokeIndex.Near(pass.PixelX + area.pixels.left() - 8, pass.PixelY + area.pixels.top() - 8,
+                       pass.PixelX + area.pixels.right() + 8, pass.PixelY + area.pixels.bottom() + 8, near);
+      DrawPathStrokes(Strokes(), area.pixels, &near);
+    }
+  } else if (area.whole) {
+    Strokes().clear();
+    StrokeIndexMade = false;
+  }
   // 6. Marker points, lines and polylines.
   if (markers) {
-    ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerLines(s); });
+    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerLines(s); });
     canvas.Pen.Style = Platform::PenStyle::Solid;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
@@ -350,9 +579,9 @@ void DrawStarMap(TObjects& objects) {
   const TObject* interceptTarget = DrawEditedRoute();
   DrawFocusCourse(interceptTarget);
   // 9. Objects.
-  ForSectors(objects, clip, [](TSector& s) { DrawSectorObjects(s); });
-  // 10. Marker pins.
-  if (markers) ForSectors(objects, wide, [](TSector& s) { DrawSectorMarkerPins(s); });
+  ForSectors(objects, Meet(clip, area.Reach(kObjectReach)), [](TSector& s) { DrawSectorObjects(s); });
+  // 10. Marker pins (a polyline's pins stand at its points, in any sector).
+  if (markers) ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerPins(s); });
   const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
   // 11. Planet names.
   if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) {
@@ -360,7 +589,11 @@ void DrawStarMap(TObjects& objects) {
     canvas.Font.Height = nameHeight;
     canvas.Font.Bold = false;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    ForSectors(objects, clip, [](TSector& s) { DrawSectorPlanetNames(s); });
+    // A name is as wide as it is long: the planets as far from the area as
+    // the longest name reaches are asked, each name against the area.
+    const QRect names = area.whole ? QRect() : area.pixels;
+    const TRect near = area.whole ? clip : Meet(clip, area.Reach(NameReach(objects, canvas)));
+    ForSectors(objects, near, [&names](TSector& s) { DrawSectorPlanetNames(s, names); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 12. Marker texts, over every sector.
@@ -371,7 +604,7 @@ void DrawStarMap(TObjects& objects) {
     canvas.Font.Height = Platform::HeightFromPoints(8);
     canvas.Font.Bold = false;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    for (uint32_t i = 0; i < objects.SectorTotal(); ++i) DrawSectorMarkerTexts(objects.Sector(i));
+    ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerTexts(s); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
     canvas.Font.Name = savedName;
     canvas.Font.Height = savedHeight;
@@ -381,13 +614,17 @@ void DrawStarMap(TObjects& objects) {
     canvas.Font.Color = Platform::clWhite;
     canvas.Font.Height = -7;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    ForSectors(objects, clip, [](TSector& s) { DrawSectorShipCounts(s); });
+    ForSectors(objects, Meet(clip, area.Reach(kCountReach)), [](TSector& s) { DrawSectorShipCounts(s); });
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 14. The editing handles; 15. the focus highlight.
   DrawMarkerEditingHandles();
   DrawFocusDiagonals();
+  SetMarkersOfPart(nullptr);
   canvas.Picture();
+  canvas.SetClip(QRect());
+  canvas.ExactLines = false;
+  canvas.BrushOrigin = QPoint();
   MapPass = nullptr;  // objects draw only inside a pass
   // 16. The new picture holds no focus arrow.
   FocusMarkerRect = QRect();

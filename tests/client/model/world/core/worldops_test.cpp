@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "client/model/world/core/objecttable.h"
 #include "worldfixture.h"
 
@@ -146,6 +150,65 @@ TEST_F(World, StatisticsScoreAndTableFills) {
   EXPECT_TRUE(table.rows.empty());
   db->FillOtherTable(table, false, otMarker);
   EXPECT_EQ(table.rows.size(), 1u);
+}
+
+// The table of unowned planets marks each planet an own fleet goes to
+// colonise: the fleets are asked once for their targets, not once for each
+// planet (which made the view's opening grow with planets times fleets).
+TEST_F(World, UnownedPlanetRowsAskTheFleetsOnce) {
+  static int targetQuestions = 0, planetQuestions = 0;
+  struct TSettler : TThing {
+    TSettler() : TThing(otFleet) {}
+    bool IsColonizing(const TListObject* planet) const override {
+      ++planetQuestions;
+      return planet == Target;
+    }
+    void AddColonizeTargets(std::vector<const TObject*>& out) const override {
+      ++targetQuestions;
+      if (Target != nullptr) out.push_back(Target);
+    }
+  };
+  struct TFreePlanet : TThing {
+    TFreePlanet() : TThing(otPlanet) { LastUpdate = 5; }
+    void FillViewRow(TTableRow& row, uint8_t) override {
+      if (row.Cells.empty()) row.Cells.resize(1);
+      row.Cells[0].Text = ObjectDatabase->IsColonizationTarget(this) ? "+" : "-";
+    }
+  };
+  targetQuestions = planetQuestions = 0;
+  std::vector<TFreePlanet*> planets;
+  for (uint32_t i = 0; i < 40; ++i) {
+    auto* planet = new TFreePlanet();
+    planet->Object.IdName = 100 + i;
+    PlaceOrMoveObject(planet, {static_cast<int32_t>(10 + i * 20), 50});
+    planets.push_back(planet);
+  }
+  for (uint32_t i = 0; i < 30; ++i) {
+    auto* fleet = new TSettler();
+    fleet->Object.IdOwner = i % 3 == 0 ? 2 : 1;  // a third are another race's
+    fleet->Object.IdName = 500 + i;
+    // Own fleets 1 and 4 go to planets 7 and 30; the other race's fleet 3
+    // goes to planet 12, which is no target of the player's.
+    if (i == 1) fleet->Target = planets[7];
+    if (i == 4) fleet->Target = planets[30];
+    if (i == 3) fleet->Target = planets[12];
+    PlaceOrMoveObject(fleet, {static_cast<int32_t>(15 + i * 20), 150});
+  }
+  struct TTable : TObjectTable {
+    uint8_t View() const override { return tvUnowned; }
+    void AddRow(TTableRow&& row) override { rows.push_back(std::move(row)); }
+    std::vector<TTableRow> rows;
+  } table;
+  db->FillPlanetTable(table, false);
+  ASSERT_EQ(table.rows.size(), 40u);
+  std::string marks;
+  for (const TTableRow& row : table.rows) marks += row.Cells[0].Text.c_str();
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), '+'), 2);
+  EXPECT_EQ(planetQuestions, 0);
+  EXPECT_EQ(targetQuestions, 20);  // each own fleet once
+  // Outside a fill the question is answered by asking the fleets.
+  EXPECT_TRUE(db->IsColonizationTarget(planets[30]));
+  EXPECT_FALSE(db->IsColonizationTarget(planets[12]));
 }
 
 }  // namespace

@@ -29,6 +29,28 @@ TEST_F(Map, ZoomTableFollowsTheLightYearAndTheMapScale) {
   EXPECT_DOUBLE_EQ(view->ZoomTable[11], 60.0);
 }
 
+TEST_F(Map, ABarHostedAgainScrollsOncePerPress) {
+  // The main window hosts the map again at the start of every game.
+  QWidget host;
+  host.resize(500, 400);
+  auto* scanner = new QWidget(&host);
+  scanner->setGeometry(0, 0, 400, 300);
+  auto* hor = new QScrollBar(Qt::Horizontal, &host);
+  auto* ver = new QScrollBar(Qt::Vertical, &host);
+  for (int game = 0; game < 3; ++game) view->SetControls(scanner, hor, ver, nullptr);
+  // A zoom whose arrow step moves the view ten pixels (at the closest zoom a
+  // step is less than a unit of the map and moves nothing).
+  session.Keep({5000, 5000, 5000, 5000});
+  view->SetZoom(9);
+  ASSERT_FALSE(hor->isHidden());
+  const int refreshes = session.refreshes;
+  const int32_t left = session.ViewRect().left;
+  hor->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  EXPECT_EQ(session.refreshes, refreshes + 1);
+  EXPECT_GT(session.ViewRect().left, left);
+  view->SetControls(nullptr, nullptr, nullptr, nullptr);
+}
+
 TEST_F(Map, AMapNarrowerThanThePaintBoxIsCutAndShowsNoScrollBars) {
   QWidget host;
   host.resize(500, 400);

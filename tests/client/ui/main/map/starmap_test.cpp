@@ -80,7 +80,10 @@ TEST_F(Map, PlanetsLieOverTheirRangesAndFleetsOverPlanets) {
   EXPECT_EQ(At(planetOnly, q + QPoint(0, 30)), MakeColor(0, 64, 64));
   auto* fleet = new TFleet;
   fleet->Object.IdOwner = 4;
-  fleet->Position = {5000 + static_cast<int32_t>(2 / view->Scale) + 1, 5000};
+  // The first map point two pixels right of the planet.
+  int32_t x = 5000;
+  while (MapToPixel(x, 5000).x() - q.x() < 2) ++x;
+  fleet->Position = {x, 5000};
   Place(fleet);
   const QPoint f = MapToPixel(fleet->Position);
   ASSERT_LE(std::abs(f.x() - q.x()), 2);

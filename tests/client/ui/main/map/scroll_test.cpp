@@ -1,0 +1,254 @@
+// A scroll or a drag moves the picture and draws only what the move
+// uncovered: the picture after each step is the very picture a whole redraw
+// of the new view gives, pixel for pixel, over the demo galaxy as a login
+// delivers it (every kind of object, markers of every shape, paths, courses,
+// names, ship counts, the grid with its labels, scan ranges and patterned
+// minefields) with a few long lines added that cross the whole map.
+#include "support/capturedreports.h"
+#include "support/demo/demomodel.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegion>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/startup/startup.h"
+#include "client/model/world/base/mapsession.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/sector.h"
+#include "client/model/world/planets/planetnames.h"
+#include "client/model/world/space/marker.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/map/maplinks.h"
+#include "client/ui/main/map/markerdraw.h"
+#include "client/ui/main/map/starmap.h"
+#include "support/qtapp.h"
+
+namespace {
+
+using namespace Game;
+using TestSupport::DemoGalaxy;
+using TestSupport::DemoModel;
+
+class ViewSession : public TMapSession {
+ public:
+  TRect ViewRect() const override { return view; }
+  void SetViewRect(const TRect& rect) override {
+    view = rect;
+    SetMapViewRect(rect);
+    UniverseState |= usRedrawMap;
+  }
+  void RefreshScanner() override { PaintStarMap(); }
+  TRect view = {0, 0, -1, -1};
+};
+
+class MovedPicture : public TestSupport::QtAppTest {
+ protected:
+  void SetUp() override {
+    std::string failed;
+    ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+    const auto blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
+    ASSERT_EQ("", model.ApplyBlock(blocks[0]));
+    for (size_t i = 2; i < blocks.size(); ++i) ASSERT_EQ("", model.ApplyBlock(blocks[i])) << "block " << i;
+    AddLongLines();
+    UniverseState = 0;
+    savedCommonSets = CommonSets;
+    CommonSets = 0;
+    SetProgramFolder(ORVANE_PROGRAM_DIR);
+    view = std::make_unique<TBackBuffer>();
+    SetDefaultInterfaceSettings();
+    ASSERT_TRUE(view->LoadPictures());
+    view->SetPaintBoxSize(400, 300);
+    MapSession = &session;
+    MapRoutes = &WorldMapRoutes();
+    PlayerColorHook = WorldPlayerColor;
+    view->EndIntro();
+    // Every layer: the defaults with the grid's labels (every 500 light years).
+    GreedStep = 100;
+    // Names of every length up to far wider than a planet's mark: a name
+    // whose planet lies just outside the view still reaches into it.
+    uint32_t last = 0;
+    for (const DemoGalaxy::Planet& p : galaxy.Planets()) last = std::max(last, p.id);
+    PlanetNames.clear();
+    for (uint32_t n = 0; n <= last; ++n)
+      PlanetNames.emplace_back(
+          (std::string(n % 7 == 0 ? "The far and wide Nebula of " : "P") + std::to_string(n)).c_str());
+  }
+  void TearDown() override {
+    MapSession = nullptr;
+    MapRoutes = nullptr;
+    PlayerColorHook = nullptr;
+    MapFocus = nullptr;
+    SelectedObject = nullptr;
+    view.reset();
+    CommonSets = savedCommonSets;
+    SetProgramFolder("");
+    UniverseState = 0;
+    PlanetNames.clear();
+  }
+
+  // Markers of the player that cross the galaxy: a dashed line with both
+  // arrowheads, a polyline with arrowheads on its legs, a wide line and a
+  // large hatched circle, so that every scroll meets lines the view cuts.
+  void AddLongLines() {
+    const int32_t size = galaxy.MapUnits();
+    auto add = [&](uint8_t shape, int32_t x, int32_t y) {
+      auto* marker = new TMarker(shape);
+      marker->Object.IdType = otMarker;
+      marker->Object.IdOwner = DemoGalaxy::SelfNumber;
+      marker->Object.IdName = 90000 + static_cast<uint32_t>(extra++);
+      marker->Position = {x, y};
+      SectorInsertObject(model.objects->HoldingSector(x, y), marker);
+      return marker;
+    };
+    auto* dashed = add(mtLine, size / 50, size / 3);
+    static_cast<TMarkerPairShape&>(*dashed->Shape).Pair = {size - size / 40, size * 2 / 3 + 777};
+    static_cast<TMarkerPairShape&>(*dashed->Shape).Style = 0x0802;  // dash, arrowheads
+    dashed->Shape->Colors = 0x0051;
+    auto* wide = add(mtLine, size / 7, size - size / 30);
+    static_cast<TMarkerPairShape&>(*wide->Shape).Pair = {size - size / 9, size / 20};
+    static_cast<TMarkerPairShape&>(*wide->Shape).Style = 0x0301;  // three pixels wide
+    wide->Shape->Colors = 0x0021;
+    auto* polyline = add(mtMultiLine, size / 9, size / 9);
+    auto& legs = static_cast<TMarkerMultiLine&>(*polyline->Shape);
+    legs.Points = {{size / 2, size / 5}, {size * 4 / 5, size * 3 / 5}, {size / 4, size * 9 / 10}};
+    legs.Style = 0x0803;  // dots, arrowheads
+    polyline->Shape->Colors = 0x0061;
+    auto* circle = add(mtCircle, size / 2, size / 2);
+    static_cast<TMarkerPairShape&>(*circle->Shape).Pair = {size / 3, size / 4};
+    static_cast<TMarkerPairShape&>(*circle->Shape).Style = 0x0141;  // solid pen, cross hatch
+    circle->Shape->Colors = 0x0371;
+    for (uint32_t i = 0; i < model.objects->SectorTotal(); ++i) model.objects->Sector(i).Rebuild();
+  }
+
+  // Shows the zoom centred on a point with a whole redraw.
+  void Show(int32_t zoom, int32_t x, int32_t y) {
+    session.view = {x, y, x, y};
+    view->SetZoom(zoom);
+    PaintStarMap();
+  }
+
+  // The picture as it stands against a whole redraw of the same view: the
+  // pixels that differ, and where the first one is.
+  std::string Difference() {
+    const QImage moved = view->Bitmap().copy();
+    view->DrawBackground();
+    DrawStarMap(*model.objects);
+    const QImage whole = view->Bitmap().copy();
+    int n = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        if (moved.pixel(x, y) != whole.pixel(x, y)) {
+          if (n++ == 0) first = QPoint(x, y);
+        }
+    if (n == 0) return "";
+    return std::to_string(n) + " pixels differ, the first at " + std::to_string(first.x()) + "," +
+           std::to_string(first.y());
+  }
+
+  // The scroll-bar position of the view's corner on one axis.
+  int Position(bool horizontal) const {
+    return static_cast<int>((horizontal ? view->Origin.x : view->Origin.y) / view->ScrollUnit);
+  }
+
+  const DemoGalaxy galaxy{{5, 3000}};
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::unique_ptr<TBackBuffer> view;
+  ViewSession session;
+  uint32_t savedCommonSets = 0;
+  int extra = 0;
+};
+
+TEST_F(MovedPicture, EveryScrollAndDragStepGivesTheWholeRedrawsPicture) {
+  const int32_t size = galaxy.MapUnits();
+  // A focus and a selection: the large icons and the focus course.
+  for (const DemoGalaxy::Planet& p : galaxy.Planets())
+    if (p.state == DemoGalaxy::Own) {
+      SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
+      break;
+    }
+  ASSERT_NE(SelectedObject, nullptr);
+  // The planets as icons, as mineral bars (reaching 32 pixels above the
+  // planet) and as values with their flags (20 pixels above).
+  const uint32_t views[3] = {dfNormal, dfMineral, dfValue};
+  const uint32_t zooms[6] = {1, 3, 5, 7, 9, 11};
+  for (int run = 0; run < 6; ++run) {
+    const uint32_t zoom = zooms[run];
+    DrawFlags = (DrawFlags & ~dfViewFilter) | views[run % 3];
+    GreedStep = zoom < 5 ? 500 : 20;
+    Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
+    // One pixel's map units: a step of a line scroll is ten of them.
+    const int line = std::max(1, static_cast<int>(10 / view->Scale / view->ScrollUnit));
+    struct Step {
+      const char* name;
+      bool horizontal;
+      int code;
+      int by;  // scroll-bar positions
+    };
+    const Step steps[] = {
+        {"right", true, scLineDown, line},
+        {"right again", true, scLineDown, line},
+        {"down", false, scLineDown, line},
+        {"left", true, scLineUp, -line},
+        {"up", false, scLineUp, -line},
+        {"page right", true, scPageDown, line * 15},
+        {"page up", false, scPageUp, -line * 11},
+        {"a third pixel", true, scThumbTrack, 3},
+        {"thumb left", true, scThumbTrack, -line * 7 - 5},
+    };
+    for (const Step& s : steps) {
+      const uint32_t moved = view->MovedPictures;
+      view->ScrollView(s.horizontal, s.code, Position(s.horizontal) + s.by);
+      view->ScrollView(s.horizontal, scEndScroll, 0);
+      EXPECT_EQ(view->MovedPictures, moved + 1) << "zoom " << zoom << ", " << s.name << ": not moved";
+      EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", " << s.name;
+    }
+    // Dragged diagonally by odd amounts, both ways.
+    for (const TPoint& by : {TPoint{37, 23}, TPoint{-51, 12}, TPoint{5, -44}}) {
+      const uint32_t moved = view->MovedPictures;
+      const int32_t units = static_cast<int32_t>(1 / view->Scale) + 1;
+      view->DragView({0, 0}, {by.x * units, by.y * units});
+      EXPECT_EQ(view->MovedPictures, moved + 1) << "zoom " << zoom << ", drag";
+      EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", drag " << by.x << "," << by.y;
+    }
+  }
+}
+
+TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
+  const int32_t size = galaxy.MapUnits();
+  Show(7, size / 2, size / 2);
+  const int line = std::max(1, static_cast<int>(10 / view->Scale / view->ScrollUnit));
+  const auto scroll = [&] {
+    const uint32_t moved = view->MovedPictures;
+    view->ScrollView(true, scLineDown, static_cast<int>(view->Origin.x / view->ScrollUnit) + line);
+    return view->MovedPictures != moved;
+  };
+  EXPECT_TRUE(scroll());
+  // A redraw asked for before the scroll (a message, a window): the whole view.
+  UniverseState |= usRedrawMap;
+  EXPECT_FALSE(scroll());
+  // An object changed without asking (outside the view): the whole view.
+  ++model.objects->Changes;
+  EXPECT_FALSE(scroll());
+  // A setting the picture shows.
+  DrawFlags ^= dfShipCounts;
+  EXPECT_FALSE(scroll());
+  // The focus highlight's diagonals run to the view's corners.
+  FocusHighlight = 1;
+  EXPECT_FALSE(scroll());
+  // Let go, the diagonals leave the picture with one whole redraw.
+  FocusHighlight = 0;
+  EXPECT_FALSE(scroll());
+  EXPECT_TRUE(scroll());
+  EXPECT_EQ(Difference(), "");
+}
+
+}  // namespace

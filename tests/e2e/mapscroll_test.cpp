@@ -1,0 +1,93 @@
+// The star map scrolled in the running client, logged in at the demo server:
+// each press of a scroll bar's arrow moves the picture and draws only what the
+// move uncovered, and the map then shows the very picture a whole redraw of
+// the view draws; a message that changes the world before the next press
+// gets that press a whole redraw.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <string>
+
+#include "client/foundation/config/sessionstate.h"
+#include "client/model/world/core/objects.h"
+#include "client/session/universe.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/map/mapview.h"
+#include "e2e/demoprogram.h"
+#include "e2e/galaxyobjects.h"
+
+namespace {
+
+using namespace Game;
+
+class MapScrollRun : public TestSupport::DemoProgramTest {
+ protected:
+  MapScrollRun() {
+    // A galaxy wider than the window at a middle zoom; the clock at its
+    // usual pace.
+    options.galaxy = {5, 4000};
+    options.tickMs = 1000;
+    options.moveEvery = 0;
+  }
+};
+
+TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
+  int stage = 0, presses = 0, settle = 0, moved = 0;
+  std::string differences;
+  bool wholeAfterChange = false;
+  TWatch run;
+  run.step = [&](const std::function<void()>& finish) {
+    if (ObjectDatabase == nullptr || !(UniverseState & usLoaded) || FMain == nullptr || BackBuffer == nullptr) return;
+    QScrollBar* bar = FMain->ScannerSBHor;
+    switch (stage) {
+      case 0:
+        // The galaxy in, the map at a zoom that scrolls.
+        if (TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0) return;
+        MapView().SetZoom(6);
+        stage = 1;
+        return;
+      case 1:
+        if ((UniverseState & usRedrawMap) != 0 || bar->isHidden() || bar->maximum() <= 0) return;
+        stage = 2;
+        return;
+      case 2: {
+        // A press of the arrow, as the player's click on it triggers it,
+        // between two passes of the idle loop with nothing waiting.
+        if ((UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty()) return;
+        const uint32_t before = BackBuffer->MovedPictures;
+        bar->triggerAction(presses % 3 == 2 ? QAbstractSlider::SliderSingleStepSub
+                                            : QAbstractSlider::SliderSingleStepAdd);
+        if (BackBuffer->MovedPictures != before) ++moved;
+        const QImage picture = BackBuffer->Bitmap().copy();
+        PaintStarMap();  // the whole view drawn again
+        if (picture != BackBuffer->Bitmap()) differences += " press " + std::to_string(presses);
+        if (++presses == 8) stage = 3;
+        return;
+      }
+      case 3: {
+        // A world that changed: the next press draws the whole view.
+        ++ObjectDatabase->Changes;
+        const uint32_t moved = BackBuffer->MovedPictures;
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        wholeAfterChange = BackBuffer->MovedPictures == moved;
+        stage = 4;
+        return;
+      }
+      default:
+        if (++settle > 2) finish();
+        return;
+    }
+  };
+  EXPECT_EQ(RunWatched(run), 0);
+  EXPECT_EQ(stage, 4) << "the map never scrolled";
+  EXPECT_EQ(presses, 8);
+  // The presses moved the picture (one the clock's tick came between may
+  // have been drawn whole), and each moved picture was the whole redraw's.
+  EXPECT_GE(moved, 6);
+  EXPECT_EQ(differences, "");
+  EXPECT_TRUE(wholeAfterChange);
+  EXPECT_TRUE(run.modals.empty()) << run.modals.front();
+}
+
+}  // namespace
