@@ -241,6 +241,8 @@ int ReportErrorHook(const char* text) {
 
 int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   Platform::KeepFreedMemory();
+  // Before the libraries look for it (and warn when the session names none).
+  Platform::PrepareRuntimeFolder();
   PlatformId = 2;
   SetReportUiThread();
   TApplication app(argc, argv);
@@ -263,8 +265,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   TServers* servers = nullptr;
   int result = 0;
   try {
+    // No display name: the platform would add it to every window's title.
     QApplication::setApplicationName("Orvane");
-    QApplication::setApplicationDisplayName("Orvane");
     ReportHook = ReportErrorHook;
     ResetProgramEnding();
     // Ends every running loop, a box's own included; asked before the main
@@ -317,7 +319,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     InstallPlayerWindowHooks();
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableAndMailSettings;
-    TableSections.Load = LoadTableSettings;
+    TableSections.Load = LoadTableSettingsAndPlaceWindows;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     ConnectPlatformHooks();

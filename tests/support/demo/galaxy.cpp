@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <tuple>
 #include <unordered_map>
 
@@ -892,8 +893,13 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
       case okFleet: {
         if (o.owner == SelfNumber) {
           if (ownFleet == nullptr) ownFleet = &o;
-          const uint16_t heading = static_cast<uint16_t>(rng.Below(36000));
-          rng.Below(400);  // drawn as before, so the objects after keep their values
+          // Facing its route's first target; drawn as before, so the objects
+          // after keep their values.
+          rng.Below(36000);
+          rng.Below(400);
+          const Planet* first =
+              o.waypoints >= 2 && !targets.empty() ? targets[(o.id * 7 + 13) % targets.size()] : nullptr;
+          const uint16_t heading = first != nullptr ? HeadingOf(first->x - o.x, first->y - o.y) : 0;
           out.push_back(OwnFleetInfo(o, OwnFleetStart(o), heading, targets));
           continue;
         } else {
@@ -1101,6 +1107,12 @@ std::vector<Bytes> DemoGalaxy::EventMessages() const {
   return out;
 }
 
+uint16_t DemoGalaxy::HeadingOf(double dx, double dy) {
+  if (dx == 0 && dy == 0) return 0;
+  const double degrees = std::atan2(-dy, dx) * 180.0 / std::numbers::pi;
+  return static_cast<uint16_t>(std::lround(std::fmod(degrees * 100.0 + 36000.0, 36000.0)) % 36000);
+}
+
 Bytes DemoGalaxy::MoveForeignFleet(uint32_t step) const {
   std::vector<const Object*> foreign;
   for (const Object& o : m_Objects)
@@ -1117,7 +1129,8 @@ Bytes DemoGalaxy::MoveForeignFleet(uint32_t step) const {
     if (d.player == o.owner && d.number == number) hull = d.hull;
   Message m;
   m.U8(mtObject).U32(KeyWord(okFleet, o.owner, KeySector(x, o.y))).U32(o.id).U8(Game::scRefreshOther);
-  m.Position(x, o.y).U8(0).U16(phase < 10 ? 9000 : 27000).U8(5).U32(40 * o.ships);
+  // Heading the way it goes next: east on the way out, west on the way back.
+  m.Position(x, o.y).U8(0).U16(HeadingOf(phase < 10 ? 1 : -1, 0)).U8(5).U32(40 * o.ships);
   m.U8(1).U16(static_cast<uint16_t>(number | hull << 7 | (raceType & 7) << 13)).U8(static_cast<uint8_t>(o.ships));
   return m.Take();
 }

@@ -68,7 +68,7 @@ TString FormatMailTemplate(uint32_t number, const char* const* args, int count) 
   if (number >= kMailTemplateCount) return TString();
   std::string text = TemplateText(number);
   // Line breaks first, so that the arguments keep their own backslashes.
-  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, "\n");
+  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, 1, '\n');
   if (args == nullptr) count = 0;
   size_t at = 0;
   while ((at = text.find('{', at)) != std::string::npos) {

@@ -23,6 +23,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 
@@ -71,6 +72,7 @@ TObjectTableWindow::TObjectTableWindow(const char* name, const char* gridName, T
   MSortOption = new QMenu(this);
   MSortOption->setObjectName("MSortOption");
   resize(720, 420);
+  KeepWindowPlace(this, layout);
 
   connect(cbType, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbTypeChange(); });
   connect(chVisibleOverlay, &QCheckBox::clicked, this, [this] { chVisibleOverlayClick(); });
