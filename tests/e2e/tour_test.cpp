@@ -393,6 +393,53 @@ std::vector<std::string> LookAtCells(QWidget* root) {
   return faults;
 }
 
+// Where a label's text is drawn across, in the window's coordinates: its
+// left and right ends.
+std::pair<int, int> TextSpan(const QLabel* label, const QWidget* root) {
+  const QRect room = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+  const int width = TextWidth(label->fontMetrics(), label->text());
+  int left = room.left();
+  const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+  if (align & Qt::AlignRight) left = room.right() + 1 - width;
+  else if (align & Qt::AlignHCenter) left = room.left() + (room.width() - width) / 2;
+  const int x = label->mapTo(root, QPoint(0, 0)).x();
+  return {x + left, x + left + width};
+}
+
+// What is wrong with the texts that stand side by side on one line (a
+// caption and its value): one that runs into the next, closer than a blank
+// (a value followed by its note in brackets, "41%(57%)", reads as one).
+std::vector<std::string> LookAtNeighbours(QWidget* root) {
+  std::vector<std::string> faults;
+  std::vector<const QLabel*> labels;
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull() ||
+        label->text().contains(QLatin1Char('\n')) ||
+        (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text())))
+      continue;
+    labels.push_back(label);
+  }
+  for (const QLabel* a : labels)
+    for (const QLabel* b : labels) {
+      if (a == b || a->window() != b->window()) continue;
+      const QRect ra(a->mapTo(root, QPoint(0, 0)), a->size()), rb(b->mapTo(root, QPoint(0, 0)), b->size());
+      // On one line: their text lines overlap by more than half of one.
+      const int line = std::min(a->fontMetrics().height(), b->fontMetrics().height());
+      const int ya = ra.top() + (ra.height() - a->fontMetrics().height()) / 2;
+      const int yb = rb.top() + (rb.height() - b->fontMetrics().height()) / 2;
+      if (std::abs(ya - yb) > line / 2) continue;
+      const auto [aLeft, aRight] = TextSpan(a, root);
+      const auto [bLeft, bRight] = TextSpan(b, root);
+      if (aLeft > bLeft || (aLeft == bLeft && a > b)) continue;  // each pair once, a first
+      const int gap = bLeft - aRight;
+      if (b->text().startsWith(QLatin1Char('(')) && gap >= 0) continue;
+      if (gap < a->fontMetrics().horizontalAdvance(QLatin1Char(' ')) - 1)
+        faults.push_back(NameOf(a) + ": text \"" + a->text().toStdString() + "\" runs into \"" +
+                         b->text().toStdString() + "\" of " + NameOf(b) + " (" + std::to_string(gap) + " px apart)");
+    }
+  return faults;
+}
+
 // The room a title bar keeps beside its title: margins, and a square for each
 // of its buttons.
 constexpr int kTitleBarMargins = 16;
@@ -1049,7 +1096,8 @@ void TourRun::Tour() {
         // until it is clean or its time is up.
         if (tour.ticks < 2) return;
         std::vector<std::string> faults = Look(window, stop.mayBeEmpty);
-        for (const std::vector<std::string>& more : {LookAtCells(window), LookAtTitle(window)})
+        for (const std::vector<std::string>& more :
+             {LookAtCells(window), LookAtTitle(window), LookAtNeighbours(window)})
           faults.insert(faults.end(), more.begin(), more.end());
         if (!faults.empty() && tour.ticks < 30) return;
         const std::string name = stop.name + (pages != nullptr ? "-" + std::to_string(tour.page + 1) : "");

@@ -56,9 +56,10 @@ TEST_F(TableHeader, TitlesBreakBetweenWordsOrTurnUpwardsInNarrowColumns) {
                        : laid.Upwards       ? widest + 2 * m
                                             : static_cast<int>(laid.Lines.size()) * fm.lineSpacing() + 2 * m;
     EXPECT_EQ(laid.Height, height) << c.title.toStdString();
-    if (!laid.Upwards)
+    if (!laid.Upwards) {
       for (const QString& line : laid.Lines)
         EXPECT_LE(fm.horizontalAdvance(line) + 2 * m, c.width) << line.toStdString();
+    }
   }
 }
 
@@ -180,8 +181,9 @@ TEST_F(TableHeader, EveryCellShowsItsWholeValueInAColourThatReads) {
       const QModelIndex i = model.index(r, p);
       SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(grid.ModelColumn(p)));
       EXPECT_LE(DrawnWidth(i, grid), grid.horizontalHeader()->sectionSize(p));
-      if (const QVariant ink = i.data(Qt::ForegroundRole); ink.isValid())
+      if (const QVariant ink = i.data(Qt::ForegroundRole); ink.isValid()) {
         EXPECT_GE(Platform::ContrastRatio(ink.value<QColor>(), back), kCellContrast);
+      }
       for (const QVariant& piece : i.data(kCellSegmentsRole).toList())
         EXPECT_GE(Platform::ContrastRatio(piece.toList().value(1).value<QColor>(), back), kCellContrast);
     }

@@ -53,6 +53,7 @@ void FitLabel(QLabel* label, int width) {
 }
 
 void PlaceAfter(QWidget* value, const QWidget* caption, int gap) {
+  if (gap < 0) gap = caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 2;
   value->move(caption->x() + caption->width() + gap, value->y());
 }
 

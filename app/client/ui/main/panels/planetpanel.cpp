@@ -210,7 +210,7 @@ void TPlanetPanel::LoadTexts(Platform::TIniFile& texts) {
   }
   PlaceAfter(vCPValue, sPValue);
   PlaceAfter(vFPValue, vCPValue, 1);
-  sPopul->move(vPopul->x() - sPopul->width() - 2, sPopul->y());
+  sPopul->move(vPopul->x() - sPopul->width() - sPopul->fontMetrics().horizontalAdvance(' ') - 2, sPopul->y());
 }
 
 void TPlanetPanel::Init() {
@@ -279,7 +279,7 @@ void TPlanetPanel::ShowObject(TObject* object) {
     const bool self = owner == players.SelfNumber();
     const QString text = QString::number(data.Population);
     SetLabelTextRight(vPopul, self ? text : QStringLiteral("±") + text, 313);
-    sPopul->move(vPopul->x() - sPopul->width() - 2, sPopul->y());
+    sPopul->move(vPopul->x() - sPopul->width() - sPopul->fontMetrics().horizontalAdvance(' ') - 2, sPopul->y());
     sPopul->show();
     if (self) {
       vRace->hide();
@@ -301,6 +301,14 @@ void TPlanetPanel::ShowObject(TObject* object) {
     SetLabelText(vFPValue, QString::asprintf("(%d%%)", data.TerraformedHabitability));
     SetColour(vFPValue, data.TerraformedHabitability > 0 ? kGreen : kMaroon);
     vFPValue->show();
+  }
+  // A long population and its caption move right rather than run into the
+  // value before them.
+  if (!sPopul->isHidden()) {
+    const QLabel* value = !vFPValue->isHidden() ? vFPValue : vCPValue;
+    const int shift = value->x() + value->width() + sPopul->fontMetrics().horizontalAdvance(' ') + 2 - sPopul->x();
+    if (shift > 0)
+      for (QLabel* l : {sPopul, vPopul}) l->move(l->x() + shift, l->y());
   }
 
   const TSelfPlayer* self = SelfPlayer;

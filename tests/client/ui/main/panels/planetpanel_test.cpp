@@ -77,7 +77,9 @@ TEST_F(PlanetPanel, AnOwnPlanetShowsPopulationValuesAndMineralsWithAYearOfMining
   EXPECT_EQ(QColor(shot.pixel(73 + 120, 81 + 8)), QColor(0, 0, 0));
   EXPECT_EQ(pt->vPopul->text(), "25000");
   EXPECT_FALSE(pt->vRace->isVisible());
-  EXPECT_EQ(pt->sPopul->x() + pt->sPopul->width() + 2, pt->vPopul->x());
+  // A blank and 2 pixels between the caption and its value.
+  EXPECT_EQ(pt->sPopul->x() + pt->sPopul->width() + pt->sPopul->fontMetrics().horizontalAdvance(' ') + 2,
+            pt->vPopul->x());
   EXPECT_EQ(pt->vCPValue->text(), "40%");
   EXPECT_EQ(pt->vFPValue->text(), "(55%)");
   EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText), kGreen);
