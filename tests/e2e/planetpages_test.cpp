@@ -65,7 +65,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
     int neighbours = 0;
     bool gridDrawn = false;
     TListObject* other = nullptr;  // another object at the home planet's point
-    std::string headerBefore, header;
+    std::string headerBefore, header, otherName, homeName;  // the names are kept: the world ends with the run
     bool planetPage = false;
   } seen;
 
@@ -144,6 +144,8 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
         if (seen.other == nullptr) return finish();
         FMain->FocusMapObject(seen.other, false);
         seen.headerBefore = FMain->eCmdObjName->text().toStdString();
+        seen.otherName = Platform::ToQString(seen.other->GetName().c_str()).toStdString();
+        seen.homeName = Platform::ToQString(seen.home->GetName().c_str()).toStdString();
         seen.step = 4;
         return;
       }
@@ -175,11 +177,10 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
   EXPECT_GE(seen.neighbours, 2) << "the planet and a fleet there";
   EXPECT_TRUE(seen.gridDrawn);
   // The page and its summary header name the same object.
-  ASSERT_NE(seen.other, nullptr);
-  ASSERT_NE(seen.home, nullptr);
-  EXPECT_EQ(seen.headerBefore, Platform::ToQString(seen.other->GetName().c_str()).toStdString());
+  EXPECT_FALSE(seen.otherName.empty());
+  EXPECT_EQ(seen.headerBefore, seen.otherName);
   EXPECT_TRUE(seen.planetPage);
-  EXPECT_EQ(seen.header, Platform::ToQString(seen.home->GetName().c_str()).toStdString());
+  EXPECT_EQ(seen.header, seen.homeName);
 }
 
 }  // namespace
