@@ -81,7 +81,8 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
         const size_t before = static_cast<size_t>(seen.page->WayPointCount());
         seen.page->SelectWayPoint(seen.page->WayPointCount() - 1);
         const QPoint centre = FMain->UniverseToScreen(seen.fleet->Position);
-        for (const QPoint& offset : {QPoint(120, 0), QPoint(120, 90), QPoint(-60, 120)})
+        // The first one up and to the right: the fleet sets off along both axes.
+        for (const QPoint& offset : {QPoint(120, -60), QPoint(120, 90), QPoint(-60, 120)})
           ClickMap(centre + offset, Qt::ShiftModifier);
         const TWayPoints& e = *seen.page->EditedWayPoints;
         for (int i = 0; i < e.Count(); ++i) seen.drawn.push_back(e[i].Target->Position);

@@ -164,8 +164,9 @@ QColor MostOf(const QImage& image, const QRect& rect) {
     }
   return QColor(most);
 }
-// Below this a coloured text hardly stands out from what it is drawn on.
-constexpr double kLeastContrast = 2.0;
+// Below this a coloured text hardly stands out from what it is drawn on (the
+// yellow of a figure on the windows' light blue stays below it).
+constexpr double kLeastContrast = 3.0;
 
 // What is wrong with the window as it is shown now. mayBeEmpty names the
 // lists that may hold no rows in this state.

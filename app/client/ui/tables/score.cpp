@@ -28,6 +28,7 @@
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/readableink.h"
 
 namespace Game {
 
@@ -53,13 +54,7 @@ class TChartView : public QWidget {
 // A figure's colour, made readable on the window's face (the yellow of a
 // budget near its limit or of the years before safe colonisation is darkened
 // just far enough).
-void SetColour(QLabel* label, uint32_t colour) {
-  QPalette p = label->palette();
-  p.setColor(
-      QPalette::WindowText,
-      Platform::ReadableOn(WinColour(colour), label->parentWidget()->palette().color(QPalette::Window), kCellContrast));
-  label->setPalette(p);
-}
+void SetColour(QLabel* label, uint32_t colour) { Platform::SetReadableTextColour(label, WinColour(colour)); }
 
 // From a caption to its value: a blank's width and two pixels, so that the
 // caption's colon never runs into the value.

@@ -16,6 +16,7 @@
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
+#include "platform/ui/readableink.h"
 
 namespace Game {
 
@@ -34,11 +35,7 @@ const QColor kMnrCaption[3] = {QColor(0, 0, 0xFF), QColor(0, 0x80, 0), QColor(0x
 const QColor kMnrFore[3] = {QColor(0, 0, 0x80), QColor(0, 0x80, 0), QColor(0x80, 0x80, 0)};
 const QColor kMnrPen[3] = {QColor(0, 0, 0xFF), QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0)};
 
-void SetColour(QLabel* label, const QColor& colour) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
+void SetColour(QLabel* label, const QColor& colour) { Platform::SetReadableTextColour(label, colour); }
 
 // The scale under the mineral bars, drawn from the chosen row.
 class TScaleBox : public QWidget {

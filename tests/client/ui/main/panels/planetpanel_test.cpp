@@ -11,6 +11,8 @@
 #include "client/model/world/planets/planet.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "panelfixture.h"
+#include "platform/gdi/colors.h"
+#include "platform/ui/readableink.h"
 
 namespace {
 
@@ -82,7 +84,10 @@ TEST_F(PlanetPanel, AnOwnPlanetShowsPopulationValuesAndMineralsWithAYearOfMining
             pt->vPopul->x());
   EXPECT_EQ(pt->vCPValue->text(), "40%");
   EXPECT_EQ(pt->vFPValue->text(), "(55%)");
-  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText), kGreen);
+  // Green, as it reads on the panel's face.
+  const QColor face = pt->vCPValue->parentWidget()->palette().color(QPalette::Window);
+  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText),
+            Platform::ReadableOn(kGreen, face, Platform::kReadableContrast));
   EXPECT_EQ(pt->infMnr[0]->Amount(), 300);
   EXPECT_EQ(pt->infMnr[0]->Projected(), 313);
   EXPECT_EQ(pt->infMnr[0]->Concentration(), 50);
@@ -112,7 +117,9 @@ TEST_F(PlanetPanel, ForeignUnownedAndUnseenPlanets) {
   EXPECT_TRUE(pt->vRace->isVisible());
   EXPECT_EQ(pt->vRace->text(), "Other");
   EXPECT_EQ(pt->vCPValue->text(), "-10%");
-  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText), kMaroon);
+  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText),
+            Platform::ReadableOn(kMaroon, pt->vCPValue->parentWidget()->palette().color(QPalette::Window),
+                                 Platform::kReadableContrast));
   EXPECT_FALSE(pt->vFPValue->isVisible());
 
   planet.Object.IdOwner = 0;
