@@ -154,7 +154,7 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
     ASSERT_NE(design, nullptr) << d.name;
     EXPECT_EQ(std::string(design->Name.c_str()), d.name);
     EXPECT_EQ(design->IsShip(), d.ship);
-    EXPECT_EQ(design->SlotCount, d.slots.size() / 3);
+    EXPECT_EQ(design->SlotCount, d.slotCells.size() / 3);
   }
   // Three mails from players; events of technologies gained, then the region
   // and the support events.

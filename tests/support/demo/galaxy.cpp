@@ -400,9 +400,9 @@ void DemoGalaxy::BuildDesigns() {
     const auto slots = HullSlots(ship ? 0 : 12, hull);
     for (size_t i = 0; i < slots.size(); ++i) {
       if (i < fits.size()) {
-        d.slots.insert(d.slots.end(), {fits[i].first, fits[i].second, slots[i].capacity});
+        d.slotCells.insert(d.slotCells.end(), {fits[i].first, fits[i].second, slots[i].capacity});
       } else {
-        d.slots.insert(d.slots.end(), {0, 255, 0});
+        d.slotCells.insert(d.slotCells.end(), {0, 255, 0});
       }
     }
     m_Designs.push_back(d);
@@ -701,7 +701,7 @@ std::vector<Bytes> DemoGalaxy::DesignMessages() const {
     own.U8(d.number).U8(d.player).Text(d.name).U8(0).U8(static_cast<uint8_t>(d.hull << 1 | (d.ship ? 1 : 0)));
     own.U8(d.number < 10 ? static_cast<uint8_t>('A' + d.number) : 255).U8(255).U8(255);
     own.U32(d.number == 0 ? 2 : 0).U32(3 + d.number).U32(d.ship ? 1 + d.number % 3 : 1);
-    own.U8(static_cast<uint8_t>(d.slots.size() / 3)).Bytes(d.slots);
+    own.U8(static_cast<uint8_t>(d.slotCells.size() / 3)).Bytes(d.slotCells);
     plan(own);
   }
   out.push_back(own.Take());
@@ -711,7 +711,7 @@ std::vector<Bytes> DemoGalaxy::DesignMessages() const {
     if (d.player == SelfNumber) continue;
     const uint8_t raceType = m_Others[d.player - 2].raceType;
     alien.U8(d.number).U8(d.player).Text(d.name).U8(raceType).U8(static_cast<uint8_t>(d.hull << 1 | (d.ship ? 1 : 0)));
-    alien.U8(static_cast<uint8_t>(d.slots.size() / 3)).Bytes(d.slots);
+    alien.U8(static_cast<uint8_t>(d.slotCells.size() / 3)).Bytes(d.slotCells);
   }
   out.push_back(alien.Take());
   return out;

@@ -90,7 +90,9 @@ class DemoGalaxy {
     std::string name;
     bool ship = true;
     uint8_t hull = 0;
-    std::vector<uint8_t> slots;  // (category, index, count) triples
+    // Not "slots": Qt makes that word a keyword of its own in every file that
+    // includes it, and the member would vanish there.
+    std::vector<uint8_t> slotCells;  // (category, index, count) triples
   };
 
   explicit DemoGalaxy(const DemoOptions& options = {});

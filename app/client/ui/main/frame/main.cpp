@@ -496,7 +496,7 @@ void TFMain::BuildCommandArea() {
   pcActionsTab = new QTabWidget(pnCommand);
   pcActionsTab->setObjectName("pcActionsTab");
   column->addWidget(pcActionsTab, 1);
-  auto sheet = [this](QTabWidget* tabs, const char* name) {
+  auto sheet = [](QTabWidget* tabs, const char* name) {
     auto* page = new QWidget(tabs);
     page->setObjectName(name);
     tabs->addTab(page, QString());
@@ -629,7 +629,7 @@ void TFMain::BuildCommandArea() {
 void TFMain::BuildMenus() {
   MainMenu = menuBar();
   MainMenu->setObjectName("MainMenu");
-  auto menu = [this](QWidget* parent, const char* name) {
+  auto menu = [](QWidget* parent, const char* name) {
     auto* m = new QMenu(parent);
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
