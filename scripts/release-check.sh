@@ -45,7 +45,7 @@ fail() {
   exit 1
 }
 
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "$deb" >"$work/install.log" 2>&1 ||
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --reinstall "$deb" >"$work/install.log" 2>&1 ||
   fail "apt could not install $deb"
 [ -x /usr/bin/orvane ] || fail "the package installed no /usr/bin/orvane"
 entry=/usr/share/applications/orvane.desktop
@@ -74,11 +74,14 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
-# The first start, as the desktop entry starts it.
-touch "$work/client.log"
-chmod 666 "$work/client.log"
+# The first start, as the desktop entry starts it. The client's own output goes
+# to client.log (the terminal the player would see); its process id to
+# client.pid, so that it alone is ended.
+touch "$work/client.log" "$work/client.pid"
+chmod 666 "$work/client.log" "$work/client.pid"
 # shellcheck disable=SC2086 # the entry's command is split as the desktop splits it
-"${as_user[@]}" "${session[@]}" DISPLAY="$display" $command >"$work/client.log" 2>&1 &
+"${as_user[@]}" "${session[@]}" DISPLAY="$display" sh -c 'echo $$ >"$1"; log=$2; shift 2; exec "$@" >"$log" 2>&1' \
+  sh "$work/client.pid" "$work/client.log" $command >"$work/session.log" 2>&1 &
 client=$!
 shown=""
 for _ in $(seq 1 600); do
@@ -92,13 +95,11 @@ done
 [ -n "$shown" ] || fail "no window of the client came up"
 sleep 2
 "${as_user[@]}" "${session[@]}" DISPLAY="$display" xwininfo -root -tree >"$keep/windows.txt" 2>&1 || true
-if command -v xwd >/dev/null; then
-  "${as_user[@]}" "${session[@]}" DISPLAY="$display" xwd -root -silent >"$keep/first-start.xwd" 2>/dev/null || true
-  command -v convert >/dev/null && convert "xwd:$keep/first-start.xwd" "$keep/first-start.png" 2>/dev/null &&
-    rm -f "$keep/first-start.xwd"
-fi
+"${as_user[@]}" "${session[@]}" DISPLAY="$display" xwd -root -silent >"$keep/first-start.xwd" 2>/dev/null || true
+xwdtopnm "$keep/first-start.xwd" 2>/dev/null | pnmtopng >"$keep/first-start.png" 2>/dev/null && rm -f "$keep/first-start.xwd"
 [ -d "$home/.local/share/orvane" ] || fail "the client laid out no per-user folder in $home/.local/share/orvane"
-kill "$client"
+pid=$(cat "$work/client.pid")
+[ -n "$pid" ] && kill "$pid" 2>/dev/null
 wait "$client" 2>/dev/null || true
 client=""
 cp "$work/client.log" "$keep/client.log"

@@ -272,9 +272,15 @@ TEST(DemoGalaxy, FleetsHeadTheWayTheyMove) {
     if (o.type == otFleet && o.owner != DemoGalaxy::SelfNumber) foreign.push_back(&o);
   ASSERT_FALSE(foreign.empty());
   const DemoGalaxy::Object& watched = *foreign[0];
-  // Two round trips of the first foreign fleet: its place and heading after each move.
+  // Two round trips of the first foreign fleet: its place and heading as the
+  // login leaves it, then after each move.
   std::vector<std::pair<TPoint, uint16_t>> seen;
   TListObject* fleet = nullptr;
+  eachFleet([&](TListObject* o) {
+    if (o->Object.IdName == watched.id && o->Object.IdOwner == watched.owner) fleet = o;
+  });
+  ASSERT_NE(fleet, nullptr);
+  seen.emplace_back(fleet->Position, static_cast<TFleet*>(fleet)->Heading);
   for (uint32_t step = 0; step < 40 * foreign.size(); step += static_cast<uint32_t>(foreign.size())) {
     ASSERT_EQ("", model.ApplyAll({galaxy.MoveForeignFleet(step)}));
     eachFleet([&](TListObject* o) {
@@ -291,6 +297,13 @@ TEST(DemoGalaxy, FleetsHeadTheWayTheyMove) {
     EXPECT_GT(along(seen[i].second, dx, dy), 0.99) << "move " << i << " heading " << seen[i].second;
   }
   EXPECT_GT(moves, 30);
+  // As the login leaves it, it heads where it first goes.
+  for (size_t i = 1; i < seen.size(); ++i) {
+    const double dx = seen[i].first.x - seen[0].first.x, dy = seen[i].first.y - seen[0].first.y;
+    if (dx == 0 && dy == 0) continue;
+    EXPECT_GT(along(seen[0].second, dx, dy), 0.99) << "at the login, heading " << seen[0].second;
+    break;
+  }
   // The headings of moves straight along the axes, as the client reads them.
   EXPECT_EQ(DemoGalaxy::HeadingOf(5, 0), 0);
   EXPECT_EQ(DemoGalaxy::HeadingOf(0, -5), 9000);

@@ -164,9 +164,10 @@ QColor MostOf(const QImage& image, const QRect& rect) {
     }
   return QColor(most);
 }
-// Below this a coloured text hardly stands out from what it is drawn on (the
-// yellow of a figure on the windows' light blue stays below it).
-constexpr double kLeastContrast = 3.0;
+// Below this a coloured text of the windows' small fonts does not read well on
+// what it is drawn on (the yellow of a figure on the windows' light blue is
+// far below it).
+constexpr double kLeastContrast = 4.5;
 
 // What is wrong with the window as it is shown now. mayBeEmpty names the
 // lists that may hold no rows in this state.
@@ -294,8 +295,8 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
 
 // --- Table cells and window titles -------------------------------------------
 
-// Below this a cell's text hardly stands out from the cell it is drawn on.
-constexpr double kLeastCellContrast = 3.0;
+// Below this a cell's text does not read well on the cell it is drawn on.
+constexpr double kLeastCellContrast = 4.5;
 
 // The width the pieces of a cell of several values are drawn in: side by
 // side from 3 pixels in, each at least the least advance after the one
@@ -813,6 +814,32 @@ void TourRun::Tour() {
          Keys(Qt::Key_A, Qt::ControlModifier)();
        },
        Page(&TFMain::tsActionPlanet), MainWindow, leaveOpen});
+  // Something else at an own planet's point focused (a click there goes round
+  // what lies at the point), then Ctrl+A: the planet's page, under a header
+  // that names the planet.
+  auto company = std::make_shared<std::pair<TListObject*, TListObject*>>();
+  add({"tsActionPlanet-Focused",
+       [company] {
+         *company = {};
+         for (TListObject* o : WorldObjects()) {
+           if (o->Type() != otPlanet || o->Object.IdOwner != DemoGalaxy::SelfNumber || o->Neighbours == nullptr)
+             continue;
+           for (TListObject* other : o->Neighbours->Objects())
+             if (other != o && other->Type() != otPlanet) *company = {o, other};
+           if (company->first != nullptr) break;
+         }
+         if (company->first == nullptr) return;
+         FMain->SelectOwnObject(company->first, true);
+         FMain->FocusMapObject(company->second, false);
+         Keys(Qt::Key_A, Qt::ControlModifier)();
+       },
+       [company]() -> QWidget* {
+         return company->first != nullptr && FocusObject == company->first &&
+                        FMain->CurrentCommandPage == FMain->tsActionPlanet && FMain->tsActionObject->isVisible()
+                    ? FMain
+                    : nullptr;
+       },
+       MainWindow, leaveOpen});
   add({"tsFleetTasks",
        [&] {
          selectFleet();

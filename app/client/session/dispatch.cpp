@@ -324,11 +324,7 @@ void TUniverse::ApplyLanguageChange() {
     const char* own = ModelParts.SelfLanguage != nullptr ? ModelParts.SelfLanguage() : Registration.Language;
     if (strcasecmp(id.c_str(), own != nullptr ? own : "") != 0) {
       TByteWriter out;
-      // Byte by byte: GCC 12 takes a range insert into the two-byte vector for
-      // a write past its end.
-      out.U8(1).U8(6);
-      for (const char c : id) out.U8(static_cast<uint8_t>(c));
-      out.U8(0);
+      out.U8(1).U8(6).Bytes(id.data(), id.size()).U8(0);
       TNetOStream stream;
       stream.Write(out.Data(), static_cast<uint32_t>(out.Size()));
       QueueSendBlock(stream);

@@ -26,7 +26,7 @@ class TInkKeeper : public QObject {
     const QColor colour = m_Widget->property(kInkProperty).value<QColor>();
     if (!colour.isValid()) return;
     const QWidget* under = m_Widget->parentWidget() != nullptr ? m_Widget->parentWidget() : m_Widget;
-    const QColor ink = ReadableOn(colour, under->palette().color(QPalette::Window), kReadableContrast);
+    const QColor ink = ReadableOn(colour, under->palette().color(QPalette::Window), kReadableAim);
     QPalette palette = m_Widget->palette();
     if (palette.color(QPalette::WindowText) == ink) return;
     palette.setColor(QPalette::WindowText, ink);

@@ -905,7 +905,10 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
         } else {
           if (hostileFleet == nullptr && o.owner == 4) hostileFleet = &o;
           head(m, o, Game::scRefreshOther);
-          m.Position(o.x, o.y).U8(0).U16(static_cast<uint16_t>(rng.Below(36000)));
+          // Heading east, where its first move takes it (MoveForeignFleet);
+          // drawn as before, so the objects after keep their values.
+          rng.Below(36000);
+          m.Position(o.x, o.y).U8(0).U16(HeadingOf(1, 0));
           m.U8(static_cast<uint8_t>(o.id % 3 == 0 ? 18 : 3 + o.id % 6)).U32(40 * o.ships);
           const uint8_t number = static_cast<uint8_t>(o.id % 3);
           const Design* d = designOf(o.owner, number);

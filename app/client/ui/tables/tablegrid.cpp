@@ -7,6 +7,7 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,6 +26,24 @@ constexpr int kSwatchRole = Qt::UserRole + 2;
 // The pieces of a cell of several values are drawn from this far into the
 // cell, each at least its least advance after the one before.
 constexpr int kSegmentsInset = 3;
+
+// About the characters a cell shows, to find its widest ones cheaply (a table
+// may hold tens of thousands of rows): its text, or the digits of the values
+// of a cell of several values with their unit and gap.
+uint32_t ShownLength(const TCellValue& cell) {
+  auto digits = [](double v) {
+    uint32_t n = 4;
+    for (double a = std::fabs(v); a >= 10; a /= 10) ++n;
+    return n;
+  };
+  uint32_t length = cell.Text.Length();
+  if (const auto* m = dynamic_cast<const TCellMineral*>(&cell)) {
+    for (int i = 0; i < 3; ++i) length += digits(m->Values[i]);
+  } else if (const auto* m = dynamic_cast<const TCellMMineral*>(&cell)) {
+    for (int i = 0; i < 4; ++i) length += digits(m->Values[i]);
+  }
+  return length;
+}
 
 // Cells of several values: each piece in its colour, side by side; a colour
 // swatch for the relations window's colour column.
@@ -313,12 +332,11 @@ void TTableGrid::FitColumns() {
     const int32_t c = ModelColumn(p);
     const THeaderField* h = m_Layout.Header(m_View, static_cast<uint32_t>(c));
     if (h == nullptr || h->Width != m_Layout.DefaultWidth(m_View, static_cast<uint32_t>(c))) continue;
-    std::vector<std::pair<qsizetype, int32_t>> longest;  // characters, row
+    std::vector<std::pair<uint32_t, int32_t>> longest;  // characters, row
     for (int32_t r = 0; r < rows; ++r) {
-      const QModelIndex i = m_Model.index(r, p);
-      qsizetype length = i.data(Qt::DisplayRole).toString().size();
-      for (const QVariant& piece : i.data(kSegmentsRole).toList())
-        length += piece.toList().value(0).toString().size() + 1;
+      const TCellValue* cell = m_pTable->GetCell(static_cast<uint32_t>(c), r);
+      if (cell == nullptr) continue;
+      const uint32_t length = ShownLength(*cell);
       if (longest.size() == kMeasured && length <= longest.back().first) continue;
       longest.emplace_back(length, r);
       std::sort(longest.begin(), longest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -87,7 +87,7 @@ TEST_F(PlanetPanel, AnOwnPlanetShowsPopulationValuesAndMineralsWithAYearOfMining
   // Green, as it reads on the panel's face.
   const QColor face = pt->vCPValue->parentWidget()->palette().color(QPalette::Window);
   EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText),
-            Platform::ReadableOn(kGreen, face, Platform::kReadableContrast));
+            Platform::ReadableOn(kGreen, face, Platform::kReadableAim));
   EXPECT_EQ(pt->infMnr[0]->Amount(), 300);
   EXPECT_EQ(pt->infMnr[0]->Projected(), 313);
   EXPECT_EQ(pt->infMnr[0]->Concentration(), 50);
@@ -119,7 +119,7 @@ TEST_F(PlanetPanel, ForeignUnownedAndUnseenPlanets) {
   EXPECT_EQ(pt->vCPValue->text(), "-10%");
   EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText),
             Platform::ReadableOn(kMaroon, pt->vCPValue->parentWidget()->palette().color(QPalette::Window),
-                                 Platform::kReadableContrast));
+                                 Platform::kReadableAim));
   EXPECT_FALSE(pt->vFPValue->isVisible());
 
   planet.Object.IdOwner = 0;
