@@ -106,7 +106,13 @@ cp "$work/client.log" "$keep/client.log"
 [ -s "$work/client.log" ] && fail "the client wrote to the terminal at its first start: $(head -n 3 "$work/client.log")"
 
 # Removed: the program goes, the user's files stay as they were.
-files() { find "$home/.local/share/orvane" "$home/.config/orvane" -printf '%p %y %s %T@ %m\n' 2>/dev/null | sort; }
+# The secret store's folder is there only once the player has stored a secret.
+files() {
+  local folder
+  for folder in "$home/.local/share/orvane" "$home/.config/orvane"; do
+    if [ -e "$folder" ]; then find "$folder" -printf '%p %y %s %T@ %m\n'; fi
+  done | sort
+}
 files >"$work/user.before"
 [ -s "$work/user.before" ] || fail "the client wrote no file of the user's"
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get remove -y -qq orvane >"$work/remove.log" 2>&1 ||
