@@ -34,6 +34,13 @@ function(orvane_test name)
   target_compile_definitions(${name} PRIVATE
     ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANE_PROGRAM_DIR="${ORVANE_PROGRAM_DIR}")
+  # The batched build includes a folder's test files into one unit, where GCC
+  # takes every fixture kept in a file's anonymous namespace for one of a
+  # header's and warns about each test of it; a file built alone gives no
+  # such warning, so it says nothing about the tests.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_UNITY_BUILD)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   # Every test has a time-out of its own: one that can only fail by hanging
   # (a lock that is not recursive, a loop that does not end) fails instead.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60

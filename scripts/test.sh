@@ -3,8 +3,12 @@
 # the sanitizers with GCC and runs every test, then builds it again with clang
 # and runs the tests there too, all but the end-to-end runs of the whole
 # program, which the sanitized pass has already played.
+#
+# ORVANE_JOBS sets the number of parallel build and test jobs (default: every
+# core).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${ORVANE_JOBS:-$(nproc)}
 "$root/scripts/deps.sh"
 # The layout of the files this branch changed, before the long builds.
 "$root/scripts/format-check.sh"
@@ -24,14 +28,14 @@ lld=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 build_tree() {
   local dir=$1
-  if ! cmake --build "$dir" -j "$(nproc)"; then
+  if ! cmake --build "$dir" -j "$jobs"; then
     # Two files of one folder that define the same file-local name clash in a
     # batch. The tree is then built file by file, which tells such a clash from
     # a real fault (and costs the time of a whole build more): rename the name
     # in one of the files the errors above show.
     echo "test.sh: the batched build failed; building file by file" >&2
     cmake -S "$root" -B "$dir" -DCMAKE_UNITY_BUILD=OFF
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build "$dir" -j "$jobs"
     echo "test.sh: WARNING: only the file-by-file build passed: rename the clashing file-local names" >&2
   fi
 }
@@ -52,7 +56,7 @@ export XDG_DATA_HOME="$build/test-data"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 # The same tree with clang, plain (no sanitizers, no debug information, so it
 # stays cheap): it must build, and its tests, the fuzz corpora among them,
@@ -62,4 +66,4 @@ rm -rf "$clang_build"
 CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON "${unity[@]}" "${lld[@]}"
 build_tree "$clang_build"
 cd "$clang_build"
-ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE "end-to-end|long-play"
+ctest --output-on-failure -j "$jobs" --timeout 300 -LE "end-to-end|long-play"

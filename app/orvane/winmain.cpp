@@ -245,6 +245,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   // orders) is its player's alone.
   const mode_t creationMask = ::umask(077);
   Platform::KeepFreedMemory();
+  // Before the libraries look for it (and warn when the session names none).
+  Platform::PrepareRuntimeFolder();
   PlatformId = 2;
   SetReportUiThread();
   TApplication app(argc, argv);
@@ -267,8 +269,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   TServers* servers = nullptr;
   int result = 0;
   try {
+    // No display name: the platform would add it to every window's title.
     QApplication::setApplicationName("Orvane");
-    QApplication::setApplicationDisplayName("Orvane");
     ReportHook = ReportErrorHook;
     ResetProgramEnding();
     // Ends every running loop, a box's own included; asked before the main
@@ -324,7 +326,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     InstallPlayerWindowHooks();
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableAndMailSettings;
-    TableSections.Load = LoadTableSettings;
+    TableSections.Load = LoadTableSettingsAndPlaceWindows;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     ConnectPlatformHooks();

@@ -35,6 +35,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/qtext.h"
+#include "client/foundation/text/gametime.h"
+#include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
@@ -269,6 +272,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   int tag = 0;    // the item an entry chose
   bool flag = false;
   uint32_t refreshes = 0;
+  uint32_t dateFrom = 0;  // the clock when the server list's date was first looked at
   QImage last;
   const auto selectPlanet = [&] { FMain->SelectOwnObject(planet, false); };
   const auto selectFleet = [&] { FMain->SelectOwnObject(fleet, false); };
@@ -613,6 +617,33 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&stage] {
          return "stage " + std::to_string(stage) + (FServers->bnRefresh->isEnabled() ? ", refresh enabled" : "") +
                 ", rows " + std::to_string(FServers->SvrList->topLevelItemCount());
+       }});
+  // The server list shows the open game's date as its clock moves on, not the
+  // date the server's information gave when it was asked.
+  add({"server list: the open game's date follows its clock", 0,
+       [&] {
+         stage = 0;
+         Trigger("MainFileServers")();
+       },
+       [&] {
+         if (!ModalIs(FServers)) return false;
+         const auto rows = FServers->SvrList->findItems("Demo galaxy", Qt::MatchExactly);
+         if (rows.isEmpty()) return false;
+         if (stage == 0) {
+           FServers->SvrList->clearSelection();
+           FServers->SvrList->setCurrentItem(rows.first());
+           rows.first()->setSelected(true);
+           dateFrom = ServerParams.ModelTime;
+           stage = 1;
+           return false;
+         }
+         return ServerParams.ModelTime > dateFrom + 1 &&
+                FServers->vModelTime->text() == Platform::ToQString(FormatGameDate(ServerParams.ModelTime));
+       },
+       [] {},
+       [] {
+         return "shows " + FServers->vModelTime->text().toStdString() + ", the clock is at " +
+                FormatGameDate(ServerParams.ModelTime);
        }});
   add({"key F2 inside the design window (technologies)", 0,
        [&stage] {

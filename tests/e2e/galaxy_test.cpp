@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <tuple>
@@ -30,6 +32,7 @@
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
+#include "client/model/world/core/sector.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planet.h"
@@ -152,7 +155,7 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
     ASSERT_NE(design, nullptr) << d.name;
     EXPECT_EQ(std::string(design->Name.c_str()), d.name);
     EXPECT_EQ(design->IsShip(), d.ship);
-    EXPECT_EQ(design->SlotCount, d.slots.size() / 3);
+    EXPECT_EQ(design->SlotCount, d.slotCells.size() / 3);
   }
   // Three mails from players; events of technologies gained, then the region
   // and the support events.
@@ -254,6 +257,84 @@ TEST(DemoGalaxy, EveryObjectOfALargeGalaxyIsAnObjectOfItsOwn) {
   size_t held = 0;
   for (uint32_t i = 0; i < model.objects->SectorTotal(); ++i) held += model.objects->Sector(i).ObjectCount;
   EXPECT_EQ(held, galaxy.Planets().size() + galaxy.Objects().size());
+}
+
+// A fleet's course is drawn along its heading, counted from east towards the
+// top of the map: every foreign fleet the demo moves heads where it goes next,
+// and every own fleet with a route faces its first target.
+TEST(DemoGalaxy, FleetsHeadTheWayTheyMove) {
+  const DemoGalaxy galaxy({4, 700});
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  ServerParams.ModelTime = galaxy.StartTime();
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
+  ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
+  // Along the course: the share of the move that lies in the heading's direction.
+  auto along = [](uint16_t heading, double dx, double dy) {
+    const double theta = heading * 0.01 * std::numbers::pi / 180.0;
+    return (std::cos(theta) * dx - std::sin(theta) * dy) / std::hypot(dx, dy);
+  };
+  auto eachFleet = [&model](const auto& work) {
+    for (uint32_t i = 0; i < model.objects->SectorTotal(); ++i)
+      for (TListObject* o = model.objects->Sector(i).Head(0); o != nullptr; o = o->NextY())
+        if (o->Type() == otFleet) work(o);
+  };
+  int routed = 0;
+  eachFleet([&](TListObject* o) {
+    auto* own = static_cast<TFleet*>(o);
+    if (own->Object.IdOwner != DemoGalaxy::SelfNumber || own->WayPoints.size() < 2) return;
+    const TObject* target = own->WayPoints[1].Target;
+    if (target == nullptr || target->Position == own->Position) return;
+    ++routed;
+    EXPECT_GT(along(own->Heading, target->Position.x - own->Position.x, target->Position.y - own->Position.y), 0.99)
+        << "own fleet " << own->Object.IdName << " heading " << own->Heading;
+  });
+  EXPECT_GT(routed, 3);
+  std::vector<const DemoGalaxy::Object*> foreign;
+  for (const DemoGalaxy::Object& o : galaxy.Objects())
+    if (o.type == otFleet && o.owner != DemoGalaxy::SelfNumber) foreign.push_back(&o);
+  ASSERT_FALSE(foreign.empty());
+  const DemoGalaxy::Object& watched = *foreign[0];
+  // Two round trips of the first foreign fleet: its place and heading as the
+  // login leaves it, then after each move.
+  std::vector<std::pair<TPoint, uint16_t>> seen;
+  TListObject* fleet = nullptr;
+  eachFleet([&](TListObject* o) {
+    if (o->Object.IdName == watched.id && o->Object.IdOwner == watched.owner) fleet = o;
+  });
+  ASSERT_NE(fleet, nullptr);
+  seen.emplace_back(fleet->Position, static_cast<TFleet*>(fleet)->Heading);
+  for (uint32_t step = 0; step < 40 * foreign.size(); step += static_cast<uint32_t>(foreign.size())) {
+    ASSERT_EQ("", model.ApplyAll({galaxy.MoveForeignFleet(step)}));
+    eachFleet([&](TListObject* o) {
+      if (o->Object.IdName == watched.id && o->Object.IdOwner == watched.owner) fleet = o;
+    });
+    ASSERT_NE(fleet, nullptr);
+    seen.emplace_back(fleet->Position, static_cast<TFleet*>(fleet)->Heading);
+  }
+  int moves = 0;
+  for (size_t i = 0; i + 1 < seen.size(); ++i) {
+    const double dx = seen[i + 1].first.x - seen[i].first.x, dy = seen[i + 1].first.y - seen[i].first.y;
+    if (dx == 0 && dy == 0) continue;
+    ++moves;
+    EXPECT_GT(along(seen[i].second, dx, dy), 0.99) << "move " << i << " heading " << seen[i].second;
+  }
+  EXPECT_GT(moves, 30);
+  // As the login leaves it, it heads where it first goes.
+  for (size_t i = 1; i < seen.size(); ++i) {
+    const double dx = seen[i].first.x - seen[0].first.x, dy = seen[i].first.y - seen[0].first.y;
+    if (dx == 0 && dy == 0) continue;
+    EXPECT_GT(along(seen[0].second, dx, dy), 0.99) << "at the login, heading " << seen[0].second;
+    break;
+  }
+  // The headings of moves straight along the axes, as the client reads them.
+  EXPECT_EQ(DemoGalaxy::HeadingOf(5, 0), 0);
+  EXPECT_EQ(DemoGalaxy::HeadingOf(0, -5), 9000);
+  EXPECT_EQ(DemoGalaxy::HeadingOf(-5, 0), 18000);
+  EXPECT_EQ(DemoGalaxy::HeadingOf(0, 5), 27000);
+  EXPECT_TRUE(reports.All().empty()) << reports.All().front();
 }
 
 // The state a refused message must leave as it was: everything the database

@@ -3,7 +3,7 @@
 // introduction and Help / Player's Guide the contents of the language's help
 // file, and F1 in the research window (a modal window) opens the research
 // topic in a help window the player can use beside it, which stays open once
-// the research window has closed.
+// the research window has closed and closes on Escape.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -88,6 +88,7 @@ void HelpRun::Play() {
   int step = 0;
   TSeen introduction, contents, research, afterResearch;
   bool helpBesideResearch = false;
+  bool closedByEscape = false;
   QWidget* researchWindow = nullptr;
   TWatch run;
   run.plays = [](QWidget* modal) { return modal->objectName() == "FResearch"; };
@@ -127,12 +128,20 @@ void HelpRun::Play() {
         modal->close();
         return;
       }
-      case 4:
+      case 4: {
         if (QApplication::activeModalWidget() != nullptr) return;
         afterResearch = look();
+        // Escape where the player reads, as in every other window, closes it.
+        QWidget* reading = FHelp != nullptr ? FHelp->vText : nullptr;
+        if (reading != nullptr) {
+          QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+          QApplication::sendEvent(reading, &escape);
+        }
+        closedByEscape = FHelp != nullptr && !FHelp->isVisible();
         step = 5;
         finish();
         return;
+      }
     }
   };
   ASSERT_EQ(RunWatched(run), 0);
@@ -145,6 +154,7 @@ void HelpRun::Play() {
   EXPECT_TRUE(research.asWritten);
   EXPECT_TRUE(helpBesideResearch);
   EXPECT_EQ(afterResearch.topic, 515);
+  EXPECT_TRUE(closedByEscape);
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
 }
 

@@ -5,7 +5,10 @@
 // page, and the neighbours tab draws the objects at the planet's point.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -17,6 +20,7 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/production/planetbuilding.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 #include "client/session/gserver.h"
@@ -26,6 +30,7 @@
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -59,6 +64,9 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
     bool emptiedAtOnce = false, clearDisabled = false, sent = false, echoed = false;
     int neighbours = 0;
     bool gridDrawn = false;
+    TListObject* other = nullptr;  // another object at the home planet's point
+    std::string headerBefore, header, otherName, homeName;  // the names are kept: the world ends with the run
+    bool planetPage = false;
   } seen;
 
   TWatch run;
@@ -129,13 +137,32 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
         // The planet's picture in the first two rows is not all black.
         for (int y = 4; y < 60 && !seen.gridDrawn; y += 3)
           for (int x = 4; x < 60 && !seen.gridDrawn; x += 3) seen.gridDrawn = (shot.pixel(x, y) & 0xFFFFFF) != 0;
+        // Something else at the planet's point takes the focus (a click there
+        // goes round what lies at the point) while the planet stays selected.
+        for (TListObject* other : seen.home->Neighbours->Objects())
+          if (other != seen.home && other->Type() != otPlanet) seen.other = other;
+        if (seen.other == nullptr) return finish();
+        FMain->FocusMapObject(seen.other, false);
+        seen.headerBefore = FMain->eCmdObjName->text().toStdString();
+        seen.otherName = Platform::ToQString(seen.other->GetName().c_str()).toStdString();
+        seen.homeName = Platform::ToQString(seen.home->GetName().c_str()).toStdString();
         seen.step = 4;
+        return;
+      }
+      case 4: {  // Ctrl+A: the planet's page, under a header that names the planet
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(FMain->Scanner, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(FMain->Scanner, &up);
+        seen.planetPage = FMain->CurrentCommandPage == FMain->tsActionPlanet;
+        seen.header = FMain->eCmdObjName->text().toStdString();
+        seen.step = 5;
         return finish();
       }
     }
   };
   EXPECT_EQ(RunWatched(run), 0);
-  EXPECT_EQ(seen.step, 4);
+  EXPECT_EQ(seen.step, 5);
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   EXPECT_EQ(seen.popText, seen.population);
   EXPECT_EQ(seen.caption, "Population:") << "the page's texts are loaded at the start";
@@ -149,6 +176,11 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
   EXPECT_TRUE(seen.echoed);
   EXPECT_GE(seen.neighbours, 2) << "the planet and a fleet there";
   EXPECT_TRUE(seen.gridDrawn);
+  // The page and its summary header name the same object.
+  EXPECT_FALSE(seen.otherName.empty());
+  EXPECT_EQ(seen.headerBefore, seen.otherName);
+  EXPECT_TRUE(seen.planetPage);
+  EXPECT_EQ(seen.header, seen.homeName);
 }
 
 }  // namespace

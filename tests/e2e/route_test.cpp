@@ -9,7 +9,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "client/foundation/config/sessionstate.h"
@@ -46,7 +48,8 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
     std::vector<TPoint> drawn;  // the edited route's targets when Send was pressed
     size_t added = 0;           // how many of them the clicks added, at the end
     bool dirtyBeforeSend = false, cleanAfterSend = false, commandSeen = false, echoed = false, moved = false;
-    TPoint start;
+    TPoint start, movedTo;
+    uint16_t heading = 0;  // reported with the first move
   } seen;
 
   TWatch run;
@@ -78,7 +81,8 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
         const size_t before = static_cast<size_t>(seen.page->WayPointCount());
         seen.page->SelectWayPoint(seen.page->WayPointCount() - 1);
         const QPoint centre = FMain->UniverseToScreen(seen.fleet->Position);
-        for (const QPoint& offset : {QPoint(120, 0), QPoint(120, 90), QPoint(-60, 120)})
+        // The first one up and to the right: the fleet sets off along both axes.
+        for (const QPoint& offset : {QPoint(120, -60), QPoint(120, 90), QPoint(-60, 120)})
           ClickMap(centre + offset, Qt::ShiftModifier);
         const TWayPoints& e = *seen.page->EditedWayPoints;
         for (int i = 0; i < e.Count(); ++i) seen.drawn.push_back(e[i].Target->Position);
@@ -105,6 +109,8 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
       case 3:  // the clock moves the fleet towards its next waypoint
         if (seen.fleet->Position == seen.start) return;
         seen.moved = true;
+        seen.movedTo = seen.fleet->Position;
+        seen.heading = seen.fleet->Heading;
         return finish();
     }
   };
@@ -117,6 +123,13 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
   EXPECT_TRUE(seen.commandSeen);
   EXPECT_TRUE(seen.echoed);
   EXPECT_TRUE(seen.moved);
+  // The heading the server reports points the way the fleet moved, as the map
+  // draws a course: from east towards the top of the map.
+  if (seen.moved) {
+    const double dx = seen.movedTo.x - seen.start.x, dy = seen.movedTo.y - seen.start.y;
+    const double theta = seen.heading * 0.01 * std::numbers::pi / 180.0;
+    EXPECT_GT((std::cos(theta) * dx - std::sin(theta) * dy) / std::hypot(dx, dy), 0.99) << seen.heading;
+  }
   // The server holds the route as drawn (the fleet may have passed its first waypoints).
   DemoServer::Route held;
   ASSERT_TRUE(server->RouteNow(seen.fleetId, held));

@@ -57,11 +57,11 @@ struct TKind {
   // A control the panel shows for this kind only (null: none).
   const char* alsoShown = nullptr;
   // Checks the shown panel further; answers what is wrong, empty when nothing.
-  std::function<std::string(const TListObject&)> probe;
-  std::string probeFault;
+  std::function<std::string(const TListObject&)> probe = nullptr;
+  std::string probeFault = {};
   TListObject* object = nullptr;
   bool alsoShownSeen = false;
-  QString shown;
+  QString shown = {};
   bool panelShown = false;
 };
 
@@ -260,7 +260,9 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
     ASSERT_NE(kind.object, nullptr) << kind.what;
     EXPECT_TRUE(kind.panelShown) << kind.what;
     EXPECT_FALSE(kind.shown.isEmpty()) << kind.what << ": " << kind.value;
-    if (kind.alsoShown != nullptr) EXPECT_TRUE(kind.alsoShownSeen) << kind.what << ": " << kind.alsoShown;
+    if (kind.alsoShown != nullptr) {
+      EXPECT_TRUE(kind.alsoShownSeen) << kind.what << ": " << kind.alsoShown;
+    }
     EXPECT_EQ(kind.probeFault, "") << kind.what;
     EXPECT_TRUE(kind.shown.contains(QString::fromLatin1(kind.holds))) << kind.what << ": " << kind.shown.toStdString();
   }

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -45,6 +46,7 @@
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
 #include "e2e/demoprogram.h"
+#include "platform/ini/inifile.h"
 #include "e2e/galaxyobjects.h"
 #include "support/demo/demoserver.h"
 
@@ -115,6 +117,16 @@ TTableSeen PlayTable(TObjectTableWindow& window, const char* item, uint8_t view,
   return seen;
 }
 
+// The sizes the player gives the planet table and the score window.
+const QSize kPlanetTableSize(910, 530);
+const QSize kScoreSize(830, 520);
+
+// The window size kept in the game's interface settings file for a table.
+QSize KeptSize(const char* section) {
+  Platform::TIniFile file(std::string(GamePath.c_str()) + "/INTERF.INI", true);
+  return QSize(file.ReadInteger(section, "Width", 0), file.ReadInteger(section, "Height", 0));
+}
+
 TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelationsReachTheServer) {
   struct {
     int step = 0;
@@ -129,6 +141,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
     int8_t chosen = -1;
     bool sendEnabled = false, echoed = false, cellShowsEcho = false;
     std::vector<uint8_t> command;
+    QSize planetTableKept, planetTableBack, scoreKept;
   } seen;
   TWatch run;
   run.plays = [](QWidget* modal) { return modal == FScore || modal == FPlayerRel; };
@@ -186,9 +199,17 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
         if (!seen.centred) return;
+        // The player makes the planet table larger and closes it: the size is
+        // in the interface settings at once (a client killed later keeps it),
+        // and a load of the settings, as the next start runs it, brings it back.
+        FPlanetTable->resize(kPlanetTableSize);
         FPlanetTable->hide();
         FFleetTable->hide();
         FOtherTable->hide();
+        seen.planetTableKept = KeptSize("TStatPlanet");
+        FPlanetTable->resize(700, 400);
+        LoadInterfaceSettings(GamePath.c_str());
+        seen.planetTableBack = FPlanetTable->size();
         seen.step = 2;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewScore")->trigger(); });
         return;
@@ -204,7 +225,9 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
           for (int x = 0; x < chart.width(); x += 2) colours.insert(chart.pixel(x, y) & 0xFFFFFF);
         seen.chartColours = static_cast<int>(colours.size());
         seen.legend = FScore->LegendLines();
+        FScore->resize(kScoreSize);
         FScore->close();
+        seen.scoreKept = KeptSize("TStatPlayer");
         seen.step = 3;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); });
         return;
@@ -268,6 +291,9 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
   EXPECT_EQ(seen.command, (std::vector<uint8_t>{1, 7, seen.player, static_cast<uint8_t>(seen.chosen)}));
   EXPECT_TRUE(seen.echoed);
   EXPECT_TRUE(seen.cellShowsEcho);
+  EXPECT_EQ(seen.planetTableKept, kPlanetTableSize);
+  EXPECT_EQ(seen.planetTableBack, kPlanetTableSize);
+  EXPECT_EQ(seen.scoreKept, kScoreSize);
 }
 
 }  // namespace

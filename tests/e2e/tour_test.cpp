@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -129,6 +132,12 @@ int TextWidth(const QFontMetrics& fm, const QString& text) {
   for (const QString& line : Drawn(text).split(QLatin1Char('\n'))) width = std::max(width, fm.horizontalAdvance(line));
   return width;
 }
+// The texts of a cell of several values, as one.
+QString RowTextOf(const QVariantList& pieces) {
+  QStringList texts;
+  for (const QVariant& piece : pieces) texts << piece.toList().value(0).toString();
+  return texts.join(QLatin1Char(' '));
+}
 int Lines(const QString& text) { return static_cast<int>(text.count(QLatin1Char('\n'))) + 1; }
 
 // Whether the widget scrolls inside its parent (the viewport of a scroll
@@ -156,8 +165,10 @@ QColor MostOf(const QImage& image, const QRect& rect) {
     }
   return QColor(most);
 }
-// Below this a coloured text hardly stands out from what it is drawn on.
-constexpr double kLeastContrast = 2.0;
+// Below this a coloured text of the windows' small fonts does not read well on
+// what it is drawn on (the yellow of a figure on the windows' light blue is
+// far below it).
+constexpr double kLeastContrast = 4.5;
 
 // The name the demo galaxy gives the own scout design (and the fleets it
 // leads): markup and a shortcut mark to a control that takes its text as
@@ -307,6 +318,199 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
   return faults;
 }
 
+// --- Table cells and window titles -------------------------------------------
+
+// Below this a cell's text does not read well on the cell it is drawn on.
+constexpr double kLeastCellContrast = 4.5;
+
+// The width the pieces of a cell of several values are drawn in: side by
+// side from 3 pixels in, each at least the least advance after the one
+// before, 3 pixels kept free at the right.
+int PiecesWidth(const QVariantList& pieces, const QFontMetrics& fm) {
+  int x = 3;
+  for (qsizetype i = 0; i < pieces.size(); ++i) {
+    const QVariantList piece = pieces[i].toList();
+    const int width = fm.horizontalAdvance(piece.value(0).toString());
+    const int least = piece.value(2).toInt() * fm.horizontalAdvance(QLatin1Char('0')) + 4;
+    x += i + 1 < pieces.size() ? std::max(width + 4, least) : width;
+  }
+  return x + 3;
+}
+
+// What is wrong with the cells the tables of the window show now: a value
+// cut by its column, or a coloured value that hardly shows on its cell. A
+// table is a list of rows in columns under titles (the table windows' grids,
+// the server list and any other list of several columns); every cell of the
+// rows in view is looked at, in every column the player can scroll to.
+std::vector<std::string> LookAtCells(QWidget* root) {
+  std::vector<std::string> faults;
+  for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+    if (!view->isVisible()) continue;
+    QHeaderView* header = nullptr;
+    bool wraps = false;
+    if (auto* tree = qobject_cast<QTreeView*>(view)) {
+      header = tree->header();
+      wraps = tree->wordWrap();
+    }
+    if (auto* table = qobject_cast<QTableView*>(view)) {
+      header = table->horizontalHeader();
+      wraps = table->wordWrap();
+    }
+    QAbstractItemModel* model = view->model();
+    if (header == nullptr || header->isHidden() || model == nullptr || model->columnCount() < 2) continue;
+    const QRect inView = view->viewport()->rect();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QColor base = view->palette().color(QPalette::Base);
+    int reported = 0, more = 0;
+    auto fault = [&](int row, int column, const std::string& what) {
+      if (reported++ >= 6) {
+        ++more;
+        return;
+      }
+      faults.push_back(NameOf(view) + ": row " + std::to_string(row) + ", column \"" +
+                       model->headerData(column, Qt::Horizontal).toString().toStdString() + "\": " + what);
+    };
+    for (int r = 0; r < model->rowCount(); ++r) {
+      for (int c = 0; c < model->columnCount(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const QModelIndex i = model->index(r, c);
+        const QRect cell = view->visualRect(i);
+        if (cell.isEmpty() || cell.bottom() < inView.top() || cell.top() > inView.bottom()) continue;
+        const QVariant fontRole = i.data(Qt::FontRole);
+        const QFontMetrics fm(fontRole.isValid() ? fontRole.value<QFont>() : view->font());
+        const QString text = i.data(Qt::DisplayRole).toString();
+        const QVariantList pieces = i.data(kCellSegmentsRole).toList();
+        const bool icon = !i.data(Qt::DecorationRole).isNull();
+        // Cut: the value needs more room than its cell gives.
+        int need = 0;
+        if (!pieces.isEmpty()) need = PiecesWidth(pieces, fm);
+        else if (!text.isEmpty() && !wraps) need = TextWidth(fm, text) + 2 * margin;
+        if (need > 0 && icon) need += view->iconSize().width() + margin;
+        if (need > cell.width() + 1)
+          fault(r, c,
+                "\"" + (text.isEmpty() ? RowTextOf(pieces) : text).toStdString() + "\" needs " + std::to_string(need) +
+                    " px, has " + std::to_string(cell.width()));
+        if (wraps && !text.isEmpty()) {
+          const int room = cell.width() - 2 * margin - (icon ? view->iconSize().width() + margin : 0);
+          const int high = fm.boundingRect(QRect(0, 0, std::max(room, 1), 100000), Qt::TextWordWrap, text).height();
+          if (high > cell.height() + 1)
+            fault(r, c,
+                  "\"" + text.toStdString() + "\" needs " + std::to_string(high) + " px high, has " +
+                      std::to_string(cell.height()));
+        }
+        // Hardly shown: a colour of its own too close to its cell's (a
+        // selected row is drawn in the selection's colours instead).
+        if (view->selectionModel() != nullptr && view->selectionModel()->isSelected(i)) continue;
+        const QVariant backRole = i.data(Qt::BackgroundRole);
+        const QColor back = backRole.isValid() ? backRole.value<QBrush>().color() : base;
+        std::vector<std::pair<QString, QColor>> inks;
+        if (const QVariant ink = i.data(Qt::ForegroundRole); ink.isValid() && !text.isEmpty())
+          inks.emplace_back(text, ink.value<QBrush>().color());
+        for (const QVariant& piece : pieces)
+          inks.emplace_back(piece.toList().value(0).toString(), piece.toList().value(1).value<QColor>());
+        for (const auto& [shown, ink] : inks)
+          if (Platform::ContrastRatio(ink, back) < kLeastCellContrast)
+            fault(r, c,
+                  "\"" + shown.toStdString() + "\" in " + ink.name().toStdString() + " barely shows on " +
+                      back.name().toStdString());
+      }
+    }
+    if (more > 0) faults.push_back(NameOf(view) + ": " + std::to_string(more) + " more cells like these");
+  }
+  return faults;
+}
+
+// Where a label's text is drawn across, in the window's coordinates: its
+// left and right ends.
+std::pair<int, int> TextSpan(const QLabel* label, const QWidget* root) {
+  const QRect room = label->contentsRect().adjusted(label->margin(), 0, -label->margin(), 0);
+  const int width = TextWidth(label->fontMetrics(), label->text());
+  int left = room.left();
+  const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+  if (align & Qt::AlignRight) left = room.right() + 1 - width;
+  else if (align & Qt::AlignHCenter) left = room.left() + (room.width() - width) / 2;
+  const int x = label->mapTo(root, QPoint(0, 0)).x();
+  return {x + left, x + left + width};
+}
+
+// What is wrong with the texts that stand side by side on one line (a
+// caption and its value): one that runs into the next, closer than a blank
+// (a value followed by its note in brackets, "41%(57%)", reads as one).
+std::vector<std::string> LookAtNeighbours(QWidget* root) {
+  std::vector<std::string> faults;
+  std::vector<const QLabel*> labels;
+  for (const QLabel* label : root->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull() ||
+        label->text().contains(QLatin1Char('\n')) ||
+        (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text())))
+      continue;
+    labels.push_back(label);
+  }
+  for (const QLabel* a : labels)
+    for (const QLabel* b : labels) {
+      if (a == b || a->window() != b->window()) continue;
+      const QRect ra(a->mapTo(root, QPoint(0, 0)), a->size()), rb(b->mapTo(root, QPoint(0, 0)), b->size());
+      // On one line: their text lines overlap by more than half of one.
+      const int line = std::min(a->fontMetrics().height(), b->fontMetrics().height());
+      const int ya = ra.top() + (ra.height() - a->fontMetrics().height()) / 2;
+      const int yb = rb.top() + (rb.height() - b->fontMetrics().height()) / 2;
+      if (std::abs(ya - yb) > line / 2) continue;
+      const auto [aLeft, aRight] = TextSpan(a, root);
+      const auto [bLeft, bRight] = TextSpan(b, root);
+      if (aLeft > bLeft || (aLeft == bLeft && a > b)) continue;  // each pair once, a first
+      const int gap = bLeft - aRight;
+      if (b->text().startsWith(QLatin1Char('(')) && gap >= 0) continue;
+      if (gap < a->fontMetrics().horizontalAdvance(QLatin1Char(' ')) - 1)
+        faults.push_back(NameOf(a) + ": text \"" + a->text().toStdString() + "\" runs into \"" +
+                         b->text().toStdString() + "\" of " + NameOf(b) + " (" + std::to_string(gap) + " px apart)");
+    }
+  return faults;
+}
+
+// The room a title bar keeps beside its title: margins, and a square for each
+// of its buttons.
+constexpr int kTitleBarMargins = 16;
+constexpr int kTitleBarButton = 28;
+
+// The buttons a window's title bar shows: the ones its flags ask for, or a
+// dialog's close button and a window's three.
+int TitleBarButtons(const QWidget* window) {
+  const Qt::WindowFlags flags = window->windowFlags();
+  if (!(flags & Qt::CustomizeWindowHint)) return window->windowType() == Qt::Dialog ? 1 : 3;
+  int buttons = 0;
+  for (Qt::WindowType hint : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                              Qt::WindowContextHelpButtonHint})
+    if (flags & hint) ++buttons;
+  return buttons;
+}
+
+// What is wrong with the window's title: it does not fit its title bar, or
+// the platform would add to it (an application display name is added to every
+// window's title, and the dialogs' captions would be cut by it).
+std::vector<std::string> LookAtTitle(QWidget* window) {
+  std::vector<std::string> faults;
+  if (!window->isWindow() || (window->windowFlags() & Qt::FramelessWindowHint) || window->windowType() == Qt::Popup ||
+      window->windowType() == Qt::ToolTip)
+    return faults;
+  // Whether a display name is set: an unset one follows the program's name.
+  const QString program = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(program + QLatin1String(" (probe)"));
+  const bool displayName = QGuiApplication::applicationDisplayName() != QCoreApplication::applicationName();
+  QString title = window->windowTitle();
+  if (displayName && !title.endsWith(QGuiApplication::applicationDisplayName()))
+    title += QString::fromUtf8(" \u2014 ") + QGuiApplication::applicationDisplayName();
+  QCoreApplication::setApplicationName(program);
+  if (displayName) faults.push_back("the platform adds to the title: \"" + title.toStdString() + "\"");
+  QFont bold = window->font();
+  bold.setBold(true);
+  const int need =
+      QFontMetrics(bold).horizontalAdvance(title) + kTitleBarMargins + kTitleBarButton * TitleBarButtons(window);
+  if (need > window->width())
+    faults.push_back("the title \"" + title.toStdString() + "\" needs " + std::to_string(need) + " px, the window is " +
+                     std::to_string(window->width()));
+  return faults;
+}
+
 // --- The tour ------------------------------------------------------------------
 
 // One window of the tour, and how a player reaches it.
@@ -391,6 +595,12 @@ QWidget* MainWindow() { return FMain; }
 void CloseWindow(QWidget* w) {
   if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
   else w->close();
+}
+
+// Escape where the player's keys go in the window.
+void PressEscape(QWidget* window) {
+  QWidget* to = window->focusWidget() != nullptr ? window->focusWidget() : window;
+  Key(to, Qt::Key_Escape, Qt::NoModifier);
 }
 
 // Every list object the world holds.
@@ -497,9 +707,32 @@ void TourRun::Tour() {
          FBattle->bnOpen->click();
        },
        [] { return FBattle->isVisible() && FBattle->BBoardTabs->currentIndex() == 1 ? FBattle : nullptr; }});
-  add({"FPlanetTable", Menu("MainViewPlanets"), Visible(FPlanetTable)});
-  add({"FFleetTable", Menu("MainViewFleets"), Visible(FFleetTable)});
-  add({"FOtherTable", Menu("MainViewOther"), Visible(FOtherTable)});
+  // The tables, then their columns at the right end, scrolled to.
+  using TTableOf = TObjectTableWindow* (*)();
+  const auto scrolledRight = [](TTableOf table) -> std::function<QWidget*()> {
+    return [table]() -> QWidget* {
+      TObjectTableWindow* window = table();
+      QScrollBar* bar = window != nullptr ? window->Grid->horizontalScrollBar() : nullptr;
+      return bar != nullptr && window->isVisible() && bar->value() == bar->maximum() ? window : nullptr;
+    };
+  };
+  const auto scrollRight = [](TTableOf table) -> std::function<void()> {
+    return [table] {
+      if (TObjectTableWindow* window = table()) {
+        QScrollBar* bar = window->Grid->horizontalScrollBar();
+        bar->setValue(bar->maximum());
+      }
+    };
+  };
+  const TTableOf planets = [] { return static_cast<TObjectTableWindow*>(FPlanetTable); };
+  const TTableOf fleets = [] { return static_cast<TObjectTableWindow*>(FFleetTable); };
+  const TTableOf others = [] { return static_cast<TObjectTableWindow*>(FOtherTable); };
+  add({"FPlanetTable", Menu("MainViewPlanets"), Visible(FPlanetTable), nullptr, leaveOpen});
+  add({"FPlanetTable-Right", scrollRight(planets), scrolledRight(planets)});
+  add({"FFleetTable", Menu("MainViewFleets"), Visible(FFleetTable), nullptr, leaveOpen});
+  add({"FFleetTable-Right", scrollRight(fleets), scrolledRight(fleets)});
+  add({"FOtherTable", Menu("MainViewOther"), Visible(FOtherTable), nullptr, leaveOpen});
+  add({"FOtherTable-Right", scrollRight(others), scrolledRight(others)});
   add({"FScore", Menu("MainViewScore"), Modal(FScore)});
   add({"FRaceWizard-View", Menu("MainViewRace"), Modal(FRaceWizard), nullptr, nullptr, {}, [](QWidget*) {
          return FRaceWizard->WizardTabs;
@@ -612,6 +845,32 @@ void TourRun::Tour() {
          Keys(Qt::Key_A, Qt::ControlModifier)();
        },
        Page(&TFMain::tsActionPlanet), MainWindow, leaveOpen});
+  // Something else at an own planet's point focused (a click there goes round
+  // what lies at the point), then Ctrl+A: the planet's page, under a header
+  // that names the planet.
+  auto company = std::make_shared<std::pair<TListObject*, TListObject*>>();
+  add({"tsActionPlanet-Focused",
+       [company] {
+         *company = {};
+         for (TListObject* o : WorldObjects()) {
+           if (o->Type() != otPlanet || o->Object.IdOwner != DemoGalaxy::SelfNumber || o->Neighbours == nullptr)
+             continue;
+           for (TListObject* other : o->Neighbours->Objects())
+             if (other != o && other->Type() != otPlanet) *company = {o, other};
+           if (company->first != nullptr) break;
+         }
+         if (company->first == nullptr) return;
+         FMain->SelectOwnObject(company->first, true);
+         FMain->FocusMapObject(company->second, false);
+         Keys(Qt::Key_A, Qt::ControlModifier)();
+       },
+       [company]() -> QWidget* {
+         return company->first != nullptr && FocusObject == company->first &&
+                        FMain->CurrentCommandPage == FMain->tsActionPlanet && FMain->tsActionObject->isVisible()
+                    ? FMain
+                    : nullptr;
+       },
+       MainWindow, leaveOpen});
   add({"tsFleetTasks",
        [&] {
          selectFleet();
@@ -907,6 +1166,9 @@ void TourRun::Tour() {
         // until it is clean or its time is up.
         if (tour.ticks < 2) return;
         std::vector<std::string> faults = Look(window, stop.mayBeEmpty, &tour.namesShown);
+        for (const std::vector<std::string>& more :
+             {LookAtCells(window), LookAtTitle(window), LookAtNeighbours(window)})
+          faults.insert(faults.end(), more.begin(), more.end());
         if (!faults.empty() && tour.ticks < 30) return;
         const std::string name = stop.name + (pages != nullptr ? "-" + std::to_string(tour.page + 1) : "");
         for (const std::string& f : faults) report(name, f);
@@ -921,13 +1183,18 @@ void TourRun::Tour() {
         QTimer::singleShot(0, qApp, [&stop, shownWindow = QPointer<QWidget>(window)] {
           if (shownWindow == nullptr) return;
           if (stop.close) stop.close(shownWindow);
-          else CloseWindow(shownWindow);
+          else PressEscape(shownWindow);
         });
         return;
       }
       default:
-        // Closed (or given up on): the next stop.
-        if (tour.window != nullptr && tour.window->isVisible() && stop.close == nullptr && ++tour.ticks < 40) return;
+        // Closed (or given up on): the next stop. A window closed by the
+        // tour itself closes on Escape, as the player closes it.
+        if (tour.window != nullptr && tour.window->isVisible() && stop.close == nullptr) {
+          if (++tour.ticks < 40) return;
+          report(stop.name, "Escape does not close it");
+          CloseWindow(tour.window);
+        }
         tour.phase = 0;
         ++tour.at;
         return;
@@ -945,6 +1212,7 @@ void TourRun::Tour() {
     if (std::find(startWindows.begin(), startWindows.end(), name) != startWindows.end()) return;
     startWindows.push_back(name);
     for (const std::string& f : Look(modal, {})) report(name, f);
+    for (const std::string& f : LookAtTitle(modal)) report(name, f);
     shoot(modal, name);
     tour.toured.push_back(name);
     if (choice != nullptr) {

@@ -61,6 +61,7 @@
 #include "client/ui/main/panels/markerpanel.h"
 #include "client/ui/main/panels/memo.h"
 #include "client/ui/tables/sendm2r.h"
+#include "client/ui/tables/tablewindows.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/commands/tasks/taskpages.h"
@@ -166,7 +167,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The tables' layouts (the mail list's too) are saved and read with the
     // interface settings.
     EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableAndMailSettings);
-    EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettings);
+    EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettingsAndPlaceWindows);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     // The event and mail store takes the model's events and mail.
     EXPECT_NE(Game::EventSink(), nullptr);

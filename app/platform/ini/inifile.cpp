@@ -125,7 +125,7 @@ void TIniFile::Refresh() {
 void TIniFile::Parse(const std::string& bytes) {
   m_Lines.clear();
   m_Sections.clear();
-  m_Eol = "\n";
+  m_Eol.assign(1, '\n');
   bool eolKnown = false;
   size_t start = 0;
   while (start < bytes.size()) {

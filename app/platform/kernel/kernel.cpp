@@ -2,12 +2,15 @@
 
 #include <malloc.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -128,6 +131,20 @@ bool SetThreadPriority(int32_t threadId, int priority) {
   else if (priority < 15) nice = -10;  // highest
   else nice = -20;                     // time-critical
   return setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), nice) == 0;
+}
+
+std::string PrepareRuntimeFolder() {
+  const char* named = std::getenv("XDG_RUNTIME_DIR");
+  if (named != nullptr && *named != '\0') return std::string();
+  const char* temp = std::getenv("TMPDIR");
+  const std::string folder = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/runtime-" +
+                             std::to_string(static_cast<unsigned long>(getuid()));
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 0777) != 0700)
+    return std::string();
+  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  return folder;
 }
 
 }  // namespace Platform

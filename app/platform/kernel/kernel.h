@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace Platform {
 
@@ -35,6 +36,15 @@ void KeepFreedMemory();
 // with the same size.
 void* AllocateLargeZeroed(size_t bytes);
 void FreeLargeZeroed(void* block, size_t bytes);
+
+// Names a runtime folder for the desktop libraries (XDG_RUNTIME_DIR) when the
+// environment names none, as a session started without a desktop login (su, a
+// terminal of another machine) leaves it: a private folder of the user's in the
+// temporary folder, which the libraries would make themselves, but with a
+// warning at every start. A folder there that is not the user's own and private
+// is left alone and nothing is named, so that the libraries still report it.
+// The folder named, or empty when the environment named one or none was made.
+std::string PrepareRuntimeFolder();
 
 // Kernel thread id of the calling thread (what a priority change acts on).
 int32_t CurrentThreadId();

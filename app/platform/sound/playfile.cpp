@@ -4,6 +4,8 @@
 
 #include <mutex>
 
+#include "platform/sound/audiooutput.h"
+
 namespace Platform {
 
 namespace {
@@ -23,7 +25,7 @@ bool PlaySoundFileAsync(const char* path) {
   if (path == nullptr || *path == '\0') return false;
   std::lock_guard<std::mutex> lock(g_Lock);
   if (!g_AudioStarted) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (!StartAudio()) return false;
     g_AudioStarted = true;
   }
   SDL_AudioSpec wave;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/sound/audiooutput.h"
+
 namespace Platform {
 
 void TWaveDevice::Callback(void* self, uint8_t* stream, int n) {
@@ -14,7 +16,7 @@ void TWaveDevice::Callback(void* self, uint8_t* stream, int n) {
 
 bool TWaveDevice::Open(uint32_t rate, uint16_t bufferSamples, TPull pull) {
   Close();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  if (!StartAudio()) return false;
   m_SubsystemStarted = true;
   m_Pull = std::move(pull);
   SDL_AudioSpec want{};

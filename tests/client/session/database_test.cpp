@@ -199,7 +199,9 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     ASSERT_TRUE(UniverseState & usLoaded) << "stopped at " << point;
     const uint32_t count = ObjectCount();
     EXPECT_TRUE(count == 2 || count == 3) << count;
-    if (point == dsRenamed) EXPECT_EQ(count, 3u);
+    if (point == dsRenamed) {
+      EXPECT_EQ(count, 3u);
+    }
     // What the database lacks is still in the received journal.
     Universe->ProcessUniverse();
     EXPECT_EQ(ObjectCount(), 3u) << "stopped at " << point;

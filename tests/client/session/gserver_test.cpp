@@ -206,7 +206,9 @@ TEST_F(ServerQueryTest, LoginChecksThePlayerNumberAndCapsTheOnlineCount) {
     // The folder holds no game yet: an accepted login is asked for the whole galaxy.
     EXPECT_STREQ(GServer->Status.c_str(), c.accepted ? "Status7" : "NetError16");
     EXPECT_EQ(m_pEntry->Info().OnlinePlayers, c.onlineAfter);
-    if (c.accepted) EXPECT_EQ(SyncTargetTime, 7000u);
+    if (c.accepted) {
+      EXPECT_EQ(SyncTargetTime, 7000u);
+    }
     delete Universe;
   }
 }

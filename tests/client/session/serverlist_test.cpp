@@ -215,7 +215,9 @@ TEST_F(ServerListTest, LoadingReadsTheSectionsThereAreAndTheFileOnce) {
     EXPECT_LE(Platform::IniFileReadCount() - reads, 1u);
     EXPECT_EQ(List().Count(), static_cast<uint32_t>(c.held + (c.gap != 0 ? 1 : 0)));
     EXPECT_NE(List().FindByName("S0"), nullptr);
-    if (c.gap != 0) EXPECT_NE(List().FindByName(("S" + std::to_string(c.held + c.gap)).c_str()), nullptr);
+    if (c.gap != 0) {
+      EXPECT_NE(List().FindByName(("S" + std::to_string(c.held + c.gap)).c_str()), nullptr);
+    }
     SaveAndDrop();
   }
 }

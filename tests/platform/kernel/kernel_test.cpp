@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -70,6 +77,46 @@ TEST(AllocateLargeZeroed, WhatABlockHoldsIsNoLeakWhileTheBlockLives) {
     Platform::FreeLargeZeroed(block, bytes);
   }
 #endif
+}
+
+}  // namespace
+
+namespace {
+
+// Without a runtime folder named by the session, the program names a private
+// one of the user's (the desktop libraries would make it with a warning at
+// every start); one that is there but open to others is left for them to
+// report, and a folder already named is kept.
+TEST(RuntimeFolder, APrivateFolderIsNamedOnlyWhenTheSessionNamesNone) {
+  const TestSupport::TempDir temp;
+  const TestSupport::TScopedEnv tmp("TMPDIR", temp.Path());
+  const std::string expected = temp.Path() + "/runtime-" + std::to_string(static_cast<unsigned long>(getuid()));
+  {
+    const TestSupport::TScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_EQ(Platform::PrepareRuntimeFolder(), expected);
+    ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), expected);
+    struct stat st {};
+    ASSERT_EQ(stat(expected.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+  {
+    // The folder of an earlier start serves again.
+    const TestSupport::TScopedEnv runtime("XDG_RUNTIME_DIR", std::string());
+    EXPECT_EQ(Platform::PrepareRuntimeFolder(), expected);
+  }
+  {
+    // Open to others: not named.
+    ASSERT_EQ(chmod(expected.c_str(), 0755), 0);
+    const TestSupport::TScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EXPECT_EQ(Platform::PrepareRuntimeFolder(), "");
+    EXPECT_EQ(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+  }
+  {
+    const TestSupport::TScopedEnv runtime("XDG_RUNTIME_DIR", std::string("/run/user/4242"));
+    EXPECT_EQ(Platform::PrepareRuntimeFolder(), "");
+    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), "/run/user/4242");
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ void DemoServer::LoadOwnDesigns() {
     own.hull = d.hull;
     own.name = d.name;
     own.alias = d.number < 10 ? static_cast<uint8_t>('A' + d.number) : kNone;
-    own.slots = d.slots;
+    own.slotCells = d.slotCells;
   }
 }
 
@@ -39,7 +39,7 @@ Bytes DemoServer::OwnDesignRecord(uint8_t number) const {
   Message r;
   r.U8(kDesign).U8(kSelf).U8(1).U8(number).U8(DemoGalaxy::SelfNumber).Text(d.name).U8(0);
   r.U8(static_cast<uint8_t>(d.hull << 1 | (d.ship ? 1 : 0))).U8(d.alias).U8(kNone).U8(d.related);
-  r.U32(0).U32(0).U32(0).U8(static_cast<uint8_t>(d.slots.size() / 3)).Bytes(d.slots);
+  r.U32(0).U32(0).U32(0).U8(static_cast<uint8_t>(d.slotCells.size() / 3)).Bytes(d.slotCells);
   r.U8(0).U8(0).U8(1).U8(2).U8(3);
   for (uint8_t c = 0; c < 13; ++c) r.U8(c);
   return r.Take();
@@ -79,14 +79,14 @@ Bytes DemoServer::AnswerDesignCommand(Game::TByteReader& in, std::string& what) 
     design.alias = in.Get<uint8_t>();
     const uint8_t m = in.Get<uint8_t>();
     const uint8_t slots = DemoGalaxy::HullSlotCount(design.ship ? 0 : 12, design.hull);
-    design.slots.assign(3u * slots, 0);
-    for (uint8_t s = 0; s < slots; ++s) design.slots[3u * s + 1] = kNone;
+    design.slotCells.assign(3u * slots, 0);
+    for (uint8_t s = 0; s < slots; ++s) design.slotCells[3u * s + 1] = kNone;
     for (uint8_t k = 0; k < m; ++k) {
       const uint8_t slot = in.Get<uint8_t>(), c = in.Get<uint8_t>(), i = in.Get<uint8_t>(), n = in.Get<uint8_t>();
       if (slot >= slots) return {};
-      design.slots[3u * slot] = c;
-      design.slots[3u * slot + 1] = i;
-      design.slots[3u * slot + 2] = n;
+      design.slotCells[3u * slot] = c;
+      design.slotCells[3u * slot + 1] = i;
+      design.slotCells[3u * slot + 2] = n;
     }
     if (!in.Ok() || number == kNone || slots == 0 || design.name.empty()) {
       what = "design refused";

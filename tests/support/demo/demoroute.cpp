@@ -277,8 +277,7 @@ Bytes DemoServer::AdvanceRoutes() {
     const double step = std::pow(next.warp + 1.0, 2.0);
     const double dx = next.x - r.x, dy = next.y - r.y;
     const double distance = std::hypot(dx, dy);
-    auto heading = static_cast<uint16_t>(
-        std::lround(std::fmod(std::atan2(dy, dx) * 18000.0 / std::numbers::pi + 36000.0, 36000.0)) % 36000);
+    const uint16_t heading = DemoGalaxy::HeadingOf(dx, dy);
     bool arrived = distance <= step;
     if (arrived) {
       r.x = next.x;

@@ -85,7 +85,14 @@ Bytes DemoServer::InfoBlock() const {
   info.maxPlayers = DemoGalaxy::MaxPlayers;
   info.regPlayers = static_cast<uint8_t>(1 + m_Galaxy.OtherPlayers().size());
   info.online = 2;
-  info.modelDate = "3012.03.01";
+  // The date of the clock as it stands (year, month, day and hour of the
+  // galaxy's calendar: a day of 4 time units, a month of 30 days, a year of 12
+  // months), as the client writes a game date.
+  const uint32_t t = m_ModelTime;
+  char date[24];
+  std::snprintf(date, sizeof date, "%u\\%02u\\%02u %02u", t / DemoGalaxy::UnitsPerYear + 3000,
+                t % DemoGalaxy::UnitsPerYear / 120 + 1, t % 120 / 4 + 1, (t % 4 + 1) * 6);
+  info.modelDate = date;
   return ScriptServer::InfoBlock(info);
 }
 

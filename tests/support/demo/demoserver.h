@@ -243,7 +243,7 @@ class DemoServer {
     std::string name;
     uint8_t alias = 255;
     uint8_t related = 255;
-    std::vector<uint8_t> slots;  // (category, index, count) per hull slot
+    std::vector<uint8_t> slotCells;  // (category, index, count) per hull slot (not "slots": a Qt keyword)
   };
   Bytes AnswerDesignCommand(Game::TByteReader& in, std::string& what);
   void LoadOwnDesigns();

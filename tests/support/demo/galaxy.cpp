@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <tuple>
 #include <unordered_map>
 
@@ -399,9 +400,9 @@ void DemoGalaxy::BuildDesigns() {
     const auto slots = HullSlots(ship ? 0 : 12, hull);
     for (size_t i = 0; i < slots.size(); ++i) {
       if (i < fits.size()) {
-        d.slots.insert(d.slots.end(), {fits[i].first, fits[i].second, slots[i].capacity});
+        d.slotCells.insert(d.slotCells.end(), {fits[i].first, fits[i].second, slots[i].capacity});
       } else {
-        d.slots.insert(d.slots.end(), {0, 255, 0});
+        d.slotCells.insert(d.slotCells.end(), {0, 255, 0});
       }
     }
     m_Designs.push_back(d);
@@ -703,7 +704,7 @@ std::vector<Bytes> DemoGalaxy::DesignMessages() const {
     own.U8(d.number).U8(d.player).Text(d.name).U8(0).U8(static_cast<uint8_t>(d.hull << 1 | (d.ship ? 1 : 0)));
     own.U8(d.number < 10 ? static_cast<uint8_t>('A' + d.number) : 255).U8(255).U8(255);
     own.U32(d.number == 0 ? 2 : 0).U32(3 + d.number).U32(d.ship ? 1 + d.number % 3 : 1);
-    own.U8(static_cast<uint8_t>(d.slots.size() / 3)).Bytes(d.slots);
+    own.U8(static_cast<uint8_t>(d.slotCells.size() / 3)).Bytes(d.slotCells);
     plan(own);
   }
   out.push_back(own.Take());
@@ -713,7 +714,7 @@ std::vector<Bytes> DemoGalaxy::DesignMessages() const {
     if (d.player == SelfNumber) continue;
     const uint8_t raceType = m_Others[d.player - 2].raceType;
     alien.U8(d.number).U8(d.player).Text(d.name).U8(raceType).U8(static_cast<uint8_t>(d.hull << 1 | (d.ship ? 1 : 0)));
-    alien.U8(static_cast<uint8_t>(d.slots.size() / 3)).Bytes(d.slots);
+    alien.U8(static_cast<uint8_t>(d.slotCells.size() / 3)).Bytes(d.slotCells);
   }
   out.push_back(alien.Take());
   return out;
@@ -895,14 +896,22 @@ std::vector<Bytes> DemoGalaxy::ObjectMessages(uint32_t modelTime) const {
       case okFleet: {
         if (o.owner == SelfNumber) {
           if (ownFleet == nullptr) ownFleet = &o;
-          const uint16_t heading = static_cast<uint16_t>(rng.Below(36000));
-          rng.Below(400);  // drawn as before, so the objects after keep their values
+          // Facing its route's first target; drawn as before, so the objects
+          // after keep their values.
+          rng.Below(36000);
+          rng.Below(400);
+          const Planet* first =
+              o.waypoints >= 2 && !targets.empty() ? targets[(o.id * 7 + 13) % targets.size()] : nullptr;
+          const uint16_t heading = first != nullptr ? HeadingOf(first->x - o.x, first->y - o.y) : 0;
           out.push_back(OwnFleetInfo(o, OwnFleetStart(o), heading, targets));
           continue;
         } else {
           if (hostileFleet == nullptr && o.owner == 4) hostileFleet = &o;
           head(m, o, Game::scRefreshOther);
-          m.Position(o.x, o.y).U8(0).U16(static_cast<uint16_t>(rng.Below(36000)));
+          // Heading east, where its first move takes it (MoveForeignFleet);
+          // drawn as before, so the objects after keep their values.
+          rng.Below(36000);
+          m.Position(o.x, o.y).U8(0).U16(HeadingOf(1, 0));
           m.U8(static_cast<uint8_t>(o.id % 3 == 0 ? 18 : 3 + o.id % 6)).U32(40 * o.ships);
           const uint8_t number = static_cast<uint8_t>(o.id % 3);
           const Design* d = designOf(o.owner, number);
@@ -1104,6 +1113,12 @@ std::vector<Bytes> DemoGalaxy::EventMessages() const {
   return out;
 }
 
+uint16_t DemoGalaxy::HeadingOf(double dx, double dy) {
+  if (dx == 0 && dy == 0) return 0;
+  const double degrees = std::atan2(-dy, dx) * 180.0 / std::numbers::pi;
+  return static_cast<uint16_t>(std::lround(std::fmod(degrees * 100.0 + 36000.0, 36000.0)) % 36000);
+}
+
 Bytes DemoGalaxy::MoveForeignFleet(uint32_t step) const {
   std::vector<const Object*> foreign;
   for (const Object& o : m_Objects)
@@ -1120,7 +1135,8 @@ Bytes DemoGalaxy::MoveForeignFleet(uint32_t step) const {
     if (d.player == o.owner && d.number == number) hull = d.hull;
   Message m;
   m.U8(mtObject).U32(KeyWord(okFleet, o.owner, KeySector(x, o.y))).U32(o.id).U8(Game::scRefreshOther);
-  m.Position(x, o.y).U8(0).U16(phase < 10 ? 9000 : 27000).U8(5).U32(40 * o.ships);
+  // Heading the way it goes next: east on the way out, west on the way back.
+  m.Position(x, o.y).U8(0).U16(HeadingOf(phase < 10 ? 1 : -1, 0)).U8(5).U32(40 * o.ships);
   m.U8(1).U16(static_cast<uint16_t>(number | hull << 7 | (raceType & 7) << 13)).U8(static_cast<uint8_t>(o.ships));
   return m.Take();
 }

@@ -94,7 +94,9 @@ class DemoGalaxy {
     std::string name;
     bool ship = true;
     uint8_t hull = 0;
-    std::vector<uint8_t> slots;  // (category, index, count) triples
+    // Not "slots": Qt makes that word a keyword of its own in every file that
+    // includes it, and the member would vanish there.
+    std::vector<uint8_t> slotCells;  // (category, index, count) triples
   };
 
   explicit DemoGalaxy(const DemoOptions& options = {});
@@ -181,6 +183,10 @@ class DemoGalaxy {
 
   // A ModelTimer message.
   static Bytes ModelTimer(uint32_t modelTime, uint32_t tickMs = TickMs);
+  // The heading (hundredths of a degree, 0 .. 35999) of a move by (dx, dy)
+  // map units: counted from the x axis towards the top of the map, where y
+  // is smaller, as the client draws a course (0 east, 9000 north).
+  static uint16_t HeadingOf(double dx, double dy);
   // A foreign fleet's new position at the given model time (the map keeps
   // changing while the player watches); fleet picks one of the foreign fleets.
   Bytes MoveForeignFleet(uint32_t step) const;

@@ -7,6 +7,7 @@
 // later read fail too, so a parser may read all its fields and check Ok() once
 // before it applies any of them.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -155,8 +156,12 @@ class TByteWriter {
     return U64(bits);
   }
   TByteWriter& Bytes(const void* data, size_t n) {
+    if (n == 0) return *this;
+    // Room first (growing as the vector would): without it GCC 12 takes the
+    // insert at the end of a short vector for a write past it.
     const auto* p = static_cast<const uint8_t*>(data);
-    if (n) m_Data.insert(m_Data.end(), p, p + n);
+    if (m_Data.capacity() - m_Data.size() < n) m_Data.reserve(std::max(m_Data.size() + n, 2 * m_Data.capacity()));
+    m_Data.insert(m_Data.end(), p, p + n);
     return *this;
   }
   TByteWriter& Bytes(std::span<const uint8_t> bytes) { return Bytes(bytes.data(), bytes.size()); }

@@ -2,7 +2,9 @@
 
 #include <locale.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace Game {
 
@@ -10,20 +12,34 @@ namespace {
 
 const int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// The locale the system's user runs with, for dates and times as he reads them;
-// the portable "C" form when the environment names no usable locale.
-locale_t SystemLocale() {
-  static locale_t locale = [] {
-    locale_t l = newlocale(LC_TIME_MASK, "", nullptr);
-    if (!l) l = newlocale(LC_TIME_MASK, "C", nullptr);
-    return l;
-  }();
-  return locale;
+// The locale the player's environment names for dates and times (LC_ALL, then
+// LC_TIME, then LANG); empty when it names none or only the portable "C" one,
+// which is no choice of the player's.
+std::string PlayersTimeLocale() {
+  for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string locale = value;
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) return std::string();
+    return locale;
+  }
+  return std::string();
 }
 
-TString FormatTm(const char* format, const std::tm& tm) {
+// A date or time in the player's locale's own form (`localForm`, an strftime
+// form), or, when the player names no locale, in the international form
+// (`isoForm`): the "C" locale's form is an American one no reader chose.
+TString FormatTm(const char* localForm, const char* isoForm, const std::tm& tm) {
+  const std::string name = PlayersTimeLocale();
+  locale_t locale = name.empty() ? nullptr : newlocale(LC_TIME_MASK, name.c_str(), nullptr);
   char buffer[100];
-  size_t n = strftime_l(buffer, sizeof buffer, format, &tm, SystemLocale());
+  size_t n = 0;
+  if (locale != nullptr) {
+    n = strftime_l(buffer, sizeof buffer, localForm, &tm, locale);
+    freelocale(locale);
+  } else {
+    n = std::strftime(buffer, sizeof buffer, isoForm, &tm);
+  }
   buffer[n < sizeof buffer ? n : 0] = 0;
   return TString(buffer);
 }
@@ -114,7 +130,7 @@ TString FormatDate(uint32_t dayNumber) {
   tm.tm_mon = month - 1;
   tm.tm_year = year - 1900;
   tm.tm_wday = DayOfWeek(dayNumber) % 7;  // 0 Sunday
-  return FormatTm("%x", tm);
+  return FormatTm("%x", "%Y-%m-%d", tm);
 }
 
 TString FormatTime(uint32_t time) {
@@ -122,7 +138,7 @@ TString FormatTime(uint32_t time) {
   tm.tm_hour = HourOf(time);
   tm.tm_min = MinuteOf(time);
   tm.tm_sec = SecondOf(time);
-  return FormatTm("%X", tm);
+  return FormatTm("%X", "%H:%M:%S", tm);
 }
 
 TString FormatLocalDateTime(uint32_t time) {

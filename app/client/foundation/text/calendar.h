@@ -33,7 +33,9 @@ int SecondOf(uint32_t time);
 // The current local date and time.
 uint32_t LocalTimeNow();
 
-// The short date and the time of the system's locale; empty for day number 0.
+// The short date and the time in the form of the player's locale (the one his
+// environment names), or in the international form (2026-03-05, 07:08:09) when
+// it names none but the portable "C" locale; empty for day number 0.
 TString FormatDate(uint32_t dayNumber);
 TString FormatTime(uint32_t time);
 // Date and time separated by a blank; empty for time 0.

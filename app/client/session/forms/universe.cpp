@@ -15,7 +15,9 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QToolButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,6 +28,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/text/calendar.h"
+#include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -80,6 +83,21 @@ QToolButton* NewButton(QWidget* parent, const char* name, int x, int y, QStyle::
 }
 
 // The open game belongs to the entry.
+// A list's cells run on over the lines their text needs at their column's
+// width: the row is as high as its longest text.
+class TWrappingDelegate : public QStyledItemDelegate {
+ public:
+  explicit TWrappingDelegate(QTreeView* view) : QStyledItemDelegate(view), m_View(view) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem inColumn = option;
+    inColumn.rect = QRect(0, 0, m_View->header()->sectionSize(index.column()), std::max(option.rect.height(), 1));
+    return QStyledItemDelegate::sizeHint(inColumn, index);
+  }
+
+ private:
+  QTreeView* m_View;
+};
+
 bool IsOpenGameOf(const TIServer* entry) { return Universe != nullptr && Universe->Server() == entry; }
 
 }  // namespace
@@ -108,6 +126,12 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
   SvrList->setIconSize(QSize(16, 16));
   SvrList->header()->resizeSection(0, 140);
   SvrList->header()->resizeSection(1, 150);
+  // The state takes the rest of the row and runs on over lines: a long one (a
+  // network error's text) is read whole, not cut.
+  SvrList->header()->setStretchLastSection(true);
+  SvrList->setWordWrap(true);
+  SvrList->setTextElideMode(Qt::ElideNone);
+  SvrList->setItemDelegate(new TWrappingDelegate(SvrList));
 
   sSvrName = NewLabel(this, "sSvrName", 4, 174, 100);
   eSvrName = NewEdit(this, "eSvrName", 108, 172, width - 112);
@@ -521,6 +545,16 @@ void TFServers::ShowGameInfo(TIServer* entry, uint32_t updateTime) {
   vGType->setText(info.Type < lblGalaxyTypeCount ? Q(lblGalaxyTypeF[info.Type]) : QString());
   const TString when = updateTime != 0 ? FormatLocalDateTime(updateTime) : m_Text[1];
   gbGameInfo->setTitle(Q(FormatLabel(m_Text[0], "%s", when)));
+  ShowOpenGameDate();
+}
+
+void TFServers::ShowOpenGameDate() {
+  if (!(UniverseState & usLoaded) || ServerParams.TimeUnits[0] == 0 || vModelTime->text().isEmpty()) return;
+  QTreeWidgetItem* row = SelectedRow();
+  const TIServer* entry = row != nullptr && Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+  if (entry == nullptr || !IsOpenGameOf(entry)) return;
+  const QString date = Q(FormatGameDate(ServerParams.ModelTime));
+  if (vModelTime->text() != date) vModelTime->setText(date);
 }
 
 void TFServers::ShowSelectedGameInfo() {
@@ -789,6 +823,7 @@ bool TFServers::RequestsWaiting() const {
 
 void TFServers::PollServerRequests() {
   if (Servers == nullptr) return;
+  if (isVisible()) ShowOpenGameDate();
   for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = SvrList->topLevelItem(i);
     TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());

@@ -144,6 +144,9 @@ class TFServers : public QWidget {
   void ClearGameInfo();
   void ShowGameInfo(TIServer* entry, uint32_t updateTime);
   void ShowSelectedGameInfo();
+  // The open game's date as its clock moves on (the server's information
+  // tells the date only as it was when the server was asked).
+  void ShowOpenGameDate();
   void OpenSavedGame(TIServer* entry, bool connect);
   void CloseGame();
   QTreeWidgetItem* SelectedRow() const;

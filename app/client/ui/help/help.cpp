@@ -153,6 +153,14 @@ void THelpWindow::Display(int topic) {
   bnContents->setEnabled(m_Current != kHelpContents && m_File.Topic(kHelpContents) != nullptr);
 }
 
+void THelpWindow::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void ShowHelp(QWidget* owner, int topic) {
   // While a modal window is shown the help window must be its own to be used.
   QWidget* host = QApplication::activeModalWidget();

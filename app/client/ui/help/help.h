@@ -36,6 +36,10 @@ class THelpWindow : public QWidget {
   QPushButton* bnClose = nullptr;
   QTextBrowser* vText = nullptr;
 
+ protected:
+  // Escape closes the window, as it does every other window of the client.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   void LoadTexts();
   void Display(int topic);

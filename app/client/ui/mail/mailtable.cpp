@@ -1,6 +1,7 @@
 #include "client/ui/mail/mailtable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 
@@ -41,8 +42,10 @@ TTableLayoutDefaults MailDefaults() {
 }
 
 TString PlayerName(uint8_t number) {
-  return Players != nullptr ? Players->PlayerDisplayName(number, false)
-                            : TString(("#" + std::to_string(number)).c_str());
+  if (Players != nullptr) return Players->PlayerDisplayName(number, false);
+  char text[8];
+  std::snprintf(text, sizeof text, "#%u", static_cast<unsigned>(number));
+  return TString(text);
 }
 
 }  // namespace

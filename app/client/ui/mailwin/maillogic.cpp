@@ -61,7 +61,11 @@ size_t RecipientIndex(const std::vector<TRecipient>& list, uint8_t number) {
 
 bool CanReply(uint8_t sender) { return SelfPlayer != nullptr && sender != 0 && sender != SelfNumber; }
 
-std::string ReplyPrefix(uint8_t sender) { return "#" + std::to_string(sender) + "> "; }
+std::string ReplyPrefix(uint8_t sender) {
+  char text[12];
+  std::snprintf(text, sizeof text, "#%u> ", static_cast<unsigned>(sender));
+  return text;
+}
 
 bool NewsSoundWanted(bool listShowing, int code, int wantedCode, uint8_t newsFlag) {
   return CommonSet(csSound) && !listShowing && code % 32 == wantedCode && newsFlag != 0;

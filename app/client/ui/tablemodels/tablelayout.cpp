@@ -54,6 +54,12 @@ bool TTableLayout::HasColumn(uint32_t view, uint32_t column) const {
   return h != nullptr && h->Position != -1;
 }
 
+int32_t TTableLayout::DefaultWidth(uint32_t view, uint32_t column) const {
+  const size_t i = static_cast<size_t>(view) * Columns() + column;
+  if (view >= Views() || column >= Columns() || i >= m_Defaults.Headers.size()) return -1;
+  return m_Defaults.Headers[i].Width;
+}
+
 void TTableLayout::SaveSettings(Platform::TIniFile& ini) const {
   const char* s = Section();
   if (m_Defaults.WindowKeys != TWindowKeys::None && !Window.Maximized) {

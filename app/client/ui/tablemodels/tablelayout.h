@@ -79,6 +79,9 @@ class TTableLayout {
   const THeaderField* Header(uint32_t view, uint32_t column) const;
   // The view creates a cell for the column.
   bool HasColumn(uint32_t view, uint32_t column) const;
+  // The column's width as the defaults give it (-1 the grid's default width;
+  // -1 too out of range): a column still at it was never sized by the player.
+  int32_t DefaultWidth(uint32_t view, uint32_t column) const;
   int32_t GridColumns(uint32_t view) const { return view < Views() ? m_GridColumns[view] : 0; }
   // The three sort keys of the view; a view out of range answers the first.
   TSortFields& SortFields(uint32_t view) { return m_SortFields[view < Views() ? view : 0]; }

@@ -45,6 +45,13 @@ void KeepGridWidths(const std::vector<int32_t>& widths, TTableLayout& layout, ui
   }
 }
 
+void KeepGridWidth(int32_t position, int32_t width, TTableLayout& layout, uint32_t view) {
+  for (uint32_t c = 0; c < layout.Columns(); ++c) {
+    THeaderField* h = layout.Header(view, c);
+    if (h != nullptr && h->Position == position && h->IsShow != 0) h->Width = width;
+  }
+}
+
 void ApplySortChoice(TStatTable& table, TTableLayout& layout, uint32_t column, int32_t tag, bool multiValue) {
   THeaderField* h = layout.Header(table.View(), column);
   if (h == nullptr) return;

@@ -32,6 +32,8 @@ void MoveGridColumn(TGridColumns& grid, int32_t from, int32_t to, TTableLayout& 
 
 // Keeps the current widths (by grid position) of the shown columns.
 void KeepGridWidths(const std::vector<int32_t>& widths, TTableLayout& layout, uint32_t view);
+// Keeps the width of the shown column at one grid position.
+void KeepGridWidth(int32_t position, int32_t width, TTableLayout& layout, uint32_t view);
 
 // A sort menu choice on a column: tag 1 ascending, 0 descending for a plain
 // item; for a multi-value column a tag of 100 and above is ascending with

@@ -24,6 +24,7 @@
 #include "client/session/universe.h"
 #include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 #include "platform/kernel/filewrite.h"
@@ -73,6 +74,7 @@ TObjectTableWindow::TObjectTableWindow(const char* name, const char* gridName, T
   MSortOption = new QMenu(this);
   MSortOption->setObjectName("MSortOption");
   resize(720, 420);
+  KeepWindowPlace(this, layout);
 
   connect(cbType, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbTypeChange(); });
   connect(chVisibleOverlay, &QCheckBox::clicked, this, [this] { chVisibleOverlayClick(); });

@@ -22,6 +22,7 @@
 #include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tablemodels/statplayer.h"
+#include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/messagebox.h"
@@ -60,6 +61,7 @@ TFPlayerRel::TFPlayerRel(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWin
   setPalette(back);
   setAutoFillBackground(true);
   setFixedSize(780, 430);
+  KeepWindowPlace(this, TPlayerRel::ClassLayout());
   grPlayers = new TTableGrid("grPlayers", TPlayerRel::ClassLayout(), this);
   grPlayers->setGeometry(4, 4, 540, 422);
   QPalette grid = grPlayers->palette();

@@ -23,9 +23,12 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/tablemodels/statplayer.h"
 #include "client/ui/tables/scorechart.h"
+#include "platform/gdi/colors.h"
+#include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/readableink.h"
 
 namespace Game {
 
@@ -48,11 +51,14 @@ class TChartView : public QWidget {
   TFScore& m_Score;
 };
 
-void SetColour(QLabel* label, uint32_t colour) {
-  QPalette p = label->palette();
-  p.setColor(QPalette::WindowText, WinColour(colour));
-  label->setPalette(p);
-}
+// A figure's colour, made readable on the window's face (the yellow of a
+// budget near its limit or of the years before safe colonisation is darkened
+// just far enough).
+void SetColour(QLabel* label, uint32_t colour) { Platform::SetReadableTextColour(label, WinColour(colour)); }
+
+// From a caption to its value: a blank's width and two pixels, so that the
+// caption's colon never runs into the value.
+int ValueGap(const QWidget* caption) { return caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 2; }
 
 QString Span(uint32_t ticks) { return Platform::ToQString(FormatGameSpan(ticks)); }
 
@@ -102,6 +108,7 @@ TFScore::TFScore(QWidget* owner) : QWidget(owner, Qt::Window) {
   grScores->HeaderMenu = [this](uint32_t column, QPoint at) { ShowSortMenu(column, at); };
   connect(cbType, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbTypeChange(); });
   resize(760, 480);
+  KeepWindowPlace(this, TStatPlayer::ClassLayout());
   LoadTexts();
 }
 
@@ -174,10 +181,10 @@ void TFScore::FormResize() {
   const int gridHeight = Panel2->height() - (sAge->height() + sBudget->height() + 8);
   grScores->setGeometry(1, 1, Panel2->width() - 2, gridHeight);
   sAge->move(4, gridHeight + 2);
-  vAge->move(sAge->geometry().right() + 2, sAge->y());
+  vAge->move(sAge->geometry().right() + ValueGap(sAge), sAge->y());
   sSupport->move(sSupport->x(), sAge->y());
   sBudget->move(4, sAge->y() + sAge->height() + 2);
-  vBudget->move(sBudget->geometry().right() + 2, sBudget->y() + 1);
+  vBudget->move(sBudget->geometry().right() + ValueGap(sBudget), sBudget->y() + 1);
   vSupport1->move(vSupport1->x(), sSupport->y() + 1);
   vSupport2->move(vSupport2->x(), sSupport->y() + 1);
   sSafeColonize->move(sSafeColonize->x(), sBudget->y());
@@ -207,7 +214,7 @@ void TFScore::cbTypeChange() {
   imgScore->hide();
   grScores->show();
   for (QLabel* l : figures) l->show();
-  vBudget->move(sBudget->geometry().right() + 2, vBudget->y());
+  vBudget->move(sBudget->geometry().right() + ValueGap(sBudget), vBudget->y());
   FillTable();
 }
 
@@ -241,9 +248,10 @@ void TFScore::FillTable() {
   SetColour(vSupport2, rest > 0 ? clNavy : clMaroon);
   for (QLabel* l : {sSupport, vSupport1, vSupport2}) l->adjustSize();
   const int right = grScores->x() + grScores->width() - 4;
-  sSupport->move(right - (sSupport->width() + vSupport1->width() + vSupport2->width() + 6), sSupport->y());
-  vSupport1->move(sSupport->geometry().right() + 2, vSupport1->y());
-  vSupport2->move(vSupport1->geometry().right() + 2, vSupport2->y());
+  const int gap = ValueGap(sSupport);
+  sSupport->move(right - (sSupport->width() + vSupport1->width() + vSupport2->width() + 2 * gap), sSupport->y());
+  vSupport1->move(sSupport->geometry().right() + gap, vSupport1->y());
+  vSupport2->move(vSupport1->geometry().right() + gap, vSupport2->y());
   if (SelfPlayer != nullptr) {
     const uint32_t p = static_cast<uint32_t>(ServerParams.AgeYears) * UnitsPerLightYear();
     const uint32_t a = now - start;
@@ -255,8 +263,8 @@ void TFScore::FillTable() {
       SetColour(vSafeColonize, m_nSafeColonize > 0 ? clNavy : clMaroon);
     }
     vSafeColonize->adjustSize();
-    sSafeColonize->move(right - (sSafeColonize->width() + vSafeColonize->width() + 6), sSafeColonize->y());
-    vSafeColonize->move(sSafeColonize->geometry().right() + 2, vSafeColonize->y());
+    sSafeColonize->move(right - (sSafeColonize->width() + vSafeColonize->width() + gap), sSafeColonize->y());
+    vSafeColonize->move(sSafeColonize->geometry().right() + gap, vSafeColonize->y());
   }
 }
 

@@ -7,7 +7,12 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/gdi/colors.h"
 
 namespace Game {
 
@@ -15,14 +20,52 @@ QColor WinColour(uint32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (b
 
 namespace {
 
-constexpr int kSegmentsRole = Qt::UserRole + 1;
+constexpr int kSegmentsRole = kCellSegmentsRole;
 constexpr int kSwatchRole = Qt::UserRole + 2;
+
+// The pieces of a cell of several values are drawn from this far into the
+// cell, each at least its least advance after the one before.
+constexpr int kSegmentsInset = 3;
+
+// About the characters a cell shows, to find its widest ones cheaply (a table
+// may hold tens of thousands of rows): its text, or the digits of the values
+// of a cell of several values with their unit and gap.
+uint32_t ShownLength(const TCellValue& cell) {
+  auto digits = [](double v) {
+    uint32_t n = 4;
+    for (double a = std::fabs(v); a >= 10; a /= 10) ++n;
+    return n;
+  };
+  uint32_t length = cell.Text.Length();
+  if (const auto* m = dynamic_cast<const TCellMineral*>(&cell)) {
+    for (int i = 0; i < 3; ++i) length += digits(m->Values[i]);
+  } else if (const auto* m = dynamic_cast<const TCellMMineral*>(&cell)) {
+    for (int i = 0; i < 4; ++i) length += digits(m->Values[i]);
+  }
+  return length;
+}
 
 // Cells of several values: each piece in its colour, side by side; a colour
 // swatch for the relations window's colour column.
 class TCellDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  // A cell of several values needs the room its pieces are drawn in.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QVariant segments = index.data(kSegmentsRole);
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!segments.isValid()) return size;
+    const QVariantList list = segments.toList();
+    const QFontMetrics fm(option.font);
+    const int minAdvance = list.isEmpty() ? 0 : list.front().toList().value(2).toInt() * fm.horizontalAdvance('0') + 4;
+    int x = kSegmentsInset;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+      const int width = fm.horizontalAdvance(list[i].toList().value(0).toString());
+      x += i + 1 < list.size() ? std::max(width + 4, minAdvance) : width;
+    }
+    size.setWidth(x + kSegmentsInset);
+    return size;
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QVariant segments = index.data(kSegmentsRole);
     const QVariant swatch = index.data(kSwatchRole);
@@ -32,7 +75,7 @@ class TCellDelegate : public QStyledItemDelegate {
     plain.text.clear();
     QStyledItemDelegate::paint(painter, plain, QModelIndex());
     painter->save();
-    const QRect r = option.rect.adjusted(2, 1, -2, -1);
+    const QRect r = option.rect.adjusted(kSegmentsInset - 1, 1, -(kSegmentsInset - 1), -1);
     if (swatch.isValid()) {
       painter->fillRect(r, swatch.value<QColor>());
       painter->restore();
@@ -47,7 +90,7 @@ class TCellDelegate : public QStyledItemDelegate {
       const QString text = piece.value(0).toString();
       painter->setPen(piece.value(1).value<QColor>());
       painter->setClipRect(r);
-      painter->drawText(QRect(x, r.top(), r.right() - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+      painter->drawText(QRect(x, r.top(), r.right() + 1 - x, r.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
       x += std::max(fm.horizontalAdvance(text) + 4, minAdvance);
       if (x > r.right()) break;
     }
@@ -180,7 +223,7 @@ QVariant TTableGridModel::data(const QModelIndex& index, int role) const {
       return m_Grid.Text ? m_Grid.Text(column, *cell) : QString::fromLatin1(cell->Text.c_str());
     case Qt::ForegroundRole: {
       const bool selected = m_Grid.selectionModel() != nullptr && m_Grid.selectionModel()->isSelected(index);
-      if (m_Grid.Colour) return m_Grid.Colour(column, *cell, selected);
+      if (m_Grid.Colour) return m_Grid.Readable(m_Grid.Colour(column, *cell, selected), selected);
       return {};
     }
     case Qt::FontRole:
@@ -195,8 +238,10 @@ QVariant TTableGridModel::data(const QModelIndex& index, int role) const {
       int advance = 0;
       const std::vector<TCellSegment> pieces = m_Grid.Segments(column, *cell, advance);
       if (pieces.empty()) return {};
+      const bool selected = m_Grid.selectionModel() != nullptr && m_Grid.selectionModel()->isSelected(index);
       QVariantList list;
-      for (const TCellSegment& s : pieces) list.push_back(QVariantList{s.Text, s.Colour, advance});
+      for (const TCellSegment& s : pieces)
+        list.push_back(QVariantList{s.Text, m_Grid.Readable(s.Colour, selected), advance});
       return list;
     }
     case kSwatchRole: {
@@ -267,8 +312,44 @@ void TTableGrid::SetTable(TStatTable* table, uint8_t view) {
   for (size_t p = 0; p < m_Columns.Widths.size(); ++p)
     horizontalHeader()->resizeSection(
         static_cast<int>(p), m_Columns.Widths[p] >= 0 ? m_Columns.Widths[p] : horizontalHeader()->defaultSectionSize());
+  FitColumns();
   m_Laying = false;
   FitHeader();
+}
+
+QColor TTableGrid::Readable(const QColor& colour, bool selected) const {
+  return Platform::ReadableOn(colour, palette().color(selected ? QPalette::Highlight : QPalette::Base), kCellContrast);
+}
+
+void TTableGrid::FitColumns() {
+  if (m_pTable == nullptr) return;
+  const int32_t rows = m_pTable->Count();
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  // The texts of most characters are the widest: only they are measured.
+  constexpr size_t kMeasured = 12;
+  for (int p = 0; p < m_Model.columnCount(); ++p) {
+    const int32_t c = ModelColumn(p);
+    const THeaderField* h = m_Layout.Header(m_View, static_cast<uint32_t>(c));
+    if (h == nullptr || h->Width != m_Layout.DefaultWidth(m_View, static_cast<uint32_t>(c))) continue;
+    std::vector<std::pair<uint32_t, int32_t>> longest;  // characters, row
+    for (int32_t r = 0; r < rows; ++r) {
+      const TCellValue* cell = m_pTable->GetCell(static_cast<uint32_t>(c), r);
+      if (cell == nullptr) continue;
+      const uint32_t length = ShownLength(*cell);
+      if (longest.size() == kMeasured && length <= longest.back().first) continue;
+      longest.emplace_back(length, r);
+      std::sort(longest.begin(), longest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+      if (longest.size() > kMeasured) longest.pop_back();
+    }
+    int need = 0;
+    for (const auto& [length, r] : longest) {
+      const QModelIndex i = m_Model.index(r, p);
+      QStyleOptionViewItem cell = option;
+      need = std::max(need, itemDelegate()->sizeHint(cell, i).width());
+    }
+    if (need > horizontalHeader()->sectionSize(p)) horizontalHeader()->resizeSection(p, need);
+  }
 }
 
 void TTableGrid::FitHeader() {
@@ -282,6 +363,7 @@ void TTableGrid::RowsChanged() {
   m_Laying = true;
   m_Model.Reset();
   if (row >= 0 && m_pTable != nullptr && row < m_pTable->Count()) setCurrentIndex(m_Model.index(row, 0));
+  FitColumns();
   m_Laying = false;
   viewport()->update();
   horizontalHeader()->viewport()->update();
@@ -344,6 +426,7 @@ void TTableGrid::SectionMoved(int, int from, int to) {
   for (size_t p = 0; p < m_Columns.Widths.size(); ++p)
     horizontalHeader()->resizeSection(
         static_cast<int>(p), m_Columns.Widths[p] >= 0 ? m_Columns.Widths[p] : horizontalHeader()->defaultSectionSize());
+  FitColumns();
   m_Laying = false;
   m_Model.headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_Columns.Order.size()) - 1);
   viewport()->update();
@@ -353,8 +436,10 @@ void TTableGrid::SectionMoved(int, int from, int to) {
 void TTableGrid::SectionResized(int logical, int, int newSize) {
   if (!m_Laying) FitHeader();
   if (m_Laying || logical < 0 || static_cast<size_t>(logical) >= m_Columns.Widths.size()) return;
+  // Only the column the player sized keeps its width: the others go on
+  // fitting what they show.
   m_Columns.Widths[logical] = newSize;
-  KeepGridWidths(m_Columns.Widths, m_Layout, m_View);
+  KeepGridWidth(logical, newSize, m_Layout, m_View);
 }
 
 }  // namespace Game

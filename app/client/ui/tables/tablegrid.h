@@ -23,6 +23,16 @@ constexpr uint32_t clTableBack = 13282167;  // 0xCAAB77, the table windows' back
 constexpr uint32_t clNavy = 0x800000, clMaroon = 0x000080, clGreen = 0x008000, clYellow = 0x00FFFF, clBlue = 0xFF0000,
                    clWhite = 0xFFFFFF, clBlack = 0, clLime = 0x00FF00;
 
+// Cell texts are drawn in their table's colours made readable on the cell's
+// background: from this contrast ratio up (a light colour such as yellow on
+// the tables' light blue is darkened just far enough).
+constexpr double kCellContrast = 4.5;
+
+// The grid model's role that carries a cell of several values: a list of
+// pieces, each a list of its text, its colour as drawn and the least advance
+// in widths of "0".
+constexpr int kCellSegmentsRole = Qt::UserRole + 1;
+
 // One coloured piece of a cell that shows several values side by side.
 struct TCellSegment {
   QString Text;
@@ -79,6 +89,8 @@ class TTableGrid : public QTableView {
   void SelectRow(int32_t row);
   // The texts a row shows, by grid position.
   std::vector<QString> RowTexts(int32_t row) const;
+  // A cell's colour as it is drawn on an unselected or a selected row.
+  QColor Readable(const QColor& colour, bool selected) const;
 
   // The window's part.
   std::vector<QString> Titles;  // by model column
@@ -99,6 +111,9 @@ class TTableGrid : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
+  // Widens each column the player has not sized to the widest of its cells,
+  // so that no value is cut.
+  void FitColumns();
   void SectionMoved(int logical, int from, int to);
   void SectionResized(int logical, int oldSize, int newSize);
   // The header follows the titles as they are set in their sections.

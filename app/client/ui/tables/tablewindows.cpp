@@ -1,7 +1,21 @@
 #include "client/ui/tables/tablewindows.h"
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/sessionstate.h"
+#include "client/foundation/config/settings.h"
 #include "client/model/world/base/object.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/tablemodels/statfleet.h"
+#include "client/ui/tablemodels/statother.h"
+#include "client/ui/tablemodels/statplanet.h"
+#include "client/ui/tablemodels/statplayer.h"
+#include "client/ui/tablemodels/tablesettings.h"
 #include "client/ui/tables/flttbl.h"
 #include "client/ui/tables/othtbl.h"
 #include "client/ui/tables/plntbl.h"
@@ -11,6 +25,71 @@
 namespace Game {
 
 namespace {
+
+// Follows one table window for its layout.
+class TPlaceKeeper : public QObject {
+ public:
+  TPlaceKeeper(QWidget* window, TTableLayout& layout) : QObject(window), m_Window(window), m_Layout(layout) {}
+
+  void Keep() {
+    m_Layout.Window.Maximized = m_Window->isMaximized();
+    if (m_Layout.Window.Maximized) return;
+    const QRect bounds = m_Window->geometry();
+    m_Layout.Window.Left = bounds.left();
+    m_Layout.Window.Top = bounds.top();
+    m_Layout.Window.Width = bounds.width();
+    m_Layout.Window.Height = bounds.height();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != m_Window) return false;
+    switch (e->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+        if (m_Window->isVisible()) Keep();
+        break;
+      case QEvent::Hide:
+        if (e->spontaneous()) break;  // minimised, not closed
+        Keep();
+        // Closed: the settings are written now, not only at the game's next
+        // save, which a killed client never reaches.
+        if ((UniverseState & usLoaded) && GamePath.Length() != 0)
+          SaveInterfaceSettings(GamePath.c_str(), BackBuffer != nullptr ? BackBuffer->CollapseStep : 0);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* m_Window;
+  TTableLayout& m_Layout;
+};
+
+void PlaceWindow(QWidget* window, TTableLayout& layout) {
+  if (window == nullptr) return;
+  const TWindowPlacement& at = layout.Window;
+  switch (layout.Placing) {
+    case TWindowPlacing::SetBounds:
+      window->setGeometry(at.Left, at.Top, at.Width, at.Height);
+      break;
+    case TWindowPlacing::MoveTo:
+      window->move(at.Left, at.Top);
+      break;
+    case TWindowPlacing::Centre:
+      if (const QScreen* screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen()) {
+        QRect bounds = window->geometry();
+        bounds.moveCenter(screen->availableGeometry().center());
+        window->move(bounds.topLeft());
+      }
+      break;
+    case TWindowPlacing::Keep:
+      break;
+  }
+  layout.Placing = TWindowPlacing::Keep;
+}
 
 void ShowBeside(QWidget* window) {
   if (window == nullptr) return;
@@ -47,6 +126,23 @@ void CloseTableModels() {
   if (FOtherTable != nullptr) FOtherTable->DropTable();
   if (FScore != nullptr) FScore->DropTable();
   if (FPlayerRel != nullptr) FPlayerRel->DropTable();
+}
+
+}  // namespace Game
+
+namespace Game {
+
+void KeepWindowPlace(QWidget* window, TTableLayout& layout) {
+  if (window != nullptr) window->installEventFilter(new TPlaceKeeper(window, layout));
+}
+
+void LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini) {
+  LoadTableSettings(ini);
+  PlaceWindow(FPlanetTable, TStatPlanet::ClassLayout());
+  PlaceWindow(FFleetTable, TStatFleet::ClassLayout());
+  PlaceWindow(FOtherTable, TStatOther::ClassLayout());
+  PlaceWindow(FScore, TStatPlayer::ClassLayout());
+  PlaceWindow(FPlayerRel, TPlayerRel::ClassLayout());
 }
 
 }  // namespace Game

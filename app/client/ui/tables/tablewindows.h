@@ -3,9 +3,16 @@
 // and the game session reach the tables' models.
 #pragma once
 
+class QWidget;
+
+namespace Platform {
+class TIniFile;
+}
+
 namespace Game {
 
 class TListObject;
+class TTableLayout;
 
 // Shows a table beside the map (raised when it is already shown).
 void ShowPlanetTable();
@@ -19,5 +26,15 @@ void RemoveFleetTableRows(TListObject* object);
 void RemoveOtherTableRows(TListObject* object);
 // The game session closes: every table model goes before the world does.
 void CloseTableModels();
+
+// The table windows' places and sizes travel with their layouts in the
+// interface settings: the window's bounds are kept in the layout whenever it
+// moves, is resized or closes (and the settings are written when it closes,
+// so that a client ended without its closing save keeps them), and what a
+// load of the settings asks of the window is done at once.
+void KeepWindowPlace(QWidget* window, TTableLayout& layout);
+// Reads the tables' layouts from the interface settings and places the
+// table windows as they say.
+void LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini);
 
 }  // namespace Game

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "support/scopedenv.h"
 
 using namespace Game;
 
@@ -96,4 +99,21 @@ TEST(Calendar, DateAndTimeTexts) {
   EXPECT_NE(time.find("08"), std::string::npos);
   EXPECT_NE(time.find("09"), std::string::npos);
   EXPECT_EQ(std::string(FormatLocalDateTime(t).c_str()), date + " " + time);
+}
+
+// A player whose environment names no locale of his own (the portable "C" one,
+// or none) reads dates in the international form, not the American form of
+// the "C" locale; one who names an installed locale reads its form.
+TEST(Calendar, DatesWithoutALocaleOfThePlayersAreInTheInternationalForm) {
+  const uint32_t t = MakeTime(MakeDay(5, 3, 2026), 7, 8, 9);
+  const TestSupport::TScopedEnv all("LC_ALL", std::nullopt), time("LC_TIME", std::nullopt);
+  for (const char* lang : {"C", "C.UTF-8", "POSIX", ""}) {
+    const TestSupport::TScopedEnv language("LANG", std::string(lang));
+    EXPECT_STREQ(FormatLocalDateTime(t).c_str(), "2026-03-05 07:08:09") << "LANG=" << lang;
+  }
+  const TestSupport::TScopedEnv language("LANG", std::nullopt);
+  EXPECT_STREQ(FormatDate(MakeDay(5, 3, 2026)).c_str(), "2026-03-05");
+  // A locale the system does not have is no choice either.
+  const TestSupport::TScopedEnv missing("LC_TIME", std::string("xx_XX.UTF-8"));
+  EXPECT_STREQ(FormatTime(t).c_str(), "07:08:09");
 }

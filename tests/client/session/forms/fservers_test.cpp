@@ -1,6 +1,8 @@
 // The server-list window, headless, against the scripted server.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -335,6 +337,18 @@ TEST_F(ServerWindowTest, LongStatesHaveTheirToolTipAndNoOwnTimerRuns) {
   const QString state = "Connection refused by the server at the other end of a rather long line";
   row->setText(2, state);
   EXPECT_EQ(row->toolTip(2), state);
+  // The list shows it whole too: the state runs on over the lines it needs.
+  Window().show();
+  QApplication::processEvents();
+  QTreeWidget& list = *Window().SvrList;
+  const QRect cell = list.visualItemRect(row).intersected(
+      QRect(list.header()->sectionViewportPosition(2), 0, list.header()->sectionSize(2), list.height()));
+  const int room = cell.width() - 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+  const QRect needs = list.fontMetrics().boundingRect(QRect(0, 0, room, 10000), Qt::TextWordWrap, state);
+  EXPECT_GT(needs.height(), list.fontMetrics().height());  // more than one line
+  EXPECT_LE(needs.height(), cell.height());
+  EXPECT_LE(cell.right(), list.viewport()->width());
+  Window().hide();
   Select({"Alpha"});
   Window().bnRefreshClick();
   for (const QTimer* timer : Window().findChildren<QTimer*>()) EXPECT_FALSE(timer->isActive()) << timer->interval();

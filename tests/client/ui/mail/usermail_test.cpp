@@ -221,7 +221,9 @@ TEST_F(MailStoreTest, AllEventsReadAtOnceAreThoseReadOneByOne) {
   for (uint32_t i = 0; i < 5; ++i) {
     const std::string text = "event " + std::to_string(i) + std::string(i * 40, '.');
     ASSERT_TRUE(store->AddReceivedMail(Event(9000 + i, 8 + i, text.c_str())));
-    if (i == 2) ASSERT_TRUE(store->CommitEvents());
+    if (i == 2) {
+      ASSERT_TRUE(store->CommitEvents());
+    }
   }
   auto readAll = [this](std::vector<std::string>& texts) {
     texts.clear();

@@ -57,7 +57,9 @@ TEST_F(DemoTables, PlanetViewsListTheirPlanetsWithTheirTexts) {
   }
   for (uint8_t view = 0; view < 3; ++view) {
     TStatPlanet table(view);
-    if (view < 2) EXPECT_EQ(table.Count(), counts[view]) << int(view);
+    if (view < 2) {
+      EXPECT_EQ(table.Count(), counts[view]) << int(view);
+    }
     EXPECT_GT(table.Count(), 0) << int(view);
     ExpectSorted(table, ComparePlanetRows);
     for (int32_t r = 0; r < table.Count(); ++r) {

@@ -133,8 +133,9 @@ TEST_F(Tables, SortingAgreesWithTheRowComparatorForEveryPrimaryKey) {
         SortView = view;
         for (TStatTable::TRecord* r = table.Head(); r != nullptr; r = r->Next) {
           ++rows;
-          if (r->Next != nullptr)
+          if (r->Next != nullptr) {
             ASSERT_LE(table.Comparator()(&r, &r->Next), 0) << "column " << c << " asc " << int(asc);
+          }
         }
         EXPECT_EQ(rows, table.Count());
       }

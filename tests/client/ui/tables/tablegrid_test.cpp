@@ -8,10 +8,14 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QStyle>
+#include <memory>
 #include <string>
 
 #include "client/foundation/text/labels.h"
+#include "client/ui/tablemodels/statplanet.h"
 #include "client/ui/tablemodels/statplayer.h"
+#include "client/ui/tables/plntbl.h"
+#include "platform/gdi/colors.h"
 #include "platform/ini/inifile.h"
 #include "support/qtapp.h"
 
@@ -52,9 +56,10 @@ TEST_F(TableHeader, TitlesBreakBetweenWordsOrTurnUpwardsInNarrowColumns) {
                        : laid.Upwards       ? widest + 2 * m
                                             : static_cast<int>(laid.Lines.size()) * fm.lineSpacing() + 2 * m;
     EXPECT_EQ(laid.Height, height) << c.title.toStdString();
-    if (!laid.Upwards)
+    if (!laid.Upwards) {
       for (const QString& line : laid.Lines)
         EXPECT_LE(fm.horizontalAdvance(line) + 2 * m, c.width) << line.toStdString();
+    }
   }
 }
 
@@ -120,6 +125,78 @@ TEST_F(TableHeader, EveryRelationLabelFitsTheRelationColumnInBothLanguages) {
       EXPECT_LE(marked.horizontalAdvance("*" + text), room);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The width a cell's value is drawn in: a text with its margins, or the pieces
+// of a cell of several values side by side (each at least its least advance
+// after the one before), 3 pixels in from either side.
+int DrawnWidth(const QModelIndex& i, const QTableView& view) {
+  const QVariant font = i.data(Qt::FontRole);
+  const QFontMetrics fm(font.isValid() ? font.value<QFont>() : view.font());
+  const QVariantList pieces = i.data(kCellSegmentsRole).toList();
+  if (pieces.isEmpty()) {
+    const QString text = i.data(Qt::DisplayRole).toString();
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 2 * margin;
+  }
+  int x = 3;
+  for (qsizetype k = 0; k < pieces.size(); ++k) {
+    const QVariantList piece = pieces[k].toList();
+    const int width = fm.horizontalAdvance(piece.value(0).toString());
+    const int least = piece.value(2).toInt() * fm.horizontalAdvance(QLatin1Char('0')) + 4;
+    x += k + 1 < pieces.size() ? std::max(width + 4, least) : width;
+  }
+  return x + 3;
+}
+
+// Own planets whose values are wider than the default widths of their columns
+// (a long name, five-digit mineral amounts) and whose colours are light (no
+// free room is drawn yellow, a third mineral too): every column the player has
+// not sized grows to its widest cell, and every colour is darkened until it
+// reads on the table's light blue. A column the player sized keeps his width.
+TEST_F(TableHeader, EveryCellShowsItsWholeValueInAColourThatReads) {
+  TStatPlanet::ClassLayout().Reset();
+  TFPlanetTable window(nullptr);
+  auto table = std::make_unique<TStatPlanet>(0, TTableFill::Nothing);
+  for (const char* name : {" Alpha Centauri Prime #12345", " Beta #7"}) {
+    TTableRow row = table->NewRow();
+    row.Cells[0].Text = name;
+    row.Cells[4].Text = "0%";
+    row.Cells[4].Sort = 0;
+    row.Cells[12].Values = {100, 100, 100};
+    row.Cells[13].Values = {1234, 5678, 9012};
+    row.Cells[14].Values = {12345, 23456, 34567};
+    table->AddRow(std::move(row));
+  }
+  TTableGrid& grid = *window.Grid;
+  grid.SetTable(table.get(), 0);
+  QAbstractItemModel& model = *grid.model();
+  const QColor back = grid.palette().color(QPalette::Base);
+  for (int r = 0; r < model.rowCount(); ++r)
+    for (int p = 0; p < model.columnCount(); ++p) {
+      const QModelIndex i = model.index(r, p);
+      SCOPED_TRACE("row " + std::to_string(r) + ", column " + std::to_string(grid.ModelColumn(p)));
+      EXPECT_LE(DrawnWidth(i, grid), grid.horizontalHeader()->sectionSize(p));
+      if (const QVariant ink = i.data(Qt::ForegroundRole); ink.isValid()) {
+        EXPECT_GE(Platform::ContrastRatio(ink.value<QColor>(), back), kCellContrast);
+      }
+      for (const QVariant& piece : i.data(kCellSegmentsRole).toList())
+        EXPECT_GE(Platform::ContrastRatio(piece.toList().value(1).value<QColor>(), back), kCellContrast);
+    }
+  // The mineral amounts column grew; sized by the player, it keeps his width.
+  const int amounts = TStatPlanet::ClassLayout().Header(0, 14)->Position;
+  EXPECT_GT(grid.horizontalHeader()->sectionSize(amounts), 120);
+  grid.horizontalHeader()->resizeSection(amounts, 90);
+  EXPECT_EQ(TStatPlanet::ClassLayout().Header(0, 14)->Width, 90);
+  EXPECT_EQ(TStatPlanet::ClassLayout().Header(0, 12)->Width, 100);  // the others are not taken as sized
+  grid.SetTable(table.get(), 0);
+  EXPECT_EQ(grid.horizontalHeader()->sectionSize(amounts), 90);
+  grid.SetTable(nullptr, 0);
+  TStatPlanet::ClassLayout().Reset();
 }
 
 }  // namespace

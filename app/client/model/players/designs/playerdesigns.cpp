@@ -144,7 +144,9 @@ TString TPlayerDesigns::UniqueName(const char* text) const {
   }
   // At most Count() candidates can be taken, so this ends within Count() + 1 tries.
   for (uint32_t tries = 0; tries <= Count(); ++tries, ++k) {
-    const std::string suffix = "(" + std::to_string(k) + ")";
+    char suffixText[24];
+    std::snprintf(suffixText, sizeof suffixText, "(%lld)", k);
+    const std::string suffix = suffixText;
     const size_t room = DesignNameMaxLength > suffix.size() ? DesignNameMaxLength - suffix.size() : 0;
     const std::string candidate = base.substr(0, room) + suffix;
     if (!NameExists(candidate.c_str())) return TString(candidate.c_str());

@@ -37,6 +37,7 @@
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/readableink.h"
 
 namespace Game {
 
@@ -62,9 +63,7 @@ QLabel* Label(QWidget* parent, const char* name, int left, int top, QColor colou
   // The text hangs from the layout's top: a line never reaches into the
   // caption bar below it.
   l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, colour);
-  l->setPalette(p);
+  Platform::SetReadableTextColour(l, colour);
   return l;
 }
 

@@ -253,7 +253,7 @@ void TFRaceWizard::BuildStep3() {
     const QString name = kEconomyNames[i];
     sEconomy[i] = RaceLabel(p, "s" + name, 12, y + 2, 470, 34);
     sEconomy[i]->setWordWrap(true);
-    eEconomy[i] = Edit(p, ("e" + name.toStdString()).c_str(), 500, y + 4, 60, 6);
+    eEconomy[i] = Edit(p, ("e" + name).toStdString().c_str(), 500, y + 4, 60, 6);
     eEconomy[i]->setReadOnly(true);
     udEconomy[i] = new TUpDown(p, kEconomyLimits[i].min, kEconomyLimits[i].max, kEconomyLimits[i].step, false);
     udEconomy[i]->setObjectName("ud" + name);

@@ -15,7 +15,7 @@ namespace Game {
 TRaceControls::TRaceControls() {
   std::fill(std::begin(AdvantageEnabled), std::end(AdvantageEnabled), true);
   std::fill(std::begin(DisadvantageEnabled), std::end(DisadvantageEnabled), true);
-  for (std::string& e : Economy) e = "0";
+  for (std::string& e : Economy) e.assign(1, '0');
 }
 
 namespace {

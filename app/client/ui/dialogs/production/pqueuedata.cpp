@@ -343,8 +343,13 @@ TItemInfo TQueueEditor::ItemInfo(const TProductionQueueItem* item, const std::st
   ItemCost(*item, cost);
   if (cost[3] == 0) return info;
   info.Visible = true;
-  for (int i = 0; i < 4; ++i)
-    info.Values[i] = Format("%.1f", std::max(0.0, static_cast<double>(cost[i]) * item->Remaining - item->Invested(i)));
+  // What is left is written as the tree writes a cost, a whole number, unless
+  // a part of a unit is already invested: then with its tenth.
+  for (int i = 0; i < 4; ++i) {
+    const double left = std::max(0.0, static_cast<double>(cost[i]) * item->Remaining - item->Invested(i));
+    const double tenths = std::round(left * 10.0);
+    info.Values[i] = std::fmod(tenths, 10.0) == 0.0 ? Format("%.0f", left) : Format("%.1f", left);
+  }
   const int p = item->CompletionPercent();
   const std::string s1 = Lower(FormatGameSpan(item->Time1));
   const std::string s2 = Lower(FormatGameSpan(item->Time2));

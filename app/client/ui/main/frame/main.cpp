@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +104,7 @@ constexpr int kScrollBarSize = 16;
 constexpr int kStatusHeight = 20;
 // The status bar's date panel's initial width.
 constexpr int kDatePanelWidth = 90;
+constexpr int kNumberPanelWidth = 50;
 // Room for a summary panel (356 pixels) at its left of 5 and the frame round it.
 constexpr int kCommandWidth = 366;
 constexpr int kInitialClientWidth = 903;
@@ -382,7 +382,7 @@ void TFMain::BuildLayout() {
   pnScanner = toolBar;
   BuildToolBar();
 
-  ScannerStatus = new TStatusPanels(Client, {50, 75, 75, 200, 280, kDatePanelWidth, 22});
+  ScannerStatus = new TStatusPanels(Client, {kNumberPanelWidth, 75, 75, 200, 280, kDatePanelWidth, 22});
   ScannerStatus->setObjectName("ScannerStatus");
   ScannerStatus->setFixedHeight(kStatusHeight);
   ScannerStatus->SetOwnerDrawn(6, true);
@@ -525,7 +525,7 @@ void TFMain::BuildCommandArea() {
   pcActionsTab = new QTabWidget(pnCommand);
   pcActionsTab->setObjectName("pcActionsTab");
   column->addWidget(pcActionsTab, 1);
-  auto sheet = [this](QTabWidget* tabs, const char* name) {
+  auto sheet = [](QTabWidget* tabs, const char* name) {
     auto* page = new QWidget(tabs);
     page->setObjectName(name);
     tabs->addTab(page, QString());
@@ -658,7 +658,7 @@ void TFMain::BuildCommandArea() {
 void TFMain::BuildMenus() {
   MainMenu = menuBar();
   MainMenu->setObjectName("MainMenu");
-  auto menu = [this](QWidget* parent, const char* name) {
+  auto menu = [](QWidget* parent, const char* name) {
     auto* m = new QMenu(parent);
     m->setObjectName(name);
     m->menuAction()->setObjectName(name);
@@ -1155,6 +1155,9 @@ void TFMain::FormResize() {
   // it grows to hold the widest date, so that the hour is never cut off.
   ScannerStatus->SetPanelWidth(5,
                                std::max(kDatePanelWidth, ScannerStatus->WidthFor(QStringLiteral("0000\\00\\00 00"))));
+  // So does the number panel, for six digits or the number it shows.
+  ScannerStatus->SetPanelWidth(0, std::max({kNumberPanelWidth, ScannerStatus->WidthFor(QStringLiteral("#000000")),
+                                            ScannerStatus->WidthFor(ScannerStatus->PanelText(0))}));
   int widths[7];
   for (int i = 0; i < 7; ++i) widths[i] = ScannerStatus->PanelWidth(i);
   const int fixed = widths[0] + widths[1] + widths[2] + widths[5] + widths[6];
@@ -1301,9 +1304,18 @@ void TFMain::ShowRaceHint(TObject* object, const QPoint& screen) {
   ShowHintInfoRace(object, hkPlayer, 0, screen.x(), screen.y());
 }
 
+void TFMain::ShowSelectedObjectPage(int mode) {
+  // The player asks for the selected object's page: the summary header above
+  // it names that object too, not another one focused at its place.
+  if (SelectedObject != nullptr && FocusObject != SelectedObject) FocusMapObject(SelectedObject, false);
+  SetCommandMode(mode);
+}
+
 void TFMain::pcActionsTabChange() {
   QWidget* page = pcActionsTab->currentWidget();
   const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+  if (page == tsActionObject && (type == 7 || type == 2) && FocusObject != SelectedObject)
+    FocusMapObject(SelectedObject, false);
   if (page == tsActionObject && type == 7) SelectFleetPageMode();
   else if (page == tsActionObject && type == 2) SetCommandMode(3);
   else if (page == tsActionEvents) SetCommandMode(2);
@@ -1378,8 +1390,10 @@ void TFMain::DefaultHandler(const TNotifyEvent& n) {
     if (Universe != nullptr && Universe->Server() != nullptr)
       caption += " - " + Platform::ToQString(Universe->Server()->SvrName.c_str()) + ": " +
                  Platform::ToQString(Universe->Server()->Info().GameName.c_str());
+    // Only the main window names the program and the game: the desktop
+    // would add an application display name to every window's title, and
+    // the dialogs' own captions would be cut by it.
     setWindowTitle(caption);
-    QGuiApplication::setApplicationDisplayName(caption);
   }
 }
 
@@ -1594,10 +1608,10 @@ bool TFMain::OnAccelCommand(uint16_t command) {
       SetCommandMode(0);
       return true;
     case cmFleetSplit:
-      if (type == 7) SetCommandMode(7);
+      if (type == 7) ShowSelectedObjectPage(7);
       return true;
     case cmObjectPage:
-      if (SelectedObject) SetCommandMode(type == 2 ? 3 : 4);
+      if (SelectedObject) ShowSelectedObjectPage(type == 2 ? 3 : 4);
       return true;
     case cmCommandArea:
       if (bnScannerCmd->isEnabled()) {
@@ -1606,7 +1620,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
       }
       return true;
     case cmFleetItems:
-      if (type == 7) SetCommandMode(5);
+      if (type == 7) ShowSelectedObjectPage(5);
       return true;
     case cmEvents:
       SetCommandMode(2);
@@ -1621,7 +1635,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
       mapRefresh();
       return true;
     case cmFleetMerge:
-      if (type == 7) SetCommandMode(6);
+      if (type == 7) ShowSelectedObjectPage(6);
       return true;
     default:
       return false;

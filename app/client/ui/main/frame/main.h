@@ -119,6 +119,9 @@ class TFMain : public QMainWindow {
   // An accelerator's command; answers whether it was acted on.
   bool OnAccelCommand(uint16_t command);
   void pcActionsTabChange();
+  // The command page of the selected object (mode 3 to 7), with the focus
+  // moved to that object.
+  void ShowSelectedObjectPage(int mode);
   void pcFleetTabChange();
   void SelectFleetPageMode();
 

@@ -26,6 +26,12 @@ QString Coordinate(const char* axis, int32_t value) {
   return QString::asprintf("%s:%.3f", axis, units > 0 ? value / units : 0.0);
 }
 
+// The object or waypoint number: the panel grows to hold a longer one whole.
+void SetNumberPanel(TFMain& main, const QString& text) {
+  main.ScannerStatus->SetPanelText(0, text);
+  if (main.ScannerStatus->WidthFor(text) > main.ScannerStatus->PanelWidth(0)) main.FormResize();
+}
+
 }  // namespace
 
 QString DistanceText(const std::string& format, const TPoint& from, const TPoint& to, const TObject* named) {
@@ -82,7 +88,7 @@ void TFMain::UpdateFocusStatus() {
   }
   if (f == nullptr) f = s;
   if (s == nullptr) s = f;
-  ScannerStatus->SetPanelText(0, QString::asprintf("#%u", f->Object.IdName));
+  SetNumberPanel(*this, QString::asprintf("#%u", f->Object.IdName));
   ScannerStatus->SetPanelText(1, Coordinate("X", f->Position.x));
   ScannerStatus->SetPanelText(2, Coordinate("Y", f->Position.y));
   ScannerStatus->SetPanelText(3, Name(f));
@@ -92,7 +98,7 @@ void TFMain::UpdateFocusStatus() {
 void TFMain::ShowPointReadout(int index, const TObject* object) {
   const TObject* s = SelectedObject;
   if (s == nullptr || object == nullptr) return;
-  ScannerStatus->SetPanelText(0, Platform::ToQString(FormatLabel(sWP.c_str(), "%d", index).c_str()));
+  SetNumberPanel(*this, Platform::ToQString(FormatLabel(sWP.c_str(), "%d", index).c_str()));
   ScannerStatus->SetPanelText(1, Coordinate("X", object->Position.x));
   ScannerStatus->SetPanelText(2, Coordinate("Y", object->Position.y));
   ScannerStatus->SetPanelText(3, Name(object));

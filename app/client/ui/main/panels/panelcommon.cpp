@@ -6,6 +6,7 @@
 #include "client/model/players/tech/techdescribe.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/readableink.h"
 
 namespace Game {
 
@@ -23,11 +24,7 @@ QLabel* PanelLabel(QWidget* parent, const char* name, int x, int y, const QColor
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->move(x, y);
-  if (colour.isValid()) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-  }
+  if (colour.isValid()) Platform::SetReadableTextColour(label, colour);
   return label;
 }
 
@@ -53,6 +50,7 @@ void FitLabel(QLabel* label, int width) {
 }
 
 void PlaceAfter(QWidget* value, const QWidget* caption, int gap) {
+  if (gap < 0) gap = caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 2;
   value->move(caption->x() + caption->width() + gap, value->y());
 }
 

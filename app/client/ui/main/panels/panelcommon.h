@@ -45,7 +45,9 @@ void SetLabelTextRight(QLabel* label, const QString& text, int right);
 // Makes the label's font smaller until its text fits the width (down to 8 pixels).
 void FitLabel(QLabel* label, int width);
 // The left of value := the right edge of caption + gap.
-void PlaceAfter(QWidget* value, const QWidget* caption, int gap = 2);
+// Without a gap: a blank's width of the caption's font and 2 pixels, so that a
+// caption's colon never runs into its value.
+void PlaceAfter(QWidget* value, const QWidget* caption, int gap = -1);
 // Shows or hides the widgets.
 void ShowAll(std::initializer_list<QWidget*> widgets, bool shown);
 

@@ -16,6 +16,7 @@
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
+#include "platform/ui/readableink.h"
 
 namespace Game {
 
@@ -34,11 +35,7 @@ const QColor kMnrCaption[3] = {QColor(0, 0, 0xFF), QColor(0, 0x80, 0), QColor(0x
 const QColor kMnrFore[3] = {QColor(0, 0, 0x80), QColor(0, 0x80, 0), QColor(0x80, 0x80, 0)};
 const QColor kMnrPen[3] = {QColor(0, 0, 0xFF), QColor(0, 0xFF, 0), QColor(0xFF, 0xFF, 0)};
 
-void SetColour(QLabel* label, const QColor& colour) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
+void SetColour(QLabel* label, const QColor& colour) { Platform::SetReadableTextColour(label, colour); }
 
 // The scale under the mineral bars, drawn from the chosen row.
 class TScaleBox : public QWidget {
@@ -210,7 +207,7 @@ void TPlanetPanel::LoadTexts(Platform::TIniFile& texts) {
   }
   PlaceAfter(vCPValue, sPValue);
   PlaceAfter(vFPValue, vCPValue, 1);
-  sPopul->move(vPopul->x() - sPopul->width() - 2, sPopul->y());
+  sPopul->move(vPopul->x() - sPopul->width() - sPopul->fontMetrics().horizontalAdvance(' ') - 2, sPopul->y());
 }
 
 void TPlanetPanel::Init() {
@@ -279,7 +276,7 @@ void TPlanetPanel::ShowObject(TObject* object) {
     const bool self = owner == players.SelfNumber();
     const QString text = QString::number(data.Population);
     SetLabelTextRight(vPopul, self ? text : QStringLiteral("±") + text, 313);
-    sPopul->move(vPopul->x() - sPopul->width() - 2, sPopul->y());
+    sPopul->move(vPopul->x() - sPopul->width() - sPopul->fontMetrics().horizontalAdvance(' ') - 2, sPopul->y());
     sPopul->show();
     if (self) {
       vRace->hide();
@@ -301,6 +298,14 @@ void TPlanetPanel::ShowObject(TObject* object) {
     SetLabelText(vFPValue, QString::asprintf("(%d%%)", data.TerraformedHabitability));
     SetColour(vFPValue, data.TerraformedHabitability > 0 ? kGreen : kMaroon);
     vFPValue->show();
+  }
+  // A long population and its caption move right rather than run into the
+  // value before them.
+  if (!sPopul->isHidden()) {
+    const QLabel* value = !vFPValue->isHidden() ? vFPValue : vCPValue;
+    const int shift = value->x() + value->width() + sPopul->fontMetrics().horizontalAdvance(' ') + 2 - sPopul->x();
+    if (shift > 0)
+      for (QLabel* l : {sPopul, vPopul}) l->move(l->x() + shift, l->y());
   }
 
   const TSelfPlayer* self = SelfPlayer;

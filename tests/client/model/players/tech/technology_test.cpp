@@ -80,7 +80,7 @@ TEST(TechnologyCatalogue, SectionRoundTripsByteForByte) {
   const auto* engine = dynamic_cast<TShipEngine*>(catalogue.Item(1, 0));
   ASSERT_NE(engine, nullptr);
   EXPECT_EQ(engine->EconomicWarp, 0x41);
-  EXPECT_EQ(engine->Fuel[9], 0x41 + 3 + 18 | (0x41 + 3 + 19) << 8);
+  EXPECT_EQ(engine->Fuel[9], (0x41 + 3 + 18) | (0x41 + 3 + 19) << 8);
 
   const auto* bare = dynamic_cast<TShipHull*>(catalogue.Item(0, 1));
   ASSERT_NE(bare, nullptr);

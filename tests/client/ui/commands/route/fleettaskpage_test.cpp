@@ -340,7 +340,9 @@ TEST_F(RoutePage, TravelTextsShowNeverSpansAndFuel) {
     e.FuelLeg = c.fuelLeg;
     e.FuelLeft = c.left;
     const TTravelTexts t = FormatTravelTexts(e, "never", "RT");
-    if (*c.travel) EXPECT_EQ(t.Travel.toStdString(), c.travel);
+    if (*c.travel) {
+      EXPECT_EQ(t.Travel.toStdString(), c.travel);
+    }
     EXPECT_EQ(t.Fuel.toStdString(), c.fuel);
     EXPECT_EQ(t.TravelNever, c.never);
     EXPECT_EQ(t.FuelShort, c.shortOfFuel);

@@ -287,10 +287,11 @@ TEST_F(QueueEditor, ItemInfoAndTheCompletionText) {
   item.Time1 = item.Time2 = 200;
   TItemInfo info = TQueueEditor::ItemInfo(&item, "Done", "Real");
   ASSERT_TRUE(info.Visible);
+  // Whole amounts as the tree writes a cost; a part of a unit with its tenth.
   EXPECT_EQ(info.Values[0], "24.5");
-  EXPECT_EQ(info.Values[1], "60.0");
-  EXPECT_EQ(info.Values[2], "0.0");
-  EXPECT_EQ(info.Values[3], "0.0");  // more invested than needed shows 0
+  EXPECT_EQ(info.Values[1], "60");
+  EXPECT_EQ(info.Values[2], "0");
+  EXPECT_EQ(info.Values[3], "0");  // more invested than needed shows 0
   EXPECT_EQ(info.Caption.rfind("Done: (", 0), 0u) << info.Caption;
   EXPECT_EQ(info.Caption.find(" - "), std::string::npos);
   EXPECT_EQ(info.Hint.rfind("Real: ", 0), 0u);

@@ -369,10 +369,13 @@ TEST_F(MainTest, TheWindowKeepsItsMinimumSize) {
   // Panels 3 and 4 share what the fixed ones (the date's at least its
   // initial 90 pixels) leave of the bar.
   EXPECT_GE(bar.PanelWidth(5), 90);
-  EXPECT_EQ(bar.PanelWidth(3) + bar.PanelWidth(4) + 50 + 75 + 75 + bar.PanelWidth(5) + 22, bar.width());
+  EXPECT_GE(bar.PanelWidth(0), 50);
+  EXPECT_EQ(bar.PanelWidth(3) + bar.PanelWidth(4) + bar.PanelWidth(0) + 75 + 75 + bar.PanelWidth(5) + 22, bar.width());
   // The date panel holds a whole date within its bevel and margins, whatever
-  // the font: the hour at its end is not cut off.
+  // the font: the hour at its end is not cut off; the number panel holds a
+  // number of six digits.
   EXPECT_GE(bar.PanelRect(5).width() - 6, bar.fontMetrics().horizontalAdvance(QStringLiteral("3012\\08\\28 20")));
+  EXPECT_GE(bar.PanelRect(0).width() - 6, bar.fontMetrics().horizontalAdvance(QStringLiteral("#110245")));
 }
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {

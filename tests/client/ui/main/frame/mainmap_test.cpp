@@ -477,6 +477,14 @@ TEST_F(MainMap, TheStatusBarReadsOutTheFocusFromTheSelection) {
   EXPECT_EQ(Panel(2), "Y:5.500");
   EXPECT_EQ(Panel(3), "Deep space");
   EXPECT_TRUE(Panel(4).startsWith("0.500 ly from "));
+  // A long number is shown whole: the number panel grows to hold it.
+  TPlanet* numbered = Planet(2, 3700, 3000, 4294967295u);
+  main->FocusMapObject(numbered, false);
+  const TStatusPanels& bar = *main->ScannerStatus;
+  EXPECT_EQ(Panel(0), "#4294967295");
+  EXPECT_GE(bar.PanelRect(0).width(), bar.WidthFor(Panel(0)));
+  // The text panels gave it the room: the link light keeps its own.
+  EXPECT_GE(bar.PanelRect(6).width(), bar.PanelWidth(6));
 }
 
 class ProgressPanel : public TestSupport::QtAppTest {};

@@ -28,7 +28,8 @@ TEST_F(BattlePanels, ABattleWithRoundsShowsItsTableAndOneWithoutCountsTheFleetsT
   auto texts = Texts("[pnCommand]\nsCoord=Position:\n[pnSumBT]\nsShips=Ships:\nsRound=Round:\nbnView=Watch\n");
   bt.LoadTexts(*texts);
   EXPECT_EQ(bt.sCoord->text(), "Position:");
-  EXPECT_EQ(bt.vCoord->x(), bt.sCoord->x() + bt.sCoord->width() + 2);
+  // A blank and 2 pixels after its caption.
+  EXPECT_EQ(bt.vCoord->x(), bt.sCoord->x() + bt.sCoord->width() + bt.sCoord->fontMetrics().horizontalAdvance(' ') + 2);
   TBattle battle;
   battle.Position = {12345, 6789};
   battle.Object.Flags = bfRounds;

@@ -106,7 +106,8 @@ TEST_F(FleetPanel, AnOwnFleetShowsGaugesAndTaskLineAndAnAlienOneOnlyItsFigures) 
   EXPECT_TRUE(ft->vNextWP->isVisible());
   EXPECT_EQ(ft->vNextWP->text(), " " + QString::fromLatin1(target.GetName().c_str()) + ":");
   EXPECT_EQ(ft->vWPTask->text(), "Transport");
-  EXPECT_EQ(ft->vWPTask->x(), ft->vNextWP->x() + ft->vNextWP->width() + 2);
+  EXPECT_EQ(ft->vWPTask->x(),
+            ft->vNextWP->x() + ft->vNextWP->width() + ft->vNextWP->fontMetrics().horizontalAdvance(' ') + 2);
   // The gauges: fuel 120 of 400 in fuchsia, read-only; the hold's 90 of 200
   // stacked from the left in the cargo colours.
   ASSERT_TRUE(ft->gFuel->isVisible());

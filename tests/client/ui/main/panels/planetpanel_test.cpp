@@ -11,6 +11,8 @@
 #include "client/model/world/planets/planet.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "panelfixture.h"
+#include "platform/gdi/colors.h"
+#include "platform/ui/readableink.h"
 
 namespace {
 
@@ -77,10 +79,15 @@ TEST_F(PlanetPanel, AnOwnPlanetShowsPopulationValuesAndMineralsWithAYearOfMining
   EXPECT_EQ(QColor(shot.pixel(73 + 120, 81 + 8)), QColor(0, 0, 0));
   EXPECT_EQ(pt->vPopul->text(), "25000");
   EXPECT_FALSE(pt->vRace->isVisible());
-  EXPECT_EQ(pt->sPopul->x() + pt->sPopul->width() + 2, pt->vPopul->x());
+  // A blank and 2 pixels between the caption and its value.
+  EXPECT_EQ(pt->sPopul->x() + pt->sPopul->width() + pt->sPopul->fontMetrics().horizontalAdvance(' ') + 2,
+            pt->vPopul->x());
   EXPECT_EQ(pt->vCPValue->text(), "40%");
   EXPECT_EQ(pt->vFPValue->text(), "(55%)");
-  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText), kGreen);
+  // Green, as it reads on the panel's face.
+  const QColor face = pt->vCPValue->parentWidget()->palette().color(QPalette::Window);
+  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText),
+            Platform::ReadableOn(kGreen, face, Platform::kReadableAim));
   EXPECT_EQ(pt->infMnr[0]->Amount(), 300);
   EXPECT_EQ(pt->infMnr[0]->Projected(), 313);
   EXPECT_EQ(pt->infMnr[0]->Concentration(), 50);
@@ -110,7 +117,9 @@ TEST_F(PlanetPanel, ForeignUnownedAndUnseenPlanets) {
   EXPECT_TRUE(pt->vRace->isVisible());
   EXPECT_EQ(pt->vRace->text(), "Other");
   EXPECT_EQ(pt->vCPValue->text(), "-10%");
-  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText), kMaroon);
+  EXPECT_EQ(pt->vCPValue->palette().color(QPalette::WindowText),
+            Platform::ReadableOn(kMaroon, pt->vCPValue->parentWidget()->palette().color(QPalette::Window),
+                                 Platform::kReadableAim));
   EXPECT_FALSE(pt->vFPValue->isVisible());
 
   planet.Object.IdOwner = 0;

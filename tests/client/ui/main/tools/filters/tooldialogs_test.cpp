@@ -226,7 +226,9 @@ TEST_F(ToolDialogs, EachFilterWritesItsModeAndBitsOnOkAndTheButtonFollowsTheSett
     g_Result = 1;
     RunFilterDialog(*c.dialog, &button, Choose);
     EXPECT_EQ(*c.dialog->Mode, c.mode) << what;
-    if (!c.dialog->Checks.empty()) EXPECT_EQ(c.dialog->FilterValue(), c.filter) << what;
+    if (!c.dialog->Checks.empty()) {
+      EXPECT_EQ(c.dialog->FilterValue(), c.filter) << what;
+    }
     EXPECT_EQ(button.isChecked(), c.down) << what;
     EXPECT_EQ((DrawFlags & c.dialog->DrawBit) != 0, c.down) << what;
   }
