@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     round.MoveToken(static_cast<uint8_t>(t->Id % Game::BoardSide), static_cast<uint8_t>(t->Id / 7 % Game::BoardSide),
                     t);
     round.BringTokenToFront(t);
-    t->Flags |= (t->Id & 1) ? Game::tkHit : static_cast<uint16_t>(Game::tkOffBoard | (t->Id & 2 ? Game::tkLeaves : 0));
+    t->Flags |= (t->Id & 1) ? static_cast<uint16_t>(Game::tkHit)
+                            : static_cast<uint16_t>(Game::tkOffBoard | (t->Id & 2 ? Game::tkLeaves : 0));
   }
   Fuzz::CheckBoard(round);
   round.CollectDestroyedTokens();

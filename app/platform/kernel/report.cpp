@@ -16,7 +16,8 @@ void Report(const char* format, ...) {
   char buffer[kReportBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+  buffer[0] = '\0';
+  if (format != nullptr) std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   ReportHook hook = reportHook.load();
   if (hook != nullptr) {

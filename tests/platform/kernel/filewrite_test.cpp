@@ -35,7 +35,9 @@ TEST(FileWrite, AReplacementCutAtAnyStepLeavesTheOldFileOrTheNew) {
     ended += crashed;
     const std::string found = ReadFileBytes(path);
     EXPECT_TRUE(found == before || found == after) << "step " << n << ": " << found.size() << " bytes";
-    if (!crashed) EXPECT_EQ(found, after);
+    if (!crashed) {
+      EXPECT_EQ(found, after);
+    }
   }
   EXPECT_EQ(ended, static_cast<int>(steps));
 

@@ -99,7 +99,8 @@ void LogMessage(const char* format, ...) {
   char buffer[kReportBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+  buffer[0] = '\0';
+  if (format != nullptr) std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   if (IsBeepingReport(buffer)) Platform::MessageBeep(0xFFFFFFFFu);
   CallReportHook(buffer);
@@ -109,7 +110,8 @@ void LogDetail(const char* format, ...) {
   char buffer[kReportBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format ? format : "", args);
+  buffer[0] = '\0';
+  if (format != nullptr) std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   std::fprintf(stderr, "%s\n", Platform::ToUtf8(buffer).c_str());
 }

@@ -416,7 +416,9 @@ TEST_F(NetIStreamTest, BlocksPastTheQueueOrTheJournalBoundAreRefusedWhole) {
     const std::string before = ReadFileBytes(cache);
     EXPECT_EQ(stream.AddBlock(MakeBlock(step.block), 5), step.taken) << step.what;
     EXPECT_EQ(stream.QueuedBytes(), step.queued) << step.what;
-    if (!step.taken) EXPECT_EQ(ReadFileBytes(cache), before) << step.what;
+    if (!step.taken) {
+      EXPECT_EQ(ReadFileBytes(cache), before) << step.what;
+    }
   }
   EXPECT_EQ(stream.Count(), 2u);
 

@@ -632,7 +632,9 @@ TEST_F(SendBlocksTest, ARestartSendsOnlyWhatTheServerDidNotConfirm) {
     ASSERT_TRUE(SaveDatabase(queue, true));
     Queue(6, 7);  // after the save: not in the database
     for (int i = 0; i < confirmed; ++i) {
-      if (i > 0) EXPECT_EQ(Take(queue), Command(i));
+      if (i > 0) {
+        EXPECT_EQ(Take(queue), Command(i));
+      }
       queue.MarkSent();
     }
     // The crash: the next start rebuilds the queue from the database.

@@ -116,7 +116,9 @@ TEST_P(ShippedLanguage, FillsEveryLabelAndCarriesTheCallersConversions) {
   for (int i = 0; i < lblFileErrorCount; ++i) {
     const std::string kinds = fileErrorArguments[i];
     EXPECT_TRUE(LabelFormatFits(lblFileErrorF[i].c_str(), kinds)) << "FileError F" << i;
-    if (!kinds.empty()) EXPECT_FALSE(LabelFormatFits(lblFileErrorF[i].c_str(), kinds.substr(1))) << "FileError F" << i;
+    if (!kinds.empty()) {
+      EXPECT_FALSE(LabelFormatFits(lblFileErrorF[i].c_str(), kinds.substr(1))) << "FileError F" << i;
+    }
   }
   // The other labels are shown as they are or passed as arguments: no
   // conversion, nor a stray '%', that would fail a caller using one as a format.

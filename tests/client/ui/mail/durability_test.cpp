@@ -247,7 +247,9 @@ TEST_F(Durability, AFullDiskAtAnyStepOfASaveIsToldOnceAndTriedAgain) {
         again = Universe->SaveDatabase();
       }
       EXPECT_EQ(reports.All().size(), 1u);
-      if (!again) EXPECT_TRUE(Universe->SaveDatabase());
+      if (!again) {
+        EXPECT_TRUE(Universe->SaveDatabase());
+      }
     }
     Crash();
     EXPECT_EQ(OpenAndReplay(), expected);

@@ -499,8 +499,12 @@ TEST_F(MailStoreTest, ADamagedFileIsSetAsideAndTheStoreOpens) {
     EXPECT_EQ(store->UserMailCount(), 1u);
     store.reset();
     EXPECT_EQ(FileBytes(File("UMAIL.DAT")), mail);
-    if (std::string(c.file) != "RFILTER.DAT") EXPECT_EQ(FileBytes(File("RFILTER.DAT")), filters);
-    if (std::string(c.file) != "UFILTER.DAT") EXPECT_EQ(FileBytes(File("UFILTER.DAT")), mailFilters);
+    if (std::string(c.file) != "RFILTER.DAT") {
+      EXPECT_EQ(FileBytes(File("RFILTER.DAT")), filters);
+    }
+    if (std::string(c.file) != "UFILTER.DAT") {
+      EXPECT_EQ(FileBytes(File("UFILTER.DAT")), mailFilters);
+    }
   }
 }
 
