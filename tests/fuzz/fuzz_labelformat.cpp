@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kMaxArgs = 3;
 
+// The format is the fuzzed input itself, checked beforehand by the rule under
+// test: that it is not a literal is the point.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
 template <class... A>
 std::string Printf(const char* format, A... args) {
   const int n = std::snprintf(nullptr, 0, format, args...);
@@ -22,6 +27,7 @@ std::string Printf(const char* format, A... args) {
   out.resize(static_cast<size_t>(n));
   return out;
 }
+#pragma GCC diagnostic pop
 
 // snprintf with the arguments in their C types, as a caller passes them.
 template <int Depth, class... A>

@@ -87,7 +87,8 @@ TEST(TString, AppendAndAssignFromOwnText) {
   EXPECT_STREQ(s.c_str(), "abcbc");
   s = s.c_str();
   EXPECT_STREQ(s.c_str(), "abcbc");
-  s = s;
+  const TString& self = s;  // the same string, as a caller may hand it in
+  s = self;
   EXPECT_STREQ(s.c_str(), "abcbc");
   s += static_cast<const char*>(nullptr);
   EXPECT_STREQ(s.c_str(), "abcbc");

@@ -31,6 +31,7 @@
 #include "client/ui/mailwin/maillogic.h"
 #include "platform/ini/inifile.h"
 #include "support/commandcapture.h"
+#include "support/qtapp.h"
 
 namespace {
 
@@ -42,12 +43,7 @@ class MailWindowTest : public MailTest::MailStoreTest {
  protected:
   static void SetUpTestSuite() {
     ConnectPlatformHooks();
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "test";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    TestSupport::EnsureQtApplication();
   }
 
   void SetUp() override {

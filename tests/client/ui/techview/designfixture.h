@@ -154,7 +154,7 @@ inline std::unique_ptr<Game::TDesignItem> Design(bool ship, uint8_t hull,
 struct Form {
   explicit Form(bool withBuild = true, bool withName = true) {
     widget.resize(800, 450);
-    auto add = [this](QWidget* control, const char* name, int w, int h) {
+    auto add = [](QWidget* control, const char* name, int w, int h) {
       control->setObjectName(name);
       control->resize(w, h);
       return control;

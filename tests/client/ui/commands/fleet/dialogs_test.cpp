@@ -42,12 +42,7 @@ class PlanSending : public FleetTest::FleetWorld {
  protected:
   static void SetUpTestSuite() {
     ConnectPlatformHooks();
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "test";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
+    TestSupport::EnsureQtApplication();
   }
 };
 

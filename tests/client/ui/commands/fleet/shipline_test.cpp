@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include "client/ui/commands/fleet/shipline.h"
+#include "support/qtapp.h"
 
 namespace {
 
@@ -16,14 +17,7 @@ using namespace Game;
 
 class ShipLine : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) {
-      static int argc = 1;
-      static char name[] = "test";
-      static char* argv[] = {name, nullptr};
-      new QApplication(argc, argv);
-    }
-  }
+  static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
 };
 
 bool DarkRed(QRgb c) { return qRed(c) == 0x80 && qGreen(c) == 0 && qBlue(c) == 0; }
