@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint8_t mtObject = 5;
 constexpr uint8_t kFleetType = 7, kPlanetType = 2;
-constexpr uint8_t kFullInfo = 1, kRefreshSelf = 2, kMarkDelete = 4, kWayPointsFullInfo = 28;
+constexpr uint8_t kFullInfo = 1, kRefreshSelf = 2, kMarkDelete = 4;
 constexpr uint8_t kRunTask = 0x02, kComplete = 0x04;
 constexpr uint8_t kStop = 18;
 constexpr uint8_t kTransport = 1, kColonize = 2, kPatrol = 4;
