@@ -84,50 +84,76 @@ bool SyncFolder(const std::string& folder) {
   return synced;
 }
 
-bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, int* error) {
-  std::lock_guard<std::mutex> guard(WriteMutex());
-  const std::string fresh = path + ".tmp";
-  int failure = 0;
-  int fd = -1;
-  auto fail = [&]() {
-    failure = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(fresh.c_str());
-    if (error != nullptr) *error = failure;
-    errno = failure;
-    return false;
-  };
-  if (!FileStep()) return fail();
-  fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail();
-  // In pieces, each a step of its own: a crash between two leaves a temporary
-  // file cut short, which nobody reads.
-  constexpr size_t kPiece = 64 * 1024;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    if (!FileStep()) return fail();
-    const size_t want = std::min(kPiece, bytes.size() - done);
-    const ssize_t n = ::write(fd, bytes.data() + done, want);
+TAtomicFile::TAtomicFile(std::string path) : m_Path(std::move(path)), m_Fresh(m_Path + ".tmp") {
+  if (!FileStep()) {
+    Fail();
+    return;
+  }
+  m_Fd = ::open(m_Fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (m_Fd < 0) Fail();
+}
+
+TAtomicFile::~TAtomicFile() {
+  if (m_Fd >= 0) ::close(m_Fd);
+  if (!m_Done) ::unlink(m_Fresh.c_str());
+}
+
+bool TAtomicFile::Fail() {
+  m_Error = errno;
+  if (m_Fd >= 0) ::close(m_Fd);
+  m_Fd = -1;
+  errno = m_Error;
+  return false;
+}
+
+bool TAtomicFile::Write(const void* data, size_t size) {
+  if (m_Fd < 0) return false;
+  if (!FileStep()) return Fail();
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(m_Fd, p, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail();
+      return Fail();
     }
     if (n == 0) {
       errno = ENOSPC;
-      return fail();
+      return Fail();
     }
-    done += static_cast<size_t>(n);
+    p += n;
+    size -= static_cast<size_t>(n);
   }
-  if (!FileStep() || ::fsync(fd) != 0) return fail();
-  const int closing = fd;
-  fd = -1;
-  if (::close(closing) != 0) return fail();
-  if (!RenameFile(fresh, path)) return fail();
+  return true;
+}
+
+bool TAtomicFile::Commit() {
+  if (m_Fd < 0) return false;
+  if (!FileStep() || ::fsync(m_Fd) != 0) return Fail();
+  const int closing = m_Fd;
+  m_Fd = -1;
+  if (::close(closing) != 0) return Fail();
+  if (!RenameFile(m_Fresh, m_Path)) return Fail();
+  m_Done = true;
   // The new name is in place; a folder that cannot be pushed loses nothing
   // that a crash would not lose anyway, so it does not fail the write.
-  SyncFolder(FolderOf(path));
-  if (error != nullptr) *error = 0;
+  SyncFolder(FolderOf(m_Path));
+  m_Error = 0;
   return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, int* error) {
+  std::lock_guard<std::mutex> guard(WriteMutex());
+  TAtomicFile file(path);
+  // In pieces, each a step of its own: a crash between two leaves a temporary
+  // file cut short, which nobody reads.
+  constexpr size_t kPiece = 64 * 1024;
+  bool ok = true;
+  for (size_t done = 0; ok && done < bytes.size(); done += kPiece)
+    ok = file.Write(bytes.data() + done, std::min(kPiece, bytes.size() - done));
+  ok = ok && file.Commit();
+  if (error != nullptr) *error = ok ? 0 : file.Error();
+  if (!ok) errno = file.Error();
+  return ok;
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error) {

@@ -14,6 +14,7 @@
 // process right there as a kill would (whatever was still in a buffer is
 // lost). Unarmed it only counts.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,6 +43,31 @@ bool FileStep();
 // known). error, when given, receives it.
 bool WriteFileAtomic(const std::string& path, std::span<const uint8_t> bytes, int* error = nullptr);
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, int* error = nullptr);
+
+// The same replacement for a writer that has its content in parts: the
+// temporary file is opened at once, each Write is a step of its own, and
+// Commit pushes it to the disk, renames it over the target and pushes the
+// folder. Destroyed without a Commit that succeeded, it leaves the target as
+// it was and removes the temporary file. Error() tells why a step failed.
+class TAtomicFile {
+ public:
+  explicit TAtomicFile(std::string path);
+  ~TAtomicFile();
+  TAtomicFile(const TAtomicFile&) = delete;
+  TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+  bool Write(const void* data, size_t size);
+  bool Commit();
+  int Error() const { return m_Error; }
+
+ private:
+  bool Fail();
+  std::string m_Path;
+  std::string m_Fresh;
+  int m_Fd = -1;
+  int m_Error = 0;
+  bool m_Done = false;
+};
 
 // The steps one by one, for a writer that replaces several files together.
 // Each answers false with errno set when it fails.

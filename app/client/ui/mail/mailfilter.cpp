@@ -1,8 +1,5 @@
 #include "client/ui/mail/mailfilter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -29,23 +26,9 @@ bool (*MailWriteFault)() = nullptr;
 bool MailWriteAllowed() { return MailWriteFault == nullptr || MailWriteFault(); }
 
 bool ReplaceFile(const char* path, std::span<const uint8_t> bytes) {
-  const std::string fresh = std::string(path) + ".tmp";
-  if (!MailWriteAllowed() || !Platform::FileStep()) return false;
-  const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = Platform::FileStep();
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  ok = ok && Platform::FileStep() && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && MailWriteAllowed() && Platform::RenameFile(fresh, path);
-  if (!ok) std::remove(fresh.c_str());
-  if (ok) Platform::SyncFolder(Platform::FolderOf(path));
-  return ok;
+  if (!MailWriteAllowed()) return false;
+  Platform::TAtomicFile file(path);
+  return file.Write(bytes.data(), bytes.size()) && MailWriteAllowed() && file.Commit();
 }
 
 void TFilterBase::SetName(const char* name) {

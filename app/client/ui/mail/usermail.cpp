@@ -1,8 +1,5 @@
 #include "client/ui/mail/usermail.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -122,44 +119,16 @@ bool WalkEvents(TFile& file, uint32_t count, std::vector<TRecordSpan>& out) {
 
 uint16_t MsgTypeOf(const bEMsg& e) { return static_cast<uint16_t>(e.Template | e.Extra << 8); }
 
-// Writes a file through path + ".tmp": the parts are copied one by one (each a
-// write the fault seam may stop), then flushed, synced and renamed over path.
+// A file replaced whole through the one atomic replacement, its parts copied
+// one by one; the mail's own fault seam may stop a part or the commit.
 class TFreshFile {
  public:
-  explicit TFreshFile(std::string path) : m_Path(std::move(path)), m_Fresh(m_Path + ".tmp") {
-    if (Platform::FileStep()) m_Fd = ::open(m_Fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  }
-  ~TFreshFile() {
-    if (m_Fd >= 0) ::close(m_Fd);
-    if (!m_Done) std::remove(m_Fresh.c_str());
-  }
-  bool Write(const void* data, size_t n) {
-    if (m_Fd < 0 || !MailWriteAllowed() || !Platform::FileStep()) return false;
-    const auto* p = static_cast<const uint8_t*>(data);
-    while (n > 0) {
-      const ssize_t w = ::write(m_Fd, p, n);
-      if (w <= 0) return false;
-      p += w;
-      n -= static_cast<size_t>(w);
-    }
-    return true;
-  }
-  bool Commit() {
-    if (m_Fd < 0) return false;
-    const bool synced = Platform::FileStep() && ::fsync(m_Fd) == 0;
-    const bool closed = ::close(m_Fd) == 0;
-    m_Fd = -1;
-    if (!synced || !closed || !MailWriteAllowed() || !Platform::RenameFile(m_Fresh, m_Path)) return false;
-    m_Done = true;
-    Platform::SyncFolder(Platform::FolderOf(m_Path));
-    return true;
-  }
+  explicit TFreshFile(const std::string& path) : m_File(path) {}
+  bool Write(const void* data, size_t n) { return MailWriteAllowed() && m_File.Write(data, n); }
+  bool Commit() { return MailWriteAllowed() && m_File.Commit(); }
 
  private:
-  std::string m_Path;
-  std::string m_Fresh;
-  int m_Fd = -1;
-  bool m_Done = false;
+  Platform::TAtomicFile m_File;
 };
 
 }  // namespace
