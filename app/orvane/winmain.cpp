@@ -74,6 +74,7 @@
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
 #include "client/ui/tables/tablewindows.h"
+#include "orvane/wiremenus.h"
 #include "platform/kernel/filewrite.h"
 #include "platform/kernel/kernel.h"
 #include "platform/sound/playfile.h"
@@ -284,29 +285,13 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;
     StartupCursorHook = StartupCursor;
-    MainMenuDialogs.ChangeParameters = [] { ShowParamsDialog(FParams); };
-    MainMenuDialogs.About = ShowAboutBox;
-    MainMenuDialogs.Design = [] { ShowModalWindow(FCmdDesign); };
-    MainMenuDialogs.Technologies = [] { ShowModalWindow(FTechnology); };
-    MainMenuDialogs.Help = ShowHelp;
+    SetMainMenuDialogs(&ProgramMenuDialogs());
     // The battle viewer: opened from the menu, the summary panel and the
     // events window; the battle objects report their rounds to it.
-    BattleViewerLink.Open = OpenBattleViewer;
-    BattleViewerLink.ShowsLiveBattle = ViewerShowsLiveBattle;
-    BattleViewerLink.ForgetBattleObject = ViewerForgetBattleObject;
+    SetBattleViewerLink(&BattleViewerAnswer());
     SetBattleHost(&BattleViewerHost());
-    MainMenuDialogs.Research = [] { ShowResearchWindow(FResearch); };
-    MainMenuDialogs.RaceWizard = ShowRaceWizard;
-    MainMenuDialogs.ViewRace = ViewRaceInWizard;
     InstallRaceFileHooks();
-    MainMenuDialogs.PlanetTable = ShowPlanetTable;
-    MainMenuDialogs.FleetTable = ShowFleetTable;
-    MainMenuDialogs.OtherTable = ShowOtherTable;
-    MainMenuDialogs.Score = ShowScoreWindow;
-    MainMenuDialogs.PlayerRelations = ShowPlayerRelations;
-    TableWindowHooks.RemoveFleetRows = RemoveFleetTableRows;
-    TableWindowHooks.RemoveOtherRows = RemoveOtherTableRows;
-    TableWindowHooks.CloseTableModels = CloseTableModels;
+    SetTableWindowLink(&TableWindowsAnswer());
     // The mail and events windows the main window docks into its mail and
     // events pages; their news sounds play without holding up the window.
     MailFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TMailForm(owner); };
@@ -422,12 +407,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
-  MainMenuDialogs = TMainMenuDialogs();
+  SetMainMenuDialogs(nullptr);
   ProductionDialogs = TProductionDialogs();
-  BattleViewerLink = TBattleViewerLink();
+  SetBattleViewerLink(nullptr);
   SetBattleHost(nullptr);
   RaceFileHooks = TRaceFileHooks();
-  TableWindowHooks = TTableWindowHooks();
+  SetTableWindowLink(nullptr);
   MailFormFactory = nullptr;
   EventsFormFactory = nullptr;
   PlayNewsSound = nullptr;

@@ -39,15 +39,15 @@ void WireFleetPages(TFMain& main) {
   items->Dialogs.DesignPreview = [](uint8_t player, uint8_t design, const QPoint& at) {
     ShowDesignPreview(player, 255, design, at.x(), at.y());
   };
-  main.CommandPages[cmdFleetItems] = items;
-  main.CommandPages[cmdFleetMerge] = new TFleetMergePage(main);
-  main.CommandPages[cmdFleetSplit] = new TFleetSplitPage(main);
+  main.Pages().Install(cmdFleetItems, items);
+  main.Pages().Install(cmdFleetMerge, new TFleetMergePage(main));
+  main.Pages().Install(cmdFleetSplit, new TFleetSplitPage(main));
   // The window read its texts when it was made, before these pages were
   // there: they take theirs now, as the frame would have given them.
   Platform::TIniFile texts(Platform::ControlTextsPath());
   for (int mode : {cmdFleetItems, cmdFleetMerge, cmdFleetSplit}) {
-    main.CommandPages[mode]->LoadTexts(texts);
-    main.CommandPages[mode]->Init();
+    main.Pages().Page(mode)->LoadTexts(texts);
+    main.Pages().Page(mode)->Init();
   }
   BattleViewerDialogs.BattlePlan = OpenBattlePlan;
   ShowMassDriverLimitDialog = [](QWidget* owner, TProductionPlanet* planet, int32_t limit, const QPoint& at) {

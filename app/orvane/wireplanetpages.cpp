@@ -23,12 +23,12 @@ constexpr uint8_t kDesignPreviewCategory = 255;
 }  // namespace
 
 void WirePlanetPages(TFMain& main) {
-  main.CommandPages[cmdPlanet] = new TPlanetCommandPage(main);
-  main.CommandPages[cmdNeighbours] = new TNeighboursPage(main);
+  main.Pages().Install(cmdPlanet, new TPlanetCommandPage(main));
+  main.Pages().Install(cmdNeighbours, new TNeighboursPage(main));
   // The window read its texts when it was made, before the pages existed.
   Platform::TIniFile texts(Platform::ControlTextsPath());
-  main.CommandPages[cmdPlanet]->LoadTexts(texts);
-  main.CommandPages[cmdNeighbours]->LoadTexts(texts);
+  main.Pages().Page(cmdPlanet)->LoadTexts(texts);
+  main.Pages().Page(cmdNeighbours)->LoadTexts(texts);
   // The queue editor exists from the end of the start-up on; until then the
   // button does nothing.
   ProductionDialogs.ProductQueue = [] { ShowProductQueue(); };

@@ -15,7 +15,7 @@ TFleetTaskPage* g_RoutePage = nullptr;
 
 void WireRoutePage(TFMain& main) {
   auto* page = new TFleetTaskPage(main);
-  main.CommandPages[cmdFleetTasks] = page;
+  main.Pages().Install(cmdFleetTasks, page);
   main.WayPointEditor = page;
   g_RoutePage = page;
   GetEditedWayPoints = [] { return EditedRouteOf(g_RoutePage); };

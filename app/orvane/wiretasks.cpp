@@ -10,7 +10,7 @@
 namespace Game {
 
 void WireTaskPages(TFMain& main) {
-  auto* page = dynamic_cast<TFleetTaskPage*>(main.CommandPages[cmdFleetTasks]);
+  auto* page = dynamic_cast<TFleetTaskPage*>(main.Pages().Page(cmdFleetTasks));
   if (page == nullptr) return;
   auto* parts = new TTaskPages(main, *page);
   parts->setParent(page);  // lives as long as the page

@@ -30,7 +30,7 @@ struct PagePlayer {
 
   // The page and its parts as the program start installed them (null when not).
   static PagePlayer Installed() {
-    auto* page = dynamic_cast<Game::TFleetTaskPage*>(Game::FMain->CommandPages[Game::cmdFleetTasks]);
+    auto* page = dynamic_cast<Game::TFleetTaskPage*>(Game::FMain->Pages().Page(Game::cmdFleetTasks));
     return {page, page != nullptr ? dynamic_cast<Game::TTaskPages*>(page->Parts()) : nullptr};
   }
 

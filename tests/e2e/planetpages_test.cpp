@@ -91,7 +91,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
             seen.home = at;
         if (seen.home == nullptr) return;
         if (seen.own == nullptr || seen.own->Building() == nullptr || seen.own->Building()->Head() == nullptr) return;
-        seen.page = dynamic_cast<TPlanetCommandPage*>(FMain->CommandPages[cmdPlanet]);
+        seen.page = dynamic_cast<TPlanetCommandPage*>(FMain->Pages().Page(cmdPlanet));
         if (seen.page == nullptr) return finish();
         seen.page->MessageDlg = [&seen](const QString&, const QString&) {
           ++seen.asked;
@@ -129,7 +129,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
         seen.step = 3;
         return;
       case 3: {  // the neighbours tab draws what stands at the planet's point
-        auto* neighbours = dynamic_cast<TNeighboursPage*>(FMain->CommandPages[cmdNeighbours]);
+        auto* neighbours = dynamic_cast<TNeighboursPage*>(FMain->Pages().Page(cmdNeighbours));
         if (neighbours == nullptr || neighbours->Buffer() == nullptr) return finish();
         if (!FMain->pnCmdNG_Image->isVisible() || neighbours->Buffer()->Objects.empty()) return;
         seen.neighbours = static_cast<int>(neighbours->Buffer()->Objects.size());

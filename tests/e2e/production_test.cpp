@@ -115,7 +115,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
           // planet: the editor's Next goes through every own planet and
           // back, and on each the two are filled one after the other from
           // the same model.
-          auto* page = dynamic_cast<TPlanetCommandPage*>(FMain->CommandPages[cmdPlanet]);
+          auto* page = dynamic_cast<TPlanetCommandPage*>(FMain->Pages().Page(cmdPlanet));
           if (page == nullptr) return finish();
           FProductQueue->bnPlanetStatus->click();
           seen.statusShown = FProductQueue->pnPlanetInfo->isVisible();

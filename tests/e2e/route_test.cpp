@@ -69,7 +69,7 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
           seen.fleetId = o.id;
           break;
         }
-        seen.page = dynamic_cast<TFleetTaskPage*>(FMain->CommandPages[cmdFleetTasks]);
+        seen.page = dynamic_cast<TFleetTaskPage*>(FMain->Pages().Page(cmdFleetTasks));
         if (seen.fleet == nullptr || seen.page == nullptr) return finish();
         seen.start = seen.fleet->Position;
         FMain->SelectOwnObject(seen.fleet, true);

@@ -69,6 +69,7 @@
 #include "client/ui/main/panels/panelcommon.h"
 #include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/dialogs/designs/techprev.h"
+#include "orvane/wiremenus.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "platform/ui/messagebox.h"
@@ -179,11 +180,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_NE(Game::ModelParts.LoadPlayers, nullptr);
     EXPECT_EQ(Game::CommandSink(), &Game::SessionCommandSink());
     EXPECT_NE(Game::ResearchBudgetPercent, nullptr);
-    // The design window and the technology browser open from the main menu.
-    EXPECT_NE(Game::MainMenuDialogs.Design, nullptr);
-    EXPECT_NE(Game::MainMenuDialogs.Technologies, nullptr);
-    // The Help menu opens the help window.
-    EXPECT_EQ(Game::MainMenuDialogs.Help, &Game::ShowHelp);
+    // The design window, the technology browser and the help window open
+    // from the main menu.
+    EXPECT_EQ(&Game::MainMenuDialogs(), &Game::ProgramMenuDialogs());
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
     Game::FMain->resize(900, 640);
@@ -219,7 +218,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
   EXPECT_EQ(Game::TableSections.Save, nullptr);
-  EXPECT_EQ(Game::MainMenuDialogs.Design, nullptr);
+  EXPECT_NE(&Game::MainMenuDialogs(), &Game::ProgramMenuDialogs());
   EXPECT_FALSE(Game::FormsCreated);
 
   // The next start opens the window where it was.
@@ -260,12 +259,12 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
               markerPanel->SendToRaces == &Game::ShowSendMarkerDialog && main.MemoDialog == &Game::ShowMemoDialog;
     // The fleet pages fill their tabs; the battle viewer and the starbase
     // panel reach the battle-plan editor and the mass-driver limit dialog.
-    fleetPages = main.CommandPages[Game::cmdFleetItems] != nullptr &&
-                 main.CommandPages[Game::cmdFleetMerge] != nullptr &&
-                 main.CommandPages[Game::cmdFleetSplit] != nullptr && Game::BattleViewerDialogs.BattlePlan != nullptr &&
+    fleetPages = main.Pages().Page(Game::cmdFleetItems) != nullptr &&
+                 main.Pages().Page(Game::cmdFleetMerge) != nullptr &&
+                 main.Pages().Page(Game::cmdFleetSplit) != nullptr && Game::BattleViewerDialogs.BattlePlan != nullptr &&
                  Game::ShowMassDriverLimitDialog != nullptr;
     // The fleet task page drives the command panel's page and the map's route editing.
-    auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.CommandPages[Game::cmdFleetTasks]);
+    auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
     routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
     summaryPanels = Game::SummaryPanelLinks.PaintDesignSummary != nullptr &&
                     Game::SummaryPanelLinks.ShowDesignPreview == &Game::ShowDesignPreview &&
@@ -273,21 +272,17 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     for (int type : {0, 2, 3, 4, 5, 6, 7, 8}) summaryPanels = summaryPanels && main.SummaryHooks[type] != nullptr;
     // The planet and neighbours pages fill their tabs; the production windows
     // they and the planet table open are reached.
-    planetPages = dynamic_cast<Game::TPlanetCommandPage*>(main.CommandPages[Game::cmdPlanet]) != nullptr &&
-                  dynamic_cast<Game::TNeighboursPage*>(main.CommandPages[Game::cmdNeighbours]) != nullptr &&
+    planetPages = dynamic_cast<Game::TPlanetCommandPage*>(main.Pages().Page(Game::cmdPlanet)) != nullptr &&
+                  dynamic_cast<Game::TNeighboursPage*>(main.Pages().Page(Game::cmdNeighbours)) != nullptr &&
                   Game::ProductionDialogs.ProductQueue != nullptr && Game::ProductionDialogs.DesignPreview != nullptr &&
                   Game::ProductionDialogs.TechPreviewAt == &Game::ShowTechPreviewAt;
-    battleViewer = &Game::BattleHost() == &Game::BattleViewerHost() &&
-                   Game::BattleViewerLink.Open == &Game::OpenBattleViewer &&
-                   Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
-                   Game::BattleViewerLink.ShowsLiveBattle == &Game::ViewerShowsLiveBattle;
-    raceWizard = Game::MainMenuDialogs.RaceWizard != nullptr && Game::MainMenuDialogs.ViewRace != nullptr &&
-                 Game::FServers->RaceWizard && Game::FServers->RepairLogin && Game::RaceFileHooks.Loaded != nullptr &&
+    battleViewer =
+        &Game::BattleHost() == &Game::BattleViewerHost() && &Game::BattleViewerLink() == &Game::BattleViewerAnswer();
+    raceWizard = &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs() && Game::FServers->RaceWizard &&
+                 Game::FServers->RepairLogin && Game::RaceFileHooks.Loaded != nullptr &&
                  Game::RaceFileHooks.Saved != nullptr;
-    tables = Game::TableWindowHooks.RemoveFleetRows && Game::TableWindowHooks.RemoveOtherRows &&
-             Game::TableWindowHooks.CloseTableModels && Game::MainMenuDialogs.PlanetTable &&
-             Game::MainMenuDialogs.FleetTable && Game::MainMenuDialogs.OtherTable && Game::MainMenuDialogs.Score &&
-             Game::MainMenuDialogs.PlayerRelations;
+    tables = &Game::TableWindowLink() == &Game::TableWindowsAnswer() &&
+             &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs();
     mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
                   qobject_cast<Game::TEventsForm*>(main.EventsForm) != nullptr;
     newsSound = Game::PlayNewsSound != nullptr;
@@ -296,14 +291,14 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     crossWindows = Game::ShowBattleRecord == &Game::OpenBattleViewer && Game::EventTechPreview != nullptr &&
                    Game::BattleViewerDialogs.DesignPreview != nullptr;
     languageFolder = Platform::LanguageFolder();
-    research = Game::MainMenuDialogs.Research != nullptr;
+    research = &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs();
     pickers = Game::ProductionPickers() != nullptr;
     // The list is saved, and the idle loop follows a request queued there.
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList() && Game::FServers->RequestQueued;
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
     mapRefresh = Game::PlayersSession.MapRefreshDone != nullptr;
-    const auto* tasks = dynamic_cast<Game::TFleetTaskPage*>(main.CommandPages[Game::cmdFleetTasks]);
+    const auto* tasks = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
     taskParts = tasks != nullptr && dynamic_cast<Game::TTaskPages*>(tasks->Parts()) != nullptr;
   });
   ASSERT_EQ(Run(), 0);
@@ -341,13 +336,13 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   // They go with the windows that answer them.
   EXPECT_EQ(Game::RaceFileHooks.Loaded, nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
-  EXPECT_EQ(Game::TableWindowHooks.CloseTableModels, nullptr);
+  EXPECT_NE(&Game::TableWindowLink(), &Game::TableWindowsAnswer());
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(Game::PlayNewsSound, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
   EXPECT_NE(&Game::BattleHost(), &Game::BattleViewerHost());
-  EXPECT_EQ(Game::BattleViewerLink.Open, nullptr);
+  EXPECT_NE(&Game::BattleViewerLink(), &Game::BattleViewerAnswer());
   EXPECT_EQ(Game::PlayersSession.MapRefreshDone, nullptr);
 }
 

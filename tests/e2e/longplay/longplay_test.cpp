@@ -409,7 +409,7 @@ class Player {
   // A fleet's route: only the waypoint it is at, then two points drawn with
   // Shift-clicks on the map beside it, sent from the task page.
   bool Route(int& phase) {
-    auto* page = dynamic_cast<TFleetTaskPage*>(FMain->CommandPages[cmdFleetTasks]);
+    auto* page = dynamic_cast<TFleetTaskPage*>(FMain->Pages().Page(cmdFleetTasks));
     if (page == nullptr) return Note("no task page"), true;
     if (phase == 0) {
       const std::vector<TFleet*> fleets = RoutedFleets();
@@ -439,7 +439,7 @@ class Player {
 
   // A transport task at the waypoint the carrier rests at: load or unload.
   bool Transport(int& phase) {
-    auto* page = dynamic_cast<TFleetTaskPage*>(FMain->CommandPages[cmdFleetTasks]);
+    auto* page = dynamic_cast<TFleetTaskPage*>(FMain->Pages().Page(cmdFleetTasks));
     if (page == nullptr) return Note("no task page"), true;
     if (phase == 0) {
       const std::vector<TFleet*> fleets = RoutedFleets();

@@ -31,7 +31,7 @@
 #include "client/model/world/base/worldplayers.h"
 #include "client/ui/battle/battlefiles.h"
 #include "client/ui/battle/soundrender.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "platform/gdi/colors.h"
 #include "platform/gdi/fonts.h"
@@ -290,10 +290,10 @@ TBoardView TFBattle::View() {
   view.BattleId = m_uBattleId;
   view.Pictures.StarBackground = StarBackground;
   view.Pictures.PlanetSheet = PlanetImages;
-  if (FMain != nullptr) {
-    view.Pictures.Starbases = &FMain->imgm_SB32.Images;
-    view.Pictures.Fleets = &FMain->imgm_FT32.Images;
-    view.Pictures.Emblems = &FMain->imgm_Race8.Images;
+  if (MainServices() != nullptr) {
+    view.Pictures.Starbases = &MainServices()->Pictures().imgm_SB32.Images;
+    view.Pictures.Fleets = &MainServices()->Pictures().imgm_FT32.Images;
+    view.Pictures.Emblems = &MainServices()->Pictures().imgm_Race8.Images;
   }
   return view;
 }
@@ -853,7 +853,9 @@ class TViewerHost : public TBattleHost {
   void RefreshBattleList() override {
     if (FBattle != nullptr) FBattle->RefreshBattleList();
   }
-  bool MainWindowShown() override { return FMain != nullptr && FMain->isVisible() && !FMain->isMinimized(); }
+  bool MainWindowShown() override {
+    return MainWindowWidget() != nullptr && MainWindowWidget()->isVisible() && !MainWindowWidget()->isMinimized();
+  }
   uint8_t ServerVersionD() override { return static_cast<uint8_t>(VersionD(ServerMainVersion)); }
 };
 }  // namespace
@@ -869,6 +871,17 @@ bool ViewerShowsLiveBattle(const TListObject* object) {
 
 void ViewerForgetBattleObject() {
   if (FBattle != nullptr) FBattle->ForgetBattleObject();
+}
+
+TBattleViewerLink& BattleViewerAnswer() {
+  class TViewerLink final : public TBattleViewerLink {
+   public:
+    void Open(uint32_t battleId) override { OpenBattleViewer(battleId); }
+    bool ShowsLiveBattle(const TListObject* battle) override { return ViewerShowsLiveBattle(battle); }
+    void ForgetBattleObject() override { ViewerForgetBattleObject(); }
+  };
+  static TViewerLink link;
+  return link;
 }
 
 }  // namespace Game

@@ -21,6 +21,7 @@
 #include "client/model/world/battles/battle.h"
 #include "client/ui/battle/battleplay.h"
 #include "client/ui/battle/boarddraw.h"
+#include "client/ui/main/frame/battleviewerlink.h"
 
 class QCheckBox;
 class QFrame;
@@ -203,5 +204,8 @@ void OpenBattleViewer(uint32_t battleId);
 TBattleHost& BattleViewerHost();
 bool ViewerShowsLiveBattle(const TListObject* object);
 void ViewerForgetBattleObject();
+// The same three as the link the main window and its panels use; the
+// program start installs it.
+TBattleViewerLink& BattleViewerAnswer();
 
 }  // namespace Game

@@ -29,7 +29,7 @@
 #include "client/ui/mail/mailtemplates.h"
 #include "client/ui/mailwin/mailgrid.h"
 #include "client/ui/main/map/backbuffer.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
@@ -80,8 +80,8 @@ class TKindDelegate : public QStyledItemDelegate {
     p->fillRect(option.rect, back);
     const int image = (m_Form.EditBuffer.Kinds[kind] != 0 ? 1 : 0) + (selected ? 0 : 2);
     const int y = option.rect.y() + (option.rect.height() - kCheckSize) / 2;
-    if (FMain != nullptr && image < static_cast<int>(FMain->imgLbCheck.Images.size()))
-      p->drawImage(option.rect.x(), y, FMain->imgLbCheck.Images[image]);
+    if (MainServices() != nullptr && image < static_cast<int>(MainServices()->Pictures().imgLbCheck.Images.size()))
+      p->drawImage(option.rect.x(), y, MainServices()->Pictures().imgLbCheck.Images[image]);
     else p->drawRect(option.rect.x() + 1, y + 1, kCheckSize - 2, kCheckSize - 2);
     p->setPen(fore);
     p->drawText(option.rect.adjusted(kCheckSize + 4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
@@ -411,17 +411,17 @@ void TEventsForm::ShowTarget(const bEMsg& event, QPoint point) {
       }
       // Without a viewer the battle is only shown on the map.
       if (TObject* battle = FindObject(TObjectKey{GetLE32(event.Key), GetLE32(event.Key + 4)}))
-        FMain->FocusMapObject(battle, true);
+        MainServices()->FocusMapObject(battle, true);
       break;
     case TTargetAction::SelectOwn:
-      if (FMain != nullptr) FMain->SelectOwnObject(target.Object, true);
+      if (MainServices() != nullptr) MainServices()->SelectOwnObject(target.Object, true);
       break;
     case TTargetAction::Focus:
-      if (FMain != nullptr) FMain->FocusMapObject(target.Object, true);
+      if (MainServices() != nullptr) MainServices()->FocusMapObject(target.Object, true);
       break;
     case TTargetAction::FocusPoint: {
       TDeepSpace point(target.X, target.Y);
-      if (FMain != nullptr) FMain->FocusMapObject(&point, true);
+      if (MainServices() != nullptr) MainServices()->FocusMapObject(&point, true);
       break;
     }
     case TTargetAction::NoPlayerObject:
@@ -583,8 +583,8 @@ void TEventsForm::DrawCell(QPainter& p, const QRect& rect, uint32_t column, TMai
   switch (column) {
     case mcKind: {
       const int category = static_cast<int>(row.Number(mcKind)->Value) / 256 % 256;
-      if (FMain != nullptr && !FMain->imgMailEvent32.Images.empty()) {
-        const QImage& strip = FMain->imgMailEvent32.Images.front();
+      if (MainServices() != nullptr && !MainServices()->Pictures().imgMailEvent32.Images.empty()) {
+        const QImage& strip = MainServices()->Pictures().imgMailEvent32.Images.front();
         p.drawImage(QPoint(rect.x() + 1, rect.y() + 1), strip, QRect(category * 32, 0, 32, 32));
       }
       break;

@@ -27,7 +27,7 @@
 #include "client/ui/mail/mailtemplates.h"
 #include "client/ui/mailwin/mailgrid.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
@@ -645,7 +645,8 @@ void TMailForm::pnCmdML_bnMExportClick() {
 void TMailForm::DrawPlayerIcon(QPainter& p, const QRect& rect, uint32_t column, int32_t value) {
   const QImage* icon = nullptr;
   QImage emblem;
-  const auto& icons = FMain != nullptr ? FMain->img_MailPlayers16.Images : std::vector<QImage>();
+  const auto& icons =
+      MainServices() != nullptr ? MainServices()->Pictures().img_MailPlayers16.Images : std::vector<QImage>();
   auto smallIcon = [&icons](int i) { return i < static_cast<int>(icons.size()) ? &icons[i] : nullptr; };
   const int32_t maxPlayer = Players != nullptr ? Players->MaxNumber() : 0;
   const QPoint topLeft(rect.x() + (rect.width() - 16) / 2, rect.y() + 2);
@@ -653,8 +654,8 @@ void TMailForm::DrawPlayerIcon(QPainter& p, const QRect& rect, uint32_t column, 
     if (value == SelfNumber) {
       icon = column == mcReceiver ? smallIcon(4) : nullptr;
     } else if (const TPlayer* player = Players->Player(value)) {
-      if (FMain != nullptr && !FMain->imgEmblems.Images.empty()) {
-        const QImage& strip = FMain->imgEmblems.Images.front();
+      if (MainServices() != nullptr && !MainServices()->Pictures().imgEmblems.Images.empty()) {
+        const QImage& strip = MainServices()->Pictures().imgEmblems.Images.front();
         emblem =
             strip.copy(player->Emblem * 32, 0, 32, 32).scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         icon = &emblem;

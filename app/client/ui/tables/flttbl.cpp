@@ -11,7 +11,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tablemodels/statfleet.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -118,14 +118,14 @@ std::string TFFleetTable::ExportCell(uint32_t column, const TCellValue& cell) co
 }
 
 void TFFleetTable::MapRule(TListObject* object) {
-  if (FMain == nullptr || object == nullptr) return;
+  if (MainServices() == nullptr || object == nullptr) return;
   const bool centre = ForceCentre();
   // A focus on the open-space point where the fleet stands stays.
   auto focus = [&](TObject* o) {
-    if (o != FocusObject && !FocusPointAt(o)) FMain->FocusMapObject(o, centre);
+    if (o != FocusObject && !FocusPointAt(o)) MainServices()->FocusMapObject(o, centre);
   };
   if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
-    if (object != SelectedObject) FMain->SelectOwnObject(object, centre);
+    if (object != SelectedObject) MainServices()->SelectOwnObject(object, centre);
     else focus(object);
   } else {
     focus(object);
@@ -135,8 +135,8 @@ void TFFleetTable::MapRule(TListObject* object) {
 void TFFleetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint at) {
   if (column == 2) {
     const auto* cell = dynamic_cast<const TCellNObject*>(Grid->Cell(row, 2));
-    if (cell != nullptr && cell->Object != nullptr && cell->Object != FocusObject && FMain != nullptr)
-      FMain->FocusMapObject(cell->Object, ForceCentre());
+    if (cell != nullptr && cell->Object != nullptr && cell->Object != FocusObject && MainServices() != nullptr)
+      MainServices()->FocusMapObject(cell->Object, ForceCentre());
     return;
   }
   auto* fleet = dynamic_cast<TFleet*>(RowObject(row));

@@ -23,7 +23,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/session/universe.h"
 #include "client/model/world/core/heldobject.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -94,8 +94,8 @@ TObjectTableWindow::TObjectTableWindow(const char* name, const char* gridName, T
   // A double click on a row centres the map on its object, whatever the
   // visible-area flag says.
   Grid->DoubleClicked = [this](int32_t row) {
-    if (TListObject* o = RowObject(row); o != nullptr && FMain != nullptr && !FocusPointAt(o))
-      FMain->FocusMapObject(o, true);
+    if (TListObject* o = RowObject(row); o != nullptr && MainServices() != nullptr && !FocusPointAt(o))
+      MainServices()->FocusMapObject(o, true);
   };
 }
 
@@ -119,14 +119,14 @@ bool TObjectTableWindow::ForceCentre() const {
 }
 
 void TObjectTableWindow::EditRowMemo(int32_t row, uint32_t column, TListObject* object) {
-  if (Grid->Cell(row, column) == nullptr || object == nullptr || FMain == nullptr || !m_pTable) return;
+  if (Grid->Cell(row, column) == nullptr || object == nullptr || MainServices() == nullptr || !m_pTable) return;
   // The dialog runs a loop of its own while the game goes on: the table may be
   // rebuilt or lose the row, and the object may leave. The row is found again
   // by its object afterwards.
   const THeldObject held(object);
   const uint8_t view = m_pTable->View();
   MemoObject = object;
-  FMain->bnCmdMemoClick(nullptr);
+  MainServices()->bnCmdMemoClick(nullptr);
   TListObject* again = held.Find();
   if (again == nullptr || !m_pTable || m_pTable->View() != view) return;
   const int32_t at = RowOf(again);
@@ -154,13 +154,13 @@ bool TObjectTableWindow::FocusPointAt(const TObject* object) const {
 }
 
 void TObjectTableWindow::MapRule(TListObject* object) {
-  if (FMain == nullptr || object == nullptr) return;
+  if (MainServices() == nullptr || object == nullptr) return;
   const bool centre = ForceCentre();
   if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
-    if (object != SelectedObject) FMain->SelectOwnObject(object, centre);
-    else if (object != FocusObject) FMain->FocusMapObject(object, centre);
+    if (object != SelectedObject) MainServices()->SelectOwnObject(object, centre);
+    else if (object != FocusObject) MainServices()->FocusMapObject(object, centre);
   } else if (object != FocusObject) {
-    FMain->FocusMapObject(object, centre);
+    MainServices()->FocusMapObject(object, centre);
   }
 }
 

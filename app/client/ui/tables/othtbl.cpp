@@ -8,7 +8,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tablemodels/statother.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -63,8 +63,8 @@ std::string TFOtherTable::ExportFirstLine(uint8_t view) const {
 }
 
 void TFOtherTable::MapRule(TListObject* object) {
-  if (FMain != nullptr && object != nullptr && object != FocusObject && !FocusPointAt(object))
-    FMain->FocusMapObject(object, ForceCentre());
+  if (MainServices() != nullptr && object != nullptr && object != FocusObject && !FocusPointAt(object))
+    MainServices()->FocusMapObject(object, ForceCentre());
 }
 
 void TFOtherTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint at) {

@@ -14,7 +14,7 @@
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tablemodels/statplanet.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -181,8 +181,8 @@ void TFPlanetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton bu
   TListObject* planet = RowObject(row);
   if (column == 15 || column == 16) {
     const auto* cell = dynamic_cast<const TCellLObject*>(Grid->Cell(row, column));
-    if (cell != nullptr && cell->Object != nullptr && cell->Object != FocusObject && FMain != nullptr)
-      FMain->FocusMapObject(cell->Object, ForceCentre());
+    if (cell != nullptr && cell->Object != nullptr && cell->Object != FocusObject && MainServices() != nullptr)
+      MainServices()->FocusMapObject(cell->Object, ForceCentre());
     return;
   }
   if (button != Qt::RightButton || planet == nullptr) return;

@@ -20,7 +20,7 @@
 #include "client/model/players/players/players.h"
 #include "client/session/universe.h"
 #include "client/model/world/core/heldobject.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tablemodels/statplayer.h"
 #include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"

@@ -20,7 +20,7 @@
 #include "client/model/world/base/worldmap.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tablemodels/statplayer.h"
 #include "client/ui/tables/scorechart.h"
 #include "platform/gdi/colors.h"

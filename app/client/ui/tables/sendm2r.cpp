@@ -12,7 +12,7 @@
 
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 
@@ -101,7 +101,8 @@ void TFSendM2R::FormShow() {
 
 void TFSendM2R::Refresh() {
   // Check images: 0 not chosen and selected, 1 chosen and selected, 2 and 3 the same not selected.
-  const std::vector<QImage>* checks = FMain != nullptr ? &FMain->imgLbCheck.Images : nullptr;
+  const std::vector<QImage>* checks =
+      MainServices() != nullptr ? &MainServices()->Pictures().imgLbCheck.Images : nullptr;
   const auto& entries = Choice.Entries();
   for (int i = 0; i < lbRace->count() && i < static_cast<int>(entries.size()); ++i) {
     QListWidgetItem* item = lbRace->item(i);

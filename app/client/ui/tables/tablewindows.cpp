@@ -9,7 +9,8 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/base/object.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/tablewindowlink.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/tablemodels/statfleet.h"
 #include "client/ui/tablemodels/statother.h"
@@ -126,6 +127,17 @@ void CloseTableModels() {
   if (FOtherTable != nullptr) FOtherTable->DropTable();
   if (FScore != nullptr) FScore->DropTable();
   if (FPlayerRel != nullptr) FPlayerRel->DropTable();
+}
+
+TTableWindowLink& TableWindowsAnswer() {
+  class TTablesLink final : public TTableWindowLink {
+   public:
+    void RemoveFleetRows(TListObject* object) override { RemoveFleetTableRows(object); }
+    void RemoveOtherRows(TListObject* object) override { RemoveOtherTableRows(object); }
+    void CloseTableModels() override { Game::CloseTableModels(); }
+  };
+  static TTablesLink link;
+  return link;
 }
 
 }  // namespace Game

@@ -13,6 +13,7 @@ namespace Game {
 
 class TListObject;
 class TTableLayout;
+class TTableWindowLink;
 
 // Shows a table beside the map (raised when it is already shown).
 void ShowPlanetTable();
@@ -26,6 +27,9 @@ void RemoveFleetTableRows(TListObject* object);
 void RemoveOtherTableRows(TListObject* object);
 // The game session closes: every table model goes before the world does.
 void CloseTableModels();
+// The two removals and the close as the link the main window's hosts use;
+// the program start installs it.
+TTableWindowLink& TableWindowsAnswer();
 
 // The table windows' places and sizes travel with their layouts in the
 // interface settings: the window's bounds are kept in the layout whenever it

@@ -16,7 +16,7 @@
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/base/object.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
@@ -114,7 +114,7 @@ TFBattlePlane::TFBattlePlane(QWidget* owner, const std::string& caption) : QDial
   connect(bnDown, &QPushButton::clicked, this, &TFBattlePlane::bnDownClick);
   connect(bnSend, &QPushButton::clicked, this, &TFBattlePlane::bnSendClick);
   connect(bnExit, &QPushButton::clicked, this, &QDialog::reject);
-  if (FMain != nullptr) CheckImages = FMain->imgLbCheck.Images;
+  if (MainServices() != nullptr) CheckImages = MainServices()->Pictures().imgLbCheck.Images;
   FormCreate();
 }
 

@@ -8,7 +8,7 @@
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/fleet/fleetfigures.h"
 #include "client/ui/commands/fleet/fleetpages.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/plaintext.h"
@@ -16,8 +16,8 @@
 
 namespace Game {
 
-TFleetMergePage::TFleetMergePage(TFMain& main) : QObject(&main), m_Main(main) {
-  QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFM");
+TFleetMergePage::TFleetMergePage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
+  QWidget* panel = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdFM");
   panel->setMinimumSize(310, 250);
   sInfoMerge = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFM_sInfoMerge", 4, 4, 302, 16);
   lbFleets = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFM_lbFleets", 4, 22, 302, 196);
@@ -54,19 +54,19 @@ void TFleetMergePage::Show() {
 }
 
 void TFleetMergePage::lbFleetsClick() {
-  if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+  if (QWidget* focused = m_Main.Window()->focusWidget()) focused->clearFocus();
   m_Main.MarkCommandPageDirty(cmdFleetMerge, TickedCount() > 0);
 }
 
 void TFleetMergePage::bnSelectClick() {
-  if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+  if (QWidget* focused = m_Main.Window()->focusWidget()) focused->clearFocus();
   if (TickedCount() == lbFleets->count()) return;
   lbFleets->selectAll();
   m_Main.MarkCommandPageDirty(cmdFleetMerge, TickedCount() > 0);
 }
 
 void TFleetMergePage::bnUnselectClick() {
-  if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+  if (QWidget* focused = m_Main.Window()->focusWidget()) focused->clearFocus();
   if (TickedCount() == 0) return;
   lbFleets->clearSelection();
   m_Main.MarkCommandPageDirty(cmdFleetMerge, false);

@@ -30,7 +30,7 @@
 #include "client/ui/commands/fleet/orename.h"
 #include "client/model/world/core/heldobject.h"
 #include "client/ui/commands/fleet/shipline.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/gauges/cargogauge.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "platform/gdi/fonts.h"
@@ -72,7 +72,9 @@ class TPressFilter : public QObject {
   std::function<void(Qt::MouseButton, int, const QPoint&)> m_Handler;
 };
 
-bool AskConfirm(const QString& title, const QString& text) { return Platform::AskOkCancel(FMain, title, text); }
+bool AskConfirm(const QString& title, const QString& text) {
+  return Platform::AskOkCancel(MainWindowWidget(), title, text);
+}
 
 // The fleet the player chose before a question or a dialog, found again after
 // it: the selected fleet still, and still in the world.
@@ -82,7 +84,7 @@ TFleet* ChosenFleetAgain(const THeldObject& chosen) {
 }
 
 bool AskName(const std::string& kind, std::string& name) {
-  TFRename dialog(FMain);
+  TFRename dialog(MainWindowWidget());
   dialog.HelpContext = 519;
   dialog.FirstCaption = kind;
   dialog.Name = name;
@@ -92,21 +94,21 @@ bool AskName(const std::string& kind, std::string& name) {
   return true;
 }
 
-void ClearActiveControl(TFMain& main) {
-  if (QWidget* focused = main.focusWidget()) focused->clearFocus();
+void ClearActiveControl(TMainServices& main) {
+  if (QWidget* focused = main.Window()->focusWidget()) focused->clearFocus();
 }
 
 }  // namespace
 
-TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
-  QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFI");
+TFleetItemsPage::TFleetItemsPage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
+  QWidget* panel = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdFI");
   panel->setMinimumSize(310, 330);
   lbShips = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFI_lbShips", 4, 4, 190, 118);
   lbShips->setItemDelegate(new TShipLineDelegate(lbShips, 13));
   lbShips->setCursor(Qt::WhatsThisCursor);
   lbShips->viewport()->installEventFilter(new TPressFilter(
       lbShips, [this](Qt::MouseButton b, int line, const QPoint& at) { lbShipsMouseDown(b, line, at); }));
-  bnMerge = main.pnCmdFI_bnMerge;
+  bnMerge = main.PageControls().pnCmdFI_bnMerge;
   bnMerge->setParent(panel);
   bnMerge->setGeometry(200, 4, 106, 22);
   bnMerge->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -166,7 +168,7 @@ TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
   Dialogs.Rename = AskName;
   Dialogs.BattlePlan = [this](const std::string& caption, const TBattlePlan& plan, TFleet* fleet) {
     const TModalOpenMark modal(&m_Main);
-    ShowBattlePlan(&m_Main, caption, plan, fleet);
+    ShowBattlePlan(m_Main.Window(), caption, plan, fleet);
   };
 }
 
@@ -178,7 +180,7 @@ void TFleetItemsPage::LoadTexts(Platform::TIniFile& texts) {
                                       "bnMerge", "bnSplitAll", "bnSplitDesign", "bnSplitSample", "bnRename"};
   for (const char* key : kKeys) {
     const std::string name = std::string("pnCmdFI_") + key;
-    if (auto* control = Platform::FindFormComponent<QWidget>(&m_Main, name.c_str()))
+    if (auto* control = Platform::FindFormComponent<QWidget>(m_Main.Window(), name.c_str()))
       Platform::SetControlCaption(control, Q(read(key)));
   }
   m_Filling = true;

@@ -27,7 +27,7 @@ namespace Game {
 
 class TCargoGauge;
 class TCargoHoldGauge;
-class TFMain;
+class TMainServices;
 class TFleet;
 class TBattlePlan;
 
@@ -51,7 +51,7 @@ class TFleetItemsPage : public QObject, public TCommandPage {
   Q_OBJECT
 
  public:
-  explicit TFleetItemsPage(TFMain& main);
+  explicit TFleetItemsPage(TMainServices& main);
 
   void LoadTexts(Platform::TIniFile& texts) override;
   void Init() override;
@@ -86,7 +86,7 @@ class TFleetItemsPage : public QObject, public TCommandPage {
  private:
   int lbShipsIndex() const;
   void SplitAtOnce(QPushButton* button, bool byDesign);
-  TFMain& m_Main;
+  TMainServices& m_Main;
   bool m_Filling = false;
 };
 
@@ -94,7 +94,7 @@ class TFleetMergePage : public QObject, public TCommandPage {
   Q_OBJECT
 
  public:
-  explicit TFleetMergePage(TFMain& main);
+  explicit TFleetMergePage(TMainServices& main);
 
   void LoadTexts(Platform::TIniFile& texts) override;
   void Show() override;
@@ -112,14 +112,14 @@ class TFleetMergePage : public QObject, public TCommandPage {
   QPushButton *bnSelect, *bnUnselect;
 
  private:
-  TFMain& m_Main;
+  TMainServices& m_Main;
 };
 
 class TFleetSplitPage : public QObject, public TCommandPage {
   Q_OBJECT
 
  public:
-  explicit TFleetSplitPage(TFMain& main);
+  explicit TFleetSplitPage(TMainServices& main);
 
   void LoadTexts(Platform::TIniFile& texts) override;
   void Show() override;
@@ -141,7 +141,7 @@ class TFleetSplitPage : public QObject, public TCommandPage {
 
  private:
   std::string DesignName(uint8_t slot) const;
-  TFMain& m_Main;
+  TMainServices& m_Main;
 };
 
 }  // namespace Game

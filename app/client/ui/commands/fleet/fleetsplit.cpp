@@ -9,7 +9,7 @@
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/fleet/fleetpages.h"
 #include "client/ui/commands/fleet/shipline.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/plaintext.h"
@@ -34,8 +34,8 @@ void Reselect(QListWidget* list, int previous) {
 
 }  // namespace
 
-TFleetSplitPage::TFleetSplitPage(TFMain& main) : QObject(&main), m_Main(main) {
-  QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFS");
+TFleetSplitPage::TFleetSplitPage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
+  QWidget* panel = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdFS");
   panel->setMinimumSize(310, 250);
   sOldFleet = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFS_sOldFleet", 4, 4, 302, 16);
   lbOldFleet = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 40, 136, 204);
@@ -136,7 +136,7 @@ void TFleetSplitPage::bnRemoveClick(Qt::KeyboardModifiers keys) {
   RefillNewList();
   m_Main.MarkCommandPageDirty(cmdFleetSplit, !Tables.New().empty());
   if (Tables.New().empty()) {
-    if (QWidget* focused = m_Main.focusWidget()) focused->clearFocus();
+    if (QWidget* focused = m_Main.Window()->focusWidget()) focused->clearFocus();
   } else {
     lbNewFleet->setFocus();
   }

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 
 namespace Game {
 

@@ -17,7 +17,7 @@
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/model/world/space/minefield.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "platform/gdi/fonts.h"
 

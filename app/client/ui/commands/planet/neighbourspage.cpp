@@ -9,7 +9,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/base/object.h"
 #include "client/ui/commands/planet/productiondialogs.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
@@ -24,13 +24,16 @@ constexpr int kScannerCursor = 7;
 
 }  // namespace
 
-TNeighboursPage::TNeighboursPage(TFMain& main)
-    : QObject(&main), m_Main(main), m_Image(main.pnCmdNG_Image), m_Panel(main.pnCmdNG) {
+TNeighboursPage::TNeighboursPage(TMainServices& main)
+    : QObject(main.Window()),
+      m_Main(main),
+      m_Image(main.PageControls().pnCmdNG_Image),
+      m_Panel(main.PageControls().pnCmdNG) {
   m_Image->installEventFilter(this);
   m_Panel->installEventFilter(this);
-  connect(m_Main.pnCmdNG_SBHor, &QScrollBar::actionTriggered, this,
+  connect(m_Main.PageControls().pnCmdNG_SBHor, &QScrollBar::actionTriggered, this,
           [this](int action) { ScrollBarAction(true, action); });
-  connect(m_Main.pnCmdNG_SBVer, &QScrollBar::actionTriggered, this,
+  connect(m_Main.PageControls().pnCmdNG_SBVer, &QScrollBar::actionTriggered, this,
           [this](int action) { ScrollBarAction(false, action); });
 }
 
@@ -40,22 +43,22 @@ TNeighbourPictures TNeighboursPage::Pictures() const {
   TNeighbourPictures p;
   p.PlanetImages = PlanetImages;
   p.StarBackground = StarBackground;
-  p.SB32 = &m_Main.imgm_SB32;
-  p.FT32 = &m_Main.imgm_FT32;
-  p.OT32 = &m_Main.imgm_OT32;
-  p.Race16 = &m_Main.imgm_Race16;
+  p.SB32 = &m_Main.Pictures().imgm_SB32;
+  p.FT32 = &m_Main.Pictures().imgm_FT32;
+  p.OT32 = &m_Main.Pictures().imgm_OT32;
+  p.Race16 = &m_Main.Pictures().imgm_Race16;
   p.MapScale = BackBuffer != nullptr ? BackBuffer->Scale : 0;
   return p;
 }
 
 void TNeighboursPage::pnCmdNG_Init() {
-  m_Main.pnCmdNG->setCursor(GameCursor(kScannerCursor));
+  m_Main.PageControls().pnCmdNG->setCursor(GameCursor(kScannerCursor));
   m_Buffer.reset();
   TNeighbourControls controls;
-  controls.Image = m_Main.pnCmdNG_Image;
-  controls.SBHor = m_Main.pnCmdNG_SBHor;
-  controls.SBVer = m_Main.pnCmdNG_SBVer;
-  controls.SBDummy = m_Main.pnCmdNG_SBDummy;
+  controls.Image = m_Main.PageControls().pnCmdNG_Image;
+  controls.SBHor = m_Main.PageControls().pnCmdNG_SBHor;
+  controls.SBVer = m_Main.PageControls().pnCmdNG_SBVer;
+  controls.SBDummy = m_Main.PageControls().pnCmdNG_SBDummy;
   m_Buffer = std::make_unique<TDrawBuffer>(controls, Pictures(), *this);
   pnCmdNG_Resize();
 }
@@ -64,8 +67,10 @@ void TNeighboursPage::pnCmdNG_Free() { m_Buffer.reset(); }
 
 void TNeighboursPage::pnCmdNG_Resize() {
   if (!m_Buffer) return;
-  const QSize size(std::max(0, m_Main.pnCmdNG->width() - 5), std::max(0, m_Main.pnCmdNG->height() - 5));
-  if (m_Main.pnCmdNG_Image->size() != size) m_Main.pnCmdNG_Image->setGeometry(2, 2, size.width(), size.height());
+  const QSize size(std::max(0, m_Main.PageControls().pnCmdNG->width() - 5),
+                   std::max(0, m_Main.PageControls().pnCmdNG->height() - 5));
+  if (m_Main.PageControls().pnCmdNG_Image->size() != size)
+    m_Main.PageControls().pnCmdNG_Image->setGeometry(2, 2, size.width(), size.height());
   m_Buffer->Layout();
 }
 
@@ -88,7 +93,7 @@ void TNeighboursPage::pnCmdNG_FocusChanged() {
 
 void TNeighboursPage::ScrollBarAction(bool horizontal, int action) {
   if (!m_Buffer) return;
-  QScrollBar* bar = horizontal ? m_Main.pnCmdNG_SBHor : m_Main.pnCmdNG_SBVer;
+  QScrollBar* bar = horizontal ? m_Main.PageControls().pnCmdNG_SBHor : m_Main.PageControls().pnCmdNG_SBVer;
   const int code = ScrollCodeOf(action, scEndScroll);
   int position = bar->sliderPosition();
   const int before = position;

@@ -13,13 +13,13 @@
 
 namespace Game {
 
-class TFMain;
+class TMainServices;
 
 class TNeighboursPage : public QObject, public TCommandPage, public TNeighbourActions {
   Q_OBJECT
 
  public:
-  explicit TNeighboursPage(TFMain& main);
+  explicit TNeighboursPage(TMainServices& main);
   ~TNeighboursPage() override;
 
   void Init() override { pnCmdNG_Init(); }
@@ -53,7 +53,7 @@ class TNeighboursPage : public QObject, public TCommandPage, public TNeighbourAc
  private:
   TNeighbourPictures Pictures() const;
 
-  TFMain& m_Main;
+  TMainServices& m_Main;
   QWidget* m_Image;
   QWidget* m_Panel;
   std::unique_ptr<TDrawBuffer> m_Buffer;

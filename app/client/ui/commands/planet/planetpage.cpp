@@ -28,7 +28,7 @@
 #include "client/ui/commands/planet/planetpagedata.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/model/world/core/heldobject.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/panels/environmentinfo.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "platform/gdi/colors.h"
@@ -147,8 +147,8 @@ class TQueueLineDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(main) {
-  pnCmdPT = Platform::FindFormComponent<QWidget>(&main, "pnCmdPT");
+TPlanetCommandPage::TPlanetCommandPage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
+  pnCmdPT = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdPT");
   QWidget* p = pnCmdPT;
   p->setFont(Platform::MakeFont("MS Sans Serif", Platform::HeightFromPoints(8)));
 
@@ -298,7 +298,7 @@ TPlanetCommandPage::TPlanetCommandPage(TFMain& main) : QObject(&main), m_Main(ma
   ArrangeRight();
 
   MessageDlg = [this](const QString& title, const QString& text) {
-    return Platform::AskOkCancel(&m_Main, title, text);
+    return Platform::AskOkCancel(m_Main.Window(), title, text);
   };
 }
 
@@ -319,7 +319,8 @@ void TPlanetCommandPage::ArrangeRight() {
   const int change = room * 75 / 158;
   pnCmdPT_bnQChange->setGeometry(3, 239, change, 20);
   pnCmdPT_bnQClear->setGeometry(3 + change + 3, 239, room - change, 20);
-  if (m_Main.pnCmdPT_bnSetRoute != nullptr) m_Main.pnCmdPT_bnSetRoute->move(right - 20, 239);
+  if (m_Main.PageControls().pnCmdPT_bnSetRoute != nullptr)
+    m_Main.PageControls().pnCmdPT_bnSetRoute->move(right - 20, 239);
 }
 
 TProductionQueueItem* TPlanetCommandPage::LineItem(int line) const {
@@ -358,7 +359,8 @@ void TPlanetCommandPage::pnCmdPT_LoadTexts(Platform::TIniFile& texts) {
   DirDisableText = read("sDirDisable");
   pnCmdPT_bnQChange->setToolTip(read("bnQChangeH"));
   pnCmdPT_bnQClear->setToolTip(read("bnQClearH"));
-  if (m_Main.pnCmdPT_bnSetRoute != nullptr) m_Main.pnCmdPT_bnSetRoute->setToolTip(read("bnSetRoute"));
+  if (m_Main.PageControls().pnCmdPT_bnSetRoute != nullptr)
+    m_Main.PageControls().pnCmdPT_bnSetRoute->setToolTip(read("bnSetRoute"));
   static const char* const kCaptions[] = {"sPopul",    "sResourceY", "sMines",    "sFactories", "sScnCap",  "sScnType",
                                           "sScnRange", "sDefCap",    "sDefCount", "sDefType",   "sDefCvrg", "sComplete",
                                           "sRoute",    "sStarBase",  "bnQChange", "bnQClear"};

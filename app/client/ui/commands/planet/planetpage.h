@@ -27,7 +27,7 @@ class QWidget;
 namespace Game {
 
 class TEnvironmentInfo;
-class TFMain;
+class TMainServices;
 class TPlanet;
 class TProductionQueueItem;
 
@@ -35,7 +35,7 @@ class TPlanetCommandPage : public QObject, public TCommandPage {
   Q_OBJECT
 
  public:
-  explicit TPlanetCommandPage(TFMain& main);
+  explicit TPlanetCommandPage(TMainServices& main);
   ~TPlanetCommandPage() override;
 
   void LoadTexts(Platform::TIniFile& texts) override { pnCmdPT_LoadTexts(texts); }
@@ -90,7 +90,7 @@ class TPlanetCommandPage : public QObject, public TCommandPage {
   void ArrangeRight();
   void LayCaptionBar(QLabel* caption, QFrame* left, QFrame* right);
 
-  TFMain& m_Main;
+  TMainServices& m_Main;
   QWidget* m_QueueViewport = nullptr;
 };
 

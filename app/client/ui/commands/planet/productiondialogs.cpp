@@ -1,6 +1,6 @@
 #include "client/ui/commands/planet/productiondialogs.h"
 
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 
 namespace Game {
 

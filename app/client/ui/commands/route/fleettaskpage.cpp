@@ -26,7 +26,7 @@
 #include "client/model/world/fleets/waypointcommand.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/markertype.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
@@ -123,11 +123,13 @@ const std::vector<TFleetWayPoint>* EditedRouteOf(const TFleetTaskPage* page) {
   return &page->EditedWayPoints->WayPoints;
 }
 
-TFleetTaskPage::TFleetTaskPage(TFMain& main) : QObject(&main), m_Main(main) {
-  pnCmdFT = Platform::FindFormComponent<QWidget>(&main, "pnCmdFT");
+TFleetTaskPage::TFleetTaskPage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
+  pnCmdFT = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdFT");
   BuildControls();
-  Confirm = [this](const QString& title, const QString& text) { return Platform::AskOkCancel(&m_Main, title, text); };
-  Tell = [this](const QString& text) { Platform::TellPlayer(&m_Main, Label(lblCommonF[1]), text); };
+  Confirm = [this](const QString& title, const QString& text) {
+    return Platform::AskOkCancel(m_Main.Window(), title, text);
+  };
+  Tell = [this](const QString& text) { Platform::TellPlayer(m_Main.Window(), Label(lblCommonF[1]), text); };
   // The window loaded its texts before the page was installed.
   Platform::TIniFile texts(Platform::ControlTextsPath());
   LoadTexts(texts);
@@ -279,7 +281,7 @@ void TFleetTaskPage::LoadTexts(Platform::TIniFile& texts) {
   pnCmdFT_bnNeighbours->setToolTip(read("bnNeighbours"));
   pnCmdFT_bnDuration->setToolTip(read("bnDuration"));
   pnCmdFT_bnTemplate->setToolTip(read("bnTemplate"));
-  m_Main.pnCmdFT_bnAddWPs->setToolTip(read("bnAddWPs"));
+  m_Main.PageControls().pnCmdFT_bnAddWPs->setToolTip(read("bnAddWPs"));
   pnCmdFT_sDistance->setText(read("sDistance"));
   pnCmdFT_sSpeed->setText(read("sSpeed"));
   pnCmdFT_sTravel->setText(read("sTravel"));
@@ -497,7 +499,7 @@ void TFleetTaskPage::FocusSelectedWayPoint() {
   if (!HasSelectedWayPoint()) return;
   const int line = SelectedLine();
   if (line >= EditedWayPoints->Count()) return;
-  QWidget* focused = m_Main.focusWidget();
+  QWidget* focused = m_Main.Window()->focusWidget();
   TObject* target = (*EditedWayPoints)[line].Target;
   if (line == 0 && IsPoint(target)) {
     m_Main.FocusMapObject(EditedFleetPtr, false);
@@ -775,7 +777,7 @@ int TFleetTaskPage::FindWayPointByTarget(const TObject* object) const {
 }
 
 void TFleetTaskPage::bnAddWPsClick() {
-  m_Main.Scanner->setCursor(GameCursor(m_Main.pnCmdFT_bnAddWPs->isChecked() ? 8 : 7));
+  m_Main.SetMapCursor(m_Main.PageControls().pnCmdFT_bnAddWPs->isChecked() ? 8 : 7);
 }
 
 }  // namespace Game

@@ -12,7 +12,7 @@
 // - The task type pages, the waypoint list's handlers, the duration and
 //   neighbours menus, templates and the transport editor implement
 //   TFleetTaskParts and install it with SetParts (from the program start, which
-//   finds this page as main.CommandPages[cmdFleetTasks]). The frame calls
+//   finds this page as main.Pages().Page(cmdFleetTasks)). The frame calls
 //   TaskTypeChanged where the page changes the task combo itself, LineShown
 //   after every display of a line, and LoadTexts/Init with its own.
 // - Every control the page names is created here, on pnCmdFT, hidden where the
@@ -46,7 +46,7 @@ class QWidget;
 
 namespace Game {
 
-class TFMain;
+class TMainServices;
 class TFleet;
 class TFleetTaskPage;
 
@@ -81,7 +81,7 @@ constexpr unsigned kNeverColour = 0x000080;
 
 class TFleetTaskPage : public QObject, public TCommandPage, public TWayPointEditing {
  public:
-  explicit TFleetTaskPage(TFMain& main);
+  explicit TFleetTaskPage(TMainServices& main);
   ~TFleetTaskPage() override;
 
   // Installs the parts (their texts are loaded at once; later the frame's text hook loads them).
@@ -185,7 +185,7 @@ class TFleetTaskPage : public QObject, public TCommandPage, public TWayPointEdit
   // The common finish of an edit on the map.
   void Redisplay(int line, bool rebuild);
 
-  TFMain& m_Main;
+  TMainServices& m_Main;
   TFleetTaskParts* m_Parts = nullptr;
   QString m_RT;
 };

@@ -32,7 +32,7 @@
 #include "client/ui/commands/tasks/transportorders.h"
 #include "client/ui/commands/tasks/tsktempl.h"
 #include "client/ui/commands/tasks/waypointspeed.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/gauges/cc_speed.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/plaintext.h"
@@ -75,7 +75,7 @@ QVariant NeighbourData(const TListObject* object) {
 
 }  // namespace
 
-TTaskPages::TTaskPages(TFMain& main, TFleetTaskPage& page) : m_Main(main), m_Page(page) {}
+TTaskPages::TTaskPages(TMainServices& main, TFleetTaskPage& page) : m_Main(main), m_Page(page) {}
 
 TTaskPages::~TTaskPages() = default;
 
@@ -110,8 +110,8 @@ void TTaskPages::Init() {
   // The task icons beside the type names.
   if (p.pnCmdFT_cbTaskType != nullptr) {
     for (int i = 0; i < p.pnCmdFT_cbTaskType->count(); ++i)
-      if (i < static_cast<int>(m_Main.imgWPTask.Images.size()))
-        p.pnCmdFT_cbTaskType->setItemIcon(i, QIcon(QPixmap::fromImage(m_Main.imgWPTask.Images[i])));
+      if (i < static_cast<int>(m_Main.Pictures().imgWPTask.Images.size()))
+        p.pnCmdFT_cbTaskType->setItemIcon(i, QIcon(QPixmap::fromImage(m_Main.Pictures().imgWPTask.Images[i])));
   }
   // The page's init runs at every view reset: the handlers are connected once.
   if (m_Connected) return;
@@ -463,7 +463,7 @@ void TTaskPages::pnCmdFT_bnDurationClick() {
   TFleetWayPoint* w = SelectedWayPoint();
   if (!m_Page.HasSelectedWayPoint() || w == nullptr || w->Task == nullptr) return;
   NoteMenuRoute();
-  QMenu* menu = m_Main.MDuration;
+  QMenu* menu = m_Main.PageControls().MDuration;
   menu->clear();
   for (int d = 0; d < lblDurationTaskCount; ++d) {
     QAction* item = menu->addAction(Label(lblDurationTaskF, lblDurationTaskCount, d));
@@ -507,7 +507,7 @@ void TTaskPages::pnCmdFT_bnNeighboursClick() {
     }
   }
   NoteMenuRoute();
-  QMenu* menu = m_Main.MNeighbours;
+  QMenu* menu = m_Main.PageControls().MNeighbours;
   menu->clear();
   auto* list = dynamic_cast<TListObject*>(reference);
   std::vector<TListObject*> objects;
@@ -694,7 +694,7 @@ void TTaskPages::pnCmdFT_eTranActionChange() {
 
 void TTaskPages::pnCmdFT_bnTemplateClick() {
   NoteMenuRoute();
-  QMenu* menu = m_Main.MTemplate;
+  QMenu* menu = m_Main.PageControls().MTemplate;
   menu->clear();
   for (const TTemplateMenuEntry& entry :
        TemplateMenuEntries(SelfPlayer, TString(Platform::FromQString(m_Page.sTaskCustomize).c_str()))) {
@@ -718,7 +718,7 @@ void TTaskPages::pnCmdFT_MTemplateClick(QAction* item) {
     // The window imports the task shown when it was opened: the page may show
     // another route after the game went on meanwhile.
     const uint32_t copies = m_Page.CopySerial;
-    TFTaskTempl window(&m_Main, SelfPlayer,
+    TFTaskTempl window(m_Main.Window(), SelfPlayer,
                        [this, copies] { return copies == m_Page.CopySerial ? ShownTransportTask() : nullptr; });
     const TModalOpenMark modal(&m_Main);
     window.exec();

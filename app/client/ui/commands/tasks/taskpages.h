@@ -18,14 +18,14 @@ class QRadioButton;
 
 namespace Game {
 
-class TFMain;
+class TMainServices;
 class TFleetWayPoint;
 class TSpeedGauge;
 class TTransportTask;
 
 class TTaskPages : public QObject, public TFleetTaskParts {
  public:
-  TTaskPages(TFMain& main, TFleetTaskPage& page);
+  TTaskPages(TMainServices& main, TFleetTaskPage& page);
   ~TTaskPages() override;
 
   // The page's parts hooks.
@@ -80,7 +80,7 @@ class TTaskPages : public QObject, public TFleetTaskParts {
   void NoteMenuRoute();
   bool MenuRouteShown() const;
 
-  TFMain& m_Main;
+  TMainServices& m_Main;
   TFleetTaskPage& m_Page;
   TSpeedGauge* m_pGauge = nullptr;
   bool m_PlayerMovesGauge = false;

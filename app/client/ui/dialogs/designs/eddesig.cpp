@@ -25,7 +25,7 @@
 #include "client/ui/dialogs/designs/daliace.h"
 #include "client/ui/dialogs/designs/techprev.h"
 #include "client/model/world/core/heldobject.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/techview/designsummary.h"
 #include "client/ui/techview/techimages.h"
 #include "client/ui/techview/techtrees.h"

@@ -21,7 +21,7 @@
 #include "client/session/forms/universe.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
@@ -65,8 +65,8 @@ std::string UpDownName(const char* editName) { return std::string("ud") + (editN
 std::string LabelName(const char* editName, const char* prefix) { return std::string(prefix) + (editName + 1); }
 
 int EmblemCount() {
-  if (FMain == nullptr || FMain->imgEmblems.Images.empty()) return 0;
-  return FMain->imgEmblems.Images.front().width() / kEmblemSize;
+  if (MainServices() == nullptr || MainServices()->Pictures().imgEmblems.Images.empty()) return 0;
+  return MainServices()->Pictures().imgEmblems.Images.front().width() / kEmblemSize;
 }
 
 }  // namespace
@@ -604,9 +604,9 @@ void TFParams::keyPressEvent(QKeyEvent* event) {
 bool TFParams::eventFilter(QObject* watched, QEvent* event) {
   if (watched == RaceEmblem && event->type() == QEvent::Paint) {
     QPainter painter(RaceEmblem);
-    if (FMain != nullptr && !FMain->imgEmblems.Images.empty())
-      painter.drawImage(0, 0, FMain->imgEmblems.Images.front(), udEmblems->Position() * kEmblemSize, 0, kEmblemSize,
-                        kEmblemSize);
+    if (MainServices() != nullptr && !MainServices()->Pictures().imgEmblems.Images.empty())
+      painter.drawImage(0, 0, MainServices()->Pictures().imgEmblems.Images.front(), udEmblems->Position() * kEmblemSize,
+                        0, kEmblemSize, kEmblemSize);
     return true;
   }
   return QDialog::eventFilter(watched, event);

@@ -27,7 +27,7 @@
 #include "client/ui/commands/planet/envgauge.h"
 #include "client/ui/dialogs/player/params.h"
 #include "client/ui/dialogs/player/repairlogin.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
@@ -138,8 +138,10 @@ TFRaceWizard::TFRaceWizard(QWidget* owner) : QDialog(owner) {
   eLognName->setMaxLength(8);
   ePassword->setMaxLength(8);
   eRaceName->setMaxLength(30);
-  udEmblems->SetMaximum(std::min(49, std::max(0, FMain ? ImageCount(FMain->imgEmblems, kRaceEmblemSize) - 1 : 0)));
-  udStyles->SetMaximum(std::max(0, FMain ? ImageCount(FMain->imgRStyles, kStyleSize) - 1 : 0));
+  udEmblems->SetMaximum(std::min(
+      49, std::max(0, MainServices() ? ImageCount(MainServices()->Pictures().imgEmblems, kRaceEmblemSize) - 1 : 0)));
+  udStyles->SetMaximum(
+      std::max(0, MainServices() ? ImageCount(MainServices()->Pictures().imgRStyles, kStyleSize) - 1 : 0));
   OwnRace.Clear();
   RaceToControls(OwnRace);
   UpdateCaption();
@@ -674,8 +676,8 @@ bool TFRaceWizard::eventFilter(QObject* watched, QEvent* event) {
     QPainter painter(static_cast<QWidget*>(watched));
     const bool emblem = watched == RaceEmblem;
     const int size = emblem ? kRaceEmblemSize : kStyleSize;
-    if (FMain != nullptr) {
-      const TImageList& list = emblem ? FMain->imgEmblems : FMain->imgRStyles;
+    if (MainServices() != nullptr) {
+      const TImageList& list = emblem ? MainServices()->Pictures().imgEmblems : MainServices()->Pictures().imgRStyles;
       const int index = emblem ? udEmblems->Position() : udStyles->Position();
       if (!list.Images.empty() && index < ImageCount(list, size))
         painter.drawImage(0, 0, list.Images.front(), index * size, 0, size, size);

@@ -20,7 +20,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/ui/dialogs/player/params.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"

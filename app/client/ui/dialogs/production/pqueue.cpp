@@ -26,7 +26,7 @@
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/planetreadout.h"
 #include "client/ui/dialogs/production/pqtempl.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/panels/environmentinfo.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/techview/techtrees.h"
@@ -523,8 +523,8 @@ void TFProductQueue::bnPrevNextClick(bool next) {
   TPlanet* current = AsPlanet(SelectedObject);
   if (current == nullptr || ObjectDatabase == nullptr) return;
   TListObject* other = next ? ObjectDatabase->NextOwnObject(current) : ObjectDatabase->PrevOwnObject(current);
-  if (other == nullptr || other == current || FMain == nullptr) return;
-  FMain->SelectOwnObject(other, false);
+  if (other == nullptr || other == current || MainServices() == nullptr) return;
+  MainServices()->SelectOwnObject(other, false);
   update();
   LoadPlanet();
 }

@@ -134,7 +134,7 @@ void TFMain::LoadCommandTexts(Platform::TIniFile& texts) {
   for (int type : kSummaryOrder)
     if (SummaryHooks[type]) SummaryHooks[type]->LoadTexts(texts);
   for (int mode : kPageOrder)
-    if (CommandPages[mode]) CommandPages[mode]->LoadTexts(texts);
+    if (m_Pages.Page(mode)) m_Pages.Page(mode)->LoadTexts(texts);
   if (MailForm) MailForm->LoadTexts(texts);
   if (EventsForm) EventsForm->LoadTexts(texts);
   pcActionsTab->setTabVisible(pcActionsTab->indexOf(tsActionFleet), false);
@@ -164,7 +164,7 @@ void TFMain::ResetCommandPanels() {
   for (int type : kSummaryOrder)
     if (SummaryHooks[type]) SummaryHooks[type]->Init();
   for (int mode : kPageOrder)
-    if (CommandPages[mode]) CommandPages[mode]->Init();
+    if (m_Pages.Page(mode)) m_Pages.Page(mode)->Init();
   if (MailForm) MailForm->ResetLayout();
   if (EventsForm) EventsForm->ResetLayout();
   bnScannerCmd->setChecked((InterfaceFlags & vfCommandShown) != 0);
@@ -181,8 +181,8 @@ void TFMain::ResetCommandPanels() {
 }
 
 void TFMain::FreeCommandPanels() {
-  if (CommandPages[cmdFleetTasks]) CommandPages[cmdFleetTasks]->Free();
-  if (CommandPages[cmdNeighbours]) CommandPages[cmdNeighbours]->Free();
+  if (m_Pages.Page(cmdFleetTasks)) m_Pages.Page(cmdFleetTasks)->Free();
+  if (m_Pages.Page(cmdNeighbours)) m_Pages.Page(cmdNeighbours)->Free();
 }
 
 void TFMain::SetCommandMode(int mode) {
@@ -261,7 +261,7 @@ void TFMain::ShowModePage() {
 void TFMain::ShowCurrentPage() {
   QWidget* page = CurrentCommandPage;
   auto show = [this](int mode) {
-    if (CommandPages[mode]) CommandPages[mode]->Show();
+    if (m_Pages.Page(mode)) m_Pages.Page(mode)->Show();
   };
   if (page == nullptr) return;
   if (page == tsActionMail) {
@@ -310,7 +310,7 @@ void TFMain::bnCmdSendClick() {
   if (CurrentCommandPage == tsFleetTasks) mode = cmdFleetTasks;
   else if (CurrentCommandPage == tsFleetMerge) mode = cmdFleetMerge;
   else if (CurrentCommandPage == tsFleetSplit) mode = cmdFleetSplit;
-  if (mode >= 0 && CommandPages[mode]) CommandPages[mode]->Send();
+  if (mode >= 0 && m_Pages.Page(mode)) m_Pages.Page(mode)->Send();
 }
 
 void TFMain::bnCmdCancelClick() {
@@ -319,92 +319,95 @@ void TFMain::bnCmdCancelClick() {
   if (CurrentCommandPage == tsFleetTasks) mode = cmdFleetTasks;
   else if (CurrentCommandPage == tsFleetMerge) mode = cmdFleetMerge;
   else if (CurrentCommandPage == tsFleetSplit) mode = cmdFleetSplit;
-  if (mode >= 0 && CommandPages[mode]) CommandPages[mode]->Cancel();
+  if (mode >= 0 && m_Pages.Page(mode)) m_Pages.Page(mode)->Cancel();
 }
 
-void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) {
-  const bool visible = !pnCommand->isHidden();
-  QWidget* page = CurrentCommandPage;
-  TListObject* selection = SelectedObject;
-  const uint8_t type = selection ? selection->Type() : 0;
-  const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
-  auto hook = [this](int mode) { return CommandPages[mode]; };
-  auto ownsFocus = [value] {
-    return FocusObject != nullptr && static_cast<intptr_t>(FocusObject->Object.IdOwner) == value;
-  };
+void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) { m_Notices.Route(kind, code, value); }
 
-  if (kind == nkMain) {
-    switch (code) {
-      case mnFocus:
-        if (visible && FocusObject) UpdateSummary();
-        break;
-      case mnSelection:
-        if (type == otPlanet) {
-          if (visible && page == tsActionPlanet && hook(cmdPlanet)) hook(cmdPlanet)->Show();
-        } else if (type == otFleet) {
-          if (!CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks)) hook(cmdFleetTasks)->Reload();
-          if (visible && page != tsActionNeighbours) ShowCurrentPage();
-        }
-        break;
-      case mnNeighbours:
-        if (visible && page == tsActionNeighbours && hook(cmdNeighbours)) hook(cmdNeighbours)->Show();
-        if (type == otFleet) {
-          if (selection == edited && hook(cmdFleetTasks)) hook(cmdFleetTasks)->UpdateNeighboursButton();
-          if (page == tsFleetItems) {
-            pnCmdFI_bnMerge->setEnabled(selection->Neighbours != nullptr);
-          } else if (page == tsFleetMerge) {
-            if (!CommandPageDirty[cmdFleetMerge] && hook(cmdFleetMerge)) hook(cmdFleetMerge)->Show();
-          } else if (page == tsFleetSplit) {
-            if (!CommandPageDirty[cmdFleetSplit] && hook(cmdFleetSplit)) hook(cmdFleetSplit)->Show();
-          }
-        }
-        break;
-      case mnNeighbourSizes:
-        if (visible && page == tsActionNeighbours && hook(cmdNeighbours)) hook(cmdNeighbours)->UpdateSizes();
-        break;
-      case mnQueueChanged:
-      case mnQueueRebuilt:
-        if (type == otPlanet && visible && page == tsActionPlanet && hook(cmdPlanet)) hook(cmdPlanet)->Show();
-        break;
-      case mnFleetTasks:
-        if (type == otFleet && !CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks)) hook(cmdFleetTasks)->Reload();
-        break;
-      case mnFleetWayPoints:
-        if (type == otFleet && selection == edited && !CommandPageDirty[cmdFleetTasks] && hook(cmdFleetTasks))
-          hook(cmdFleetTasks)->Show();
-        break;
-      case mnBattlePlans:
-        if (type == otFleet && visible && page == tsFleetItems && hook(cmdFleetItems))
-          hook(cmdFleetItems)->UpdateBattlePlanCombo();
-        break;
-      case mnEventsChanged:
-        if (visible && EventsForm) EventsForm->OnNotify(mnEventsChanged);
-        break;
-      case mnMailChanged:
-        if (visible && MailForm) MailForm->OnNotify(mnMailChanged);
-        break;
-      default:
-        break;
+// The command area's notices: the page of the selection follows the model.
+// Each handler reads the frame's state once, before it acts.
+void TFMain::SubscribeCommandNotices() {
+  TNoticeRouter& notices = m_Notices;
+  notices.Subscribe(nkMain, mnFocus, [this](intptr_t) {
+    if (!pnCommand->isHidden() && FocusObject) UpdateSummary();
+  });
+  notices.Subscribe(nkMain, mnSelection, [this](intptr_t) {
+    const bool visible = !pnCommand->isHidden();
+    QWidget* page = CurrentCommandPage;
+    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    if (type == otPlanet) {
+      if (visible && page == tsActionPlanet && m_Pages.Page(cmdPlanet)) m_Pages.Page(cmdPlanet)->Show();
+    } else if (type == otFleet) {
+      if (!CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks)) m_Pages.Page(cmdFleetTasks)->Reload();
+      if (visible && page != tsActionNeighbours) ShowCurrentPage();
     }
-  } else if (kind == nkPlayers) {
-    const int docked = nkPlayers * 32 + code;
-    switch (code) {
-      case pnList:
-      case pnDropped:
-        if (visible && MailForm) MailForm->OnNotify(docked);
-        break;
-      case pnRaceName:
-      case pnLanguage:
-        if (visible && MailForm) MailForm->OnNotify(docked);
-        if (ownsFocus()) UpdateSummary();
-        break;
-      case pnEmblem:
-        if (ownsFocus()) UpdateSummary();
-        break;
-      default:
-        break;
+  });
+  notices.Subscribe(nkMain, mnNeighbours, [this](intptr_t) {
+    const bool visible = !pnCommand->isHidden();
+    QWidget* page = CurrentCommandPage;
+    TListObject* selection = SelectedObject;
+    const uint8_t type = selection ? selection->Type() : 0;
+    const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
+    if (visible && page == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) m_Pages.Page(cmdNeighbours)->Show();
+    if (type != otFleet) return;
+    if (selection == edited && m_Pages.Page(cmdFleetTasks)) m_Pages.Page(cmdFleetTasks)->UpdateNeighboursButton();
+    if (page == tsFleetItems) {
+      pnCmdFI_bnMerge->setEnabled(selection->Neighbours != nullptr);
+    } else if (page == tsFleetMerge) {
+      if (!CommandPageDirty[cmdFleetMerge] && m_Pages.Page(cmdFleetMerge)) m_Pages.Page(cmdFleetMerge)->Show();
+    } else if (page == tsFleetSplit) {
+      if (!CommandPageDirty[cmdFleetSplit] && m_Pages.Page(cmdFleetSplit)) m_Pages.Page(cmdFleetSplit)->Show();
     }
-  }
+  });
+  notices.Subscribe(nkMain, mnNeighbourSizes, [this](intptr_t) {
+    if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
+      m_Pages.Page(cmdNeighbours)->UpdateSizes();
+  });
+  const auto queue = [this](intptr_t) {
+    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    if (type == otPlanet && !pnCommand->isHidden() && CurrentCommandPage == tsActionPlanet && m_Pages.Page(cmdPlanet))
+      m_Pages.Page(cmdPlanet)->Show();
+  };
+  notices.Subscribe(nkMain, mnQueueChanged, queue);
+  notices.Subscribe(nkMain, mnQueueRebuilt, queue);
+  notices.Subscribe(nkMain, mnFleetTasks, [this](intptr_t) {
+    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    if (type == otFleet && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+      m_Pages.Page(cmdFleetTasks)->Reload();
+  });
+  notices.Subscribe(nkMain, mnFleetWayPoints, [this](intptr_t) {
+    TListObject* selection = SelectedObject;
+    const uint8_t type = selection ? selection->Type() : 0;
+    const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
+    if (type == otFleet && selection == edited && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+      m_Pages.Page(cmdFleetTasks)->Show();
+  });
+  notices.Subscribe(nkMain, mnBattlePlans, [this](intptr_t) {
+    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    if (type == otFleet && !pnCommand->isHidden() && CurrentCommandPage == tsFleetItems && m_Pages.Page(cmdFleetItems))
+      m_Pages.Page(cmdFleetItems)->UpdateBattlePlanCombo();
+  });
+}
+
+// The docked mail and events windows get the notices of their stores and of
+// the players while the command area shows; the summary header follows the
+// focused object's player. The docked windows take a notice as one number,
+// kind x 32 + sub-kind.
+void TFMain::SubscribeDockedNotices() {
+  TNoticeRouter& notices = m_Notices;
+  const auto docked = [this](TDockedWindow* TFMain::*window, uint8_t kind, uint8_t code) {
+    m_Notices.Subscribe(kind, code, [this, window, kind, code](intptr_t) {
+      TDockedWindow* form = this->*window;
+      if (!pnCommand->isHidden() && form) form->OnNotify(kind * 32 + code);
+    });
+  };
+  docked(&TFMain::EventsForm, nkMain, mnEventsChanged);
+  docked(&TFMain::MailForm, nkMain, mnMailChanged);
+  for (uint8_t code : {pnList, pnDropped, pnRaceName, pnLanguage}) docked(&TFMain::MailForm, nkPlayers, code);
+  for (uint8_t code : {pnRaceName, pnLanguage, pnEmblem})
+    notices.Subscribe(nkPlayers, code, [this](intptr_t value) {
+      if (FocusObject != nullptr && static_cast<intptr_t>(FocusObject->Object.IdOwner) == value) UpdateSummary();
+    });
 }
 
 }  // namespace Game

@@ -89,9 +89,6 @@ int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
 int32_t MarkerSegment = 0;
 bool (*SaveServerList)() = nullptr;
-TMainMenuDialogs MainMenuDialogs;
-TBattleViewerLink BattleViewerLink;
-TTableWindowHooks TableWindowHooks;
 
 const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
                                         "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
@@ -280,6 +277,8 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   EventsForm = EventsFormFactory ? EventsFormFactory(this) : new TDockedWindow(this);
   if (EventsForm->objectName().isEmpty()) EventsForm->setObjectName("EventsForm");
   EventsForm->SetDockParent(tsActionEvents);
+  SubscribeCommandNotices();
+  SubscribeDockedNotices();
   FMain = this;
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
@@ -709,20 +708,16 @@ void TFMain::BuildMenus() {
                     {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
   for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
   // The battle viewer opens on the list of stored battles.
-  connect(findChild<QAction*>("MainViewBattle"), &QAction::triggered, this, [] {
-    if (BattleViewerLink.Open) BattleViewerLink.Open(0);
-  });
+  connect(findChild<QAction*>("MainViewBattle"), &QAction::triggered, this, [] { BattleViewerLink().Open(0); });
   connect(findChild<QAction*>("MainViewTechnologies"), &QAction::triggered, this, [this] {
     const TModalOpenMark modal(this);
-    if (MainMenuDialogs.Technologies) MainMenuDialogs.Technologies();
+    MainMenuDialogs().Technologies();
   });
   for (const auto& table : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
                             {"MainViewFleets", &TMainMenuDialogs::FleetTable},
                             {"MainViewOther", &TMainMenuDialogs::OtherTable}}) {
     auto open = table.second;
-    connect(findChild<QAction*>(table.first), &QAction::triggered, this, [open] {
-      if (MainMenuDialogs.*open) (MainMenuDialogs.*open)();
-    });
+    connect(findChild<QAction*>(table.first), &QAction::triggered, this, [open] { (MainMenuDialogs().*open)(); });
   }
   MainView->addSeparator();
   QAction* viewRace = AddItem(MainView, "MainViewRace", QString());
@@ -731,7 +726,7 @@ void TFMain::BuildMenus() {
   MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
   connect(MainCommandDesign, &QAction::triggered, this, [this] {
     const TModalOpenMark modal(this);
-    if (MainMenuDialogs.Design) MainMenuDialogs.Design();
+    MainMenuDialogs().Design();
   });
   MainCommandResearch = AddItem(MainCommand, "MainCommandResearch", QString());
   MainCommandResearch->setShortcut(QKeySequence(Qt::Key_F4));
@@ -745,37 +740,22 @@ void TFMain::BuildMenus() {
       open();
     };
   };
-  connect(MainCommandResearch, &QAction::triggered, this, modal([] {
-            if (MainMenuDialogs.Research) MainMenuDialogs.Research();
-          }));
-  connect(raceWizard, &QAction::triggered, this, modal([] {
-            if (MainMenuDialogs.RaceWizard) MainMenuDialogs.RaceWizard();
-          }));
-  connect(viewRace, &QAction::triggered, this, modal([] {
-            if (MainMenuDialogs.ViewRace) MainMenuDialogs.ViewRace();
-          }));
-  connect(findChild<QAction*>("MainViewScore"), &QAction::triggered, this, modal([] {
-            if (MainMenuDialogs.Score) MainMenuDialogs.Score();
-          }));
-  connect(MainCommandPlayerRelations, &QAction::triggered, this, modal([] {
-            if (MainMenuDialogs.PlayerRelations) MainMenuDialogs.PlayerRelations();
-          }));
-  connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this, modal([] {
-            if (MainMenuDialogs.ChangeParameters) MainMenuDialogs.ChangeParameters();
-          }));
+  connect(MainCommandResearch, &QAction::triggered, this, modal([] { MainMenuDialogs().Research(); }));
+  connect(raceWizard, &QAction::triggered, this, modal([] { MainMenuDialogs().RaceWizard(); }));
+  connect(viewRace, &QAction::triggered, this, modal([] { MainMenuDialogs().ViewRace(); }));
+  connect(findChild<QAction*>("MainViewScore"), &QAction::triggered, this, modal([] { MainMenuDialogs().Score(); }));
+  connect(MainCommandPlayerRelations, &QAction::triggered, this, modal([] { MainMenuDialogs().PlayerRelations(); }));
+  connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this,
+          modal([] { MainMenuDialogs().ChangeParameters(); }));
 
-  connect(AddItem(MainHelp, "MainHelpIntroduction", QString()), &QAction::triggered, this, [this] {
-    if (MainMenuDialogs.Help) MainMenuDialogs.Help(this, 301);
-  });
+  connect(AddItem(MainHelp, "MainHelpIntroduction", QString()), &QAction::triggered, this,
+          [this] { MainMenuDialogs().Help(this, 301); });
   QAction* guide = AddItem(MainHelp, "MainHelpPlayersGuide", QString());
   guide->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(guide, &QAction::triggered, this, [this] {
-    if (MainMenuDialogs.Help) MainMenuDialogs.Help(this, 300);
-  });
+  connect(guide, &QAction::triggered, this, [this] { MainMenuDialogs().Help(this, 300); });
   MainHelp->addSeparator();
-  connect(AddItem(MainHelp, "MainHelpAbout", QString()), &QAction::triggered, this, modal([this] {
-            if (MainMenuDialogs.About) MainMenuDialogs.About(this);
-          }));
+  connect(AddItem(MainHelp, "MainHelpAbout", QString()), &QAction::triggered, this,
+          modal([this] { MainMenuDialogs().About(this); }));
 
   ScannerVFMenu = menu(this, "ScannerVFMenu");
   auto* filters = new QActionGroup(this);
@@ -1137,7 +1117,7 @@ void TFMain::ArrangeScanner() {
     Scanner->setGeometry(0, 0, w, h);
     if (BackBuffer) MapView().RecenterView(Scanner);
   }
-  if (!pnCommand->isHidden() && CommandPages[cmdNeighbours]) CommandPages[cmdNeighbours]->Resize();
+  if (!pnCommand->isHidden() && m_Pages.Page(cmdNeighbours)) m_Pages.Page(cmdNeighbours)->Resize();
   // Keep the tool bar's last three buttons at its bottom.
   static const struct {
     const char* name;

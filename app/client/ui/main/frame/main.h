@@ -22,12 +22,18 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldmap.h"
 #include "client/ui/main/frame/accelerators.h"
+#include "client/ui/main/frame/battleviewerlink.h"
 #include "platform/ui/cursors.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/commandframe.h"
+#include "client/ui/main/frame/commandpages.h"
 #include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/frame/mainmenudialogs.h"
 #include "client/ui/main/frame/mainhost.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/frame/mapfocus.h"
+#include "client/ui/main/frame/noticerouter.h"
+#include "client/ui/main/frame/tablewindowlink.h"
 #include "client/ui/main/map/scannerview.h"
 
 class QAbstractButton;
@@ -60,23 +66,23 @@ class TObject;
 class TScannerView;
 class TStatusPanels;
 
-// The model notification as a Qt event (defined where every window can see it).
-using TNotifyEvent = Platform::TNotifyEvent;
-
 // The windows the main window forwards each notification to, in this order.
 extern const char* const NotifiedWindows[8];
 
-// A simple image list: the pictures of one kind, each added whole.
-struct TImageList {
-  std::vector<QImage> Images;
-};
-
-class TFMain : public QMainWindow {
+class TFMain : public QMainWindow, public TMainServices, public TMainPictures, public TMainPageControls {
   Q_OBJECT
 
  public:
   explicit TFMain(QWidget* owner = nullptr);
   ~TFMain() override;
+
+  // The services the other windows use (mainservices.h).
+  QWidget* Window() override { return this; }
+  void SetMapCursor(int number) override;
+  uint8_t& ModalOpenFlag() override { return ModalOpen; }
+  const TMainPictures& Pictures() const override { return *this; }
+  const TMainPageControls& PageControls() const override { return *this; }
+  TNoticeRouter& Notices() override { return m_Notices; }
 
   // False when a picture the window needs could not be loaded at creation
   // (already reported): the program must end with exit status -1.
@@ -153,25 +159,25 @@ class TFMain : public QMainWindow {
   void ApplyZoom(int32_t index);
 
   // The command panel frame: layout, texts, reset, command modes, page
-  // activation, unsent-changes flags and the routing of model notifications
-  // (commandframe.cpp).
+  // activation, unsent-changes flags (commandframe.cpp). A model notification
+  // goes to the handlers subscribed to it (Notices()).
   virtual void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value);
   virtual void LoadCommandTexts(Platform::TIniFile& texts);
   virtual void ResetCommandPanels();
   virtual void FreeCommandPanels();
-  virtual void SetCommandMode(int mode);
+  void SetCommandMode(int mode) override;
   void ArrangeScanner();
   void ActivateCommandPage(QWidget* sheet);
   void SetObjectTab(QWidget* sheet);
   void ShowModePage();
   void ShowCurrentPage();
-  void MarkCommandPageDirty(int mode, bool dirty);
+  void MarkCommandPageDirty(int mode, bool dirty) override;
   void bnCmdSendClick();
   void bnCmdCancelClick();
 
   // Focus and selection of map objects (mapfocus.cpp).
-  void FocusMapObject(TObject* object, bool centre);
-  virtual void SelectOwnObject(TObject* object, bool centre);
+  void FocusMapObject(TObject* object, bool centre) override;
+  void SelectOwnObject(TObject* object, bool centre) override;
   void bnCmdPrevClick();
   void bnCmdNextClick();
   void bnCmdCenterClick();
@@ -194,14 +200,14 @@ class TFMain : public QMainWindow {
 
   // Status bar read-outs (statusbar.cpp).
   void UpdateFocusStatus();
-  void ShowPointReadout(int index, const TObject* object);
+  void ShowPointReadout(int index, const TObject* object) override;
   void ShowMeasureReadout(int32_t x, int32_t y);
   void ShowMarkerReadout(int32_t x, int32_t y);
   virtual void ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect);
 
   // Summary header and the choice of summary panel (summaryheader.cpp).
-  void UpdateSummaryTab();
-  void UpdateSummary();
+  void UpdateSummaryTab() override;
+  void UpdateSummary() override;
   void UpdateMemoButton();
   void imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void imgCmdRaceMouseDown(int x, int y);
@@ -236,16 +242,17 @@ class TFMain : public QMainWindow {
   // the header's memo button, or null from a table. The dialog itself is
   // built above this window: MemoDialog shows it (placed at the screen point
   // when one is given) and answers whether the memo changed.
-  void bnCmdMemoClick(QObject* sender);
+  void bnCmdMemoClick(QObject* sender) override;
   bool (*MemoDialog)(QWidget* owner, const QPoint* at) = nullptr;
 
   virtual void ShowRaceHint(TObject* object, const QPoint& screen);
   virtual void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
-  // Hooks of the pages and summary panels built apart; null: none there yet.
-  // Pages by command mode (the mail and events windows are MailForm and
-  // EventsForm), summary panels by object type (0 the starbase).
-  TCommandPage* CommandPages[8] = {};
+  // The action pages built apart, by command mode (the mail and events
+  // windows are MailForm and EventsForm).
+  TCommandPages& Pages() { return m_Pages; }
+  // Hooks of the summary panels built apart, by object type (0 the starbase);
+  // null: none there yet.
   TSummaryPanel* SummaryHooks[10] = {};
   TWayPointEditing* WayPointEditor = nullptr;
 
@@ -286,10 +293,6 @@ class TFMain : public QMainWindow {
   QWidget *tsActionObject = nullptr, *tsActionFleet = nullptr, *tsActionPlanet = nullptr, *tsActionEvents = nullptr,
           *tsActionMail = nullptr, *tsActionNeighbours = nullptr;
   QWidget *tsFleetTasks = nullptr, *tsFleetItems = nullptr, *tsFleetSplit = nullptr, *tsFleetMerge = nullptr;
-  QWidget* pnCmdNG = nullptr;
-  QLabel* pnCmdNG_Image = nullptr;
-  QScrollBar *pnCmdNG_SBVer = nullptr, *pnCmdNG_SBHor = nullptr;
-  QWidget* pnCmdNG_SBDummy = nullptr;
   QToolButton* bnCmdMemo = nullptr;
   QLabel* pnSumPT_imgNoInfo = nullptr;
   // The summary header.
@@ -300,26 +303,15 @@ class TFMain : public QMainWindow {
   QLabel* vCmdDateReport = nullptr;
   QLabel* vCmdReportOld = nullptr;
   QToolButton* pnSumPTShowSB = nullptr;
-  // The map pick buttons of the task page, the planet page and the starbase panel.
-  QToolButton* pnCmdFT_bnAddWPs = nullptr;
-  QToolButton* pnCmdPT_bnSetRoute = nullptr;
-  QToolButton* pnSumSB_bnMDTarget = nullptr;
-  QToolButton* pnCmdFI_bnMerge = nullptr;
   QMenuBar* MainMenu = nullptr;
   QMenu *MainFile = nullptr, *MainView = nullptr, *MainCommand = nullptr, *MainHelp = nullptr, *MainViewZoom = nullptr;
   QAction *MainFileServers = nullptr, *MainCommandDesign = nullptr, *MainCommandResearch = nullptr,
           *MainCommandPlayerRelations = nullptr;
   QMenu *ZoomMenu = nullptr, *ScannerVFMenu = nullptr, *MarkerMenu = nullptr, *GreedMenu = nullptr,
-        *MNeighbours = nullptr, *MComposition = nullptr, *MTemplate = nullptr, *MDuration = nullptr;
+        *MComposition = nullptr;
   QToolButton* bnScannerCmd = nullptr;
   QToolButton* bnScannerVFilter = nullptr;
   QToolButton* bnScannerMRefresh = nullptr;
-  // The ten summary panels by object type code (0 starbase, 1 none).
-  QWidget* SummaryPanelByType[10] = {};
-
-  // Image lists filled at creation.
-  TImageList imgWPTask, imgLinkStatus, imgLbCheck, img_MailPlayers16, imgGlyphs, imgEmblems, imgm_Race16, imgm_Race8,
-      imgRStyles, imgMailEvent32, imgm_OT32, imgm_FT32, imgm_SB32;
 
  protected:
   bool event(QEvent* e) override;
@@ -345,6 +337,11 @@ class TFMain : public QMainWindow {
   bool LoadPictures();
   void FormDestroy();
   void DefaultHandler(const TNotifyEvent& e);
+  // The frame's own subscriptions, made with the window (commandframe.cpp).
+  void SubscribeCommandNotices();
+  void SubscribeDockedNotices();
+  TNoticeRouter m_Notices;
+  TCommandPages m_Pages;
   // The windows a notification goes to, as last found (see DefaultHandler).
   QPointer<QWidget> m_NotifiedWindows[std::size(NotifiedWindows)];
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
@@ -376,117 +373,16 @@ class TFMain : public QMainWindow {
   } m_LastKey = {QEvent::None, 0, 0};
 };
 
-// The custom cursors of the map, panels and tool dialogs by number: 4 "ohand",
-// 5 "chand", 6 "phand", 7 "scanner", 8 "add", 9 "empty", 10 "garbage"; the
-// arrow for any other number.
-QCursor GameCursor(int number);
-
-// Shows a window modally and returns when it is hidden again.
-void ShowModalWindow(QWidget* window);
-// The top-level window of that object name, or null.
-QWidget* FindAppWindow(const char* name);
-// A text from the server as a menu item's caption: '&' stays a plain character
-// (Platform::PlainCaption).
-QString MenuItemText(const QString& text);
-
-// Shows the hourglass for its lifetime (the drawing layer's guard).
-using TWaitCursor = Platform::TWaitCursor;
-
 // Null until the start-up creates the main window; null again once it is gone.
 extern TFMain* FMain;
-
-// Marks a modal window shown from the main window for its lifetime, so that
-// only the modal key table is active meanwhile (the normal one's Ctrl keys
-// would switch the command page behind it). The mark it found is restored,
-// also when the window is left by an exception, and a window shown from
-// another modal one leaves the outer one marked.
-class TModalOpenMark {
- public:
-  TModalOpenMark() : TModalOpenMark(FMain) {}
-  explicit TModalOpenMark(TFMain* main) : m_pMain(main), m_Saved(main != nullptr ? main->ModalOpen : 0) {
-    if (main != nullptr) main->ModalOpen = 1;
-  }
-  ~TModalOpenMark() {
-    if (!m_pMain.isNull()) m_pMain->ModalOpen = m_Saved;
-  }
-  TModalOpenMark(const TModalOpenMark&) = delete;
-  TModalOpenMark& operator=(const TModalOpenMark&) = delete;
-
- private:
-  // The main window may go while the modal window shows (the program ends).
-  QPointer<TFMain> m_pMain;
-  uint8_t m_Saved;
-};
 
 // True once all windows of the start-up exist; until then the main window
 // leaves notifications to the default handling and its view reset leaves the
 // other windows alone.
 extern bool FormsCreated;
 
-// The star-map focus, the selected own object (SelectedObject) and the one
-// selected before: the world model's own selection under the window's names.
-extern TObject*& FocusObject;
-extern TListObject*& PreviousObject;
-// The selected planet, or for a selected fleet the first planet at its point.
-extern TListObject* SelectionPlanet;
-// The object whose memo is being edited (null: none).
-extern TObject* MemoObject;
-// 1 while the star map highlights the focus (Ctrl+` held).
-extern uint8_t FocusHighlight;
-// The marker editing state the view reset clears.
-extern int32_t MarkerEditMode;
-extern int32_t MarkerInitMode;
-extern int32_t MarkerInitStep;
-// The selected multi-line vertex (0 the marker position), and during a drag
-// the dragged control point.
-extern int32_t MarkerSegment;
-
 // Writes the server list file; null until the server list offers it.
 extern bool (*SaveServerList)();
-
-// The Help and Change Parameters items open windows built above this one: the
-// program start installs them (null: the item does nothing). Help gets the
-// help topic of its item (301 the introduction, 300 the player's guide).
-struct TMainMenuDialogs {
-  void (*ChangeParameters)() = nullptr;
-  // The design window (Design) and the technology browser (Technologies).
-  void (*Design)() = nullptr;
-  void (*Technologies)() = nullptr;
-  void (*About)(QWidget* owner) = nullptr;
-  void (*Help)(QWidget* owner, int topic) = nullptr;
-  void (*Research)() = nullptr;
-  // The race wizard on the last race file, and read-only on the open game's race.
-  void (*RaceWizard)() = nullptr;
-  void (*ViewRace)() = nullptr;
-  // The planet, fleet and other-object tables (shown beside the map), the
-  // score and the relations windows (modal).
-  void (*PlanetTable)() = nullptr;
-  void (*FleetTable)() = nullptr;
-  void (*OtherTable)() = nullptr;
-  void (*Score)() = nullptr;
-  void (*PlayerRelations)() = nullptr;
-};
-extern TMainMenuDialogs MainMenuDialogs;
-
-// The battle viewer, built above this window: opening it for a battle (0: the
-// list of stored battles), and the live battle object it may show, which the
-// world model has it forget when the battle leaves. Installed by the program
-// start (null: nothing happens).
-struct TBattleViewerLink {
-  void (*Open)(uint32_t battleId) = nullptr;
-  bool (*ShowsLiveBattle)(const TListObject* battle) = nullptr;
-  void (*ForgetBattleObject)() = nullptr;
-};
-extern TBattleViewerLink BattleViewerLink;
-
-// The table windows above the main window: the world model's removals and
-// the session's close reach their models through these.
-struct TTableWindowHooks {
-  void (*RemoveFleetRows)(TListObject* object) = nullptr;
-  void (*RemoveOtherRows)(TListObject* object) = nullptr;
-  void (*CloseTableModels)() = nullptr;
-};
-extern TTableWindowHooks TableWindowHooks;
 
 // Makes the main window the answer of the lower layers: the model's
 // notifications reach it as events, the world model's host is its own, and the

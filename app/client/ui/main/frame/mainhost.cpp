@@ -24,9 +24,7 @@ void TMainSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
   DisplayedClockTick = tick;
 }
 
-void TMainSessionHost::CloseTableModels() {
-  if (TableWindowHooks.CloseTableModels) TableWindowHooks.CloseTableModels();
-}
+void TMainSessionHost::CloseTableModels() { TableWindowLink().CloseTableModels(); }
 
 void TMainSessionHost::CancelMarkerEdit() {
   if (EditedMarker != nullptr && (EditedMarker->State & msModified)) {

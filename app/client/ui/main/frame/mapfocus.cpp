@@ -58,21 +58,13 @@ void TMainWorldHost::UpdateFocusStatus() {
 
 bool TMainWorldHost::ShowsNeighbours(const TNeighbours* list) { return list != nullptr && list == NeighboursInUse; }
 
-bool TMainWorldHost::ShowsLiveBattle(const TListObject* object) {
-  return BattleViewerLink.ShowsLiveBattle != nullptr && BattleViewerLink.ShowsLiveBattle(object);
-}
+bool TMainWorldHost::ShowsLiveBattle(const TListObject* object) { return BattleViewerLink().ShowsLiveBattle(object); }
 
-void TMainWorldHost::ForgetBattleObject() {
-  if (BattleViewerLink.ForgetBattleObject != nullptr) BattleViewerLink.ForgetBattleObject();
-}
+void TMainWorldHost::ForgetBattleObject() { BattleViewerLink().ForgetBattleObject(); }
 
-void TMainWorldHost::RemoveFleetRows(TListObject* object) {
-  if (TableWindowHooks.RemoveFleetRows) TableWindowHooks.RemoveFleetRows(object);
-}
+void TMainWorldHost::RemoveFleetRows(TListObject* object) { TableWindowLink().RemoveFleetRows(object); }
 
-void TMainWorldHost::RemoveOtherRows(TListObject* object) {
-  if (TableWindowHooks.RemoveOtherRows) TableWindowHooks.RemoveOtherRows(object);
-}
+void TMainWorldHost::RemoveOtherRows(TListObject* object) { TableWindowLink().RemoveOtherRows(object); }
 
 bool TMainWorldHost::IsLoggedIn() { return GServer != nullptr && GServer->IsLoggedIn(); }
 
@@ -102,8 +94,8 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   }
   delete previousPoint;
   UpdateSummaryTab();
-  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && CommandPages[cmdNeighbours])
-    CommandPages[cmdNeighbours]->FocusChanged();
+  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
+    m_Pages.Page(cmdNeighbours)->FocusChanged();
   UniverseState |= usRedrawMap;
   if (centre || !InRect(CurrentView(), FocusObject->Position.x, FocusObject->Position.y))
     MapView().RecenterView(Scanner);
@@ -150,8 +142,8 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   }
   UpdateSummaryTab();
   ShowModePage();
-  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && CommandPages[cmdNeighbours])
-    CommandPages[cmdNeighbours]->FocusChanged();
+  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
+    m_Pages.Page(cmdNeighbours)->FocusChanged();
   UniverseState |= usRedrawMap;
   UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
   if (centre || !InRect(CurrentView(), selected->Position.x, selected->Position.y)) MapView().RecenterView(Scanner);

@@ -8,7 +8,8 @@
 #include "client/model/world/battles/battle.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/space/debris.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/battleviewerlink.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/panels/panelcommon.h"
 
 namespace Game {
@@ -126,7 +127,7 @@ void TBattlePanel::bnViewClick() {
   std::error_code error;
   if (!std::filesystem::exists(MakeBattleFileName(id).c_str(), error)) return;
   const TModalOpenMark modal;
-  if (BattleViewerLink.Open) BattleViewerLink.Open(id);
+  BattleViewerLink().Open(id);
 }
 
 TDebrisPanel::TDebrisPanel(QWidget* panel) : TObjectPanel(panel) {

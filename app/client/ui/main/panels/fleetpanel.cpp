@@ -15,7 +15,7 @@
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planet.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "platform/ui/plaintext.h"

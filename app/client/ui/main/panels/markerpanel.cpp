@@ -26,7 +26,7 @@
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/core/heldobject.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/map/markerdraw.h"
@@ -152,7 +152,7 @@ TMarkerRows MarkerRowsFor(uint8_t shape, uint8_t imageStyle) {
   return rows;
 }
 
-TMarkerPanel::TMarkerPanel(TFMain& main) : QObject(&main), m_Main(main) { Build(); }
+TMarkerPanel::TMarkerPanel(TMainServices& main) : QObject(main.Window()), m_Main(main) { Build(); }
 
 TMarkerPanel::~TMarkerPanel() {
   if (m_Placing != nullptr && EditedMarker == m_Placing.get()) EditedMarker = nullptr;
@@ -162,8 +162,8 @@ TMarkerPanel::~TMarkerPanel() {
 }
 
 void TMarkerPanel::Build() {
-  pnSumMR = m_Main.SummaryPanelByType[otMarker];
-  if (pnSumMR == nullptr) pnSumMR = new QWidget(&m_Main);
+  pnSumMR = m_Main.PageControls().SummaryPanelByType[otMarker];
+  if (pnSumMR == nullptr) pnSumMR = new QWidget(m_Main.Window());
   // The layout is narrowed to the command column (320 wide): everything keeps its order and rows.
   pnSumMR->resize(kPanelWidth, 140);
   const auto name = [](QWidget* w, const char* n) {
@@ -662,13 +662,13 @@ void TMarkerPanel::bnDeleteClick() {
   const auto stillEdited = [m, game] { return game == GameSerial() && EditedMarker == m && !m->IsRemoved(); };
   if (m->State & msNew) {
     if (m->Sector == nullptr) return;
-    if (!AskMarkerQuestion(&m_Main, m_DropMarker) || !stillEdited() || m->Sector == nullptr) return;
+    if (!AskMarkerQuestion(m_Main.Window(), m_DropMarker) || !stillEdited() || m->Sector == nullptr) return;
     RemoveObjectFromWorld(m);
     DropEdited();
     return;
   }
   if (!CanSendCommands()) return;
-  if (!AskMarkerQuestion(&m_Main, m_DropMarker) || !stillEdited() || !CanSendCommands()) return;
+  if (!AskMarkerQuestion(m_Main.Window(), m_DropMarker) || !stillEdited() || !CanSendCommands()) return;
   if (!m->SendDelete()) return;
   // Hidden until the server's deletion arrives.
   m->Object.Flags |= ofHidden;
@@ -677,7 +677,7 @@ void TMarkerPanel::bnDeleteClick() {
 
 void TMarkerPanel::bnSend2RaceClick() {
   if (EditedMarker == nullptr || SendToRaces == nullptr) return;
-  SendToRaces(&m_Main, bnSend2Race->mapToGlobal(QPoint(0, 0)));
+  SendToRaces(m_Main.Window(), bnSend2Race->mapToGlobal(QPoint(0, 0)));
 }
 
 void TMarkerPanel::bnInitCancelClick() {

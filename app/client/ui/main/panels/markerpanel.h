@@ -29,7 +29,7 @@ class QWidget;
 
 namespace Game {
 
-class TFMain;
+class TMainServices;
 class TMarker;
 
 // The 15 marker colours by 4-bit code (0x00BBGGRR); code 1 for a code outside the table.
@@ -54,7 +54,7 @@ TMarkerRows MarkerRowsFor(uint8_t shape, uint8_t imageStyle);
 
 class TMarkerPanel : public QObject, public TSummaryPanel, public TMarkerEditing {
  public:
-  explicit TMarkerPanel(TFMain& main);
+  explicit TMarkerPanel(TMainServices& main);
   ~TMarkerPanel() override;
 
   // The summary panel's hooks.
@@ -121,7 +121,7 @@ class TMarkerPanel : public QObject, public TSummaryPanel, public TMarkerEditing
   void Changed();
   void DropEdited();
 
-  TFMain& m_Main;
+  TMainServices& m_Main;
   // A marker being placed: not in the world, owned here until it goes in.
   std::unique_ptr<TMarker> m_Placing;
   int32_t m_Filling = 0;

@@ -7,7 +7,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"

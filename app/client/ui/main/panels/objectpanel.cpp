@@ -1,6 +1,6 @@
 #include "client/ui/main/panels/objectpanel.h"
 
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 
 namespace Game {
 
@@ -8,7 +8,7 @@ void TObjectPanel::Show() { ShowObject(FocusObject); }
 
 void TObjectPanel::FocusOn(TObject* object, bool centre) {
   if (Focus) Focus(object, centre);
-  else if (FMain != nullptr) FMain->FocusMapObject(object, centre);
+  else if (MainServices() != nullptr) MainServices()->FocusMapObject(object, centre);
 }
 
 }  // namespace Game

@@ -9,7 +9,7 @@
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/mineralpacket.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/panels/panelcommon.h"
 
 namespace Game {

@@ -11,7 +11,7 @@
 #include "client/model/players/players/players.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/panels/panelcommon.h"
@@ -168,9 +168,9 @@ TPlanetPanel::TPlanetPanel(QWidget* panel) : TObjectPanel(panel) {
     ShowSB->setText(QStringLiteral("SB"));
     QObject::connect(ShowSB, &QToolButton::clicked, [] {
       InterfaceFlags |= vfStarbaseSummary;
-      if (FMain != nullptr) {
-        FMain->UpdateSummaryTab();
-        FMain->UpdateSummary();
+      if (MainServices() != nullptr) {
+        MainServices()->UpdateSummaryTab();
+        MainServices()->UpdateSummary();
       }
     });
   }

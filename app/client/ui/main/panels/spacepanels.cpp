@@ -10,7 +10,7 @@
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/wormhole.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/panels/panelcommon.h"
 
 namespace Game {

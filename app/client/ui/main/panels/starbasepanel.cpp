@@ -16,7 +16,7 @@
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/main/frame/commandframe.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "platform/ui/imagecontrol.h"
 
@@ -79,9 +79,9 @@ TStarbasePanel::TStarbasePanel(QWidget* panel) : TObjectPanel(panel) {
   ShowPT->setText(QStringLiteral("PT"));
   QObject::connect(ShowPT, &QToolButton::clicked, [] {
     InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
-    if (FMain != nullptr) {
-      FMain->UpdateSummaryTab();
-      FMain->UpdateSummary();
+    if (MainServices() != nullptr) {
+      MainServices()->UpdateSummaryTab();
+      MainServices()->UpdateSummary();
     }
   });
   gbMassDrv = new QGroupBox(panel);
@@ -246,7 +246,7 @@ void TStarbasePanel::MDLimitClick() {
   CurrentPlanet = planet;
   if (!(planet->Planet.Flags & plMassDriver) || planet->StarBase == nullptr) return;
   const QPoint at = gbMassDrv->mapToGlobal(QPoint(sMDLimit->x() - 1, sMDLimit->y()));
-  if (ShowMassDriverLimitDialog) ShowMassDriverLimitDialog(FMain, planet, planet->StarBase->MDLimit, at);
+  if (ShowMassDriverLimitDialog) ShowMassDriverLimitDialog(MainWindowWidget(), planet, planet->StarBase->MDLimit, at);
 }
 
 void TStarbasePanel::vMDTargetClick() {

@@ -62,9 +62,9 @@ class FleetPages : public FleetTest::FleetWorld {
     items = new TFleetItemsPage(*main);
     merge = new TFleetMergePage(*main);
     split = new TFleetSplitPage(*main);
-    main->CommandPages[cmdFleetItems] = items;
-    main->CommandPages[cmdFleetMerge] = merge;
-    main->CommandPages[cmdFleetSplit] = split;
+    main->Pages().Install(cmdFleetItems, items);
+    main->Pages().Install(cmdFleetMerge, merge);
+    main->Pages().Install(cmdFleetSplit, split);
     Platform::TIniFile texts(root + "/TEXT/ENG/CONTROLS.TXT");
     for (TCommandPage* page :
          {static_cast<TCommandPage*>(items), static_cast<TCommandPage*>(merge), static_cast<TCommandPage*>(split)}) {

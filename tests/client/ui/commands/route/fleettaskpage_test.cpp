@@ -46,26 +46,14 @@ namespace {
 
 using namespace Game;
 
-class RoutePage : public TestSupport::QtAppTest {
+class RoutePage : public TestSupport::SmallGameWindow<> {
  protected:
   void SetUp() override {
-    root = temp.Path();
-    ASSERT_TRUE(TestSupport::PrepareSmallGame(root, "[pnScanner]\nsWP=WP %d\n"));
     lblObjectTypeF[1] = "Deep space";
-    UniverseState = 0;
-    deleted = std::make_unique<TDeletedObjects>();
-    db = std::make_unique<TObjects>();
-    view = std::make_unique<TBackBuffer>();
-
-    main = std::make_unique<TFMain>();
-    InstallMainWindowSeams(*main);
-    ASSERT_TRUE(main->Created());
-    main->show();
-    QApplication::processEvents();
-    for (QTimer* t : main->findChildren<QTimer*>()) t->stop();
-    FormsCreated = true;
+    OpenWindow("[pnScanner]\nsWP=WP %d\n");
+    if (HasFatalFailure()) return;
     page = new TFleetTaskPage(*main);
-    main->CommandPages[cmdFleetTasks] = page;
+    main->Pages().Install(cmdFleetTasks, page);
     main->WayPointEditor = page;
     page->sNever = "never";
     page->sDropWP = "Drop";
@@ -76,28 +64,15 @@ class RoutePage : public TestSupport::QtAppTest {
       return answer;
     };
     page->Tell = [this](const QString& text) { told.push_back(text.toStdString()); };
-    game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
-    SetWorldPlayers(nullptr);
-    new TUniverse(game->entry, true);
-    UniverseState |= usLoaded;
-    main->ResetMainView(1);
-    main->ApplyZoom(11);
+    OpenGame();
+    ShowGame();
   }
   void TearDown() override {
-    TestSupport::EndSmallGame(main, game, deleted, db, view);
+    SmallGameWindow::TearDown();
     CommonSets = 0;
     lblObjectTypeF[1] = "";
-    ResetServerParams();
   }
 
-  template <class T>
-  T* Put(T* object, uint8_t owner, int32_t x, int32_t y, uint32_t id) {
-    object->Object.IdOwner = owner;
-    object->Object.IdName = id;
-    object->Position = {x, y};
-    SectorInsertObject(db->HoldingSector(x, y), object);
-    return object;
-  }
   TPlanet* Planet(uint8_t owner, int32_t x, int32_t y, uint32_t id) { return Put(new TPlanet, owner, x, y, id); }
   static void Add(TFleet& fleet, uint8_t id, uint8_t warp, TObject* target) {
     TFleetWayPoint w;
@@ -138,13 +113,6 @@ class RoutePage : public TestSupport::QtAppTest {
   bool SendEnabled() const { return main->findChild<QPushButton*>("bnSend_Tasks")->isEnabled(); }
   bool CancelEnabled() const { return main->findChild<QPushButton*>("bnCancel_Tasks")->isEnabled(); }
 
-  TestSupport::TempDir temp;
-  std::string root;
-  std::unique_ptr<MainTestSupport::TestGame> game;
-  std::unique_ptr<TDeletedObjects> deleted;
-  std::unique_ptr<TObjects> db;
-  std::unique_ptr<TBackBuffer> view;
-  std::unique_ptr<TFMain> main;
   TFleetTaskPage* page = nullptr;  // owned by the window
   TPlanet *home = nullptr, *a = nullptr, *b = nullptr;
   std::vector<std::string> asked, told;

@@ -53,66 +53,41 @@ namespace {
 
 using namespace Game;
 
-class TaskPage : public TestSupport::QtAppTest {
+class TaskPage : public TestSupport::SmallGameWindow<> {
  protected:
   void SetUp() override {
-    root = temp.Path();
-    ASSERT_TRUE(TestSupport::PrepareSmallGame(root, "[pnCmdFT]\nsTaskCustomize=Customize\n"));
     lblObjectTypeF[1] = "Deep space";
     for (int w = 0; w < lblWayPointWarpCount; ++w) lblWayPointWarpF[w] = TString(("W" + std::to_string(w)).c_str());
     for (int d = 0; d < lblDurationTaskCount; ++d) lblDurationTaskF[d] = TString(("D" + std::to_string(d)).c_str());
     for (int a = 0; a < lblActionTransportTaskCount; ++a)
       lblActionTransportTaskF[a] = TString(("A" + std::to_string(a)).c_str());
-    UniverseState = 0;
-    deleted = std::make_unique<TDeletedObjects>();
-    db = std::make_unique<TObjects>();
-    view = std::make_unique<TBackBuffer>();
-
-    main = std::make_unique<TFMain>();
-    InstallMainWindowSeams(*main);
-    ASSERT_TRUE(main->Created());
-    main->show();
-    QApplication::processEvents();
-    for (QTimer* t : main->findChildren<QTimer*>()) t->stop();
-    FormsCreated = true;
+    OpenWindow("[pnCmdFT]\nsTaskCustomize=Customize\n");
+    if (HasFatalFailure()) return;
     page = new TFleetTaskPage(*main);
-    main->CommandPages[cmdFleetTasks] = page;
+    main->Pages().Install(cmdFleetTasks, page);
     main->WayPointEditor = page;
     parts = new TTaskPages(*main, *page);
     parts->setParent(page);
     page->SetParts(parts);
     page->Confirm = [](const QString&, const QString&) { return true; };
     page->Tell = [](const QString&) {};
-    game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
-    SetWorldPlayers(nullptr);
-    new TUniverse(game->entry, true);
-    UniverseState |= usLoaded;
+    OpenGame();
     // The page fills its combos and both read their texts, as at the start.
     main->LoadMainTexts();
     page->sNever = "never";
     for (int i = 0; i < 5; ++i) page->sMColonize[i] = QString("colonise %1").arg(i);
-    main->ResetMainView(1);
-    main->ApplyZoom(11);
+    ShowGame();
   }
   void TearDown() override {
-    TestSupport::EndSmallGame(main, game, deleted, db, view);
+    SmallGameWindow::TearDown();
     CommonSets = 0;
     lblObjectTypeF[1] = "";
     for (auto* labels : {lblWayPointWarpF, lblDurationTaskF, lblActionTransportTaskF}) (void)labels;
     for (auto& l : lblWayPointWarpF) l = "";
     for (auto& l : lblDurationTaskF) l = "";
     for (auto& l : lblActionTransportTaskF) l = "";
-    ResetServerParams();
   }
 
-  template <class T>
-  T* Put(T* object, uint8_t owner, int32_t x, int32_t y, uint32_t id) {
-    object->Object.IdOwner = owner;
-    object->Object.IdName = id;
-    object->Position = {x, y};
-    SectorInsertObject(db->HoldingSector(x, y), object);
-    return object;
-  }
   TPlanet* Planet(uint8_t owner, int32_t x, int32_t y, uint32_t id) { return Put(new TPlanet, owner, x, y, id); }
   static void Add(TFleet& fleet, uint8_t id, uint8_t warp, TObject* target, TWayPointTask* task = nullptr) {
     TFleetWayPoint w;
@@ -155,13 +130,6 @@ class TaskPage : public TestSupport::QtAppTest {
     return nullptr;
   }
 
-  TestSupport::TempDir temp;
-  std::string root;
-  std::unique_ptr<MainTestSupport::TestGame> game;
-  std::unique_ptr<TDeletedObjects> deleted;
-  std::unique_ptr<TObjects> db;
-  std::unique_ptr<TBackBuffer> view;
-  std::unique_ptr<TFMain> main;
   TFleetTaskPage* page = nullptr;  // owned by the window
   TTaskPages* parts = nullptr;     // owned by the page
   TPlanet *home = nullptr, *a = nullptr, *b = nullptr;

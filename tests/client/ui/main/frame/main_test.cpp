@@ -52,6 +52,7 @@
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/frame/statuspanels.h"
 #include "client/ui/main/frame/testgame.h"
+#include "client/ui/main/frame/smallgame.h"
 #include "platform/ui/cursors.h"
 #include "support/capturedreports.h"
 #include "support/pictures.h"
@@ -152,11 +153,7 @@ class MainTest : public TestSupport::QtAppTest {
     main->IdleLoop().TickSource = &FakeClock;
     Game::InstallMainWindowSeams(*main);
     EXPECT_TRUE(main->Created());
-    main->show();
-    QApplication::processEvents();
-    // The loop's own timer would run passes at the test's frozen clock.
-    for (QTimer* t : main->findChildren<QTimer*>()) t->stop();
-    Game::FormsCreated = true;
+    TestSupport::ShowMainWindow(*main);
     return main;
   }
 
@@ -952,14 +949,17 @@ TEST_F(MainTest, ModalWindowsMarkTheMainWindowAndGiveBackTheMarkTheyFound) {
   auto main = Open();
   ShowGame(*main);
   static std::vector<int> inside;
-  auto open = [] { inside.push_back(Game::FMain->ModalOpen); };
-  const Game::TMainMenuDialogs saved = Game::MainMenuDialogs;
-  Game::MainMenuDialogs.Technologies = open;
-  Game::MainMenuDialogs.Design = open;
-  Game::MainMenuDialogs.Research = open;
-  Game::MainMenuDialogs.PlayerRelations = open;
-  Game::MainMenuDialogs.Score = open;
-  Game::MainMenuDialogs.About = [](QWidget*) { inside.push_back(Game::FMain->ModalOpen); };
+  // The menu's windows note the mark they find.
+  struct TMarkSeen final : Game::TMainMenuDialogs {
+    static void Seen() { inside.push_back(Game::FMain->ModalOpen); }
+    void Technologies() override { Seen(); }
+    void Design() override { Seen(); }
+    void Research() override { Seen(); }
+    void PlayerRelations() override { Seen(); }
+    void Score() override { Seen(); }
+    void About(QWidget*) override { Seen(); }
+  } dialogs;
+  Game::SetMainMenuDialogs(&dialogs);
   Recorder servers("FServers");
   auto openServers = [&] {
     QTimer::singleShot(0, &servers, [&] {
@@ -982,7 +982,7 @@ TEST_F(MainTest, ModalWindowsMarkTheMainWindowAndGiveBackTheMarkTheyFound) {
       EXPECT_EQ(main->ModalOpen, found);
     }
   }
-  Game::MainMenuDialogs = saved;
+  Game::SetMainMenuDialogs(nullptr);
 
   // Saving the list after the server window fails: the mark goes all the same.
   const auto save = Game::SaveServerList;

@@ -42,6 +42,7 @@
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/frame/statusbar.h"
 #include "client/ui/main/frame/statuspanels.h"
@@ -120,28 +121,16 @@ class Main : public TFMain {
   std::vector<uint32_t> notices;
 };
 
-class MainMap : public TestSupport::QtAppTest {
+class MainMap : public TestSupport::SmallGameWindow<Main> {
  protected:
   void SetUp() override {
-    root = temp.Path();
-    ASSERT_TRUE(TestSupport::PrepareSmallGame(root, "[pnScanner]\nsWP=WP %d\nsDest=%.3f ly from %s\n"));
     lblObjectTypeF[1] = "Deep space";
-    UniverseState = 0;
-    deleted = std::make_unique<TDeletedObjects>();
-    db = std::make_unique<TObjects>();
-    view = std::make_unique<TBackBuffer>();
-
-    main = std::make_unique<Main>();
-    InstallMainWindowSeams(*main);
-    ASSERT_TRUE(main->Created());
-    main->show();
-    QApplication::processEvents();
-    for (QTimer* t : main->findChildren<QTimer*>()) t->stop();
-    FormsCreated = true;
+    OpenWindow("[pnScanner]\nsWP=WP %d\nsDest=%.3f ly from %s\n");
+    if (HasFatalFailure()) return;
     const char* names[8] = {"NG", "", "", "PT", "FT", "FI", "FM", "FS"};
     for (int mode : {0, 3, 4, 5, 6, 7}) {
       pages[mode] = std::make_unique<PageStub>(names[mode]);
-      main->CommandPages[mode] = pages[mode].get();
+      main->Pages().Install(mode, pages[mode].get());
     }
     for (int type : {0, 2, 5, 7, 9}) {
       panels[type] = std::make_unique<PanelStub>("Sum" + std::to_string(type));
@@ -150,31 +139,17 @@ class MainMap : public TestSupport::QtAppTest {
     main->WayPointEditor = &route;
     // The game session, whose world is the one built here; the star map
     // reaches it for its view.
-    game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
-    // The world reads the players set up above, not a players model.
-    SetWorldPlayers(nullptr);
-    new TUniverse(game->entry, true);
+    OpenGame();
     ASSERT_EQ(MapSession, Universe);
-    UniverseState |= usLoaded;
-    main->ResetMainView(1);
-    main->ApplyZoom(11);
+    ShowGame();
     Calls().clear();
   }
   void TearDown() override {
-    TestSupport::EndSmallGame(main, game, deleted, db, view);
+    SmallGameWindow::TearDown();
     CurrentPlanet = nullptr;
     lblObjectTypeF[1] = "";
-    ResetServerParams();
   }
 
-  template <class T>
-  T* Put(T* object, uint8_t owner, int32_t x, int32_t y, uint32_t id) {
-    object->Object.IdOwner = owner;
-    object->Object.IdName = id;
-    object->Position = {x, y};
-    SectorInsertObject(db->HoldingSector(x, y), object);
-    return object;
-  }
   TPlanet* Planet(uint8_t owner, int32_t x, int32_t y, uint32_t id) { return Put(new TPlanet, owner, x, y, id); }
   TFleet* Fleet(uint8_t owner, int32_t x, int32_t y, uint32_t id) { return Put(new TFleet, owner, x, y, id); }
 
@@ -186,13 +161,6 @@ class MainMap : public TestSupport::QtAppTest {
   void Click(Qt::KeyboardModifiers mods, const TObject* o) { Click(Qt::LeftButton, mods, Pixel(o->Position)); }
   QString Panel(int i) const { return main->ScannerStatus->PanelText(i); }
 
-  TestSupport::TempDir temp;
-  std::string root;
-  std::unique_ptr<MainTestSupport::TestGame> game;
-  std::unique_ptr<TDeletedObjects> deleted;
-  std::unique_ptr<TObjects> db;
-  std::unique_ptr<TBackBuffer> view;
-  std::unique_ptr<Main> main;
   std::unique_ptr<PageStub> pages[8];
   std::unique_ptr<PanelStub> panels[10];
   RouteStub route;
@@ -212,6 +180,28 @@ TEST_F(MainMap, TheWindowHostsTheStarMapViewWithItsScrollBars) {
   TPoint p;
   ScreenToUniverse(p, 37, 52);
   EXPECT_EQ(Pixel(p), QPoint(37, 52));
+}
+
+// A window reaches the main window through its services and hears the
+// model's notices it subscribed to, as the model sends them, until it
+// unsubscribes.
+TEST_F(MainMap, AWindowSubscribedThroughTheServicesHearsItsNoticesUntilItUnsubscribes) {
+  TMainServices* services = MainServices();
+  ASSERT_EQ(services, static_cast<TMainServices*>(main.get()));
+  EXPECT_EQ(MainWindowWidget(), main.get());
+  std::vector<intptr_t> heard;
+  const size_t before = main->notices.size();
+  const int subscription =
+      services->Notices().Subscribe(nkPlayers, pnRelation, [&heard](intptr_t value) { heard.push_back(value); });
+  NotifyMainForm(nkPlayers, pnRelation, 5);
+  NotifyMainForm(nkPlayers, pnScores, 6);
+  NotifyMainForm(nkDesigns, pnRelation, 7);
+  EXPECT_EQ(heard, std::vector<intptr_t>{5});
+  services->Notices().Unsubscribe(subscription);
+  NotifyMainForm(nkPlayers, pnRelation, 8);
+  EXPECT_EQ(heard, std::vector<intptr_t>{5});
+  // The frame got every one of them.
+  EXPECT_EQ(main->notices.size(), before + 4);
 }
 
 TEST_F(MainMap, AnEnteredGameOpensOnTheHomePlanetAtTheDefaultZoomWithEveryObjectDrawn) {

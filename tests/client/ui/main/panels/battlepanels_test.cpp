@@ -57,17 +57,18 @@ TEST_F(BattlePanels, ABattleWithRoundsShowsItsTableAndOneWithoutCountsTheFleetsT
 }
 
 TEST_F(BattlePanels, TheViewButtonDoesNothingWithoutTheBattlesRecordFile) {
-  static int opened = 0;
-  opened = 0;
-  const auto saved = BattleViewerLink.Open;
-  BattleViewerLink.Open = [](uint32_t) { ++opened; };
+  struct TOpenCount final : TBattleViewerLink {
+    void Open(uint32_t) override { ++opened; }
+    int opened = 0;
+  } viewer;
+  SetBattleViewerLink(&viewer);
   TBattlePanel bt(panel.get());
   TBattle battle;
   battle.Object.IdName = 424242;
   FocusObject = &battle;
   bt.bnViewClick();
-  EXPECT_EQ(opened, 0);
-  BattleViewerLink.Open = saved;
+  EXPECT_EQ(viewer.opened, 0);
+  SetBattleViewerLink(nullptr);
 }
 
 TEST_F(BattlePanels, DebrisShowsItsMineralsAndTheirSum) {

@@ -79,39 +79,25 @@ void AnswerNextModal(bool ok, bool* asked) {
   });
 }
 
-class MarkerPanelTest : public TestSupport::QtAppTest {
+class MarkerPanelTest : public TestSupport::SmallGameWindow<Main> {
  protected:
   void SetUp() override {
-    root = temp.Path();
-    ASSERT_TRUE(TestSupport::PrepareSmallGame(root,
-                                              "[pnSumMR]\nvInitLine0=first\nvInitLine1=second\nvInitPoint=point\n"
-                                              "vInitCaption=New\nvDropSegment=Drop\nvDropMarker=Delete\n"
-                                              "[FMemo]\nCaption=Note\n"));
     lblCommonF[12] = "Sure?";
-    UniverseState = 0;
-    deleted = std::make_unique<TDeletedObjects>();
-    db = std::make_unique<TObjects>();
-    view = std::make_unique<TBackBuffer>();
-
-    main = std::make_unique<Main>();
-    InstallMainWindowSeams(*main);
-    SetWorldHost(&host);
-    ASSERT_TRUE(main->Created());
-    panel = new TMarkerPanel(*main);
-    main->SummaryHooks[otMarker] = panel;
-    main->MarkerPanel = panel;
-    Platform::TIniFile texts((root + "/TEXT/ENG/CONTROLS.TXT").c_str());
-    panel->LoadTexts(texts);
-    main->show();
-    QApplication::processEvents();
-    for (QTimer* t : main->findChildren<QTimer*>()) t->stop();
-    FormsCreated = true;
-    game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
-    SetWorldPlayers(nullptr);
-    new TUniverse(game->entry, true);
-    UniverseState |= usLoaded;
-    main->ResetMainView(1);
-    main->ApplyZoom(11);
+    OpenWindow(
+        "[pnSumMR]\nvInitLine0=first\nvInitLine1=second\nvInitPoint=point\n"
+        "vInitCaption=New\nvDropSegment=Drop\nvDropMarker=Delete\n"
+        "[FMemo]\nCaption=Note\n",
+        [this] {
+          SetWorldHost(&host);
+          panel = new TMarkerPanel(*main);
+          main->SummaryHooks[otMarker] = panel;
+          main->MarkerPanel = panel;
+          Platform::TIniFile texts((root + "/TEXT/ENG/CONTROLS.TXT").c_str());
+          panel->LoadTexts(texts);
+        });
+    if (HasFatalFailure()) return;
+    OpenGame();
+    ShowGame();
     main->bnScannerCmd->setChecked(true);
     main->bnScannerCmdClick();
     // The view around the points the tests use; where the 5-pixel grid puts (1000, 1000).
@@ -123,10 +109,9 @@ class MarkerPanelTest : public TestSupport::QtAppTest {
     off = {snapped.x - 1000, snapped.y - 1000};
   }
   void TearDown() override {
-    TestSupport::EndSmallGame(main, game, deleted, db, view);
+    SmallGameWindow::TearDown();
     MarkerEditMode = MarkerInitMode = MarkerInitStep = MarkerSegment = 0;
     lblCommonF[12] = "";
-    ResetServerParams();
   }
 
   TMarker* Put(uint8_t shape, uint8_t owner, int32_t x, int32_t y, uint32_t id) {
@@ -154,13 +139,6 @@ class MarkerPanelTest : public TestSupport::QtAppTest {
     return EditedMarker;
   }
 
-  TestSupport::TempDir temp;
-  std::string root;
-  std::unique_ptr<MainTestSupport::TestGame> game;
-  std::unique_ptr<TDeletedObjects> deleted;
-  std::unique_ptr<TObjects> db;
-  std::unique_ptr<TBackBuffer> view;
-  std::unique_ptr<Main> main;
   LinkedHost host;
   TMarkerPanel* panel = nullptr;
   // What the 5-pixel grid adds to a point whose coordinates are multiples of 5 apart from (1000, 1000).
