@@ -39,6 +39,7 @@
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/scrolledpanel.h"
 
 namespace Game {
 
@@ -100,7 +101,8 @@ void ClearActiveControl(TFMain& main) {
 
 TFleetItemsPage::TFleetItemsPage(TFMain& main) : QObject(&main), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(&main, "pnCmdFI");
-  panel->setMinimumSize(310, 330);
+  // A page taller than the command area at the window's initial size scrolls.
+  Platform::ScrollWhenShort(panel, QSize(310, 358));
   lbShips = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFI_lbShips", 4, 4, 190, 118);
   lbShips->setItemDelegate(new TShipLineDelegate(lbShips, 13));
   lbShips->setCursor(Qt::WhatsThisCursor);
