@@ -1186,18 +1186,17 @@ void TourRun::Tour() {
        },
        nullptr, leaveOpen});
 
-  // The main window at its initial size, as a window manager that ignores
-  // maximising shows it, and the command pages again: the command area as a
-  // whole first.
-  static constexpr QSize kInitialClient(903, 578);
+  // The main window as a window manager that ignores maximising shows it:
+  // its initial width at the least height it keeps (903 x 586, its menu bar
+  // included), and the command pages again; the command area as a whole first.
+  static constexpr QSize kInitialWindow(903, 586);
   add({"pnCommand-Initial",
        [] {
-         const int menu = FMain->height() - FMain->Client->height();
          FMain->setWindowState(Qt::WindowNoState);
-         FMain->resize(kInitialClient.width(), kInitialClient.height() + menu);
+         FMain->resize(kInitialWindow);
        },
        []() -> QWidget* {
-         return !FMain->isMaximized() && FMain->Client->size() == kInitialClient && FMain->pnCommand->isVisible()
+         return !FMain->isMaximized() && FMain->size() == kInitialWindow && FMain->pnCommand->isVisible()
                     ? FMain->pnCommand
                     : nullptr;
        },
