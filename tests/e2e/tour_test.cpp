@@ -5,8 +5,11 @@
 // the buttons inside the windows) and looks at each one: every list shows
 // rows, no control's text is wider than the control, no control lies outside
 // the one that holds it, and no caption is left empty (what a text missing
-// from "CONTROLS.TXT" gives). A picture of each is kept in the build folder
-// (tour/<language>/<window>.png) for a person to look at.
+// from "CONTROLS.TXT" gives). Then the main window goes to its initial size,
+// as a window manager that does not maximise it shows it, and every command
+// page is opened again: nothing of a page may run past the command area
+// where no scroll bar brings it into view. A picture of each is kept in the
+// build folder (tour/<language>/<window>.png) for a person to look at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -176,6 +179,55 @@ constexpr double kLeastContrast = 4.5;
 QString HostileName() { return QString::fromLatin1(DemoGalaxy::HostileName); }
 QString HostileCaption() { return HostileName().replace(QLatin1Char('&'), QLatin1String("&&")); }
 
+// Which columns of the picture hold ink: a pixel far from the colour most of
+// the picture shows.
+std::vector<bool> InkColumns(const QImage& image) {
+  const QColor back = MostOf(image, image.rect());
+  std::vector<bool> ink(static_cast<size_t>(image.width()), false);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c(image.pixel(x, y));
+      if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) + std::abs(c.blue() - back.blue()) > 200)
+        ink[static_cast<size_t>(x)] = true;
+    }
+  return ink;
+}
+
+// Where the edit's text begins as it is drawn, from the left of the room the
+// edit keeps for text: the text drawn alone (by a label in the edit's font)
+// is laid over the drawn edit at every shift, and the shift at which their
+// inked columns agree best tells. Below 0 the start of the text is cut.
+int DrawnTextStart(QLineEdit* edit) {
+  const QImage shown = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const std::vector<bool> inkShown = InkColumns(shown);
+  QLabel alone;
+  alone.setTextFormat(Qt::PlainText);
+  alone.setFont(edit->font());
+  alone.setText(edit->text());
+  alone.setContentsMargins(0, 0, 0, 0);
+  alone.resize(alone.fontMetrics().horizontalAdvance(edit->text()) + 8, edit->height());
+  const std::vector<bool> inkAlone = InkColumns(alone.grab().toImage().convertToFormat(QImage::Format_RGB32));
+  const auto first = std::find(inkAlone.begin(), inkAlone.end(), true);
+  if (first == inkAlone.end()) return 0;
+  const QMargins margins = edit->textMargins();
+  const QRect room = edit->contentsRect().adjusted(margins.left(), 0, -margins.right(), 0);
+  const int along = static_cast<int>(inkAlone.size());
+  int best = 0, fewest = -1;
+  for (int shift = -along; shift <= shown.width(); ++shift) {
+    int differ = 0;
+    for (int x = std::max(room.left(), 0); x <= std::min(room.right(), shown.width() - 1); ++x) {
+      const int at = x - shift;
+      const bool inkThere = at >= 0 && at < along && inkAlone[static_cast<size_t>(at)];
+      if (inkThere != inkShown[static_cast<size_t>(x)]) ++differ;
+    }
+    if (fewest < 0 || differ < fewest) {
+      fewest = differ;
+      best = shift;
+    }
+  }
+  return static_cast<int>(first - inkAlone.begin()) + best - room.left();
+}
+
 // What is wrong with the window as it is shown now. mayBeEmpty names the
 // lists that may hold no rows in this state. The controls that show the
 // hostile name as it is go to namesShown.
@@ -270,6 +322,19 @@ std::vector<std::string> Look(QWidget* root, const std::set<std::string>& mayBeE
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
       caption(w, group->title());
       if (!group->title().isEmpty()) tooWide(group->title(), TextWidth(fm, group->title()) + 12, w->width());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit != nullptr && edit->isReadOnly()) {
+      // A text shown, not typed: one longer than the edit shows its start,
+      // as it is read (the end of a name says little without it).
+      const QString text = edit->text();
+      if (text.contains(HostileName()) && namesShown != nullptr) namesShown->insert(NameOf(w));
+      const QMargins margins = edit->textMargins();
+      const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+      if (edit->echoMode() == QLineEdit::Normal && fm.horizontalAdvance(text) > room) {
+        const int start = DrawnTextStart(edit);
+        if (start < 0)
+          fault(w, "shows \"" + text.toStdString() + "\" from its end: its start is cut by " + std::to_string(-start) +
+                       " px");
+      }
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
       const QString text = combo->currentText();
       if (!text.isEmpty() && !combo->isEditable()) tooWide(text, TextWidth(fm, text) + 20, w->width());
@@ -464,6 +529,48 @@ std::vector<std::string> LookAtNeighbours(QWidget* root) {
         faults.push_back(NameOf(a) + ": text \"" + a->text().toStdString() + "\" runs into \"" +
                          b->text().toStdString() + "\" of " + NameOf(b) + " (" + std::to_string(gap) + " px apart)");
     }
+  return faults;
+}
+
+// What of a command page (or of anything else in the main window's command
+// area) runs past the command area as it is shown now: a control that a frame
+// around it cuts, up to the command area itself, where no scroll bar brings
+// it into view (whatever a scroll area holds it can show, so from there on
+// the scroll area's view stands for the control).
+std::vector<std::string> LookInCommandArea(QWidget* root) {
+  std::vector<std::string> faults;
+  const QWidget* area = FMain->pnCommand;
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  // Told once, at the outermost control cut (a parent comes before its own).
+  std::set<const QWidget*> told;
+  for (const QWidget* w : all) {
+    if (!w->isVisible() || w->isWindow()) continue;
+    bool inTold = false;
+    for (const QWidget* up = w->parentWidget(); up != nullptr && !inTold; up = up->parentWidget())
+      inTold = told.count(up) != 0;
+    if (inTold) continue;
+    QRect r = w->rect();
+    const QWidget* at = w;
+    const QWidget* cutBy = nullptr;
+    while (at != area && at->parentWidget() != nullptr) {
+      const QWidget* parent = at->parentWidget();
+      r.translate(at->pos());
+      if (parent->objectName() == QLatin1String("qt_scrollarea_viewport")) r = parent->rect();
+      else if (!parent->rect().adjusted(-1, -1, 1, 1).contains(r)) {
+        cutBy = parent;
+        break;
+      }
+      at = parent;
+    }
+    if (cutBy == nullptr) continue;
+    told.insert(w);
+    const QRect inArea(w->mapTo(area, QPoint(0, 0)), w->size());
+    faults.push_back(NameOf(w) + ": runs past " + NameOf(cutBy) + " (" + std::to_string(inArea.x()) + "," +
+                     std::to_string(inArea.y()) + " " + std::to_string(inArea.width()) + "x" +
+                     std::to_string(inArea.height()) + " in the command area of " + std::to_string(area->width()) +
+                     "x" + std::to_string(area->height()) + ")");
+  }
   return faults;
 }
 
@@ -691,6 +798,13 @@ void TourRun::Tour() {
 
   std::vector<TStop> stops;
   auto add = [&stops](TStop s) { stops.push_back(std::move(s)); };
+  // The command pages' stops (and what they open that goes with them), taken
+  // again at the main window's initial size.
+  std::vector<size_t> pageStops;
+  auto addPage = [&stops, &pageStops](TStop s) {
+    stops.push_back(std::move(s));
+    pageStops.push_back(stops.size() - 1);
+  };
 
   // The main menu.
   add({"FServers", Menu("MainFileServers"), Modal(FServers)});
@@ -835,48 +949,49 @@ void TourRun::Tour() {
          FProductQueue->close();
        },
        {"lbQueue"}});
-  add({"tsActionNeighbours", Keys(Qt::Key_W, Qt::ControlModifier), Page(&TFMain::tsActionNeighbours), MainWindow,
-       leaveOpen});
-  add({"tsActionEvents", Keys(Qt::Key_Z, Qt::ControlModifier), Page(&TFMain::tsActionEvents), MainWindow, leaveOpen});
-  add({"tsActionMail", Keys(Qt::Key_X, Qt::ControlModifier), Page(&TFMain::tsActionMail), MainWindow, leaveOpen});
-  add({"tsActionPlanet",
-       [&] {
-         selectPlanet();
-         Keys(Qt::Key_A, Qt::ControlModifier)();
-       },
-       Page(&TFMain::tsActionPlanet), MainWindow, leaveOpen});
+  addPage({"tsActionNeighbours", Keys(Qt::Key_W, Qt::ControlModifier), Page(&TFMain::tsActionNeighbours), MainWindow,
+           leaveOpen});
+  addPage(
+      {"tsActionEvents", Keys(Qt::Key_Z, Qt::ControlModifier), Page(&TFMain::tsActionEvents), MainWindow, leaveOpen});
+  addPage({"tsActionMail", Keys(Qt::Key_X, Qt::ControlModifier), Page(&TFMain::tsActionMail), MainWindow, leaveOpen});
+  addPage({"tsActionPlanet",
+           [&] {
+             selectPlanet();
+             Keys(Qt::Key_A, Qt::ControlModifier)();
+           },
+           Page(&TFMain::tsActionPlanet), MainWindow, leaveOpen});
   // Something else at an own planet's point focused (a click there goes round
   // what lies at the point), then Ctrl+A: the planet's page, under a header
   // that names the planet.
   auto company = std::make_shared<std::pair<TListObject*, TListObject*>>();
-  add({"tsActionPlanet-Focused",
-       [company] {
-         *company = {};
-         for (TListObject* o : WorldObjects()) {
-           if (o->Type() != otPlanet || o->Object.IdOwner != DemoGalaxy::SelfNumber || o->Neighbours == nullptr)
-             continue;
-           for (TListObject* other : o->Neighbours->Objects())
-             if (other != o && other->Type() != otPlanet) *company = {o, other};
-           if (company->first != nullptr) break;
-         }
-         if (company->first == nullptr) return;
-         FMain->SelectOwnObject(company->first, true);
-         FMain->FocusMapObject(company->second, false);
-         Keys(Qt::Key_A, Qt::ControlModifier)();
-       },
-       [company]() -> QWidget* {
-         return company->first != nullptr && FocusObject == company->first &&
-                        FMain->CurrentCommandPage == FMain->tsActionPlanet && FMain->tsActionObject->isVisible()
-                    ? FMain
-                    : nullptr;
-       },
-       MainWindow, leaveOpen});
-  add({"tsFleetTasks",
-       [&] {
-         selectFleet();
-         Keys(Qt::Key_A, Qt::ControlModifier)();
-       },
-       Page(&TFMain::tsFleetTasks), MainWindow, leaveOpen});
+  addPage({"tsActionPlanet-Focused",
+           [company] {
+             *company = {};
+             for (TListObject* o : WorldObjects()) {
+               if (o->Type() != otPlanet || o->Object.IdOwner != DemoGalaxy::SelfNumber || o->Neighbours == nullptr)
+                 continue;
+               for (TListObject* other : o->Neighbours->Objects())
+                 if (other != o && other->Type() != otPlanet) *company = {o, other};
+               if (company->first != nullptr) break;
+             }
+             if (company->first == nullptr) return;
+             FMain->SelectOwnObject(company->first, true);
+             FMain->FocusMapObject(company->second, false);
+             Keys(Qt::Key_A, Qt::ControlModifier)();
+           },
+           [company]() -> QWidget* {
+             return company->first != nullptr && FocusObject == company->first &&
+                            FMain->CurrentCommandPage == FMain->tsActionPlanet && FMain->tsActionObject->isVisible()
+                        ? FMain
+                        : nullptr;
+           },
+           MainWindow, leaveOpen});
+  addPage({"tsFleetTasks",
+           [&] {
+             selectFleet();
+             Keys(Qt::Key_A, Qt::ControlModifier)();
+           },
+           Page(&TFMain::tsFleetTasks), MainWindow, leaveOpen});
   // The task type pages of the route's second line, and the transport
   // task's template window.
   auto line = [] {
@@ -892,46 +1007,46 @@ void TourRun::Tour() {
     Q_EMIT types->activated(type);
   };
   for (int type = wtNoTask; type <= wtBombPlanet; ++type)
-    add({"pnCmdFT-Task" + std::to_string(type),
-         [line, choose, type] {
-           line();
-           choose(type);
-         },
-         [type]() -> QWidget* {
-           auto* types = FMain->findChild<QComboBox*>("pnCmdFT_cbTaskType");
-           return FMain->CurrentCommandPage == FMain->tsFleetTasks && types != nullptr && types->isVisible() &&
-                          types->currentIndex() == type
-                      ? FMain->tsActionObject
-                      : nullptr;
-         },
-         MainWindow, leaveOpen});
-  add({"FTaskTempl",
-       [line, choose] {
-         line();
-         choose(wtTransport);
-         FMain->findChild<QToolButton*>("pnCmdFT_bnTemplate")->click();
-         QAction* window = nullptr;
-         for (QAction* a : FMain->MTemplate->actions())
-           if (a->data().toInt() == TemplateTagWindow) window = a;
-         FMain->MTemplate->close();
-         if (window != nullptr) window->trigger();
-       },
-       [] { return QApplication::activeModalWidget(); }, nullptr,
-       [](QWidget* w) {
-         CloseWindow(w);
-         // The route goes back as the server has it.
-         QTimer::singleShot(0, qApp, [] {
-           if (auto* cancel = FMain->findChild<QPushButton*>("bnCancel_Tasks"); cancel && cancel->isEnabled())
-             cancel->click();
-         });
-       }});
+    addPage({"pnCmdFT-Task" + std::to_string(type),
+             [line, choose, type] {
+               line();
+               choose(type);
+             },
+             [type]() -> QWidget* {
+               auto* types = FMain->findChild<QComboBox*>("pnCmdFT_cbTaskType");
+               return FMain->CurrentCommandPage == FMain->tsFleetTasks && types != nullptr && types->isVisible() &&
+                              types->currentIndex() == type
+                          ? FMain->tsActionObject
+                          : nullptr;
+             },
+             MainWindow, leaveOpen});
+  addPage({"FTaskTempl",
+           [line, choose] {
+             line();
+             choose(wtTransport);
+             FMain->findChild<QToolButton*>("pnCmdFT_bnTemplate")->click();
+             QAction* window = nullptr;
+             for (QAction* a : FMain->MTemplate->actions())
+               if (a->data().toInt() == TemplateTagWindow) window = a;
+             FMain->MTemplate->close();
+             if (window != nullptr) window->trigger();
+           },
+           [] { return QApplication::activeModalWidget(); }, nullptr,
+           [](QWidget* w) {
+             CloseWindow(w);
+             // The route goes back as the server has it.
+             QTimer::singleShot(0, qApp, [] {
+               if (auto* cancel = FMain->findChild<QPushButton*>("bnCancel_Tasks"); cancel && cancel->isEnabled())
+                 cancel->click();
+             });
+           }});
   // The fleet pages of a fleet that shares its place with another own fleet.
-  add({"tsFleetItems",
-       [&] {
-         FMain->SelectOwnObject(mergeFleet, true);
-         Keys(Qt::Key_D, Qt::ControlModifier)();
-       },
-       Page(&TFMain::tsFleetItems), MainWindow, leaveOpen});
+  addPage({"tsFleetItems",
+           [&] {
+             FMain->SelectOwnObject(mergeFleet, true);
+             Keys(Qt::Key_D, Qt::ControlModifier)();
+           },
+           Page(&TFMain::tsFleetItems), MainWindow, leaveOpen});
   add({"FRename", [] { FMain->findChild<QPushButton*>("pnCmdFI_bnRename")->click(); },
        [] { return QApplication::activeModalWidget(); }});
   add({"FBattlePlane",
@@ -941,14 +1056,14 @@ void TourRun::Tour() {
          Q_EMIT plan->activated(2);
        },
        [] { return QApplication::activeModalWidget(); }});
-  add({"tsFleetMerge", Keys(Qt::Key_R, Qt::ControlModifier), Page(&TFMain::tsFleetMerge), MainWindow, leaveOpen});
+  addPage({"tsFleetMerge", Keys(Qt::Key_R, Qt::ControlModifier), Page(&TFMain::tsFleetMerge), MainWindow, leaveOpen});
   // Nothing is split off yet: the new fleet's list is empty.
-  add({"tsFleetSplit",
-       Keys(Qt::Key_E, Qt::ControlModifier),
-       Page(&TFMain::tsFleetSplit),
-       MainWindow,
-       leaveOpen,
-       {"pnCmdFS_lbNewFleet"}});
+  addPage({"tsFleetSplit",
+           Keys(Qt::Key_E, Qt::ControlModifier),
+           Page(&TFMain::tsFleetSplit),
+           MainWindow,
+           leaveOpen,
+           {"pnCmdFS_lbNewFleet"}});
   add({"FMemo", [] { FMain->bnCmdMemo->click(); }, [] { return QApplication::activeModalWidget(); }});
 
   // The summary panels: a click on each kind of object on the map.
@@ -1061,6 +1176,36 @@ void TourRun::Tour() {
        [] { return QApplication::activeModalWidget(); }});
   // The hint of the focused planet's race.
   add({"FHintInfo-Race", [] { Click(FMain->imgCmdRace); }, [] { return QApplication::activeModalWidget(); }});
+  // The summary header of the fleet named after the scout design: a name
+  // longer than the header has room for, shown from its start.
+  add({"pnSummaryWrap-LongName", [&] { ClickOnMap(mergeFleet); },
+       [&]() -> QWidget* {
+         return mergeFleet != nullptr && FocusObject == mergeFleet && FMain->eCmdObjName->isVisible()
+                    ? FMain->pnSummaryWrap
+                    : nullptr;
+       },
+       nullptr, leaveOpen});
+
+  // The main window as a window manager that ignores maximising shows it:
+  // its initial width at the least height it keeps (903 x 586, its menu bar
+  // included), and the command pages again; the command area as a whole first.
+  static constexpr QSize kInitialWindow(903, 586);
+  add({"pnCommand-Initial",
+       [] {
+         FMain->setWindowState(Qt::WindowNoState);
+         FMain->resize(kInitialWindow);
+       },
+       []() -> QWidget* {
+         return !FMain->isMaximized() && FMain->size() == kInitialWindow && FMain->pnCommand->isVisible()
+                    ? FMain->pnCommand
+                    : nullptr;
+       },
+       MainWindow, leaveOpen});
+  for (size_t i : std::vector<size_t>(pageStops)) {
+    TStop again = stops[i];
+    again.name += "-Initial";
+    add(std::move(again));
+  }
 
   // The run: the stops in order, each looked at once it is up.
   struct {
@@ -1169,6 +1314,8 @@ void TourRun::Tour() {
         for (const std::vector<std::string>& more :
              {LookAtCells(window), LookAtTitle(window), LookAtNeighbours(window)})
           faults.insert(faults.end(), more.begin(), more.end());
+        if (window == FMain->pnCommand || FMain->pnCommand->isAncestorOf(window))
+          for (const std::string& f : LookInCommandArea(window)) faults.push_back(f);
         if (!faults.empty() && tour.ticks < 30) return;
         const std::string name = stop.name + (pages != nullptr ? "-" + std::to_string(tour.page + 1) : "");
         for (const std::string& f : faults) report(name, f);
@@ -1243,7 +1390,7 @@ void TourRun::Tour() {
   // took its '&' for a shortcut), and in the fleet's composition menu.
   std::string shown;
   for (const std::string& n : tour.namesShown) shown += " " + n;
-  for (const char* control : {"pnCmdFM_sInfoMerge", "pnCmdFS_sOldFleet", "sName", "vName"})
+  for (const char* control : {"pnCmdFM_sInfoMerge", "pnCmdFS_sOldFleet", "sName", "vName", "eCmdObjName"})
     EXPECT_TRUE(tour.namesShown.count(control)) << control << " never showed the name; shown by:" << shown;
   ASSERT_FALSE(compositionItems->empty()) << "the composition menu never came up";
   bool nameInMenu = false;

@@ -13,12 +13,13 @@
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/scrolledpanel.h"
 
 namespace Game {
 
 TFleetMergePage::TFleetMergePage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdFM");
-  panel->setMinimumSize(310, 250);
+  Platform::ScrollWhenShort(panel, QSize(310, 250));
   sInfoMerge = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFM_sInfoMerge", 4, 4, 302, 16);
   lbFleets = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFM_lbFleets", 4, 22, 302, 196);
   lbFleets->setSortingEnabled(true);

@@ -39,6 +39,7 @@
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/scrolledpanel.h"
 
 namespace Game {
 
@@ -102,7 +103,8 @@ void ClearActiveControl(TMainServices& main) {
 
 TFleetItemsPage::TFleetItemsPage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdFI");
-  panel->setMinimumSize(310, 330);
+  // A page taller than the command area at the window's initial size scrolls.
+  Platform::ScrollWhenShort(panel, QSize(310, 358));
   lbShips = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFI_lbShips", 4, 4, 190, 118);
   lbShips->setItemDelegate(new TShipLineDelegate(lbShips, 13));
   lbShips->setCursor(Qt::WhatsThisCursor);

@@ -14,6 +14,7 @@
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/scrolledpanel.h"
 
 namespace Game {
 
@@ -36,7 +37,7 @@ void Reselect(QListWidget* list, int previous) {
 
 TFleetSplitPage::TFleetSplitPage(TMainServices& main) : QObject(main.Window()), m_Main(main) {
   QWidget* panel = Platform::FindFormComponent<QWidget>(main.Window(), "pnCmdFS");
-  panel->setMinimumSize(310, 250);
+  Platform::ScrollWhenShort(panel, QSize(310, 250));
   sOldFleet = Platform::MakeFormComponent<QLabel>(panel, "pnCmdFS_sOldFleet", 4, 4, 302, 16);
   lbOldFleet = Platform::MakeFormComponent<QListWidget>(panel, "pnCmdFS_lbOldFleet", 4, 40, 136, 204);
   lbOldFleet->setItemDelegate(new TShipLineDelegate(lbOldFleet, 16));

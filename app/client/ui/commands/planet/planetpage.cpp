@@ -38,6 +38,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/readableink.h"
+#include "platform/ui/scrolledpanel.h"
 
 namespace Game {
 
@@ -46,6 +47,8 @@ namespace {
 // The layout's design width: controls right of the queue list keep their
 // distance from the right edge when the panel is narrower or wider.
 constexpr int kDesignWidth = 364;
+// Down to the bottom of the navigation buttons under the queue list.
+constexpr int kDesignHeight = 290;
 constexpr int kLineHeight = 13;
 constexpr int kScannerCategory = 15, kDefenceCategory = 16, kPlanetaryCategory = 18;
 // What a read-out opens when pressed (the property "Readout" of the control).
@@ -295,6 +298,9 @@ TPlanetCommandPage::TPlanetCommandPage(TMainServices& main) : QObject(main.Windo
   }
 
   p->installEventFilter(this);
+  // Shorter than its controls (the main window at its initial size and less)
+  // the page scrolls; narrower it lays its read-outs to the width it gets.
+  Platform::ScrollWhenShort(p, QSize(0, kDesignHeight));
   ArrangeRight();
 
   MessageDlg = [this](const QString& title, const QString& text) {

@@ -34,6 +34,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/scrolledpanel.h"
 
 namespace Game {
 
@@ -146,7 +147,9 @@ TFleetTaskPage::~TFleetTaskPage() = default;
 
 void TFleetTaskPage::BuildControls() {
   QWidget* p = pnCmdFT;
-  p->setMinimumHeight(420);
+  // The route, the leg's figures and the task's controls run taller than the
+  // command area at the window's initial size: the page scrolls there.
+  Platform::ScrollWhenShort(p, QSize(310, 420));
   auto label = [p](const char* name, int x, int y, int w, int h = 16) {
     return Platform::MakeFormComponent<QLabel>(p, name, x, y, w, h);
   };

@@ -23,6 +23,7 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/mainpictures.h"
+#include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -104,6 +105,15 @@ void TFMain::BuildSummaryHeader() {
   const int nameRight = bnCmdMemo != nullptr ? bnCmdMemo->x() - 4 : textLeft + 200;
   eCmdObjName->setGeometry(textLeft, kHeaderTop, std::max(40, nameRight - textLeft), 18);
   eCmdObjName->installEventFilter(this);
+  // A name longer than the edit shows its start, as a name is read, and is
+  // cut at the right; the whole name is its tip then. An edit given a text
+  // keeps its caret at the end and would show the end instead.
+  connect(eCmdObjName, &QLineEdit::textChanged, eCmdObjName, [edit = eCmdObjName](const QString& text) {
+    edit->setCursorPosition(0);
+    const QMargins margins = edit->textMargins();
+    const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+    Platform::ShowPlainToolTip(edit, edit->fontMetrics().horizontalAdvance(text) > room ? text : QString());
+  });
   vCmdDateReport = new QLabel(pnSummaryWrap);
   vCmdDateReport->setObjectName("vCmdDateReport");
   vCmdDateReport->move(textLeft, kHeaderTop + 20);
