@@ -14,6 +14,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labelformat.h"
@@ -79,7 +80,7 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   const uint32_t tick = ServerParams.TickMs;
   const uint32_t word = ServerParams.ParamWord;
   const uint32_t target = SyncTargetTime;
-  if (!LoadStarMapFile(fresh.c_str(), false)) {
+  if (!LoadStarMapFile(fresh.c_str(), false, true)) {
     if (!ProgramEnding() && TFile::Exists(fresh.c_str())) SetStarMapAside(fresh.c_str());
     if (TFile::Exists(path.c_str())) Registration.StarMapId = previousMap;
     return false;
@@ -113,10 +114,10 @@ bool TUniverse::BuildFromStarMap(TByteReader& in) {
 
 bool TUniverse::LoadStarMap(bool repair) {
   const TString path = StarMapFilePath(Registration.StarMapId);
-  return LoadStarMapFile(path.c_str(), repair);
+  return LoadStarMapFile(path.c_str(), repair, false);
 }
 
-bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair) {
+bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayout) {
   UniverseState = 0;
   const TString path = mapPath;
   TFile file;
@@ -175,6 +176,9 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair) {
   if (ok) ok = AddStarMapSelfPlayer(Registration);
   if (ok) {
     UniverseState = usLoaded;
+    // The save below writes the interface settings too: read the player's
+    // first, or a rebuild would put the defaults over them.
+    LoadInterfaceSettings(GamePath.c_str());
     ok = SaveDatabase() && LoadPlanetNames();
   }
   if (!ok && Technology != nullptr && Technology->PictureFailed()) {
@@ -199,7 +203,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair) {
     return false;
   }
   NotifyMainForm(nkPlayers, pnList, 0);
-  SessionHost().ResetMainView(1, !repair);
+  SessionHost().ResetMainView(1, freshLayout && !repair);
   UniverseState |= usDatabaseClean;
   return true;
 }

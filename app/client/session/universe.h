@@ -111,8 +111,10 @@ class TUniverse : public TMapSession {
 
   // The star-map file (starmap.cpp). The message handler reads after the check byte.
   bool OnNewStarMap(TByteReader& in);
+  // Rebuilds the game from the star-map file already on disk. The player's
+  // window layout stays: only a map the server has just sent is laid out afresh.
   bool LoadStarMap(bool repair);
-  bool LoadStarMapFile(const char* path, bool repair);
+  bool LoadStarMapFile(const char* path, bool repair, bool freshLayout);
   // Moves a damaged star-map file out of the way (reported).
   void SetStarMapAside(const char* path);
 

@@ -352,6 +352,28 @@ TEST_F(MainTest, TableAndScoreWindowsArePlacedInTheMapArea) {
   EXPECT_EQ(Game::NeedArrange, 0);
 }
 
+// A start whose database did not load (a client killed before its first save)
+// rebuilds the game from the star map it already has: the table windows stay
+// where the player left them and the player's view settings are kept; only
+// settings that never placed the windows place them.
+TEST_F(MainTest, ARebuildFromTheKnownStarMapKeepsThePlayersWindows) {
+  auto main = Open();
+  Recorder planets("FPlanetTable");
+  const QRect players(300, 200, 640, 410);
+  for (const int needArrange : {0, 1}) {
+    game.reset();
+    std::filesystem::remove(root + "/DATA/G/ORVANE.DAT");
+    TestSupport::WriteFileBytes(root + "/DATA/G/INTERF.INI", "[Command]\nNeedArrange=" + std::to_string(needArrange) +
+                                                                 "\n[Scanner]\nDrawFlags=1\nIdxZoom=3\n");
+    planets.setGeometry(players);
+    Game::IdxZoom = 6;
+    ASSERT_TRUE(TheGame().Open());
+    EXPECT_EQ(Game::IdxZoom, 3);
+    if (needArrange == 0) EXPECT_EQ(planets.geometry(), players);
+    else EXPECT_NE(planets.geometry(), players);
+  }
+}
+
 TEST_F(MainTest, TheWindowKeepsItsMinimumSize) {
   auto main = Open();
   main->resize(400, 300);
