@@ -15,7 +15,7 @@
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/main.h"
-#include "client/ui/tablemodels/statplanet.h"
+#include "client/model/tablemodels/statplanet.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 

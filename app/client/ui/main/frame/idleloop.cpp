@@ -25,7 +25,7 @@
 #include "client/session/gserver.h"
 #include "client/session/modelparts.h"
 #include "client/session/universe.h"
-#include "client/ui/mail/usermail.h"
+#include "client/model/mail/usermail.h"
 #include "client/ui/main/frame/dockedwindow.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"

@@ -47,7 +47,7 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
-#include "client/ui/mail/usermail.h"
+#include "client/model/mail/usermail.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/frame/statuspanels.h"
