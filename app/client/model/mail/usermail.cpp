@@ -861,29 +861,20 @@ void RefreshMailTables() {
   NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
-namespace {
-class TStoreSinks : public TEventSink, public TUserMailSink {
- public:
-  bool AddReceivedMail(const bEMsg& event) override {
-    return MailStore != nullptr && MailStore->AddReceivedMail(event);
-  }
-  void CommitEvents() override {
-    if (MailStore != nullptr) MailStore->CommitEvents();
-  }
-  void AddUserMail(const bUserMail& mail) override {
-    if (MailStore != nullptr) MailStore->AddUserMail(mail);
-  }
-  void DeleteMailFromPlayer(uint8_t player) override {
-    if (MailStore != nullptr) MailStore->DeleteMailFromPlayer(player);
-  }
-};
-TStoreSinks& Sinks() {
-  static TStoreSinks sinks;
-  return sinks;
+bool TMailStoreUpcalls::EventArrived(const bEMsg& event) {
+  return MailStore != nullptr && MailStore->AddReceivedMail(event);
 }
-}  // namespace
 
-TEventSink& MailEventSink() { return Sinks(); }
-TUserMailSink& MailUserSink() { return Sinks(); }
+void TMailStoreUpcalls::EventsCommitted() {
+  if (MailStore != nullptr) MailStore->CommitEvents();
+}
+
+void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail) {
+  if (MailStore != nullptr) MailStore->AddUserMail(mail);
+}
+
+void TMailStoreUpcalls::MailFromPlayerDeleted(uint8_t player) {
+  if (MailStore != nullptr) MailStore->DeleteMailFromPlayer(player);
+}
 
 }  // namespace Game

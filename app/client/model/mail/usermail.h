@@ -45,6 +45,7 @@
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/modelupcalls.h"
 #include "client/foundation/net/netistream.h"
 #include "client/model/players/players/playerseams.h"
 
@@ -221,8 +222,19 @@ void DeleteMailStore();
 bool OpenMailStore(bool keepTables);
 void RefreshMailTables();
 
-// The model's event and mail sinks, handing over to MailStore while there is one.
-TEventSink& MailEventSink();
-TUserMailSink& MailUserSink();
+// The model's up-calls as the store answers them: events and mail go to
+// MailStore while there is one; the notices meant for the windows go nowhere
+// (the game context, which has windows, answers them in its own part).
+class TMailStoreUpcalls : public TModelUpcalls {
+ public:
+  bool EventArrived(const bEMsg& event) override;
+  void EventsCommitted() override;
+  void UserMailArrived(const bUserMail& mail) override;
+  void MailFromPlayerDeleted(uint8_t player) override;
+  void RequestMainClose() override {}
+  void MapRefreshDone() override {}
+  void ShowRaceRecord(const RaceRecord&) override {}
+  void RefreshObjectTables() override {}
+};
 
 }  // namespace Game

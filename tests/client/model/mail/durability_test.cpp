@@ -71,24 +71,20 @@ std::ostream& operator<<(std::ostream& out, const TGameCounts& c) {
 
 class Durability : public GameFixture {
  protected:
+  // The session keeps the event and mail store with its model, as in the program.
+  TMailStoreParts mailParts;
+  TMailStoreUpcalls upcalls;
+
   void SetUp() override {
     GameFixture::SetUp();
-    ModelParts.CreateMail = CreateMailStore;
-    ModelParts.DeleteMail = DeleteMailStore;
-    ModelParts.OpenMailFiles = OpenMailStore;
-    ModelParts.RefreshMailTables = RefreshMailTables;
-    SetEventSink(&MailEventSink());
-    SetUserMailSink(&MailUserSink());
+    SetModelParts(&mailParts);
+    SetModelUpcalls(&upcalls);
     base = root.root.Path() + "/base";
   }
   void TearDown() override {
     GameFixture::TearDown();
-    SetEventSink(nullptr);
-    SetUserMailSink(nullptr);
-    ModelParts.CreateMail = nullptr;
-    ModelParts.DeleteMail = nullptr;
-    ModelParts.OpenMailFiles = nullptr;
-    ModelParts.RefreshMailTables = nullptr;
+    SetModelUpcalls(nullptr);
+    SetModelParts(nullptr);
     Platform::ArmFileFault(0, Platform::TFileFault::None);
   }
 

@@ -532,18 +532,19 @@ TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
   EXPECT_STREQ(Game::MailFilters.Current()->Name, "Mine");
 }
 
-// The model's sinks reach the store while there is one.
-TEST_F(MailStoreTest, TheModelsSinksHandOverToTheOpenStore) {
+// The model's up-calls reach the store while there is one.
+TEST_F(MailStoreTest, TheModelsUpcallsHandOverToTheOpenStore) {
+  Game::TMailStoreUpcalls upcalls;
   bEMsg e = Event(9000, 8, "through the sink");
-  EXPECT_FALSE(Game::MailEventSink().AddReceivedMail(e));
+  EXPECT_FALSE(upcalls.EventArrived(e));
   ASSERT_TRUE(Open());
-  EXPECT_TRUE(Game::MailEventSink().AddReceivedMail(e));
+  EXPECT_TRUE(upcalls.EventArrived(e));
   Game::bUserMail m;
   m.Sender = 4;
   m.Time = 9000;
-  Game::MailUserSink().AddUserMail(m);
+  upcalls.UserMailArrived(m);
   EXPECT_EQ(store->UserMailCount(), 1u);
-  Game::MailUserSink().DeleteMailFromPlayer(4);
+  upcalls.MailFromPlayerDeleted(4);
   EXPECT_EQ(store->UserMailCount(), 0u);
   EXPECT_EQ(Texts(), std::vector<std::string>{"through the sink"});
 }

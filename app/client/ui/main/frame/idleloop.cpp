@@ -270,7 +270,7 @@ void TIdleLoop::StepAging() {
     ++AgingCount;
   } else {
     AgingCount = 0;
-    const uint8_t settings = ModelParts.SelfSettings != nullptr ? ModelParts.SelfSettings() : 0;
+    const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
     if (!(settings & 0x80)) ObjectDatabase->ExpireOldObjects();
   }
 }

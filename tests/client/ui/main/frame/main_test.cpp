@@ -570,9 +570,11 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
 // tab icons), the one-second work and the shown clock.
 TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // The session keeps the event and mail store with its model, as in the program.
-  Game::ModelParts.CreateMail = Game::CreateMailStore;
-  Game::ModelParts.DeleteMail = Game::DeleteMailStore;
-  Game::ModelParts.OpenMailFiles = Game::OpenMailStore;
+  // (It outlives the fixture, which deletes the session; the game's seams
+  // install the standard parts first.)
+  static Game::TMailStoreParts withMail;
+  TheGame();
+  Game::SetModelParts(&withMail);
   auto main = Open();
   ShowGame(*main);
   ASSERT_NE(Game::MailStore, nullptr);
