@@ -280,7 +280,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
                    Game::BattleViewerLink.ForgetBattleObject == &Game::ViewerForgetBattleObject &&
                    Game::BattleViewerLink.ShowsLiveBattle == &Game::ViewerShowsLiveBattle;
     raceWizard = Game::MainMenuDialogs.RaceWizard != nullptr && Game::MainMenuDialogs.ViewRace != nullptr &&
-                 Game::FServers->RaceWizard && Game::FServers->RepairLogin && Game::RaceFileListener() == Game::FRaceWizard;
+                 Game::FServers->RaceWizard && Game::FServers->RepairLogin &&
+                 Game::RaceFileListener() == Game::FRaceWizard;
     tables = Game::TableWindowHooks.RemoveFleetRows && Game::TableWindowHooks.RemoveOtherRows &&
              Game::TableWindowHooks.CloseTableModels && Game::MainMenuDialogs.PlanetTable &&
              Game::MainMenuDialogs.FleetTable && Game::MainMenuDialogs.OtherTable && Game::MainMenuDialogs.Score &&

@@ -207,8 +207,7 @@ bool TUniverse::DispatchServerMessage() {
         ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->DesignMessage(in);
         break;
       case stResearch:
-        ok = ModelParts() != nullptr && ModelParts()->ResearchExists() &&
-             ModelParts()->ResearchMessage(in);
+        ok = ModelParts() != nullptr && ModelParts()->ResearchExists() && ModelParts()->ResearchMessage(in);
         break;
       case stTechnology:
         ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->TechnologyMessage(in);
