@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/tablemodels/statfleet.h"
-#include "client/ui/tablemodels/statplanet.h"
+#include "client/model/tablemodels/statfleet.h"
+#include "client/model/tablemodels/statplanet.h"
 
 namespace {
 

@@ -33,11 +33,11 @@ layers=(
   client/model/world/fleets
   client/model/world/planets
   client/model/world
+  client/model/tablemodels
+  client/model/mail
   client/session
   client/session/forms
   client/ui/help
-  client/ui/tablemodels
-  client/ui/mail
   client/ui/main/gauges
   client/ui/main/map
   client/ui/main/tools

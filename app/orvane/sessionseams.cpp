@@ -1,28 +1,18 @@
 #include "orvane/sessionseams.h"
 
 #include "client/foundation/net/commandsink.h"
+#include "client/model/mail/usermail.h"
 #include "client/model/players/players/playerseams.h"
 #include "client/model/players/production/pqtemplate.h"
 #include "client/model/players/production/productionqueue.h"
 #include "client/model/players/players/research.h"
 #include "client/model/world/playerslink.h"
 #include "client/model/world/worldclasses.h"
-#include "client/session/modelparts.h"
 #include "client/session/universe.h"
 
 namespace Game {
 
 namespace {
-
-// The mail store installs its own entries; the model's parts replace the rest.
-void SetModelParts(const TModelParts& parts) {
-  TModelParts next = parts;
-  next.CreateMail = ModelParts.CreateMail;
-  next.DeleteMail = ModelParts.DeleteMail;
-  next.OpenMailFiles = ModelParts.OpenMailFiles;
-  next.RefreshMailTables = ModelParts.RefreshMailTables;
-  ModelParts = next;
-}
 
 // The open session's race record.
 RaceRecord* SessionGameRace() { return Universe != nullptr ? &Universe->Registration : nullptr; }
@@ -31,22 +21,27 @@ uint8_t CurrentResearchBudget() { return Research != nullptr ? Research->Budget 
 
 }  // namespace
 
-void InstallSessionSeams() {
+void TMailStoreParts::CreateMail() { CreateMailStore(); }
+void TMailStoreParts::DeleteMail() { DeleteMailStore(); }
+bool TMailStoreParts::OpenMailFiles(bool keepTables) { return OpenMailStore(keepTables); }
+void TMailStoreParts::RefreshMailTables() { Game::RefreshMailTables(); }
+
+TSessionSeams::TSessionSeams(TModelParts* parts) : m_pParts(parts != nullptr ? parts : &m_StandardParts) {
   InstallWorldClasses();
   InstallPlayersLink();
-  SetModelParts(StandardModelParts());
+  SetModelParts(m_pParts);
   SetCommandSink(&SessionCommandSink());
   ResearchBudgetPercent = CurrentResearchBudget;
   TemplateHooks = PQTemplateHooks();
   PlayersSession.GameRace = SessionGameRace;
 }
 
-void RemoveSessionSeams() {
+TSessionSeams::~TSessionSeams() {
   PlayersSession.GameRace = nullptr;
   TemplateHooks = TTemplateHooks();
   ResearchBudgetPercent = nullptr;
   if (CommandSink() == &SessionCommandSink()) SetCommandSink(nullptr);
-  SetModelParts(TModelParts());
+  if (ModelParts() == m_pParts) SetModelParts(nullptr);
   RemovePlayersLink();
 }
 

@@ -3,21 +3,36 @@
 // and the world, the model parts the session saves, loads and feeds, the
 // session as the sink of the model's commands, the research budget the
 // production estimate reads, the production templates the own player keeps,
-// and the open session's race record. The program start installs them before any session opens; a test of
-// the session installs them the same way.
+// and the open session's race record. The game context (gamecontext.h) holds
+// them, with the mail store among the model parts, for the whole run; a test
+// of the session installs them the same way, with the standard parts or its
+// own.
 #pragma once
+#include "client/session/modelparts.h"
 
 namespace Game {
 
-void InstallSessionSeams();
-// Leaves the mail store's entries of the model parts to their owner.
-void RemoveSessionSeams();
+// The model's parts with the event and mail store: the session creates,
+// opens and deletes the store with the model.
+class TMailStoreParts : public TStandardModelParts {
+ public:
+  void CreateMail() override;
+  void DeleteMail() override;
+  bool OpenMailFiles(bool keepTables) override;
+  void RefreshMailTables() override;
+};
 
-struct TSessionSeams {
-  TSessionSeams() { InstallSessionSeams(); }
-  ~TSessionSeams() { RemoveSessionSeams(); }
+class TSessionSeams {
+ public:
+  // With no parts given, the standard ones (no mail store).
+  explicit TSessionSeams(TModelParts* parts = nullptr);
+  ~TSessionSeams();
   TSessionSeams(const TSessionSeams&) = delete;
   TSessionSeams& operator=(const TSessionSeams&) = delete;
+
+ private:
+  TStandardModelParts m_StandardParts;
+  TModelParts* m_pParts;
 };
 
 }  // namespace Game

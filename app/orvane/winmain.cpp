@@ -1,7 +1,6 @@
 #include "orvane/winmain.h"
 
-#include "orvane/sessionseams.h"
-#include "orvane/wiresession.h"
+#include "orvane/gamecontext.h"
 #include "orvane/wiring.h"
 
 #include <QApplication>
@@ -48,8 +47,8 @@
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/designs/tech.h"
 #include "client/ui/dialogs/designs/vcdesig.h"
-#include "client/ui/mail/mailtable.h"
-#include "client/ui/mail/usermail.h"
+#include "client/model/mail/mailtable.h"
+#include "client/model/mail/usermail.h"
 #include "client/ui/mailwin/eventsform.h"
 #include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -64,7 +63,7 @@
 #include "client/ui/main/tools/filters/stpfmarker.h"
 #include "client/ui/main/tools/filters/stpfrace.h"
 #include "client/ui/main/tools/filters/stpfsmove.h"
-#include "client/ui/tablemodels/tablesettings.h"
+#include "client/model/tablemodels/tablesettings.h"
 #include "client/ui/main/tools/filters/stpmfield.h"
 #include "client/ui/main/tools/filters/stppath.h"
 #include "client/ui/main/tools/filters/stpselffleets.h"
@@ -146,93 +145,6 @@ void RepairFiles() {
   dialog.exec();
 }
 
-// The windows of the start-up, newest last, so they are destroyed in reverse.
-struct TForms {
-  std::vector<QWidget*> windows;
-  std::vector<std::function<void()>> clearPointers;
-  const TStartupHooks* hooks = nullptr;
-
-  template <class T>
-  void Create(T*& global) {
-    auto* window = new T(nullptr);
-    windows.push_back(window);
-    global = window;
-    clearPointers.push_back([&global] { global = nullptr; });
-    if (hooks && hooks->formCreated) hooks->formCreated(static_cast<int>(windows.size()), window);
-  }
-
-  void DestroyAll() {
-    for (size_t i = windows.size(); i-- > 0;) {
-      clearPointers[i]();
-      delete windows[i];
-    }
-    windows.clear();
-    clearPointers.clear();
-  }
-};
-
-// Objects a crashed end leaves alone: their destructors would save what may be
-// damaged. They stay reachable until the process ends.
-std::vector<void*>& Abandoned() {
-  static auto* objects = new std::vector<void*>;
-  return *objects;
-}
-
-void CreateForms(TForms& forms) {
-  forms.Create(FMain);
-  InstallMainWindowSeams(*FMain);
-  WireMainWindow(*FMain);
-  forms.Create(FServers);
-  forms.Create(FRaceWizard);
-  forms.Create(FFind);
-  forms.Create(FTechnology);
-  forms.Create(FBattle);
-  forms.Create(FPlanetTable);
-  forms.Create(FFleetTable);
-  forms.Create(FOtherTable);
-  forms.Create(FScore);
-  forms.Create(FCmdDesign);
-  forms.Create(FResearch);
-  forms.Create(FPlayerRel);
-  forms.Create(FProductQueue);
-  forms.Create(FParams);
-  forms.Create(DlgGreed);
-  forms.Create(DlgScanner);
-  forms.Create(DlgPath);
-  forms.Create(DlgMField);
-  forms.Create(DlgFMarker);
-  forms.Create(DlgFSMove);
-  forms.Create(DlgSelfFleets);
-  forms.Create(DlgFAMove);
-  forms.Create(DlgEnemyFleets);
-  forms.Create(DlgFRace);
-  forms.Create(FMRefresh);
-}
-
-// The event and mail store: the session creates, opens and deletes it with the
-// model, and the model hands it every event and mail from the server. In force
-// for the whole run.
-struct TMailStoreSeams {
-  TMailStoreSeams() {
-    ModelParts.CreateMail = CreateMailStore;
-    ModelParts.DeleteMail = DeleteMailStore;
-    ModelParts.OpenMailFiles = OpenMailStore;
-    ModelParts.RefreshMailTables = RefreshMailTables;
-    MailSynchronising = [] { return FMain != nullptr && FMain->IdleLoop().SyncInProgress != 0; };
-    SetEventSink(&MailEventSink());
-    SetUserMailSink(&MailUserSink());
-  }
-  ~TMailStoreSeams() {
-    SetEventSink(nullptr);
-    SetUserMailSink(nullptr);
-    MailSynchronising = nullptr;
-    ModelParts.CreateMail = nullptr;
-    ModelParts.DeleteMail = nullptr;
-    ModelParts.OpenMailFiles = nullptr;
-    ModelParts.RefreshMailTables = nullptr;
-  }
-};
-
 }  // namespace
 
 int ReportErrorHook(const char* text) {
@@ -262,12 +174,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         qApp, [] { DeliverQueuedReports(); }, Qt::QueuedConnection);
   });
 
-  const TSessionSeams sessionSeams;
-  const TMailStoreSeams mailStore;
-  TForms forms;
-  forms.hooks = hooks;
-  TBackBuffer* backBuffer = nullptr;
-  TServers* servers = nullptr;
+  TGameContext context(hooks);
   int result = 0;
   try {
     // No display name: the platform would add it to every window's title.
@@ -290,7 +197,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     // events window; the battle objects report their rounds to it.
     SetBattleViewerLink(&BattleViewerAnswer());
     SetBattleHost(&BattleViewerHost());
-    InstallRaceFileHooks();
     SetTableWindowLink(&TableWindowsAnswer());
     // The mail and events windows the main window docks into its mail and
     // events pages; their news sounds play without holding up the window.
@@ -304,11 +210,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
       ShowTechPreviewAt(SelfNumber, category, item, x, y, 0);
     };
-    BattleViewerDialogs.DesignPreview = [](QWidget*, const TBattleHistory& record, uint8_t player, uint8_t design,
-                                           QPoint at) {
-      ShowBattleDesignPreview(&record, player, design, at.x(), at.y());
-    };
-    InstallPlayerWindowHooks();
     // The tables' column layouts travel with the interface settings.
     TableSections.Save = SaveTableAndMailSettings;
     TableSections.Load = LoadTableSettingsAndPlaceWindows;
@@ -321,14 +222,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       // And so is what an earlier version left open.
       CloseDataToOthers(DataFolderPath());
       InstallQtPictureLoader();
-      backBuffer = new TBackBuffer(nullptr);
-      // The intro's version line: the client's version, build and protocol.
-      backBuffer->VersionWord = DatabaseVersion;
-      backBuffer->BuildNumber = ClientBuild;
-      backBuffer->HelloVersion = ProtocolVersion;
-      servers = new TServers();
       SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
-      CreateForms(forms);
+      context.CreateWindows();
       InstallProductionPickers(FProductQueue, ProductQueueSelection);
       // Register and the login of a game folder without PLAYER.INI go through
       // the race wizard.
@@ -354,10 +249,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     // A picture the main window cannot do without has been reported; the
     // program ends without running.
     if (result == 0 && !FMain->Created()) {
-      delete servers;
-      servers = nullptr;
-      delete backBuffer;
-      backBuffer = nullptr;
+      context.CloseGame();
       result = -1;
     } else if (result == 0) {
       FMain->show();
@@ -369,11 +261,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       {
         TWaitCursor wait;
         // The open game session goes before the server list it points into.
-        delete Universe;
-        delete servers;
-        servers = nullptr;
-        delete backBuffer;
-        backBuffer = nullptr;
+        context.CloseGame();
         FMain->ReadPlacement(MainFormPlacement.IsMaximized, MainFormPlacement.Left, MainFormPlacement.Top,
                              MainFormPlacement.Width, MainFormPlacement.Height);
       }
@@ -391,15 +279,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     SaveWindowState(true);
     result = 1;
   }
-  if (result == 1) {
-    if (servers) Abandoned().push_back(servers);
-    if (backBuffer) Abandoned().push_back(backBuffer);
-  }
+  if (result == 1) context.Abandon();
 
   FormsCreated = false;
   SaveServerList = nullptr;
   RemoveProductionPickers();
-  forms.DestroyAll();
+  context.DestroyWindows();
   SetReportQueuedNotifier(nullptr);
   ReportHook = nullptr;
   EndProgramHook = nullptr;
@@ -408,21 +293,17 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
   SetMainMenuDialogs(nullptr);
-  ProductionDialogs = TProductionDialogs();
   SetBattleViewerLink(nullptr);
   SetBattleHost(nullptr);
-  RaceFileHooks = TRaceFileHooks();
   SetTableWindowLink(nullptr);
   MailFormFactory = nullptr;
   EventsFormFactory = nullptr;
   PlayNewsSound = nullptr;
   ShowBattleRecord = nullptr;
   EventTechPreview = nullptr;
-  BattleViewerDialogs = TBattleViewerDialogs();
   ShowMassDriverLimitDialog = nullptr;
   Platform::StopSoundFile();
   TableSections = TTableSections();
-  RemovePlayerWindowHooks();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
   // The program folder is free for the next client (the system frees it too

@@ -1,6 +1,7 @@
 // What the program start plugs into the main window once it exists: the
 // star map's routes and colours, the summary panels, the command pages, the
-// markers and the map's tool dialogs.
+// markers. (What the model tells the tool bar goes through the game
+// context's up-calls, gamecontext.h.)
 // One function per area, each in its own unit beside the program start, so
 // an area's pages and hooks are installed in one place.
 #pragma once
@@ -12,7 +13,6 @@ class TFMain;
 void WireStarMap(TFMain& main);
 void WireSummaryPanels(TFMain& main);
 void WireMarkers(TFMain& main);
-void WireMapTools(TFMain& main);
 void WireRoutePage(TFMain& main);
 void WireTaskPages(TFMain& main);
 void WireFleetPages(TFMain& main);
@@ -23,7 +23,6 @@ inline void WireMainWindow(TFMain& main) {
   WireStarMap(main);
   WireSummaryPanels(main);
   WireMarkers(main);
-  WireMapTools(main);
   WireRoutePage(main);
   WireTaskPages(main);
   WireFleetPages(main);

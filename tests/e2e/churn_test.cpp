@@ -95,7 +95,7 @@
 #include "client/ui/main/tools/filters/stpmfield.h"
 #include "client/ui/main/tools/filters/stppath.h"
 #include "client/ui/main/tools/filters/stpselffleets.h"
-#include "client/ui/tablemodels/cellvalue.h"
+#include "client/model/tablemodels/cellvalue.h"
 #include "client/ui/tables/flttbl.h"
 #include "client/ui/tables/othtbl.h"
 #include "client/ui/tables/plntbl.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/foundation/net/commandsink.h"
-#include "client/ui/mail/mailfilter.h"
+#include "client/model/mail/mailfilter.h"
 #include "fuzz/mailstore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/mail/mailfilter.h"
+#include "client/model/mail/mailfilter.h"
 #include "fuzz/mailstore.h"
 
 namespace {

@@ -1,4 +1,6 @@
 #include "orvane/winmain.h"
+#include "orvane/gamecontext.h"
+#include "orvane/sessionseams.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,7 @@
 
 #include "client/foundation/forms/repaird.h"
 #include "client/foundation/text/labels.h"
-#include "client/ui/mail/usermail.h"
+#include "client/model/mail/usermail.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/net/netclient.h"
 #include "client/model/players/production/productionplanet.h"
@@ -44,9 +46,10 @@
 #include "client/ui/commands/planet/planetpage.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/dialogs/designs/techprev.h"
+#include "client/ui/dialogs/player/race.h"
 #include "client/session/racefile.h"
 #include "client/session/forms/universe.h"
-#include "client/ui/mail/mailtable.h"
+#include "client/model/mail/mailtable.h"
 #include "client/ui/mailwin/eventsform.h"
 #include "client/ui/mailwin/mailform.h"
 #include "client/ui/mailwin/maillogic.h"
@@ -65,7 +68,7 @@
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/commands/tasks/taskpages.h"
-#include "client/ui/tablemodels/tablesettings.h"
+#include "client/model/tablemodels/tablesettings.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/dialogs/designs/techprev.h"
@@ -171,13 +174,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettingsAndPlaceWindows);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     // The event and mail store takes the model's events and mail.
-    EXPECT_NE(Game::EventSink(), nullptr);
-    EXPECT_NE(Game::UserMailSink(), nullptr);
-    EXPECT_NE(Game::ModelParts.CreateMail, nullptr);
-    EXPECT_NE(Game::ModelParts.OpenMailFiles, nullptr);
-    // The session feeds the model and takes its commands.
-    EXPECT_NE(Game::ModelParts.PlayerMessage, nullptr);
-    EXPECT_NE(Game::ModelParts.LoadPlayers, nullptr);
+    EXPECT_NE(dynamic_cast<Game::TMailStoreUpcalls*>(Game::ModelUpcalls()), nullptr);
+    // The session feeds the model, the store among its parts, and takes its commands.
+    EXPECT_NE(dynamic_cast<Game::TMailStoreParts*>(Game::ModelParts()), nullptr);
     EXPECT_EQ(Game::CommandSink(), &Game::SessionCommandSink());
     EXPECT_NE(Game::ResearchBudgetPercent, nullptr);
     // The design window, the technology browser and the help window open
@@ -191,9 +190,9 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   ASSERT_EQ(Run(), 0);
 
   EXPECT_TRUE(running);
-  EXPECT_EQ(Game::EventSink(), nullptr);
+  EXPECT_EQ(Game::ModelUpcalls(), nullptr);
   EXPECT_EQ(Game::CommandSink(), nullptr);
-  EXPECT_EQ(Game::ModelParts.PlayerMessage, nullptr);
+  EXPECT_EQ(Game::ModelParts(), nullptr);
   EXPECT_EQ(events, std::vector<std::string>{"language"});
   const std::vector<std::string> order = {
       "1 Game::TFMain",       "2 Game::TFServers",       "3 Game::TFRaceWizard",  "4 Game::TFFind",
@@ -261,7 +260,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     // panel reach the battle-plan editor and the mass-driver limit dialog.
     fleetPages = main.Pages().Page(Game::cmdFleetItems) != nullptr &&
                  main.Pages().Page(Game::cmdFleetMerge) != nullptr &&
-                 main.Pages().Page(Game::cmdFleetSplit) != nullptr && Game::BattleViewerDialogs.BattlePlan != nullptr &&
+                 main.Pages().Page(Game::cmdFleetSplit) != nullptr && Game::BattleViewerDialogs() != nullptr &&
                  Game::ShowMassDriverLimitDialog != nullptr;
     // The fleet task page drives the command panel's page and the map's route editing.
     auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
@@ -274,13 +273,11 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     // they and the planet table open are reached.
     planetPages = dynamic_cast<Game::TPlanetCommandPage*>(main.Pages().Page(Game::cmdPlanet)) != nullptr &&
                   dynamic_cast<Game::TNeighboursPage*>(main.Pages().Page(Game::cmdNeighbours)) != nullptr &&
-                  Game::ProductionDialogs.ProductQueue != nullptr && Game::ProductionDialogs.DesignPreview != nullptr &&
-                  Game::ProductionDialogs.TechPreviewAt == &Game::ShowTechPreviewAt;
+                  Game::ProductionDialogs() != nullptr;
     battleViewer =
         &Game::BattleHost() == &Game::BattleViewerHost() && &Game::BattleViewerLink() == &Game::BattleViewerAnswer();
     raceWizard = &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs() && Game::FServers->RaceWizard &&
-                 Game::FServers->RepairLogin && Game::RaceFileHooks.Loaded != nullptr &&
-                 Game::RaceFileHooks.Saved != nullptr;
+                 Game::FServers->RepairLogin && Game::RaceFileListener() == Game::FRaceWizard;
     tables = &Game::TableWindowLink() == &Game::TableWindowsAnswer() &&
              &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs();
     mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
@@ -289,7 +286,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     // The windows reach each other: an event's battle and technology, a
     // battle participant's design.
     crossWindows = Game::ShowBattleRecord == &Game::OpenBattleViewer && Game::EventTechPreview != nullptr &&
-                   Game::BattleViewerDialogs.DesignPreview != nullptr;
+                   Game::BattleViewerDialogs() != nullptr;
     languageFolder = Platform::LanguageFolder();
     research = &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs();
     pickers = Game::ProductionPickers() != nullptr;
@@ -297,7 +294,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList() && Game::FServers->RequestQueued;
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
-    mapRefresh = Game::PlayersSession.MapRefreshDone != nullptr;
+    mapRefresh = dynamic_cast<Game::TGameUpcalls*>(Game::ModelUpcalls()) != nullptr;
     const auto* tasks = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
     taskParts = tasks != nullptr && dynamic_cast<Game::TTaskPages*>(tasks->Parts()) != nullptr;
   });
@@ -322,19 +319,19 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(markers);
   EXPECT_TRUE(fleetPages);
   EXPECT_EQ(Game::ShowMassDriverLimitDialog, nullptr);
-  EXPECT_EQ(Game::BattleViewerDialogs.BattlePlan, nullptr);
+  EXPECT_EQ(Game::BattleViewerDialogs(), nullptr);
   EXPECT_TRUE(routePage);
   EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
   EXPECT_TRUE(summaryPanels);
   EXPECT_EQ(Game::SummaryPanelLinks.ShowDesignPreview, nullptr);
   EXPECT_TRUE(planetPages);
-  EXPECT_EQ(Game::ProductionDialogs.ProductQueue, nullptr);
+  EXPECT_EQ(Game::ProductionDialogs(), nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);
   // The mail and events pages hold their windows, whose news sounds play.
   EXPECT_TRUE(mailWindows);
   EXPECT_TRUE(newsSound);
   // They go with the windows that answer them.
-  EXPECT_EQ(Game::RaceFileHooks.Loaded, nullptr);
+  EXPECT_EQ(Game::RaceFileListener(), nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
   EXPECT_NE(&Game::TableWindowLink(), &Game::TableWindowsAnswer());
   EXPECT_EQ(Game::SaveServerList, nullptr);
@@ -343,7 +340,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
   EXPECT_NE(&Game::BattleHost(), &Game::BattleViewerHost());
   EXPECT_NE(&Game::BattleViewerLink(), &Game::BattleViewerAnswer());
-  EXPECT_EQ(Game::PlayersSession.MapRefreshDone, nullptr);
+  EXPECT_EQ(Game::ModelUpcalls(), nullptr);
 }
 
 // Every hook and sink the model and the session offer is installed by the
@@ -365,7 +362,7 @@ TEST_F(WinMainTest, TheBattlePlanEditorOpenedInTheViewerLeavesTheViewerMarked) {
         editorShown = editor != nullptr && editor != Game::FBattle;
         if (editorShown) editor->close();
       });
-      Game::BattleViewerDialogs.BattlePlan(Game::FBattle, "Plan", 0, nullptr);
+      Game::BattleViewerDialogs()->BattlePlan(Game::FBattle, "Plan", 0, nullptr);
       marks.push_back(main.ModalOpen);  // back in the viewer
       Game::FBattle->reject();
     });
@@ -398,32 +395,20 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"players: replace design", [] { return PlayersWorld.ReplaceDesign != nullptr; }},
       {"players: neighbour flags", [] { return PlayersWorld.RefreshNeighbourFlags != nullptr; }},
       {"players: object name", [] { return PlayersWorld.ObjectName != nullptr; }},
-      {"players: close the main window", [] { return PlayersSession.RequestMainClose != nullptr; }},
-      {"players: map refresh done", [] { return PlayersSession.MapRefreshDone != nullptr; }},
-      {"players: race record shown", [] { return PlayersSession.ShowRaceRecord != nullptr; }},
-      {"players: object tables rebuilt", [] { return PlayersSession.RefreshObjectTables != nullptr; }},
+      {"the model's up-calls to the store and the windows",
+       [] { return dynamic_cast<TGameUpcalls*>(ModelUpcalls()) != nullptr; }},
       {"players: game race record", [] { return PlayersSession.GameRace != nullptr; }},
       {"players: templates",
        [] {
          return TemplateHooks.Load != nullptr && TemplateHooks.Unpack != nullptr && TemplateHooks.Save != nullptr &&
                 TemplateHooks.Free != nullptr;
        }},
-      {"user mail sink", [] { return UserMailSink() != nullptr; }},
-      {"event sink", [] { return EventSink() != nullptr; }},
       {"research budget", [] { return ResearchBudgetPercent != nullptr; }},
       // The session.
       {"session host", [] { return dynamic_cast<TMainSessionHost*>(&SessionHost()) != nullptr; }},
       {"command sink", [] { return CommandSink() == &SessionCommandSink(); }},
-      {"model parts",
-       [] {
-         const TModelParts& m = ModelParts;
-         return m.SavePlayers && m.LoadPlayers && m.SavePlayersRepair && m.LoadPlayersRepair && m.AddSelfPlayer &&
-                m.SelfLanguage && m.SelfSettings && m.CreateResearch && m.DeleteResearch && m.ResearchExists &&
-                m.SaveResearch && m.LoadResearch && m.ResearchLevels && m.GetRepairTotals && m.SetRepairTotals &&
-                m.CreateMail && m.DeleteMail && m.OpenMailFiles && m.RefreshMailTables && m.PlayerMessage &&
-                m.DesignMessage && m.ResearchMessage && m.TechnologyMessage;
-       }},
-      {"race file hooks", [] { return RaceFileHooks.Loaded != nullptr && RaceFileHooks.Saved != nullptr; }},
+      {"model parts with the mail store", [] { return dynamic_cast<TMailStoreParts*>(ModelParts()) != nullptr; }},
+      {"race file listener", [] { return RaceFileListener() != nullptr; }},
       {"mail synchronising", [] { return MailSynchronising != nullptr; }},
       {"server list saver", [] { return SaveServerList != nullptr; }},
       // The star map.

@@ -76,8 +76,8 @@ bool TUniverse::WriteDatabase(TFile& file) {
   if (!file.Write(kFileMagic, 4) || !file.WriteU16(DatabaseVersion) || !SaveServerParams(file)) return false;
   TByteWriter out(1 << 16);
   if (Technology == nullptr || !Technology->Save(out)) return false;
-  if (ModelParts.SavePlayers != nullptr && !ModelParts.SavePlayers(out)) return false;
-  if (ModelParts.SaveResearch != nullptr && !ModelParts.SaveResearch(out)) return false;
+  if (ModelParts() != nullptr && !ModelParts()->SavePlayers(out)) return false;
+  if (ModelParts() != nullptr && !ModelParts()->SaveResearch(out)) return false;
   if (!ObjectDatabase->Save(out)) return false;
   out.Bytes(AdvertImage.c_str(), std::strlen(AdvertImage.c_str())).U8(0);
   out.Bytes(AdvertLink.c_str(), std::strlen(AdvertLink.c_str())).U8(0);
@@ -242,8 +242,8 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   TByteReader in(body.data(), body.size());
   failed = true;
   if (Technology == nullptr || !Technology->Load(in)) return false;
-  if (ModelParts.LoadPlayers != nullptr && !ModelParts.LoadPlayers(in, FileVersion)) return false;
-  if (ModelParts.LoadResearch != nullptr && !ModelParts.LoadResearch(in)) return false;
+  if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, FileVersion)) return false;
+  if (ModelParts() != nullptr && !ModelParts()->LoadResearch(in)) return false;
   if (!ObjectDatabase->Load(in)) return false;
   TString image, link;
   if (!ReadZeroText(in, image, UINT32_MAX) || !ReadZeroText(in, link, UINT32_MAX)) return false;
@@ -382,7 +382,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
     return false;
   }
 
-  if (ModelParts.OpenMailFiles != nullptr && !ModelParts.OpenMailFiles(connect)) {
+  if (ModelParts() != nullptr && !ModelParts()->OpenMailFiles(connect)) {
     if (!connect) {
       if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
       NotifyMainForm(nkMain, mnServerState, 0);

@@ -150,7 +150,7 @@ void TUniverse::ProcessUniverse() {
       GServer->IsLoggedIn() && ServerParams.ModelTime >= SyncTargetTime) {
     UniverseState &= static_cast<uint16_t>(~usViewRequest);
     if (SelfPlayer != nullptr) {
-      const uint8_t settings = ModelParts.SelfSettings != nullptr ? ModelParts.SelfSettings() : 0;
+      const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
       if (!(settings & 0x80)) {
         TByteWriter out;
         out.U8(1).U8(1).I32(m_View.left).I32(m_View.top).I32(m_View.right).I32(m_View.bottom);
@@ -201,17 +201,16 @@ bool TUniverse::DispatchServerMessage() {
         ok = ObjectDatabase != nullptr && ObjectDatabase->CachePObj(in);
         break;
       case stPlayer:
-        ok = Players != nullptr && ModelParts.PlayerMessage != nullptr && ModelParts.PlayerMessage(in);
+        ok = Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in);
         break;
       case stDesign:
-        ok = SelfPlayer != nullptr && ModelParts.DesignMessage != nullptr && ModelParts.DesignMessage(in);
+        ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->DesignMessage(in);
         break;
       case stResearch:
-        ok = ModelParts.ResearchExists != nullptr && ModelParts.ResearchExists() &&
-             ModelParts.ResearchMessage != nullptr && ModelParts.ResearchMessage(in);
+        ok = ModelParts() != nullptr && ModelParts()->ResearchExists() && ModelParts()->ResearchMessage(in);
         break;
       case stTechnology:
-        ok = SelfPlayer != nullptr && ModelParts.TechnologyMessage != nullptr && ModelParts.TechnologyMessage(in);
+        ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->TechnologyMessage(in);
         break;
     }
   }
@@ -324,12 +323,12 @@ void TUniverse::RollDailyStatistics() {
 }
 
 void TUniverse::ApplyLanguageChange() {
-  if (ModelParts.RefreshMailTables != nullptr) ModelParts.RefreshMailTables();
+  if (ModelParts() != nullptr) ModelParts()->RefreshMailTables();
   if (SelfPlayer != nullptr) {
     Platform::TIniFile list(std::string(RootPath.c_str()) + "/TEXT/LANGUAGE.INI");
     const std::string section = "Lang" + std::to_string(CurrentLanguage);
     const std::string id = list.ReadString(section, "Id", "");
-    const char* own = ModelParts.SelfLanguage != nullptr ? ModelParts.SelfLanguage() : Registration.Language;
+    const char* own = ModelParts() != nullptr ? ModelParts()->SelfLanguage() : Registration.Language;
     if (strcasecmp(id.c_str(), own != nullptr ? own : "") != 0) {
       TByteWriter out;
       out.U8(1).U8(6).Bytes(id.data(), id.size()).U8(0);

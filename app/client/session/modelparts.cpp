@@ -6,7 +6,12 @@
 
 namespace Game {
 
-TModelParts ModelParts;
+namespace {
+TModelParts* g_pModelParts = nullptr;
+}
+
+TModelParts* ModelParts() { return g_pModelParts; }
+void SetModelParts(TModelParts* parts) { g_pModelParts = parts; }
 
 namespace Parts {
 
@@ -56,29 +61,5 @@ bool TechnologyMessage(TByteReader& in) {
 }
 
 }  // namespace Parts
-
-TModelParts StandardModelParts() {
-  TModelParts parts;
-  parts.SavePlayers = Parts::SavePlayers;
-  parts.LoadPlayers = Parts::LoadPlayers;
-  parts.SavePlayersRepair = Parts::SavePlayersRepair;
-  parts.LoadPlayersRepair = Parts::LoadPlayersRepair;
-  parts.AddSelfPlayer = Parts::AddSelfPlayer;
-  parts.SelfLanguage = Parts::SelfLanguage;
-  parts.SelfSettings = Parts::SelfSettings;
-  parts.CreateResearch = Parts::CreateResearch;
-  parts.DeleteResearch = Parts::DeleteResearch;
-  parts.ResearchExists = Parts::ResearchExists;
-  parts.SaveResearch = Parts::SaveResearch;
-  parts.LoadResearch = Parts::LoadResearch;
-  parts.ResearchLevels = Parts::ResearchLevels;
-  parts.GetRepairTotals = Parts::GetRepairTotals;
-  parts.SetRepairTotals = Parts::SetRepairTotals;
-  parts.PlayerMessage = Parts::PlayerMessage;
-  parts.DesignMessage = Parts::DesignMessage;
-  parts.ResearchMessage = Parts::ResearchMessage;
-  parts.TechnologyMessage = Parts::TechnologyMessage;
-  return parts;
-}
 
 }  // namespace Game

@@ -17,9 +17,9 @@
 
 namespace Game {
 
-TRaceFileHooks RaceFileHooks;
-
 namespace {
+
+TRaceFileListener* g_pRaceFileListener = nullptr;
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -41,6 +41,9 @@ void SealStoredPassword(const std::string& path, Platform::TIniFile& file, const
 
 }  // namespace
 
+TRaceFileListener* RaceFileListener() { return g_pRaceFileListener; }
+void SetRaceFileListener(TRaceFileListener* listener) { g_pRaceFileListener = listener; }
+
 bool LoadRaceFile(const std::string& path, RaceRecord& record) {
   record.Clear();
   std::string name = path;
@@ -61,7 +64,7 @@ bool LoadRaceFile(const std::string& path, RaceRecord& record) {
                            "The password stored in %s held characters a password cannot hold; they were left out", name)
                    .c_str());
   }
-  if (RaceFileHooks.Loaded) RaceFileHooks.Loaded(name);
+  if (g_pRaceFileListener != nullptr) g_pRaceFileListener->RaceFileLoaded(name);
   return true;
 }
 
@@ -77,7 +80,7 @@ bool SaveRaceFile(const std::string& path, const RaceRecord& record) {
     LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", path).c_str());
     return false;
   }
-  if (RaceFileHooks.Saved) RaceFileHooks.Saved(path);
+  if (g_pRaceFileListener != nullptr) g_pRaceFileListener->RaceFileSaved(path);
   return true;
 }
 

@@ -12,17 +12,21 @@
 
 namespace Game {
 
-// What a load or a save tells the keeper of the race-file state. The program
-// start points them at the race wizard; unset, the files are read and written
-// all the same.
-struct TRaceFileHooks {
+// What a load or a save tells the keeper of the race-file state, the race
+// wizard (TFRaceWizard), which the game context installs while it exists;
+// with none installed the files are read and written all the same.
+class TRaceFileListener {
+ public:
+  virtual ~TRaceFileListener() = default;
   // A file was read: its name (the path, or the default race file read in its
   // place).
-  void (*Loaded)(const std::string& name) = nullptr;
+  virtual void RaceFileLoaded(const std::string& name) = 0;
   // A file was written: its path.
-  void (*Saved)(const std::string& path) = nullptr;
+  virtual void RaceFileSaved(const std::string& path) = 0;
 };
-extern TRaceFileHooks RaceFileHooks;
+// The keeper in force; null while none is installed.
+TRaceFileListener* RaceFileListener();
+void SetRaceFileListener(TRaceFileListener* listener);
 
 // Reads the file into the record (cleared first). A missing file reads the
 // default race file RootPath + "/DATA/RACE1.DRC" instead, unless its own name

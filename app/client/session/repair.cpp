@@ -64,7 +64,7 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
   }
   if (!in.Ok()) return false;
   if (apply) std::memcpy(ViewBookmarks, marks, sizeof marks);
-  if (ModelParts.LoadPlayersRepair != nullptr && !ModelParts.LoadPlayersRepair(in, apply)) return false;
+  if (ModelParts() != nullptr && !ModelParts()->LoadPlayersRepair(in, apply)) return false;
   if (ObjectDatabase == nullptr || !ObjectDatabase->LoadRepairData(in, apply)) return false;
   if (!SelfPlayer->Designs.LoadRepair(in, apply)) return false;
   return in.U32(parts.Third) && in.U32(parts.Fourth);
@@ -81,11 +81,11 @@ bool TUniverse::WriteRepairFile() {
   for (const TViewMark& mark : ViewBookmarks)
     out.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
   bool ok = true;
-  if (ModelParts.SavePlayersRepair != nullptr) ok = ModelParts.SavePlayersRepair(out);
+  if (ModelParts() != nullptr) ok = ModelParts()->SavePlayersRepair(out);
   if (ok && ObjectDatabase != nullptr) ok = ObjectDatabase->SaveRepairData(out);
   if (ok && SelfPlayer != nullptr) SelfPlayer->Designs.SaveRepair(out);
   uint32_t third = 0, fourth = 0;
-  if (ModelParts.GetRepairTotals != nullptr) ModelParts.GetRepairTotals(third, fourth);
+  if (ModelParts() != nullptr) ModelParts()->GetRepairTotals(third, fourth);
   out.U32(third).U32(fourth);
   // What was made before a failing part is written, as far as it goes.
   int error = 0;
@@ -133,7 +133,7 @@ void TUniverse::OnEndRepair() {
   if (SelfPlayer != nullptr) {
     CurrentPlayer = SelfPlayer;
     int16_t levels[6] = {};
-    if (ModelParts.ResearchLevels != nullptr) ModelParts.ResearchLevels(levels);
+    if (ModelParts() != nullptr) ModelParts()->ResearchLevels(levels);
     SelfPlayer->Technologies.UpdateCosts(levels);
     SelfPlayer->Designs.UpdateCosts();
   }
@@ -160,7 +160,7 @@ void TUniverse::OnEndRepair() {
       TByteReader check = in;
       TRepairParts parts;
       if (ReadRepairParts(check, false, parts) && ReadRepairParts(in, true, parts)) {
-        if (ModelParts.SetRepairTotals != nullptr) ModelParts.SetRepairTotals(parts.Third, parts.Fourth);
+        if (ModelParts() != nullptr) ModelParts()->SetRepairTotals(parts.Third, parts.Fourth);
         NotifyMainForm(nkResearch, rnFullInfo, 0);
         if (!parts.Selected.IsNone()) {
           if (TListObject* object = FindObject(parts.Selected)) WorldHost().SelectOwnObject(object, false);
@@ -171,7 +171,7 @@ void TUniverse::OnEndRepair() {
       }
     }
   }
-  if (ModelParts.RefreshMailTables != nullptr) ModelParts.RefreshMailTables();
+  if (ModelParts() != nullptr) ModelParts()->RefreshMailTables();
   SetRepairStatus(5);
   LogMessage("%s", FormatLabel(lblCommonF[15], "Repair finished").c_str());
 }

@@ -46,7 +46,7 @@ void SetStatus(int k) {
 }
 
 bool AddStarMapSelfPlayer(const RaceRecord& record) {
-  return ModelParts.AddSelfPlayer != nullptr && ModelParts.AddSelfPlayer(record);
+  return ModelParts() != nullptr && ModelParts()->AddSelfPlayer(record);
 }
 
 }  // namespace
@@ -169,7 +169,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     }
   }
   file.Close();
-  if (ok && ModelParts.OpenMailFiles != nullptr && !ModelParts.OpenMailFiles(repair)) {
+  if (ok && ModelParts() != nullptr && !ModelParts()->OpenMailFiles(repair)) {
     ok = false;
     mailFailed = true;
   }

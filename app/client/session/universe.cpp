@@ -200,10 +200,10 @@ void TUniverse::CreateModel() {
   CloseModel();
   new TPlayers();
   new TObjects();
-  if (ModelParts.CreateResearch != nullptr) ModelParts.CreateResearch();
+  if (ModelParts() != nullptr) ModelParts()->CreateResearch();
   new TTechnology();
   new TDeletedObjects();
-  if (ModelParts.CreateMail != nullptr) ModelParts.CreateMail();
+  if (ModelParts() != nullptr) ModelParts()->CreateMail();
 }
 
 void TUniverse::CloseModel() {
@@ -221,12 +221,12 @@ void TUniverse::CloseModel() {
   Guarded([] { delete Players; });
   Guarded([] { delete ObjectDatabase; });
   Guarded([] {
-    if (ModelParts.DeleteResearch != nullptr) ModelParts.DeleteResearch();
+    if (ModelParts() != nullptr) ModelParts()->DeleteResearch();
   });
   Guarded([] { delete Technology; });
   Guarded([] { delete DeletedObjects; });
   Guarded([] {
-    if (ModelParts.DeleteMail != nullptr) ModelParts.DeleteMail();
+    if (ModelParts() != nullptr) ModelParts()->DeleteMail();
   });
 }
 

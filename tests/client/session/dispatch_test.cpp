@@ -29,6 +29,21 @@ TEST_F(Dispatch, PassesAreBoundedByTheDrainCounter) {
   EXPECT_TRUE(Universe->Received().IsEmpty());
 }
 
+// The standard parts with another player-message handler, in force while it
+// lives.
+class PlayerMessageParts : public TStandardModelParts {
+ public:
+  explicit PlayerMessageParts(bool (*handler)(TByteReader& in)) : m_Handler(handler) { SetModelParts(this); }
+  ~PlayerMessageParts() override { SetModelParts(m_pPrevious); }
+  PlayerMessageParts(const PlayerMessageParts&) = delete;
+  PlayerMessageParts& operator=(const PlayerMessageParts&) = delete;
+  bool PlayerMessage(TByteReader& in) override { return m_Handler(in); }
+
+ private:
+  bool (*m_Handler)(TByteReader& in);
+  TModelParts* m_pPrevious = ModelParts();
+};
+
 // A player message whose handler notifies the main window at once.
 bool NotifyingHandler(TByteReader& in) {
   uint8_t byte = 0;
@@ -39,7 +54,7 @@ bool NotifyingHandler(TByteReader& in) {
 
 TEST_F(Dispatch, ASynchronousNotificationEndsThePass) {
   OpenGame();
-  ModelParts.PlayerMessage = &NotifyingHandler;
+  const PlayerMessageParts parts(&NotifyingHandler);
   Feed(Block({{6, 1}, {0}, {0}, {6, 2}, {0}}));
   Universe->ProcessUniverse();
   EXPECT_EQ(Unread(), 5u);  // only the first message
@@ -68,7 +83,7 @@ bool ReenteringHandler(TByteReader& in) {
 
 TEST_F(Dispatch, AStepStartedInsideAStepDoesNothing) {
   OpenGame();
-  ModelParts.PlayerMessage = &ReenteringHandler;
+  const PlayerMessageParts parts(&ReenteringHandler);
   Feed(Block({{6, 1}, {0}, {6, 2}, {0}}));
   Universe->ProcessUniverse();
   EXPECT_EQ(s_NestedAfter, s_NestedBefore);
@@ -227,7 +242,12 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
   languages.WriteString("Lang1", "Id", "rus");
   CurrentLanguage = 1;
   static const char* own = "RUS";
-  ModelParts.SelfLanguage = [] { return own; };
+  struct OwnLanguage : TStandardModelParts {
+    TModelParts* previous = ModelParts();
+    OwnLanguage() { SetModelParts(this); }
+    ~OwnLanguage() override { SetModelParts(previous); }
+    const char* SelfLanguage() override { return own; }
+  } language;
   Universe->ApplyLanguageChange();
   EXPECT_EQ(Universe->TrafficCounters()[10], 0u);  // same, letter case aside
   own = "ENG";

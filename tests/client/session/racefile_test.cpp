@@ -21,14 +21,17 @@ using SessionTest::RootFolder;
 using TestSupport::CapturedReports;
 
 // Collects what the loads and saves tell the keeper of the race-file state.
-struct Told {
+struct Told : Game::TRaceFileListener {
   Told() {
     Loaded().clear();
     Saved().clear();
-    Game::RaceFileHooks.Loaded = [](const std::string& name) { Loaded().push_back(name); };
-    Game::RaceFileHooks.Saved = [](const std::string& path) { Saved().push_back(path); };
+    Game::SetRaceFileListener(this);
   }
-  ~Told() { Game::RaceFileHooks = {}; }
+  ~Told() override { Game::SetRaceFileListener(nullptr); }
+  Told(const Told&) = delete;
+  Told& operator=(const Told&) = delete;
+  void RaceFileLoaded(const std::string& name) override { Loaded().push_back(name); }
+  void RaceFileSaved(const std::string& path) override { Saved().push_back(path); }
   static std::vector<std::string>& Loaded() {
     static std::vector<std::string> names;
     return names;

@@ -75,7 +75,7 @@
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/markerpanel.h"
-#include "client/ui/tablemodels/cellvalue.h"
+#include "client/model/tablemodels/cellvalue.h"
 #include "client/ui/tables/plrrel.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"

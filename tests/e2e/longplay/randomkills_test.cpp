@@ -25,7 +25,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
-#include "client/ui/mail/usermail.h"
+#include "client/model/mail/usermail.h"
 #include "e2e/demoprogram.h"
 #include "support/childrun.h"
 #include "support/tempdir.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/modelupcalls.h"
 #include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -36,7 +37,7 @@ using namespace Game;
 
 // The model of one game as the session makes it from a star-map file, with the
 // mail and event stores standing in as lists.
-class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
+class DemoModel : public Game::TModelUpcalls {
  public:
   DemoModel() : m_OldRoot(RootPath), m_OldLang(LangPath), m_OldGame(GamePath) {
     RootPath = m_Root.Path().c_str();
@@ -48,8 +49,7 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
     for (const char* name : {"TECHNLGY.TXT", "RMAIL.TXT", "ELEMENT.TXT"})
       std::filesystem::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/ENG/" + name,
                                  m_Root.File(std::string("TEXT/ENG/") + name));
-    SetEventSink(this);
-    SetUserMailSink(this);
+    SetModelUpcalls(this);
     // PLAYER.INI keeps the password only sealed; this store seals every
     // secret the same way and never in clear.
     m_Protect = ProtectSecretHook;
@@ -71,8 +71,7 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
     players.reset();
     research.reset();
     technology.reset();
-    SetUserMailSink(nullptr);
-    SetEventSink(nullptr);
+    SetModelUpcalls(nullptr);
     for (uint8_t type = otPlanet; type <= otMarker; ++type) SetObjectCreator(type, nullptr);
     ResetServerParams();
     RootPath = m_OldRoot;
@@ -81,12 +80,17 @@ class DemoModel : public Game::TEventSink, public Game::TUserMailSink {
     ProtectSecretHook = m_Protect;
   }
 
-  bool AddReceivedMail(const bEMsg& event) override {
+  bool EventArrived(const bEMsg& event) override {
     events.push_back(event.Template);
     return true;
   }
-  void AddUserMail(const bUserMail& mail) override { mails.push_back(mail.Text); }
-  void DeleteMailFromPlayer(uint8_t) override {}
+  void EventsCommitted() override {}
+  void UserMailArrived(const bUserMail& mail) override { mails.push_back(mail.Text); }
+  void MailFromPlayerDeleted(uint8_t) override {}
+  void RequestMainClose() override {}
+  void MapRefreshDone() override {}
+  void ShowRaceRecord(const RaceRecord&) override {}
+  void RefreshObjectTables() override {}
 
   // A file of the model's game folder.
   std::string GameFile(const std::string& name) const { return m_Root.File("DATA/GAME/" + name); }

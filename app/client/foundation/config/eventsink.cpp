@@ -9,13 +9,13 @@
 #include <cstring>
 #include <string>
 
+#include "client/foundation/config/modelupcalls.h"
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
 
 namespace Game {
 
 namespace {
-TEventSink* g_pSink = nullptr;
 
 struct TAllOn {
   TAllOn() { std::memset(EventSwitches, 1, sizeof EventSwitches); }
@@ -71,13 +71,10 @@ int64_t PlaceholderNumber(const std::string& text, size_t at) {
 uint8_t EventSwitches[kMailTemplateCount];
 static TAllOn g_AllOn;
 
-void SetEventSink(TEventSink* sink) { g_pSink = sink; }
-TEventSink* EventSink() { return g_pSink; }
-
-bool AddReceivedMail(const bEMsg& event) { return g_pSink != nullptr && g_pSink->AddReceivedMail(event); }
+bool AddReceivedMail(const bEMsg& event) { return ModelUpcalls() != nullptr && ModelUpcalls()->EventArrived(event); }
 
 void CommitReceivedMail() {
-  if (g_pSink != nullptr) g_pSink->CommitEvents();
+  if (ModelUpcalls() != nullptr) ModelUpcalls()->EventsCommitted();
 }
 
 TString FormatMailTemplate(uint32_t number, const char* const* args, int count) {

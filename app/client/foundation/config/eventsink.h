@@ -1,7 +1,6 @@
-// Events and mail as the model sees the mail store: the model fills an event
-// record and hands it over; the mail store (which lives above the model)
-// installs itself as the sink. Without a sink events are dropped, and the
-// templates come from the language folder's "RMAIL.TXT".
+// Events as the model makes them: the model fills an event record and hands
+// it to its up-calls (modelupcalls.h), which store it. Without them events
+// are dropped. The templates come from the language folder's "RMAIL.TXT".
 //
 // bEMsg, 46 bytes (the first 42 are stored in "RMAIL.DAT"):
 //   0  u8   read flag
@@ -38,20 +37,8 @@ struct bEMsg {
   const char* Text = nullptr;
 };
 
-class TEventSink {
- public:
-  virtual ~TEventSink() = default;
-  // Appends the event; false when the event files are not open.
-  virtual bool AddReceivedMail(const bEMsg& event) = 0;
-  // Makes what was appended so far last (a sink may hold appended events in
-  // its buffers until then).
-  virtual void CommitEvents() {}
-};
-
-void SetEventSink(TEventSink* sink);
-TEventSink* EventSink();
-
-// Through the sink in force; false without one.
+// Hand the event to the model's up-calls (modelupcalls.h) and make what was
+// handed so far last; false, and nothing, while none is installed.
 bool AddReceivedMail(const bEMsg& event);
 void CommitReceivedMail();
 

@@ -44,7 +44,13 @@
 namespace Game {
 
 TFBattle* FBattle = nullptr;
-TBattleViewerDialogs BattleViewerDialogs;
+
+namespace {
+TBattleViewerDialogs* g_pViewerDialogs = nullptr;
+}
+
+TBattleViewerDialogs* BattleViewerDialogs() { return g_pViewerDialogs; }
+void SetBattleViewerDialogs(TBattleViewerDialogs* dialogs) { g_pViewerDialogs = dialogs; }
 
 namespace {
 
@@ -600,7 +606,7 @@ void TFBattle::UpdateBattlePlanButton() {
 void TFBattle::bnBattlePlanClick() {
   TBBToken* t = Play.m_pSelToken;
   TBattleRound* round = Play.Round();
-  if (t == nullptr || round == nullptr || BattleViewerDialogs.BattlePlan == nullptr) return;
+  if (t == nullptr || round == nullptr || g_pViewerDialogs == nullptr) return;
   TBattleSide* side = round->FindSide(t->Owner);
   TBattleObject* entry = side ? TBattleRound::FindObjectEntry(*side, t->Fleet) : nullptr;
   TListObject* object = entry ? FindObject(entry->Key) : nullptr;
@@ -610,9 +616,9 @@ void TFBattle::bnBattlePlanClick() {
   if (object->Object.IdType == otFleet) {
     char caption[512];
     std::snprintf(caption, sizeof caption, "%s->%s", object->GetName().c_str(), name.c_str());
-    BattleViewerDialogs.BattlePlan(this, TString(caption), t->Design, object);
+    g_pViewerDialogs->BattlePlan(this, TString(caption), t->Design, object);
   } else if (object->Object.IdType == otPlanet && design && !design->IsShip()) {
-    BattleViewerDialogs.BattlePlan(this, name, t->Design, nullptr);
+    g_pViewerDialogs->BattlePlan(this, name, t->Design, nullptr);
   }
 }
 
@@ -692,9 +698,9 @@ void TFBattle::MNeighboursClick(uint32_t tokenId, const std::string& record) {
 void TFBattle::imgSInfoMouseDown(QPoint global) {
   const TBBToken* t = Play.m_pSelToken;
   const TBattleHistory* record = Play.History();
-  if (t == nullptr || record == nullptr || BattleViewerDialogs.DesignPreview == nullptr) return;
+  if (t == nullptr || record == nullptr || g_pViewerDialogs == nullptr) return;
   if (!record->FindParticipant(t->Owner) || !record->GetDesign(t->Owner, t->Design)) return;
-  BattleViewerDialogs.DesignPreview(this, *record, t->Owner, t->Design, global);
+  g_pViewerDialogs->DesignPreview(this, *record, t->Owner, t->Design, global);
 }
 
 // Playback controls.

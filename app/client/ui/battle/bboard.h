@@ -70,14 +70,19 @@ class TBattleImage : public QLabel {
 
 // The dialogs the viewer opens that live in other windows' units: the
 // battle-plan editor and the design preview of a participant's design. The
-// program start installs them where those windows exist.
-struct TBattleViewerDialogs {
+// game context implements them (orvane/gamecontext.cpp) and installs itself
+// while the program runs; with none installed the buttons do nothing.
+class TBattleViewerDialogs {
+ public:
+  virtual ~TBattleViewerDialogs() = default;
   // caption, owner, design index, fleet (null for a starbase)
-  void (*BattlePlan)(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) = nullptr;
-  void (*DesignPreview)(QWidget* owner, const TBattleHistory& record, uint8_t player, uint8_t design,
-                        QPoint at) = nullptr;
+  virtual void BattlePlan(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) = 0;
+  virtual void DesignPreview(QWidget* owner, const TBattleHistory& record, uint8_t player, uint8_t design,
+                             QPoint at) = 0;
 };
-extern TBattleViewerDialogs BattleViewerDialogs;
+// The dialogs in force; null while none is installed.
+TBattleViewerDialogs* BattleViewerDialogs();
+void SetBattleViewerDialogs(TBattleViewerDialogs* dialogs);
 
 class TFBattle : public QDialog, public TBattleSink {
   Q_OBJECT

@@ -26,7 +26,7 @@
 #include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/session/universe.h"
-#include "client/ui/mail/mailtemplates.h"
+#include "client/model/mail/mailtemplates.h"
 #include "client/ui/mailwin/mailgrid.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/mainservices.h"

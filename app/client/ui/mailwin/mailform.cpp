@@ -24,7 +24,7 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
-#include "client/ui/mail/mailtemplates.h"
+#include "client/model/mail/mailtemplates.h"
 #include "client/ui/mailwin/mailgrid.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/mainservices.h"

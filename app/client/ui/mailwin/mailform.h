@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/ui/mail/mailfilter.h"
+#include "client/model/mail/mailfilter.h"
 #include "client/ui/mailwin/maillogic.h"
 #include "client/ui/mailwin/maillistform.h"
 

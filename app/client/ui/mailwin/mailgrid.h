@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/ui/mail/mailtable.h"
+#include "client/model/mail/mailtable.h"
 
 namespace Game {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
-#include "client/ui/mail/mailtable.h"
+#include "client/model/mail/mailtable.h"
 
 namespace Game {
 

@@ -12,7 +12,7 @@
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/mainservices.h"
-#include "client/ui/tablemodels/statfleet.h"
+#include "client/model/tablemodels/statfleet.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/tablemodels/stattable.h"
+#include "client/model/tablemodels/stattable.h"
 
 namespace Game {
 

@@ -9,7 +9,7 @@
 #include "client/model/world/base/object.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/mainservices.h"
-#include "client/ui/tablemodels/statother.h"
+#include "client/model/tablemodels/statother.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 

@@ -15,7 +15,7 @@
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/mainservices.h"
-#include "client/ui/tablemodels/statplanet.h"
+#include "client/model/tablemodels/statplanet.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 
@@ -158,8 +158,8 @@ bool TFPlanetTable::ProductionColumnPress(TListObject* row, uint32_t column, QPo
       }
       return true;
     case 2:
-      if (planet->StarBase != nullptr && ProductionDialogs.DesignPreview)
-        ProductionDialogs.DesignPreview(planet->StarBase->Player, planet->StarBase->Design, at.x(), at.y());
+      if (planet->StarBase != nullptr && ProductionDialogs() != nullptr)
+        ProductionDialogs()->DesignPreview(planet->StarBase->Player, planet->StarBase->Design, at.x(), at.y());
       return true;
     case 10:
     case 11: {
@@ -168,8 +168,8 @@ bool TFPlanetTable::ProductionColumnPress(TListObject* row, uint32_t column, QPo
       const uint8_t category = column == 10 ? tcPlanetaryScanner : tcPlanetaryDefence;
       const uint8_t index = column == 10 ? building->ScannerIndex : building->DefenceIndex;
       const TBaseTechnology* tech = SelfPlayer->Technologies.Item(category, index);
-      if (tech != nullptr && ProductionDialogs.TechPreviewAt)
-        ProductionDialogs.TechPreviewAt(SelfPlayer->Number, tech->Category, tech->Index, at.x(), at.y(), 0);
+      if (tech != nullptr && ProductionDialogs() != nullptr)
+        ProductionDialogs()->TechPreviewAt(SelfPlayer->Number, tech->Category, tech->Index, at.x(), at.y(), 0);
       return true;
     }
     default:

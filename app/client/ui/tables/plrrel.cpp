@@ -21,7 +21,7 @@
 #include "client/session/universe.h"
 #include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/mainservices.h"
-#include "client/ui/tablemodels/statplayer.h"
+#include "client/model/tablemodels/statplayer.h"
 #include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/notifyevent.h"

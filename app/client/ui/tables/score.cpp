@@ -21,7 +21,7 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/mainservices.h"
-#include "client/ui/tablemodels/statplayer.h"
+#include "client/model/tablemodels/statplayer.h"
 #include "client/ui/tables/scorechart.h"
 #include "platform/gdi/colors.h"
 #include "client/ui/tables/tablewindows.h"

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "client/foundation/text/labels.h"
-#include "client/ui/tablemodels/statplanet.h"
-#include "client/ui/tablemodels/statplayer.h"
+#include "client/model/tablemodels/statplanet.h"
+#include "client/model/tablemodels/statplayer.h"
 #include "client/ui/tables/plntbl.h"
 #include "platform/gdi/colors.h"
 #include "platform/ini/inifile.h"

@@ -10,7 +10,7 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/model/players/players/players.h"
-#include "client/ui/tablemodels/statplanet.h"
+#include "client/model/tablemodels/statplanet.h"
 #include "client/ui/tables/dipinfo.h"
 #include "client/ui/tables/gridcolumns.h"
 #include "client/ui/tables/plntbl.h"

@@ -165,7 +165,7 @@ bool TPlayers::TM(TByteReader& in) {
     case pmChangeUMode:
       return ChangeUMode(in);
     case pmMapRefreshDone:
-      if (PlayersSession.MapRefreshDone != nullptr) PlayersSession.MapRefreshDone();
+      if (ModelUpcalls() != nullptr) ModelUpcalls()->MapRefreshDone();
       return true;
     case pmDebdSupport:
       return DebdSupport(in);
@@ -225,7 +225,7 @@ bool TPlayers::Drop(TByteReader& in) {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[1] = {shown.c_str()};
     FileEvent(evDrop, args, 1);
-    if (UserMailSink() != nullptr) UserMailSink()->DeleteMailFromPlayer(number);
+    if (ModelUpcalls() != nullptr) ModelUpcalls()->MailFromPlayerDeleted(number);
   }
   DropPlayer(number);
   NotifyMainForm(nkPlayers, pnDropped, 0);
@@ -377,7 +377,7 @@ bool TPlayers::TextMail(TByteReader& in) {
     t += 3;
   }
   std::strncpy(mail.Text, t, UserMailTextSize - 1);
-  if (UserMailSink() != nullptr) UserMailSink()->AddUserMail(mail);
+  if (ModelUpcalls() != nullptr) ModelUpcalls()->UserMailArrived(mail);
   return true;
 }
 
@@ -470,7 +470,7 @@ bool TPlayers::FullInfo(TByteReader& in) {
     SelfPlayer->PeriodOutScr = periodOutScr;
   }
   if (gameRace != nullptr) *gameRace = race;
-  if (PlayersSession.ShowRaceRecord != nullptr) PlayersSession.ShowRaceRecord(race);
+  if (ModelUpcalls() != nullptr) ModelUpcalls()->ShowRaceRecord(race);
   if (HasGameFolder()) SavePlayerIni(PlayerIniPath(), race);
   race.WipePassword();
   game.WipePassword();

@@ -382,7 +382,7 @@ bool TPlayers::AddSelfPlayer(const RaceRecord& race) {
 
 void TPlayers::DropPlayer(uint8_t number) {
   if (number == SelfNumber && number != 0) {
-    if (PlayersSession.RequestMainClose != nullptr) PlayersSession.RequestMainClose();
+    if (ModelUpcalls() != nullptr) ModelUpcalls()->RequestMainClose();
     return;
   }
   if (PlayersWorld.DropPlayerObjects != nullptr) PlayersWorld.DropPlayerObjects(number);
@@ -390,7 +390,7 @@ void TPlayers::DropPlayer(uint8_t number) {
     if (CurrentPlayer == m_Players[number].get()) CurrentPlayer = SelfPlayer;
     m_Players[number].reset();
   }
-  if (PlayersSession.RefreshObjectTables != nullptr) PlayersSession.RefreshObjectTables();
+  if (ModelUpcalls() != nullptr) ModelUpcalls()->RefreshObjectTables();
 }
 
 void TPlayers::ClearOnlineStatus() {

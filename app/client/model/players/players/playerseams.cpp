@@ -12,16 +12,9 @@ TPlayersSessionHooks PlayersSession;
 
 TTemplateHooks TemplateHooks;
 
-namespace {
-TUserMailSink* g_pMailSink = nullptr;
-}
-
 void bUserMail::Write(TByteWriter& out) const {
   out.U8(Read).U32(Time).U8(Sender).U8(Receiver).Bytes(Text, sizeof Text);
 }
-
-void SetUserMailSink(TUserMailSink* sink) { g_pMailSink = sink; }
-TUserMailSink* UserMailSink() { return g_pMailSink; }
 
 void TPQTemplateFree::operator()(TPQTemplate* slot) const {
   // A template exists only when the production code made it, so its Free is set.

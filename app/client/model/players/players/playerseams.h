@@ -1,7 +1,8 @@
 // What the players model asks of the parts of the client that sit above it or
 // beside it: the world's whole-world operations, the game session's race
-// record, the main window, the mail store and tables, the production
-// templates and the per-user secret store. Each is installed by its owner;
+// record, the production templates and the per-user secret store (the mail
+// store and the windows it reaches through the model's up-calls,
+// modelupcalls.h). Each is installed by its owner;
 // while one is missing the players model goes on without it (an operation on
 // the world is skipped, a user mail is dropped), except the secret store,
 // whose absence means a password is never written at all.
@@ -18,6 +19,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/modelupcalls.h"
 #include "client/foundation/config/racerecord.h"
 
 namespace Game {
@@ -40,19 +42,12 @@ struct TPlayersWorldHooks {
 };
 extern TPlayersWorldHooks PlayersWorld;
 
-// The game session and the windows install these; null: skipped.
+// The game session installs this; null: skipped. (What the players model
+// tells the windows goes through the model's up-calls, modelupcalls.h.)
 struct TPlayersSessionHooks {
   // The open game's race record (what the login sends and PLAYER.INI holds);
   // null while no game is open.
   RaceRecord* (*GameRace)() = nullptr;
-  // Asks the main window to close (the own player was dropped).
-  void (*RequestMainClose)() = nullptr;
-  // The server finished a map refresh: the refresh button is enabled again.
-  void (*MapRefreshDone)() = nullptr;
-  // The race wizard shows the record.
-  void (*ShowRaceRecord)(const RaceRecord& race) = nullptr;
-  // The planet, fleet and other-object tables rebuild from the model.
-  void (*RefreshObjectTables)() = nullptr;
 };
 extern TPlayersSessionHooks PlayersSession;
 
@@ -68,16 +63,6 @@ struct bUserMail {
   char Text[UserMailTextSize] = {};
   void Write(TByteWriter& out) const;
 };
-
-// The mail store (TUserMail) as the players model sees it.
-class TUserMailSink {
- public:
-  virtual ~TUserMailSink() = default;
-  virtual void AddUserMail(const bUserMail& mail) = 0;
-  virtual void DeleteMailFromPlayer(uint8_t player) = 0;
-};
-void SetUserMailSink(TUserMailSink* sink);
-TUserMailSink* UserMailSink();
 
 // The own player's production-template slots; the server keeps the first
 // ServerTemplateSlots of them as well, the others are the client's own.

@@ -115,7 +115,7 @@ void TNeighboursPage::ShowStarbaseSummary(bool starbase) {
 }
 
 void TNeighboursPage::DesignPreview(uint8_t player, uint8_t design, const QPoint& screen) {
-  if (ProductionDialogs.DesignPreview) ProductionDialogs.DesignPreview(player, design, screen.x(), screen.y());
+  if (ProductionDialogs() != nullptr) ProductionDialogs()->DesignPreview(player, design, screen.x(), screen.y());
 }
 
 void TNeighboursPage::RaceHint(TObject* object, const QPoint& screen) {

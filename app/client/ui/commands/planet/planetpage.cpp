@@ -471,12 +471,12 @@ void TPlanetCommandPage::pnCmdPT_lbQueueRightClick(const QPoint& at) {
   const QPoint screen = pnCmdPT_lbQueue->viewport()->mapToGlobal(at);
   CurrentPlayer = SelfPlayer;
   if (item->IsDesign()) {
-    if (ProductionDialogs.DesignPreview)
-      ProductionDialogs.DesignPreview(SelfNumber, item->Index(), screen.x(), screen.y());
+    if (ProductionDialogs() != nullptr)
+      ProductionDialogs()->DesignPreview(SelfNumber, item->Index(), screen.x(), screen.y());
   } else if (item->Category() != kPlanetaryCategory &&
              SelfPlayer->Technologies.Item(item->Category(), item->Index()) != nullptr) {
-    if (ProductionDialogs.TechPreviewAt)
-      ProductionDialogs.TechPreviewAt(SelfNumber, item->Category(), item->Index(), screen.x(), screen.y(), 0);
+    if (ProductionDialogs() != nullptr)
+      ProductionDialogs()->TechPreviewAt(SelfNumber, item->Category(), item->Index(), screen.x(), screen.y(), 0);
   }
 }
 
@@ -524,14 +524,14 @@ void TPlanetCommandPage::ReadoutMouseDown(QWidget* control, const QPoint& screen
       const uint8_t category = scanner ? kScannerCategory : kDefenceCategory;
       const uint8_t index = scanner ? planet->Building()->ScannerIndex : planet->Building()->DefenceIndex;
       if (SelfPlayer->Technologies.Item(category, index) == nullptr) return;
-      if (ProductionDialogs.TechPreviewAt)
-        ProductionDialogs.TechPreviewAt(SelfNumber, category, index, screen.x(), screen.y(), 0);
+      if (ProductionDialogs() != nullptr)
+        ProductionDialogs()->TechPreviewAt(SelfNumber, category, index, screen.x(), screen.y(), 0);
       return;
     }
     case roStarbase:
       if (planet == nullptr || planet->StarBase == nullptr) return;
-      if (ProductionDialogs.DesignPreview)
-        ProductionDialogs.DesignPreview(planet->StarBase->Player, planet->StarBase->Design, screen.x(), screen.y());
+      if (ProductionDialogs() != nullptr)
+        ProductionDialogs()->DesignPreview(planet->StarBase->Player, planet->StarBase->Design, screen.x(), screen.y());
       return;
     default:
       return;

@@ -4,12 +4,17 @@
 
 namespace Game {
 
-TProductionDialogs ProductionDialogs;
+namespace {
+TProductionDialogs* g_pProductionDialogs = nullptr;
+}
+
+TProductionDialogs* ProductionDialogs() { return g_pProductionDialogs; }
+void SetProductionDialogs(TProductionDialogs* dialogs) { g_pProductionDialogs = dialogs; }
 
 void OpenProductQueue() {
-  if (ProductionDialogs.ProductQueue == nullptr) return;
+  if (g_pProductionDialogs == nullptr) return;
   const TModalOpenMark modal;
-  ProductionDialogs.ProductQueue();
+  g_pProductionDialogs->ProductQueue();
 }
 
 }  // namespace Game

@@ -755,13 +755,4 @@ int RepairLoginInWizard(RaceRecord& record) {
   return result;
 }
 
-void InstallRaceFileHooks() {
-  RaceFileHooks.Loaded = [](const std::string& name) {
-    if (FRaceWizard != nullptr) FRaceWizard->RaceFileLoaded(name);
-  };
-  RaceFileHooks.Saved = [](const std::string& path) {
-    if (FRaceWizard != nullptr) FRaceWizard->RaceFileSaved(path);
-  };
-}
-
 }  // namespace Game

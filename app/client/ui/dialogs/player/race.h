@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/foundation/config/racerecord.h"
+#include "client/session/racefile.h"
 #include "client/ui/dialogs/player/racelogic.h"
 
 class QCheckBox;
@@ -29,7 +30,7 @@ namespace Game {
 class TEnvironmentGauge;
 class TUpDown;
 
-class TFRaceWizard : public QDialog {
+class TFRaceWizard : public QDialog, public TRaceFileListener {
   Q_OBJECT
 
  public:
@@ -42,8 +43,8 @@ class TFRaceWizard : public QDialog {
   bool ReadOnly() const { return m_ReadOnly; }
   void UpdateCaption();
   // What a race file load or save tells the wizard.
-  void RaceFileLoaded(const std::string& name);
-  void RaceFileSaved(const std::string& path);
+  void RaceFileLoaded(const std::string& name) override;
+  void RaceFileSaved(const std::string& path) override;
 
   void RaceToControls(const RaceRecord& race);
   void ControlsToRace(RaceRecord& race) const;
@@ -164,7 +165,5 @@ int RegisterRaceInWizard(RaceRecord& record);
 // file) in the wizard, then login and password asked by the login repair
 // dialog; after OK the record becomes the wizard's own. The modal result.
 int RepairLoginInWizard(RaceRecord& record);
-// The race file hooks that keep the wizard's race-file state.
-void InstallRaceFileHooks();
 
 }  // namespace Game

@@ -25,7 +25,7 @@
 #include "client/session/gserver.h"
 #include "client/session/modelparts.h"
 #include "client/session/universe.h"
-#include "client/ui/mail/usermail.h"
+#include "client/model/mail/usermail.h"
 #include "client/ui/main/frame/dockedwindow.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -270,7 +270,7 @@ void TIdleLoop::StepAging() {
     ++AgingCount;
   } else {
     AgingCount = 0;
-    const uint8_t settings = ModelParts.SelfSettings != nullptr ? ModelParts.SelfSettings() : 0;
+    const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
     if (!(settings & 0x80)) ObjectDatabase->ExpireOldObjects();
   }
 }

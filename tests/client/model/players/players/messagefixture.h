@@ -36,7 +36,7 @@ inline bool FakeUnprotect(const std::string& sealed, std::string& clear) {
   return true;
 }
 
-class MessageGame : public SmallGame, public ::Game::TUserMailSink {
+class MessageGame : public SmallGame {
  public:
   explicit MessageGame(const std::vector<TestSupport::TechItem>& items = {}) : SmallGame(items) {
     TestSupport::WriteFileBytes(folder.File("TEXT/ENG/RMAIL.TXT"), MailTemplates);
@@ -52,7 +52,6 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
     race.StarMapId = 0x1234;
     s_GameRace = &race;
     ::Game::PlayersSession.GameRace = [] { return s_GameRace; };
-    ::Game::SetUserMailSink(this);
     m_Protect = ::Game::ProtectSecretHook;
     m_Unprotect = ::Game::UnprotectSecretHook;
     ::Game::ProtectSecretHook = &FakeProtect;
@@ -65,7 +64,6 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
   ~MessageGame() override {
     ::Game::ProtectSecretHook = m_Protect;
     ::Game::UnprotectSecretHook = m_Unprotect;
-    ::Game::SetUserMailSink(nullptr);
     ::Game::PlayersSession = ::Game::TPlayersSessionHooks();
     s_GameRace = nullptr;
     ::Game::PlayersWorld = ::Game::TPlayersWorldHooks();
@@ -73,9 +71,6 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
     ::Game::GamePath = m_OldGamePath;
     ::Game::UniverseState = 0;
   }
-
-  void AddUserMail(const ::Game::bUserMail& m) override { mails.push_back(m); }
-  void DeleteMailFromPlayer(uint8_t player) override { mailDeletedFrom.push_back(player); }
 
   // Applies one player message after its type byte.
   bool Player(const std::vector<uint8_t>& bytes) {
@@ -93,8 +88,6 @@ class MessageGame : public SmallGame, public ::Game::TUserMailSink {
   ::Game::RaceRecord race;
   // The race record the players model reaches through its session seam.
   static inline ::Game::RaceRecord* s_GameRace = nullptr;
-  std::vector<::Game::bUserMail> mails;
-  std::vector<uint8_t> mailDeletedFrom;
 
  private:
   TestSupport::TempDir m_Game;

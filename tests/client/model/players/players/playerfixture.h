@@ -17,6 +17,7 @@
 #include "client/model/players/tech/technology.h"
 #include "client/model/players/tech/techfixture.h"
 #include "support/technology.h"
+#include "support/upcalls.h"
 
 namespace ModelTest {
 
@@ -54,7 +55,7 @@ struct Notification {
   bool operator==(const Notification&) const = default;
 };
 
-class SmallGame : public ::Game::TEventSink {
+class SmallGame : public TestSupport::UpcallsRecorder {
  public:
   // texts: the "TECHNLGY.TXT" the catalogue reads its names from.
   explicit SmallGame(const std::vector<TestSupport::TechItem>& items,
@@ -78,10 +79,8 @@ class SmallGame : public ::Game::TEventSink {
     ::Game::CurrentPlayer = ::Game::SelfPlayer;
     Sent().clear();
     ::Game::SetNotifyDelivery(&Record, &Record);
-    ::Game::SetEventSink(this);
   }
   ~SmallGame() override {
-    ::Game::SetEventSink(nullptr);
     ::Game::SetNotifyDelivery(nullptr, nullptr);
     ::Game::CurrentPlayer = nullptr;
     players.reset();
@@ -93,12 +92,6 @@ class SmallGame : public ::Game::TEventSink {
   ::Game::TSelfPlayer& Self() { return *::Game::SelfPlayer; }
   ::Game::TPlayer& Other() { return *players->Player(2); }
 
-  bool AddReceivedMail(const ::Game::bEMsg& event) override {
-    events.push_back(event);
-    texts.emplace_back(event.Text ? event.Text : "");
-    return true;
-  }
-
   static std::vector<Notification>& Sent() {
     static std::vector<Notification> sent;
     return sent;
@@ -108,8 +101,6 @@ class SmallGame : public ::Game::TEventSink {
   ::Game::TTechnology catalogue;
   bool loaded = false;
   std::unique_ptr<::Game::TPlayers> players;
-  std::vector<::Game::bEMsg> events;
-  std::vector<std::string> texts;
 
  private:
   static void Record(uint32_t param, ::Game::TNotifyValue value) {

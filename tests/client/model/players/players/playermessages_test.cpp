@@ -75,9 +75,6 @@ std::string IniValue(const std::string& path, const char* key) {
 
 TEST(PlayerMessages, FullInfoSetsPlayersRaceRecordAndPlayerIni) {
   MessageGame game;
-  static int shown = 0;
-  shown = 0;
-  PlayersSession.ShowRaceRecord = [](const RaceRecord&) { ++shown; };
   game.players->SetPlayer(std::make_unique<TPlayer>(3));
   ASSERT_TRUE(game.Player(FullInfoMessage()));
   EXPECT_STREQ(MessageTrace.c_str(), "FullInfo ");
@@ -99,7 +96,7 @@ TEST(PlayerMessages, FullInfoSetsPlayersRaceRecordAndPlayerIni) {
   EXPECT_STREQ(game.race.Password, "OLDPASS");
   EXPECT_EQ(game.race.StarMapId, 0x1234u);
   EXPECT_EQ(game.race.Emblem, 6);
-  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(game.racesShown.size(), 1u);
 
   const std::string ini = game.PlayerIniPath();
   EXPECT_EQ(IniValue(ini, "RaceName"), "NewHumans");
@@ -173,9 +170,6 @@ TEST(PlayerMessages, EachSubKindAfterFullInfo) {
     SCOPED_TRACE(c.name);
     MessageGame game;
     ServerParams.UnitsPerYear = 500;
-    static int refreshed = 0;
-    refreshed = 0;
-    PlayersSession.MapRefreshDone = [] { ++refreshed; };
     ASSERT_TRUE(game.Player(FullInfoMessage()));
     game.events.clear();
     game.texts.clear();
@@ -189,7 +183,7 @@ TEST(PlayerMessages, EachSubKindAfterFullInfo) {
       EXPECT_EQ(game.texts[0], c.text);
     }
     EXPECT_EQ(ModelTest::SmallGame::Sent(), c.notes);
-    EXPECT_EQ(refreshed, c.bytes[0] == 19 ? 1 : 0);
+    EXPECT_EQ(game.mapRefreshes, c.bytes[0] == 19 ? 1 : 0);
     ServerParams.UnitsPerYear = 0;
   }
 }

@@ -224,20 +224,16 @@ TEST(Players, DisplayNamesDropAndFilters) {
   game.Other().Flags = plRaceFilter;
   EXPECT_TRUE(players.AllRacesShown());
 
-  static int closes = 0;
   static std::vector<uint8_t> dropped;
-  closes = 0;
   dropped.clear();
-  PlayersSession.RequestMainClose = [] { ++closes; };
   PlayersWorld.DropPlayerObjects = [](uint8_t n) { dropped.push_back(n); };
   players.DropPlayer(1);
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(game.mainCloses, 1);
   EXPECT_EQ(players.Count(), 2);
   EXPECT_TRUE(dropped.empty());
   players.DropPlayer(2);
   EXPECT_EQ(players.Count(), 1);
   EXPECT_EQ(dropped, std::vector<uint8_t>{2});
-  PlayersSession.RequestMainClose = nullptr;
   PlayersWorld.DropPlayerObjects = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/modelupcalls.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
@@ -37,14 +38,24 @@ struct CapturedEvent {
   std::string text;
 };
 
-class EventCapture : public TEventSink {
+// The events the model makes; its other up-calls are not looked at here.
+class EventCapture : public TModelUpcalls {
  public:
-  EventCapture() { SetEventSink(this); }
-  ~EventCapture() override { SetEventSink(nullptr); }
-  bool AddReceivedMail(const bEMsg& event) override {
+  EventCapture() { SetModelUpcalls(this); }
+  ~EventCapture() override { SetModelUpcalls(nullptr); }
+  EventCapture(const EventCapture&) = delete;
+  EventCapture& operator=(const EventCapture&) = delete;
+  bool EventArrived(const bEMsg& event) override {
     events.push_back({event, event.Text != nullptr ? event.Text : ""});
     return true;
   }
+  void EventsCommitted() override {}
+  void UserMailArrived(const bUserMail&) override {}
+  void MailFromPlayerDeleted(uint8_t) override {}
+  void RequestMainClose() override {}
+  void MapRefreshDone() override {}
+  void ShowRaceRecord(const RaceRecord&) override {}
+  void RefreshObjectTables() override {}
   std::vector<CapturedEvent> events;
 };
 

@@ -330,7 +330,7 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
     lblCommonF[10] = "Please fill in every required field";
     wizard = new TFRaceWizard();
     FRaceWizard = wizard;
-    InstallRaceFileHooks();
+    SetRaceFileListener(wizard);
     wizard->MessageDlg = [this](const QString&, const QString& text, bool confirm) {
       messages.push_back(Text(text) + (confirm ? " ?" : ""));
       return answer;
@@ -345,7 +345,7 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
     };
   }
   void TearDown() override {
-    RaceFileHooks = {};
+    SetRaceFileListener(nullptr);
     FRaceWizard = nullptr;
     delete wizard;
     ProtectSecretHook = protect;

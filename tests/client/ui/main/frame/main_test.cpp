@@ -47,7 +47,7 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
-#include "client/ui/mail/usermail.h"
+#include "client/model/mail/usermail.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/frame/statuspanels.h"
@@ -589,9 +589,11 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
 // tab icons), the one-second work and the shown clock.
 TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // The session keeps the event and mail store with its model, as in the program.
-  Game::ModelParts.CreateMail = Game::CreateMailStore;
-  Game::ModelParts.DeleteMail = Game::DeleteMailStore;
-  Game::ModelParts.OpenMailFiles = Game::OpenMailStore;
+  // (It outlives the fixture, which deletes the session; the game's seams
+  // install the standard parts first.)
+  static Game::TMailStoreParts withMail;
+  TheGame();
+  Game::SetModelParts(&withMail);
   auto main = Open();
   ShowGame(*main);
   ASSERT_NE(Game::MailStore, nullptr);

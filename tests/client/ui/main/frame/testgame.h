@@ -65,7 +65,7 @@ class TestGame {
   }
   ~TestGame() {
     delete Game::Universe;
-    Game::ModelParts = Game::TModelParts();
+    Game::SetModelParts(nullptr);
     Game::ProtectSecretHook = m_Protect;
     Game::UnprotectSecretHook = m_Unprotect;
   }

@@ -1,0 +1,46 @@
+// What the model tells the client above it, as one interface: an event it
+// made, the user mail a player sent, and the players model's notices to the
+// windows. The game context (orvane/gamecontext.h) implements it, handing
+// events and mail to the event and mail store (TMailStoreUpcalls,
+// client/model/mail/usermail.h) and the notices to the windows, and installs
+// itself while the program runs; with none installed events and mail are
+// dropped and the notices go nowhere.
+#pragma once
+#include <cstdint>
+
+#include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/racerecord.h"
+
+namespace Game {
+
+struct bUserMail;
+
+class TModelUpcalls {
+ public:
+  virtual ~TModelUpcalls() = default;
+
+  // An event of the model (AddReceivedMail); false when the event files are
+  // not open.
+  virtual bool EventArrived(const bEMsg& event) = 0;
+  // Makes the events appended so far last (CommitReceivedMail).
+  virtual void EventsCommitted() = 0;
+
+  // A player's mail arrived; the mail of a player who left goes.
+  virtual void UserMailArrived(const bUserMail& mail) = 0;
+  virtual void MailFromPlayerDeleted(uint8_t player) = 0;
+
+  // The server dropped the own player: the main window closes.
+  virtual void RequestMainClose() = 0;
+  // The server finished a map refresh: the refresh button is enabled again.
+  virtual void MapRefreshDone() = 0;
+  // The server sent the own race: the race wizard shows it.
+  virtual void ShowRaceRecord(const RaceRecord& race) = 0;
+  // A player left: the planet, fleet and other-object tables rebuild.
+  virtual void RefreshObjectTables() = 0;
+};
+
+// The up-calls in force; null while none is installed.
+TModelUpcalls* ModelUpcalls();
+void SetModelUpcalls(TModelUpcalls* upcalls);
+
+}  // namespace Game

@@ -1,0 +1,34 @@
+#include "client/model/mail/mailtemplates.h"
+
+#include <cstdio>
+#include <string>
+
+#include "client/foundation/config/settings.h"
+#include "platform/ini/inifile.h"
+
+namespace Game {
+
+TString MailTemplates[kMailTemplateCount];
+TString EventFilterNames[EventCategoryCount];
+TString MailFilterNames[MailReceiverFilterCount];
+TString EventKindNames[kMailTemplateCount];
+
+namespace {
+void ReadSection(Platform::TIniFile& file, const char* section, const char* keyFormat, TString* out, int count) {
+  for (int n = 0; n < count; ++n) {
+    char key[8];
+    std::snprintf(key, sizeof key, keyFormat, n);
+    out[n] = file.ReadString(section, key, "").c_str();
+  }
+}
+}  // namespace
+
+void LoadMailTemplates() {
+  Platform::TIniFile file(std::string(LangPath.c_str()) + "/RMAIL.TXT", true);
+  ReadSection(file, "MSG", "M%03d", MailTemplates, kMailTemplateCount);
+  ReadSection(file, "EFILTER", "M%02d", EventFilterNames, EventCategoryCount);
+  ReadSection(file, "UFILTER", "M%02d", MailFilterNames, MailReceiverFilterCount);
+  ReadSection(file, "NAME", "M%03d", EventKindNames, kMailTemplateCount);
+}
+
+}  // namespace Game

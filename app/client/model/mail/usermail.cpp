@@ -1,0 +1,880 @@
+#include "client/model/mail/usermail.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <cstring>
+#include <vector>
+
+#include "client/foundation/base/bytes.h"
+#include "client/foundation/base/notify.h"
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/settings.h"
+#include "client/foundation/net/commandsink.h"
+#include "client/foundation/net/netostream.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
+#include "client/model/players/tech/racedefinition.h"
+#include "client/model/world/battles/battlehistory.h"
+#include "platform/ini/inifile.h"
+#include "platform/kernel/filewrite.h"
+#include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailtable.h"
+#include "client/model/mail/mailtemplates.h"
+
+namespace Game {
+
+TUserMail* MailStore = nullptr;
+bool (*MailSynchronising)() = nullptr;
+
+namespace {
+
+constexpr char kMagic[4] = {'O', 'V', 'N', 'A'};
+constexpr char kEventFile[] = "RMAIL.DAT";
+constexpr char kIndexFile[] = "RMAIL.IDX";
+constexpr char kUMailFile[] = "UMAIL.DAT";
+constexpr char kSMailFile[] = "SMAIL.DAT";
+constexpr char kEventFilterFile[] = "RFILTER.DAT";
+constexpr char kMailFilterFile[] = "UFILTER.DAT";
+constexpr char kMarksFile[] = "MAIL.POS";
+// A damaged file of the store is kept under its name and this.
+constexpr char kSetAsideSuffix[] = ".BAD";
+constexpr char kMarksMagic[4] = {'O', 'V', 'M', 'P'};
+constexpr uint32_t kMarksSize = 4 + 2 * 48 + 4;
+
+uint32_t MarksCheck(const uint8_t* bytes, size_t n) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  return hash;
+}
+
+void WriteMark(TByteWriter& out, const TJournalPos& at) {
+  out.U32(static_cast<uint32_t>(at.Lineage)).U32(static_cast<uint32_t>(at.Lineage >> 32));
+  out.U32(static_cast<uint32_t>(at.Serial)).U32(static_cast<uint32_t>(at.Serial >> 32)).U32(at.Offset);
+}
+
+TJournalPos ReadMark(const uint8_t* p) {
+  TJournalPos at;
+  at.Lineage = GetLE32(p) | static_cast<uint64_t>(GetLE32(p + 4)) << 32;
+  at.Serial = GetLE32(p + 8) | static_cast<uint64_t>(GetLE32(p + 12)) << 32;
+  at.Offset = GetLE32(p + 16);
+  return at;
+}
+
+bool Synchronising() { return MailSynchronising != nullptr && MailSynchronising(); }
+
+void ReportCannotOpen(const std::string& path) {
+  LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s", path.c_str()).c_str());
+}
+void ReportCannotCreate(const std::string& path) {
+  LogMessage("%s", FormatLabel(lblCommonF[4], "Cannot create the file %s", path.c_str()).c_str());
+}
+void ReportDamaged(const std::string& path) {
+  LogMessage("%s", FormatLabel(lblCommonF[6], "The file %s is damaged", path.c_str()).c_str());
+}
+void ReportSetAside(const std::string& path, const std::string& kept) {
+  constexpr char kText[] = "The file %s was damaged. It is kept as %s.";
+  LogMessage("%s", FormatLabel(FileErrorLabel(6, kText), kText, path.c_str(), kept.c_str()).c_str());
+}
+void ReportVersion(const std::string& path) {
+  LogMessage("%s", FormatLabel(lblCommonF[7], "The file %s belongs to another version", path.c_str()).c_str());
+}
+
+bool WriteU32At(TFile& file, int64_t at, uint32_t value) {
+  return file.Seek(at, 0) && file.WriteU32(value) && file.Flush();
+}
+
+bool ReadHeaderAt(TFile& file, int64_t at, bEMsg& event) {
+  uint8_t bytes[EventHeaderSize];
+  if (!file.Seek(at, 0) || !file.Read(bytes, sizeof bytes)) return false;
+  TByteReader in(bytes, sizeof bytes);
+  return ReadEventHeader(in, event);
+}
+
+// The event file's bytes from record 1 on, walked record by record: each
+// record's offset and size. False when a header or text cannot be read or a
+// text is longer than a stored text can be.
+struct TRecordSpan {
+  uint32_t offset;
+  uint32_t size;
+  bEMsg header;
+};
+bool WalkEvents(TFile& file, uint32_t count, std::vector<TRecordSpan>& out) {
+  out.clear();
+  const int64_t size = file.Size();
+  uint64_t at = EventFileHeaderSize;
+  for (uint32_t n = 0; n < count; ++n) {
+    TRecordSpan r{static_cast<uint32_t>(at), 0, {}};
+    if (at + EventHeaderSize > static_cast<uint64_t>(size) || !ReadHeaderAt(file, static_cast<int64_t>(at), r.header))
+      return false;
+    if (r.header.TextLength > MaxEventTextLength) return false;
+    r.size = EventHeaderSize + r.header.TextLength;
+    if (at + r.size > static_cast<uint64_t>(size) || at + r.size > 0xFFFFFFFFull) return false;
+    at += r.size;
+    out.push_back(r);
+  }
+  return true;
+}
+
+uint16_t MsgTypeOf(const bEMsg& e) { return static_cast<uint16_t>(e.Template | e.Extra << 8); }
+
+// A file replaced whole through the one atomic replacement, its parts copied
+// one by one; the mail's own fault seam may stop a part or the commit.
+class TFreshFile {
+ public:
+  explicit TFreshFile(const std::string& path) : m_File(path) {}
+  bool Write(const void* data, size_t n) { return MailWriteAllowed() && m_File.Write(data, n); }
+  bool Commit() { return MailWriteAllowed() && m_File.Commit(); }
+
+ private:
+  Platform::TAtomicFile m_File;
+};
+
+}  // namespace
+
+void WriteEventHeader(TByteWriter& out, const bEMsg& event, uint16_t textLength) {
+  const uint8_t kind = event.ObjectFlag;
+  uint8_t key[8] = {};
+  int32_t x = 0, y = 0;
+  uint8_t region[16] = {};
+  switch (kind) {
+    case etObject:
+      std::memcpy(key, event.Key, sizeof key);
+      x = event.X;
+      y = event.Y;
+      break;
+    case etPlayer:
+      key[0] = event.Key[0];
+      break;
+    case etTechnology:
+      key[0] = event.Key[0];
+      key[1] = event.Key[1];
+      break;
+    case etRegion:
+      std::memcpy(region, event.Region, sizeof region);
+      break;
+    default:
+      break;
+  }
+  out.U8(event.Read).U32(event.Time).U8(event.Template).U8(event.Extra).U8(kind).Bytes(key, sizeof key);
+  out.I32(x).I32(y).Bytes(region, sizeof region).U16(textLength);
+}
+
+bool ReadEventHeader(TByteReader& in, bEMsg& event) {
+  bEMsg e;
+  in.U8(e.Read);
+  in.U32(e.Time);
+  in.U8(e.Template);
+  in.U8(e.Extra);
+  in.U8(e.ObjectFlag);
+  in.Bytes(e.Key, sizeof e.Key);
+  in.I32(e.X);
+  in.I32(e.Y);
+  in.Bytes(e.Region, sizeof e.Region);
+  in.U16(e.TextLength);
+  if (!in.Ok()) return false;
+  event = e;
+  return true;
+}
+
+TUserMail::TUserMail() { MailStore = this; }
+
+TUserMail::~TUserMail() {
+  // Only lists read from their files go back to them: a store that never
+  // loaded its filters must not write empty lists over the player's own.
+  if (!m_Folder.empty() && m_FiltersLoaded) {
+    EventFilters.Save(Path(kEventFilterFile).c_str());
+    MailFilters.Save(Path(kMailFilterFile).c_str());
+  }
+  EventsTable.Clear();
+  UserMailTable.Clear();
+  EventFilters.Clear();
+  MailFilters.Clear();
+  if (MailStore == this) MailStore = nullptr;
+  CloseAll();
+}
+
+void TUserMail::CloseAll() {
+  CommitEvents();
+  m_CountsPending = false;
+  m_AppendEnd = m_AppendCount = 0;
+  m_Events.Close();
+  m_Index.Close();
+  m_UMail.Close();
+  m_SMail.Close();
+}
+
+bool TUserMail::CreateMissing(const char* name, const uint8_t* header, uint32_t size) {
+  const std::string path = Path(name);
+  if (TFile::Exists(path.c_str())) return true;
+  TFile file;
+  if (!file.Open(path.c_str(), fmCreate | fmBinary) || !file.Write(header, size) || !file.Flush()) {
+    ReportCannotCreate(path);
+    return false;
+  }
+  return true;
+}
+
+bool TUserMail::OpenMailFiles(bool keepTables) {
+  EventsTable.Clear();
+  UserMailTable.Clear();
+  EventFilters.Clear();
+  MailFilters.Clear();
+  std::memset(EventSwitches, 1, sizeof EventSwitches);
+  NewEvents = NewMail = 0;
+  m_EventCount = m_IndexCount = m_UMailCount = m_SentCount = 0;
+  m_SentBrowse = 1;
+  CloseAll();
+  m_FiltersLoaded = false;
+  m_Folder = GamePath.c_str();
+  if (m_Folder.empty()) return false;
+
+  uint8_t eventHeader[EventFileHeaderSize] = {'O', 'V', 'N', 'A', EventFileVersion, 0, 0, 0, 0};
+  uint8_t indexHeader[EventIndexHeaderSize] = {'O', 'V', 'N', 'A', 0, 0, 0, 0};
+  uint8_t countHeader[4] = {0, 0, 0, 0};
+  if (!CreateMissing(kEventFile, eventHeader, sizeof eventHeader) ||
+      !CreateMissing(kIndexFile, indexHeader, sizeof indexHeader) ||
+      !CreateMissing(kUMailFile, countHeader, sizeof countHeader) ||
+      !CreateMissing(kSMailFile, countHeader, sizeof countHeader))
+    return false;
+
+  const std::string events = Path(kEventFile);
+  if (!m_Events.Open(events.c_str(), fmReadWrite | fmBinary)) {
+    ReportCannotOpen(events);
+    return false;
+  }
+  uint8_t head[EventFileHeaderSize] = {};
+  const bool read = m_Events.Read(head, sizeof head);
+  if (!read || std::memcmp(head, kMagic, 4) != 0 || head[4] != EventFileVersion) {
+    // A log that is not ours (or of another version) is set aside whole and
+    // the store goes on with an empty one: it costs the events, never the
+    // game, the mail or the filters.
+    m_Events.Close();
+    if (read && std::memcmp(head, kMagic, 4) == 0) ReportVersion(events);
+    if (!SetAside(kEventFile, eventHeader, sizeof eventHeader) ||
+        !m_Events.Open(events.c_str(), fmReadWrite | fmBinary) || !m_Events.Read(head, sizeof head)) {
+      ReportCannotOpen(events);
+      return false;
+    }
+  }
+  m_EventCount = GetLE32(head + 5);
+  LoadJournalMarks();
+  if (!CompactEvents()) {
+    ReportDamaged(events);
+    return false;
+  }
+  if (!OpenIndex()) return false;
+
+  LoadMailTemplates();
+  if (const std::string interf = Path("INTERF.INI"); TFile::Exists(interf.c_str())) {
+    Platform::TIniFile ini(interf);
+    LoadMailTableSettings(ini);
+  }
+  if (!OpenFilters()) return false;
+  if (!keepTables) {
+    EventsTable.Reload();
+    PostNotifyMainForm(nkMain, mnEventsChanged, 0);
+  }
+  OpenUserMail();
+  if (!keepTables) {
+    UserMailTable.Reload();
+    PostNotifyMainForm(nkMain, mnMailChanged, 0);
+  }
+  OpenSentMail();
+  m_CommittedEvents = m_EventCount;
+  SaveJournalMarks(EventMark(), MailMark());
+  return true;
+}
+
+void TUserMail::LoadJournalMarks() {
+  m_MarksValid = false;
+  m_Marks = TStoreMarks{};
+  TFile file;
+  uint8_t bytes[kMarksSize];
+  const std::string path = Path(kMarksFile);
+  if (!file.Open(path.c_str(), kReadFlags) || file.Size() != kMarksSize || !file.Read(bytes, kMarksSize) ||
+      std::memcmp(bytes, kMarksMagic, 4) != 0 || GetLE32(bytes + kMarksSize - 4) != MarksCheck(bytes, kMarksSize - 4))
+    return;
+  m_MarksValid = true;
+  for (int k = 0; k < 2; ++k) {
+    const uint8_t* p = bytes + 4 + k * 48;
+    TStoreMark& mark = k == 0 ? m_Marks.events : m_Marks.mail;
+    mark.count = GetLE32(p);
+    mark.through = ReadMark(p + 4);
+    mark.previousCount = GetLE32(p + 24);
+    mark.previousThrough = ReadMark(p + 28);
+  }
+  // The marks are written before the count they go with: a count still at
+  // the one before goes with the mark before. A count above the marks' was
+  // never taken in by them (its messages come again): it goes back.
+  const TStoreMark& events = m_Marks.events;
+  m_EventsThrough = m_LastEventMessage = m_EventCount == events.previousCount && events.previousCount != events.count
+                                             ? events.previousThrough
+                                             : events.through;
+  if (m_EventCount > events.count) {
+    m_EventCount = events.count;
+    WriteU32At(m_Events, 5, events.count);
+  }
+}
+
+void TUserMail::SettleMailMark(uint32_t& count) {
+  if (!m_MarksValid) return;
+  const TStoreMark& mail = m_Marks.mail;
+  m_MailThrough = count == mail.previousCount && mail.previousCount != mail.count ? mail.previousThrough : mail.through;
+  if (count > mail.count) {
+    count = mail.count;
+    WriteU32At(m_UMail, 0, count);
+  }
+}
+
+bool TUserMail::SaveJournalMarks(const TStoreMark& events, const TStoreMark& mail) {
+  if (m_Folder.empty()) return false;
+  TByteWriter out(kMarksSize);
+  out.Bytes(kMarksMagic, 4);
+  for (const TStoreMark* mark : {&events, &mail}) {
+    out.U32(mark->count);
+    WriteMark(out, mark->through);
+    out.U32(mark->previousCount);
+    WriteMark(out, mark->previousThrough);
+  }
+  out.U32(MarksCheck(out.Data(), out.Size()));
+  if (!Platform::WriteFileAtomic(Path(kMarksFile), out.Span())) return false;
+  m_Marks = {events, mail};
+  m_MarksValid = true;
+  return true;
+}
+
+TUserMail::TStoreMark TUserMail::EventMark() const {
+  return {m_CommittedEvents, m_EventsThrough, m_CommittedEvents, m_EventsThrough};
+}
+
+TUserMail::TStoreMark TUserMail::MailMark() const { return {m_UMailCount, m_MailThrough, m_UMailCount, m_MailThrough}; }
+
+bool TUserMail::AlreadyHeld(const TJournalPos& through) {
+  if (!HandledMessageReplayed || !HandledMessage.Known() || HandledMessage.Lineage != through.Lineage) return false;
+  return HandledMessage == through || HandledMessage.Before(through);
+}
+
+bool TUserMail::CompactEvents() {
+  std::vector<TRecordSpan> records;
+  // A log cut short or damaged keeps the records before the damage; the
+  // damaged file is set aside as it was, for a look.
+  bool damaged = !WalkEvents(m_Events, m_EventCount, records);
+  if (damaged) {
+    const std::string path = Path(kEventFile);
+    const std::string kept = path + kSetAsideSuffix;
+    std::error_code ignored;
+    std::filesystem::copy_file(path, kept, std::filesystem::copy_options::overwrite_existing, ignored);
+    ReportSetAside(path, kept);
+  }
+  const uint64_t now = ServerParams.ModelTime;
+  const uint64_t year = ServerParams.UnitsPerYear;
+  const uint64_t readSpan = year * SaveMailY;
+  const uint64_t readBound = readSpan >= now ? 0 : now - readSpan;
+  const uint64_t ageBound = year * 100 >= now ? 0 : now - year * 100;
+
+  std::vector<const TRecordSpan*> kept;
+  std::vector<uint32_t> battles;
+  for (const TRecordSpan& r : records) {
+    const bEMsg& e = r.header;
+    // Events later than the database were once taken for events the journal
+    // brings again; with the marks the journal says that itself, and they stay.
+    const bool keep = !(e.Read != 0 && e.Time < readBound) && e.Time >= ageBound &&
+                      ((m_MarksValid && m_EventsThrough.Known()) || e.Time <= now);
+    if (keep) {
+      kept.push_back(&r);
+      continue;
+    }
+    if (e.ObjectFlag == etObject && CommonSet(csADelBattle) && (GetLE32(e.Key) & 0x0F) == 8)
+      battles.push_back(GetLE32(e.Key + 4));
+  }
+  if (kept.size() == records.size() && !damaged) return true;
+
+  // The surviving records go to a new file, which replaces the old one only
+  // once it is whole: stopped anywhere before that, the old file is intact.
+  const std::string path = Path(kEventFile);
+  {
+    TFreshFile fresh(path);
+    uint8_t head[EventFileHeaderSize] = {'O', 'V', 'N', 'A', EventFileVersion};
+    PutLE32(head + 5, static_cast<uint32_t>(kept.size()));
+    bool ok = fresh.Write(head, sizeof head);
+    std::vector<uint8_t> buffer;
+    for (size_t i = 0; ok && i < kept.size(); ++i) {
+      buffer.resize(kept[i]->size);
+      ok = m_Events.Seek(kept[i]->offset, 0) && m_Events.Read(buffer.data(), kept[i]->size) &&
+           fresh.Write(buffer.data(), buffer.size());
+    }
+    if (!ok || !fresh.Commit()) return !damaged;  // the old file stays in use, whole
+  }
+  m_Events.Close();
+  m_AppendEnd = m_AppendCount = 0;
+  if (!m_Events.Open(path.c_str(), fmReadWrite | fmBinary)) {
+    ReportCannotOpen(path);
+    return false;
+  }
+  m_EventCount = static_cast<uint32_t>(kept.size());
+  // A battle record goes with its last event only where the player asked for
+  // that and never gave the battle a title.
+  for (uint32_t battle : battles) {
+    const TString file = MakeBattleFileName(battle);
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (f == nullptr) continue;
+    uint8_t bytes[BattleHeaderSize];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    TBattleHistory history;
+    TByteReader in(bytes, got);
+    if (!history.ReadHeader(in) || history.Title[0] == 0) TFile::Remove(file.c_str());
+  }
+  RebuildIndex();
+  return true;
+}
+
+bool TUserMail::RebuildIndex() {
+  if (!m_Events.IsOpen()) return false;
+  m_Index.Close();
+  std::vector<TRecordSpan> records;
+  if (!WalkEvents(m_Events, m_EventCount, records)) return false;
+  TByteWriter out(EventIndexHeaderSize + records.size() * EventIndexEntrySize);
+  out.Bytes(kMagic, 4).U32(m_EventCount);
+  for (const TRecordSpan& r : records) out.U32(r.offset).U32(r.header.Time).U16(MsgTypeOf(r.header));
+  const std::string path = Path(kIndexFile);
+  if (!ReplaceFile(path.c_str(), out.Span())) {
+    ReportCannotCreate(path);
+    return false;
+  }
+  return true;
+}
+
+bool TUserMail::OpenIndex() {
+  const std::string path = Path(kIndexFile);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!m_Index.Open(path.c_str(), fmReadWrite | fmBinary)) {
+      ReportCannotOpen(path);
+      return false;
+    }
+    uint8_t head[EventIndexHeaderSize];
+    const bool read = m_Index.Read(head, sizeof head) && std::memcmp(head, kMagic, 4) == 0;
+    if (read && GetLE32(head + 4) == m_EventCount) {
+      m_IndexCount = m_EventCount;
+      return true;
+    }
+    if (attempt == 1) break;
+    if (!RebuildIndex()) return false;
+  }
+  m_Index.Close();
+  ReportDamaged(path);
+  return false;
+}
+
+bool TUserMail::OpenFilters() {
+  struct TFilterFile {
+    const char* name;
+    bool (*save)(const char*);
+    bool (*load)(const char*);
+  };
+  const TFilterFile files[] = {
+      {kEventFilterFile, [](const char* p) { return EventFilters.Save(p); },
+       [](const char* p) { return EventFilters.LoadFile(p); }},
+      {kMailFilterFile, [](const char* p) { return MailFilters.Save(p); },
+       [](const char* p) { return MailFilters.LoadFile(p); }},
+  };
+  for (const TFilterFile& f : files) {
+    const std::string path = Path(f.name);
+    if (!TFile::Exists(path.c_str()) && !f.save(path.c_str())) {
+      ReportCannotCreate(path);
+      return false;
+    }
+    if (!f.load(path.c_str())) {
+      // Set aside for a look; the list starts again from the built-in filters.
+      const std::string kept = path + kSetAsideSuffix;
+      if (!Platform::RenameFile(path, kept) || !f.save(path.c_str()) || !f.load(path.c_str())) {
+        ReportDamaged(path);
+        return false;
+      }
+      ReportSetAside(path, kept);
+    }
+  }
+  m_FiltersLoaded = true;
+  return true;
+}
+
+bool TUserMail::SetAside(const char* name, const uint8_t* header, uint32_t size) {
+  const std::string path = Path(name);
+  const std::string kept = path + kSetAsideSuffix;
+  if (!Platform::RenameFile(path, kept)) return false;
+  ReportSetAside(path, kept);
+  return Platform::WriteFileAtomic(path, std::span<const uint8_t>(header, size));
+}
+
+void TUserMail::OpenUserMail() {
+  const std::string path = Path(kUMailFile);
+  if (!m_UMail.Open(path.c_str(), fmReadWrite | fmBinary)) return ReportCannotOpen(path);
+  uint32_t count = 0;
+  if (!m_UMail.ReadU32(count)) return;
+  SettleMailMark(count);
+  // Mail that arrives is stamped one tick ahead of the model, so mail received
+  // just before the client stopped may lie one tick past now; anything later,
+  // or beyond the end of the file, and all after it, is dropped.
+  const uint64_t latest = static_cast<uint64_t>(ServerParams.ModelTime) + 1;
+  uint32_t good = 0;
+  for (uint32_t n = 1; n <= count; ++n) {
+    bUserMail mail;
+    if (!ReadUserMail(n, mail) || (!(m_MarksValid && m_MailThrough.Known()) && mail.Time > latest)) break;
+    good = n;
+  }
+  m_UMailCount = good;
+  if (good != count) WriteU32At(m_UMail, 0, good);
+}
+
+void TUserMail::OpenSentMail() {
+  const std::string path = Path(kSMailFile);
+  if (!m_SMail.Open(path.c_str(), fmReadWrite | fmBinary)) return ReportCannotOpen(path);
+  uint32_t count = 0;
+  if (!m_SMail.ReadU32(count)) return;
+  const int64_t size = m_SMail.Size();
+  const uint64_t held = size > 4 ? static_cast<uint64_t>(size - 4) / SMailRecordSize : 0;
+  m_SentCount = static_cast<uint32_t>(std::min<uint64_t>(count, held));
+  m_SentBrowse = m_SentCount + 1;
+}
+
+bool TUserMail::CommitEvents() {
+  if (!m_CountsPending) return true;
+  if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
+  // The records first, then the marks that name the new count and the one
+  // before, then the counts that take the records in: stopped anywhere, the
+  // files and the marks agree on which messages the store holds.
+  if (!m_Events.Flush() || !m_Index.Flush()) return false;
+  const TStoreMark events{m_EventCount, m_LastEventMessage, m_CommittedEvents, m_EventsThrough};
+  if (!SaveJournalMarks(events, MailMark())) return false;
+  uint8_t head[EventFileHeaderSize] = {'O', 'V', 'N', 'A', EventFileVersion};
+  PutLE32(head + 5, m_EventCount);
+  const bool ok = m_Events.Seek(0, 0) && m_Events.Write(head, sizeof head) && m_Events.Flush() &&
+                  WriteU32At(m_Index, 4, m_IndexCount);
+  m_CountsPending = !ok;
+  if (!ok) return false;
+  m_CommittedEvents = m_EventCount;
+  m_EventsThrough = m_LastEventMessage;
+  return true;
+}
+
+uint32_t TUserMail::EventOffset(uint32_t n) {
+  if (n == 0) return EventFileHeaderSize;
+  if (!m_Events.IsOpen() || !m_Index.IsOpen() || m_IndexCount != m_EventCount) return 0;
+  TEventIndexEntry entry;
+  return ReadIndexEntry(n, entry) ? entry.Offset : 0;
+}
+
+bool TUserMail::ReadIndexEntry(uint32_t n, TEventIndexEntry& entry) {
+  if (!m_Index.IsOpen() || n == 0 || n > m_IndexCount) return false;
+  uint8_t bytes[EventIndexEntrySize];
+  if (!m_Index.Seek(EventIndexHeaderSize + static_cast<int64_t>(n - 1) * EventIndexEntrySize, 0) ||
+      !m_Index.Read(bytes, sizeof bytes))
+    return false;
+  entry.Offset = GetLE32(bytes);
+  entry.Time = GetLE32(bytes + 4);
+  entry.MsgType = GetLE16(bytes + 8);
+  return true;
+}
+
+bool TUserMail::AddReceivedMail(const bEMsg& event) {
+  if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
+  // The message is handed over again after a stop and its events are kept.
+  if (AlreadyHeld(m_EventsThrough)) return true;
+  uint32_t end = EventFileHeaderSize;
+  // The end this store's own last append left needs no reading back (a login
+  // appends thousands of events one after the other).
+  if (m_EventCount != 0 && m_AppendEnd != 0 && m_AppendCount == m_EventCount && m_IndexCount == m_EventCount) {
+    end = m_AppendEnd;
+  } else if (m_EventCount != 0) {
+    const uint32_t last = EventOffset(m_EventCount);
+    bEMsg header;
+    if (last == 0 || !ReadHeaderAt(m_Events, last, header)) return false;
+    end = last + EventHeaderSize + header.TextLength;
+  }
+  // A text is cut to what a stored record may hold, so that a long one never
+  // makes the next opening refuse the file.
+  const char* text = event.Text != nullptr ? event.Text : "";
+  const size_t available = event.Text != nullptr && event.TextLength > 0 ? strnlen(text, event.TextLength - 1u) : 0;
+  const size_t length = std::min<size_t>(available, MaxEventTextLength - 1u);
+  const uint16_t textLength = static_cast<uint16_t>(length + 1);
+  bEMsg stored = event;
+  stored.Read = 0;
+  TByteWriter out(EventHeaderSize + textLength);
+  WriteEventHeader(out, stored, textLength);
+  out.Bytes(text, length).U8(0);
+  // Appended events stay in the files' buffers and their counts are written
+  // once for all of them (CommitEvents): a login appends thousands.
+  if (!m_Events.Seek(end, 0) || !m_Events.Write(out.Data(), static_cast<uint32_t>(out.Size()))) return false;
+  ++m_EventCount;
+  m_AppendEnd = end + static_cast<uint32_t>(out.Size());
+  m_AppendCount = m_EventCount;
+  m_CountsPending = true;
+  if (HandledMessage.Known()) m_LastEventMessage = HandledMessage;
+
+  TByteWriter entry(EventIndexEntrySize);
+  entry.U32(end).U32(stored.Time).U16(MsgTypeOf(stored));
+  const int64_t at = EventIndexHeaderSize + static_cast<int64_t>(m_IndexCount) * EventIndexEntrySize;
+  if (m_Index.Seek(at, 0) && m_Index.Write(entry.Data(), EventIndexEntrySize)) ++m_IndexCount;
+  NewEvents = 1;
+  if (Synchronising()) return true;
+  const std::string shown(text, length);
+  EventsTable.InsertSorted(TMailTable::MakeEventRow(m_EventCount, stored, shown));
+  NotifyMainForm(nkMain, mnEventsChanged, 0);
+  return true;
+}
+
+bool TUserMail::ReadEvent(uint32_t n, TStoredEvent& event) {
+  if (n == 0 || n > m_EventCount || !m_Events.IsOpen()) return false;
+  TEventIndexEntry entry;
+  bEMsg header;
+  const bool matches = ReadIndexEntry(n, entry) && ReadHeaderAt(m_Events, entry.Offset, header) &&
+                       header.Time == entry.Time && MsgTypeOf(header) == entry.MsgType;
+  if (!matches) {
+    // The index no longer fits the log: write it anew. When even that fails
+    // the log itself is damaged; it is reported and left as it is, so that
+    // nothing more is lost than what cannot be read.
+    if (!RebuildIndex()) {
+      ReportDamaged(Path(kEventFile));
+      return false;
+    }
+    const std::string path = Path(kIndexFile);
+    uint8_t head[EventIndexHeaderSize];
+    if (!m_Index.Open(path.c_str(), fmReadWrite | fmBinary) || !m_Index.Read(head, sizeof head)) {
+      m_Index.Close();
+      ReportCannotOpen(path);
+    } else {
+      m_IndexCount = GetLE32(head + 4);
+    }
+    return false;
+  }
+  std::string text(header.TextLength, '\0');
+  if (header.TextLength != 0 && !m_Events.Read(text.data(), header.TextLength)) {
+    ReportDamaged(kEventFile);
+    return false;
+  }
+  text.resize(strnlen(text.c_str(), text.size()));
+  event.Header = header;
+  event.Header.Text = nullptr;
+  event.Text = std::move(text);
+  return true;
+}
+
+bool TUserMail::ReadEvents(const std::function<bool(uint32_t n, TStoredEvent& event)>& take) {
+  uint32_t n = 1;
+  std::vector<uint8_t> index;
+  std::vector<uint8_t> log;
+  bool whole = m_Events.IsOpen() && m_Index.IsOpen() && m_IndexCount == m_EventCount && m_EventCount != 0;
+  if (whole) {
+    index.resize(size_t{m_EventCount} * EventIndexEntrySize);
+    whole = m_Index.Seek(EventIndexHeaderSize, 0) && m_Index.Read(index.data(), static_cast<uint32_t>(index.size()));
+  }
+  const int64_t size = whole ? m_Events.Size() : 0;
+  if (whole && size > EventFileHeaderSize) {
+    log.resize(static_cast<size_t>(size));
+    whole = m_Events.Seek(0, 0) && m_Events.Read(log.data(), static_cast<uint32_t>(log.size()));
+  }
+  for (; whole && n <= m_EventCount; ++n) {
+    const uint8_t* entry = index.data() + size_t{n - 1} * EventIndexEntrySize;
+    const uint32_t at = GetLE32(entry);
+    if (at < EventFileHeaderSize || at + uint64_t{EventHeaderSize} > log.size()) break;
+    TByteReader in(log.data() + at, EventHeaderSize);
+    TStoredEvent event;
+    if (!ReadEventHeader(in, event.Header) || event.Header.Time != GetLE32(entry + 4) ||
+        MsgTypeOf(event.Header) != GetLE16(entry + 8) ||
+        at + uint64_t{EventHeaderSize} + event.Header.TextLength > log.size())
+      break;
+    const char* text = reinterpret_cast<const char*>(log.data() + at + EventHeaderSize);
+    event.Text.assign(text, strnlen(text, event.Header.TextLength));
+    event.Header.Text = nullptr;
+    if (!take(n, event)) return true;
+  }
+  for (; n <= m_EventCount; ++n) {
+    TStoredEvent event;
+    if (!ReadEvent(n, event)) return false;
+    if (!take(n, event)) return true;
+  }
+  return true;
+}
+
+void TUserMail::MarkEventRead(uint32_t n) {
+  if (n == 0 || n > m_EventCount) return;
+  const uint32_t at = EventOffset(n);
+  if (at == 0) return;
+  const uint8_t one = 1;
+  if (m_Events.Seek(at, 0) && m_Events.Write(&one, 1)) m_Events.Flush();
+}
+
+bool TUserMail::ReadUserMail(uint32_t n, bUserMail& mail) {
+  if (!m_UMail.IsOpen() || n == 0) return false;
+  uint8_t bytes[UMailRecordSize];
+  if (!m_UMail.Seek(UserMailOffset(n), 0) || !m_UMail.Read(bytes, sizeof bytes)) return false;
+  TByteReader in(bytes, sizeof bytes);
+  in.U8(mail.Read);
+  in.U32(mail.Time);
+  in.U8(mail.Sender);
+  in.U8(mail.Receiver);
+  in.Bytes(mail.Text, sizeof mail.Text);
+  mail.Text[sizeof mail.Text - 1] = 0;
+  return in.Ok();
+}
+
+bool TUserMail::AddUserMail(const bUserMail& mail) {
+  if (!m_UMail.IsOpen()) return false;
+  if (AlreadyHeld(m_MailThrough)) return true;
+  bUserMail record = mail;
+  const bool fromSelf = mail.Sender == SelfNumber;
+  record.Read = fromSelf ? 1 : 0;
+  record.Text[sizeof record.Text - 1] = 0;
+  TByteWriter out(UMailRecordSize);
+  record.Write(out);
+  const TJournalPos through = HandledMessage.Known() ? HandledMessage : m_MailThrough;
+  const TStoreMark mark{m_UMailCount + 1, through, m_UMailCount, m_MailThrough};
+  if (!m_UMail.Seek(UserMailOffset(m_UMailCount + 1), 0) || !m_UMail.Write(out.Data(), UMailRecordSize) ||
+      !m_UMail.Flush() || !SaveJournalMarks(EventMark(), mark) || !WriteU32At(m_UMail, 0, m_UMailCount + 1))
+    return false;
+  ++m_UMailCount;
+  m_MailThrough = through;
+  NewMail = fromSelf ? 0 : 1;
+  if (Synchronising()) return true;
+  UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
+  NotifyMainForm(nkMain, mnMailChanged, 0);
+  return true;
+}
+
+bool TUserMail::DeleteUserMail(uint32_t n) {
+  if (!m_UMail.IsOpen() || m_UMailCount == 0 || n == 0 || n > m_UMailCount) return false;
+  // The later records move down one place; when one cannot be moved the count
+  // stays, so that no mail is cut off the end.
+  uint8_t bytes[UMailRecordSize];
+  for (uint32_t k = n + 1; k <= m_UMailCount; ++k) {
+    if (!m_UMail.Seek(UserMailOffset(k), 0) || !m_UMail.Read(bytes, sizeof bytes) ||
+        !m_UMail.Seek(UserMailOffset(k - 1), 0) || !m_UMail.Write(bytes, sizeof bytes))
+      return false;
+  }
+  if (!WriteU32At(m_UMail, 0, m_UMailCount - 1)) return false;
+  --m_UMailCount;
+  SaveJournalMarks(EventMark(), MailMark());
+  return true;
+}
+
+void TUserMail::DeleteMailFromPlayer(uint8_t player) {
+  if (!m_UMail.IsOpen()) return;
+  uint32_t write = 1, removed = 0;
+  uint8_t bytes[UMailRecordSize];
+  for (uint32_t k = 1; k <= m_UMailCount; ++k) {
+    if (!m_UMail.Seek(UserMailOffset(k), 0) || !m_UMail.Read(bytes, sizeof bytes)) return;
+    if (bytes[5] == player) {
+      ++removed;
+      continue;
+    }
+    if (write != k && (!m_UMail.Seek(UserMailOffset(write), 0) || !m_UMail.Write(bytes, sizeof bytes))) return;
+    ++write;
+  }
+  if (removed == 0 || !WriteU32At(m_UMail, 0, m_UMailCount - removed)) return;
+  m_UMailCount -= removed;
+  SaveJournalMarks(EventMark(), MailMark());
+  if (Synchronising()) return;
+  UserMailTable.Reload();
+  NotifyMainForm(nkMain, mnMailChanged, 0);
+}
+
+void TUserMail::MarkUserMailRead(uint32_t n) {
+  if (!m_UMail.IsOpen() || n == 0 || n > m_UMailCount) return;
+  const uint8_t one = 1;
+  if (m_UMail.Seek(UserMailOffset(n), 0) && m_UMail.Write(&one, 1)) m_UMail.Flush();
+}
+
+bool TUserMail::SendMail(uint8_t recipient, const char* text) {
+  const std::string full = text != nullptr ? std::string(text, strnlen(text, SentMailTextSize)) : std::string();
+  if (full.find_first_not_of(' ') == std::string::npos || !CanSendCommands()) return false;
+  TNetOStream command;
+  const uint8_t head[3] = {1, 2, recipient};
+  command.Write(head, sizeof head);
+  command.Write(full.c_str(), static_cast<uint32_t>(full.size() + 1));
+  QueueSendBlock(command);
+
+  bSentMail sent;
+  sent.Time = ServerParams.ModelTime;
+  sent.Recipient = recipient;
+  std::memcpy(sent.Text, full.data(), std::min<size_t>(full.size(), SentMailTextSize - 1));
+  TByteWriter out(SMailRecordSize);
+  out.U32(sent.Time).U8(sent.Recipient).Bytes(sent.Text, sizeof sent.Text);
+  if (!m_SMail.IsOpen() || !m_SMail.Seek(4 + static_cast<int64_t>(m_SentCount) * SMailRecordSize, 0) ||
+      !m_SMail.Write(out.Data(), SMailRecordSize) || !WriteU32At(m_SMail, 0, m_SentCount + 1))
+    return true;  // sent, though not kept
+  ++m_SentCount;
+  m_SentBrowse = m_SentCount;
+  return true;
+}
+
+bool TUserMail::ReadCurrentSent(uint32_t n, bSentMail& mail) {
+  mail = bSentMail();
+  if (!m_SMail.IsOpen()) return false;
+  if (n == 0 || n > m_SentCount) return true;
+  uint8_t bytes[SMailRecordSize];
+  if (!m_SMail.Seek(4 + static_cast<int64_t>(n - 1) * SMailRecordSize, 0) || !m_SMail.Read(bytes, sizeof bytes))
+    return false;
+  TByteReader in(bytes, sizeof bytes);
+  in.U32(mail.Time);
+  in.U8(mail.Recipient);
+  in.Bytes(mail.Text, sizeof mail.Text);
+  mail.Text[sizeof mail.Text - 1] = 0;
+  return in.Ok();
+}
+
+bool TUserMail::DeleteCurrentSent() {
+  if (!m_SMail.IsOpen() || m_SentBrowse == 0 || m_SentBrowse > m_SentCount) return false;
+  uint8_t bytes[SMailRecordSize];
+  for (uint32_t k = m_SentBrowse + 1; k <= m_SentCount; ++k) {
+    if (!m_SMail.Seek(4 + static_cast<int64_t>(k - 1) * SMailRecordSize, 0) || !m_SMail.Read(bytes, sizeof bytes) ||
+        !m_SMail.Seek(4 + static_cast<int64_t>(k - 2) * SMailRecordSize, 0) || !m_SMail.Write(bytes, sizeof bytes))
+      return false;
+  }
+  if (!WriteU32At(m_SMail, 0, m_SentCount - 1)) return false;
+  --m_SentCount;
+  return true;
+}
+
+bool TUserMail::ClearSent() {
+  if (!m_SMail.IsOpen() || !WriteU32At(m_SMail, 0, 0)) return false;
+  m_SentCount = 0;
+  m_SentBrowse = 1;
+  return true;
+}
+
+// --- the session's parts and the model's sinks ---
+
+void CreateMailStore() {
+  if (MailStore == nullptr) new TUserMail();
+}
+
+void DeleteMailStore() { delete MailStore; }
+
+bool OpenMailStore(bool keepTables) { return MailStore != nullptr && MailStore->OpenMailFiles(keepTables); }
+
+void RefreshMailTables() {
+  EventsTable.Reload();
+  UserMailTable.Reload();
+  NotifyMainForm(nkMain, mnEventsChanged, 0);
+  NotifyMainForm(nkMain, mnMailChanged, 0);
+}
+
+bool TMailStoreUpcalls::EventArrived(const bEMsg& event) {
+  return MailStore != nullptr && MailStore->AddReceivedMail(event);
+}
+
+void TMailStoreUpcalls::EventsCommitted() {
+  if (MailStore != nullptr) MailStore->CommitEvents();
+}
+
+void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail) {
+  if (MailStore != nullptr) MailStore->AddUserMail(mail);
+}
+
+void TMailStoreUpcalls::MailFromPlayerDeleted(uint8_t player) {
+  if (MailStore != nullptr) MailStore->DeleteMailFromPlayer(player);
+}
+
+}  // namespace Game

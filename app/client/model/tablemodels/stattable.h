@@ -1,0 +1,96 @@
+// What the five table models (planets, fleets, other objects, score,
+// relations) share: the rows of one view as a list, each row a fixed array of
+// cells, sorted on the view's three sort keys and served to a grid cell by
+// cell through a row cursor that makes painting row after row cheap.
+//
+// The world model and the player list fill a model through TObjectTable: a
+// row of plain cells comes back filled, and the model turns it into the
+// cells of the view's columns (a column the view does not have gets none).
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "client/model/world/core/objecttable.h"
+#include "client/model/tablemodels/cellvalue.h"
+#include "client/model/tablemodels/tablelayout.h"
+
+namespace Game {
+
+// The class of cell a column holds, the same in every view of a table.
+enum class TCellKind : uint8_t { Number, String, LObject, NObject, Player, Starbase, Product, Mineral, MMineral };
+
+// A standard array-sort comparison: two pointers to elements, each element a
+// pointer to a row; negative, zero or positive.
+using TRowComparator = int (*)(const void*, const void*);
+
+// Which index byte a comparator sets from a sort key's SortnValue.
+enum class TSortElement : uint8_t { None, Mineral, Cargo };
+
+class TStatTable : public TObjectTable {
+ public:
+  struct TRecord {
+    explicit TRecord(uint32_t columns) : Cells(columns) {}
+    // Creates the cells of the columns the view has; the others stay null.
+    void CreateCells(const TTableLayout& layout, const TCellKind* kinds, uint8_t view);
+    std::vector<std::unique_ptr<TCellValue>> Cells;
+    TRecord* Next = nullptr;
+  };
+
+  ~TStatTable() override;
+  TStatTable(const TStatTable&) = delete;
+  TStatTable& operator=(const TStatTable&) = delete;
+
+  // TObjectTable: the fillers' side.
+  uint8_t View() const override { return m_View; }
+  TTableRow NewRow() const override { return TTableRow(m_Layout.Columns()); }
+  void AddRow(TTableRow&& row) override;
+
+  // A null row is ignored; otherwise the row goes in front of the list.
+  void AddRecord(TRecord* row);
+  // Null when the row does not exist or the view has no such column.
+  TCellValue* GetCell(uint32_t column, int32_t row);
+  // Orders the rows on the view's three sort keys (not stable); with fewer
+  // than two rows nothing happens, else the cursor is reset.
+  void Sort();
+  bool IsSortKey(uint32_t column) const;
+  // Makes the column the first sort key: a later key moves to the front, a
+  // column that is no key pushes the third one out.
+  void MakePrimarySortKey(uint32_t column);
+
+  int32_t Count() const { return m_Count; }
+  TRecord* Head() const { return m_pHead; }
+  int32_t CursorRow() const { return m_CursorRow; }
+  TRecord* Cursor() const { return m_pCursor; }
+  const TTableLayout& Layout() const { return m_Layout; }
+  // The model's row comparator (Sort orders the rows as it does).
+  TRowComparator Comparator() const { return m_Compare; }
+
+ protected:
+  TStatTable(uint8_t view, TTableLayout& layout, const TCellKind* kinds, TRowComparator compare);
+  // Unlinks and deletes every row whose object cell in one of the columns
+  // names the object; true when any row went (the cursor is reset then).
+  bool RemoveRowsNaming(const TObject* object, std::initializer_list<uint32_t> columns);
+
+ private:
+  uint8_t m_View;
+  TRecord* m_pHead = nullptr;
+  int32_t m_Count = 0;
+  int32_t m_CursorRow = -1;
+  TRecord* m_pCursor = nullptr;
+  TTableLayout& m_Layout;
+  const TCellKind* m_pKinds;
+  TRowComparator m_Compare;
+  // The rows from the last to the head, kept with the list: a sort reads the
+  // rows through it instead of following the list, whose links lie wherever
+  // the last sort left the rows. Valid while m_RowsValid.
+  std::vector<TRecord*> m_Rows;
+  bool m_RowsValid = true;
+};
+
+// The comparison the named row comparators share, on the keys of SortView.
+int CompareTableRows(const TTableLayout& layout, TSortElement element, const TStatTable::TRecord& a,
+                     const TStatTable::TRecord& b);
+
+}  // namespace Game

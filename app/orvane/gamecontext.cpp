@@ -1,0 +1,210 @@
+#include "orvane/gamecontext.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+#include "client/model/mail/usermail.h"
+#include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/players.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/session/racefile.h"
+#include "client/session/servers.h"
+#include "client/session/universe.h"
+#include "client/session/forms/universe.h"
+#include "client/ui/commands/fleet/fbplane.h"
+#include "client/ui/dialogs/designs/desgview.h"
+#include "client/ui/dialogs/designs/tech.h"
+#include "client/ui/dialogs/designs/techprev.h"
+#include "client/ui/dialogs/designs/vcdesig.h"
+#include "client/ui/dialogs/player/params.h"
+#include "client/ui/dialogs/player/race.h"
+#include "client/ui/dialogs/player/resch.h"
+#include "client/ui/dialogs/production/pqueue.h"
+#include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/tools/dialogs/greed.h"
+#include "client/ui/main/tools/dialogs/mrefresh.h"
+#include "client/ui/main/tools/dialogs/ofind.h"
+#include "client/ui/main/tools/dialogs/scanrng.h"
+#include "client/ui/main/tools/filters/stpenemyfleets.h"
+#include "client/ui/main/tools/filters/stpfamove.h"
+#include "client/ui/main/tools/filters/stpfmarker.h"
+#include "client/ui/main/tools/filters/stpfrace.h"
+#include "client/ui/main/tools/filters/stpfsmove.h"
+#include "client/ui/main/tools/filters/stpmfield.h"
+#include "client/ui/main/tools/filters/stppath.h"
+#include "client/ui/main/tools/filters/stpselffleets.h"
+#include "client/ui/tables/flttbl.h"
+#include "client/ui/tables/othtbl.h"
+#include "client/ui/tables/plntbl.h"
+#include "client/ui/tables/plrrel.h"
+#include "client/ui/tables/score.h"
+#include "orvane/winmain.h"
+#include "orvane/wiring.h"
+
+namespace Game {
+
+namespace {
+
+// The category argument by which the design preview shows a design of the
+// player's list.
+constexpr uint8_t kDesignPreviewCategory = 255;
+
+// Objects a crashed end leaves alone: their destructors would save what may be
+// damaged. They stay reachable until the process ends.
+std::vector<void*>& Abandoned() {
+  static auto* objects = new std::vector<void*>;
+  return *objects;
+}
+
+}  // namespace
+
+// The drop arrives inside the session's update step: the window closes once
+// that step is over, which ends the program.
+void TGameUpcalls::RequestMainClose() {
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        if (FMain != nullptr) FMain->close();
+      },
+      Qt::QueuedConnection);
+}
+
+void TGameUpcalls::MapRefreshDone() {
+  if (FMain != nullptr) FMain->MapRefreshAnswered();
+}
+
+void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
+  if (FRaceWizard != nullptr) FRaceWizard->RaceToControls(race);
+}
+
+void TGameUpcalls::RefreshObjectTables() {
+  if (FPlanetTable != nullptr) FPlanetTable->bnRefreshClick();
+  if (FFleetTable != nullptr) FFleetTable->bnRefreshClick();
+  if (FOtherTable != nullptr) FOtherTable->bnRefreshClick();
+}
+
+// The queue editor exists from the end of the start-up on; until then the
+// button does nothing.
+void TWindowDialogs::ProductQueue() { ShowProductQueue(); }
+
+void TWindowDialogs::DesignPreview(uint8_t player, uint8_t design, int32_t x, int32_t y) {
+  ShowDesignPreview(player, kDesignPreviewCategory, design, x, y);
+}
+
+void TWindowDialogs::TechPreviewAt(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y,
+                                   uint8_t flag) {
+  ShowTechPreviewAt(player, category, index, x, y, flag);
+}
+
+// The plan of an own design: the fleet's own plan when it has one, else the
+// design's default.
+void TWindowDialogs::BattlePlan(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) {
+  const TBattlePlan* plan = nullptr;
+  if (fleet != nullptr && fleet->Type() == otFleet) plan = static_cast<TFleet*>(fleet)->GetBattlePlan(design);
+  else if (SelfPlayer != nullptr && SelfPlayer->Designs.Design(design) != nullptr)
+    plan = &SelfPlayer->Designs.Design(design)->Plan;
+  TBattlePlan opened = plan != nullptr ? *plan : TBattlePlan();
+  opened.Design = design;
+  const TModalOpenMark modal;
+  ShowBattlePlan(owner, caption.c_str(), opened, fleet);
+}
+
+void TWindowDialogs::DesignPreview(QWidget*, const TBattleHistory& record, uint8_t player, uint8_t design, QPoint at) {
+  ShowBattleDesignPreview(&record, player, design, at.x(), at.y());
+}
+
+TGameContext::TGameContext(const TStartupHooks* hooks) : m_pHooks(hooks) {
+  // The event and mail store: the session creates, opens and deletes it with
+  // the model, and the model hands it every event and mail from the server.
+  MailSynchronising = [] { return FMain != nullptr && FMain->IdleLoop().SyncInProgress != 0; };
+  SetModelUpcalls(&m_Upcalls);
+  SetProductionDialogs(&m_Dialogs);
+  SetBattleViewerDialogs(&m_Dialogs);
+}
+
+TGameContext::~TGameContext() {
+  DestroyWindows();
+  Abandon();
+  SetBattleViewerDialogs(nullptr);
+  SetProductionDialogs(nullptr);
+  SetModelUpcalls(nullptr);
+  MailSynchronising = nullptr;
+}
+
+template <class T>
+void TGameContext::CreateWindow(T*& global) {
+  auto* window = new T(nullptr);
+  m_Windows.push_back(window);
+  global = window;
+  m_ClearWindowPointers.push_back([&global] { global = nullptr; });
+  if (m_pHooks && m_pHooks->formCreated) m_pHooks->formCreated(static_cast<int>(m_Windows.size()), window);
+}
+
+void TGameContext::CreateWindows() {
+  m_pBackBuffer = new TBackBuffer(nullptr);
+  // The intro's version line: the client's version, build and protocol.
+  m_pBackBuffer->VersionWord = DatabaseVersion;
+  m_pBackBuffer->BuildNumber = ClientBuild;
+  m_pBackBuffer->HelloVersion = ProtocolVersion;
+  m_pServers = new TServers();
+  CreateWindow(FMain);
+  InstallMainWindowSeams(*FMain);
+  WireMainWindow(*FMain);
+  CreateWindow(FServers);
+  CreateWindow(FRaceWizard);
+  // The wizard keeps the race-file state of every load and save.
+  SetRaceFileListener(FRaceWizard);
+  CreateWindow(FFind);
+  CreateWindow(FTechnology);
+  CreateWindow(FBattle);
+  CreateWindow(FPlanetTable);
+  CreateWindow(FFleetTable);
+  CreateWindow(FOtherTable);
+  CreateWindow(FScore);
+  CreateWindow(FCmdDesign);
+  CreateWindow(FResearch);
+  CreateWindow(FPlayerRel);
+  CreateWindow(FProductQueue);
+  CreateWindow(FParams);
+  CreateWindow(DlgGreed);
+  CreateWindow(DlgScanner);
+  CreateWindow(DlgPath);
+  CreateWindow(DlgMField);
+  CreateWindow(DlgFMarker);
+  CreateWindow(DlgFSMove);
+  CreateWindow(DlgSelfFleets);
+  CreateWindow(DlgFAMove);
+  CreateWindow(DlgEnemyFleets);
+  CreateWindow(DlgFRace);
+  CreateWindow(FMRefresh);
+}
+
+void TGameContext::CloseGame() {
+  delete Universe;
+  delete m_pServers;
+  m_pServers = nullptr;
+  delete m_pBackBuffer;
+  m_pBackBuffer = nullptr;
+}
+
+void TGameContext::Abandon() {
+  if (m_pServers) Abandoned().push_back(m_pServers);
+  if (m_pBackBuffer) Abandoned().push_back(m_pBackBuffer);
+  m_pServers = nullptr;
+  m_pBackBuffer = nullptr;
+}
+
+void TGameContext::DestroyWindows() {
+  SetRaceFileListener(nullptr);
+  for (size_t i = m_Windows.size(); i-- > 0;) {
+    m_ClearWindowPointers[i]();
+    delete m_Windows[i];
+  }
+  m_Windows.clear();
+  m_ClearWindowPointers.clear();
+}
+
+}  // namespace Game

@@ -1,0 +1,93 @@
+// The game context: made once by the program start and kept for the whole
+// run, it owns what the game's windows and model share and no single window
+// owns: the seams of the session and the model (sessionseams.h), the event
+// and mail store's place in the model, the server list, the star map's back
+// buffer, the windows made at start, and the open game session (deleted
+// before the server list it points into). It implements the services the
+// lower layers declare for what sits above them, and installs itself into
+// each while it lives:
+//   TModelUpcalls        (client/foundation/config/modelupcalls.h): events and
+//                        mail to the store, the players' notices to the windows
+//   TModelParts          (client/session/modelparts.h), with the mail store
+//   TProductionDialogs   (client/ui/commands/planet/productiondialogs.h)
+//   TBattleViewerDialogs (client/ui/battle/bboard.h)
+//   TRaceFileListener    (client/session/racefile.h), answered by the race wizard
+// WinMain makes it first and ends with it; the context makes the windows and
+// wires the main window (wiring.h) in CreateWindows.
+#pragma once
+#include <QPoint>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/foundation/base/tstring.h"
+#include "client/model/mail/usermail.h"
+#include "client/ui/battle/bboard.h"
+#include "client/ui/commands/planet/productiondialogs.h"
+#include "orvane/sessionseams.h"
+
+class QWidget;
+
+namespace Game {
+
+class TBackBuffer;
+class TServers;
+struct TStartupHooks;
+
+// The model's up-calls: events and mail to the store, and the players model's
+// notices to the windows they concern.
+class TGameUpcalls : public TMailStoreUpcalls {
+ public:
+  void RequestMainClose() override;
+  void MapRefreshDone() override;
+  void ShowRaceRecord(const RaceRecord& race) override;
+  void RefreshObjectTables() override;
+};
+
+// The dialogs the planet page, the table windows and the battle viewer open.
+class TWindowDialogs : public TProductionDialogs, public TBattleViewerDialogs {
+ public:
+  void ProductQueue() override;
+  void DesignPreview(uint8_t player, uint8_t design, int32_t x, int32_t y) override;
+  void TechPreviewAt(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y, uint8_t flag) override;
+  void BattlePlan(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) override;
+  void DesignPreview(QWidget* owner, const TBattleHistory& record, uint8_t player, uint8_t design, QPoint at) override;
+};
+
+class TGameContext {
+ public:
+  explicit TGameContext(const TStartupHooks* hooks);
+  ~TGameContext();
+  TGameContext(const TGameContext&) = delete;
+  TGameContext& operator=(const TGameContext&) = delete;
+
+  // Makes the server list and the back buffer, then the windows, newest
+  // last (the main window first, wired by WireMainWindow).
+  void CreateWindows();
+  // The open game session goes, then the server list and the back buffer.
+  void CloseGame();
+  // After a crash: the server list and the back buffer are left alone (their
+  // destructors would save what may be damaged).
+  void Abandon();
+  // The windows made at start, newest first.
+  void DestroyWindows();
+
+  TBackBuffer* BackBuffer() const { return m_pBackBuffer; }
+
+ private:
+  template <class T>
+  void CreateWindow(T*& global);
+
+  TGameUpcalls m_Upcalls;
+  TMailStoreParts m_ModelParts;
+  TSessionSeams m_Session{&m_ModelParts};
+  TWindowDialogs m_Dialogs;
+  const TStartupHooks* m_pHooks = nullptr;
+  TServers* m_pServers = nullptr;
+  TBackBuffer* m_pBackBuffer = nullptr;
+  std::vector<QWidget*> m_Windows;
+  std::vector<std::function<void()>> m_ClearWindowPointers;
+};
+
+}  // namespace Game

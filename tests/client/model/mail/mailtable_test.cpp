@@ -1,0 +1,219 @@
+// The list model of the event and mail lists over a real store in a
+// temporary game folder: which row is current after a reload, where a single
+// new item goes, the row each filter remembers, deleting the listed mail, and
+// marking everything read.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/model/mail/mailtable.h"
+#include "mailfixture.h"
+
+namespace {
+
+using namespace Game;
+using MailTest::MailStoreTest;
+
+class MailTableTest : public MailStoreTest {
+ protected:
+  void SetUp() override {
+    MailStoreTest::SetUp();
+    EventsTable.CurrentRow = 0;
+    UserMailTable.CurrentRow = 0;
+    TMailTable::ClassLayout().Reset();
+  }
+  void TearDown() override {
+    EventsTable.Clear();
+    UserMailTable.Clear();
+    EventsTable.CurrentRow = 0;
+    UserMailTable.CurrentRow = 0;
+    MailStoreTest::TearDown();
+  }
+
+  // A received mail from the sender at the time; read when asked.
+  void Mail(uint8_t sender, uint32_t time, const char* text, bool read = false) {
+    bUserMail m;
+    m.Time = time;
+    m.Sender = sender;
+    m.Receiver = SelfNumber;
+    std::strncpy(m.Text, text, sizeof m.Text - 1);
+    ASSERT_TRUE(store->AddUserMail(m));
+    if (read) store->MarkUserMailRead(store->UserMailCount());
+  }
+
+  // The texts of the list's rows, in list order.
+  static std::vector<std::string> Rows(TMailTable& table) {
+    std::vector<std::string> out;
+    for (TMailTable::TRecord* r = table.Head(); r != nullptr; r = r->NextRow()) out.push_back(r->Text()->Text.c_str());
+    return out;
+  }
+};
+
+TEST_F(MailTableTest, AReloadKeepsTheCurrentRowOrPicksTheFirstUnread) {
+  ASSERT_TRUE(Open());
+  for (int i = 1; i <= 5; ++i) Mail(2, 100 + i, ("m" + std::to_string(i)).c_str(), true);
+  UserMailTable.CurrentRow = 0;
+  UserMailTable.Reload();
+  EXPECT_EQ(UserMailTable.CurrentRow, 1);  // all read: the first row
+
+  store->MarkUserMailRead(1);
+  ASSERT_TRUE(store->DeleteUserMail(3));
+  Mail(2, 103, "m3 again");  // unread, sorts third by date
+  UserMailTable.CurrentRow = 0;
+  UserMailTable.Reload();
+  EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"m1", "m2", "m3 again", "m4", "m5"}));
+  EXPECT_EQ(UserMailTable.CurrentRow, 3);
+
+  UserMailTable.CurrentRow = 7;
+  UserMailTable.Reload();
+  EXPECT_EQ(UserMailTable.CurrentRow, 5);
+}
+
+TEST_F(MailTableTest, ASingleNewItemGoesToItsPlaceAndTheChosenRowStaysChosen) {
+  ASSERT_TRUE(Open());
+  // The store inserts what arrives while the list is open.
+  Mail(2, 200, "late");
+  EXPECT_EQ(UserMailTable.CurrentRow, 1);  // the first row of an empty list becomes current
+  Mail(3, 300, "later");
+  UserMailTable.CurrentRow = 2;  // "later" chosen
+  Mail(4, 100, "early");         // lands before it
+  EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"early", "late", "later"}));
+  EXPECT_EQ(UserMailTable.CurrentRow, 3);
+  EXPECT_STREQ(UserMailTable.Row(2)->Text()->Text.c_str(), "later");
+
+  // Events likewise, in the events' order (date, kind, record).
+  ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9000, 7, "second")));
+  ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(8000, 7, "first")));
+  EXPECT_EQ(Rows(EventsTable), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(EventsTable.Head()->Read, 0);
+}
+
+// Events arriving one at a time (a login brings thousands) stand where a
+// reload would put them, many tying on date and kind, also after the list is
+// sorted on another key; and the store's log keeps each of them whole.
+TEST_F(MailTableTest, ArrivingEventsStandWhereAReloadPutsThem) {
+  ASSERT_TRUE(Open());
+  std::vector<std::string> stored;
+  auto arrive = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      stored.push_back("e" + std::to_string(i));
+      const auto kind = static_cast<uint16_t>(1 + (i * 3) % 4);
+      ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9995 + (i * 7) % 5, kind, stored.back().c_str())));
+    }
+  };
+  auto expectReloadOrder = [&](const char* stage) {
+    const std::vector<std::string> arrived = Rows(EventsTable);
+    EventsTable.Reload();
+    EXPECT_EQ(arrived, Rows(EventsTable)) << stage;
+    EXPECT_EQ(arrived.size(), stored.size()) << stage;
+  };
+  arrive(0, 60);
+  expectReloadOrder("date, kind, record");
+
+  // The newest record first: each arrival goes in front.
+  TMailTable::ClassLayout().Header(mvEvents, mcText)->SortAsc = 0;
+  EventsTable.MakePrimarySortKey(mcText);
+  EventsTable.Sort();
+  arrive(60, 90);
+  expectReloadOrder("record descending");
+  EXPECT_EQ(Rows(EventsTable).front(), "e89");
+
+  EXPECT_EQ(Texts(), stored);
+  ASSERT_TRUE(Open());
+  EXPECT_EQ(Texts(), stored);
+  arrive(90, 95);
+  EXPECT_EQ(Texts(), stored);
+}
+
+TEST_F(MailTableTest, EachFilterRemembersItsRow) {
+  ASSERT_TRUE(Open());
+  for (int i = 1; i <= 6; ++i) Mail(2, 100 + i, "x", true);
+  UserMailTable.Reload();
+  const auto& filters = Game::MailFilters.Records();
+  ASSERT_GE(filters.size(), 2u);
+  TMailFilterRecord* all = filters[0].get();
+  TMailFilterRecord* personal = filters[1].get();
+  UserMailTable.SetFilter(all);
+  UserMailTable.CurrentRow = 4;
+  UserMailTable.SetFilter(personal);
+  EXPECT_EQ(UserMailTable.CurrentRow, 1);  // the first time: none remembered, the first unread or 1
+  UserMailTable.CurrentRow = 2;
+  UserMailTable.SetFilter(all);
+  EXPECT_EQ(UserMailTable.CurrentRow, 4);
+  UserMailTable.SetFilter(personal);
+  EXPECT_EQ(UserMailTable.CurrentRow, 2);
+}
+
+TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
+  ASSERT_TRUE(Open());
+  for (int n = 1; n <= 10; ++n) Mail(n == 2 || n == 5 || n == 9 ? 3 : 2, 100 + n, std::to_string(n).c_str());
+  auto only3 = std::make_unique<TMailFilterRecord>();
+  only3->SetName("From 3");
+  only3->Receivers = mrPersonal | mrAllies | mrEverybody;
+  TMailFilterU::ParseConditions("+3", *only3);
+  UserMailTable.SetFilter(Game::MailFilters.Append(std::move(only3)));
+  EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"2", "5", "9"}));
+  EXPECT_TRUE(UserMailTable.DeleteAllMail());
+  EXPECT_EQ(UserMailTable.Count(), 0);
+  std::vector<std::string> left;
+  for (uint32_t n = 1; n <= store->UserMailCount(); ++n) {
+    bUserMail m;
+    ASSERT_TRUE(store->ReadUserMail(n, m));
+    left.push_back(m.Text);
+  }
+  EXPECT_EQ(left, (std::vector<std::string>{"1", "3", "4", "6", "7", "8", "10"}));
+  // A single deletion takes the row's own record.
+  UserMailTable.SetFilter(Game::MailFilters.Head());
+  ASSERT_TRUE(UserMailTable.DeleteMail(1));
+  EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"1", "4", "6", "7", "8", "10"}));
+  EXPECT_FALSE(EventsTable.DeleteMail(0));  // events are never deleted
+}
+
+TEST_F(MailTableTest, MarkingEverythingReadReloadsOnlyUnderACategoryFilter) {
+  ASSERT_TRUE(Open());
+  ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9000, 7, "tech")));   // category 4
+  ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(9001, 25, "loss")));  // category 0
+  EventsTable.Reload();
+  TEventFilterRecord* losses = nullptr;
+  for (const auto& r : EventFilters.Records())
+    if (r->Id == 1) losses = r.get();
+  ASSERT_NE(losses, nullptr);
+  EventsTable.SetFilter(losses);
+  EXPECT_EQ(Rows(EventsTable), std::vector<std::string>{"loss"});
+  // The pass-all filter, not current, shows the unread technology event.
+  EXPECT_EQ(EventFilters.Head()->HasUnread, 1);
+  EXPECT_TRUE(EventsTable.MarkEventsRead(0, EventsTable.Count() + 1));
+  // Reloaded: the counts are fresh, and the store holds the mark.
+  EXPECT_EQ(losses->MatchCount, 1u);
+  TStoredEvent e;
+  ASSERT_TRUE(store->ReadEvent(2, e));
+  EXPECT_EQ(e.Header.Read, 1);
+  ASSERT_TRUE(store->ReadEvent(1, e));
+  EXPECT_EQ(e.Header.Read, 0);
+
+  EventsTable.SetFilter(EventFilters.Head());
+  losses->HasUnread = 1;
+  EXPECT_TRUE(EventsTable.MarkEventsRead(0, EventsTable.Count() + 1));
+  EXPECT_EQ(losses->HasUnread, 0);                                       // the marks cleared without a reload
+  EXPECT_FALSE(EventsTable.MarkEventsRead(0, EventsTable.Count() + 1));  // nothing left to mark
+}
+
+TEST_F(MailTableTest, MailRowsNameTheirSenderAndReceiver) {
+  ASSERT_TRUE(Open());
+  bUserMail m;
+  m.Time = 50;
+  for (auto [sender, receiver, from, to] : std::vector<std::tuple<uint8_t, uint8_t, const char*, const char*>>{
+           {0, 255, "[S]", "[*]"}, {0, 0, "[S]", "[*]"}, {0, 254, "[S]", "[A]"}}) {
+    m.Sender = sender;
+    m.Receiver = receiver;
+    std::unique_ptr<TMailTable::TRecord> row(TMailTable::MakeMailRow(1, m));
+    ASSERT_NE(row, nullptr);
+    EXPECT_STREQ(row->Number(mcSender)->Text.c_str(), from);
+    EXPECT_STREQ(row->Number(mcReceiver)->Text.c_str(), to);
+    EXPECT_EQ(row->Number(mcReceiver)->Value, receiver);
+  }
+}
+
+}  // namespace
