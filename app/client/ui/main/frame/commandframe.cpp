@@ -387,7 +387,7 @@ void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) {
         break;
     }
   } else if (kind == nkPlayers) {
-    const int docked = nkPlayers * 32 + code;
+    const int docked = DockedNotifyCode(nkPlayers, code);
     switch (code) {
       case pnList:
       case pnDropped:
