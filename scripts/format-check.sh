@@ -2,7 +2,8 @@
 # Checks the layout (.clang-format) of the C++ lines this branch changed: those
 # changed since the merge base with origin/main, or, where there is no
 # origin/main (a fresh clone holds only main), those the last commit changed.
-# Lines and files nobody changed are not looked at.
+# Lines and files nobody changed are not looked at, except that the include
+# blocks of every file must be sorted (scripts/include-order.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,3 +27,4 @@ if [ -n "$wrong" ]; then
   echo "format-check: the lines above differ from .clang-format; run $format -i on their files" >&2
   exit 1
 fi
+"$root/scripts/include-order.sh"

@@ -15,11 +15,13 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players/playercommands.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldhost.h"
@@ -153,10 +155,8 @@ void TUniverse::ProcessUniverse() {
       const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
       if (!(settings & 0x80)) {
         TByteWriter out;
-        out.U8(1).U8(1).I32(m_View.left).I32(m_View.top).I32(m_View.right).I32(m_View.bottom);
-        TNetOStream stream;
-        stream.Write(out.Data(), static_cast<uint32_t>(out.Size()));
-        QueueSendBlock(stream);
+        out.U8(ccOwnPlayer).U8(ccViewRegion).I32(m_View.left).I32(m_View.top).I32(m_View.right).I32(m_View.bottom);
+        QueueCommand(out.Span(), SessionCommandSink());
       }
     }
   }
@@ -331,10 +331,8 @@ void TUniverse::ApplyLanguageChange() {
     const char* own = ModelParts() != nullptr ? ModelParts()->SelfLanguage() : Registration.Language;
     if (strcasecmp(id.c_str(), own != nullptr ? own : "") != 0) {
       TByteWriter out;
-      out.U8(1).U8(6).Bytes(id.data(), id.size()).U8(0);
-      TNetOStream stream;
-      stream.Write(out.Data(), static_cast<uint32_t>(out.Size()));
-      QueueSendBlock(stream);
+      out.U8(ccOwnPlayer).U8(ccPlayerLanguage).Bytes(id.data(), id.size()).U8(0);
+      QueueCommand(out.Span(), SessionCommandSink());
     }
   }
   if (ObjectDatabase != nullptr) ObjectDatabase->SendPendingMarkers();

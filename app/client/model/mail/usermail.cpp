@@ -12,9 +12,9 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players/playercommands.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "platform/ini/inifile.h"
@@ -789,11 +789,7 @@ void TUserMail::MarkUserMailRead(uint32_t n) {
 bool TUserMail::SendMail(uint8_t recipient, const char* text) {
   const std::string full = text != nullptr ? std::string(text, strnlen(text, SentMailTextSize)) : std::string();
   if (full.find_first_not_of(' ') == std::string::npos || !CanSendCommands()) return false;
-  TNetOStream command;
-  const uint8_t head[3] = {1, 2, recipient};
-  command.Write(head, sizeof head);
-  command.Write(full.c_str(), static_cast<uint32_t>(full.size() + 1));
-  QueueSendBlock(command);
+  QueueCommand(TByteWriter().U8(ccOwnPlayer).U8(ccMail).U8(recipient).Bytes(full.c_str(), full.size() + 1));
 
   bSentMail sent;
   sent.Time = ServerParams.ModelTime;

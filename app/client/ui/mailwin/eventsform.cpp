@@ -57,8 +57,6 @@ void CopyEventFilter(TEventFilterRecord& to, const TEventFilterRecord& from) {
   to.Conds = from.Conds;
 }
 
-bool EventsCtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
-
 // The kinds list: a check box picture for the edited byte of each kind, then
 // the kind's name; in the filter editor a kind that is not recorded at all is
 // dark red, since a filter can never show it.
@@ -117,9 +115,18 @@ class TKindPress : public QObject {
   TEventsForm& m_Form;
 };
 
+const TMailListKind kEventsList{EventsTable,
+                                'E',
+                                "sECaption",
+                                mnEventsChanged,
+                                &TUserMail::NewEvents,
+                                &TUserMail::EventCount,
+                                &TMailTable::MarkEventsRead,
+                                &EventSoundPath};
+
 }  // namespace
 
-TEventsForm::TEventsForm(QWidget* owner) : TMailListForm(owner) {
+TEventsForm::TEventsForm(QWidget* owner) : TMailListForm(owner, kEventsList) {
   setObjectName("EventsForm");
   BuildLayout();
 }
@@ -128,43 +135,23 @@ void TEventsForm::BuildLayout() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   pnCmdEvents = EventsNamed(new QWidget(this), "pnCmdEvents");
-  {
-    auto* v = new QVBoxLayout(pnCmdEvents);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->setSpacing(3);
-    pnCmdML_ECaption = EventsNamed(new QLabel(pnCmdEvents), "pnCmdML_ECaption");
-    pnCmdML_ECaption->setTextFormat(Qt::PlainText);
-    QFont bold = pnCmdML_ECaption->font();
-    bold.setBold(true);
-    pnCmdML_ECaption->setFont(bold);
-    v->addWidget(pnCmdML_ECaption);
-    auto* filter = new QHBoxLayout;
-    pnCmdML_sEFilter = EventsNamed(new QLabel(pnCmdEvents), "pnCmdML_sEFilter");
-    pnCmdML_cbEFilter = EventsNamed(new QComboBox(pnCmdEvents), "pnCmdML_cbEFilter");
-    pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
-        pnCmdML_cbEFilter,
-        [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(EventFilters, item); }));
-    pnCmdML_cbEFilter->setMaxVisibleItems(20);
-    pnCmdML_bnEFilter = EventsNamed(new QToolButton(pnCmdEvents), "pnCmdML_bnEFilter");
-    filter->addWidget(pnCmdML_sEFilter);
-    filter->addWidget(pnCmdML_cbEFilter, 1);
-    filter->addWidget(pnCmdML_bnEFilter);
-    v->addLayout(filter);
-    pnCmdML_ETable = EventsNamed(new TMailGrid(EventsTable, pnCmdEvents), "pnCmdML_ETable");
-    pnCmdML_ETable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
-                                      bool sel) { DrawCell(p, r, c, row, place, sel); };
-    v->addWidget(pnCmdML_ETable, 1);
-    auto* buttons = new QHBoxLayout;
-    bnCmdPrev_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdPrev_E");
-    bnCmdNext_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdNext_E");
-    bnCmdE_Reset = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
-    bnCmdShowTarget_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
-    for (QPushButton* b : {bnCmdPrev_E, bnCmdNext_E}) b->setFixedWidth(30);
-    for (QPushButton* b : {bnCmdPrev_E, bnCmdNext_E, bnCmdE_Reset, bnCmdShowTarget_E}) buttons->addWidget(b);
-    v->addLayout(buttons);
-  }
-  MMailFilter = EventsNamed(new QMenu(this), "MMailFilter");
-  EM_SortTable = EventsNamed(new QMenu(this), "EM_SortTable");
+  QHBoxLayout* buttons = BuildList(pnCmdEvents, {});
+  pnCmdML_ECaption = m_pCaption;
+  pnCmdML_sEFilter = m_pFilterLabel;
+  pnCmdML_cbEFilter = m_pFilterCombo;
+  pnCmdML_bnEFilter = m_pFilterButton;
+  pnCmdML_ETable = m_pGrid;
+  bnCmdPrev_E = m_pPrev;
+  bnCmdNext_E = m_pNext;
+  EM_SortTable = m_pSortMenu;
+  pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
+      pnCmdML_cbEFilter,
+      [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(EventFilters, item); }));
+  pnCmdML_ETable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
+                                    bool sel) { DrawCell(p, r, c, row, place, sel); };
+  bnCmdE_Reset = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
+  bnCmdShowTarget_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
+  for (QPushButton* b : {bnCmdE_Reset, bnCmdShowTarget_E}) buttons->addWidget(b);
 
   pnCmdEventsFilter = EventsNamed(new QWidget(this), "pnCmdEventsFilter");
   {
@@ -207,17 +194,11 @@ void TEventsForm::BuildLayout() {
   }
 
   connect(pnCmdML_bnEFilter, &QToolButton::clicked, this, [this] { pnCmdML_bnFilterClick(); });
-  connect(pnCmdML_cbEFilter, &QComboBox::currentIndexChanged, this, [this] { pnCmdML_cbEFilterChange(); });
-  connect(pnCmdML_ETable, &TMailGrid::RowSelected, this, [this](int row) { pnCmdML_ETableSelectCell(row); });
   connect(pnCmdML_ETable, &TMailGrid::RowDoubleClicked, this, [this](int, uint32_t) { bnCmdShowTarget_EClick(); });
   connect(pnCmdML_ETable, &TMailGrid::DataRightClicked, this, [this](int row, uint32_t, QPoint at) {
     TStoredEvent event;
     if (ReadRowEvent(row, event)) ShowTarget(event.Header, at);
   });
-  connect(pnCmdML_ETable, &TMailGrid::HeaderRightClicked, this,
-          [this](uint32_t column, QPoint at) { PopupSortMenu(EM_SortTable, EventsTable, mvEvents, column, at); });
-  connect(bnCmdPrev_E, &QPushButton::clicked, this, [this] { bnCmdPrev_EClick(EventsCtrlHeld()); });
-  connect(bnCmdNext_E, &QPushButton::clicked, this, [this] { bnCmdNext_EClick(EventsCtrlHeld()); });
   connect(bnCmdE_Reset, &QPushButton::clicked, this, [this] { bnCmdE_ResetClick(); });
   connect(bnCmdShowTarget_E, &QPushButton::clicked, this, [this] { bnCmdShowTarget_EClick(); });
   connect(bnCmdEF_Save, &QPushButton::clicked, this, [this] { bnCmdEF_SaveClick(); });
@@ -233,7 +214,6 @@ void TEventsForm::SetDockParent(QWidget* sheet) {
 
 void TEventsForm::LoadTexts(Platform::TIniFile& texts) {
   auto read = [&texts](const char* key) { return EventsText(texts.ReadString(kEventsSection, key, "")); };
-  m_ECaption = read("sECaption");
   m_Generation = read("sFM_Generation");
   LoadListTexts(texts);
   const struct {
@@ -281,20 +261,11 @@ void TEventsForm::ResetLayout() {
 }
 
 void TEventsForm::OnNotify(int code) {
-  if (NewsSoundWanted(pnCmdEvents->isVisible(), code, mnEventsChanged,
-                      MailStore != nullptr ? MailStore->NewEvents : 0) &&
-      PlayNewsSound != nullptr)
-    PlayNewsSound(EventSoundPath().c_str());
+  SoundNews(code);
   if (!IsShown()) return;
   if (m_Mode == 0) RefreshList();
   else if (m_Mode == 1) RefreshFilterEditor();
   else RefreshSwitchEditor();
-}
-
-void TEventsForm::OnSecondTick() {
-  if (!m_PendingMark) return;
-  m_PendingMark = false;
-  if (EventsTable.MarkEventsRead(pnCmdML_ETable->CurrentRow() - 1, 1)) pnCmdML_ETable->viewport()->update();
 }
 
 void TEventsForm::SetMode(int mode) {
@@ -307,9 +278,7 @@ void TEventsForm::SetMode(int mode) {
                                                     pnCmdML_eEFFilterCond})
     w->setVisible(mode == 1);
   if (mode == 0) {
-    pnCmdML_ETable->LayoutColumns(m_Captions);
-    FillFilterCombo();
-    if (pnCmdML_ETable->isVisible()) pnCmdML_ETable->setFocus();
+    ShowList();
   } else if (mode == 2) {
     pnCmdML_lbEFEvent->setFocus();
   } else {
@@ -322,10 +291,7 @@ void TEventsForm::SetMode(int mode) {
 
 void TEventsForm::UpdateButtons() {
   if (m_Mode == 0) {
-    const int row = pnCmdML_ETable->CurrentRow();
-    bnCmdPrev_E->setEnabled(row > 1);
-    bnCmdNext_E->setEnabled(row < EventsTable.Count());
-    bnCmdShowTarget_E->setEnabled(row > 0);
+    bnCmdShowTarget_E->setEnabled(UpdateListButtons() > 0);
     bnCmdE_Reset->setEnabled(EventsTable.Count() > 0);
   } else if (m_Mode == 1) {
     bnCmdEF_Save->setEnabled(CanSaveFilter());
@@ -345,39 +311,6 @@ bool TEventsForm::CanSaveFilter() const {
 
 bool TEventsForm::SwitchesChanged() const {
   return std::memcmp(EditBuffer.Kinds, EventSwitches, sizeof EditBuffer.Kinds) != 0;
-}
-
-void TEventsForm::RefreshList() {
-  if (MailStore == nullptr) return;
-  MailStore->NewEvents = 0;
-  const int32_t row = std::min(EventsTable.CurrentRow, EventsTable.Count());
-  if (row <= 0) pnCmdML_ECaption->setText(m_ECaption);
-  ++m_Updating;
-  pnCmdML_ETable->FillRows();
-  if (pnCmdML_cbEFilter->view() != nullptr) pnCmdML_cbEFilter->view()->viewport()->update();
-  --m_Updating;
-  if (row > 0) pnCmdML_ETable->SelectRow(row);
-  else pnCmdML_ETable->setCurrentIndex(QModelIndex());
-  UpdateButtons();
-}
-
-void TEventsForm::pnCmdML_ETableSelectCell(int row) {
-  if (m_Updating != 0 || row == 0 || MailStore == nullptr) return;
-  EventsTable.CurrentRow = row;
-  pnCmdML_ECaption->setText(
-      EventsText(ListCaption(Platform::FromQString(m_ECaption), row, EventsTable.Count(), MailStore->EventCount())));
-  UpdateButtons();
-  TMailTable::TRecord* r = EventsTable.Row(row - 1);
-  m_PendingMark = r != nullptr && r->Read == 0;
-}
-
-void TEventsForm::bnCmdPrev_EClick(bool ctrl) { StepRow(EventsTable, pnCmdML_ETable, bnCmdPrev_E, false, ctrl); }
-
-void TEventsForm::bnCmdNext_EClick(bool ctrl) { StepRow(EventsTable, pnCmdML_ETable, bnCmdNext_E, true, ctrl); }
-
-void TEventsForm::bnCmdE_ResetClick() {
-  if (MailStore == nullptr) return;
-  if (EventsTable.MarkEventsRead(0, EventsTable.Count() + 1)) RefreshList();
 }
 
 bool TEventsForm::ReadRowEvent(int row, TStoredEvent& event) {
@@ -442,49 +375,17 @@ void TEventsForm::ShowTarget(const bEMsg& event, QPoint point) {
   }
 }
 
-void TEventsForm::MMailSortTableClick(int ascending) { SortList(EventsTable, mvEvents, pnCmdML_ETable, ascending); }
-
 // --- filters and switches ---
-
-void TEventsForm::FillFilterCombo() {
-  ++m_Updating;
-  pnCmdML_cbEFilter->clear();
-  int chosen = 0;
-  bool found = false;
-  for (const auto& r : EventFilters.Records()) {
-    pnCmdML_cbEFilter->addItem(EventsText(r->Name), FilterItemData(r->Name));
-    if (!found && EventFilters.Current() != nullptr && std::strcmp(r->Name, EventFilters.Current()->Name) == 0) {
-      chosen = pnCmdML_cbEFilter->count() - 1;
-      found = true;
-    }
-  }
-  pnCmdML_cbEFilter->setCurrentIndex(pnCmdML_cbEFilter->count() > 0 ? chosen : -1);
-  --m_Updating;
-}
-
-TEventFilterRecord* TEventsForm::ChosenFilter() const {
-  if (pnCmdML_cbEFilter->currentIndex() < 0) return nullptr;
-  return NamedFilter(EventFilters, pnCmdML_cbEFilter->currentData());
-}
-
-void TEventsForm::pnCmdML_cbEFilterChange() {
-  if (m_Updating != 0) return;
-  EventsTable.SetFilter(ChosenFilter());
-  RefreshList();
-  m_MenuTag = -1;
-  pnCmdML_ETable->setFocus();
-}
 
 void TEventsForm::pnCmdML_bnFilterClick() {
   const TEventFilterRecord* chosen = ChosenFilter();
-  PopupFilterMenu(pnCmdML_bnEFilter, m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0,
-                  [this](QMenu* menu) {
-                    // The switches of what is recorded at all are edited from the list only.
-                    if (m_Mode != 0) return;
-                    menu->addSeparator();
-                    QAction* a = menu->addAction(m_Generation);
-                    connect(a, &QAction::triggered, this, [this] { MMailFilterClick(4); });
-                  });
+  PopupFilterMenu(m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0, [this](QMenu* menu) {
+    // The switches of what is recorded at all are edited from the list only.
+    if (m_Mode != 0) return;
+    menu->addSeparator();
+    QAction* a = menu->addAction(m_Generation);
+    connect(a, &QAction::triggered, this, [this] { MMailFilterClick(4); });
+  });
 }
 
 void TEventsForm::MMailFilterClick(int tag) {
@@ -497,21 +398,9 @@ void TEventsForm::MMailFilterClick(int tag) {
       if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_EFCaption, CopyEventFilter)) return;
       SetMode(1);
       break;
-    case 3: {
-      if (chosen == nullptr || MailStore == nullptr) break;
-      // The question runs a loop of its own, in which the store may be opened
-      // again: the filter is looked up by its name afterwards.
-      const QVariant asked = FilterItemData(chosen->Name);
-      if (!Platform::AskOkCancel(this, m_Delete, EventsText(lblCommonF[12].c_str()))) break;
-      chosen = MailStore != nullptr ? NamedFilter(EventFilters, asked) : nullptr;
-      if (chosen == nullptr || chosen->Id != 0) break;
-      EventFilters.Remove(chosen);
-      EventsTable.SaveFilterFile();
-      FillFilterCombo();
-      pnCmdML_cbEFilterChange();
-      pnCmdML_ETable->setFocus();
+    case 3:
+      DeleteChosenFilter(EventFilters);
       break;
-    }
     case 4:
       pnCmdML_EFCaption->setText(m_Generation);
       std::memcpy(EditBuffer.Kinds, EventSwitches, sizeof EditBuffer.Kinds);

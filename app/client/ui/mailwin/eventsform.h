@@ -37,29 +37,26 @@ class TEventsForm : public TMailListForm {
   void OnNotify(int code) override;
   void LoadTexts(Platform::TIniFile& texts) override;
   void ResetLayout() override;
-  void OnSecondTick() override;
 
   void SetMode(int mode);
   int Mode() const { return m_Mode; }
   void UpdateButtons() override;
-  void RefreshList() override;
   void RefreshFilterEditor();
   void RefreshSwitchEditor();
-  void FillFilterCombo();
+  void FillFilterCombo() override { FillFilterComboFrom(EventFilters); }
   bool CanSaveFilter() const;
   bool SwitchesChanged() const;
   // Carries out the event's target action; point: where a pop-up goes (screen).
   void ShowTarget(const bEMsg& event, QPoint point);
 
   void pnCmdML_bnFilterClick();
-  void pnCmdML_cbEFilterChange();
-  void pnCmdML_ETableSelectCell(int row);
+  void pnCmdML_cbEFilterChange() { FilterChanged(); }
+  void pnCmdML_ETableSelectCell(int row) { ListRowSelected(row); }
   void MMailFilterClick(int tag) override;
-  void MMailSortTableClick(int ascending) override;
-  void bnCmdPrev_EClick(bool ctrl);
-  void bnCmdNext_EClick(bool ctrl);
+  void bnCmdPrev_EClick(bool ctrl) { StepList(false, ctrl); }
+  void bnCmdNext_EClick(bool ctrl) { StepList(true, ctrl); }
   void bnCmdShowTarget_EClick();
-  void bnCmdE_ResetClick();
+  void bnCmdE_ResetClick() { MarkListRead(); }
   void bnCmdEF_SaveClick();
   void bnCmdEF_CancelClick();
   void pnCmdML_eEFFilterNameChange();
@@ -88,12 +85,13 @@ class TEventsForm : public TMailListForm {
   void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
                 bool selected);
   void FillKinds();
-  TEventFilterRecord* ChosenFilter() const;
+  TEventFilterRecord* ChosenFilter() const { return ChosenIn(EventFilters); }
+  void ApplyChosenFilter() override { EventsTable.SetFilter(ChosenFilter()); }
   // Reads the event of the grid row (1-based); false, with Show disabled, when it cannot be read.
   bool ReadRowEvent(int row, TStoredEvent& event);
 
   int m_Mode = 0;
-  QString m_ECaption, m_Generation;
+  QString m_Generation;
 };
 
 }  // namespace Game

@@ -38,6 +38,8 @@ namespace Game {
 namespace {
 
 constexpr char kSection[] = "pnCmdML";
+// The side of one emblem in the main window's strip of emblems.
+constexpr int kMailEmblemSize = 32;
 
 QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
 
@@ -56,9 +58,18 @@ void CopyFilter(TMailFilterRecord& to, const TMailFilterRecord& from) {
 
 bool CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
 
+const TMailListKind kMailList{UserMailTable,
+                              'M',
+                              "sUCaption",
+                              mnMailChanged,
+                              &TUserMail::NewMail,
+                              &TUserMail::UserMailCount,
+                              &TMailTable::MarkMailRead,
+                              &MailSoundPath};
+
 }  // namespace
 
-TMailForm::TMailForm(QWidget* owner) : TMailListForm(owner) {
+TMailForm::TMailForm(QWidget* owner) : TMailListForm(owner, kMailList) {
   setObjectName("MailForm");
   BuildLayout();
 }
@@ -68,49 +79,26 @@ void TMailForm::BuildLayout() {
   outer->setContentsMargins(0, 0, 0, 0);
   // The list.
   pnCmdMail = Named(new QWidget(this), "pnCmdMail");
-  {
-    auto* v = new QVBoxLayout(pnCmdMail);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->setSpacing(3);
-    pnCmdML_MCaption = Named(new QLabel(pnCmdMail), "pnCmdML_MCaption");
-    pnCmdML_MCaption->setTextFormat(Qt::PlainText);
-    QFont bold = pnCmdML_MCaption->font();
-    bold.setBold(true);
-    pnCmdML_MCaption->setFont(bold);
-    v->addWidget(pnCmdML_MCaption);
-    auto* filter = new QHBoxLayout;
-    pnCmdML_sMFilter = Named(new QLabel(pnCmdMail), "pnCmdML_sMFilter");
-    pnCmdML_cbMFilter = Named(new QComboBox(pnCmdMail), "pnCmdML_cbMFilter");
-    pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(
-        pnCmdML_cbMFilter,
-        [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(MailFilters, item); }));
-    pnCmdML_cbMFilter->setMaxVisibleItems(20);
-    pnCmdML_bnMExport = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMExport");
-    pnCmdML_bnMFilter = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMFilter");
-    filter->addWidget(pnCmdML_sMFilter);
-    filter->addWidget(pnCmdML_cbMFilter, 1);
-    filter->addWidget(pnCmdML_bnMExport);
-    filter->addWidget(pnCmdML_bnMFilter);
-    v->addLayout(filter);
-    pnCmdML_MTable = Named(new TMailGrid(UserMailTable, pnCmdMail), "pnCmdML_MTable");
-    pnCmdML_MTable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
-                                      bool sel) { DrawCell(p, r, c, row, place, sel); };
-    v->addWidget(pnCmdML_MTable, 1);
-    auto* buttons = new QHBoxLayout;
-    bnCmdPrev_M = Named(new QPushButton(pnCmdMail), "bnCmdPrev_M");
-    bnCmdNext_M = Named(new QPushButton(pnCmdMail), "bnCmdNext_M");
-    bnCmdM_New = Named(new QPushButton(pnCmdMail), "bnCmdM_New");
-    bnCmdM_Reset = Named(new QPushButton(pnCmdMail), "bnCmdM_Reset");
-    bnCmdM_Delete = Named(new QPushButton(pnCmdMail), "bnCmdM_Delete");
-    bnCmdPrev_M->setEnabled(false);
-    bnCmdNext_M->setEnabled(false);
-    bnCmdM_Delete->setEnabled(false);
-    for (QPushButton* b : {bnCmdPrev_M, bnCmdNext_M}) b->setFixedWidth(30);
-    for (QPushButton* b : {bnCmdPrev_M, bnCmdNext_M, bnCmdM_New, bnCmdM_Reset, bnCmdM_Delete}) buttons->addWidget(b);
-    v->addLayout(buttons);
-  }
-  MMailFilter = Named(new QMenu(this), "MMailFilter");
-  MM_SortTable = Named(new QMenu(this), "MM_SortTable");
+  pnCmdML_bnMExport = Named(new QToolButton(pnCmdMail), "pnCmdML_bnMExport");
+  QHBoxLayout* buttons = BuildList(pnCmdMail, {pnCmdML_bnMExport});
+  pnCmdML_MCaption = m_pCaption;
+  pnCmdML_sMFilter = m_pFilterLabel;
+  pnCmdML_cbMFilter = m_pFilterCombo;
+  pnCmdML_bnMFilter = m_pFilterButton;
+  pnCmdML_MTable = m_pGrid;
+  bnCmdPrev_M = m_pPrev;
+  bnCmdNext_M = m_pNext;
+  MM_SortTable = m_pSortMenu;
+  pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(
+      pnCmdML_cbMFilter,
+      [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(MailFilters, item); }));
+  pnCmdML_MTable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
+                                    bool sel) { DrawCell(p, r, c, row, place, sel); };
+  bnCmdM_New = Named(new QPushButton(pnCmdMail), "bnCmdM_New");
+  bnCmdM_Reset = Named(new QPushButton(pnCmdMail), "bnCmdM_Reset");
+  bnCmdM_Delete = Named(new QPushButton(pnCmdMail), "bnCmdM_Delete");
+  bnCmdM_Delete->setEnabled(false);
+  for (QPushButton* b : {bnCmdM_New, bnCmdM_Reset, bnCmdM_Delete}) buttons->addWidget(b);
 
   // Compose.
   pnCmdMailSend = Named(new QWidget(this), "pnCmdMailSend");
@@ -181,19 +169,12 @@ void TMailForm::BuildLayout() {
 
   connect(pnCmdML_bnMExport, &QToolButton::clicked, this, [this] { pnCmdML_bnMExportClick(); });
   connect(pnCmdML_bnMFilter, &QToolButton::clicked, this, [this] { pnCmdML_bnFilterClick(); });
-  connect(pnCmdML_cbMFilter, &QComboBox::currentIndexChanged, this, [this] { pnCmdML_cbMFilterChange(); });
-  connect(pnCmdML_MTable, &TMailGrid::RowSelected, this, [this](int row) { pnCmdML_MTableSelectCell(row); });
   connect(pnCmdML_MTable, &TMailGrid::RowDoubleClicked, this,
           [this](int row, uint32_t) { pnCmdML_MTableDblClick(row); });
   connect(pnCmdML_MTable, &TMailGrid::DataRightClicked, this,
           [this](int row, uint32_t column, QPoint at) { PlayerHint(row, column, at); });
   connect(pnCmdML_MTable, &TMailGrid::LeftClicked, this,
           [this](int row, uint32_t column, QPoint at) { PlayerHint(row, column, at); });
-  connect(pnCmdML_MTable, &TMailGrid::HeaderRightClicked, this,
-          [this](uint32_t column, QPoint at) { PopupSortMenu(MM_SortTable, UserMailTable, mvMail, column, at); });
-  connect(pnCmdML_MTable->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { OnNotify(0); });
-  connect(bnCmdPrev_M, &QPushButton::clicked, this, [this] { bnCmdPrev_MClick(CtrlHeld()); });
-  connect(bnCmdNext_M, &QPushButton::clicked, this, [this] { bnCmdNext_MClick(CtrlHeld()); });
   connect(bnCmdM_New, &QPushButton::clicked, this, [this] { bnCmdM_NewClick(); });
   connect(bnCmdM_Delete, &QPushButton::clicked, this, [this] { bnCmdM_DeleteClick(CtrlHeld()); });
   connect(bnCmdM_Reset, &QPushButton::clicked, this, [this] { bnCmdM_ResetClick(); });
@@ -217,7 +198,6 @@ void TMailForm::SetDockParent(QWidget* sheet) {
 
 void TMailForm::LoadTexts(Platform::TIniFile& texts) {
   auto read = [&texts](const char* key) { return Q(texts.ReadString(kSection, key, "")); };
-  m_UCaption = read("sUCaption");
   m_SCaption = read("sSCaption");
   m_SendToAll = read("SendToAll");
   m_SendToAllies = read("SendToAllien");
@@ -271,24 +251,15 @@ void TMailForm::ResetLayout() {
 }
 
 void TMailForm::OnNotify(int code) {
-  // The list is on screen only while it and every parent are visible.
-  if (NewsSoundWanted(pnCmdMail->isVisible(), code, mnMailChanged, MailStore != nullptr ? MailStore->NewMail : 0) &&
-      PlayNewsSound != nullptr)
-    PlayNewsSound(MailSoundPath().c_str());
+  SoundNews(code);
   if (!IsShown()) return;
   if (m_Mode == 1) RefreshList();
   else if (m_Mode == 2) RefreshFilterEditor();
-  else if (code / 32 == 6) {
+  else if (DockedNotifyKind(code) == nkPlayers) {
     // A player came, went or was renamed: the recipients follow.
     FillRecipients();
     ShowSentMail();
   }
-}
-
-void TMailForm::OnSecondTick() {
-  if (!m_PendingMark) return;
-  m_PendingMark = false;
-  if (UserMailTable.MarkMailRead(pnCmdML_MTable->CurrentRow() - 1, 1)) pnCmdML_MTable->viewport()->update();
 }
 
 void TMailForm::SetMode(int mode) {
@@ -301,9 +272,7 @@ void TMailForm::SetMode(int mode) {
     FillRecipients();
     if (pnCmdMailSend->isVisible()) pnCmdML_vMSText->setFocus();
   } else if (mode == 1) {
-    pnCmdML_MTable->LayoutColumns(m_Captions);
-    FillFilterCombo();
-    if (pnCmdML_MTable->isVisible()) pnCmdML_MTable->setFocus();
+    ShowList();
   } else {
     pnCmdML_eMFFilterName->setFocus();
   }
@@ -317,53 +286,16 @@ void TMailForm::UpdateButtons() {
     bnCmdSend_SM->setEnabled(text && !m_Sent);
     bnCmdClear_SM->setEnabled(text);
   } else if (m_Mode == 1) {
-    const int row = pnCmdML_MTable->CurrentRow();
-    bnCmdPrev_M->setEnabled(row > 1);
-    bnCmdNext_M->setEnabled(row < UserMailTable.Count());
-    bnCmdM_Delete->setEnabled(row > 0);
+    bnCmdM_Delete->setEnabled(UpdateListButtons() > 0);
   } else {
     bnCmdMF_Save->setEnabled(CanSaveFilter());
   }
 }
 
-void TMailForm::RefreshList() {
-  if (MailStore == nullptr) return;
-  MailStore->NewMail = 0;
-  const int32_t row = std::min(UserMailTable.CurrentRow, UserMailTable.Count());
-  if (row <= 0) pnCmdML_MCaption->setText(m_UCaption);
-  ++m_Updating;
-  pnCmdML_MTable->FillRows();
-  pnCmdML_cbMFilter->update();
-  if (pnCmdML_cbMFilter->view() != nullptr) pnCmdML_cbMFilter->view()->viewport()->update();
-  --m_Updating;
-  if (row > 0) pnCmdML_MTable->SelectRow(row);
-  else pnCmdML_MTable->setCurrentIndex(QModelIndex());
-  UpdateButtons();
-}
-
-void TMailForm::pnCmdML_MTableSelectCell(int row) {
-  if (m_Updating != 0 || row == 0 || MailStore == nullptr) return;
-  UserMailTable.CurrentRow = row;
-  pnCmdML_MCaption->setText(
-      Q(ListCaption(Platform::FromQString(m_UCaption), row, UserMailTable.Count(), MailStore->UserMailCount())));
-  UpdateButtons();
-  TMailTable::TRecord* r = UserMailTable.Row(row - 1);
-  m_PendingMark = r != nullptr && r->Read == 0;
-}
-
-void TMailForm::bnCmdPrev_MClick(bool ctrl) { StepRow(UserMailTable, pnCmdML_MTable, bnCmdPrev_M, false, ctrl); }
-
-void TMailForm::bnCmdNext_MClick(bool ctrl) { StepRow(UserMailTable, pnCmdML_MTable, bnCmdNext_M, true, ctrl); }
-
 void TMailForm::bnCmdM_DeleteClick(bool ctrl) {
   if (MailStore == nullptr) return;
   const bool done = ctrl ? UserMailTable.DeleteAllMail() : UserMailTable.DeleteMail(pnCmdML_MTable->CurrentRow() - 1);
   if (done) RefreshList();
-}
-
-void TMailForm::bnCmdM_ResetClick() {
-  if (MailStore == nullptr) return;
-  if (UserMailTable.MarkMailRead(0, UserMailTable.Count() + 1)) RefreshList();
 }
 
 void TMailForm::pnCmdML_MTableDblClick(int row) {
@@ -400,42 +332,14 @@ void TMailForm::PlayerHint(int row, uint32_t column, QPoint at) {
   const auto value = static_cast<int32_t>(r->Number(column)->Value);
   if (column == mcSender && (value == 0 || value == SelfNumber)) return;
   if (value < 1 || value > Players->MaxNumber() || Players->Player(value) == nullptr) return;
-  ShowHintInfoValue(value, 7, at.x(), at.y());
+  ShowHintInfoValue(value, hkPlayerNumber, at.x(), at.y());
 }
-
-void TMailForm::MMailSortTableClick(int ascending) { SortList(UserMailTable, mvMail, pnCmdML_MTable, ascending); }
 
 // --- filters ---
 
-void TMailForm::FillFilterCombo() {
-  ++m_Updating;
-  pnCmdML_cbMFilter->clear();
-  int chosen = 0;
-  for (const auto& r : MailFilters.Records()) {
-    pnCmdML_cbMFilter->addItem(Q(r->Name), FilterItemData(r->Name));
-    if (MailFilters.Current() != nullptr && std::strcmp(r->Name, MailFilters.Current()->Name) == 0 && chosen == 0)
-      chosen = pnCmdML_cbMFilter->count() - 1;
-  }
-  pnCmdML_cbMFilter->setCurrentIndex(pnCmdML_cbMFilter->count() > 0 ? chosen : -1);
-  --m_Updating;
-}
-
-TMailFilterRecord* TMailForm::ChosenFilter() const {
-  if (pnCmdML_cbMFilter->currentIndex() < 0) return nullptr;
-  return NamedFilter(MailFilters, pnCmdML_cbMFilter->currentData());
-}
-
-void TMailForm::pnCmdML_cbMFilterChange() {
-  if (m_Updating != 0) return;
-  UserMailTable.SetFilter(ChosenFilter());
-  RefreshList();
-  m_MenuTag = -1;
-  pnCmdML_MTable->setFocus();
-}
-
 void TMailForm::pnCmdML_bnFilterClick() {
   const TMailFilterRecord* chosen = ChosenFilter();
-  PopupFilterMenu(pnCmdML_bnMFilter, m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0);
+  PopupFilterMenu(m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0);
 }
 
 void TMailForm::MMailFilterClick(int tag) {
@@ -448,21 +352,9 @@ void TMailForm::MMailFilterClick(int tag) {
       if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_MFCaption, CopyFilter)) return;
       SetMode(2);
       break;
-    case 3: {
-      if (chosen == nullptr || MailStore == nullptr) break;
-      // The question runs a loop of its own, in which the store may be opened
-      // again: the filter is looked up by its name afterwards.
-      const QVariant asked = FilterItemData(chosen->Name);
-      if (!Platform::AskOkCancel(this, m_Delete, Q(lblCommonF[12].c_str()))) break;
-      chosen = MailStore != nullptr ? NamedFilter(MailFilters, asked) : nullptr;
-      if (chosen == nullptr || chosen->Id != 0) break;
-      MailFilters.Remove(chosen);
-      UserMailTable.SaveFilterFile();
-      FillFilterCombo();
-      pnCmdML_cbMFilterChange();
-      pnCmdML_MTable->setFocus();
+    case 3:
+      DeleteChosenFilter(MailFilters);
       break;
-    }
     default:
       break;
   }
@@ -656,8 +548,8 @@ void TMailForm::DrawPlayerIcon(QPainter& p, const QRect& rect, uint32_t column, 
     } else if (const TPlayer* player = Players->Player(value)) {
       if (MainServices() != nullptr && !MainServices()->Pictures().imgEmblems.Images.empty()) {
         const QImage& strip = MainServices()->Pictures().imgEmblems.Images.front();
-        emblem =
-            strip.copy(player->Emblem * 32, 0, 32, 32).scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        emblem = strip.copy(player->Emblem * kMailEmblemSize, 0, kMailEmblemSize, kMailEmblemSize)
+                     .scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         icon = &emblem;
       }
     } else {

@@ -45,14 +45,12 @@ class TMailForm : public TMailListForm {
   void OnNotify(int code) override;
   void LoadTexts(Platform::TIniFile& texts) override;
   void ResetLayout() override;
-  void OnSecondTick() override;
 
   void SetMode(int mode);
   int Mode() const { return m_Mode; }
   void UpdateButtons() override;
-  void RefreshList() override;
   void RefreshFilterEditor();
-  void FillFilterCombo();
+  void FillFilterCombo() override { FillFilterComboFrom(MailFilters); }
   void FillRecipients();
   void ShowSentMail();
   // The recipient chosen in compose mode (0 otherwise, and for 255 or above).
@@ -62,16 +60,15 @@ class TMailForm : public TMailListForm {
   // Handlers (ctrl: the Ctrl key held).
   void pnCmdML_bnMExportClick();
   void pnCmdML_bnFilterClick();
-  void pnCmdML_cbMFilterChange();
-  void pnCmdML_MTableSelectCell(int row);
+  void pnCmdML_cbMFilterChange() { FilterChanged(); }
+  void pnCmdML_MTableSelectCell(int row) { ListRowSelected(row); }
   void pnCmdML_MTableDblClick(int row);
   void MMailFilterClick(int tag) override;
-  void MMailSortTableClick(int ascending) override;
-  void bnCmdPrev_MClick(bool ctrl);
-  void bnCmdNext_MClick(bool ctrl);
+  void bnCmdPrev_MClick(bool ctrl) { StepList(false, ctrl); }
+  void bnCmdNext_MClick(bool ctrl) { StepList(true, ctrl); }
   void bnCmdM_NewClick();
   void bnCmdM_DeleteClick(bool ctrl);
-  void bnCmdM_ResetClick();
+  void bnCmdM_ResetClick() { MarkListRead(); }
   void bnCmdSend_SMClick();
   void bnCmdClear_SMClick(bool ctrl);
   void CmdCancel_SMClick();
@@ -114,11 +111,12 @@ class TMailForm : public TMailListForm {
                 bool selected);
   void DrawPlayerIcon(QPainter& painter, const QRect& rect, uint32_t column, int32_t value);
   void PlayerHint(int row, uint32_t column, QPoint at);
-  TMailFilterRecord* ChosenFilter() const;
+  TMailFilterRecord* ChosenFilter() const { return ChosenIn(MailFilters); }
+  void ApplyChosenFilter() override { UserMailTable.SetFilter(ChosenFilter()); }
 
   int m_Mode = 1;
   bool m_Sent = false;  // Send stays disabled after a send until the text changes
-  QString m_UCaption, m_SCaption, m_SendToAll, m_SendToAllies, m_ExportDone;
+  QString m_SCaption, m_SendToAll, m_SendToAllies, m_ExportDone;
 };
 
 }  // namespace Game

@@ -1,9 +1,16 @@
 #include "client/ui/mailwin/maillistform.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "client/ui/mailwin/mailgrid.h"
 #include "platform/ini/inifile.h"
@@ -16,10 +23,71 @@ constexpr char kListSection[] = "pnCmdML";
 
 QString ListText(const std::string& s) { return Platform::ToQString(s.c_str()); }
 
+bool ListCtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
+
+// The control's name: the layout's name with the list's letter in place of "%c".
+template <class W>
+W* ListNamed(W* widget, const char* pattern, char letter) {
+  QString name = QString::fromLatin1(pattern);
+  name.replace(QLatin1String("%c"), QString(QLatin1Char(letter)));
+  widget->setObjectName(name);
+  return widget;
+}
+
 }  // namespace
+
+TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind) : TDockedWindow(owner), m_Kind(kind) {}
+
+QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToolButton*> tools) {
+  auto* v = new QVBoxLayout(panel);
+  v->setContentsMargins(4, 4, 4, 4);
+  v->setSpacing(3);
+  const char letter = m_Kind.Letter;
+  m_pCaption = ListNamed(new QLabel(panel), "pnCmdML_%cCaption", letter);
+  m_pCaption->setTextFormat(Qt::PlainText);
+  QFont bold = m_pCaption->font();
+  bold.setBold(true);
+  m_pCaption->setFont(bold);
+  v->addWidget(m_pCaption);
+  auto* filter = new QHBoxLayout;
+  m_pFilterLabel = ListNamed(new QLabel(panel), "pnCmdML_s%cFilter", letter);
+  m_pFilterCombo = ListNamed(new QComboBox(panel), "pnCmdML_cb%cFilter", letter);
+  m_pFilterCombo->setMaxVisibleItems(20);
+  m_pFilterButton = ListNamed(new QToolButton(panel), "pnCmdML_bn%cFilter", letter);
+  filter->addWidget(m_pFilterLabel);
+  filter->addWidget(m_pFilterCombo, 1);
+  for (QToolButton* tool : tools) filter->addWidget(tool);
+  filter->addWidget(m_pFilterButton);
+  v->addLayout(filter);
+  m_pGrid = ListNamed(new TMailGrid(m_Kind.Table, panel), "pnCmdML_%cTable", letter);
+  v->addWidget(m_pGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  m_pPrev = ListNamed(new QPushButton(panel), "bnCmdPrev_%c", letter);
+  m_pNext = ListNamed(new QPushButton(panel), "bnCmdNext_%c", letter);
+  for (QPushButton* b : {m_pPrev, m_pNext}) {
+    b->setEnabled(false);
+    b->setFixedWidth(30);
+    buttons->addWidget(b);
+  }
+  v->addLayout(buttons);
+  MMailFilter = ListNamed(new QMenu(this), "MMailFilter", letter);
+  m_pSortMenu = ListNamed(new QMenu(this), "%cM_SortTable", letter);
+
+  connect(m_pFilterCombo, &QComboBox::currentIndexChanged, this, [this] { FilterChanged(); });
+  connect(m_pGrid, &TMailGrid::RowSelected, this, [this](int row) { ListRowSelected(row); });
+  connect(m_pGrid, &TMailGrid::HeaderRightClicked, this,
+          [this](uint32_t column, QPoint at) { PopupSortMenu(column, at); });
+  // A moved column keeps its new place in the layout (the grid stores it);
+  // the list is then shown anew.
+  connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { OnNotify(0); });
+  connect(m_pPrev, &QPushButton::clicked, this, [this] { StepList(false, ListCtrlHeld()); });
+  connect(m_pNext, &QPushButton::clicked, this, [this] { StepList(true, ListCtrlHeld()); });
+  return buttons;
+}
 
 void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
   auto read = [&texts](const char* key) { return ListText(texts.ReadString(kListSection, key, "")); };
+  m_ListCaption = read(m_Kind.CaptionKey);
   m_Create = read("sFM_Create");
   m_Change = read("sFM_Change");
   m_Copy = read("sFM_Copy");
@@ -37,33 +105,101 @@ void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
   for (int c = 0; c < static_cast<int>(mcColumns); ++c) m_Captions.push_back(read(("cl" + std::to_string(c)).c_str()));
 }
 
-void TMailListForm::PopupSortMenu(QMenu* menu, const TMailTable& table, uint32_t view, uint32_t column, QPoint at) {
+void TMailListForm::ShowList() {
+  m_pGrid->LayoutColumns(m_Captions);
+  FillFilterCombo();
+  if (m_pGrid->isVisible()) m_pGrid->setFocus();
+}
+
+int TMailListForm::UpdateListButtons() {
+  const int row = m_pGrid->CurrentRow();
+  m_pPrev->setEnabled(row > 1);
+  m_pNext->setEnabled(row < m_Kind.Table.Count());
+  return row;
+}
+
+void TMailListForm::SoundNews(int code) {
+  // The list is on screen only while it and every parent are visible.
+  const uint8_t news = MailStore != nullptr ? MailStore->*m_Kind.News : 0;
+  if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), code, m_Kind.NewsCode, news) && PlayNewsSound != nullptr)
+    PlayNewsSound(m_Kind.SoundPath().c_str());
+}
+
+void TMailListForm::RefreshList() {
+  if (MailStore == nullptr) return;
+  MailStore->*m_Kind.News = 0;
+  TMailTable& table = m_Kind.Table;
+  const int32_t row = std::min(table.CurrentRow, table.Count());
+  if (row <= 0) m_pCaption->setText(m_ListCaption);
+  ++m_Updating;
+  m_pGrid->FillRows();
+  // The filters' entries show which have unread items and how many match.
+  m_pFilterCombo->update();
+  if (m_pFilterCombo->view() != nullptr) m_pFilterCombo->view()->viewport()->update();
+  --m_Updating;
+  if (row > 0) m_pGrid->SelectRow(row);
+  else m_pGrid->setCurrentIndex(QModelIndex());
+  UpdateButtons();
+}
+
+void TMailListForm::ListRowSelected(int row) {
+  if (m_Updating != 0 || row == 0 || MailStore == nullptr) return;
+  TMailTable& table = m_Kind.Table;
+  table.CurrentRow = row;
+  m_pCaption->setText(
+      ListText(ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (MailStore->*m_Kind.Stored)())));
+  UpdateButtons();
+  TMailTable::TRecord* r = table.Row(row - 1);
+  m_PendingMark = r != nullptr && r->Read == 0;
+}
+
+void TMailListForm::OnSecondTick() {
+  if (!m_PendingMark) return;
+  m_PendingMark = false;
+  if ((m_Kind.Table.*m_Kind.MarkRead)(m_pGrid->CurrentRow() - 1, 1)) m_pGrid->viewport()->update();
+}
+
+void TMailListForm::MarkListRead() {
+  if (MailStore == nullptr) return;
+  if ((m_Kind.Table.*m_Kind.MarkRead)(0, m_Kind.Table.Count() + 1)) RefreshList();
+}
+
+void TMailListForm::StepList(bool forward, bool ctrl) {
+  TMailTable& table = m_Kind.Table;
+  const int row = m_pGrid->CurrentRow();
+  const int target = ctrl ? (forward ? table.Count() : 1) : (forward ? row + 1 : row - 1);
+  if (target < 1 || target > table.Count()) return (forward ? m_pNext : m_pPrev)->setEnabled(false);
+  table.CurrentRow = target;
+  RefreshList();
+}
+
+void TMailListForm::PopupSortMenu(uint32_t column, QPoint at) {
   m_SortColumn = column;
-  menu->clear();
+  m_pSortMenu->clear();
   const QString caption = column < m_Captions.size() ? m_Captions[column] : QString();
-  const THeaderField* h = TMailTable::ClassLayout().Header(view, column);
-  const bool key = table.IsSortKey(column);
-  QAction* asc = menu->addAction(m_Asc.arg(caption));
-  QAction* desc = menu->addAction(m_Desc.arg(caption));
+  const THeaderField* h = TMailTable::ClassLayout().Header(m_Kind.Table.View(), column);
+  const bool key = m_Kind.Table.IsSortKey(column);
+  QAction* asc = m_pSortMenu->addAction(m_Asc.arg(caption));
+  QAction* desc = m_pSortMenu->addAction(m_Desc.arg(caption));
   asc->setCheckable(true);
   desc->setCheckable(true);
   asc->setChecked(key && h != nullptr && h->SortAsc != 0);
   desc->setChecked(key && h != nullptr && h->SortAsc == 0);
   connect(asc, &QAction::triggered, this, [this] { MMailSortTableClick(1); });
   connect(desc, &QAction::triggered, this, [this] { MMailSortTableClick(0); });
-  menu->popup(at);
+  m_pSortMenu->popup(at);
 }
 
-void TMailListForm::SortList(TMailTable& table, uint32_t view, TMailGrid* grid, int ascending) {
-  if (THeaderField* h = TMailTable::ClassLayout().Header(view, m_SortColumn)) h->SortAsc = ascending ? 1 : 0;
+void TMailListForm::MMailSortTableClick(int ascending) {
+  TMailTable& table = m_Kind.Table;
+  if (THeaderField* h = TMailTable::ClassLayout().Header(table.View(), m_SortColumn)) h->SortAsc = ascending ? 1 : 0;
   table.MakePrimarySortKey(m_SortColumn);
   table.Sort();
-  grid->LayoutColumns(m_Captions);
+  m_pGrid->LayoutColumns(m_Captions);
   OnNotify(0);
 }
 
-void TMailListForm::PopupFilterMenu(QToolButton* button, int mode, bool chosen, bool user,
-                                    const std::function<void(QMenu*)>& more) {
+void TMailListForm::PopupFilterMenu(int mode, bool chosen, bool user, const std::function<void(QMenu*)>& more) {
   if (m_MenuTag != mode) {
     MMailFilter->clear();
     const struct {
@@ -80,16 +216,34 @@ void TMailListForm::PopupFilterMenu(QToolButton* button, int mode, bool chosen, 
     if (more) more(MMailFilter);
     m_MenuTag = mode;
   }
-  MMailFilter->popup(button->mapToGlobal(QPoint(button->width(), 0)));
+  MMailFilter->popup(m_pFilterButton->mapToGlobal(QPoint(m_pFilterButton->width(), 0)));
 }
 
-void TMailListForm::StepRow(TMailTable& table, TMailGrid* grid, QPushButton* button, bool forward, bool ctrl) {
-  const int row = grid->CurrentRow();
-  const int target = ctrl ? (forward ? table.Count() : 1) : (forward ? row + 1 : row - 1);
-  if (target < 1 || target > table.Count()) return button->setEnabled(false);
-  table.CurrentRow = target;
-  RefreshList();
+QVariant TMailListForm::FilterComboData() const {
+  return m_pFilterCombo->currentIndex() < 0 ? QVariant() : m_pFilterCombo->currentData();
 }
+
+void TMailListForm::FillFilterNames(const std::vector<const char*>& names, int chosen) {
+  ++m_Updating;
+  m_pFilterCombo->clear();
+  for (const char* name : names) m_pFilterCombo->addItem(Platform::ToQString(name), FilterItemData(name));
+  m_pFilterCombo->setCurrentIndex(m_pFilterCombo->count() > 0 ? chosen : -1);
+  --m_Updating;
+}
+
+void TMailListForm::FilterChanged() {
+  if (m_Updating != 0) return;
+  ApplyChosenFilter();
+  RefreshList();
+  m_MenuTag = -1;
+  m_pGrid->setFocus();
+}
+
+bool TMailListForm::AskDeleteFilter() {
+  return Platform::AskOkCancel(this, m_Delete, ListText(lblCommonF[12].c_str()));
+}
+
+void TMailListForm::FocusGrid() { m_pGrid->setFocus(); }
 
 void TMailListForm::FillCell(QPainter& p, const QRect& rect, const QPalette& palette, int place, bool selected) {
   QColor back;

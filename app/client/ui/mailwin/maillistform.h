@@ -1,8 +1,11 @@
-// What the mail window and the events window do alike: a list of the store
-// through a chosen filter, sorted by a column's pop-up menu, stepped through
-// with Prev/Next, and a filter editor with a name and a line of conditions.
-// Each window keeps its own panels and controls; this class only holds the
-// texts and steps they share.
+// What the mail window and the events window do alike. Each lists a part of
+// the store through a chosen filter in a grid, and this base owns that list:
+// its caption, its filter row with the filter combo and the filter menu, the
+// grid with its sort menu, and Prev/Next; the list's refresh, the selection
+// and its caption, marking read, sorting, choosing, filling and deleting
+// filters, and the news sound. The filter editor's steps are shared too. Each
+// window keeps its other panels and controls; TMailListKind says what differs
+// between the two lists.
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +25,8 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
+class QComboBox;
+class QHBoxLayout;
 class QMenu;
 class QPainter;
 class QPalette;
@@ -32,33 +38,105 @@ namespace Game {
 
 class TMailGrid;
 
+// What one list takes from the store, apart from its rows.
+struct TMailListKind {
+  TMailTable& Table;
+  char Letter;                            // in the names of the list's controls: 'M' mail, 'E' events
+  const char* CaptionKey;                 // the list caption's text in "CONTROLS.TXT"
+  int NewsCode;                           // the notification sub-kind of news in this list
+  uint8_t TUserMail::*News;               // the store's flag of news in this list
+  uint32_t (TUserMail::*Stored)() const;  // the items of the store
+  bool (TMailTable::*MarkRead)(int32_t first, int32_t n);
+  std::string (*SoundPath)();  // the news sound
+};
+
 class TMailListForm : public TDockedWindow {
  public:
-  using TDockedWindow::TDockedWindow;
+  TMailListForm(QWidget* owner, const TMailListKind& kind);
 
   virtual void UpdateButtons() = 0;
-  virtual void RefreshList() = 0;
   virtual void MMailFilterClick(int tag) = 0;
-  virtual void MMailSortTableClick(int ascending) = 0;
+  // The filter combo anew from the window's filter list, the current filter chosen.
+  virtual void FillFilterCombo() = 0;
+  // The list anew from the table: rows, caption, the selected row, the
+  // filter combo repainted (its entries show the unread state and counts).
+  void RefreshList();
+  void MMailSortTableClick(int ascending);
+  // A chosen row is marked read at the first tick after it was chosen.
+  void OnSecondTick() override;
 
   QMenu* MMailFilter = nullptr;
 
  protected:
-  // The filter menu's texts, the sort menu's texts and the column captions.
-  void LoadListTexts(Platform::TIniFile& texts);
-  // The sort menu of the column whose header was right-clicked.
-  void PopupSortMenu(QMenu* menu, const TMailTable& table, uint32_t view, uint32_t column, QPoint at);
-  // Makes the remembered column the first sort key, in the given direction.
-  void SortList(TMailTable& table, uint32_t view, TMailGrid* grid, int ascending);
-  // The filter menu beside its button; more: adds the window's own items.
-  void PopupFilterMenu(QToolButton* button, int mode, bool chosen, bool user,
-                       const std::function<void(QMenu*)>& more = {});
+  // The window's filter list's chosen record made the table's filter.
+  virtual void ApplyChosenFilter() = 0;
+
+  // Builds the list's part of the panel into its layout: the caption, the
+  // filter row (label, combo, the window's own tools, the filter button) and
+  // the grid; then the row of buttons, Prev and Next first, which the window
+  // fills on. Also the filter and sort menus.
+  QHBoxLayout* BuildList(QWidget* panel, std::initializer_list<QToolButton*> tools);
+  // The list shown (its mode chosen): columns laid out, the filters filled,
+  // the grid focused when it shows.
+  void ShowList();
+  // Prev and Next as the row allows; the selected row (1-based, 0 none).
+  int UpdateListButtons();
+  // The news sound, when the notification brings news while the list is not on screen.
+  void SoundNews(int code);
+  // A row chosen in the grid: it becomes the table's current row and the
+  // caption counts it; an unread row is marked at the next tick.
+  void ListRowSelected(int row);
   // Prev/Next (ctrl: to the first or last row); disables the button at an end.
-  void StepRow(TMailTable& table, TMailGrid* grid, QPushButton* button, bool forward, bool ctrl);
+  void StepList(bool forward, bool ctrl);
+  // Every listed row marked read.
+  void MarkListRead();
+  // The filter combo's choice made current (not while the window fills it).
+  void FilterChanged();
+  // The filter menu beside its button; more: adds the window's own items.
+  void PopupFilterMenu(int mode, bool chosen, bool user, const std::function<void(QMenu*)>& more = {});
+  // The filter menu's texts, the sort menu's texts, the column captions and
+  // the list caption.
+  void LoadListTexts(Platform::TIniFile& texts);
   // A cell's background and pen; then the text or the date, for the columns
   // the windows draw alike.
   static void FillCell(QPainter& p, const QRect& rect, const QPalette& palette, int place, bool selected);
   static void DrawTextOrDate(QPainter& p, const QRect& rect, uint32_t column, TMailTable::TRecord& row, bool selected);
+
+  // The record the filter combo has chosen in the filter list; null for none.
+  template <class L>
+  typename L::TRecord* ChosenIn(const L& filters) const {
+    return NamedFilter(filters, FilterComboData());
+  }
+  // The combo filled with the list's names, the current filter chosen.
+  template <class L>
+  void FillFilterComboFrom(const L& filters) {
+    std::vector<const char*> names;
+    int chosen = -1;
+    for (const auto& r : filters.Records()) {
+      if (chosen < 0 && filters.Current() != nullptr && std::strcmp(r->Name, filters.Current()->Name) == 0)
+        chosen = static_cast<int>(names.size());
+      names.push_back(r->Name);
+    }
+    FillFilterNames(names, chosen < 0 ? 0 : chosen);
+  }
+  // Filter menu tag 3: the chosen user filter deleted after the player agreed,
+  // the filter file written and the list shown through the filter then current.
+  template <class L>
+  void DeleteChosenFilter(L& filters) {
+    auto* chosen = ChosenIn(filters);
+    if (chosen == nullptr || MailStore == nullptr) return;
+    // The question runs a loop of its own, in which the store may be opened
+    // again: the filter is looked up by its name afterwards.
+    const QVariant asked = FilterItemData(chosen->Name);
+    if (!AskDeleteFilter()) return;
+    chosen = MailStore != nullptr ? NamedFilter(filters, asked) : nullptr;
+    if (chosen == nullptr || chosen->Id != 0) return;
+    filters.Remove(chosen);
+    m_Kind.Table.SaveFilterFile();
+    FillFilterCombo();
+    FilterChanged();
+    FocusGrid();
+  }
 
   // The filter combo's items name their records: the store that owns them is
   // rebuilt when it is opened again (a game closes, a login reloads it), so
@@ -153,12 +231,30 @@ class TMailListForm : public TDockedWindow {
     return true;
   }
 
+  const TMailListKind m_Kind;
+  // The list's controls, named as the layout names them with the list's letter.
+  QLabel *m_pCaption = nullptr, *m_pFilterLabel = nullptr;
+  QComboBox* m_pFilterCombo = nullptr;
+  QToolButton* m_pFilterButton = nullptr;
+  TMailGrid* m_pGrid = nullptr;
+  QPushButton *m_pPrev = nullptr, *m_pNext = nullptr;
+  QMenu* m_pSortMenu = nullptr;
+
   int m_Updating = 0;
   bool m_PendingMark = false;
   uint32_t m_SortColumn = 0;
   int m_MenuTag = -1;
-  QString m_Create, m_Change, m_Copy, m_Delete, m_NameExist, m_Asc, m_Desc;
+  QString m_ListCaption, m_Create, m_Change, m_Copy, m_Delete, m_NameExist, m_Asc, m_Desc;
   std::vector<QString> m_Captions;
+
+ private:
+  // The chosen entry's data; invalid when none is chosen.
+  QVariant FilterComboData() const;
+  void FillFilterNames(const std::vector<const char*>& names, int chosen);
+  bool AskDeleteFilter();
+  void FocusGrid();
+  // The sort menu of the column whose header was right-clicked.
+  void PopupSortMenu(uint32_t column, QPoint at);
 };
 
 }  // namespace Game

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -68,7 +69,7 @@ std::string ReplyPrefix(uint8_t sender) {
 }
 
 bool NewsSoundWanted(bool listShowing, int code, int wantedCode, uint8_t newsFlag) {
-  return CommonSet(csSound) && !listShowing && code % 32 == wantedCode && newsFlag != 0;
+  return CommonSet(csSound) && !listShowing && DockedNotifySubKind(code) == wantedCode && newsFlag != 0;
 }
 
 std::string MailSoundPath() { return std::string(RootPath.c_str()) + "/SOUNDS/RMAIL.WAV"; }

@@ -2,7 +2,6 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
 #include "client/model/players/players/playercommands.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -12,10 +11,7 @@ namespace Game {
 namespace {
 
 bool Queue(const std::vector<uint8_t>& bytes) {
-  if (bytes.empty()) return true;
-  TNetOStream stream;
-  stream.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  QueueSendBlock(stream);
+  QueueCommand(bytes);
   return true;
 }
 

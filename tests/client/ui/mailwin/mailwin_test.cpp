@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -370,6 +373,64 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.SetMode(2);  // the switch editor itself draws no kind in red
   EXPECT_EQ(redPixels(0), 0);
   std::memset(EventSwitches, 1, sizeof EventSwitches);
+}
+
+// Counts the paint events a widget receives.
+class TPaints : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// The filter combo's entries show which filters hold unread items and how many
+// rows they match, so both lists repaint it whenever they show the list anew:
+// when news arrives and when a column was moved.
+TEST_F(MailWindowTest, BothListsRepaintTheirFilterComboWhenTheListIsShownAnew) {
+  TEventsForm events;
+  TMailForm mail;
+  Platform::TIniFile texts(lang.File("CONTROLS.TXT"));
+  const struct {
+    TMailListForm* form;
+    QComboBox* combo;
+    TMailGrid* grid;
+    int news;
+    const char* name;
+  } lists[] = {{&events, events.pnCmdML_cbEFilter, events.pnCmdML_ETable, mnEventsChanged, "events"},
+               {&mail, mail.pnCmdML_cbMFilter, mail.pnCmdML_MTable, mnMailChanged, "mail"}};
+  for (const auto& list : lists) {
+    list.form->resize(400, 500);
+    list.form->LoadTexts(texts);
+    list.form->ResetLayout();
+    list.form->SetShown(true);
+    list.form->show();
+  }
+  ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(100, 0, "news")));
+  EventsTable.Reload();
+  Mail(2, 100, "news");
+  // The paints the window owes from before are done first.
+  auto settle = [](TPaints& paints) {
+    do {
+      paints.count = 0;
+      for (int i = 0; i < 5; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    } while (paints.count != 0);
+  };
+  for (const auto& list : lists) {
+    TPaints paints;
+    list.combo->installEventFilter(&paints);
+    settle(paints);
+    list.form->OnNotify(list.news);
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0) << list.name << ": news";
+    ASSERT_GT(list.grid->columnCount(), 1) << list.name;
+    settle(paints);
+    list.grid->horizontalHeader()->moveSection(0, 1);
+    QApplication::processEvents();
+    EXPECT_GT(paints.count, 0) << list.name << ": a column moved";
+    list.combo->removeEventFilter(&paints);
+  }
 }
 
 // The cell filling both windows share.

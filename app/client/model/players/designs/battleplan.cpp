@@ -1,7 +1,7 @@
 #include "client/model/players/designs/battleplan.h"
 
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
+#include "client/model/players/designs/playerdesigns.h"
 
 namespace Game {
 
@@ -55,15 +55,13 @@ bool TBattlePlan::Send(const TBattlePlan& plan, const TFleetKey* fleet, bool rev
   if (!CanSendCommands()) return false;
   TByteWriter command;
   if (fleet != nullptr) {
-    command.U8(4).Bytes(fleet->Bytes, sizeof fleet->Bytes).U8(19).U8(revert ? 1 : 0).U8(plan.Design);
+    command.U8(ccObject).Bytes(fleet->Bytes, sizeof fleet->Bytes).U8(fcBattlePlan).U8(revert ? 1 : 0).U8(plan.Design);
     if (!revert) plan.Pack(command);
   } else {
-    command.U8(3).U8(6).U8(plan.Design);
+    command.U8(ccDesigns).U8(ccDesignBattlePlan).U8(plan.Design);
     plan.Pack(command);
   }
-  TNetOStream stream;
-  stream.Write(command.Data(), static_cast<uint32_t>(command.Size()));
-  QueueSendBlock(stream);
+  QueueCommand(command);
   return true;
 }
 

@@ -25,6 +25,9 @@ namespace Game {
 constexpr uint32_t BattlePlanFileSize = 19;
 constexpr uint32_t BattlePlanBodySize = 18;
 constexpr int BattleTargetClassCount = 13;
+// A fleet's battle-plan order (an object command to the fleet; its other
+// codes are in fleet.h, which lies above).
+constexpr uint8_t fcBattlePlan = 19;
 
 enum : uint8_t {
   bpRam = 0x01,

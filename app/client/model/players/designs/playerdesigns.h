@@ -18,6 +18,23 @@
 namespace Game {
 
 constexpr uint8_t MaxDesigns = 100;
+
+// The codes of the designs' commands (class ccDesigns):
+//   [3][1][hull category][hull index][design]  a new design
+//   [3][2][number][design]                     a design changed
+//   [3][3][number]                             a design dropped
+//   [3][4][number][related]                    a design's relation
+//   [3][5][number][letter]                     a design's alias
+//   [3][6][number][plan body]                  a design's default battle plan
+// where [design] is the name with its NUL, the alias, the slot count and the slots.
+enum : uint8_t {
+  ccDesignNew = 1,
+  ccDesignChange = 2,
+  ccDesignDrop = 3,
+  ccDesignRelation = 4,
+  ccDesignAlias = 5,
+  ccDesignBattlePlan = 6,
+};
 // The longest name UniqueName makes when it numbers a name.
 constexpr uint32_t DesignNameMaxLength = 31;
 

@@ -8,7 +8,6 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/designs/playerdesigns.h"
 #include "client/model/players/players/playermessages.h"
@@ -242,9 +241,7 @@ bool ChangePlan(TPlayerDesigns& own, TByteReader& in) {
 }
 
 bool Queue(const TByteWriter& command) {
-  TNetOStream stream;
-  stream.Write(command.Data(), static_cast<uint32_t>(command.Size()));
-  QueueSendBlock(stream);
+  QueueCommand(command);
   return true;
 }
 
@@ -284,9 +281,9 @@ bool UnpackDesigns(TPlayerDesigns& own, TByteReader& in) {
 bool SendDesign(const TDesignItem& design, uint8_t number) {
   if (!CanSendCommands()) return false;
   TByteWriter command;
-  command.U8(3);
-  if (number != NoDesign) command.U8(2).U8(number);
-  else command.U8(1).U8(design.HullCategory()).U8(design.HullIndex());
+  command.U8(ccDesigns);
+  if (number != NoDesign) command.U8(ccDesignChange).U8(number);
+  else command.U8(ccDesignNew).U8(design.HullCategory()).U8(design.HullIndex());
   command.Bytes(design.Name.c_str(), design.Name.Length() + 1).U8(design.Alias);
   uint8_t m = 0;
   for (const TDesignSlot& s : design.Slots) m += s.Count > 0;
@@ -300,17 +297,17 @@ bool SendDesign(const TDesignItem& design, uint8_t number) {
 
 bool SendDropDesign(uint8_t number) {
   if (!CanSendCommands()) return false;
-  return Queue(TByteWriter().U8(3).U8(3).U8(number));
+  return Queue(TByteWriter().U8(ccDesigns).U8(ccDesignDrop).U8(number));
 }
 
 bool SendDesignRelation(uint8_t number, uint8_t related) {
   if (!CanSendCommands()) return false;
-  return Queue(TByteWriter().U8(3).U8(4).U8(number).U8(related));
+  return Queue(TByteWriter().U8(ccDesigns).U8(ccDesignRelation).U8(number).U8(related));
 }
 
 bool SendDesignAlias(uint8_t number, uint8_t letter) {
   if (!CanSendCommands()) return false;
-  return Queue(TByteWriter().U8(3).U8(5).U8(number).U8(letter));
+  return Queue(TByteWriter().U8(ccDesigns).U8(ccDesignAlias).U8(number).U8(letter));
 }
 
 }  // namespace Game

@@ -16,19 +16,25 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/net/commandsink.h"
+
 namespace Game {
 
-// The class byte of the own player's commands, then their codes.
+// The codes of the own player's commands (class ccOwnPlayer).
 enum : uint8_t {
-  ccOwnPlayer = 1,
-};
-enum : uint8_t {
+  ccViewRegion = 1,  // [1][1][i32 left, top, right, bottom] the map's view (the session)
+  ccMail = 2,        // [1][2][u8 recipient][text][0] (the mail store)
   ccPlayerEmblem = 3,
   ccPlayerRaceName = 4,
   ccPlayerPassword = 5,
+  ccPlayerLanguage = 6,   // [1][6][language id][0] (the session)
   ccPlayerRelation = 7,   // [1][7][u8 player][u8 relation] (the relations table)
   ccPlayerDenyFlags = 8,  // [1][8][u8 player][u8 deny flags] (the relations table)
+  ccTemplateSave = 9,     // [1][9][u8 slot][u8 only rmd][u8 n][n items] (a production template)
+  ccTemplateClear = 10,   // [1][10][u8 slot]
   ccMapRegion = 11,       // [1][11][u8 player][i32 left, top, right, bottom] (the relations table)
+  ccMarkerNew = 12,       // [1][12][u32 id name][i32 x][i32 y][shape] (a marker)
+  ccMarkerDelete = 13,    // [1][13][object key]
   ccPlayerMode = 15,
   ccPlayerUpdateData = 16,
   ccMapRefresh = 17,

@@ -7,7 +7,6 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 
@@ -274,28 +273,26 @@ bool TResearch::SendResearchChanges(TResearch& model, const TResearch& edited) {
   if (!CanSendCommands()) return false;
   TByteWriter command;
   if (model.Budget != edited.Budget) {
-    command.U8(2).U8(1).U8(edited.Budget);
+    command.U8(ccResearch).U8(ccResearchBudget).U8(edited.Budget);
     model.Budget = edited.Budget;
   }
   if (model.CurrentField != edited.CurrentField) {
-    command.U8(2).U8(2).U8(edited.CurrentField);
+    command.U8(ccResearch).U8(ccResearchField).U8(edited.CurrentField);
     model.CurrentField = edited.CurrentField;
   }
   for (uint8_t i = 0; i < ResearchFieldCount; ++i) {
     TResearchField& m = model.Fields[i];
     const TResearchField& e = edited.Fields[i];
     if (m.NextField != e.NextField) {
-      command.U8(2).U8(3).U8(i).U8(e.NextField);
+      command.U8(ccResearch).U8(ccResearchNextField).U8(i).U8(e.NextField);
       m.NextField = e.NextField;
     }
     if (m.LevelsToGo != e.LevelsToGo) {
-      command.U8(2).U8(4).U8(i).U8(e.LevelsToGo);
+      command.U8(ccResearch).U8(ccResearchLevels).U8(i).U8(e.LevelsToGo);
       m.LevelsToGo = e.LevelsToGo;
     }
   }
-  TNetOStream stream;
-  if (command.Size() > 0) stream.Write(command.Data(), static_cast<uint32_t>(command.Size()));
-  QueueSendBlock(stream);
+  QueueCommand(command);
   return true;
 }
 

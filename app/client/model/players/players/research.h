@@ -30,6 +30,14 @@ constexpr int ResearchFieldCount = 6;
 constexpr uint8_t nSvr2ClnResearch = 8;
 // The sub-kinds of a research message.
 enum : uint8_t { rmNewLevel = 1, rmArtefact = 2, rmRefresh = 3, rmFullInfo = 4 };
+// The codes of the research's commands (class ccResearch):
+//   [2][1][budget]  [2][2][field]  [2][3][field][next field]  [2][4][field][levels to go]
+enum : uint8_t {
+  ccResearchBudget = 1,
+  ccResearchField = 2,
+  ccResearchNextField = 3,
+  ccResearchLevels = 4,
+};
 
 struct TResearchField {
   int16_t Level = 1;

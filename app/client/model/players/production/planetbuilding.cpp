@@ -9,7 +9,6 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -378,12 +377,10 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
 bool SendPlanetCommand(uint16_t operations, const TByteWriter& body) {
   if (CurrentPlanet == nullptr || !CanSendCommands()) return false;
   TByteWriter command;
-  command.U8(4);
+  command.U8(ccObject);
   WriteKey(command, CurrentPlanet->PlanetKey());
   command.U16(operations).Bytes(body.Span());
-  TNetOStream stream;
-  stream.Write(command.Data(), static_cast<uint32_t>(command.Size()));
-  QueueSendBlock(stream);
+  QueueCommand(command);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
+#include "client/model/players/players/playercommands.h"
 #include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/tech/technology.h"
 
@@ -117,23 +117,18 @@ bool TPQTemplate::Unpack(TByteReader& in) {
 bool TPQTemplate::Send(uint8_t slot) const {
   if (!CanSendCommands()) return false;
   TByteWriter command;
-  command.U8(1).U8(9).U8(slot).U8(OnlyRmd).U8(m_Count);
+  command.U8(ccOwnPlayer).U8(ccTemplateSave).U8(slot).U8(OnlyRmd).U8(m_Count);
   for (const TProductionQueueItem* p = m_pHead; p != nullptr; p = p->Next) {
     command.U8(p->Category()).U8(p->Index()).I16(p->Remaining);
     if (LetterEntry(p->Category(), p->Index())) command.U8(p->GetParam8());
   }
-  TNetOStream stream;
-  stream.Write(command.Data(), static_cast<uint32_t>(command.Size()));
-  QueueSendBlock(stream);
+  QueueCommand(command);
   return true;
 }
 
 bool TPQTemplate::SendClear(uint8_t slot) {
   if (!CanSendCommands()) return false;
-  const uint8_t command[3] = {1, 10, slot};
-  TNetOStream stream;
-  stream.Write(command, sizeof command);
-  QueueSendBlock(stream);
+  QueueCommand(TByteWriter().U8(ccOwnPlayer).U8(ccTemplateClear).U8(slot));
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
 #include "client/model/world/base/worldmap.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypoints.h"
@@ -11,7 +10,6 @@ namespace Game {
 
 namespace {
 
-constexpr uint8_t kWayPointObjectCommand = 4;
 constexpr size_t kByteCountLimit = 255;
 
 // One top-level operation's bytes.
@@ -126,7 +124,7 @@ std::vector<std::vector<uint8_t>> BuildWaypointChanges(TWayPoints& edited, const
   for (size_t first = 0; first < ops.size(); first += kByteCountLimit) {
     const size_t n = std::min(kByteCountLimit, ops.size() - first);
     TByteWriter w;
-    w.U8(kWayPointObjectCommand);
+    w.U8(ccObject);
     fleet.Write(w);
     w.U8(fcWayPointChanges).U8(static_cast<uint8_t>(n));
     for (size_t k = first; k < first + n; ++k) w.Bytes(ops[k].data(), ops[k].size());
@@ -139,11 +137,7 @@ bool SendWaypointChanges(TWayPoints& edited, const TFleet& fleet, const TWayPoin
   if (!CanSendCommands()) return false;
   const std::vector<std::vector<uint8_t>> messages = BuildWaypointChanges(edited, fleet.MakeKey(), base);
   if (messages.empty()) return true;
-  for (const auto& message : messages) {
-    TNetOStream stream;
-    stream.Write(message.data(), static_cast<uint32_t>(message.size()));
-    QueueSendBlock(stream);
-  }
+  for (const auto& message : messages) QueueCommand(message);
   if (edited.Count() == 1 && (edited.Flags & FLG_Complete))
     edited.Flags = static_cast<uint8_t>((edited.Flags & ~FLG_Complete) | FLG_RunTask);
   return true;

@@ -7,7 +7,6 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/foundation/net/netostream.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
@@ -15,6 +14,7 @@
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/players/players/playercommands.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
@@ -25,12 +25,6 @@ TMarker* EditedMarker = nullptr;
 TMarker* EditedMarkerCopy = nullptr;
 
 namespace {
-
-void Queue(const TByteWriter& command) {
-  TNetOStream stream;
-  stream.Write(command.Data(), static_cast<uint32_t>(command.Size()));
-  QueueSendBlock(stream);
-}
 
 // The shape record of a message: the code, then a fresh shape of that code
 // that has read its body; null when the code names no shape or the body fails.
@@ -198,15 +192,15 @@ bool TMarker::SendToServer() {
       Object.IdName = players.LastMarkerId();
       PlaceInSector();
     }
-    command.U8(1).U8(12).U32(Object.IdName).I32(Position.x).I32(Position.y);
+    command.U8(ccOwnPlayer).U8(ccMarkerNew).U32(Object.IdName).I32(Position.x).I32(Position.y);
   } else {
-    command.U8(4);
+    command.U8(ccObject);
     MakeKey().Write(command);
-    command.U8(27).I32(Position.x).I32(Position.y);
+    command.U8(mcmEdit).I32(Position.x).I32(Position.y);
   }
   Shape->Pack(command);
   if (WorldHost().IsLoggedIn()) {
-    Queue(command);
+    QueueCommand(command);
     State &= static_cast<uint8_t>(~msSendPending);
     State |= msSent;
   } else {
@@ -219,9 +213,9 @@ bool TMarker::SendToServer() {
 bool TMarker::SendDelete() {
   if (!CanSendCommands()) return false;
   TByteWriter command;
-  command.U8(1).U8(13);
+  command.U8(ccOwnPlayer).U8(ccMarkerDelete);
   MakeKey().Write(command);
-  Queue(command);
+  QueueCommand(command);
   State = 0;
   return true;
 }
@@ -229,11 +223,11 @@ bool TMarker::SendDelete() {
 bool TMarker::SendToPlayers(const uint8_t* players, uint8_t count) {
   if (!CanSendCommands()) return false;
   TByteWriter command;
-  command.U8(4);
+  command.U8(ccObject);
   MakeKey().Write(command);
-  command.U8(28).U8(count);
+  command.U8(mcmShare).U8(count);
   if (count != 0 && players != nullptr) command.Bytes(players, count);
-  Queue(command);
+  QueueCommand(command);
   return true;
 }
 

@@ -38,6 +38,12 @@ enum : uint8_t {
   msModified = 0x10,     // the edited marker differs from its saved copy
 };
 
+// A marker's object command codes (class ccObject).
+enum : uint8_t {
+  mcmEdit = 27,
+  mcmShare = 28,
+};
+
 class TMarker : public TListObject {
  public:
   TMarker();

@@ -398,7 +398,7 @@ void TFMain::SubscribeDockedNotices() {
   const auto docked = [this](TDockedWindow* TFMain::*window, uint8_t kind, uint8_t code) {
     m_Notices.Subscribe(kind, code, [this, window, kind, code](intptr_t) {
       TDockedWindow* form = this->*window;
-      if (!pnCommand->isHidden() && form) form->OnNotify(kind * 32 + code);
+      if (!pnCommand->isHidden() && form) form->OnNotify(DockedNotifyCode(kind, code));
     });
   };
   docked(&TFMain::EventsForm, nkMain, mnEventsChanged);
