@@ -6,6 +6,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/base/object.h"
+#include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"

@@ -16,6 +16,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/maplinks.h"
