@@ -1,6 +1,8 @@
 #include "platform/gdi/mapcanvas.h"
 
 #include <QRect>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace Platform {
@@ -16,6 +18,21 @@ bool CellOnSheet(const QImage* sheet, int sx, int sy, int w, int h) {
 
 int64_t TMapCanvas::MapPixel(int32_t v, double scale) {
   return static_cast<int64_t>(std::floor(static_cast<double>(v) * scale));
+}
+
+int32_t TMapCanvas::MapUnit(int64_t pixel, double scale) {
+  if (!(scale > 0.0)) return 0;
+  const auto unit = [](double v) {
+    return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+  };
+  // The unit under the pixel's middle, then moved onto the pixel where the
+  // rounding of the product put it a unit off.
+  int32_t v = unit(std::floor((static_cast<double>(pixel) + 0.5) / scale));
+  for (int i = 0; i < 4 && v < INT32_MAX && MapPixel(v + 1, scale) <= pixel; ++i) ++v;
+  for (int i = 0; i < 4 && v > INT32_MIN && MapPixel(v, scale) > pixel; ++i) --v;
+  if (MapPixel(v, scale) == pixel || v == INT32_MAX) return v;
+  // No unit on the pixel: v lies before it, v + 1 after it.
+  return MapPixel(v + 1, scale) - pixel < pixel - MapPixel(v, scale) ? v + 1 : v;
 }
 
 QPoint TMapCanvas::ToPixel(int32_t x, int32_t y) const {

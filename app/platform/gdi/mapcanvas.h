@@ -29,6 +29,10 @@ class TMapCanvas {
   // The pixel of a map coordinate in the picture of the whole galaxy at the
   // scale.
   static int64_t MapPixel(int32_t v, double scale);
+  // Its inverse: the map coordinate drawn at a pixel of that picture (the one
+  // nearest the pixel's middle when several are); where no coordinate falls
+  // on the pixel (more than one pixel per unit), the one drawn nearest it.
+  static int32_t MapUnit(int64_t pixel, double scale);
 
   // The pixel of a map point.
   QPoint ToPixel(int32_t x, int32_t y) const;

@@ -321,14 +321,13 @@ void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift
       }
       TPoint q;
       ScreenToUniverse(q, x, y);
-      const TRect view = MouseView();
       if (q.x >= MapSize()) {
         q.x = MapSize() - 1;
-        x = static_cast<int>((q.x - view.left) * Scale());
+        x = UniverseToScreen(q).x();
       }
       if (q.y >= MapSize()) {
         q.y = MapSize() - 1;
-        y = static_cast<int>((q.y - view.top) * Scale());
+        y = UniverseToScreen(q).y();
       }
       DrawRubberLine(DragP1, DragP2, false);
       DragP2 = QPoint(x, y);

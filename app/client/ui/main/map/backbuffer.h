@@ -208,7 +208,8 @@ extern TClipBounds ClipBounds;
 // The screen rectangle of the focus arrow drawn last; empty: none on the screen.
 extern QRect FocusMarkerRect;
 
-// The map point under a pixel of the paint box (a session must exist).
+// The map point under a pixel of the paint box, the inverse of MapToPixel (a
+// session must exist).
 void ScreenToUniverse(TPoint& out, int px, int py);
 // Selects the planet view (1, 2, 4, 8 or 16) and marks a redraw.
 void SetViewFilter(uint32_t bit);

@@ -525,9 +525,12 @@ void TBackBuffer::DrawFocusMarker(bool on) {
 
 void ScreenToUniverse(TPoint& out, int px, int py) {
   if (MapSession == nullptr || BackBuffer == nullptr || BackBuffer->Scale <= 0.0) return;
+  // The inverse of MapToPixel: the point drawn at the pixel.
   const TRect view = MapSession->ViewRect();
-  out = {static_cast<int32_t>(px / BackBuffer->Scale) + view.left,
-         static_cast<int32_t>(py / BackBuffer->Scale) + view.top};
+  const double s = BackBuffer->Scale;
+  using Platform::TMapCanvas;
+  out = {TMapCanvas::MapUnit(px + TMapCanvas::MapPixel(view.left, s), s),
+         TMapCanvas::MapUnit(py + TMapCanvas::MapPixel(view.top, s), s)};
 }
 
 int ScrollCodeOf(int sliderAction, int otherwise) {

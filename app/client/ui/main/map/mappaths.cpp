@@ -6,6 +6,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/base/object.h"
+#include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
@@ -160,10 +161,22 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink) {
       if (o->Object.IdOwner == self && target != nullptr) sink.Add(Global(o->Position), Global(target->Position));
     });
   }
-  if (KindShown(0x10) && MapRoutes != nullptr) {
-    std::vector<TRouteWayPoint> points;
+  // The own fleets' routes, then the foreign fleets' courses, from one walk
+  // over the fleets: the courses wait until the routes are in.
+  const bool routes = KindShown(0x10) && MapRoutes != nullptr;
+  const bool courses = KindShown(0x20);
+  if (routes || courses) {
+    static std::vector<TRouteWayPoint> points;
+    static std::vector<TPathStroke> later;
+    later.clear();
+    TStrokeSink courseSink;
+    courseSink.out = &later;
     ForType(sector, otFleet, [&](TListObject* fleet) {
-      if (fleet->Object.IdOwner != self || fleet == SelectedOwnObject() || fleet->VisibleShips() <= 0) return;
+      if (fleet->Object.IdOwner != self) {
+        if (courses) CourseIfNear(fleet, courseSink);
+        return;
+      }
+      if (!routes || fleet == SelectedOwnObject() || fleet->VisibleShips() <= 0) return;
       bool complete = false;
       points.clear();
       if (!MapRoutes->FleetRoute(fleet, points, complete) || points.size() < 2) return;
@@ -175,11 +188,9 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink) {
         if (start != nullptr && end != nullptr) sink.Add(Global(start->Position), Global(end->Position));
       }
     });
+    sink.out->insert(sink.out->end(), later.begin(), later.end());
+    if (!later.empty()) sink.colour = later.back().Colour;
   }
-  if (KindShown(0x20))
-    ForType(sector, otFleet, [&](TListObject* o) {
-      if (o->Object.IdOwner != self) CourseIfNear(o, sink);
-    });
   if (KindShown(0x40))
     ForType(sector, otMineralPacket, [&](TListObject* o) {
       if (o->Object.IdOwner != self) CourseIfNear(o, sink);

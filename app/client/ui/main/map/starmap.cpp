@@ -16,6 +16,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/mapcanvas.h"
+#include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/maplinks.h"
@@ -227,6 +228,81 @@ bool ReachesPart(const TPoint& p, int reach) {
   return part.isEmpty() || part.adjusted(-reach, -reach, reach, reach).contains(MapToPixel(p));
 }
 
+// The pixel box of a scan range of an object of the kind, as its layer
+// draws it (false: none drawn).
+bool ScanRangeBox(const TListObject* o, uint8_t kind, int& l, int& t, int& r, int& b) {
+  int64_t rad = o->GetRange(kind);
+  if (rad <= 0) return false;
+  rad = std::min<int64_t>(rad, PickRadius()) * ScanRange / 100;
+  // A circle's box spans less than 2 x radius + 2 pixels: one of 3.5 or
+  // less comes out 5 pixels wide at most and is not drawn.
+  if (2.0 * static_cast<double>(rad) * MapPass->Scale < 3.5) return false;
+  return CircleBox(o->Position, rad, l, t, r, b);
+}
+
+// A whole pass walks each sector's planets and fleets once for both kinds of
+// scan range: the first kind is drawn as it is met, the boxes of the second
+// are kept and drawn after all of the first, in the same order.
+struct TShapeBox {
+  int l, t, r, b;
+};
+std::vector<TShapeBox> SecondRanges;
+
+void DrawSectorBothScanRanges(TSector& sector) {
+  Platform::TCanvas& canvas = MapPass->Canvas;
+  for (uint8_t type : {otPlanet, otFleet}) {
+    ForEachOfType(sector, type, [&](TListObject* o) {
+      if (o->IsHidden()) return;
+      int l, t, r, b;
+      if (ScanRangeBox(o, 0, l, t, r, b)) canvas.Ellipse(l, t, r + 2, b + 2);
+      if (ScanRangeBox(o, 1, l, t, r, b)) SecondRanges.push_back({l, t, r, b});
+    });
+  }
+}
+
+// A whole pass takes the ship counts as it draws the objects, so that the
+// counts' layer needs no second walk over the fleets.
+struct TShipCountMark {
+  int x, y;  // the fleet's pixel
+  int32_t count;
+  int lift;  // how far above the pixel the text's bottom stands
+  TColor colour;
+};
+std::vector<TShipCountMark> ShipCountMarks;
+bool TakeShipCounts = false;
+
+// The count a fleet shows at its point (0: none, or another fleet shows it).
+int32_t ShipCountShown(const TListObject* o) {
+  if (o->Neighbours == nullptr) return o->VisibleShips();
+  // One count per point: the first visible fleet of the list shows the sum.
+  for (const TListObject* other : o->Neighbours->GetSortedObjects()) {
+    if (other == o) break;
+    if (other->Type() == otFleet && !other->IsHidden()) return 0;
+  }
+  return o->Neighbours->CountShips();
+}
+
+int ShipCountLift(const TListObject* o) {
+  if (SelectedOwnObject() != nullptr && SelectedOwnObject()->Position == o->Position)
+    return (o->Object.Flags & ofAtPlanet) != 0 ? 10 : 6;
+  return 5;
+}
+
+void TakeShipCount(const TListObject* o) {
+  if (o->Type() != otFleet || o->IsHidden() || !ReachesPart(o->Position, kCountReach)) return;
+  const int32_t count = ShipCountShown(o);
+  if (count == 0) return;
+  const QPoint p = MapToPixel(o->Position);
+  const TColor colour = (DrawFlags & dfPlayerColours) != 0 ? PlayerColor(o->Object.IdOwner) : Platform::clWhite;
+  ShipCountMarks.push_back({p.x(), p.y(), count, ShipCountLift(o), colour});
+}
+
+void DrawShipCountText(Platform::TCanvas& canvas, const QPoint& p, int32_t count, int lift) {
+  char text[16];
+  *std::to_chars(text, text + sizeof text - 1, count).ptr = 0;
+  canvas.TextOut(p.x() - canvas.TextWidth(text) / 2, p.y() - canvas.TextHeight(text) - lift, text);
+}
+
 void DrawGrid() {
   Platform::TCanvas& canvas = MapPass->Canvas;
   const double scale = MapPass->Scale;
@@ -352,8 +428,11 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 }
 
 void DrawSectorObjects(TSector& sector) {
-  for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType())
-    if (InRect(DrawClipRect, o->Position.x, o->Position.y) && ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
+  for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType()) {
+    if (!InRect(DrawClipRect, o->Position.x, o->Position.y)) continue;
+    if (ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
+    if (TakeShipCounts) TakeShipCount(o);
+  }
 }
 
 void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
@@ -432,24 +511,10 @@ void DrawSectorShipCounts(TSector& sector) {
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y) || !ReachesPart(o->Position, kCountReach))
       return;
-    int32_t count = o->VisibleShips();
-    if (o->Neighbours != nullptr) {
-      // One count per point: the first visible fleet of the list shows the sum.
-      for (const TListObject* other : o->Neighbours->GetSortedObjects()) {
-        if (other == o) break;
-        if (other->Type() == otFleet && !other->IsHidden()) return;
-      }
-      count = o->Neighbours->CountShips();
-    }
+    const int32_t count = ShipCountShown(o);
     if (count == 0) return;
-    char text[16];
-    *std::to_chars(text, text + sizeof text - 1, count).ptr = 0;
-    const QPoint p = MapToPixel(o->Position);
-    int d = 5;
-    if (SelectedOwnObject() != nullptr && SelectedOwnObject()->Position == o->Position)
-      d = (o->Object.Flags & ofAtPlanet) != 0 ? 10 : 6;
     if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
-    canvas.TextOut(p.x() - canvas.TextWidth(text) / 2, p.y() - canvas.TextHeight(text) - d, text);
+    DrawShipCountText(canvas, MapToPixel(o->Position), count, ShipCountLift(o));
   });
 }
 
@@ -510,8 +575,15 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
         canvas.Brush.Style = Platform::BrushStyle::Clear;
         canvas.Pen.Color = colours[kind];
       }
-      ForSectors(objects, Meet(Grown(clip, sector), Grown(area.Reach(kShapeReach), sector)),
-                 [&](TSector& s) { DrawSectorScanRanges(s, kind); });
+      const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kShapeReach), sector));
+      if (!area.whole) {
+        ForSectors(objects, near, [&](TSector& s) { DrawSectorScanRanges(s, kind); });
+      } else if (kind == 0) {
+        SecondRanges.clear();
+        ForSectors(objects, near, [](TSector& s) { DrawSectorBothScanRanges(s); });
+      } else {
+        for (const TShapeBox& box : SecondRanges) canvas.Ellipse(box.l, box.t, box.r + 2, box.b + 2);
+      }
     }
     if (filled) canvas.Pen.Style = Platform::PenStyle::Solid;
     else canvas.Brush.Style = Platform::BrushStyle::Solid;
@@ -579,7 +651,12 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   const TObject* interceptTarget = DrawEditedRoute();
   DrawFocusCourse(interceptTarget);
   // 9. Objects.
+  // A whole pass takes the ship counts on the way (the sectors the counts'
+  // layer asks are those the objects' layer asks).
+  ShipCountMarks.clear();
+  TakeShipCounts = area.whole && (DrawFlags & dfShipCounts) != 0;
   ForSectors(objects, Meet(clip, area.Reach(kObjectReach)), [](TSector& s) { DrawSectorObjects(s); });
+  TakeShipCounts = false;
   // 10. Marker pins (a polyline's pins stand at its points, in any sector).
   if (markers) ForMarkerSectors(objects, area.whole, [](TSector& s) { DrawSectorMarkerPins(s); });
   const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
@@ -614,7 +691,14 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
     canvas.Font.Color = Platform::clWhite;
     canvas.Font.Height = -7;
     canvas.Brush.Style = Platform::BrushStyle::Clear;
-    ForSectors(objects, Meet(clip, area.Reach(kCountReach)), [](TSector& s) { DrawSectorShipCounts(s); });
+    if (area.whole) {
+      for (const TShipCountMark& mark : ShipCountMarks) {
+        if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = mark.colour;
+        DrawShipCountText(canvas, QPoint(mark.x, mark.y), mark.count, mark.lift);
+      }
+    } else {
+      ForSectors(objects, Meet(clip, area.Reach(kCountReach)), [](TSector& s) { DrawSectorShipCounts(s); });
+    }
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
   // 14. The editing handles; 15. the focus highlight.

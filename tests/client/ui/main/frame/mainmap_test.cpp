@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@
 #include "client/ui/main/frame/statuspanels.h"
 #include "client/ui/main/frame/summaryheader.h"
 #include "client/ui/main/frame/testgame.h"
+#include "platform/gdi/mapcanvas.h"
 #include "support/commandcapture.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
@@ -659,6 +661,63 @@ TEST_F(MainMap, WithoutASelectionTheMailPageShowsAndTheObjectTabsHide) {
 }  // namespace
 
 namespace {
+
+// The mouse takes a pixel to the map point drawn there: the inverse of the
+// one formula the map draws with, at zooms of many units per pixel and of
+// several pixels per unit, with the view scrolled to odd places. Three
+// planets side by side, each drawn two pixels or more from the next: a
+// click on the pixel each is drawn at picks that one.
+TEST_F(MainMap, AClickOnThePixelAPlanetIsDrawnAtPicksThatPlanet) {
+  const int zooms[] = {0, 2, 5, 8, 9, 10};
+  uint32_t id = 100;
+  for (size_t row = 0; row < std::size(zooms); ++row) {
+    const int zoom = zooms[row];
+    main->ApplyZoom(zoom);
+    const double scale = view->Scale;
+    ASSERT_GT(scale, 0.0);
+    const auto drawnX = [scale](int32_t x) { return Platform::TMapCanvas::MapPixel(x, scale); };
+    // Rows 500 units apart: the pick radius (300) reaches no other row.
+    const TPoint middle{3000 + 17 * static_cast<int32_t>(row), 300 + 500 * static_cast<int32_t>(row)};
+    int32_t apart = 1;
+    while (drawnX(middle.x + apart) - drawnX(middle.x) < 2 || drawnX(middle.x) - drawnX(middle.x - apart) < 2) ++apart;
+    TPlanet* trio[3] = {Planet(0, middle.x - apart, middle.y, id), Planet(0, middle.x, middle.y, id + 1),
+                        Planet(0, middle.x + apart, middle.y, id + 2)};
+    id += 3;
+    for (int32_t offset : {0, 1, 4, 7, 12}) {
+      // The view's corner 60 pixels above and left of the middle planet, and
+      // a few scroll-bar steps on.
+      const auto position = [&](int32_t unit) {
+        return static_cast<int>((unit - static_cast<int32_t>(60 / scale)) / view->ScrollUnit) + offset;
+      };
+      view->ScrollView(true, scThumbTrack, position(middle.x));
+      view->ScrollView(true, scEndScroll, 0);
+      view->ScrollView(false, scThumbTrack, position(middle.y));
+      view->ScrollView(false, scEndScroll, 0);
+      const std::string where = "zoom " + std::to_string(zoom) + ", view at " + std::to_string(VisibleRect.left) + "," +
+                                std::to_string(VisibleRect.top);
+      // Every pixel of the view's diagonal: the point found is drawn there,
+      // or, where a unit is wider than a pixel, no nearer unit is.
+      for (int px = 0; px < 150; ++px) {
+        TPoint p;
+        ScreenToUniverse(p, px, px);
+        const QPoint at = Pixel(p);
+        for (const TPoint& other : {TPoint{p.x - 1, p.y - 1}, TPoint{p.x + 1, p.y + 1}}) {
+          const QPoint near = Pixel(other);
+          EXPECT_LE(std::abs(at.x() - px), std::abs(near.x() - px)) << where << ", pixel " << px;
+          EXPECT_LE(std::abs(at.y() - px), std::abs(near.y() - px)) << where << ", pixel " << px;
+        }
+        if (scale <= 1.0) EXPECT_EQ(at, QPoint(px, px)) << where;
+      }
+      for (TPlanet* planet : trio) {
+        const QPoint at = Pixel(planet->Position);
+        ASSERT_TRUE(view->Bitmap().rect().contains(at)) << where;
+        main->FocusMapObject(nullptr, false);
+        Click(Qt::NoModifier, planet);
+        EXPECT_EQ(FocusObject, planet) << where << ", planet at " << planet->Position.x << " drawn at " << at.x();
+      }
+    }
+  }
+}
 
 // A generated galaxy: planets on a jittered grid, some owned, fleets in orbit
 // and in open space. With ORVANE_GALAXY_WAIT set the window stays open for a

@@ -251,4 +251,54 @@ TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   EXPECT_EQ(Difference(), "");
 }
 
+// A whole pass walks the galaxy once where a pass over part of the view
+// walks it layer by layer (both kinds of scan range in one walk, the ship
+// counts taken with the objects): the whole galaxy at the widest zooms is
+// the very picture the same view gets drawn in tiles, a pass for each.
+TEST_F(MovedPicture, AWholePassDrawsWhatPassesOverItsPartsDraw) {
+  const int32_t size = galaxy.MapUnits();
+  for (const DemoGalaxy::Planet& p : galaxy.Planets())
+    if (p.state == DemoGalaxy::Own) {
+      SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
+      break;
+    }
+  ASSERT_NE(SelectedObject, nullptr);
+  struct Run {
+    int32_t zoom;
+    uint32_t planets;
+    uint32_t on, off;
+  };
+  const Run runs[] = {
+      {0, dfNormal, 0, 0},
+      {0, dfMineral, dfPlayerColours | dfFilledRanges, 0},
+      {1, dfValue, 0, 0},
+      {2, dfNormal, dfPlayerColours, dfPaths},
+      {3, dfPopulation, dfFilledRanges, 0},
+  };
+  const uint32_t saved = DrawFlags;
+  for (const Run& run : runs) {
+    DrawFlags = ((saved & ~dfViewFilter) | run.planets | run.on) & ~run.off;
+    Show(run.zoom, size / 2 + 321, size / 2 - 123);
+    const QImage whole = view->Bitmap().copy();
+    const int w = whole.width(), h = whole.height();
+    // Tiles of odd sizes, none of them on the whole pass's own terms.
+    view->Bitmap().fill(0);
+    for (int y = 0; y < h; y += 71)
+      for (int x = 0; x < w; x += 97) {
+        const QRect tile(x, y, std::min(97, w - x), std::min(71, h - y));
+        view->DrawBackground(tile);
+        DrawStarMapPart(*model.objects, tile);
+      }
+    const QImage tiled = view->Bitmap().copy();
+    int differ = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (whole.pixel(x, y) != tiled.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(differ, 0) << "zoom " << run.zoom << ", flags " << DrawFlags << ": first at " << first.x() << ","
+                         << first.y();
+  }
+  DrawFlags = saved;
+}
+
 }  // namespace
