@@ -10,7 +10,10 @@
 //   - SortView/<table>/<view>: choosing "ascending" in the sort menu of a
 //     column, for every column of the view in turn; the time is the mean
 //     over the columns, the counter worst_ms the slowest column.
-// The sort of the models alone is tablesort_bench's.
+// With ORVANE_TABLES_DEMO=1 in the environment the same over the demo galaxy
+// at the size the demo server plays.
+// The sort of the models alone is tablesort_bench's. The other tables of the
+// client (scores, relations) list the players, a few hundred rows at most.
 //
 // The demo galaxy's headers come before any Qt header: they name a member
 // "slots", which Qt defines as a keyword.
@@ -107,8 +110,9 @@ void FillViews(TObjects& db, int32_t size) {
       if (o->Type() == otFleet) fleets.push_back(o);
     }
   // Planets: the first kRows the player's (with production), the next kRows
-  // the other races', the rest seen but unowned.
-  int own = 0, foreign = 0;
+  // the other races', kRows more seen but unowned, the rest never seen (the
+  // unowned view lists only planets seen).
+  int own = 0, foreign = 0, unowned = 0;
   for (TListObject* o : planets) {
     auto* planet = static_cast<TPlanet*>(o);
     if (own < kRows) {
@@ -123,7 +127,11 @@ void FillViews(TObjects& db, int32_t size) {
       planet->Object.IdOwner = 0;
       planet->m_pBuilding.reset();
     }
-    if (planet->LastUpdate == 0) planet->LastUpdate = 500;
+    if (planet->Object.IdOwner != 0 || unowned++ < kRows) {
+      if (planet->LastUpdate == 0) planet->LastUpdate = 500;
+    } else {
+      planet->LastUpdate = 0;
+    }
   }
   own = 0;
   for (TListObject* o : fleets)
@@ -153,7 +161,10 @@ TGame& TheGame() {
   if (made) return *made;
   made = std::make_unique<TGame>();
   TGame& g = *made;
-  g.galaxy = std::make_unique<DemoGalaxy>(TestSupport::DemoOptions{1, 170000});
+  // ORVANE_TABLES_DEMO=1: the demo galaxy as the demo server plays it, its
+  // views as a login leaves them.
+  const bool demo = qEnvironmentVariableIntValue("ORVANE_TABLES_DEMO") != 0;
+  g.galaxy = std::make_unique<DemoGalaxy>(demo ? TestSupport::DemoOptions{} : TestSupport::DemoOptions{1, 170000});
   g.model = std::make_unique<DemoModel>();
   std::string failed;
   if (!g.model->LoadStarMap(*g.galaxy, failed)) return g;
@@ -161,7 +172,7 @@ TGame& TheGame() {
   if (blocks.size() < 2 || !g.model->ApplyBlock(blocks[0]).empty()) return g;
   for (size_t i = 2; i < blocks.size(); ++i)
     if (!g.model->ApplyBlock(blocks[i]).empty()) return g;
-  FillViews(*g.model->objects, g.galaxy->MapUnits());
+  if (!demo) FillViews(*g.model->objects, g.galaxy->MapUnits());
   // The windows read their texts from the program folder's language.
   LangPath = ORVANE_PROGRAM_DIR "/TEXT/ENG";
   RootPath = ORVANE_PROGRAM_DIR;
@@ -192,7 +203,7 @@ bool Painted(TGame& g, int before) {
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Shows the window on another view than `view`, so that choosing `view` builds it.
-void ShowOther(TGame& g, TObjectTableWindow* w, int view) {
+void ShowOther(TObjectTableWindow* w, int view) {
   w->show();
   w->cbType->setCurrentIndex(view == 0 ? 1 : 0);
   w->cbTypeChange();
@@ -206,7 +217,7 @@ void OpenView(benchmark::State& state, int tableNumber, int view) {
   TObjectTableWindow* w = Window(g, tableNumber);
   for (auto _ : state) {
     state.PauseTiming();
-    ShowOther(g, w, view);
+    ShowOther(w, view);
     state.ResumeTiming();
     const auto start = Clock::now();
     const int before = g.paints.Paints;
@@ -223,7 +234,7 @@ void SortView(benchmark::State& state, int tableNumber, int view) {
   TGame& g = TheGame();
   if (!g.ok) return state.SkipWithError("the game did not load");
   TObjectTableWindow* w = Window(g, tableNumber);
-  ShowOther(g, w, view);
+  ShowOther(w, view);
   w->cbType->setCurrentIndex(view);
   w->cbTypeChange();
   QGuiApplication::sync();

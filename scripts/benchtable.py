@@ -62,9 +62,20 @@ def per_object(other, factor):
     return check
 
 
+def old_goal(limit, measured):
+    """A limit set when the benchmark timed less than it does now: shown beside
+    the figure for comparison, not judged (the figures are not comparable)."""
+    def check(row, rows):
+        return f"old: ms < {limit:g} ({measured})", None
+    return check
+
+
 GOALS = [
-    ("e2e_bench", r"BM_FirstLogin/10000", below(300)),
-    ("e2e_bench", r"BM_FirstLogin/50000", below(500)),
+    # The login is timed from Register to the painted map; its goal is that it
+    # grows linearly (below). These limits were set when it ran from the race
+    # wizard's Finish to a queued repaint.
+    ("e2e_bench", r"BM_FirstLogin/10000", old_goal(300, "Finish to a queued repaint")),
+    ("e2e_bench", r"BM_FirstLogin/50000", old_goal(500, "Finish to a queued repaint")),
     # The largest galaxy the protocol carries: the login grows linearly.
     ("e2e_bench", r"BM_FirstLogin/(1[5-9]|[2-9][0-9])[0-9]{4}", per_object("BM_FirstLogin/50000", 1.25)),
     ("e2e_bench", r"BM_SlowLinkLogin/.*", within_counter("goal_ms")),
@@ -75,7 +86,9 @@ GOALS = [
     ("starmap_bench", r"BM_WholeGalaxy/150000", below(50)),
     ("starmap_bench", r"BM_ScrollStep/[0-9]+/150000", below(16)),
     ("tables_bench", r"BM_OpenView/.*", below(200)),
-    ("session_bench", r"BM_DecodeAndApply", below(250)),
+    # Set when the applied login held debris messages only; it now holds every
+    # kind of message in a login's proportions, with no goal of its own.
+    ("session_bench", r"BM_DecodeAndApply", old_goal(250, "debris messages only")),
 ]
 
 SKIP_COUNTERS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",

@@ -11,10 +11,18 @@ namespace Game {
 
 namespace {
 constexpr int kNumberBuffer = 52;
+// The one buffer of every empty text: a table of many thousand cells, most of
+// them made empty and filled later, makes no buffer for them. Nothing writes
+// into it (no text is changed in place at or past its end).
 char sEmptyStorage = 0;
+
+void Release(char* buffer) {
+  if (buffer != &sEmptyStorage) delete[] buffer;
+}
 }  // namespace
 
 char* TString::Duplicate(const char* text, uint32_t length) {
+  if (length == 0) return &sEmptyStorage;
   char* buffer = new char[length + 1];
   if (length) std::memcpy(buffer, text, length);
   buffer[length] = 0;
@@ -24,7 +32,7 @@ char* TString::Duplicate(const char* text, uint32_t length) {
 void TString::Adopt(char* buffer) {
   char* old = m_pText;
   m_pText = buffer;
-  delete[] old;
+  Release(old);
 }
 
 TString::TString() : m_pText(Duplicate(&sEmptyStorage, 0)) {}
@@ -71,7 +79,7 @@ TString::TString(float value, int width, int precision)
     : m_pText(FormatNumber("%*.*f", width, precision, static_cast<double>(value))) {}
 TString::TString(double value, int width, int precision) : m_pText(FormatNumber("%*.*f", width, precision, value)) {}
 
-TString::~TString() { delete[] m_pText; }
+TString::~TString() { Release(m_pText); }
 
 TString& TString::operator=(const char* text) {
   if (text == m_pText) return *this;
@@ -88,7 +96,7 @@ TString& TString::operator=(const TString& other) {
 
 TString& TString::operator=(TString&& other) noexcept {
   if (&other != this) {
-    delete[] m_pText;
+    Release(m_pText);
     m_pText = other.m_pText;
     other.m_pText = Duplicate(&sEmptyStorage, 0);
   }
@@ -183,6 +191,7 @@ TString& TString::ToLower() {
 }
 
 TString& TString::Replace(char from, char to) {
+  if (IsEmpty()) return *this;
   if (to != 0) {
     for (char* p = m_pText; *p; ++p)
       if (*p == from) *p = to;

@@ -1,5 +1,5 @@
 // The owning 8-bit text of the client: names, paths, messages and labels.
-// The buffer is never null; an empty text is a single NUL byte. Texts are bytes
+// The buffer is never null; empty texts share one NUL byte. Texts are bytes
 // in the current 8-bit code page and are never re-encoded here.
 #pragma once
 #include <cstdint>

@@ -1,9 +1,135 @@
 #include "client/model/tablemodels/cellvalue.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 
 namespace Game {
+
+namespace {
+
+// Under the address sanitizer a free place is poisoned: a cell used after its
+// delete, or deleted twice, is reported as a heap cell's would be.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_CELL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_CELL_POISON 1
+#endif
+#endif
+
+void Poison(void* place, size_t bytes) {
+#ifdef ORVANE_CELL_POISON
+  __asan_poison_memory_region(place, bytes);
+#else
+  (void)place;
+  (void)bytes;
+#endif
+}
+
+void Unpoison(void* place, size_t bytes) {
+#ifdef ORVANE_CELL_POISON
+  __asan_unpoison_memory_region(place, bytes);
+#else
+  (void)place;
+  (void)bytes;
+#endif
+}
+
+bool Poisoned(void* place) {
+#ifdef ORVANE_CELL_POISON
+  return __asan_address_is_poisoned(place) != 0;
+#else
+  (void)place;
+  return false;
+#endif
+}
+
+// Cells of up to 64 bytes, by size in steps of 8: each size a stack of free
+// places, cut from blocks of 64 KiB. A stack is an array: taking a place reads
+// the array in order, not a link inside a place the cache lost long ago. The
+// blocks and each thread's stacks stay for the rest of the run (a later table
+// reuses them; a cell deleted at the program's end or on another thread than
+// the one that made it still finds them).
+constexpr size_t kCellStep = 8;
+constexpr size_t kPooledSizes = 8;
+constexpr size_t kBlockBytes = 64 * 1024;
+
+struct TCellPool {
+  std::vector<void*> Free[kPooledSizes + 1];
+};
+
+std::mutex& PoolGuard() {
+  static std::mutex guard;
+  return guard;
+}
+
+// Kept where the leak checker finds them.
+std::vector<void*>& PoolMemory() {
+  static auto* kept = new std::vector<void*>;
+  return *kept;
+}
+
+void Keep(void* memory) {
+  const std::lock_guard<std::mutex> lock(PoolGuard());
+  PoolMemory().push_back(memory);
+}
+
+TCellPool& ThreadPool() {
+  thread_local TCellPool* pool = [] {
+    auto* made = new TCellPool;
+    Keep(made);
+    return made;
+  }();
+  return *pool;
+}
+
+}  // namespace
+
+void* TCellValue::operator new(size_t size) {
+  const size_t step = (size + kCellStep - 1) / kCellStep;
+  if (step > kPooledSizes) return ::operator new(size);
+  std::vector<void*>& free = ThreadPool().Free[step];
+  if (free.empty()) {
+    // A fresh block's places, the lowest on top.
+    auto* bytes = static_cast<unsigned char*>(::operator new(kBlockBytes));
+    Poison(bytes, kBlockBytes);
+    Keep(bytes);
+    const size_t place = step * kCellStep;
+    for (size_t at = (kBlockBytes / place) * place; at >= place; at -= place) free.push_back(bytes + at - place);
+  }
+  void* cell = free.back();
+  free.pop_back();
+  Unpoison(cell, step * kCellStep);
+  return cell;
+}
+
+void TCellValue::operator delete(void* cell, size_t size) noexcept {
+  if (cell == nullptr) return;
+  const size_t step = (size + kCellStep - 1) / kCellStep;
+  if (step > kPooledSizes) {
+    ::operator delete(cell);
+    return;
+  }
+  // A place deleted twice would be handed out twice.
+  if (Poisoned(cell)) std::abort();
+  Poison(cell, step * kCellStep);
+  std::vector<void*>& free = ThreadPool().Free[step];
+  // A stack that cannot grow leaves the place unused in its block.
+  try {
+    free.push_back(cell);
+  } catch (...) {
+  }
+}
 
 uint8_t SortView = 0;
 uint8_t MineralSortIndex = 0;

@@ -9,6 +9,7 @@
 // number) is the lowest value and equal to itself, so a table holding one
 // still has one order and the sort stays well defined.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -33,6 +34,11 @@ class TCellValue {
   TCellValue(const TCellValue&) = delete;
   TCellValue& operator=(const TCellValue&) = delete;
   virtual ~TCellValue() = default;
+  // A table of tens of thousands of rows makes and deletes hundreds of
+  // thousands of cells at once: they come from a pool of blocks kept for the
+  // next table, not each from the heap.
+  static void* operator new(size_t size);
+  static void operator delete(void* cell, size_t size) noexcept;
   // The other cell is one of the same column of another row, so of this class.
   virtual bool IsGreater(const TCellValue& other) const = 0;
   virtual bool IsEqual(const TCellValue& other) const = 0;

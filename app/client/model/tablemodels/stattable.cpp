@@ -105,10 +105,16 @@ TStatTable::TStatTable(uint8_t view, TTableLayout& layout, const TCellKind* kind
     : m_View(view), m_Layout(layout), m_pKinds(kinds), m_Compare(compare) {}
 
 TStatTable::~TStatTable() {
-  while (m_pHead != nullptr) {
-    TRecord* next = m_pHead->Next;
-    delete m_pHead;
-    m_pHead = next;
+  // Through the array, in the order the rows were made (which is mostly that
+  // of their memory), the rows a few places on already on their way: the list
+  // of a sorted table jumps all over the heap.
+  const size_t n = m_Rows.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(m_Rows[i + 8]);
+    if (i + 4 < n) __builtin_prefetch(m_Rows[i + 4]->Cells.data());
+    if (i + 2 < n)
+      for (const std::unique_ptr<TCellValue>& cell : m_Rows[i + 2]->Cells) __builtin_prefetch(cell.get());
+    delete m_Rows[i];
   }
 }
 
@@ -125,34 +131,12 @@ void TStatTable::AddRecord(TRecord* row) {
   row->Next = m_pHead;
   m_pHead = row;
   ++m_Count;
-  if (m_RowsValid) m_Rows.push_back(row);
+  m_Rows.push_back(row);
 }
 
 TCellValue* TStatTable::GetCell(uint32_t column, int32_t row) {
-  auto cellOf = [column](TRecord* r) -> TCellValue* {
-    return r != nullptr && column < r->Cells.size() ? r->Cells[column].get() : nullptr;
-  };
-  if (row == m_CursorRow && m_pCursor != nullptr) return cellOf(m_pCursor);
-  if (row == m_CursorRow + 1 && m_pCursor != nullptr) {
-    m_pCursor = m_pCursor->Next;
-    ++m_CursorRow;
-    return cellOf(m_pCursor);
-  }
-  if (row > m_CursorRow && m_pCursor != nullptr) {
-    while (m_pCursor != nullptr && m_CursorRow < row) {
-      m_pCursor = m_pCursor->Next;
-      ++m_CursorRow;
-    }
-    if (m_pCursor != nullptr) return cellOf(m_pCursor);
-  }
-  m_pCursor = m_pHead;
-  m_CursorRow = 0;
-  while (m_pCursor != nullptr && m_CursorRow < row) {
-    m_pCursor = m_pCursor->Next;
-    ++m_CursorRow;
-  }
-  if (m_pCursor == nullptr || m_CursorRow != row) return nullptr;
-  return cellOf(m_pCursor);
+  TRecord* r = Row(row);
+  return r != nullptr && column < r->Cells.size() ? r->Cells[column].get() : nullptr;
 }
 
 namespace {
@@ -355,12 +339,7 @@ void TStatTable::Sort() {
   full.reserve(static_cast<size_t>(m_Count) * 3);
   entries.reserve(m_Count);
   bool anyNull = false, secondNull = false;
-  if (m_RowsValid && m_Rows.size() == static_cast<size_t>(m_Count)) {
-    rows.assign(m_Rows.rbegin(), m_Rows.rend());
-  } else {
-    rows.reserve(m_Count);
-    for (TRecord* r = m_pHead; r != nullptr; r = r->Next) rows.push_back(r);
-  }
+  rows.assign(m_Rows.rbegin(), m_Rows.rend());
   // The rows' cells lie anywhere in the heap: the key of row i is taken while
   // the cells and texts of the rows a few places on are already on their way.
   auto cell = [&](size_t i, int k) { return rows[i]->Cells[orders[k].Column].get(); };
@@ -441,9 +420,6 @@ void TStatTable::Sort() {
   m_pHead = rows[entries.front().Index];
   m_Rows.resize(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) m_Rows[entries.size() - 1 - i] = rows[entries[i].Index];
-  m_RowsValid = true;
-  m_CursorRow = -1;
-  m_pCursor = nullptr;
 }
 
 bool TStatTable::IsSortKey(uint32_t column) const {
@@ -482,10 +458,6 @@ bool TStatTable::RemoveRowsNaming(const TObject* object, std::initializer_list<u
     m_Rows.clear();
     for (TRecord* r = m_pHead; r != nullptr; r = r->Next) m_Rows.push_back(r);
     std::reverse(m_Rows.begin(), m_Rows.end());
-  }
-  if (removed) {
-    m_CursorRow = -1;
-    m_pCursor = nullptr;
   }
   return removed;
 }

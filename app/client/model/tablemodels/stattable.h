@@ -1,7 +1,7 @@
 // What the five table models (planets, fleets, other objects, score,
 // relations) share: the rows of one view as a list, each row a fixed array of
 // cells, sorted on the view's three sort keys and served to a grid cell by
-// cell through a row cursor that makes painting row after row cheap.
+// cell, any row at once.
 //
 // The world model and the player list fill a model through TObjectTable: a
 // row of plain cells comes back filled, and the model turns it into the
@@ -51,8 +51,14 @@ class TStatTable : public TObjectTable {
   void AddRecord(TRecord* row);
   // Null when the row does not exist or the view has no such column.
   TCellValue* GetCell(uint32_t column, int32_t row);
+  // The row at a place from the head (null out of range), at once.
+  TRecord* Row(int32_t row) const {
+    return row >= 0 && row < m_Count ? m_Rows[static_cast<size_t>(m_Count - 1 - row)] : nullptr;
+  }
+  // The class of the cells of a column (every row's cell of the column is one).
+  TCellKind Kind(uint32_t column) const { return m_pKinds[column]; }
   // Orders the rows on the view's three sort keys (not stable); with fewer
-  // than two rows nothing happens, else the cursor is reset.
+  // than two rows nothing happens.
   void Sort();
   bool IsSortKey(uint32_t column) const;
   // Makes the column the first sort key: a later key moves to the front, a
@@ -61,8 +67,6 @@ class TStatTable : public TObjectTable {
 
   int32_t Count() const { return m_Count; }
   TRecord* Head() const { return m_pHead; }
-  int32_t CursorRow() const { return m_CursorRow; }
-  TRecord* Cursor() const { return m_pCursor; }
   const TTableLayout& Layout() const { return m_Layout; }
   // The model's row comparator (Sort orders the rows as it does).
   TRowComparator Comparator() const { return m_Compare; }
@@ -70,23 +74,20 @@ class TStatTable : public TObjectTable {
  protected:
   TStatTable(uint8_t view, TTableLayout& layout, const TCellKind* kinds, TRowComparator compare);
   // Unlinks and deletes every row whose object cell in one of the columns
-  // names the object; true when any row went (the cursor is reset then).
+  // names the object; true when any row went.
   bool RemoveRowsNaming(const TObject* object, std::initializer_list<uint32_t> columns);
 
  private:
   uint8_t m_View;
   TRecord* m_pHead = nullptr;
   int32_t m_Count = 0;
-  int32_t m_CursorRow = -1;
-  TRecord* m_pCursor = nullptr;
   TTableLayout& m_Layout;
   const TCellKind* m_pKinds;
   TRowComparator m_Compare;
   // The rows from the last to the head, kept with the list: a sort reads the
   // rows through it instead of following the list, whose links lie wherever
-  // the last sort left the rows. Valid while m_RowsValid.
+  // the last sort left the rows, and a cell of any row is found at once.
   std::vector<TRecord*> m_Rows;
-  bool m_RowsValid = true;
 };
 
 // The comparison the named row comparators share, on the keys of SortView.

@@ -170,6 +170,9 @@ void TObjectTableWindow::bnRefreshClick() {
   const auto v = static_cast<uint8_t>(cbType->currentIndex());
   if (chVisibleOverlay->isChecked() != m_Layout.VisibleOnly(v)) chVisibleOverlay->setChecked(m_Layout.VisibleOnly(v));
   Grid->SetTable(nullptr, v);
+  // The old rows go before the new are made: the new reuse their memory
+  // instead of the two tables' rows standing side by side.
+  m_pTable.reset();
   m_pTable = BuildModel(v);
   Grid->SetTable(m_pTable.get(), v);
   UpdateRowCount();

@@ -328,27 +328,52 @@ void TTableGrid::FitColumns() {
   initViewItemOption(&option);
   // The texts of most characters are the widest: only they are measured.
   constexpr size_t kMeasured = 12;
+  // The columns the player has not sized, each with its longest cells
+  // (characters, row), found in one pass over the rows: a large table's rows
+  // and cells lie all over the heap, and each is read once.
+  struct TFit {
+    int Position;
+    uint32_t Column;
+    bool Several;  // a cell of several values (minerals or cargo)
+    std::vector<std::pair<uint32_t, int32_t>> Longest;
+  };
+  std::vector<TFit> fits;
   for (int p = 0; p < m_Model.columnCount(); ++p) {
     const int32_t c = ModelColumn(p);
     const THeaderField* h = m_Layout.Header(m_View, static_cast<uint32_t>(c));
     if (h == nullptr || h->Width != m_Layout.DefaultWidth(m_View, static_cast<uint32_t>(c))) continue;
-    std::vector<std::pair<uint32_t, int32_t>> longest;  // characters, row
-    for (int32_t r = 0; r < rows; ++r) {
-      const TCellValue* cell = m_pTable->GetCell(static_cast<uint32_t>(c), r);
+    const TCellKind kind = m_pTable->Kind(static_cast<uint32_t>(c));
+    fits.push_back({p, static_cast<uint32_t>(c), kind == TCellKind::Mineral || kind == TCellKind::MMineral, {}});
+  }
+  if (fits.empty()) return;
+  for (int32_t r = 0; r < rows; ++r) {
+    // The cells and texts of the rows a few places on are on their way.
+    if (r + 8 < rows) __builtin_prefetch(m_pTable->Row(r + 8)->Cells.data());
+    if (r + 4 < rows)
+      for (const TFit& f : fits) __builtin_prefetch(m_pTable->GetCell(f.Column, r + 4));
+    if (r + 2 < rows)
+      for (const TFit& f : fits)
+        if (const TCellValue* cell = m_pTable->GetCell(f.Column, r + 2)) __builtin_prefetch(cell->Text.c_str());
+    const TStatTable::TRecord& row = *m_pTable->Row(r);
+    for (TFit& f : fits) {
+      const TCellValue* cell = f.Column < row.Cells.size() ? row.Cells[f.Column].get() : nullptr;
       if (cell == nullptr) continue;
-      const uint32_t length = ShownLength(*cell);
+      const uint32_t length = f.Several ? ShownLength(*cell) : cell->Text.Length();
+      std::vector<std::pair<uint32_t, int32_t>>& longest = f.Longest;
       if (longest.size() == kMeasured && length <= longest.back().first) continue;
       longest.emplace_back(length, r);
       std::sort(longest.begin(), longest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
       if (longest.size() > kMeasured) longest.pop_back();
     }
+  }
+  for (const TFit& f : fits) {
     int need = 0;
-    for (const auto& [length, r] : longest) {
-      const QModelIndex i = m_Model.index(r, p);
+    for (const auto& [length, r] : f.Longest) {
+      const QModelIndex i = m_Model.index(r, f.Position);
       QStyleOptionViewItem cell = option;
       need = std::max(need, itemDelegate()->sizeHint(cell, i).width());
     }
-    if (need > horizontalHeader()->sectionSize(p)) horizontalHeader()->resizeSection(p, need);
+    if (need > horizontalHeader()->sectionSize(f.Position)) horizontalHeader()->resizeSection(f.Position, need);
   }
 }
 

@@ -3,18 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/text/codepage.h"
 
 using Game::TString;
 
-TEST(TString, EmptyTextsOwnAOneByteBuffer) {
+TEST(TString, EmptyTextsReadEmptyAndChangingOneLeavesTheOthers) {
   TString a, b(nullptr), c("abc", 3, 5), d("abc", 7, 1), e(static_cast<const char*>(nullptr), 0, 3);
   for (const TString* s : {&a, &b, &c, &d, &e}) {
     ASSERT_NE(s->c_str(), nullptr);
     EXPECT_STREQ(s->c_str(), "");
     EXPECT_EQ(s->Length(), 0u);
   }
+  // Empty texts share their buffer: whatever is done to one, no other changes.
+  TString moved("xyz");
+  TString taker(std::move(moved));
+  TString assigned("q");
+  assigned = std::move(taker);
+  for (TString* s : {&a, &b, &moved, &taker}) {
+    s->Replace('\0', 'x');
+    s->Replace('a', '\0');
+    s->ToUpper();
+    s->TrimLeft(' ');
+    s->TrimRight(' ');
+    EXPECT_EQ((*s)[0], 0);
+  }
+  a += "grown";
+  b = "set";
+  moved += "again";
+  EXPECT_STREQ(a.c_str(), "grown");
+  EXPECT_STREQ(b.c_str(), "set");
+  EXPECT_STREQ(moved.c_str(), "again");
+  EXPECT_STREQ(taker.c_str(), "");
+  EXPECT_STREQ(assigned.c_str(), "xyz");
+  for (const TString& s : {TString(), TString(""), TString("abc", 3, 1)}) EXPECT_STREQ(s.c_str(), "");
 }
 
 TEST(TString, SubstringIndexAndComparison) {

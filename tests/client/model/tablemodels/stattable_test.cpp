@@ -152,30 +152,51 @@ TEST_F(Tables, SortingAgreesWithTheRowComparatorForEveryPrimaryKey) {
   check(own, TStatFleet::ClassLayout(), 0);
 }
 
-TEST_F(Tables, TheCursorWalksForwardAndRestartsFromTheHead) {
+TEST_F(Tables, AnyRowIsFoundInAnyOrderAsTheListHoldsIt) {
   TStatPlayer table(0, TTableFill::Nothing);
   for (int i = 5; i >= 0; --i) AddScoreRow(table, "r" + std::to_string(i), {});  // row i reads "r<i>"
   ASSERT_EQ(table.Count(), 6);
-  EXPECT_EQ(table.CursorRow(), -1);
   struct Step {
     int32_t row;
     const char* text;  // null: no cell
-    int32_t cursorRow;
-  } steps[] = {{0, "r0", 0},    {1, "r1", 1}, {2, "r2", 2},    {2, "r2", 2},     {5, "r5", 5}, {1, "r1", 1},
-               {6, nullptr, 6}, {0, "r0", 0}, {9, nullptr, 6}, {-1, nullptr, 0}, {3, "r3", 3}};
+  } steps[] = {{0, "r0"},    {1, "r1"}, {2, "r2"},    {2, "r2"},     {5, "r5"}, {1, "r1"},
+               {6, nullptr}, {0, "r0"}, {9, nullptr}, {-1, nullptr}, {3, "r3"}};
   for (const Step& s : steps) {
     const TCellValue* cell = table.GetCell(0, s.row);
     if (s.text == nullptr) {
       EXPECT_EQ(cell, nullptr) << s.row;
+      EXPECT_EQ(table.Row(s.row), nullptr) << s.row;
     } else {
       ASSERT_NE(cell, nullptr) << s.row;
       EXPECT_STREQ(cell->Text.c_str(), s.text);
     }
-    EXPECT_EQ(table.CursorRow(), s.cursorRow) << s.row;
-    // The cursor row is the row asked for while it exists; past the end none.
-    EXPECT_EQ(table.Cursor() == nullptr, s.cursorRow >= table.Count()) << s.row;
   }
   EXPECT_EQ(table.GetCell(TStatPlayer::ColumnCount, 0), nullptr);
+  // After a sort and after rows went, row i is still the i-th of the list.
+  auto agrees = [](const TStatTable& t) {
+    int32_t i = 0;
+    for (const TStatTable::TRecord* r = t.Head(); r != nullptr; r = r->Next, ++i)
+      if (t.Row(i) != r) return false;
+    return i == t.Count() && t.Row(i) == nullptr;
+  };
+  TStatPlayer::ClassLayout().SortFields(0) = {0, 1, 2};
+  TStatPlayer::ClassLayout().Header(0, 0)->SortAsc = 0;
+  table.Sort();
+  EXPECT_STREQ(table.GetCell(0, 0)->Text.c_str(), "r5");
+  EXPECT_STREQ(table.GetCell(0, 5)->Text.c_str(), "r0");
+  EXPECT_TRUE(agrees(table));
+  TStatPlayer::ClassLayout().Reset();
+  TThing a(otFleet), b(otFleet);
+  TStatFleet fleets(0, TTableFill::Nothing);
+  for (TListObject* o : {&a, &b, &a, &b, &b}) {
+    TTableRow row = fleets.NewRow();
+    row.Cells[0].Object = o;
+    fleets.AddRow(std::move(row));
+  }
+  EXPECT_TRUE(fleets.RemoveObjectRows(&b));
+  EXPECT_EQ(fleets.Count(), 2);
+  EXPECT_TRUE(agrees(fleets));
+  EXPECT_EQ(static_cast<TCellLObject*>(fleets.GetCell(0, 1))->Object, &a);
   // Planet view 2 has no column 1: no cell, though the row exists.
   TStatPlanet planets(2, TTableFill::Nothing);
   planets.AddRow(planets.NewRow());
@@ -183,7 +204,7 @@ TEST_F(Tables, TheCursorWalksForwardAndRestartsFromTheHead) {
   EXPECT_NE(planets.GetCell(18, 0), nullptr);
 }
 
-TEST_F(Tables, SortingLeavesTinyTablesAndTheirCursorAlone) {
+TEST_F(Tables, SortingLeavesTinyTablesAlone) {
   TStatPlayer empty(0, TTableFill::Nothing);
   empty.Sort();
   EXPECT_EQ(empty.Head(), nullptr);
@@ -192,12 +213,12 @@ TEST_F(Tables, SortingLeavesTinyTablesAndTheirCursorAlone) {
   AddScoreRow(one, "only", {1});
   ASSERT_NE(one.GetCell(0, 0), nullptr);
   one.Sort();
-  EXPECT_EQ(one.CursorRow(), 0);
-  EXPECT_EQ(one.Cursor(), one.Head());
+  EXPECT_EQ(one.Row(0), one.Head());
+  EXPECT_STREQ(one.GetCell(0, 0)->Text.c_str(), "only");
   AddScoreRow(one, "second", {2});
   one.Sort();
-  EXPECT_EQ(one.CursorRow(), -1);
-  EXPECT_EQ(one.Cursor(), nullptr);
+  EXPECT_EQ(one.Row(0), one.Head());
+  EXPECT_EQ(one.Count(), 2);
 }
 
 TEST_F(Tables, APrimarySortKeyMovesToTheFront) {
@@ -240,11 +261,11 @@ TEST_F(Tables, RemovingAnObjectDropsEveryRowNamingIt) {
   TThing stranger(otFleet);
   EXPECT_FALSE(table.RemoveObjectRows(&stranger));
   EXPECT_EQ(table.Count(), 4);
-  EXPECT_EQ(table.CursorRow(), 2);  // nothing went: the cursor stays
+  EXPECT_STREQ(table.GetCell(0, 2)->Text.c_str(), "follower");  // nothing went: the rows stay
   EXPECT_TRUE(table.RemoveObjectRows(&gone));
   EXPECT_EQ(table.Count(), 2);
   EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"nothing", "other"}));
-  EXPECT_EQ(table.CursorRow(), 1);  // walked by Column after the reset
+  EXPECT_EQ(table.Row(2), nullptr);  // the rows after them are found at their new places
   EXPECT_FALSE(table.RemoveObjectRows(&gone));
 
   // The other-objects table names its object in column 1 only.
