@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
-#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/base/object.h"
+#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
 
 namespace {

@@ -9,12 +9,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -34,21 +34,21 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players/players.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
-#include "client/model/world/base/worldhost.h"
-#include "e2e/demoprogram.h"
-#include "e2e/galaxyobjects.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
-#include "client/ui/main/map/backbuffer.h"
-#include "client/ui/main/frame/main.h"
-#include "client/ui/main/frame/statuspanels.h"
 #include "client/ui/dialogs/player/about.h"
 #include "client/ui/dialogs/player/params.h"
 #include "client/ui/dialogs/player/paramsdata.h"
-#include "client/model/players/players/players.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/statuspanels.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "e2e/demoprogram.h"
+#include "e2e/galaxyobjects.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
 

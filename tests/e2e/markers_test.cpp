@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "client/foundation/config/sessionstate.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
-#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/space/marker.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"

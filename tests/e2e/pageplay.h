@@ -15,10 +15,10 @@
 #include "client/model/world/core/objects.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/ui/commands/route/fleettaskpage.h"
-#include "client/ui/main/gauges/cc_speed.h"
 #include "client/ui/commands/tasks/taskpages.h"
 #include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/gauges/cc_speed.h"
 #include "support/demo/demoserver.h"
 
 namespace TestSupport {

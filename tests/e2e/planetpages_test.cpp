@@ -11,9 +11,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <string>
 #include <vector>

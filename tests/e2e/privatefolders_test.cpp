@@ -4,9 +4,9 @@
 // alone, the race file he registered with keeps its password sealed, and no
 // copy of the password stays behind in the server list once the game has it.
 // Where the sandbox has a second user, that user can open nothing of the game.
-#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

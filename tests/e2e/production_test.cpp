@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -25,17 +25,17 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/players/research.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 #include "client/session/gserver.h"
 #include "client/ui/commands/planet/planetpage.h"
-#include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/dialogs/player/params.h"
-#include "client/ui/dialogs/production/pqueue.h"
+#include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/dialogs/player/resch.h"
+#include "client/ui/dialogs/production/pqueue.h"
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"

@@ -8,8 +8,8 @@
 
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
-#include "client/model/players/tech/racedefinition.h"
 #include "client/model/mail/usermail.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "fuzz/fuzzsupport.h"
 
 namespace Fuzz {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "client/foundation/base/report.h"
@@ -17,11 +17,11 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/tech/racedefinition.h"
-#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/base/object.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
-#include "client/model/world/base/worldhost.h"
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
-#include "client/foundation/base/report.h"
+#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
 #include "client/session/gamefolder.h"
-#include "client/foundation/config/secrets.h"
 #include "platform/ini/inifile.h"
 
 namespace Game {

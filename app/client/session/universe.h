@@ -23,9 +23,9 @@
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
-#include "client/model/world/base/mapsession.h"
 #include "client/model/players/players/playermessages.h"  // AdvertImage, AdvertLink, AdvertRefresh
-#include "client/model/world/planets/planetnames.h"       // PlanetNames
+#include "client/model/world/base/mapsession.h"
+#include "client/model/world/planets/planetnames.h"  // PlanetNames
 
 namespace Game {
 

@@ -1,13 +1,13 @@
 #include "platform/gdi/canvas.h"
 
 #include <QFontMetrics>
-#include <QPainter>
 #include <QLine>
+#include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <QStaticText>
-#include <QTransform>
 #include <QStringList>
+#include <QTransform>
 #include <vector>
 
 #include "platform/gdi/fonts.h"

@@ -20,8 +20,8 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -4,9 +4,9 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/calendar.h"
+#include "client/model/world/base/object.h"
 #include "client/session/dispatch.h"
 #include "client/session/gamefixture.h"
-#include "client/model/world/base/object.h"
 #include "platform/ini/inifile.h"
 
 namespace SessionTest {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
+#include "client/foundation/config/secrets.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/foundation/config/secrets.h"
 #include "support/tempdir.h"
 
 namespace SessionTest {

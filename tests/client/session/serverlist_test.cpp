@@ -5,17 +5,17 @@
 
 #include <bit>
 #include <chrono>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "client/foundation/text/calendar.h"
+#include "client/session/fixture.h"
 #include "client/session/servers.h"
 #include "platform/ini/inifile.h"
-#include "client/session/fixture.h"
 #include "support/capturedreports.h"
 #include "support/tempdir.h"
 

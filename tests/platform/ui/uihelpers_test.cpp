@@ -15,9 +15,9 @@
 #include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/qtext.h"
-#include "support/tempdir.h"
-#include "support/qtapp.h"
 #include "support/capturedreports.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
 
 namespace {
 

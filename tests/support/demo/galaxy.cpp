@@ -8,11 +8,11 @@
 #include <unordered_map>
 
 #include "client/foundation/base/bytes.h"
-#include "client/model/players/players/designmessages.h"
-#include "client/model/players/production/planetbuilding.h"
-#include "client/model/players/players/playermessages.h"
 #include "client/model/players/designs/playertechnology.h"
+#include "client/model/players/players/designmessages.h"
+#include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/research.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/world/battles/battle.h"
 #include "client/model/world/core/objectmessage.h"
 #include "support/messages.h"

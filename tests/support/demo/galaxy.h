@@ -26,8 +26,8 @@
 // 8 Research, 9 Technology.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "client/foundation/config/racerecord.h"

@@ -10,9 +10,9 @@
 #include <algorithm>
 #include <string>
 
+#include "client/foundation/config/settings.h"
 #include "client/foundation/forms/dialogfont.h"
 #include "client/foundation/text/language.h"
-#include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
 #include "platform/ui/controltexts.h"

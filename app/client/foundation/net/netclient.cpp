@@ -13,17 +13,17 @@
 #include <string>
 
 #include "client/foundation/base/bytes.h"
-#include "client/foundation/net/encrypt.h"
+#include "client/foundation/base/report.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/encrypt.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
 #include "client/foundation/net/wipegamefolder.h"
 #include "client/foundation/text/labels.h"
-#include "client/foundation/base/report.h"
 #include "platform/kernel/kernel.h"
 
 namespace Game {

@@ -14,13 +14,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "client/foundation/base/thread.h"
+#include "client/foundation/base/tstring.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/encrypt.h"
 #include "client/foundation/net/netframes.h"
 #include "client/foundation/net/socket.h"
-#include "client/foundation/base/thread.h"
-#include "client/foundation/base/tstring.h"
 
 namespace Game {
 

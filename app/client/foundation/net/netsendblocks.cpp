@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "client/foundation/config/gamefiles.h"
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
-#include "platform/kernel/filewrite.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/config/gamefiles.h"
 #include "client/foundation/net/netframes.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "client/foundation/base/report.h"
+#include "client/foundation/base/tfile.h"
+#include "client/foundation/config/loginkey.h"
+#include "client/foundation/config/settings.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/foundation/text/language.h"
-#include "client/foundation/config/loginkey.h"
-#include "client/foundation/base/report.h"
-#include "client/foundation/config/settings.h"
-#include "client/foundation/base/tfile.h"
 #include "platform/ini/inifile.h"
 #include "platform/kernel/filewrite.h"
 #include "platform/kernel/folders.h"

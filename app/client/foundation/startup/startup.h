@@ -5,8 +5,8 @@
 // unclean end, offers the repair of the game files), the window placement or
 // crash flag written at every end, and the settings dialog's save.
 #pragma once
-#include <string>
 #include <cstdint>
+#include <string>
 
 #include "client/foundation/base/tstring.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "client/foundation/text/labels.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/text/labels.h"
 
 namespace Game {
 

@@ -5,8 +5,8 @@
 
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labelformat.h"
-#include "platform/kernel/filewrite.h"
 #include "platform/ini/inifile.h"
+#include "platform/kernel/filewrite.h"
 
 namespace Game {
 

@@ -7,8 +7,8 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/tech/techdescribe.h"
 #include "client/model/mail/mailtemplates.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "platform/kernel/filewrite.h"
 
 namespace Game {

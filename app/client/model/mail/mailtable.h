@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/players/playerseams.h"
 #include "client/model/mail/mailfilter.h"
 #include "client/model/mail/usermail.h"
+#include "client/model/players/players/playerseams.h"
 #include "client/model/tablemodels/stattable.h"
 #include "client/model/tablemodels/tablelayout.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
@@ -14,14 +14,14 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailtable.h"
+#include "client/model/mail/mailtemplates.h"
 #include "client/model/players/players/playercommands.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "platform/ini/inifile.h"
 #include "platform/kernel/filewrite.h"
-#include "client/model/mail/mailfilter.h"
-#include "client/model/mail/mailtable.h"
-#include "client/model/mail/mailtemplates.h"
 
 namespace Game {
 

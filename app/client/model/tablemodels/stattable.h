@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "client/model/world/core/objecttable.h"
 #include "client/model/tablemodels/cellvalue.h"
 #include "client/model/tablemodels/tablelayout.h"
+#include "client/model/world/core/objecttable.h"
 
 namespace Game {
 

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "client/model/players/players/players.h"
 #include "client/model/players/designs/playertechnology.h"
+#include "client/model/players/players/players.h"
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objects.h"
 
 namespace Game {
 

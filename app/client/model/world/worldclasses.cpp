@@ -1,14 +1,14 @@
 #include "client/model/world/worldclasses.h"
 
 #include "client/model/world/base/object.h"
+#include "client/model/world/battles/battle.h"
+#include "client/model/world/fleets/fleet.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/space/debris.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"
-#include "client/model/world/battles/battle.h"
-#include "client/model/world/fleets/fleet.h"
 
 namespace Game {
 

@@ -14,8 +14,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
-#include <QToolButton>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
@@ -38,8 +38,8 @@
 #include "client/session/universe.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {

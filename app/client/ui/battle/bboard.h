@@ -11,9 +11,9 @@
 // battle (the summary panel and the events window).
 #pragma once
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
-#include <QImage>
 #include <memory>
 #include <string>
 

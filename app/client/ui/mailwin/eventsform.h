@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "client/model/mail/mailfilter.h"
-#include "client/ui/mailwin/maillogic.h"
 #include "client/ui/mailwin/maillistform.h"
+#include "client/ui/mailwin/maillogic.h"
 
 class QComboBox;
 class QLabel;

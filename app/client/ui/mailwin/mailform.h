@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/model/mail/mailfilter.h"
-#include "client/ui/mailwin/maillogic.h"
 #include "client/ui/mailwin/maillistform.h"
+#include "client/ui/mailwin/maillogic.h"
 
 class QCheckBox;
 class QComboBox;

@@ -2,9 +2,9 @@
 
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 

@@ -11,11 +11,11 @@
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
-#include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/objectkey.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldhost.h"
+#include "client/model/world/battles/battlehistory.h"
+#include "client/model/world/core/objects.h"
 #include "platform/kernel/filewrite.h"
 
 namespace Game {

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/tech/racedefinition.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/base/object.h"
-#include "client/model/world/core/objecttable.h"
-#include "client/model/world/base/worldhost.h"
-#include "client/model/world/fleets/fleet.h"
-#include "client/ui/main/tools/dialogs/hintinfo.h"
-#include "client/ui/main/frame/mainservices.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "client/model/tablemodels/statfleet.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/objecttable.h"
+#include "client/model/world/fleets/fleet.h"
+#include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 

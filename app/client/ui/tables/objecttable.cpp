@@ -12,22 +12,22 @@
 #include <cstdio>
 
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
-#include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldhost.h"
-#include "client/session/universe.h"
 #include "client/model/world/core/heldobject.h"
+#include "client/session/universe.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tables/tablewindows.h"
+#include "platform/kernel/filewrite.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
-#include "platform/kernel/filewrite.h"
 
 namespace Game {
 

@@ -6,10 +6,10 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/base/object.h"
-#include "client/ui/main/tools/dialogs/hintinfo.h"
-#include "client/ui/main/frame/mainservices.h"
 #include "client/model/tablemodels/statother.h"
+#include "client/model/world/base/object.h"
+#include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 

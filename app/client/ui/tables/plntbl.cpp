@@ -4,18 +4,18 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/tech/components.h"
-#include "client/model/players/production/planetbuilding.h"
-#include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
+#include "client/model/tablemodels/statplanet.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/productiondialogs.h"
-#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/frame/mainservices.h"
-#include "client/model/tablemodels/statplanet.h"
+#include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
 

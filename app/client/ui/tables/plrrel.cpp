@@ -18,14 +18,14 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
-#include "client/session/universe.h"
-#include "client/model/world/core/heldobject.h"
-#include "client/ui/main/frame/mainservices.h"
 #include "client/model/tablemodels/statplayer.h"
+#include "client/model/world/core/heldobject.h"
+#include "client/session/universe.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {

@@ -1,5 +1,5 @@
-#include "client/foundation/base/tstring.h"
 #include "client/ui/techview/designpicture.h"
+#include "client/foundation/base/tstring.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -8,9 +8,9 @@
 #include <string>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/techhelpers.h"

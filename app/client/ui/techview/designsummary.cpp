@@ -1,5 +1,5 @@
-#include "client/foundation/base/tstring.h"
 #include "client/ui/techview/designsummary.h"
+#include "client/foundation/base/tstring.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,10 +11,10 @@
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/designs/playerdesigns.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/techhelpers.h"

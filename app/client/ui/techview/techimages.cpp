@@ -1,7 +1,7 @@
 #include "client/ui/techview/techimages.h"
 
-#include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/players/tech/technology.h"
 #include "client/ui/main/map/qtpictures.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/players/research.h"
 #include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/tech/components.h"
-#include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
-#include "client/model/players/players/research.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/technology.h"
 #include "client/ui/techview/techimages.h"

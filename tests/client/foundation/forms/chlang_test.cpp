@@ -5,9 +5,9 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QImage>
-#include <QPixmap>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
@@ -16,8 +16,8 @@
 
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
-#include "support/tempdir.h"
 #include "support/qtapp.h"
+#include "support/tempdir.h"
 
 namespace {
 

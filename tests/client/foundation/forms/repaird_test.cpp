@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFontInfo>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <string>
 
-#include "client/foundation/text/labels.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/text/labels.h"
 #include "client/session/servers.h"
 #include "platform/ini/inifile.h"
-#include "support/tempdir.h"
 #include "support/qtapp.h"
+#include "support/tempdir.h"
 
 namespace {
 

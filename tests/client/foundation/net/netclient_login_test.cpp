@@ -13,14 +13,14 @@
 #include <string>
 #include <thread>
 
+#include "client/foundation/base/report.h"
+#include "client/foundation/config/loginkey.h"
+#include "client/foundation/config/racerecord.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
-#include "client/foundation/config/loginkey.h"
-#include "client/foundation/config/racerecord.h"
-#include "client/foundation/base/report.h"
-#include "client/foundation/config/serverparams.h"
-#include "client/foundation/config/settings.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"
 #include "support/wait.h"

@@ -11,20 +11,20 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "client/foundation/net/netistream.h"
-#include "client/foundation/net/netsendblocks.h"
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/netistream.h"
+#include "client/foundation/net/netsendblocks.h"
 #include "client/foundation/text/labels.h"
 #include "support/capturedreports.h"
 #include "support/scriptserver.h"

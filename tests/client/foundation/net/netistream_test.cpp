@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/capturedreports.h"
 #include "client/foundation/base/tstring.h"
 #include "support/bytes.h"
+#include "support/capturedreports.h"
 #include "support/tempdir.h"
 
 #include <sys/resource.h>

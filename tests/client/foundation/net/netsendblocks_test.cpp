@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/capturedreports.h"
-#include "client/foundation/config/gamefiles.h"
-#include "client/foundation/config/settings.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/settings.h"
 #include "client/foundation/net/netframes.h"
 #include "support/bytes.h"
+#include "support/capturedreports.h"
 #include "support/tempdir.h"
 
 using Game::TFile;

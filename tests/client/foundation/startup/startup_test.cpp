@@ -10,19 +10,19 @@
 #include <utility>
 #include <vector>
 
-#include "client/foundation/text/labels.h"
-#include "client/foundation/config/loginkey.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/text/labels.h"
 #include "platform/ini/inifile.h"
 #include "platform/kernel/filewrite.h"
 #include "platform/kernel/folders.h"
 #include "platform/kernel/kernel.h"
 #include "platform/text/codepage.h"
-#include "support/scopedenv.h"
-#include "support/tempdir.h"
 #include "support/capturedreports.h"
 #include "support/childrun.h"
+#include "support/scopedenv.h"
+#include "support/tempdir.h"
 
 namespace {
 

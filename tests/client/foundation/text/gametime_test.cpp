@@ -5,8 +5,8 @@
 #include <string>
 
 #include "client/foundation/config/gametables.h"
-#include "client/foundation/text/labels.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/text/labels.h"
 
 using namespace Game;
 

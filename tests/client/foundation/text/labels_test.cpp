@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "client/foundation/config/settings.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/language.h"
-#include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/codepage.h"
 #include "support/tempdir.h"

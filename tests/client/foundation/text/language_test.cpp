@@ -8,8 +8,8 @@
 
 #include "client/foundation/base/report.h"
 #include "platform/ini/inifile.h"
-#include "support/tempdir.h"
 #include "support/capturedreports.h"
+#include "support/tempdir.h"
 
 using namespace Game;
 using Platform::TIniFile;

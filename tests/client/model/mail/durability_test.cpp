@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
+#include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/playerseams.h"
 #include "client/session/gamefixture.h"
-#include "client/model/mail/usermail.h"
 #include "platform/kernel/filewrite.h"
 #include "support/filefaults.h"
 #include "support/messages.h"

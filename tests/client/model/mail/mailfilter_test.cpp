@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/tech/techdescribe.h"
 #include "client/model/mail/mailtemplates.h"
+#include "client/model/players/tech/techdescribe.h"
 #include "mailfixture.h"
 #include "platform/ini/inifile.h"
 

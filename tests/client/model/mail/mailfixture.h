@@ -12,9 +12,9 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/tech/racedefinition.h"
 #include "client/model/mail/mailfilter.h"
 #include "client/model/mail/usermail.h"
+#include "client/model/players/tech/racedefinition.h"
 #include "support/capturedreports.h"
 #include "support/tempdir.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "client/model/world/base/object.h"
 #include "client/model/tablemodels/statfleet.h"
 #include "client/model/tablemodels/statother.h"
 #include "client/model/tablemodels/statplanet.h"
 #include "client/model/tablemodels/statplayer.h"
+#include "client/model/world/base/object.h"
 
 namespace TableTest {
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,8 +30,8 @@
 #include "client/session/racefile.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
-#include "platform/ini/inifile.h"
 #include "orvane/sessionseams.h"
+#include "platform/ini/inifile.h"
 #include "support/qtapp.h"
 #include "support/scriptserver.h"
 #include "support/tempdir.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/battle/battlerecord.h"
 #include "client/ui/battle/boarddraw.h"
 #include "support/tempdir.h"
-#include "client/ui/battle/battlerecord.h"
 
 namespace {
 

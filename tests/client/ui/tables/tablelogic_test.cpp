@@ -14,8 +14,8 @@
 #include "client/ui/tables/dipinfo.h"
 #include "client/ui/tables/gridcolumns.h"
 #include "client/ui/tables/plntbl.h"
-#include "client/ui/tables/scorechart.h"
 #include "client/ui/tables/score.h"
+#include "client/ui/tables/scorechart.h"
 
 namespace {
 

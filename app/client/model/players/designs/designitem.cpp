@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "client/model/players/tech/components.h"
-#include "client/model/players/designs/playertechnology.h"
 #include "client/model/players/designs/playerdesigns.h"
 #include "client/model/players/designs/playerparts.h"
+#include "client/model/players/designs/playertechnology.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/players/tech/technology.h"
 

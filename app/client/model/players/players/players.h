@@ -42,9 +42,9 @@
 #include "client/foundation/config/racerecord.h"
 #include "client/model/players/designs/playerdesigns.h"
 #include "client/model/players/designs/playerparts.h"
+#include "client/model/players/designs/playertechnology.h"
 #include "client/model/players/players/playerseams.h"
 #include "client/model/players/players/relations.h"
-#include "client/model/players/designs/playertechnology.h"
 #include "client/model/players/tech/racedefinition.h"
 
 namespace Game {

@@ -11,10 +11,10 @@
 // u8 receiver (the own number; 254 all; 255 broadcast), char[500] text
 // (zero-filled, at most 499 characters).
 #pragma once
-#include "client/foundation/config/secrets.h"
 #include <cstdint>
 #include <memory>
 #include <string>
+#include "client/foundation/config/secrets.h"
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"

@@ -9,10 +9,10 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/production/productionplanet.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/technology.h"
 
 namespace Game {

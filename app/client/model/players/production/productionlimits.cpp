@@ -16,12 +16,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
-#include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionplanet.h"
 #include "client/model/players/production/productionqueue.h"
+#include "client/model/players/tech/components.h"
 
 namespace Game {
 

@@ -1,7 +1,7 @@
 #include "client/model/players/production/productionqueue.h"
 
-#include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/production/productionqueueitem.h"
+#include "client/model/players/tech/basetechnology.h"
 
 namespace Game {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/basetechnology.h"
 
 namespace Game {
 

@@ -9,14 +9,14 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/battles/battlehistory.h"
-#include "client/model/world/battles/battleround.h"
 #include "client/model/world/base/neighbours.h"
-#include "client/model/world/core/objectmessage.h"
-#include "client/model/world/core/objecttable.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/battles/battlehistory.h"
+#include "client/model/world/battles/battleround.h"
+#include "client/model/world/core/objectmessage.h"
+#include "client/model/world/core/objecttable.h"
 
 namespace Game {
 

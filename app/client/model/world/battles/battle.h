@@ -20,8 +20,8 @@
 #pragma once
 #include <cstdint>
 
-#include "client/model/world/battles/battleround.h"
 #include "client/model/world/base/object.h"
+#include "client/model/world/battles/battleround.h"
 
 namespace Game {
 

@@ -11,10 +11,10 @@
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/battles/battle.h"
-#include "client/model/world/battles/battleround.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/battles/battle.h"
+#include "client/model/world/battles/battleround.h"
 
 namespace Game {
 

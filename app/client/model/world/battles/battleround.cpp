@@ -5,8 +5,8 @@
 
 #include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/base/worldmap.h"
+#include "client/model/world/battles/battlehistory.h"
 
 namespace Game {
 

@@ -4,8 +4,8 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/objects.h"
 
 namespace Game {
 

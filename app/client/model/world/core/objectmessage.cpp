@@ -1,10 +1,10 @@
 #include "client/model/world/core/objectmessage.h"
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/objects.h"
 
 namespace Game {
 

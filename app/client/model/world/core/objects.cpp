@@ -7,11 +7,11 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/heldobject.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/heldobject.h"
 #include "platform/kernel/kernel.h"
 
 namespace Game {

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
-#include "client/model/world/core/heldkeys.h"
 #include "client/model/world/base/objectkey.h"
+#include "client/model/world/core/heldkeys.h"
 #include "client/model/world/core/sector.h"
 
 namespace Game {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objects.h"
 
 namespace Game {
 

@@ -7,14 +7,14 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/objects.h"
-#include "client/model/world/core/objecttable.h"
 #include "client/model/world/base/sharedrandom.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/objecttable.h"
 
 namespace Game {
 

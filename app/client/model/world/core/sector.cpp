@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "client/model/world/core/heldkeys.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/heldkeys.h"
 
 namespace Game {
 

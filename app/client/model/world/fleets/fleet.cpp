@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "client/foundation/base/notify.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/deletedobjects.h"
-#include "client/model/world/core/objects.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/objects.h"
 
 namespace Game {
 

@@ -4,9 +4,9 @@
 // A group whose design (or engine, or hull) the owner lacks adds nothing.
 #include <cmath>
 
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/techhelpers.h"
 #include "client/model/world/fleets/fleet.h"
 

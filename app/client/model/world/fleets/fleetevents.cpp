@@ -28,11 +28,11 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/cargoorders.h"
-#include "client/model/world/core/objectmessage.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objectmessage.h"
+#include "client/model/world/core/objects.h"
 #include "client/model/world/fleets/fleet.h"
 
 namespace Game {

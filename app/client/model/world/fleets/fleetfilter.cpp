@@ -3,8 +3,8 @@
 #include "client/model/world/fleets/fleetfilter.h"
 
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/tech/basetechnology.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"

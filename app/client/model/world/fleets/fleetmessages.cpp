@@ -11,9 +11,9 @@
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/base/neighbours.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/base/worldhost.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/hulldesign.h"
 

@@ -17,8 +17,8 @@
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/base/neighbours.h"
-#include "client/model/world/core/objecttable.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objecttable.h"
 #include "client/model/world/fleets/fleet.h"
 
 namespace Game {

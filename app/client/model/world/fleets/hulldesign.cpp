@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "client/foundation/base/notify.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/world/base/worldmap.h"
 
 namespace Game {

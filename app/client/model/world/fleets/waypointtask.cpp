@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldmap.h"
+#include "client/model/world/core/objects.h"
 
 namespace Game {
 

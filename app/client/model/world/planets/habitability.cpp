@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/technology.h"
 #include "client/model/world/planets/planet.h"
 

@@ -2,12 +2,12 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/players/players.h"
-#include "client/model/world/core/objects.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planetnames.h"
 
 namespace Game {

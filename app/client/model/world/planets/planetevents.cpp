@@ -29,9 +29,9 @@
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/tech/technology.h"
+#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/core/objects.h"
-#include "client/model/world/base/worldplayers.h"
 #include "client/model/world/planets/planet.h"
 
 namespace Game {

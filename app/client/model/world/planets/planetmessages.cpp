@@ -27,14 +27,14 @@
 #include <string>
 
 #include "client/foundation/config/sessionstate.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/technology.h"
-#include "client/model/world/core/objectmessage.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objectmessage.h"
+#include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 
 namespace Game {

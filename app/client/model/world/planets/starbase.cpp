@@ -5,12 +5,12 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/techhelpers.h"
-#include "client/model/world/core/objects.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 
 namespace Game {

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/objectmessage.h"
-#include "client/model/world/core/objecttable.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objectmessage.h"
+#include "client/model/world/core/objecttable.h"
 #include "client/model/world/space/mapcanvas.h"
-#include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
+#include "platform/gdi/mapcanvas.h"
 
 namespace Game {
 

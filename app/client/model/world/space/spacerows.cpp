@@ -6,9 +6,9 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/objecttable.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objecttable.h"
 
 namespace Game {
 

@@ -7,15 +7,15 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/objectmessage.h"
-#include "client/model/world/core/objects.h"
-#include "client/model/world/core/objecttable.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objectmessage.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/objecttable.h"
 #include "client/model/world/space/mapcanvas.h"
-#include "platform/gdi/mapcanvas.h"
 #include "client/model/world/space/spacerows.h"
+#include "platform/gdi/mapcanvas.h"
 
 namespace Game {
 

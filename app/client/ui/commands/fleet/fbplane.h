@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/foundation/base/tstring.h"
-#include "client/ui/commands/fleet/battleplanedit.h"
 #include "client/model/world/core/heldobject.h"
+#include "client/ui/commands/fleet/battleplanedit.h"
 
 class QCheckBox;
 class QComboBox;

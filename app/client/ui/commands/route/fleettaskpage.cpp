@@ -14,9 +14,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
-#include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/neighbours.h"

@@ -10,8 +10,8 @@
 #include "client/ui/dialogs/designs/designrules.h"
 #include "client/ui/techview/designpicture.h"
 #include "client/ui/techview/designsummary.h"
-#include "platform/ui/imagecontrol.h"
 #include "platform/gdi/fonts.h"
+#include "platform/ui/imagecontrol.h"
 
 namespace Game {
 

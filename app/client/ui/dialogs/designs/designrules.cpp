@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "client/model/players/tech/basetechnology.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
-#include "client/model/players/players/players.h"
 #include "client/model/players/designs/playerdesigns.h"
 #include "client/model/players/designs/playertechnology.h"
+#include "client/model/players/players/players.h"
+#include "client/model/players/tech/basetechnology.h"
+#include "client/model/players/tech/components.h"
 
 namespace Game {
 

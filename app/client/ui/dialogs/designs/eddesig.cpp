@@ -4,8 +4,8 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,23 +17,23 @@
 #include <cstdio>
 
 #include "client/foundation/text/labels.h"
-#include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/designmessages.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/tech/technology.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/dialogs/designs/daliace.h"
 #include "client/ui/dialogs/designs/techprev.h"
-#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/techview/designsummary.h"
 #include "client/ui/techview/techimages.h"
 #include "client/ui/techview/techtrees.h"
+#include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
-#include "platform/gdi/fonts.h"
 
 namespace Game {
 

@@ -11,18 +11,18 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/text/gametime.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
+#include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/dialogs/designs/designpanels.h"
 #include "client/ui/dialogs/designs/designrules.h"
-#include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/techview/componentpanels.h"
 #include "client/ui/techview/techtrees.h"
+#include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
-#include "platform/gdi/fonts.h"
 
 namespace Game {
 

@@ -24,19 +24,19 @@
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/designmessages.h"
 #include "client/model/players/players/players.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/ui/commands/fleet/fbplane.h"
 #include "client/ui/dialogs/designs/daliace.h"
 #include "client/ui/dialogs/designs/eddesig.h"
 #include "client/ui/dialogs/designs/techprev.h"
-#include "client/model/world/core/heldobject.h"
 #include "client/ui/techview/designsummary.h"
 #include "client/ui/techview/techtrees.h"
+#include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
-#include "platform/gdi/fonts.h"
 
 namespace Game {
 

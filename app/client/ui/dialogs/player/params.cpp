@@ -22,10 +22,10 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/mainservices.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
-#include "platform/text/codepage.h"
 #include "platform/ui/skin.h"
 
 namespace Game {

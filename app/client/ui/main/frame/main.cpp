@@ -1,7 +1,5 @@
 #include "client/ui/main/frame/main.h"
 
-#include <algorithm>
-#include <iterator>
 #include <QAbstractSpinBox>
 #include <QActionGroup>
 #include <QApplication>
@@ -29,10 +27,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <utility>
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
@@ -46,15 +46,15 @@
 #include "client/session/gserver.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
-#include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/dockedwindow.h"
 #include "client/ui/main/frame/gamewindows.h"
 #include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/frame/statuspanels.h"
+#include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
-#include "client/ui/main/frame/statuspanels.h"
 #include "client/ui/main/tools/dialogs/greed.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/main/tools/dialogs/mrefresh.h"
@@ -68,10 +68,10 @@
 #include "client/ui/main/tools/filters/stpmfield.h"
 #include "client/ui/main/tools/filters/stppath.h"
 #include "client/ui/main/tools/filters/stpselffleets.h"
-#include "platform/ini/inifile.h"
-#include "platform/ui/controltexts.h"
 #include "platform/gdi/blit.h"
+#include "platform/ini/inifile.h"
 #include "platform/kernel/kernel.h"
+#include "platform/ui/controltexts.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/plaintext.h"

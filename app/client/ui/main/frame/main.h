@@ -23,18 +23,18 @@
 #include "client/model/world/base/worldmap.h"
 #include "client/ui/main/frame/accelerators.h"
 #include "client/ui/main/frame/battleviewerlink.h"
-#include "platform/ui/cursors.h"
-#include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/commandpages.h"
 #include "client/ui/main/frame/idleloop.h"
-#include "client/ui/main/frame/mainmenudialogs.h"
 #include "client/ui/main/frame/mainhost.h"
+#include "client/ui/main/frame/mainmenudialogs.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/main/frame/tablewindowlink.h"
+#include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/map/scannerview.h"
+#include "platform/ui/cursors.h"
 
 class QAbstractButton;
 class QAction;

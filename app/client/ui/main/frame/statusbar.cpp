@@ -11,8 +11,8 @@
 #include "client/session/universe.h"
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
-#include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/frame/statuspanels.h"
+#include "client/ui/main/map/scannerview.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
@@ -15,14 +16,13 @@
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/model/world/planets/planet.h"
-#include "client/foundation/base/notify.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/minefield.h"
-#include "client/model/world/core/heldobject.h"
 #include "client/ui/main/frame/main.h"
-#include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/mainpictures.h"
+#include "client/ui/main/map/scannerview.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
 

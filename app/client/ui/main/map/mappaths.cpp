@@ -6,11 +6,11 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/objects.h"
-#include "client/model/world/core/sector.h"
 #include "client/model/world/base/worldevents.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/sector.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/mineralpacket.h"

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "client/model/world/base/object.h"
-#include "client/model/world/core/sector.h"
 #include "client/model/world/base/worldhost.h"
+#include "client/model/world/core/sector.h"
 #include "client/model/world/space/mapcanvas.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/map/backbuffer.h"
-#include "platform/gdi/colors.h"
 #include "client/ui/main/map/mappaths.h"
 #include "client/ui/main/map/starmap.h"
+#include "platform/gdi/colors.h"
 
 namespace Game {
 

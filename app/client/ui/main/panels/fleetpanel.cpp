@@ -5,10 +5,10 @@
 
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/technology.h"
 #include "client/model/world/base/neighbours.h"

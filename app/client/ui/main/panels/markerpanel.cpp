@@ -1,9 +1,9 @@
 #include "client/ui/main/panels/markerpanel.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -21,11 +21,11 @@
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
-#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
-#include "client/model/world/space/marker.h"
+#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/heldobject.h"
+#include "client/model/world/space/marker.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/map/mainpictures.h"

@@ -10,9 +10,9 @@
 
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/model/players/players/playerfixture.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/playerseams.h"
-#include "client/model/players/players/playerfixture.h"
 #include "support/messages.h"
 #include "support/tempdir.h"
 

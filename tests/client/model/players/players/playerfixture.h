@@ -14,8 +14,8 @@
 #include "client/model/players/players/players.h"
 #include "client/model/players/players/playerseams.h"
 #include "client/model/players/production/pqtemplate.h"
-#include "client/model/players/tech/technology.h"
 #include "client/model/players/tech/techfixture.h"
+#include "client/model/players/tech/technology.h"
 #include "support/technology.h"
 #include "support/upcalls.h"
 

@@ -10,13 +10,13 @@
 
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/interfsettings.h"
-#include "client/model/players/tech/components.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/playerfixture.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/world/core/worldfixture.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/fleetfilter.h"
-#include "client/model/players/players/playerfixture.h"
 #include "support/messages.h"
 #include "support/tempdir.h"
 

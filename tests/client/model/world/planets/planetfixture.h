@@ -10,10 +10,10 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/playerfixture.h"
 #include "client/model/world/core/worldfixture.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/planetnames.h"
-#include "client/model/players/players/playerfixture.h"
 #include "support/capturedreports.h"
 
 namespace PlanetTest {

@@ -1,7 +1,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
-#include "client/model/world/core/objecttable.h"
 #include "client/model/players/tech/techdescribe.h"
+#include "client/model/world/core/objecttable.h"
 #include "planetfixture.h"
 
 namespace PlanetTest {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "client/model/world/space/marker.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/model/world/space/marker.h"
 #include "spacefixture.h"
 
 namespace SpaceTest {

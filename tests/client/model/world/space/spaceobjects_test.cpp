@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "client/model/world/space/debris.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/core/sector.h"
+#include "client/model/world/space/debris.h"
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/mineralpacket.h"
 #include "client/model/world/space/wormhole.h"

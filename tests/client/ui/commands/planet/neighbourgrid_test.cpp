@@ -18,8 +18,8 @@
 #include "client/model/world/planets/planetfixture.h"
 #include "client/model/world/planets/starbase.h"
 #include "client/ui/commands/planet/neighbourgrid.h"
-#include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/map/backbuffer.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/model/players/tech/components.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionqueueitem.h"
+#include "client/model/players/tech/components.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/planets/planetfixture.h"
 #include "client/model/world/planets/planetreadout.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,12 +29,12 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
-#include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/base/neighbours.h"
-#include "client/model/world/core/objects.h"
-#include "client/model/world/core/sector.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/deletedobjects.h"
+#include "client/model/world/core/objects.h"
+#include "client/model/world/core/sector.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypointcommand.h"
 #include "client/model/world/planets/planet.h"

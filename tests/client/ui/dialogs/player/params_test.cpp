@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTabWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>

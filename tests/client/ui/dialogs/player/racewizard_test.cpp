@@ -5,8 +5,8 @@
 // repair dialog's filters.
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QLabel>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWheelEvent>
@@ -37,6 +37,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/text/gametime.h"
+#include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
@@ -46,13 +47,12 @@
 #include "client/session/gserver.h"
 #include "client/session/servers.h"
 #include "client/session/universe.h"
-#include "client/ui/main/map/backbuffer.h"
-#include "client/model/mail/usermail.h"
 #include "client/ui/main/frame/idleloop.h"
-#include "client/ui/main/map/mapview.h"
+#include "client/ui/main/frame/smallgame.h"
 #include "client/ui/main/frame/statuspanels.h"
 #include "client/ui/main/frame/testgame.h"
-#include "client/ui/main/frame/smallgame.h"
+#include "client/ui/main/map/backbuffer.h"
+#include "client/ui/main/map/mapview.h"
 #include "platform/ui/cursors.h"
 #include "support/capturedreports.h"
 #include "support/pictures.h"

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-#include <QPainter>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "platform/ui/cursors.h"
 #include "support/qtapp.h"

@@ -10,9 +10,9 @@
 #include "client/foundation/config/settings.h"
 #include "client/model/players/tech/technology.h"
 #include "support/capturedreports.h"
-#include "support/tempdir.h"
 #include "support/qtapp.h"
 #include "support/technology.h"
+#include "support/tempdir.h"
 
 using namespace Game;
 

@@ -2,8 +2,8 @@
 // light year, the self player 1 and another player 2, the label texts the
 // panels read, and a container of the panels' size to build a panel in.
 #pragma once
-#include <QImage>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>

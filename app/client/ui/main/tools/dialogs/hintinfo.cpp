@@ -13,15 +13,15 @@
 #include <cstdlib>
 
 #include "client/foundation/config/gametables.h"
+#include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
-#include "client/foundation/config/serverparams.h"
-#include "client/foundation/config/sessionstate.h"
 #include "client/model/players/designs/designitem.h"
-#include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/players/players.h"
+#include "client/model/players/production/planetbuilding.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/fleets/fleet.h"

@@ -15,8 +15,8 @@
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "platform/ui/controltexts.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/messagebox.h"
+#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
