@@ -15,6 +15,9 @@ constexpr int kNumberBuffer = 52;
 // them made empty and filled later, makes no buffer for them. Nothing writes
 // into it (no text is changed in place at or past its end).
 char sEmptyStorage = 0;
+// What a write through [] into an empty text lands on, so the shared buffer
+// stays empty whatever a caller does.
+char sEmptyScratch = 0;
 
 void Release(char* buffer) {
   if (buffer != &sEmptyStorage) delete[] buffer;
@@ -124,6 +127,10 @@ TString TString::operator+(const char* text) const {
 }
 
 char& TString::operator[](uint32_t index) {
+  if (m_pText == &sEmptyStorage) {
+    sEmptyScratch = 0;
+    return sEmptyScratch;
+  }
   uint32_t length = Length();
   return m_pText[index < length ? index : length];
 }

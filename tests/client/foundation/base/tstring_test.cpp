@@ -27,6 +27,7 @@ TEST(TString, EmptyTextsReadEmptyAndChangingOneLeavesTheOthers) {
     s->ToUpper();
     s->TrimLeft(' ');
     s->TrimRight(' ');
+    (*s)[0] = 'w';  // a write past the end of an empty text
     EXPECT_EQ((*s)[0], 0);
   }
   a += "grown";
