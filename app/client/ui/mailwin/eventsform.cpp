@@ -147,8 +147,6 @@ void TEventsForm::BuildLayout() {
   pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
       pnCmdML_cbEFilter,
       [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(EventFilters, item); }));
-  pnCmdML_ETable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
-                                    bool sel) { DrawCell(p, r, c, row, place, sel); };
   bnCmdE_Reset = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
   bnCmdShowTarget_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
   for (QPushButton* b : {bnCmdE_Reset, bnCmdShowTarget_E}) buttons->addWidget(b);

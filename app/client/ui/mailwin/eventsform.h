@@ -83,7 +83,7 @@ class TEventsForm : public TMailListForm {
  private:
   void BuildLayout();
   void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
-                bool selected);
+                bool selected) override;
   void FillKinds();
   TEventFilterRecord* ChosenFilter() const { return ChosenIn(EventFilters); }
   void ApplyChosenFilter() override { EventsTable.SetFilter(ChosenFilter()); }

@@ -92,8 +92,6 @@ void TMailForm::BuildLayout() {
   pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(
       pnCmdML_cbMFilter,
       [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(MailFilters, item); }));
-  pnCmdML_MTable->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place,
-                                    bool sel) { DrawCell(p, r, c, row, place, sel); };
   bnCmdM_New = Named(new QPushButton(pnCmdMail), "bnCmdM_New");
   bnCmdM_Reset = Named(new QPushButton(pnCmdMail), "bnCmdM_Reset");
   bnCmdM_Delete = Named(new QPushButton(pnCmdMail), "bnCmdM_Delete");

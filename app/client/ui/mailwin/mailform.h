@@ -108,7 +108,7 @@ class TMailForm : public TMailListForm {
  private:
   void BuildLayout();
   void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
-                bool selected);
+                bool selected) override;
   void DrawPlayerIcon(QPainter& painter, const QRect& rect, uint32_t column, int32_t value);
   void PlayerHint(int row, uint32_t column, QPoint at);
   TMailFilterRecord* ChosenFilter() const { return ChosenIn(MailFilters); }

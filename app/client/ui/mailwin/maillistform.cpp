@@ -60,6 +60,9 @@ QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToo
   filter->addWidget(m_pFilterButton);
   v->addLayout(filter);
   m_pGrid = ListNamed(new TMailGrid(m_Kind.Table, panel), "pnCmdML_%cTable", letter);
+  m_pGrid->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place, bool sel) {
+    DrawCell(p, r, c, row, place, sel);
+  };
   v->addWidget(m_pGrid, 1);
   auto* buttons = new QHBoxLayout;
   m_pPrev = ListNamed(new QPushButton(panel), "bnCmdPrev_%c", letter);

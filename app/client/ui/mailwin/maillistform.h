@@ -9,7 +9,9 @@
 #pragma once
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -70,6 +72,9 @@ class TMailListForm : public TDockedWindow {
  protected:
   // The window's filter list's chosen record made the table's filter.
   virtual void ApplyChosenFilter() = 0;
+  // One cell of the grid, as this list shows its column.
+  virtual void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
+                        bool selected) = 0;
 
   // Builds the list's part of the panel into its layout: the caption, the
   // filter row (label, combo, the window's own tools, the filter button) and

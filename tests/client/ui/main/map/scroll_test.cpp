@@ -127,6 +127,16 @@ class MovedPicture : public TestSupport::QtAppTest {
     for (uint32_t i = 0; i < model.objects->SectorTotal(); ++i) model.objects->Sector(i).Rebuild();
   }
 
+  // Selects the player's first planet; false when the galaxy has none.
+  bool SelectAnOwnPlanet() {
+    for (const DemoGalaxy::Planet& p : galaxy.Planets())
+      if (p.state == DemoGalaxy::Own) {
+        SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
+        break;
+      }
+    return SelectedObject != nullptr;
+  }
+
   // Shows the zoom centred on a point with a whole redraw.
   void Show(int32_t zoom, int32_t x, int32_t y) {
     session.view = {x, y, x, y};
@@ -170,12 +180,7 @@ class MovedPicture : public TestSupport::QtAppTest {
 TEST_F(MovedPicture, EveryScrollAndDragStepGivesTheWholeRedrawsPicture) {
   const int32_t size = galaxy.MapUnits();
   // A focus and a selection: the large icons and the focus course.
-  for (const DemoGalaxy::Planet& p : galaxy.Planets())
-    if (p.state == DemoGalaxy::Own) {
-      SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
-      break;
-    }
-  ASSERT_NE(SelectedObject, nullptr);
+  ASSERT_TRUE(SelectAnOwnPlanet());
   // The planets as icons, as mineral bars (reaching 32 pixels above the
   // planet) and as values with their flags (20 pixels above).
   const uint32_t views[3] = {dfNormal, dfMineral, dfValue};
@@ -257,12 +262,7 @@ TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
 // the very picture the same view gets drawn in tiles, a pass for each.
 TEST_F(MovedPicture, AWholePassDrawsWhatPassesOverItsPartsDraw) {
   const int32_t size = galaxy.MapUnits();
-  for (const DemoGalaxy::Planet& p : galaxy.Planets())
-    if (p.state == DemoGalaxy::Own) {
-      SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
-      break;
-    }
-  ASSERT_NE(SelectedObject, nullptr);
+  ASSERT_TRUE(SelectAnOwnPlanet());
   struct Run {
     int32_t zoom;
     uint32_t planets;
