@@ -80,7 +80,9 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   const uint32_t tick = ServerParams.TickMs;
   const uint32_t word = ServerParams.ParamWord;
   const uint32_t target = SyncTargetTime;
-  if (!LoadStarMapFile(fresh.c_str(), false, true)) {
+  // The player's windows are laid out afresh for another game's map only: the
+  // same map again (a journal replayed after a kill) keeps where they are.
+  if (!LoadStarMapFile(fresh.c_str(), false, generation != previousMap)) {
     if (!ProgramEnding() && TFile::Exists(fresh.c_str())) SetStarMapAside(fresh.c_str());
     if (TFile::Exists(path.c_str())) Registration.StarMapId = previousMap;
     return false;

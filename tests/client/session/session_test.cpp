@@ -86,7 +86,9 @@ TEST_F(Session, ALoginGameEndsWithADatabaseTheNextStartLoads) {
 // A host that records what the session asked of the windows.
 class RecordingHost : public TSessionHost {
  public:
-  void ResetMainView(int32_t state, bool) override { calls.push_back("view" + std::to_string(state)); }
+  void ResetMainView(int32_t state, bool freshLayout) override {
+    calls.push_back("view" + std::to_string(state) + (freshLayout ? " laid out" : ""));
+  }
   void ResetCollapse() override { calls.push_back("collapse"); }
   int32_t CollapseStep() override { return step; }
   void BeginWait() override { ++depth; }
@@ -95,6 +97,30 @@ class RecordingHost : public TSessionHost {
   int32_t step = 0;
   int depth = 0;
 };
+
+// The first map of a game lays the player's windows out; the same map again
+// (the journal replayed after a kill sends it once more) leaves them alone.
+TEST_F(Session, OnlyAnotherGamesMapLaysTheWindowsOutAfresh) {
+  fs::remove(StarMapPath());
+  RecordingHost host;
+  SetSessionHost(&host);
+  new TUniverse(entry, true);
+  ASSERT_TRUE(Universe->Connect());
+  Universe->ProcessUniverse();
+  ASSERT_TRUE(server.Accept());
+  ASSERT_TRUE(server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 7000, 0)));
+  ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State >= TCursor::rsFinished; }));
+  Universe->ProcessUniverse();
+  ASSERT_TRUE(GServer->IsLoggedIn());
+  for (const char* expected : {"view1 laid out", "view1"}) {
+    host.calls.clear();
+    Deliver(NewStarMapMessage(galaxy.StarMapFile()));
+    ASSERT_TRUE(UniverseState & usLoaded);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{expected}));
+  }
+  delete Universe;
+  SetSessionHost(nullptr);
+}
 
 TEST_F(Session, TheWindowsFollowTheSessionsLife) {
   RecordingHost host;
