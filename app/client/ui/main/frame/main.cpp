@@ -518,7 +518,7 @@ void TFMain::BuildCommandArea() {
   pnSumSB_bnMDTarget = new QToolButton(SummaryPanelByType[0]);
   pnSumSB_bnMDTarget->setObjectName("pnSumSB_bnMDTarget");
   pnSumSB_bnMDTarget->setCheckable(true);
-  connect(pnSumSB_bnMDTarget, &QToolButton::clicked, this, [this] { SetMapPickMode(pnSumSB_bnMDTarget); });
+  connect(pnSumSB_bnMDTarget, &QToolButton::clicked, this, [this] { m_MapMouse.SetMapPickMode(pnSumSB_bnMDTarget); });
   BuildSummaryHeader();
 
   pcActionsTab = new QTabWidget(pnCommand);
@@ -620,8 +620,8 @@ void TFMain::BuildCommandArea() {
   pnCmdPT_bnSetRoute->setCheckable(true);
   pnCmdPT_bnSetRoute->setText(QStringLiteral("\u2192"));
   pnCmdPT_bnSetRoute->setGeometry(169, 239, 20, 20);
-  connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdPT_bnSetRoute); });
-  connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdFT_bnAddWPs); });
+  connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { m_MapMouse.SetMapPickMode(pnCmdPT_bnSetRoute); });
+  connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { m_MapMouse.SetMapPickMode(pnCmdFT_bnAddWPs); });
   pnCmdFI_bnMerge = new QToolButton(tsFleetItems);
   pnCmdFI_bnMerge->setObjectName("pnCmdFI_bnMerge");
   static_cast<QVBoxLayout*>(tsFleetItems->layout())->addWidget(pnCmdFI_bnMerge);
