@@ -28,6 +28,7 @@
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/main/frame/mainmenudialogs.h"
+#include "client/ui/main/frame/mainmenus.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mapmouse.h"
@@ -304,7 +305,6 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
 
  private:
   void BuildLayout();
-  void BuildMenus();
   void BuildToolBar();
   void BuildCommandArea();
   void BuildSummaryHeader();
@@ -321,7 +321,6 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   TCommandPages m_Pages;
   // The windows a notification goes to, as last found (see DefaultHandler).
   QPointer<QWidget> m_NotifiedWindows[std::size(NotifiedWindows)];
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
   QToolButton* ToolButton(const char* name, int top, bool toggle);
   void SetLayerButtonsFromDrawFlags();
 
@@ -329,6 +328,9 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
   TMapMouse m_MapMouse{*this};
+  // The main menu and the pop-up menus (mainmenus.h).
+  TMainMenus m_Menus{*this};
+  friend class TMainMenus;
   TMainSessionHost m_SessionHost{*this};
   friend void InstallMainWindowSeams(TFMain& main);
   TIdleLoop m_IdleLoop{*this};
