@@ -339,13 +339,6 @@ std::vector<QWidget*> TFMain::ModalWindowsShown() const {
   return m_GameWindows != nullptr ? m_GameWindows->Shown() : std::vector<QWidget*>();
 }
 
-QAction* TFMain::AddItem(QMenu* menu, const char* name, const QString& caption) {
-  auto* item = new QAction(caption, this);
-  item->setObjectName(name);
-  menu->addAction(item);
-  return item;
-}
-
 QToolButton* TFMain::ToolButton(const char* name, int top, bool toggle) {
   auto* b = new QToolButton(pnScanner);
   b->setObjectName(name);
@@ -390,7 +383,7 @@ void TFMain::BuildLayout() {
       [this](int panel, QPainter& painter, const QRect& rect) { ScannerStatusDrawPanel(panel, painter, rect); });
 
   BuildCommandArea();
-  BuildMenus();
+  m_Menus.Build();
   // No label of the window reads its text as markup.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
 }
@@ -518,7 +511,7 @@ void TFMain::BuildCommandArea() {
   pnSumSB_bnMDTarget = new QToolButton(SummaryPanelByType[0]);
   pnSumSB_bnMDTarget->setObjectName("pnSumSB_bnMDTarget");
   pnSumSB_bnMDTarget->setCheckable(true);
-  connect(pnSumSB_bnMDTarget, &QToolButton::clicked, this, [this] { SetMapPickMode(pnSumSB_bnMDTarget); });
+  connect(pnSumSB_bnMDTarget, &QToolButton::clicked, this, [this] { m_MapMouse.SetMapPickMode(pnSumSB_bnMDTarget); });
   BuildSummaryHeader();
 
   pcActionsTab = new QTabWidget(pnCommand);
@@ -620,8 +613,8 @@ void TFMain::BuildCommandArea() {
   pnCmdPT_bnSetRoute->setCheckable(true);
   pnCmdPT_bnSetRoute->setText(QStringLiteral("\u2192"));
   pnCmdPT_bnSetRoute->setGeometry(169, 239, 20, 20);
-  connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdPT_bnSetRoute); });
-  connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { SetMapPickMode(pnCmdFT_bnAddWPs); });
+  connect(pnCmdPT_bnSetRoute, &QToolButton::clicked, this, [this] { m_MapMouse.SetMapPickMode(pnCmdPT_bnSetRoute); });
+  connect(pnCmdFT_bnAddWPs, &QToolButton::clicked, this, [this] { m_MapMouse.SetMapPickMode(pnCmdFT_bnAddWPs); });
   pnCmdFI_bnMerge = new QToolButton(tsFleetItems);
   pnCmdFI_bnMerge->setObjectName("pnCmdFI_bnMerge");
   static_cast<QVBoxLayout*>(tsFleetItems->layout())->addWidget(pnCmdFI_bnMerge);
@@ -652,130 +645,6 @@ void TFMain::BuildCommandArea() {
 
   connect(pcActionsTab, &QTabWidget::currentChanged, this, [this] { pcActionsTabChange(); });
   connect(pcFleetTab, &QTabWidget::currentChanged, this, [this] { pcFleetTabChange(); });
-}
-
-void TFMain::BuildMenus() {
-  MainMenu = menuBar();
-  MainMenu->setObjectName("MainMenu");
-  auto menu = [](QWidget* parent, const char* name) {
-    auto* m = new QMenu(parent);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    return m;
-  };
-  MainFile = menu(this, "MainFile");
-  MainView = menu(this, "MainView");
-  MainCommand = menu(this, "MainCommand");
-  MainHelp = menu(this, "MainHelp");
-  for (QMenu* m : {MainFile, MainView, MainCommand, MainHelp}) MainMenu->addMenu(m);
-
-  MainFileServers = AddItem(MainFile, "MainFileServers", QString());
-  MainFileServers->setShortcut(QKeySequence(Qt::Key_F11));
-  connect(MainFileServers, &QAction::triggered, this, [this] { MainFileServersClick(); });
-  QAction* raceWizard = AddItem(MainFile, "MainFileRaceWizard", QString());
-  MainFile->addSeparator();
-  connect(AddItem(MainFile, "MainFileExit", QString()), &QAction::triggered, this, [this] { MainFileExitClick(); });
-
-  QAction* find = AddItem(MainView, "MainViewFind", QString());
-  find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-  connect(find, &QAction::triggered, this, [this] { MainViewFindClick(); });
-  MainViewZoom = menu(this, "MainViewZoom");
-  MainView->addMenu(MainViewZoom);
-  ZoomMenu = menu(this, "ZoomMenu");
-  static const char* const kZoomCaptions[kZoomSteps] = {"",     "25%",  "50%",  "75%",  "100%",  "125%",
-                                                        "150%", "200%", "400%", "800%", "3600%", ""};
-  auto* mainZoom = new QActionGroup(this);
-  auto* popupZoom = new QActionGroup(this);
-  for (int i = 0; i < kZoomSteps; ++i) {
-    const std::string suffix = i == 0 ? "Z" : std::to_string(i - 1);
-    QAction* a = AddItem(MainViewZoom, ("mmZoom" + suffix).c_str(), kZoomCaptions[i]);
-    QAction* b = AddItem(ZoomMenu, ("mpZoom" + suffix).c_str(), kZoomCaptions[i]);
-    for (QAction* item : {a, b}) {
-      item->setCheckable(true);
-      connect(item, &QAction::triggered, this, [this, i] { mmZoomClick(i); });
-    }
-    mainZoom->addAction(a);
-    popupZoom->addAction(b);
-  }
-  MainViewZoom->actions()[4]->setChecked(true);
-  ZoomMenu->actions()[4]->setChecked(true);
-  MainView->addSeparator();
-  static const struct {
-    const char* name;
-    int key;
-  } kViewItems[] = {{"MainViewTechnologies", Qt::Key_F2}, {"MainViewBattle", Qt::Key_F6},
-                    {"MainViewPlanets", Qt::Key_F7},      {"MainViewFleets", Qt::Key_F8},
-                    {"MainViewOther", Qt::Key_F9},        {"MainViewScore", Qt::Key_F10}};
-  for (const auto& v : kViewItems) AddItem(MainView, v.name, QString())->setShortcut(QKeySequence(v.key));
-  // The battle viewer opens on the list of stored battles.
-  connect(findChild<QAction*>("MainViewBattle"), &QAction::triggered, this, [] { BattleViewerLink().Open(0); });
-  connect(findChild<QAction*>("MainViewTechnologies"), &QAction::triggered, this, [this] {
-    const TModalOpenMark modal(this);
-    MainMenuDialogs().Technologies();
-  });
-  for (const auto& table : {std::pair{"MainViewPlanets", &TMainMenuDialogs::PlanetTable},
-                            {"MainViewFleets", &TMainMenuDialogs::FleetTable},
-                            {"MainViewOther", &TMainMenuDialogs::OtherTable}}) {
-    auto open = table.second;
-    connect(findChild<QAction*>(table.first), &QAction::triggered, this, [open] { (MainMenuDialogs().*open)(); });
-  }
-  MainView->addSeparator();
-  QAction* viewRace = AddItem(MainView, "MainViewRace", QString());
-
-  MainCommandDesign = AddItem(MainCommand, "MainCommandDesign", QString());
-  MainCommandDesign->setShortcut(QKeySequence(Qt::Key_F3));
-  connect(MainCommandDesign, &QAction::triggered, this, [this] {
-    const TModalOpenMark modal(this);
-    MainMenuDialogs().Design();
-  });
-  MainCommandResearch = AddItem(MainCommand, "MainCommandResearch", QString());
-  MainCommandResearch->setShortcut(QKeySequence(Qt::Key_F4));
-  MainCommandPlayerRelations = AddItem(MainCommand, "MainCommandPlayerRelations", QString());
-  MainCommandPlayerRelations->setShortcut(QKeySequence(Qt::Key_F5));
-  MainCommand->addSeparator();
-  // The settings and about windows are modal: the map's keys wait meanwhile.
-  auto modal = [this](auto open) {
-    return [this, open] {
-      const TModalOpenMark mark(this);
-      open();
-    };
-  };
-  connect(MainCommandResearch, &QAction::triggered, this, modal([] { MainMenuDialogs().Research(); }));
-  connect(raceWizard, &QAction::triggered, this, modal([] { MainMenuDialogs().RaceWizard(); }));
-  connect(viewRace, &QAction::triggered, this, modal([] { MainMenuDialogs().ViewRace(); }));
-  connect(findChild<QAction*>("MainViewScore"), &QAction::triggered, this, modal([] { MainMenuDialogs().Score(); }));
-  connect(MainCommandPlayerRelations, &QAction::triggered, this, modal([] { MainMenuDialogs().PlayerRelations(); }));
-  connect(AddItem(MainCommand, "MainCommandChgPrm", QString()), &QAction::triggered, this,
-          modal([] { MainMenuDialogs().ChangeParameters(); }));
-
-  connect(AddItem(MainHelp, "MainHelpIntroduction", QString()), &QAction::triggered, this,
-          [this] { MainMenuDialogs().Help(this, 301); });
-  QAction* guide = AddItem(MainHelp, "MainHelpPlayersGuide", QString());
-  guide->setShortcut(QKeySequence(Qt::Key_F1));
-  connect(guide, &QAction::triggered, this, [this] { MainMenuDialogs().Help(this, 300); });
-  MainHelp->addSeparator();
-  connect(AddItem(MainHelp, "MainHelpAbout", QString()), &QAction::triggered, this,
-          modal([this] { MainMenuDialogs().About(this); }));
-
-  ScannerVFMenu = menu(this, "ScannerVFMenu");
-  auto* filters = new QActionGroup(this);
-  for (const char* name : {"miSVFNormal", "miSVFMineral", "miSVFConc", "miSVFValue", "miSVFPopul"}) {
-    QAction* item = AddItem(ScannerVFMenu, name, QString());
-    item->setCheckable(true);
-    filters->addAction(item);
-    connect(item, &QAction::triggered, this, [this, item] { ScannerVFMenuClick(item); });
-  }
-  MarkerMenu = menu(this, "MarkerMenu");
-  int shape = 0;
-  for (const char* name : {"miMarkerPoint", "miMarkerLine", "miMarkerMultiLine", "miMarkerRect", "miMarkerCircle"}) {
-    connect(AddItem(MarkerMenu, name, QString()), &QAction::triggered, this, [this, shape] { miMarkerClick(shape); });
-    ++shape;
-  }
-  GreedMenu = menu(this, "GreedMenu");
-  MNeighbours = menu(this, "MNeighbours");
-  MComposition = menu(this, "MComposition");
-  MTemplate = menu(this, "MTemplate");
-  MDuration = menu(this, "MDuration");
 }
 
 bool TFMain::LoadPictures() {

@@ -28,8 +28,10 @@
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/main/frame/mainmenudialogs.h"
+#include "client/ui/main/frame/mainmenus.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/frame/mapfocus.h"
+#include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/main/frame/tablewindowlink.h"
 #include "client/ui/main/map/buffermapview.h"
@@ -184,19 +186,26 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   // A new marker of the shape code (0 point .. 4 circle) at the top-left of the view.
   void miMarkerClick(int shapeCode);
 
-  // The star-map mouse (mapmouse.cpp). held: the buttons down during a move.
-  void ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  void ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y);
-  void ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  void MNeighboursClick(QAction* item);
-  void SetMapPickMode(QAbstractButton* button);
-  bool IsAddWayPointsMode() const;
-  bool IsSetRouteMode() const;
-  bool IsMDTargetMode() const;
-  // The pixel of a map point in the paint box.
-  QPoint UniverseToScreen(const TPoint& p) const;
-  // Keeps the model's copy of the drag state in step.
-  void SetMapMouseState(int32_t state);
+  // The star-map mouse and selection (mapmouse.h); the names below forward to it.
+  TMapMouse& MapMouse() { return m_MapMouse; }
+  const TMapMouse& MapMouse() const { return m_MapMouse; }
+  void ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+    m_MapMouse.ScannerMouseDown(button, shift, x, y);
+  }
+  void ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
+    m_MapMouse.ScannerMouseMove(held, shift, x, y);
+  }
+  void ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+    m_MapMouse.ScannerMouseUp(button, shift, x, y);
+  }
+  void MNeighboursClick(QAction* item) { m_MapMouse.MNeighboursClick(item); }
+  QPoint UniverseToScreen(const TPoint& p) const { return m_MapMouse.UniverseToScreen(p); }
+  bool MarkerDrawingActive() const { return m_MapMouse.MarkerDrawingActive(); }
+  void StopMarkerDrawing() { m_MapMouse.StopMarkerDrawing(); }
+  bool MarkerReadoutReference(TPoint& from, const TObject*& named) const {
+    return m_MapMouse.MarkerReadoutReference(from, named);
+  }
+  bool SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const { return m_MapMouse.SnapMarkerPoint(x, y, clamp, p); }
 
   // Status bar read-outs (statusbar.cpp).
   void UpdateFocusStatus();
@@ -213,28 +222,6 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   void imgCmdRaceMouseDown(int x, int y);
   void eCmdObjNameMouseUp();
 
-  // Marker drawing and editing on the map (mapmouse.cpp): while the marker
-  // panel's edit mode is on, the left button places and drags the edited
-  // marker's points. The drag points are map units here.
-  virtual bool MarkerDrawingActive() const;
-  virtual void StopMarkerDrawing();
-  virtual void MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  virtual void MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y);
-  virtual void MarkerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  // The position the marker read-out measures from and the marker that names it.
-  virtual bool MarkerReadoutReference(TPoint& from, const TObject*& named) const;
-  // index: the control point dragged, -1 while a new marker's point is placed.
-  void BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index);
-  void TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift);
-  void EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift);
-  void AddMarkerVertex(const TPoint& p);
-  // The rubber outline of the edited marker on the shown map picture (not-xor: drawn twice it is gone).
-  void DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2);
-  // The mouse point as a marker point: the object within 5 pixels, else the
-  // centre of the 5-pixel cell; false off the map unless clamped.
-  bool SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const;
-  TPoint MarkerP1, MarkerP2, MarkerP3;
-  TPoint MarkerDragStart, MarkerDragOther, MarkerDragNext;
   // The marker panel as the map's editing sees it (installed by the program start).
   TMarkerEditing* MarkerPanel = nullptr;
 
@@ -260,14 +247,8 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   const TAccelTable* GameAccel = nullptr;
   const TAccelTable* ModalAccel = nullptr;
   uint8_t ModalOpen = 0;
-  int32_t MapMouseState = 0;
-  int32_t DragIndex = 0;
-  TObject* MeasureAnchor = nullptr;
   QWidget* CurrentSummaryPanel = nullptr;
   QWidget* CurrentCommandPage = nullptr;
-  // The drag points P1, P2, P3 with their saved copies (pixels, or map units
-  // for marker points).
-  QPoint DragP1, DragP2, DragP3, SavedP1, SavedP2, SavedP3;
   std::string sDest;
   std::string sWP;
   TDockedWindow* MailForm = nullptr;
@@ -324,15 +305,11 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
 
  private:
   void BuildLayout();
-  void BuildMenus();
   void BuildToolBar();
   void BuildCommandArea();
   void BuildSummaryHeader();
   // Gives the star map's view its controls and pictures and installs it.
   void HostStarMap();
-  // Rubber lines on the paint box, drawn twice to erase.
-  void DrawRubberLine(const QPoint& a, const QPoint& b, bool clip);
-  void FinishDrag();
   void FormCreate();
   bool LoadPictures();
   void FormDestroy();
@@ -344,13 +321,16 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   TCommandPages m_Pages;
   // The windows a notification goes to, as last found (see DefaultHandler).
   QPointer<QWidget> m_NotifiedWindows[std::size(NotifiedWindows)];
-  QAction* AddItem(QMenu* menu, const char* name, const QString& caption);
   QToolButton* ToolButton(const char* name, int top, bool toggle);
   void SetLayerButtonsFromDrawFlags();
 
   bool m_Created = true;
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
+  TMapMouse m_MapMouse{*this};
+  // The main menu and the pop-up menus (mainmenus.h).
+  TMainMenus m_Menus{*this};
+  friend class TMainMenus;
   TMainSessionHost m_SessionHost{*this};
   friend void InstallMainWindowSeams(TFMain& main);
   TIdleLoop m_IdleLoop{*this};

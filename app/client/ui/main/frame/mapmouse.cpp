@@ -85,12 +85,12 @@ void SetScreenCursor(int number) {
 
 QPoint WayPointCell(int x, int y) { return QPoint(x - x % 10 + 5, y - y % 10 + 5); }
 
-void TFMain::SetMapMouseState(int32_t state) {
+void TMapMouse::SetMapMouseState(int32_t state) {
   MapMouseState = state;
   MapDragMode = static_cast<uint8_t>(state);
 }
 
-QPoint TFMain::UniverseToScreen(const TPoint& p) const {
+QPoint TMapMouse::UniverseToScreen(const TPoint& p) const {
   // The pixel the map draws the point at: its place in the picture of the
   // whole galaxy less the view's corner there (a scrolled picture keeps it).
   const TRect view = MouseView();
@@ -100,11 +100,11 @@ QPoint TFMain::UniverseToScreen(const TPoint& p) const {
                 static_cast<int>(TMapCanvas::MapPixel(p.y, scale) - TMapCanvas::MapPixel(view.top, scale)));
 }
 
-bool TFMain::IsAddWayPointsMode() const { return pnCmdFT_bnAddWPs->isChecked(); }
-bool TFMain::IsSetRouteMode() const { return pnCmdPT_bnSetRoute->isChecked(); }
-bool TFMain::IsMDTargetMode() const { return pnSumSB_bnMDTarget->isChecked(); }
+bool TMapMouse::IsAddWayPointsMode() const { return m_Frame.pnCmdFT_bnAddWPs->isChecked(); }
+bool TMapMouse::IsSetRouteMode() const { return m_Frame.pnCmdPT_bnSetRoute->isChecked(); }
+bool TMapMouse::IsMDTargetMode() const { return m_Frame.pnSumSB_bnMDTarget->isChecked(); }
 
-void TFMain::DrawRubberLine(const QPoint& from, const QPoint& to, bool clip) {
+void TMapMouse::DrawRubberLine(const QPoint& from, const QPoint& to, bool clip) {
   if (BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull()) return;
   QPoint a = from, b = to;
   if (clip && ClipLineToView(a, b) == -1) return;
@@ -116,7 +116,7 @@ void TFMain::DrawRubberLine(const QPoint& from, const QPoint& to, bool clip) {
     canvas.LineTo(b.x(), b.y());
     canvas.Pen.Mode = Platform::PenMode::Copy;
   }
-  Scanner->update(QRect(a, b).normalized().adjusted(-1, -1, 1, 1));
+  m_Frame.Scanner->update(QRect(a, b).normalized().adjusted(-1, -1, 1, 1));
 }
 
 // The object under a pixel within 10 pixels, else a new point of open space at
@@ -132,7 +132,7 @@ static TObject* WayPointTargetAt(int x, int y) {
   return new TDeepSpace(std::clamp(q.x, 0, last), std::clamp(q.y, 0, last));
 }
 
-void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
   if (!(UniverseState & usLoaded) || ObjectDatabase == nullptr || Scale() <= 0.0) return;
   SetMapMouseState(mmsNone);
   TPoint p;
@@ -151,8 +151,8 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
       // With nothing selected a click considers planets only.
       TListObject* o = HitAt(p, otPlanet, -1);
       if (o == nullptr) return;
-      if (FocusObject == nullptr || !(o->Position == FocusObject->Position)) FocusMapObject(o, false);
-      if (o->Object.IdOwner == WorldPlayers().SelfNumber()) SelectOwnObject(o, false);
+      if (FocusObject == nullptr || !(o->Position == FocusObject->Position)) m_Frame.FocusMapObject(o, false);
+      if (o->Object.IdOwner == WorldPlayers().SelfNumber()) m_Frame.SelectOwnObject(o, false);
       return;
     }
     if (selection->Type() == otPlanet) {
@@ -166,9 +166,9 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
           planet->m_pBuilding->RouteTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }
-        pnCmdPT_bnSetRoute->setChecked(false);
+        m_Frame.pnCmdPT_bnSetRoute->setChecked(false);
         SetScreenCursor(0);
-        Scanner->setCursor(GameCursor(7));
+        m_Frame.Scanner->setCursor(GameCursor(7));
         return;
       }
       if (sh || IsMDTargetMode()) {
@@ -180,16 +180,16 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
           planet->StarBase->MDTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }
-        pnSumSB_bnMDTarget->setChecked(false);
+        m_Frame.pnSumSB_bnMDTarget->setChecked(false);
         SetScreenCursor(0);
-        Scanner->setCursor(GameCursor(7));
+        m_Frame.Scanner->setCursor(GameCursor(7));
         return;
       }
     } else if (selection->Type() == otFleet) {
       if (sh || ctrl || IsAddWayPointsMode()) {
-        SetCommandMode(cmdFleetTasks);
+        m_Frame.SetCommandMode(cmdFleetTasks);
         TWayPointEditing fallback;
-        TWayPointEditing& editor = WayPointEditor ? *WayPointEditor : fallback;
+        TWayPointEditing& editor = m_Frame.WayPointEditor ? *m_Frame.WayPointEditor : fallback;
         if (sh && ctrl) {
           if (TListObject* t = HitAt(p, otPlanet, -1)) editor.AddWayPointAt(t, true);
           return;
@@ -205,24 +205,25 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
         editor.AddWayPointAt(t, ctrl);
         return;
       }
-      if (WayPointEditor && WayPointEditor->HasEditedCopy()) {
-        const int i = WayPointEditor->WayPointAt(p);
+      if (m_Frame.WayPointEditor && m_Frame.WayPointEditor->HasEditedCopy()) {
+        const int i = m_Frame.WayPointEditor->WayPointAt(p);
         // The first waypoint stands for where the fleet is: it never moves.
         if (i > 0) {
           SetMapMouseState(mmsWayPoint);
           DragIndex = i;
-          TObject* previous = WayPointEditor->WayPointTarget(i - 1);
+          TObject* previous = m_Frame.WayPointEditor->WayPointTarget(i - 1);
           DragP1 = SavedP1 = previous ? UniverseToScreen(previous->Position) : QPoint(x, y);
           DragP3 = SavedP3 = QPoint(x, y);
           DrawRubberLine(DragP1, DragP3, true);
-          TObject* next = i + 1 < WayPointEditor->WayPointCount() ? WayPointEditor->WayPointTarget(i + 1) : nullptr;
+          TObject* next =
+              i + 1 < m_Frame.WayPointEditor->WayPointCount() ? m_Frame.WayPointEditor->WayPointTarget(i + 1) : nullptr;
           if (next != nullptr) {
             DragP2 = SavedP2 = UniverseToScreen(next->Position);
             DrawRubberLine(SavedP3, DragP2, true);
           } else {
             DragP2 = SavedP2 = DragP3;
           }
-          WayPointEditor->SelectWayPoint(i);
+          m_Frame.WayPointEditor->SelectWayPoint(i);
           SetScreenCursor(5);
           return;
         }
@@ -233,17 +234,17 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
     if (o == nullptr) return;
     TObject* focus = FocusObject;
     if (focus == nullptr || !(o->Position == focus->Position) || focus->Type() == otDeepSpace) {
-      FocusMapObject(o, false);
+      m_Frame.FocusMapObject(o, false);
       return;
     }
     if (focus != SelectedObject && IsOwnPlanetOrFleet(focus)) {
-      SelectOwnObject(focus, false);
+      m_Frame.SelectOwnObject(focus, false);
       return;
     }
     auto* here = static_cast<TListObject*>(focus);
     if (here->Neighbours != nullptr) {
       TListObject* next = here->Neighbours->NextObject(here, 0);
-      if (next != nullptr && next != here) FocusMapObject(next, false);
+      if (next != nullptr && next != here) m_Frame.FocusMapObject(next, false);
     }
     return;
   }
@@ -261,7 +262,7 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
       DragP1 = UniverseToScreen(anchor->Position);
       DragP2 = QPoint(x, y);
       DrawRubberLine(DragP1, DragP2, false);
-      ShowMeasureReadout(p.x, p.y);
+      m_Frame.ShowMeasureReadout(p.x, p.y);
       SetScreenCursor(8);
       return;
     } else if (ctrl) {
@@ -272,34 +273,34 @@ void TFMain::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
     }
     if (o == nullptr) o = HitAt(p, 255, -1);
     if (o == nullptr) return;
-    MNeighbours->clear();
+    m_Frame.MNeighbours->clear();
     std::vector<TListObject*> objects;
     if (o->Neighbours == nullptr) objects.push_back(o);
     else objects = o->Neighbours->GetSortedObjects();
     for (size_t i = 0; i < objects.size(); ++i) {
       TListObject* object = objects[i];
-      if (i > 0 && object->Type() != objects[i - 1]->Type()) MNeighbours->addSeparator();
-      QAction* item = MNeighbours->addAction(MenuItemText(Platform::ToQString(object->GetName().c_str())));
+      if (i > 0 && object->Type() != objects[i - 1]->Type()) m_Frame.MNeighbours->addSeparator();
+      QAction* item = m_Frame.MNeighbours->addAction(MenuItemText(Platform::ToQString(object->GetName().c_str())));
       // The item keeps the object's key: the object may leave the world while the menu is open.
       const TObjectKey key = object->MakeKey();
       item->setData(QList<QVariant>{QVariant(key.Word), QVariant(key.IdName)});
       item->setCheckable(true);
       item->setChecked(object == SelectedObject);
-      connect(item, &QAction::triggered, this, [this, item] { MNeighboursClick(item); });
+      QObject::connect(item, &QAction::triggered, &m_Frame, [this, item] { MNeighboursClick(item); });
     }
-    MNeighbours->popup(Scanner->mapToGlobal(UniverseToScreen(o->Position)));
+    m_Frame.MNeighbours->popup(m_Frame.Scanner->mapToGlobal(UniverseToScreen(o->Position)));
   }
 }
 
-void TFMain::MNeighboursClick(QAction* item) {
+void TMapMouse::MNeighboursClick(QAction* item) {
   if (item == nullptr || !item->data().isValid()) return;
   TListObject* object = FindObject(KeyOf(item->data()));
   if (object == nullptr) return;
-  if (IsOwnPlanetOrFleet(object)) SelectOwnObject(object, false);
-  else FocusMapObject(object, false);
+  if (IsOwnPlanetOrFleet(object)) m_Frame.SelectOwnObject(object, false);
+  else m_Frame.FocusMapObject(object, false);
 }
 
-void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
+void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
   if (!(UniverseState & usLoaded) || Scale() <= 0.0) return;
   switch (MapMouseState) {
     case mmsView: {
@@ -332,7 +333,7 @@ void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift
       DrawRubberLine(DragP1, DragP2, false);
       DragP2 = QPoint(x, y);
       DrawRubberLine(DragP1, DragP2, false);
-      ShowMeasureReadout(q.x, q.y);
+      m_Frame.ShowMeasureReadout(q.x, q.y);
       return;
     }
     case mmsWayPoint: {
@@ -346,13 +347,13 @@ void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift
       DragP3 = SavedP3 = UniverseToScreen(t->Position);
       DragP1 = SavedP1;
       DrawRubberLine(DragP1, DragP3, true);
-      if (WayPointEditor && DragIndex + 1 < WayPointEditor->WayPointCount()) {
+      if (m_Frame.WayPointEditor && DragIndex + 1 < m_Frame.WayPointEditor->WayPointCount()) {
         DragP2 = SavedP2;
         DrawRubberLine(SavedP3, DragP2, true);
       } else {
         DragP2 = SavedP2 = DragP3;
       }
-      ShowPointReadout(DragIndex, t);
+      m_Frame.ShowPointReadout(DragIndex, t);
       if (t->Type() == otDeepSpace) delete t;
       return;
     }
@@ -378,17 +379,17 @@ void TFMain::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift
     TPoint p;
     ScreenToUniverse(p, x, y);
     if (modifier || IsAddWayPointsMode()) cursor = 8;
-    else if (WayPointEditor && WayPointEditor->IsWayPointAt(p)) cursor = 4;
+    else if (m_Frame.WayPointEditor && m_Frame.WayPointEditor->IsWayPointAt(p)) cursor = 4;
   } else {
     return;
   }
-  if (Scanner->property("CursorNumber").toInt() != cursor) {
-    Scanner->setProperty("CursorNumber", cursor);
-    Scanner->setCursor(GameCursor(cursor));
+  if (m_Frame.Scanner->property("CursorNumber").toInt() != cursor) {
+    m_Frame.Scanner->setProperty("CursorNumber", cursor);
+    m_Frame.Scanner->setCursor(GameCursor(cursor));
   }
 }
 
-void TFMain::ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+void TMapMouse::ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
   const int32_t state = MapMouseState;
   int cursor = 7;
   switch (state) {
@@ -396,13 +397,13 @@ void TFMain::ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
       break;
     case mmsMeasure:
       DrawRubberLine(DragP1, DragP2, false);
-      UpdateFocusStatus();
+      m_Frame.UpdateFocusStatus();
       break;
     case mmsWayPoint:
       DrawRubberLine(DragP1, DragP3, true);
       DrawRubberLine(SavedP3, DragP2, true);
-      if (WayPointEditor && WayPointEditor->HasEditedCopy() && Scale() > 0.0)
-        WayPointEditor->DropWayPoint(DragIndex, WayPointTargetAt(x, y));
+      if (m_Frame.WayPointEditor && m_Frame.WayPointEditor->HasEditedCopy() && Scale() > 0.0)
+        m_Frame.WayPointEditor->DropWayPoint(DragIndex, WayPointTargetAt(x, y));
       cursor = 4;
       break;
     case mmsMarkerNew:
@@ -414,23 +415,23 @@ void TFMain::ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
       return;
   }
   SetScreenCursor(0);
-  Scanner->setProperty("CursorNumber", cursor);
-  Scanner->setCursor(GameCursor(cursor));
+  m_Frame.Scanner->setProperty("CursorNumber", cursor);
+  m_Frame.Scanner->setCursor(GameCursor(cursor));
   SetMapMouseState(mmsNone);
 }
 
-void TFMain::SetMapPickMode(QAbstractButton* button) {
+void TMapMouse::SetMapPickMode(QAbstractButton* button) {
   SetScreenCursor(0);
   int cursor = 7;
-  if (button == pnCmdPT_bnSetRoute || button == pnSumSB_bnMDTarget) {
-    QToolButton* other = button == pnCmdPT_bnSetRoute ? pnSumSB_bnMDTarget : pnCmdPT_bnSetRoute;
+  if (button == m_Frame.pnCmdPT_bnSetRoute || button == m_Frame.pnSumSB_bnMDTarget) {
+    QToolButton* other = button == m_Frame.pnCmdPT_bnSetRoute ? m_Frame.pnSumSB_bnMDTarget : m_Frame.pnCmdPT_bnSetRoute;
     if (button->isChecked()) {
       other->setChecked(false);
       cursor = 8;
     }
   }
-  Scanner->setProperty("CursorNumber", cursor);
-  Scanner->setCursor(GameCursor(cursor));
+  m_Frame.Scanner->setProperty("CursorNumber", cursor);
+  m_Frame.Scanner->setCursor(GameCursor(cursor));
 }
 
 // ---------------------------------------------------------------------------
@@ -492,23 +493,23 @@ bool AskMarkerQuestion(QWidget* owner, const QString& title) {
   return Platform::AskOkCancel(owner, title, Platform::ToQString(lblCommonF[12].c_str()));
 }
 
-bool TFMain::MarkerDrawingActive() const { return MarkerEditMode != 0 && EditedMarker != nullptr; }
+bool TMapMouse::MarkerDrawingActive() const { return MarkerEditMode != 0 && EditedMarker != nullptr; }
 
-void TFMain::StopMarkerDrawing() {
+void TMapMouse::StopMarkerDrawing() {
   if (MarkerEditMode == 0) return;
   MarkerEditMode = 0;
-  if (MarkerPanel != nullptr) MarkerPanel->SetEditButton(false);
+  if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->SetEditButton(false);
   RedrawMarkerMap();
 }
 
-bool TFMain::MarkerReadoutReference(TPoint& from, const TObject*& named) const {
+bool TMapMouse::MarkerReadoutReference(TPoint& from, const TObject*& named) const {
   if (EditedMarker == nullptr) return false;
   from = MarkerInitMode == 1 && MarkerInitStep == 1 ? MarkerDragStart : EditedMarker->Position;
   named = EditedMarker;
   return true;
 }
 
-bool TFMain::SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const {
+bool TMapMouse::SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const {
   TPoint mouse;
   ScreenToUniverse(mouse, x, y);
   if (TListObject* o = HitAt(mouse, 255, FivePixels())) {
@@ -524,7 +525,7 @@ bool TFMain::SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const {
   return OnMap(p);
 }
 
-void TFMain::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+void TMapMouse::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
   TMarker* marker = EditedMarker;
   if (button != Qt::LeftButton || marker == nullptr || marker->Shape == nullptr) return;
   if (MarkerInitMode == 1) {
@@ -535,7 +536,7 @@ void TFMain::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
     BeginMarkerDrag(MarkerP3, MarkerP1, MarkerP2, -1);
     // Drawn here too, so that the first move's erase finds it.
     DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
-    ShowMarkerReadout(p.x, p.y);
+    m_Frame.ShowMarkerReadout(p.x, p.y);
     SetScreenCursor(8);
     return;
   }
@@ -552,11 +553,11 @@ void TFMain::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift
   MarkerP3 = p;
   BeginMarkerDrag(MarkerP3, MarkerP1, MarkerP2, index);
   DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
-  ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
+  m_Frame.ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
   SetScreenCursor(5);
 }
 
-void TFMain::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
+void TMapMouse::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
   TMarker* marker = EditedMarker;
   if (MapMouseState == mmsMarkerNew || MapMouseState == mmsMarkerPoint) {
     if (!(held & Qt::LeftButton)) {
@@ -567,7 +568,7 @@ void TFMain::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift,
     SnapMarkerPoint(x, y, true, MarkerP3);
     TrackMarkerDrag(MarkerP3, MarkerP1, MarkerP2, shift & Qt::ControlModifier, shift & Qt::ShiftModifier);
     DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
-    ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
+    m_Frame.ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
     return;
   }
   if (MarkerInitMode == 1 || marker == nullptr) return;
@@ -579,29 +580,29 @@ void TFMain::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift,
     ScreenToUniverse(p, x, y);
     if (marker->HitTestPoint(p, Scale()) >= 0) cursor = 4;
   }
-  if (Scanner->property("CursorNumber").toInt() != cursor) {
-    Scanner->setProperty("CursorNumber", cursor);
-    Scanner->setCursor(GameCursor(cursor));
+  if (m_Frame.Scanner->property("CursorNumber").toInt() != cursor) {
+    m_Frame.Scanner->setProperty("CursorNumber", cursor);
+    m_Frame.Scanner->setCursor(GameCursor(cursor));
   }
 }
 
-void TFMain::MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, int y) {
+void TMapMouse::MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int x, int y) {
   DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
   SnapMarkerPoint(x, y, true, MarkerP3);
   EndMarkerDrag(MarkerP3, MarkerP1, MarkerP2, shift & Qt::ControlModifier, shift & Qt::ShiftModifier);
   // The final outline stays until the requested redraw replaces the map.
   DrawMarkerRubber(MarkerP3, MarkerP1, MarkerP2);
-  UpdateFocusStatus();
+  m_Frame.UpdateFocusStatus();
 }
 
-void TFMain::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
+void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
   TMarker* marker = EditedMarker;
   MarkerSegment = index;
   const uint8_t type = ShapeOf(marker);
   if (MarkerInitMode == 1) {
     if (type == mtLine || type == mtMultiLine) {
       ++MarkerInitStep;
-      if (MarkerPanel != nullptr) MarkerPanel->ShowSecondPointPrompt();
+      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSecondPointPrompt();
     }
     p1 = p2 = p3;
     MarkerDragStart = p3;
@@ -640,7 +641,7 @@ void TFMain::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
       }
       MarkerDragOther = p1;
       MarkerDragNext = p2;
-      if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(n, index);
+      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(n, index);
       break;
     }
     case mtRectangle:
@@ -663,7 +664,7 @@ void TFMain::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
   }
 }
 
-void TFMain::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
+void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
   TMarker* marker = EditedMarker;
   const uint8_t type = ShapeOf(marker);
   const TPoint offset = {p3.x - MarkerDragStart.x, p3.y - MarkerDragStart.y};
@@ -683,7 +684,7 @@ void TFMain::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl
   if (MarkerInitMode == 1) {
     p2 = p3;
     if (!IsBox(type)) return;
-    const bool centre = MarkerPanel != nullptr && MarkerPanel->DrawCenter();
+    const bool centre = m_Frame.MarkerPanel != nullptr && m_Frame.MarkerPanel->DrawCenter();
     if (!centre) {
       if (ctrl) p2 = SquareCorner(p1, p3);
     } else {
@@ -736,7 +737,7 @@ void TFMain::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl
   }
 }
 
-void TFMain::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
+void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
   TrackMarkerDrag(p3, p1, p2, ctrl, shift);
   TMarker* marker = EditedMarker;
   if (marker == nullptr || marker->Shape == nullptr) return;
@@ -750,8 +751,8 @@ void TFMain::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, 
     };
     // The panel may drop the marker when it cannot go into the world.
     const auto finish = [this](bool editing) {
-      if (MarkerPanel != nullptr) MarkerPanel->FinishPlacement();
-      if (MarkerPanel != nullptr) MarkerPanel->SetEditButton(editing);
+      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->FinishPlacement();
+      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->SetEditButton(editing);
       MarkerEditMode = editing ? 1 : 0;
       RedrawMarkerMap();
     };
@@ -770,7 +771,7 @@ void TFMain::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, 
         }
         MultiLine(marker)->InsertPoint(p2, 0);
         MarkerSegment = 1;
-        if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(MultiLine(marker)->PointCount(), 1);
+        if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(MultiLine(marker)->PointCount(), 1);
         return finish(true);
       case mtRectangle:
       case mtCircle: {
@@ -786,7 +787,7 @@ void TFMain::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, 
   }
   const auto changed = [this] {
     RedrawMarkerMap();
-    if (MarkerPanel != nullptr) MarkerPanel->UpdateButtons();
+    if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->UpdateButtons();
   };
   switch (type) {
     case mtPoint:
@@ -826,12 +827,12 @@ void TFMain::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, 
       const TPoint before = k == 1 ? marker->Position : line.Points[k - 2];
       const int32_t near = FivePixels();
       if (Distance(p3, before) < near || (k < n && Distance(p3, line.Points[k]) < near)) {
-        const QString title = MarkerPanel != nullptr ? MarkerPanel->DropSegmentTitle() : QString();
-        if (!AskMarkerQuestion(this, title)) return RedrawMarkerMap();
+        const QString title = m_Frame.MarkerPanel != nullptr ? m_Frame.MarkerPanel->DropSegmentTitle() : QString();
+        if (!AskMarkerQuestion(m_Frame.Window(), title)) return RedrawMarkerMap();
         line.DeletePoint(static_cast<uint8_t>(k));
         const int maximum = line.PointCount();
         MarkerSegment = std::min(MarkerSegment, maximum);
-        if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(maximum, MarkerSegment);
+        if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(maximum, MarkerSegment);
         return changed();
       }
       line.Points[k - 1] = p3;
@@ -850,7 +851,7 @@ void TFMain::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, 
   }
 }
 
-void TFMain::AddMarkerVertex(const TPoint& p) {
+void TMapMouse::AddMarkerVertex(const TPoint& p) {
   TMarkerMultiLine* line = MultiLine(EditedMarker);
   if (line == nullptr || line->PointCount() >= 255) return;
   const int n = line->PointCount();
@@ -859,12 +860,12 @@ void TFMain::AddMarkerVertex(const TPoint& p) {
   if (Distance(p, from) < FivePixels()) return;
   line->InsertPoint(p, static_cast<uint8_t>(MarkerSegment));
   ++MarkerSegment;
-  if (MarkerPanel != nullptr) MarkerPanel->ShowSegment(line->PointCount(), MarkerSegment);
+  if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(line->PointCount(), MarkerSegment);
   RedrawMarkerMap();
-  if (MarkerPanel != nullptr) MarkerPanel->UpdateButtons();
+  if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->UpdateButtons();
 }
 
-void TFMain::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2) {
+void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2) {
   TMarker* marker = EditedMarker;
   if (marker == nullptr || marker->Shape == nullptr || BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull())
     return;
@@ -907,7 +908,7 @@ void TFMain::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& 
     canvas.Pen.Mode = Platform::PenMode::Copy;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
-  Scanner->update();
+  m_Frame.Scanner->update();
 }
 
 }  // namespace Game

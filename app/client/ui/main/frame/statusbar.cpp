@@ -106,7 +106,7 @@ void TFMain::ShowPointReadout(int index, const TObject* object) {
 }
 
 void TFMain::ShowMeasureReadout(int32_t x, int32_t y) {
-  if (MeasureAnchor == nullptr) {
+  if (m_MapMouse.MeasureAnchor == nullptr) {
     UpdateFocusStatus();
     return;
   }
@@ -114,7 +114,8 @@ void TFMain::ShowMeasureReadout(int32_t x, int32_t y) {
   ScannerStatus->SetPanelText(1, Coordinate("X", x));
   ScannerStatus->SetPanelText(2, Coordinate("Y", y));
   ScannerStatus->SetPanelText(3, Platform::ToQString(lblObjectTypeF[1].c_str()));
-  ScannerStatus->SetPanelText(4, DistanceText(sDest, MeasureAnchor->Position, {x, y}, MeasureAnchor));
+  ScannerStatus->SetPanelText(
+      4, DistanceText(sDest, m_MapMouse.MeasureAnchor->Position, {x, y}, m_MapMouse.MeasureAnchor));
 }
 
 void TFMain::ShowMarkerReadout(int32_t x, int32_t y) {

@@ -434,7 +434,7 @@ TEST_F(MainMap, NoModelChangeIsDispatchedWhileTheViewIsDragged) {
   Planet(1, 3000, 3000, 11);
   const TRect before = Universe->ViewRect();
   main->ScannerMouseDown(Qt::RightButton, Qt::ControlModifier, 200, 200);
-  EXPECT_EQ(main->MapMouseState, mmsView);
+  EXPECT_EQ(main->MapMouse().MapMouseState, mmsView);
   EXPECT_EQ(MapDragMode, mmsView);
   EXPECT_TRUE(HoldsMessages(MapDragMode));
   EXPECT_FALSE(HoldsRepaint(MapDragMode));
@@ -444,7 +444,7 @@ TEST_F(MainMap, NoModelChangeIsDispatchedWhileTheViewIsDragged) {
   EXPECT_EQ(after.top - before.top, 30);
   // The button came up outside the map: the next move ends the drag.
   main->ScannerMouseMove(Qt::NoButton, Qt::NoModifier, 150, 170);
-  EXPECT_EQ(main->MapMouseState, mmsNone);
+  EXPECT_EQ(main->MapMouse().MapMouseState, mmsNone);
   EXPECT_EQ(MapDragMode, 0);
 }
 
@@ -463,7 +463,7 @@ TEST_F(MainMap, TheStatusBarReadsOutTheFocusFromTheSelection) {
   EXPECT_EQ(Panel(1), "X:6.000");
   EXPECT_EQ(Panel(4), "1.000 ly from " + QString::fromLatin1(fleet->GetName().c_str()));
   // Measuring from the planet to a point.
-  main->MeasureAnchor = far;
+  main->MapMouse().MeasureAnchor = far;
   main->ShowMeasureReadout(3600, 3300);
   EXPECT_EQ(Panel(0), "");
   EXPECT_EQ(Panel(2), "Y:5.500");
