@@ -86,6 +86,16 @@ void TGameUpcalls::RefreshObjectTables() {
   if (FOtherTable != nullptr) FOtherTable->bnRefreshClick();
 }
 
+bool TGameUpcalls::SendNotice(uint32_t param, TNotifyValue value) {
+  if (FMain == nullptr) return false;
+  FMain->SendNotice(param, value);
+  return true;
+}
+
+void TGameUpcalls::PostNotice(uint32_t param, TNotifyValue value) {
+  if (FMain != nullptr) FMain->PostNotice(param, value);
+}
+
 // The queue editor exists from the end of the start-up on; until then the
 // button does nothing.
 void TWindowDialogs::ProductQueue() { ShowProductQueue(); }

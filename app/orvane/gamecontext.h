@@ -7,7 +7,7 @@
 // lower layers declare for what sits above them, and installs itself into
 // each while it lives:
 //   TModelUpcalls        (client/foundation/config/modelupcalls.h): events and
-//                        mail to the store, the players' notices to the windows
+//                        mail to the store, the model's notices to the windows
 //   TModelParts          (client/session/modelparts.h), with the mail store
 //   TProductionDialogs   (client/ui/commands/planet/productiondialogs.h)
 //   TBattleViewerDialogs (client/ui/battle/bboard.h)
@@ -43,6 +43,9 @@ class TGameUpcalls : public TMailStoreUpcalls {
   void MapRefreshDone() override;
   void ShowRaceRecord(const RaceRecord& race) override;
   void RefreshObjectTables() override;
+  // The model's notices go to the main window while there is one.
+  bool SendNotice(uint32_t param, TNotifyValue value) override;
+  void PostNotice(uint32_t param, TNotifyValue value) override;
 };
 
 // The dialogs the planet page, the table windows and the battle viewer open.

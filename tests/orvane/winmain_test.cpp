@@ -21,6 +21,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/interfsettings.h"
@@ -172,6 +173,12 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableAndMailSettings);
     EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettingsAndPlaceWindows);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
+    // A model notice reaches the main window through the context's up-calls
+    // (a sent one that a window took ends the drain pass).
+    Game::DrainCounter = 0;
+    Game::NotifyMainForm(Game::nkMain, 15, 0);
+    EXPECT_EQ(Game::DrainCounter, 100);
+    Game::DrainCounter = 0;
     // The event and mail store takes the model's events and mail.
     EXPECT_NE(dynamic_cast<Game::TMailStoreUpcalls*>(Game::ModelUpcalls()), nullptr);
     // The session feeds the model, the store among its parts, and takes its commands.

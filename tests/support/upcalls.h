@@ -11,6 +11,46 @@
 
 namespace TestSupport {
 
+// A model notice as the main window takes it.
+struct RecordedNotice {
+  uint8_t kind, subKind;
+  Game::TNotifyValue value;
+  bool posted;
+  bool operator==(const RecordedNotice&) const = default;
+};
+
+// Takes the model's notices as a main window would and records them; events
+// and mail go nowhere, as while no up-calls are installed. In force while it
+// lives (the up-calls in force before come back after it).
+class NoticeRecorder : public Game::TModelUpcalls {
+ public:
+  NoticeRecorder() : m_pPrevious(Game::ModelUpcalls()) { Game::SetModelUpcalls(this); }
+  ~NoticeRecorder() override { Game::SetModelUpcalls(m_pPrevious); }
+  NoticeRecorder(const NoticeRecorder&) = delete;
+  NoticeRecorder& operator=(const NoticeRecorder&) = delete;
+
+  bool EventArrived(const Game::bEMsg&) override { return false; }
+  void EventsCommitted() override {}
+  void UserMailArrived(const Game::bUserMail&) override {}
+  void MailFromPlayerDeleted(uint8_t) override {}
+  void RequestMainClose() override {}
+  void MapRefreshDone() override {}
+  void ShowRaceRecord(const Game::RaceRecord&) override {}
+  void RefreshObjectTables() override {}
+  bool SendNotice(uint32_t param, Game::TNotifyValue value) override {
+    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, false});
+    return true;
+  }
+  void PostNotice(uint32_t param, Game::TNotifyValue value) override {
+    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, true});
+  }
+
+  std::vector<RecordedNotice> notices;
+
+ private:
+  Game::TModelUpcalls* m_pPrevious;
+};
+
 class UpcallsRecorder : public Game::TModelUpcalls {
  public:
   UpcallsRecorder() : m_pPrevious(Game::ModelUpcalls()) { Game::SetModelUpcalls(this); }
@@ -30,6 +70,14 @@ class UpcallsRecorder : public Game::TModelUpcalls {
   void MapRefreshDone() override { ++mapRefreshes; }
   void ShowRaceRecord(const Game::RaceRecord& race) override { racesShown.push_back(race); }
   void RefreshObjectTables() override { ++tableRefreshes; }
+  // The notices are taken as a main window takes them.
+  bool SendNotice(uint32_t param, Game::TNotifyValue value) override {
+    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, false});
+    return true;
+  }
+  void PostNotice(uint32_t param, Game::TNotifyValue value) override {
+    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, true});
+  }
 
   std::vector<Game::bEMsg> events;
   std::vector<std::string> texts;
@@ -40,6 +88,7 @@ class UpcallsRecorder : public Game::TModelUpcalls {
   int mapRefreshes = 0;
   std::vector<Game::RaceRecord> racesShown;
   int tableRefreshes = 0;
+  std::vector<RecordedNotice> notices;
 
  private:
   Game::TModelUpcalls* m_pPrevious;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,17 +32,12 @@
 #include "support/capturedreports.h"
 #include "support/galaxy.h"
 #include "support/scriptserver.h"
+#include "support/upcalls.h"
 
 namespace SessionTest {
 
 namespace fs = std::filesystem;
 using namespace Game;
-
-inline std::vector<int>& Notifications() {
-  static std::vector<int> all;
-  return all;
-}
-inline void RecordNotify(uint32_t param, intptr_t) { Notifications().push_back(static_cast<int>(param)); }
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,6 +52,8 @@ class GameFixture : public ::testing::Test {
  protected:
   // Installed as the program start installs them, anew for every test.
   TSessionSeams seams;
+  // The model's notices are taken as the main window takes them.
+  std::unique_ptr<TestSupport::NoticeRecorder> notices;
 
   void SetUp() override {
     ResetServerParams();
@@ -68,8 +66,7 @@ class GameFixture : public ::testing::Test {
     lblCommonF[14] = "Common14";
     lblCommonF[15] = "Common15";
     lblCommonF[16] = "Common16";
-    SetNotifyDelivery(&RecordNotify, &RecordNotify);
-    Notifications().clear();
+    notices = std::make_unique<TestSupport::NoticeRecorder>();
     SelfNumber = 1;
     entry = new TIServer("Test");
     TServerInfo info;
@@ -91,7 +88,7 @@ class GameFixture : public ::testing::Test {
   void TearDown() override {
     delete Universe;
     DatabaseSaveStop = nullptr;
-    SetNotifyDelivery(nullptr, nullptr);
+    notices.reset();
     ResetWorldView();
     ResetServerParams();
     UniverseState = 0;

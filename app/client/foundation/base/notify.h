@@ -19,17 +19,13 @@ constexpr uint32_t NotifyParam(uint8_t kind, uint8_t subKind) {
 using TNotifyValue = intptr_t;
 inline TNotifyValue NotifyValue(const void* object) { return reinterpret_cast<TNotifyValue>(object); }
 
-// Delivery to the main window. The main window installs both when it is created
-// and clears them when it goes away; while they are null nothing is delivered.
-// Send delivers before it returns; post queues for delivery after the current
-// message of the user-interface thread has been handled.
-using TNotifyDelivery = void (*)(uint32_t param, TNotifyValue value);
-void SetNotifyDelivery(TNotifyDelivery send, TNotifyDelivery post);
-bool HasNotifyDelivery();
-
 // The game session's drain counter: its update step counts the received messages
 // of one pass in it and ends the pass when it exceeds 100.
 extern int32_t DrainCounter;
+
+// Both go through the model's up-calls (TModelUpcalls::SendNotice and
+// PostNotice, client/foundation/config/modelupcalls.h, where they are defined):
+// the game context hands them to the main window.
 
 // Sends the notification at once (every window has handled it when this returns)
 // and ends the current drain pass after the message being dispatched. Does

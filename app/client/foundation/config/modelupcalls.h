@@ -1,13 +1,12 @@
 // What the model tells the client above it, as one interface: an event it
-// made, the user mail a player sent, and the players model's notices to the
-// windows. The game context (orvane/gamecontext.h) implements it, handing
-// events and mail to the event and mail store (TMailStoreUpcalls,
-// client/model/mail/usermail.h) and the notices to the windows, and installs
-// itself while the program runs; with none installed events and mail are
+// made, the user mail a player sent, and the model's notices to the windows. The game context (orvane/gamecontext.h)
+// implements it, handing events and mail to the event and mail store (TMailStoreUpcalls, client/model/mail/usermail.h)
+// and the notices to the windows, and installs itself while the program runs; with none installed events and mail are
 // dropped and the notices go nowhere.
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/notify.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/racerecord.h"
 
@@ -37,6 +36,19 @@ class TModelUpcalls {
   virtual void ShowRaceRecord(const RaceRecord& race) = 0;
   // A player left: the planet, fleet and other-object tables rebuild.
   virtual void RefreshObjectTables() = 0;
+
+  // A model notice (NotifyMainForm) for the main window, handled by every
+  // window before this returns; false when there is no main window to take it.
+  virtual bool SendNotice(uint32_t param, TNotifyValue value) {
+    (void)param;
+    (void)value;
+    return false;
+  }
+  // A notice (PostNotifyMainForm) queued for the main window.
+  virtual void PostNotice(uint32_t param, TNotifyValue value) {
+    (void)param;
+    (void)value;
+  }
 };
 
 // The up-calls in force; null while none is installed.

@@ -110,26 +110,6 @@ constexpr int kMinimumWidth = 800;
 constexpr int kMinimumHeight = 586;
 constexpr int kTrayIconId = 666;
 
-// The value type of the model's notification delivery.
-template <class>
-struct TDeliveryValue;
-template <class R, class P, class V>
-struct TDeliveryValue<R (*)(P, V)> {
-  using type = V;
-};
-using TNotifyValue = TDeliveryValue<TNotifyDelivery>::type;
-
-void SendToMain(uint32_t param, TNotifyValue value) {
-  if (!FMain) return;
-  TNotifyEvent e(param, static_cast<intptr_t>(value));
-  QCoreApplication::sendEvent(FMain, &e);
-}
-
-void PostToMain(uint32_t param, TNotifyValue value) {
-  if (!FMain) return;
-  QCoreApplication::postEvent(FMain, new TNotifyEvent(param, static_cast<intptr_t>(value)));
-}
-
 // Ends a local event loop when the watched window is hidden or destroyed.
 class THideWatcher : public QObject {
  public:
@@ -286,7 +266,6 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
 }
 
 void InstallMainWindowSeams(TFMain& main) {
-  SetNotifyDelivery(SendToMain, PostToMain);
   SetWorldHost(&main.m_WorldHost);
   SetSessionHost(&main.m_SessionHost);
   if (Universe != nullptr) MapSession = Universe;
@@ -315,7 +294,6 @@ TFMain::~TFMain() {
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
   if (FMain == this) {
-    SetNotifyDelivery(nullptr, nullptr);
     Platform::SetModalBracket({});
     FMain = nullptr;
   }
@@ -1184,6 +1162,15 @@ void TFMain::SelectFleetPageMode() {
 
 // ---------------------------------------------------------------------------
 // Notifications
+
+void TFMain::SendNotice(uint32_t param, intptr_t value) {
+  TNotifyEvent e(param, value);
+  QCoreApplication::sendEvent(this, &e);
+}
+
+void TFMain::PostNotice(uint32_t param, intptr_t value) {
+  QCoreApplication::postEvent(this, new TNotifyEvent(param, value));
+}
 
 bool TFMain::event(QEvent* e) {
   if (e->type() == TNotifyEvent::Type) {

@@ -159,6 +159,11 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   void MainViewFindClick();
   // Zoom index change from the keys, the wheel and the menus; checks the zoom menus' items.
   void ApplyZoom(int32_t index);
+  // A model notice arriving through the game context's up-calls: sent, it is
+  // handled (DefaultHandler, then OnModelNotify) before this returns; posted,
+  // after the current message of the user-interface thread.
+  void SendNotice(uint32_t param, intptr_t value);
+  void PostNotice(uint32_t param, intptr_t value);
 
   // The command panel frame: layout, texts, reset, command modes, page
   // activation, unsent-changes flags (commandframe.cpp). A model notification

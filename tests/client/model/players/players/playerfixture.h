@@ -78,10 +78,8 @@ class SmallGame : public TestSupport::UpcallsRecorder {
     ::Game::SelfNumber = 1;
     ::Game::CurrentPlayer = ::Game::SelfPlayer;
     Sent().clear();
-    ::Game::SetNotifyDelivery(&Record, &Record);
   }
   ~SmallGame() override {
-    ::Game::SetNotifyDelivery(nullptr, nullptr);
     ::Game::CurrentPlayer = nullptr;
     players.reset();
     ::Game::TemplateHooks = m_OldTemplates;
@@ -91,6 +89,13 @@ class SmallGame : public TestSupport::UpcallsRecorder {
 
   ::Game::TSelfPlayer& Self() { return *::Game::SelfPlayer; }
   ::Game::TPlayer& Other() { return *players->Player(2); }
+
+  // The notices the model sent or posted, as the main window takes them.
+  bool SendNotice(uint32_t param, ::Game::TNotifyValue value) override {
+    Record(param, value);
+    return true;
+  }
+  void PostNotice(uint32_t param, ::Game::TNotifyValue value) override { Record(param, value); }
 
   static std::vector<Notification>& Sent() {
     static std::vector<Notification> sent;

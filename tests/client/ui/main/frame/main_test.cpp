@@ -119,6 +119,8 @@ uint32_t FakeClock() { return fakeNow; }
 
 class MainTest : public TestSupport::QtAppTest {
  protected:
+  // The model's notices reach the window as in the running program.
+  MainTestSupport::MainWindowNotices notices;
   void SetUp() override {
     root = temp.Path();
     std::filesystem::create_directories(root + "/TEXT/ENG");
@@ -1188,6 +1190,7 @@ TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
 
 class NotifyTest : public TestSupport::QtAppTest {
  protected:
+  MainTestSupport::MainWindowNotices notices;
   void SetUp() override {
     Log().clear();
     Game::FormsCreated = false;

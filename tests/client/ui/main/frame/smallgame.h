@@ -23,6 +23,7 @@
 #include "client/model/world/worldclasses.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainnotices.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/testgame.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -146,6 +147,8 @@ class SmallGameWindow : public QtAppTest {
     return object;
   }
 
+  // The model's notices reach the window as in the running program.
+  MainTestSupport::MainWindowNotices notices;
   TempDir temp;
   std::string root;
   std::unique_ptr<MainTestSupport::TestGame> game;

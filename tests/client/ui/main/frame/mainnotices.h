@@ -1,0 +1,24 @@
+// The model's notices handed to the main window as the game context hands
+// them (TGameUpcalls): sent or posted to the main window while there is one,
+// nowhere otherwise. In force while it lives.
+#pragma once
+#include <cstdint>
+
+#include "client/ui/main/frame/main.h"
+#include "support/upcalls.h"
+
+namespace MainTestSupport {
+
+class MainWindowNotices : public TestSupport::NoticeRecorder {
+ public:
+  bool SendNotice(uint32_t param, Game::TNotifyValue value) override {
+    if (Game::FMain == nullptr) return false;
+    Game::FMain->SendNotice(param, value);
+    return true;
+  }
+  void PostNotice(uint32_t param, Game::TNotifyValue value) override {
+    if (Game::FMain != nullptr) Game::FMain->PostNotice(param, value);
+  }
+};
+
+}  // namespace MainTestSupport
