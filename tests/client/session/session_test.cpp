@@ -28,6 +28,17 @@ class Session : public GameFixture {
     ASSERT_TRUE(WaitUntil([] { return !Universe->Received().IsEmpty(); }));
     Universe->ProcessUniverse();
   }
+  // A new game's session, logged in at the scripted server before any map.
+  void LogInAFreshGame() {
+    new TUniverse(entry, true);
+    ASSERT_TRUE(Universe->Connect());
+    Universe->ProcessUniverse();
+    ASSERT_TRUE(server.Accept());
+    ASSERT_TRUE(server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 7000, 0)));
+    ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State >= TCursor::rsFinished; }));
+    Universe->ProcessUniverse();
+    ASSERT_TRUE(GServer->IsLoggedIn());
+  }
   uint16_t tag = 0;
 };
 
@@ -35,14 +46,7 @@ TEST_F(Session, ALoginGameEndsWithADatabaseTheNextStartLoads) {
   fs::remove(StarMapPath());
   DataTimeout = 5;
   SvrTimeout = 3;
-  new TUniverse(entry, true);
-  ASSERT_TRUE(Universe->Connect());
-  Universe->ProcessUniverse();
-  ASSERT_TRUE(server.Accept());
-  ASSERT_TRUE(server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 7000, 0)));
-  ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State >= TCursor::rsFinished; }));
-  Universe->ProcessUniverse();
-  ASSERT_TRUE(GServer->IsLoggedIn());
+  ASSERT_NO_FATAL_FAILURE(LogInAFreshGame());
   EXPECT_FALSE(TUniverse::CanSendCommands());  // not caught up yet
 
   Deliver(NewStarMapMessage(galaxy.StarMapFile()));
@@ -104,14 +108,7 @@ TEST_F(Session, OnlyAnotherGamesMapLaysTheWindowsOutAfresh) {
   fs::remove(StarMapPath());
   RecordingHost host;
   SetSessionHost(&host);
-  new TUniverse(entry, true);
-  ASSERT_TRUE(Universe->Connect());
-  Universe->ProcessUniverse();
-  ASSERT_TRUE(server.Accept());
-  ASSERT_TRUE(server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 7000, 0)));
-  ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State >= TCursor::rsFinished; }));
-  Universe->ProcessUniverse();
-  ASSERT_TRUE(GServer->IsLoggedIn());
+  ASSERT_NO_FATAL_FAILURE(LogInAFreshGame());
   for (const char* expected : {"view1 laid out", "view1"}) {
     host.calls.clear();
     Deliver(NewStarMapMessage(galaxy.StarMapFile()));
