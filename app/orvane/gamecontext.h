@@ -12,6 +12,11 @@
 //   TProductionDialogs   (client/ui/commands/planet/productiondialogs.h)
 //   TBattleViewerDialogs (client/ui/battle/bboard.h)
 //   TRaceFileListener    (client/session/racefile.h), answered by the race wizard
+// and, through its session seams, what the players model asks of the parts
+// above it (client/model/players/players/playerseams.h):
+//   TPlayersWorld        the world's object database (TPlayersWorldLink)
+//   TPlayersSession      the open session's race record (TSessionRace)
+//   TProductionTemplates the production code's templates (TPQTemplates)
 // WinMain makes it first and ends with it; the context makes the windows and
 // wires the main window (wiring.h) in CreateWindows.
 #pragma once

@@ -14,9 +14,6 @@ namespace Game {
 
 namespace {
 
-// The open session's race record.
-RaceRecord* SessionGameRace() { return Universe != nullptr ? &Universe->Registration : nullptr; }
-
 uint8_t CurrentResearchBudget() { return Research != nullptr ? Research->Budget : 0; }
 
 }  // namespace
@@ -32,13 +29,15 @@ TSessionSeams::TSessionSeams(TModelParts* parts) : m_pParts(parts != nullptr ? p
   SetModelParts(m_pParts);
   SetCommandSink(&SessionCommandSink());
   ResearchBudgetPercent = CurrentResearchBudget;
-  TemplateHooks = PQTemplateHooks();
-  PlayersSession.GameRace = SessionGameRace;
+  SetProductionTemplates(&m_Templates);
+  SetPlayersSession(&m_Race);
+  SetPlayersWorld(&m_World);
 }
 
 TSessionSeams::~TSessionSeams() {
-  PlayersSession.GameRace = nullptr;
-  TemplateHooks = TTemplateHooks();
+  if (PlayersWorld() == &m_World) SetPlayersWorld(nullptr);
+  if (PlayersSession() == &m_Race) SetPlayersSession(nullptr);
+  if (ProductionTemplates() == &m_Templates) SetProductionTemplates(nullptr);
   ResearchBudgetPercent = nullptr;
   if (CommandSink() == &SessionCommandSink()) SetCommandSink(nullptr);
   if (ModelParts() == m_pParts) SetModelParts(nullptr);

@@ -1,14 +1,18 @@
 // The seams between the game model and the game session, in force for the
 // whole run: the world's object classes, the link between the players model
-// and the world, the model parts the session saves, loads and feeds, the
+// and the world (the world's players view and the players model's world,
+// TPlayersWorldLink), the model parts the session saves, loads and feeds, the
 // session as the sink of the model's commands, the research budget the
-// production estimate reads, the production templates the own player keeps,
-// and the open session's race record. The game context (gamecontext.h) holds
+// production estimate reads, the production templates the own player keeps
+// (TPQTemplates), and the open session's race record (TSessionRace). The game context (gamecontext.h) holds
 // them, with the mail store among the model parts, for the whole run; a test
 // of the session installs them the same way, with the standard parts or its
 // own.
 #pragma once
+#include "client/model/players/production/pqtemplate.h"
+#include "client/model/world/playerslink.h"
 #include "client/session/modelparts.h"
+#include "client/session/universe.h"
 
 namespace Game {
 
@@ -33,6 +37,9 @@ class TSessionSeams {
  private:
   TStandardModelParts m_StandardParts;
   TModelParts* m_pParts;
+  TPlayersWorldLink m_World;
+  TSessionRace m_Race;
+  TPQTemplates m_Templates;
 };
 
 }  // namespace Game

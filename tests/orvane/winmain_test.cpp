@@ -35,6 +35,7 @@
 #include "client/model/mail/usermail.h"
 #include "client/model/players/designs/playertechnology.h"
 #include "client/model/players/players/playerseams.h"
+#include "client/model/players/production/pqtemplate.h"
 #include "client/model/players/production/productionplanet.h"
 #include "client/model/players/production/productionqueue.h"
 #include "client/model/tablemodels/tablesettings.h"
@@ -42,6 +43,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/battles/battle.h"
+#include "client/model/world/playerslink.h"
 #include "client/session/forms/universe.h"
 #include "client/session/modelparts.h"
 #include "client/session/racefile.h"
@@ -396,19 +398,12 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"planet relation keeper", [] { return KeepPlanetRelation != nullptr; }},
       {"terraform potential", [] { return UpdateTerraformPotential != nullptr; }},
       // The players model.
-      {"players: drop player objects", [] { return PlayersWorld.DropPlayerObjects != nullptr; }},
-      {"players: drop design", [] { return PlayersWorld.DropDesign != nullptr; }},
-      {"players: replace design", [] { return PlayersWorld.ReplaceDesign != nullptr; }},
-      {"players: neighbour flags", [] { return PlayersWorld.RefreshNeighbourFlags != nullptr; }},
-      {"players: object name", [] { return PlayersWorld.ObjectName != nullptr; }},
+      {"players: the world's object database",
+       [] { return dynamic_cast<TPlayersWorldLink*>(PlayersWorld()) != nullptr; }},
       {"the model's up-calls to the store and the windows",
        [] { return dynamic_cast<TGameUpcalls*>(ModelUpcalls()) != nullptr; }},
-      {"players: game race record", [] { return PlayersSession.GameRace != nullptr; }},
-      {"players: templates",
-       [] {
-         return TemplateHooks.Load != nullptr && TemplateHooks.Unpack != nullptr && TemplateHooks.Save != nullptr &&
-                TemplateHooks.Free != nullptr;
-       }},
+      {"players: the session's race record", [] { return dynamic_cast<TSessionRace*>(PlayersSession()) != nullptr; }},
+      {"players: production templates", [] { return dynamic_cast<TPQTemplates*>(ProductionTemplates()) != nullptr; }},
       {"research budget", [] { return ResearchBudgetPercent != nullptr; }},
       // The session.
       {"session host", [] { return dynamic_cast<TMainSessionHost*>(&SessionHost()) != nullptr; }},
@@ -440,7 +435,8 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
   for (const char* name :
        {"world host", "session host", "battle host", "players: close the main window", "players: map refresh done",
         "players: race record shown", "players: object tables rebuilt", "server list saver", "report box", "event sink",
-        "players: game race record", "map routes", "player colours"})
+        "players: the session's race record", "players: the world's object database", "players: production templates",
+        "map routes", "player colours"})
     for (const TSeam& seam : seams)
       if (std::string(seam.name) == name && seam.installed()) leftBehind.push_back(name);
   EXPECT_EQ(leftBehind, std::vector<std::string>{});

@@ -1,9 +1,13 @@
 // The model's up-calls recorded as lists, in force while the recorder lives
 // (the one in force before comes back after it): what the model made of a
-// message, seen from above it.
+// message, seen from above it. Beside them, stand-ins for what the players
+// model asks of the world and the game session, in force the same way.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "client/foundation/config/modelupcalls.h"
@@ -92,6 +96,57 @@ class UpcallsRecorder : public Game::TModelUpcalls {
 
  private:
   Game::TModelUpcalls* m_pPrevious;
+};
+
+// The players model's world recorded as lists: what the players model asked of
+// the object database. ReplaceDesign answers replaceAnswer; ObjectName asks
+// objectName when set, else answers false (no object).
+class WorldRecorder : public Game::TPlayersWorld {
+ public:
+  WorldRecorder() : m_pPrevious(Game::PlayersWorld()) { Game::SetPlayersWorld(this); }
+  ~WorldRecorder() override { Game::SetPlayersWorld(m_pPrevious); }
+  WorldRecorder(const WorldRecorder&) = delete;
+  WorldRecorder& operator=(const WorldRecorder&) = delete;
+
+  void DropPlayerObjects(uint8_t player) override { droppedPlayers.push_back(player); }
+  void DropDesign(uint8_t design, uint8_t player) override { droppedDesigns.emplace_back(design, player); }
+  bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign, uint8_t player, uint8_t type) override {
+    replaced.emplace_back(oldDesign, newDesign, player, type);
+    return replaceAnswer;
+  }
+  void RefreshNeighbourFlags() override { ++neighbourRefreshes; }
+  bool ObjectName(const uint8_t key[8], Game::TString& name) override {
+    return objectName ? objectName(key, name) : false;
+  }
+
+  std::vector<uint8_t> droppedPlayers;
+  std::vector<std::pair<int, int>> droppedDesigns;       // design, player
+  std::vector<std::tuple<int, int, int, int>> replaced;  // old, new, player, type
+  bool replaceAnswer = false;
+  int neighbourRefreshes = 0;
+  std::function<bool(const uint8_t key[8], Game::TString& name)> objectName;
+
+ private:
+  Game::TPlayersWorld* m_pPrevious;
+};
+
+// The players model's session standing in for the game session: its race
+// record is the one set here (null: no game is open).
+class SessionRace : public Game::TPlayersSession {
+ public:
+  explicit SessionRace(Game::RaceRecord* record = nullptr) : race(record), m_pPrevious(Game::PlayersSession()) {
+    Game::SetPlayersSession(this);
+  }
+  ~SessionRace() override { Game::SetPlayersSession(m_pPrevious); }
+  SessionRace(const SessionRace&) = delete;
+  SessionRace& operator=(const SessionRace&) = delete;
+
+  Game::RaceRecord* GameRace() override { return race; }
+
+  Game::RaceRecord* race;
+
+ private:
+  Game::TPlayersSession* m_pPrevious;
 };
 
 }  // namespace TestSupport

@@ -24,6 +24,7 @@
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
 #include "client/model/players/players/playermessages.h"  // AdvertImage, AdvertLink, AdvertRefresh
+#include "client/model/players/players/playerseams.h"
 #include "client/model/world/base/mapsession.h"
 #include "client/model/world/planets/planetnames.h"  // PlanetNames
 
@@ -185,6 +186,14 @@ extern TUniverse* Universe;
 // session's send queue, refused while none can send. The program start
 // installs it as the command sink for the whole run.
 TCommandSink& SessionCommandSink();
+
+// The players model's session (playerseams.h): the open session's
+// registration record, null while there is no session. The session seams
+// (orvane/sessionseams.h) install it for the whole run.
+class TSessionRace : public TPlayersSession {
+ public:
+  RaceRecord* GameRace() override { return Universe != nullptr ? &Universe->Registration : nullptr; }
+};
 
 // Session globals, valid while a session exists.
 extern uint8_t ViewRequestDelay;                 // seconds until a view request may go

@@ -29,6 +29,7 @@
 #include "client/model/world/worldclasses.h"
 #include "support/demo/galaxy.h"
 #include "support/tempdir.h"
+#include "support/upcalls.h"
 
 namespace TestSupport {
 
@@ -63,9 +64,9 @@ class DemoModel : public Game::TModelUpcalls {
   }
   ~DemoModel() override {
     RemovePlayersLink();
+    if (PlayersWorld() == &m_World) SetPlayersWorld(nullptr);
     CurrentPlayer = nullptr;
-    PlayersSession = TPlayersSessionHooks();
-    s_GameRace = nullptr;
+    m_Session.race = nullptr;
     objects.reset();
     deleted.reset();
     players.reset();
@@ -115,6 +116,7 @@ class DemoModel : public Game::TModelUpcalls {
     technology = std::make_unique<TTechnology>();
     deleted = std::make_unique<TDeletedObjects>();
     InstallPlayersLink();
+    SetPlayersWorld(&m_World);
     TByteReader in(galaxy.StarMapFile().data() + at, galaxy.StarMapFile().size() - at);
     if (!technology->Load(in)) return failed = "catalogue", false;
     planetsMade = ObjectCreator(otPlanet) != nullptr;
@@ -125,8 +127,7 @@ class DemoModel : public Game::TModelUpcalls {
     std::strcpy(race.LognName, "PILOT");
     std::strcpy(race.Password, "SECRET1");
     race.StarMapId = galaxy.Generation();
-    s_GameRace = &race;
-    PlayersSession.GameRace = [] { return s_GameRace; };
+    m_Session.race = &race;
     SelfNumber = DemoGalaxy::SelfNumber;
     if (!players->AddSelfPlayer(race)) return failed = "own player", false;
     CurrentPlayer = SelfPlayer;
@@ -200,8 +201,6 @@ class DemoModel : public Game::TModelUpcalls {
   }
 
   RaceRecord race;
-  // The race record the players model reaches through its session seam.
-  static inline RaceRecord* s_GameRace = nullptr;
   std::unique_ptr<TPlayers> players;
   std::unique_ptr<TObjects> objects;
   std::unique_ptr<TResearch> research;
@@ -213,6 +212,10 @@ class DemoModel : public Game::TModelUpcalls {
 
  private:
   TempDir m_Root;
+  // The players model's world and session as the session seams install them;
+  // the race record is the model's once the star map is read.
+  TPlayersWorldLink m_World;
+  SessionRace m_Session;
   TString m_OldRoot;
   TString m_OldLang;
   TString m_OldGame;

@@ -65,27 +65,6 @@ TPlayersView g_View;
 
 void InstallPlayersLink() {
   SetWorldPlayers(&g_View);
-  PlayersWorld.DropPlayerObjects = [](uint8_t player) {
-    if (ObjectDatabase != nullptr) ObjectDatabase->DropPlayerObjects(player);
-  };
-  PlayersWorld.DropDesign = [](uint8_t design, uint8_t player) {
-    if (ObjectDatabase != nullptr) ObjectDatabase->DropDesign(design, player);
-  };
-  PlayersWorld.ReplaceDesign = [](uint8_t from, uint8_t to, uint8_t player, uint8_t type) {
-    return ObjectDatabase != nullptr && ObjectDatabase->ReplaceDesign(from, to, player, type);
-  };
-  PlayersWorld.RefreshNeighbourFlags = [] {
-    if (ObjectDatabase != nullptr) ObjectDatabase->RefreshNeighbourFlags();
-  };
-  PlayersWorld.ObjectName = [](const uint8_t key[8], TString& name) {
-    TObjectKey k;
-    k.Word = GetLE32(key);
-    k.IdName = GetLE32(key + 4);
-    const TListObject* object = FindObject(k);
-    if (object == nullptr) return false;
-    name = object->GetName();
-    return true;
-  };
   UpdateTerraformPotential = [] {
     if (ObjectDatabase != nullptr) ObjectDatabase->UpdateTerraformPotential();
   };
@@ -93,8 +72,33 @@ void InstallPlayersLink() {
 
 void RemovePlayersLink() {
   SetWorldPlayers(nullptr);
-  PlayersWorld = TPlayersWorldHooks();
   UpdateTerraformPotential = nullptr;
+}
+
+void TPlayersWorldLink::DropPlayerObjects(uint8_t player) {
+  if (ObjectDatabase != nullptr) ObjectDatabase->DropPlayerObjects(player);
+}
+
+void TPlayersWorldLink::DropDesign(uint8_t design, uint8_t player) {
+  if (ObjectDatabase != nullptr) ObjectDatabase->DropDesign(design, player);
+}
+
+bool TPlayersWorldLink::ReplaceDesign(uint8_t oldDesign, uint8_t newDesign, uint8_t player, uint8_t type) {
+  return ObjectDatabase != nullptr && ObjectDatabase->ReplaceDesign(oldDesign, newDesign, player, type);
+}
+
+void TPlayersWorldLink::RefreshNeighbourFlags() {
+  if (ObjectDatabase != nullptr) ObjectDatabase->RefreshNeighbourFlags();
+}
+
+bool TPlayersWorldLink::ObjectName(const uint8_t key[8], TString& name) {
+  TObjectKey k;
+  k.Word = GetLE32(key);
+  k.IdName = GetLE32(key + 4);
+  const TListObject* object = FindObject(k);
+  if (object == nullptr) return false;
+  name = object->GetName();
+  return true;
 }
 
 }  // namespace Game

@@ -158,8 +158,7 @@ bool Alien(TByteReader& in) {
         const uint8_t type = existing->IsShip() ? otFleetType : otPlanetType;
         const uint8_t moved = list.MoveToFreeSlot(r.Number);
         if (moved != 255) {
-          const bool used =
-              PlayersWorld.ReplaceDesign != nullptr && PlayersWorld.ReplaceDesign(r.Number, moved, r.Player, type);
+          const bool used = PlayersWorld() != nullptr && PlayersWorld()->ReplaceDesign(r.Number, moved, r.Player, type);
           if (!used) list.DropDesign(moved);
         }
       }
@@ -185,7 +184,7 @@ bool Drop(TPlayerDesigns& own, TByteReader& in) {
     list->SetTime(ServerParams.ModelTime);
   }
   NotifyMainForm(nkDesigns, dnDropped, p != nullptr ? player : 0);
-  if (PlayersWorld.DropDesign != nullptr) PlayersWorld.DropDesign(number, player);
+  if (PlayersWorld() != nullptr) PlayersWorld()->DropDesign(number, player);
   return true;
 }
 

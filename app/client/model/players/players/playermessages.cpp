@@ -24,7 +24,7 @@ int32_t StarMapClosing = 0;
 namespace {
 
 // The open game's race record, or null.
-RaceRecord* GameRace() { return PlayersSession.GameRace != nullptr ? PlayersSession.GameRace() : nullptr; }
+RaceRecord* GameRace() { return PlayersSession() != nullptr ? PlayersSession()->GameRace() : nullptr; }
 
 enum : uint8_t {
   evNew = 0,
@@ -310,7 +310,7 @@ bool TPlayers::ChangeDiplomacy(TByteReader& in) {
     FileEvent(evNotAllied, args, 1);
   }
   p->Relation = relation;
-  if (PlayersWorld.RefreshNeighbourFlags != nullptr) PlayersWorld.RefreshNeighbourFlags();
+  if (PlayersWorld() != nullptr) PlayersWorld()->RefreshNeighbourFlags();
   NotifyMainForm(nkPlayers, pnRelation, number);
   return true;
 }
@@ -481,8 +481,8 @@ bool TPlayers::FullInfo(TByteReader& in) {
 bool TPlayers::SetPQTemplate(TByteReader& in) {
   uint8_t slot = 0;
   if (!in.U8(slot)) return false;
-  if (slot >= ServerTemplateSlots || TemplateHooks.Unpack == nullptr) return false;
-  TPQTemplatePtr received(TemplateHooks.Unpack(in));
+  if (slot >= ServerTemplateSlots || ProductionTemplates() == nullptr) return false;
+  TPQTemplatePtr received(ProductionTemplates()->Unpack(in));
   if (!received) return false;
   if (SelfPlayer != nullptr) SelfPlayer->Templates[slot] = std::move(received);
   return true;

@@ -150,9 +150,10 @@ TSelfPlayer::~TSelfPlayer() {
 
 void TSelfPlayer::SaveSlots(TByteWriter& out) const {
   for (const TPQTemplatePtr& slot : Templates) {
-    const bool present = slot != nullptr && TemplateHooks.Save != nullptr;
+    TProductionTemplates* const kept = ProductionTemplates();
+    const bool present = slot != nullptr && kept != nullptr;
     out.U8(present ? 1 : 0);
-    if (present) TemplateHooks.Save(*slot, out);
+    if (present) kept->Save(*slot, out);
   }
   for (const auto& task : TaskTemplates) {
     out.U8(task ? 1 : 0);
@@ -167,11 +168,11 @@ bool TSelfPlayer::LoadSlots(TByteReader& in, bool apply) {
     uint8_t flag = 0;
     if (!in.U8(flag)) return false;
     if (flag == 0) continue;
-    if (TemplateHooks.Load == nullptr) {
+    if (ProductionTemplates() == nullptr) {
       LogMessage("A production template cannot be read here");
       return false;
     }
-    templates[s].reset(TemplateHooks.Load(in));
+    templates[s].reset(ProductionTemplates()->Load(in));
     if (!templates[s]) return false;
     present[s] = true;
   }
@@ -385,7 +386,7 @@ void TPlayers::DropPlayer(uint8_t number) {
     if (ModelUpcalls() != nullptr) ModelUpcalls()->RequestMainClose();
     return;
   }
-  if (PlayersWorld.DropPlayerObjects != nullptr) PlayersWorld.DropPlayerObjects(number);
+  if (PlayersWorld() != nullptr) PlayersWorld()->DropPlayerObjects(number);
   if (number < m_Players.size() && m_Players[number]) {
     if (CurrentPlayer == m_Players[number].get()) CurrentPlayer = SelfPlayer;
     m_Players[number].reset();

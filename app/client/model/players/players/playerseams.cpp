@@ -7,18 +7,29 @@
 
 namespace Game {
 
-TPlayersWorldHooks PlayersWorld;
-TPlayersSessionHooks PlayersSession;
+namespace {
+TPlayersWorld* g_pWorld = nullptr;
+TPlayersSession* g_pSession = nullptr;
+TProductionTemplates* g_pTemplates = nullptr;
+}  // namespace
 
-TTemplateHooks TemplateHooks;
+TPlayersWorld* PlayersWorld() { return g_pWorld; }
+void SetPlayersWorld(TPlayersWorld* world) { g_pWorld = world; }
+
+TPlayersSession* PlayersSession() { return g_pSession; }
+void SetPlayersSession(TPlayersSession* session) { g_pSession = session; }
+
+TProductionTemplates* ProductionTemplates() { return g_pTemplates; }
+void SetProductionTemplates(TProductionTemplates* templates) { g_pTemplates = templates; }
 
 void bUserMail::Write(TByteWriter& out) const {
   out.U8(Read).U32(Time).U8(Sender).U8(Receiver).Bytes(Text, sizeof Text);
 }
 
 void TPQTemplateFree::operator()(TPQTemplate* slot) const {
-  // A template exists only when the production code made it, so its Free is set.
-  if (slot != nullptr && TemplateHooks.Free != nullptr) TemplateHooks.Free(slot);
+  // A template exists only when the production code made it, so its
+  // templates are installed.
+  if (slot != nullptr && g_pTemplates != nullptr) g_pTemplates->Free(slot);
 }
 
 bool FilePlayerEvent(bEMsg& event, const char* const* args, int count) {

@@ -26,30 +26,49 @@ namespace Game {
 
 class TPQTemplate;
 
-// The world model installs these (model/world); null: the operation is skipped.
-struct TPlayersWorldHooks {
+// The whole-world operations the players model asks of the world model
+// (model/world), which implements them on its object database
+// (TPlayersWorldLink, model/world/playerslink.h). The session seams install
+// it for the whole run; while none is installed each operation is skipped
+// (ReplaceDesign and ObjectName answer false).
+class TPlayersWorld {
+ public:
+  virtual ~TPlayersWorld() = default;
+
   // Every object of the player leaves the world (its planets lose their owner).
-  void (*DropPlayerObjects)(uint8_t player) = nullptr;
+  virtual void DropPlayerObjects(uint8_t player) = 0;
   // The design's ships leave the player's fleets; its planets lose the design.
-  void (*DropDesign)(uint8_t design, uint8_t player) = nullptr;
+  virtual void DropDesign(uint8_t design, uint8_t player) = 0;
   // Objects of the type owned by the player move from one design to another;
   // true when any object changed.
-  bool (*ReplaceDesign)(uint8_t oldDesign, uint8_t newDesign, uint8_t player, uint8_t type) = nullptr;
+  virtual bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign, uint8_t player, uint8_t type) = 0;
   // Recomputes the who-is-here flags after a relation changed.
-  void (*RefreshNeighbourFlags)() = nullptr;
+  virtual void RefreshNeighbourFlags() = 0;
   // The name of the object of an 8-byte key; false when no object answers.
-  bool (*ObjectName)(const uint8_t key[8], TString& name) = nullptr;
+  virtual bool ObjectName(const uint8_t key[8], TString& name) = 0;
 };
-extern TPlayersWorldHooks PlayersWorld;
 
-// The game session installs this; null: skipped. (What the players model
-// tells the windows goes through the model's up-calls, modelupcalls.h.)
-struct TPlayersSessionHooks {
+// The world in force; null while none is installed.
+TPlayersWorld* PlayersWorld();
+void SetPlayersWorld(TPlayersWorld* world);
+
+// What the players model asks of the game session, which implements it
+// (TSessionRace, client/session/universe.h). The session seams install it for
+// the whole run; while none is installed there is no race record. (What the
+// players model tells the windows goes through the model's up-calls,
+// modelupcalls.h.)
+class TPlayersSession {
+ public:
+  virtual ~TPlayersSession() = default;
+
   // The open game's race record (what the login sends and PLAYER.INI holds);
   // null while no game is open.
-  RaceRecord* (*GameRace)() = nullptr;
+  virtual RaceRecord* GameRace() = 0;
 };
-extern TPlayersSessionHooks PlayersSession;
+
+// The session in force; null while none is installed.
+TPlayersSession* PlayersSession();
+void SetPlayersSession(TPlayersSession* session);
 
 constexpr uint32_t UserMailTextSize = 500;
 constexpr uint8_t MailToAll = 254;
@@ -72,16 +91,23 @@ constexpr uint8_t ServerTemplateSlots = 6;
 // The production code's templates, kept by the own player as opaque owned
 // objects. Load reads a template's file record, Unpack a template record of a
 // player message; each answers a new template or null when the bytes do not
-// read. Without them a stored template cannot be read and a template message
-// is refused. The production code sits above the players model: the program
-// start installs its templates here (PQTemplateHooks in pqtemplate.h).
-struct TTemplateHooks {
-  TPQTemplate* (*Load)(TByteReader& in) = nullptr;
-  TPQTemplate* (*Unpack)(TByteReader& in) = nullptr;
-  void (*Save)(const TPQTemplate& slot, TByteWriter& out) = nullptr;
-  void (*Free)(TPQTemplate* slot) = nullptr;
+// read. The production code sits above the players model and implements them
+// (TPQTemplates, model/players/production/pqtemplate.h); the session seams
+// install them for the whole run. While none is installed a stored template
+// cannot be read and a template message is refused.
+class TProductionTemplates {
+ public:
+  virtual ~TProductionTemplates() = default;
+
+  virtual TPQTemplate* Load(TByteReader& in) = 0;
+  virtual TPQTemplate* Unpack(TByteReader& in) = 0;
+  virtual void Save(const TPQTemplate& slot, TByteWriter& out) = 0;
+  virtual void Free(TPQTemplate* slot) = 0;
 };
-extern TTemplateHooks TemplateHooks;
+
+// The templates in force; null while none are installed.
+TProductionTemplates* ProductionTemplates();
+void SetProductionTemplates(TProductionTemplates* templates);
 
 struct TPQTemplateFree {
   void operator()(TPQTemplate* slot) const;

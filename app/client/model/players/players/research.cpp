@@ -200,7 +200,7 @@ bool TResearch::Artefact(TByteReader& in) {
   bEMsg event;
   if ((word & 0x0F) == 2) {
     event.Template = evArtefactPlanet;
-    if (PlayersWorld.ObjectName == nullptr || !PlayersWorld.ObjectName(source, name)) name = "???";
+    if (PlayersWorld() == nullptr || !PlayersWorld()->ObjectName(source, name)) name = "???";
   } else {
     event.Template = evArtefactPlayer;
     const uint8_t player = static_cast<uint8_t>(word >> 4);

@@ -132,23 +132,17 @@ bool TPQTemplate::SendClear(uint8_t slot) {
   return true;
 }
 
-namespace {
-
-TPQTemplate* LoadTemplate(TByteReader& in) {
+TPQTemplate* TPQTemplates::Load(TByteReader& in) {
   auto t = std::make_unique<TPQTemplate>();
   return t->Load(in) ? t.release() : nullptr;
 }
 
-TPQTemplate* UnpackTemplate(TByteReader& in) {
+TPQTemplate* TPQTemplates::Unpack(TByteReader& in) {
   auto t = std::make_unique<TPQTemplate>();
   return t->Unpack(in) ? t.release() : nullptr;
 }
 
-void SaveTemplate(const TPQTemplate& slot, TByteWriter& out) { slot.Save(out); }
-void FreeTemplate(TPQTemplate* slot) { delete slot; }
-
-}  // namespace
-
-TTemplateHooks PQTemplateHooks() { return {LoadTemplate, UnpackTemplate, SaveTemplate, FreeTemplate}; }
+void TPQTemplates::Save(const TPQTemplate& slot, TByteWriter& out) { slot.Save(out); }
+void TPQTemplates::Free(TPQTemplate* slot) { delete slot; }
 
 }  // namespace Game

@@ -51,7 +51,15 @@ class TPQTemplate : public TProductionQueue {
   char Name[TemplateNameSize] = {};
 };
 
-// The players model's template seam filled with these templates.
-TTemplateHooks PQTemplateHooks();
+// These templates as the own player keeps them (the players model's
+// production templates, playerseams.h): each is read, unpacked, saved and
+// freed as a TPQTemplate.
+class TPQTemplates : public TProductionTemplates {
+ public:
+  TPQTemplate* Load(TByteReader& in) override;
+  TPQTemplate* Unpack(TByteReader& in) override;
+  void Save(const TPQTemplate& slot, TByteWriter& out) override;
+  void Free(TPQTemplate* slot) override;
+};
 
 }  // namespace Game

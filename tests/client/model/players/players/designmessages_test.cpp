@@ -143,14 +143,8 @@ TEST(DesignMessages, ARecordADesignInItsSlotRefusesFailsTheWholeMessage) {
 TEST(DesignMessages, AlienHullChangeMovesTheOldDesignWhileObjectsUseIt) {
   for (bool used : {true, false}) {
     DesignGame game;
-    static std::vector<std::tuple<int, int, int, int>> replaced;
-    static bool objectsUseIt;
-    replaced.clear();
-    objectsUseIt = used;
-    PlayersWorld.ReplaceDesign = [](uint8_t from, uint8_t to, uint8_t player, uint8_t type) {
-      replaced.emplace_back(from, to, player, type);
-      return objectsUseIt;
-    };
+    TestSupport::WorldRecorder world;
+    world.replaceAnswer = used;
     TPlayerDesigns& list = game.Other().Designs;
     list.SetDesign(7, OnHull(1, "Old hull"));
     // Design 7 now on ship hull 1, with one shield.
@@ -162,8 +156,8 @@ TEST(DesignMessages, AlienHullChangeMovesTheOldDesignWhileObjectsUseIt) {
     EXPECT_EQ(list.Design(7)->HullIndex(), 1);
     EXPECT_NE(game.Other().Technologies.Item(0, 1), nullptr);  // the hull became known
     EXPECT_NE(game.Other().Technologies.Item(2, 0), nullptr);
-    ASSERT_EQ(replaced.size(), 1u);
-    EXPECT_EQ(replaced[0], std::make_tuple(7, 0, 2, 7));
+    ASSERT_EQ(world.replaced.size(), 1u);
+    EXPECT_EQ(world.replaced[0], std::make_tuple(7, 0, 2, 7));
     if (used) {
       ASSERT_NE(list.Design(0), nullptr);
       EXPECT_STREQ(list.Design(0)->Name.c_str(), "Old hull");
@@ -176,9 +170,7 @@ TEST(DesignMessages, AlienHullChangeMovesTheOldDesignWhileObjectsUseIt) {
 
 TEST(DesignMessages, SmallSubKinds) {
   DesignGame game;
-  static std::vector<std::pair<int, int>> dropped;
-  dropped.clear();
-  PlayersWorld.DropDesign = [](uint8_t design, uint8_t player) { dropped.emplace_back(design, player); };
+  TestSupport::WorldRecorder world;
   TPlayerDesigns& own = game.Self().Designs;
   own.SetDesign(1, OnHull(1, "A"));
   own.SetDesign(3, OnHull(1, "B"));
@@ -204,7 +196,7 @@ TEST(DesignMessages, SmallSubKinds) {
   EXPECT_EQ(own.Design(1)->Related, NoDesign);                  // took the dropped design's own relation
   ASSERT_TRUE(game.Apply(Message().U8(3).U8(4).U8(9).Take()));  // an absent player
   EXPECT_EQ(ModelTest::SmallGame::Sent().back(), (ModelTest::Notification{7, 3, 0}));
-  EXPECT_EQ(dropped, (std::vector<std::pair<int, int>>{{3, 1}, {4, 9}}));
+  EXPECT_EQ(world.droppedDesigns, (std::vector<std::pair<int, int>>{{3, 1}, {4, 9}}));
 
   EXPECT_FALSE(game.Apply(Message().U8(8).Take()));
   EXPECT_STREQ(MessageTrace.c_str(), "end unpack ");

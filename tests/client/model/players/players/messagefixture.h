@@ -15,6 +15,7 @@
 #include "client/model/players/players/playerseams.h"
 #include "support/messages.h"
 #include "support/tempdir.h"
+#include "support/upcalls.h"
 
 namespace ModelTest {
 
@@ -50,8 +51,6 @@ class MessageGame : public SmallGame {
     std::strcpy(race.LognName, "PILOT");
     std::strcpy(race.Password, "OLDPASS");
     race.StarMapId = 0x1234;
-    s_GameRace = &race;
-    ::Game::PlayersSession.GameRace = [] { return s_GameRace; };
     m_Protect = ::Game::ProtectSecretHook;
     m_Unprotect = ::Game::UnprotectSecretHook;
     ::Game::ProtectSecretHook = &FakeProtect;
@@ -64,10 +63,6 @@ class MessageGame : public SmallGame {
   ~MessageGame() override {
     ::Game::ProtectSecretHook = m_Protect;
     ::Game::UnprotectSecretHook = m_Unprotect;
-    ::Game::PlayersSession = ::Game::TPlayersSessionHooks();
-    s_GameRace = nullptr;
-    ::Game::PlayersWorld = ::Game::TPlayersWorldHooks();
-    ::Game::TemplateHooks = m_Templates;
     ::Game::GamePath = m_OldGamePath;
     ::Game::UniverseState = 0;
   }
@@ -86,13 +81,12 @@ class MessageGame : public SmallGame {
   }
 
   ::Game::RaceRecord race;
-  // The race record the players model reaches through its session seam.
-  static inline ::Game::RaceRecord* s_GameRace = nullptr;
+  // The open game's race record as the players model reaches it.
+  TestSupport::SessionRace session{&race};
 
  private:
   TestSupport::TempDir m_Game;
   ::Game::TString m_OldGamePath;
-  ::Game::TTemplateHooks m_Templates = ::Game::TemplateHooks;
   ::Game::TProtectSecret m_Protect = nullptr;
   ::Game::TUnprotectSecret m_Unprotect = nullptr;
 };

@@ -62,8 +62,8 @@ class SmallGame : public TestSupport::UpcallsRecorder {
                      const std::string& texts = "[ShipHull]\nID01=Scout\n")
       : folder(texts) {
     // The own player keeps its production templates as the running program does.
-    m_OldTemplates = ::Game::TemplateHooks;
-    ::Game::TemplateHooks = ::Game::PQTemplateHooks();
+    m_pOldTemplates = ::Game::ProductionTemplates();
+    ::Game::SetProductionTemplates(&m_Templates);
     m_OldTime = ::Game::ServerParams.ModelTime;
     const std::vector<uint8_t> section = TestSupport::TechSection(items);
     ::Game::TByteReader in(section);
@@ -82,7 +82,7 @@ class SmallGame : public TestSupport::UpcallsRecorder {
   ~SmallGame() override {
     ::Game::CurrentPlayer = nullptr;
     players.reset();
-    ::Game::TemplateHooks = m_OldTemplates;
+    ::Game::SetProductionTemplates(m_pOldTemplates);
     ::Game::ServerParams.ModelTime = m_OldTime;
     ::Game::ServerParams.MaxPlayers = 0;
   }
@@ -112,7 +112,8 @@ class SmallGame : public TestSupport::UpcallsRecorder {
     Sent().push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), static_cast<int32_t>(value)});
   }
   uint32_t m_OldTime = 0;
-  ::Game::TTemplateHooks m_OldTemplates;
+  ::Game::TPQTemplates m_Templates;
+  ::Game::TProductionTemplates* m_pOldTemplates = nullptr;
 };
 
 }  // namespace ModelTest

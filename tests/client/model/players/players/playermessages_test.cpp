@@ -251,16 +251,14 @@ TEST(PlayerMessages, DiplomacyAndOnlineFlag) {
   } cases[] = {{4, 2, false, {109}}, {2, 3, true, {}}, {2, 4, true, {108}}};
   for (const Case& c : cases) {
     MessageGame game;
-    static int refreshes = 0;
-    refreshes = 0;
-    PlayersWorld.RefreshNeighbourFlags = [] { ++refreshes; };
+    TestSupport::WorldRecorder world;
     game.Other().Relation = c.from;
     game.Other().Flags |= plOnline;
     ASSERT_TRUE(game.Player(Message().U8(6).U8(2).I8(c.to).Take()));
     EXPECT_EQ((game.Other().Flags & plOnline) != 0, c.online) << int(c.from) << "->" << int(c.to);
     EXPECT_EQ(game.Other().Relation, c.to);
     EXPECT_EQ(game.Templates(), c.events);
-    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(world.neighbourRefreshes, 1);
   }
 }
 
@@ -327,16 +325,24 @@ TEST(PlayerMessages, ServerDirectives) {
 
 TEST(PlayerMessages, TemplateSlotsFromTheServer) {
   MessageGame game;
-  // A stand-in template: the bytes of its record, freed through the hook.
+  // A stand-in template: the byte of its record, freed by the templates that
+  // made it.
   struct Fake {
     uint8_t value;
   };
-  TemplateHooks.Unpack = [](TByteReader& in) -> TPQTemplate* {
-    uint8_t v = 0;
-    if (!in.U8(v) || v == 0) return nullptr;
-    return reinterpret_cast<TPQTemplate*>(new Fake{v});
-  };
-  TemplateHooks.Free = [](TPQTemplate* t) { delete reinterpret_cast<Fake*>(t); };
+  struct FakeTemplates : TProductionTemplates {
+    FakeTemplates() : previous(ProductionTemplates()) { SetProductionTemplates(this); }
+    ~FakeTemplates() override { SetProductionTemplates(previous); }
+    TPQTemplate* Load(TByteReader&) override { return nullptr; }
+    TPQTemplate* Unpack(TByteReader& in) override {
+      uint8_t v = 0;
+      if (!in.U8(v) || v == 0) return nullptr;
+      return reinterpret_cast<TPQTemplate*>(new Fake{v});
+    }
+    void Save(const TPQTemplate&, TByteWriter&) override {}
+    void Free(TPQTemplate* t) override { delete reinterpret_cast<Fake*>(t); }
+    TProductionTemplates* previous;
+  } templates;
   auto value = [&](int slot) {
     const TPQTemplate* t = game.Self().Templates[slot].get();
     return t ? reinterpret_cast<const Fake*>(t)->value : 0;

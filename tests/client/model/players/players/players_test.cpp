@@ -224,17 +224,14 @@ TEST(Players, DisplayNamesDropAndFilters) {
   game.Other().Flags = plRaceFilter;
   EXPECT_TRUE(players.AllRacesShown());
 
-  static std::vector<uint8_t> dropped;
-  dropped.clear();
-  PlayersWorld.DropPlayerObjects = [](uint8_t n) { dropped.push_back(n); };
+  TestSupport::WorldRecorder world;
   players.DropPlayer(1);
   EXPECT_EQ(game.mainCloses, 1);
   EXPECT_EQ(players.Count(), 2);
-  EXPECT_TRUE(dropped.empty());
+  EXPECT_TRUE(world.droppedPlayers.empty());
   players.DropPlayer(2);
   EXPECT_EQ(players.Count(), 1);
-  EXPECT_EQ(dropped, std::vector<uint8_t>{2});
-  PlayersWorld.DropPlayerObjects = nullptr;
+  EXPECT_EQ(world.droppedPlayers, std::vector<uint8_t>{2});
 }
 
 TEST(Players, ScoreAndRelationsRows) {

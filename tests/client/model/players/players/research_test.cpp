@@ -102,7 +102,8 @@ TEST(Research, NewLevelLevelsToGoAndEvents) {
 
 TEST(Research, ArtefactRefreshAndFullInfo) {
   ResearchGame game;
-  PlayersWorld.ObjectName = [](const uint8_t key[8], TString& name) {
+  TestSupport::WorldRecorder world;
+  world.objectName = [](const uint8_t key[8], TString& name) {
     if (key[4] != 44) return false;
     name = "Gaia";
     return true;
