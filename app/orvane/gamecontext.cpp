@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QWidget>
 
+#include "client/model/mail/mailtable.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -41,6 +42,8 @@
 #include "client/ui/tables/plntbl.h"
 #include "client/ui/tables/plrrel.h"
 #include "client/ui/tables/score.h"
+#include "client/ui/tables/tablewindows.h"
+#include "client/ui/techview/designsummary.h"
 #include "orvane/winmain.h"
 #include "orvane/wiring.h"
 
@@ -122,6 +125,17 @@ void TWindowDialogs::BattlePlan(QWidget* owner, const TString& caption, uint8_t 
   ShowBattlePlan(owner, caption.c_str(), opened, fleet);
 }
 
+void TWindowDialogs::PaintDesignSummary(QWidget* image, const TPlayerDesigns& designs, uint8_t design) {
+  PaintSummary(designs, image, DesignCategory, design, nullptr, 255);
+}
+
+void TWindowDialogs::DesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) {
+  ShowDesignPreview(player, category, index, x, y);
+}
+
+void TTableLayouts::Save(Platform::TIniFile& file) { SaveTableAndMailSettings(file); }
+void TTableLayouts::Load(Platform::TIniFile& file) { LoadTableSettingsAndPlaceWindows(file); }
+
 void TWindowDialogs::DesignPreview(QWidget*, const TBattleHistory& record, uint8_t player, uint8_t design, QPoint at) {
   ShowBattleDesignPreview(&record, player, design, at.x(), at.y());
 }
@@ -133,11 +147,15 @@ TGameContext::TGameContext(const TStartupHooks* hooks) : m_pHooks(hooks) {
   SetModelUpcalls(&m_Upcalls);
   SetProductionDialogs(&m_Dialogs);
   SetBattleViewerDialogs(&m_Dialogs);
+  SetSummaryPanelLinks(&m_Dialogs);
+  SetTableSections(&m_TableLayouts);
 }
 
 TGameContext::~TGameContext() {
   DestroyWindows();
   Abandon();
+  SetTableSections(nullptr);
+  SetSummaryPanelLinks(nullptr);
   SetBattleViewerDialogs(nullptr);
   SetProductionDialogs(nullptr);
   SetModelUpcalls(nullptr);

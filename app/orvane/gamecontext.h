@@ -12,6 +12,8 @@
 //   TProductionDialogs   (client/ui/commands/planet/productiondialogs.h)
 //   TBattleViewerDialogs (client/ui/battle/bboard.h)
 //   TRaceFileListener    (client/session/racefile.h), answered by the race wizard
+//   TSummaryPanelLinks   (client/ui/main/panels/panelcommon.h)
+//   TTableSections       (client/foundation/config/interfsettings.h)
 // and, through its session seams, what the players model asks of the parts
 // above it (client/model/players/players/playerseams.h):
 //   TPlayersWorld        the world's object database (TPlayersWorldLink)
@@ -27,9 +29,11 @@
 #include <vector>
 
 #include "client/foundation/base/tstring.h"
+#include "client/foundation/config/interfsettings.h"
 #include "client/model/mail/usermail.h"
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/planet/productiondialogs.h"
+#include "client/ui/main/panels/panelcommon.h"
 #include "orvane/sessionseams.h"
 
 class QWidget;
@@ -53,14 +57,26 @@ class TGameUpcalls : public TMailStoreUpcalls {
   void PostNotice(uint32_t param, TNotifyValue value) override;
 };
 
-// The dialogs the planet page, the table windows and the battle viewer open.
-class TWindowDialogs : public TProductionDialogs, public TBattleViewerDialogs {
+// The dialogs the planet page, the table windows, the battle viewer and the
+// summary panels open, and the design summary the starbase panel paints.
+class TWindowDialogs : public TProductionDialogs, public TBattleViewerDialogs, public TSummaryPanelLinks {
  public:
   void ProductQueue() override;
   void DesignPreview(uint8_t player, uint8_t design, int32_t x, int32_t y) override;
+  // The technology preview, for the planet page and the summary panels alike.
   void TechPreviewAt(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y, uint8_t flag) override;
+  void PaintDesignSummary(QWidget* image, const TPlayerDesigns& designs, uint8_t design) override;
+  void DesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) override;
   void BattlePlan(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) override;
   void DesignPreview(QWidget* owner, const TBattleHistory& record, uint8_t player, uint8_t design, QPoint at) override;
+};
+
+// The table windows' column layouts (and the mail table's) travel with the
+// interface settings.
+class TTableLayouts : public TTableSections {
+ public:
+  void Save(Platform::TIniFile& file) override;
+  void Load(Platform::TIniFile& file) override;
 };
 
 class TGameContext {
@@ -91,6 +107,7 @@ class TGameContext {
   TMailStoreParts m_ModelParts;
   TSessionSeams m_Session{&m_ModelParts};
   TWindowDialogs m_Dialogs;
+  TTableLayouts m_TableLayouts;
   const TStartupHooks* m_pHooks = nullptr;
   TServers* m_pServers = nullptr;
   TBackBuffer* m_pBackBuffer = nullptr;

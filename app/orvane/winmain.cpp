@@ -210,9 +210,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
       ShowTechPreviewAt(SelfNumber, category, item, x, y, 0);
     };
-    // The tables' column layouts travel with the interface settings.
-    TableSections.Save = SaveTableAndMailSettings;
-    TableSections.Load = LoadTableSettingsAndPlaceWindows;
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 
     ConnectPlatformHooks();
@@ -303,7 +300,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   EventTechPreview = nullptr;
   ShowMassDriverLimitDialog = nullptr;
   Platform::StopSoundFile();
-  TableSections = TTableSections();
   EndStartupHourglass();
   Platform::SetBeepHandler(nullptr);
   // The program folder is free for the next client (the system frees it too

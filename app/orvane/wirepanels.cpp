@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "client/model/world/base/object.h"
-#include "client/ui/dialogs/designs/desgview.h"
-#include "client/ui/dialogs/designs/techprev.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/panels/battlepanels.h"
 #include "client/ui/main/panels/fleetpanel.h"
@@ -15,19 +13,12 @@
 #include "client/ui/main/panels/planetpanel.h"
 #include "client/ui/main/panels/spacepanels.h"
 #include "client/ui/main/panels/starbasepanel.h"
-#include "client/ui/techview/designsummary.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 
 namespace Game {
 
 void WireSummaryPanels(TFMain& main) {
-  SummaryPanelLinks.PaintDesignSummary = [](QWidget* image, const TPlayerDesigns& designs, uint8_t design) {
-    PaintSummary(designs, image, DesignCategory, design, nullptr, 255);
-  };
-  SummaryPanelLinks.ShowDesignPreview = ShowDesignPreview;
-  SummaryPanelLinks.ShowTechPreviewAt = ShowTechPreviewAt;
-
   auto* planet = new TPlanetPanel(main.SummaryPanelByType[otPlanet]);
   planet->Picture = main.imgCmdObj;
   planet->UseGreedMenu(main.GreedMenu);
@@ -54,11 +45,9 @@ void WireSummaryPanels(TFMain& main) {
     main.SummaryHooks[types[i]] = panels[i];
     owned->emplace_back(panels[i]);
   }
-  // The panels and their links live as long as the window whose containers they fill.
-  QObject::connect(&main, &QObject::destroyed, [owned] {
-    owned->clear();
-    SummaryPanelLinks = TSummaryPanelLinks();
-  });
+  // The panels live as long as the window whose containers they fill; the
+  // windows they open are the game context's (TWindowDialogs).
+  QObject::connect(&main, &QObject::destroyed, [owned] { owned->clear(); });
 }
 
 }  // namespace Game

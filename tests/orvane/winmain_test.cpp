@@ -172,8 +172,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_NE(Game::Servers, nullptr);
     // The tables' layouts (the mail list's too) are saved and read with the
     // interface settings.
-    EXPECT_EQ(Game::TableSections.Save, &Game::SaveTableAndMailSettings);
-    EXPECT_EQ(Game::TableSections.Load, &Game::LoadTableSettingsAndPlaceWindows);
+    EXPECT_NE(dynamic_cast<Game::TTableLayouts*>(Game::TableSections()), nullptr);
     EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
     // A model notice reaches the main window through the context's up-calls
     // (a sent one that a window took ends the drain pass).
@@ -224,7 +223,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::FMain, nullptr);
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
-  EXPECT_EQ(Game::TableSections.Save, nullptr);
+  EXPECT_EQ(Game::TableSections(), nullptr);
   EXPECT_NE(&Game::MainMenuDialogs(), &Game::ProgramMenuDialogs());
   EXPECT_FALSE(Game::FormsCreated);
 
@@ -273,9 +272,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     // The fleet task page drives the command panel's page and the map's route editing.
     auto* page = dynamic_cast<Game::TFleetTaskPage*>(main.Pages().Page(Game::cmdFleetTasks));
     routePage = page != nullptr && main.WayPointEditor == page && Game::GetEditedWayPoints != nullptr;
-    summaryPanels = Game::SummaryPanelLinks.PaintDesignSummary != nullptr &&
-                    Game::SummaryPanelLinks.ShowDesignPreview == &Game::ShowDesignPreview &&
-                    Game::SummaryPanelLinks.ShowTechPreviewAt == &Game::ShowTechPreviewAt;
+    summaryPanels = dynamic_cast<Game::TWindowDialogs*>(Game::SummaryPanelLinks()) != nullptr;
     for (int type : {0, 2, 3, 4, 5, 6, 7, 8}) summaryPanels = summaryPanels && main.SummaryHooks[type] != nullptr;
     // The planet and neighbours pages fill their tabs; the production windows
     // they and the planet table open are reached.
@@ -331,7 +328,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   EXPECT_TRUE(routePage);
   EXPECT_EQ(Game::GetEditedWayPoints, nullptr);
   EXPECT_TRUE(summaryPanels);
-  EXPECT_EQ(Game::SummaryPanelLinks.ShowDesignPreview, nullptr);
+  EXPECT_EQ(Game::SummaryPanelLinks(), nullptr);
   EXPECT_TRUE(planetPages);
   EXPECT_EQ(Game::ProductionDialogs(), nullptr);
   EXPECT_EQ(Game::ShowBattleRecord, nullptr);

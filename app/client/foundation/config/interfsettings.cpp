@@ -30,7 +30,12 @@ uint8_t MapRefreshFlags;
 uint8_t BattleViewerMove;
 uint8_t BattleViewerAttack;
 int32_t BattleViewerSpeed;
-TTableSections TableSections;
+namespace {
+TTableSections* g_pTableSections = nullptr;
+}
+
+TTableSections* TableSections() { return g_pTableSections; }
+void SetTableSections(TTableSections* sections) { g_pTableSections = sections; }
 
 namespace {
 
@@ -136,7 +141,7 @@ void SaveInterfaceSettings(const std::string& gameFolder, int32_t collapseStep) 
     if (k.kind == TKind::U32) file.WriteString(k.section, k.key, std::to_string(*static_cast<uint32_t*>(k.variable)));
     else file.WriteInteger(k.section, k.key, Get(k));
   }
-  if (TableSections.Save) TableSections.Save(file);
+  if (g_pTableSections != nullptr) g_pTableSections->Save(file);
 }
 
 void LoadInterfaceSettings(const std::string& gameFolder) {
@@ -160,7 +165,7 @@ void LoadInterfaceSettings(const std::string& gameFolder) {
   // map would divide by.
   if (IdxZoom < 0 || IdxZoom >= kZoomSteps) IdxZoom = kDefaultZoom;
   if (GreedStep <= 0) GreedStep = kDefaultGreedStep;
-  if (TableSections.Load) TableSections.Load(file);
+  if (g_pTableSections != nullptr) g_pTableSections->Load(file);
   if ((InterfaceFlags & ~1u) == 0) InterfaceFlags |= 0x28;
   else InterfaceFlags &= 0x23D;
 }

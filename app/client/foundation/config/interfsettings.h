@@ -1,7 +1,7 @@
 // The per-game interface settings "INTERF.INI" in the game folder: the star
 // map's view words, the map tool dialogs' filter states, the map-refresh
 // options and the battle viewer's options. The model's filters read these
-// variables; the table windows add their own sections through TableSections.
+// variables; the table windows add their own sections through TableSections().
 //
 // Keys in the order they are written (section / key: variable, default):
 //   Command/Flags: InterfaceFlags 40      Command/MnrScale: MnrScale 1000
@@ -112,12 +112,20 @@ void SetDefaultInterfaceSettings();
 
 // The table windows' sections, written after the keys (planet, fleet, other,
 // score, relations, mail) and read after them (the mail table reads its own
-// when the mail store opens). Null hooks write and read nothing.
-struct TTableSections {
-  void (*Save)(Platform::TIniFile& file) = nullptr;
-  void (*Load)(Platform::TIniFile& file) = nullptr;
+// when the mail store opens). The game context implements them (TTableLayouts,
+// orvane/gamecontext.h) and installs them for the whole run; while none are
+// installed nothing more is written or read.
+class TTableSections {
+ public:
+  virtual ~TTableSections() = default;
+
+  virtual void Save(Platform::TIniFile& file) = 0;
+  virtual void Load(Platform::TIniFile& file) = 0;
 };
-extern TTableSections TableSections;
+
+// The sections in force; null while none are installed.
+TTableSections* TableSections();
+void SetTableSections(TTableSections* sections);
 
 // Writes "INTERF.INI" in the folder; nothing while the closing sequence has
 // reached its step 2 (collapseStep of 2 or more).

@@ -310,8 +310,8 @@ void TFleetPanel::PictureMouseDown(Qt::MouseButton button, const QPoint& screen)
   }
   if (button != Qt::RightButton || fleet->Groups.empty()) return;
   if (fleet->Groups.size() == 1) {
-    if (SummaryPanelLinks.ShowDesignPreview)
-      SummaryPanelLinks.ShowDesignPreview(fleet->Object.IdOwner, 255, fleet->Groups[0].Design, screen.x(), screen.y());
+    if (SummaryPanelLinks() != nullptr)
+      SummaryPanelLinks()->DesignPreview(fleet->Object.IdOwner, 255, fleet->Groups[0].Design, screen.x(), screen.y());
     return;
   }
   if (MComposition == nullptr) return;
@@ -324,8 +324,8 @@ void TFleetPanel::PictureMouseDown(Qt::MouseButton button, const QPoint& screen)
         Platform::AddPlainItem(MComposition, design != nullptr ? PanelText(design->Name) : QStringLiteral("???"));
     const uint8_t number = group.Design;
     QObject::connect(item, &QAction::triggered, [this, number] {
-      if (SummaryPanelLinks.ShowDesignPreview)
-        SummaryPanelLinks.ShowDesignPreview(m_MenuOwner, 255, number, m_MenuPoint.x(), m_MenuPoint.y());
+      if (SummaryPanelLinks() != nullptr)
+        SummaryPanelLinks()->DesignPreview(m_MenuOwner, 255, number, m_MenuPoint.x(), m_MenuPoint.y());
     });
   }
   MComposition->popup(screen);

@@ -10,7 +10,12 @@
 
 namespace Game {
 
-TSummaryPanelLinks SummaryPanelLinks;
+namespace {
+TSummaryPanelLinks* g_pSummaryPanelLinks = nullptr;
+}
+
+TSummaryPanelLinks* SummaryPanelLinks() { return g_pSummaryPanelLinks; }
+void SetSummaryPanelLinks(TSummaryPanelLinks* links) { g_pSummaryPanelLinks = links; }
 
 QString PanelText(const TString& text) { return Platform::ToQString(text.c_str()); }
 QString PanelText(const char* text) { return Platform::ToQString(text); }

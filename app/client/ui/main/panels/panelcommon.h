@@ -65,14 +65,20 @@ QString WarpLabel(int code);
 
 // The windows above the main window that the panels open: the compact design
 // summary of the starbase panel and the design and technology previews (the
-// mass-driver limit dialog is the frame's ShowMassDriverLimitDialog). The program start installs them; null: nothing
-// happens.
-struct TSummaryPanelLinks {
-  void (*PaintDesignSummary)(QWidget* image, const TPlayerDesigns& designs, uint8_t design) = nullptr;
-  void (*ShowDesignPreview)(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) = nullptr;
-  void (*ShowTechPreviewAt)(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y,
-                            uint8_t flag) = nullptr;
+// mass-driver limit dialog is the frame's ShowMassDriverLimitDialog). The game
+// context implements them (TWindowDialogs, orvane/gamecontext.h) and installs
+// them for the whole run; while none are installed nothing happens.
+class TSummaryPanelLinks {
+ public:
+  virtual ~TSummaryPanelLinks() = default;
+
+  virtual void PaintDesignSummary(QWidget* image, const TPlayerDesigns& designs, uint8_t design) = 0;
+  virtual void DesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) = 0;
+  virtual void TechPreviewAt(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y, uint8_t flag) = 0;
 };
-extern TSummaryPanelLinks SummaryPanelLinks;
+
+// The links in force; null while none are installed.
+TSummaryPanelLinks* SummaryPanelLinks();
+void SetSummaryPanelLinks(TSummaryPanelLinks* links);
 
 }  // namespace Game

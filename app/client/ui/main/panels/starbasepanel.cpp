@@ -89,9 +89,9 @@ TStarbasePanel::TStarbasePanel(QWidget* panel) : TObjectPanel(panel) {
   gbMassDrv->setGeometry(1, 64, 215, 72);
   OnPress(gbMassDrv, [this](Qt::MouseButton, const QPoint& at) {
     TPlanet* planet = FocusPlanet();
-    if (planet == nullptr || !(planet->Planet.Flags & plMassDriver) || !SummaryPanelLinks.ShowTechPreviewAt) return;
-    SummaryPanelLinks.ShowTechPreviewAt(planet->StarBase->Player, tcOrbitalMassDrive,
-                                        GetDesignMassDriverItem(planet->StarBase->Ref()), at.x(), at.y(), 1);
+    if (planet == nullptr || !(planet->Planet.Flags & plMassDriver) || SummaryPanelLinks() == nullptr) return;
+    SummaryPanelLinks()->TechPreviewAt(planet->StarBase->Player, tcOrbitalMassDrive,
+                                       GetDesignMassDriverItem(planet->StarBase->Ref()), at.x(), at.y(), 1);
   });
   sMDTarget = PanelLabel(gbMassDrv, "pnSumSB_sMDTarget", 31, 22);
   vMDTarget = PanelLabel(gbMassDrv, "pnSumSB_vMDTarget", 150, 22, kNavy);
@@ -200,19 +200,19 @@ void TStarbasePanel::ShowObject(TObject* object) {
     if (!MDWarpDragging) sgWarp->SetSpeed(starbase.MDWarp + 1);
     SetLabelTextRight(vMDLimit, starbase.MDLimit == 0 ? NoneText() : QString::asprintf("%dkT", starbase.MDLimit), 209);
   }
-  if (SummaryPanelLinks.PaintDesignSummary && owner != nullptr) {
+  if (SummaryPanelLinks() != nullptr && owner != nullptr) {
     // The summary reads the technologies of the design's owner.
     TPlayer* previous = CurrentPlayer;
     CurrentPlayer = owner;
-    SummaryPanelLinks.PaintDesignSummary(imgDesign, owner->Designs, starbase.Design);
+    SummaryPanelLinks()->PaintDesignSummary(imgDesign, owner->Designs, starbase.Design);
     CurrentPlayer = previous;
   }
 }
 
 void TStarbasePanel::PictureMouseDown(Qt::MouseButton, const QPoint& screen) {
   TPlanet* planet = FocusPlanet();
-  if (planet == nullptr || !SummaryPanelLinks.ShowDesignPreview) return;
-  SummaryPanelLinks.ShowDesignPreview(planet->StarBase->Player, 255, planet->StarBase->Design, screen.x(), screen.y());
+  if (planet == nullptr || SummaryPanelLinks() == nullptr) return;
+  SummaryPanelLinks()->DesignPreview(planet->StarBase->Player, 255, planet->StarBase->Design, screen.x(), screen.y());
 }
 
 void TStarbasePanel::sgWarpChange(int position, std::string& text, Platform::TColor& colour) {

@@ -184,12 +184,16 @@ TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
   fleet.Groups = {{4, 2, {}}, {5, 1, {}}, {9, 1, {}}};
   QMenu menu;
   ft->MComposition = &menu;
-  static std::vector<int> previewed;
-  previewed.clear();
-  const auto saved = SummaryPanelLinks.ShowDesignPreview;
-  SummaryPanelLinks.ShowDesignPreview = [](uint8_t, uint8_t, uint8_t design, int32_t, int32_t) {
-    previewed.push_back(design);
-  };
+  // The design previews the panel asks for, in force while it lives.
+  struct Previews : TSummaryPanelLinks {
+    Previews() : previous(SummaryPanelLinks()) { SetSummaryPanelLinks(this); }
+    ~Previews() override { SetSummaryPanelLinks(previous); }
+    void PaintDesignSummary(QWidget*, const TPlayerDesigns&, uint8_t) override {}
+    void DesignPreview(uint8_t, uint8_t, uint8_t design, int32_t, int32_t) override { designs.push_back(design); }
+    void TechPreviewAt(uint8_t, uint8_t, uint8_t, int32_t, int32_t, uint8_t) override {}
+    TSummaryPanelLinks* previous;
+    std::vector<int> designs;
+  } previewed;
   FocusObject = &fleet;
   ft->PictureMouseDown(Qt::RightButton, QPoint(10, 10));
   std::vector<std::string> items;
@@ -200,8 +204,7 @@ TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
   EXPECT_EQ(items, (std::vector<std::string>{"R&&D <b>Eye</b>", "Barge", "???"}));
   menu.close();
   menu.actions().at(0)->trigger();
-  EXPECT_EQ(previewed, std::vector<int>{4});
-  SummaryPanelLinks.ShowDesignPreview = saved;
+  EXPECT_EQ(previewed.designs, std::vector<int>{4});
   ft->MComposition = nullptr;
   fleet.Groups.clear();
 }
