@@ -359,6 +359,24 @@ TEST(PlayerMessages, TemplateSlotsFromTheServer) {
   game.Self().Templates[5].reset();
 }
 
+// Without the world a relation still changes; without the templates a
+// template message is refused and the slot stays empty (the same record is
+// taken once they are there).
+TEST(PlayerMessages, WithoutTheWorldAndTheTemplatesTheMessagesGoOn) {
+  MessageGame game;
+  ASSERT_EQ(PlayersWorld(), nullptr);
+  ASSERT_TRUE(game.Player(Message().U8(6).U8(2).I8(4).Take()));
+  EXPECT_EQ(game.Other().Relation, 4);
+
+  TProductionTemplates* const installed = ProductionTemplates();
+  SetProductionTemplates(nullptr);
+  EXPECT_FALSE(game.Player(Message().U8(12).U8(5).U8(1).U8(0).Take()));
+  SetProductionTemplates(installed);
+  EXPECT_EQ(game.Self().Templates[5], nullptr);
+  ASSERT_TRUE(game.Player(Message().U8(12).U8(5).U8(1).U8(0).Take()));
+  EXPECT_NE(game.Self().Templates[5], nullptr);
+}
+
 TEST(PlayerMessages, UModeSchedulesAViewRequestWhenRequestsResume) {
   struct Case {
     uint8_t before, after;

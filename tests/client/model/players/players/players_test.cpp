@@ -308,3 +308,28 @@ TEST(Players, ProductionTemplatesTravelWithTheOwnPlayer) {
   EXPECT_EQ(self->Templates[2], nullptr);
   EXPECT_EQ(Saved(loaded), part);
 }
+
+// While the world and the production templates are not installed, the players
+// model goes on without them: a player still leaves, and a part without
+// templates still reads, but a stored template cannot be read.
+TEST(Players, WithoutTheWorldAndTheTemplatesOnlyAStoredTemplateFails) {
+  ModelTest::SmallGame game({});
+  ASSERT_EQ(PlayersWorld(), nullptr);
+  game.Self().Templates[1].reset(new TPQTemplate());
+  const std::vector<uint8_t> withTemplate = Saved(*game.players);
+  game.Self().Templates[1].reset();
+  const std::vector<uint8_t> without = Saved(*game.players);
+
+  TProductionTemplates* const installed = ProductionTemplates();
+  SetProductionTemplates(nullptr);
+  for (const auto& [part, reads] : {std::pair{without, true}, std::pair{withTemplate, false}}) {
+    TPlayers loaded;
+    TByteReader in(part);
+    EXPECT_EQ(loaded.Load(in, Version), reads) << part.size();
+  }
+  SetProductionTemplates(installed);
+
+  game.players->DropPlayer(2);
+  EXPECT_EQ(game.players->Player(2), nullptr);
+  EXPECT_EQ(game.players->Count(), 1);
+}
