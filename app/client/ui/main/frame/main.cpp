@@ -79,9 +79,6 @@ int32_t MarkerInitStep = 0;
 int32_t MarkerSegment = 0;
 bool (*SaveServerList)() = nullptr;
 
-const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
-                                        "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
-
 namespace {
 
 constexpr const char kProductName[] = "Orvane";
@@ -214,6 +211,7 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   EventsForm->SetDockParent(tsActionEvents);
   SubscribeCommandNotices();
   SubscribeDockedNotices();
+  SubscribeLowerWindows();
   FMain = this;
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
@@ -961,6 +959,18 @@ void TFMain::PostNotice(uint32_t param, intptr_t value) {
   QCoreApplication::postEvent(this, new TNotifyEvent(param, value));
 }
 
+void TFMain::SubscribeLowerWindows() {
+  // Each is looked up at the notice: it is made after the frame.
+  for (const uint8_t code : {mnServerList, mnServerInfo, mnServerState, mnViewReset})
+    m_WindowNotices.Subscribe(nkMain, code, [code](intptr_t value) {
+      if (FServers != nullptr) FServers->OnNotify(nkMain, code, static_cast<int32_t>(value));
+    });
+  for (const uint8_t code : {pnList, pnDropped, pnRaceName, pnLanguage})
+    m_WindowNotices.Subscribe(nkPlayers, code, [](intptr_t) {
+      if (FFind != nullptr) FFind->FillRaceList();
+    });
+}
+
 bool TFMain::event(QEvent* e) {
   if (e->type() == TNotifyEvent::Type) {
     if (!FormsCreated) return QMainWindow::event(e);
@@ -972,36 +982,7 @@ bool TFMain::event(QEvent* e) {
 
 void TFMain::DefaultHandler(const TNotifyEvent& n) {
   OnModelNotify(n.Kind(), n.SubKind(), n.Value());
-  // The windows are found in one walk over the top-level windows (a walk per
-  // name made every notification cost as much again per window), and the walk
-  // is made again only when one of those found last is gone, renamed or no
-  // longer a window of its own: a walk looks at every widget of the program,
-  // and a login brings thousands of notifications. A handler may delete one
-  // of the windows meanwhile, which its guarded pointer notices.
-  bool found = true;
-  for (size_t i = 0; i < std::size(NotifiedWindows) && found; ++i) {
-    const QWidget* w = m_NotifiedWindows[i].data();
-    found = w != nullptr && w->isWindow() && w->objectName() == QLatin1String(NotifiedWindows[i]);
-  }
-  if (!found) {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (size_t i = 0; i < std::size(NotifiedWindows); ++i) {
-      m_NotifiedWindows[i] = nullptr;
-      for (QWidget* w : windows)
-        if (w != this && w->objectName() == QLatin1String(NotifiedWindows[i])) {
-          m_NotifiedWindows[i] = w;
-          break;
-        }
-    }
-  }
-  // A handler's own notification may look the windows up again meanwhile.
-  QPointer<QWidget> targets[std::size(NotifiedWindows)];
-  std::copy(std::begin(m_NotifiedWindows), std::end(m_NotifiedWindows), targets);
-  for (const QPointer<QWidget>& w : targets) {
-    if (w.isNull()) continue;
-    TNotifyEvent copy(n.Param(), n.Value());
-    QCoreApplication::sendEvent(w.data(), &copy);
-  }
+  m_WindowNotices.Route(n.Kind(), n.SubKind(), n.Value());
   if (n.Kind() != nkMain) return;
   if (n.SubKind() == mnBattleShown) {
     QWidget* battle = FindAppWindow("FBattle");

@@ -69,9 +69,6 @@ class TObject;
 class TScannerView;
 class TStatusPanels;
 
-// The windows the main window forwards each notification to, in this order.
-extern const char* const NotifiedWindows[8];
-
 class TFMain : public QMainWindow,
                public TMainServices,
                public TMainPictures,
@@ -93,7 +90,9 @@ class TFMain : public QMainWindow,
   uint8_t& ModalOpenFlag() override { return ModalOpen; }
   const TMainPictures& Pictures() const override { return *this; }
   const TMainPageControls& PageControls() const override { return *this; }
-  TNoticeRouter& Notices() override { return m_Notices; }
+  // The other windows' subscriptions; the frame's own parts subscribe to
+  // its own router, which is routed first (OnModelNotify).
+  TNoticeRouter& Notices() override { return m_WindowNotices; }
 
   // False when a picture the window needs could not be loaded at creation
   // (already reported): the program must end with exit status -1.
@@ -156,14 +155,15 @@ class TFMain : public QMainWindow,
   // Zoom index change from the keys, the wheel and the menus; checks the zoom menus' items.
   void ApplyZoom(int32_t index);
   // A model notice arriving through the game context's up-calls: sent, it is
-  // handled (DefaultHandler, then OnModelNotify) before this returns; posted,
-  // after the current message of the user-interface thread.
+  // handled (DefaultHandler: the frame's own parts, then the windows
+  // subscribed through Notices()) before this returns; posted, after the
+  // current message of the user-interface thread.
   void SendNotice(uint32_t param, intptr_t value);
   void PostNotice(uint32_t param, intptr_t value);
 
   // The command panel frame: layout, texts, reset, command modes, page
   // activation, unsent-changes flags (commandframe.cpp). A model notification
-  // goes to the handlers subscribed to it (Notices()).
+  // goes first to the frame's own parts subscribed to it.
   virtual void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value);
   virtual void LoadCommandTexts(Platform::TIniFile& texts);
   virtual void ResetCommandPanels();
@@ -309,10 +309,12 @@ class TFMain : public QMainWindow,
   // The frame's own subscriptions, made with the window (commandframe.cpp).
   void SubscribeCommandNotices();
   void SubscribeDockedNotices();
+  // The server list and the find dialog sit below the frame and cannot reach
+  // its services: the frame subscribes them (main.cpp).
+  void SubscribeLowerWindows();
   TNoticeRouter m_Notices;
+  TNoticeRouter m_WindowNotices;
   TCommandPages m_Pages;
-  // The windows a notification goes to, as last found (see DefaultHandler).
-  QPointer<QWidget> m_NotifiedWindows[std::size(NotifiedWindows)];
   // What the tool bar needs of the frame.
   TMainToolButtons& ToolButtons() override { return *this; }
   QMenu* ZoomPopup() override { return ZoomMenu; }
