@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/session/gserver.h"
 #include "client/ui/main/map/backbuffer.h"
