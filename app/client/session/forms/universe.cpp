@@ -39,7 +39,6 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -263,14 +262,6 @@ void TFServers::LoadTexts() {
 
 // ---------------------------------------------------------------------------
 // Events
-
-bool TFServers::event(QEvent* e) {
-  if (e->type() == Platform::TNotifyEvent::Type) {
-    const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
-    if (OnNotify(n.Kind(), n.SubKind(), n.Value())) return true;
-  }
-  return QWidget::event(e);
-}
 
 void TFServers::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {

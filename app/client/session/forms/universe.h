@@ -127,7 +127,6 @@ class TFServers : public QWidget {
   const RaceRecord& PendingRegistration() const { return m_Registration; }
 
  protected:
-  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
 

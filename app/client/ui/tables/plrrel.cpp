@@ -22,10 +22,10 @@
 #include "client/model/world/core/heldobject.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/tables/tablewindows.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -149,6 +149,10 @@ TFPlayerRel::TFPlayerRel(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWin
     if (column == kColourColumn && button != Qt::LeftButton) bnColorClick();
   };
   LoadTexts();
+  if (TMainServices* main = MainServices()) {
+    m_Notices.Add(&main->Notices(), nkPlayers, {pnList, pnDropped, pnRaceName, pnLanguage, pnRelation},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkPlayers, subKind, value); });
+  }
 }
 
 void TFPlayerRel::LoadTexts() {
@@ -190,17 +194,12 @@ void TFPlayerRel::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-bool TFPlayerRel::event(QEvent* e) {
-  if (e->type() == Platform::TNotifyEvent::Type) {
-    const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
-    const uint8_t sub = n.SubKind();
-    if (isVisible() && n.Kind() == nkPlayers &&
-        (sub == pnList || sub == pnDropped || sub == pnRaceName || sub == pnLanguage || sub == pnRelation) &&
-        !bnSend->isEnabled())
-      Refresh();
-    return true;
-  }
-  return QWidget::event(e);
+void TFPlayerRel::OnNotify(uint8_t kind, uint8_t subKind, intptr_t) {
+  if (isVisible() && kind == nkPlayers &&
+      (subKind == pnList || subKind == pnDropped || subKind == pnRaceName || subKind == pnLanguage ||
+       subKind == pnRelation) &&
+      !bnSend->isEnabled())
+    Refresh();
 }
 
 void TFPlayerRel::DropTable() {

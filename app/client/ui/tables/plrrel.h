@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/tables/dipinfo.h"
 #include "client/ui/tables/tablegrid.h"
 
@@ -54,12 +55,16 @@ class TFPlayerRel : public QWidget {
   const TPlayersDiplomacyInfo* Edited() const { return m_pEdited.get(); }
   const TPlayersDiplomacyInfo* Baseline() const { return m_pBaseline.get(); }
 
+  // A model notice it subscribed to (through the main window's services).
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value);
+
  protected:
-  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // The notices it handles, with the main window's services while they exist.
+  TNoticeSubscriptions m_Notices;
   struct TRowPlayer {
     TDiplomacyEntry* edited = nullptr;
     const TDiplomacyEntry* baseline = nullptr;

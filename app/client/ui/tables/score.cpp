@@ -22,11 +22,11 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/tables/scorechart.h"
 #include "client/ui/tables/tablewindows.h"
 #include "platform/gdi/colors.h"
 #include "platform/ui/controltexts.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/readableink.h"
 
@@ -110,6 +110,10 @@ TFScore::TFScore(QWidget* owner) : QWidget(owner, Qt::Window) {
   resize(760, 480);
   KeepWindowPlace(this, TStatPlayer::ClassLayout());
   LoadTexts();
+  if (TMainServices* main = MainServices()) {
+    m_Notices.Add(&main->Notices(), nkPlayers, {pnScores},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkPlayers, subKind, value); });
+  }
 }
 
 void TFScore::LoadTexts() {
@@ -161,16 +165,11 @@ void TFScore::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-bool TFScore::event(QEvent* e) {
-  if (e->type() == Platform::TNotifyEvent::Type) {
-    const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
-    if (n.Kind() == nkPlayers && n.SubKind() == pnScores && isVisible()) {
-      ComputeFigures();
-      cbTypeChange();
-    }
-    return true;
+void TFScore::OnNotify(uint8_t kind, uint8_t subKind, intptr_t) {
+  if (kind == nkPlayers && subKind == pnScores && isVisible()) {
+    ComputeFigures();
+    cbTypeChange();
   }
-  return QWidget::event(e);
 }
 
 void TFScore::FormResize() {

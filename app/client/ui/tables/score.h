@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/tables/tablegrid.h"
 
 class QComboBox;
@@ -47,13 +48,17 @@ class TFScore : public QWidget {
   int32_t m_nSupportBase = 0;
   float m_fSupportRate = 0;
 
+  // A model notice it subscribed to (through the main window's services).
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value);
+
  protected:
-  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // The notices it handles, with the main window's services while they exist.
+  TNoticeSubscriptions m_Notices;
   void FormResize();
   void ComputeFigures();
   void ShowSortMenu(uint32_t column, QPoint global);

@@ -16,12 +16,13 @@
 #include "client/ui/dialogs/designs/desgview.h"
 #include "client/ui/dialogs/designs/designpanels.h"
 #include "client/ui/dialogs/designs/designrules.h"
+#include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/techview/componentpanels.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -69,6 +70,12 @@ TFTechnology::TFTechnology(QWidget* owner) : QWidget(owner, Qt::Window) {
     if (!m_TreeFilling) ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
   });
   connect(trTech, &QTreeWidget::currentItemChanged, this, [this] { ShowTechnology(); });
+  if (TMainServices* main = MainServices()) {
+    m_Notices.Add(&main->Notices(), nkTechnology, {tnSelfAdded, tnAlienAdded, tnAlienCleared},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkTechnology, subKind, value); });
+    m_Notices.Add(&main->Notices(), nkPlayers, {pnList, pnDropped, pnRaceName, pnLanguage},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkPlayers, subKind, value); });
+  }
 }
 
 uint8_t TFTechnology::ChosenNumber() const {
@@ -197,15 +204,6 @@ bool TFTechnology::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
     return true;
   }
   return false;
-}
-
-bool TFTechnology::event(QEvent* e) {
-  if (e->type() == Platform::TNotifyEvent::Type) {
-    const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
-    OnNotify(n.Kind(), n.SubKind(), n.Value());
-    return true;
-  }
-  return QWidget::event(e);
 }
 
 }  // namespace Game

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "client/ui/main/frame/noticerouter.h"
+
 class QComboBox;
 class QTreeWidget;
 
@@ -45,12 +47,13 @@ class TFTechnology : public QWidget {
   bool OnNotify(uint8_t kind, uint8_t subKind, intptr_t value);
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The notices it handles, with the main window's services while they exist.
+  TNoticeSubscriptions m_Notices;
   // The player number of the combo's selected entry; 255 when none.
   uint8_t ChosenNumber() const;
   bool m_TreeFilling = false;

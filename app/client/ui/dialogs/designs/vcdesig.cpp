@@ -29,13 +29,14 @@
 #include "client/ui/dialogs/designs/daliace.h"
 #include "client/ui/dialogs/designs/eddesig.h"
 #include "client/ui/dialogs/designs/techprev.h"
+#include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/techview/designsummary.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/imagecontrol.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -135,6 +136,14 @@ TFCmdDesign::TFCmdDesign(QWidget* owner) : QWidget(owner, Qt::Window) {
   for (int mode = 0; mode < 3; ++mode)
     cbShow->addItem(Platform::ControlText(kDesignsSection, items[mode], items[mode]), mode);
   m_Refilling = false;
+  if (TMainServices* main = MainServices()) {
+    m_Notices.Add(&main->Notices(), nkPlayers, {pnList, pnDropped, pnRaceName, pnLanguage},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkPlayers, subKind, value); });
+    m_Notices.Add(&main->Notices(), nkDesigns, {dnOwn, dnRelation, dnChanged, dnDropped, dnCounters},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkDesigns, subKind, value); });
+    m_Notices.Add(&main->Notices(), nkTechnology, {tnSelfAdded, tnAlienAdded},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkTechnology, subKind, value); });
+  }
 }
 
 int TFCmdDesign::ShowMode() const { return cbShow->currentIndex() < 0 ? 0 : cbShow->currentData().toInt(); }
@@ -379,15 +388,6 @@ bool TFCmdDesign::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
     return true;
   }
   return false;
-}
-
-bool TFCmdDesign::event(QEvent* e) {
-  if (e->type() == Platform::TNotifyEvent::Type) {
-    const auto& n = static_cast<const Platform::TNotifyEvent&>(*e);
-    OnNotify(n.Kind(), n.SubKind(), n.Value());
-    return true;
-  }
-  return QWidget::event(e);
 }
 
 bool TFCmdDesign::eventFilter(QObject* watched, QEvent* e) {

@@ -18,6 +18,7 @@
 #include "client/foundation/base/tstring.h"
 #include "client/ui/dialogs/designs/designpanels.h"
 #include "client/ui/dialogs/designs/designrules.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/techview/designpicture.h"
 
 class QComboBox;
@@ -79,12 +80,13 @@ class TFCmdDesign : public QWidget {
   bool OnNotify(uint8_t kind, uint8_t subKind, intptr_t value);
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The notices it handles, with the main window's services while they exist.
+  TNoticeSubscriptions m_Notices;
   // An own design as the window names it across a question: its number, its
   // name and the game it belongs to (designs come and go meanwhile).
   struct TOwnDesign {

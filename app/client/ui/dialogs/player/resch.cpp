@@ -21,9 +21,9 @@
 #include "client/model/players/players/players.h"
 #include "client/ui/dialogs/player/params.h"
 #include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/ui/controltexts.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -158,6 +158,12 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(bnExit, &QPushButton::clicked, this, &TFResearch::bnExitClick);
   setProperty("HelpContext", kResearchHelpContext);
   FormCreate();
+  if (TMainServices* main = MainServices()) {
+    m_Notices.Add(&main->Notices(), nkResearch, {rnNewLevel, rnArtefact, rnFullInfo, rnRefresh},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkResearch, subKind, value); });
+    m_Notices.Add(&main->Notices(), nkTechnology, {tnSelfAdded},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkTechnology, subKind, value); });
+  }
 }
 
 void TFResearch::FormCreate() {
@@ -316,12 +322,10 @@ void TFResearch::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
-bool TFResearch::event(QEvent* e) {
-  if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
-  auto* n = static_cast<Platform::TNotifyEvent*>(e);
-  if (!isVisible() || Research == nullptr) return false;
-  if (n->Kind() == nkResearch) {
-    switch (n->SubKind()) {
+void TFResearch::OnNotify(uint8_t kind, uint8_t subKind, intptr_t) {
+  if (!isVisible() || Research == nullptr) return;
+  if (kind == nkResearch) {
+    switch (subKind) {
       case rnNewLevel:
       case rnArtefact:
         QApplication::beep();
@@ -339,15 +343,11 @@ bool TFResearch::event(QEvent* e) {
         MarkModelField();
         break;
       default:
-        return true;
+        break;
     }
-    return true;
+    return;
   }
-  if (n->Kind() == nkTechnology && n->SubKind() == tnSelfAdded) {
-    FillBenefits();
-    return true;
-  }
-  return false;
+  if (kind == nkTechnology && subKind == tnSelfAdded) FillBenefits();
 }
 
 void ShowResearchWindow(TFResearch* window) {

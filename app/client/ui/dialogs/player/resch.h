@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "client/ui/dialogs/player/reschdata.h"
+#include "client/ui/main/frame/noticerouter.h"
 
 class QComboBox;
 class QGroupBox;
@@ -81,12 +82,16 @@ class TFResearch : public QWidget {
   QString Caption;
   TResearchEditor Editor;
 
+  // A model notice it subscribed to (through the main window's services).
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value);
+
  protected:
-  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // The notices it handles, with the main window's services while they exist.
+  TNoticeSubscriptions m_Notices;
   void MarkModelField();
   void UpdateSend();
   void FillBenefits();

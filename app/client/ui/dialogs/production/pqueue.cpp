@@ -27,12 +27,12 @@
 #include "client/model/world/planets/planetreadout.h"
 #include "client/ui/dialogs/production/pqtempl.h"
 #include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/main/panels/environmentinfo.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
 #include "client/ui/techview/techtrees.h"
 #include "platform/gdi/colors.h"
 #include "platform/ui/controltexts.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -320,6 +320,14 @@ TFProductQueue::TFProductQueue(QWidget* owner) : QWidget(owner, Qt::Window) {
   connect(bnExit, &QPushButton::clicked, this, &QWidget::hide);
   setProperty("HelpContext", kHelpContext);
   FormCreate();
+  if (TMainServices* main = MainServices()) {
+    m_Notices.Add(&main->Notices(), nkMain, {mnQueueChanged, mnQueueRebuilt, mnSelection},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkMain, subKind, value); });
+    m_Notices.Add(&main->Notices(), nkDesigns, {dnOwn},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkDesigns, subKind, value); });
+    m_Notices.Add(&main->Notices(), nkTechnology, {tnSelfAdded},
+                  [this](uint8_t subKind, intptr_t value) { OnNotify(nkTechnology, subKind, value); });
+  }
 }
 
 void TFProductQueue::FormCreate() {
@@ -604,32 +612,27 @@ bool TFProductQueue::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-bool TFProductQueue::event(QEvent* e) {
-  if (e->type() != Platform::TNotifyEvent::Type) return QWidget::event(e);
-  auto* n = static_cast<Platform::TNotifyEvent*>(e);
-  if (!isVisible() || Editor.AddInProgress() != 0) return false;
-  if (n->Kind() == nkMain && (n->SubKind() == mnQueueChanged || n->SubKind() == mnQueueRebuilt)) {
+void TFProductQueue::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
+  if (!isVisible() || Editor.AddInProgress() != 0) return;
+  if (kind == nkMain && (subKind == mnQueueChanged || subKind == mnQueueRebuilt)) {
     TProductionPlanet* planet = Editor.Planet();
-    if (planet == nullptr || planet->PlanetId() != static_cast<uint32_t>(n->Value()) || Editor.Changes() != 0)
-      return true;
+    if (planet == nullptr || planet->PlanetId() != static_cast<uint32_t>(value) || Editor.Changes() != 0) return;
     if (planet->Building() == nullptr || Editor.Edited() == nullptr) {
       LoadPlanet();
-      return true;
+      return;
     }
     Editor.AcceptRefresh(planet->PlanetId());
     chOnlyRmd->setChecked(Editor.OnlyRmd());
     RefreshQueueList();
     UpdateSendButton();
-    if (n->SubKind() == mnQueueRebuilt) RefillTree();
+    if (subKind == mnQueueRebuilt) RefillTree();
     sWaitPQRefresh->hide();
     UpdateCaption();
-  } else if (n->Kind() == nkMain && n->SubKind() == mnSelection) {
+  } else if (kind == nkMain && subKind == mnSelection) {
     if (pnPlanetInfo->isVisible()) ShowPlanetStatus();
-  } else if ((n->Kind() == nkDesigns && n->SubKind() == dnOwn) ||
-             (n->Kind() == nkTechnology && n->SubKind() == tnSelfAdded)) {
+  } else if ((kind == nkDesigns && subKind == dnOwn) || (kind == nkTechnology && subKind == tnSelfAdded)) {
     RefillTree();
   }
-  return true;
 }
 
 void ShowProductQueue() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "client/ui/dialogs/production/pqueuedata.h"
+#include "client/ui/main/frame/noticerouter.h"
 
 class QCheckBox;
 class QLabel;
@@ -89,14 +90,18 @@ class TFProductQueue : public QWidget {
   QString m_sCaption, m_sTopQueue, m_sComplete, m_sDirDisable;
   TQueueEditor Editor;
 
+  // A model notice it subscribed to (through the main window's services).
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value);
+
  protected:
-  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The notices it handles, with the main window's services while they exist.
+  TNoticeSubscriptions m_Notices;
   bool m_ClickOnLabel = false;
 };
 

@@ -55,19 +55,8 @@
 #include "client/ui/main/map/mapview.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
-#include "client/ui/main/tools/dialogs/greed.h"
 #include "client/ui/main/tools/dialogs/hintinfo.h"
-#include "client/ui/main/tools/dialogs/mrefresh.h"
 #include "client/ui/main/tools/dialogs/ofind.h"
-#include "client/ui/main/tools/dialogs/scanrng.h"
-#include "client/ui/main/tools/filters/stpenemyfleets.h"
-#include "client/ui/main/tools/filters/stpfamove.h"
-#include "client/ui/main/tools/filters/stpfmarker.h"
-#include "client/ui/main/tools/filters/stpfrace.h"
-#include "client/ui/main/tools/filters/stpfsmove.h"
-#include "client/ui/main/tools/filters/stpmfield.h"
-#include "client/ui/main/tools/filters/stppath.h"
-#include "client/ui/main/tools/filters/stpselffleets.h"
 #include "platform/gdi/blit.h"
 #include "platform/ini/inifile.h"
 #include "platform/kernel/kernel.h"
@@ -89,9 +78,6 @@ int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
 int32_t MarkerSegment = 0;
 bool (*SaveServerList)() = nullptr;
-
-const char* const NotifiedWindows[8] = {"FFind",       "FScore",     "FServers",   "FResearch",
-                                        "FTechnology", "FPlayerRel", "FCmdDesign", "FProductQueue"};
 
 namespace {
 
@@ -150,19 +136,6 @@ int BookmarkDigit(const QKeyEvent& e) {
   return 0;
 }
 
-QImage Masked(const QImage& image, QRgb transparent) {
-  if (image.isNull()) return image;
-  QImage result = image.convertToFormat(QImage::Format_ARGB32);
-  result.setAlphaChannel(
-      image.createMaskFromColor(transparent, Qt::MaskOutColor).convertToFormat(QImage::Format_Grayscale8));
-  return result;
-}
-
-// A button glyph: its bottom-left colour is transparent.
-QImage GlyphImage(const QImage& image) {
-  return image.isNull() ? image : Masked(image, image.pixel(0, image.height() - 1));
-}
-
 QImage Scaled(const QImage& image, int divisor) {
   return image.scaled(image.width() / divisor, image.height() / divisor, Qt::IgnoreAspectRatio,
                       Qt::SmoothTransformation);
@@ -172,31 +145,10 @@ QImage Scaled(const QImage& image, int divisor) {
 void AddFrames(TImageList& list, const QImage& picture) {
   const QImage half = Scaled(picture, 2);
   for (int top = 0; top < half.height(); top += 32)
-    list.Images.push_back(Masked(half.copy(0, top, half.width(), 32), qRgb(0, 0, 0)));
+    list.Images.push_back(MaskedImage(half.copy(0, top, half.width(), 32), qRgb(0, 0, 0)));
 }
 
 QString Text(const std::string& text) { return Platform::ToQString(text.c_str()); }
-
-// Hands a button's mouse releases to a handler (the map refresh button acts on
-// the right button's release, which a tool button does not report).
-class TReleaseWatcher : public QObject {
- public:
-  TReleaseWatcher(QWidget* button, std::function<void(QMouseEvent*)> handler)
-      : QObject(button), m_Handler(std::move(handler)) {
-    button->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::MouseButtonRelease) m_Handler(static_cast<QMouseEvent*>(e));
-    return false;
-  }
-
- private:
-  std::function<void(QMouseEvent*)> m_Handler;
-};
-
-// How long a refresh request may wait for its answer before the button may
-// ask again (the answer of a large map takes a while on a slow link).
-constexpr uint32_t kRefreshAnswerWaitMs = 120000;
 
 void SetTag(QWidget* w, int tag) { w->setProperty("Tag", tag); }
 
@@ -259,6 +211,7 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   EventsForm->SetDockParent(tsActionEvents);
   SubscribeCommandNotices();
   SubscribeDockedNotices();
+  SubscribeLowerWindows();
   FMain = this;
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
@@ -317,15 +270,6 @@ std::vector<QWidget*> TFMain::ModalWindowsShown() const {
   return m_GameWindows != nullptr ? m_GameWindows->Shown() : std::vector<QWidget*>();
 }
 
-QToolButton* TFMain::ToolButton(const char* name, int top, bool toggle) {
-  auto* b = new QToolButton(pnScanner);
-  b->setObjectName(name);
-  b->setCheckable(toggle);
-  b->setGeometry(4, top, 32, 24);
-  b->setToolTipDuration(5000);
-  return b;
-}
-
 void TFMain::BuildLayout() {
   Client = new QWidget(this);
   Client->setObjectName("Client");
@@ -350,7 +294,7 @@ void TFMain::BuildLayout() {
   toolBar->setFrameShape(QFrame::StyledPanel);
   toolBar->setFixedWidth(kToolBarWidth);
   pnScanner = toolBar;
-  BuildToolBar();
+  m_ToolBar.Build(toolBar);
 
   ScannerStatus = new TStatusPanels(Client, {kNumberPanelWidth, 75, 75, 200, 280, kDatePanelWidth, 22});
   ScannerStatus->setObjectName("ScannerStatus");
@@ -364,91 +308,6 @@ void TFMain::BuildLayout() {
   m_Menus.Build();
   // No label of the window reads its text as markup.
   for (QLabel* label : findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-}
-
-void TFMain::BuildToolBar() {
-  bnScannerCmd = ToolButton("bnScannerCmd", 6, true);
-  bnScannerVFilter = ToolButton("bnScannerVFilter", 38, false);
-  static const struct {
-    const char* name;
-    int top;
-  } kLayers[] = {{"bnScannerGreed", 64},        {"bnScannerRange", 90},       {"bnScannerPaths", 116},
-                 {"bnScannerPlanetNames", 142}, {"bnScannerShipCounts", 168}, {"bnScannerPlayerColor", 194},
-                 {"bnScannerBlowMine", 228},    {"bnScannerMarker", 254},     {"bnScannerSelfMove", 280},
-                 {"bnScannerSelfDesign", 306},  {"bnScannerAlienMove", 332},  {"bnScannerAlienClass", 358},
-                 {"bnScannerRaces", 384}};
-  for (const auto& l : kLayers) ToolButton(l.name, l.top, true);
-  ToolButton("bnScannerZoom", 0, false);
-  ToolButton("bnScannerAddMarker", 0, false);
-  bnScannerMRefresh = ToolButton("bnScannerMRefresh", 0, false);
-  connect(bnScannerCmd, &QToolButton::clicked, this, [this] { bnScannerCmdClick(); });
-  auto button = [this](const char* name) { return Platform::FindFormComponent<QToolButton>(pnScanner, name); };
-  for (const auto& plain : {std::pair{"bnScannerPlanetNames", dfPlanetNames},
-                            {"bnScannerShipCounts", dfShipCounts},
-                            {"bnScannerPlayerColor", dfPlayerColours}}) {
-    QToolButton* b = button(plain.first);
-    const uint32_t bit = plain.second;
-    connect(b, &QToolButton::clicked, this, [this, b, bit] { bnScannerLayerClick(b, bit); });
-  }
-  static const struct {
-    const char* name;
-    void (TFMain::*click)();
-  } kDialogButtons[] = {{"bnScannerGreed", &TFMain::bnScannerGreedClick},
-                        {"bnScannerRange", &TFMain::bnScannerRangeClick},
-                        {"bnScannerPaths", &TFMain::bnScannerPathsClick},
-                        {"bnScannerBlowMine", &TFMain::bnScannerBlowMineClick},
-                        {"bnScannerMarker", &TFMain::bnScannerMarkerClick},
-                        {"bnScannerSelfMove", &TFMain::bnScannerSelfMoveClick},
-                        {"bnScannerSelfDesign", &TFMain::bnScannerSelfDesignClick},
-                        {"bnScannerAlienMove", &TFMain::bnScannerAlienMoveClick},
-                        {"bnScannerAlienClass", &TFMain::bnScannerAlienClassClick},
-                        {"bnScannerRaces", &TFMain::bnScannerRacesClick}};
-  for (const auto& d : kDialogButtons) {
-    const auto click = d.click;
-    connect(button(d.name), &QToolButton::clicked, this, [this, click] { (this->*click)(); });
-  }
-  connect(bnScannerMRefresh, &QToolButton::clicked, this, [this] { bnScannerMRefreshClick(); });
-  new TReleaseWatcher(bnScannerMRefresh, [this](QMouseEvent* e) {
-    if (e->button() == Qt::RightButton && bnScannerMRefresh->rect().contains(e->position().toPoint()))
-      bnScannerMRefreshMouseUp(e->button(), e->modifiers(), static_cast<int>(e->position().x()),
-                               static_cast<int>(e->position().y()));
-  });
-  m_RefreshWait = new QTimer(this);
-  m_RefreshWait->setInterval(1000);
-  connect(m_RefreshWait, &QTimer::timeout, this, [this] {
-    // A link lost meanwhile (a reconnect follows) or an answer long overdue
-    // would leave the button disabled for the rest of the run.
-    const bool sameLink = GServer != nullptr && m_RefreshLink[0] == GServer && m_RefreshLink[1] == GServer->Client();
-    if (!sameLink || !MapRefreshOnline() || Platform::GetTickCount() - m_RefreshSent > kRefreshAnswerWaitMs)
-      MapRefreshAnswered();
-  });
-  connect(bnScannerVFilter, &QToolButton::clicked, this, [this] {
-    ScannerVFMenu->popup(pnScanner->mapToGlobal(QPoint(bnScannerVFilter->x() - 4, bnScannerVFilter->y())) -
-                         QPoint(ScannerVFMenu->sizeHint().width(), 0));
-  });
-  auto* zoom = Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerZoom");
-  connect(zoom, &QToolButton::clicked, this, [this, zoom] {
-    ZoomMenu->popup(pnScanner->mapToGlobal(QPoint(zoom->x() - 4, zoom->y())) - QPoint(ZoomMenu->sizeHint().width(), 0));
-  });
-  auto* marker = Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerAddMarker");
-  connect(marker, &QToolButton::clicked, this,
-          [this, marker] { MarkerMenu->popup(pnScanner->mapToGlobal(QPoint(marker->x() - 4, marker->y()))); });
-  // The glyphs, in the bar's order (the view filter's comes from its menu);
-  // the map refresh has a second one for its disabled state.
-  static const char* const kGlyphOrder[] = {
-      "bnScannerCmd",        "bnScannerGreed",       "bnScannerRange",      "bnScannerPaths",  "bnScannerPlanetNames",
-      "bnScannerShipCounts", "bnScannerPlayerColor", "bnScannerBlowMine",   "bnScannerMarker", "bnScannerSelfMove",
-      "bnScannerSelfDesign", "bnScannerAlienMove",   "bnScannerAlienClass", "bnScannerRaces",  "bnScannerZoom",
-      "bnScannerAddMarker",  "bnScannerMRefresh"};
-  const QImage strip = LoadResourcePicture("ToolBar");
-  auto glyph = [&strip](int i) { return QPixmap::fromImage(GlyphImage(strip.copy(i * 16, 0, 16, 16))); };
-  if (strip.width() >= 18 * 16) {
-    for (int i = 0; i < 17; ++i) {
-      QIcon icon(glyph(i));
-      if (i == 16) icon.addPixmap(glyph(17), QIcon::Disabled);
-      Platform::FindFormComponent<QToolButton>(pnScanner, kGlyphOrder[i])->setIcon(icon);
-    }
-  }
 }
 
 void TFMain::BuildCommandArea() {
@@ -628,13 +487,13 @@ void TFMain::BuildCommandArea() {
 bool TFMain::LoadPictures() {
   // Built-in pictures: the program may carry none yet; the lists stay empty then.
   auto add = [](TImageList& list, const QImage& picture, bool mask, QRgb colour) {
-    if (!picture.isNull()) list.Images.push_back(mask ? Masked(picture, colour) : picture);
+    if (!picture.isNull()) list.Images.push_back(mask ? MaskedImage(picture, colour) : picture);
   };
   // A strip of images of one size: one image per whole cell, left to right.
   auto addCells = [](TImageList& list, const QImage& strip, int width, int height, bool mask, QRgb colour) {
     for (int x = 0; x + width <= strip.width() && height <= strip.height(); x += width) {
       const QImage cell = strip.copy(x, 0, width, height);
-      list.Images.push_back(mask ? Masked(cell, colour) : cell);
+      list.Images.push_back(mask ? MaskedImage(cell, colour) : cell);
     }
   };
   addCells(imgWPTask, LoadResourcePicture("WPTask"), 19, 13, true, qRgb(255, 0, 255));
@@ -665,19 +524,19 @@ bool TFMain::LoadPictures() {
   QImage picture;
   if (!LoadPictureFile(ImagePath("EMBLEM.BMP"), picture)) return false;
   imgEmblems.Images.push_back(picture);
-  imgm_Race16.Images.push_back(Masked(Scaled(picture, 2), qRgb(0, 0, 0)));
-  imgm_Race8.Images.push_back(Masked(Scaled(picture, 4), qRgb(0, 0, 0)));
+  imgm_Race16.Images.push_back(MaskedImage(Scaled(picture, 2), qRgb(0, 0, 0)));
+  imgm_Race8.Images.push_back(MaskedImage(Scaled(picture, 4), qRgb(0, 0, 0)));
   if (!LoadPictureFile(ImagePath("STYLE.BMP"), picture)) return false;
   imgRStyles.Images.push_back(picture);
   if (!LoadPictureFile(ImagePath("MAILEVS.BMP"), picture)) return false;
-  imgMailEvent32.Images.push_back(Masked(picture, qRgb(255, 255, 255)));
+  imgMailEvent32.Images.push_back(MaskedImage(picture, qRgb(255, 255, 255)));
   if (!LoadPictureFile(ImagePath("PLANETS.JPG"), picture)) return false;
   PlanetImages = new QImage(picture.convertToFormat(QImage::Format_RGB32));
   if (!LoadPictureFile(ImagePath("STARSBGR.JPG"), picture)) return false;
   StarBackground = new QImage(picture.convertToFormat(QImage::Format_RGB32));
   if (!LoadPictureFile(ImagePath("OTHERSO.BMP"), picture)) return false;
   OtherObjectImages = new QImage(picture);
-  imgm_OT32.Images.push_back(Masked(Scaled(picture, 2), qRgb(0, 0, 0)));
+  imgm_OT32.Images.push_back(MaskedImage(Scaled(picture, 2), qRgb(0, 0, 0)));
   add(imgm_OT32, LoadResourcePicture("OMarker"), true, qRgb(0, 0, 0));
   if (!LoadPictureFile(ImagePath("TECH00.JPG"), picture)) return false;
   AddFrames(imgm_FT32, picture);
@@ -901,7 +760,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
       chosen = "miSVFNormal";
     }
     ScannerVFMenuClick(Platform::FindFormComponent<QAction>(this, chosen));
-    SetLayerButtonsFromDrawFlags();
+    m_ToolBar.SetLayerButtonsFromDrawFlags();
     if (imgGlyphs.Images.size() > 3) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[3])));
     m_IdleLoop.UpdateLinkStatus();
     ResetCommandPanels();
@@ -910,27 +769,6 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
   // A request of the session that was reset will never be answered.
   MapRefreshAnswered();
   NotifyMainForm(nkMain, mnViewReset, 0);
-}
-
-void TFMain::SetLayerButtonsFromDrawFlags() {
-  static const struct {
-    const char* name;
-    uint32_t bit;
-  } kLayers[] = {{"bnScannerGreed", dfGrid},
-                 {"bnScannerRange", dfScanRanges},
-                 {"bnScannerBlowMine", dfMineFieldFilter},
-                 {"bnScannerPaths", dfPaths},
-                 {"bnScannerPlanetNames", dfPlanetNames},
-                 {"bnScannerShipCounts", dfShipCounts},
-                 {"bnScannerPlayerColor", dfPlayerColours},
-                 {"bnScannerSelfMove", dfOwnMoveFilter},
-                 {"bnScannerSelfDesign", dfOwnFleetFilter},
-                 {"bnScannerAlienMove", dfAlienMoveFilter},
-                 {"bnScannerAlienClass", dfAlienFleetFilter},
-                 {"bnScannerMarker", dfMarkerFilter},
-                 {"bnScannerRaces", dfRaceFilter}};
-  for (const auto& l : kLayers)
-    if (auto* b = Platform::FindFormComponent<QToolButton>(pnScanner, l.name)) b->setChecked((DrawFlags & l.bit) != 0);
 }
 
 void TFMain::ArrangeWindows() {
@@ -965,14 +803,7 @@ void TFMain::ArrangeScanner() {
     if (BackBuffer) MapView().RecenterView(Scanner);
   }
   if (!pnCommand->isHidden() && m_Pages.Page(cmdNeighbours)) m_Pages.Page(cmdNeighbours)->Resize();
-  // Keep the tool bar's last three buttons at its bottom.
-  static const struct {
-    const char* name;
-    int fromBottom;
-  } kBottom[] = {{"bnScannerMRefresh", 33}, {"bnScannerAddMarker", 60}, {"bnScannerZoom", 87}};
-  for (const auto& b : kBottom)
-    if (auto* button = Platform::FindFormComponent<QToolButton>(pnScanner, b.name, false))
-      button->move(button->x(), pnScanner->height() - b.fromBottom);
+  m_ToolBar.Arrange();
 }
 
 void TFMain::FormResize() {
@@ -1052,9 +883,7 @@ void TFMain::ScannerVFMenuClick(QAction* item) {
     bnScannerVFilter->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[5 + position])));
 }
 
-void TFMain::bnScannerCmdClick() {
-  const bool down = bnScannerCmd->isChecked();
-  InterfaceFlags = down ? (InterfaceFlags | vfCommandShown) : (InterfaceFlags & ~vfCommandShown);
+void TFMain::ShowCommandArea(bool down) {
   pnCommand->setVisible(down);
   ArrangeScanner();
   if (!down) return;
@@ -1070,50 +899,8 @@ void TFMain::bnScannerCmdClick() {
 // Hooks of the command panel frame and the selection
 
 void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
-  if (button != Qt::RightButton || !bnScannerMRefresh->isEnabled()) return;
-  if (!SendMapRefreshRequest()) return;
-  // No second request while this one is unanswered.
-  bnScannerMRefresh->setEnabled(false);
-  m_RefreshSent = Platform::GetTickCount();
-  m_RefreshLink[0] = GServer;
-  m_RefreshLink[1] = GServer != nullptr ? GServer->Client() : nullptr;
-  m_RefreshWait->start();
+  m_ToolBar.RequestMapRefresh(button);
 }
-
-void TFMain::MapRefreshAnswered() {
-  m_RefreshWait->stop();
-  bnScannerMRefresh->setEnabled(true);
-}
-
-void TFMain::bnScannerMRefreshClick() {
-  if (BackBuffer == nullptr) return;
-  RunMapRefreshDialog(bnScannerMRefresh, [this] { bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0); });
-}
-
-void TFMain::bnScannerLayerClick(QToolButton* button, uint32_t bit) { SetDrawFlag(bit, button->isChecked()); }
-
-void TFMain::bnScannerGreedClick() {
-  RunGreedDialog(Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerGreed"));
-}
-
-void TFMain::bnScannerRangeClick() {
-  RunScannerDialog(Platform::FindFormComponent<QToolButton>(pnScanner, "bnScannerRange"));
-}
-
-namespace {
-void RunToolBarFilter(QWidget* bar, TFilterDlg* dialog, const char* button) {
-  if (dialog != nullptr) RunFilterDialog(*dialog, Platform::FindFormComponent<QToolButton>(bar, button));
-}
-}  // namespace
-
-void TFMain::bnScannerPathsClick() { RunToolBarFilter(pnScanner, DlgPath, "bnScannerPaths"); }
-void TFMain::bnScannerBlowMineClick() { RunToolBarFilter(pnScanner, DlgMField, "bnScannerBlowMine"); }
-void TFMain::bnScannerMarkerClick() { RunToolBarFilter(pnScanner, DlgFMarker, "bnScannerMarker"); }
-void TFMain::bnScannerSelfMoveClick() { RunToolBarFilter(pnScanner, DlgFSMove, "bnScannerSelfMove"); }
-void TFMain::bnScannerSelfDesignClick() { RunToolBarFilter(pnScanner, DlgSelfFleets, "bnScannerSelfDesign"); }
-void TFMain::bnScannerAlienMoveClick() { RunToolBarFilter(pnScanner, DlgFAMove, "bnScannerAlienMove"); }
-void TFMain::bnScannerAlienClassClick() { RunToolBarFilter(pnScanner, DlgEnemyFleets, "bnScannerAlienClass"); }
-void TFMain::bnScannerRacesClick() { RunToolBarFilter(pnScanner, DlgFRace, "bnScannerRaces"); }
 
 void TFMain::MainViewFindClick() {
   if (FFind == nullptr) return;
@@ -1172,6 +959,18 @@ void TFMain::PostNotice(uint32_t param, intptr_t value) {
   QCoreApplication::postEvent(this, new TNotifyEvent(param, value));
 }
 
+void TFMain::SubscribeLowerWindows() {
+  // Each is looked up at the notice: it is made after the frame.
+  for (const uint8_t code : {mnServerList, mnServerInfo, mnServerState, mnViewReset})
+    m_WindowNotices.Subscribe(nkMain, code, [code](intptr_t value) {
+      if (FServers != nullptr) FServers->OnNotify(nkMain, code, static_cast<int32_t>(value));
+    });
+  for (const uint8_t code : {pnList, pnDropped, pnRaceName, pnLanguage})
+    m_WindowNotices.Subscribe(nkPlayers, code, [](intptr_t) {
+      if (FFind != nullptr) FFind->FillRaceList();
+    });
+}
+
 bool TFMain::event(QEvent* e) {
   if (e->type() == TNotifyEvent::Type) {
     if (!FormsCreated) return QMainWindow::event(e);
@@ -1183,36 +982,7 @@ bool TFMain::event(QEvent* e) {
 
 void TFMain::DefaultHandler(const TNotifyEvent& n) {
   OnModelNotify(n.Kind(), n.SubKind(), n.Value());
-  // The windows are found in one walk over the top-level windows (a walk per
-  // name made every notification cost as much again per window), and the walk
-  // is made again only when one of those found last is gone, renamed or no
-  // longer a window of its own: a walk looks at every widget of the program,
-  // and a login brings thousands of notifications. A handler may delete one
-  // of the windows meanwhile, which its guarded pointer notices.
-  bool found = true;
-  for (size_t i = 0; i < std::size(NotifiedWindows) && found; ++i) {
-    const QWidget* w = m_NotifiedWindows[i].data();
-    found = w != nullptr && w->isWindow() && w->objectName() == QLatin1String(NotifiedWindows[i]);
-  }
-  if (!found) {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (size_t i = 0; i < std::size(NotifiedWindows); ++i) {
-      m_NotifiedWindows[i] = nullptr;
-      for (QWidget* w : windows)
-        if (w != this && w->objectName() == QLatin1String(NotifiedWindows[i])) {
-          m_NotifiedWindows[i] = w;
-          break;
-        }
-    }
-  }
-  // A handler's own notification may look the windows up again meanwhile.
-  QPointer<QWidget> targets[std::size(NotifiedWindows)];
-  std::copy(std::begin(m_NotifiedWindows), std::end(m_NotifiedWindows), targets);
-  for (const QPointer<QWidget>& w : targets) {
-    if (w.isNull()) continue;
-    TNotifyEvent copy(n.Param(), n.Value());
-    QCoreApplication::sendEvent(w.data(), &copy);
-  }
+  m_WindowNotices.Route(n.Kind(), n.SubKind(), n.Value());
   if (n.Kind() != nkMain) return;
   if (n.SubKind() == mnBattleShown) {
     QWidget* battle = FindAppWindow("FBattle");

@@ -30,6 +30,7 @@
 #include "client/ui/main/frame/mainmenudialogs.h"
 #include "client/ui/main/frame/mainmenus.h"
 #include "client/ui/main/frame/mainservices.h"
+#include "client/ui/main/frame/maintoolbar.h"
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/frame/noticerouter.h"
@@ -68,10 +69,15 @@ class TObject;
 class TScannerView;
 class TStatusPanels;
 
-// The windows the main window forwards each notification to, in this order.
-extern const char* const NotifiedWindows[8];
-
-class TFMain : public QMainWindow, public TMainServices, public TMainPictures, public TMainPageControls {
+class TFMain : public QMainWindow,
+               public TMainServices,
+               public TMainPictures,
+               public TMainPageControls,
+               public TMainToolButtons,
+               public TMainMenuItems,
+               private TMapMouseFrame,
+               private TToolBarFrame,
+               private TMenuFrame {
   Q_OBJECT
 
  public:
@@ -84,7 +90,9 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   uint8_t& ModalOpenFlag() override { return ModalOpen; }
   const TMainPictures& Pictures() const override { return *this; }
   const TMainPageControls& PageControls() const override { return *this; }
-  TNoticeRouter& Notices() override { return m_Notices; }
+  // The other windows' subscriptions; the frame's own parts subscribe to
+  // its own router, which is routed first (OnModelNotify).
+  TNoticeRouter& Notices() override { return m_WindowNotices; }
 
   // False when a picture the window needs could not be loaded at creation
   // (already reported): the program must end with exit status -1.
@@ -134,40 +142,28 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   void SelectFleetPageMode();
 
   // Menus and tool bar entries this window runs.
-  void MainFileServersClick();
-  void MainFileExitClick();
-  void mmZoomClick(int index);
-  void ScannerVFMenuClick(QAction* item);
-  void bnScannerCmdClick();
-  // The star map's layer and filter buttons: a plain layer sets its DrawFlags
-  // bit from its state; the others open their tool dialog.
-  void bnScannerLayerClick(QToolButton* button, uint32_t bit);
-  void bnScannerGreedClick();
-  void bnScannerRangeClick();
-  void bnScannerPathsClick();
-  void bnScannerBlowMineClick();
-  void bnScannerMarkerClick();
-  void bnScannerSelfMoveClick();
-  void bnScannerSelfDesignClick();
-  void bnScannerAlienMoveClick();
-  void bnScannerAlienClassClick();
-  void bnScannerRacesClick();
-  void bnScannerMRefreshClick();
-  // The server has answered the refresh request (or the answer is lost): the
-  // refresh button may ask again.
-  void MapRefreshAnswered();
-  void MainViewFindClick();
+  void MainFileServersClick() override;
+  void MainFileExitClick() override;
+  void mmZoomClick(int index) override;
+  void ScannerVFMenuClick(QAction* item) override;
+
+  // The star map's tool bar (maintoolbar.h); the names below forward to it.
+  TMainToolBar& ToolBar() { return m_ToolBar; }
+  void bnScannerCmdClick() { m_ToolBar.bnScannerCmdClick(); }
+  void MapRefreshAnswered() { m_ToolBar.MapRefreshAnswered(); }
+  void MainViewFindClick() override;
   // Zoom index change from the keys, the wheel and the menus; checks the zoom menus' items.
   void ApplyZoom(int32_t index);
   // A model notice arriving through the game context's up-calls: sent, it is
-  // handled (DefaultHandler, then OnModelNotify) before this returns; posted,
-  // after the current message of the user-interface thread.
+  // handled (DefaultHandler: the frame's own parts, then the windows
+  // subscribed through Notices()) before this returns; posted, after the
+  // current message of the user-interface thread.
   void SendNotice(uint32_t param, intptr_t value);
   void PostNotice(uint32_t param, intptr_t value);
 
   // The command panel frame: layout, texts, reset, command modes, page
   // activation, unsent-changes flags (commandframe.cpp). A model notification
-  // goes to the handlers subscribed to it (Notices()).
+  // goes first to the frame's own parts subscribed to it.
   virtual void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value);
   virtual void LoadCommandTexts(Platform::TIniFile& texts);
   virtual void ResetCommandPanels();
@@ -189,7 +185,7 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   void bnCmdNextClick();
   void bnCmdCenterClick();
   // A new marker of the shape code (0 point .. 4 circle) at the top-left of the view.
-  void miMarkerClick(int shapeCode);
+  void miMarkerClick(int shapeCode) override;
 
   // The star-map mouse and selection (mapmouse.h); the names below forward to it.
   TMapMouse& MapMouse() { return m_MapMouse; }
@@ -213,10 +209,10 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   bool SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const { return m_MapMouse.SnapMarkerPoint(x, y, clamp, p); }
 
   // Status bar read-outs (statusbar.cpp).
-  void UpdateFocusStatus();
+  void UpdateFocusStatus() override;
   void ShowPointReadout(int index, const TObject* object) override;
-  void ShowMeasureReadout(int32_t x, int32_t y);
-  void ShowMarkerReadout(int32_t x, int32_t y);
+  void ShowMeasureReadout(int32_t x, int32_t y) override;
+  void ShowMarkerReadout(int32_t x, int32_t y) override;
   virtual void ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect);
 
   // Summary header and the choice of summary panel (summaryheader.cpp).
@@ -238,7 +234,8 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   bool (*MemoDialog)(QWidget* owner, const QPoint* at) = nullptr;
 
   virtual void ShowRaceHint(TObject* object, const QPoint& screen);
-  virtual void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // The map refresh request; the tool bar does it.
+  void bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
 
   // The action pages built apart, by command mode (the mail and events
   // windows are MailForm and EventsForm).
@@ -289,15 +286,6 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   QLabel* vCmdDateReport = nullptr;
   QLabel* vCmdReportOld = nullptr;
   QToolButton* pnSumPTShowSB = nullptr;
-  QMenuBar* MainMenu = nullptr;
-  QMenu *MainFile = nullptr, *MainView = nullptr, *MainCommand = nullptr, *MainHelp = nullptr, *MainViewZoom = nullptr;
-  QAction *MainFileServers = nullptr, *MainCommandDesign = nullptr, *MainCommandResearch = nullptr,
-          *MainCommandPlayerRelations = nullptr;
-  QMenu *ZoomMenu = nullptr, *ScannerVFMenu = nullptr, *MarkerMenu = nullptr, *GreedMenu = nullptr,
-        *MComposition = nullptr;
-  QToolButton* bnScannerCmd = nullptr;
-  QToolButton* bnScannerVFilter = nullptr;
-  QToolButton* bnScannerMRefresh = nullptr;
 
  protected:
   bool event(QEvent* e) override;
@@ -310,7 +298,6 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
 
  private:
   void BuildLayout();
-  void BuildToolBar();
   void BuildCommandArea();
   void BuildSummaryHeader();
   // Gives the star map's view its controls and pictures and installs it.
@@ -322,29 +309,39 @@ class TFMain : public QMainWindow, public TMainServices, public TMainPictures, p
   // The frame's own subscriptions, made with the window (commandframe.cpp).
   void SubscribeCommandNotices();
   void SubscribeDockedNotices();
+  // The server list and the find dialog sit below the frame and cannot reach
+  // its services: the frame subscribes them (main.cpp).
+  void SubscribeLowerWindows();
   TNoticeRouter m_Notices;
+  TNoticeRouter m_WindowNotices;
   TCommandPages m_Pages;
-  // The windows a notification goes to, as last found (see DefaultHandler).
-  QPointer<QWidget> m_NotifiedWindows[std::size(NotifiedWindows)];
-  QToolButton* ToolButton(const char* name, int top, bool toggle);
-  void SetLayerButtonsFromDrawFlags();
+  // What the tool bar needs of the frame.
+  TMainToolButtons& ToolButtons() override { return *this; }
+  QMenu* ZoomPopup() override { return ZoomMenu; }
+  QMenu* ViewFilterPopup() override { return ScannerVFMenu; }
+  QMenu* NewMarkerPopup() override { return MarkerMenu; }
+  void ShowCommandArea(bool shown) override;
+  // What the star-map mouse needs of the frame.
+  TScannerView* MapPaintBox() override { return Scanner; }
+  TMarkerEditing* MarkerEditing() override { return MarkerPanel; }
+  TWayPointEditing* WayPointEditing() override { return WayPointEditor; }
+  // What the menus need of the frame.
+  QMainWindow* MenuWindow() override { return this; }
+  TMainMenuItems& MenuItems() override { return *this; }
+  TMainPageControls& PageMenus() override { return *this; }
+  TMainServices& Services() override { return *this; }
 
   bool m_Created = true;
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
-  TMapMouse m_MapMouse{*this};
+  TMapMouse m_MapMouse{*static_cast<TMapMouseFrame*>(this)};
   // The main menu and the pop-up menus (mainmenus.h).
-  TMainMenus m_Menus{*this};
-  friend class TMainMenus;
+  TMainMenus m_Menus{*static_cast<TMenuFrame*>(this)};
+  // The tool bar on the map's right edge (maintoolbar.h).
+  TMainToolBar m_ToolBar{*static_cast<TToolBarFrame*>(this)};
   TMainSessionHost m_SessionHost{*this};
   friend void InstallMainWindowSeams(TFMain& main);
   TIdleLoop m_IdleLoop{*this};
-  // While a refresh request waits for its answer: checks once a second whether
-  // the link was lost or the answer is overdue.
-  QTimer* m_RefreshWait = nullptr;
-  uint32_t m_RefreshSent = 0;
-  // The login session and network client the request went out on.
-  const void* m_RefreshLink[2] = {};
   QSystemTrayIcon* m_Tray = nullptr;
   TGameWindows* m_GameWindows = nullptr;
   // The key event last handled and where it went, to know it again while it

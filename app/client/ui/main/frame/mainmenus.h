@@ -7,16 +7,51 @@
 #pragma once
 
 class QAction;
+class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QString;
 
 namespace Game {
 
-class TFMain;
+class TMainServices;
+struct TMainPageControls;
+
+// The menus and items the frame, its keys and the tests reach by name.
+struct TMainMenuItems {
+  QMenuBar* MainMenu = nullptr;
+  QMenu *MainFile = nullptr, *MainView = nullptr, *MainCommand = nullptr, *MainHelp = nullptr, *MainViewZoom = nullptr;
+  QAction *MainFileServers = nullptr, *MainCommandDesign = nullptr, *MainCommandResearch = nullptr,
+          *MainCommandPlayerRelations = nullptr;
+  QMenu *ZoomMenu = nullptr, *ScannerVFMenu = nullptr, *MarkerMenu = nullptr, *GreedMenu = nullptr,
+        *MComposition = nullptr;
+};
+
+// What the menus need of the frame they belong to.
+class TMenuFrame {
+ public:
+  // The window that owns the menu bar and every menu and item.
+  virtual QMainWindow* MenuWindow() = 0;
+  // Where the built menus land: the frame's own and the task page's.
+  virtual TMainMenuItems& MenuItems() = 0;
+  virtual TMainPageControls& PageMenus() = 0;
+  // The services a modal dialog of an item marks the frame through.
+  virtual TMainServices& Services() = 0;
+  // The items the frame runs itself.
+  virtual void MainFileServersClick() = 0;
+  virtual void MainFileExitClick() = 0;
+  virtual void MainViewFindClick() = 0;
+  virtual void mmZoomClick(int index) = 0;
+  virtual void ScannerVFMenuClick(QAction* item) = 0;
+  virtual void miMarkerClick(int shapeCode) = 0;
+
+ protected:
+  ~TMenuFrame() = default;
+};
 
 class TMainMenus {
  public:
-  explicit TMainMenus(TFMain& frame) : m_Frame(frame) {}
+  explicit TMainMenus(TMenuFrame& frame) : m_Frame(frame) {}
   TMainMenus(const TMainMenus&) = delete;
   TMainMenus& operator=(const TMainMenus&) = delete;
 
@@ -25,7 +60,7 @@ class TMainMenus {
   void Build();
 
  private:
-  TFMain& m_Frame;
+  TMenuFrame& m_Frame;
 };
 
 }  // namespace Game

@@ -18,7 +18,8 @@
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/space/marker.h"
-#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/commandframe.h"
+#include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/markerdraw.h"
 #include "client/ui/main/map/scannerview.h"
@@ -100,9 +101,9 @@ QPoint TMapMouse::UniverseToScreen(const TPoint& p) const {
                 static_cast<int>(TMapCanvas::MapPixel(p.y, scale) - TMapCanvas::MapPixel(view.top, scale)));
 }
 
-bool TMapMouse::IsAddWayPointsMode() const { return m_Frame.pnCmdFT_bnAddWPs->isChecked(); }
-bool TMapMouse::IsSetRouteMode() const { return m_Frame.pnCmdPT_bnSetRoute->isChecked(); }
-bool TMapMouse::IsMDTargetMode() const { return m_Frame.pnSumSB_bnMDTarget->isChecked(); }
+bool TMapMouse::IsAddWayPointsMode() const { return m_Frame.PageControls().pnCmdFT_bnAddWPs->isChecked(); }
+bool TMapMouse::IsSetRouteMode() const { return m_Frame.PageControls().pnCmdPT_bnSetRoute->isChecked(); }
+bool TMapMouse::IsMDTargetMode() const { return m_Frame.PageControls().pnSumSB_bnMDTarget->isChecked(); }
 
 void TMapMouse::DrawRubberLine(const QPoint& from, const QPoint& to, bool clip) {
   if (BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull()) return;
@@ -116,7 +117,7 @@ void TMapMouse::DrawRubberLine(const QPoint& from, const QPoint& to, bool clip) 
     canvas.LineTo(b.x(), b.y());
     canvas.Pen.Mode = Platform::PenMode::Copy;
   }
-  m_Frame.Scanner->update(QRect(a, b).normalized().adjusted(-1, -1, 1, 1));
+  m_Frame.MapPaintBox()->update(QRect(a, b).normalized().adjusted(-1, -1, 1, 1));
 }
 
 // The object under a pixel within 10 pixels, else a new point of open space at
@@ -151,8 +152,9 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
       // With nothing selected a click considers planets only.
       TListObject* o = HitAt(p, otPlanet, -1);
       if (o == nullptr) return;
-      if (FocusObject == nullptr || !(o->Position == FocusObject->Position)) m_Frame.FocusMapObject(o, false);
-      if (o->Object.IdOwner == WorldPlayers().SelfNumber()) m_Frame.SelectOwnObject(o, false);
+      if (FocusObject == nullptr || !(o->Position == FocusObject->Position))
+        m_Frame.Services().FocusMapObject(o, false);
+      if (o->Object.IdOwner == WorldPlayers().SelfNumber()) m_Frame.Services().SelectOwnObject(o, false);
       return;
     }
     if (selection->Type() == otPlanet) {
@@ -166,9 +168,9 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
           planet->m_pBuilding->RouteTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }
-        m_Frame.pnCmdPT_bnSetRoute->setChecked(false);
+        m_Frame.PageControls().pnCmdPT_bnSetRoute->setChecked(false);
         SetScreenCursor(0);
-        m_Frame.Scanner->setCursor(GameCursor(7));
+        m_Frame.MapPaintBox()->setCursor(GameCursor(7));
         return;
       }
       if (sh || IsMDTargetMode()) {
@@ -180,16 +182,16 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
           planet->StarBase->MDTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }
-        m_Frame.pnSumSB_bnMDTarget->setChecked(false);
+        m_Frame.PageControls().pnSumSB_bnMDTarget->setChecked(false);
         SetScreenCursor(0);
-        m_Frame.Scanner->setCursor(GameCursor(7));
+        m_Frame.MapPaintBox()->setCursor(GameCursor(7));
         return;
       }
     } else if (selection->Type() == otFleet) {
       if (sh || ctrl || IsAddWayPointsMode()) {
-        m_Frame.SetCommandMode(cmdFleetTasks);
+        m_Frame.Services().SetCommandMode(cmdFleetTasks);
         TWayPointEditing fallback;
-        TWayPointEditing& editor = m_Frame.WayPointEditor ? *m_Frame.WayPointEditor : fallback;
+        TWayPointEditing& editor = m_Frame.WayPointEditing() ? *m_Frame.WayPointEditing() : fallback;
         if (sh && ctrl) {
           if (TListObject* t = HitAt(p, otPlanet, -1)) editor.AddWayPointAt(t, true);
           return;
@@ -205,25 +207,26 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         editor.AddWayPointAt(t, ctrl);
         return;
       }
-      if (m_Frame.WayPointEditor && m_Frame.WayPointEditor->HasEditedCopy()) {
-        const int i = m_Frame.WayPointEditor->WayPointAt(p);
+      if (m_Frame.WayPointEditing() && m_Frame.WayPointEditing()->HasEditedCopy()) {
+        const int i = m_Frame.WayPointEditing()->WayPointAt(p);
         // The first waypoint stands for where the fleet is: it never moves.
         if (i > 0) {
           SetMapMouseState(mmsWayPoint);
           DragIndex = i;
-          TObject* previous = m_Frame.WayPointEditor->WayPointTarget(i - 1);
+          TObject* previous = m_Frame.WayPointEditing()->WayPointTarget(i - 1);
           DragP1 = SavedP1 = previous ? UniverseToScreen(previous->Position) : QPoint(x, y);
           DragP3 = SavedP3 = QPoint(x, y);
           DrawRubberLine(DragP1, DragP3, true);
-          TObject* next =
-              i + 1 < m_Frame.WayPointEditor->WayPointCount() ? m_Frame.WayPointEditor->WayPointTarget(i + 1) : nullptr;
+          TObject* next = i + 1 < m_Frame.WayPointEditing()->WayPointCount()
+                              ? m_Frame.WayPointEditing()->WayPointTarget(i + 1)
+                              : nullptr;
           if (next != nullptr) {
             DragP2 = SavedP2 = UniverseToScreen(next->Position);
             DrawRubberLine(SavedP3, DragP2, true);
           } else {
             DragP2 = SavedP2 = DragP3;
           }
-          m_Frame.WayPointEditor->SelectWayPoint(i);
+          m_Frame.WayPointEditing()->SelectWayPoint(i);
           SetScreenCursor(5);
           return;
         }
@@ -234,17 +237,17 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
     if (o == nullptr) return;
     TObject* focus = FocusObject;
     if (focus == nullptr || !(o->Position == focus->Position) || focus->Type() == otDeepSpace) {
-      m_Frame.FocusMapObject(o, false);
+      m_Frame.Services().FocusMapObject(o, false);
       return;
     }
     if (focus != SelectedObject && IsOwnPlanetOrFleet(focus)) {
-      m_Frame.SelectOwnObject(focus, false);
+      m_Frame.Services().SelectOwnObject(focus, false);
       return;
     }
     auto* here = static_cast<TListObject*>(focus);
     if (here->Neighbours != nullptr) {
       TListObject* next = here->Neighbours->NextObject(here, 0);
-      if (next != nullptr && next != here) m_Frame.FocusMapObject(next, false);
+      if (next != nullptr && next != here) m_Frame.Services().FocusMapObject(next, false);
     }
     return;
   }
@@ -273,22 +276,24 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
     }
     if (o == nullptr) o = HitAt(p, 255, -1);
     if (o == nullptr) return;
-    m_Frame.MNeighbours->clear();
+    m_Frame.PageControls().MNeighbours->clear();
     std::vector<TListObject*> objects;
     if (o->Neighbours == nullptr) objects.push_back(o);
     else objects = o->Neighbours->GetSortedObjects();
     for (size_t i = 0; i < objects.size(); ++i) {
       TListObject* object = objects[i];
-      if (i > 0 && object->Type() != objects[i - 1]->Type()) m_Frame.MNeighbours->addSeparator();
-      QAction* item = m_Frame.MNeighbours->addAction(MenuItemText(Platform::ToQString(object->GetName().c_str())));
+      if (i > 0 && object->Type() != objects[i - 1]->Type()) m_Frame.PageControls().MNeighbours->addSeparator();
+      QAction* item =
+          m_Frame.PageControls().MNeighbours->addAction(MenuItemText(Platform::ToQString(object->GetName().c_str())));
       // The item keeps the object's key: the object may leave the world while the menu is open.
       const TObjectKey key = object->MakeKey();
       item->setData(QList<QVariant>{QVariant(key.Word), QVariant(key.IdName)});
       item->setCheckable(true);
       item->setChecked(object == SelectedObject);
-      QObject::connect(item, &QAction::triggered, &m_Frame, [this, item] { MNeighboursClick(item); });
+      QObject::connect(item, &QAction::triggered, m_Frame.Services().Window(),
+                       [this, item] { MNeighboursClick(item); });
     }
-    m_Frame.MNeighbours->popup(m_Frame.Scanner->mapToGlobal(UniverseToScreen(o->Position)));
+    m_Frame.PageControls().MNeighbours->popup(m_Frame.MapPaintBox()->mapToGlobal(UniverseToScreen(o->Position)));
   }
 }
 
@@ -296,8 +301,8 @@ void TMapMouse::MNeighboursClick(QAction* item) {
   if (item == nullptr || !item->data().isValid()) return;
   TListObject* object = FindObject(KeyOf(item->data()));
   if (object == nullptr) return;
-  if (IsOwnPlanetOrFleet(object)) m_Frame.SelectOwnObject(object, false);
-  else m_Frame.FocusMapObject(object, false);
+  if (IsOwnPlanetOrFleet(object)) m_Frame.Services().SelectOwnObject(object, false);
+  else m_Frame.Services().FocusMapObject(object, false);
 }
 
 void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
@@ -347,13 +352,13 @@ void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers sh
       DragP3 = SavedP3 = UniverseToScreen(t->Position);
       DragP1 = SavedP1;
       DrawRubberLine(DragP1, DragP3, true);
-      if (m_Frame.WayPointEditor && DragIndex + 1 < m_Frame.WayPointEditor->WayPointCount()) {
+      if (m_Frame.WayPointEditing() && DragIndex + 1 < m_Frame.WayPointEditing()->WayPointCount()) {
         DragP2 = SavedP2;
         DrawRubberLine(SavedP3, DragP2, true);
       } else {
         DragP2 = SavedP2 = DragP3;
       }
-      m_Frame.ShowPointReadout(DragIndex, t);
+      m_Frame.Services().ShowPointReadout(DragIndex, t);
       if (t->Type() == otDeepSpace) delete t;
       return;
     }
@@ -379,13 +384,13 @@ void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers sh
     TPoint p;
     ScreenToUniverse(p, x, y);
     if (modifier || IsAddWayPointsMode()) cursor = 8;
-    else if (m_Frame.WayPointEditor && m_Frame.WayPointEditor->IsWayPointAt(p)) cursor = 4;
+    else if (m_Frame.WayPointEditing() && m_Frame.WayPointEditing()->IsWayPointAt(p)) cursor = 4;
   } else {
     return;
   }
-  if (m_Frame.Scanner->property("CursorNumber").toInt() != cursor) {
-    m_Frame.Scanner->setProperty("CursorNumber", cursor);
-    m_Frame.Scanner->setCursor(GameCursor(cursor));
+  if (m_Frame.MapPaintBox()->property("CursorNumber").toInt() != cursor) {
+    m_Frame.MapPaintBox()->setProperty("CursorNumber", cursor);
+    m_Frame.MapPaintBox()->setCursor(GameCursor(cursor));
   }
 }
 
@@ -402,8 +407,8 @@ void TMapMouse::ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shi
     case mmsWayPoint:
       DrawRubberLine(DragP1, DragP3, true);
       DrawRubberLine(SavedP3, DragP2, true);
-      if (m_Frame.WayPointEditor && m_Frame.WayPointEditor->HasEditedCopy() && Scale() > 0.0)
-        m_Frame.WayPointEditor->DropWayPoint(DragIndex, WayPointTargetAt(x, y));
+      if (m_Frame.WayPointEditing() && m_Frame.WayPointEditing()->HasEditedCopy() && Scale() > 0.0)
+        m_Frame.WayPointEditing()->DropWayPoint(DragIndex, WayPointTargetAt(x, y));
       cursor = 4;
       break;
     case mmsMarkerNew:
@@ -415,23 +420,25 @@ void TMapMouse::ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shi
       return;
   }
   SetScreenCursor(0);
-  m_Frame.Scanner->setProperty("CursorNumber", cursor);
-  m_Frame.Scanner->setCursor(GameCursor(cursor));
+  m_Frame.MapPaintBox()->setProperty("CursorNumber", cursor);
+  m_Frame.MapPaintBox()->setCursor(GameCursor(cursor));
   SetMapMouseState(mmsNone);
 }
 
 void TMapMouse::SetMapPickMode(QAbstractButton* button) {
   SetScreenCursor(0);
   int cursor = 7;
-  if (button == m_Frame.pnCmdPT_bnSetRoute || button == m_Frame.pnSumSB_bnMDTarget) {
-    QToolButton* other = button == m_Frame.pnCmdPT_bnSetRoute ? m_Frame.pnSumSB_bnMDTarget : m_Frame.pnCmdPT_bnSetRoute;
+  if (button == m_Frame.PageControls().pnCmdPT_bnSetRoute || button == m_Frame.PageControls().pnSumSB_bnMDTarget) {
+    QToolButton* other = button == m_Frame.PageControls().pnCmdPT_bnSetRoute
+                             ? m_Frame.PageControls().pnSumSB_bnMDTarget
+                             : m_Frame.PageControls().pnCmdPT_bnSetRoute;
     if (button->isChecked()) {
       other->setChecked(false);
       cursor = 8;
     }
   }
-  m_Frame.Scanner->setProperty("CursorNumber", cursor);
-  m_Frame.Scanner->setCursor(GameCursor(cursor));
+  m_Frame.MapPaintBox()->setProperty("CursorNumber", cursor);
+  m_Frame.MapPaintBox()->setCursor(GameCursor(cursor));
 }
 
 // ---------------------------------------------------------------------------
@@ -498,7 +505,7 @@ bool TMapMouse::MarkerDrawingActive() const { return MarkerEditMode != 0 && Edit
 void TMapMouse::StopMarkerDrawing() {
   if (MarkerEditMode == 0) return;
   MarkerEditMode = 0;
-  if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->SetEditButton(false);
+  if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->SetEditButton(false);
   RedrawMarkerMap();
 }
 
@@ -580,9 +587,9 @@ void TMapMouse::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shi
     ScreenToUniverse(p, x, y);
     if (marker->HitTestPoint(p, Scale()) >= 0) cursor = 4;
   }
-  if (m_Frame.Scanner->property("CursorNumber").toInt() != cursor) {
-    m_Frame.Scanner->setProperty("CursorNumber", cursor);
-    m_Frame.Scanner->setCursor(GameCursor(cursor));
+  if (m_Frame.MapPaintBox()->property("CursorNumber").toInt() != cursor) {
+    m_Frame.MapPaintBox()->setProperty("CursorNumber", cursor);
+    m_Frame.MapPaintBox()->setCursor(GameCursor(cursor));
   }
 }
 
@@ -602,7 +609,7 @@ void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
   if (MarkerInitMode == 1) {
     if (type == mtLine || type == mtMultiLine) {
       ++MarkerInitStep;
-      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSecondPointPrompt();
+      if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSecondPointPrompt();
     }
     p1 = p2 = p3;
     MarkerDragStart = p3;
@@ -641,7 +648,7 @@ void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
       }
       MarkerDragOther = p1;
       MarkerDragNext = p2;
-      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(n, index);
+      if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(n, index);
       break;
     }
     case mtRectangle:
@@ -684,7 +691,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
   if (MarkerInitMode == 1) {
     p2 = p3;
     if (!IsBox(type)) return;
-    const bool centre = m_Frame.MarkerPanel != nullptr && m_Frame.MarkerPanel->DrawCenter();
+    const bool centre = m_Frame.MarkerEditing() != nullptr && m_Frame.MarkerEditing()->DrawCenter();
     if (!centre) {
       if (ctrl) p2 = SquareCorner(p1, p3);
     } else {
@@ -751,8 +758,8 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
     };
     // The panel may drop the marker when it cannot go into the world.
     const auto finish = [this](bool editing) {
-      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->FinishPlacement();
-      if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->SetEditButton(editing);
+      if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->FinishPlacement();
+      if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->SetEditButton(editing);
       MarkerEditMode = editing ? 1 : 0;
       RedrawMarkerMap();
     };
@@ -771,7 +778,8 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
         }
         MultiLine(marker)->InsertPoint(p2, 0);
         MarkerSegment = 1;
-        if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(MultiLine(marker)->PointCount(), 1);
+        if (m_Frame.MarkerEditing() != nullptr)
+          m_Frame.MarkerEditing()->ShowSegment(MultiLine(marker)->PointCount(), 1);
         return finish(true);
       case mtRectangle:
       case mtCircle: {
@@ -787,7 +795,7 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
   }
   const auto changed = [this] {
     RedrawMarkerMap();
-    if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->UpdateButtons();
+    if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->UpdateButtons();
   };
   switch (type) {
     case mtPoint:
@@ -827,12 +835,13 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
       const TPoint before = k == 1 ? marker->Position : line.Points[k - 2];
       const int32_t near = FivePixels();
       if (Distance(p3, before) < near || (k < n && Distance(p3, line.Points[k]) < near)) {
-        const QString title = m_Frame.MarkerPanel != nullptr ? m_Frame.MarkerPanel->DropSegmentTitle() : QString();
-        if (!AskMarkerQuestion(m_Frame.Window(), title)) return RedrawMarkerMap();
+        const QString title =
+            m_Frame.MarkerEditing() != nullptr ? m_Frame.MarkerEditing()->DropSegmentTitle() : QString();
+        if (!AskMarkerQuestion(m_Frame.Services().Window(), title)) return RedrawMarkerMap();
         line.DeletePoint(static_cast<uint8_t>(k));
         const int maximum = line.PointCount();
         MarkerSegment = std::min(MarkerSegment, maximum);
-        if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(maximum, MarkerSegment);
+        if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(maximum, MarkerSegment);
         return changed();
       }
       line.Points[k - 1] = p3;
@@ -860,9 +869,9 @@ void TMapMouse::AddMarkerVertex(const TPoint& p) {
   if (Distance(p, from) < FivePixels()) return;
   line->InsertPoint(p, static_cast<uint8_t>(MarkerSegment));
   ++MarkerSegment;
-  if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->ShowSegment(line->PointCount(), MarkerSegment);
+  if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(line->PointCount(), MarkerSegment);
   RedrawMarkerMap();
-  if (m_Frame.MarkerPanel != nullptr) m_Frame.MarkerPanel->UpdateButtons();
+  if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->UpdateButtons();
 }
 
 void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2) {
@@ -908,7 +917,7 @@ void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoin
     canvas.Pen.Mode = Platform::PenMode::Copy;
     canvas.Brush.Style = Platform::BrushStyle::Solid;
   }
-  m_Frame.Scanner->update();
+  m_Frame.MapPaintBox()->update();
 }
 
 }  // namespace Game

@@ -26,8 +26,12 @@ class QWidget;
 
 namespace Game {
 
-class TFMain;
+class TMainServices;
+class TMarkerEditing;
 class TObject;
+class TScannerView;
+class TWayPointEditing;
+struct TMainPageControls;
 
 // True while the state keeps server messages waiting, and while it keeps the
 // map from being repainted.
@@ -50,12 +54,31 @@ void RedrawMarkerMap();
 // question text, OK and Cancel; true on OK.
 bool AskMarkerQuestion(QWidget* owner, const QString& title);
 
-// The star-map mouse of one main window: the frame it serves gives it the
-// paint box, the page controls, the focus and selection, the read-outs and the
-// marker panel.
+// What the star-map mouse needs of the frame it serves.
+class TMapMouseFrame {
+ public:
+  // The paint box the mouse acts on.
+  virtual TScannerView* MapPaintBox() = 0;
+  // The focus, the selection, the command page and the route point read-out.
+  virtual TMainServices& Services() = 0;
+  // The pick buttons and the menu of the objects at a point.
+  virtual const TMainPageControls& PageControls() const = 0;
+  // The marker panel and the fleet's waypoint editing; null: none yet.
+  virtual TMarkerEditing* MarkerEditing() = 0;
+  virtual TWayPointEditing* WayPointEditing() = 0;
+  // The status bar's read-outs.
+  virtual void UpdateFocusStatus() = 0;
+  virtual void ShowMeasureReadout(int32_t x, int32_t y) = 0;
+  virtual void ShowMarkerReadout(int32_t x, int32_t y) = 0;
+
+ protected:
+  ~TMapMouseFrame() = default;
+};
+
+// The star-map mouse of one main window.
 class TMapMouse {
  public:
-  explicit TMapMouse(TFMain& frame) : m_Frame(frame) {}
+  explicit TMapMouse(TMapMouseFrame& frame) : m_Frame(frame) {}
   TMapMouse(const TMapMouse&) = delete;
   TMapMouse& operator=(const TMapMouse&) = delete;
 
@@ -105,7 +128,7 @@ class TMapMouse {
  private:
   // Rubber lines on the paint box, drawn twice to erase.
   void DrawRubberLine(const QPoint& a, const QPoint& b, bool clip);
-  TFMain& m_Frame;
+  TMapMouseFrame& m_Frame;
 };
 
 }  // namespace Game

@@ -12,7 +12,6 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/player/reschdata.h"
-#include "platform/ui/notifyevent.h"
 #include "support/commandcapture.h"
 #include "support/qtapp.h"
 
@@ -137,8 +136,7 @@ TEST_F(ResearchEditor, TheWindowShowsTheRecordAndSendsTheBudget) {
   EXPECT_TRUE(window.bnSend->isEnabled());
   EXPECT_TRUE(window.vCurResch->text().endsWith(" 4")) << window.vCurResch->text().toStdString();
   // A refresh keeps the player's choice.
-  Platform::TNotifyEvent refresh(NotifyParam(8, 3), 0);
-  QCoreApplication::sendEvent(&window, &refresh);
+  window.OnNotify(nkResearch, rnRefresh, 0);
   EXPECT_TRUE(window.rbFS[0]->isChecked());
   EXPECT_TRUE(window.bnSend->isEnabled());
   window.bnSend->click();

@@ -28,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "client/foundation/base/notify.h"
@@ -48,6 +49,7 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "client/ui/main/frame/idleloop.h"
+#include "client/ui/main/frame/noticerouter.h"
 #include "client/ui/main/frame/smallgame.h"
 #include "client/ui/main/frame/statuspanels.h"
 #include "client/ui/main/frame/testgame.h"
@@ -64,7 +66,6 @@ namespace {
 
 using Game::NotifyMainForm;
 using Game::PostNotifyMainForm;
-using Game::TNotifyEvent;
 
 struct Got {
   std::string window;
@@ -79,21 +80,27 @@ std::vector<Got>& Log() {
   return log;
 }
 
-// A top-level window under the name the main window knows it by, recording the
-// notifications it is sent.
+// The notices the tests send, as (kind, sub-kind).
+using TNotices = std::vector<std::pair<uint8_t, uint8_t>>;
+const TNotices kTestNotices = {{0, 15}, {6, 1}, {6, 2}, {6, 6}, {6, 10}, {7, 1}, {9, 3}};
+
+// A top-level window that subscribes, as it is made, through the main
+// window's services (while there is one) to the notices given, recording
+// those it hears.
 class Recorder : public QWidget {
  public:
-  explicit Recorder(const char* name = "") : QWidget(nullptr, Qt::Window) { setObjectName(name); }
-  bool event(QEvent* e) override {
-    if (e->type() == TNotifyEvent::Type) {
-      const auto& n = static_cast<const TNotifyEvent&>(*e);
-      got.push_back({objectName().toStdString(), n.Param(), n.Value()});
-      Log().push_back(got.back());
-      return true;
-    }
-    return QWidget::event(e);
+  explicit Recorder(const char* name = "", const TNotices& notices = kTestNotices) : QWidget(nullptr, Qt::Window) {
+    setObjectName(name);
+    Game::TMainServices* main = Game::MainServices();
+    for (const auto& [kind, subKind] : notices)
+      subscriptions.Add(main != nullptr ? &main->Notices() : nullptr, kind, {subKind},
+                        [this, kind = kind](uint8_t code, intptr_t value) {
+                          got.push_back({objectName().toStdString(), Game::NotifyParam(kind, code), value});
+                          Log().push_back(got.back());
+                        });
   }
   std::vector<Got> got;
+  Game::TNoticeSubscriptions subscriptions;
 };
 
 // The main window with its hooks recorded.
@@ -1123,11 +1130,12 @@ TEST_F(MainTest, AcceleratorsNeedAGameExceptTheServerList) {
   EXPECT_EQ(main->modes, (std::vector<int>{2, 1, 0}));
 }
 
-TEST_F(MainTest, NotificationsGoToTheWindowsInOrderAfterTheMainWindowsOwnShare) {
+TEST_F(MainTest, NotificationsGoToTheSubscribedWindowsInOrderAfterTheMainWindowsOwnShare) {
   auto main = Open();
-  // Created out of order, one missing, plus a window not on the list.
+  // Each subscribed as it was made, plus a window that subscribed to another
+  // sub-kind of the same kind only.
   Recorder design("FCmdDesign"), queue("FProductQueue"), find("FFind"), tech("FTechnology"), servers("FServers"),
-      research("FResearch"), relations("FPlayerRel"), other("FOther");
+      research("FResearch"), relations("FPlayerRel"), other("FOther", {{6, 1}});
   Game::DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
   std::vector<std::string> order;
@@ -1136,39 +1144,38 @@ TEST_F(MainTest, NotificationsGoToTheWindowsInOrderAfterTheMainWindowsOwnShare) 
     EXPECT_EQ(g.param, 2566u);
     EXPECT_EQ(g.value, 1234);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"FFind", "FServers", "FResearch", "FTechnology", "FPlayerRel",
-                                             "FCmdDesign", "FProductQueue"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"FCmdDesign", "FProductQueue", "FFind", "FTechnology", "FServers",
+                                             "FResearch", "FPlayerRel"}));
   EXPECT_EQ(main->got, (std::vector<Got>{{"FMain", 2566, 1234}}));
   EXPECT_EQ(main->othersHadBefore, 0u);
   EXPECT_TRUE(other.got.empty());
   EXPECT_EQ(Game::DrainCounter, 100);
 }
 
-// The windows found for one notification serve the next ones only while each
-// is still there under its name as a window of its own.
+// A window hears its notices from its subscription on, whatever its name or
+// place, until it goes or ends its subscriptions.
 TEST_F(MainTest, NotificationsFollowTheWindowsAsTheyComeAndGo) {
   auto main = Open();
-  auto all = std::make_unique<std::vector<std::unique_ptr<Recorder>>>();
-  for (const char* name : Game::NotifiedWindows) all->push_back(std::make_unique<Recorder>(name));
+  std::vector<std::unique_ptr<Recorder>> all;
+  for (const char* name : {"FFind", "FScore", "FServers", "FResearch"}) all.push_back(std::make_unique<Recorder>(name));
   auto received = [](const Recorder& r) { return r.got.size(); };
   NotifyMainForm(6, 10, 1);
-  for (const auto& r : *all) EXPECT_EQ(received(*r), 1u) << r->objectName().toStdString();
+  for (const auto& r : all) EXPECT_EQ(received(*r), 1u) << r->objectName().toStdString();
 
-  // One window closed for good and made anew; one renamed, its name taken by
-  // another; one taken into another window as a child.
-  (*all)[0] = std::make_unique<Recorder>(Game::NotifiedWindows[0]);
-  (*all)[1]->setObjectName("FRenamed");
-  Recorder taker(Game::NotifiedWindows[1]);
-  Recorder holder("FHolder"), adopter(Game::NotifiedWindows[2]);
-  (*all)[2]->setParent(&holder);
+  // One window closed for good and made anew; one renamed; one taken into
+  // another window as a child; one that ends its subscriptions.
+  all[0] = std::make_unique<Recorder>("FFind");
+  all[1]->setObjectName("FRenamed");
+  Recorder holder("FHolder", {});
+  all[2]->setParent(&holder);
+  all[3]->subscriptions.Clear();
   NotifyMainForm(6, 10, 2);
-  EXPECT_EQ(received(*(*all)[0]), 1u);
-  EXPECT_EQ(received(*(*all)[1]), 1u);  // renamed: no longer one of them
-  EXPECT_EQ(received(taker), 1u);
-  EXPECT_EQ(received(*(*all)[2]), 1u);  // a child now
-  EXPECT_EQ(received(adopter), 1u);
-  for (size_t i = 3; i < all->size(); ++i) EXPECT_EQ(received(*(*all)[i]), 2u);
-  (*all)[2]->setParent(nullptr);
+  EXPECT_EQ(received(*all[0]), 1u);  // the new one, from its subscription on
+  EXPECT_EQ(received(*all[1]), 2u);
+  EXPECT_EQ(received(*all[2]), 2u);
+  EXPECT_EQ(received(*all[3]), 1u);
+  EXPECT_TRUE(holder.got.empty());
+  all[2]->setParent(nullptr);
 }
 
 TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
@@ -1219,7 +1226,7 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
 
   Game::DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
-  // Every listed window has it already, shown or not; kind and sub-kind are bytes.
+  // Every subscribed window has it already, shown or not; kind and sub-kind are bytes.
   EXPECT_EQ(shown.got, (std::vector<Got>{{"FScore", 2566, 1234}}));
   EXPECT_EQ(hidden.got, (std::vector<Got>{{"FFind", 2566, 1234}}));
   EXPECT_EQ(main.got, (std::vector<Got>{{"FMain", 2566, 1234}}));
@@ -1258,22 +1265,19 @@ TEST_F(NotifyTest, BeforeAllWindowsExistNothingIsForwarded) {
 // A window that deletes another one when it gets a notification.
 class Deleter : public QWidget {
  public:
-  explicit Deleter(const char* name) : QWidget(nullptr, Qt::Window) { setObjectName(name); }
-  QPointer<QWidget> target;
-  bool event(QEvent* e) override {
-    if (e->type() == TNotifyEvent::Type) {
-      delete target.data();
-      return true;
-    }
-    return QWidget::event(e);
+  explicit Deleter(const char* name) : QWidget(nullptr, Qt::Window) {
+    setObjectName(name);
+    subscriptions.Add(&Game::MainServices()->Notices(), 6, {2}, [this](uint8_t, intptr_t) { delete target.data(); });
   }
+  QPointer<QWidget> target;
+  Game::TNoticeSubscriptions subscriptions;
 };
 
 TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
   Game::TFMain main;
   Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
-  // The first on the list deletes the second, which must then not be sent to
+  // The first to subscribe deletes the second, whose handler must then not run
   // (the sanitizer reports any use of the deleted window).
   QPointer<Deleter> a = new Deleter("FFind"), b = new Deleter("FScore");
   a->target = b.data();
@@ -1285,17 +1289,23 @@ TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
 }
 
 TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
-  Recorder other("FScore");
+  std::unique_ptr<Recorder> other;
   {
     Game::TFMain main;
     Game::InstallMainWindowSeams(main);
     Game::FormsCreated = true;
+    other = std::make_unique<Recorder>("FScore");
+    NotifyMainForm(6, 1, 0);
+    EXPECT_EQ(other->got.size(), 1u);
   }
   EXPECT_EQ(Game::FMain, nullptr);
   Game::DrainCounter = 1;
   NotifyMainForm(6, 1, 0);
-  EXPECT_TRUE(other.got.empty());
+  EXPECT_EQ(other->got.size(), 1u);
   EXPECT_EQ(Game::DrainCounter, 1);
+  // Its subscriptions went with the main window: the window goes later
+  // without touching it (the sanitizer reports any use of the gone router).
+  other.reset();
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "client/model/world/core/objects.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
-#include "platform/ui/notifyevent.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -96,17 +95,6 @@ void TFFind::FillRaceList() {
   for (const TPlayerName& n : names) cbRace->addItem(Platform::ToQString(n.Text.c_str()), n.Number);
   const int again = cbRace->findData(before);
   cbRace->setCurrentIndex(again >= 0 ? again : (cbRace->count() > 0 ? 0 : -1));
-}
-
-bool TFFind::event(QEvent* e) {
-  if (e->type() == Platform::TNotifyEvent::Type) {
-    const auto* n = static_cast<const Platform::TNotifyEvent*>(e);
-    if (n->Kind() == nkPlayers && (n->SubKind() == pnList || n->SubKind() == pnDropped || n->SubKind() == pnRaceName ||
-                                   n->SubKind() == pnLanguage))
-      FillRaceList();
-    return true;
-  }
-  return QDialog::event(e);
 }
 
 uint8_t TFFind::SearchKind() const {

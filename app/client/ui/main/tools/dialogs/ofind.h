@@ -54,9 +54,6 @@ class TFFind : public QDialog {
   THeldObject FoundObject;
   // How many times the not-found message was shown.
   int NotFoundShown = 0;
-
- protected:
-  bool event(QEvent* e) override;
 };
 
 extern TFFind* FFind;
