@@ -58,6 +58,10 @@ struct TStrokeSink {
   std::vector<TPathStroke>* out = nullptr;
   TColor colour = 0;
   void Add(const TGlobalPixel& a, const TGlobalPixel& b, bool arrow = false) {
+    // A line from a pixel to itself draws nothing, nor does its arrowhead
+    // (none on a line of 30 pixels or less): at the widest zooms most
+    // routes and courses are such.
+    if (a.x == b.x && a.y == b.y) return;
     out->push_back({a.x, a.y, b.x, b.y, colour, arrow});
   }
 };
@@ -87,8 +91,9 @@ const TObject* LegStart(const TObject* target) {
 
 template <class Work>
 void ForType(TSector& sector, uint8_t type, Work work) {
-  for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType())
+  ForEachOfType(sector, type, [&work](TListObject* o) {
     if (!o->IsHidden()) work(o);
+  });
 }
 
 }  // namespace

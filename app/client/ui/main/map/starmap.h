@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "client/foundation/base/report.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/core/sector.h"
 #include "client/ui/main/map/mappaths.h"
 
 #include "platform/gdi/colors.h"
@@ -18,7 +20,62 @@
 namespace Game {
 
 class TObjects;
-class TSector;
+
+// The objects of every sector, in the order of the sectors' type lists, read
+// at the start of a pass over the whole view: its layers then walk each
+// sector's kinds from here. Following a list's links costs a memory read that
+// waits for the one before; here the reads of many sectors wait together,
+// and a layer asks for the objects ahead of the one it draws. Nothing changes
+// the world during a pass; outside one nothing is held.
+class TPassObjects {
+ public:
+  void Take(TObjects& objects);
+  void Clear();
+  // The sector's objects [begin, end); false when none were taken for it.
+  bool Of(const TSector& sector, TListObject* const*& begin, TListObject* const*& end) const {
+    if (m_pFirst == nullptr || &sector < m_pFirst || &sector >= m_pFirst + m_Count) return false;
+    const size_t i = static_cast<size_t>(&sector - m_pFirst);
+    begin = m_Objects.data() + m_Start[i];
+    end = m_Objects.data() + m_Start[i + 1];
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t kLanes = 16;  // sectors read side by side
+  const TSector* m_pFirst = nullptr;
+  uint32_t m_Count = 0;
+  std::vector<TListObject*> m_Objects;
+  std::vector<uint32_t> m_Start;  // each sector's first, and the end
+  std::vector<TListObject*> m_Lanes[kLanes];
+};
+extern TPassObjects PassObjects;
+
+// Asks for an object's first two cache lines (its kind, position, flags,
+// links and neighbours) ahead of its use.
+inline void AskForObject(const TListObject* o) {
+  __builtin_prefetch(o);
+  __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+}
+
+// Each object of the type in the sector, in type-list order.
+template <class Work>
+void ForEachOfType(TSector& sector, uint8_t type, Work work) {
+  TListObject* const* it = nullptr;
+  TListObject* const* end = nullptr;
+  if (!PassObjects.Of(sector, it, end)) {
+    for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType()) work(o);
+    return;
+  }
+  const TListObject* first = sector.FirstOfType(type);
+  if (first == nullptr) return;
+  while (it != end && *it != first) ++it;
+  constexpr ptrdiff_t kAhead = 8;
+  for (TListObject* const* ask = it; ask != end && ask - it < kAhead; ++ask) AskForObject(*ask);
+  for (; it != end && (*it)->Type() == type; ++it) {
+    if (end - it > kAhead) AskForObject(it[kAhead]);
+    work(*it);
+  }
+}
 
 // The colour of a player's names, ship counts and courses (with the player
 // colours option): the program start installs the players model's colour

@@ -50,6 +50,9 @@ class ViewSession : public TMapSession {
 
 class MovedPicture : public TestSupport::QtAppTest {
  protected:
+  MovedPicture() : MovedPicture(TestSupport::DemoOptions{5, 3000}) {}
+  explicit MovedPicture(const TestSupport::DemoOptions& options) : galaxy(options) {}
+
   void SetUp() override {
     std::string failed;
     ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -168,7 +171,7 @@ class MovedPicture : public TestSupport::QtAppTest {
     return static_cast<int>((horizontal ? view->Origin.x : view->Origin.y) / view->ScrollUnit);
   }
 
-  const DemoGalaxy galaxy{{5, 3000}};
+  const DemoGalaxy galaxy;
   TestSupport::CapturedReports reports;
   DemoModel model;
   std::unique_ptr<TBackBuffer> view;
@@ -297,6 +300,55 @@ TEST_F(MovedPicture, AWholePassDrawsWhatPassesOverItsPartsDraw) {
         if (whole.pixel(x, y) != tiled.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
     EXPECT_EQ(differ, 0) << "zoom " << run.zoom << ", flags " << DrawFlags << ": first at " << first.x() << ","
                          << first.y();
+  }
+  DrawFlags = saved;
+}
+
+// A galaxy of ten thousand objects of another seed, crowded at the widest
+// zooms: a whole pass reads each sector's objects once and walks the layers
+// from what it read; every layer still draws what the passes over the
+// tiles, which follow the sectors' lists, draw.
+class CrowdedPicture : public MovedPicture {
+ protected:
+  CrowdedPicture() : MovedPicture(TestSupport::DemoOptions{1, 10000}) {}
+};
+
+TEST_F(CrowdedPicture, AWholePassDrawsWhatPassesOverItsTilesDraw) {
+  const int32_t size = galaxy.MapUnits();
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  const uint32_t saved = DrawFlags;
+  struct Run {
+    int32_t zoom;
+    uint32_t planets;
+  };
+  for (const Run& run : {Run{0, dfNormal}, Run{1, dfMineral}, Run{2, dfPopulation}, Run{4, dfValue}}) {
+    DrawFlags = (saved & ~dfViewFilter) | run.planets;
+    Show(run.zoom, size / 2 - 777, size / 2 + 555);
+    const QImage whole = view->Bitmap().copy();
+    const int w = whole.width(), h = whole.height();
+    view->Bitmap().fill(0);
+    for (int y = 0; y < h; y += 83)
+      for (int x = 0; x < w; x += 109) {
+        const QRect tile(x, y, std::min(109, w - x), std::min(83, h - y));
+        view->DrawBackground(tile);
+        DrawStarMapPart(*model.objects, tile);
+      }
+    const QImage tiled = view->Bitmap().copy();
+    int differ = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (whole.pixel(x, y) != tiled.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(differ, 0) << "zoom " << run.zoom << ", flags " << DrawFlags << ": first at " << first.x() << ","
+                         << first.y();
+    // The whole pass drew something of the crowd: not an empty picture
+    // matched by empty tiles.
+    view->DrawBackground();
+    const QImage background = view->Bitmap().copy();
+    int drawn = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) drawn += whole.pixel(x, y) != background.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(drawn, w * h / 100) << "zoom " << run.zoom;
   }
   DrawFlags = saved;
 }
