@@ -451,22 +451,25 @@ void TPassObjects::Clear() {
   m_pFirst = nullptr;
   m_Count = 0;
   m_Objects.clear();
-  m_Start.clear();
 }
 
-void TPassObjects::Take(TObjects& objects) {
+void TPassObjects::Take(TObjects& objects, const TRect* area) {
   Clear();
   const uint32_t count = objects.SectorTotal();
-  if (count == 0) return;
-  m_Start.assign(count + 1, 0);
+  if (count == 0 || !ReadAhead) return;
+  m_Start.assign(count, kNotTaken);
+  m_End.assign(count, kNotTaken);
+  m_Taken.clear();
+  for (uint32_t i = 0; i < count; ++i)
+    if (area == nullptr || MapMeets(objects.Sector(i).Rect, *area)) m_Taken.push_back(i);
   // A few sectors at a time, one object of each in turn: the reads of the
   // next links of all of them are under way at once.
-  for (uint32_t base = 0; base < count; base += kLanes) {
-    const uint32_t lanes = std::min(kLanes, count - base);
+  for (size_t base = 0; base < m_Taken.size(); base += kLanes) {
+    const uint32_t lanes = static_cast<uint32_t>(std::min<size_t>(kLanes, m_Taken.size() - base));
     TListObject* at[kLanes] = {};
     for (uint32_t k = 0; k < lanes; ++k) {
       m_Lanes[k].clear();
-      at[k] = objects.Sector(base + k).Head(lsType);
+      at[k] = objects.Sector(m_Taken[base + k]).Head(lsType);
       if (at[k] != nullptr) AskForObject(at[k]);
     }
     for (bool more = true; more;) {
@@ -483,11 +486,12 @@ void TPassObjects::Take(TObjects& objects) {
       }
     }
     for (uint32_t k = 0; k < lanes; ++k) {
-      m_Start[base + k] = static_cast<uint32_t>(m_Objects.size());
+      const uint32_t sector = m_Taken[base + k];
+      m_Start[sector] = static_cast<uint32_t>(m_Objects.size());
       m_Objects.insert(m_Objects.end(), m_Lanes[k].begin(), m_Lanes[k].end());
+      m_End[sector] = static_cast<uint32_t>(m_Objects.size());
     }
   }
-  m_Start[count] = static_cast<uint32_t>(m_Objects.size());
   m_pFirst = &objects.Sector(0);
   m_Count = count;
 }
@@ -605,6 +609,13 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   if (markers && !area.whole) {
     FindPartMarkers(objects, canvas, area.pixels);
     SetMarkersOfPart(&PartMarkers);
+  }
+  // A pass over part of the view reads the sectors whose objects, ship
+  // counts and scan ranges can reach it (the layers that reach farther walk
+  // the lists of the others).
+  if (!area.whole) {
+    const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kObjectReach), sector));
+    if (near.left <= near.right && near.top <= near.bottom) PassObjects.Take(objects, &near);
   }
   if (area.whole) {
     PassObjects.Take(objects);

@@ -7,6 +7,7 @@
 // index order and skips those outside its rectangle.
 #pragma once
 #include <QRect>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,31 +22,41 @@ namespace Game {
 
 class TObjects;
 
-// The objects of every sector, in the order of the sectors' type lists, read
-// at the start of a pass over the whole view: its layers then walk each
-// sector's kinds from here. Following a list's links costs a memory read that
-// waits for the one before; here the reads of many sectors wait together,
-// and a layer asks for the objects ahead of the one it draws. Nothing changes
-// the world during a pass; outside one nothing is held.
+// The objects of the sectors a pass draws from, in the order of the sectors'
+// type lists, read at the start of the pass (every sector for a pass over
+// the whole view, those near its part for a pass over part of it): its
+// layers then walk each sector's kinds from here. Following a list's links
+// costs a memory read that waits for the one before; here the reads of many
+// sectors wait together, and a layer asks for the objects ahead of the one
+// it draws. Nothing changes the world during a pass; outside one nothing is
+// held.
 class TPassObjects {
  public:
-  void Take(TObjects& objects);
+  // Reads the sectors that meet the map rectangle (all of them without one).
+  void Take(TObjects& objects, const TRect* area = nullptr);
   void Clear();
-  // The sector's objects [begin, end); false when none were taken for it.
+  // Off: nothing is read ahead, every layer walks the lists (the picture
+  // must be the same).
+  bool ReadAhead = true;
+  // The sector's objects [begin, end); false when none were taken for it
+  // (its lists are walked then).
   bool Of(const TSector& sector, TListObject* const*& begin, TListObject* const*& end) const {
     if (m_pFirst == nullptr || &sector < m_pFirst || &sector >= m_pFirst + m_Count) return false;
     const size_t i = static_cast<size_t>(&sector - m_pFirst);
+    if (m_Start[i] == kNotTaken) return false;
     begin = m_Objects.data() + m_Start[i];
-    end = m_Objects.data() + m_Start[i + 1];
+    end = m_Objects.data() + m_End[i];
     return true;
   }
 
  private:
   static constexpr uint32_t kLanes = 16;  // sectors read side by side
+  static constexpr uint32_t kNotTaken = UINT32_MAX;
   const TSector* m_pFirst = nullptr;
   uint32_t m_Count = 0;
   std::vector<TListObject*> m_Objects;
-  std::vector<uint32_t> m_Start;  // each sector's first, and the end
+  std::vector<uint32_t> m_Start, m_End;  // of each sector's objects
+  std::vector<uint32_t> m_Taken;         // the sectors read
   std::vector<TListObject*> m_Lanes[kLanes];
 };
 extern TPassObjects PassObjects;
