@@ -58,6 +58,10 @@ struct TStrokeSink {
   std::vector<TPathStroke>* out = nullptr;
   TColor colour = 0;
   void Add(const TGlobalPixel& a, const TGlobalPixel& b, bool arrow = false) {
+    // A line from a pixel to itself draws nothing, nor does its arrowhead
+    // (none on a line of 30 pixels or less): at the widest zooms most
+    // routes and courses are such.
+    if (a.x == b.x && a.y == b.y) return;
     out->push_back({a.x, a.y, b.x, b.y, colour, arrow});
   }
 };
@@ -87,8 +91,9 @@ const TObject* LegStart(const TObject* target) {
 
 template <class Work>
 void ForType(TSector& sector, uint8_t type, Work work) {
-  for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType())
+  ForEachOfType(sector, type, [&work](TListObject* o) {
     if (!o->IsHidden()) work(o);
+  });
 }
 
 }  // namespace
@@ -254,6 +259,7 @@ namespace {
 
 constexpr int kStrokeBandShift = 7;  // a band of the stroke boxes is 128 pixels wide
 constexpr int64_t kWideStroke = 4;   // bands a stroke may cross and still be filed in each
+constexpr size_t kMergedRuns = 8;    // lists of strokes a look-up merges (more: sorted)
 
 int64_t StrokeBand(int64_t pixel) { return pixel >> kStrokeBandShift; }
 
@@ -319,12 +325,39 @@ void TStrokeBoxes::Near(int64_t left, int64_t top, int64_t right, int64_t bottom
     for (uint32_t i = 0; i < m_Boxes.size(); ++i) take(i);
     return;
   }
-  for (uint32_t i : bands.Wide) take(i);
-  for (int64_t k = first; k <= last; ++k)
-    for (uint32_t n = bands.Offsets[static_cast<size_t>(k)]; n < bands.Offsets[static_cast<size_t>(k) + 1]; ++n)
-      take(bands.Strokes[n]);
-  std::sort(out.begin(), out.end());
-  out.erase(std::unique(out.begin(), out.end()), out.end());
+  // The wide strokes and each band's hold their strokes in order: merged,
+  // the strokes come out in order, each once (a stroke is in every band it
+  // crosses).
+  struct TRun {
+    const uint32_t* at;
+    const uint32_t* end;
+  };
+  TRun runs[kMergedRuns];
+  size_t count = 0;
+  if (!bands.Wide.empty()) runs[count++] = {bands.Wide.data(), bands.Wide.data() + bands.Wide.size()};
+  if (last - first + 1 + static_cast<int64_t>(count) > static_cast<int64_t>(kMergedRuns)) {
+    for (uint32_t i : bands.Wide) take(i);
+    for (int64_t k = first; k <= last; ++k)
+      for (uint32_t n = bands.Offsets[static_cast<size_t>(k)]; n < bands.Offsets[static_cast<size_t>(k) + 1]; ++n)
+        take(bands.Strokes[n]);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return;
+  }
+  for (int64_t k = first; k <= last; ++k) {
+    const uint32_t* data = bands.Strokes.data();
+    const TRun run{data + bands.Offsets[static_cast<size_t>(k)], data + bands.Offsets[static_cast<size_t>(k) + 1]};
+    if (run.at != run.end) runs[count++] = run;
+  }
+  while (count > 0) {
+    uint32_t least = UINT32_MAX;
+    for (size_t r = 0; r < count; ++r) least = std::min(least, *runs[r].at);
+    take(least);
+    for (size_t r = 0; r < count;) {
+      if (*runs[r].at == least && ++runs[r].at == runs[r].end) runs[r] = runs[--count];
+      else ++r;
+    }
+  }
 }
 
 void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area, const std::vector<uint32_t>* only) {

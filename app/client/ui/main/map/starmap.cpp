@@ -99,8 +99,7 @@ int32_t WidestMineField = 0;
 int32_t FindWidestMineField(TObjects& objects) {
   int32_t widest = 0;
   ForAllSectors(objects, [&](TSector& sector) {
-    for (TListObject* o = sector.FirstOfType(otMineField); o != nullptr && o->Type() == otMineField; o = o->NextType())
-      widest = std::max(widest, o->GetRange(0));
+    ForEachOfType(sector, otMineField, [&](TListObject* o) { widest = std::max(widest, o->GetRange(0)); });
   });
   return widest;
 }
@@ -131,13 +130,11 @@ bool MarkerReachesMade = false;
 std::vector<const TMarker*> PartMarkers;
 std::vector<uint32_t> PartMarkerSectors;
 
+// A whole pass asks the sectors that hold markers (the others draw none of
+// them), in index order.
 template <class Work>
 void ForMarkerSectors(TObjects& objects, bool whole, Work work) {
-  if (whole) {
-    ForAllSectors(objects, work);
-    return;
-  }
-  for (uint32_t i : PartMarkerSectors)
+  for (uint32_t i : whole ? MarkerSectors : PartMarkerSectors)
     if (i < objects.SectorTotal()) work(objects.Sector(i));
 }
 
@@ -173,11 +170,6 @@ void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& 
     if (PartMarkerSectors.empty() || PartMarkerSectors.back() != r.sector) PartMarkerSectors.push_back(r.sector);
   }
   std::sort(PartMarkers.begin(), PartMarkers.end());
-}
-
-template <class Work>
-void ForEachOfType(TSector& sector, uint8_t type, Work work) {
-  for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType()) work(o);
 }
 
 // How far a planet's name reaches across from the planet at most, in the
@@ -427,12 +419,81 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
                   row + 1);
 }
 
+namespace {
+void DrawObject(TListObject* o) {
+  if (!InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
+  if (ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
+  if (TakeShipCounts) TakeShipCount(o);
+}
+}  // namespace
+
 void DrawSectorObjects(TSector& sector) {
-  for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType()) {
-    if (!InRect(DrawClipRect, o->Position.x, o->Position.y)) continue;
-    if (ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
-    if (TakeShipCounts) TakeShipCount(o);
+  TListObject* const* it = nullptr;
+  TListObject* const* end = nullptr;
+  if (!PassObjects.Of(sector, it, end)) {
+    for (TListObject* o = sector.Head(lsType); o != nullptr; o = o->NextType()) DrawObject(o);
+    return;
   }
+  // The objects ahead, and the neighbour lists of those nearer (a fleet and
+  // its count read the list of its point).
+  constexpr ptrdiff_t kAhead = 8, kNear = 4;
+  for (TListObject* const* ask = it; ask != end && ask - it < kAhead; ++ask) AskForObject(*ask);
+  for (; it != end; ++it) {
+    if (end - it > kAhead) AskForObject(it[kAhead]);
+    if (end - it > kNear && it[kNear]->Neighbours != nullptr) __builtin_prefetch(it[kNear]->Neighbours);
+    DrawObject(*it);
+  }
+}
+
+TPassObjects PassObjects;
+
+void TPassObjects::Clear() {
+  m_pFirst = nullptr;
+  m_Count = 0;
+  m_Objects.clear();
+}
+
+void TPassObjects::Take(TObjects& objects, const TRect* area) {
+  Clear();
+  const uint32_t count = objects.SectorTotal();
+  if (count == 0 || !ReadAhead) return;
+  m_Start.assign(count, kNotTaken);
+  m_End.assign(count, kNotTaken);
+  m_Taken.clear();
+  for (uint32_t i = 0; i < count; ++i)
+    if (area == nullptr || MapMeets(objects.Sector(i).Rect, *area)) m_Taken.push_back(i);
+  // A few sectors at a time, one object of each in turn: the reads of the
+  // next links of all of them are under way at once.
+  for (size_t base = 0; base < m_Taken.size(); base += kLanes) {
+    const uint32_t lanes = static_cast<uint32_t>(std::min<size_t>(kLanes, m_Taken.size() - base));
+    TListObject* at[kLanes] = {};
+    for (uint32_t k = 0; k < lanes; ++k) {
+      m_Lanes[k].clear();
+      at[k] = objects.Sector(m_Taken[base + k]).Head(lsType);
+      if (at[k] != nullptr) AskForObject(at[k]);
+    }
+    for (bool more = true; more;) {
+      more = false;
+      for (uint32_t k = 0; k < lanes; ++k) {
+        TListObject* o = at[k];
+        if (o == nullptr) continue;
+        m_Lanes[k].push_back(o);
+        at[k] = o->NextType();
+        if (at[k] != nullptr) {
+          AskForObject(at[k]);
+          more = true;
+        }
+      }
+    }
+    for (uint32_t k = 0; k < lanes; ++k) {
+      const uint32_t sector = m_Taken[base + k];
+      m_Start[sector] = static_cast<uint32_t>(m_Objects.size());
+      m_Objects.insert(m_Objects.end(), m_Lanes[k].begin(), m_Lanes[k].end());
+      m_End[sector] = static_cast<uint32_t>(m_Objects.size());
+    }
+  }
+  m_pFirst = &objects.Sector(0);
+  m_Count = count;
 }
 
 void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
@@ -549,7 +610,15 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
     FindPartMarkers(objects, canvas, area.pixels);
     SetMarkersOfPart(&PartMarkers);
   }
+  // A pass over part of the view reads the sectors whose objects, ship
+  // counts and scan ranges can reach it (the layers that reach farther walk
+  // the lists of the others).
+  if (!area.whole) {
+    const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kObjectReach), sector));
+    if (near.left <= near.right && near.top <= near.bottom) PassObjects.Take(objects, &near);
+  }
   if (area.whole) {
+    PassObjects.Take(objects);
     WidestMineField = FindWidestMineField(objects);
     MarkerReachesMade = false;
     MarkerSectors.clear();
@@ -705,6 +774,7 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   DrawMarkerEditingHandles();
   DrawFocusDiagonals();
   SetMarkersOfPart(nullptr);
+  PassObjects.Clear();
   canvas.Picture();
   canvas.SetClip(QRect());
   canvas.ExactLines = false;

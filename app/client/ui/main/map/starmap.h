@@ -7,10 +7,13 @@
 // index order and skips those outside its rectangle.
 #pragma once
 #include <QRect>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "client/foundation/base/report.h"
+#include "client/model/world/base/object.h"
+#include "client/model/world/core/sector.h"
 #include "client/ui/main/map/mappaths.h"
 
 #include "platform/gdi/colors.h"
@@ -18,7 +21,72 @@
 namespace Game {
 
 class TObjects;
-class TSector;
+
+// The objects of the sectors a pass draws from, in the order of the sectors'
+// type lists, read at the start of the pass (every sector for a pass over
+// the whole view, those near its part for a pass over part of it): its
+// layers then walk each sector's kinds from here. Following a list's links
+// costs a memory read that waits for the one before; here the reads of many
+// sectors wait together, and a layer asks for the objects ahead of the one
+// it draws. Nothing changes the world during a pass; outside one nothing is
+// held.
+class TPassObjects {
+ public:
+  // Reads the sectors that meet the map rectangle (all of them without one).
+  void Take(TObjects& objects, const TRect* area = nullptr);
+  void Clear();
+  // Off: nothing is read ahead, every layer walks the lists (the picture
+  // must be the same).
+  bool ReadAhead = true;
+  // The sector's objects [begin, end); false when none were taken for it
+  // (its lists are walked then).
+  bool Of(const TSector& sector, TListObject* const*& begin, TListObject* const*& end) const {
+    if (m_pFirst == nullptr || &sector < m_pFirst || &sector >= m_pFirst + m_Count) return false;
+    const size_t i = static_cast<size_t>(&sector - m_pFirst);
+    if (m_Start[i] == kNotTaken) return false;
+    begin = m_Objects.data() + m_Start[i];
+    end = m_Objects.data() + m_End[i];
+    return true;
+  }
+
+ private:
+  static constexpr uint32_t kLanes = 16;  // sectors read side by side
+  static constexpr uint32_t kNotTaken = UINT32_MAX;
+  const TSector* m_pFirst = nullptr;
+  uint32_t m_Count = 0;
+  std::vector<TListObject*> m_Objects;
+  std::vector<uint32_t> m_Start, m_End;  // of each sector's objects
+  std::vector<uint32_t> m_Taken;         // the sectors read
+  std::vector<TListObject*> m_Lanes[kLanes];
+};
+extern TPassObjects PassObjects;
+
+// Asks for an object's first two cache lines (its kind, position, flags,
+// links and neighbours) ahead of its use.
+inline void AskForObject(const TListObject* o) {
+  __builtin_prefetch(o);
+  __builtin_prefetch(reinterpret_cast<const char*>(o) + 64);
+}
+
+// Each object of the type in the sector, in type-list order.
+template <class Work>
+void ForEachOfType(TSector& sector, uint8_t type, Work work) {
+  TListObject* const* it = nullptr;
+  TListObject* const* end = nullptr;
+  if (!PassObjects.Of(sector, it, end)) {
+    for (TListObject* o = sector.FirstOfType(type); o != nullptr && o->Type() == type; o = o->NextType()) work(o);
+    return;
+  }
+  const TListObject* first = sector.FirstOfType(type);
+  if (first == nullptr) return;
+  while (it != end && *it != first) ++it;
+  constexpr ptrdiff_t kAhead = 8;
+  for (TListObject* const* ask = it; ask != end && ask - it < kAhead; ++ask) AskForObject(*ask);
+  for (; it != end && (*it)->Type() == type; ++it) {
+    if (end - it > kAhead) AskForObject(it[kAhead]);
+    work(*it);
+  }
+}
 
 // The colour of a player's names, ship counts and courses (with the player
 // colours option): the program start installs the players model's colour

@@ -50,6 +50,9 @@ class ViewSession : public TMapSession {
 
 class MovedPicture : public TestSupport::QtAppTest {
  protected:
+  MovedPicture() : MovedPicture(TestSupport::DemoOptions{5, 3000}) {}
+  explicit MovedPicture(const TestSupport::DemoOptions& options) : galaxy(options) {}
+
   void SetUp() override {
     std::string failed;
     ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
@@ -81,6 +84,7 @@ class MovedPicture : public TestSupport::QtAppTest {
           (std::string(n % 7 == 0 ? "The far and wide Nebula of " : "P") + std::to_string(n)).c_str());
   }
   void TearDown() override {
+    PassObjects.ReadAhead = true;
     MapSession = nullptr;
     MapRoutes = nullptr;
     PlayerColorHook = nullptr;
@@ -163,12 +167,50 @@ class MovedPicture : public TestSupport::QtAppTest {
            std::to_string(first.y());
   }
 
+  // The pixels that differ between the pictures a pass draws with its
+  // sectors' objects read ahead and with every layer walking the sectors'
+  // lists, at the zoom with the planets' view: a whole pass and passes over
+  // tiles of odd sizes. Empty when none do.
+  std::string ReadAheadDifference(int32_t zoom, uint32_t planets) {
+    DrawFlags = (DrawFlags & ~dfViewFilter) | planets;
+    const int32_t size = galaxy.MapUnits();
+    const auto draw = [&](bool ahead, bool tiles) {
+      PassObjects.ReadAhead = ahead;
+      Show(zoom, size / 2 - 777, size / 2 + 555);
+      if (tiles) {
+        const int w = view->Bitmap().width(), h = view->Bitmap().height();
+        view->Bitmap().fill(0);
+        for (int y = 0; y < h; y += 83)
+          for (int x = 0; x < w; x += 109) {
+            const QRect tile(x, y, std::min(109, w - x), std::min(83, h - y));
+            view->DrawBackground(tile);
+            DrawStarMapPart(*model.objects, tile);
+          }
+      }
+      PassObjects.ReadAhead = true;
+      return view->Bitmap().copy();
+    };
+    std::string differ;
+    for (bool tiles : {false, true}) {
+      const QImage ahead = draw(true, tiles), lists = draw(false, tiles);
+      int n = 0;
+      QPoint first(-1, -1);
+      for (int y = 0; y < ahead.height(); ++y)
+        for (int x = 0; x < ahead.width(); ++x)
+          if (ahead.pixel(x, y) != lists.pixel(x, y) && n++ == 0) first = QPoint(x, y);
+      if (n != 0)
+        differ += std::string(tiles ? "tiles: " : "whole: ") + std::to_string(n) + " pixels, the first at " +
+                  std::to_string(first.x()) + "," + std::to_string(first.y()) + "; ";
+    }
+    return differ;
+  }
+
   // The scroll-bar position of the view's corner on one axis.
   int Position(bool horizontal) const {
     return static_cast<int>((horizontal ? view->Origin.x : view->Origin.y) / view->ScrollUnit);
   }
 
-  const DemoGalaxy galaxy{{5, 3000}};
+  const DemoGalaxy galaxy;
   TestSupport::CapturedReports reports;
   DemoModel model;
   std::unique_ptr<TBackBuffer> view;
@@ -298,6 +340,73 @@ TEST_F(MovedPicture, AWholePassDrawsWhatPassesOverItsPartsDraw) {
     EXPECT_EQ(differ, 0) << "zoom " << run.zoom << ", flags " << DrawFlags << ": first at " << first.x() << ","
                          << first.y();
   }
+  DrawFlags = saved;
+}
+
+// A galaxy of ten thousand objects of another seed, crowded at the widest
+// zooms: a whole pass reads each sector's objects once and walks the layers
+// from what it read; every layer still draws what the passes over the
+// tiles, which follow the sectors' lists, draw.
+class CrowdedPicture : public MovedPicture {
+ protected:
+  CrowdedPicture() : MovedPicture(TestSupport::DemoOptions{1, 10000}) {}
+};
+
+TEST_F(CrowdedPicture, AWholePassDrawsWhatPassesOverItsTilesDraw) {
+  const int32_t size = galaxy.MapUnits();
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  const uint32_t saved = DrawFlags;
+  struct Run {
+    int32_t zoom;
+    uint32_t planets;
+  };
+  for (const Run& run : {Run{0, dfNormal}, Run{1, dfMineral}, Run{2, dfPopulation}, Run{4, dfValue}}) {
+    DrawFlags = (saved & ~dfViewFilter) | run.planets;
+    Show(run.zoom, size / 2 - 777, size / 2 + 555);
+    const QImage whole = view->Bitmap().copy();
+    const int w = whole.width(), h = whole.height();
+    view->Bitmap().fill(0);
+    for (int y = 0; y < h; y += 83)
+      for (int x = 0; x < w; x += 109) {
+        const QRect tile(x, y, std::min(109, w - x), std::min(83, h - y));
+        view->DrawBackground(tile);
+        DrawStarMapPart(*model.objects, tile);
+      }
+    const QImage tiled = view->Bitmap().copy();
+    int differ = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (whole.pixel(x, y) != tiled.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
+    EXPECT_EQ(differ, 0) << "zoom " << run.zoom << ", flags " << DrawFlags << ": first at " << first.x() << ","
+                         << first.y();
+    // The whole pass drew something of the crowd: not an empty picture
+    // matched by empty tiles.
+    view->DrawBackground();
+    const QImage background = view->Bitmap().copy();
+    int drawn = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) drawn += whole.pixel(x, y) != background.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(drawn, w * h / 100) << "zoom " << run.zoom;
+  }
+  DrawFlags = saved;
+}
+
+// Reading the sectors' objects ahead changes no pixel, in the demo galaxy
+// and in a crowded one, at the widest zooms and at those with names.
+TEST_F(MovedPicture, ReadingObjectsAheadDrawsWhatTheListsDraw) {
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  const uint32_t saved = DrawFlags;
+  for (int32_t zoom : {0, 2, 5, 9}) EXPECT_EQ(ReadAheadDifference(zoom, dfNormal), "") << "zoom " << zoom;
+  EXPECT_EQ(ReadAheadDifference(1, dfMineral), "");
+  DrawFlags = saved;
+}
+
+TEST_F(CrowdedPicture, ReadingObjectsAheadDrawsWhatTheListsDraw) {
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  const uint32_t saved = DrawFlags;
+  for (int32_t zoom : {0, 1, 3, 6}) EXPECT_EQ(ReadAheadDifference(zoom, dfNormal), "") << "zoom " << zoom;
+  EXPECT_EQ(ReadAheadDifference(2, dfValue), "");
   DrawFlags = saved;
 }
 
