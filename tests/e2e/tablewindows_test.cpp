@@ -120,6 +120,8 @@ TTableSeen PlayTable(TObjectTableWindow& window, const char* item, uint8_t view,
 // The sizes the player gives the planet table and the score window.
 const QSize kPlanetTableSize(910, 530);
 const QSize kScoreSize(830, 520);
+// The size the player gives the planet table while it stays open.
+const QSize kOpenTableSize(880, 500);
 
 // The window size kept in the game's interface settings file for a table.
 QSize KeptSize(const char* section) {
@@ -141,7 +143,8 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
     int8_t chosen = -1;
     bool sendEnabled = false, echoed = false, cellShowsEcho = false;
     std::vector<uint8_t> command;
-    QSize planetTableKept, planetTableBack, scoreKept;
+    QSize planetTableKept, planetTableBack, scoreKept, keptWhileOpen;
+    std::chrono::steady_clock::time_point sizedAt;
   } seen;
   TWatch run;
   run.plays = [](QWidget* modal) { return modal == FScore || modal == FPlayerRel; };
@@ -199,6 +202,20 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
         if (!seen.centred) return;
+        // The player sizes the planet table and leaves it open: the size is
+        // written a moment later, though the window is never closed (a client
+        // killed with it open keeps it).
+        ASSERT_TRUE(FPlanetTable->isVisible());
+        FPlanetTable->resize(kOpenTableSize);
+        seen.sizedAt = std::chrono::steady_clock::now();
+        seen.step = 10;
+        return;
+      }
+      case 10: {
+        seen.keptWhileOpen = KeptSize("TStatPlanet");
+        if (seen.keptWhileOpen != kOpenTableSize &&
+            std::chrono::steady_clock::now() - seen.sizedAt < std::chrono::seconds(5))
+          return;
         // The player makes the planet table larger and closes it: the size is
         // in the interface settings at once (a client killed later keeps it),
         // and a load of the settings, as the next start runs it, brings it back.
@@ -291,6 +308,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
   EXPECT_EQ(seen.command, (std::vector<uint8_t>{1, 7, seen.player, static_cast<uint8_t>(seen.chosen)}));
   EXPECT_TRUE(seen.echoed);
   EXPECT_TRUE(seen.cellShowsEcho);
+  EXPECT_EQ(seen.keptWhileOpen, kOpenTableSize);
   EXPECT_EQ(seen.planetTableKept, kPlanetTableSize);
   EXPECT_EQ(seen.planetTableBack, kPlanetTableSize);
   EXPECT_EQ(seen.scoreKept, kScoreSize);

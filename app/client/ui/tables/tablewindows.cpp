@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include "client/foundation/config/interfsettings.h"
@@ -30,7 +31,16 @@ namespace {
 // Follows one table window for its layout.
 class TPlaceKeeper : public QObject {
  public:
-  TPlaceKeeper(QWidget* window, TTableLayout& layout) : QObject(window), m_Window(window), m_Layout(layout) {}
+  TPlaceKeeper(QWidget* window, TTableLayout& layout) : QObject(window), m_Window(window), m_Layout(layout) {
+    // A window the player sizes or moves and leaves open is written a moment
+    // after the last step of the drag: a client killed while it is open keeps
+    // it too.
+    m_Save.setSingleShot(true);
+    m_Save.setInterval(kSaveAfterMs);
+    QObject::connect(&m_Save, &QTimer::timeout, this, [] { Save(); });
+  }
+
+  static constexpr int kSaveAfterMs = 500;
 
   void Keep() {
     m_Layout.Window.Maximized = m_Window->isMaximized();
@@ -48,15 +58,18 @@ class TPlaceKeeper : public QObject {
     switch (e->type()) {
       case QEvent::Move:
       case QEvent::Resize:
-        if (m_Window->isVisible()) Keep();
+        if (m_Window->isVisible()) {
+          Keep();
+          m_Save.start();
+        }
         break;
       case QEvent::Hide:
         if (e->spontaneous()) break;  // minimised, not closed
         Keep();
         // Closed: the settings are written now, not only at the game's next
         // save, which a killed client never reaches.
-        if ((UniverseState & usLoaded) && GamePath.Length() != 0)
-          SaveInterfaceSettings(GamePath.c_str(), BackBuffer != nullptr ? BackBuffer->CollapseStep : 0);
+        m_Save.stop();
+        Save();
         break;
       default:
         break;
@@ -65,8 +78,14 @@ class TPlaceKeeper : public QObject {
   }
 
  private:
+  static void Save() {
+    if ((UniverseState & usLoaded) && GamePath.Length() != 0)
+      SaveInterfaceSettings(GamePath.c_str(), BackBuffer != nullptr ? BackBuffer->CollapseStep : 0);
+  }
+
   QWidget* m_Window;
   TTableLayout& m_Layout;
+  QTimer m_Save;
 };
 
 void PlaceWindow(QWidget* window, TTableLayout& layout) {

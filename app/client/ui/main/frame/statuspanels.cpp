@@ -1,8 +1,12 @@
 #include "client/ui/main/frame/statuspanels.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QToolTip>
+
+#include "platform/ui/plaintext.h"
 
 namespace Game {
 
@@ -68,6 +72,40 @@ int TStatusPanels::WidthFor(const QString& text) const {
   return fontMetrics().horizontalAdvance(text) + 2 * (kBevel + kMargin + kOverhang);
 }
 
+QString TStatusPanels::ShownText(int i) const {
+  if (i < 0 || i >= PanelCount()) return QString();
+  const QString& text = m_Panels[i].text;
+  if (WidthFor(text) <= PanelRect(i).width()) return text;
+  // What the bevel, the margins and the overhang leave of the panel.
+  const int room = PanelRect(i).width() - WidthFor(QString());
+  return fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room));
+}
+
+int TStatusPanels::PanelAt(const QPoint& point) const {
+  if (m_Simple) return -1;
+  for (int i = 0; i < PanelCount(); ++i)
+    if (PanelRect(i).contains(point)) return i;
+  return -1;
+}
+
+bool TStatusPanels::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+  // The tip belongs to the panel under the mouse: the whole text of a cut one
+  // (a long name), held while the mouse stays on that panel; nothing over a
+  // panel that shows its text whole.
+  const auto* help = static_cast<QHelpEvent*>(e);
+  const int i = PanelAt(help->pos());
+  const bool cut = i >= 0 && !m_Panels[i].ownerDrawn && ShownText(i) != m_Panels[i].text;
+  Platform::ShowPlainToolTip(this, cut ? m_Panels[i].text : QString());
+  if (cut) {
+    QToolTip::showText(help->globalPos(), toolTip(), this, PanelRect(i));
+  } else {
+    QToolTip::hideText();
+    e->ignore();
+  }
+  return true;
+}
+
 void TStatusPanels::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(rect(), palette().window());
@@ -92,7 +130,7 @@ void TStatusPanels::paintEvent(QPaintEvent* event) {
     }
     // Texts are plain: nothing in them is taken as markup or a mnemonic.
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, m_Panels[i].text);
+    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, ShownText(i));
   }
 }
 

@@ -36,8 +36,14 @@ class TStatusPanels : public QWidget {
   // The width a panel needs to show the text whole in the bar's font: the
   // text, the bevel and the margins round it.
   int WidthFor(const QString& text) const;
+  // The text as the panel shows it: whole when it fits, else cut at the end
+  // with an ellipsis. The mouse over a cut panel shows the whole text as a tip.
+  QString ShownText(int i) const;
+  // The panel under a point of the bar, -1 for none (or the simple panel).
+  int PanelAt(const QPoint& point) const;
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:

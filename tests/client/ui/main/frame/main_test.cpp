@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,12 +15,15 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -404,6 +408,61 @@ TEST_F(MainTest, TheWindowKeepsItsMinimumSize) {
   // number of six digits.
   EXPECT_GE(bar.PanelRect(5).width() - 6, bar.fontMetrics().horizontalAdvance(QStringLiteral("3012\\08\\28 20")));
   EXPECT_GE(bar.PanelRect(0).width() - 6, bar.fontMetrics().horizontalAdvance(QStringLiteral("#110245")));
+}
+
+// A name longer than the name panel (a hostile player's fleet name) is cut
+// at its end with an ellipsis, not in the middle of a glyph, and the mouse
+// over the panel shows the whole name as it is, markup and all; a name that
+// fits is shown whole with no tip.
+TEST_F(MainTest, ALongNameInTheStatusBarIsElidedWithTheWholeNameAsItsTip) {
+  auto main = Open();
+  ShowGame(*main);
+  main->resize(1000, 700);
+  main->show();
+  QApplication::processEvents();
+  Game::TStatusPanels& bar = *main->ScannerStatus;
+  const QString whole = QStringLiteral("<b>&</b><img src=x> ") + QString(60, QChar('W')) + QStringLiteral(" fleet");
+  const QString shortName = QStringLiteral("Scout");
+  const QRect panel = bar.PanelRect(3);
+  auto tipOver = [&](int panelIndex) {
+    // A tip goes after a short delay: the next one starts from none.
+    QToolTip::hideText();
+    for (int i = 0; i < 200 && QToolTip::isVisible(); ++i) {
+      QApplication::processEvents();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const QPoint at = bar.PanelRect(panelIndex).center();
+    QHelpEvent help(QEvent::ToolTip, at, bar.mapToGlobal(at));
+    QApplication::sendEvent(&bar, &help);
+    const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QTextDocument shown;
+    if (Qt::mightBeRichText(tip)) shown.setHtml(tip);
+    else shown.setPlainText(tip);
+    return shown.toPlainText();
+  };
+  bar.SetPanelText(3, whole);
+  const QString cut = bar.ShownText(3);
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+  EXPECT_TRUE(whole.startsWith(cut.chopped(1)));
+  EXPECT_LE(bar.WidthFor(cut), panel.width());
+  EXPECT_EQ(tipOver(3), whole);
+  // The panels beside it keep their own (no) tip.
+  bar.SetPanelText(1, QStringLiteral("X:1.000"));
+  EXPECT_EQ(tipOver(1), QString());
+  bar.SetPanelText(3, shortName);
+  EXPECT_EQ(bar.ShownText(3), shortName);
+  EXPECT_EQ(tipOver(3), QString());
+  // What is painted is the cut text: its glyphs end before the panel's
+  // right edge, where a name drawn whole would run to it.
+  bar.SetPanelText(3, whole);
+  const QImage image = bar.grab().toImage();
+  const QColor background = bar.palette().color(QPalette::Window);
+  const int edge = panel.right() - 3;
+  bool inkAtEdge = false;
+  for (int y = panel.top() + 3; y < panel.bottom() - 3; ++y)
+    inkAtEdge = inkAtEdge || QColor(image.pixel(edge, y)) != background;
+  EXPECT_FALSE(inkAtEdge);
+  QToolTip::hideText();
 }
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
