@@ -1,6 +1,7 @@
 #include "client/ui/main/panels/planetpanel.h"
 
 #include <QActionGroup>
+#include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
 
