@@ -40,7 +40,8 @@ class TStatTable : public TObjectTable {
     // its free lists over and over).
     static void* operator new(size_t size) { return TablePiece(size); }
     static void operator delete(void* row, size_t size) noexcept { FreeTablePiece(row, size); }
-    std::vector<std::unique_ptr<TCellValue>, TTablePieceAllocator<std::unique_ptr<TCellValue>>> Cells;
+    using TCells = std::vector<std::unique_ptr<TCellValue>, TTablePieceAllocator<std::unique_ptr<TCellValue>>>;
+    TCells Cells;
     TRecord* Next = nullptr;
   };
 
