@@ -156,8 +156,13 @@ void FillViews(TObjects& db, int32_t size) {
   for (uint32_t i = 0; i < db.SectorTotal(); ++i) db.Sector(i).Rebuild();
 }
 
-TGame& TheGame() {
+std::unique_ptr<TGame>& MadeGame() {
   static std::unique_ptr<TGame> made;
+  return made;
+}
+
+TGame& TheGame() {
+  std::unique_ptr<TGame>& made = MadeGame();
   if (made) return *made;
   made = std::make_unique<TGame>();
   TGame& g = *made;
@@ -300,5 +305,7 @@ int main(int argc, char** argv) {
   Register();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The windows go while the application they belong to is still there.
+  MadeGame().reset();
   return 0;
 }

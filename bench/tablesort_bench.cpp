@@ -153,7 +153,7 @@ std::unique_ptr<Model> Build(uint8_t view, bool planets) {
 
 // Moves the rows' cells into a shuffled order without touching the list.
 void Shuffle(TStatTable& table, std::mt19937& random) {
-  std::vector<std::vector<std::unique_ptr<TCellValue>>> cells;
+  std::vector<TStatTable::TRecord::TCells> cells;
   cells.reserve(table.Count());
   for (TStatTable::TRecord* r = table.Head(); r != nullptr; r = r->Next) cells.push_back(std::move(r->Cells));
   std::shuffle(cells.begin(), cells.end(), random);

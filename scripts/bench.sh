@@ -5,17 +5,25 @@
 # Under an X server of its own (Xvfb) when one is installed, so that the
 # client's figures are those of a real display; headless otherwise.
 # Not part of the test command: the figures depend on the machine and its load.
+# BENCH_JOBS=n limits the build to n jobs (on a machine others share).
 set -euo pipefail
+started=$(date +%s)
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" "$root/scripts/bench-packages.txt"
 build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON -DORVANE_SANITIZE=OFF
-cmake --build "$build" --target bench/all
+# Each source on its own (no unity build): the figures are those of the code
+# as the program is built, and a missing include shows here too.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANE_BENCH=ON -DORVANE_SANITIZE=OFF \
+  -DCMAKE_UNITY_BUILD=OFF
+cmake --build "$build" --target bench/all ${BENCH_JOBS:+-j "$BENCH_JOBS"}
 results="$build/bench-results"
 rm -rf "$results"
 mkdir -p "$results"
-# The machine's load as the run starts (the table prints it beside the load at its end).
+# The machine's load as the run starts (the table prints it beside the load at
+# its end), and when the script and the benchmarks started (the table prints
+# how long the run took).
 cat /proc/loadavg > "$results/load-start.txt"
+echo "$started $(date +%s)" > "$results/time-start.txt"
 
 xvfb=""
 if command -v Xvfb > /dev/null; then

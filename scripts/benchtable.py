@@ -9,6 +9,7 @@ import json
 import os
 import re
 import sys
+import time
 
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
@@ -91,6 +92,20 @@ GOALS = [
     ("session_bench", r"BM_DecodeAndApply", old_goal(250, "debris messages only")),
 ]
 
+# The goals of one run, each over the rows of GOALS that judge it: met when
+# every row that could be judged meets its goal.
+SUMMARY = [
+    ("every table view opens 20,000 rows in under 200 ms", "tables_bench", r"BM_OpenView/.*", None),
+    ("a scroll step at every zoom under 16 ms at 150,000 objects", "starmap_bench", r"BM_ScrollStep/[0-9]+/150000",
+     None),
+    ("the whole galaxy at the widest zoom painted in under 50 ms at 150,000", "starmap_bench",
+     r"BM_WholeGalaxy/150000", None),
+    ("login to the painted map grows linearly up to the largest galaxy the protocol carries", "e2e_bench",
+     r"BM_FirstLogin/(1[5-9]|[2-9][0-9])[0-9]{4}", None),
+    ("the idle client within 1.3 x the bare-window floor (client and X server, median of three)", "e2e_bench",
+     r"BM_IdleCpu/600/0", "idle_cpu_pct"),
+]
+
 SKIP_COUNTERS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
                  "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
                  "bytes_per_second", "items_per_second", "label", "error_occurred", "error_message",
@@ -130,9 +145,18 @@ def main(paths):
             start = " ".join(f.read().split()[:3])
     except OSError:
         pass
+    took = ""
+    try:
+        with open(os.path.join(folder, "time-start.txt")) as f:
+            began, benchmarks = (int(x) for x in f.read().split()[:2])
+        now = time.time()
+        took = (f"; the run took {(now - began) / 60:.1f} min "
+                f"({(now - benchmarks) / 60:.1f} min of benchmarks after {(benchmarks - began) / 60:.1f} min of build)")
+    except (OSError, ValueError):
+        pass
     at_start = f" (at the start {start})" if start else ""
     print(f"Benchmarks on {os.cpu_count() or cpus} cores ({cpus} seen by the benchmark library); "
-          f"load average now {load}{at_start}: a load above the core count slows every figure")
+          f"load average now {load}{at_start}: a load above the core count slows every figure{took}")
     # ms: the wall-clock time of one iteration, which the goals are about
     # (the time of a manually timed benchmark is what it measured itself);
     # cpu ms: the benchmark process's own processor time (a manually timed
@@ -159,6 +183,29 @@ def main(paths):
     print(fmt.format(*("-" * w for w in widths[:-1]), "-" * len(header[-1])))
     for line in lines:
         print(fmt.format(*line))
+    print()
+    print("Goals:")
+    for text, program, pattern, counter in SUMMARY:
+        judged = []
+        for key in order:
+            row = rows[key]
+            if row["program"] != program or not re.fullmatch(pattern, row["name"]) or row["error"]:
+                continue
+            for p, goal_pattern, check in GOALS:
+                if p == program and re.fullmatch(goal_pattern, row["name"]):
+                    ok = check(row, rows)[1]
+                    if ok is not None:
+                        judged.append((ok, row))
+                    break
+        if not judged:
+            print(f"  -    {text}: not measured in this run")
+            continue
+        failed = [row["name"] for ok, row in judged if not ok]
+        worst = max(judged, key=lambda j: j[1]["counters"].get(counter, 0) if counter else j[1]["ms"])[1]
+        figure = (f"{counter}={worst['counters'].get(counter, 0):.3g}" if counter else f"{worst['ms']:.1f} ms")
+        state = "met" if not failed else "not met"
+        print(f"  {'yes ' if not failed else 'NO  '} {text}: met by {len(judged) - len(failed)} of {len(judged)}"
+              f" (the highest: {worst['name']} {figure})" + (f"; not met: {', '.join(failed)}" if failed else ""))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "client/foundation/base/tstring.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -71,13 +72,27 @@ char* FormatNumber(const char* format, Args... args) {
   out[n] = 0;
   return out;
 }
+
+// A whole number in decimal, as printf's %d writes it (no grouping, whatever
+// the locale), without printf's parsing of a format: a large table writes
+// hundreds of thousands of them.
+template <typename T>
+char* FormatInteger(T value) {
+  char buffer[kNumberBuffer];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  const auto n = static_cast<size_t>(end - buffer);
+  char* out = new char[n + 1];
+  std::memcpy(out, buffer, n);
+  out[n] = 0;
+  return out;
+}
 }  // namespace
 
-TString::TString(int16_t value) : m_pText(FormatNumber("%d", static_cast<int>(value))) {}
-TString::TString(int32_t value) : m_pText(FormatNumber("%d", value)) {}
-TString::TString(long value) : m_pText(FormatNumber("%ld", value)) {}
-TString::TString(uint32_t value) : m_pText(FormatNumber("%u", value)) {}
-TString::TString(unsigned long value) : m_pText(FormatNumber("%lu", value)) {}
+TString::TString(int16_t value) : m_pText(FormatInteger(static_cast<int>(value))) {}
+TString::TString(int32_t value) : m_pText(FormatInteger(value)) {}
+TString::TString(long value) : m_pText(FormatInteger(value)) {}
+TString::TString(uint32_t value) : m_pText(FormatInteger(value)) {}
+TString::TString(unsigned long value) : m_pText(FormatInteger(value)) {}
 TString::TString(float value, int width, int precision)
     : m_pText(FormatNumber("%*.*f", width, precision, static_cast<double>(value))) {}
 TString::TString(double value, int width, int precision) : m_pText(FormatNumber("%*.*f", width, precision, value)) {}

@@ -54,14 +54,14 @@ bool Poisoned(void* place) {
 #endif
 }
 
-// Cells of up to 64 bytes, by size in steps of 8: each size a stack of free
-// places, cut from blocks of 64 KiB. A stack is an array: taking a place reads
+// Cells and the other pieces of a table's rows of up to 256 bytes, by size in
+// steps of 8: each size a stack of free places, cut from blocks of 64 KiB. A stack is an array: taking a place reads
 // the array in order, not a link inside a place the cache lost long ago. The
 // blocks and each thread's stacks stay for the rest of the run (a later table
 // reuses them; a cell deleted at the program's end or on another thread than
 // the one that made it still finds them).
 constexpr size_t kCellStep = 8;
-constexpr size_t kPooledSizes = 8;
+constexpr size_t kPooledSizes = 32;
 constexpr size_t kBlockBytes = 64 * 1024;
 
 struct TCellPool {
@@ -95,8 +95,8 @@ TCellPool& ThreadPool() {
 
 }  // namespace
 
-void* TCellValue::operator new(size_t size) {
-  const size_t step = (size + kCellStep - 1) / kCellStep;
+void* TablePiece(size_t size) {
+  const size_t step = size == 0 ? 1 : (size + kCellStep - 1) / kCellStep;
   if (step > kPooledSizes) return ::operator new(size);
   std::vector<void*>& free = ThreadPool().Free[step];
   if (free.empty()) {
@@ -107,29 +107,33 @@ void* TCellValue::operator new(size_t size) {
     const size_t place = step * kCellStep;
     for (size_t at = (kBlockBytes / place) * place; at >= place; at -= place) free.push_back(bytes + at - place);
   }
-  void* cell = free.back();
+  void* piece = free.back();
   free.pop_back();
-  Unpoison(cell, step * kCellStep);
-  return cell;
+  Unpoison(piece, step * kCellStep);
+  return piece;
 }
 
-void TCellValue::operator delete(void* cell, size_t size) noexcept {
-  if (cell == nullptr) return;
-  const size_t step = (size + kCellStep - 1) / kCellStep;
+void FreeTablePiece(void* piece, size_t size) noexcept {
+  if (piece == nullptr) return;
+  const size_t step = size == 0 ? 1 : (size + kCellStep - 1) / kCellStep;
   if (step > kPooledSizes) {
-    ::operator delete(cell);
+    ::operator delete(piece);
     return;
   }
   // A place deleted twice would be handed out twice.
-  if (Poisoned(cell)) std::abort();
-  Poison(cell, step * kCellStep);
+  if (Poisoned(piece)) std::abort();
+  Poison(piece, step * kCellStep);
   std::vector<void*>& free = ThreadPool().Free[step];
   // A stack that cannot grow leaves the place unused in its block.
   try {
-    free.push_back(cell);
+    free.push_back(piece);
   } catch (...) {
   }
 }
+
+void* TCellValue::operator new(size_t size) { return TablePiece(size); }
+
+void TCellValue::operator delete(void* cell, size_t size) noexcept { FreeTablePiece(cell, size); }
 
 uint8_t SortView = 0;
 uint8_t MineralSortIndex = 0;

@@ -28,6 +28,28 @@ extern uint8_t SortView;
 extern uint8_t MineralSortIndex;
 extern uint8_t CargoSortIndex;
 
+// The pool the cells come from, which serves the other small pieces of a
+// table's rows as well (their arrays of cells, the rows themselves): pieces of
+// up to 256 bytes come from blocks kept for the next table, a larger one from
+// the heap. A piece is freed with the size it was asked for.
+void* TablePiece(size_t bytes);
+void FreeTablePiece(void* piece, size_t bytes) noexcept;
+
+// The allocator of a container a table makes one of for each row.
+template <class T>
+struct TTablePieceAllocator {
+  using value_type = T;
+  TTablePieceAllocator() = default;
+  template <class U>
+  TTablePieceAllocator(const TTablePieceAllocator<U>&) noexcept {}  // NOLINT: allocators convert
+  T* allocate(size_t n) { return static_cast<T*>(TablePiece(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { FreeTablePiece(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const TTablePieceAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 class TCellValue {
  public:
   TCellValue() = default;

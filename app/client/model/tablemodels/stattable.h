@@ -34,7 +34,14 @@ class TStatTable : public TObjectTable {
     explicit TRecord(uint32_t columns) : Cells(columns) {}
     // Creates the cells of the columns the view has; the others stay null.
     void CreateCells(const TTableLayout& layout, const TCellKind* kinds, uint8_t view);
-    std::vector<std::unique_ptr<TCellValue>> Cells;
+    // A table of tens of thousands of rows makes and frees its rows and their
+    // arrays of cells at once: they come from the cells' pool, not each from
+    // the heap (whose frees of so many pieces of this size merge and sort
+    // its free lists over and over).
+    static void* operator new(size_t size) { return TablePiece(size); }
+    static void operator delete(void* row, size_t size) noexcept { FreeTablePiece(row, size); }
+    using TCells = std::vector<std::unique_ptr<TCellValue>, TTablePieceAllocator<std::unique_ptr<TCellValue>>>;
+    TCells Cells;
     TRecord* Next = nullptr;
   };
 

@@ -132,6 +132,9 @@ TEST(TString, NumericConstructors) {
   EXPECT_STREQ(TString(4294967295ul).c_str(), "4294967295");
   EXPECT_STREQ(TString(static_cast<uint32_t>(4294967295u)).c_str(), "4294967295");
   EXPECT_STREQ(TString(-7l).c_str(), "-7");
+  EXPECT_STREQ(TString(static_cast<int32_t>(0)).c_str(), "0");
+  EXPECT_STREQ(TString(-9223372036854775807l - 1).c_str(), "-9223372036854775808");
+  EXPECT_STREQ(TString(18446744073709551615ul).c_str(), "18446744073709551615");
   EXPECT_STREQ(TString(3.14159, 0, 2).c_str(), "3.14");
   EXPECT_STREQ(TString(3.14159, 6, 2).c_str(), "  3.14");
   EXPECT_STREQ(TString(2.5f, 0, 1).c_str(), "2.5");

@@ -1,5 +1,7 @@
 #include "client/model/world/base/object.h"
 
+#include <charconv>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -35,11 +37,50 @@ bool TObject::Load(TByteReader& in) {
   return true;
 }
 
+namespace {
+// Writes a coordinate as printf's %.3f writes it, with the locale's decimal
+// point, and answers the end (null when it did not fit).
+char* PutCoordinate(char* at, char* end, double value, char point) {
+  const auto [last, error] = std::to_chars(at, end, value, std::chars_format::fixed, 3);
+  if (error != std::errc()) return nullptr;
+  if (point != '.')
+    for (char* c = at; c != last; ++c)
+      if (*c == '.') *c = point;
+  return last;
+}
+
+char* PutText(char* at, char* end, const char* text, size_t length) {
+  if (at == nullptr || length > static_cast<size_t>(end - at)) return nullptr;
+  std::memcpy(at, text, length);
+  return at + length;
+}
+}  // namespace
+
 TString TDeepSpace::NameAt(const TPoint& p) {
   const double units = UnitsPerLightYear() != 0 ? static_cast<double>(UnitsPerLightYear()) : 1.0;
+  const double x = static_cast<double>(p.x) / units, y = static_cast<double>(p.y) / units;
   char buffer[256];
-  std::snprintf(buffer, sizeof buffer, "%s (x:%.3f y:%.3f)", lblObjectTypeF[otDeepSpace].c_str(),
-                static_cast<double>(p.x) / units, static_cast<double>(p.y) / units);
+  // Every fleet in open space names its place in the fleet table: the text is
+  // put together without printf's parsing of the format, which costs more
+  // than the rest of such a row. It is the text the format below writes; a
+  // locale whose decimal point is not one character, or a text too long for
+  // the buffer, takes the format itself.
+  const char* point = std::localeconv()->decimal_point;
+  if (point != nullptr && point[0] != 0 && point[1] == 0) {
+    const TString& label = lblObjectTypeF[otDeepSpace];
+    char* const end = buffer + sizeof buffer - 1;
+    char* at = PutText(buffer, end, label.c_str(), label.Length());
+    at = PutText(at, end, " (x:", 4);
+    if (at != nullptr) at = PutCoordinate(at, end, x, point[0]);
+    at = PutText(at, end, " y:", 3);
+    if (at != nullptr) at = PutCoordinate(at, end, y, point[0]);
+    at = PutText(at, end, ")", 1);
+    if (at != nullptr) {
+      *at = 0;
+      return TString(buffer);
+    }
+  }
+  std::snprintf(buffer, sizeof buffer, "%s (x:%.3f y:%.3f)", lblObjectTypeF[otDeepSpace].c_str(), x, y);
   return TString(buffer);
 }
 

@@ -412,6 +412,8 @@ bool TObjects::ResolveCRelations() {
 void TObjects::FreeCRelations() { m_Relations.clear(); }
 
 void TObjects::ForEach(uint8_t type, const std::function<void(TListObject*)>& work) {
+  // The next object is on its way while the work is done on this one: a walk
+  // over tens of thousands of objects otherwise waits for each in turn.
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
     CurrentSector = &s;
@@ -419,6 +421,7 @@ void TObjects::ForEach(uint8_t type, const std::function<void(TListObject*)>& wo
       TListObject* o = s.Head(lsY);
       while (o != nullptr) {
         TListObject* next = o->NextY();
+        __builtin_prefetch(next);
         work(o);
         o = next;
       }
@@ -426,6 +429,7 @@ void TObjects::ForEach(uint8_t type, const std::function<void(TListObject*)>& wo
       TListObject* o = s.FirstOfType(type);
       while (o != nullptr && o->Object.IdType == type) {
         TListObject* next = o->NextType();
+        __builtin_prefetch(next);
         work(o);
         o = next;
       }

@@ -21,6 +21,19 @@ namespace Game {
 namespace {
 void Redraw() { UniverseState |= usRedrawMap; }
 bool InView(const TListObject* o) { return InRect(VisibleRect, o->Position.x, o->Position.y); }
+
+// One row serves every object of a fill: the table takes what the row holds,
+// and the row, cleared back to what NewRow makes, takes the next object. A
+// fresh row of some twenty cells for each of tens of thousands of objects
+// costs more than filling it. A table that took the cells themselves gets a
+// new row.
+void ClearRow(TObjectTable& table, TTableRow& row, size_t cells) {
+  if (row.Cells.size() != cells) {
+    row = table.NewRow();
+    return;
+  }
+  for (TTableCell& cell : row.Cells) cell = TTableCell();
+}
 }  // namespace
 
 void TObjects::AgeObjects() {
@@ -238,6 +251,8 @@ void TObjects::FillPlanetTable(TObjectTable& table, bool onlyInView) {
     m_ColonizeTargets.insert(targets.begin(), targets.end());
     m_ColonizeTargetsKnown = true;
   }
+  TTableRow row = table.NewRow();
+  const size_t cells = row.Cells.size();
   ForEach(otPlanet, [&](TListObject* o) {
     if (onlyInView && !InView(o)) return;
     const uint8_t owner = o->Object.IdOwner;
@@ -245,9 +260,9 @@ void TObjects::FillPlanetTable(TObjectTable& table, bool onlyInView) {
                       : view == tvForeign ? (owner != 0 && owner != self)
                                           : (owner == 0 && o->LastUpdate != 0);
     if (!take) return;
-    TTableRow row = table.NewRow();
     o->FillViewRow(row, view);
     table.AddRow(std::move(row));
+    ClearRow(table, row, cells);
   });
   m_ColonizeTargetsKnown = false;
   m_ColonizeTargets.clear();
@@ -257,22 +272,26 @@ void TObjects::FillFleetTable(TObjectTable& table, bool onlyInView) {
   const uint8_t self = WorldPlayers().SelfNumber();
   const uint8_t view = table.View();
   if (view > tvForeign) return;
+  TTableRow row = table.NewRow();
+  const size_t cells = row.Cells.size();
   ForEach(otFleet, [&](TListObject* o) {
     if (onlyInView && !InView(o)) return;
     const uint8_t owner = o->Object.IdOwner;
     if (view == tvOwn ? owner != self : (owner == 0 || owner == self)) return;
-    TTableRow row = table.NewRow();
     o->FillViewRow(row, view);
     table.AddRow(std::move(row));
+    ClearRow(table, row, cells);
   });
 }
 
 void TObjects::FillOtherTable(TObjectTable& table, bool onlyInView, uint8_t type) {
+  TTableRow row = table.NewRow();
+  const size_t cells = row.Cells.size();
   ForEach(type, [&](TListObject* o) {
     if (onlyInView && !InView(o)) return;
-    TTableRow row = table.NewRow();
     o->FillTableRow(row);
     table.AddRow(std::move(row));
+    ClearRow(table, row, cells);
   });
 }
 

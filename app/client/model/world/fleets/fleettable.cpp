@@ -6,10 +6,13 @@
 // 8 mass, 9 designs, 10 cloak, 11 damage, 12 power, 13 ships, 14-22 ships per
 // hull class 0..8, 23 owner, 24 relation, 25 memo. View 1 fills 0, 1, 3, 8,
 // 9, 13-25.
+#include <charconv>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/gametime.h"
@@ -29,6 +32,25 @@ namespace {
 const char kNbsp = static_cast<char>(0xA0);
 
 const TString& NoneText() { return TechnologyLabels[tlNone]; }
+
+// A whole number and its unit, the text "%d" and the unit make, without
+// printf's parsing of the format: a table of tens of thousands of fleets
+// writes several of them per row.
+TString NumberText(int32_t value, const char* unit) {
+  char buffer[32];
+  char* end = std::to_chars(buffer, buffer + 12, value).ptr;
+  const size_t length = std::strlen(unit);
+  if (length >= static_cast<size_t>(buffer + sizeof buffer - end)) return FormatText("%d%s", value, unit);
+  std::memcpy(end, unit, length + 1);
+  return TString(buffer);
+}
+
+// Appends a whole number as "%d" writes it.
+std::string& operator<<(std::string& text, int32_t value) {
+  char buffer[12];
+  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+  return text;
+}
 
 const char* WarpLabel(uint8_t warp) { return warp < lblWayPointWarpCount ? lblWayPointWarpF[warp].c_str() : ""; }
 
@@ -77,7 +99,11 @@ void FillClasses(const TFleet& fleet, TTableRow& row) {
   if (fleet.Groups.empty()) return;
   const TDesignItem* design = fleet.DesignOf(fleet.Groups[0].Design);
   const char* name = design != nullptr ? design->Name.c_str() : "???";
-  designs.Text = FormatText(classes == 1 ? "%s - %d" : "%s - %d+", name, fleet.Groups[0].Count);
+  std::string text(name);
+  text += " - ";
+  text << fleet.Groups[0].Count;
+  if (classes != 1) text += '+';
+  designs.Text = text.c_str();
 }
 
 void FillShipsAndMass(const TFleet& fleet, TTableRow& row) {
@@ -85,7 +111,7 @@ void FillShipsAndMass(const TFleet& fleet, TTableRow& row) {
   row.Cells[13].Text = TString(static_cast<int32_t>(ships));
   row.Cells[13].Sort = ships;
   const int32_t mass = fleet.GetMass();
-  row.Cells[8].Text = FormatText("%dkT", mass);
+  row.Cells[8].Text = NumberText(mass, "kT");
   row.Cells[8].Sort = mass;
 }
 }  // namespace
@@ -100,14 +126,14 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
   if (row.Cells.size() < FleetTableCells) row.Cells.resize(FleetTableCells);
   int stop = 0, slow = 0;
   FillShipsAndMass(*this, row);
-  row.Cells[6].Text = FormatText("%dmg", Fuel);
+  row.Cells[6].Text = NumberText(Fuel, "mg");
   row.Cells[6].Sort = Fuel;
   if (Fuel < 3) ++slow;
   FillWarp(*this, row.Cells[3]);
   if (Warp == 18) ++stop;
   if (Warp < 4) ++slow;
   const int8_t cloak = GetCloakPercent();
-  row.Cells[10].Text = cloak == 0 ? NoneText() : FormatText("%d%%", cloak);
+  row.Cells[10].Text = cloak == 0 ? NoneText() : NumberText(cloak, "%");
   row.Cells[10].Sort = cloak;
   TTableCell& cargo = row.Cells[7];
   cargo.Values.assign(CargoAmounts, CargoAmounts + 4);
@@ -138,7 +164,7 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
     row.Cells[11].Text = FormatText("%.1f%%", average);
     row.Cells[11].Sort = average;
   }
-  row.Cells[12].Text = power == 0.0f ? NoneText() : FormatText("%ddp", static_cast<int32_t>(power));
+  row.Cells[12].Text = power == 0.0f ? NoneText() : NumberText(static_cast<int32_t>(power), "dp");
   row.Cells[12].Sort = power;
   FillClasses(*this, row);
 
@@ -177,7 +203,9 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
   }
   FillLocation(*this, row.Cells[1]);
   const char marker = stop >= 2 ? '-' : slow >= 2 ? '.' : kNbsp;
-  row.Cells[0].Text = FormatText("%c%s", marker, FleetName.c_str());
+  std::string name(1, marker);
+  name += FleetName.c_str();
+  row.Cells[0].Text = name.c_str();
   row.Cells[0].Object = this;
 }
 
@@ -200,10 +228,21 @@ void TFleet::FillAlienTableRow(TTableRow& row) {
   const char* design = lead != nullptr ? lead->Name.c_str() : "???";
   const int id = static_cast<int>(Object.IdName);
   TTableCell& name = row.Cells[0];
-  if (Groups.size() > 1) name.Text = FormatText("%c%s [%d]+ #%d", marker, design, GetShipCount(), id);
-  else if (!Groups.empty() && Groups[0].Count != 1)
-    name.Text = FormatText("%c%s [%d] #%d", marker, design, Groups[0].Count, id);
-  else name.Text = FormatText("%c%s #%d", marker, design, id);
+  // "%c%s [%d]+ #%d", "%c%s [%d] #%d" or "%c%s #%d".
+  std::string text(1, marker);
+  text += design;
+  if (Groups.size() > 1) {
+    text += " [";
+    text << GetShipCount();
+    text += "]+";
+  } else if (!Groups.empty() && Groups[0].Count != 1) {
+    text += " [";
+    text << Groups[0].Count;
+    text += "]";
+  }
+  text += " #";
+  text << id;
+  name.Text = text.c_str();
   name.Object = this;
 
   FillShipsAndMass(*this, row);

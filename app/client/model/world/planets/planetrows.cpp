@@ -37,13 +37,21 @@ constexpr char NoPrefix = static_cast<char>(160);  // the non-breaking space
 // compiler checks every format against its values.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string Format(const char* format, ...) {
+  // Most texts fit a small buffer and are formatted once; a longer one is
+  // formatted again at its length.
+  char small[128];
   va_list args, again;
   va_start(args, format);
   va_copy(again, args);
-  const int n = std::vsnprintf(nullptr, 0, format, args);
+  const int n = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
-  std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  std::string text;
+  if (n > 0 && static_cast<size_t>(n) < sizeof small) {
+    text.assign(small, static_cast<size_t>(n));
+  } else if (n > 0) {
+    text.assign(static_cast<size_t>(n), '\0');
+    std::vsnprintf(text.data(), text.size() + 1, format, again);
+  }
   va_end(again);
   return text;
 }

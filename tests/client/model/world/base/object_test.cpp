@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "client/model/world/core/worldfixture.h"
 
@@ -115,6 +117,28 @@ TEST_F(World, DeepSpaceNameShowsLightYears) {
   EXPECT_STREQ(point.GetName().c_str(), "Deep space (x:1.500 y:0.000)");
   TDeepSpace other(12345, 99);
   EXPECT_STREQ(other.GetName().c_str(), "Deep space (x:123.450 y:0.990)");
+  lblObjectTypeF[1] = "";
+}
+
+// The name is written without printf: it is the text printf's format writes,
+// at every scale, sign and rounding tie, and cut as its buffer cuts it.
+TEST_F(World, DeepSpaceNameIsThePrintfText) {
+  const uint32_t units = ServerParams.UnitsPerYear;
+  const std::string longLabel(300, 'w');
+  for (const char* label : {"Deep space", longLabel.c_str()}) {
+    lblObjectTypeF[1] = label;
+    for (uint32_t perYear : {100u, 16u, 3u, 7u, 1u, 0u}) {
+      ServerParams.UnitsPerYear = perYear;
+      for (const TPoint& p :
+           std::vector<TPoint>{{0, 0}, {1, -1}, {-15, 7}, {2147483647, -2147483647 - 1}, {12345, 99}, {1001, 2003}}) {
+        const double u = perYear != 0 ? perYear : 1.0;
+        char expected[256];
+        std::snprintf(expected, sizeof expected, "%s (x:%.3f y:%.3f)", label, p.x / u, p.y / u);
+        EXPECT_STREQ(TDeepSpace::NameAt(p).c_str(), expected) << p.x << " " << p.y << " per " << perYear;
+      }
+    }
+  }
+  ServerParams.UnitsPerYear = units;
   lblObjectTypeF[1] = "";
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,68 @@ TEST_F(World, UnownedPlanetRowsAskTheFleetsOnce) {
   // Outside a fill the question is answered by asking the fleets.
   EXPECT_TRUE(db->IsColonizationTarget(planets[30]));
   EXPECT_FALSE(db->IsColonizationTarget(planets[12]));
+}
+
+// A fill hands the table one row for each object, as that object alone fills
+// it: nothing an earlier object wrote is left in the next one's row, in any
+// of the three tables.
+TEST_F(World, EachFilledRowHoldsOnlyItsObject) {
+  struct TFiller : TThing {
+    explicit TFiller(uint8_t type) : TThing(type) {}
+    // The even ones fill every field of every cell; the odd ones none.
+    void Fill(TTableRow& row) {
+      if (row.Cells.size() < 3) row.Cells.resize(3);
+      if (Object.IdName % 2 != 0) return;
+      for (TTableCell& cell : row.Cells) {
+        cell.Text = "filled";
+        cell.Sort = 5;
+        cell.Object = this;
+        cell.Player = 3;
+        cell.Values = {1, 2};
+        cell.Point = std::make_shared<TDeepSpace>(1, 2);
+      }
+    }
+    void FillViewRow(TTableRow& row, uint8_t) override { Fill(row); }
+    void FillTableRow(TTableRow& row) override { Fill(row); }
+  };
+  // Keeps a copy of each row and leaves the row itself as it came, as the
+  // table models do (they take what the cells hold, not the cells).
+  struct TTable : TObjectTable {
+    uint8_t View() const override { return tvOwn; }
+    TTableRow NewRow() const override { return TTableRow(4); }
+    void AddRow(TTableRow&& row) override { rows.push_back(row); }
+    std::vector<TTableRow> rows;
+  };
+  for (uint8_t type : {otPlanet, otFleet, otMarker})
+    for (uint32_t id = 1; id <= 6; ++id) {
+      auto* o = new TFiller(type);
+      o->Object.IdOwner = 1;
+      o->Object.IdName = id;
+      o->LastUpdate = 500;
+      ASSERT_TRUE(PlaceOrMoveObject(o, {static_cast<int32_t>(100 + 10 * id), 100 + type}));
+    }
+  for (uint8_t type : {otPlanet, otFleet, otMarker}) {
+    TTable table;
+    if (type == otPlanet) db->FillPlanetTable(table, false);
+    else if (type == otFleet) db->FillFleetTable(table, false);
+    else db->FillOtherTable(table, false, type);
+    ASSERT_EQ(table.rows.size(), 6u) << int{type};
+    int filled = 0;
+    for (const TTableRow& row : table.rows) {
+      ASSERT_EQ(row.Cells.size(), 4u);
+      const bool any = row.Cells[0].Object != nullptr;
+      filled += any ? 1 : 0;
+      for (const TTableCell& cell : row.Cells) {
+        EXPECT_STREQ(cell.Text.c_str(), any ? "filled" : "") << int{type};
+        EXPECT_EQ(cell.Sort, any ? 5 : 0);
+        EXPECT_EQ(cell.Object, any ? row.Cells[0].Object : nullptr);
+        EXPECT_EQ(cell.Player, any ? 3 : 0);
+        EXPECT_EQ(cell.Values.size(), any ? 2u : 0u);
+        EXPECT_EQ(cell.Point != nullptr, any);
+      }
+    }
+    EXPECT_EQ(filled, 3) << int{type};
+  }
 }
 
 }  // namespace
