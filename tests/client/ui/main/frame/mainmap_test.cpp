@@ -706,7 +706,9 @@ TEST_F(MainMap, AClickOnThePixelAPlanetIsDrawnAtPicksThatPlanet) {
           EXPECT_LE(std::abs(at.x() - px), std::abs(near.x() - px)) << where << ", pixel " << px;
           EXPECT_LE(std::abs(at.y() - px), std::abs(near.y() - px)) << where << ", pixel " << px;
         }
-        if (scale <= 1.0) EXPECT_EQ(at, QPoint(px, px)) << where;
+        if (scale <= 1.0) {
+          EXPECT_EQ(at, QPoint(px, px)) << where;
+        }
       }
       for (TPlanet* planet : trio) {
         const QPoint at = Pixel(planet->Position);
