@@ -6,19 +6,21 @@ namespace Platform {
 
 namespace {
 
-TModalBracket g_Bracket;
+TModalBracket* g_Bracket = nullptr;
 int g_Refusals = 0;
 
 }  // namespace
 
-void SetModalBracket(const TModalBracket& bracket) { g_Bracket = bracket; }
+TModalBracket* ModalBracket() { return g_Bracket; }
+
+void SetModalBracket(TModalBracket* bracket) { g_Bracket = bracket; }
 
 TModalScope::TModalScope() {
-  if (g_Bracket.Enter != nullptr) m_Saved = g_Bracket.Enter();
+  if (g_Bracket != nullptr) m_Saved = g_Bracket->Enter();
 }
 
 TModalScope::~TModalScope() {
-  if (g_Bracket.Leave != nullptr) g_Bracket.Leave(m_Saved);
+  if (g_Bracket != nullptr) g_Bracket->Leave(m_Saved);
 }
 
 QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon icon, const QString& title,

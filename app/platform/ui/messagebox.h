@@ -15,13 +15,18 @@ class QWidget;
 namespace Platform {
 
 // What the program does around every modal loop: Enter marks it modal and
-// answers the mark it found, which Leave puts back. Installed by the program
-// start; by default nothing is marked.
-struct TModalBracket {
-  int (*Enter)() = nullptr;
-  void (*Leave)(int saved) = nullptr;
+// answers the mark it found, which Leave puts back. The main window installs
+// itself while it lives; without one nothing is marked.
+class TModalBracket {
+ public:
+  virtual int Enter() = 0;
+  virtual void Leave(int saved) = 0;
+
+ protected:
+  ~TModalBracket() = default;
 };
-void SetModalBracket(const TModalBracket& bracket);
+TModalBracket* ModalBracket();
+void SetModalBracket(TModalBracket* bracket);
 
 // Marks the program modal through the bracket for its lifetime.
 class TModalScope {

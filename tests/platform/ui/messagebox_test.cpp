@@ -20,20 +20,27 @@ namespace {
 int g_Mark = 0;
 int g_Entered = 0;
 
+// Marks g_Mark as the main window marks itself modal, counting the entries.
+class TMarkBracket : public Platform::TModalBracket {
+ public:
+  int Enter() override {
+    ++g_Entered;
+    const int saved = g_Mark;
+    g_Mark = 1;
+    return saved;
+  }
+  void Leave(int saved) override { g_Mark = saved; }
+};
+TMarkBracket g_MarkBracket;
+
 class MessageBoxTest : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
     g_Mark = 0;
     g_Entered = 0;
-    Platform::SetModalBracket({[] {
-                                 ++g_Entered;
-                                 const int saved = g_Mark;
-                                 g_Mark = 1;
-                                 return saved;
-                               },
-                               [](int saved) { g_Mark = saved; }});
+    Platform::SetModalBracket(&g_MarkBracket);
   }
-  void TearDown() override { Platform::SetModalBracket({}); }
+  void TearDown() override { Platform::SetModalBracket(nullptr); }
 
   // Does to the box on top what the test asks, once its loop runs; what the
   // mark was then.

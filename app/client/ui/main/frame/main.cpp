@@ -223,16 +223,16 @@ void InstallMainWindowSeams(TFMain& main) {
   SetSessionHost(&main.m_SessionHost);
   if (Universe != nullptr) MapSession = Universe;
   // Every message box marks the main window modal while it shows.
-  Platform::SetModalBracket({[]() -> int {
-                               if (FMain == nullptr) return 0;
-                               const int saved = FMain->ModalOpen;
-                               FMain->ModalOpen = 1;
-                               return saved;
-                             },
-                             [](int saved) {
-                               if (FMain != nullptr) FMain->ModalOpen = static_cast<uint8_t>(saved);
-                             }});
+  Platform::SetModalBracket(&main);
 }
+
+int TFMain::Enter() {
+  const int saved = ModalOpen;
+  ModalOpen = 1;
+  return saved;
+}
+
+void TFMain::Leave(int saved) { ModalOpen = static_cast<uint8_t>(saved); }
 
 TFMain::~TFMain() {
   FormDestroy();
@@ -246,10 +246,8 @@ TFMain::~TFMain() {
   }
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
-  if (FMain == this) {
-    Platform::SetModalBracket({});
-    FMain = nullptr;
-  }
+  if (Platform::ModalBracket() == this) Platform::SetModalBracket(nullptr);
+  if (FMain == this) FMain = nullptr;
 }
 
 int TFMain::CloseGameWindows() {

@@ -38,6 +38,7 @@
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/map/scannerview.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/messagebox.h"
 
 class QAbstractButton;
 class QAction;
@@ -77,7 +78,8 @@ class TFMain : public QMainWindow,
                public TMainMenuItems,
                private TMapMouseFrame,
                private TToolBarFrame,
-               private TMenuFrame {
+               private TMenuFrame,
+               private Platform::TModalBracket {
   Q_OBJECT
 
  public:
@@ -340,6 +342,10 @@ class TFMain : public QMainWindow,
   // The tool bar on the map's right edge (maintoolbar.h).
   TMainToolBar m_ToolBar{*static_cast<TToolBarFrame*>(this)};
   TMainSessionHost m_SessionHost{*this};
+  // A message box marks the window modal while it shows (ModalOpen).
+  int Enter() override;
+  void Leave(int saved) override;
+
   friend void InstallMainWindowSeams(TFMain& main);
   TIdleLoop m_IdleLoop{*this};
   QSystemTrayIcon* m_Tray = nullptr;
