@@ -154,17 +154,33 @@ class MovedPicture : public TestSupport::QtAppTest {
     const QImage moved = view->Bitmap().copy();
     view->DrawBackground();
     DrawStarMap(*model.objects);
-    const QImage whole = view->Bitmap().copy();
+    return PixelsDiffer(moved, view->Bitmap());
+  }
+
+  // The pixels that differ between two pictures of one size, and where the
+  // first one is; empty when none do.
+  static std::string PixelsDiffer(const QImage& a, const QImage& b) {
     int n = 0;
     QPoint first(-1, -1);
-    for (int y = 0; y < whole.height(); ++y)
-      for (int x = 0; x < whole.width(); ++x)
-        if (moved.pixel(x, y) != whole.pixel(x, y)) {
-          if (n++ == 0) first = QPoint(x, y);
-        }
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x)
+        if (a.pixel(x, y) != b.pixel(x, y) && n++ == 0) first = QPoint(x, y);
     if (n == 0) return "";
     return std::to_string(n) + " pixels differ, the first at " + std::to_string(first.x()) + "," +
            std::to_string(first.y());
+  }
+
+  // Draws the view afresh in tiles of the size, none of them on a whole
+  // pass's own terms.
+  void DrawInTiles(int tileWidth, int tileHeight) {
+    const int w = view->Bitmap().width(), h = view->Bitmap().height();
+    view->Bitmap().fill(0);
+    for (int y = 0; y < h; y += tileHeight)
+      for (int x = 0; x < w; x += tileWidth) {
+        const QRect tile(x, y, std::min(tileWidth, w - x), std::min(tileHeight, h - y));
+        view->DrawBackground(tile);
+        DrawStarMapPart(*model.objects, tile);
+      }
   }
 
   // The pixels that differ between the pictures a pass draws with its
@@ -177,30 +193,14 @@ class MovedPicture : public TestSupport::QtAppTest {
     const auto draw = [&](bool ahead, bool tiles) {
       PassObjects.ReadAhead = ahead;
       Show(zoom, size / 2 - 777, size / 2 + 555);
-      if (tiles) {
-        const int w = view->Bitmap().width(), h = view->Bitmap().height();
-        view->Bitmap().fill(0);
-        for (int y = 0; y < h; y += 83)
-          for (int x = 0; x < w; x += 109) {
-            const QRect tile(x, y, std::min(109, w - x), std::min(83, h - y));
-            view->DrawBackground(tile);
-            DrawStarMapPart(*model.objects, tile);
-          }
-      }
+      if (tiles) DrawInTiles(109, 83);
       PassObjects.ReadAhead = true;
       return view->Bitmap().copy();
     };
     std::string differ;
     for (bool tiles : {false, true}) {
-      const QImage ahead = draw(true, tiles), lists = draw(false, tiles);
-      int n = 0;
-      QPoint first(-1, -1);
-      for (int y = 0; y < ahead.height(); ++y)
-        for (int x = 0; x < ahead.width(); ++x)
-          if (ahead.pixel(x, y) != lists.pixel(x, y) && n++ == 0) first = QPoint(x, y);
-      if (n != 0)
-        differ += std::string(tiles ? "tiles: " : "whole: ") + std::to_string(n) + " pixels, the first at " +
-                  std::to_string(first.x()) + "," + std::to_string(first.y()) + "; ";
+      const std::string n = PixelsDiffer(draw(true, tiles), draw(false, tiles));
+      if (!n.empty()) differ += std::string(tiles ? "tiles: " : "whole: ") + n + "; ";
     }
     return differ;
   }
@@ -322,23 +322,9 @@ TEST_F(MovedPicture, AWholePassDrawsWhatPassesOverItsPartsDraw) {
     DrawFlags = ((saved & ~dfViewFilter) | run.planets | run.on) & ~run.off;
     Show(run.zoom, size / 2 + 321, size / 2 - 123);
     const QImage whole = view->Bitmap().copy();
-    const int w = whole.width(), h = whole.height();
     // Tiles of odd sizes, none of them on the whole pass's own terms.
-    view->Bitmap().fill(0);
-    for (int y = 0; y < h; y += 71)
-      for (int x = 0; x < w; x += 97) {
-        const QRect tile(x, y, std::min(97, w - x), std::min(71, h - y));
-        view->DrawBackground(tile);
-        DrawStarMapPart(*model.objects, tile);
-      }
-    const QImage tiled = view->Bitmap().copy();
-    int differ = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (whole.pixel(x, y) != tiled.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
-    EXPECT_EQ(differ, 0) << "zoom " << run.zoom << ", flags " << DrawFlags << ": first at " << first.x() << ","
-                         << first.y();
+    DrawInTiles(97, 71);
+    EXPECT_EQ(PixelsDiffer(whole, view->Bitmap()), "") << "zoom " << run.zoom << ", flags " << DrawFlags;
   }
   DrawFlags = saved;
 }
@@ -365,21 +351,8 @@ TEST_F(CrowdedPicture, AWholePassDrawsWhatPassesOverItsTilesDraw) {
     Show(run.zoom, size / 2 - 777, size / 2 + 555);
     const QImage whole = view->Bitmap().copy();
     const int w = whole.width(), h = whole.height();
-    view->Bitmap().fill(0);
-    for (int y = 0; y < h; y += 83)
-      for (int x = 0; x < w; x += 109) {
-        const QRect tile(x, y, std::min(109, w - x), std::min(83, h - y));
-        view->DrawBackground(tile);
-        DrawStarMapPart(*model.objects, tile);
-      }
-    const QImage tiled = view->Bitmap().copy();
-    int differ = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (whole.pixel(x, y) != tiled.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
-    EXPECT_EQ(differ, 0) << "zoom " << run.zoom << ", flags " << DrawFlags << ": first at " << first.x() << ","
-                         << first.y();
+    DrawInTiles(109, 83);
+    EXPECT_EQ(PixelsDiffer(whole, view->Bitmap()), "") << "zoom " << run.zoom << ", flags " << DrawFlags;
     // The whole pass drew something of the crowd: not an empty picture
     // matched by empty tiles.
     view->DrawBackground();
