@@ -88,6 +88,7 @@ constexpr int kStatusHeight = 20;
 // The status bar's date panel's initial width.
 constexpr int kDatePanelWidth = 90;
 constexpr int kNumberPanelWidth = 50;
+constexpr int kCoordinatePanelWidth = 75;
 // Room for a summary panel (356 pixels) at its left of 5 and the frame round it.
 constexpr int kCommandWidth = 366;
 constexpr int kInitialClientWidth = 903;
@@ -294,7 +295,8 @@ void TFMain::BuildLayout() {
   pnScanner = toolBar;
   m_ToolBar.Build(toolBar);
 
-  ScannerStatus = new TStatusPanels(Client, {kNumberPanelWidth, 75, 75, 200, 280, kDatePanelWidth, 22});
+  ScannerStatus = new TStatusPanels(
+      Client, {kNumberPanelWidth, kCoordinatePanelWidth, kCoordinatePanelWidth, 200, 280, kDatePanelWidth, 22});
   ScannerStatus->setObjectName("ScannerStatus");
   ScannerStatus->setFixedHeight(kStatusHeight);
   ScannerStatus->SetOwnerDrawn(6, true);
@@ -814,6 +816,11 @@ void TFMain::FormResize() {
   // So does the number panel, for six digits or the number it shows.
   ScannerStatus->SetPanelWidth(0, std::max({kNumberPanelWidth, ScannerStatus->WidthFor(QStringLiteral("#000000")),
                                             ScannerStatus->WidthFor(ScannerStatus->PanelText(0))}));
+  // The coordinate panels grow to hold the coordinate they show, and keep
+  // that width, so that they do not jump as the mouse crosses the galaxy.
+  for (const int i : {1, 2})
+    ScannerStatus->SetPanelWidth(i, std::max({kCoordinatePanelWidth, ScannerStatus->PanelWidth(i),
+                                              ScannerStatus->WidthFor(ScannerStatus->PanelText(i))}));
   int widths[7];
   for (int i = 0; i < 7; ++i) widths[i] = ScannerStatus->PanelWidth(i);
   const int fixed = widths[0] + widths[1] + widths[2] + widths[5] + widths[6];

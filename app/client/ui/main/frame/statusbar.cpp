@@ -32,6 +32,16 @@ void SetNumberPanel(TFMain& main, const QString& text) {
   if (main.ScannerStatus->WidthFor(text) > main.ScannerStatus->PanelWidth(0)) main.FormResize();
 }
 
+// The point's coordinates: the two panels grow to hold a longer one whole (a
+// galaxy wider than a thousand light years).
+void SetCoordinatePanels(TFMain& main, int32_t x, int32_t y) {
+  TStatusPanels& bar = *main.ScannerStatus;
+  bar.SetPanelText(1, Coordinate("X", x));
+  bar.SetPanelText(2, Coordinate("Y", y));
+  if (bar.WidthFor(bar.PanelText(1)) > bar.PanelWidth(1) || bar.WidthFor(bar.PanelText(2)) > bar.PanelWidth(2))
+    main.FormResize();
+}
+
 }  // namespace
 
 QString DistanceText(const std::string& format, const TPoint& from, const TPoint& to, const TObject* named) {
@@ -89,8 +99,7 @@ void TFMain::UpdateFocusStatus() {
   if (f == nullptr) f = s;
   if (s == nullptr) s = f;
   SetNumberPanel(*this, QString::asprintf("#%u", f->Object.IdName));
-  ScannerStatus->SetPanelText(1, Coordinate("X", f->Position.x));
-  ScannerStatus->SetPanelText(2, Coordinate("Y", f->Position.y));
+  SetCoordinatePanels(*this, f->Position.x, f->Position.y);
   ScannerStatus->SetPanelText(3, Name(f));
   ScannerStatus->SetPanelText(4, DistanceText(sDest, s->Position, f->Position, s));
 }
@@ -99,8 +108,7 @@ void TFMain::ShowPointReadout(int index, const TObject* object) {
   const TObject* s = SelectedObject;
   if (s == nullptr || object == nullptr) return;
   SetNumberPanel(*this, Platform::ToQString(FormatLabel(sWP.c_str(), "%d", index).c_str()));
-  ScannerStatus->SetPanelText(1, Coordinate("X", object->Position.x));
-  ScannerStatus->SetPanelText(2, Coordinate("Y", object->Position.y));
+  SetCoordinatePanels(*this, object->Position.x, object->Position.y);
   ScannerStatus->SetPanelText(3, Name(object));
   ScannerStatus->SetPanelText(4, DistanceText(sDest, s->Position, object->Position, s));
 }
@@ -111,8 +119,7 @@ void TFMain::ShowMeasureReadout(int32_t x, int32_t y) {
     return;
   }
   ScannerStatus->SetPanelText(0, QString());
-  ScannerStatus->SetPanelText(1, Coordinate("X", x));
-  ScannerStatus->SetPanelText(2, Coordinate("Y", y));
+  SetCoordinatePanels(*this, x, y);
   ScannerStatus->SetPanelText(3, Platform::ToQString(lblObjectTypeF[1].c_str()));
   ScannerStatus->SetPanelText(
       4, DistanceText(sDest, m_MapMouse.MeasureAnchor->Position, {x, y}, m_MapMouse.MeasureAnchor));
@@ -126,8 +133,7 @@ void TFMain::ShowMarkerReadout(int32_t x, int32_t y) {
     return;
   }
   ScannerStatus->SetPanelText(0, QString());
-  ScannerStatus->SetPanelText(1, Coordinate("X", x));
-  ScannerStatus->SetPanelText(2, Coordinate("Y", y));
+  SetCoordinatePanels(*this, x, y);
   ScannerStatus->SetPanelText(3, Platform::ToQString(lblObjectTypeF[1].c_str()));
   ScannerStatus->SetPanelText(4, DistanceText(sDest, from, {x, y}, marker));
 }

@@ -465,6 +465,40 @@ TEST_F(MainTest, ALongNameInTheStatusBarIsElidedWithTheWholeNameAsItsTip) {
   QToolTip::hideText();
 }
 
+// In a galaxy wider than a thousand light years the coordinate panels grow
+// to hold a point's coordinates whole, and keep that width while the read-out
+// goes back to shorter ones; the bar still adds up to its width.
+TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
+  auto main = Open();
+  ShowGame(*main);
+  main->resize(1000, 700);
+  main->show();
+  QApplication::processEvents();
+  Game::TStatusPanels& bar = *main->ScannerStatus;
+  const int32_t perLightYear = static_cast<int32_t>(Game::UnitsPerLightYear());
+  ASSERT_GT(perLightYear, 0);
+  Game::TPlanet far;
+  far.Object.IdName = 11024;
+  far.Position = {10337 * perLightYear + perLightYear / 2, 9876 * perLightYear};
+  Game::FocusObject = &far;
+  main->UpdateFocusStatus();
+  QApplication::processEvents();
+  for (const int i : {1, 2}) {
+    EXPECT_EQ(bar.ShownText(i), bar.PanelText(i)) << "panel " << i;
+    EXPECT_LE(bar.WidthFor(bar.PanelText(i)), bar.PanelRect(i).width()) << "panel " << i;
+  }
+  EXPECT_TRUE(bar.PanelText(1).startsWith(QStringLiteral("X:10337.5"))) << bar.PanelText(1).toStdString();
+  const int wide = bar.PanelWidth(1);
+  far.Position = {perLightYear, perLightYear};
+  main->UpdateFocusStatus();
+  main->FormResize();
+  EXPECT_EQ(bar.PanelWidth(1), wide);
+  int sum = 0;
+  for (int i = 0; i < 7; ++i) sum += bar.PanelWidth(i);
+  EXPECT_EQ(sum, bar.width());
+  Game::FocusObject = nullptr;
+}
+
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
   std::filesystem::remove(root + "/IMAGES/PLANETS.JPG");
   TestSupport::CapturedReports reports;
