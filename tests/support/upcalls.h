@@ -12,6 +12,7 @@
 
 #include "client/foundation/config/modelupcalls.h"
 #include "client/model/players/players/playerseams.h"
+#include "support/quietupcalls.h"
 
 namespace TestSupport {
 
@@ -26,21 +27,13 @@ struct RecordedNotice {
 // Takes the model's notices as a main window would and records them; events
 // and mail go nowhere, as while no up-calls are installed. In force while it
 // lives (the up-calls in force before come back after it).
-class NoticeRecorder : public Game::TModelUpcalls {
+class NoticeRecorder : public QuietUpcalls {
  public:
   NoticeRecorder() : m_pPrevious(Game::ModelUpcalls()) { Game::SetModelUpcalls(this); }
   ~NoticeRecorder() override { Game::SetModelUpcalls(m_pPrevious); }
   NoticeRecorder(const NoticeRecorder&) = delete;
   NoticeRecorder& operator=(const NoticeRecorder&) = delete;
 
-  bool EventArrived(const Game::bEMsg&) override { return false; }
-  void EventsCommitted() override {}
-  void UserMailArrived(const Game::bUserMail&) override {}
-  void MailFromPlayerDeleted(uint8_t) override {}
-  void RequestMainClose() override {}
-  void MapRefreshDone() override {}
-  void ShowRaceRecord(const Game::RaceRecord&) override {}
-  void RefreshObjectTables() override {}
   bool SendNotice(uint32_t param, Game::TNotifyValue value) override {
     notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, false});
     return true;

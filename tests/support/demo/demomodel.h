@@ -28,6 +28,7 @@
 #include "client/model/world/playerslink.h"
 #include "client/model/world/worldclasses.h"
 #include "support/demo/galaxy.h"
+#include "support/quietupcalls.h"
 #include "support/tempdir.h"
 #include "support/upcalls.h"
 
@@ -38,7 +39,7 @@ using namespace Game;
 
 // The model of one game as the session makes it from a star-map file, with the
 // mail and event stores standing in as lists.
-class DemoModel : public Game::TModelUpcalls {
+class DemoModel : public QuietUpcalls {
  public:
   DemoModel() : m_OldRoot(RootPath), m_OldLang(LangPath), m_OldGame(GamePath) {
     RootPath = m_Root.Path().c_str();
@@ -85,13 +86,7 @@ class DemoModel : public Game::TModelUpcalls {
     events.push_back(event.Template);
     return true;
   }
-  void EventsCommitted() override {}
   void UserMailArrived(const bUserMail& mail) override { mails.push_back(mail.Text); }
-  void MailFromPlayerDeleted(uint8_t) override {}
-  void RequestMainClose() override {}
-  void MapRefreshDone() override {}
-  void ShowRaceRecord(const RaceRecord&) override {}
-  void RefreshObjectTables() override {}
 
   // A file of the model's game folder.
   std::string GameFile(const std::string& name) const { return m_Root.File("DATA/GAME/" + name); }

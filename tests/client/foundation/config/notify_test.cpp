@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/foundation/config/modelupcalls.h"
+#include "support/quietupcalls.h"
 
 namespace Game {
 namespace {
@@ -17,18 +18,10 @@ struct TDelivered {
 
 // The up-calls of a test: only the notices are taken, by a main window while
 // `window` is set.
-class TNoticeTaker : public TModelUpcalls {
+class TNoticeTaker : public TestSupport::QuietUpcalls {
  public:
   TNoticeTaker() { SetModelUpcalls(this); }
   ~TNoticeTaker() override { SetModelUpcalls(nullptr); }
-  bool EventArrived(const bEMsg&) override { return false; }
-  void EventsCommitted() override {}
-  void UserMailArrived(const bUserMail&) override {}
-  void MailFromPlayerDeleted(uint8_t) override {}
-  void RequestMainClose() override {}
-  void MapRefreshDone() override {}
-  void ShowRaceRecord(const RaceRecord&) override {}
-  void RefreshObjectTables() override {}
   bool SendNotice(uint32_t param, TNotifyValue value) override {
     if (!window) return false;
     delivered.push_back({param, value, false});

@@ -25,6 +25,7 @@
 #include "client/model/world/worldclasses.h"
 #include "support/commandcapture.h"
 #include "support/messages.h"
+#include "support/quietupcalls.h"
 #include "support/tempdir.h"
 #include "support/worldsetup.h"
 
@@ -39,7 +40,7 @@ struct CapturedEvent {
 };
 
 // The events the model makes; its other up-calls are not looked at here.
-class EventCapture : public TModelUpcalls {
+class EventCapture : public TestSupport::QuietUpcalls {
  public:
   EventCapture() { SetModelUpcalls(this); }
   ~EventCapture() override { SetModelUpcalls(nullptr); }
@@ -49,13 +50,6 @@ class EventCapture : public TModelUpcalls {
     events.push_back({event, event.Text != nullptr ? event.Text : ""});
     return true;
   }
-  void EventsCommitted() override {}
-  void UserMailArrived(const bUserMail&) override {}
-  void MailFromPlayerDeleted(uint8_t) override {}
-  void RequestMainClose() override {}
-  void MapRefreshDone() override {}
-  void ShowRaceRecord(const RaceRecord&) override {}
-  void RefreshObjectTables() override {}
   std::vector<CapturedEvent> events;
 };
 

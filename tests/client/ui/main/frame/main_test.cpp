@@ -170,6 +170,16 @@ class MainTest : public TestSupport::QtAppTest {
     return main;
   }
 
+  // A main window with the game shown, on screen at 1000x700.
+  std::unique_ptr<MainRecorder> OpenShown() {
+    auto main = Open();
+    ShowGame(*main);
+    main->resize(1000, 700);
+    main->show();
+    QApplication::processEvents();
+    return main;
+  }
+
   // The test's game session on the scripted server; made on first use.
   MainTestSupport::TestGame& TheGame() {
     if (!game) game = std::make_unique<MainTestSupport::TestGame>(root, root + "/DATA/G");
@@ -415,11 +425,7 @@ TEST_F(MainTest, TheWindowKeepsItsMinimumSize) {
 // over the panel shows the whole name as it is, markup and all; a name that
 // fits is shown whole with no tip.
 TEST_F(MainTest, ALongNameInTheStatusBarIsElidedWithTheWholeNameAsItsTip) {
-  auto main = Open();
-  ShowGame(*main);
-  main->resize(1000, 700);
-  main->show();
-  QApplication::processEvents();
+  auto main = OpenShown();
   Game::TStatusPanels& bar = *main->ScannerStatus;
   const QString whole = QStringLiteral("<b>&</b><img src=x> ") + QString(60, QChar('W')) + QStringLiteral(" fleet");
   const QString shortName = QStringLiteral("Scout");
@@ -469,11 +475,7 @@ TEST_F(MainTest, ALongNameInTheStatusBarIsElidedWithTheWholeNameAsItsTip) {
 // to hold a point's coordinates whole, and keep that width while the read-out
 // goes back to shorter ones; the bar still adds up to its width.
 TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
-  auto main = Open();
-  ShowGame(*main);
-  main->resize(1000, 700);
-  main->show();
-  QApplication::processEvents();
+  auto main = OpenShown();
   Game::TStatusPanels& bar = *main->ScannerStatus;
   const int32_t perLightYear = static_cast<int32_t>(Game::UnitsPerLightYear());
   ASSERT_GT(perLightYear, 0);
