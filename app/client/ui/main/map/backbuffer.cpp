@@ -6,6 +6,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
+#include "client/ui/main/map/drawpool.h"
 #include "platform/gdi/bitmapresources.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/picture.h"
@@ -32,7 +34,70 @@ TBackBuffer::TBackBuffer(void*) {
 }
 
 TBackBuffer::~TBackBuffer() {
+  m_pPool.reset();  // no thread draws any more
   if (BackBuffer == this) BackBuffer = nullptr;
+}
+
+void TBackBuffer::SetDrawThreads(unsigned threads) {
+  if (threads == m_DrawThreads) return;
+  m_pPool.reset();
+  m_DrawThreads = threads;
+}
+
+unsigned TBackBuffer::DrawThreads() const {
+  return m_DrawThreads != 0 ? m_DrawThreads : TDrawPool::DefaultThreads(kMostDrawThreads);
+}
+
+void TBackBuffer::DrawInBands(const QRect& area,
+                              const std::function<void(const QRect&, Platform::TCanvas&)>& draw) {
+  const QRect all = area.intersected(m_Bitmap.rect());
+  if (all.isEmpty()) return;
+  // A band is at least this high: a thinner one costs more in finding what
+  // reaches it than it saves.
+  constexpr int kLeastBand = 48;
+  const unsigned threads = std::min<unsigned>(DrawThreads(), static_cast<unsigned>(all.height() / kLeastBand));
+  if (threads <= 1) {
+    draw(area.isEmpty() || area == m_Bitmap.rect() ? QRect() : all, *m_pCanvas);
+    return;
+  }
+  if (!m_pPool || m_pPool->Threads() < threads) m_pPool = std::make_unique<TDrawPool>(DrawThreads());
+  // The buffer's pixels are its own (not shared with a copy) before other
+  // pictures are laid over them.
+  m_pCanvas->Picture();
+  uchar* const bits = m_Bitmap.bits();
+  while (m_BandCanvases.size() + 1 < threads) {
+    m_BandPictures.push_back(std::make_unique<QImage>());
+    m_BandCanvases.push_back(std::make_unique<Platform::TCanvas>(*m_BandPictures.back()));
+  }
+  for (size_t i = 0; i + 1 < threads; ++i) {
+    QImage& picture = *m_BandPictures[i];
+    if (picture.constBits() != bits || picture.size() != m_Bitmap.size() ||
+        picture.bytesPerLine() != m_Bitmap.bytesPerLine()) {
+      m_BandCanvases[i]->Picture();
+      picture = QImage(bits, m_Bitmap.width(), m_Bitmap.height(), m_Bitmap.bytesPerLine(), m_Bitmap.format());
+    }
+  }
+  // Every band starts from the state the view's canvas is in now.
+  const Platform::TFontSpec font = m_pCanvas->Font;
+  const Platform::TPen pen = m_pCanvas->Pen;
+  const Platform::TBrush brush = m_pCanvas->Brush;
+  const Platform::RasterOp copyMode = m_pCanvas->CopyMode;
+  // Twice as many bands as threads, each thread taking the next band left
+  // when it is done with one: the crowded middle of a galaxy is shared.
+  const int bands = static_cast<int>(std::min<unsigned>(threads * 2, static_cast<unsigned>(all.height() / kLeastBand)));
+  std::atomic<int> next{0};
+  m_pPool->Run(threads, [&](unsigned thread) {
+    Platform::TCanvas& canvas = thread == 0 ? *m_pCanvas : *m_BandCanvases[thread - 1];
+    for (int b = next++; b < bands; b = next++) {
+      canvas.Font = font;
+      canvas.Pen = pen;
+      canvas.Brush = brush;
+      canvas.CopyMode = copyMode;
+      const int top = all.top() + static_cast<int>(int64_t{all.height()} * b / bands);
+      const int bottom = all.top() + static_cast<int>(int64_t{all.height()} * (b + 1) / bands);
+      draw(QRect(all.left(), top, all.width(), bottom - top), canvas);
+    }
+  });
 }
 
 QSize TBackBuffer::PaintBoxSize() const { return m_pScanner != nullptr ? m_pScanner->size() : m_PaintBox; }

@@ -37,9 +37,9 @@ namespace Game {
 // visible rectangle.
 QPoint MapToPixel(int32_t x, int32_t y);
 inline QPoint MapToPixel(const TPoint& p) { return MapToPixel(p.x, p.y); }
-// The drawing context of the star-map pass under way, handed to the world
-// objects' painting methods; null outside a pass.
-extern Platform::TMapCanvas* MapPass;
+// The drawing context of the star-map pass under way on this thread, handed
+// to the world objects' painting methods; null outside a pass.
+extern thread_local Platform::TMapCanvas* MapPass;
 
 // The one redraw of the star map: the background, the layers of the world,
 // the copy to the screen; the redraw bit is cleared.
@@ -64,6 +64,8 @@ enum : int {
 // The scroll code of a scroll bar's action (QAbstractSlider::SliderAction);
 // otherwise for an action that has none.
 int ScrollCodeOf(int sliderAction, int otherwise);
+
+class TDrawPool;
 
 class TBackBuffer {
  public:
@@ -133,6 +135,16 @@ class TBackBuffer {
   bool MovePicture();
   // The pictures brought up to date by moving them.
   uint32_t MovedPictures = 0;
+  // Draws the area of the buffer in horizontal bands, side by side on the
+  // view's drawing threads while this thread waits; each thread draws on a
+  // canvas of its own over the buffer's pixels and only inside the band it
+  // is given. With one thread the area is drawn whole on Canvas().
+  void DrawInBands(const QRect& area, const std::function<void(const QRect&, Platform::TCanvas&)>& draw);
+  // The threads a redraw uses, the asking one included; 0 (the start): the
+  // processor's, at most kMostDrawThreads.
+  void SetDrawThreads(unsigned threads);
+  unsigned DrawThreads() const;
+  static constexpr unsigned kMostDrawThreads = 4;
   // One blink step of the focus arrow, on the paint box only.
   void DrawFocusMarker(bool on);
   // Sets or clears bits of the command panel's view word; no redraw.
@@ -194,6 +206,13 @@ class TBackBuffer {
   std::vector<QMetaObject::Connection> m_BarConnections;  // the bars' signals to ScrollView
   QSize m_PaintBox;
   bool m_EndScrollLatch = false;
+  // The drawing threads (made at the first redraw that uses more than one)
+  // and, for each but the asking one, its picture over the buffer's pixels
+  // and its canvas on that picture.
+  unsigned m_DrawThreads = 0;
+  std::vector<std::unique_ptr<QImage>> m_BandPictures;
+  std::vector<std::unique_ptr<Platform::TCanvas>> m_BandCanvases;
+  std::unique_ptr<TDrawPool> m_pPool;
 };
 
 // The view of the running program; null before it is created and after it is freed.

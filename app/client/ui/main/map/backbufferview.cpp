@@ -26,7 +26,7 @@
 
 namespace Game {
 
-Platform::TMapCanvas* MapPass = nullptr;
+thread_local Platform::TMapCanvas* MapPass = nullptr;
 
 QPoint MapToPixel(int32_t x, int32_t y) {
   // Inside a pass its context holds the view's origin in pixels already.

@@ -47,7 +47,7 @@ bool MarkerMeets(const TRect& a, const TRect& b) {
 }
 
 // The markers of a pass over part of the view, by address (null: all).
-const std::vector<const TMarker*>* MarkersOfPart = nullptr;
+thread_local const std::vector<const TMarker*>* MarkersOfPart = nullptr;
 
 template <class Work>
 void ForMarkers(TSector& sector, Work work) {

@@ -127,8 +127,8 @@ struct TMarkerReach {
 };
 std::vector<TMarkerReach> MarkerReaches;
 bool MarkerReachesMade = false;
-std::vector<const TMarker*> PartMarkers;
-std::vector<uint32_t> PartMarkerSectors;
+thread_local std::vector<const TMarker*> PartMarkers;
+thread_local std::vector<uint32_t> PartMarkerSectors;
 
 // A whole pass asks the sectors that hold markers (the others draw none of
 // them), in index order.
@@ -445,7 +445,7 @@ void DrawSectorObjects(TSector& sector) {
   }
 }
 
-TPassObjects PassObjects;
+thread_local TPassObjects PassObjects;
 
 void TPassObjects::Clear() {
   m_pFirst = nullptr;
@@ -579,14 +579,63 @@ void DrawSectorShipCounts(TSector& sector) {
   });
 }
 
-void DrawStarMap(TObjects& objects) { DrawStarMapPart(objects, QRect()); }
+namespace {
 
-void DrawStarMapPart(TObjects& objects, const QRect& part) {
-  if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0) {
-    FocusMarkerRect = QRect();
+// What a whole pass finds for the passes over parts of the view that follow
+// it (the widest minefield, the sectors with markers, the paths layer and its
+// grid, where the markers reach, the longest name), found before the parts
+// of a whole view are drawn side by side: they only read it.
+void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
+  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
+                            &BackBuffer->MarkerSheet);
+  MapPass = &pass;
+  WidestMineField = FindWidestMineField(objects);
+  MarkerSectors.clear();
+  for (uint32_t i = 0; i < objects.SectorTotal(); ++i) {
+    TListObject* o = objects.Sector(i).FirstOfType(otMarker);
+    if (o != nullptr && o->Type() == otMarker) MarkerSectors.push_back(i);
+  }
+  MarkerReachesMade = false;
+  if (MarkerFilterMode != fiNone) FindPartMarkers(objects, canvas, QRect());
+  if ((DrawFlags & dfPaths) != 0) {
+    CollectPaths(objects, Strokes());
+    StrokeIndex.Build(Strokes());
+    StrokeIndexMade = true;
+  } else {
+    Strokes().clear();
+    StrokeIndexMade = false;
+  }
+  const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, canvas);
+  MapPass = nullptr;
+}
+
+void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas);
+
+}  // namespace
+
+void DrawStarMap(TObjects& objects) {
+  if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0 ||
+      BackBuffer->DrawThreads() <= 1) {
+    DrawStarMapPart(objects, QRect());
     return;
   }
-  Platform::TCanvas& canvas = BackBuffer->Canvas();
+  FindWholePassState(objects, BackBuffer->Canvas());
+  BackBuffer->DrawInBands(BackBuffer->Bitmap().rect(),
+                          [&objects](const QRect& band, Platform::TCanvas& canvas) { DrawPass(objects, band, canvas); });
+  FocusMarkerRect = QRect();
+}
+
+void DrawStarMapPart(TObjects& objects, const QRect& part) {
+  if (BackBuffer != nullptr && !BackBuffer->Bitmap().isNull() && BackBuffer->Scale > 0.0)
+    DrawPass(objects, part, BackBuffer->Canvas());
+  // The new picture holds no focus arrow.
+  FocusMarkerRect = QRect();
+}
+
+namespace {
+
+void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
                             &BackBuffer->MarkerSheet);
   MapPass = &pass;
@@ -701,7 +750,7 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
       // The strokes near the part (an arrowhead reaches a few pixels on).
       if (!StrokeIndexMade) StrokeIndex.Build(Strokes());
       StrokeIndexMade = true;
-      static std::vector<uint32_t> near;
+      thread_local std::vector<uint32_t> near;
       StrokeIndex.Near(pass.PixelX + area.pixels.left() - 8, pass.PixelY + area.pixels.top() - 8,
                        pass.PixelX + area.pixels.right() + 8, pass.PixelY + area.pixels.bottom() + 8, near);
       DrawPathStrokes(Strokes(), area.pixels, &near);
@@ -780,8 +829,8 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
   canvas.ExactLines = false;
   canvas.BrushOrigin = QPoint();
   MapPass = nullptr;  // objects draw only inside a pass
-  // 16. The new picture holds no focus arrow.
-  FocusMarkerRect = QRect();
 }
+
+}  // namespace
 
 }  // namespace Game

@@ -36,8 +36,8 @@ class TPassObjects {
   void Take(TObjects& objects, const TRect* area = nullptr);
   void Clear();
   // Off: nothing is read ahead, every layer walks the lists (the picture
-  // must be the same).
-  bool ReadAhead = true;
+  // must be the same). One switch for every drawing thread.
+  static inline bool ReadAhead = true;
   // The sector's objects [begin, end); false when none were taken for it
   // (its lists are walked then).
   bool Of(const TSector& sector, TListObject* const*& begin, TListObject* const*& end) const {
@@ -59,7 +59,8 @@ class TPassObjects {
   std::vector<uint32_t> m_Taken;         // the sectors read
   std::vector<TListObject*> m_Lanes[kLanes];
 };
-extern TPassObjects PassObjects;
+// Each drawing thread's own.
+extern thread_local TPassObjects PassObjects;
 
 // Asks for an object's first two cache lines (its kind, position, flags,
 // links and neighbours) ahead of its use.
@@ -101,7 +102,10 @@ extern uint8_t FocusHighlight;
 // Character heights of planet names and marker texts by zoom index; 0: none.
 extern const int kNameFontHeights[12];
 
-// The whole pass into the view's buffer (nothing without a view).
+// The whole pass into the view's buffer (nothing without a view). With
+// more than one drawing thread the view is drawn in bands side by side,
+// after what a whole pass finds for the passes over parts of it: the same
+// picture.
 void DrawStarMap(TObjects& objects);
 // The same pass over a part of the view only (pixels; empty: the whole view):
 // inside the part it draws exactly what the whole pass draws there.
