@@ -184,12 +184,18 @@ const QFont& TCanvas::Face() const {
       m_FaceSpec.Italic != Font.Italic) {
     m_Face = MakeFont(Font.Name.c_str(), Font.Height, Font.Bold, Font.Italic);
     m_pMetrics = std::make_unique<QFontMetrics>(m_Face);
+    m_FaceHeight = m_pMetrics->height();
     m_FaceSpec = Font;
     m_FaceMade = true;
     m_FaceKey =
         Font.Name + '\x01' + std::to_string(Font.Height) + (Font.Bold ? "b" : "") + (Font.Italic ? "i" : "") + '\x01';
   }
   return m_Face;
+}
+
+int TCanvas::FaceHeight() const {
+  Face();
+  return m_FaceHeight;
 }
 
 const QFontMetrics& TCanvas::Metrics() const {
@@ -381,7 +387,7 @@ void TCanvas::DrawFocusRect(const QRect& rect) {
 
 int TCanvas::TextWidth(const QString& text) { return Metrics().horizontalAdvance(text); }
 
-int TCanvas::TextHeight(const QString&) { return Metrics().height(); }
+int TCanvas::TextHeight(const QString&) { return FaceHeight(); }
 
 void TCanvas::TextOut(int x, int y, const QString& text) {
   if (text.isEmpty()) return;
@@ -440,7 +446,7 @@ TCanvas::TLaidText& TCanvas::Laid(const char* text) {
 }
 
 int TCanvas::TextWidth(const char* text) { return text == nullptr || *text == 0 ? 0 : Laid(text).Width; }
-int TCanvas::TextHeight(const char*) { return Metrics().height(); }
+int TCanvas::TextHeight(const char*) { return FaceHeight(); }
 
 void TCanvas::TextOut(int x, int y, const char* text) {
   if (text == nullptr || *text == 0) return;
@@ -453,8 +459,7 @@ void TCanvas::TextOut(int x, int y, const char* text) {
     m_PainterFaceSpec = Font;
     m_PainterFaceSet = true;
   }
-  if (Brush.Style != BrushStyle::Clear)
-    painter.fillRect(QRect(x, y, laid.Width, Metrics().height()), ToQColor(Brush.Color));
+  if (Brush.Style != BrushStyle::Clear) painter.fillRect(QRect(x, y, laid.Width, FaceHeight()), ToQColor(Brush.Color));
   const QColor colour = ToQColor(Font.Color);
   if (painter.pen().style() != Qt::SolidLine || painter.pen().color() != colour) painter.setPen(colour);
   // Laid out once, drawn from its top left: the glyphs stand where drawing

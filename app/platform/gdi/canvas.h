@@ -179,6 +179,9 @@ class TCanvas {
   // height or style changes.
   const QFont& Face() const;
   const QFontMetrics& Metrics() const;
+  // The font's line height, asked of the metrics once per font: every
+  // question to the metrics takes a lock all drawing threads share.
+  int FaceHeight() const;
   // An 8-bit text in the current font, laid out once: its width and the
   // glyphs the painter draws (the same pixels as drawing it anew). The
   // star map draws the same names and numbers on every redraw.
@@ -193,6 +196,7 @@ class TCanvas {
   mutable bool m_FaceMade = false;
   mutable QFont m_Face;
   mutable std::unique_ptr<QFontMetrics> m_pMetrics;
+  mutable int m_FaceHeight = 0;
   // The font the painter holds.
   bool m_PainterFaceSet = false;
   TFontSpec m_PainterFaceSpec;

@@ -48,19 +48,21 @@ unsigned TBackBuffer::DrawThreads() const {
   return m_DrawThreads != 0 ? m_DrawThreads : TDrawPool::DefaultThreads(kMostDrawThreads);
 }
 
-void TBackBuffer::DrawInBands(const QRect& area,
-                              const std::function<void(const QRect&, Platform::TCanvas&)>& draw) {
-  const QRect all = area.intersected(m_Bitmap.rect());
-  if (all.isEmpty()) return;
-  // A band is at least this high: a thinner one costs more in finding what
-  // reaches it than it saves.
-  constexpr int kLeastBand = 48;
-  const unsigned threads = std::min<unsigned>(DrawThreads(), static_cast<unsigned>(all.height() / kLeastBand));
+void TBackBuffer::RunOnDrawThreads(const std::function<void(unsigned)>& work) {
+  const unsigned threads = DrawThreads();
+  if (threads <= 1) return work(0);
+  if (!m_pPool || m_pPool->Threads() < threads) m_pPool = std::make_unique<TDrawPool>(threads);
+  m_pPool->Run(threads, work);
+}
+
+void TBackBuffer::DrawParts(const std::vector<QRect>& parts,
+                            const std::function<void(const QRect&, Platform::TCanvas&)>& draw) {
+  const unsigned threads = std::min<unsigned>(DrawThreads(), static_cast<unsigned>(parts.size()));
   if (threads <= 1) {
-    draw(area.isEmpty() || area == m_Bitmap.rect() ? QRect() : all, *m_pCanvas);
+    for (const QRect& part : parts) draw(part, *m_pCanvas);
     return;
   }
-  if (!m_pPool || m_pPool->Threads() < threads) m_pPool = std::make_unique<TDrawPool>(DrawThreads());
+  if (!m_pPool || m_pPool->Threads() < DrawThreads()) m_pPool = std::make_unique<TDrawPool>(DrawThreads());
   // The buffer's pixels are its own (not shared with a copy) before other
   // pictures are laid over them.
   m_pCanvas->Picture();
@@ -77,25 +79,21 @@ void TBackBuffer::DrawInBands(const QRect& area,
       picture = QImage(bits, m_Bitmap.width(), m_Bitmap.height(), m_Bitmap.bytesPerLine(), m_Bitmap.format());
     }
   }
-  // Every band starts from the state the view's canvas is in now.
+  // Every part starts from the state the view's canvas is in now.
   const Platform::TFontSpec font = m_pCanvas->Font;
   const Platform::TPen pen = m_pCanvas->Pen;
   const Platform::TBrush brush = m_pCanvas->Brush;
   const Platform::RasterOp copyMode = m_pCanvas->CopyMode;
-  // Twice as many bands as threads, each thread taking the next band left
-  // when it is done with one: the crowded middle of a galaxy is shared.
-  const int bands = static_cast<int>(std::min<unsigned>(threads * 2, static_cast<unsigned>(all.height() / kLeastBand)));
-  std::atomic<int> next{0};
+  // Each thread takes the next part left when it is done with one.
+  std::atomic<size_t> next{0};
   m_pPool->Run(threads, [&](unsigned thread) {
     Platform::TCanvas& canvas = thread == 0 ? *m_pCanvas : *m_BandCanvases[thread - 1];
-    for (int b = next++; b < bands; b = next++) {
+    for (size_t p = next++; p < parts.size(); p = next++) {
       canvas.Font = font;
       canvas.Pen = pen;
       canvas.Brush = brush;
       canvas.CopyMode = copyMode;
-      const int top = all.top() + static_cast<int>(int64_t{all.height()} * b / bands);
-      const int bottom = all.top() + static_cast<int>(int64_t{all.height()} * (b + 1) / bands);
-      draw(QRect(all.left(), top, all.width(), bottom - top), canvas);
+      draw(parts[p], canvas);
     }
   });
 }

@@ -135,16 +135,19 @@ class TBackBuffer {
   bool MovePicture();
   // The pictures brought up to date by moving them.
   uint32_t MovedPictures = 0;
-  // Draws the area of the buffer in horizontal bands, side by side on the
-  // view's drawing threads while this thread waits; each thread draws on a
-  // canvas of its own over the buffer's pixels and only inside the band it
-  // is given. With one thread the area is drawn whole on Canvas().
-  void DrawInBands(const QRect& area, const std::function<void(const QRect&, Platform::TCanvas&)>& draw);
+  // Draws the parts of the buffer side by side on the view's drawing
+  // threads while this thread waits; each thread draws on a canvas of its
+  // own over the buffer's pixels, and a part is drawn only inside itself.
+  // With one thread they are drawn in turn on Canvas().
+  void DrawParts(const std::vector<QRect>& parts, const std::function<void(const QRect&, Platform::TCanvas&)>& draw);
+  // Runs work(thread) once on each drawing thread (0: this one) and
+  // returns when all are done.
+  void RunOnDrawThreads(const std::function<void(unsigned)>& work);
   // The threads a redraw uses, the asking one included; 0 (the start): the
   // processor's, at most kMostDrawThreads.
   void SetDrawThreads(unsigned threads);
   unsigned DrawThreads() const;
-  static constexpr unsigned kMostDrawThreads = 4;
+  static constexpr unsigned kMostDrawThreads = 8;
   // One blink step of the focus arrow, on the paint box only.
   void DrawFocusMarker(bool on);
   // Sets or clears bits of the command panel's view word; no redraw.

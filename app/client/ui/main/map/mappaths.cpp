@@ -1,6 +1,7 @@
 #include "client/ui/main/map/mappaths.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -123,16 +124,26 @@ void CourseIfNear(TListObject* o, TStrokeSink& sink) {
   CourseStrokes(*movable, 5, false, Global(o->Position), sink);
 }
 
-void CollectSectorPaths(TSector& sector, TStrokeSink& sink) {
+// The own planets without a building record a collection met, reported by
+// the thread that asked for the collection, in the order they were met.
+using TEmptyPlanets = std::vector<uint32_t>;
+
+void ReportEmptyPlanets(const TEmptyPlanets& names) {
+  for (uint32_t name : names) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Self planet is empty IdName: %d", static_cast<int>(name));
+    ReportOnce(text);
+  }
+}
+
+void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty) {
   const uint8_t self = WorldPlayers().SelfNumber();
   if (MapRoutes != nullptr && (KindShown(0x01) || KindShown(0x02))) {
     ForType(sector, otPlanet, [&](TListObject* planet) {
       if (planet->Object.IdOwner != self || self == 0) return;
       const TObject* target = nullptr;
       if (!MapRoutes->PlanetRoute(planet, target)) {
-        char text[64];
-        std::snprintf(text, sizeof text, "Self planet is empty IdName: %d", static_cast<int>(planet->Object.IdName));
-        ReportOnce(text);
+        empty.push_back(planet->Object.IdName);
         return;
       }
       const TGlobalPixel from = Global(planet->Position);
@@ -171,8 +182,8 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink) {
   const bool routes = KindShown(0x10) && MapRoutes != nullptr;
   const bool courses = KindShown(0x20);
   if (routes || courses) {
-    static std::vector<TRouteWayPoint> points;
-    static std::vector<TPathStroke> later;
+    thread_local std::vector<TRouteWayPoint> points;
+    thread_local std::vector<TPathStroke> later;
     later.clear();
     TStrokeSink courseSink;
     courseSink.out = &later;
@@ -250,9 +261,46 @@ void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const
 void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out) {
   out.clear();
   if (MapPass == nullptr) return;
-  TStrokeSink sink;
-  sink.out = &out;
-  for (uint32_t i = 0; i < objects.SectorTotal(); ++i) CollectSectorPaths(objects.Sector(i), sink);
+  const uint32_t sectors = objects.SectorTotal();
+  const unsigned threads = BackBuffer != nullptr ? BackBuffer->DrawThreads() : 1;
+  constexpr uint32_t kLeastChunk = 16;  // sectors
+  if (threads <= 1 || sectors < 2 * kLeastChunk) {
+    TEmptyPlanets empty;
+    TStrokeSink sink;
+    sink.out = &out;
+    for (uint32_t i = 0; i < sectors; ++i) CollectSectorPaths(objects.Sector(i), sink, empty);
+    ReportEmptyPlanets(empty);
+    return;
+  }
+  // Runs of sectors side by side on the drawing threads, each into a list of
+  // its own; the lists one after the other are the strokes in sector order.
+  const uint32_t chunks = std::min<uint32_t>(threads * 4, sectors / kLeastChunk);
+  struct TChunk {
+    std::vector<TPathStroke> strokes;
+    TEmptyPlanets empty;
+  };
+  std::vector<TChunk> parts(chunks);
+  std::atomic<uint32_t> next{0};
+  Platform::TMapCanvas* const pass = MapPass;
+  BackBuffer->RunOnDrawThreads([&](unsigned) {
+    Platform::TMapCanvas* const own = MapPass;
+    MapPass = pass;  // its scale only: nothing is drawn
+    for (uint32_t c = next++; c < chunks; c = next++) {
+      TStrokeSink sink;
+      sink.out = &parts[c].strokes;
+      const uint32_t first = static_cast<uint32_t>(uint64_t{sectors} * c / chunks);
+      const uint32_t last = static_cast<uint32_t>(uint64_t{sectors} * (c + 1) / chunks);
+      for (uint32_t i = first; i < last; ++i) CollectSectorPaths(objects.Sector(i), sink, parts[c].empty);
+    }
+    MapPass = own;
+  });
+  size_t total = 0;
+  for (const TChunk& part : parts) total += part.strokes.size();
+  out.reserve(total);
+  for (const TChunk& part : parts) {
+    out.insert(out.end(), part.strokes.begin(), part.strokes.end());
+    ReportEmptyPlanets(part.empty);
+  }
 }
 
 namespace {

@@ -106,6 +106,9 @@ int32_t FindWidestMineField(TObjects& objects) {
 
 // The paths layer of the last pass over the whole view, and its grid (made
 // when a pass over part of a view first needs it).
+// Set while the parts of a whole pass are drawn side by side.
+bool WholeInParts = false;
+
 std::vector<TPathStroke>& Strokes() {
   static std::vector<TPathStroke> strokes;
   return strokes;
@@ -599,18 +602,38 @@ void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
   if (MarkerFilterMode != fiNone) FindPartMarkers(objects, canvas, QRect());
   if ((DrawFlags & dfPaths) != 0) {
     CollectPaths(objects, Strokes());
-    StrokeIndex.Build(Strokes());
-    StrokeIndexMade = true;
   } else {
     Strokes().clear();
-    StrokeIndexMade = false;
   }
+  // The grid of the strokes is made when a pass over a strip first needs it.
+  StrokeIndexMade = false;
   const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
   if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, canvas);
   MapPass = nullptr;
 }
 
 void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas);
+
+// The view cut into parts for as many threads: the rows the galaxy covers
+// (nearly all that costs) in bands across the whole width, two a thread, so
+// that a thread done with a band of thin space takes another, and the rows
+// below the galaxy in one part. A band as wide as the view meets few sectors
+// and path strokes for its pixels.
+std::vector<QRect> WholePassParts(unsigned threads) {
+  const QRect all = BackBuffer->Bitmap().rect();
+  const int32_t last = MapSize() - 1;
+  const int bottom = std::clamp(MapToPixel(last, last).y(), all.top(), all.bottom());
+  const int rows = bottom - all.top() + 1;
+  constexpr int kLeastBand = 16;  // rows
+  const int bands = std::clamp(rows / kLeastBand, 1, static_cast<int>(threads) * 2);
+  std::vector<QRect> parts;
+  for (int b = 0; b < bands; ++b) {
+    const int top = all.top() + rows * b / bands, next = all.top() + rows * (b + 1) / bands;
+    parts.push_back(QRect(all.left(), top, all.width(), next - top));
+  }
+  if (bottom < all.bottom()) parts.push_back(QRect(QPoint(all.left(), bottom + 1), all.bottomRight()));
+  return parts;
+}
 
 }  // namespace
 
@@ -621,8 +644,10 @@ void DrawStarMap(TObjects& objects) {
     return;
   }
   FindWholePassState(objects, BackBuffer->Canvas());
-  BackBuffer->DrawInBands(BackBuffer->Bitmap().rect(),
-                          [&objects](const QRect& band, Platform::TCanvas& canvas) { DrawPass(objects, band, canvas); });
+  WholeInParts = true;
+  BackBuffer->DrawParts(WholePassParts(BackBuffer->DrawThreads()),
+                        [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
+  WholeInParts = false;
   FocusMarkerRect = QRect();
 }
 
@@ -745,6 +770,10 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     if (area.whole) {
       CollectPaths(objects, Strokes());
       StrokeIndexMade = false;
+      DrawPathStrokes(Strokes(), area.pixels);
+    } else if (WholeInParts) {
+      // The parts of a whole pass share the strokes and each draws those
+      // whose box meets it.
       DrawPathStrokes(Strokes(), area.pixels);
     } else {
       // The strokes near the part (an arrowhead reaches a few pixels on).
