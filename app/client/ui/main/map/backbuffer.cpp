@@ -34,13 +34,30 @@ TBackBuffer::TBackBuffer(void*) {
 }
 
 TBackBuffer::~TBackBuffer() {
-  m_pPool.reset();  // no thread draws any more
+  StopDrawThreads();
   if (BackBuffer == this) BackBuffer = nullptr;
+}
+
+void TBackBuffer::StopDrawThreads() {
+  if (m_pPool) {
+    // A canvas's fonts and laid-out texts belong to the thread that drew
+    // with it: each goes on its own thread, before that thread ends.
+    m_pPool->Run(m_pPool->Threads(), [this](unsigned thread) {
+      if (thread > 0 && thread <= m_BandCanvases.size()) m_BandCanvases[thread - 1].reset();
+    });
+    m_pPool.reset();
+  }
+  m_BandCanvases.clear();
+  m_BandPictures.clear();
+}
+
+void TBackBuffer::StartDrawThreads() {
+  if (!m_pPool) m_pPool = std::make_unique<TDrawPool>(DrawThreads());
 }
 
 void TBackBuffer::SetDrawThreads(unsigned threads) {
   if (threads == m_DrawThreads) return;
-  m_pPool.reset();
+  StopDrawThreads();
   m_DrawThreads = threads;
 }
 
@@ -51,7 +68,7 @@ unsigned TBackBuffer::DrawThreads() const {
 void TBackBuffer::RunOnDrawThreads(const std::function<void(unsigned)>& work) {
   const unsigned threads = DrawThreads();
   if (threads <= 1) return work(0);
-  if (!m_pPool || m_pPool->Threads() < threads) m_pPool = std::make_unique<TDrawPool>(threads);
+  StartDrawThreads();
   m_pPool->Run(threads, work);
 }
 
@@ -62,7 +79,7 @@ void TBackBuffer::DrawParts(const std::vector<QRect>& parts,
     for (const QRect& part : parts) draw(part, *m_pCanvas);
     return;
   }
-  if (!m_pPool || m_pPool->Threads() < DrawThreads()) m_pPool = std::make_unique<TDrawPool>(DrawThreads());
+  StartDrawThreads();
   // The buffer's pixels are its own (not shared with a copy) before other
   // pictures are laid over them.
   m_pCanvas->Picture();

@@ -174,6 +174,9 @@ class TBackBuffer {
 
  private:
   void ResizeBitmap(int width, int height);
+  // The drawing threads, made when first needed; stopped with their canvases.
+  void StartDrawThreads();
+  void StopDrawThreads();
   void PlaceScrollBars(const TRect& r);
   // Copies a rectangle of the buffer onto the screen picture and asks the paint
   // box to show it.

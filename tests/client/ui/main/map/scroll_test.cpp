@@ -205,6 +205,35 @@ class MovedPicture : public TestSupport::QtAppTest {
     return differ;
   }
 
+  // The pixels that differ between a whole redraw by one thread and by
+  // several side by side (each count in turn), at the zoom with the planets'
+  // view in a paint box of the size; and the picture drawn something. Empty
+  // when none differ.
+  std::string ThreadsDifference(int32_t zoom, uint32_t planets, QSize box) {
+    DrawFlags = (DrawFlags & ~dfViewFilter) | planets;
+    view->SetPaintBoxSize(box.width(), box.height());
+    const int32_t size = galaxy.MapUnits();
+    const auto draw = [&](unsigned threads) {
+      view->SetDrawThreads(threads);
+      Show(zoom, size / 2 - 777, size / 2 + 555);
+      // Another picture in the buffer first: every pixel is drawn anew.
+      view->Bitmap().fill(0x123456);
+      view->DrawBackground();
+      DrawStarMap(*model.objects);
+      return view->Bitmap().copy();
+    };
+    const QImage one = draw(1);
+    std::string differ;
+    for (unsigned threads : {2u, 3u, 8u}) {
+      const std::string n = PixelsDiffer(one, draw(threads));
+      if (!n.empty()) differ += std::to_string(threads) + " threads: " + n + "; ";
+    }
+    view->SetDrawThreads(0);
+    view->DrawBackground();
+    if (PixelsDiffer(one, view->Bitmap()).empty()) differ += "nothing drawn over the background";
+    return differ;
+  }
+
   // The scroll-bar position of the view's corner on one axis.
   int Position(bool horizontal) const {
     return static_cast<int>((horizontal ? view->Origin.x : view->Origin.y) / view->ScrollUnit);
@@ -380,6 +409,36 @@ TEST_F(CrowdedPicture, ReadingObjectsAheadDrawsWhatTheListsDraw) {
   const uint32_t saved = DrawFlags;
   for (int32_t zoom : {0, 1, 3, 6}) EXPECT_EQ(ReadAheadDifference(zoom, dfNormal), "") << "zoom " << zoom;
   EXPECT_EQ(ReadAheadDifference(2, dfValue), "");
+  DrawFlags = saved;
+}
+
+// A whole redraw drawn side by side by several threads, each its own part
+// of the picture on a canvas of its own, is the very picture one thread
+// draws: at the widest zooms, where a part holds thousands of objects and
+// every part meets paths, markers and scan ranges that cross the others,
+// and at zooms with names, in paint boxes of odd sizes.
+TEST_F(MovedPicture, SeveralDrawingThreadsDrawWhatOneDraws) {
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  const uint32_t saved = DrawFlags;
+  struct Run {
+    int32_t zoom;
+    uint32_t planets;
+    QSize box;
+  };
+  for (const Run& run : {Run{0, dfNormal, {400, 300}}, Run{1, dfMineral, {333, 517}}, Run{3, dfValue, {611, 97}},
+                         Run{6, dfNormal, {257, 389}}})
+    EXPECT_EQ(ThreadsDifference(run.zoom, run.planets, run.box), "") << "zoom " << run.zoom;
+  DrawFlags = saved;
+}
+
+TEST_F(CrowdedPicture, SeveralDrawingThreadsDrawWhatOneDraws) {
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  const uint32_t saved = DrawFlags;
+  DrawFlags |= dfPlayerColours;
+  EXPECT_EQ(ThreadsDifference(0, dfNormal, {523, 419}), "");
+  EXPECT_EQ(ThreadsDifference(1, dfPopulation, {400, 300}), "");
+  DrawFlags = (saved | dfFilledRanges) & ~dfPaths;
+  EXPECT_EQ(ThreadsDifference(2, dfMineral, {701, 203}), "");
   DrawFlags = saved;
 }
 

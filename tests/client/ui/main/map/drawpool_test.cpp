@@ -1,0 +1,68 @@
+// The star map's drawing threads: every part asked for is drawn once, the
+// first on the asking thread and each other one always on the same worker
+// (its canvas and laid-out texts belong to that thread), and the asking
+// thread goes on only when all are done.
+#include "client/ui/main/map/drawpool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Game::TDrawPool;
+
+TEST(DrawPool, EachPartRunsOnceOnItsOwnThreadAndAllAreDoneOnReturn) {
+  TDrawPool pool(4);
+  ASSERT_EQ(pool.Threads(), 4u);
+  const std::thread::id asking = std::this_thread::get_id();
+  std::vector<std::thread::id> first(4);
+  for (int round = 0; round < 50; ++round) {
+    for (unsigned count : {4u, 3u, 1u, 9u}) {
+      std::mutex lock;
+      std::vector<int> runs(4, 0);
+      std::vector<std::thread::id> seen(4);
+      std::atomic<int> done{0};
+      pool.Run(count, [&](unsigned i) {
+        // A slow part: the asking thread must still wait for it.
+        if (i == count - 1 && i > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::lock_guard<std::mutex> hold(lock);
+        ++runs[i];
+        seen[i] = std::this_thread::get_id();
+        ++done;
+      });
+      const unsigned expected = std::min(count, 4u);
+      EXPECT_EQ(done.load(), static_cast<int>(expected)) << "round " << round << ", " << count << " parts";
+      for (unsigned i = 0; i < 4; ++i) {
+        EXPECT_EQ(runs[i], i < expected ? 1 : 0) << "part " << i;
+        if (i >= expected) continue;
+        if (i == 0) EXPECT_EQ(seen[i], asking);
+        else EXPECT_NE(seen[i], asking) << "part " << i;
+        if (first[i] == std::thread::id()) first[i] = seen[i];
+        EXPECT_EQ(seen[i], first[i]) << "part " << i << " moved to another thread";
+      }
+    }
+  }
+}
+
+TEST(DrawPool, OneThreadRunsOnTheAskingOne) {
+  TDrawPool pool(1);
+  EXPECT_EQ(pool.Threads(), 1u);
+  std::thread::id seen;
+  int runs = 0;
+  pool.Run(3, [&](unsigned) {
+    ++runs;
+    seen = std::this_thread::get_id();
+  });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(seen, std::this_thread::get_id());
+  EXPECT_GE(TDrawPool::DefaultThreads(8), 1u);
+  EXPECT_LE(TDrawPool::DefaultThreads(8), std::max(1u, std::thread::hardware_concurrency()));
+  EXPECT_EQ(TDrawPool::DefaultThreads(1), 1u);
+}
+
+}  // namespace
