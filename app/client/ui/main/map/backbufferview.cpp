@@ -258,10 +258,13 @@ bool TBackBuffer::MovePicture() {
     rects[bestI] = rects[bestI].united(rects[bestJ]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
   }
-  for (const QRect& r : rects) {
-    DrawBackground(r);
-    DrawStarMapPart(*ObjectDatabase, r);
-  }
+  // Drawn side by side, the parts may not overlap: the merged boxes as the
+  // few bands of one region.
+  QRegion merged;
+  for (const QRect& r : rects) merged += r;
+  rects.assign(merged.begin(), merged.end());
+  for (const QRect& r : rects) DrawBackground(r);
+  DrawStarMapParts(*ObjectDatabase, rects);
   m_Pass.Visible = VisibleRect;
   m_Pass.Clip = DrawClipRect;
   ++MovedPictures;

@@ -651,6 +651,47 @@ void DrawStarMap(TObjects& objects) {
   FocusMarkerRect = QRect();
 }
 
+void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
+  if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0) {
+    FocusMarkerRect = QRect();
+    return;
+  }
+  // Cut into bands for the threads: a part of a few rows costs more in
+  // finding what reaches it than it saves.
+  constexpr int kLeastBand = 64;  // rows
+  const int threads = static_cast<int>(BackBuffer->DrawThreads());
+  std::vector<QRect> bands;
+  for (const QRect& part : parts) {
+    const QRect r = part.intersected(BackBuffer->Bitmap().rect());
+    if (r.isEmpty()) continue;
+    const int n = std::clamp(r.height() / kLeastBand, 1, threads);
+    for (int b = 0; b < n; ++b) {
+      const int top = r.top() + r.height() * b / n, next = r.top() + r.height() * (b + 1) / n;
+      bands.push_back(QRect(r.left(), top, r.width(), next - top));
+    }
+  }
+  if (bands.size() > 1) {
+    // What the passes over parts find for themselves when first needed is
+    // found here, before they run side by side and only read it.
+    Platform::TCanvas& canvas = BackBuffer->Canvas();
+    Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
+                              &BackBuffer->MarkerSheet);
+    MapPass = &pass;
+    if ((DrawFlags & dfPaths) != 0 && !StrokeIndexMade) {
+      StrokeIndex.Build(Strokes());
+      StrokeIndexMade = true;
+    }
+    if (MarkerFilterMode != fiNone && !MarkerReachesMade) FindPartMarkers(objects, canvas, QRect());
+    const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+    if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, canvas);
+    canvas.Picture();
+    MapPass = nullptr;
+  }
+  BackBuffer->DrawParts(bands,
+                        [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
+  FocusMarkerRect = QRect();
+}
+
 void DrawStarMapPart(TObjects& objects, const QRect& part) {
   if (BackBuffer != nullptr && !BackBuffer->Bitmap().isNull() && BackBuffer->Scale > 0.0)
     DrawPass(objects, part, BackBuffer->Canvas());

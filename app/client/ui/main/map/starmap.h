@@ -110,6 +110,9 @@ void DrawStarMap(TObjects& objects);
 // The same pass over a part of the view only (pixels; empty: the whole view):
 // inside the part it draws exactly what the whole pass draws there.
 void DrawStarMapPart(TObjects& objects, const QRect& part);
+// Passes over the parts of the view (pixels; they must not overlap), cut
+// into bands drawn side by side on the view's drawing threads.
+void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts);
 // How far the marks of a pass reach beyond their map points past the edge
 // the view's drawing rectangle (DrawClipRect) leaves around it, in pixels:
 // names aside, an object, ship count or label whose point lies outside that
