@@ -241,7 +241,7 @@ bool ScanRangeBox(const TListObject* o, uint8_t kind, int& l, int& t, int& r, in
 struct TShapeBox {
   int l, t, r, b;
 };
-std::vector<TShapeBox> SecondRanges;
+thread_local std::vector<TShapeBox> SecondRanges;
 
 void DrawSectorBothScanRanges(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
@@ -263,8 +263,8 @@ struct TShipCountMark {
   int lift;  // how far above the pixel the text's bottom stands
   TColor colour;
 };
-std::vector<TShipCountMark> ShipCountMarks;
-bool TakeShipCounts = false;
+thread_local std::vector<TShipCountMark> ShipCountMarks;
+thread_local bool TakeShipCounts = false;
 
 // The count a fleet shows at its point (0: none, or another fleet shows it).
 int32_t ShipCountShown(const TListObject* o) {
@@ -818,8 +818,10 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
       DrawPathStrokes(Strokes(), area.pixels);
     } else {
       // The strokes near the part (an arrowhead reaches a few pixels on).
-      if (!StrokeIndexMade) StrokeIndex.Build(Strokes());
-      StrokeIndexMade = true;
+      if (!StrokeIndexMade) {
+        StrokeIndex.Build(Strokes());
+        StrokeIndexMade = true;
+      }
       thread_local std::vector<uint32_t> near;
       StrokeIndex.Near(pass.PixelX + area.pixels.left() - 8, pass.PixelY + area.pixels.top() - 8,
                        pass.PixelX + area.pixels.right() + 8, pass.PixelY + area.pixels.bottom() + 8, near);
