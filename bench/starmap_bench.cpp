@@ -13,7 +13,8 @@
 //     floor under both.
 // Counters: the objects the model holds, and the view's width against the
 // map's in light years. STARMAP_FLAGS (a number) replaces the draw flags, to
-// see what one layer costs; with STARMAP_PNG set to a folder the whole galaxy
+// see what one layer costs; STARMAP_THREADS (a number) the view's drawing
+// threads (1: all on the window's thread); with STARMAP_PNG set to a folder the whole galaxy
 // of each size is written there as "starmap-<N>.png".
 //
 // The demo galaxy's headers come before any Qt header: they name a member
@@ -134,6 +135,8 @@ TMap& Map(int64_t objects) {
   SetDefaultInterfaceSettings();
   if (const char* flags = std::getenv("STARMAP_FLAGS"))
     DrawFlags = static_cast<uint32_t>(std::strtoul(flags, nullptr, 0));
+  if (const char* threads = std::getenv("STARMAP_THREADS"))
+    m.view->SetDrawThreads(static_cast<unsigned>(std::strtoul(threads, nullptr, 0)));
   m.view->LoadPictures();
   // The main window's layout: the paint box, the scroll bars over its bottom
   // and right edges and the corner box between them.
