@@ -325,9 +325,26 @@ pid_t XServerPid() {
   return static_cast<pid_t>(pid);
 }
 
-// A process's user and system time so far, in ms (0 for none).
+// A process's time on a CPU so far, in ms (0 for none): the sum over its
+// threads of the scheduler's nanosecond count. The X server's share of a
+// minute is a few tens of ms, which the 10 ms ticks of utime and stime would
+// round by up to a fifth; those ticks are the fallback where the kernel keeps
+// no scheduler statistics.
 double ProcessCpuMs(pid_t pid) {
   if (pid <= 0) return 0;
+  std::error_code error;
+  const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  unsigned long long ns = 0;
+  bool counted = false;
+  for (fs::directory_iterator it(tasks, error), end; !error && it != end; it.increment(error)) {
+    std::ifstream schedstat(it->path() / "schedstat");
+    unsigned long long onCpu = 0;
+    if (schedstat >> onCpu) {
+      ns += onCpu;
+      counted = true;
+    }
+  }
+  if (counted) return static_cast<double>(ns) / 1e6;
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   const size_t close = text.rfind(')');

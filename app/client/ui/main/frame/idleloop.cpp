@@ -95,6 +95,14 @@ void TIdleLoop::RestartBlink() {
 
 void TIdleLoop::Step() {
   StepSession();
+  // The server's timer message sets the shown clock as it is taken up, so a
+  // step of the clock since the last pass that the loop did not make itself
+  // is the server's.
+  const uint32_t clockTick = m_Main.GameSessionHost().DisplayedClockTick;
+  const bool clockStepped = clockTick != m_ClockTickSeen;
+  m_ClockTickSeen = clockTick;
+  if (clockStepped && !m_LoopClockStep) ServerClockSteps = true;
+  m_LoopClockStep = false;
   StepCollapse();
   // A request the server list waits for (a query, or the login it led to) is
   // followed at every pass, which come quickly meanwhile (Wait).
@@ -103,16 +111,23 @@ void TIdleLoop::Step() {
   const uint32_t now = Now();
   StepBlink(now);
   StepAnimation(now);
-  StepSecond(now, requestFollowed);
+  StepSecond(now, requestFollowed, clockStepped && ServerClockSteps);
 }
+
+bool TIdleLoop::ClockRuns() const {
+  const TMainSessionHost& clock = m_Main.GameSessionHost();
+  return Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
+         ServerParams.TickMs != 0 && Online() && Synchronised();
+}
+
+bool TIdleLoop::SecondRidesClock() const { return ServerClockSteps && ServerParams.TickMs <= 1000 && ClockRuns(); }
 
 // A. The game session's update step and the displayed clock.
 void TIdleLoop::StepSession() {
   if (Universe == nullptr) return;
   Universe->ProcessUniverse();
   TMainSessionHost& clock = m_Main.GameSessionHost();
-  if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
-      ServerParams.TickMs != 0 && Online() && Synchronised()) {
+  if (ClockRuns()) {
     const uint32_t now = Now();
     const uint32_t units = static_cast<uint32_t>(
         static_cast<double>(static_cast<uint32_t>(now - clock.DisplayedClockTick)) / ServerParams.TickMs);
@@ -120,6 +135,9 @@ void TIdleLoop::StepSession() {
       // Whole units only: the part of a unit not yet shown stays to be counted.
       clock.DisplayedClockTick += units * ServerParams.TickMs;
       clock.DisplayedClock += units;
+      // The message was late: the loop steps the clock itself.
+      m_LoopClockStep = true;
+      ServerClockSteps = false;
       UpdateLinkStatus();
     }
   }
@@ -239,8 +257,14 @@ void TIdleLoop::StepAnimation(uint32_t now) {
 }
 
 // E. The one-second tick.
-void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed) {
-  if (static_cast<uint32_t>(now - LastSecondTick) < 1000) return;
+void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockStepped) {
+  const uint32_t gone = now - LastSecondTick;
+  // While the server's timer messages step the shown clock every second, the
+  // one-second work is done in the pass of the message that comes within
+  // kClockGraceMs of its time, not in a wake-up of its own just before or
+  // after it (SecondRidesClock).
+  const bool rides = serverClockStepped && SecondRidesClock() && gone >= 1000 - kClockGraceMs;
+  if (gone < 1000 && !rides) return;
   LastSecondTick = now;
   if (m_Main.MailForm) m_Main.MailForm->OnSecondTick();
   if (m_Main.EventsForm) m_Main.EventsForm->OnSecondTick();
@@ -407,16 +431,17 @@ uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {
   // should wait for the one-second tick.
   if (FServers != nullptr && FServers->RequestsWaiting()) wait = std::min(wait, kRequestPollMs);
   wait = std::min(wait, left(LastBlinkTick, 601));
-  wait = std::min(wait, left(LastSecondTick, 1000));
+  // The one-second work waits for the server's next timer message while
+  // those come every second, and wakes the loop itself only once that message
+  // is late by kClockGraceMs.
+  wait = std::min(wait, left(LastSecondTick, SecondRidesClock() ? 1000 + kClockGraceMs : 1000));
   // The shown clock, only while it runs (block A): a stopped one is never due.
   const TMainSessionHost& clock = m_Main.GameSessionHost();
   // Online, the server's timer message sets the shown clock at the moment the
   // unit ends, so the loop wakes for the clock only when that message is late
   // by kClockGraceMs: waking exactly on time would be a pass of its own just
   // before the message's.
-  if (Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
-      ServerParams.TickMs != 0 && Online() && Synchronised())
-    wait = std::min(wait, left(clock.DisplayedClockTick, ServerParams.TickMs + kClockGraceMs));
+  if (ClockRuns()) wait = std::min(wait, left(clock.DisplayedClockTick, ServerParams.TickMs + kClockGraceMs));
   return wait;
 }
 

@@ -74,6 +74,9 @@ class TIdleLoop {
   uint32_t AutoSaveCount = 0;
   uint32_t TableRefreshCount = 0;
   uint32_t ClientTickCount = 0;
+  // The shown clock's last step came from the server's timer message (not
+  // from the loop, which steps it when that message is late).
+  bool ServerClockSteps = false;
   // 1 while the model time is behind the synchronisation target; cleared once the
   // player's language has been sent after catching up.
   uint8_t SyncInProgress = 0;
@@ -98,7 +101,12 @@ class TIdleLoop {
   void GrowCollapse();
   void StepBlink(uint32_t now);
   void StepAnimation(uint32_t now);
-  void StepSecond(uint32_t now, bool requestFollowed);
+  void StepSecond(uint32_t now, bool requestFollowed, bool serverClockStepped);
+  // Online with the shown clock running (block A).
+  bool ClockRuns() const;
+  // The one-second work is done with the server's timer message: those step
+  // the clock at least once a second.
+  bool SecondRidesClock() const;
   // The counters of the one-second work.
   void StepAging();
   void StepAutoSave();
@@ -111,6 +119,10 @@ class TIdleLoop {
   void RunPass();
 
   TFMain& m_Main;
+  // The loop stepped the shown clock itself in this pass.
+  bool m_LoopClockStep = false;
+  // The shown clock's tick at the end of the last pass.
+  uint32_t m_ClockTickSeen = 0;
   QTimer* m_Timer = nullptr;  // single-shot, started again after every pass
 };
 

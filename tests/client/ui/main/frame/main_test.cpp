@@ -789,6 +789,63 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   EXPECT_EQ(clock.DisplayedClock, 531u);
 }
 
+// While the server's timer message steps the shown clock every second, the
+// one-second work is done in that message's pass: the loop wakes for nothing
+// but the blink and the messages, and the work still runs once a second. When
+// the messages stop, the loop wakes for it again on its own.
+TEST_F(MainTest, TheOneSecondWorkRidesTheServersTimerMessage) {
+  auto main = Open();
+  ShowGame(*main);
+  GoOnline();
+  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
+  Game::ServerParams.TickMs = 1000;
+  uint32_t model = 500;
+  Game::SessionHost().SetDisplayedClock(model, fakeNow);
+  Game::TIdleLoop& loop = main->IdleLoop();
+  loop.LastBlinkTick = loop.LastAnimationTick = loop.LastSecondTick = fakeNow;
+  // The messages come at the same point of every second, off the loop's own
+  // second (as the server's clock and the client's start fall).
+  for (const uint32_t offset : {400u, 950u, 30u}) {
+    SCOPED_TRACE(offset);
+    uint32_t nextMessage = fakeNow + offset;
+    int ownPasses = 0, idlePasses = 0, seconds = 0;
+    auto run = [&](uint32_t ms, bool messages) {
+      const uint32_t end = fakeNow + ms;
+      while (fakeNow < end) {
+        const uint32_t wait = loop.Wait(false);
+        ASSERT_GT(wait, 0u);
+        const bool message = messages && nextMessage <= fakeNow + wait;
+        fakeNow = message ? nextMessage : fakeNow + wait;
+        if (message) {
+          Game::SessionHost().SetDisplayedClock(++model, fakeNow);
+          nextMessage += 1000;
+        }
+        const uint8_t phase = loop.BlinkPhase;
+        const uint32_t second = loop.LastSecondTick;
+        loop.Step();
+        seconds += loop.LastSecondTick != second;
+        if (!message) {
+          ++ownPasses;
+          idlePasses += loop.BlinkPhase == phase;
+        }
+      }
+    };
+    // Settled onto the messages' second within a few seconds.
+    run(15000, true);
+    ownPasses = idlePasses = seconds = 0;
+    run(10000, true);
+    EXPECT_EQ(idlePasses, 0) << ownPasses << " passes of the loop's own";
+    EXPECT_NEAR(seconds, 10, 1);
+    // No message comes: the work goes on once a second, the loop's own.
+    seconds = 0;
+    run(10000, false);
+    EXPECT_NEAR(seconds, 10, 1);
+    nextMessage = fakeNow + offset;
+    // The session host's clock is the loop's again.
+    Game::SessionHost().SetDisplayedClock(model, fakeNow);
+  }
+}
+
 // A panel of the status bar that changes (the shown clock, every second)
 // repaints the bar alone: the bar fills its own background, so the window
 // behind it is not painted again.
