@@ -1,7 +1,11 @@
 #include "client/foundation/net/netistream.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -338,31 +342,70 @@ bool TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   return true;
 }
 
+namespace {
+
+// Writes the parts whole, one after the other, from offset at on; a write the
+// system cuts short goes on where it stopped.
+bool WriteWholeAt(int fd, iovec* parts, int count, off_t at) {
+  while (count > 0) {
+    const ssize_t n = ::pwritev(fd, parts, count, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    at += n;
+    size_t left = static_cast<size_t>(n);
+    while (count > 0 && left >= parts->iov_len) {
+      left -= parts->iov_len;
+      ++parts;
+      --count;
+    }
+    if (count > 0) {
+      parts->iov_base = static_cast<uint8_t*>(parts->iov_base) + left;
+      parts->iov_len -= left;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 bool TNetIStream::JournalBlock(const TBlock& block, uint16_t tag) {
   // While a save's new journal waits for its rename, it is the journal.
   std::string journal = m_Path.c_str();
   if (m_RenamePending && !FinishRenames()) journal += kJournalNewSuffix;
-  TFile file;
-  if (!file.Open(journal.c_str(), kReadWriteFlags)) {
+  // Every server message comes through here, so the append costs few system
+  // calls: the size from the handle, the count read and the block and the
+  // header written in place, without moving a stream back and forth.
+  const int fd = Platform::FileStep() ? ::open(journal.c_str(), O_RDWR | O_CLOEXEC) : -1;
+  if (fd < 0) {
     LogMessage("Error open cache %s", m_Path.c_str());
     return true;
   }
-  const int64_t end = file.Seek(0, 2) ? file.Tell() : -1;
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  const int64_t end = ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
   if (end >= 0 && static_cast<uint64_t>(end) + 4 + block.m_Size > m_JournalLimit) return false;
-  uint32_t fileCount = 0;
-  if (end < 0 || !file.Seek(0, 0) || !file.ReadU32(fileCount) || !file.Seek(0, 2)) return true;
-  // The seek back to the header pushes the block out to the file, so it fails
-  // when the block could not be written. The read offset at 6 belongs to the
-  // first block and stays as it is.
-  if (file.WriteU32(block.m_Size) && file.Write(block.m_pData, block.m_Size) && file.Seek(0, 0) &&
-      file.WriteU32(fileCount + 1) && file.WriteU16(tag) && file.Flush())
-    return true;
+  uint8_t count[4];
+  if (end < 0 || ::pread(fd, count, sizeof count, 0) != static_cast<ssize_t>(sizeof count)) return true;
+  // The block goes first and the header after it, only once the block is
+  // whole in the file. The read offset at 6 belongs to the first block and
+  // stays as it is.
+  uint8_t size[4];
+  PutLE32(size, block.m_Size);
+  iovec blockParts[2] = {{size, sizeof size}, {block.m_pData, block.m_Size}};
+  if (Platform::FileStep() && WriteWholeAt(fd, blockParts, 2, static_cast<off_t>(end))) {
+    uint8_t header[6];
+    PutLE32(header, GetLE32(count) + 1);
+    PutLE16(header + 4, tag);
+    iovec headerPart[1] = {{header, sizeof header}};
+    if (Platform::FileStep() && WriteWholeAt(fd, headerPart, 1, 0)) return true;
+  }
   // Whatever part of the block reached the file goes again: the next block
   // appended behind it would otherwise be read back shifted, as damage taken
   // for a server block.
-  file.Close();
-  std::error_code ignored;
-  std::filesystem::resize_file(journal, static_cast<uintmax_t>(end), ignored);
+  [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(end));
   return true;
 }
 
