@@ -584,6 +584,28 @@ void DrawSectorShipCounts(TSector& sector) {
 
 namespace {
 
+// What every whole pass finds again: the widest minefield and the sectors
+// that hold markers (where the markers reach is found again when first
+// needed).
+void FindWholeState(TObjects& objects) {
+  WidestMineField = FindWidestMineField(objects);
+  MarkerReachesMade = false;
+  MarkerSectors.clear();
+  for (uint32_t i = 0; i < objects.SectorTotal(); ++i) {
+    TListObject* o = objects.Sector(i).FirstOfType(otMarker);
+    if (o != nullptr && o->Type() == otMarker) MarkerSectors.push_back(i);
+  }
+}
+
+// How far the markers and the planet names reach, which a pass over part of
+// the view finds when it first needs them: found ahead of passes drawn side
+// by side, so that they only read it.
+void FindReaches(TObjects& objects, Platform::TCanvas& canvas) {
+  if (MarkerFilterMode != fiNone && !MarkerReachesMade) FindPartMarkers(objects, canvas, QRect());
+  const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
+  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, canvas);
+}
+
 // What a whole pass finds for the passes over parts of the view that follow
 // it (the widest minefield, the sectors with markers, the paths layer and its
 // grid, where the markers reach, the longest name), found before the parts
@@ -592,14 +614,7 @@ void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
   Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
                             &BackBuffer->MarkerSheet);
   MapPass = &pass;
-  WidestMineField = FindWidestMineField(objects);
-  MarkerSectors.clear();
-  for (uint32_t i = 0; i < objects.SectorTotal(); ++i) {
-    TListObject* o = objects.Sector(i).FirstOfType(otMarker);
-    if (o != nullptr && o->Type() == otMarker) MarkerSectors.push_back(i);
-  }
-  MarkerReachesMade = false;
-  if (MarkerFilterMode != fiNone) FindPartMarkers(objects, canvas, QRect());
+  FindWholeState(objects);
   if ((DrawFlags & dfPaths) != 0) {
     CollectPaths(objects, Strokes());
   } else {
@@ -607,8 +622,7 @@ void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
   }
   // The grid of the strokes is made when a pass over a strip first needs it.
   StrokeIndexMade = false;
-  const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
-  if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, canvas);
+  FindReaches(objects, canvas);
   MapPass = nullptr;
 }
 
@@ -681,9 +695,7 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
       StrokeIndex.Build(Strokes());
       StrokeIndexMade = true;
     }
-    if (MarkerFilterMode != fiNone && !MarkerReachesMade) FindPartMarkers(objects, canvas, QRect());
-    const int nameHeight = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
-    if ((DrawFlags & dfPlanetNames) != 0 && nameHeight != 0) NameReach(objects, canvas);
+    FindReaches(objects, canvas);
     canvas.Picture();
     MapPass = nullptr;
   }
@@ -734,13 +746,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   }
   if (area.whole) {
     PassObjects.Take(objects);
-    WidestMineField = FindWidestMineField(objects);
-    MarkerReachesMade = false;
-    MarkerSectors.clear();
-    for (uint32_t i = 0; i < objects.SectorTotal(); ++i) {
-      TListObject* o = objects.Sector(i).FirstOfType(otMarker);
-      if (o != nullptr && o->Type() == otMarker) MarkerSectors.push_back(i);
-    }
+    FindWholeState(objects);
   }
 
   // A circle less than 6 pixels wide is not drawn: at a zoom where no range
