@@ -212,9 +212,12 @@ void TNetClient::IdleSleep(uint32_t milliseconds) {
     socket = m_Socket;
   }
   pollfd waits[2] = {{m_WakeFd, POLLIN, 0}, {socket, POLLIN, 0}};
-  if (!StopRequested()) ::poll(waits, socket != Platform::INVALID_SOCKET ? 2 : 1, static_cast<int>(milliseconds));
+  if (StopRequested()) return;
+  // The wake-up is taken only when there is one: an idle connection wakes
+  // every second and at every server message, and each empty read is a call.
+  if (::poll(waits, socket != Platform::INVALID_SOCKET ? 2 : 1, static_cast<int>(milliseconds)) <= 0) return;
   uint64_t count;
-  if (m_WakeFd >= 0) (void)!::read(m_WakeFd, &count, sizeof count);
+  if (m_WakeFd >= 0 && (waits[0].revents & POLLIN)) (void)!::read(m_WakeFd, &count, sizeof count);
 }
 
 bool TNetClient::ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in& address, int& error) {

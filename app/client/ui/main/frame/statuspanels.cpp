@@ -116,12 +116,14 @@ void TStatusPanels::paintEvent(QPaintEvent* event) {
     if (!event->rect().intersects(PanelRect(i))) continue;
     const QRect r = PanelRect(i).adjusted(kBevel, 1, -kBevel, -1);
     if (m_Panels[i].bevel) {
-      painter.setPen(palette().color(QPalette::Mid));
-      painter.drawLine(r.topLeft(), r.topRight());
-      painter.drawLine(r.topLeft(), r.bottomLeft());
-      painter.setPen(palette().color(QPalette::Light));
-      painter.drawLine(r.bottomLeft(), r.bottomRight());
-      painter.drawLine(r.topRight(), r.bottomRight());
+      // One-pixel edges filled as rectangles: the same pixels as lines, at a
+      // fraction of a pen's cost in a paint that runs every second.
+      const QColor dark = palette().color(QPalette::Mid);
+      const QColor light = palette().color(QPalette::Light);
+      painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), dark);
+      painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), dark);
+      painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), light);
+      painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), light);
     }
     const QRect inner = r.adjusted(kMargin, 1, -kMargin, -1);
     if (m_Panels[i].ownerDrawn) {
@@ -130,7 +132,23 @@ void TStatusPanels::paintEvent(QPaintEvent* event) {
     }
     // Texts are plain: nothing in them is taken as markup or a mnemonic.
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, ShownText(i));
+    const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine;
+    const QString& text = m_Panels[i].text;
+    // The clock changes every second, so its text is laid out once: drawn
+    // whole (clipped to the panel), and only when it proves wider than the
+    // panel leaves it is it drawn again cut, over its own background. A
+    // trailing space is not counted in the drawn width, so such a text is
+    // measured first, as the tip does.
+    if (text.isEmpty() || text.back().isSpace()) {
+      painter.drawText(inner, flags, ShownText(i));
+      continue;
+    }
+    QRectF drawn;
+    painter.drawText(QRectF(inner), flags, text, &drawn);
+    if (qRound(drawn.width()) + WidthFor(QString()) > PanelRect(i).width()) {
+      painter.fillRect(inner, palette().window());
+      painter.drawText(inner, flags, ShownText(i));
+    }
   }
 }
 

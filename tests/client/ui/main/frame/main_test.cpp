@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
@@ -469,6 +470,79 @@ TEST_F(MainTest, ALongNameInTheStatusBarIsElidedWithTheWholeNameAsItsTip) {
     inkAtEdge = inkAtEdge || QColor(image.pixel(edge, y)) != background;
   EXPECT_FALSE(inkAtEdge);
   QToolTip::hideText();
+}
+
+// A panel's text is drawn as it always was, whether it fits, fits to the
+// pixel, ends in spaces or is cut with an ellipsis: the panel's inside equals
+// the shown text drawn plainly in the panel's inner rectangle.
+TEST_F(MainTest, AStatusPanelDrawsItsShownTextWholeOrCut) {
+  class TPlainText : public QWidget {
+   public:
+    QRect Inner;
+    QString Text;
+    void paintEvent(QPaintEvent*) override {
+      QPainter painter(this);
+      painter.fillRect(rect(), palette().window());
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(Inner, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, Text);
+    }
+  };
+  auto main = OpenShown();
+  Game::TStatusPanels& bar = *main->ScannerStatus;
+  const int panel = 3;
+  const QRect inner = bar.PanelRect(panel).adjusted(3, 2, -3, -2);
+  TPlainText plain;
+  plain.setFont(bar.font());
+  plain.setPalette(bar.palette());
+  plain.resize(bar.size());
+  plain.Inner = inner;
+  // Texts a pixel either side of the panel's width, in two kinds of glyph.
+  std::vector<QString> texts = {QStringLiteral("Scout"), QStringLiteral("Scout   "), QStringLiteral("Разведчик Ω"),
+                                QStringLiteral("<b>&amp;</b> x"), QString(80, QChar('W')) + QStringLiteral(" fleet")};
+  for (const QChar glyph : {QChar('W'), QChar('1')}) {
+    int n = 1;
+    while (bar.WidthFor(QString(n + 1, glyph)) <= bar.PanelRect(panel).width()) ++n;
+    for (int k = n - 1; k <= n + 2; ++k) texts.push_back(QString(k, glyph));
+  }
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    bar.SetPanelText(panel, text);
+    plain.Text = bar.ShownText(panel);
+    const QImage shown = bar.grab(inner).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = plain.grab(inner).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(shown == expected);
+  }
+}
+
+// Every panel but the link picture's sits in a one-pixel bevel: dark along
+// its top and left, light along its bottom and right (the light corners
+// over the dark ones), with the bar's own colour round it.
+TEST_F(MainTest, TheStatusBarPanelsHaveTheirBevels) {
+  auto main = OpenShown();
+  Game::TStatusPanels& bar = *main->ScannerStatus;
+  const QImage picture = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb dark = bar.palette().color(QPalette::Mid).rgb();
+  const QRgb light = bar.palette().color(QPalette::Light).rgb();
+  const QRgb window = bar.palette().color(QPalette::Window).rgb();
+  ASSERT_NE(dark, light);
+  ASSERT_EQ(picture.width(), bar.width());
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const QRect r = bar.PanelRect(i).adjusted(1, 1, -1, -1);
+    ASSERT_GT(r.width(), 2);
+    for (int x = r.left(); x < r.right(); ++x) {
+      EXPECT_EQ(picture.pixel(x, r.top()), dark) << x;
+      EXPECT_EQ(picture.pixel(x, r.bottom()), light) << x;
+      EXPECT_EQ(picture.pixel(x, r.top() - 1), window) << x;
+    }
+    for (int y = r.top(); y < r.bottom(); ++y) {
+      EXPECT_EQ(picture.pixel(r.left(), y), dark) << y;
+      EXPECT_EQ(picture.pixel(r.right(), y), light) << y;
+    }
+    EXPECT_EQ(picture.pixel(r.right(), r.top()), light);
+    EXPECT_EQ(picture.pixel(r.right(), r.bottom()), light);
+    EXPECT_EQ(picture.pixel(r.left() - 1, r.top() + 1), window);
+  }
 }
 
 // In a galaxy wider than a thousand light years the coordinate panels grow
