@@ -200,6 +200,13 @@ class MainTest : public TestSupport::QtAppTest {
     ASSERT_TRUE(TheGame().LogIn());
     Game::SyncTargetTime = Game::ServerParams.ModelTime;
   }
+  // Online, with a game day of 86,400 ticks of a second each: the shown
+  // clock steps once a second.
+  void GoOnlineWithSecondTicks() {
+    GoOnline();
+    Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
+    Game::ServerParams.TickMs = 1000;
+  }
 
   // A save of the session writes the game's interface settings first: the
   // file tells whether a save ran since the last look.
@@ -742,9 +749,7 @@ TEST_F(MainTest, ALogoutWhileCatchingUpLeavesNoPercentage) {
 TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   auto main = Open();
   ShowGame(*main);
-  GoOnline();
-  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
-  Game::ServerParams.TickMs = 1000;
+  GoOnlineWithSecondTicks();
   // The session sets the shown clock at each timer message of the server.
   Game::SessionHost().SetDisplayedClock(500, fakeNow);
   const Game::TMainSessionHost& clock = main->GameSessionHost();
@@ -775,9 +780,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   auto main = Open();
   ShowGame(*main);
   ASSERT_NE(Game::MailStore, nullptr);
-  GoOnline();
-  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
-  Game::ServerParams.TickMs = 1000;
+  GoOnlineWithSecondTicks();
   Game::SessionHost().SetDisplayedClock(500, fakeNow);
   const Game::TMainSessionHost& clock = main->GameSessionHost();
   Game::TIdleLoop& loop = main->IdleLoop();
@@ -870,9 +873,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
 TEST_F(MainTest, TheOneSecondWorkRidesTheServersTimerMessage) {
   auto main = Open();
   ShowGame(*main);
-  GoOnline();
-  Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
-  Game::ServerParams.TickMs = 1000;
+  GoOnlineWithSecondTicks();
   uint32_t model = 500;
   Game::SessionHost().SetDisplayedClock(model, fakeNow);
   Game::TIdleLoop& loop = main->IdleLoop();
