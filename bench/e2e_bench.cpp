@@ -29,8 +29,9 @@
 //     samples of a minute each (client_pct and x_server_pct apart);
 //   - IdleCpuBareWindow: the same of a window of plain Qt widgets that shows
 //     only the two changes the idle client shows with nothing moving (the
-//     blinking focus marker and the clock): what the toolkit itself costs on
-//     this machine, the floor under IdleCpu/600/0 (the goal: within 1.3
+//     blinking focus marker and the clock), its pictures sent to the X
+//     server the way the client sends its own: what the toolkit itself costs
+//     on this machine, the floor under IdleCpu/600/0 (the goal: within 1.3
 //     times it);
 //   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
 //     10 Mbit/s) in a network namespace of its own.
@@ -95,6 +96,7 @@
 #include "client/ui/main/map/qtpictures.h"
 #include "client/ui/dialogs/player/race.h"
 #include "orvane/winmain.h"
+#include "platform/ui/displaylink.h"
 // clang-format on
 
 namespace {
@@ -603,6 +605,8 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
 // "idle_cpu_ms <ms>" for the given seconds after two seconds of settling.
 int RunBareWindow(int idleSeconds) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // A floor under the client only when it reaches the X server as the client does.
+  Platform::PrepareDisplayLink();
   static char name[] = "orvane";
   static char* argv[] = {name, nullptr};
   int argc = 1;

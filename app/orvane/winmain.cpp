@@ -77,6 +77,7 @@
 #include "platform/kernel/filewrite.h"
 #include "platform/kernel/kernel.h"
 #include "platform/sound/playfile.h"
+#include "platform/ui/displaylink.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
@@ -160,6 +161,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   Platform::KeepFreedMemory();
   // Before the libraries look for it (and warn when the session names none).
   Platform::PrepareRuntimeFolder();
+  Platform::PrepareDisplayLink();
   PlatformId = 2;
   SetReportUiThread();
   TApplication app(argc, argv);

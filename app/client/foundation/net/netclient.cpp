@@ -107,6 +107,7 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
     m_pReceivedBytes = &m_OwnCounters[tcSocketReceived];
     m_pSentBytes = &m_OwnCounters[tcSocketSent];
   }
+  if (m_pQueue != nullptr && m_WakeFd >= 0) m_pQueue->WakeOnAdd(m_WakeFd);
 }
 
 TNetClient* TNetClient::Create(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword,
@@ -126,6 +127,7 @@ TNetClient::~TNetClient() {
   Stop(-1);
   CloseConnection(0);
   delete[] m_pUndecoded;
+  if (m_pQueue != nullptr && m_WakeFd >= 0) m_pQueue->StopWaking(m_WakeFd);
   if (m_WakeFd >= 0) ::close(m_WakeFd);
   TCriticalSection::TLock lock(ClientLock);
   if (--g_LiveClients == 0) Platform::WSACleanup();
@@ -203,21 +205,25 @@ void TNetClient::FinishRequest(uint8_t state, uint8_t result) {
 // ---------------------------------------------------------------------------
 // The thread body
 
-void TNetClient::IdleSleep(uint32_t milliseconds) {
-  // The wait ends early when the server sends something, when a request is
-  // posted and when the thread is asked to stop; it costs nothing meanwhile.
+uint32_t TNetClient::IdleSleep(uint32_t milliseconds) {
+  // The wait ends early when the server sends something, when a request or a
+  // command is posted and when the thread is asked to stop; it costs nothing
+  // meanwhile.
   Platform::SOCKET socket;
   {
     TCriticalSection::TLock lock(ClientLock);
     socket = m_Socket;
   }
   pollfd waits[2] = {{m_WakeFd, POLLIN, 0}, {socket, POLLIN, 0}};
-  if (StopRequested()) return;
-  // The wake-up is taken only when there is one: an idle connection wakes
-  // every second and at every server message, and each empty read is a call.
-  if (::poll(waits, socket != Platform::INVALID_SOCKET ? 2 : 1, static_cast<int>(milliseconds)) <= 0) return;
+  if (StopRequested()) return 0;
+  const auto start = std::chrono::steady_clock::now();
+  const int ready = ::poll(waits, socket != Platform::INVALID_SOCKET ? 2 : 1, static_cast<int>(milliseconds));
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  if (ready == 0) ++m_IdleWaitsEnded;
+  // The wake-up is taken only when there is one: each empty read is a call.
   uint64_t count;
-  if (m_WakeFd >= 0 && (waits[0].revents & POLLIN)) (void)!::read(m_WakeFd, &count, sizeof count);
+  if (ready > 0 && m_WakeFd >= 0 && (waits[0].revents & POLLIN)) (void)!::read(m_WakeFd, &count, sizeof count);
+  return static_cast<uint32_t>(std::clamp<int64_t>(waited.count(), 0, milliseconds));
 }
 
 bool TNetClient::ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in& address, int& error) {
@@ -305,17 +311,18 @@ int32_t TNetClient::Execute() {
     } else if (outcome == TPoll::Idle) {
       // The idle wait is made without the lock, so that the user interface,
       // which takes it too, never waits on it.
-      IdleSleep(kIdleSleepMs);
-      CountIdleSecond(generation);
+      CountIdleTime(generation, IdleSleep(kIdleWaitMs));
     }
   }
   return 0;
 }
 
-void TNetClient::CountIdleSecond(uint32_t generation) {
+void TNetClient::CountIdleTime(uint32_t generation, uint32_t milliseconds) {
   TCriticalSection::TLock lock(ClientLock);
   if (generation != m_Generation || m_Socket == Platform::INVALID_SOCKET) return;
-  ++m_IdleSeconds;
+  m_IdleMs += milliseconds;
+  m_IdleSeconds += m_IdleMs / 1000;
+  m_IdleMs %= 1000;
   if (m_IdleSeconds > 60u * SvrTimeoutMinutes()) {
     FinishRequest(TCursor::rsFinished, TCursor::rcTimeout);
     CloseConnection(0);
@@ -366,7 +373,7 @@ bool TNetClient::OpenSocket() {
   // The kernel's receive and send buffers keep the system's size: they bound
   // TCP's window, and one frame's worth (what the client reads and sends at a
   // time) would hold a link with any delay to a few kilobytes per round trip.
-  m_IdleSeconds = 0;
+  ResetIdleTime();
   if (Platform::connect(m_Socket, m_Address) == 0) return true;
   const int error = Platform::WSAGetLastError();
   if (error == Platform::WSAEWOULDBLOCK) {
@@ -605,7 +612,7 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
   auto closedHere = [&] { return generation != m_Generation || m_Socket == Platform::INVALID_SOCKET; };
 
   if (readable) {
-    m_IdleSeconds = 0;
+    ResetIdleTime();
     for (uint32_t pass = 0; pass < kFramesPerStep; ++pass) {
       if (m_Flags & sfReceiving) {
         if (!Receive()) return TPoll::Fail;
@@ -688,7 +695,7 @@ bool TNetClient::SendFrame(uint32_t length, int16_t extra) {
 
 bool TNetClient::SendNextBlock() {
   if (Has(TFrameState::LastChunkGone) || Has(TFrameState::Waiting) || (m_Flags & sfSending)) return true;
-  m_IdleSeconds = 0;
+  ResetIdleTime();
   if (m_SendStage == 0) {
     TNetSendBlocks::TBlock* block;
     {
@@ -733,7 +740,7 @@ bool TNetClient::SendNextBlock() {
 }
 
 bool TNetClient::ReceiveBlock() {
-  m_IdleSeconds = 0;
+  ResetIdleTime();
   const TFrame type = static_cast<TFrame>(m_FrameType);
   const bool first = type == TFrame::BlockStart;
   if (first) {
@@ -854,7 +861,7 @@ bool TNetClient::SendHello() {
 }
 
 bool TNetClient::LoginStep() {
-  m_IdleSeconds = 0;
+  ResetIdleTime();
   if (m_pCursor == nullptr) return false;
   const TFrame type = static_cast<TFrame>(m_FrameType);
   switch (type) {

@@ -120,9 +120,17 @@ class TNetClient : public TSocket, public TThread {
   // Connected and logged in: the login is done and blocks flow both ways.
   bool IsLoggedIn() { return (Flags() & static_cast<uint16_t>(TStage::DataPhase)) != 0; }
 
-  // Idle passes (about a second each) since the last traffic; more than 60 x
-  // SvrTimeout of them give up the request. Guarded by ClientLock.
+  // Whole seconds without traffic, counted by the clock over the idle waits;
+  // more than 60 x SvrTimeout of them give up the request. Guarded by
+  // ClientLock, as is the part of a second not yet counted.
   uint32_t m_IdleSeconds;
+  uint32_t m_IdleMs = 0;
+  // Idle waits that ran to their end (none while the server speaks more often
+  // than kIdleWaitMs); for the tests.
+  std::atomic<uint32_t> m_IdleWaitsEnded{0};
+  // The longest idle wait. A server that sends its clock every second ends
+  // each wait before it runs out, so the thread wakes only for the server.
+  static constexpr uint32_t kIdleWaitMs = 3000;
 
  private:
   TNetClient(const char* server, const char* proxy, const char* proxyUser, const char* proxyPassword, uint8_t mode,
@@ -160,9 +168,17 @@ class TNetClient : public TSocket, public TThread {
   void AfterSelectConnecting(uint32_t generation);
   uint8_t Socks5Handshake(uint32_t generation);
   bool HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length, uint32_t deadline);
-  void IdleSleep(uint32_t milliseconds);
+  // Waits until the socket has something, a wake-up comes or the time runs
+  // out; answers the milliseconds waited.
+  uint32_t IdleSleep(uint32_t milliseconds);
   void Wake();
-  void CountIdleSecond(uint32_t generation);
+  // Adds the time of an idle wait to the idle seconds and gives up the request
+  // once they pass the server time-out.
+  void CountIdleTime(uint32_t generation, uint32_t milliseconds);
+  void ResetIdleTime() {
+    m_IdleSeconds = 0;
+    m_IdleMs = 0;
+  }
   uint32_t& Counter(int index) { return m_pCounters[index]; }
 
   uint8_t m_Header[6];

@@ -1,5 +1,7 @@
 #include "client/foundation/net/netsendblocks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -203,7 +205,21 @@ bool TNetSendBlocks::AddBlock(TBlock* block) {
   *m_pLargestBlock = std::max(*m_pLargestBlock, block->m_Size);
   ++*m_pQueuedCount;
   if (m_MemoryCount > kMemoryBlocks) FlushList();
+  if (m_WakeFd >= 0) {
+    const uint64_t one = 1;
+    (void)!::write(m_WakeFd, &one, sizeof one);
+  }
   return true;
+}
+
+void TNetSendBlocks::WakeOnAdd(int fd) {
+  TCriticalSection::TLock lock(SendQueueLock);
+  m_WakeFd = fd;
+}
+
+void TNetSendBlocks::StopWaking(int fd) {
+  TCriticalSection::TLock lock(SendQueueLock);
+  if (m_WakeFd == fd) m_WakeFd = -1;
 }
 
 bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {

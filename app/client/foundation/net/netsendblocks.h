@@ -77,6 +77,12 @@ class TNetSendBlocks {
   // large for a frame to announce (1,048,576 bytes or more), is reported, freed
   // and answers false; the queue stays as it was.
   bool AddBlock(TBlock* block);
+  // The network thread that sends this queue waits on fd (an eventfd) between
+  // server messages: each block queued afterwards wakes it, so that a command
+  // leaves at once. -1 ends that; StopWaking(fd) ends it only while fd is the
+  // one set (a client going away leaves its successor's alone).
+  void WakeOnAdd(int fd);
+  void StopWaking(int fd);
   // Appends [size][data] at the file cache's write offset; the caller keeps data.
   bool Add2GCache(const uint8_t* data, uint32_t size);
 
@@ -157,6 +163,7 @@ class TNetSendBlocks {
   uint32_t* m_pQueuedBytes;
   uint32_t* m_pLargestBlock;
   TString m_Path;
+  int m_WakeFd = -1;
 
   // A block CancelSend could not write back: still held here, not in flight,
   // and given out again by the next Block.

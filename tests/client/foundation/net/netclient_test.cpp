@@ -559,6 +559,52 @@ TEST_F(NetClientTest, SilentServerRunsIntoTheIdleTimeOut) {
   EXPECT_TRUE(m_Server.WaitClosedByClient());
 }
 
+TEST_F(NetClientTest, ACommandQueuedOnAQuietLinkLeavesAtOnce) {
+  StartClient(m_Server.Address());
+  Connect();
+  // The network thread has gone to its idle wait after the login's last frame.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto queued = std::chrono::steady_clock::now();
+  const Bytes command = SeededPattern(40, 5);
+  Queue(command);
+  Bytes block;
+  ASSERT_TRUE(m_Server.ReadBlock(block));
+  EXPECT_EQ(block, command);
+  // Not at the end of the wait, which a server speaking every second would
+  // otherwise be the only one to cut short.
+  EXPECT_LT(std::chrono::steady_clock::now() - queued, std::chrono::milliseconds(500));
+}
+
+TEST_F(NetClientTest, AServerSpeakingEverySecondAndABitWakesTheThreadOnlyForItsMessages) {
+  StartClient(m_Server.Address());
+  Connect();
+  const uint32_t ended = m_pClient->m_IdleWaitsEnded;
+  for (int i = 0; i < 3; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const Bytes message = SeededPattern(30, static_cast<uint8_t>(i));
+    ASSERT_TRUE(m_Server.SendBlock(message, 1));
+    EXPECT_EQ(NextReceived(), message);
+  }
+  // Each idle wait was cut short by the next message.
+  EXPECT_EQ(m_pClient->m_IdleWaitsEnded, ended);
+}
+
+TEST_F(NetClientTest, WakeUpsDoNotCountAsIdleSeconds) {
+  StartClient(m_Server.Address());
+  ASSERT_TRUE(m_Server.Accept());
+  Bytes hello;
+  ASSERT_TRUE(m_Server.Read(10, hello));
+  // The server keeps silent while commands are queued (they wait for the
+  // login) and each one wakes the thread: a second has passed, not ten.
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Queue(SeededPattern(8, static_cast<uint8_t>(i)));
+  }
+  TCriticalSection::TLock lock(ClientLock);
+  EXPECT_EQ(m_Cursor.State, TCursor::rsPosted);
+  EXPECT_LE(m_pClient->m_IdleSeconds, 1u);
+}
+
 TEST_F(NetClientTest, StalledReceiveRunsIntoTheDataTimeOut) {
   DataTimeout = 2;
   StartClient(m_Server.Address());
