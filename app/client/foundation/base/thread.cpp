@@ -1,5 +1,7 @@
 #include "client/foundation/base/thread.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <thread>
@@ -101,6 +103,11 @@ bool TThread::SetPriority(int priority) {
   for (int i = 0; i < 1000 && m_pHandle->kernelId == 0; ++i) Platform::Sleep(1);
   int32_t id = m_pHandle->kernelId;
   return id != 0 && Platform::SetThreadPriority(id, priority);
+}
+
+void SignalWake(int fd) {
+  const uint64_t one = 1;
+  if (fd >= 0) (void)!::write(fd, &one, sizeof one);
 }
 
 }  // namespace Game

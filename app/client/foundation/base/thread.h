@@ -84,4 +84,7 @@ class TThread {
   std::atomic<uint8_t> m_Stop;
 };
 
+// Counts one wake-up on the eventfd a thread waits on (nothing for -1).
+void SignalWake(int fd);
+
 }  // namespace Game

@@ -164,10 +164,7 @@ void TNetClient::Terminate() {
   Wake();
 }
 
-void TNetClient::Wake() {
-  const uint64_t one = 1;
-  if (m_WakeFd >= 0) (void)!::write(m_WakeFd, &one, sizeof one);
-}
+void TNetClient::Wake() { SignalWake(m_WakeFd); }
 
 TString TNetClient::LastError() {
   TCriticalSection::TLock lock(ClientLock);

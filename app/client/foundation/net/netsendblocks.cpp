@@ -1,7 +1,5 @@
 #include "client/foundation/net/netsendblocks.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -205,10 +203,7 @@ bool TNetSendBlocks::AddBlock(TBlock* block) {
   *m_pLargestBlock = std::max(*m_pLargestBlock, block->m_Size);
   ++*m_pQueuedCount;
   if (m_MemoryCount > kMemoryBlocks) FlushList();
-  if (m_WakeFd >= 0) {
-    const uint64_t one = 1;
-    (void)!::write(m_WakeFd, &one, sizeof one);
-  }
+  SignalWake(m_WakeFd);
   return true;
 }
 
