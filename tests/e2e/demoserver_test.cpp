@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "client/foundation/base/report.h"
@@ -28,6 +30,7 @@
 #include "client/model/world/space/marker.h"
 #include "client/model/world/space/markertype.h"
 #include "support/capturedreports.h"
+#include "support/childrun.h"
 #include "support/demo/demomodel.h"
 #include "support/demo/demoserver.h"
 #include "support/tempdir.h"
@@ -214,6 +217,50 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
   EXPECT_STREQ(server->RaceOf("WIRE").RaceName, "Wire Runners");
   EXPECT_EQ(server->RaceOf("WIRE").Emblem, 5);
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+// A test that forks its client beside a server serving a connection: the
+// fork is made inside the hold, while the server's thread stands still (a
+// thread left running may hold a lock of the sanitizer's heap, and the child
+// waited for it for ever); the server goes on afterwards.
+TEST_F(DemoServerTest, AChildIsForkedWhileTheServerStandsStill) {
+  RaceRecord race;
+  race.RaceInfo = 0x21;
+  std::strcpy(race.RaceName, "Fork Walkers");
+  std::strcpy(race.LognName, "FORK");
+  std::strcpy(race.Language, "ENG");
+  Register(race);
+  server->SetTickMs(5);
+  const uint32_t before = server->ModelTime();
+  ASSERT_TRUE(WaitUntil([&] { return server->ModelTime() > before + 3; }, 5000));
+
+  bool inside = false, stood = false;
+  TestSupport::ChildRun child([&inside] { return inside ? 0 : 1; },
+                              [&](const std::function<void()>& fork) {
+                                server->WhileStill([&] {
+                                  const uint32_t held = server->ModelTime();
+                                  inside = true;
+                                  fork();
+                                  inside = false;
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                                  stood = server->ModelTime() == held;
+                                });
+                              });
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_TRUE(stood);
+  const uint32_t after = server->ModelTime();
+  EXPECT_TRUE(WaitUntil([&] { return server->ModelTime() > after + 3; }, 5000));
+
+  // Without a thread in Run there is nobody to wait for.
+  server->Stop();
+  thread.join();
+  thread = std::thread([] {});
+  const auto start = std::chrono::steady_clock::now();
+  bool acted = false;
+  server->WhileStill([&] { acted = true; });
+  EXPECT_TRUE(acted);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 // A demo server started again on the same clock file goes on from the time

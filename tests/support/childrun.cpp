@@ -45,18 +45,21 @@ void WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-ChildRun::ChildRun(const std::function<int()>& body) {
+ChildRun::ChildRun(const std::function<int()>& body, const Around& around) {
   int fds[2];
   if (::pipe(fds) != 0) return;
   std::fflush(nullptr);
-  m_Pid = ::fork();
-  if (m_Pid == 0) {
+  const std::function<void()> fork = [&] {
+    m_Pid = ::fork();
+    if (m_Pid != 0) return;
     ::close(fds[0]);
     g_ChildWrite = fds[1];
     const int code = body();
     std::fflush(nullptr);
     ::_exit(code);
-  }
+  };
+  if (around) around(fork);
+  else fork();
   ::close(fds[1]);
   if (m_Pid < 0) {
     ::close(fds[0]);

@@ -21,8 +21,12 @@ namespace TestSupport {
 class ChildRun {
  public:
   // Forks; the child runs body and ends with _exit(body's result). Call
-  // before the test process makes its QApplication.
-  explicit ChildRun(const std::function<int()>& body);
+  // before the test process makes its QApplication. A test with threads of
+  // its own (a server) passes around, which makes the fork it is given while
+  // they stand still: a thread inside the heap at the fork leaves its lock
+  // taken in the child for ever.
+  using Around = std::function<void(const std::function<void()>& fork)>;
+  explicit ChildRun(const std::function<int()>& body, const Around& around = {});
   ~ChildRun();
   ChildRun(const ChildRun&) = delete;
   ChildRun& operator=(const ChildRun&) = delete;

@@ -914,21 +914,33 @@ class LongPlay : public TestSupport::DemoProgramTest {
     return false;
   }
 
+  // A step of the play as it happens, with the seconds since the test began:
+  // a play that stalls and is ended from outside still shows how far it got.
+  void Progress(const std::string& what) const {
+    std::printf("long play: %.1f s: %s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Began).count(), what.c_str());
+    std::fflush(stdout);
+  }
+  const std::chrono::steady_clock::time_point m_Began = std::chrono::steady_clock::now();
+
   // Plays one run in a child process and follows it to its end.
   RunSeen Follow(uint32_t until, Player::End end, bool firstRun, std::chrono::seconds limit) {
     RunSeen seen;
+    const std::string which = firstRun ? "the first run" : "the second run";
     const DemoGalaxy& galaxy = server->Galaxy();
-    ChildRun child([&galaxy, until, end, firstRun] {
-      Player player(galaxy, kServerName, until, end, firstRun);
-      TWatch run;
-      run.limit = std::chrono::seconds(600);
-      run.plays = &Player::Plays;
-      run.closeWindows = [&player] { player.CloseWindows(); };
-      run.step = [&player](const std::function<void()>& finish) { player.Tick(finish); };
-      const int code = RunWatched(run);
-      for (const std::string& modal : run.modals) ChildRun::Say("note modal window " + modal);
-      return code;
-    });
+    ChildRun child(
+        [&galaxy, until, end, firstRun] {
+          Player player(galaxy, kServerName, until, end, firstRun);
+          TWatch run;
+          run.limit = std::chrono::seconds(600);
+          run.plays = &Player::Plays;
+          run.closeWindows = [&player] { player.CloseWindows(); };
+          run.step = [&player](const std::function<void()>& finish) { player.Tick(finish); };
+          const int code = RunWatched(run);
+          for (const std::string& modal : run.modals) ChildRun::Say("note modal window " + modal);
+          return code;
+        },
+        [this](const std::function<void()>& fork) { server->WhileStill(fork); });
     if (!child.Started()) {
       seen.notes.push_back("no child process");
       return seen;
@@ -950,6 +962,7 @@ class LongPlay : public TestSupport::DemoProgramTest {
       if (now - start > limit && !overtime) {
         overtime = true;
         seen.notes.push_back("the run took too long");
+        Progress(which + " took too long");
         child.Kill();
       }
       // Once playing, the child reports its heap every second, in modal
@@ -958,6 +971,7 @@ class LongPlay : public TestSupport::DemoProgramTest {
       if (seen.readyAt != 0 && now - lastWord > kSilenceLimit && !overtime) {
         overtime = true;
         seen.notes.push_back("the player fell silent while giving " + lastOrder);
+        Progress(which + " fell silent");
         child.Kill();
       }
       std::string line;
@@ -990,19 +1004,24 @@ class LongPlay : public TestSupport::DemoProgramTest {
         words >> seen.readyAt;
         // The run's own entry into the game is the last login so far.
         seen.enteredWhole = server->LastLoginWasFull();
+        Progress(which + " is playing from model time " + std::to_string(seen.readyAt));
       } else if (what == "cut") {
         if (!WaitDelivered()) seen.notes.push_back("orders undelivered before a cut");
         server->CutConnection();
         ++seen.cuts;
+        Progress("cut " + std::to_string(seen.cuts) + " of " + which + " after " + std::to_string(orders.size()) +
+                 " orders");
       } else if (what == "kill") {
         if (!WaitDelivered()) seen.notes.push_back("orders undelivered before the kill");
         child.Kill();
         seen.killed = true;
+        Progress(which + " killed at model time " + std::to_string(server->ModelTime()));
       } else {
         seen.notes.push_back(line);
       }
     }
     seen.code = child.Wait();
+    Progress(which + " ended with " + std::to_string(seen.code));
     return seen;
   }
 };
@@ -1023,7 +1042,6 @@ double Mb(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0)
 
 TEST_F(LongPlay, HalfAnHourOfOrdersThroughCutsAndAKillReachesTheServerOnceEachInOrder) {
   const uint32_t start = server->ModelTime();
-  const auto began = std::chrono::steady_clock::now();
 
   // The first run: registered, played until halfway, killed.
   const RunSeen first = Follow(start + kKillAt, Player::End::Kill, true, std::chrono::seconds(200));
@@ -1046,6 +1064,7 @@ TEST_F(LongPlay, HalfAnHourOfOrdersThroughCutsAndAKillReachesTheServerOnceEachIn
   third.step = [&](const std::function<void()>& finish) {
     if (!opened.loaded && (UniverseState & usLoaded)) {
       opened.loaded = true;
+      Progress("the third start has loaded the saved game");
       TestSupport::EachWorldObject([&](TListObject* o) {
         const bool own = o->Object.IdOwner == DemoGalaxy::SelfNumber;
         opened.ownFleets += own && o->Type() == otFleet ? 1 : 0;
@@ -1055,11 +1074,14 @@ TEST_F(LongPlay, HalfAnHourOfOrdersThroughCutsAndAKillReachesTheServerOnceEachIn
           std::make_unique<TestSupport::CommandRecorder>([this](const Bytes& b) { orders.emplace_back("third", b); });
     }
     if (opened.loaded && server->Logins() > loginsBefore && GServer != nullptr && GServer->IsLoggedIn() &&
-        TUniverse::CanSendCommands())
+        TUniverse::CanSendCommands()) {
+      Progress("the third start is logged in; it closes");
       finish();
+    }
   };
   EXPECT_EQ(RunWatched(third), 0);
-  const auto wall = std::chrono::steady_clock::now() - began;
+  Progress("the third start has closed");
+  const auto wall = std::chrono::steady_clock::now() - m_Began;
 
   // The figures.
   const auto [firstHeapA, firstHeapB] = HalfGrowth(first.heap, 5000);

@@ -110,12 +110,40 @@ void DemoServer::Run(const std::function<void(const std::string&)>& log) {
   auto say = [&](const std::string& line) {
     if (log) log(line);
   };
+  m_Running = true;
   while (!m_Stop) {
+    StandStillWhenAsked();
     if (!m_Server.Accept(200)) continue;
     m_Cut = false;
     ServeConnection(say);
     m_Server.Cut();
   }
+  std::lock_guard<std::mutex> lock(m_HoldLock);
+  m_Running = false;
+  m_HoldChanged.notify_all();
+}
+
+void DemoServer::WhileStill(const std::function<void()>& act) {
+  {
+    std::unique_lock<std::mutex> lock(m_HoldLock);
+    m_HoldAsked = true;
+    m_HoldChanged.wait_for(lock, std::chrono::seconds(5), [this] { return m_Standing || !m_Running; });
+  }
+  act();
+  {
+    std::lock_guard<std::mutex> lock(m_HoldLock);
+    m_HoldAsked = false;
+  }
+  m_HoldChanged.notify_all();
+}
+
+void DemoServer::StandStillWhenAsked() {
+  if (!m_HoldAsked) return;
+  std::unique_lock<std::mutex> lock(m_HoldLock);
+  m_Standing = true;
+  m_HoldChanged.notify_all();
+  m_HoldChanged.wait(lock, [this] { return !m_HoldAsked || m_Stop; });
+  m_Standing = false;
 }
 
 void DemoServer::SendClosingMail() {
@@ -245,6 +273,7 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
 
   int64_t nextTick = NowMs() + m_TickMs;
   while (!m_Stop && !m_Cut) {
+    StandStillWhenAsked();
     const int64_t now = NowMs();
     if (now >= nextTick) {
       nextTick += m_TickMs;

@@ -22,6 +22,7 @@
 //     its first frame, to show that the client sends that block again whole.
 #pragma once
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -90,7 +91,19 @@ class DemoServer {
   // Serves one connection after another until Stop() (callable from another
   // thread). log receives one line per event (none of them holds a secret).
   void Run(const std::function<void(const std::string&)>& log = {});
-  void Stop() { m_Stop = true; }
+  void Stop() {
+    m_Stop = true;
+    { const std::lock_guard<std::mutex> lock(m_HoldLock); }
+    m_HoldChanged.notify_all();
+  }
+  // Runs act while the thread in Run stands still at the top of its next pass
+  // (waiting for a client, or between two polls of the connection), then lets
+  // it go on; act does not wait past 5 s for a thread held up longer (in the
+  // middle of a client's block). A test forks its children in act: a thread
+  // left running may hold a lock of the heap at the fork, and the sanitizer's
+  // heap (unlike the C library's) takes no care of that, so the child would
+  // wait for it for ever. Callable from another thread.
+  void WhileStill(const std::function<void()>& act);
   // Ends the current connection from the server's side (the client then
   // reconnects); callable from another thread.
   void CutConnection() { m_Cut = true; }
@@ -276,6 +289,14 @@ class DemoServer {
   std::atomic<uint32_t> m_MapRefreshes{0};
   std::atomic<bool> m_HoldMapRefresh{false};
   mutable std::mutex m_Lock;
+  // WhileStill: asked and granted, under m_HoldLock (asked is read without it
+  // too, at every pass); whether a thread is in Run.
+  void StandStillWhenAsked();
+  std::mutex m_HoldLock;
+  std::condition_variable m_HoldChanged;
+  std::atomic<bool> m_HoldAsked{false};
+  bool m_Standing = false;
+  std::atomic<bool> m_Running{false};
   std::vector<Bytes> m_Received;
   std::vector<SentMail> m_Mail;
   // Messages waiting for the next tick.
