@@ -99,6 +99,16 @@ class DemoServerTest : public ::testing::Test {
     thread.join();
   }
 
+  // A race of that name and login name, in English.
+  static RaceRecord Race(const char* name, const char* login) {
+    RaceRecord race;
+    race.RaceInfo = 0x21;
+    std::strcpy(race.RaceName, name);
+    std::strcpy(race.LognName, login);
+    std::strcpy(race.Language, "ENG");
+    return race;
+  }
+
   // Registers the race and waits for the login to be done.
   void Register(const RaceRecord& race) {
     client = TNetClient::Create(server->Address().c_str(), "", "", "", TNetClient::cmDirect, &stream, &queue, counters);
@@ -141,11 +151,7 @@ class DemoServerTest : public ::testing::Test {
 };
 
 TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswered) {
-  RaceRecord race;
-  race.RaceInfo = 0x21;
-  std::strcpy(race.RaceName, "Wire Walkers");
-  std::strcpy(race.LognName, "WIRE");
-  std::strcpy(race.Language, "ENG");
+  const RaceRecord race = Race("Wire Walkers", "WIRE");
   Register(race);
   // The client is logged in once it has answered; the server counts the
   // login on its own thread just after.
@@ -224,12 +230,7 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
 // thread left running may hold a lock of the sanitizer's heap, and the child
 // waited for it for ever); the server goes on afterwards.
 TEST_F(DemoServerTest, AChildIsForkedWhileTheServerStandsStill) {
-  RaceRecord race;
-  race.RaceInfo = 0x21;
-  std::strcpy(race.RaceName, "Fork Walkers");
-  std::strcpy(race.LognName, "FORK");
-  std::strcpy(race.Language, "ENG");
-  Register(race);
+  Register(Race("Fork Walkers", "FORK"));
   server->SetTickMs(5);
   const uint32_t before = server->ModelTime();
   ASSERT_TRUE(WaitUntil([&] { return server->ModelTime() > before + 3; }, 5000));
