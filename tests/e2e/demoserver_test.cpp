@@ -253,7 +253,7 @@ TEST_F(DemoServerTest, AChildIsForkedWhileTheServerStandsStill) {
   const uint32_t after = server->ModelTime();
   EXPECT_TRUE(WaitUntil([&] { return server->ModelTime() > after + 3; }, 5000));
 
-  // Without a thread in Run there is nobody to wait for.
+  // A stopped server has nothing to hold.
   server->Stop();
   thread.join();
   thread = std::thread([] {});
@@ -262,6 +262,22 @@ TEST_F(DemoServerTest, AChildIsForkedWhileTheServerStandsStill) {
   server->WhileStill([&] { acted = true; });
   EXPECT_TRUE(acted);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// A test forks its first child just after it has started the server's
+// thread: the hold waits for that thread too, which stands still at its first
+// pass (a thread still starting up allocates as much as a serving one).
+TEST(DemoServerHold, AThreadJustStartedIsHeldAtItsFirstPass) {
+  for (int round = 0; round < 5; ++round) {
+    DemoServer fresh(DemoServer::Options{});
+    ASSERT_TRUE(fresh.Listening());
+    std::thread serving([&fresh] { fresh.Run(); });
+    bool standing = false;
+    fresh.WhileStill([&] { standing = fresh.Standing(); });
+    fresh.Stop();
+    serving.join();
+    ASSERT_TRUE(standing) << "round " << round;
+  }
 }
 
 // A demo server started again on the same clock file goes on from the time

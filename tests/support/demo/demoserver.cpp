@@ -110,7 +110,6 @@ void DemoServer::Run(const std::function<void(const std::string&)>& log) {
   auto say = [&](const std::string& line) {
     if (log) log(line);
   };
-  m_Running = true;
   while (!m_Stop) {
     StandStillWhenAsked();
     if (!m_Server.Accept(200)) continue;
@@ -118,16 +117,13 @@ void DemoServer::Run(const std::function<void(const std::string&)>& log) {
     ServeConnection(say);
     m_Server.Cut();
   }
-  std::lock_guard<std::mutex> lock(m_HoldLock);
-  m_Running = false;
-  m_HoldChanged.notify_all();
 }
 
 void DemoServer::WhileStill(const std::function<void()>& act) {
   {
     std::unique_lock<std::mutex> lock(m_HoldLock);
     m_HoldAsked = true;
-    m_HoldChanged.wait_for(lock, std::chrono::seconds(5), [this] { return m_Standing || !m_Running; });
+    m_HoldChanged.wait_for(lock, std::chrono::seconds(5), [this] { return m_Standing || m_Stop; });
   }
   act();
   {

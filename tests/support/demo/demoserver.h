@@ -98,12 +98,19 @@ class DemoServer {
   }
   // Runs act while the thread in Run stands still at the top of its next pass
   // (waiting for a client, or between two polls of the connection), then lets
-  // it go on; act does not wait past 5 s for a thread held up longer (in the
-  // middle of a client's block). A test forks its children in act: a thread
-  // left running may hold a lock of the heap at the fork, and the sanitizer's
-  // heap (unlike the C library's) takes no care of that, so the child would
-  // wait for it for ever. Callable from another thread.
+  // it go on. A thread just made and not yet in Run is waited for too: it
+  // stands still at its first pass. act does not wait past 5 s (a thread held
+  // up in the middle of a client's block, or none at all), nor on a stopped
+  // server. A test forks its children in act: a thread left running may hold
+  // a lock of the heap at the fork, and the sanitizer's heap (unlike the C
+  // library's) takes no care of that, so the child would wait for it for
+  // ever. Callable from another thread.
   void WhileStill(const std::function<void()>& act);
+  // Whether the thread in Run stands still for WhileStill now (for the tests).
+  bool Standing() const {
+    const std::lock_guard<std::mutex> lock(m_HoldLock);
+    return m_Standing;
+  }
   // Ends the current connection from the server's side (the client then
   // reconnects); callable from another thread.
   void CutConnection() { m_Cut = true; }
@@ -290,13 +297,12 @@ class DemoServer {
   std::atomic<bool> m_HoldMapRefresh{false};
   mutable std::mutex m_Lock;
   // WhileStill: asked and granted, under m_HoldLock (asked is read without it
-  // too, at every pass); whether a thread is in Run.
+  // too, at every pass).
   void StandStillWhenAsked();
-  std::mutex m_HoldLock;
+  mutable std::mutex m_HoldLock;
   std::condition_variable m_HoldChanged;
   std::atomic<bool> m_HoldAsked{false};
   bool m_Standing = false;
-  std::atomic<bool> m_Running{false};
   std::vector<Bytes> m_Received;
   std::vector<SentMail> m_Mail;
   // Messages waiting for the next tick.
