@@ -24,6 +24,7 @@
 #include "client/session/fixture.h"
 #include "client/ui/main/frame/main.h"
 #include "orvane/winmain.h"
+#include "support/childrun.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
 #include "support/tempdir.h"
@@ -104,6 +105,12 @@ class DemoProgramTest : public ::testing::Test {
                    "[Head]\nCounter=2\nCurrent=1\n[Lang0]\nId=ENG\nName=English\nCharSet=0\n"
                    "[Lang1]\nId=RUS\nName=Russian\nCharSet=204\n");
     WriteFileBytes(folder + "/STARTUP.INI", "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
+  }
+
+  // What a ChildRun of this test forks inside: the demo server's thread
+  // stands still meanwhile (see DemoServer::WhileStill).
+  TestSupport::ChildRun::Around ServerStandingStill() {
+    return [this](const std::function<void()>& fork) { server->WhileStill(fork); };
   }
 
   // Runs the client's program start with these hooks; what it returns.

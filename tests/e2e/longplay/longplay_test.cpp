@@ -940,7 +940,7 @@ class LongPlay : public TestSupport::DemoProgramTest {
           for (const std::string& modal : run.modals) ChildRun::Say("note modal window " + modal);
           return code;
         },
-        [this](const std::function<void()>& fork) { server->WhileStill(fork); });
+        ServerStandingStill());
     if (!child.Started()) {
       seen.notes.push_back("no child process");
       return seen;

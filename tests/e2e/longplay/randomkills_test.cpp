@@ -154,8 +154,7 @@ TEST_F(RandomKills, KilledAtRandomMomentsThePlayLosesAndDoublesNothing) {
   for (int run = 0; run <= kKilledRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const bool last = run == kKilledRuns;
-    ChildRun child([run, last] { return PlayRun(run, last); },
-                   [this](const std::function<void()>& fork) { server->WhileStill(fork); });
+    ChildRun child([run, last] { return PlayRun(run, last); }, ServerStandingStill());
     ASSERT_TRUE(child.Started());
     const size_t firstOrder = orders.size();
     std::chrono::steady_clock::time_point readyAt{};
