@@ -26,7 +26,9 @@
 //     figures are put beside (ratios in the counters);
 //   - IdleCpu: the logged-in client left alone: the CPU the client and the X
 //     server (its repaints' other half) use together, the median of three
-//     samples of a minute each (client_pct and x_server_pct apart);
+//     samples of a minute each (client_pct and x_server_pct apart, and
+//     window_thread_pct: the client's window thread alone, without its
+//     network client's);
 //   - IdleCpuBareWindow: the same of a window of plain Qt widgets that shows
 //     only the two changes the idle client shows with nothing moving (the
 //     blinking focus marker and the clock), its pictures sent to the X
@@ -362,12 +364,21 @@ double ProcessCpuMs(pid_t pid) {
   return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The calling thread's time on a CPU so far, in ms.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Idle CPU over three samples of the given seconds each, one after the other
-// on the event loop: the client's (this process) and the X server's it shows
-// its windows on; then done() with the medians. What the X server spends on
-// the client's repaints is the client's cost too.
+// on the event loop: the client's (this process), its window thread's alone
+// (the one the samples run on; the rest is the other threads', the network
+// client's among them) and the X server's it shows its windows on; then
+// done() with the medians. What the X server spends on the client's repaints
+// is the client's cost too.
 struct TIdleSamples {
-  std::vector<double> client, server;
+  std::vector<double> client, window, server;
   static double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -376,9 +387,10 @@ struct TIdleSamples {
 };
 void SampleIdle(int seconds, TIdleSamples& samples, const std::function<void()>& done) {
   const pid_t x = XServerPid();
-  const double client = CpuMs(), server = ProcessCpuMs(x);
+  const double client = CpuMs(), window = ThreadCpuMs(), server = ProcessCpuMs(x);
   QTimer::singleShot(seconds * 1000, [=, &samples] {
     samples.client.push_back(CpuMs() - client);
+    samples.window.push_back(ThreadCpuMs() - window);
     samples.server.push_back(ProcessCpuMs(x) - server);
     if (samples.client.size() < 3) SampleIdle(seconds, samples, done);
     else done();
@@ -584,7 +596,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   }
   std::printf(
       "login_ms %.1f galaxy_ms %.1f redraw_ms %.2f peak_kb %ld objects %llu idle_cpu_ms %.1f idle_client_ms %.1f "
-      "idle_x_ms %.1f wizard_ms %.1f\n",
+      "idle_x_ms %.1f wizard_ms %.1f idle_window_ms %.1f\n",
       Ms(drawn - start), Ms(drawn - loaded), redrawMs, StatusKb("VmHWM"), static_cast<unsigned long long>(held),
       TIdleSamples::Median([&] {
         std::vector<double> sum;
@@ -592,7 +604,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         return sum;
       }()),
       TIdleSamples::Median(idle.client), TIdleSamples::Median(idle.server),
-      finished == Clock::time_point() ? 0.0 : Ms(finished - start));
+      finished == Clock::time_point() ? 0.0 : Ms(finished - start), TIdleSamples::Median(idle.window));
   return 0;
 }
 
@@ -676,8 +688,8 @@ int RunBareWindow(int idleSeconds) {
   app.exec();
   std::vector<double> sum;
   for (size_t i = 0; i < idle.client.size(); ++i) sum.push_back(idle.client[i] + idle.server[i]);
-  std::printf("idle_cpu_ms %.1f idle_client_ms %.1f idle_x_ms %.1f\n", TIdleSamples::Median(sum),
-              TIdleSamples::Median(idle.client), TIdleSamples::Median(idle.server));
+  std::printf("idle_cpu_ms %.1f idle_client_ms %.1f idle_x_ms %.1f idle_window_ms %.1f\n", TIdleSamples::Median(sum),
+              TIdleSamples::Median(idle.client), TIdleSamples::Median(idle.server), TIdleSamples::Median(idle.window));
   return 0;
 }
 
@@ -713,7 +725,8 @@ std::string RunToEnd(const std::vector<std::string>& args, const std::string& ou
 }
 
 struct ClientFigures {
-  double loginMs = 0, galaxyMs = 0, redrawMs = 0, idleCpuMs = 0, idleClientMs = 0, idleXMs = 0, wizardMs = 0;
+  double loginMs = 0, galaxyMs = 0, redrawMs = 0, idleCpuMs = 0, idleClientMs = 0, idleXMs = 0, wizardMs = 0,
+         idleWindowMs = 0;
   long peakKb = 0;
   unsigned long long objects = 0;
   std::string failure;
@@ -802,9 +815,9 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
       std::sscanf(
           result.c_str() + at,
           "login_ms %lf galaxy_ms %lf redraw_ms %lf peak_kb %ld objects %llu idle_cpu_ms %lf idle_client_ms %lf "
-          "idle_x_ms %lf wizard_ms %lf",
+          "idle_x_ms %lf wizard_ms %lf idle_window_ms %lf",
           &figures.loginMs, &figures.galaxyMs, &figures.redrawMs, &figures.peakKb, &figures.objects, &figures.idleCpuMs,
-          &figures.idleClientMs, &figures.idleXMs, &figures.wizardMs) != 9) {
+          &figures.idleClientMs, &figures.idleXMs, &figures.wizardMs, &figures.idleWindowMs) != 10) {
     const size_t failed = result.find("failed ");
     figures.failure = failed != std::string::npos ? result.substr(failed, 200) : "the client gave no figures";
   }
@@ -836,6 +849,7 @@ void BM_IdleCpu(benchmark::State& state) {
     state.SetIterationTime(figures.idleCpuMs / 1000.0);
     state.counters["idle_cpu_pct"] = figures.idleCpuMs / (kSeconds * 10.0);
     state.counters["client_pct"] = figures.idleClientMs / (kSeconds * 10.0);
+    state.counters["window_thread_pct"] = figures.idleWindowMs / (kSeconds * 10.0);
     state.counters["x_server_pct"] = figures.idleXMs / (kSeconds * 10.0);
     state.counters["objects"] = static_cast<double>(figures.objects);
   }
@@ -850,13 +864,15 @@ void BM_IdleCpuBareWindow(benchmark::State& state) {
     const std::string text = RunToEnd({"/proc/self/exe", "--bare-window", std::to_string(kSeconds)}, log.string());
     fs::remove(log);
     const size_t at = text.rfind("idle_cpu_ms ");
-    double idleCpuMs = 0, clientMs = 0, xMs = 0;
-    if (at == std::string::npos || std::sscanf(text.c_str() + at, "idle_cpu_ms %lf idle_client_ms %lf idle_x_ms %lf",
-                                               &idleCpuMs, &clientMs, &xMs) != 3)
+    double idleCpuMs = 0, clientMs = 0, xMs = 0, windowMs = 0;
+    if (at == std::string::npos ||
+        std::sscanf(text.c_str() + at, "idle_cpu_ms %lf idle_client_ms %lf idle_x_ms %lf idle_window_ms %lf",
+                    &idleCpuMs, &clientMs, &xMs, &windowMs) != 4)
       return state.SkipWithError("the bare window gave no figures");
     state.SetIterationTime(idleCpuMs / 1000.0);
     state.counters["idle_cpu_pct"] = idleCpuMs / (kSeconds * 10.0);
     state.counters["client_pct"] = clientMs / (kSeconds * 10.0);
+    state.counters["window_thread_pct"] = windowMs / (kSeconds * 10.0);
     state.counters["x_server_pct"] = xMs / (kSeconds * 10.0);
   }
 }
