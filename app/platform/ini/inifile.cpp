@@ -159,7 +159,12 @@ void TIniFile::Parse(const std::string& bytes) {
         if (!key.empty()) {
           line.isEntry = true;
           line.key = std::string(key);
-          line.value = std::string(Unquote(Trim(t.substr(eq + 1))));
+          // A CR inside a value cannot be written back (a write keeps a
+          // value on one line), so it is dropped as the value is read: what
+          // is read then survives being saved and read again.
+          std::string stored(t.substr(eq + 1));
+          std::erase(stored, '\r');
+          line.value = std::string(Unquote(Trim(stored)));
         }
       }
     }

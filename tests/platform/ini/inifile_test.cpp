@@ -279,6 +279,29 @@ TEST(IniFile, WrittenValuesReadBackAsTheyWere) {
   }
 }
 
+// A CR inside a value (not at the line's end) cannot be stored by a write:
+// the value reads without it, so that saving what was read and reading it
+// again gives the same value.
+TEST(IniFile, ValuesReadAsAWriteWouldStoreThem) {
+  TempDir dir;
+  const std::string path = dir.File("MIDCR.INI");
+  const struct {
+    const char* line;
+    const char* value;
+  } cases[] = {{"K=a\rb", "ab"}, {"K=\"a\r\"", "a"}, {"K= \r x \r", "x"}, {"K=\r'q'", "q"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteFileBytes(path, std::string("[S]\n") + c.line + "\nOther=1\n"));
+    TIniFile ini(path);
+    const std::string read = ini.ReadString("S", "K", "?");
+    EXPECT_EQ(read, c.value) << c.line;
+    // Another key's write keeps the line as it stands; the value reads alike.
+    ASSERT_TRUE(ini.WriteInteger("S", "Other", 2));
+    EXPECT_EQ(TIniFile(path).ReadString("S", "K", "?"), read) << c.line;
+    ASSERT_TRUE(ini.WriteString("S", "K", read));
+    EXPECT_EQ(TIniFile(path).ReadString("S", "K", "?"), read) << c.line;
+  }
+}
+
 TEST(IniFile, NamesCompareInTheCurrentCodePageAndValuesStayBytes) {
   TempDir dir;
   const std::string path = dir.File("CP.INI");
