@@ -37,7 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.assign(data + 1, data + size);
   }
   SessionFuzz::WriteFile(world.StarMapPath(), file.data(), file.size());
-  Game::ResetServerParams();
+  // The program never sets the parameters back while a game's model lives: a
+  // model an earlier input left keeps the ones it was built by, and a load
+  // that fails must leave them so.
+  if (Game::ObjectDatabase == nullptr) Game::ResetServerParams();
   Game::Universe->Registration.StarMapId = world.galaxy.generation;
   Game::Universe->LoadStarMap(false);
   SessionFuzz::CheckModel();

@@ -150,8 +150,13 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     return false;
   }
   const uint32_t modelTime = ServerParams.ModelTime;
+  const TServerParamsState kept = KeepServerParams();
   if (!LoadStarMapServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
     reject();
+    // The record read in part or unusable is not the game's: a game in play
+    // (a new map that came damaged) goes on with its own grid and calendar,
+    // which its objects' sectors were laid out by.
+    PutBackServerParams(kept);
     ServerParams.StarMapId = 0;
     ReportFileError(8, "Cannot read the file %s", path.c_str());
     return false;

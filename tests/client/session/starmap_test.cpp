@@ -140,6 +140,49 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
 }
 
+// Found by fuzzing: a new map whose parameters read in part, or read whole
+// but unusable, left them in place of the game's. The game in play went on
+// with another grid than its objects were laid out by (and would have saved
+// it). They are now put back, and every object stays in its own sector.
+TEST_F(StarMap, ANewMapWithAnUnusableHeadLeavesTheGamesParameters) {
+  struct Case {
+    const char* name;
+    void (*change)(TestSupport::Galaxy&);
+    size_t cut;  // bytes of the file kept; 0: the whole file
+  } cases[] = {
+      {"grid too large", [](TestSupport::Galaxy& g) { g.sectorCount = 257 * 257; }, 0},
+      {"cut after the universe size", [](TestSupport::Galaxy& g) { g.universeSize = 7; }, 100},
+  };
+  galaxy.planets = {{100, 100, 1}, {2600, 100, 2}, {9999, 9999, 3}};
+  galaxy.planetCount = 3;
+  WriteStarMap();
+  OpenGame();
+  ASSERT_TRUE(UniverseState & usLoaded);
+  const uint32_t size = ServerParams.UniverseSize, sectors = ServerParams.SectorCount;
+  const int32_t units = UniverseUnits, perSide = SectorsPerSide, sectorSize = SectorSize;
+  for (const Case& c : cases) {
+    TestSupport::Galaxy g = galaxy;
+    c.change(g);
+    std::vector<uint8_t> file = g.StarMapFile();
+    if (c.cut != 0) file.resize(c.cut);
+    Feed(NewStarMapMessage(file));
+    Universe->ProcessUniverse();
+    EXPECT_EQ(ServerParams.UniverseSize, size) << c.name;
+    EXPECT_EQ(ServerParams.SectorCount, sectors) << c.name;
+    EXPECT_EQ(UniverseUnits, units) << c.name;
+    EXPECT_EQ(SectorsPerSide, perSide) << c.name;
+    EXPECT_EQ(SectorSize, sectorSize) << c.name;
+    ASSERT_NE(ObjectDatabase, nullptr) << c.name;
+    uint32_t objects = 0;
+    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
+      TSector& s = ObjectDatabase->Sector(i);
+      for (TListObject* o = s.Head(lsY); o != nullptr; o = o->NextY(), ++objects)
+        EXPECT_EQ(ObjectDatabase->HoldingSector(o->Position.x, o->Position.y), &s) << c.name;
+    }
+    EXPECT_EQ(objects, 3u) << c.name;
+  }
+}
+
 // A kill at any step of taking in a new star map: the next start opens the
 // game, from the old map and database or from the new ones.
 TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {

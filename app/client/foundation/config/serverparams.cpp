@@ -130,4 +130,30 @@ void ResetServerParams() {
   for (TMineFieldKind& kind : MineFieldKinds) kind.HitPercent = 0.0f;
 }
 
+TServerParamsState KeepServerParams() {
+  TServerParamsState state;
+  state.Params = ServerParams;
+  state.UniverseUnits = UniverseUnits;
+  state.SectorsPerSide = SectorsPerSide;
+  state.SectorSize = SectorSize;
+  state.HalfSectorSize = HalfSectorSize;
+  std::memcpy(state.DurationSpans, DurationSpans, sizeof DurationSpans);
+  std::memcpy(state.PatrolRanges, PatrolRanges, sizeof PatrolRanges);
+  state.SyncTargetTime = SyncTargetTime;
+  for (int k = 0; k < 2; ++k) state.HitPercent[k] = MineFieldKinds[k].HitPercent;
+  return state;
+}
+
+void PutBackServerParams(const TServerParamsState& state) {
+  ServerParams = state.Params;
+  UniverseUnits = state.UniverseUnits;
+  SectorsPerSide = state.SectorsPerSide;
+  SectorSize = state.SectorSize;
+  HalfSectorSize = state.HalfSectorSize;
+  std::memcpy(DurationSpans, state.DurationSpans, sizeof DurationSpans);
+  std::memcpy(PatrolRanges, state.PatrolRanges, sizeof PatrolRanges);
+  SyncTargetTime = state.SyncTargetTime;
+  for (int k = 0; k < 2; ++k) MineFieldKinds[k].HitPercent = state.HitPercent[k];
+}
+
 }  // namespace Game

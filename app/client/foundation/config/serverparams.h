@@ -88,4 +88,21 @@ bool ServerParamsUsable();
 // Back to the values before any load (record, derived values and mine kinds).
 void ResetServerParams();
 
+// The record and every value derived from it, as they stand: kept before a
+// record is read in their place, and put back when that record proves
+// unusable, so that a game in play goes on with its own.
+struct TServerParamsState {
+  TServerParams Params;
+  int32_t UniverseUnits = 0;
+  int32_t SectorsPerSide = 0;
+  int32_t SectorSize = 0;
+  int32_t HalfSectorSize = 0;
+  uint32_t DurationSpans[8] = {};
+  int32_t PatrolRanges[8] = {};
+  uint32_t SyncTargetTime = 0;
+  float HitPercent[2] = {};
+};
+TServerParamsState KeepServerParams();
+void PutBackServerParams(const TServerParamsState& state);
+
 }  // namespace Game
