@@ -35,7 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Past 2^53 a double holds no step of five apart from the next.
     FUZZ_CHECK(s.Step == 1 || std::fmod(s.Step, 5) == 0 || s.Step >= 9007199254740992.0);
     if (span > 1) FUZZ_CHECK(Ends(s, span, room, tick));
-    if (span >= 0 && span < 20000) {
+    // The one-by-one search is the reference only where products round as
+    // finely as a double allows: room and label sizes below the smallest
+    // normal double (no chart has them) round their products so coarsely
+    // that steps far below the first fitting one seem to fit too.
+    const bool fine = std::fpclassify(room) != FP_SUBNORMAL && std::fpclassify(tick) != FP_SUBNORMAL;
+    if (span >= 0 && span < 20000 && fine) {
       Game::TChartStep slow;
       for (int i = 0;; ++i) {
         slow.Step = i == 0 ? 1 : 5 * i;
