@@ -307,10 +307,11 @@ long StatusKb(const char* key) {
   return 0;
 }
 
-// The process user and system time so far, in ms.
-double CpuMs() {
+// Time on a CPU so far, in ms: this process's (RUSAGE_SELF) or the calling
+// thread's alone (RUSAGE_THREAD).
+double CpuMs(int who = RUSAGE_SELF) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
          (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
@@ -364,13 +365,6 @@ double ProcessCpuMs(pid_t pid) {
   return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// The calling thread's time on a CPU so far, in ms.
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // Idle CPU over three samples of the given seconds each, one after the other
 // on the event loop: the client's (this process), its window thread's alone
 // (the one the samples run on; the rest is the other threads', the network
@@ -387,10 +381,10 @@ struct TIdleSamples {
 };
 void SampleIdle(int seconds, TIdleSamples& samples, const std::function<void()>& done) {
   const pid_t x = XServerPid();
-  const double client = CpuMs(), window = ThreadCpuMs(), server = ProcessCpuMs(x);
+  const double client = CpuMs(), window = CpuMs(RUSAGE_THREAD), server = ProcessCpuMs(x);
   QTimer::singleShot(seconds * 1000, [=, &samples] {
     samples.client.push_back(CpuMs() - client);
-    samples.window.push_back(ThreadCpuMs() - window);
+    samples.window.push_back(CpuMs(RUSAGE_THREAD) - window);
     samples.server.push_back(ProcessCpuMs(x) - server);
     if (samples.client.size() < 3) SampleIdle(seconds, samples, done);
     else done();

@@ -1,5 +1,6 @@
 #include "client/foundation/config/serverparams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -130,30 +131,42 @@ void ResetServerParams() {
   for (TMineFieldKind& kind : MineFieldKinds) kind.HitPercent = 0.0f;
 }
 
+namespace {
+
+template <class T>
+void CopyValue(T& to, const T& from) {
+  to = from;
+}
+template <class T, size_t N>
+void CopyValue(T (&to)[N], const T (&from)[N]) {
+  std::copy(from, from + N, to);
+}
+
+// Calls copy(kept, live) for every value the record sets, so that keeping
+// them and putting them back go over one list.
+template <class State, class Copy>
+void EachValue(State& state, Copy copy) {
+  copy(state.Params, ServerParams);
+  copy(state.UniverseUnits, UniverseUnits);
+  copy(state.SectorsPerSide, SectorsPerSide);
+  copy(state.SectorSize, SectorSize);
+  copy(state.HalfSectorSize, HalfSectorSize);
+  copy(state.DurationSpans, DurationSpans);
+  copy(state.PatrolRanges, PatrolRanges);
+  copy(state.SyncTargetTime, SyncTargetTime);
+  copy(state.MineFieldKinds, MineFieldKinds);
+}
+
+}  // namespace
+
 TServerParamsState KeepServerParams() {
   TServerParamsState state;
-  state.Params = ServerParams;
-  state.UniverseUnits = UniverseUnits;
-  state.SectorsPerSide = SectorsPerSide;
-  state.SectorSize = SectorSize;
-  state.HalfSectorSize = HalfSectorSize;
-  std::memcpy(state.DurationSpans, DurationSpans, sizeof DurationSpans);
-  std::memcpy(state.PatrolRanges, PatrolRanges, sizeof PatrolRanges);
-  state.SyncTargetTime = SyncTargetTime;
-  for (int k = 0; k < 2; ++k) state.HitPercent[k] = MineFieldKinds[k].HitPercent;
+  EachValue(state, [](auto& kept, const auto& live) { CopyValue(kept, live); });
   return state;
 }
 
 void PutBackServerParams(const TServerParamsState& state) {
-  ServerParams = state.Params;
-  UniverseUnits = state.UniverseUnits;
-  SectorsPerSide = state.SectorsPerSide;
-  SectorSize = state.SectorSize;
-  HalfSectorSize = state.HalfSectorSize;
-  std::memcpy(DurationSpans, state.DurationSpans, sizeof DurationSpans);
-  std::memcpy(PatrolRanges, state.PatrolRanges, sizeof PatrolRanges);
-  SyncTargetTime = state.SyncTargetTime;
-  for (int k = 0; k < 2; ++k) MineFieldKinds[k].HitPercent = state.HitPercent[k];
+  EachValue(state, [](const auto& kept, auto& live) { CopyValue(live, kept); });
 }
 
 }  // namespace Game

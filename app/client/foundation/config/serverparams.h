@@ -100,7 +100,7 @@ struct TServerParamsState {
   uint32_t DurationSpans[8] = {};
   int32_t PatrolRanges[8] = {};
   uint32_t SyncTargetTime = 0;
-  float HitPercent[2] = {};
+  TMineFieldKind MineFieldKinds[2] = {};
 };
 TServerParamsState KeepServerParams();
 void PutBackServerParams(const TServerParamsState& state);
