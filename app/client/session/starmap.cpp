@@ -149,7 +149,6 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     ReportFileError(7, "The file %s belongs to another version", path.c_str(), false);
     return false;
   }
-  const uint32_t modelTime = ServerParams.ModelTime;
   const TServerParamsState kept = KeepServerParams();
   if (!LoadStarMapServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
     reject();
@@ -162,7 +161,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     return false;
   }
   // The file's model time never replaces the client's.
-  ServerParams.ModelTime = modelTime;
+  ServerParams.ModelTime = kept.Params.ModelTime;
 
   bool mailFailed = false;
   bool ok = false;
