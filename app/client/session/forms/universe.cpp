@@ -528,8 +528,11 @@ void TFServers::ShowGameInfo(TIServer* entry, uint32_t updateTime) {
   vGVersion->setText(text);
   std::snprintf(text, sizeof text, "%ux%u LY", info.SizeUniverse, info.SizeUniverse);
   vGSizeUniverse->setText(text);
-  const int hours = static_cast<int>(info.HourInLY);
-  const int seconds = static_cast<int>((info.HourInLY - static_cast<float>(hours)) * 3600.0f);
+  // The hours come from the server or the list file as any float: one no
+  // whole number of hours can hold shows as no time, as a missing one does.
+  const float hoursInLY = info.HourInLY > -2147483648.0f && info.HourInLY < 2147483648.0f ? info.HourInLY : 0.0f;
+  const int hours = static_cast<int>(hoursInLY);
+  const int seconds = static_cast<int>((hoursInLY - static_cast<float>(hours)) * 3600.0f);
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", hours, seconds / 60, seconds % 60);
   vGHourInLY->setText(text);
   vModelTime->setText(Q(info.ModelDate));

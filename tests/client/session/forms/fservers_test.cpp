@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <bit>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <thread>
@@ -564,6 +566,40 @@ TEST_F(ServerWindowTest, TheCurrentServerIsSelectedAndItsGameOpenedAtStart) {
   EXPECT_STREQ(Universe->Server()->SvrName.c_str(), "Alpha");
   EXPECT_EQ(GServer, nullptr);  // opened without connecting
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
+}
+
+// The hours a light year takes are kept in the list file as the float's bits;
+// an edited or damaged file can hold any bits, and the game information shows
+// those a whole number of hours cannot hold as it shows a missing value.
+TEST_F(ServerWindowTest, TheLightYearTimeOfAListEntryShowsAsHoursMinutesAndSecondsWhateverBitsTheFileHolds) {
+  const struct {
+    const char* name;
+    int32_t bits;
+    const char* shown;
+  } cases[] = {
+      {"Normal", std::bit_cast<int32_t>(1.5f), "01:30:00"},
+      {"Absent", 0, "00:00:00"},
+      {"NaN", std::bit_cast<int32_t>(std::numeric_limits<float>::quiet_NaN()), "00:00:00"},
+      {"Infinite", std::bit_cast<int32_t>(std::numeric_limits<float>::infinity()), "00:00:00"},
+      {"Huge", std::bit_cast<int32_t>(3e9f), "00:00:00"},
+      {"HugeBelow", std::bit_cast<int32_t>(-1e20f), "00:00:00"},
+  };
+  Platform::TIniFile file(m_Root.List());
+  file.WriteInteger("Head", "Servers", static_cast<int32_t>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string section = "Server" + std::to_string(i);
+    file.WriteString(section, "SvrName", cases[i].name);
+    file.WriteString(section, "Address", "alpha:1");
+    file.WriteInteger(section, "MainVersion", 1);
+    if (cases[i].bits != 0) file.WriteInteger(section, "HourInLY", cases[i].bits);
+  }
+  Window();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(Row(c.name), nullptr);
+    Select({c.name});
+    EXPECT_EQ(Window().vGHourInLY->text().toStdString(), c.shown);
+  }
 }
 
 TEST_F(ServerWindowTest, DeleteAsksAndEscapeCloses) {
