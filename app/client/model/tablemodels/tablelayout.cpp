@@ -132,7 +132,10 @@ void TTableLayout::LoadSettings(Platform::TIniFile& ini) {
   if (m_Defaults.WindowKeys == TWindowKeys::Bounds) {
     const int32_t left = ini.ReadInteger(s, "Left", 0), top = ini.ReadInteger(s, "Top", 0);
     const int32_t width = ini.ReadInteger(s, "Width", 0), height = ini.ReadInteger(s, "Height", 0);
-    if (width > 0 && height > 0) {
+    // Bounds whose far edge lies past the largest coordinate are no rectangle
+    // a window can take: they count as no bounds.
+    const bool fits = int64_t{left} + width - 1 <= INT32_MAX && int64_t{top} + height - 1 <= INT32_MAX;
+    if (width > 0 && height > 0 && fits) {
       Window.Left = left;
       Window.Top = top;
       Window.Width = width;

@@ -1,0 +1,58 @@
+// Where the table windows open: the bounds the settings file keeps for them.
+#include <gtest/gtest.h>
+
+#include <QRect>
+#include <string>
+
+#include "client/model/tablemodels/statplanet.h"
+#include "client/ui/tables/plntbl.h"
+#include "client/ui/tables/tablewindows.h"
+#include "platform/ini/inifile.h"
+#include "support/qtapp.h"
+#include "support/tempdir.h"
+
+namespace {
+
+using namespace Game;
+
+class TablePlace : public TestSupport::QtAppTest {
+ protected:
+  void TearDown() override {
+    FPlanetTable = nullptr;
+    TStatPlanet::ClassLayout().Reset();
+  }
+};
+
+// The file may be edited or damaged: bounds whose far edge lies past the
+// largest coordinate are no place for a window, and the window stays where it
+// is, as it does when the file names no bounds.
+TEST_F(TablePlace, ThePlanetTableTakesItsBoundsFromTheFileOnlyWhenTheyFormARectangle) {
+  const struct {
+    const char* name;
+    int32_t left, top, width, height;
+    QPoint at;
+  } cases[] = {
+      {"kept bounds", 40, 50, 600, 500, QPoint(40, 50)},
+      {"right edge past the coordinates", 2147483000, 50, 1000, 500, QPoint(10, 20)},
+      {"bottom edge past the coordinates", 40, 2147483000, 600, 1000, QPoint(10, 20)},
+      {"both past", 2147483647, 2147483647, 2147483647, 2147483647, QPoint(10, 20)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSupport::TempDir dir;
+    Platform::TIniFile ini(dir.File("INTERF.INI"));
+    ini.WriteInteger("TStatPlanet", "Left", c.left);
+    ini.WriteInteger("TStatPlanet", "Top", c.top);
+    ini.WriteInteger("TStatPlanet", "Width", c.width);
+    ini.WriteInteger("TStatPlanet", "Height", c.height);
+    TStatPlanet::ClassLayout().Reset();
+    TFPlanetTable window(nullptr);
+    window.setGeometry(10, 20, 300, 200);
+    FPlanetTable = &window;
+    LoadTableSettingsAndPlaceWindows(ini);
+    EXPECT_EQ(window.geometry().topLeft(), c.at);
+    FPlanetTable = nullptr;
+  }
+}
+
+}  // namespace
