@@ -42,6 +42,7 @@ namespace {
 constexpr uint32_t kDefaultDrawFlags = 200545;
 constexpr int32_t kDefaultZoom = 6;
 constexpr int32_t kDefaultGreedStep = 500;
+constexpr int32_t kDefaultScanRange = 100;
 
 std::string Path(const std::string& folder) { return folder + "/INTERF.INI"; }
 
@@ -63,7 +64,7 @@ const TKey kKeys[] = {
     {"Scanner", "DrawFlags", &DrawFlags, TKind::U32, static_cast<int32_t>(kDefaultDrawFlags)},
     {"Scanner", "IdxZoom", &IdxZoom, TKind::I32, kDefaultZoom},
     {"Scanner", "GreedStep", &GreedStep, TKind::I32, kDefaultGreedStep},
-    {"Scanner", "ScanRange", &ScanRange, TKind::I32, 100},
+    {"Scanner", "ScanRange", &ScanRange, TKind::I32, kDefaultScanRange},
     {"DlgPath", "Mode", &PathFilterMode, TKind::I32, 0},
     {"DlgPath", "Filter", &PathFilterKinds, TKind::U8, 255},
     {"DlgMField", "Mode", &MineFieldFilterMode, TKind::I32, 0},
@@ -161,10 +162,13 @@ void LoadInterfaceSettings(const std::string& gameFolder) {
       return;
     }
   }
-  // A damaged file must not leave a zoom outside the table or a grid step the
-  // map would divide by.
+  // A damaged file must not leave a zoom outside the table, a grid step the
+  // map would divide by, or a share of the scan ranges beyond what the scanner
+  // dialog gives (2 to 100 %): far beyond it, a circle spans more pixels than
+  // a coordinate holds.
   if (IdxZoom < 0 || IdxZoom >= kZoomSteps) IdxZoom = kDefaultZoom;
   if (GreedStep <= 0) GreedStep = kDefaultGreedStep;
+  if (ScanRange < 2 || ScanRange > 100) ScanRange = kDefaultScanRange;
   if (g_pTableSections != nullptr) g_pTableSections->Load(file);
   if ((InterfaceFlags & ~1u) == 0) InterfaceFlags |= 0x28;
   else InterfaceFlags &= 0x23D;

@@ -16,6 +16,7 @@
 #include "mapfixture.h"
 #include "platform/gdi/fonts.h"
 #include "support/capturedreports.h"
+#include "support/tempdir.h"
 
 namespace MapTest {
 namespace {
@@ -110,6 +111,29 @@ TEST_F(Map, ScanRangesAreCutToHalfASectorScaledAndSkippedWhenTiny) {
   planet->Range[0] = 200;
   Show(0, 5000, 5000);  // 200 units at 0.0098 pixels: a box under 6 pixels
   EXPECT_EQ(Count(Render(), QRect(0, 0, 400, 300), NotBlack), 0);
+}
+
+// The scan range's share is a percentage the scanner dialog keeps within 2 to
+// 100; a settings file can hold any number, and one far out of that range
+// made circles wider than a pixel coordinate can span.
+TEST_F(Map, AScanRangeShareOutOfRangeInTheSettingsFileDrawsTheWholeRange) {
+  TestSupport::TempDir game;
+  ProbeObject* planet = Probe(otPlanet, 1, 5000, 5000, 0);
+  planet->Range[0] = 3000;
+  for (const char* share : {"100", "400000000", "-400000000", "2147483647", "1", "101"}) {
+    SCOPED_TRACE(share);
+    ASSERT_TRUE(TestSupport::WriteFileBytes(game.File("INTERF.INI"),
+                                            std::string("[Scanner]\nDrawFlags=65\nScanRange=") + share + "\n"));
+    LoadInterfaceSettings(game.Path());
+    EXPECT_EQ(ScanRange, 100);
+    // At about a pixel a unit, 400000000 % of half a sector reaches past
+    // either end of the pixels' range.
+    Show(9, 5000, 5000);
+    ASSERT_GT(view->Scale, 0.9);
+    Render();
+    Show(7, 5000, 5000);
+    EXPECT_NEAR(RingRadius(Render(), MapToPixel(planet->Position)), static_cast<int>(500 * view->Scale), 2);
+  }
 }
 
 TEST_F(Map, GridCellsAreLabelledOnlyAtFiveHundredLightYears) {
