@@ -15,6 +15,7 @@
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/planets/planet.h"
 #include "client/model/world/space/marker.h"
@@ -837,9 +838,15 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
       if (Distance(p3, before) < near || (k < n && Distance(p3, line.Points[k]) < near)) {
         const QString title =
             m_Frame.MarkerEditing() != nullptr ? m_Frame.MarkerEditing()->DropSegmentTitle() : QString();
+        const uint32_t game = GameSerial();
         if (!AskMarkerQuestion(m_Frame.Services().Window(), title)) return RedrawMarkerMap();
-        line.DeletePoint(static_cast<uint8_t>(k));
-        const int maximum = line.PointCount();
+        // The question ran a loop of its own, in which the server's record of
+        // the marker may have replaced its shape or its points: the vertex goes
+        // only from the line asked about, found again.
+        TMarkerMultiLine* again = game == GameSerial() && EditedMarker == marker ? MultiLine(marker) : nullptr;
+        if (again == nullptr || again->PointCount() != n) return RedrawMarkerMap();
+        again->DeletePoint(static_cast<uint8_t>(k));
+        const int maximum = again->PointCount();
         MarkerSegment = std::min(MarkerSegment, maximum);
         if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(maximum, MarkerSegment);
         return changed();

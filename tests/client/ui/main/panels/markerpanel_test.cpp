@@ -45,6 +45,7 @@
 #include "client/ui/main/panels/memo.h"
 #include "platform/ini/inifile.h"
 #include "support/commandcapture.h"
+#include "support/messages.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
@@ -52,6 +53,7 @@
 namespace {
 
 using namespace Game;
+using TestSupport::Message;
 
 // The main window, recording the notifications it is sent.
 class Main : public TFMain {
@@ -315,6 +317,55 @@ TEST_F(MarkerPanelTest, DroppingAVertexOnItsNeighbourAsksFirst) {
   Drag({1200, 1000}, {1300, 1200});
   EXPECT_EQ(shape.Points[0], At(1300, 1200));
   EXPECT_TRUE(panel->bnSave->isEnabled());
+}
+
+// The question runs a loop of its own, in which the server's record of the
+// edited marker may arrive: the vertex is dropped only from the line it was
+// asked about, still edited and still with that vertex.
+TEST_F(MarkerPanelTest, AVertexIsNotDroppedFromALineTheServerChangedWhileAsking) {
+  const auto lineShape = Message().U8(mtLine).U8(32).U16(0x1111).Text("").U16(0x0901).Position(100, 0).Take();
+  const auto polyShape = Message()
+                             .U8(mtMultiLine)
+                             .U8(32)
+                             .U16(0x1111)
+                             .Text("")
+                             .U16(0x0901)
+                             .U8(3)
+                             .Position(1200, 1000)
+                             .Position(1400, 1000)
+                             .Position(1600, 1000)
+                             .Take();
+  const struct {
+    const char* arrives;
+    std::vector<uint8_t> shape;
+    uint8_t type;
+    int points;
+  } cases[] = {{"a line in its place", lineShape, mtLine, 0}, {"three vertices", polyShape, mtMultiLine, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arrives);
+    TMarker* line = Put(mtMultiLine, 1, 1000, 1000, 9);
+    static_cast<TMarkerMultiLine&>(*line->Shape).Points = {{1200, 1000}, {1400, 1000}};
+    main->FocusMapObject(line, false);
+    panel->bnEditMode->click();
+    ASSERT_TRUE(main->MarkerDrawingActive());
+
+    const std::vector<uint8_t> record =
+        Message().Key(otMarker, 1, 0, 9).U8(1).Position(1000, 1000).U8(0).Bytes(c.shape).Take();
+    bool arrived = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      TByteReader in(record.data(), record.size());
+      arrived = db->CachePObj(in);
+      box->done(QMessageBox::Ok);
+    });
+    Drag({1400, 1000}, {1200, 1000});
+    ASSERT_TRUE(arrived);
+    ASSERT_EQ(line->Shape->Type(), c.type);
+    if (c.type == mtMultiLine) EXPECT_EQ(static_cast<TMarkerMultiLine&>(*line->Shape).PointCount(), c.points);
+    main->FocusMapObject(nullptr, false);
+    RemoveObjectFromWorld(line);
+  }
 }
 
 TEST_F(MarkerPanelTest, ShiftClickAddsPolylinePointsButNotCloseOnesNorPast255) {
