@@ -55,6 +55,7 @@ bool TQueueEditor::Load(TProductionPlanet* planet) {
 }
 
 void TQueueEditor::Close() {
+  m_pPlanet = nullptr;
   m_Lines.assign(1, nullptr);
   m_pEdited.reset();
   m_pServerCopy.reset();

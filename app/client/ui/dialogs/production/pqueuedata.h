@@ -78,7 +78,8 @@ class TQueueEditor {
   // no building record; otherwise both copies are made anew, the switch follows
   // the planet's flag and nothing is pending.
   bool Load(TProductionPlanet* planet);
-  // Drops both copies (the window closed).
+  // Drops both copies and the planet (the window closed): the window outlives
+  // the game, whose closing frees the planet.
   void Close();
 
   TProductionPlanet* Planet() const { return m_pPlanet; }
