@@ -305,6 +305,13 @@ bool TNetIStream::Load(const char* path) {
     return false;
   }
   m_Offset = offset;
+  // Bytes behind the last counted block are an append stopped before its
+  // count was written. The next append goes to the file's end, and the block
+  // counted then would be read from where they begin: they go.
+  const int64_t counted = file.Tell();
+  if (counted >= 0 && counted < fileSize &&
+      (!Platform::FileStep() || ::truncate(m_Path.c_str(), static_cast<off_t>(counted)) != 0))
+    LogMessage("Error TNetIStream::Load() cannot cut the cache %s", m_Path.c_str());
   return true;
 }
 

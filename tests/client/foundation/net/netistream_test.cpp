@@ -14,6 +14,7 @@
 #include "client/foundation/base/tstring.h"
 #include "support/bytes.h"
 #include "support/capturedreports.h"
+#include "support/filefaults.h"
 #include "support/tempdir.h"
 
 #include <sys/resource.h>
@@ -293,6 +294,44 @@ TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
         std::_Exit(same && inMemory ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// An append stopped at any of its file steps, by a kill or by a full disk:
+// the next start finds the blocks before it, and a block appended then is
+// read back after them. (Killed after the block but before the count, the
+// block stayed past the count; the next append went behind it and the start
+// after read the stale block in its place.)
+TEST_F(NetIStreamTest, AnAppendStoppedAtAnyStepLeavesTheJournalAppendable) {
+  stream.AddBlock(MakeBlock("AAAAA"), 1);
+  const std::string before = ReadFileBytes(cache);
+  const uint64_t steps = TestSupport::StepsOf([&] { stream.AddBlock(MakeBlock("BBBBBBBBBB"), 2); });
+  ASSERT_GE(steps, 3u);
+  for (const bool kill : {true, false}) {
+    for (uint64_t n = 1; n <= steps; ++n) {
+      SCOPED_TRACE(std::string(kill ? "killed" : "full disk") + " at step " + std::to_string(n));
+      ASSERT_TRUE(WriteFileBytes(cache, before));
+      if (kill) {
+        EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] { stream.AddBlock(MakeBlock("BBBBBBBBBB"), 2); }));
+      } else {
+        TNetIStream writer;
+        ASSERT_TRUE(writer.Load(cache.c_str()));
+        TestSupport::FailingStep full(n);
+        EXPECT_TRUE(writer.AddBlock(MakeBlock("BBBBBBBBBB"), 2));
+      }
+      {
+        TNetIStream started;
+        ASSERT_TRUE(started.Load(cache.c_str()));
+        EXPECT_EQ(started.Count(), 1u);
+        EXPECT_TRUE(started.AddBlock(MakeBlock("CCCC"), 3));
+      }
+      TNetIStream again;
+      EXPECT_TRUE(again.Load(cache.c_str()));
+      EXPECT_EQ(again.Count(), 2u);
+      EXPECT_EQ(ReadBytes(again, 5), "AAAAA");
+      EXPECT_EQ(ReadBytes(again, 4), "CCCC");
+      EXPECT_TRUE(again.IsEmpty());
+    }
+  }
 }
 
 // The disk fills up while the journal is rewritten: the old journal stays
