@@ -606,17 +606,22 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   out.Bytes(text, length).U8(0);
   // Appended events stay in the files' buffers and their counts are written
   // once for all of them (CommitEvents): a login appends thousands.
-  if (!m_Events.Seek(end, 0) || !m_Events.Write(out.Data(), static_cast<uint32_t>(out.Size()))) return false;
+  // The event counts only with its index entry: an event without one would
+  // leave the index behind the log, and every later append, which finds the
+  // log's end through the index, would be refused. Written but not counted,
+  // the record is overwritten by the next one.
+  TByteWriter entry(EventIndexEntrySize);
+  entry.U32(end).U32(stored.Time).U16(MsgTypeOf(stored));
+  const int64_t at = EventIndexHeaderSize + static_cast<int64_t>(m_IndexCount) * EventIndexEntrySize;
+  if (!m_Events.Seek(end, 0) || !m_Events.Write(out.Data(), static_cast<uint32_t>(out.Size())) ||
+      !m_Index.Seek(at, 0) || !m_Index.Write(entry.Data(), EventIndexEntrySize))
+    return false;
   ++m_EventCount;
+  ++m_IndexCount;
   m_AppendEnd = end + static_cast<uint32_t>(out.Size());
   m_AppendCount = m_EventCount;
   m_CountsPending = true;
   if (HandledMessage.Known()) m_LastEventMessage = HandledMessage;
-
-  TByteWriter entry(EventIndexEntrySize);
-  entry.U32(end).U32(stored.Time).U16(MsgTypeOf(stored));
-  const int64_t at = EventIndexHeaderSize + static_cast<int64_t>(m_IndexCount) * EventIndexEntrySize;
-  if (m_Index.Seek(at, 0) && m_Index.Write(entry.Data(), EventIndexEntrySize)) ++m_IndexCount;
   NewEvents = 1;
   if (Synchronising()) return true;
   const std::string shown(text, length);

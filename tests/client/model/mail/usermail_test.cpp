@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -586,4 +588,103 @@ TEST_F(MailStoreTest, AKillAtAnyStepOfACompactionLosesAndDoublesNothing) {
     store.reset();
   }
   std::printf("[ figures ] compaction: %llu kills, one at every step\n", static_cast<unsigned long long>(steps));
+}
+
+// One record appended to each file of the store, stopped at every file step
+// it takes by a kill or by a full disk: the next start holds the records
+// before it, with or without the new one and none twice, and a record
+// appended after it reads back behind them. (A full disk at an event's index
+// entry left the index an entry short, and every later event of the session
+// was refused.)
+TEST_F(MailStoreTest, AnAppendStoppedAtAnyStepLosesNothingBeforeItOrAfterIt) {
+  TestSupport::CommandCapture commands;
+  using Texts_t = std::vector<std::string>;
+  struct Store {
+    const char* name;
+    std::function<void(const char*)> add;
+    std::function<Texts_t()> held;
+  };
+  const Store stores[] = {
+      {"events",
+       [&](const char* text) {
+         store->AddReceivedMail(Event(9000, 8, text));
+         store->CommitEvents();
+       },
+       [&] { return Texts(); }},
+      {"received mail",
+       [&](const char* text) {
+         Game::bUserMail m;
+         m.Time = 9000;
+         m.Sender = 2;
+         std::strncpy(m.Text, text, sizeof m.Text - 1);
+         store->AddUserMail(m);
+       },
+       [&] {
+         Texts_t out;
+         Game::bUserMail m;
+         for (uint32_t n = 1; n <= store->UserMailCount(); ++n)
+           out.push_back(store->ReadUserMail(n, m) ? m.Text : "(unreadable)");
+         return out;
+       }},
+      {"sent mail", [&](const char* text) { store->SendMail(2, text); },
+       [&] {
+         Texts_t out;
+         Game::bSentMail m;
+         for (uint32_t n = 1; n <= store->SentCount(); ++n)
+           out.push_back(store->ReadCurrentSent(n, m) ? m.Text : "(unreadable)");
+         return out;
+       }},
+  };
+  const Texts_t before{"one", "two"};
+  ASSERT_TRUE(Open());
+  for (const Store& s : stores)
+    for (const std::string& text : before) s.add(text.c_str());
+  store.reset();
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
+    files[entry.path().filename().string()] = FileBytes(entry.path().string());
+  auto restore = [&] {
+    store.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
+      if (files.count(entry.path().filename().string()) == 0) std::filesystem::remove(entry.path());
+    for (const auto& [name, bytes] : files) PutFile(File(name.c_str()), bytes);
+  };
+  const auto with = [](Texts_t texts, std::initializer_list<const char*> more) {
+    texts.insert(texts.end(), more.begin(), more.end());
+    return texts;
+  };
+
+  for (const Store& s : stores) {
+    ASSERT_TRUE(Open());
+    const uint64_t steps = TestSupport::StepsOf([&] { s.add("new"); });
+    ASSERT_GE(steps, 2u) << s.name;
+    for (const bool kill : {true, false}) {
+      for (uint64_t n = 1; n <= steps; ++n) {
+        SCOPED_TRACE(std::string(s.name) + (kill ? ": killed" : ": full disk") + " at step " + std::to_string(n) +
+                     " of " + std::to_string(steps));
+        restore();
+        if (kill) {
+          EXPECT_TRUE(TestSupport::EndsAtStep(
+              n, [&] { s.add("new"); }, [&] { Open(); }));
+          ASSERT_TRUE(Open());
+          const Texts_t started = s.held();
+          EXPECT_TRUE(started == before || started == with(before, {"new"})) << testing::PrintToString(started);
+          s.add("after");
+          ASSERT_TRUE(Open());
+          EXPECT_EQ(s.held(), with(started, {"after"}));
+        } else {
+          ASSERT_TRUE(Open());
+          {
+            TestSupport::FailingStep full(n);
+            s.add("new");
+          }
+          s.add("after");
+          ASSERT_TRUE(Open());
+          const Texts_t held = s.held();
+          EXPECT_TRUE(held == with(before, {"after"}) || held == with(before, {"new", "after"}))
+              << testing::PrintToString(held);
+        }
+      }
+    }
+  }
 }
