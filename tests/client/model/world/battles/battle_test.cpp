@@ -13,6 +13,7 @@
 #include "client/model/world/battles/battlehistory.h"
 #include "client/model/world/battles/battleround.h"
 #include "client/model/world/fleets/fleetfixture.h"
+#include "support/filefaults.h"
 #include "support/tempdir.h"
 
 namespace BattleTest {
@@ -412,6 +413,67 @@ TEST_F(Battles, ANewParticipantRewritesTheFileKeepingEarlierRounds) {
     TByteWriter out;
     round.Save(out);
     EXPECT_EQ(out.Vector(), rounds[i]);
+  }
+}
+
+// A round appended in place, or with a new participant through a file
+// written beside and renamed over, stopped at every file step by a kill or by
+// a full disk: the file keeps the rounds before it, with or without the new
+// one, and the next round is stored behind them.
+TEST_F(Battles, ARoundStoppedAtAnyStepLeavesTheRecordWhole) {
+  const auto rounds = [&] {
+    std::vector<uint32_t> numbers;
+    TBattleHistory history;
+    const std::vector<uint8_t> file = File();
+    if (!history.ReadFile(file)) return numbers;
+    for (uint32_t i = 0; i < history.RoundCount; ++i) {
+      TBattleRound round;
+      numbers.push_back(history.ReadRound(file, i, round) ? round.Number : 999);
+    }
+    return numbers;
+  };
+  std::vector<CellSpec> joined = OwnAndEnemy();
+  joined.push_back({0x30, {{3, 2, 1, {2.0f}}}});
+  const struct {
+    const char* what;
+    std::vector<CellSpec> cells;
+  } kinds[] = {{"in place", OwnAndEnemy()}, {"with a new participant", joined}};
+  ASSERT_TRUE(Round(0, 1000, OwnAndEnemy()));
+  ASSERT_TRUE(Round(1, 1001, OwnAndEnemy()));
+  const std::vector<uint8_t> before = File();
+  const std::string path = MakeBattleFileName(9).c_str();
+  const auto restore = [&] {
+    std::filesystem::remove(folder.File("battle.new"));
+    TFile file(path.c_str(), fmCreate | fmBinary);
+    ASSERT_TRUE(file.Write(before.data(), static_cast<uint32_t>(before.size())));
+  };
+  // Each try a later clock: the battle takes no update older than its last.
+  uint32_t clock = 2000;
+  for (const auto& kind : kinds) {
+    restore();
+    const uint64_t steps = TestSupport::StepsOf([&] { Round(2, clock += 10, kind.cells); });
+    ASSERT_GE(steps, 2u) << kind.what;
+    for (const bool kill : {true, false}) {
+      for (uint64_t n = 1; n <= steps; ++n) {
+        SCOPED_TRACE(std::string(kind.what) + (kill ? ": killed" : ": full disk") + " at step " + std::to_string(n) +
+                     " of " + std::to_string(steps));
+        restore();
+        clock += 10;
+        if (kill) {
+          EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] { Round(2, clock, kind.cells); }));
+        } else {
+          TestSupport::FailingStep full(n);
+          Round(2, clock, kind.cells);
+        }
+        const std::vector<uint32_t> left = rounds();
+        EXPECT_TRUE(left == (std::vector<uint32_t>{0, 1}) || left == (std::vector<uint32_t>{0, 1, 2}))
+            << testing::PrintToString(left);
+        ASSERT_TRUE(Round(3, clock + 1, kind.cells));
+        std::vector<uint32_t> expected = left;
+        expected.push_back(3);
+        EXPECT_EQ(rounds(), expected);
+      }
+    }
   }
 }
 
