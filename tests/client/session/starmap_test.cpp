@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "client/model/world/base/object.h"
 #include "client/session/gamefixture.h"
 #include "client/session/starmap.h"
 #include "support/filefaults.h"
