@@ -9,6 +9,7 @@
 // (audio thread) take one lock, so a refill never overlaps another and no
 // completion is ever dropped.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -103,7 +104,7 @@ class TWaveOut {
   uint32_t BufferLength() const { return m_BufferLength; }
   bool IsFree(int i) const { return m_Free[i] != 0; }
   const uint8_t* Buffer(int i) const { return m_Block.data() + static_cast<size_t>(i) * m_BufferLength; }
-  uint32_t Completions() const { return m_Completions; }
+  uint32_t Completions() const { return m_Completions.load(); }
   size_t Queued() const { return m_Queue.size(); }
 
  private:
@@ -117,7 +118,9 @@ class TWaveOut {
   uint32_t m_BufferLength = 0;
   std::deque<int> m_Queue;  // buffers queued for playing, oldest first
   uint32_t m_Played = 0;    // bytes of the oldest queued buffer played so far
-  uint32_t m_Completions = 0;
+  // Counted by the audio thread under the lock and read without it while
+  // the device plays.
+  std::atomic<uint32_t> m_Completions{0};
   TSoundRender* m_Render = nullptr;
 };
 
