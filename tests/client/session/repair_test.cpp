@@ -7,6 +7,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/base/object.h"
+#include "client/model/world/core/heldobject.h"
 #include "client/model/world/core/sector.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/session/gamefixture.h"
@@ -58,6 +59,20 @@ TEST_F(Repair, WhatOnlyTheClientKnewComesBack) {
   EXPECT_EQ(entry->NeedRepair, 0);
   EXPECT_TRUE(reports.Has("Common15"));
   EXPECT_TRUE(UniverseState & usDatabaseClean);  // saved after the merge
+}
+
+// A dialog, box or menu left open across the rebuild holds keys: what it held
+// is not found in the rebuilt world, even where the same key comes back.
+TEST_F(Repair, WhatWasHeldBeforeTheRebuildIsNotFoundAfterIt) {
+  MakeGame();
+  const THeldObject held(Seven());
+  ASSERT_EQ(held.Find(), Seven());
+  const uint32_t game = GameSerial();
+  RunRepair();
+  ASSERT_NE(Seven(), nullptr);  // the same key is in the world again
+  EXPECT_NE(GameSerial(), game);
+  EXPECT_FALSE(held.SameGame());
+  EXPECT_EQ(held.Find(), nullptr);
 }
 
 TEST_F(Repair, OnlyAFileOfTheSameVersionAndPlayerIsMerged) {
