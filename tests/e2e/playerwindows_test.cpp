@@ -48,12 +48,12 @@ int ObjectsOf(uint8_t player) {
 }
 
 TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProgram) {
+  const QString kStaleCaption = "stale";
   struct {
     int step = 0;
     bool refreshBack = false, raceShown = false, tablesRebuilt = false;
     uint8_t dropped = 0;
     int objectsBefore = 0, objectsAfter = -1;
-    const void* tableBefore = nullptr;
     std::chrono::steady_clock::time_point ownDropAt;
   } seen;
   std::string raceName;
@@ -93,7 +93,9 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
         if (seen.dropped == 0) return finish();
         seen.objectsBefore = ObjectsOf(seen.dropped);
         FOtherTable->bnRefreshClick();
-        seen.tableBefore = FOtherTable->Table();
+        // A rebuilt table may well take the old one's memory, so the rebuild
+        // is seen by what every refill sets again: the caption.
+        FOtherTable->setWindowTitle(kStaleCaption);
         server->SendWithNextTick(Message().U8(6).U8(2).U8(seen.dropped).Take());
         seen.step = 3;
         return;
@@ -101,7 +103,7 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
       case 3:  // its fleets are gone and the tables were rebuilt; then the own player is dropped
         if (ObjectsOf(seen.dropped) != 0) return;
         seen.objectsAfter = 0;
-        seen.tablesRebuilt = FOtherTable->Table() != nullptr && FOtherTable->Table() != seen.tableBefore;
+        seen.tablesRebuilt = FOtherTable->Table() != nullptr && FOtherTable->windowTitle() != kStaleCaption;
         seen.ownDropAt = std::chrono::steady_clock::now();
         server->SendWithNextTick(Message().U8(6).U8(2).U8(TestSupport::DemoGalaxy::SelfNumber).Take());
         seen.step = 4;
