@@ -117,6 +117,31 @@ bool WalkEvents(TFile& file, uint32_t count, std::vector<TRecordSpan>& out) {
   return true;
 }
 
+// The bytes of a mail file (a u32 count, then count records of size bytes)
+// that keeps only the records keep answers true for: their count, then the
+// records as they are. A delete replaces the file whole with these, never
+// moves the later records down in place: a stop part-way through that would
+// leave one of them twice. False when the records cannot be read.
+bool KeptRecords(TFile& file, uint32_t size, uint32_t count,
+                 const std::function<bool(uint32_t n, const uint8_t* record)>& keep, std::vector<uint8_t>& out,
+                 uint32_t& kept) {
+  std::vector<uint8_t> records(size_t{count} * size);
+  if (!file.IsOpen() ||
+      (count != 0 && (!file.Seek(4, 0) || !file.Read(records.data(), static_cast<uint32_t>(records.size())))))
+    return false;
+  out.assign(4, 0);
+  out.reserve(4 + records.size());
+  kept = 0;
+  for (uint32_t n = 1; n <= count; ++n) {
+    const uint8_t* record = records.data() + size_t{n - 1} * size;
+    if (!keep(n, record)) continue;
+    out.insert(out.end(), record, record + size);
+    ++kept;
+  }
+  PutLE32(out.data(), kept);
+  return true;
+}
+
 uint16_t MsgTypeOf(const bEMsg& e) { return static_cast<uint16_t>(e.Template | e.Extra << 8); }
 
 // A file replaced whole through the one atomic replacement, its parts copied
@@ -750,39 +775,44 @@ bool TUserMail::AddUserMail(const bUserMail& mail) {
 
 bool TUserMail::DeleteUserMail(uint32_t n) {
   if (!m_UMail.IsOpen() || m_UMailCount == 0 || n == 0 || n > m_UMailCount) return false;
-  // The later records move down one place; when one cannot be moved the count
-  // stays, so that no mail is cut off the end.
-  uint8_t bytes[UMailRecordSize];
-  for (uint32_t k = n + 1; k <= m_UMailCount; ++k) {
-    if (!m_UMail.Seek(UserMailOffset(k), 0) || !m_UMail.Read(bytes, sizeof bytes) ||
-        !m_UMail.Seek(UserMailOffset(k - 1), 0) || !m_UMail.Write(bytes, sizeof bytes))
-      return false;
-  }
-  if (!WriteU32At(m_UMail, 0, m_UMailCount - 1)) return false;
-  --m_UMailCount;
-  SaveJournalMarks(EventMark(), MailMark());
-  return true;
+  return KeepUserMail([n](uint32_t k, const uint8_t*) { return k != n; });
 }
 
 void TUserMail::DeleteMailFromPlayer(uint8_t player) {
   if (!m_UMail.IsOpen()) return;
-  uint32_t write = 1, removed = 0;
-  uint8_t bytes[UMailRecordSize];
-  for (uint32_t k = 1; k <= m_UMailCount; ++k) {
-    if (!m_UMail.Seek(UserMailOffset(k), 0) || !m_UMail.Read(bytes, sizeof bytes)) return;
-    if (bytes[5] == player) {
-      ++removed;
-      continue;
-    }
-    if (write != k && (!m_UMail.Seek(UserMailOffset(write), 0) || !m_UMail.Write(bytes, sizeof bytes))) return;
-    ++write;
-  }
-  if (removed == 0 || !WriteU32At(m_UMail, 0, m_UMailCount - removed)) return;
-  m_UMailCount -= removed;
-  SaveJournalMarks(EventMark(), MailMark());
+  const uint32_t count = m_UMailCount;
+  // Byte 5 of a record is its sender.
+  if (!KeepUserMail([player](uint32_t, const uint8_t* record) { return record[5] != player; }) || m_UMailCount == count)
+    return;
   if (Synchronising()) return;
   UserMailTable.Reload();
   NotifyMainForm(nkMain, mnMailChanged, 0);
+}
+
+bool TUserMail::KeepUserMail(const TKeepRecord& keep) {
+  std::vector<uint8_t> bytes;
+  uint32_t kept = 0;
+  if (!KeptRecords(m_UMail, UMailRecordSize, m_UMailCount, keep, bytes, kept)) return false;
+  if (kept == m_UMailCount) return true;
+  // The marks go first and fit the old count and the new one alike, both with
+  // the last message the store holds: whichever of the two a stop leaves in
+  // the file, the next start neither sets it back nor takes a message in again.
+  const TStoreMark mark{m_UMailCount, m_MailThrough, kept, m_MailThrough};
+  if (!SaveJournalMarks(EventMark(), mark) || !ReplaceStoreFile(m_UMail, kUMailFile, bytes)) return false;
+  m_UMailCount = kept;
+  return true;
+}
+
+bool TUserMail::ReplaceStoreFile(TFile& file, const char* name, std::span<const uint8_t> bytes) {
+  const std::string path = Path(name);
+  if (!ReplaceFile(path.c_str(), bytes)) return false;
+  // The handle still holds the old file, which the rename took out of the
+  // folder. Should the new one not open, the change stands all the same and
+  // the store goes without the file until it opens again, as when the opening
+  // could not open it.
+  file.Close();
+  if (!file.Open(path.c_str(), fmReadWrite | fmBinary)) ReportCannotOpen(path);
+  return true;
 }
 
 void TUserMail::MarkUserMailRead(uint32_t n) {
@@ -827,14 +857,14 @@ bool TUserMail::ReadCurrentSent(uint32_t n, bSentMail& mail) {
 
 bool TUserMail::DeleteCurrentSent() {
   if (!m_SMail.IsOpen() || m_SentBrowse == 0 || m_SentBrowse > m_SentCount) return false;
-  uint8_t bytes[SMailRecordSize];
-  for (uint32_t k = m_SentBrowse + 1; k <= m_SentCount; ++k) {
-    if (!m_SMail.Seek(4 + static_cast<int64_t>(k - 1) * SMailRecordSize, 0) || !m_SMail.Read(bytes, sizeof bytes) ||
-        !m_SMail.Seek(4 + static_cast<int64_t>(k - 2) * SMailRecordSize, 0) || !m_SMail.Write(bytes, sizeof bytes))
-      return false;
-  }
-  if (!WriteU32At(m_SMail, 0, m_SentCount - 1)) return false;
-  --m_SentCount;
+  const uint32_t n = m_SentBrowse;
+  const auto others = [n](uint32_t k, const uint8_t*) { return k != n; };
+  std::vector<uint8_t> bytes;
+  uint32_t kept = 0;
+  if (!KeptRecords(m_SMail, SMailRecordSize, m_SentCount, others, bytes, kept) ||
+      !ReplaceStoreFile(m_SMail, kSMailFile, bytes))
+    return false;
+  m_SentCount = kept;
   return true;
 }
 

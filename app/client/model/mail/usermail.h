@@ -36,10 +36,12 @@
 // Opening drops old events (and, without a valid "MAIL.POS", future ones); the
 // surviving records are written to a new file that is renamed over the old one
 // (the index likewise), so a store stopped at any point of that opens with the
-// old file or the new one.
+// old file or the new one. Deleting received or sent mail replaces its file
+// likewise by one with the kept records and their count.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "client/foundation/base/tfile.h"
@@ -157,6 +159,14 @@ class TUserMail {
   bool OpenFilters();
   void OpenUserMail();
   void OpenSentMail();
+  // Deletes the received mail keep answers false for (keep gets each record's
+  // number and bytes). False, with the file and the count as they were, when
+  // a step fails.
+  using TKeepRecord = std::function<bool(uint32_t n, const uint8_t* record)>;
+  bool KeepUserMail(const TKeepRecord& keep);
+  // Replaces the mail file name by bytes and opens file anew on it; false, the
+  // old file kept, when the replacement fails.
+  bool ReplaceStoreFile(TFile& file, const char* name, std::span<const uint8_t> bytes);
   void CloseAll();
   // A count and the last message it holds, and the same before the last
   // change: the marks are written first, the count after.

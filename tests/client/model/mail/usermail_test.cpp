@@ -688,3 +688,165 @@ TEST_F(MailStoreTest, AnAppendStoppedAtAnyStepLosesNothingBeforeItOrAfterIt) {
     }
   }
 }
+
+// Each delete of mail, stopped at every file step it takes by a kill or by a
+// full disk, in a session that has just taken in a mail: the next start holds
+// the mail as it was or without the deleted ones, never one twice, and does
+// not take in again the mail it already holds when its message comes back;
+// after a full disk the store counts what its file holds; one more delete and
+// one more mail after it read back right. (The later records were moved down
+// one place after the other in the file, its count written last: a stop
+// between left a mail twice.)
+TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwice) {
+  TestSupport::CommandCapture commands;
+  struct JournalReset {
+    ~JournalReset() {
+      Game::HandledMessage = {};
+      Game::HandledMessageReplayed = false;
+    }
+  } journalReset;
+  using Texts_t = std::vector<std::string>;
+  // The message that brings mail number k.
+  const auto message = [](uint64_t k) {
+    Game::TJournalPos at;
+    at.Lineage = 7;
+    at.Serial = k;
+    at.Offset = static_cast<uint32_t>(k * 100);
+    return at;
+  };
+  const auto letter = [](uint8_t sender, const char* text) {
+    Game::bUserMail m;
+    m.Time = 9000;
+    m.Sender = sender;
+    std::strncpy(m.Text, text, sizeof m.Text - 1);
+    return m;
+  };
+  // The received mail's senders: "b" and "d" come from player 3.
+  const auto senderOf = [](const char* text) { return uint8_t(text[0] == 'b' || text[0] == 'd' ? 3 : 2); };
+  struct Store {
+    std::function<void(const char* text, uint64_t k)> add;  // k: the message, 0 none
+    std::function<Texts_t()> held;
+    std::function<void()> deleteFirst;
+    bool fromJournal;  // its mail comes in messages that may come again
+  };
+  const Store received{[&](const char* text, uint64_t k) {
+                         Game::HandledMessage = k != 0 ? message(k) : Game::TJournalPos{};
+                         store->AddUserMail(letter(senderOf(text), text));
+                         Game::HandledMessage = {};
+                         Game::HandledMessageReplayed = false;
+                       },
+                       [&] {
+                         Texts_t out;
+                         Game::bUserMail m;
+                         for (uint32_t n = 1; n <= store->UserMailCount(); ++n)
+                           out.push_back(store->ReadUserMail(n, m) ? m.Text : "(unreadable)");
+                         return out;
+                       },
+                       [&] { EXPECT_TRUE(store->DeleteUserMail(1)); }, true};
+  const Store sent{[&](const char* text, uint64_t) { store->SendMail(2, text); },
+                   [&] {
+                     Texts_t out;
+                     Game::bSentMail m;
+                     for (uint32_t n = 1; n <= store->SentCount(); ++n)
+                       out.push_back(store->ReadCurrentSent(n, m) ? m.Text : "(unreadable)");
+                     return out;
+                   },
+                   [&] {
+                     store->SetSentBrowse(1);
+                     EXPECT_TRUE(store->DeleteCurrentSent());
+                   },
+                   false};
+  struct Delete {
+    const char* name;
+    const Store& in;
+    std::function<void()> run;
+    Texts_t after;
+  };
+  const Delete deletes[] = {
+      {"one received mail", received, [&] { store->DeleteUserMail(2); }, {"a", "c", "d", "e"}},
+      {"the mail from a player", received, [&] { store->DeleteMailFromPlayer(3); }, {"a", "c", "e"}},
+      {"the sent mail shown",
+       sent,
+       [&] {
+         store->SetSentBrowse(2);
+         store->DeleteCurrentSent();
+       },
+       {"a", "c", "d", "e"}},
+  };
+  const Texts_t before{"a", "b", "c", "d", "e"};
+  ASSERT_TRUE(Open());
+  for (uint64_t k = 1; k < before.size(); ++k) {
+    received.add(before[k - 1].c_str(), k);
+    sent.add(before[k - 1].c_str(), 0);
+  }
+  store.reset();
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
+    files[entry.path().filename().string()] = FileBytes(entry.path().string());
+  auto restore = [&] {
+    store.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
+      if (files.count(entry.path().filename().string()) == 0) std::filesystem::remove(entry.path());
+    for (const auto& [name, bytes] : files) PutFile(File(name.c_str()), bytes);
+  };
+  // The session before the delete: the store opens and takes in the last mail.
+  const uint64_t last = before.size();
+  const auto session = [&](const Store& s) {
+    Open();
+    s.add(before.back().c_str(), last);
+  };
+
+  for (const Delete& d : deletes) {
+    restore();
+    session(d.in);
+    const uint64_t steps = TestSupport::StepsOf(d.run);
+    ASSERT_GE(steps, 2u) << d.name;
+    ASSERT_EQ(d.in.held(), d.after) << d.name;
+    for (const bool kill : {true, false}) {
+      bool sawBefore = false, sawAfter = false;
+      for (uint64_t n = 1; n <= steps; ++n) {
+        SCOPED_TRACE(std::string(d.name) + (kill ? ": killed" : ": full disk") + " at step " + std::to_string(n) +
+                     " of " + std::to_string(steps));
+        restore();
+        Texts_t counted;
+        if (kill) {
+          EXPECT_TRUE(TestSupport::EndsAtStep(n, d.run, [&] { session(d.in); }));
+        } else {
+          session(d.in);
+          {
+            TestSupport::FailingStep full(n);
+            d.run();
+          }
+          counted = d.in.held();
+        }
+        ASSERT_TRUE(Open());
+        const Texts_t started = d.in.held();
+        EXPECT_TRUE(started == before || started == d.after) << testing::PrintToString(started);
+        sawBefore = sawBefore || started == before;
+        sawAfter = sawAfter || started == d.after;
+        if (!kill) {
+          // What the store counted after the failure is what its file holds
+          // (it may have lost the file's handle, not the file).
+          EXPECT_EQ(counted.size(), started.size());
+          if (std::find(counted.begin(), counted.end(), "(unreadable)") == counted.end()) {
+            EXPECT_EQ(counted, started);
+          }
+        }
+        if (d.in.fromJournal) {
+          // The last mail's message comes back from the journal: it is held.
+          Game::HandledMessageReplayed = true;
+          d.in.add(before.back().c_str(), last);
+          EXPECT_EQ(d.in.held(), started);
+        }
+        d.in.deleteFirst();
+        d.in.add("later", 0);
+        ASSERT_TRUE(Open());
+        Texts_t expected(started.begin() + 1, started.end());
+        expected.push_back("later");
+        EXPECT_EQ(d.in.held(), expected);
+      }
+      EXPECT_TRUE(sawBefore) << d.name;
+      EXPECT_TRUE(sawAfter) << d.name;
+    }
+  }
+}
