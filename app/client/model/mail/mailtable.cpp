@@ -307,13 +307,9 @@ bool TMailTable::DeleteAllMail() {
   if (m_View != mvMail || MailStore == nullptr) return false;
   std::vector<uint32_t> numbers;
   for (TRecord* r = m_pHead; r != nullptr; r = r->NextRow()) numbers.push_back(r->Text()->RecordNo);
-  // From the last record down: deleting one moves only those after it.
-  std::sort(numbers.begin(), numbers.end(), std::greater<>());
-  bool deleted = false;
-  for (uint32_t n : numbers) {
-    if (!MailStore->DeleteUserMail(n)) break;
-    deleted = true;
-  }
+  // All in one replacement of the file: one by one, each would write the
+  // whole file again.
+  const bool deleted = !numbers.empty() && MailStore->DeleteUserMails(numbers);
   Reload();
   return deleted;
 }

@@ -778,6 +778,14 @@ bool TUserMail::DeleteUserMail(uint32_t n) {
   return KeepUserMail([n](uint32_t k, const uint8_t*) { return k != n; });
 }
 
+bool TUserMail::DeleteUserMails(const std::vector<uint32_t>& numbers) {
+  if (!m_UMail.IsOpen()) return false;
+  std::vector<uint8_t> gone(size_t{m_UMailCount} + 1, 0);
+  for (const uint32_t n : numbers)
+    if (n >= 1 && n <= m_UMailCount) gone[n] = 1;
+  return KeepUserMail([&gone](uint32_t k, const uint8_t*) { return gone[k] == 0; });
+}
+
 void TUserMail::DeleteMailFromPlayer(uint8_t player) {
   if (!m_UMail.IsOpen()) return;
   const uint32_t count = m_UMailCount;

@@ -43,6 +43,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/tstring.h"
@@ -129,6 +130,9 @@ class TUserMail {
   bool AddUserMail(const bUserMail& mail);
   bool ReadUserMail(uint32_t n, bUserMail& mail);
   bool DeleteUserMail(uint32_t n);
+  // Deletes the received mail of the given numbers in one replacement of the
+  // file; false, the file and the count as they were, when a step fails.
+  bool DeleteUserMails(const std::vector<uint32_t>& numbers);
   void DeleteMailFromPlayer(uint8_t player);
   void MarkUserMailRead(uint32_t n);
   static uint32_t UserMailOffset(uint32_t n) { return 4 + (n - 1) * UMailRecordSize; }

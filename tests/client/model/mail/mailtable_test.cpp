@@ -10,6 +10,7 @@
 
 #include "client/model/mail/mailtable.h"
 #include "mailfixture.h"
+#include "support/filefaults.h"
 
 namespace {
 
@@ -155,7 +156,8 @@ TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
   TMailFilterU::ParseConditions("+3", *only3);
   UserMailTable.SetFilter(Game::MailFilters.Append(std::move(only3)));
   EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"2", "5", "9"}));
-  EXPECT_TRUE(UserMailTable.DeleteAllMail());
+  // The three go in one replacement of the file, as one deletion does (below).
+  const uint64_t allSteps = TestSupport::StepsOf([] { EXPECT_TRUE(UserMailTable.DeleteAllMail()); });
   EXPECT_EQ(UserMailTable.Count(), 0);
   std::vector<std::string> left;
   for (uint32_t n = 1; n <= store->UserMailCount(); ++n) {
@@ -166,7 +168,7 @@ TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
   EXPECT_EQ(left, (std::vector<std::string>{"1", "3", "4", "6", "7", "8", "10"}));
   // A single deletion takes the row's own record.
   UserMailTable.SetFilter(Game::MailFilters.Head());
-  ASSERT_TRUE(UserMailTable.DeleteMail(1));
+  EXPECT_EQ(TestSupport::StepsOf([] { ASSERT_TRUE(UserMailTable.DeleteMail(1)); }), allSteps);
   EXPECT_EQ(Rows(UserMailTable), (std::vector<std::string>{"1", "4", "6", "7", "8", "10"}));
   EXPECT_FALSE(EventsTable.DeleteMail(0));  // events are never deleted
 }
