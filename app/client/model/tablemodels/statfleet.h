@@ -14,7 +14,8 @@ class TStatFleet : public TStatTable {
   explicit TStatFleet(uint8_t view, TTableFill fill = TTableFill::FromGame);
   static TTableLayout& ClassLayout();
   // Drops the rows of the fleet and the rows of fleets heading for it.
-  bool RemoveObjectRows(const TObject* object) { return RemoveRowsNaming(object, {0, 2}); }
+  bool RemoveObjectRows(const TObject* object) { return RemoveObjectRows(TObjectSet{object}); }
+  bool RemoveObjectRows(const TObjectSet& objects) { return RemoveRowsNaming(objects, {0, 2}); }
 };
 
 int CompareFleetRows(const void* a, const void* b);

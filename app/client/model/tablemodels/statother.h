@@ -18,7 +18,8 @@ class TStatOther : public TStatTable {
   static constexpr uint32_t ViewCount = 6;
   explicit TStatOther(uint8_t view, TTableFill fill = TTableFill::FromGame);
   static TTableLayout& ClassLayout();
-  bool RemoveObjectRows(const TObject* object) { return RemoveRowsNaming(object, {1}); }
+  bool RemoveObjectRows(const TObject* object) { return RemoveObjectRows(TObjectSet{object}); }
+  bool RemoveObjectRows(const TObjectSet& objects) { return RemoveRowsNaming(objects, {1}); }
 };
 
 int CompareOtherRows(const void* a, const void* b);

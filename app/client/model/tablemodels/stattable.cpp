@@ -437,14 +437,15 @@ void TStatTable::MakePrimarySortKey(uint32_t column) {
   else k = {c, k[0], k[1]};
 }
 
-bool TStatTable::RemoveRowsNaming(const TObject* object, std::initializer_list<uint32_t> columns) {
+bool TStatTable::RemoveRowsNaming(const TObjectSet& objects, std::initializer_list<uint32_t> columns) {
+  if (objects.empty()) return false;
   bool removed = false;
   TRecord** link = &m_pHead;
   while (*link != nullptr) {
     TRecord* row = *link;
     bool names = false;
     for (uint32_t c : columns)
-      if (c < row->Cells.size() && row->Cells[c] && NamedObject(row->Cells[c].get()) == object) names = true;
+      if (c < row->Cells.size() && row->Cells[c] && objects.count(NamedObject(row->Cells[c].get())) != 0) names = true;
     if (!names) {
       link = &row->Next;
       continue;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "client/model/tablemodels/cellvalue.h"
@@ -24,6 +25,9 @@ enum class TCellKind : uint8_t { Number, String, LObject, NObject, Player, Starb
 // A standard array-sort comparison: two pointers to elements, each element a
 // pointer to a row; negative, zero or positive.
 using TRowComparator = int (*)(const void*, const void*);
+
+// The objects of a run of removals (the rows naming them go in one pass).
+using TObjectSet = std::unordered_set<const TObject*>;
 
 // Which index byte a comparator sets from a sort key's SortnValue.
 enum class TSortElement : uint8_t { None, Mineral, Cargo };
@@ -81,8 +85,10 @@ class TStatTable : public TObjectTable {
  protected:
   TStatTable(uint8_t view, TTableLayout& layout, const TCellKind* kinds, TRowComparator compare);
   // Unlinks and deletes every row whose object cell in one of the columns
-  // names the object; true when any row went.
-  bool RemoveRowsNaming(const TObject* object, std::initializer_list<uint32_t> columns);
+  // names one of the objects; true when any row went. The rows left keep
+  // their order. One pass for any number of objects: a race leaving takes
+  // thousands of fleets out of a table of tens of thousands of rows.
+  bool RemoveRowsNaming(const TObjectSet& objects, std::initializer_list<uint32_t> columns);
 
  private:
   uint8_t m_View;

@@ -87,8 +87,8 @@ void TFFleetTable::LoadTexts() {
 
 std::unique_ptr<TStatTable> TFFleetTable::BuildModel(uint8_t view) { return std::make_unique<TStatFleet>(view); }
 
-bool TFFleetTable::RemoveRows(TStatTable& table, const TObject* object) {
-  return static_cast<TStatFleet&>(table).RemoveObjectRows(object);
+bool TFFleetTable::RemoveRows(TStatTable& table, const TObjectSet& objects) {
+  return static_cast<TStatFleet&>(table).RemoveObjectRows(objects);
 }
 
 const char* TFFleetTable::ExportFile(uint8_t view) const {

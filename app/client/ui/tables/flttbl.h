@@ -15,7 +15,7 @@ class TFFleetTable : public TObjectTableWindow {
 
  protected:
   std::unique_ptr<TStatTable> BuildModel(uint8_t view) override;
-  bool RemoveRows(TStatTable& table, const TObject* object) override;
+  bool RemoveRows(TStatTable& table, const TObjectSet& objects) override;
   const char* ExportFile(uint8_t view) const override;
   std::string ExportCell(uint32_t column, const TCellValue& cell) const override;
   bool IsMultiColumn(uint32_t column) const override { return column == 7; }

@@ -198,9 +198,23 @@ void TObjectTableWindow::chVisibleOverlayClick() {
 }
 
 void TObjectTableWindow::RemoveObjectRows(const TObject* object) {
-  if (!m_pTable || !RemoveRows(*m_pTable, object)) return;
+  if (m_RemovalRuns > 0) m_Removed.insert(object);
+  else RemoveRowsOf(TObjectSet{object});
+}
+
+void TObjectTableWindow::RemoveRowsOf(const TObjectSet& objects) {
+  if (!m_pTable || !RemoveRows(*m_pTable, objects)) return;
   Grid->RowsChanged();
   UpdateRowCount();
+}
+
+void TObjectTableWindow::BeginRemovalRun() { ++m_RemovalRuns; }
+
+void TObjectTableWindow::EndRemovalRun() {
+  if (m_RemovalRuns == 0 || --m_RemovalRuns > 0) return;
+  TObjectSet removed;
+  removed.swap(m_Removed);
+  RemoveRowsOf(removed);
 }
 
 std::string TObjectTableWindow::ExportPath(uint8_t view) const {

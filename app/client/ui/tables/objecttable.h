@@ -43,8 +43,12 @@ class TObjectTableWindow : public QWidget {
   void bnExportClick();
   void cbTypeChange();
   void chVisibleOverlayClick();
-  // Drops the rows of an object leaving the world.
+  // Drops the rows of an object leaving the world; within a run of
+  // removals the rows of all its objects go at the run's end, in one pass
+  // over the rows and with the grid laid out once.
   void RemoveObjectRows(const TObject* object);
+  void BeginRemovalRun();
+  void EndRemovalRun();
   // The path the export of a view writes.
   std::string ExportPath(uint8_t view) const;
   // The text the export of the current model writes.
@@ -61,7 +65,7 @@ class TObjectTableWindow : public QWidget {
   // texts of section "FPlanetTable" first.
   virtual void LoadTexts();
   virtual std::unique_ptr<TStatTable> BuildModel(uint8_t view) = 0;
-  virtual bool RemoveRows(TStatTable& table, const TObject* object) = 0;
+  virtual bool RemoveRows(TStatTable& table, const TObjectSet& objects) = 0;
   virtual const char* ExportFile(uint8_t view) const = 0;
   virtual std::string ExportFirstLine(uint8_t view) const;
   virtual std::string ExportCell(uint32_t column, const TCellValue& cell) const;
@@ -102,6 +106,12 @@ class TObjectTableWindow : public QWidget {
   void ShowSortMenu(uint32_t column, QPoint global);
   void UpdateRowCount();
   void FormResize();
+  void RemoveRowsOf(const TObjectSet& objects);
+
+  // The runs of removals begun and not yet ended, and the objects that left
+  // the world meanwhile.
+  int m_RemovalRuns = 0;
+  TObjectSet m_Removed;
 };
 
 }  // namespace Game

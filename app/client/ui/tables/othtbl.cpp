@@ -47,8 +47,8 @@ QString TFOtherTable::WindowCaption(uint8_t) const {
 
 std::unique_ptr<TStatTable> TFOtherTable::BuildModel(uint8_t view) { return std::make_unique<TStatOther>(view); }
 
-bool TFOtherTable::RemoveRows(TStatTable& table, const TObject* object) {
-  return static_cast<TStatOther&>(table).RemoveObjectRows(object);
+bool TFOtherTable::RemoveRows(TStatTable& table, const TObjectSet& objects) {
+  return static_cast<TStatOther&>(table).RemoveObjectRows(objects);
 }
 
 const char* TFOtherTable::ExportFile(uint8_t view) const {

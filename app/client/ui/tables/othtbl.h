@@ -17,7 +17,7 @@ class TFOtherTable : public TObjectTableWindow {
 
  protected:
   std::unique_ptr<TStatTable> BuildModel(uint8_t view) override;
-  bool RemoveRows(TStatTable& table, const TObject* object) override;
+  bool RemoveRows(TStatTable& table, const TObjectSet& objects) override;
   const char* ExportFile(uint8_t view) const override;
   std::string ExportFirstLine(uint8_t view) const override;
   bool ExportsCoordinates() const override { return false; }

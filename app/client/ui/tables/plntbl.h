@@ -15,7 +15,7 @@ class TFPlanetTable : public TObjectTableWindow {
 
  protected:
   std::unique_ptr<TStatTable> BuildModel(uint8_t view) override;
-  bool RemoveRows(TStatTable&, const TObject*) override { return false; }
+  bool RemoveRows(TStatTable&, const TObjectSet&) override { return false; }
   const char* ExportFile(uint8_t view) const override;
   std::string ExportCell(uint32_t column, const TCellValue& cell) const override;
   bool IsMultiColumn(uint32_t column) const override { return column >= 12 && column <= 14; }

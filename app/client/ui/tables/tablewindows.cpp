@@ -140,6 +140,16 @@ void RemoveOtherTableRows(TListObject* object) {
   if (FOtherTable != nullptr) FOtherTable->RemoveObjectRows(object);
 }
 
+void BeginTableRemovalRun() {
+  if (FFleetTable != nullptr) FFleetTable->BeginRemovalRun();
+  if (FOtherTable != nullptr) FOtherTable->BeginRemovalRun();
+}
+
+void EndTableRemovalRun() {
+  if (FFleetTable != nullptr) FFleetTable->EndRemovalRun();
+  if (FOtherTable != nullptr) FOtherTable->EndRemovalRun();
+}
+
 void CloseTableModels() {
   if (FPlanetTable != nullptr) FPlanetTable->DropTable();
   if (FFleetTable != nullptr) FFleetTable->DropTable();
@@ -153,6 +163,8 @@ TTableWindowLink& TableWindowsAnswer() {
    public:
     void RemoveFleetRows(TListObject* object) override { RemoveFleetTableRows(object); }
     void RemoveOtherRows(TListObject* object) override { RemoveOtherTableRows(object); }
+    void BeginRemovalRun() override { BeginTableRemovalRun(); }
+    void EndRemovalRun() override { EndTableRemovalRun(); }
     void CloseTableModels() override { Game::CloseTableModels(); }
   };
   static TTablesLink link;

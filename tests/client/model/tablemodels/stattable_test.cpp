@@ -281,6 +281,52 @@ TEST_F(Tables, RemovingAnObjectDropsEveryRowNamingIt) {
   EXPECT_EQ(static_cast<TCellLObject*>(others.GetCell(1, 0))->Object, &other);
 }
 
+// A run of removals drops the rows of all its objects in one pass: the rows
+// left, and their order, are those the removals one at a time leave.
+TEST_F(Tables, RemovingSeveralObjectsAtOnceLeavesWhatRemovingEachLeaves) {
+  std::vector<std::unique_ptr<TThing>> things;
+  for (int i = 0; i < 8; ++i) things.push_back(std::make_unique<TThing>(otFleet));
+  auto fill = [&](TStatFleet& table) {
+    // Row k: fleet k % 8 heading for fleet (k * 3 + 1) % 8, and now and then for nothing.
+    for (int k = 0; k < 40; ++k) {
+      TTableRow row = table.NewRow();
+      row.Cells[0].Text = ("row" + std::to_string(k)).c_str();
+      row.Cells[0].Object = things[k % 8].get();
+      row.Cells[2].Object = k % 5 == 0 ? nullptr : things[(k * 3 + 1) % 8].get();
+      table.AddRow(std::move(row));
+    }
+  };
+  const std::vector<int> gone = {6, 1, 3};
+  TStatFleet oneByOne(0, TTableFill::Nothing), atOnce(0, TTableFill::Nothing);
+  fill(oneByOne);
+  fill(atOnce);
+  TObjectSet run;
+  for (int g : gone) {
+    oneByOne.RemoveObjectRows(things[g].get());
+    run.insert(things[g].get());
+  }
+  EXPECT_TRUE(atOnce.RemoveObjectRows(run));
+  ASSERT_GT(oneByOne.Count(), 0);
+  EXPECT_LT(oneByOne.Count(), 40);
+  EXPECT_EQ(Column(atOnce, 0), Column(oneByOne, 0));
+  EXPECT_FALSE(atOnce.RemoveObjectRows(run));
+  EXPECT_FALSE(atOnce.RemoveObjectRows(TObjectSet{}));
+
+  TStatOther others(1, TTableFill::Nothing), otherOnce(1, TTableFill::Nothing);
+  for (TStatOther* t : {&others, &otherOnce})
+    for (int k = 0; k < 16; ++k) {
+      TTableRow row = t->NewRow();
+      row.Cells[1].Object = things[k % 8].get();
+      t->AddRow(std::move(row));
+    }
+  for (int g : gone) others.RemoveObjectRows(things[g].get());
+  EXPECT_TRUE(otherOnce.RemoveObjectRows(run));
+  ASSERT_EQ(otherOnce.Count(), others.Count());
+  for (int32_t r = 0; r < others.Count(); ++r)
+    EXPECT_EQ(static_cast<TCellLObject*>(otherOnce.GetCell(1, r))->Object,
+              static_cast<TCellLObject*>(others.GetCell(1, r))->Object);
+}
+
 TEST_F(Tables, AFleetTableOwnsItsCopiesOfOpenSpaceDestinations) {
   TThing planet(otPlanet);
   std::weak_ptr<TObject> watch;

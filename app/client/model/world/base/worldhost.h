@@ -51,6 +51,11 @@ class TWorldHost {
   // The fleet table and the other-objects table drop their rows of an object.
   virtual void RemoveFleetRows(TListObject*) {}
   virtual void RemoveOtherRows(TListObject*) {}
+  // A run of many removals (a race leaving, old objects expiring): the tables
+  // may drop the rows of the run's objects when it ends instead of one object
+  // at a time. Runs nest.
+  virtual void BeginRemovalRun() {}
+  virtual void EndRemovalRun() {}
   // The battle viewer: whether it shows the battle as its live object, and
   // forgetting that object.
   virtual bool ShowsLiveBattle(const TListObject*) { return false; }
@@ -64,6 +69,18 @@ class TWorldHost {
 };
 
 TWorldHost& WorldHost();
+
+// A run of removals for the length of a scope, on the host installed when it began.
+class TRemovalRun {
+ public:
+  TRemovalRun() : m_Host(WorldHost()) { m_Host.BeginRemovalRun(); }
+  ~TRemovalRun() { m_Host.EndRemovalRun(); }
+  TRemovalRun(const TRemovalRun&) = delete;
+  TRemovalRun& operator=(const TRemovalRun&) = delete;
+
+ private:
+  TWorldHost& m_Host;
+};
 // Null puts the default host back.
 void SetWorldHost(TWorldHost* host);
 

@@ -48,6 +48,7 @@ void TObjects::ExpireOldObjects() {
   if (keep < UnitsPerLightYear() + 1) keep = UnitsPerLightYear() + 1;
   const uint8_t self = WorldPlayers().SelfNumber();
   const uint32_t now = ModelTime();
+  const TRemovalRun run;
   ForEach(0, [&](TListObject* o) {
     const uint8_t type = o->Object.IdType;
     if (type == otPlanet || type == otWormhole || type == otMarker) return;
@@ -110,6 +111,7 @@ void TObjects::HideObjectsInRadius(const TPoint& p, int32_t radius) {
 
 void TObjects::DropPlayerObjects(uint8_t player) {
   ++Changes;
+  const TRemovalRun run;
   ForEach(0, [player](TListObject* o) {
     if (o->Object.IdOwner != player) return;
     if (o->Object.IdType == otPlanet) o->DropOwner();

@@ -66,6 +66,10 @@ void TMainWorldHost::RemoveFleetRows(TListObject* object) { TableWindowLink().Re
 
 void TMainWorldHost::RemoveOtherRows(TListObject* object) { TableWindowLink().RemoveOtherRows(object); }
 
+void TMainWorldHost::BeginRemovalRun() { TableWindowLink().BeginRemovalRun(); }
+
+void TMainWorldHost::EndRemovalRun() { TableWindowLink().EndRemovalRun(); }
+
 bool TMainWorldHost::IsLoggedIn() { return GServer != nullptr && GServer->IsLoggedIn(); }
 
 void TFMain::FocusMapObject(TObject* object, bool centre) {

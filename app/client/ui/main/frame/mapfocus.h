@@ -22,6 +22,8 @@ class TMainWorldHost : public TWorldHost {
   void ForgetBattleObject() override;
   void RemoveFleetRows(TListObject* object) override;
   void RemoveOtherRows(TListObject* object) override;
+  void BeginRemovalRun() override;
+  void EndRemovalRun() override;
   // The game session's login is done and its link is up (markers go out only then).
   bool IsLoggedIn() override;
 };

@@ -15,6 +15,8 @@ class TTableWindowLink {
   virtual ~TTableWindowLink() = default;
   virtual void RemoveFleetRows(TListObject* object) { (void)object; }
   virtual void RemoveOtherRows(TListObject* object) { (void)object; }
+  virtual void BeginRemovalRun() {}
+  virtual void EndRemovalRun() {}
   virtual void CloseTableModels() {}
 };
 
