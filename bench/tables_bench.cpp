@@ -9,7 +9,10 @@
 //     goal: under 200 ms for every view);
 //   - SortView/<table>/<view>: choosing "ascending" in the sort menu of a
 //     column, for every column of the view in turn; the time is the mean
-//     over the columns, the counter worst_ms the slowest column.
+//     over the columns, the counter worst_ms the slowest column;
+//   - DropPlayer/<objects>: a race leaving the game while both tables show
+//     its fleets and minefields, over demo galaxies of 10,000 to 150,000
+//     objects (each built for the run, without the views filled up).
 // With ORVANE_TABLES_DEMO=1 in the environment the same over the demo galaxy
 // at the size the demo server plays.
 // The sort of the models alone is tablesort_bench's. The other tables of the
@@ -36,6 +39,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/production/planetbuilding.h"
+#include "client/model/world/base/worldhost.h"
 #include "client/model/world/battles/battle.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
@@ -277,6 +281,72 @@ void SortView(benchmark::State& state, int tableNumber, int view) {
   w->hide();
 }
 
+// A race leaves the game while the fleet table shows the other races' fleets
+// and the other-objects table their minefields: every fleet and object of the
+// race leaves the world, and its rows the tables. Argument: the galaxy's
+// objects (the demo galaxy as a login delivers it); the race dropped is the
+// one with the most fleets in the table.
+void DropPlayer(benchmark::State& state) {
+  TestSupport::CapturedReports quiet;
+  const auto objects = static_cast<uint32_t>(state.range(0));
+  int32_t rows = 0, removed = 0;
+  for (auto _ : state) {
+    DemoGalaxy galaxy(TestSupport::DemoOptions{1, objects});
+    DemoModel model;
+    std::string failed;
+    if (!model.LoadStarMap(galaxy, failed)) return state.SkipWithError("the galaxy did not load");
+    const auto blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
+    if (blocks.size() < 2 || !model.ApplyBlock(blocks[0]).empty()) return state.SkipWithError("no login");
+    for (size_t i = 2; i < blocks.size(); ++i)
+      if (!model.ApplyBlock(blocks[i]).empty()) return state.SkipWithError("a login block failed");
+    LangPath = ORVANE_PROGRAM_DIR "/TEXT/ENG";
+    RootPath = ORVANE_PROGRAM_DIR;
+    LoadElementLabels();
+    TFFleetTable fleets;
+    TFOtherTable others;
+    for (auto [w, view] : {std::pair<TObjectTableWindow*, int>{&fleets, tvForeign}, {&others, 1}}) {
+      ShowOther(w, view);
+      w->cbType->setCurrentIndex(view);
+      w->cbTypeChange();
+    }
+    QGuiApplication::sync();
+    if (fleets.Table() == nullptr || others.Table() == nullptr) return state.SkipWithError("no table");
+    int count[256] = {};
+    for (int32_t r = 0; r < fleets.Table()->Count(); ++r)
+      if (const auto* cell = dynamic_cast<const TCellLObject*>(fleets.Table()->GetCell(0, r)))
+        if (cell->Object != nullptr) ++count[cell->Object->Object.IdOwner];
+    const auto player = static_cast<uint8_t>(std::max_element(count, count + 256) - count);
+    class THost : public TWorldHost {
+     public:
+      THost(TFFleetTable& f, TFOtherTable& o) : m_F(f), m_O(o) {}
+      void RemoveFleetRows(TListObject* o) override { m_F.RemoveObjectRows(o); }
+      void RemoveOtherRows(TListObject* o) override { m_O.RemoveObjectRows(o); }
+      void BeginRemovalRun() override {
+        m_F.BeginRemovalRun();
+        m_O.BeginRemovalRun();
+      }
+      void EndRemovalRun() override {
+        m_F.EndRemovalRun();
+        m_O.EndRemovalRun();
+      }
+
+     private:
+      TFFleetTable& m_F;
+      TFOtherTable& m_O;
+    } host(fleets, others);
+    SetWorldHost(&host);
+    rows = fleets.Table()->Count() + others.Table()->Count();
+    const auto start = Clock::now();
+    model.objects->DropPlayerObjects(player);
+    QGuiApplication::sync();
+    state.SetIterationTime(Seconds(Clock::now() - start));
+    removed = rows - fleets.Table()->Count() - others.Table()->Count();
+    SetWorldHost(nullptr);
+  }
+  state.counters["rows"] = rows;
+  state.counters["removed"] = removed;
+}
+
 void Register() {
   const char* names[3] = {"planets", "fleets", "others"};
   const int views[3] = {TStatPlanet::ViewCount, TStatFleet::ViewCount, TStatOther::ViewCount};
@@ -294,6 +364,14 @@ void Register() {
           ->Iterations(1)
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_DropPlayer", DropPlayer)
+      ->Arg(10000)
+      ->Arg(50000)
+      ->Arg(100000)
+      ->Arg(150000)
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
