@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,39 @@ class MailStoreTest : public ::testing::Test {
       out.push_back(e.Text);
     }
     return out;
+  }
+
+  // The texts of the received and of the sent mail, in order.
+  std::vector<std::string> ReceivedTexts() {
+    std::vector<std::string> out;
+    Game::bUserMail m;
+    for (uint32_t n = 1; n <= store->UserMailCount(); ++n)
+      out.push_back(store->ReadUserMail(n, m) ? m.Text : "(unreadable)");
+    return out;
+  }
+  std::vector<std::string> SentTexts() {
+    std::vector<std::string> out;
+    Game::bSentMail m;
+    for (uint32_t n = 1; n <= store->SentCount(); ++n)
+      out.push_back(store->ReadCurrentSent(n, m) ? m.Text : "(unreadable)");
+    return out;
+  }
+
+  // The game folder's files as they are now (the store closed first), and
+  // the folder put back to them: the files made since go, the others get
+  // their bytes back.
+  std::map<std::string, Bytes> KeepFiles() {
+    store.reset();
+    std::map<std::string, Bytes> files;
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
+      files[entry.path().filename().string()] = FileBytes(entry.path().string());
+    return files;
+  }
+  void PutFilesBack(const std::map<std::string, Bytes>& files) {
+    store.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
+      if (files.count(entry.path().filename().string()) == 0) std::filesystem::remove(entry.path());
+    for (const auto& [name, bytes] : files) PutFile(File(name.c_str()), bytes);
   }
 
   std::string File(const char* name) const { return game.File(name); }

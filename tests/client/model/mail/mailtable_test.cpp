@@ -159,13 +159,7 @@ TEST_F(MailTableTest, DeletingAllMailOfAFilterLeavesTheOthersInOrder) {
   // The three go in one replacement of the file, as one deletion does (below).
   const uint64_t allSteps = TestSupport::StepsOf([] { EXPECT_TRUE(UserMailTable.DeleteAllMail()); });
   EXPECT_EQ(UserMailTable.Count(), 0);
-  std::vector<std::string> left;
-  for (uint32_t n = 1; n <= store->UserMailCount(); ++n) {
-    bUserMail m;
-    ASSERT_TRUE(store->ReadUserMail(n, m));
-    left.push_back(m.Text);
-  }
-  EXPECT_EQ(left, (std::vector<std::string>{"1", "3", "4", "6", "7", "8", "10"}));
+  EXPECT_EQ(ReceivedTexts(), (std::vector<std::string>{"1", "3", "4", "6", "7", "8", "10"}));
   // A single deletion takes the row's own record.
   UserMailTable.SetFilter(Game::MailFilters.Head());
   EXPECT_EQ(TestSupport::StepsOf([] { ASSERT_TRUE(UserMailTable.DeleteMail(1)); }), allSteps);

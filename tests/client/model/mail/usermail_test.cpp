@@ -373,12 +373,7 @@ TEST_F(MailStoreTest, ReceivedMailIsCountedReadFromSelfAndDeletedInPlace) {
     for (const char* t : {"a", "b", "c"}) ASSERT_TRUE(store->AddUserMail(mail(3, 9000, t)));
     EXPECT_EQ(store->DeleteUserMail(c.n), c.n <= 3);
     ASSERT_TRUE(Open());
-    std::vector<std::string> left;
-    for (uint32_t n = 1; n <= store->UserMailCount(); ++n) {
-      ASSERT_TRUE(store->ReadUserMail(n, m));
-      left.push_back(m.Text);
-    }
-    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(ReceivedTexts(), c.left);
   }
 
   store->DeleteMailFromPlayer(3);
@@ -619,36 +614,15 @@ TEST_F(MailStoreTest, AnAppendStoppedAtAnyStepLosesNothingBeforeItOrAfterIt) {
          std::strncpy(m.Text, text, sizeof m.Text - 1);
          store->AddUserMail(m);
        },
-       [&] {
-         Texts_t out;
-         Game::bUserMail m;
-         for (uint32_t n = 1; n <= store->UserMailCount(); ++n)
-           out.push_back(store->ReadUserMail(n, m) ? m.Text : "(unreadable)");
-         return out;
-       }},
-      {"sent mail", [&](const char* text) { store->SendMail(2, text); },
-       [&] {
-         Texts_t out;
-         Game::bSentMail m;
-         for (uint32_t n = 1; n <= store->SentCount(); ++n)
-           out.push_back(store->ReadCurrentSent(n, m) ? m.Text : "(unreadable)");
-         return out;
-       }},
+       [&] { return ReceivedTexts(); }},
+      {"sent mail", [&](const char* text) { store->SendMail(2, text); }, [&] { return SentTexts(); }},
   };
   const Texts_t before{"one", "two"};
   ASSERT_TRUE(Open());
   for (const Store& s : stores)
     for (const std::string& text : before) s.add(text.c_str());
-  store.reset();
-  std::map<std::string, Bytes> files;
-  for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
-    files[entry.path().filename().string()] = FileBytes(entry.path().string());
-  auto restore = [&] {
-    store.reset();
-    for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
-      if (files.count(entry.path().filename().string()) == 0) std::filesystem::remove(entry.path());
-    for (const auto& [name, bytes] : files) PutFile(File(name.c_str()), bytes);
-  };
+  const std::map<std::string, Bytes> files = KeepFiles();
+  auto restore = [&] { PutFilesBack(files); };
   const auto with = [](Texts_t texts, std::initializer_list<const char*> more) {
     texts.insert(texts.end(), more.begin(), more.end());
     return texts;
@@ -735,22 +709,8 @@ TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwi
                          Game::HandledMessage = {};
                          Game::HandledMessageReplayed = false;
                        },
-                       [&] {
-                         Texts_t out;
-                         Game::bUserMail m;
-                         for (uint32_t n = 1; n <= store->UserMailCount(); ++n)
-                           out.push_back(store->ReadUserMail(n, m) ? m.Text : "(unreadable)");
-                         return out;
-                       },
-                       [&] { EXPECT_TRUE(store->DeleteUserMail(1)); }, true};
-  const Store sent{[&](const char* text, uint64_t) { store->SendMail(2, text); },
-                   [&] {
-                     Texts_t out;
-                     Game::bSentMail m;
-                     for (uint32_t n = 1; n <= store->SentCount(); ++n)
-                       out.push_back(store->ReadCurrentSent(n, m) ? m.Text : "(unreadable)");
-                     return out;
-                   },
+                       [&] { return ReceivedTexts(); }, [&] { EXPECT_TRUE(store->DeleteUserMail(1)); }, true};
+  const Store sent{[&](const char* text, uint64_t) { store->SendMail(2, text); }, [&] { return SentTexts(); },
                    [&] {
                      store->SetSentBrowse(1);
                      EXPECT_TRUE(store->DeleteCurrentSent());
@@ -779,16 +739,8 @@ TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwi
     received.add(before[k - 1].c_str(), k);
     sent.add(before[k - 1].c_str(), 0);
   }
-  store.reset();
-  std::map<std::string, Bytes> files;
-  for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
-    files[entry.path().filename().string()] = FileBytes(entry.path().string());
-  auto restore = [&] {
-    store.reset();
-    for (const auto& entry : std::filesystem::directory_iterator(game.Path()))
-      if (files.count(entry.path().filename().string()) == 0) std::filesystem::remove(entry.path());
-    for (const auto& [name, bytes] : files) PutFile(File(name.c_str()), bytes);
-  };
+  const std::map<std::string, Bytes> files = KeepFiles();
+  auto restore = [&] { PutFilesBack(files); };
   // The session before the delete: the store opens and takes in the last mail.
   const uint64_t last = before.size();
   const auto session = [&](const Store& s) {
