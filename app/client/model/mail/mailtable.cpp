@@ -254,7 +254,10 @@ void TMailTable::MakePrimarySortKey(uint32_t column) {
 
 void TMailTable::InsertSorted(TRecord* row) {
   if (row == nullptr) return;
-  const TRecord* current = CurrentRow > 0 ? Row(CurrentRow - 1) : nullptr;
+  // Whether a row is chosen; its record is not looked up, as that would be a
+  // walk down to it for every arriving event.
+  const bool chosen = CurrentRow > 0 && CurrentRow <= m_Count;
+  int32_t index = 0;  // where the row goes, 0-based
   TRecord* before = nullptr;
   TRecord* after = m_pHead;
   // The row goes before the first row that sorts after it. In a list known
@@ -267,10 +270,12 @@ void TMailTable::InsertSorted(TRecord* row) {
                              [this](const TRecord* r, const TRecord* x) { return Compare(*x, *r) > 0; });
     before = place != m_Order.begin() ? *(place - 1) : nullptr;
     after = place != m_Order.end() ? *place : nullptr;
+    index = static_cast<int32_t>(place - m_Order.begin());
   } else {
     while (after != nullptr && Compare(*after, *row) <= 0) {
       before = after;
       after = after->NextRow();
+      ++index;
     }
   }
   row->Next = after;
@@ -291,7 +296,7 @@ void TMailTable::InsertSorted(TRecord* row) {
   m_pCursor = nullptr;
   // The row the player has chosen stays chosen when the new one lands
   // before it.
-  if (current != nullptr) CurrentRow = PlaceOf(current);
+  if (chosen && index < CurrentRow) ++CurrentRow;
   if (CurrentRow == 0) CurrentRow = 1;
 }
 

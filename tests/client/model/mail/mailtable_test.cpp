@@ -128,6 +128,46 @@ TEST_F(MailTableTest, ArrivingEventsStandWhereAReloadPutsThem) {
   EXPECT_EQ(Texts(), stored);
 }
 
+// The player's chosen row stays on its record whatever arrives: before it,
+// right before and right after it (tying on date and kind), at either end,
+// and also while the list is not in the order of its keys.
+TEST_F(MailTableTest, TheChosenRowStaysOnItsRecordAsEventsArrive) {
+  ASSERT_TRUE(Open());
+  TMailTable table(mvEvents);
+  auto event = [](uint32_t record, uint32_t time) {
+    return TMailTable::MakeEventRow(record, MailTest::Event(time, 7, "event"), "e" + std::to_string(record));
+  };
+  for (uint32_t i = 1; i <= 300; ++i) table.AddRecord(event(i, 1000 + 10 * i));
+  table.Sort();
+  table.CurrentRow = 280;
+  const TMailTable::TRecord* chosen = table.Row(279);
+  ASSERT_STREQ(chosen->Text()->Text.c_str(), "e280");
+  struct {
+    uint32_t record, time;
+  } arrivals[] = {{1001, 1005}, {0, 3800}, {1002, 3800}, {1003, 1}, {1004, 9999}, {1005, 3805}, {1006, 2000}};
+  for (const auto& a : arrivals) {
+    table.InsertSorted(event(a.record, a.time));
+    ASSERT_EQ(table.Row(table.CurrentRow - 1), chosen) << "after record " << a.record;
+  }
+  EXPECT_EQ(table.CurrentRow, 284);  // four landed before it
+  EXPECT_STREQ(table.Row(282)->Text()->Text.c_str(), "e0");
+  EXPECT_STREQ(table.Row(284)->Text()->Text.c_str(), "e1002");
+
+  // The newest record first, the rows not yet sorted so: each arrival goes
+  // where the walk from the head puts it.
+  TMailTable::ClassLayout().Header(mvEvents, mcText)->SortAsc = 0;
+  table.MakePrimarySortKey(mcText);
+  for (uint32_t record : {2000u, 150u, 2001u}) {
+    table.InsertSorted(event(record, 3000));
+    ASSERT_EQ(table.Row(table.CurrentRow - 1), chosen) << "after record " << record;
+  }
+
+  // A chosen row past the end stays as it is.
+  table.CurrentRow = table.Count() + 5;
+  table.InsertSorted(event(3000, 4000));
+  EXPECT_EQ(table.CurrentRow, table.Count() + 4);
+}
+
 TEST_F(MailTableTest, EachFilterRemembersItsRow) {
   ASSERT_TRUE(Open());
   for (int i = 1; i <= 6; ++i) Mail(2, 100 + i, "x", true);
