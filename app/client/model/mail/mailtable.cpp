@@ -86,6 +86,7 @@ void TMailTable::AddRecord(TRecord* row) {
   row->Next = m_pHead;
   m_pHead = row;
   ++m_Count;
+  ++m_Revision;
   m_CursorRow = -1;
   m_pCursor = nullptr;
   m_OrderKnown = false;
@@ -99,6 +100,7 @@ void TMailTable::Clear() {
     m_pHead = next;
   }
   m_Count = 0;
+  ++m_Revision;
   m_pCursor = nullptr;
   m_CursorRow = -1;
   m_OrderKnown = false;
@@ -216,6 +218,7 @@ void TMailTable::Sort() {
     rows[i]->Next = m_pHead;
     m_pHead = rows[i];
   }
+  ++m_Revision;
   m_CursorRow = -1;
   m_pCursor = nullptr;
   m_Order = std::move(rows);
@@ -292,6 +295,7 @@ void TMailTable::InsertSorted(TRecord* row) {
     m_Order.clear();
   }
   ++m_Count;
+  ++m_Revision;
   m_CursorRow = -1;
   m_pCursor = nullptr;
   // The row the player has chosen stays chosen when the new one lands

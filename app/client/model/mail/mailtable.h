@@ -58,6 +58,9 @@ class TMailTable {
   uint8_t View() const { return m_View; }
   int32_t Count() const { return m_Count; }
   TRecord* Head() const { return m_pHead; }
+  // Changes whenever rows come, go or change places (not when they are
+  // marked read), so a view can tell its rows are still the ones it shows.
+  uint64_t Revision() const { return m_Revision; }
 
   // A null row is ignored; otherwise the row goes in front.
   void AddRecord(TRecord* row);
@@ -124,6 +127,7 @@ class TMailTable {
   bool m_OrderKnown = false;
   TSortKeys m_SortedBy{};
   int32_t m_Count = 0;
+  uint64_t m_Revision = 0;
   int32_t m_CursorRow = -1;
   TRecord* m_pCursor = nullptr;
 };

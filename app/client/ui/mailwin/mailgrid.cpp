@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "client/ui/mailwin/maillogic.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -145,13 +146,45 @@ void TMailGrid::FillRows() {
     if (ColumnAt(i) == mcText) textWidth = columnWidth(i);
   // The cell is the column less its grid line, and the text keeps 2 px each side.
   const int width = std::max(textWidth - 5, 10);
-  const QFontMetrics metrics(font());
+  const QFont shownFont = font();
+  const uint16_t codePage = Platform::GetCodePage();
+  const bool sameMeasure = width == m_HeightsWidth && shownFont == m_HeightsFont && codePage == m_HeightsCodePage;
+  // The rows and their heights are those of the last fill: only the cells are
+  // drawn anew (read marks, the selection).
+  if (sameMeasure && m_FilledRevision == m_Table.Revision()) {
+    --m_Updating;
+    viewport()->update();
+    return;
+  }
+  // Texts of rows no longer listed (another filter, deleted mail) go when
+  // they far outnumber the rows, so the heights kept stay near the list's size.
+  if (!sameMeasure || m_Heights.size() > 4 * static_cast<size_t>(m_Table.Count()) + 4096) {
+    m_Heights.clear();
+    m_HeightsWidth = width;
+    m_HeightsFont = shownFont;
+    m_HeightsCodePage = codePage;
+  }
+  const QFontMetrics metrics(shownFont);
+  // A header that paints works out where each resized row now starts, which
+  // after the first resize is a pass over all rows before it: with many rows
+  // changed (an arrival moves every row below it) that is a pass per row. The
+  // row header is hidden; the grid is repainted as a whole below.
+  QHeaderView* rows = verticalHeader();
+  const bool rowsPaint = rows->updatesEnabled();
+  rows->setUpdatesEnabled(false);
   for (int r = 0; r < m_Table.Count(); ++r) {
     const TCellValue* cell = m_Table.GetCell(mcText, r);
-    const QString shown = Platform::ToQString(cell != nullptr ? PlainMailText(cell->Text.c_str()).c_str() : "");
-    const int height = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, shown).height() + 2;
-    setRowHeight(r, std::max(height, 34));
+    const char* text = cell != nullptr ? cell->Text.c_str() : "";
+    auto known = m_Heights.find(std::string_view(text));
+    if (known == m_Heights.end()) {
+      const QString shown = Platform::ToQString(PlainMailText(text).c_str());
+      const int height = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, shown).height() + 2;
+      known = m_Heights.emplace(text, std::max(height, 34)).first;
+    }
+    if (rowHeight(r) != known->second) setRowHeight(r, known->second);
   }
+  if (rowsPaint) rows->setUpdatesEnabled(true);
+  m_FilledRevision = m_Table.Revision();
   --m_Updating;
   viewport()->update();
 }

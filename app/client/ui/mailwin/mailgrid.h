@@ -3,10 +3,14 @@
 // columns movable and sizable, whole rows selected. The window draws the data
 // cells; the grid keeps the columns' places and widths in the model's layout.
 #pragma once
+#include <QFont>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +62,21 @@ class TMailGrid : public QTableWidget {
   TMailTable& m_Table;
   std::vector<uint32_t> m_Columns;  // by logical index
   int m_Updating = 0;
+  // The row heights measured so far, by the row's stored text, all at the
+  // text width, font and code page below. The list is filled anew on every
+  // step through it and every notification, and wrapping tens of thousands of
+  // texts each time would make each of those take a good part of a second;
+  // a text seen before at the same width needs only the look-up.
+  struct TTextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, int, TTextHash, std::equal_to<>> m_Heights;
+  int m_HeightsWidth = -1;
+  QFont m_HeightsFont;
+  uint16_t m_HeightsCodePage = 0;
+  // The table's revision the rows were last filled from.
+  uint64_t m_FilledRevision = UINT64_MAX;
 };
 
 // The filter combo box's entries: the name, green while the filter (not the

@@ -433,6 +433,61 @@ TEST_F(MailWindowTest, BothListsRepaintTheirFilterComboWhenTheListIsShownAnew) {
   }
 }
 
+// Each row is as high as its text wrapped in the text column needs (at least
+// 34 px), after every change that can alter that: rows arriving in the
+// middle, the text column made narrower, the list reloaded with other texts
+// in as many rows; and when nothing changed.
+TEST_F(MailWindowTest, EachRowIsAsHighAsItsWrappedTextAfterEveryChange) {
+  TMailTable table(mvEvents);
+  auto event = [](uint32_t record, uint32_t time, int words) {
+    std::string text = "event " + std::to_string(record);
+    for (int w = 0; w < words; ++w) text += w % 3 == 0 ? " colonists" : " arrived at planet";
+    return TMailTable::MakeEventRow(record, MailTest::Event(time, 7, "e"), text);
+  };
+  auto fill = [&](uint32_t first, int words) {
+    table.Clear();
+    for (uint32_t i = 0; i < 40; ++i) table.AddRecord(event(first + i, 1000 + 10 * i, (i * words) % 29));
+    table.Sort();
+  };
+  fill(1, 7);
+  TMailGrid grid(table, nullptr);
+  grid.LayoutColumns(std::vector<QString>(mcColumns, QStringLiteral("c")));
+  int text = -1;
+  for (int i = 0; i < grid.columnCount(); ++i)
+    if (grid.ColumnAt(i) == mcText) text = i;
+  ASSERT_GE(text, 0);
+  auto expectHeights = [&](const char* stage) {
+    ASSERT_EQ(grid.rowCount(), table.Count()) << stage;
+    const QFontMetrics metrics(grid.font());
+    const QRect room(0, 0, grid.columnWidth(text) - 5, 100000);
+    int tall = 0;
+    for (int r = 0; r < table.Count(); ++r) {
+      const QString shown = QString::fromLatin1(table.Row(r)->Text()->Text.c_str());
+      const int wanted = std::max(metrics.boundingRect(room, Qt::TextWordWrap, shown).height() + 2, 34);
+      ASSERT_EQ(grid.rowHeight(r), wanted) << stage << ", row " << r;
+      tall += wanted > 34 ? 1 : 0;
+    }
+    EXPECT_GT(tall, 5) << stage;  // the rows differ in height
+  };
+  grid.FillRows();
+  expectHeights("first fill");
+  grid.FillRows();
+  expectHeights("nothing changed");
+
+  table.InsertSorted(event(500, 1155, 20));
+  table.InsertSorted(event(501, 1005, 0));
+  table.InsertSorted(event(502, 1255, 25));
+  grid.FillRows();
+  expectHeights("rows arrived");
+
+  grid.setColumnWidth(text, grid.columnWidth(text) - 60);
+  expectHeights("narrower text column");
+
+  fill(100, 11);
+  grid.FillRows();
+  expectHeights("reloaded");
+}
+
 // The cell filling both windows share.
 struct TCells : TMailListForm {
   using TMailListForm::FillCell;
