@@ -334,8 +334,10 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.step = 9;
         return;
       case 9: {
-        if (modal != nullptr || !drawn()) return;
-        seen.focused = FocusObject == seen.target;
+        // The dialog is gone from the screen a moment before its loop has
+        // ended and the main window has focused what it found.
+        if (modal != nullptr || FocusObject != seen.target || !drawn()) return;
+        seen.focused = true;
         const QPoint at = FMain->UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
@@ -364,8 +366,8 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.step = 11;
         return;
       case 11:
-        if (modal != nullptr) return;
-        seen.foundByNumber = FocusObject == seen.fleet;
+        if (modal != nullptr || FocusObject != seen.fleet) return;
+        seen.foundByNumber = true;
         return finish();
     }
   };
