@@ -120,12 +120,7 @@ TMap& Map(int64_t objects) {
   TMap& m = *current;
   m.galaxy = std::make_unique<DemoGalaxy>(TestSupport::DemoOptions{1, static_cast<uint32_t>(objects)});
   m.model = std::make_unique<DemoModel>();
-  std::string failed;
-  if (!m.model->LoadStarMap(*m.galaxy, failed)) return m;
-  const auto blocks = m.galaxy->LoginBlocks(m.model->race, m.galaxy->StartTime(), true);
-  if (blocks.size() < 2 || !m.model->ApplyBlock(blocks[0]).empty()) return m;
-  for (size_t i = 2; i < blocks.size(); ++i)
-    if (!m.model->ApplyBlock(blocks[i]).empty()) return m;
+  if (!m.model->LogIn(*m.galaxy).empty()) return m;
   for (uint32_t i = 0; i < m.model->objects->SectorTotal(); ++i) m.objects += m.model->objects->Sector(i).ObjectCount;
 
   MapRoutes = &WorldMapRoutes();

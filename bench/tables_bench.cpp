@@ -175,12 +175,7 @@ TGame& TheGame() {
   const bool demo = qEnvironmentVariableIntValue("ORVANE_TABLES_DEMO") != 0;
   g.galaxy = std::make_unique<DemoGalaxy>(demo ? TestSupport::DemoOptions{} : TestSupport::DemoOptions{1, 170000});
   g.model = std::make_unique<DemoModel>();
-  std::string failed;
-  if (!g.model->LoadStarMap(*g.galaxy, failed)) return g;
-  const auto blocks = g.galaxy->LoginBlocks(g.model->race, g.galaxy->StartTime(), true);
-  if (blocks.size() < 2 || !g.model->ApplyBlock(blocks[0]).empty()) return g;
-  for (size_t i = 2; i < blocks.size(); ++i)
-    if (!g.model->ApplyBlock(blocks[i]).empty()) return g;
+  if (!g.model->LogIn(*g.galaxy).empty()) return g;
   if (!demo) FillViews(*g.model->objects, g.galaxy->MapUnits());
   // The windows read their texts from the program folder's language.
   LangPath = ORVANE_PROGRAM_DIR "/TEXT/ENG";
@@ -293,12 +288,7 @@ void DropPlayer(benchmark::State& state) {
   for (auto _ : state) {
     DemoGalaxy galaxy(TestSupport::DemoOptions{1, objects});
     DemoModel model;
-    std::string failed;
-    if (!model.LoadStarMap(galaxy, failed)) return state.SkipWithError("the galaxy did not load");
-    const auto blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
-    if (blocks.size() < 2 || !model.ApplyBlock(blocks[0]).empty()) return state.SkipWithError("no login");
-    for (size_t i = 2; i < blocks.size(); ++i)
-      if (!model.ApplyBlock(blocks[i]).empty()) return state.SkipWithError("a login block failed");
+    if (const std::string failed = model.LogIn(galaxy); !failed.empty()) return state.SkipWithError(failed.c_str());
     LangPath = ORVANE_PROGRAM_DIR "/TEXT/ENG";
     RootPath = ORVANE_PROGRAM_DIR;
     LoadElementLabels();

@@ -174,6 +174,21 @@ class DemoModel : public QuietUpcalls {
     }
     return "";
   }
+  // The star-map file, then every block of the galaxy's login but the second
+  // (the star map again, already loaded). The empty text when all went in,
+  // else what failed.
+  std::string LogIn(const DemoGalaxy& galaxy) {
+    std::string failed;
+    if (!LoadStarMap(galaxy, failed)) return "star map: " + failed;
+    const auto blocks = galaxy.LoginBlocks(race, galaxy.StartTime(), true);
+    if (blocks.size() < 2) return "no login";
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      if (i == 1) continue;
+      const std::string error = ApplyBlock(blocks[i]);
+      if (!error.empty()) return "block " + std::to_string(i) + ": " + error;
+    }
+    return "";
+  }
   // Whole messages, one each: each must be read to its last byte.
   std::string ApplyAll(const std::vector<Bytes>& messages) {
     for (size_t i = 0; i < messages.size(); ++i) {

@@ -775,7 +775,7 @@ bool TUserMail::AddUserMail(const bUserMail& mail) {
 
 bool TUserMail::DeleteUserMail(uint32_t n) {
   if (!m_UMail.IsOpen() || m_UMailCount == 0 || n == 0 || n > m_UMailCount) return false;
-  return KeepUserMail([n](uint32_t k, const uint8_t*) { return k != n; });
+  return DeleteUserMails({n});
 }
 
 bool TUserMail::DeleteUserMails(const std::vector<uint32_t>& numbers) {

@@ -140,16 +140,6 @@ void RemoveOtherTableRows(TListObject* object) {
   if (FOtherTable != nullptr) FOtherTable->RemoveObjectRows(object);
 }
 
-void BeginTableRemovalRun() {
-  if (FFleetTable != nullptr) FFleetTable->BeginRemovalRun();
-  if (FOtherTable != nullptr) FOtherTable->BeginRemovalRun();
-}
-
-void EndTableRemovalRun() {
-  if (FFleetTable != nullptr) FFleetTable->EndRemovalRun();
-  if (FOtherTable != nullptr) FOtherTable->EndRemovalRun();
-}
-
 void CloseTableModels() {
   if (FPlanetTable != nullptr) FPlanetTable->DropTable();
   if (FFleetTable != nullptr) FFleetTable->DropTable();
@@ -163,8 +153,16 @@ TTableWindowLink& TableWindowsAnswer() {
    public:
     void RemoveFleetRows(TListObject* object) override { RemoveFleetTableRows(object); }
     void RemoveOtherRows(TListObject* object) override { RemoveOtherTableRows(object); }
-    void BeginRemovalRun() override { BeginTableRemovalRun(); }
-    void EndRemovalRun() override { EndTableRemovalRun(); }
+    // A run of removals: the rows of the objects leaving the world meanwhile
+    // go from both tables when it ends.
+    void BeginRemovalRun() override {
+      if (FFleetTable != nullptr) FFleetTable->BeginRemovalRun();
+      if (FOtherTable != nullptr) FOtherTable->BeginRemovalRun();
+    }
+    void EndRemovalRun() override {
+      if (FFleetTable != nullptr) FFleetTable->EndRemovalRun();
+      if (FOtherTable != nullptr) FOtherTable->EndRemovalRun();
+    }
     void CloseTableModels() override { Game::CloseTableModels(); }
   };
   static TTablesLink link;

@@ -25,10 +25,6 @@ void ShowPlayerRelations();
 // An object leaves the world: its rows go from the fleet or the other-object table.
 void RemoveFleetTableRows(TListObject* object);
 void RemoveOtherTableRows(TListObject* object);
-// A run of removals: the rows of the objects leaving the world meanwhile go
-// from both tables when it ends.
-void BeginTableRemovalRun();
-void EndTableRemovalRun();
 // The game session closes: every table model goes before the world does.
 void CloseTableModels();
 // The two removals and the close as the link the main window's hosts use;

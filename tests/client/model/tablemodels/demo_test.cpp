@@ -27,12 +27,8 @@ const std::string nbsp = "\xA0";
 class DemoTables : public Tables {
  protected:
   void SetUp() override {
-    std::string failed;
-    ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
     LoadElementLabels();
-    const auto blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
-    ASSERT_EQ("", model.ApplyBlock(blocks[0]));
-    for (size_t i = 2; i < blocks.size(); ++i) ASSERT_EQ("", model.ApplyBlock(blocks[i])) << "block " << i;
+    ASSERT_EQ("", model.LogIn(galaxy));
   }
 
   // Every row of the table is in its order: no row sorts before the one above.

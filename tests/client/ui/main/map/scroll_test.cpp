@@ -54,11 +54,7 @@ class MovedPicture : public TestSupport::QtAppTest {
   explicit MovedPicture(const TestSupport::DemoOptions& options) : galaxy(options) {}
 
   void SetUp() override {
-    std::string failed;
-    ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-    const auto blocks = galaxy.LoginBlocks(model.race, galaxy.StartTime(), true);
-    ASSERT_EQ("", model.ApplyBlock(blocks[0]));
-    for (size_t i = 2; i < blocks.size(); ++i) ASSERT_EQ("", model.ApplyBlock(blocks[i])) << "block " << i;
+    ASSERT_EQ("", model.LogIn(galaxy));
     AddLongLines();
     UniverseState = 0;
     savedCommonSets = CommonSets;
