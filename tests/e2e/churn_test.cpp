@@ -1312,7 +1312,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     const uint32_t now = Platform::GetTickCount();
     return fastBase + (now - fastBase) * 40;
   };
-  const auto loggedIn = [this] {
+  const auto loggedIn = [] {
     return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && ClientIsLive() &&
            BackBuffer != nullptr && !BackBuffer->IntroMode && SelfPlayer != nullptr &&
            TestSupport::PagePlayer::Installed().parts != nullptr;

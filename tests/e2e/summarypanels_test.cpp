@@ -168,22 +168,22 @@ std::string ProbeDecay(const TListObject&) {
 
 TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
   const uint8_t self = DemoGalaxy::SelfNumber;
-  auto owned = [self](uint8_t type, bool own) {
+  auto owned = [](uint8_t type, bool own) {
     return [=](const TListObject& o) { return o.Type() == type && (o.Object.IdOwner == self) == own; };
   };
   std::vector<TKind> kinds = {
       {"own planet", otPlanet, "pnSumPT_vPopul",
-       [self](const TListObject& o) {
+       [](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase == nullptr;
        }},
       {"foreign planet", otPlanet, "pnSumPT_vRace",
-       [self](const TListObject& o) {
+       [](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner != self && o.Object.IdOwner != 0 && o.LastUpdate != 0;
        }},
       {"unowned planet", otPlanet, "pnSumPT_vCPValue",
        [](const TListObject& o) { return o.Type() == otPlanet && o.Object.IdOwner == 0 && o.LastUpdate != 0; }},
       {"own starbase", 0, "pnSumSB_vArmor",
-       [self](const TListObject& o) {
+       [](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner == self &&
                 static_cast<const TPlanet&>(o).StarBase != nullptr &&
                 (static_cast<const TPlanet&>(o).Planet.Flags & plMassDriver);
@@ -191,12 +191,12 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
        "dp", "pnSumSB_gbMassDrv", ProbeMassDriver},
       // The header names the starbase's design before the planet.
       {"foreign starbase", 0, "eCmdObjName",
-       [self](const TListObject& o) {
+       [](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner != self && static_cast<const TPlanet&>(o).StarBase != nullptr;
        },
        ", "},
       {"own fleet", otFleet, "pnSumFT_vFleetMass",
-       [self](const TListObject& o) {
+       [](const TListObject& o) {
          if (o.Type() != otFleet || o.Object.IdOwner != self) return false;
          const auto& fleet = static_cast<const TFleet&>(o);
          return fleet.CargoAmounts[0] > 0 && fleet.Fuel > 0 && fleet.Fuel < fleet.GetFuelCapacity();

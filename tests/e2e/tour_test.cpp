@@ -853,7 +853,7 @@ void TourRun::Tour() {
        }});
   add({"FCmdDesign", Menu("MainCommandDesign"), Modal(FCmdDesign), nullptr, leaveOpen});
   add({"FEditDesign",
-       [self] {
+       [] {
          // A copy of the first own ship design goes to the editor.
          for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it; ++it) {
            const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
@@ -1074,21 +1074,20 @@ void TourRun::Tour() {
   };
   const std::vector<TKind> kinds = {
       {"pnSumPT-Own",
-       [self](const TListObject& o) {
+       [](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase == nullptr;
        },
        otPlanet},
       {"pnSumPT-Foreign",
-       [self](const TListObject& o) {
+       [](const TListObject& o) {
          return o.Type() == otPlanet && o.Object.IdOwner != self && o.Object.IdOwner != 0 && o.LastUpdate != 0;
        },
        otPlanet},
       {"pnSumPT-Unowned",
        [](const TListObject& o) { return o.Type() == otPlanet && o.Object.IdOwner == 0 && o.LastUpdate != 0; },
        otPlanet},
-      {"pnSumFT-Own", [self](const TListObject& o) { return o.Type() == otFleet && o.Object.IdOwner == self; },
-       otFleet},
-      {"pnSumFT-Foreign", [self](const TListObject& o) { return o.Type() == otFleet && o.Object.IdOwner != self; },
+      {"pnSumFT-Own", [](const TListObject& o) { return o.Type() == otFleet && o.Object.IdOwner == self; }, otFleet},
+      {"pnSumFT-Foreign", [](const TListObject& o) { return o.Type() == otFleet && o.Object.IdOwner != self; },
        otFleet},
       {"pnSumGT", [](const TListObject& o) { return o.Type() == otWormhole; }, otWormhole},
       {"pnSumMF", [](const TListObject& o) { return o.Type() == otMineField; }, otMineField},
@@ -1140,11 +1139,10 @@ void TourRun::Tour() {
        [] { return QApplication::activeModalWidget(); }});
   // An own marker's panel sends it to other races.
   add({"pnSumMR-Own",
-       [self] {
-         ClickOnMap(
-             FirstObject([self](const TListObject& o) { return o.Type() == otMarker && o.Object.IdOwner == self; }));
+       [] {
+         ClickOnMap(FirstObject([](const TListObject& o) { return o.Type() == otMarker && o.Object.IdOwner == self; }));
        },
-       [self]() -> QWidget* {
+       []() -> QWidget* {
          QWidget* panel = FMain->SummaryPanelByType[otMarker];
          return FocusObject != nullptr && FocusObject->Type() == otMarker && FocusObject->Object.IdOwner == self &&
                         FMain->CurrentSummaryPanel == panel && panel->isVisible()
@@ -1245,20 +1243,20 @@ void TourRun::Tour() {
           TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || BackBuffer == nullptr ||
           BackBuffer->IntroMode || !fs::exists(std::string(GamePath.c_str()) + "/13000.BTL"))
         return;
-      planet = FirstObject([self](const TListObject& o) {
+      planet = FirstObject([](const TListObject& o) {
         return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase == nullptr;
       });
-      basePlanet = FirstObject([self](const TListObject& o) {
+      basePlanet = FirstObject([](const TListObject& o) {
         return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase != nullptr &&
                (static_cast<const TPlanet&>(o).Planet.Flags & plMassDriver);
       });
       // An own fleet with a route of more than its place.
-      fleet = FirstObject([self](const TListObject& o) {
+      fleet = FirstObject([](const TListObject& o) {
         return o.Type() == otFleet && o.Object.IdOwner == self && static_cast<const TFleet&>(o).WayPointCount() >= 2;
       });
       // One named after the scout design, whose name looks like markup, of
       // more than one ship group (its composition pops up as a menu).
-      auto sharesItsPlace = [self](const TListObject& o) {
+      auto sharesItsPlace = [](const TListObject& o) {
         if (o.Type() != otFleet || o.Object.IdOwner != self || o.Neighbours == nullptr) return false;
         for (TListObject* other : o.Neighbours->Objects())
           if (other != &o && other->Type() == otFleet && other->Object.IdOwner == self) return true;

@@ -362,7 +362,9 @@ TEST_F(MarkerPanelTest, AVertexIsNotDroppedFromALineTheServerChangedWhileAsking)
     Drag({1400, 1000}, {1200, 1000});
     ASSERT_TRUE(arrived);
     ASSERT_EQ(line->Shape->Type(), c.type);
-    if (c.type == mtMultiLine) EXPECT_EQ(static_cast<TMarkerMultiLine&>(*line->Shape).PointCount(), c.points);
+    if (c.type == mtMultiLine) {
+      EXPECT_EQ(static_cast<TMarkerMultiLine&>(*line->Shape).PointCount(), c.points);
+    }
     main->FocusMapObject(nullptr, false);
     RemoveObjectFromWorld(line);
   }
