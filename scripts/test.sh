@@ -2,7 +2,8 @@
 # Checks the layout of the changed files, builds everything from scratch under
 # the sanitizers with GCC and runs every test, then builds it again with clang
 # and runs the tests there too, all but the end-to-end runs of the whole
-# program, which the sanitized pass has already played.
+# program, which the sanitized pass has already played. Both builds treat a
+# compiler warning as an error.
 #
 # ORVANE_JOBS sets the number of parallel build and test jobs (default: every
 # core).
@@ -26,6 +27,8 @@ lld=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=
 # files), which reads the Qt and GoogleTest headers once a batch instead of
 # once a file: on a small machine that halves the time of a build.
 unity=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
+# A warning of either compiler fails the build.
+strict=(-DORVANE_WERROR=ON)
 build_tree() {
   local dir=$1
   if ! cmake --build "$dir" -j "$jobs"; then
@@ -45,7 +48,7 @@ rm -rf "$build"
 # Line tables are all the sanitizers' reports need, and full debug information
 # makes the build and above all its links slower on a small machine.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${unity[@]}" "${lld[@]}"
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 "${unity[@]}" "${lld[@]}" "${strict[@]}"
 build_tree "$build"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 # The secret store's key of the test runs, apart from the user's own.
@@ -63,7 +66,8 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 # pass as well; the end-to-end runs are left to the sanitized pass.
 clang_build="$root/build-test-clang"
 rm -rf "$clang_build"
-CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON "${unity[@]}" "${lld[@]}"
+CC=clang CXX=clang++ cmake -S "$root" -B "$clang_build" -G Ninja -DORVANE_TESTS=ON "${unity[@]}" "${lld[@]}" \
+  "${strict[@]}"
 build_tree "$clang_build"
 cd "$clang_build"
 ctest --output-on-failure -j "$jobs" --timeout 300 -LE "end-to-end|long-play"
