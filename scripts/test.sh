@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the layout of the changed files, builds everything from scratch under
+# Checks the layout of every C++ file, builds everything from scratch under
 # the sanitizers with GCC and runs every test, then builds it again with clang
 # and runs the tests there too, all but the end-to-end runs of the whole
 # program, which the sanitized pass has already played. Both builds treat a
@@ -11,7 +11,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${ORVANE_JOBS:-$(nproc)}
 "$root/scripts/deps.sh"
-# The layout of the files this branch changed, before the long builds.
+# The layout of the files, before the long builds.
 "$root/scripts/format-check.sh"
 
 # The desktop entry and the AppStream metadata, checked by their own tools.

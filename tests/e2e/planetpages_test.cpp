@@ -64,7 +64,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
     bool emptiedAtOnce = false, clearDisabled = false, sent = false, echoed = false;
     int neighbours = 0;
     bool gridDrawn = false;
-    TListObject* other = nullptr;  // another object at the home planet's point
+    TListObject* other = nullptr;                           // another object at the home planet's point
     std::string headerBefore, header, otherName, homeName;  // the names are kept: the world ends with the run
     bool planetPage = false;
   } seen;
