@@ -8,8 +8,9 @@
 
 namespace Platform {
 
-// The bitmap resource of that name, decoded; false when there is none (the
-// caller reports, as the Parts give the text for its case).
+// The bitmap resource of that name, decoded; false when there is none, without
+// a report: what a missing picture means (and says) differs from caller to
+// caller, and some try another source first.
 bool LoadBitmapResource(const char* name, QImage& image);
 
 // The same, reporting "Could not load resource: <name>" when it is missing.
