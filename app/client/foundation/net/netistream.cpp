@@ -457,7 +457,7 @@ bool TNetIStream::Skip(uint32_t n) {
   if (!m_pHead || n == 0) return false;
   const uint64_t end = static_cast<uint64_t>(m_Offset) + n;
   if (end > m_pHead->m_Size) {
-    LogMessage("Error TNetIStream::Read() bad read offset");
+    LogMessage("Error TNetIStream::Skip() bad read offset");
     return false;
   }
   if (end < m_pHead->m_Size) {

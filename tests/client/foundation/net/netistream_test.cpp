@@ -97,6 +97,23 @@ TEST_F(NetIStreamTest, SkipBlockDropsTheRestOfTheHeadBlock) {
   EXPECT_EQ(ReadBytes(stream, 2), "kl");
 }
 
+TEST_F(NetIStreamTest, SkipConsumesAsReadDoesAndReportsUnderItsOwnName) {
+  stream.AddBlock(MakeBlock("abcdef"), 1);
+  stream.AddBlock(MakeBlock("gh"), 1);
+  EXPECT_TRUE(stream.Skip(2));
+  EXPECT_EQ(stream.Offset(), 2u);
+  // Past the end of the head block: reported, nothing consumed.
+  EXPECT_FALSE(stream.Skip(5));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetIStream::Skip() bad read offset"});
+  EXPECT_EQ(stream.Offset(), 2u);
+  // The rest of the block: the next read starts the next block.
+  EXPECT_TRUE(stream.Skip(4));
+  EXPECT_EQ(stream.Offset(), 0u);
+  EXPECT_EQ(ReadBytes(stream, 2), "gh");
+  EXPECT_FALSE(stream.Skip(1));  // empty: false without a report
+  EXPECT_EQ(reports.All().size(), 1u);
+}
+
 TEST_F(NetIStreamTest, ReadStringStopsAtNulAndAt511Characters) {
   const std::string longest(511, 'a');
   stream.AddBlock(MakeBlock(longest + '\0' + "xy" + '\0' + std::string(1, '\0')), 1);
