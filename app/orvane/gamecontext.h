@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/foundation/base/notify.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/mail/usermail.h"

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/foundation/base/notify.h"
 #include "client/foundation/config/modelupcalls.h"
 #include "client/model/players/players/playerseams.h"
 #include "support/quietupcalls.h"

@@ -1,5 +1,7 @@
 #include "client/foundation/config/modelupcalls.h"
 
+#include "client/foundation/base/notify.h"
+
 namespace Game {
 
 namespace {

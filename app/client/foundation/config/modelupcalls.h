@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 
-#include "client/foundation/base/notify.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/racerecord.h"
 
@@ -37,15 +36,16 @@ class TModelUpcalls {
   // A player left: the planet, fleet and other-object tables rebuild.
   virtual void RefreshObjectTables() = 0;
 
-  // A model notice (NotifyMainForm) for the main window, handled by every
-  // window before this returns; false when there is no main window to take it.
-  virtual bool SendNotice(uint32_t param, TNotifyValue value) {
+  // A model notice (NotifyMainForm: param and value as NotifyParam and
+  // TNotifyValue give them) for the main window, handled by every window before
+  // this returns; false when there is no main window to take it.
+  virtual bool SendNotice(uint32_t param, intptr_t value) {
     (void)param;
     (void)value;
     return false;
   }
   // A notice (PostNotifyMainForm) queued for the main window.
-  virtual void PostNotice(uint32_t param, TNotifyValue value) {
+  virtual void PostNotice(uint32_t param, intptr_t value) {
     (void)param;
     (void)value;
   }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/notify.h"
 #include "client/ui/main/frame/main.h"
 #include "support/upcalls.h"
 
