@@ -262,7 +262,7 @@ bool FocusOnMap(TListObject* object) {
   if (object == nullptr) return false;
   FMain->FocusMapObject(object, true);
   if (FocusObject == object) return true;
-  const QPoint at = FMain->UniverseToScreen(object->Position);
+  const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
   for (int i = 0; i < 8 && FocusObject != object; ++i) {
     FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
@@ -634,7 +634,7 @@ std::vector<TEntry> ChurnRun::Entries() {
          },
          [c] { return c->second != nullptr && FocusObject == c->second && (UniverseState & usRedrawMap) == 0; },
          [c] {
-           const QPoint at = FMain->UniverseToScreen(c->second->Position);
+           const QPoint at = FMain->MapMouse().UniverseToScreen(c->second->Position);
            FMain->ScannerMouseDown(Qt::RightButton, Qt::NoModifier, at.x(), at.y());
          },
          [] { return MenuShown(FMain->MNeighbours); }, holding(c),

@@ -198,7 +198,8 @@ QAction* ItemTagged(QMenu* menu, int tag) {
 QImage MapPicture() { return FMain->Scanner->grab().toImage(); }
 int Differing(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return a.width() * a.height();
-  const QPoint focus = FocusObject != nullptr ? FMain->UniverseToScreen(FocusObject->Position) : QPoint(-100, -100);
+  const QPoint focus =
+      FocusObject != nullptr ? FMain->MapMouse().UniverseToScreen(FocusObject->Position) : QPoint(-100, -100);
   int n = 0;
   for (int y = 0; y < a.height(); y += 2)
     for (int x = 0; x < a.width(); x += 2) {
@@ -211,7 +212,7 @@ int Differing(const QImage& a, const QImage& b) {
 // differ between the two pictures.
 int DiagonalsDiffering(const QImage& a, const QImage& b) {
   if (FocusObject == nullptr || a.size() != b.size()) return 0;
-  const QPoint p = FMain->UniverseToScreen(FocusObject->Position);
+  const QPoint p = FMain->MapMouse().UniverseToScreen(FocusObject->Position);
   int n = 0;
   for (int d = 30; d <= 150; ++d)
     for (QPoint q : {p + QPoint(d, d), p + QPoint(-d, d), p + QPoint(d, -d), p + QPoint(-d, -d)})
@@ -380,7 +381,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          FMain->FocusMapObject(home, true);
        },
        [&] {
-         const QPoint at = FMain->UniverseToScreen(home->Position);
+         const QPoint at = FMain->MapMouse().UniverseToScreen(home->Position);
          if (stage == 0) {
            if (!Centred(at) || !Drawn()) return false;
            stage = 1;
@@ -764,7 +765,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Click("bnCmdCenter_P")();
        },
        [&] {
-         const QPoint p = FMain->UniverseToScreen(planet->Position);
+         const QPoint p = FMain->MapMouse().UniverseToScreen(planet->Position);
          return FocusObject == planet &&
                 (p - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <=
                     4;
@@ -1012,7 +1013,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          FMain->FocusMapObject(otherPlanet, true);
        },
        [&] {
-         const QPoint at = FMain->UniverseToScreen(otherPlanet->Position);
+         const QPoint at = FMain->MapMouse().UniverseToScreen(otherPlanet->Position);
          const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
          if (stage == 0) {
            if ((at - middle).manhattanLength() > 4) return false;
@@ -1027,7 +1028,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [] {}, [&] { return "stage " + std::to_string(stage); }});
   add({"map left click again (select)", 0,
        [&] {
-         const QPoint at = FMain->UniverseToScreen(otherPlanet->Position);
+         const QPoint at = FMain->MapMouse().UniverseToScreen(otherPlanet->Position);
          MouseOnMap(QEvent::MouseButtonPress, at, Qt::LeftButton);
          MouseOnMap(QEvent::MouseButtonRelease, at, Qt::LeftButton);
        },

@@ -232,12 +232,13 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
     if (run.dates.size() < 3) return false;
     run.ready = true;
     run.map = FMain->Scanner->grab().toImage();
-    for (const auto& p : server->Galaxy().Planets()) run.planets.push_back(FMain->UniverseToScreen({p.x, p.y}));
+    for (const auto& p : server->Galaxy().Planets())
+      run.planets.push_back(FMain->MapMouse().UniverseToScreen({p.x, p.y}));
     run.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
     // The nearest own planet to the centre (the map opens on the home planet).
     int nearest = INT32_MAX;
     for (const auto& p : server->Galaxy().Planets()) {
-      const QPoint at = FMain->UniverseToScreen({p.x, p.y});
+      const QPoint at = FMain->MapMouse().UniverseToScreen({p.x, p.y});
       if (p.state == DemoGalaxy::Own && (at - run.centre).manhattanLength() < nearest) {
         nearest = (at - run.centre).manhattanLength();
         run.home = at;

@@ -189,7 +189,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         TStoredEvent event;
         MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
-        seen.target = FMain->UniverseToScreen({event.Header.X, event.Header.Y});
+        seen.target = FMain->MapMouse().UniverseToScreen({event.Header.X, event.Header.Y});
         // The map's focus is the battle's place, and the view came round to
         // it (centred, unless the map's edge holds it back).
         const QSize size = BackBuffer->Bitmap().size();

@@ -338,7 +338,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // ended and the main window has focused what it found.
         if (modal != nullptr || FocusObject != seen.target || !drawn()) return;
         seen.focused = true;
-        const QPoint at = FMain->UniverseToScreen(seen.target->Position);
+        const QPoint at = FMain->MapMouse().UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
         Shot("find-centred");

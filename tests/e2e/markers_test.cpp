@@ -160,7 +160,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         const int s = seen.shape;
         FMain->MarkerMenu->actions()[s]->trigger();
         QApplication::processEvents();
-        seen.prompted[s] = !panel->pnInitMode->isHidden() && FMain->MarkerDrawingActive();
+        seen.prompted[s] = !panel->pnInitMode->isHidden() && FMain->MapMouse().MarkerDrawingActive();
         Shot(FMain, "placing" + std::to_string(s));
         const double row = 0.15 + 0.14 * s;
         TestSupport::DragOnMap(at(0.2, row), at(0.45, row + 0.08));

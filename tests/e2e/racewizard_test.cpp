@@ -156,7 +156,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
               TObjectKey::Make(otPlanet, home.owner, server->Galaxy().KeySector(home.x, home.y), home.id)));
           seen.homeOwn = planet != nullptr && planet->IsOwn();
           seen.homeStarbase = planet != nullptr && planet->HasStarbase();
-          seen.homeInView = FMain->Scanner->rect().contains(FMain->UniverseToScreen({home.x, home.y}));
+          seen.homeInView = FMain->Scanner->rect().contains(FMain->MapMouse().UniverseToScreen({home.x, home.y}));
           if (Players != nullptr) {
             seen.self = Players->PlayerDisplayName(1, false).c_str();
             seen.sixth = Players->PlayerDisplayName(6, false).c_str();

@@ -80,7 +80,7 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
         if (!seen.page->HasEditedCopy() || seen.page->EditedFleet() != seen.fleet) return;
         const size_t before = static_cast<size_t>(seen.page->WayPointCount());
         seen.page->SelectWayPoint(seen.page->WayPointCount() - 1);
-        const QPoint centre = FMain->UniverseToScreen(seen.fleet->Position);
+        const QPoint centre = FMain->MapMouse().UniverseToScreen(seen.fleet->Position);
         // The first one up and to the right: the fleet sets off along both axes.
         for (const QPoint& offset : {QPoint(120, -60), QPoint(120, 90), QPoint(-60, 120)})
           ClickMap(centre + offset, Qt::ShiftModifier);

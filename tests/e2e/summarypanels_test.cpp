@@ -88,7 +88,7 @@ std::vector<TListObject*> WorldObjects() {
 bool ClickOn(TListObject* object) {
   FMain->FocusMapObject(object, true);  // brings it into view
   FMain->FocusMapObject(nullptr, false);
-  const QPoint at = FMain->UniverseToScreen(object->Position);
+  const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
   for (int i = 0; i < 8 && FocusObject != object; ++i) {
     FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());

@@ -181,7 +181,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         if (cell == nullptr || cell->Object == nullptr) return finish();
         grid->scrollTo(grid->model()->index(row, 0));
         const QRect rect = grid->visualRect(grid->model()->index(row, 0));
-        seen.centreBefore = FMain->UniverseToScreen(cell->Object->Position);
+        seen.centreBefore = FMain->MapMouse().UniverseToScreen(cell->Object->Position);
         QMouseEvent press(QEvent::MouseButtonPress, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &press);
@@ -198,7 +198,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
       case 1: {  // the map has moved: the planet stands in its middle
         const auto* cell =
             dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, FPlanetTable->Table()->Count() - 1));
-        seen.centreAfter = FMain->UniverseToScreen(cell->Object->Position);
+        seen.centreAfter = FMain->MapMouse().UniverseToScreen(cell->Object->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
         if (!seen.centred) return;

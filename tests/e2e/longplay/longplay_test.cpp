@@ -424,7 +424,7 @@ class Player {
       m_Page.Line(0);
       m_Page.OnlyTheFirstWaypoint();
       page->SelectWayPoint(page->WayPointCount() - 1);
-      const QPoint centre = FMain->UniverseToScreen(m_Routed->Position);
+      const QPoint centre = FMain->MapMouse().UniverseToScreen(m_Routed->Position);
       const int turn = m_RouteTurn % 4;
       const QPoint first = turn < 2 ? QPoint(110, 40 * turn) : QPoint(-110, 40 * (turn - 2));
       TestSupport::ClickMap(centre + first, Qt::ShiftModifier);

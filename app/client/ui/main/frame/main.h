@@ -201,14 +201,10 @@ class TFMain : public QMainWindow,
   void ScannerMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
     m_MapMouse.ScannerMouseUp(button, shift, x, y);
   }
-  void MNeighboursClick(QAction* item) { m_MapMouse.MNeighboursClick(item); }
-  QPoint UniverseToScreen(const TPoint& p) const { return m_MapMouse.UniverseToScreen(p); }
-  bool MarkerDrawingActive() const { return m_MapMouse.MarkerDrawingActive(); }
   void StopMarkerDrawing() { m_MapMouse.StopMarkerDrawing(); }
   bool MarkerReadoutReference(TPoint& from, const TObject*& named) const {
     return m_MapMouse.MarkerReadoutReference(from, named);
   }
-  bool SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const { return m_MapMouse.SnapMarkerPoint(x, y, clamp, p); }
 
   // Status bar read-outs (statusbar.cpp).
   void UpdateFocusStatus() override;

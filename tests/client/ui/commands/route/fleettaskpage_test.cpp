@@ -94,7 +94,7 @@ class RoutePage : public TestSupport::SmallGameWindow<> {
     Add(*fleet, 3, 5, b);
     return fleet;
   }
-  QPoint Pixel(const TPoint& p) const { return main->UniverseToScreen(p); }
+  QPoint Pixel(const TPoint& p) const { return main->MapMouse().UniverseToScreen(p); }
   void Click(Qt::KeyboardModifiers mods, const QPoint& at) {
     main->ScannerMouseDown(Qt::LeftButton, mods, at.x(), at.y());
     main->ScannerMouseUp(Qt::LeftButton, mods, at.x(), at.y());

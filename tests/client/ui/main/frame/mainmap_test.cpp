@@ -155,7 +155,7 @@ class MainMap : public TestSupport::SmallGameWindow<Main> {
   TPlanet* Planet(uint8_t owner, int32_t x, int32_t y, uint32_t id) { return Put(new TPlanet, owner, x, y, id); }
   TFleet* Fleet(uint8_t owner, int32_t x, int32_t y, uint32_t id) { return Put(new TFleet, owner, x, y, id); }
 
-  QPoint Pixel(const TPoint& p) const { return main->UniverseToScreen(p); }
+  QPoint Pixel(const TPoint& p) const { return main->MapMouse().UniverseToScreen(p); }
   void Click(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& at) {
     main->ScannerMouseDown(button, mods, at.x(), at.y());
     main->ScannerMouseUp(button, mods, at.x(), at.y());
@@ -424,7 +424,7 @@ TEST_F(MainMap, TheRightClickMenuListsTheObjectsAtThePointByKind) {
     const TObject* selection;
   } picks[] = {{3, foreign, home}, {5, marker, home}, {2, own, own}};
   for (const auto& pick : picks) {
-    main->MNeighboursClick(items[pick.item]);
+    main->MapMouse().MNeighboursClick(items[pick.item]);
     EXPECT_EQ(FocusObject, pick.focus);
     EXPECT_EQ(SelectedObject, pick.selection);
   }

@@ -107,7 +107,7 @@ class MarkerPanelTest : public TestSupport::SmallGameWindow<Main> {
     main->FocusMapObject(&centre, true);
     const QPoint q = Pixel({1000, 1000});
     TPoint snapped;
-    ASSERT_TRUE(main->SnapMarkerPoint(q.x(), q.y(), false, snapped));
+    ASSERT_TRUE(main->MapMouse().SnapMarkerPoint(q.x(), q.y(), false, snapped));
     off = {snapped.x - 1000, snapped.y - 1000};
   }
   void TearDown() override {
@@ -125,7 +125,7 @@ class MarkerPanelTest : public TestSupport::SmallGameWindow<Main> {
     SectorInsertObject(db->HoldingSector(x, y), marker);
     return marker;
   }
-  QPoint Pixel(const TPoint& p) const { return main->UniverseToScreen(p); }
+  QPoint Pixel(const TPoint& p) const { return main->MapMouse().UniverseToScreen(p); }
   // A left-button drag on the map from one map point to another.
   void Drag(const TPoint& from, const TPoint& to, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPoint a = Pixel(from), b = Pixel(to);
@@ -154,7 +154,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   ASSERT_NE(marker, nullptr);
   EXPECT_FALSE(panel->pnInitMode->isHidden());
   EXPECT_EQ(panel->sInitStep->text(), "first");
-  EXPECT_TRUE(main->MarkerDrawingActive());
+  EXPECT_TRUE(main->MapMouse().MarkerDrawingActive());
 
   Drag({1000, 1000}, {1200, 1100});
   EXPECT_EQ(MarkerInitMode, 0);
@@ -206,7 +206,7 @@ TEST_F(MarkerPanelTest, AFirstSegmentShorterThanFivePixelsIsRefused) {
   panel->bnInitCancel->click();
   EXPECT_EQ(EditedMarker, nullptr);
   EXPECT_EQ(MarkerInitMode, 0);
-  EXPECT_FALSE(main->MarkerDrawingActive());
+  EXPECT_FALSE(main->MapMouse().MarkerDrawingActive());
 }
 
 TEST_F(MarkerPanelTest, BoxesFromCornersOrFromTheCentreAndCtrlMakesASquare) {
@@ -298,7 +298,7 @@ TEST_F(MarkerPanelTest, DroppingAVertexOnItsNeighbourAsksFirst) {
   shape.Points = {{1200, 1000}, {1400, 1000}};
   main->FocusMapObject(line, false);
   panel->bnEditMode->click();
-  ASSERT_TRUE(main->MarkerDrawingActive());
+  ASSERT_TRUE(main->MapMouse().MarkerDrawingActive());
 
   bool asked = false;
   AnswerNextModal(false, &asked);
@@ -347,7 +347,7 @@ TEST_F(MarkerPanelTest, AVertexIsNotDroppedFromALineTheServerChangedWhileAsking)
     static_cast<TMarkerMultiLine&>(*line->Shape).Points = {{1200, 1000}, {1400, 1000}};
     main->FocusMapObject(line, false);
     panel->bnEditMode->click();
-    ASSERT_TRUE(main->MarkerDrawingActive());
+    ASSERT_TRUE(main->MapMouse().MarkerDrawingActive());
 
     const std::vector<uint8_t> record =
         Message().Key(otMarker, 1, 0, 9).U8(1).Position(1000, 1000).U8(0).Bytes(c.shape).Take();
