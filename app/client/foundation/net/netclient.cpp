@@ -622,7 +622,8 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
         }
         if (!HandleFrame()) return TPoll::Fail;
         // A whole block ends the step: it is decoded without the lock.
-        if (closedHere() || Has(TFrameState::Waiting) || BytesWaiting == 0 || m_pUndecoded != nullptr) return TPoll::Ok;
+        if (closedHere() || Has(TFrameState::Waiting) || m_BytesWaiting == 0 || m_pUndecoded != nullptr)
+          return TPoll::Ok;
         continue;
       }
       if (Has(TFrameState::AtBoundary)) {
@@ -634,13 +635,13 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
         }
         uint32_t waiting = 0;
         Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting);
-        BytesWaiting = waiting;
+        m_BytesWaiting = waiting;
         ++*m_pReceivedBytes;
         m_ReceiveCount = 0;
         Clear(TFrameState::AtBoundary);
       }
       if (!HandleFrame()) return TPoll::Fail;
-      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || BytesWaiting == 0 ||
+      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || m_BytesWaiting == 0 ||
           m_pUndecoded != nullptr) {
         return TPoll::Ok;
       }

@@ -7,8 +7,6 @@
 
 namespace Game {
 
-std::atomic<uint32_t> BytesWaiting{0};
-
 namespace {
 char g_ErrorText[512];
 uint32_t g_NoCounter;  // where bytes go when the owner supplies no counter
@@ -28,6 +26,7 @@ TSocket::TSocket(uint32_t* receivedCounter, uint32_t* sentCounter)
       m_ReceiveCount(0),
       m_ExtraSent(0),
       m_ExtraReceived(0),
+      m_BytesWaiting(0),
       m_pSentBytes(sentCounter != nullptr ? sentCounter : &g_NoCounter),
       m_pReceivedBytes(receivedCounter != nullptr ? receivedCounter : &g_NoCounter) {}
 
@@ -40,7 +39,7 @@ void TSocket::Close() {
 }
 
 bool TSocket::Receive() {
-  BytesWaiting = 0;
+  m_BytesWaiting = 0;
   const int n = Platform::recv(m_Socket, m_pReceivePos, m_ToReceive);
   if (n == 0) {
     m_Flags |= sfError;
@@ -69,7 +68,7 @@ bool TSocket::Receive() {
   m_ExtraReceived = 0;
   uint32_t waiting = 0;
   const bool ok = Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting) == 0;
-  BytesWaiting = waiting;
+  m_BytesWaiting = waiting;
   return ok;
 }
 
