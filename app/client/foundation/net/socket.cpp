@@ -8,7 +8,9 @@
 namespace Game {
 
 namespace {
-char g_ErrorText[512];
+// One buffer per thread: two clients failing at once, each on its own thread,
+// must not write over each other's text.
+thread_local char t_ErrorText[512];
 uint32_t g_NoCounter;  // where bytes go when the owner supplies no counter
 }  // namespace
 
@@ -101,8 +103,8 @@ bool TSocket::Send() {
 void TSocket::ReportError(const char* step, int code) { LogMessage("%s: %s", step, WsaErrorText(code)); }
 
 const char* TSocket::WsaErrorText(int code) {
-  std::snprintf(g_ErrorText, sizeof g_ErrorText, "(%d) %s", code, Platform::WsaErrorText(code));
-  return g_ErrorText;
+  std::snprintf(t_ErrorText, sizeof t_ErrorText, "(%d) %s", code, Platform::WsaErrorText(code));
+  return t_ErrorText;
 }
 
 int16_t TSocket::Overhead(uint32_t n) { return static_cast<int16_t>(((n + 1447) / 1448) * 66); }

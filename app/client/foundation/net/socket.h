@@ -33,7 +33,8 @@ class TSocket {
   bool Send();
   // Reports "%s: %s" with the step's name and the code's text.
   virtual void ReportError(const char* step, int code);
-  // "(%d) %s": the code and its name, in one buffer the next call overwrites.
+  // "(%d) %s": the code and its name, in a buffer of the calling thread that
+  // its next call overwrites.
   static const char* WsaErrorText(int code);
   // The estimated network overhead of a transfer of n bytes.
   static int16_t Overhead(uint32_t n);

@@ -125,6 +125,13 @@ TEST(Socket, ErrorTextCarriesTheCode) {
   EXPECT_STREQ(TSocket::WsaErrorText(10054), "(10054) Connection reset by peer");
 }
 
+// Two clients that fail at once, each on its own thread, keep their own texts.
+TEST(Socket, ErrorTextIsTheCallingThreadsOwn) {
+  const char* mine = TSocket::WsaErrorText(10054);
+  std::thread([] { EXPECT_STREQ(TSocket::WsaErrorText(10061), "(10061) Connection refused"); }).join();
+  EXPECT_STREQ(mine, "(10054) Connection reset by peer");
+}
+
 TEST(Socket, CloseOfAClosedSocketOnlyResetsTheFlags) {
   TSocket socket(nullptr, nullptr);
   socket.m_Flags = 0x2810;
