@@ -138,6 +138,10 @@ void TNetClient::PostRequest(TCursor* cursor) {
     TCriticalSection::TLock lock(ClientLock);
     if (m_pCursor != nullptr) CloseConnection(0);
     m_pCursor = cursor;
+    // The model time belongs to the thread that posts; the login's answer is
+    // weighed against the value it had now (the session reads no message
+    // until the login is over, so it is still the value then).
+    m_LoginModelTime = ServerParams.ModelTime;
     m_LastError = "";
     cursor->State = TCursor::rsPosted;
     cursor->Result = TCursor::rcNone;
@@ -996,7 +1000,7 @@ bool TNetClient::AcceptLogin(TFrame type) {
     }
   } else if (m_pStream != nullptr) {
     const uint32_t modelTime = GetLE32(m_pCursor->Answer + 1);
-    if (modelTime < ServerParams.ModelTime) m_pStream->Init(cacheIn.c_str());
+    if (modelTime < m_LoginModelTime) m_pStream->Init(cacheIn.c_str());
     else m_pStream->CreateCache(cacheIn.c_str());
   }
   m_Flags = Bits(TStage::DataPhase, TFrameState::FirstChunkNext, TFrameState::AtBoundary);

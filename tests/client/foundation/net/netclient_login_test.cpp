@@ -285,6 +285,9 @@ TEST_F(LoginTest, ResumeWithLaterModelTimeKeepsBothCaches) {
 TEST_F(LoginTest, ResumeWithEarlierModelTimeRestartsTheReceivedCache) {
   m_Stream.AddBlock(new TNetIStream::TBlock(new uint8_t[4]{1, 2, 3, 4}, 3), 3);
   Start(TCursor::rkLogin);
+  // The answer is weighed against the model time the request was posted
+  // with: the network thread never reads the clock the session moves on.
+  ServerParams.ModelTime = 0;
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, Answer(1, 999)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), std::string(10, '\0'));
