@@ -369,7 +369,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   const uint8_t part[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
   ASSERT_TRUE(m_Slow.Send(Bytes{8, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
   ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & Bits(TFrameState::Waiting)) != 0; }));
-  EXPECT_TRUE(m_pClient->m_Flags & TSocket::sfSending);
+  EXPECT_TRUE(m_pClient->Flags() & TSocket::sfSending);  // the network thread writes them under ClientLock
 
   // Once the send has gone, the waiting key frame is answered.
   Bytes drained;
