@@ -102,8 +102,14 @@ void TUniverse::ProcessUniverse() {
     }
   } leave{*this};
   // 1. Login.
+  // While the login session's request is posted, the network thread may
+  // restart the received stream at the server's answer and free every block
+  // in it: no message is read meanwhile, so that none is in this thread's
+  // hands then.
+  bool loginUnderWay = false;
   if (GServer != nullptr) {
     if (!PollLogin(GServer)) return;
+    loginUnderWay = GServer->Client() != nullptr && GServer->RequestState() == TCursor::rsPosted;
     bool sent = false;
     {
       // The network thread raises the flag under this lock.
@@ -117,7 +123,7 @@ void TUniverse::ProcessUniverse() {
   if (DragHoldsUpdates()) return;
   // 3. Drain.
   DrainCounter = 0;
-  if (!m_Received.IsEmpty()) {
+  if (!loginUnderWay && !m_Received.IsEmpty()) {
     UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     do {
       // What the message adds to the event and mail store is stamped with

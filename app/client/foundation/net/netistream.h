@@ -43,7 +43,9 @@
 // Every operation holds StreamLock from start to end, so it may be called from
 // either thread; the cache file has a lock of its own, taken before StreamLock
 // by every operation that touches the file. AddBlock writes the file under
-// that lock alone: the reader never waits on the disk.
+// that lock alone: the reader never waits on the disk. The network thread
+// calls AddBlock, and Init or CreateCache at a login (under ClientLock, which
+// is so taken before both); the user-interface thread everything else.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -141,7 +143,9 @@ class TNetIStream {
   // The unread bytes of the head block, without consuming them (empty when the
   // stream is empty). Only the consuming thread may use the view, and only
   // until it next consumes: the network thread appends behind the head and
-  // never moves or frees it.
+  // never moves or frees it, but for a login's restart (Init), while which
+  // the consuming thread must take no view at all (the session reads no
+  // message while its login request is posted).
   TByteSpan HeadView();
   // Consumes n bytes of the head block as Read does, without copying them.
   bool Skip(uint32_t n);
