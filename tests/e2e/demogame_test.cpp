@@ -98,8 +98,8 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
     TFleet* fleet = nullptr;
     TFleetTaskPage* page = nullptr;
     std::vector<TPoint> drawn;
-    TPoint start, moved;
-    uint32_t loginTime = 0;
+    TPoint start;
+    uint32_t loginTime = 0, openedOn = UINT32_MAX;
     std::vector<std::string> oldAfterTwoDays;
   } first;
   TWatch run;
@@ -110,6 +110,9 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         first.loginTime = ModelTime();
+        // The client opens on the home planet (the own planet it selects first).
+        if (const TObject* selected = SelectedObject; selected != nullptr && selected->Type() == otPlanet)
+          first.openedOn = static_cast<const TListObject*>(selected)->Object.IdName;
         for (const DemoGalaxy::Object& o : server->Galaxy().Objects()) {
           if (o.type != otFleet || o.owner != DemoGalaxy::SelfNumber) continue;
           auto* f = static_cast<TFleet*>(Held(otFleet, o));
@@ -139,7 +142,6 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
       }
       case 2:  // under way, and two game days on, every own object reported since the login
         if (first.fleet->Position == first.start || ModelTime() < first.loginTime + 8) return;
-        first.moved = first.fleet->Position;
         first.oldAfterTwoDays = OwnObjectsNotReportedSince(first.loginTime + 1);
         first.step = 3;
         return finish();
@@ -147,6 +149,7 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   };
   ASSERT_EQ(RunWatched(run), 0);
   ASSERT_EQ(first.step, 3);
+  EXPECT_EQ(first.openedOn, server->Galaxy().HomePlanet().id);
   EXPECT_TRUE(first.oldAfterTwoDays.empty()) << first.oldAfterTwoDays.front();
   const uint32_t fleetId = first.galaxyFleet->id;
   const DemoGalaxy::Object galaxyFleet = *first.galaxyFleet;
@@ -225,12 +228,11 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   EXPECT_GE(second.clockAtLogin, savedTime + kDownMs / 100);
   EXPECT_TRUE(second.oldAtLogin.empty()) << second.oldAtLogin.front();
   ASSERT_EQ(second.step, 3) << "the fleet stood still after the restart";
-  // It set off from about where the first run left it (the server moved it
-  // on for the few ticks the client took to close), not from the galaxy's
-  // start.
-  const double leftOff = std::hypot(second.atLogin.x - first.moved.x, second.atLogin.y - first.moved.y);
-  const double step = std::hypot(first.moved.x - first.start.x, first.moved.y - first.start.y);
-  EXPECT_LE(leftOff, 10 * step + 1) << second.atLogin.x << "," << second.atLogin.y;
+  // It set off from where the server's game left it (the server moved it on
+  // for the ticks the client took to close), not from the galaxy's start.
+  const double fromSaved = std::hypot(second.atLogin.x - saved.x, second.atLogin.y - saved.y);
+  const double fromStart = std::hypot(second.atLogin.x - first.start.x, second.atLogin.y - first.start.y);
+  EXPECT_LT(fromSaved, fromStart) << second.atLogin.x << "," << second.atLogin.y;
   // Its route, on the client and on the server, still ends in the waypoints
   // the player drew.
   ASSERT_FALSE(second.targets.empty());

@@ -793,7 +793,13 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages(const Game::RaceRecord* self) cons
         .U8(v[2]);  // current
   };
   const Planet& home = m_Planets[m_Homes[SelfNumber]];
-  for (const Planet& p : m_Planets) {
+  // The home planet first: the client selects the first own planet it is
+  // told of, and its map opens there.
+  std::vector<const Planet*> order{&home};
+  for (const Planet& p : m_Planets)
+    if (&p != &home) order.push_back(&p);
+  for (const Planet* each : order) {
+    const Planet& p = *each;
     if (p.state == Unexplored) continue;
     const uint32_t keyWord = KeyWord(okPlanet, p.owner, KeySector(p.x, p.y));
     if (p.state == Own) {

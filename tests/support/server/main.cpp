@@ -197,8 +197,9 @@ int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t ob
   if (!server.Refusal().empty()) return Fail(server.Refusal().c_str()), 1;
   if (!server.Listening()) return Fail("cannot listen"), 1;
   std::printf("listening on %s\n", server.Address().c_str());
-  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X\n", seed, server.Galaxy().Planets().size(),
-              server.Galaxy().Objects().size(), server.Galaxy().Generation());
+  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X, home planet #%u\n", seed,
+              server.Galaxy().Planets().size(), server.Galaxy().Objects().size(), server.Galaxy().Generation(),
+              server.Galaxy().HomePlanet().id);
   if (!gameFile.empty()) {
     if (server.GameLoad().empty())
       std::printf("game file %s taken: the clock moved on by %u ticks for the time the server was down\n",
