@@ -44,6 +44,7 @@ class DemoGameRun : public TestSupport::DemoProgramTest {
   DemoGameRun() {
     options.tickMs = 100;
     options.gameFile = temp.Path() + "/DEMOGAME.DAT";
+    options.ownReportEvery = 2;  // as the demo command serves it
   }
 
   // The client's object of a galaxy object, wherever it stands now.

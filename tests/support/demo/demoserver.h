@@ -72,9 +72,10 @@ class DemoServer {
     uint32_t saveEvery = 10;
     // Ticks between two reports of every own planet and fleet (0: none): a
     // game server keeps the player's own objects current, so their reports
-    // never look old. Twice a game day by default: the client shows the age
-    // of a report a day old.
-    uint32_t ownReportEvery = 2;
+    // never look old. The demo command reports twice a game day (the client
+    // shows the age of a report a day old); tests that look at other things
+    // leave them off.
+    uint32_t ownReportEvery = 0;
     // Ticks between two production steps (the first unit of each own planet's
     // queue built) and between two research reports (0: none). The demo
     // command turns both on; tests that compare what two runs stored leave

@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
   uint8_t answerFrame = 11;
   uint32_t modelTime = 1;
   uint32_t moveEvery = TestSupport::DemoServer::Options().moveEvery;
-  uint32_t ownReportEvery = TestSupport::DemoServer::Options().ownReportEvery;
+  uint32_t ownReportEvery = 2;
   uint32_t flood = 0;
   uint8_t key[9] = {};
   std::vector<std::pair<std::string, uint16_t>> sends;
