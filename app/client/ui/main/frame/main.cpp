@@ -1138,6 +1138,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
       if (!IsEditableText(receiver)) {
         bookmark.View = Universe->ViewRect();
         bookmark.ZoomIndex = MapView().ZoomIndex();
+        KeepPlayerEdit(TPlayerEdit::View);
       }
       return false;
     }
