@@ -287,10 +287,12 @@ TEST_F(StarMap, ASaveRefusesAJournalWithoutAPlace) {
   ASSERT_FALSE(UniverseState & usLoaded);
   ASSERT_TRUE(Universe->Received().Path().IsBlank());
   const fs::path here = fs::current_path();
+  const char* const names[] = {".NEW", "CACHE.POS", "CACHE.POS.NEW", "ORVANE.NEW"};
+  for (const char* name : names) fs::remove(here / name);
   ASSERT_TRUE(Universe->LoadStarMap(false));
   EXPECT_TRUE(UniverseState & usLoaded);
   EXPECT_FALSE(Universe->SaveDatabase());
-  for (const char* name : {".NEW", "CACHE.POS", "CACHE.POS.NEW", "ORVANE.NEW"}) {
+  for (const char* name : names) {
     EXPECT_FALSE(fs::exists(here / name)) << name;
     fs::remove(here / name);
   }
