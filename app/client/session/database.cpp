@@ -210,6 +210,8 @@ bool TUniverse::SaveDatabase() {
 
 void KeepPlayerEdit(TPlayerEdit edit) {
   if (Universe != nullptr) Universe->KeepPlayerEdit(edit);
+  // Without a session the model at least knows it differs from any save.
+  else if (edit == TPlayerEdit::Game) UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
 
 void TUniverse::KeepPlayerEdit(TPlayerEdit edit) {
