@@ -1,6 +1,7 @@
 #include "orvane/winmain.h"
 
 #include "orvane/gamecontext.h"
+#include "orvane/orderlyend.h"
 #include "orvane/wiring.h"
 
 #include <QApplication>
@@ -146,6 +147,25 @@ void RepairFiles() {
   dialog.exec();
 }
 
+// The close of Game / Exit, whatever asks for it (the menu, a signal, the
+// session manager): the main window closes, which ends every loop, and the
+// program's end saves the game. Before the windows exist the start-up ends
+// where it stands, and the same end follows.
+void CloseProgram() {
+  if (FMain != nullptr && FormsCreated) FMain->MainFileExitClick();
+  else EndProgram(0);
+}
+
+// What of the close runs once the display is gone (the process is inside
+// exit then): no window is touched and no box shown.
+void SaveWithoutDisplay() {
+  ReportHook = StderrReportHook;
+  SetReportQueuedNotifier(nullptr);
+  if (Universe != nullptr && !GameChangeUnderWay()) Universe->SaveDatabase();
+  if (SaveServerList) SaveServerList();
+  SaveWindowState(false);
+}
+
 }  // namespace
 
 int ReportErrorHook(const char* text) {
@@ -177,6 +197,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   });
 
   TGameContext context(hooks);
+  TOrderlyEnd orderlyEnd(CloseProgram, SaveWithoutDisplay);
   int result = 0;
   try {
     // No display name: the platform would add it to every window's title.
@@ -254,7 +275,11 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       FMain->show();
       EndStartupHourglass();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
-      if (!ProgramEnding()) QApplication::exec();
+      if (!ProgramEnding()) {
+        orderlyEnd.LoopStarted();
+        QApplication::exec();
+        orderlyEnd.LoopEnded();
+      }
       BlockArrivedHook = nullptr;
 
       {

@@ -180,12 +180,17 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     mailFailed = true;
   }
   if (ok) ok = AddStarMapSelfPlayer(Registration);
+  bool saved = false;
   if (ok) {
     UniverseState = usLoaded;
     // The save below writes the interface settings too: read the player's
     // first, or a rebuild would put the defaults over them.
     LoadInterfaceSettings(GamePath.c_str());
-    ok = SaveDatabase() && LoadPlanetNames();
+    // A save that fails (a full or read-only disk) says nothing about the
+    // map: the model stays and waits unsaved, the failure has been told, and
+    // the save is tried again; the journal keeps what it was built from.
+    saved = SaveDatabase();
+    ok = LoadPlanetNames();
   }
   if (!ok && Technology != nullptr && Technology->PictureFailed()) {
     // A picture of the program is missing, not the files: they stay as they
@@ -198,8 +203,8 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
   }
   if (!ok) {
     // A map that does not build is set aside; the database (the last state
-    // that loads) stays. A store that does not open or a save that fails says
-    // nothing about the map.
+    // that loads) stays. A store that does not open says nothing about the
+    // map.
     const bool mapFailed = !mailFailed && (ObjectDatabase == nullptr || !(UniverseState & usLoaded));
     if (mapFailed) SetStarMapAside(path.c_str());
     CloseModel();
@@ -210,7 +215,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
   }
   NotifyMainForm(nkPlayers, pnList, 0);
   SessionHost().ResetMainView(1, freshLayout && !repair);
-  UniverseState |= usDatabaseClean;
+  if (saved) UniverseState |= usDatabaseClean;
   return true;
 }
 

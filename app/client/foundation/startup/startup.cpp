@@ -194,13 +194,14 @@ void SaveWindowState(bool crashed) {
     ini.WriteInteger("Public", "Crush", 1);
     return;
   }
+  // The normal place is kept in every state: a window manager that does not
+  // maximise (or none at all) shows the window there.
+  Platform::TIniFile::TBatch batch(ini);
   ini.WriteInteger("MainForm", "IsMaximized", MainFormPlacement.IsMaximized);
-  if (MainFormPlacement.IsMaximized == 0) {
-    ini.WriteInteger("MainForm", "Left", MainFormPlacement.Left);
-    ini.WriteInteger("MainForm", "Top", MainFormPlacement.Top);
-    ini.WriteInteger("MainForm", "Width", MainFormPlacement.Width);
-    ini.WriteInteger("MainForm", "Height", MainFormPlacement.Height);
-  }
+  ini.WriteInteger("MainForm", "Left", MainFormPlacement.Left);
+  ini.WriteInteger("MainForm", "Top", MainFormPlacement.Top);
+  ini.WriteInteger("MainForm", "Width", MainFormPlacement.Width);
+  ini.WriteInteger("MainForm", "Height", MainFormPlacement.Height);
 }
 
 void SaveLastRace(const std::string& path) {

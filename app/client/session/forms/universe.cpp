@@ -560,9 +560,15 @@ void TFServers::ShowSelectedGameInfo() {
 // ---------------------------------------------------------------------------
 // Games
 
-void TFServers::CloseGame() { delete Universe; }
+// While a game is being opened or closed (a box of its load shows its own
+// loop, in which this window's buttons and requests still run) no other is:
+// the one under way is still on the stack.
+void TFServers::CloseGame() {
+  if (!GameChangeUnderWay()) delete Universe;
+}
 
 void TFServers::OpenSavedGame(TIServer* entry, bool connect) {
+  if (GameChangeUnderWay()) return;
   CloseGame();
   new TUniverse(entry, connect);
 }
@@ -705,6 +711,8 @@ void TFServers::bnDeleteClick() {
   if (Message(Q(m_Text[3]), Q(lblCommonF[12]), true) != mrOk) return;
   TIServer* entry = Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
   if (entry != nullptr) {
+    // The open game cannot go while it is being opened or closed: its entry stays.
+    if (IsOpenGameOf(entry) && GameChangeUnderWay()) return;
     if (IsOpenGameOf(entry)) CloseGame();
     Servers->MarkDeleted(entry->SvrName.c_str());
   }
@@ -750,7 +758,7 @@ void TFServers::bnRegisterClick() {
 
 void TFServers::bnToGameClick() {
   const QList<QTreeWidgetItem*> rows = SvrList->selectedItems();
-  if (rows.size() != 1 || Servers == nullptr) return;
+  if (rows.size() != 1 || Servers == nullptr || GameChangeUnderWay()) return;
   QTreeWidgetItem* row = rows.first();
   TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());
   if (entry == nullptr) return;
@@ -816,7 +824,8 @@ bool TFServers::RequestsWaiting() const {
 }
 
 void TFServers::PollServerRequests() {
-  if (Servers == nullptr) return;
+  // A request that has ended waits until the game under way is opened or closed.
+  if (Servers == nullptr || GameChangeUnderWay()) return;
   if (isVisible()) ShowOpenGameDate();
   for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = SvrList->topLevelItem(i);

@@ -315,7 +315,7 @@ void TFPlayerRel::chShowScoreClick(bool on) {
   TPlayer* player = Players->Player(p.edited->Player);
   if (on) player->Flags |= plShowScore;
   else player->Flags &= static_cast<uint8_t>(~plShowScore);
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
   if (auto* cell = dynamic_cast<TCellNumber*>(grPlayers->Cell(row, kChartColumn))) {
     cell->Value = on ? 1 : 0;
     cell->Text = YesNo(on, false).c_str();
@@ -336,7 +336,7 @@ void TFPlayerRel::SetRowColour(int32_t row, uint32_t colour) {
   cell->Value = colour;
   player->Colour = colour;
   UniverseState |= usRedrawMap;
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
   grPlayers->viewport()->update();
 }
 

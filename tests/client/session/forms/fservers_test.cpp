@@ -621,5 +621,48 @@ TEST_F(ServerWindowTest, DeleteAsksAndEscapeCloses) {
   EXPECT_FALSE(Window().isVisible());
 }
 
+// A box that a game's load shows (a damaged file) runs a loop of its own, in
+// which this window's buttons and requests still run. Its "open the saved
+// game" closed the game whose constructor was still on the stack (a
+// use-after-free), and the deleted session's save wrote its journal's files
+// into the process's folder. While a game is being opened nothing opens or
+// closes one; the load ends and its game stays.
+TFServers* g_BoxWindow = nullptr;
+int g_Boxes = 0;
+TUniverse* g_Loading = nullptr;
+
+int PressTheListInsideTheBox(const char*) {
+  if (g_Boxes++ > 0 || g_BoxWindow == nullptr) return 0;
+  g_Loading = Universe;
+  g_BoxWindow->bnToGameClick();
+  g_BoxWindow->bnDeleteClick();
+  g_BoxWindow->PollServerRequests();
+  EXPECT_EQ(Universe, g_Loading);
+  return 0;
+}
+
+TEST_F(ServerWindowTest, NoGameIsOpenedOrClosedWhileABoxOfItsLoadShows) {
+  const std::string game = GameFolder();
+  // The game's map is there (its head is all the opening reads), its
+  // database is damaged: the load reports it.
+  TestSupport::WriteFileBytes(m_Root.Data() + "/1F.XY", std::string("OVNA\x89\x48\x1F\0\0\0", 10));
+  TestSupport::WriteFileBytes(game + "/ORVANE.DAT", "not a database");
+  AddEntry("Alpha", game);
+  Select({"Alpha"});
+  ASSERT_EQ(Window().ToGameMode(), TFServers::tgLoad);
+  g_BoxWindow = &Window();
+  g_Boxes = 0;
+  const TReportHook before = ReportHook;
+  ReportHook = PressTheListInsideTheBox;
+  Window().bnToGameClick();
+  ReportHook = before;
+  g_BoxWindow = nullptr;
+  EXPECT_GE(g_Boxes, 1);
+  ASSERT_NE(Universe, nullptr);
+  EXPECT_EQ(Universe, g_Loading);
+  EXPECT_NE(Row("Alpha"), nullptr);
+  for (const char* name : {".NEW", "CACHE.POS", "CACHE.POS.NEW"}) EXPECT_FALSE(fs::exists(name)) << name;
+}
+
 }  // namespace
 }  // namespace Game

@@ -1,4 +1,5 @@
 #include "client/ui/main/frame/mapfocus.h"
+#include "client/session/universe.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -149,7 +150,7 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
     m_Pages.Page(cmdNeighbours)->FocusChanged();
   UniverseState |= usRedrawMap;
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::View);
   if (centre || !InRect(CurrentView(), selected->Position.x, selected->Position.y)) MapView().RecenterView(Scanner);
   UpdateFocusStatus();
   NotifyMainForm(nkMain, mnSelection, 0);
