@@ -49,6 +49,7 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "platform/ui/updown.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
 

@@ -31,6 +31,7 @@
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/updown.h"
 
 namespace Game {
 
@@ -173,7 +174,7 @@ void TFRaceWizard::BuildStep1() {
   sEmblem = RaceLabel(p, "sEmblem", 280, 14, 120);
   RaceEmblem = RaceLabel(p, "RaceEmblem", 280, 34, kRaceEmblemSize, kRaceEmblemSize);
   RaceEmblem->installEventFilter(this);
-  udEmblems = new TUpDown(p, 0, 0, 1, true);
+  udEmblems = new Platform::TUpDown(p, 0, 0, 1, true);
   udEmblems->setObjectName("udEmblems");
   udEmblems->setGeometry(316, 34, 17, kRaceEmblemSize);
   udEmblems->OnClick = [this] {
@@ -183,7 +184,7 @@ void TFRaceWizard::BuildStep1() {
   sStyle = RaceLabel(p, "sStyle", 380, 14, 140);
   RaceStyle = RaceLabel(p, "RaceStyle", 380, 34, kStyleSize, kStyleSize);
   RaceStyle->installEventFilter(this);
-  udStyles = new TUpDown(p, 0, 0, 1, true);
+  udStyles = new Platform::TUpDown(p, 0, 0, 1, true);
   udStyles->setObjectName("udStyles");
   udStyles->setGeometry(448, 34, 17, kStyleSize);
   udStyles->OnClick = [this] {
@@ -237,10 +238,10 @@ void TFRaceWizard::BuildStep2() {
   s1MaxGrowthYRate = RaceLabel(p, "s1MaxGrowthYRate", 12, 236, 300);
   eMaxGrowthYRate = Edit(p, "eMaxGrowthYRate", 320, 234, 50, 4);
   eMaxGrowthYRate->setReadOnly(true);
-  udMaxGrowthYRate = new TUpDown(p, 1, 20, 1, false);
+  udMaxGrowthYRate = new Platform::TUpDown(p, 1, 20, 1, false);
   udMaxGrowthYRate->setObjectName("udMaxGrowthYRate");
   udMaxGrowthYRate->setGeometry(372, 234, 17, 21);
-  udMaxGrowthYRate->Associate = eMaxGrowthYRate;
+  udMaxGrowthYRate->SetAssociate(eMaxGrowthYRate);
   udMaxGrowthYRate->OnClick = [this] { UpdateRacePoints(); };
   sHabPlanets = RaceLabel(p, "sHabPlanets", 12, 270, 300);
   vHabPlanets = RaceLabel(p, "vHabPlanets", 320, 270, 60);
@@ -257,10 +258,11 @@ void TFRaceWizard::BuildStep3() {
     sEconomy[i]->setWordWrap(true);
     eEconomy[i] = Edit(p, ("e" + name).toStdString().c_str(), 500, y + 4, 60, 6);
     eEconomy[i]->setReadOnly(true);
-    udEconomy[i] = new TUpDown(p, kEconomyLimits[i].min, kEconomyLimits[i].max, kEconomyLimits[i].step, false);
+    udEconomy[i] =
+        new Platform::TUpDown(p, kEconomyLimits[i].min, kEconomyLimits[i].max, kEconomyLimits[i].step, false);
     udEconomy[i]->setObjectName("ud" + name);
     udEconomy[i]->setGeometry(562, y + 4, 17, 21);
-    udEconomy[i]->Associate = eEconomy[i];
+    udEconomy[i]->SetAssociate(eEconomy[i]);
     udEconomy[i]->OnClick = [this] { UpdateRacePoints(); };
   }
 }

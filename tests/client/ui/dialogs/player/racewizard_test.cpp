@@ -33,6 +33,7 @@
 #include "client/ui/dialogs/player/repairlogin.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/updown.h"
 #include "support/bytes.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
