@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
@@ -300,6 +301,11 @@ void TFParams::ApplyLanguage() {
   setProperty("HelpContext", 586);
   Platform::LoadControlCaptions(this);
   setWindowTitle(Platform::ControlText("FParams", "Caption"));
+  // The letters a race name holds, told while the name is edited and when a
+  // typed letter is dropped.
+  // A paragraph, so that the long rule wraps on a narrow screen; its signs are text.
+  eRaceName->setToolTip(QStringLiteral("<p>") + Platform::ControlText("FParams", "RaceNameLetters").toHtmlEscaped() +
+                        QStringLiteral("</p>"));
   for (int t = 0; t < 4; ++t) ParamsTabs->setTabText(t, Platform::ControlText("FParams", kTabNames[t]));
   ChangeLangText = Platform::ReadControlText("FParams", "vChangeLang");
   for (int t = 0; t < 4; ++t) {
@@ -461,6 +467,8 @@ void TFParams::eRaceNameChange() {
     eRaceName->setText(Platform::ToQString(filtered.c_str()));
     eRaceName->setCursorPosition(eRaceName->text().size());
   }
+  if (RaceNameCut(text, filtered))
+    QToolTip::showText(eRaceName->mapToGlobal(QPoint(0, eRaceName->height())), eRaceName->toolTip(), eRaceName);
   if (m_Filling > 0) return;
   Data.Player.RaceName = filtered;
   UpdateParamsButtons(ActiveTab());

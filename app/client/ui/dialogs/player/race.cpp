@@ -16,7 +16,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <cstdio>
+#include <vector>
 
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/settings.h"
@@ -319,6 +321,11 @@ void TFRaceWizard::ApplyLanguage() {
   m_Caption = Platform::ReadControlText(section, "Caption");
   m_CaptionRO = Platform::ReadControlText(section, "CaptionRO");
   m_PointsPrefix = Platform::ReadControlText(section, "plRmdPoint");
+  // The letters a race name holds, told while the name is edited and when a
+  // typed letter is dropped.
+  // A paragraph, so that the long rule wraps on a narrow screen; its signs are text.
+  eRaceName->setToolTip(QStringLiteral("<p>") + Platform::ControlText(section, "RaceNameLetters").toHtmlEscaped() +
+                        QStringLiteral("</p>"));
   for (int t = 0; t < 5; ++t) WizardTabs->setTabText(t, Platform::ControlText(section, kRaceTabNames[t]));
   for (QWidget* w : std::initializer_list<QWidget*>{bnOpen, bnCancel, bnPrev, bnNext, bnFinish, sHabPlanets, sHabTerr,
                                                     s1MaxGrowthYRate, gbAdvantage, gbDisadvant})
@@ -713,11 +720,14 @@ void TFRaceWizard::LoginEditChanged(QLineEdit* edit) {
 
 void TFRaceWizard::RaceNameChanged() {
   if (m_Updating) return;
-  const std::string filtered = FilterRaceNameEdit(T(eRaceName->text()));
+  const std::string typed = T(eRaceName->text());
+  const std::string filtered = FilterRaceNameEdit(typed);
   if (Q(filtered) != eRaceName->text()) {
     eRaceName->setText(Q(filtered));
     eRaceName->setCursorPosition(eRaceName->text().size());
   }
+  if (RaceNameCut(typed, filtered))
+    QToolTip::showText(eRaceName->mapToGlobal(QPoint(0, eRaceName->height())), eRaceName->toolTip(), eRaceName);
   UpdateRacePoints();
 }
 
