@@ -366,6 +366,15 @@ void TFRaceWizard::ApplyLanguage() {
 void TFRaceWizard::SetReadOnly(bool readOnly) {
   m_ReadOnly = readOnly;
   for (QWidget* w : std::initializer_list<QWidget*>{bnOpen, bnFinish, gbRaces}) w->setEnabled(!readOnly);
+  // A race that cannot be saved is shown as such: its fields greyed and its
+  // arrows, sliders and boxes out of reach, the steps still to be read.
+  std::vector<QWidget*> fields = {eRaceName,       eLognName,        ePassword, udEmblems,   udStyles,
+                                  eMaxGrowthYRate, udMaxGrowthYRate, cbRmdSent, gbAdvantage, gbDisadvant};
+  for (int i = 0; i < 3; ++i)
+    fields.insert(fields.end(), {chEnvImmune[i], bnEnvShrink[i], bnEnvLeft[i], gEnv[i], bnEnvRight[i], bnEnvGrowth[i]});
+  for (int i = 0; i < 7; ++i) fields.insert(fields.end(), {eEconomy[i], udEconomy[i]});
+  for (QGroupBox* box : gbFS) fields.push_back(box);
+  for (QWidget* w : fields) w->setEnabled(!readOnly);
 }
 
 void TFRaceWizard::UpdateCaption() {

@@ -515,9 +515,15 @@ TEST_F(RaceWizardWindow, ReadOnlyDisablesFinishAndOpenAndTheGaugeDrawsItsRange) 
   EXPECT_FALSE(wizard->bnFinish->isEnabled());
   EXPECT_FALSE(wizard->bnOpen->isEnabled());
   EXPECT_FALSE(wizard->gbRaces->isEnabled());
+  // What cannot be changed does not look as if it could: greyed fields, arrows and boxes.
+  const std::vector<QWidget*> fields = {wizard->eRaceName,       wizard->eLognName,    wizard->udEmblems,
+                                        wizard->eMaxGrowthYRate, wizard->udEconomy[0], wizard->gbAdvantage,
+                                        wizard->gbFS[5],         wizard->gEnv[2]};
+  for (QWidget* w : fields) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   OpenOn(temp.File("DATA/RACE1.DRC"));
   EXPECT_FALSE(wizard->ReadOnly());
   EXPECT_TRUE(wizard->bnFinish->isEnabled());
+  for (QWidget* w : fields) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 
   // Gravity 25..75 on a 268 px gauge: navy from x 67 to 201, white outside.
   wizard->WizardTabs->setCurrentIndex(1);
