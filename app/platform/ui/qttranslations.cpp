@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <algorithm>
 #include <cctype>
@@ -48,6 +49,19 @@ bool LoadQtTranslations(const std::string& language, const QString& folder) {
   g_pQtTranslator = translator.release();
   QCoreApplication::installTranslator(g_pQtTranslator);
   return true;
+}
+
+QChar DecimalMarkOf(const std::string& language) {
+  const QString locale = QtLanguageOf(language);
+  return locale.isEmpty() ? QLatin1Char('.') : QLocale(locale).decimalPoint().at(0);
+}
+
+QString WithDecimalMark(const QString& text, QChar mark) {
+  if (mark == QLatin1Char('.')) return text;
+  QString out = text;
+  for (qsizetype i = 1; i + 1 < out.size(); ++i)
+    if (out[i] == QLatin1Char('.') && out[i - 1].isDigit() && out[i + 1].isDigit()) out[i] = mark;
+  return out;
 }
 
 }  // namespace Platform
