@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -147,6 +149,8 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
     bool sendEnabled = false, echoed = false, cellShowsEcho = false;
     std::vector<uint8_t> command;
     QSize planetTableKept, planetTableBack, scoreKept, keptWhileOpen;
+    int relationsScroll = -1, relationRows = 0, relationColours = 0;
+    std::string totalCaption;
     std::chrono::steady_clock::time_point sizedAt;
   } seen;
   TWatch run;
@@ -254,6 +258,16 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
       }
       case 3: {  // the relations window: the first row's relation changed and sent
         if (!FPlayerRel->isVisible() || FPlayerRel->Table() == nullptr || FPlayerRel->Table()->Count() == 0) return;
+        // Every column in sight, the total captioned, each race in a colour of its own.
+        QApplication::processEvents();
+        seen.relationsScroll = FPlayerRel->grPlayers->horizontalScrollBar()->maximum();
+        seen.totalCaption = FPlayerRel->ssTotal->text().toStdString();
+        seen.relationRows = FPlayerRel->Table()->Count();
+        std::set<double> colours;
+        for (int32_t r = 0; r < FPlayerRel->Table()->Count(); ++r)
+          if (const auto* c = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(0, r)))
+            colours.insert(c->Value);
+        seen.relationColours = static_cast<int>(colours.size());
         FPlayerRel->grPlayers->SelectRow(0);
         const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, 0));
         if (number == nullptr) return finish();
@@ -311,6 +325,10 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
   EXPECT_EQ(seen.command, (std::vector<uint8_t>{1, 7, seen.player, static_cast<uint8_t>(seen.chosen)}));
   EXPECT_TRUE(seen.echoed);
   EXPECT_TRUE(seen.cellShowsEcho);
+  EXPECT_EQ(seen.relationsScroll, 0);
+  EXPECT_FALSE(seen.totalCaption.empty());
+  EXPECT_GT(seen.relationRows, 1);
+  EXPECT_EQ(seen.relationColours, seen.relationRows);
   EXPECT_EQ(seen.keptWhileOpen, kOpenTableSize);
   EXPECT_EQ(seen.planetTableKept, kPlanetTableSize);
   EXPECT_EQ(seen.planetTableBack, kPlanetTableSize);
