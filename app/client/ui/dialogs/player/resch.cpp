@@ -195,9 +195,13 @@ void TFResearch::FillFields() {
   const TResearch& r = Editor.Copy();
   m_Filling = true;
   vCurrRes->setText(QString::fromStdString(TResearchEditor::YearText(r.YearSpending, r.YearResources)));
-  vPrevRes->setText(r.LastYearResources == 0
-                        ? QString()
-                        : QString::fromStdString(TResearchEditor::YearText(r.LastYearSpending, r.LastYearResources)));
+  // Before the first year ends there is no last year: no figure, and no caption over nothing.
+  const bool lastYear = r.LastYearResources != 0;
+  vPrevRes->setText(lastYear
+                        ? QString::fromStdString(TResearchEditor::YearText(r.LastYearSpending, r.LastYearResources))
+                        : QString());
+  sPrevRes->setVisible(lastYear);
+  vPrevRes->setVisible(lastYear);
   for (int i = 0; i < ResearchFieldCount; ++i) vFSLevel[i]->setText(QString::number(r.Fields[i].Level - 1));
   vResNeed->setText(QString::asprintf("%.0f", Editor.Needed(r.CurrentField)));
   udResBudg->SetPosition(r.Budget);
