@@ -51,6 +51,7 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "platform/gdi/mapcanvas.h"
+#include "platform/ui/qtext.h"
 #include "support/commandcapture.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
@@ -299,6 +300,16 @@ TEST_F(MainMap, AMapPointFocusIsACopyTheWindowOwns) {
   EXPECT_EQ(main->CurrentSummaryPanel, nullptr);
   EXPECT_EQ(main->eCmdObjName->x(), main->pnImgCmdObj->x());
   EXPECT_TRUE(main->pnImgCmdObj->isHidden());
+  // A point far out has a long name: the header's width shows it to its end.
+  TDeepSpace far(1879150, 1521580);
+  main->FocusMapObject(&far, false);
+  main->UpdateSummary();
+  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  ASSERT_TRUE(name.endsWith(')'));
+  EXPECT_EQ(main->eCmdObjName->text(), name);
+  const QMargins margins = main->eCmdObjName->textMargins();
+  EXPECT_LE(main->eCmdObjName->fontMetrics().horizontalAdvance(name),
+            main->eCmdObjName->contentsRect().width() - margins.left() - margins.right() - 4);
 }
 
 // --- Mouse ---------------------------------------------------------------------
