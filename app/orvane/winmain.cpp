@@ -81,6 +81,7 @@
 #include "platform/ui/displaylink.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/qttranslations.h"
 
 namespace Game {
 
@@ -241,6 +242,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     } else {
       // And so is what an earlier version left open.
       CloseDataToOthers(DataFolderPath());
+      // Qt's own dialogs speak the chosen language too (English without its file).
+      Platform::LoadQtTranslations(LangPath.c_str());
       InstallQtPictureLoader();
       SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       context.CreateWindows();
@@ -316,6 +319,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
+  Platform::LoadQtTranslations("");
   SetMainMenuDialogs(nullptr);
   SetBattleViewerLink(nullptr);
   SetBattleHost(nullptr);

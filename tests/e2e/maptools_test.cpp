@@ -37,6 +37,7 @@
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/dialogs/player/paramsdata.h"
+#include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/tools/dialogs/greed.h"
@@ -46,6 +47,7 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "e2e/maptoolplay.h"
+#include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -72,6 +74,25 @@ class MapToolsRun : public TestSupport::DemoProgramTest {
   }
   static bool Shooting() { return std::getenv("ORVANE_E2E_SHOTS") != nullptr; }
 };
+
+// A key pressed with the star map holding the keyboard.
+void PressOnMap(int key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent down(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(FMain->Scanner, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(FMain->Scanner, &up);
+}
+
+// The header names the focus, and a planet's or fleet's page below it is the
+// focus's own (the mail, events and neighbours pages name no other object).
+bool HeaderAndPageAgree() {
+  if (FocusObject == nullptr) return false;
+  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  // A name longer than the header ends in an ellipsis there.
+  const QString shown = FMain->eCmdObjName->text();
+  const bool named = shown == name || (shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)));
+  return named && (!FMain->ShowsObjectPage() || FocusObject == SelectedObject);
+}
 
 using TestSupport::MapBarButton;
 using TLayer = TestSupport::TMapLayer;
@@ -103,6 +124,8 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     bool focused = false, centred = false, foundByNumber = false;
     int notFound = 0;
     TListObject* fleet = nullptr;
+    bool objectPageBeforeFind = false, headerAndPageAfterFind = false, foundSelected = false, pageOfFound = false,
+         planetInSight = false, clickedFocus = false, headerAndPageAfterClick = false;
   } seen;
   seen.layers.resize(layers.size());
   // The kinds a request asks for, and whether it goes out: nothing at all, or
@@ -310,6 +333,11 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
           }
         }
         if (seen.target == nullptr) return finish();
+        // The command area (Ctrl+S) with the selected object's page (Ctrl+A)
+        // is shown while the player looks for another.
+        if (FMain->pnCommand->isHidden()) PressOnMap(Qt::Key_S, Qt::ControlModifier);
+        PressOnMap(Qt::Key_A, Qt::ControlModifier);
+        seen.objectPageBeforeFind = FMain->ShowsObjectPage() && !FMain->pnCommand->isHidden();
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewFind")->trigger(); });
         seen.step = 8;
         return;
@@ -338,6 +366,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // ended and the main window has focused what it found.
         if (modal != nullptr || FocusObject != seen.target || !drawn()) return;
         seen.focused = true;
+        seen.headerAndPageAfterFind = HeaderAndPageAgree();
         const QPoint at = FMain->UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
@@ -365,10 +394,39 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
         seen.step = 11;
         return;
-      case 11:
+      case 11: {
         if (modal != nullptr || FocusObject != seen.fleet) return;
         seen.foundByNumber = true;
+        // The own fleet found is the one whose page Ctrl+A opens.
+        seen.foundSelected = SelectedObject == seen.fleet;
+        PressOnMap(Qt::Key_A, Qt::ControlModifier);
+        seen.pageOfFound = FMain->ShowsObjectPage() && SelectedObject == seen.fleet && HeaderAndPageAgree();
+        // A first click on a planet in sight elsewhere, with the fleet's page
+        // shown: the map zoomed out, so that planets are in sight.
+        FMain->mmZoomClick(0);
+        const TRect view = Universe->ViewRect();
+        const int64_t margin = (view.right - view.left) / 10;
+        TListObject* planet = nullptr;
+        for (const auto& p : server->Galaxy().Planets()) {
+          TListObject* o = ObjectDatabase->FindObject(
+              TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id));
+          // Not one of the fleet's waypoints, which a click there would take instead.
+          const bool waypoint = FMain->WayPointEditor != nullptr && FMain->WayPointEditor->HasEditedCopy() &&
+                                o != nullptr && FMain->WayPointEditor->WayPointAt(o->Position) > 0;
+          if (o != nullptr && !waypoint && !(o->Position == seen.fleet->Position) &&
+              o->Position.x > view.left + margin && o->Position.x < view.right - margin &&
+              o->Position.y > view.top + margin && o->Position.y < view.bottom - margin)
+            planet = o;
+        }
+        seen.planetInSight = planet != nullptr;
+        if (planet == nullptr) return finish();
+        const QPoint at = FMain->UniverseToScreen(planet->Position);
+        FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+        FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+        seen.clickedFocus = FocusObject != nullptr && FocusObject != seen.fleet;
+        seen.headerAndPageAfterClick = HeaderAndPageAgree();
         return finish();
+      }
     }
   };
   EXPECT_EQ(RunWatched(run), 0);
@@ -433,6 +491,14 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   EXPECT_TRUE(seen.focused) << seen.targetName;
   EXPECT_TRUE(seen.centred) << seen.targetName;
   EXPECT_TRUE(seen.foundByNumber);
+  // The summary header and the page below it show one object after a find and a first click.
+  EXPECT_TRUE(seen.objectPageBeforeFind);
+  EXPECT_TRUE(seen.headerAndPageAfterFind);
+  EXPECT_TRUE(seen.foundSelected);
+  EXPECT_TRUE(seen.pageOfFound);
+  EXPECT_TRUE(seen.planetInSight);
+  EXPECT_TRUE(seen.clickedFocus);
+  EXPECT_TRUE(seen.headerAndPageAfterClick);
 }
 
 }  // namespace

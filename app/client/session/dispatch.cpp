@@ -258,13 +258,17 @@ bool TUniverse::ModelTimer(TByteReader& in) {
 }
 
 void TUniverse::ReportBadMessage() {
-  // Which message and field failed is for the log: the player sees the plain text.
-  LogDetail("The server sent a message that could not be read: [%s]", MessageTrace.c_str());
+  // The trace names the message's class and sub-codes and the numbers read,
+  // never a secret: the player's box shows it under the text, so that a
+  // report of the fault says which message it was.
+  std::string trace = MessageTrace.c_str();
+  while (!trace.empty() && trace.back() == ' ') trace.pop_back();
+  LogDetail("The server sent a message that could not be read: [%s]", trace.c_str());
   if (UniverseState & usMessageReported) return;
   if (ProgramEnding()) return;
   UniverseState |= usMessageReported;
   const TString head = FormatLabel(lblCommonF[14], "The server sent a message that could not be read");
-  LogMessage("%s", head.c_str());
+  LogMessage("%s\n[%s]", head.c_str(), trace.c_str());
   if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
   NotifyMainForm(nkMain, mnServerState, 0);
 }

@@ -119,7 +119,8 @@ TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
   Universe->ProcessUniverse();
   EXPECT_EQ(ServerParams.ModelTime, before);
   ASSERT_EQ(reports.All().size(), 1u);
-  EXPECT_EQ(reports.All()[0], "Common14");  // the trace goes to the log only
+  // The text, and under it the trace of the message that failed.
+  EXPECT_EQ(reports.All()[0], "Common14\n[nSvr2ClnType::ModelTimer]");
   EXPECT_EQ(entry->NeedRepair, 1);
   // The rest of the block went with it; the next block waits for the next pass.
   EXPECT_EQ(Unread(), 1u);

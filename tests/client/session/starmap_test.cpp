@@ -61,7 +61,7 @@ TEST_F(StarMap, AnEmptyMapIsDeletedAndFailsTheMessage) {
   EXPECT_FALSE(fs::exists(StarMapPath()));
   EXPECT_FALSE(UniverseState & usLoaded);
   ASSERT_FALSE(reports.All().empty());
-  EXPECT_EQ(reports.All().back(), "Common14");  // the trace goes to the log only
+  EXPECT_EQ(reports.All().back(), "Common14\n[nSvr2ClnType::NewStarMap]");
 }
 
 TEST_F(StarMap, AMapCutShortIsDeleted) {

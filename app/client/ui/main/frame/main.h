@@ -184,9 +184,16 @@ class TFMain : public QMainWindow,
   void bnCmdSendClick();
   void bnCmdCancelClick();
 
-  // Focus and selection of map objects (mapfocus.cpp).
+  // Focus and selection of map objects (mapfocus.cpp). The summary header
+  // and the command page below it show one object: focusing an own planet or
+  // fleet selects it (unless a fleet page holds unsent orders), and focusing
+  // anything else takes an object page to the neighbours page of the focus;
+  // an object page that comes up focuses the selection again.
   void FocusMapObject(TObject* object, bool centre) override;
+  void FocusPageObject(TObject* object) override;
   void SelectOwnObject(TObject* object, bool centre) override;
+  // The page shown is a planet or fleet page.
+  bool ShowsObjectPage() const;
   void bnCmdPrevClick();
   void bnCmdNextClick();
   void bnCmdCenterClick();
@@ -359,6 +366,8 @@ class TFMain : public QMainWindow,
 
   friend void InstallMainWindowSeams(TFMain& main);
   TIdleLoop m_IdleLoop{*this};
+  // Above 0 while a page focuses an object it shows of its own object.
+  int m_FocusFromPage = 0;
   QSystemTrayIcon* m_Tray = nullptr;
   TGameWindows* m_GameWindows = nullptr;
   // The key event last handled and where it went, to know it again while it

@@ -37,6 +37,16 @@ void DeleteFocusPoint() {
 
 TRect CurrentView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
 
+bool IsOwnPlanetOrFleetObject(const TObject* o) {
+  return o != nullptr && (o->Type() == otPlanet || o->Type() == otFleet) &&
+         o->Object.IdOwner == WorldPlayers().SelfNumber();
+}
+
+// A fleet page holds orders not yet sent, which a change of selection drops.
+bool FleetOrdersUnsent() {
+  return CommandPageDirty[cmdFleetTasks] || CommandPageDirty[cmdFleetMerge] || CommandPageDirty[cmdFleetSplit];
+}
+
 }  // namespace
 
 TObject* TemporaryFocusPoint() { return g_pFocusPoint; }
@@ -73,7 +83,25 @@ void TMainWorldHost::EndRemovalRun() { TableWindowLink().EndRemovalRun(); }
 
 bool TMainWorldHost::IsLoggedIn() { return GServer != nullptr && GServer->IsLoggedIn(); }
 
+bool TFMain::ShowsObjectPage() const {
+  const QWidget* page = CurrentCommandPage;
+  return page != nullptr && (page == tsActionPlanet || page == tsFleetTasks || page == tsFleetItems ||
+                             page == tsFleetMerge || page == tsFleetSplit);
+}
+
+void TFMain::FocusPageObject(TObject* object) {
+  ++m_FocusFromPage;
+  FocusMapObject(object, false);
+  --m_FocusFromPage;
+}
+
 void TFMain::FocusMapObject(TObject* object, bool centre) {
+  const bool followPage = m_FocusFromPage == 0;
+  if (followPage && object != nullptr && object != SelectedObject && IsOwnPlanetOrFleetObject(object) &&
+      !FleetOrdersUnsent()) {
+    SelectOwnObject(object, centre);
+    return;
+  }
   StopMarkerDrawing();
   m_IdleLoop.RestartBlink();
   if (object == nullptr) object = SelectedObject;
@@ -99,8 +127,13 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   }
   delete previousPoint;
   UpdateSummaryTab();
-  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
+  if (followPage && FocusObject != SelectedObject && ShowsObjectPage()) {
+    // The selection's page under another object's header would name two
+    // objects: the page of the focus's point shows instead.
+    SetCommandMode(cmdNeighbours);
+  } else if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) {
     m_Pages.Page(cmdNeighbours)->FocusChanged();
+  }
   UniverseState |= usRedrawMap;
   if (centre || !InRect(CurrentView(), FocusObject->Position.x, FocusObject->Position.y))
     MapView().RecenterView(Scanner);
@@ -183,7 +216,9 @@ void TFMain::miMarkerClick(int shapeCode) {
   const TRect view = CurrentView();
   marker->Position = {view.left + 1, view.top + 1};
   panel->TakeNewMarker(marker);
-  FocusMapObject(marker, false);
+  // A marker being drawn is no world object yet: the page stays while the
+  // player draws it on the map.
+  FocusPageObject(marker);
 }
 
 }  // namespace Game

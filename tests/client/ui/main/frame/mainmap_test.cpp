@@ -51,6 +51,7 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "platform/gdi/mapcanvas.h"
+#include "platform/ui/qtext.h"
 #include "support/commandcapture.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
@@ -299,6 +300,16 @@ TEST_F(MainMap, AMapPointFocusIsACopyTheWindowOwns) {
   EXPECT_EQ(main->CurrentSummaryPanel, nullptr);
   EXPECT_EQ(main->eCmdObjName->x(), main->pnImgCmdObj->x());
   EXPECT_TRUE(main->pnImgCmdObj->isHidden());
+  // A point far out has a long name: the header's width shows it to its end.
+  TDeepSpace far(1879150, 1521580);
+  main->FocusMapObject(&far, false);
+  main->UpdateSummary();
+  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  ASSERT_TRUE(name.endsWith(')'));
+  EXPECT_EQ(main->eCmdObjName->text(), name);
+  const QMargins margins = main->eCmdObjName->textMargins();
+  EXPECT_LE(main->eCmdObjName->fontMetrics().horizontalAdvance(name),
+            main->eCmdObjName->contentsRect().width() - margins.left() - margins.right() - 4);
 }
 
 // --- Mouse ---------------------------------------------------------------------
@@ -314,23 +325,42 @@ TEST_F(MainMap, ClickingEmptySpaceWithoutASelectionDoesNothing) {
   EXPECT_TRUE(main->notices.empty());
 }
 
-TEST_F(MainMap, ClicksOnOneSpotFocusThenSelectThenCycleThroughIt) {
+// The header and the page below it show one object: a click that focuses an
+// own planet or fleet selects it, and clicks on one spot go round what lies
+// there; a foreign fleet is focused and takes the page to the neighbours.
+TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
   TFleet* elsewhere = Fleet(1, 5000, 5000, 1);
   TPlanet* home = Planet(1, 3000, 3000, 11);
   TFleet* orbit = Fleet(1, 3000, 3000, 2);
+  TFleet* visitor = Fleet(2, 3000, 3000, 3);
   main->SelectOwnObject(elsewhere, false);
+  main->SetCommandMode(cmdFleetTasks);
+  ASSERT_TRUE(main->ShowsObjectPage());
 
   struct {
     const TObject* focus;
     const TObject* selection;
-  } steps[] = {{home, elsewhere}, {home, home}, {orbit, home}, {orbit, orbit}};
+  } steps[] = {{home, home}, {orbit, orbit}, {visitor, orbit}, {home, home}};
   for (const auto& step : steps) {
     Click(Qt::NoModifier, home);
     EXPECT_EQ(FocusObject, step.focus);
     EXPECT_EQ(SelectedObject, step.selection);
+    EXPECT_TRUE(!main->ShowsObjectPage() || FocusObject == SelectedObject);
   }
-  EXPECT_EQ(SelectionPlanet, home);  // a fleet in orbit knows its planet
-  EXPECT_EQ(PreviousObject, home);
+  EXPECT_EQ(SelectionPlanet, home);
+  EXPECT_EQ(PreviousObject, orbit);
+  // The selected fleet's unsent orders are not dropped by a click on another own object.
+  main->SelectOwnObject(orbit, false);
+  main->MarkCommandPageDirty(cmdFleetTasks, true);
+  main->SetCommandMode(cmdFleetTasks);
+  main->FocusMapObject(elsewhere, false);
+  EXPECT_EQ(FocusObject, elsewhere);
+  EXPECT_EQ(SelectedObject, orbit);
+  EXPECT_FALSE(main->ShowsObjectPage());
+  // Ctrl+A's page brings the header back to the fleet.
+  main->SetCommandMode(cmdFleetTasks);
+  EXPECT_EQ(FocusObject, orbit);
+  main->MarkCommandPageDirty(cmdFleetTasks, false);
 }
 
 TEST_F(MainMap, CtrlClickSendsTheRouteAndStoresItsTarget) {
