@@ -266,17 +266,19 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   const uint64_t queueAt = static_cast<uint64_t>(bodyStart) + in.Position();
   if (end < queueAt || static_cast<uint64_t>(end - bodyStart) > body.size()) return false;
   const std::string cacheOut = GameFilePath(kSendCacheFile).c_str();
-  bool restored = false;
+  bool loaded = false;
   if (DiscardSavedQueue) {
     DiscardSavedQueue = false;
-  } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET) && m_Outgoing.Load(file, cacheOut.c_str())) {
-    restored = true;
-    if (m_Traffic[11] >= QueuedCommandsThreshold) {
+  } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET)) {
+    // A damaged section is reported, and keeps what could be read of it and
+    // the orders given since the save.
+    loaded = true;
+    if (m_Outgoing.Load(file, cacheOut.c_str()) && m_Traffic[11] >= QueuedCommandsThreshold) {
       TCriticalSection::TLock lock(ClientLock);
       RestoredBlockCount = m_Traffic[10];
     }
   }
-  if (!restored) m_Outgoing.Init(cacheOut.c_str());
+  if (!loaded) m_Outgoing.Init(cacheOut.c_str());
 
   TByteReader tail(body.data() + (end - bodyStart), body.size() - (end - bodyStart));
   uint32_t aging = 0;
