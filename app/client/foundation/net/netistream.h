@@ -37,8 +37,17 @@
 //
 // Both are bounded, far above what a real galaxy's first login brings: a
 // server that sends more than the queue holds unread, or than the file takes
-// between two rewrites, has the block refused, and the network client ends
-// the link.
+// between two rewrites, has the block refused, the file cut back to its last
+// rewrite (so that no later start reloads the flood), and the network client
+// ends the link. What a start reloaded from the file is its own backlog and
+// counts against neither bound.
+//
+// A block that cannot be appended stays in memory, and no later block goes
+// to the file behind the gap (it would be taken for the one before it) until
+// the next save writes the file whole. A damaged file is set aside as
+// "CACHE.IN.BAD" and written anew with the blocks before the damage, so that
+// blocks appended later are read back. A CACHE.POS naming a serial too near
+// 2^64 to number the file's blocks is taken as damaged.
 //
 // Every operation holds StreamLock from start to end, so it may be called from
 // either thread; the cache file has a lock of its own, taken before StreamLock
@@ -180,6 +189,8 @@ class TNetIStream {
   // A fresh lineage starting at serial 0, written to CACHE.POS.
   void StartLineage();
   bool FinishRenames();
+  // A block was refused at a bound: the file goes back to its last rewrite.
+  void CutJournal();
 
   TBlock* m_pTail;
   TBlock* m_pHead;
@@ -193,6 +204,14 @@ class TNetIStream {
   // A save renamed the database but not yet its new journal.
   bool m_RenamePending = false;
   uint64_t m_QueuedBytes = 0;
+  // Bytes of the blocks Load brought back that are still in the chain.
+  uint64_t m_ReplayBytes = 0;
+  // A block could not be appended: none goes behind it until the next save.
+  bool m_JournalGap = false;
+  // The file's size and block count at its last rewrite (or load): the bound
+  // counts the growth from there, and a cut goes back there.
+  uint64_t m_JournalStart = kHeaderSize;
+  uint32_t m_JournalStartCount = 0;
   // Guards the cache file, its path and a pending rename; taken before
   // StreamLock.
   TCriticalSection m_CacheFileLock;

@@ -167,7 +167,7 @@ extern TString lblCommonF[lblCommonCount];
 // reason F01 (disk full), F02 (read-only), F03 (permission), F04 (other);
 // F05 another client uses the program folder (%s); F06 a damaged file set
 // aside (%s as %s).
-constexpr int lblFileErrorCount = 7;
+constexpr int lblFileErrorCount = 12;
 extern TString lblFileErrorF[lblFileErrorCount];
 // The player's text for a write of path that failed with the system's error.
 TString WriteFailureText(const char* path, int error);
