@@ -313,6 +313,9 @@ bool TUniverse::LoadDatabase(bool connect) {
   const std::string backup = GameFilePath(kDatabaseBackupFile).c_str();
   const std::string fresh = GameFilePath(kDatabaseNewFile).c_str();
   if (!TFile::Exists(backup.c_str()) || TFile::Exists(current.c_str())) return false;
+  // The received journal goes on from the rejected database, not from the
+  // backup: what the backup lacks comes from the server at the next login.
+  TNetIStream::Discard(GameFilePath(kReceiveCacheFile).c_str());
   std::error_code failed;
   std::filesystem::copy_file(backup, fresh, std::filesystem::copy_options::overwrite_existing, failed);
   if (failed) return false;

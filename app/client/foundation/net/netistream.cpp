@@ -261,6 +261,14 @@ void TNetIStream::FinishSave(const char* path, bool committed) {
   Platform::SyncFolder(Platform::FolderOf(journal));
 }
 
+void TNetIStream::Discard(const char* path) {
+  if (path == nullptr) return;
+  const std::string journal = path;
+  const std::string pos = JournalSibling(journal, kJournalPosFile);
+  for (const std::string& name : {journal, journal + kJournalNewSuffix, pos, pos + kJournalNewSuffix})
+    Platform::RemoveFile(name);
+}
+
 bool TNetIStream::Load(const char* path) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);

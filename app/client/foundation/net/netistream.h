@@ -128,6 +128,9 @@ class TNetIStream {
   // committed (the database was renamed into place) renames the new journal
   // files over the old ones, else they are removed.
   static void FinishSave(const char* path, bool committed);
+  // Removes the journal at path with its positions and a save's new files:
+  // for a database that it does not go with (one restored from its backup).
+  static void Discard(const char* path);
   // CreateCache(path), then appends the file's blocks to the chain and restores
   // the tag and the read offset. A damaged file is reported; the blocks before
   // the damage are kept and false is answered.
