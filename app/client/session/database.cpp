@@ -90,6 +90,10 @@ bool TUniverse::WriteDatabase(TFile& file) {
   const int64_t at = file.Tell();
   if (at < 0 || !file.WriteU32(static_cast<uint32_t>(at))) return false;
   if (!m_Outgoing.Save(file)) return false;
+  // Behind the queue, where a reader that goes by item 15 never looks: where
+  // the received journal that goes with this file starts, as CACHE.POS says.
+  const std::string journalStart = m_Received.StartMark();
+  if (!file.Write(journalStart.data(), static_cast<uint32_t>(journalStart.size()))) return false;
   const int64_t end = file.Tell();
   if (end < 0 || !file.Seek(at, SEEK_SET) || !file.WriteU32(static_cast<uint32_t>(end)) || !file.Seek(end, SEEK_SET))
     return false;
@@ -265,6 +269,11 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
 
   const uint64_t queueAt = static_cast<uint64_t>(bodyStart) + in.Position();
   if (end < queueAt || static_cast<uint64_t>(end - bodyStart) > body.size()) return false;
+  // A database written before it named its journal has none there.
+  m_SavedJournalStart = {};
+  if (end - queueAt >= TNetIStream::kStartMarkSize)
+    m_SavedJournalStart = TNetIStream::ReadStartMark(body.data() + (end - bodyStart - TNetIStream::kStartMarkSize),
+                                                     TNetIStream::kStartMarkSize);
   const std::string cacheOut = GameFilePath(kSendCacheFile).c_str();
   bool loaded = false;
   if (DiscardSavedQueue) {
@@ -399,7 +408,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
     CloseModel();
     return false;
   }
-  m_Received.Load(GameFilePath(kReceiveCacheFile).c_str());
+  m_Received.Load(GameFilePath(kReceiveCacheFile).c_str(), m_SavedJournalStart);
   UniverseState = usLoaded | usDatabaseClean;
   return true;
 }

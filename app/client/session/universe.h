@@ -168,6 +168,8 @@ class TUniverse : public TMapSession {
   bool m_RefreshAtLogin = false;
   bool m_SaveFailureReported = false;
   TNetIStream m_Received;
+  // Where the loaded database says its received journal starts.
+  TJournalPos m_SavedJournalStart;
   uint32_t m_Traffic[15] = {};
   uint32_t m_LastDayTraffic[15] = {};
   uint32_t m_AverageTraffic[15] = {};

@@ -30,6 +30,7 @@ namespace {
 
 constexpr char kPosMagic[4] = {'O', 'V', 'J', 'P'};
 constexpr uint32_t kPosSize = 24;
+static_assert(kPosSize == TNetIStream::kStartMarkSize);
 // Far above any journal's count of blocks, far below a wrap of 64 bits.
 constexpr uint64_t kMaxJournalSerial = 1ull << 62;
 
@@ -53,9 +54,9 @@ bool ReadJournalPos(const std::string& path, uint64_t& lineage, uint64_t& serial
   TFile file;
   uint8_t bytes[kPosSize];
   if (!file.Open(path.c_str(), kReadFlags) || file.Size() != kPosSize || !file.Read(bytes, kPosSize)) return false;
-  if (std::memcmp(bytes, kPosMagic, 4) != 0 || GetLE32(bytes + 20) != JournalCheck(bytes, 20)) return false;
-  lineage = GetLE32(bytes + 4) | static_cast<uint64_t>(GetLE32(bytes + 8)) << 32;
-  serial = GetLE32(bytes + 12) | static_cast<uint64_t>(GetLE32(bytes + 16)) << 32;
+  const TJournalPos at = TNetIStream::ReadStartMark(bytes, kPosSize);
+  lineage = at.Lineage;
+  serial = at.Serial;
   // Serials count blocks: one near the top could not number the blocks of a
   // file and those after them without wrapping round to 0.
   return lineage != 0 && serial <= kMaxJournalSerial;
@@ -269,7 +270,7 @@ void TNetIStream::Discard(const char* path) {
     Platform::RemoveFile(name);
 }
 
-bool TNetIStream::Load(const char* path) {
+bool TNetIStream::Load(const char* path, const TJournalPos& saved) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   // The blocks of the file carry the serials CACHE.POS names; without it (or
@@ -277,13 +278,32 @@ bool TNetIStream::Load(const char* path) {
   // point names.
   m_Path = path ? path : "";
   uint64_t lineage = 0, serial = 0;
-  if (m_pHead == nullptr && ReadJournalPos(PosPath(), lineage, serial)) {
+  const bool posRead = m_pHead == nullptr && ReadJournalPos(PosPath(), lineage, serial);
+  // The database's save wrote where its journal starts as CACHE.POS did, and
+  // the two agree unless CACHE.POS was lost, damaged or brought from
+  // elsewhere: the database is believed then. Only a lineage begun after the
+  // save (at serial 0, by a login that started the journal afresh) is newer
+  // than the database's word; a foreign one at serial 0 cannot be told from
+  // it, and costs a repeat at worst, never a loss.
+  const bool fresherPos = posRead && serial == 0 && lineage != saved.Lineage;
+  const bool fromDatabase = m_pHead == nullptr && saved.Known() && saved.Serial <= kMaxJournalSerial && !fresherPos;
+  bool rewritePos = false;
+  if (fromDatabase) {
+    rewritePos = !posRead || lineage != saved.Lineage || serial != saved.Serial;
+    if (rewritePos)
+      LogDetail("TNetIStream::Load() %s does not name the journal; the database's point is used", kJournalPosFile);
+    m_Lineage = saved.Lineage;
+    m_HeadSerial = saved.Serial;
+  } else if (posRead) {
     m_Lineage = lineage;
     m_HeadSerial = serial;
   } else if (m_pHead == nullptr) {
     m_Lineage = 0;
   }
+  const uint64_t named = m_Lineage;
   if (!CreateCache(path)) return false;
+  // CACHE.POS says so again, for a crash before the next save.
+  if (rewritePos && m_Lineage == named) Platform::WriteFileAtomic(PosPath(), PosBytes());
   if (m_pHead == nullptr) m_LoadedEnd = m_HeadSerial;
   const uint32_t before = m_Count;
   bool damaged = false;
@@ -583,6 +603,21 @@ uint32_t TNetIStream::Offset() {
 uint16_t TNetIStream::Tag() {
   TCriticalSection::TLock lock(StreamLock);
   return m_Tag;
+}
+
+std::string TNetIStream::StartMark() {
+  TCriticalSection::TLock lock(StreamLock);
+  return PosBytes();
+}
+
+TJournalPos TNetIStream::ReadStartMark(const uint8_t* bytes, size_t size) {
+  TJournalPos at;
+  if (bytes == nullptr || size != kPosSize || std::memcmp(bytes, kPosMagic, 4) != 0 ||
+      GetLE32(bytes + 20) != JournalCheck(bytes, 20))
+    return at;
+  at.Lineage = GetLE32(bytes + 4) | static_cast<uint64_t>(GetLE32(bytes + 8)) << 32;
+  at.Serial = GetLE32(bytes + 12) | static_cast<uint64_t>(GetLE32(bytes + 16)) << 32;
+  return at;
 }
 
 TJournalPos TNetIStream::Position() {

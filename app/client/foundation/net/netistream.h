@@ -27,6 +27,10 @@
 //   offset 4  u64  lineage
 //   offset 12 u64  serial of the first block in CACHE.IN
 //   offset 20 u32  check: FNV-1a of bytes 0..19
+// The database keeps the same 24 bytes for the journal it goes with
+// (StartMark): a CACHE.POS lost, damaged or copied from elsewhere would name
+// the replayed blocks afresh, and the store would file their mail and events
+// once more.
 //
 // The database's save replaces CACHE.IN and CACHE.POS together with
 // "ORVANE.DAT": their new contents are written whole as "CACHE.IN.NEW" and
@@ -98,6 +102,7 @@ class TNetIStream {
   using TBlock = TDataBlock;
 
   static constexpr uint32_t kHeaderSize = 10;
+  static constexpr uint32_t kStartMarkSize = 24;
   static constexpr uint32_t kStringBufferSize = 512;
   // The most bytes of blocks the queue holds unread, and the largest the
   // cache file grows to between two rewrites.
@@ -133,8 +138,18 @@ class TNetIStream {
   static void Discard(const char* path);
   // CreateCache(path), then appends the file's blocks to the chain and restores
   // the tag and the read offset. A damaged file is reported; the blocks before
-  // the damage are kept and false is answered.
-  bool Load(const char* path);
+  // the damage are kept and false is answered. saved is where the database
+  // says its journal starts (StartMark): it names the file's blocks when
+  // CACHE.POS is missing, damaged or names another point, unless CACHE.POS
+  // names a lineage begun after that save (a login that started afresh).
+  bool Load(const char* path, const TJournalPos& saved = {});
+  // Where the journal in memory starts (its lineage and the head block's
+  // serial), in CACHE.POS's bytes: the database keeps a copy, so that a lost
+  // or foreign CACHE.POS does not make the store take replayed messages for
+  // new ones.
+  std::string StartMark();
+  // Reads a StartMark; not Known() when the bytes are none.
+  static TJournalPos ReadStartMark(const uint8_t* bytes, size_t size);
 
   bool IsEmpty();
   // Appends the block (ownership passes; may be null) to the chain and to the

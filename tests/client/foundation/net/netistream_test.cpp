@@ -522,3 +522,63 @@ TEST_F(NetIStreamTest, AFirstSerialAtTheTopIsNotBelieved) {
   EXPECT_EQ(ReadBytes(restored, 2), "BB");
   EXPECT_EQ(restored.Position().Serial, 2u);
 }
+
+// The database keeps where its journal starts: a start without a CACHE.POS
+// it can believe goes by that (and writes CACHE.POS again); only a lineage
+// begun after the save, at serial 0, is newer than the database's word.
+TEST_F(NetIStreamTest, TheDatabasesMarkNamesTheJournalWhenCachePosCannotBeBelieved) {
+  stream.AddBlock(MakeBlock("AA"), 1);
+  stream.AddBlock(MakeBlock("BB"), 1);
+  ASSERT_EQ(ReadBytes(stream, 2), "AA");
+  const std::string mark = stream.StartMark();
+  const Game::TJournalPos saved =
+      TNetIStream::ReadStartMark(reinterpret_cast<const uint8_t*>(mark.data()), mark.size());
+  ASSERT_TRUE(saved.Known());
+  EXPECT_EQ(saved.Serial, 1u);
+  ASSERT_TRUE(stream.Save());
+  const std::string pos = dir.File("CACHE.POS");
+  const std::string kept = ReadFileBytes(pos);
+  TestSupport::TempDir elsewhere;
+  TNetIStream other;
+  ASSERT_TRUE(other.Init(elsewhere.File("CACHE.IN").c_str()));
+  const std::string fresh = ReadFileBytes(elsewhere.File("CACHE.POS"));
+  other.AddBlock(MakeBlock("X"), 1);
+  ASSERT_EQ(ReadBytes(other, 1), "X");
+  ASSERT_TRUE(other.Save());
+  const std::string foreign = ReadFileBytes(elsewhere.File("CACHE.POS"));
+  std::string flipped = kept;
+  flipped[12] ^= 1;
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file
+    bool databaseWins;
+  } cases[] = {
+      {"as saved", kept, true},
+      {"missing", "", true},
+      {"damaged", flipped, true},
+      {"another journal's", foreign, true},
+      {"a lineage begun after the save", fresh, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(pos);
+    if (!c.bytes.empty()) ASSERT_TRUE(WriteFileBytes(pos, c.bytes));
+    TNetIStream restored;
+    ASSERT_TRUE(restored.Load(cache.c_str(), saved));
+    const Game::TJournalPos at = restored.Position();
+    if (c.databaseWins) {
+      EXPECT_EQ(at, saved);
+      EXPECT_EQ(ReadFileBytes(pos), kept);
+    } else {
+      EXPECT_NE(at.Lineage, saved.Lineage);
+      EXPECT_EQ(at.Serial, 0u);
+    }
+    EXPECT_TRUE(restored.IsReplayed(at));
+    EXPECT_EQ(ReadBytes(restored, 2), "BB");
+  }
+  // A database without the mark leaves CACHE.POS its say.
+  ASSERT_TRUE(WriteFileBytes(pos, foreign));
+  TNetIStream restored;
+  ASSERT_TRUE(restored.Load(cache.c_str()));
+  EXPECT_NE(restored.Position().Lineage, saved.Lineage);
+}
