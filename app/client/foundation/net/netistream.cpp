@@ -365,7 +365,7 @@ bool TNetIStream::Load(const char* path, const TJournalPos& saved) {
     constexpr char kText[] =
         "The file %s of received server messages was damaged and is kept as %s; what it held "
         "before the damage is used.";
-    LogMessage("%s", FormatLabel(FileErrorLabel(11, kText), kText, path.c_str(), aside.c_str()).c_str());
+    LogMessage("%s", FormatLabel(FileErrorLabel(8, kText), kText, path.c_str(), aside.c_str()).c_str());
     m_JournalStart = out.Size();
     m_JournalStartCount = kept;
     return false;

@@ -141,7 +141,7 @@ bool LoadStartupSettings() {
         "ends now.";
     if (refusal == Platform::TLockRefusal::Busy)
       LogMessage("%s", FormatLabel(FileErrorLabel(5, kText), kText, user.c_str()).c_str());
-    else LogMessage("%s", FormatLabel(FileErrorLabel(10, kUnusable), kUnusable, user.c_str()).c_str());
+    else LogMessage("%s", FormatLabel(FileErrorLabel(7, kUnusable), kUnusable, user.c_str()).c_str());
     return false;
   }
 

@@ -196,7 +196,7 @@ TEST_F(NetIStreamTest, CacheFileCreationAndFailures) {
 }
 
 TEST_F(NetIStreamTest, DamagedJournalKeepsTheBlocksBeforeTheDamage) {
-  Game::lblFileErrorF[11] = "Received %s damaged, kept as %s";
+  Game::lblFileErrorF[8] = "Received %s damaged, kept as %s";
   const std::string a = U32(5) + "AAAAA";
   const std::string b = U32(3) + "BBB";
   struct Case {
@@ -246,7 +246,7 @@ TEST_F(NetIStreamTest, DamagedJournalKeepsTheBlocksBeforeTheDamage) {
     }
     std::filesystem::remove(cache + ".BAD");
   }
-  Game::lblFileErrorF[11] = "";
+  Game::lblFileErrorF[8] = "";
 }
 
 TEST_F(NetIStreamTest, NetworkThreadAppendsWhileTheReaderDrains) {
