@@ -93,6 +93,10 @@ bool TUniverse::WriteDatabase(TFile& file) {
   const int64_t at = file.Tell();
   if (at < 0 || !file.WriteU32(static_cast<uint32_t>(at))) return false;
   if (!m_Outgoing.Save(file)) return false;
+  // Behind the queue, where a reader that goes by item 15 never looks: where
+  // the received journal that goes with this file starts, as CACHE.POS says.
+  const std::string journalStart = m_Received.StartMark();
+  if (!file.Write(journalStart.data(), static_cast<uint32_t>(journalStart.size()))) return false;
   const int64_t end = file.Tell();
   if (end < 0 || !file.Seek(at, SEEK_SET) || !file.WriteU32(static_cast<uint32_t>(end)) || !file.Seek(end, SEEK_SET))
     return false;
@@ -374,18 +378,25 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
 
   const uint64_t queueAt = static_cast<uint64_t>(bodyStart) + in.Position();
   if (end < queueAt || static_cast<uint64_t>(end - bodyStart) > body.size()) return false;
+  // A database written before it named its journal has none there.
+  m_SavedJournalStart = {};
+  if (end - queueAt >= TNetIStream::kStartMarkSize)
+    m_SavedJournalStart = TNetIStream::ReadStartMark(body.data() + (end - bodyStart - TNetIStream::kStartMarkSize),
+                                                     TNetIStream::kStartMarkSize);
   const std::string cacheOut = GameFilePath(kSendCacheFile).c_str();
-  bool restored = false;
+  bool loaded = false;
   if (DiscardSavedQueue) {
     DiscardSavedQueue = false;
-  } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET) && m_Outgoing.Load(file, cacheOut.c_str())) {
-    restored = true;
-    if (m_Traffic[11] >= QueuedCommandsThreshold) {
+  } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET)) {
+    // A damaged section is reported, and keeps what could be read of it and
+    // the orders given since the save.
+    loaded = true;
+    if (m_Outgoing.Load(file, cacheOut.c_str()) && m_Traffic[11] >= QueuedCommandsThreshold) {
       TCriticalSection::TLock lock(ClientLock);
       RestoredBlockCount = m_Traffic[10];
     }
   }
-  if (!restored) m_Outgoing.Init(cacheOut.c_str());
+  if (!loaded) m_Outgoing.Init(cacheOut.c_str());
 
   TByteReader tail(body.data() + (end - bodyStart), body.size() - (end - bodyStart));
   uint32_t aging = 0;
@@ -420,6 +431,9 @@ bool TUniverse::LoadDatabase(bool connect) {
   const std::string backup = GameFilePath(kDatabaseBackupFile).c_str();
   const std::string fresh = GameFilePath(kDatabaseNewFile).c_str();
   if (!TFile::Exists(backup.c_str()) || TFile::Exists(current.c_str())) return false;
+  // The received journal goes on from the rejected database, not from the
+  // backup: what the backup lacks comes from the server at the next login.
+  TNetIStream::Discard(GameFilePath(kReceiveCacheFile).c_str());
   std::error_code failed;
   std::filesystem::copy_file(backup, fresh, std::filesystem::copy_options::overwrite_existing, failed);
   if (failed) return false;
@@ -503,7 +517,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
     CloseModel();
     return false;
   }
-  m_Received.Load(GameFilePath(kReceiveCacheFile).c_str());
+  m_Received.Load(GameFilePath(kReceiveCacheFile).c_str(), m_SavedJournalStart);
   UniverseState = usLoaded | usDatabaseClean;
   LoadViewState();
   return true;

@@ -215,6 +215,8 @@ class TUniverse : public TMapSession {
   bool m_SaveFailed = false;
   uint32_t m_SaveFailedTick = 0;
   TNetIStream m_Received;
+  // Where the loaded database says its received journal starts.
+  TJournalPos m_SavedJournalStart;
   uint32_t m_Traffic[15] = {};
   uint32_t m_LastDayTraffic[15] = {};
   uint32_t m_AverageTraffic[15] = {};

@@ -116,6 +116,10 @@ void DemoServer::Run(const std::function<void(const std::string&)>& log) {
   while (!m_Stop) {
     StandStillWhenAsked();
     if (!m_Server.Accept(200)) continue;
+    if (m_Refuse) {
+      m_Server.Cut();
+      continue;
+    }
     m_Cut = false;
     ServeConnection(say);
     m_Server.Cut();

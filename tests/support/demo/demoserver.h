@@ -131,6 +131,10 @@ class DemoServer {
   // Ends the current connection from the server's side (the client then
   // reconnects); callable from another thread.
   void CutConnection() { m_Cut = true; }
+  // While set, every new connection is ended as soon as it is accepted, as by
+  // a server that is down (with CutConnection: the link is lost and stays
+  // lost). Callable from another thread.
+  void RefuseConnections(bool refuse) { m_Refuse = refuse; }
   // Ends the connection after reading only the first frame of the next block
   // that spans more than one frame; that block is not recorded (the blocks
   // before it are served as usual). Callable from another thread.
@@ -340,6 +344,7 @@ class DemoServer {
   ScriptServer m_Server;
   std::atomic<bool> m_Stop{false};
   std::atomic<bool> m_Cut{false};
+  std::atomic<bool> m_Refuse{false};
   std::atomic<bool> m_CutLong{false};
   std::atomic<uint32_t> m_MidBlockCuts{0};
   std::atomic<uint32_t> m_BombsSent{0};

@@ -129,10 +129,19 @@ bool LoadStartupSettings() {
   // One client at a time writes a folder's files: a second one would write
   // the same game files beside the first. It says so, in the player's
   // language, and ends before it writes anything.
-  if (!Platform::LockFolder(user)) {
+  // A lock that cannot be had (its file a folder, a link, or one this user
+  // cannot open) is refused the same way: the program cannot tell whether
+  // another one writes there.
+  Platform::TLockRefusal refusal = Platform::TLockRefusal::None;
+  if (!Platform::LockFolder(user, &refusal)) {
     LoadElementLabels();
     constexpr char kText[] = "Another Orvane already uses the folder %s. Close it first; this one ends now.";
-    LogMessage("%s", FormatLabel(FileErrorLabel(5, kText), kText, user.c_str()).c_str());
+    constexpr char kUnusable[] =
+        "The folder %s cannot be locked against a second Orvane (its file ORVANE.LCK cannot be opened); this one "
+        "ends now.";
+    if (refusal == Platform::TLockRefusal::Busy)
+      LogMessage("%s", FormatLabel(FileErrorLabel(5, kText), kText, user.c_str()).c_str());
+    else LogMessage("%s", FormatLabel(FileErrorLabel(7, kUnusable), kUnusable, user.c_str()).c_str());
     return false;
   }
 

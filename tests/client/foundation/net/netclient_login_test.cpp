@@ -212,8 +212,8 @@ TEST_F(LoginTest, FreshStartLeavesOnlyNewCaches) {
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 11, Answer(1, 5)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
-  // CACHE.POS names the new journal's blocks.
-  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS"}));
+  // CACHE.POS names the new journal's blocks; SEND.JNL is the new send queue's journal.
+  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL"}));
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), std::string(10, '\0'));
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.OUT"), "");
   EXPECT_TRUE(m_Server.Silent(300));  // the queued command went with the old caches
@@ -235,7 +235,7 @@ TEST_F(LoginTest, FreshStartNeitherRecursesNorFollowsLinks) {
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 11, Answer(1, 5)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
-  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "link", "sub"}));
+  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL", "link", "sub"}));
   EXPECT_EQ(TestSupport::ReadFileBytes(outside), "keep me");
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/sub/inner.txt"), "inner");
 
