@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/session/gserver.h"
+#include "client/session/racefile.h"
 #include "client/session/universe.h"
 #include "e2e/demoprogram.h"
 #include "platform/kernel/filewrite.h"
@@ -72,10 +74,12 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     options.tickMs = 50;
   }
 
-  // One run in a child: in the game, and once the yearly check has run and
-  // a few ticks have passed since (its events are in the log's count), it
-  // says so; the test kills it then, or it ends itself when last.
-  static int YearlyRun(bool last) {
+  // One run in a child: in the game, and once a yearly check later than
+  // checkedAfter has run (the first one, at the start, comes before the
+  // login's planets) and a few ticks have passed since (its events are in the
+  // log's count), it says so; the test kills it then, or it ends itself when
+  // last.
+  static int YearlyRun(bool last, uint32_t checkedAfter) {
     TWatch watch;
     watch.limit = std::chrono::seconds(90);
     uint32_t clock = 0;
@@ -84,7 +88,7 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     watch.step = [&](const std::function<void()>& finish) {
       const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) &&
                           MailStore != nullptr && Universe != nullptr;
-      if (!inGame || Universe->LastAging() == 0 || said) return;
+      if (!inGame || Universe->LastAging() <= checkedAfter || said) return;
       // The check's events count once a pass over the server's messages
       // has committed them: two ticks later they have.
       if (ServerParams.ModelTime != clock) {
@@ -105,10 +109,28 @@ class OwnFiling : public TestSupport::DemoProgramTest {
   static int RegistrationRun(uint64_t n) {
     TWatch watch;
     watch.limit = std::chrono::seconds(90);
+    // Tells the step the race file's write ended at, and passes on to the
+    // program's own listener.
+    struct TRaceWritten : TRaceFileListener {
+      TRaceFileListener* next = nullptr;
+      bool armed = false;
+      void RaceFileLoaded(const std::string& name) override {
+        if (next != nullptr) next->RaceFileLoaded(name);
+      }
+      void RaceFileSaved(const std::string& path) override {
+        if (armed && path.find("PLAYER.INI") != std::string::npos)
+          ChildRun::Say("race " + std::to_string(Platform::FileStepCount()));
+        if (next != nullptr) next->RaceFileSaved(path);
+      }
+    } listener;
     bool armed = false;
     watch.step = [&](const std::function<void()>& finish) {
       if (!armed && Universe != nullptr && GServer != nullptr && !(UniverseState & usLoaded)) {
-        armed = true;
+        armed = listener.armed = true;
+        if (RaceFileListener() != &listener) {
+          listener.next = RaceFileListener();
+          SetRaceFileListener(&listener);
+        }
         Platform::ArmFileFault(n, n != 0 ? Platform::TFileFault::End : Platform::TFileFault::None);
       }
       if (GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && MailStore != nullptr) {
@@ -117,6 +139,7 @@ class OwnFiling : public TestSupport::DemoProgramTest {
       }
     };
     const int code = RunWatched(watch);
+    if (RaceFileListener() == &listener) SetRaceFileListener(listener.next);
     for (const std::string& box : watch.modals) ChildRun::Say("box " + box);
     return code;
   }
@@ -126,15 +149,22 @@ class OwnFiling : public TestSupport::DemoProgramTest {
 // so the store's replay guard never saw it; after a kill before a save the
 // start ran it again and filed every event once more (14, 28, 42, ... at 600
 // objects).
-TEST_F(OwnFiling, DISABLED_TheYearlyCheckKilledBeforeASaveFilesItsEventsOnce) {
+class YearlyCheckKilled : public OwnFiling {
+ protected:
+  // A game year (1440 ticks) in some seven seconds.
+  YearlyCheckKilled() { options.tickMs = 5; }
+};
+
+TEST_F(YearlyCheckKilled, ItsEventsAreFiledOnceHoweverOftenItRunsAgain) {
   constexpr int kRuns = 4;
+  const uint32_t checkedAfter = server->Galaxy().StartTime() + TestSupport::DemoGalaxy::UnitsPerYear;
   std::string game;
   uint32_t year = 0;
   size_t checkEvents = 0;
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const bool last = run == kRuns - 1;
-    ChildRun child([last] { return YearlyRun(last); }, ServerStandingStill());
+    ChildRun child([last, checkedAfter] { return YearlyRun(last, checkedAfter); }, ServerStandingStill());
     ASSERT_TRUE(child.Started());
     bool checked = false;
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -174,19 +204,26 @@ TEST_F(OwnFiling, DISABLED_TheYearlyCheckKilledBeforeASaveFilesItsEventsOnce) {
 // at every file step of the registration, the next start logs in to a whole
 // registration or registers anew, without a box, and the game opens.
 TEST_F(OwnFiling, ARegistrationKilledAtAnyStepLeavesNoneOrAWholeOne) {
-  uint64_t steps = 0;
+  uint64_t steps = 0, race = 0;
   {
     ChildRun clean([] { return RegistrationRun(0); }, ServerStandingStill());
     std::string line;
-    while (clean.NextLine(line, 60000))
+    while (clean.NextLine(line, 60000)) {
       if (line.rfind("steps ", 0) == 0) steps = std::stoull(line.substr(6));
+      if (line.rfind("race ", 0) == 0) race = std::stoull(line.substr(5));
+    }
     EXPECT_EQ(clean.Wait(), 0);
   }
   ASSERT_GT(steps, 4u);
-  // The registration's own files come first: the race file and the list.
-  const uint64_t swept = std::min<uint64_t>(steps, 12);
+  ASSERT_GT(race, 0u) << "the registration wrote no race file";
+  std::fprintf(stderr, "registration: %llu steps, the race file written by step %llu\n",
+               static_cast<unsigned long long>(steps), static_cast<unsigned long long>(race));
+  // The steps around the race file's write: the write itself, the list's
+  // right after it, and a few either side.
   int whole = 0, none = 0;
-  for (uint64_t n = 1; n <= swept; ++n) {
+  uint64_t swept = 0;
+  for (uint64_t n = race > 7 ? race - 7 : 1; n <= race + 8 && n <= steps; ++n) {
+    ++swept;
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     fs::remove_all(folder);
     LayOutFolder();
@@ -206,6 +243,9 @@ TEST_F(OwnFiling, ARegistrationKilledAtAnyStepLeavesNoneOrAWholeOne) {
     EXPECT_EQ(next.Wait(), 0);
     EXPECT_TRUE(inGame) << "the next start did not reach the game";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    std::fprintf(stderr, "registration killed at step %llu: %s before, %s after%s\n",
+                 static_cast<unsigned long long>(n), registered ? "whole" : "none", inGame ? "in the game" : "not in",
+                 boxes.empty() ? "" : (", box: " + boxes.front()).c_str());
     (registered ? whole : none) += 1;
   }
   std::printf("registration: %llu kills, %d left a whole registration, %d none\n",
