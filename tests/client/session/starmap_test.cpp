@@ -130,7 +130,17 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   std::vector<uint8_t> damaged = galaxy.StarMapFile();
   for (size_t i = damaged.size() / 2; i < damaged.size(); ++i) damaged[i] = 0xEE;
   Feed(NewStarMapMessage(damaged));
+  reports.Clear();
   Universe->ProcessUniverse();
+  // The game in play stays open, with one word on the map set aside, and
+  // takes the messages after it.
+  EXPECT_TRUE(UniverseState & usLoaded);
+  ASSERT_NE(ObjectDatabase, nullptr);
+  EXPECT_EQ(reports.All().size(), 1u) << testing::PrintToString(reports.All());
+  const uint32_t objects = ObjectCount();
+  Feed(TestSupport::DebrisFullInfo(galaxy, 2, 77, 1500, 1500));
+  Universe->ProcessUniverse();
+  EXPECT_EQ(ObjectCount(), objects + 1);
   EXPECT_EQ(ReadFileBytes(StarMapPath()), map);
   EXPECT_EQ(ReadFileBytes(StarMapPath() + kStarMapNewSuffix + kStarMapRejectedSuffix), damaged);
   EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), database);

@@ -862,6 +862,9 @@ void TFServers::PollServerRequests() {
       // loop polls again and may fill the list anew: the request is over
       // before it is finished, and no row is touched after it.
       SetRowRequest(row, rrNone);
+      // The game is known now: a registration a stop cut off before the list
+      // named its folder is found (the next save of the list names it).
+      if (entry->AdoptGameFolder()) Servers->MarkChanged();
       bool finished = true;
       switch (request) {
         case rrRegister:
@@ -898,6 +901,11 @@ void TFServers::FinishRegister(TIServer* entry) {
   if (!folder.IsBlank() && TFile::Exists((std::string(folder.c_str()) + "/PLAYER.INI").c_str())) {
     if (Message(Q(lblCommonF[12]), Q(m_Text[4]), true) != mrOk) return;
   }
+  // The game the server just named (its generation) is written down before
+  // the registration goes out: a start after a stop at any later point finds
+  // the game's race file by it, whether the list names the folder yet or not.
+  Servers->MarkChanged();
+  Servers->Save();
   new TUniverse(entry, m_Registration);
   if (GServer == nullptr) delete Universe;
 }
