@@ -335,18 +335,23 @@ TEST_F(Map, OwnPlanetsShowTheirRouteAndMassDriverTargetWithArrows) {
   EXPECT_EQ(At(filtered, QPoint(c.x(), a.y() + 10)), purple);
 }
 
-TEST_F(Map, AnOwnPlanetWithoutItsBuildingIsReportedOncePerSession) {
+// However many own planets lack their building record, and however often the
+// map is drawn, the player hears of it once in a session.
+TEST_F(Map, OwnPlanetsWithoutTheirBuildingAreReportedOncePerSession) {
   TestSupport::CapturedReports reports;
   EmptyRoutes routes;
   MapRoutes = &routes;
   DrawFlags = 1 | 0x100;
   Show(6, 5000, 5000);
   Probe(otPlanet, 1, 5000, 5000, 0)->Object.IdName = 17;
+  Probe(otPlanet, 1, 5020, 5000, 0)->Object.IdName = 18;
+  Probe(otPlanet, 1, 5000, 5020, 0)->Object.IdName = 19;
   Render();
   Render();
-  int seen = 0;
-  for (const std::string& text : reports.All()) seen += text == "Self planet is empty IdName: 17";
-  EXPECT_EQ(seen, 1);
+  std::vector<std::string> seen;
+  for (const std::string& text : reports.All())
+    if (text.rfind("Self planet is empty IdName: ", 0) == 0) seen.push_back(text);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace
