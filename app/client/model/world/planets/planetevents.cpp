@@ -276,7 +276,11 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       Lose(*this, l);
       FinishObjectMessage(this, false);
       const bool ownFleet = fleet.Owner() == self;
-      args.Add(name).Add(PlayerName(ownFleet ? owner : fleet.Owner())).Add(l.Text()).Add(std::to_string(100 - percent));
+      // The percent is the server's: what is left of it is taken in 64 bits.
+      args.Add(name)
+          .Add(PlayerName(ownFleet ? owner : fleet.Owner()))
+          .Add(l.Text())
+          .Add(std::to_string(100 - int64_t{percent}));
       if (ownFleet) args.Add(ObjectName(fleet));
       args.Send(*this, ownFleet ? 65 : 66);
       return true;

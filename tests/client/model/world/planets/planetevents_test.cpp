@@ -108,6 +108,15 @@ TEST_F(Incidents, ScrappedFleetAmountsSaturate) {
   EXPECT_EQ(planet->Planet.Population, 2147483647);
 }
 
+// The percent is the server's: what is left of its lowest value is told as
+// it is, not as an overflow.
+TEST_F(Incidents, BombardmentOfAnyPercent) {
+  for (int32_t percent : {-2147483647 - 1, 2147483647}) {
+    ASSERT_TRUE(Deliver(planet, Message().U8(32).Key(otFleet, 4, 0, 7).I32(percent).I32(0).I16(0).I16(0).U8(0)));
+    EXPECT_EQ(LastEvent(), "T66|Two|Enemy ()|--\n|" + std::to_string(100 - int64_t{percent}) + "|{PM5}");
+  }
+}
+
 TEST_F(Incidents, BombardmentAndEarthquake) {
   planet->Planet.Population = 500;
   ASSERT_TRUE(Deliver(planet, Message().U8(32).Key(otFleet, 4, 0, 7).I32(30).I32(900).I16(1).I16(0).U8(0)));
