@@ -247,6 +247,31 @@ TEST_F(Map, SmallMarkerAreasKeepTheirPinsAndTheMarkerFilterHidesAll) {
   EXPECT_EQ(Count(Render(), QRect(0, 0, 400, 300), NotBlack), 0);
 }
 
+// The half extents are the server's: an area reaching past every map
+// coordinate is drawn at every zoom, and what it draws reaches from one side
+// of the galaxy's picture to the other.
+TEST_F(Map, AMarkerAreaOfTheLargestHalfExtentsCoversTheView) {
+  DrawFlags = 1;
+  for (uint8_t type : {mtRectangle, mtCircle}) {
+    auto* marker = new TMarker(type);
+    marker->Object.IdOwner = 1;
+    marker->Position = {5000, 5000};
+    marker->Shape->ImageStyle = 0;
+    marker->Shape->Colors = 0x1111;
+    static_cast<TMarkerPairShape&>(*marker->Shape).Pair = {2147483647, 2147483647};
+    Place(marker);
+    for (int32_t zoom : {0, 6, 10}) {
+      Show(zoom, 5000, 5000);
+      Render();
+      int64_t left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_TRUE(MarkerReach(*marker, view->Scale, 8, 14, left, top, right, bottom));
+      EXPECT_LT(left, right);
+      EXPECT_LT(top, bottom);
+    }
+    marker->Object.Flags |= ofHidden;
+  }
+}
+
 TEST_F(Map, ArrowheadsOnlyOnSegmentsLongerThanThirtyPixels) {
   view->Bitmap().fill(Qt::black);
   Platform::TMapCanvas pass(view->Canvas(), view->Scale, VisibleRect.left, VisibleRect.top, nullptr, nullptr);
