@@ -850,6 +850,7 @@ struct DemoWorld {
   DemoGalaxy galaxy{TestSupport::DemoOptions{1, 60}};
   SessionFuzz::World files;
   std::vector<TestSupport::Bytes> demoMessages;
+  std::vector<TestSupport::Bytes> loginBlocks;
   std::unique_ptr<Game::TBackBuffer> view;
 
   DemoWorld() {
@@ -861,9 +862,18 @@ struct DemoWorld {
     for (const auto& list : {galaxy.PlanetMessages(), galaxy.ObjectMessages(), galaxy.DesignMessages(),
                              galaxy.ResearchMessages(), galaxy.TechnologyMessages(), galaxy.PlayerMessages(Race())})
       demoMessages.insert(demoMessages.end(), list.begin(), list.end());
+    loginBlocks = galaxy.LoginBlocks(Race(), galaxy.StartTime(), false);
     view = std::make_unique<Game::TBackBuffer>();
     view->SetPaintBoxSize(160, 120);
-    view->EndIntro();
+    // One drawing thread: a finding reads the same whatever the machine, and
+    // no thread of the pool keeps Qt's font caches past the program's end.
+    view->SetDrawThreads(1);
+  }
+  // The session and the view go before the program's Qt objects do.
+  ~DemoWorld() {
+    Game::MapSession = nullptr;
+    delete Game::Universe;
+    view.reset();
   }
   static Game::RaceRecord Race() {
     Game::RaceRecord race;
@@ -894,11 +904,13 @@ struct DemoWorld {
       Game::Universe->Received().Init((files.folder + "/CACHE.IN").c_str());
       Game::Universe->LoadStarMap(false);
     }
-    for (const TestSupport::Bytes& block : galaxy.LoginBlocks(Race(), galaxy.StartTime(), false)) {
+    for (const TestSupport::Bytes& block : loginBlocks) {
       Feed(block);
       Drain();
     }
     Game::MapSession = Game::Universe;
+    // The zooms follow the galaxy's scale, known once its map is read.
+    view->EndIntro();
   }
   static void Feed(const TestSupport::Bytes& block) {
     auto* copy = new uint8_t[block.size()];
@@ -1025,6 +1037,8 @@ void ReadMarkersAndPaint(DemoWorld& world) {
   for (int32_t zoom : {0, 10}) {
     Game::MapSession->SetViewRect({last / 2, last / 2, last / 2, last / 2});
     world.view->SetZoom(zoom);
+    // A view without a picture or a scale would draw nothing and read no marker.
+    SessionFuzz::Check(!world.view->Bitmap().isNull() && world.view->Scale > 0.0);
     world.view->Bitmap().fill(0);
     Game::DrawStarMap(*db);
   }
