@@ -929,9 +929,12 @@ DemoWorld& TheWorld() {
   static char name[] = "fuzz_session_dispatch";
   static char* argv[] = {name, nullptr};
   static bool env = (setenv("QT_QPA_PLATFORM", "offscreen", 0), true);
-  static QGuiApplication app(argc, argv);
+  // Never deleted: Qt's font caches stay reachable from it until the end, so
+  // that the leak check at exit finds what the run leaked, not what Qt keeps.
+  static QGuiApplication* app = new QGuiApplication(argc, argv);
   static DemoWorld world;
   (void)env;
+  (void)app;
   return world;
 }
 
