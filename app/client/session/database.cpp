@@ -535,10 +535,18 @@ bool TUniverse::LoadPlanetNames() {
   // The count comes from the server: the table grows with the file, not ahead of it.
   PlanetNames.reserve(count < 65536 ? count : 65536);
   char line[512];
+  char rest[512];
   uint32_t i = 0;
   for (; i < count && file.Gets(line, sizeof line); ++i) {
     size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] == '\n') --n;
+    const bool whole = n > 0 && line[n - 1] == '\n';
+    // A line longer than the buffer gives its first part as the name; the
+    // rest is passed over, so that the next line still names the next planet.
+    for (bool more = !whole; more && file.Gets(rest, sizeof rest);) {
+      const size_t k = std::strlen(rest);
+      more = !(k > 0 && rest[k - 1] == '\n');
+    }
+    if (whole) --n;
     if (n > 0 && line[n - 1] == '\r') --n;
     line[n] = 0;
     PlanetNames.emplace_back(line);

@@ -57,7 +57,7 @@ bool LoadRaceFile(const std::string& path, RaceRecord& record) {
   }
   Platform::TIniFile file(name);
   const TRaceIniRead read = ReadRaceIni(file, record);
-  if (read.PasswordInClear || read.PasswordCleaned) SealStoredPassword(name, file, record);
+  if (read.PasswordInClear || read.PasswordCleaned || read.PasswordRepeated) SealStoredPassword(name, file, record);
   if (read.PasswordCleaned) {
     LogMessage("%s",
                FormatLabel(lblCommonF[17],

@@ -20,6 +20,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/encrypt.h"
+#include "client/foundation/net/netaddress.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
 #include "client/foundation/net/wipegamefolder.h"
@@ -231,12 +232,14 @@ bool TNetClient::ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in
   address = sockaddr_in{};
   address.sin_family = AF_INET;
   uint16_t port = defaultPort;
-  const int32_t colon = text.Find(":");
-  if (colon >= 0) {
-    int value = 0;
-    if (std::sscanf(text.c_str() + colon + 1, "%d", &value) == 1) port = static_cast<uint16_t>(value);
-    text = TString(text.c_str(), 0, static_cast<uint32_t>(colon));
+  TString host;
+  // A port that is not one (past 16 bits, 0, not a number) is refused, never
+  // cut to another port.
+  if (!SplitHostPort(text, defaultPort, host, port)) {
+    error = Platform::WSAEINVAL;
+    return false;
   }
+  text = host;
   address.sin_port = htons(port);
   if (Platform::inet_addr(text.c_str(), address.sin_addr)) return true;
   std::string official;

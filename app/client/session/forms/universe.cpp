@@ -26,6 +26,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/netaddress.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/gametime.h"
@@ -248,7 +249,7 @@ void TFServers::LoadTexts() {
     const QString text = Platform::ControlText(kSection, label->objectName().toLatin1().constData());
     if (!text.isEmpty()) label->setText(text);
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     char key[8];
     std::snprintf(key, sizeof key, "F%02d", i);
     m_Text[i] = Platform::ReadControlText(kSection, key).c_str();
@@ -647,6 +648,14 @@ void TFServers::bnSaveClick() {
   if (blank != nullptr) {
     Message(Q(lblCommonF[1]), Q(lblCommonF[10]), false);
     blank->setFocus();
+    return;
+  }
+  QLineEdit* badPort = nullptr;
+  if (!HostPortValid(T(address))) badPort = eAddress;
+  else if (useProxy && !HostPortValid(T(proxy))) badPort = eProxyAddress;
+  if (badPort != nullptr) {
+    Message(Q(lblCommonF[1]), Q(m_Text[6]), false);
+    badPort->setFocus();
     return;
   }
   const uint8_t flags = !useProxy ? 3 : (security ? 10 : 2);

@@ -61,7 +61,7 @@ class ServerWindowTest : public TestSupport::QtAppTest {
     fs::create_directories(m_Root.root.Path() + "/TEXT/ENG");
     TestSupport::WriteFileBytes(m_Root.root.Path() + "/TEXT/ENG/CONTROLS.TXT",
                                 "[FServers]\nF00=Info %s\nF01=never\nF02=Duplicate\nF03=Delete?\nF04=Replace.Sure\n"
-                                "F05=Repair?\n");
+                                "F05=Repair?\nF06=Bad port\n");
     lblCommonF[1] = "Information";
     lblCommonF[10] = "Fill in";
     lblCommonF[12] = "Sure?";
@@ -270,6 +270,32 @@ TEST_F(ServerWindowTest, SavingChecksFieldsAndNames) {
   EXPECT_EQ(gamma->ProxyFlags, 10);
   EXPECT_STREQ(gamma->ProxyUP.c_str(), "pw");
   EXPECT_EQ(Row("Gamma")->text(1).toStdString(), "beta:1");
+}
+
+// A port after the colon is a number from 1 to 65535: anything else is
+// refused before it is kept, for the server and for the proxy alike.
+TEST_F(ServerWindowTest, SavingRefusesAPortOutOfRange) {
+  Window().bnAddClick();
+  Window().eSvrName->setText("Beta");
+  for (const char* address : {"beta:70000", "beta:0", "beta:-1", "beta:12x", "beta:99999999999"}) {
+    m_Messages.clear();
+    Window().eAddress->setText(address);
+    Window().bnSaveClick();
+    ASSERT_EQ(m_Messages.size(), 1u) << address;
+    EXPECT_EQ(m_Messages.back(), "Information|Bad port") << address;
+    EXPECT_EQ(m_List.Count(), 0u) << address;
+  }
+  Window().eAddress->setText("beta:65535");
+  Window().chUseProxy->setChecked(true);
+  Window().eProxyAddress->setText("proxy:65536");
+  m_Messages.clear();
+  Window().bnSaveClick();
+  EXPECT_EQ(m_Messages, std::vector<std::string>{"Information|Bad port"});
+  EXPECT_EQ(m_List.Count(), 0u);
+  Window().eProxyAddress->setText("proxy:1080");
+  Window().bnSaveClick();
+  ASSERT_NE(m_List.FindByName("Beta"), nullptr);
+  EXPECT_STREQ(m_List.FindByName("Beta")->Address.c_str(), "beta:65535");
 }
 
 TEST_F(ServerWindowTest, ProxySettingsGrowAndShrinkTheWindow) {
