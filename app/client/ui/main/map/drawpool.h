@@ -4,6 +4,7 @@
 #pragma once
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,7 +24,8 @@ class TDrawPool {
   // Runs work(i) for each i below count (at most Threads()): 0 on the asking
   // thread, i on worker i, always the same one, so that what a worker keeps
   // for its part (a canvas, its laid-out texts) is only ever used by it.
-  // Returns when every part is done.
+  // Returns when every part is done, also when one of them throws: then
+  // the first failure is thrown on once all are done.
   void Run(unsigned count, const std::function<void(unsigned)>& work);
 
   // The threads a view draws with: the processor's, at most `most`, at least 1.
@@ -39,6 +41,7 @@ class TDrawPool {
   unsigned m_Count = 0;
   uint64_t m_Round = 0;
   unsigned m_Busy = 0;
+  std::exception_ptr m_Failure;  // a worker's, of the round under way
   bool m_Stop = false;
 };
 

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -47,6 +49,26 @@ TEST(DrawPool, EachPartRunsOnceOnItsOwnThreadAndAllAreDoneOnReturn) {
       }
     }
   }
+}
+
+// A part that throws (a picture that found no memory) leaves Run only once
+// every other part is done with the caller's function, and the failure
+// reaches the caller whichever thread met it; the pool draws on afterwards.
+TEST(DrawPool, AFailingPartStillWaitsForTheOthersAndIsThrownOn) {
+  TDrawPool pool(4);
+  for (unsigned failing : {0u, 2u}) {
+    std::atomic<int> finished{0};
+    const std::function<void(unsigned)> work = [&](unsigned i) {
+      if (i == failing) throw std::bad_alloc();
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      ++finished;
+    };
+    EXPECT_THROW(pool.Run(4, work), std::bad_alloc) << "part " << failing << " failing";
+    EXPECT_EQ(finished.load(), 3) << "Run left before its workers were done, part " << failing << " failing";
+  }
+  std::atomic<int> runs{0};
+  pool.Run(4, [&](unsigned) { ++runs; });
+  EXPECT_EQ(runs.load(), 4);
 }
 
 TEST(DrawPool, OneThreadRunsOnTheAskingOne) {
