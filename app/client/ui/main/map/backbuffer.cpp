@@ -230,8 +230,10 @@ QRect IconCellRect(uint32_t n, int sheetWidth) {
 
 QRect IconCellRect(uint32_t n) { return IconCellRect(n, BackBuffer != nullptr ? BackBuffer->PlanetSheet.width() : 0); }
 
-int ClipLineToView(QPoint& p1, QPoint& p2) {
-  const int64_t L = ClipBounds.xMin, R = ClipBounds.xMax, T = ClipBounds.yMin, B = ClipBounds.yMax;
+int ClipLineToView(QPoint& p1, QPoint& p2) { return ClipLineToBounds(p1, p2, ClipBounds); }
+
+int ClipLineToBounds(QPoint& p1, QPoint& p2, const TClipBounds& bounds) {
+  const int64_t L = bounds.xMin, R = bounds.xMax, T = bounds.yMin, B = bounds.yMax;
   const int64_t x1 = p1.x(), y1 = p1.y(), x2 = p2.x(), y2 = p2.y();
   const bool sx = x2 < x1;
   const bool sy = y2 < y1;
