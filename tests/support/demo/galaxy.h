@@ -192,6 +192,8 @@ class DemoGalaxy {
   Bytes MoveForeignFleet(uint32_t step) const;
 
   const std::vector<Planet>& Planets() const { return m_Planets; }
+  // The own player's home planet, where the client's map opens.
+  const Planet& Home() const { return m_Planets[m_Homes[SelfNumber]]; }
   const std::vector<Object>& Objects() const { return m_Objects; }
   const std::vector<Player>& OtherPlayers() const { return m_Others; }
   const std::vector<Design>& Designs() const { return m_Designs; }
