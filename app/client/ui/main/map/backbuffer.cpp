@@ -69,7 +69,7 @@ void TBackBuffer::RunOnDrawThreads(const std::function<void(unsigned)>& work) {
   const unsigned threads = DrawThreads();
   if (threads <= 1) return work(0);
   StartDrawThreads();
-  m_pPool->Run(threads, work);
+  m_pPool->Share(work);
 }
 
 void TBackBuffer::DrawParts(const std::vector<QRect>& parts,
@@ -103,7 +103,8 @@ void TBackBuffer::DrawParts(const std::vector<QRect>& parts,
   const Platform::RasterOp copyMode = m_pCanvas->CopyMode;
   // Each thread takes the next part left when it is done with one.
   std::atomic<size_t> next{0};
-  m_pPool->Run(threads, [&](unsigned thread) {
+  m_pPool->Share([&](unsigned thread) {
+    if (thread >= threads) return;
     Platform::TCanvas& canvas = thread == 0 ? *m_pCanvas : *m_BandCanvases[thread - 1];
     for (size_t p = next++; p < parts.size(); p = next++) {
       canvas.Font = font;

@@ -146,8 +146,9 @@ class TBackBuffer {
   // own over the buffer's pixels, and a part is drawn only inside itself.
   // With one thread they are drawn in turn on Canvas().
   void DrawParts(const std::vector<QRect>& parts, const std::function<void(const QRect&, Platform::TCanvas&)>& draw);
-  // Runs work(thread) once on each drawing thread (0: this one) and
-  // returns when all are done.
+  // Runs work(thread) on this thread (0) and on each drawing thread that
+  // takes it up while this one runs it (the calls share the work out among
+  // themselves), and returns when all that began are done.
   void RunOnDrawThreads(const std::function<void(unsigned)>& work);
   // The threads a redraw uses, the asking one included; 0 (the start): the
   // processor's, at most kMostDrawThreads.

@@ -23,7 +23,11 @@ unsigned TDrawPool::DefaultThreads(unsigned most) {
   return std::clamp(cores, 1u, std::max(most, 1u));
 }
 
-void TDrawPool::Run(unsigned count, const std::function<void(unsigned)>& work) {
+void TDrawPool::Run(unsigned count, const std::function<void(unsigned)>& work) { RunRound(count, work, false); }
+
+void TDrawPool::Share(const std::function<void(unsigned)>& work) { RunRound(Threads(), work, true); }
+
+void TDrawPool::RunRound(unsigned count, const std::function<void(unsigned)>& work, bool shared) {
   count = std::min(count, Threads());
   if (count == 0) return;
   if (count == 1) return work(0);
@@ -31,7 +35,10 @@ void TDrawPool::Run(unsigned count, const std::function<void(unsigned)>& work) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_pWork = &work;
     m_Count = count;
-    m_Busy = count - 1;
+    m_Shared = shared;
+    m_Open = true;
+    // Shared, a worker counts itself in as it takes the round up.
+    m_Busy = shared ? 0 : count - 1;
     m_Failure = nullptr;
     ++m_Round;
   }
@@ -46,6 +53,7 @@ void TDrawPool::Run(unsigned count, const std::function<void(unsigned)>& work) {
     failure = std::current_exception();
   }
   std::unique_lock<std::mutex> lock(m_Mutex);
+  m_Open = false;
   m_Done.wait(lock, [this] { return m_Busy == 0; });
   m_pWork = nullptr;
   if (!failure) failure = m_Failure;
@@ -63,6 +71,10 @@ void TDrawPool::Loop(unsigned index) {
       m_Start.wait(lock, [&] { return m_Stop || (m_Round != seen && index < m_Count); });
       if (m_Stop) return;
       seen = m_Round;
+      // A shared round the asking thread has finished without this worker
+      // is left to it.
+      if (m_Shared && !m_Open) continue;
+      if (m_Shared) ++m_Busy;
       work = m_pWork;
     }
     std::exception_ptr failure;
