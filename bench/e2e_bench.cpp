@@ -321,13 +321,16 @@ double CpuMs(int who = RUSAGE_SELF) {
 }
 
 // The X server the client shows its windows on (DISPLAY ":N" on this
-// machine): its process, from the lock file it keeps; 0 without one (a
-// headless run).
+// machine): its process, as scripts/bench.sh names it (ORVANE_XSERVER_PID:
+// a server that picked its display itself may keep no lock file), else from
+// the lock file it keeps; 0 without one (a headless run).
 pid_t XServerPid() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] != ':' || std::getenv("QT_QPA_PLATFORM") == nullptr ||
       std::string(std::getenv("QT_QPA_PLATFORM")) != "xcb")
     return 0;
+  if (const char* named = std::getenv("ORVANE_XSERVER_PID"); named != nullptr && std::atol(named) > 0)
+    return static_cast<pid_t>(std::atol(named));
   std::ifstream lock("/tmp/.X" + std::to_string(std::atoi(display + 1)) + "-lock");
   long pid = 0;
   lock >> pid;

@@ -40,7 +40,8 @@ if command -v Xvfb > /dev/null; then
   read -r -t 30 -u "$displayfd" display || true
   exec {displayfd}>&-
   if [ -n "$display" ] && kill -0 "$xvfb" 2> /dev/null; then
-    export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+    # The idle figures count this server's share by its process.
+    export DISPLAY=":$display" QT_QPA_PLATFORM=xcb ORVANE_XSERVER_PID="$xvfb"
     display_note="an X server of its own (Xvfb on display :$display): the windows are shown and flushed as on a desktop, and the idle figures count the X server's share"
   else
     kill "$xvfb" 2> /dev/null || true
