@@ -21,11 +21,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -488,8 +491,7 @@ TEST_F(KeptEdits, TerminateHangUpAndInterruptEndTheProgramAsGameExitDoes) {
   }
 }
 
-// An X server of the test's own, with no window manager; none when Xvfb is
-// not installed.
+// An X server of the test's own, with no window manager.
 class OwnDisplay {
  public:
   OwnDisplay() {
@@ -524,11 +526,72 @@ class OwnDisplay {
     ::waitpid(m_Pid, nullptr, 0);
     m_Pid = -1;
   }
+  // Whether the X server can be started at all (scripts/deps.sh installs it).
+  static bool Installed() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+      if (!folder.empty() && ::access((folder + "/Xvfb").c_str(), X_OK) == 0) return true;
+    return false;
+  }
 
  private:
   pid_t m_Pid = -1;
   std::string m_Name;
 };
+
+// Qt's xcb platform loads libxkbcommon-x11, which reads a string past its end:
+// the address sanitizer's strict string checks (on in the test command) end
+// any process that opens a display there. A test that opens one runs in a
+// fresh copy of this test program, started with them off.
+constexpr char kOwnRunVariable[] = "ORVANE_TEST_WITHOUT_STRICT_STRINGS";
+
+bool StrictStringChecks() {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return asan != nullptr && std::string(asan).find("strict_string_checks=1") != std::string::npos &&
+         std::getenv(kOwnRunVariable) == nullptr;
+}
+
+// Runs the current test alone in a copy of this program with the strict string
+// checks off; its exit code, with what it wrote in output.
+int RunWithoutStrictStringChecks(std::string& output) {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  std::string options = std::getenv("ASAN_OPTIONS");
+  for (size_t at; (at = options.find("strict_string_checks=1")) != std::string::npos;)
+    options.replace(at, std::strlen("strict_string_checks=1"), "strict_string_checks=0");
+  // Everything is made before the fork: only exec runs in the child.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) environment.emplace_back(*e);
+  environment.push_back("ASAN_OPTIONS=" + options);
+  environment.push_back(std::string(kOwnRunVariable) + "=1");
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string program = "/proc/self/exe", argument = filter;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  int channel[2];
+  if (::pipe(channel) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(channel[1], STDOUT_FILENO);
+    ::dup2(channel[1], STDERR_FILENO);
+    ::close(channel[0]);
+    ::close(channel[1]);
+    ::execve(argv[0], argv, envp.data());
+    ::_exit(127);
+  }
+  ::close(channel[1]);
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) != 0;)
+    if (n > 0) output.append(buffer, static_cast<size_t>(n));
+    else if (errno != EINTR) break;
+  ::close(channel[0]);
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
 
 // The exit code the child's last exit handler ends it with: the program's
 // own handlers have run by then.
@@ -539,13 +602,18 @@ void EndAfterTheExitHandlers() { ::_exit(kExitHandlersRan); }
 // screen's free area rather than at its smallest size. When the X server
 // goes, Qt ends the process with exit(1): the game is saved on the way out.
 TEST_F(KeptEdits, WithoutAWindowManagerTheWindowFillsTheScreenAndALostDisplaySavesTheGame) {
-  // Qt's xcb platform loads libxkbcommon-x11, which reads a string past its
-  // end: the address sanitizer's strict string checks end the child there.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  if (asan != nullptr && std::string(asan).find("strict_string_checks=1") != std::string::npos)
-    GTEST_SKIP() << "libxkbcommon-x11 under strict_string_checks";
+  if (!OwnDisplay::Installed()) GTEST_SKIP() << "no Xvfb (scripts/deps.sh installs it)";
+  if (StrictStringChecks()) {
+    std::string output;
+    const int code = RunWithoutStrictStringChecks(output);
+    std::cout << output;
+    EXPECT_EQ(code, 0);
+    // It ran and passed: not skipped, not filtered out.
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos);
+    return;
+  }
   OwnDisplay display;
-  if (!display.Running()) GTEST_SKIP() << "no Xvfb";
+  ASSERT_TRUE(display.Running()) << "Xvfb did not start";
   const std::string name = display.Name();
   ChildRun child(
       [name] {
