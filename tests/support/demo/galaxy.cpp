@@ -250,9 +250,10 @@ TechItem CatalogueItem(uint8_t category, uint8_t index) {
     case 18:
       // Mines and factories cost the race's own resource price; the packets
       // and dismantling entries cost nothing. The third entry sends a packet
-      // on to a planet the player names.
-      if (index == 0) item.flags = 0x20;
-      if (index == 1) item.flags = 0x40;
+      // on to a planet the player names. Mines and factories are built
+      // automatically too (0x08: the items a production template holds).
+      if (index == 0) item.flags = 0x20 | 0x08;
+      if (index == 1) item.flags = 0x40 | 0x08;
       if (index == 2) item.flags = 0x2000;
       if (index >= 10) item.mass = 666;
       break;
