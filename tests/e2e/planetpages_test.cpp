@@ -64,9 +64,9 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
     bool emptiedAtOnce = false, clearDisabled = false, sent = false, echoed = false;
     int neighbours = 0;
     bool gridDrawn = false;
-    TListObject* other = nullptr;                                         // another object at the home planet's point
-    std::string headerBefore, header, otherName, homeName, selectedName;  // kept: the world ends with the run
-    bool objectPage = false, pageOfOther = false;
+    TListObject* other = nullptr;  // another object at the home planet's point
+    std::string headerBefore, header, otherName, homeName;  // the names are kept: the world ends with the run
+    bool planetPage = false;
   } seen;
 
   TWatch run;
@@ -138,8 +138,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
         for (int y = 4; y < 60 && !seen.gridDrawn; y += 3)
           for (int x = 4; x < 60 && !seen.gridDrawn; x += 3) seen.gridDrawn = (shot.pixel(x, y) & 0xFFFFFF) != 0;
         // Something else at the planet's point takes the focus (a click there
-        // goes round what lies at the point): an own fleet is selected with
-        // it, anything else leaves the planet selected.
+        // goes round what lies at the point) while the planet stays selected.
         for (TListObject* other : seen.home->Neighbours->Objects())
           if (other != seen.home && other->Type() != otPlanet) seen.other = other;
         if (seen.other == nullptr) return finish();
@@ -150,15 +149,12 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
         seen.step = 4;
         return;
       }
-      case 4: {  // Ctrl+A: the selected object's page, under a header that names it
+      case 4: {  // Ctrl+A: the planet's page, under a header that names the planet
         QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
         QApplication::sendEvent(FMain->Scanner, &down);
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
         QApplication::sendEvent(FMain->Scanner, &up);
-        seen.objectPage = FMain->ShowsObjectPage();
-        seen.pageOfOther = SelectedObject == seen.other;
-        if (SelectedObject != nullptr)
-          seen.selectedName = Platform::ToQString(SelectedObject->GetName().c_str()).toStdString();
+        seen.planetPage = FMain->CurrentCommandPage == FMain->tsActionPlanet;
         seen.header = FMain->eCmdObjName->text().toStdString();
         seen.step = 5;
         return finish();
@@ -183,11 +179,8 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
   // The page and its summary header name the same object.
   EXPECT_FALSE(seen.otherName.empty());
   EXPECT_EQ(seen.headerBefore, seen.otherName);
-  EXPECT_TRUE(seen.objectPage);
-  EXPECT_EQ(seen.header, seen.selectedName);
-  // The object at the point is the demo's own fleet in orbit: its page.
-  EXPECT_TRUE(seen.pageOfOther);
-  EXPECT_EQ(seen.header, seen.otherName);
+  EXPECT_TRUE(seen.planetPage);
+  EXPECT_EQ(seen.header, seen.homeName);
 }
 
 }  // namespace

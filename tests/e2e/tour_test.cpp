@@ -728,12 +728,6 @@ TListObject* FirstObject(const std::function<bool(const TListObject&)>& matches)
 // on a spot goes round what lies there).
 bool ClickOnMap(TListObject* object) {
   if (object == nullptr) return false;
-  // With a fleet selected a click may take one of its waypoints instead: an
-  // own planet is selected first, on whose page a click only looks.
-  if (SelectedObject != nullptr && SelectedObject->Type() == otFleet)
-    if (TListObject* planet = FirstObject(
-            [](const TListObject& o) { return o.Type() == otPlanet && o.Object.IdOwner == DemoGalaxy::SelfNumber; }))
-      FMain->SelectOwnObject(planet, false);
   FMain->FocusMapObject(object, true);  // brings it into view
   FMain->FocusMapObject(nullptr, false);
   const QPoint at = FMain->UniverseToScreen(object->Position);
@@ -982,8 +976,7 @@ void TourRun::Tour() {
              }
              if (company->first == nullptr) return;
              FMain->SelectOwnObject(company->first, true);
-             // A page points at the object beside the planet (the focus moves, the selection stays).
-             FMain->FocusPageObject(company->second);
+             FMain->FocusMapObject(company->second, false);
              Keys(Qt::Key_A, Qt::ControlModifier)();
            },
            [company]() -> QWidget* {
@@ -1207,10 +1200,7 @@ void TourRun::Tour() {
                     ? FMain->pnCommand
                     : nullptr;
        },
-       // The fleet the long name's click selected shows its split page, whose new fleet is empty.
-       MainWindow,
-       leaveOpen,
-       {"pnCmdFS_lbNewFleet"}});
+       MainWindow, leaveOpen});
   for (size_t i : std::vector<size_t>(pageStops)) {
     TStop again = stops[i];
     again.name += "-Initial";

@@ -185,10 +185,10 @@ class TFMain : public QMainWindow,
   void bnCmdCancelClick();
 
   // Focus and selection of map objects (mapfocus.cpp). The summary header
-  // and the command page below it show one object: focusing an own planet or
-  // fleet selects it (unless a fleet page holds unsent orders), and focusing
-  // anything else takes an object page to the neighbours page of the focus;
-  // an object page that comes up focuses the selection again.
+  // and the command page below it show one object: focusing anything but the
+  // selection takes a planet's or fleet's page to the neighbours page of the
+  // focus (the selection stays), and an object page that comes up focuses
+  // the selection again.
   void FocusMapObject(TObject* object, bool centre) override;
   void FocusPageObject(TObject* object) override;
   void SelectOwnObject(TObject* object, bool centre) override;

@@ -69,7 +69,8 @@ class TMainServices {
   // The window itself: the owner of pages built apart and of dialogs.
   virtual QWidget* Window() = 0;
   // Moves the star map's focus to the object (null: none), centring the view
-  // on it; the command page follows it (an own planet or fleet is selected).
+  // on it; a planet's or fleet's page gives way to the neighbours page of the
+  // focus unless the focus is the selection, which stays.
   virtual void FocusMapObject(TObject* object, bool centre) = 0;
   // Moves the focus to an object the command page shows of its own object (a
   // waypoint's or the route's target, a neighbour at the point): the page and

@@ -37,16 +37,6 @@ void DeleteFocusPoint() {
 
 TRect CurrentView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
 
-bool IsOwnPlanetOrFleetObject(const TObject* o) {
-  return o != nullptr && (o->Type() == otPlanet || o->Type() == otFleet) &&
-         o->Object.IdOwner == WorldPlayers().SelfNumber();
-}
-
-// A fleet page holds orders not yet sent, which a change of selection drops.
-bool FleetOrdersUnsent() {
-  return CommandPageDirty[cmdFleetTasks] || CommandPageDirty[cmdFleetMerge] || CommandPageDirty[cmdFleetSplit];
-}
-
 }  // namespace
 
 TObject* TemporaryFocusPoint() { return g_pFocusPoint; }
@@ -97,11 +87,6 @@ void TFMain::FocusPageObject(TObject* object) {
 
 void TFMain::FocusMapObject(TObject* object, bool centre) {
   const bool followPage = m_FocusFromPage == 0;
-  if (followPage && object != nullptr && object != SelectedObject && IsOwnPlanetOrFleetObject(object) &&
-      !FleetOrdersUnsent()) {
-    SelectOwnObject(object, centre);
-    return;
-  }
   StopMarkerDrawing();
   m_IdleLoop.RestartBlink();
   if (object == nullptr) object = SelectedObject;
@@ -129,7 +114,9 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   UpdateSummaryTab();
   if (followPage && FocusObject != SelectedObject && ShowsObjectPage()) {
     // The selection's page under another object's header would name two
-    // objects: the page of the focus's point shows instead.
+    // objects: the page of the focus's point shows instead. The selection
+    // stays (a second click on an own planet or fleet selects it), and so do
+    // a fleet page's unsent orders, which Ctrl+A brings back.
     SetCommandMode(cmdNeighbours);
   } else if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) {
     m_Pages.Page(cmdNeighbours)->FocusChanged();

@@ -325,9 +325,10 @@ TEST_F(MainMap, ClickingEmptySpaceWithoutASelectionDoesNothing) {
   EXPECT_TRUE(main->notices.empty());
 }
 
-// The header and the page below it show one object: a click that focuses an
-// own planet or fleet selects it, and clicks on one spot go round what lies
-// there; a foreign fleet is focused and takes the page to the neighbours.
+// Clicks on one spot: the first focuses, a second on the focused own planet or
+// fleet selects it, further ones go round what lies there. Whatever the focus,
+// a planet's or fleet's page below the header is the focus's own: focusing
+// anything but the selection shows the neighbours page of its point.
 TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
   TFleet* elsewhere = Fleet(1, 5000, 5000, 1);
   TPlanet* home = Planet(1, 3000, 3000, 11);
@@ -337,29 +338,38 @@ TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
   main->SetCommandMode(cmdFleetTasks);
   ASSERT_TRUE(main->ShowsObjectPage());
 
+  QWidget* const neighbours = main->tsActionNeighbours;
+  QWidget* const planetPage = main->tsActionPlanet;
+  QWidget* const fleetPage = main->tsFleetTasks;
   struct {
     const TObject* focus;
     const TObject* selection;
-  } steps[] = {{home, home}, {orbit, orbit}, {visitor, orbit}, {home, home}};
+    QWidget* page;
+  } steps[] = {{home, elsewhere, neighbours}, {home, home, planetPage},     {orbit, home, neighbours},
+               {orbit, orbit, fleetPage},     {visitor, orbit, neighbours}, {home, orbit, neighbours}};
+  int n = 0;
   for (const auto& step : steps) {
     Click(Qt::NoModifier, home);
-    EXPECT_EQ(FocusObject, step.focus);
-    EXPECT_EQ(SelectedObject, step.selection);
-    EXPECT_TRUE(!main->ShowsObjectPage() || FocusObject == SelectedObject);
+    EXPECT_EQ(FocusObject, step.focus) << n;
+    EXPECT_EQ(SelectedObject, step.selection) << n;
+    EXPECT_EQ(main->CurrentCommandPage, step.page) << n;
+    ++n;
   }
-  EXPECT_EQ(SelectionPlanet, home);
-  EXPECT_EQ(PreviousObject, orbit);
-  // The selected fleet's unsent orders are not dropped by a click on another own object.
-  main->SelectOwnObject(orbit, false);
-  main->MarkCommandPageDirty(cmdFleetTasks, true);
+  EXPECT_EQ(SelectionPlanet, home);  // a fleet in orbit knows its planet
+  EXPECT_EQ(PreviousObject, home);
+
+  // Focusing elsewhere keeps the selected fleet's unsent orders; its page
+  // (Ctrl+A) brings the header back to the fleet.
   main->SetCommandMode(cmdFleetTasks);
+  EXPECT_EQ(FocusObject, orbit);
+  main->MarkCommandPageDirty(cmdFleetTasks, true);
   main->FocusMapObject(elsewhere, false);
   EXPECT_EQ(FocusObject, elsewhere);
   EXPECT_EQ(SelectedObject, orbit);
-  EXPECT_FALSE(main->ShowsObjectPage());
-  // Ctrl+A's page brings the header back to the fleet.
+  EXPECT_EQ(main->CurrentCommandPage, neighbours);
   main->SetCommandMode(cmdFleetTasks);
   EXPECT_EQ(FocusObject, orbit);
+  EXPECT_TRUE(CommandPageDirty[cmdFleetTasks]);
   main->MarkCommandPageDirty(cmdFleetTasks, false);
 }
 
