@@ -4,6 +4,8 @@
 # of every file are sorted (scripts/include-order.sh). Whole files, not only the
 # lines a branch changed: a line that drifted once would otherwise stay until
 # someone next edits it, and then show up in a change that is not about it.
+# Last, no plain cast of an outside number may stand in the message handlers,
+# summary panels and command pages (scripts/wirecasts.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,3 +26,4 @@ if [ -n "$wrong" ]; then
   exit 1
 fi
 "$root/scripts/include-order.sh"
+"$root/scripts/wirecasts.sh"
