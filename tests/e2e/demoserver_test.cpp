@@ -354,7 +354,9 @@ TEST(DemoServerGame, TheNextStartTakesItsOwnGameFileAndNoOther) {
     other.galaxy.seed = c.seed;
     const DemoServer refusing(other);
     EXPECT_EQ(refusing.GameLoad(), c.why) << c.what;
-    EXPECT_EQ(refusing.ModelTime(), DemoServer(DemoServer::Options{.galaxy = other.galaxy}).ModelTime()) << c.what;
+    DemoServer::Options fresh;
+    fresh.galaxy = other.galaxy;
+    EXPECT_EQ(refusing.ModelTime(), DemoServer(fresh).ModelTime()) << c.what;
     EXPECT_STREQ(refusing.RaceOf("KEEPER").RaceName, "") << c.what;
   }
 }

@@ -579,7 +579,9 @@ TEST_F(NetIStreamTest, TheDatabasesMarkNamesTheJournalWhenCachePosCannotBeBeliev
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(pos);
-    if (!c.bytes.empty()) ASSERT_TRUE(WriteFileBytes(pos, c.bytes));
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(WriteFileBytes(pos, c.bytes));
+    }
     TNetIStream restored;
     ASSERT_TRUE(restored.Load(cache.c_str(), saved));
     const Game::TJournalPos at = restored.Position();

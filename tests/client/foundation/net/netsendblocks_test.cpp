@@ -721,7 +721,9 @@ TEST_F(SendBlocksTest, AKillWhileOrdersAreQueuedKeepsEveryOrderGiven) {
     const std::vector<std::string> sent = Drain(restored);
     ASSERT_LE(sent.size(), 3u);
     EXPECT_EQ(sent, Commands(1, static_cast<int>(sent.size())));
-    if (!ended) EXPECT_EQ(sent, Commands(1, 3));
+    if (!ended) {
+      EXPECT_EQ(sent, Commands(1, 3));
+    }
   }
 }
 
