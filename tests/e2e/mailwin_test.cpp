@@ -263,7 +263,7 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
     int mailAtSight = -1, mailAfter = -1, eventsAtSight = -1, eventsAfter = -1, mailRows = 0;
     bool clickRead = false, nextRead = false;
   };
-  auto play = [this](TSeen& seen, bool stepNext) {
+  auto play = [](TSeen& seen, bool stepNext) {
     TWatch run;
     TMailForm* mail = nullptr;
     TEventsForm* events = nullptr;
