@@ -108,12 +108,12 @@ constexpr int kLastRunOrders = 4;
 constexpr int kOrderEveryMs = 300;
 // The demo galaxy's tick here, and while a run waits for its yearly check (a
 // game year of 1440 ticks in some seven seconds).
-constexpr uint32_t kTickMs = 50;
+constexpr uint32_t kKillsTickMs = 50;
 constexpr uint32_t kYearTickMs = 5;
 
 // The yearly check's templates: the production queue is empty, not
 // habitable, overcrowded.
-bool YearlyKind(uint16_t kind) { return kind == 35 || kind == 18 || kind == 19; }
+bool YearlyCheckKind(uint16_t kind) { return kind == 35 || kind == 18 || kind == 19; }
 
 // What the game's files hold: every event, received mail and sent mail by
 // content, with the times each was filed at.
@@ -202,7 +202,7 @@ class RandomKills : public TestSupport::DemoProgramTest {
  protected:
   RandomKills() {
     options.galaxy = {5, 300};
-    options.tickMs = kTickMs;
+    options.tickMs = kKillsTickMs;
     options.moveEvery = 3;
   }
   void SetUp() override {
@@ -402,7 +402,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
         } else if (what == "offline") {
           wentOffline = true;
         } else if (what == "checked") {
-          server->SetTickMs(kTickMs);
+          server->SetTickMs(kKillsTickMs);
           endAt = Clock::now() + std::chrono::milliseconds(plan.afterMs / 4);
         } else if (what == "order") {
           orders.push_back({rest, wentOffline});
@@ -420,7 +420,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
       }
     }
     const int code = child.Wait();
-    server->SetTickMs(kTickMs);
+    server->SetTickMs(kKillsTickMs);
     server->RefuseConnections(false);
     // The lines the child wrote before it ended.
     for (std::string line; child.NextLine(line, 0);) {
@@ -459,7 +459,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
     const TStoreSeen store = ReadStore(game);
     const uint32_t year = TestSupport::DemoGalaxy::UnitsPerYear;
     for (const auto& [content, times] : store.events) {
-      const bool yearly = YearlyKind(std::get<0>(content));
+      const bool yearly = YearlyCheckKind(std::get<0>(content));
       if (const int n = Doubles(times, yearly, year)) {
         doubles += n;
         ADD_FAILURE() << "event of kind " << std::get<0>(content) << " stored " << n + 1
@@ -479,7 +479,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
     if (plan.yearly) {
       int checkEvents = 0;
       for (const auto& [content, times] : store.events)
-        if (YearlyKind(std::get<0>(content))) checkEvents += static_cast<int>(times.size());
+        if (YearlyCheckKind(std::get<0>(content))) checkEvents += static_cast<int>(times.size());
       EXPECT_GT(checkEvents, 0) << "the yearly check filed nothing: the run tests nothing";
       yearlyEvents = checkEvents;
     }
