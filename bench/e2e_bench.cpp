@@ -2,6 +2,8 @@
 // demo galaxy at 10,000, 50,000 and 100,000 world objects and at the largest
 // galaxy the protocol carries (kLargestGalaxy: its star map must fit one
 // block):
+//   - CommandArea: the command area shown and hidden (Ctrl+S) in the client
+//     of FirstLogin once its map is painted;
 //   - FirstLogin: the whole client, from the player's press of Register in the
 //     server list (the race wizard's Finish pressed as soon as it shows: the
 //     counter wizard_ms) to the main window's map with the whole galaxy
@@ -29,12 +31,13 @@
 //     samples of a minute each (client_pct and x_server_pct apart, and
 //     window_thread_pct: the client's window thread alone, without its
 //     network client's);
-//   - IdleCpuBareWindow: the same of a window of plain Qt widgets that shows
-//     only the two changes the idle client shows with nothing moving (the
-//     blinking focus marker and the clock), its pictures sent to the X
-//     server the way the client sends its own: what the toolkit itself costs
-//     on this machine, the floor under IdleCpu/600/0 (the goal: within 1.3
-//     times it);
+//   - IdleCpuPairs: the client with nothing moving in view against the bare
+//     window, a window of plain Qt widgets that shows only the two changes
+//     the idle client shows then (the blinking focus marker and the clock),
+//     its pictures sent to the X server the way the client sends its own:
+//     what the toolkit itself costs on this machine. A minute of each in
+//     turn, three pairs; ratio is the median of the pairs' ratios (the
+//     goal: at most 1.3);
 //   - SlowLinkLogin: FirstLogin through a shaped link (50 ms round trip,
 //     10 Mbit/s) in a network namespace of its own.
 // ORVANE_BENCH_TRACE=1 prints the stages of each login with their times, and
@@ -94,6 +97,7 @@
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
 #include "client/ui/main/map/buffermapview.h"
+#include "client/ui/main/frame/accelerators.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/qtpictures.h"
 #include "client/ui/dialogs/player/race.h"
@@ -317,13 +321,16 @@ double CpuMs(int who = RUSAGE_SELF) {
 }
 
 // The X server the client shows its windows on (DISPLAY ":N" on this
-// machine): its process, from the lock file it keeps; 0 without one (a
-// headless run).
+// machine): its process, as scripts/bench.sh names it (ORVANE_XSERVER_PID:
+// a server that picked its display itself may keep no lock file), else from
+// the lock file it keeps; 0 without one (a headless run).
 pid_t XServerPid() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] != ':' || std::getenv("QT_QPA_PLATFORM") == nullptr ||
       std::string(std::getenv("QT_QPA_PLATFORM")) != "xcb")
     return 0;
+  if (const char* named = std::getenv("ORVANE_XSERVER_PID"); named != nullptr && std::atol(named) > 0)
+    return static_cast<pid_t>(std::atol(named));
   std::ifstream lock("/tmp/.X" + std::to_string(std::atoi(display + 1)) + "-lock");
   long pid = 0;
   lock >> pid;
@@ -365,6 +372,14 @@ double ProcessCpuMs(pid_t pid) {
   return static_cast<double>(utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The samples an idle figure takes: three, or ORVANE_IDLE_SAMPLES (the
+// paired figure's client and bare window take one each, in turn).
+size_t IdleSampleCount() {
+  const char* asked = std::getenv("ORVANE_IDLE_SAMPLES");
+  const int n = asked != nullptr ? std::atoi(asked) : 3;
+  return static_cast<size_t>(std::clamp(n, 1, 9));
+}
+
 // Idle CPU over three samples of the given seconds each, one after the other
 // on the event loop: the client's (this process), its window thread's alone
 // (the one the samples run on; the rest is the other threads', the network
@@ -386,7 +401,7 @@ void SampleIdle(int seconds, TIdleSamples& samples, const std::function<void()>&
     samples.client.push_back(CpuMs() - client);
     samples.window.push_back(CpuMs(RUSAGE_THREAD) - window);
     samples.server.push_back(ProcessCpuMs(x) - server);
-    if (samples.client.size() < 3) SampleIdle(seconds, samples, done);
+    if (samples.client.size() < IdleSampleCount()) SampleIdle(seconds, samples, done);
     else done();
   });
 }
@@ -411,6 +426,8 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   Clock::time_point start, finished, loaded, drawn;
   std::string failure;
   double redrawMs = 0;
+  constexpr int kToggles = 3;
+  std::vector<double> commandOpen, commandClose;
   TIdleSamples idle;
   QWidget* scanner = nullptr;
   QObject paintWatch;
@@ -561,6 +578,24 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         QGuiApplication::sync();
       }
       redrawMs = Ms(Clock::now() - before) / kRedraws;
+      // The command area shown and hidden by its key (Ctrl+S), each press
+      // to the window painted anew, flushed and answered by the X server:
+      // the idle loop runs right after a key, as after any input.
+      if (idleSeconds <= 0 && Game::FMain->pnCommand != nullptr) {
+        for (int i = 0; i < 2 * kToggles; ++i) {
+          const int seen = scannerPaints;
+          const auto pressed = Clock::now();
+          Game::FMain->OnAccelCommand(Game::cmCommandArea);
+          Game::FMain->IdleLoop().Wake();
+          const bool shown = Game::FMain->pnCommand->isVisible();
+          while ((Game::UniverseState & Game::usRedrawMap) != 0 || scannerPaints == seen) {
+            if (Clock::now() - pressed > std::chrono::seconds(10)) break;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+          }
+          QGuiApplication::sync();
+          (shown ? commandOpen : commandClose).push_back(Ms(Clock::now() - pressed));
+        }
+      }
       if (idleSeconds <= 0) {
         Game::FMain->close();
         return;
@@ -590,7 +625,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   }
   std::printf(
       "login_ms %.1f galaxy_ms %.1f redraw_ms %.2f peak_kb %ld objects %llu idle_cpu_ms %.1f idle_client_ms %.1f "
-      "idle_x_ms %.1f wizard_ms %.1f idle_window_ms %.1f\n",
+      "idle_x_ms %.1f wizard_ms %.1f idle_window_ms %.1f command_open_ms %.2f command_close_ms %.2f\n",
       Ms(drawn - start), Ms(drawn - loaded), redrawMs, StatusKb("VmHWM"), static_cast<unsigned long long>(held),
       TIdleSamples::Median([&] {
         std::vector<double> sum;
@@ -598,11 +633,12 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         return sum;
       }()),
       TIdleSamples::Median(idle.client), TIdleSamples::Median(idle.server),
-      finished == Clock::time_point() ? 0.0 : Ms(finished - start), TIdleSamples::Median(idle.window));
+      finished == Clock::time_point() ? 0.0 : Ms(finished - start), TIdleSamples::Median(idle.window),
+      TIdleSamples::Median(commandOpen), TIdleSamples::Median(commandClose));
   return 0;
 }
 
-// The client's side of IdleCpuBareWindow, in a process of its own: a window
+// The bare window of IdleCpuPairs, in a process of its own: a window
 // of the client's size made of plain Qt widgets, a picture above a line of
 // text, shows what the idle client shows changing with nothing moving: a
 // 9x10 marker on the picture that blinks when more than 600 ms have passed
@@ -720,7 +756,7 @@ std::string RunToEnd(const std::vector<std::string>& args, const std::string& ou
 
 struct ClientFigures {
   double loginMs = 0, galaxyMs = 0, redrawMs = 0, idleCpuMs = 0, idleClientMs = 0, idleXMs = 0, wizardMs = 0,
-         idleWindowMs = 0;
+         idleWindowMs = 0, commandOpenMs = 0, commandCloseMs = 0;
   long peakKb = 0;
   unsigned long long objects = 0;
   std::string failure;
@@ -729,7 +765,8 @@ struct ClientFigures {
 // The demo server of a galaxy of the given size in a process of its own, and
 // the client against it in another, on a copy of the program folder laid out
 // as the demo script does.
-// moveEvery: the server moves a foreign fleet every that many ticks (0: never).
+// moveEvery: the server moves a foreign fleet every that many ticks (0: never,
+// and then it reports nothing of its own accord: nothing on the map changes).
 // link: a slow link of two namespaces, the server started in the far one
 // (null: both where this process is).
 ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t moveEvery = 3,
@@ -744,7 +781,8 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
     return figures;
   }
   const pid_t server = Spawn({ORVANE_TESTSERVER, "--demo", "--host", link != nullptr ? link->kFar : "127.0.0.1",
-                              "--objects", std::to_string(objects), "--move-every", std::to_string(moveEvery)},
+                              "--objects", std::to_string(objects), "--move-every", std::to_string(moveEvery),
+                              "--own-report-every", moveEvery == 0 ? "0" : "2"},
                              serverLog);
   if (link != nullptr && !link->EnterNear()) {
     kill(server, SIGTERM);
@@ -809,24 +847,47 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
       std::sscanf(
           result.c_str() + at,
           "login_ms %lf galaxy_ms %lf redraw_ms %lf peak_kb %ld objects %llu idle_cpu_ms %lf idle_client_ms %lf "
-          "idle_x_ms %lf wizard_ms %lf idle_window_ms %lf",
+          "idle_x_ms %lf wizard_ms %lf idle_window_ms %lf command_open_ms %lf command_close_ms %lf",
           &figures.loginMs, &figures.galaxyMs, &figures.redrawMs, &figures.peakKb, &figures.objects, &figures.idleCpuMs,
-          &figures.idleClientMs, &figures.idleXMs, &figures.wizardMs, &figures.idleWindowMs) != 10) {
+          &figures.idleClientMs, &figures.idleXMs, &figures.wizardMs, &figures.idleWindowMs, &figures.commandOpenMs,
+          &figures.commandCloseMs) != 12) {
     const size_t failed = result.find("failed ");
     figures.failure = failed != std::string::npos ? result.substr(failed, 200) : "the client gave no figures";
   }
   return figures;
 }
 
+// The figures of the first login at each size, for the rows that show
+// what the same client measured after it (CommandArea).
+std::map<int64_t, ClientFigures> LoginFigures;
+
 void BM_FirstLogin(benchmark::State& state) {
   for (auto _ : state) {
     const ClientFigures figures = RunAgainstDemoServer(state.range(0), 0);
+    LoginFigures[state.range(0)] = figures;
     if (!figures.failure.empty()) return state.SkipWithError(figures.failure.c_str());
     state.SetIterationTime(figures.loginMs / 1000.0);
     state.counters["galaxy_to_map_ms"] = figures.galaxyMs;
     state.counters["client_peak_MB"] = static_cast<double>(figures.peakKb) / 1024.0;
     state.counters["full_redraw_ms"] = figures.redrawMs;
     state.counters["wizard_ms"] = figures.wizardMs;
+    state.counters["objects"] = static_cast<double>(figures.objects);
+  }
+}
+
+// The command area shown or hidden (Ctrl+S) in the client of FirstLogin of
+// the same size, once its map was painted: the slower of the two medians of
+// three, from the key to the window painted and answered by the X server
+// (the goal: under 16 ms at any size). Without that login's figures (the
+// row run alone) the login is made for it.
+void BM_CommandArea(benchmark::State& state) {
+  for (auto _ : state) {
+    auto known = LoginFigures.find(state.range(0));
+    const ClientFigures figures = known != LoginFigures.end() ? known->second : RunAgainstDemoServer(state.range(0), 0);
+    if (!figures.failure.empty()) return state.SkipWithError(figures.failure.c_str());
+    state.SetIterationTime(std::max(figures.commandOpenMs, figures.commandCloseMs) / 1000.0);
+    state.counters["open_ms"] = figures.commandOpenMs;
+    state.counters["close_ms"] = figures.commandCloseMs;
     state.counters["objects"] = static_cast<double>(figures.objects);
   }
 }
@@ -849,25 +910,62 @@ void BM_IdleCpu(benchmark::State& state) {
   }
 }
 
-// The floor under IdleCpu/600/0: a window of plain Qt widgets showing the
-// same two changes for the same minute, in a process of its own.
-void BM_IdleCpuBareWindow(benchmark::State& state) {
-  constexpr int kSeconds = 60;
+// The bare window's idle minute in a process of its own (one sample each
+// for the pairs): its CPU with the X server's, and apart; false when it gave
+// no figures.
+struct BareFigures {
+  double idleCpuMs = 0, clientMs = 0, xMs = 0, windowMs = 0;
+};
+bool RunBare(int seconds, BareFigures& out) {
+  const fs::path log = fs::temp_directory_path() / ("orvane-bare-window-" + std::to_string(::getpid()) + ".log");
+  const std::string text = RunToEnd({"/proc/self/exe", "--bare-window", std::to_string(seconds)}, log.string());
+  fs::remove(log);
+  const size_t at = text.rfind("idle_cpu_ms ");
+  return at != std::string::npos &&
+         std::sscanf(text.c_str() + at, "idle_cpu_ms %lf idle_client_ms %lf idle_x_ms %lf idle_window_ms %lf",
+                     &out.idleCpuMs, &out.clientMs, &out.xMs, &out.windowMs) == 4;
+}
+
+// The client with nothing moving against its floor, the bare window (a
+// window of plain Qt widgets showing the same two changes, in a process of
+// its own), in pairs: a minute of the client, then a minute of the bare
+// window, three times, so that a change of the machine's load falls on both
+// of a pair. Both with their X server's share. The figure: the client's
+// median; ratio: the median of the pairs' ratios (the goal: at most 1.3).
+void BM_IdleCpuPairs(benchmark::State& state) {
+  constexpr int kSeconds = 60, kPairs = 3;
+  const auto median = [](std::vector<double> v) { return TIdleSamples::Median(std::move(v)); };
   for (auto _ : state) {
-    const fs::path log = fs::temp_directory_path() / ("orvane-bare-window-" + std::to_string(::getpid()) + ".log");
-    const std::string text = RunToEnd({"/proc/self/exe", "--bare-window", std::to_string(kSeconds)}, log.string());
-    fs::remove(log);
-    const size_t at = text.rfind("idle_cpu_ms ");
-    double idleCpuMs = 0, clientMs = 0, xMs = 0, windowMs = 0;
-    if (at == std::string::npos ||
-        std::sscanf(text.c_str() + at, "idle_cpu_ms %lf idle_client_ms %lf idle_x_ms %lf idle_window_ms %lf",
-                    &idleCpuMs, &clientMs, &xMs, &windowMs) != 4)
-      return state.SkipWithError("the bare window gave no figures");
-    state.SetIterationTime(idleCpuMs / 1000.0);
-    state.counters["idle_cpu_pct"] = idleCpuMs / (kSeconds * 10.0);
-    state.counters["client_pct"] = clientMs / (kSeconds * 10.0);
-    state.counters["window_thread_pct"] = windowMs / (kSeconds * 10.0);
-    state.counters["x_server_pct"] = xMs / (kSeconds * 10.0);
+    setenv("ORVANE_IDLE_SAMPLES", "1", 1);
+    std::vector<double> client, clientOnly, window, xServer, bare, bareWindow, bareX, ratio;
+    std::string failure;
+    for (int k = 0; k < kPairs && failure.empty(); ++k) {
+      const ClientFigures figures = RunAgainstDemoServer(state.range(0), kSeconds, 0);
+      BareFigures floor;
+      if (!figures.failure.empty()) failure = figures.failure;
+      else if (!RunBare(kSeconds, floor) || floor.idleCpuMs <= 0) failure = "the bare window gave no figures";
+      if (!failure.empty()) break;
+      client.push_back(figures.idleCpuMs);
+      clientOnly.push_back(figures.idleClientMs);
+      window.push_back(figures.idleWindowMs);
+      xServer.push_back(figures.idleXMs);
+      bare.push_back(floor.idleCpuMs);
+      bareWindow.push_back(floor.windowMs);
+      bareX.push_back(floor.xMs);
+      ratio.push_back(figures.idleCpuMs / floor.idleCpuMs);
+    }
+    unsetenv("ORVANE_IDLE_SAMPLES");
+    if (!failure.empty()) return state.SkipWithError(failure.c_str());
+    const double toPct = 1.0 / (kSeconds * 10.0);
+    state.SetIterationTime(median(client) / 1000.0);
+    state.counters["idle_cpu_pct"] = median(client) * toPct;
+    state.counters["client_pct"] = median(clientOnly) * toPct;
+    state.counters["window_thread_pct"] = median(window) * toPct;
+    state.counters["x_server_pct"] = median(xServer) * toPct;
+    state.counters["bare_pct"] = median(bare) * toPct;
+    state.counters["bare_window_thread_pct"] = median(bareWindow) * toPct;
+    state.counters["bare_x_server_pct"] = median(bareX) * toPct;
+    state.counters["ratio"] = median(ratio);
   }
 }
 
@@ -984,16 +1082,18 @@ BENCHMARK(BM_FirstLogin)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// The demo's own galaxy (what scripts/demo.sh serves) with its moving fleets
-// and standing still, and a large one.
-BENCHMARK(BM_IdleCpu)
-    ->Args({600, 3})
-    ->Args({600, 0})
-    ->Args({10000, 3})
+BENCHMARK(BM_CommandArea)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(kLargestGalaxy)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdleCpuBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The demo's own galaxy (what scripts/demo.sh serves) with its moving fleets
+// and standing still, and a large one.
+BENCHMARK(BM_IdleCpu)->Args({600, 3})->Args({10000, 3})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleCpuPairs)->Arg(600)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlowLinkLogin)->Arg(10000)->Arg(50000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Receive)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);

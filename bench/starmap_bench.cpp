@@ -5,17 +5,24 @@
 // from the press to the painted window, flushed to the X server and answered
 // by it (QGuiApplication::sync):
 //   - WholeGalaxy/N: a full redraw of the whole galaxy of N objects at the
-//     widest zoom (the goal: under 50 ms at 150,000);
+//     widest zoom (the goal: under 40 ms at 150,000);
 //   - ScrollStep/Z/N: one step of the horizontal scroll bar's arrow at zoom Z
-//     (the goal: under 16 ms at every zoom at 150,000); a zoom at which the
-//     whole galaxy fits the window has nothing to scroll and is skipped;
+//     over the player's home planet, where the map opens and the player
+//     looks (the goal: under 16 ms at every zoom at 150,000 and at the
+//     largest galaxy); the bar goes a few steps one way and as many back, so
+//     the view stays at home; a zoom at which the whole galaxy fits the
+//     window has nothing to scroll and is skipped;
+//   - HomeRedraw/Z/N: a full redraw of the view over the home planet at zoom
+//     Z (the goal: under 50 ms at every zoom at the largest galaxy);
 //   - PlainFill: the same window with its picture filled and painted, the
 //     floor under both.
 // Counters: the objects the model holds, and the view's width against the
 // map's in light years. STARMAP_FLAGS (a number) replaces the draw flags, to
 // see what one layer costs; STARMAP_THREADS (a number) the view's drawing
-// threads (1: all on the window's thread); with STARMAP_PNG set to a folder the whole galaxy
-// of each size is written there as "starmap-<N>.png".
+// threads (1: all on the window's thread); with STARMAP_PNG set to a folder
+// the whole galaxy of each size is written there as "starmap-<N>.png" and
+// the home view of the largest galaxy at each zoom as "home-<N>-<Z>.png",
+// the pictures two builds must draw alike.
 //
 // The demo galaxy's headers come before any Qt header: they name a member
 // "slots", which Qt defines as a keyword.
@@ -163,6 +170,26 @@ void ShowZoom(TMap& m, int32_t zoom) {
   QGuiApplication::sync();
 }
 
+// The home planet as the model holds it; null when it is missing.
+TObject* HomePlanet(TMap& m) {
+  const DemoGalaxy::Planet& home = m.galaxy->HomePlanet();
+  for (uint32_t i = 0; i < m.model->objects->SectorTotal(); ++i)
+    for (TListObject* o = m.model->objects->Sector(i).FirstOfType(otPlanet); o != nullptr && o->Type() == otPlanet;
+         o = o->NextType())
+      if (o->Position.x == home.x && o->Position.y == home.y) return o;
+  return nullptr;
+}
+
+// Shows the zoom centred on the home planet, with a full redraw, painted;
+// false without a home planet.
+bool ShowHome(TMap& m, int32_t zoom) {
+  TObject* home = HomePlanet(m);
+  if (home == nullptr) return false;
+  MapFocus = home;
+  ShowZoom(m, zoom);
+  return true;
+}
+
 // Waits for the paint box to have painted since `before` paints; false when
 // it never did.
 bool Painted(TMap& m, int before) {
@@ -213,21 +240,36 @@ BENCHMARK(BM_WholeGalaxy)
     ->Arg(50000)
     ->Arg(100000)
     ->Arg(150000)
+    ->Arg(179000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Arguments: the zoom, the galaxy's objects. The bar goes one arrow step at a
-// time to its end and back.
+// The galaxies the views at home are measured in: 150,000 objects and the
+// largest the protocol carries (as e2e_bench's kLargestGalaxy).
+constexpr int64_t kHomeGalaxies[] = {150000, 179000};
+
+// Every zoom of each galaxy, one galaxy after the other (the map of one is
+// made once for all its zooms).
+void EveryZoomAtHome(benchmark::internal::Benchmark* b) {
+  for (int64_t objects : kHomeGalaxies)
+    for (int64_t zoom = 0; zoom < 12; ++zoom) b->Args({zoom, objects});
+}
+
+// Arguments: the zoom, the galaxy's objects. The view starts on the home
+// planet; the bar goes kStepsOneWay arrow steps one way, then as many back.
 void BM_ScrollStep(benchmark::State& state) {
   TMap& m = Map(state.range(1));
   if (!m.ok) return state.SkipWithError("the demo galaxy did not load");
-  ShowZoom(m, static_cast<int32_t>(state.range(0)));
+  if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
   if (m.horizontal->isHidden() || m.horizontal->maximum() <= 0)
     return state.SkipWithError("the whole galaxy fits the window at this zoom: nothing to scroll");
-  m.horizontal->setSliderPosition(0);
-  ShowZoom(m, static_cast<int32_t>(state.range(0)));
+  constexpr int kStepsOneWay = 8;
+  int steps = 0;
   auto action = QAbstractSlider::SliderSingleStepAdd;
   for (auto _ : state) {
+    if (steps++ % kStepsOneWay == 0 && steps > 1)
+      action = action == QAbstractSlider::SliderSingleStepAdd ? QAbstractSlider::SliderSingleStepSub
+                                                              : QAbstractSlider::SliderSingleStepAdd;
     if (m.horizontal->sliderPosition() >= m.horizontal->maximum()) action = QAbstractSlider::SliderSingleStepSub;
     if (m.horizontal->sliderPosition() <= m.horizontal->minimum()) action = QAbstractSlider::SliderSingleStepAdd;
     const auto start = Clock::now();
@@ -237,19 +279,41 @@ void BM_ScrollStep(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
   SetCounters(state, m);
+  MapFocus = nullptr;
 }
-BENCHMARK(BM_ScrollStep)
-    ->ArgsProduct({benchmark::CreateDenseRange(0, 11, 1), {150000}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollStep)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Arguments: the zoom, the galaxy's objects. A full redraw of the view on
+// the home planet, as anything that changes the picture asks for.
+void BM_HomeRedraw(benchmark::State& state) {
+  TMap& m = Map(state.range(1));
+  if (!m.ok) return state.SkipWithError("the demo galaxy did not load");
+  if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const int before = m.paints.Paints;
+    PaintStarMap();
+    if (!Painted(m, before)) return state.SkipWithError("the paint box did not paint");
+    state.SetIterationTime(Seconds(Clock::now() - start));
+  }
+  SetCounters(state, m);
+  MapFocus = nullptr;
+}
+BENCHMARK(BM_HomeRedraw)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void WritePictures(const std::string& folder) {
-  for (int64_t objects : {10000, 50000, 100000, 150000}) {
+  for (int64_t objects : {10000, 50000, 100000, 150000, 179000}) {
     TMap& m = Map(objects);
     if (!m.ok) continue;
     ShowZoom(m, 0);
-    m.view->Screen().save(QString::fromStdString(folder + "/starmap-" + std::to_string(objects) + ".png"));
+    m.view->Bitmap().save(QString::fromStdString(folder + "/starmap-" + std::to_string(objects) + ".png"));
   }
+  TMap& m = Map(179000);
+  for (int32_t zoom = 0; zoom < 12 && m.ok; ++zoom) {
+    if (!ShowHome(m, zoom)) break;
+    m.view->Bitmap().save(QString::fromStdString(folder + "/home-179000-" + std::to_string(zoom) + ".png"));
+  }
+  MapFocus = nullptr;
 }
 
 }  // namespace

@@ -24,6 +24,13 @@ def ratio_goal(other, factor):
     return check
 
 
+def at_most(limit, counter):
+    def check(row, rows):
+        value = row["counters"].get(counter)
+        return f"{counter} <= {limit:g}", None if value is None else value <= limit
+    return check
+
+
 def below(limit, counter=None):
     def check(row, rows):
         value = row["ms"] if counter is None else row["counters"].get(counter)
@@ -83,9 +90,11 @@ GOALS = [
     # The demo galaxy with its moving fleets, and with nothing moving (client
     # and X server together for both it and its floor).
     ("e2e_bench", r"BM_IdleCpu/600/[1-9][0-9]*", below(0.5, "idle_cpu_pct")),
-    ("e2e_bench", r"BM_IdleCpu/600/0", counter_ratio("BM_IdleCpuBareWindow", "idle_cpu_pct", 1.3)),
-    ("starmap_bench", r"BM_WholeGalaxy/150000", below(50)),
-    ("starmap_bench", r"BM_ScrollStep/[0-9]+/150000", below(16)),
+    ("e2e_bench", r"BM_IdleCpuPairs/600", at_most(1.3, "ratio")),
+    ("e2e_bench", r"BM_CommandArea/.*", below(16)),
+    ("starmap_bench", r"BM_WholeGalaxy/150000", below(40)),
+    ("starmap_bench", r"BM_ScrollStep/[0-9]+/(150000|179000)", below(16)),
+    ("starmap_bench", r"BM_HomeRedraw/[0-9]+/179000", below(50)),
     ("tables_bench", r"BM_OpenView/.*", below(200)),
     # Set when the applied login held debris messages only; it now holds every
     # kind of message in a login's proportions, with no goal of its own.
@@ -96,14 +105,20 @@ GOALS = [
 # every row that could be judged meets its goal.
 SUMMARY = [
     ("every table view opens 20,000 rows in under 200 ms", "tables_bench", r"BM_OpenView/.*", None),
-    ("a scroll step at every zoom under 16 ms at 150,000 objects", "starmap_bench", r"BM_ScrollStep/[0-9]+/150000",
+    ("a scroll step at the home planet at every zoom under 16 ms at 150,000 objects", "starmap_bench",
+     r"BM_ScrollStep/[0-9]+/150000", None),
+    ("a scroll step at the home planet at every zoom under 16 ms at the largest galaxy (179,000)", "starmap_bench",
+     r"BM_ScrollStep/[0-9]+/179000", None),
+    ("a full redraw of the home view at every zoom under 50 ms at the largest galaxy (179,000)", "starmap_bench",
+     r"BM_HomeRedraw/[0-9]+/179000", None),
+    ("the command area shown or hidden (Ctrl+S) in under 16 ms at any size", "e2e_bench", r"BM_CommandArea/.*",
      None),
-    ("the whole galaxy at the widest zoom painted in under 50 ms at 150,000", "starmap_bench",
+    ("the whole galaxy at the widest zoom painted in under 40 ms at 150,000", "starmap_bench",
      r"BM_WholeGalaxy/150000", None),
     ("login to the painted map grows linearly up to the largest galaxy the protocol carries", "e2e_bench",
      r"BM_FirstLogin/(1[5-9]|[2-9][0-9])[0-9]{4}", None),
-    ("the idle client within 1.3 x the bare-window floor (client and X server, median of three)", "e2e_bench",
-     r"BM_IdleCpu/600/0", "idle_cpu_pct"),
+    ("the idle client within 1.3 x the bare window (client and X server each, median of three pairs)", "e2e_bench",
+     r"BM_IdleCpuPairs/600", "ratio"),
 ]
 
 SKIP_COUNTERS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
@@ -155,6 +170,11 @@ def main(paths):
     except (OSError, ValueError):
         pass
     at_start = f" (at the start {start})" if start else ""
+    try:
+        with open(os.path.join(folder, "display.txt")) as f:
+            print(f"The windows were shown on {f.read().strip()}.")
+    except OSError:
+        pass
     print(f"Benchmarks on {os.cpu_count() or cpus} cores ({cpus} seen by the benchmark library); "
           f"load average now {load}{at_start}: a load above the core count slows every figure{took}")
     # ms: the wall-clock time of one iteration, which the goals are about

@@ -2,7 +2,8 @@
 // each press of a scroll bar's arrow moves the picture and draws only what the
 // move uncovered, and the map then shows the very picture a whole redraw of
 // the view draws; a message that changes the world before the next press
-// gets that press a whole redraw.
+// gets that press a whole redraw. The command area hidden and shown again
+// (Ctrl+S) moves the picture into the new width the same way.
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/universe.h"
+#include "client/ui/main/frame/accelerators.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mapview.h"
@@ -33,7 +35,7 @@ class MapScrollRun : public TestSupport::DemoProgramTest {
 };
 
 TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
-  int stage = 0, presses = 0, settle = 0, moved = 0;
+  int stage = 0, presses = 0, settle = 0, moved = 0, resized = 0, toggledMoved = 0;
   std::string differences;
   bool wholeAfterChange = false;
   TWatch run;
@@ -74,19 +76,38 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         stage = 4;
         return;
       }
+      case 4:
+      case 5: {
+        // The command area hidden, then shown again (Ctrl+S): the map's
+        // paint box changes width, and the picture moves into the new size
+        // at once.
+        if ((UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty()) return;
+        const uint32_t before = BackBuffer->MovedPictures;
+        const int width = BackBuffer->Bitmap().width();
+        FMain->OnAccelCommand(cmCommandArea);
+        if (BackBuffer->Bitmap().width() != width) ++resized;
+        if (BackBuffer->MovedPictures != before && (UniverseState & usRedrawMap) == 0) ++toggledMoved;
+        const QImage picture = BackBuffer->Bitmap().copy();
+        PaintStarMap();
+        if (picture != BackBuffer->Bitmap()) differences += " command area " + std::to_string(stage);
+        ++stage;
+        return;
+      }
       default:
         if (++settle > 2) finish();
         return;
     }
   };
   EXPECT_EQ(RunWatched(run), 0);
-  EXPECT_EQ(stage, 4) << "the map never scrolled";
+  EXPECT_EQ(stage, 6) << "the map never scrolled";
   EXPECT_EQ(presses, 8);
   // The presses moved the picture (one the clock's tick came between may
   // have been drawn whole), and each moved picture was the whole redraw's.
   EXPECT_GE(moved, 6);
   EXPECT_EQ(differences, "");
   EXPECT_TRUE(wholeAfterChange);
+  EXPECT_EQ(resized, 2);
+  EXPECT_EQ(toggledMoved, 2) << "the command area's key drew the map whole";
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
 }
 

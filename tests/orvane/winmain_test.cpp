@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -439,24 +440,45 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
   EXPECT_EQ(leftBehind, std::vector<std::string>{});
 }
 
-TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {
+// The normal place is kept in every state: a window manager that does not
+// maximise (or none) shows the window there at the next start.
+TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesIsMaximizedAndTheNormalPlace) {
   const std::string settings = "[Public]\nRootPath=" + folder + "\nLangPath=" + folder +
                                "/TEXT/ENG\n[MainForm]\nIsMaximized=0\nLeft=1\nTop=2\nWidth=3\nHeight=4\n";
   for (bool minimise : {false, true}) {
     SCOPED_TRACE(minimise ? "minimised" : "maximised");
     WriteFileBytes(Ini(), settings);
     CloseWith([minimise](Game::TFMain& main) {
-      main.setGeometry(100, 100, 500, 500);
+      main.showNormal();
+      main.move(100, 110);
+      main.resize(900, 700);
       minimise ? main.showMinimized() : main.showMaximized();
     });
     ASSERT_EQ(Run(), 0);
     EXPECT_TRUE(running);
     EXPECT_EQ(Read("MainForm", "IsMaximized"), "1");
-    EXPECT_EQ(
-        Read("MainForm", "Left") + Read("MainForm", "Top") + Read("MainForm", "Width") + Read("MainForm", "Height"),
-        "1234");
+    EXPECT_EQ(Read("MainForm", "Left") + " " + Read("MainForm", "Top") + " " + Read("MainForm", "Width") + " " +
+                  Read("MainForm", "Height"),
+              "100 110 900 700");
   }
   EXPECT_TRUE(events.empty());
+}
+
+// A place kept under a window manager, whose maximised frame began above and
+// left of the screen, is shown on the screen at a start without one: the menu
+// bar stays in reach.
+TEST_F(WinMainTest, APlaceAboveTheScreenIsShownOnIt) {
+  WriteFileBytes(Ini(), "[Public]\nRootPath=" + folder + "\nLangPath=" + folder +
+                            "/TEXT/ENG\n[MainForm]\nIsMaximized=0\nLeft=-2\nTop=-29\nWidth=900\nHeight=640\n");
+  QRect shown;
+  QRect available;
+  CloseWith([&](Game::TFMain& main) {
+    shown = main.frameGeometry();
+    available = main.screen()->availableGeometry();
+  });
+  ASSERT_EQ(Run(), 0);
+  EXPECT_GE(shown.left(), available.left());
+  EXPECT_GE(shown.top(), available.top());
 }
 
 // A program folder the client cannot write sends it to the per-user folder;

@@ -8,6 +8,7 @@
 #include <QStaticText>
 #include <QStringList>
 #include <QTransform>
+#include <algorithm>
 #include <vector>
 
 #include "platform/gdi/fonts.h"
@@ -330,15 +331,65 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   painter.drawPolygon(outline);
 }
 
+namespace {
+
+// Where an ellipse stands against a rectangle of pixels, with a margin of a
+// few pixels for the rasterizer's rounding and the pen: the rectangle wholly
+// inside its outline, wholly outside it, or near the outline.
+enum class EllipseSide { Inside, Outside, Near };
+
+EllipseSide EllipseSideOf(const QRect& box, const QRect& area) {
+  constexpr double kMargin = 3.0;
+  const double a = box.width() / 2.0, b = box.height() / 2.0;
+  const double cx = box.left() + a, cy = box.top() + b;
+  // The corners and the nearest point of the area, as pixel edges.
+  const double l = area.left(), t = area.top(), r = area.right() + 1.0, btm = area.bottom() + 1.0;
+  const auto within = [&](double x, double y, double ra, double rb) {
+    const double u = (x - cx) / ra, v = (y - cy) / rb;
+    return u * u + v * v <= 1.0;
+  };
+  // An ellipse is convex: with the four corners inside, all of the area is.
+  if (a > 2 * kMargin && b > 2 * kMargin) {
+    const double ia = a - kMargin, ib = b - kMargin;
+    if (within(l, t, ia, ib) && within(r, t, ia, ib) && within(l, btm, ia, ib) && within(r, btm, ia, ib))
+      return EllipseSide::Inside;
+  }
+  // Scaled to a circle the area stays a rectangle, whose nearest point to
+  // the centre is the centre moved into it.
+  if (!within(std::clamp(cx, l, r), std::clamp(cy, t, btm), a + kMargin, b + kMargin)) return EllipseSide::Outside;
+  return EllipseSide::Near;
+}
+
+}  // namespace
+
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   if (right - left < 1 || bottom - top < 1) return;
+  const QRect box(left, top, right - left - 1, bottom - top - 1);
+  // A large ellipse costs the rasterizer its whole outline wherever the
+  // picture shows it: where the picture (or the clip) lies wholly inside the
+  // outline only the brush reaches it, and wholly outside nothing does.
+  const QRect shown = m_Clip.isEmpty() ? m_Picture.rect() : m_Clip.intersected(m_Picture.rect());
+  if (!shown.contains(box)) {
+    if (!box.adjusted(-2, -2, 2, 2).intersects(shown)) return;
+    const EllipseSide side = EllipseSideOf(box, shown);
+    if (side == EllipseSide::Outside) return;
+    if (side == EllipseSide::Inside) {
+      if (Brush.Bitmap.isNull() && Brush.Style == BrushStyle::Clear) return;
+      QPainter& painter = Painter();
+      UseMode(painter);
+      painter.setPen(Qt::NoPen);
+      UseBrush(painter);
+      painter.drawRect(shown);
+      return;
+    }
+  }
   QPainter& painter = Painter();
   UseMode(painter);
   UsePen(painter);
   UseBrush(painter);
-  painter.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+  painter.drawEllipse(box);
 }
 
 void TCanvas::FillRect(const QRect& rect) {

@@ -94,6 +94,35 @@ bool MinorRange(int64_t minor0, int64_t step, int64_t low, int64_t high, int64_t
   return from <= to;
 }
 
+// The same for a line stepped exactly (minorAt below): the minor pixel of
+// step k is b1 + floor((2k + 1) rise / 2 major) when the line rises, and
+// b1 + floor(k rise / major) otherwise; both move one way only, so the steps
+// inside [low, high] are one run, found without stepping through the others.
+bool ExactMinorRange(int64_t b1, int64_t rise, int64_t major, int64_t low, int64_t high, int64_t& from, int64_t& to) {
+  using Wide = __int128;
+  const auto floorDiv = [](Wide a, Wide b) {
+    Wide q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+  };
+  const auto ceilDiv = [&floorDiv](Wide a, Wide b) { return -floorDiv(-a, b); };
+  const auto clampTo = [](Wide v) { return static_cast<int64_t>(std::clamp<Wide>(v, INT64_MIN / 4, INT64_MAX / 4)); };
+  if (rise == 0) return low <= b1 && b1 <= high && from <= to;
+  if (rise > 0) {
+    // floor((2k + 1) rise / 2M) >= low - b1  <=>  (2k + 1) rise >= (low - b1) 2M
+    from = std::max(from, clampTo(ceilDiv(Wide(low - b1) * 2 * major - rise, Wide(2) * rise)));
+    // floor((2k + 1) rise / 2M) <= high - b1  <=>  (2k + 1) rise <= (high - b1 + 1) 2M - 1
+    to = std::min(to, clampTo(floorDiv(Wide(high - b1 + 1) * 2 * major - 1 - rise, Wide(2) * rise)));
+  } else {
+    const Wide fall = -Wide(rise);
+    // floor(-k fall / M) >= low - b1  <=>  k fall <= (b1 - low) M
+    to = std::min(to, clampTo(floorDiv(Wide(b1 - low) * major, fall)));
+    // floor(-k fall / M) <= high - b1  <=>  k fall > (b1 - high - 1) M
+    from = std::max(from, clampTo(floorDiv(Wide(b1 - high - 1) * major, fall) + 1));
+  }
+  return from <= to;
+}
+
 }  // namespace
 
 void DrawThinLine(QImage& picture, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t colour, ThinLineOp op,
@@ -127,6 +156,7 @@ void DrawThinLine(QImage& picture, int64_t x1, int64_t y1, int64_t x2, int64_t y
   const int64_t slope = toolkit ? rise * 64 * 65536 / (major * 64) : 0;
   const int64_t minor0 = toolkit ? b1 * 65536 + ((slope > 0 ? 32 : 0) * slope >> 6) : 0;
   if (toolkit && !MinorRange(minor0, slope, minorLow, minorHigh, from, to)) return;
+  if (!toolkit && !ExactMinorRange(b1, rise, major, minorLow, minorHigh, from, to)) return;
   uchar* const bits = picture.bits();
   const int64_t stride = picture.bytesPerLine();
   const uint32_t opaque = colour | kThinOpaque;

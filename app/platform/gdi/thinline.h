@@ -7,7 +7,8 @@
 // pixels wherever it is cut, which lets a picture be shifted and only its
 // uncovered part drawn again. A line longer than 8192 pixels (longer than
 // any picture) is stepped with exact arithmetic instead of the toolkit's
-// fixed point, whose rounding would add up over its length.
+// fixed point, whose rounding would add up over its length. Either way only
+// the steps whose pixels fall inside the clip are visited.
 #pragma once
 #include <QImage>
 #include <QRect>

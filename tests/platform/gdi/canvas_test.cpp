@@ -5,6 +5,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <cmath>
+#include <vector>
 
 #include "platform/gdi/blit.h"
 #include "platform/gdi/fonts.h"
@@ -62,6 +64,98 @@ TEST_F(Canvas, NotXorFiguresDrawnTwiceLeaveNoTrace) {
     EXPECT_NE(canvas.Picture(), before);
     f.draw(canvas);
     EXPECT_EQ(canvas.Picture(), before);
+  }
+}
+
+TEST_F(Canvas, ALargeEllipseSeenThroughAWindowIsTheWholeEllipsesPart) {
+  // The map's scan ranges and minefields at close zooms: an ellipse far
+  // larger than the picture, seen through pictures and clips all over it
+  // (inside its outline, outside it beyond its box's corners, across it),
+  // gives the pixels of the whole ellipse drawn in a picture that holds it.
+  QImage pattern(8, 8, QImage::Format_RGB32);
+  pattern.fill(Qt::white);
+  pattern.setPixel(2, 3, qRgb(0, 0, 0));
+  pattern.setPixel(6, 1, qRgb(0, 0, 0));
+  struct Style {
+    const char* name;
+    void (*set)(TCanvas&, const QImage&);
+  };
+  const Style styles[] = {
+      {"filled",
+       [](TCanvas& c, const QImage&) {
+         c.Pen.Style = Platform::PenStyle::Clear;
+         c.Brush.Color = Platform::MakeColor(0, 64, 64);
+       }},
+      {"outlined",
+       [](TCanvas& c, const QImage&) {
+         c.Pen.Color = Platform::MakeColor(0, 94, 50);
+         c.Brush.Style = Platform::BrushStyle::Clear;
+       }},
+      {"outlined and filled",
+       [](TCanvas& c, const QImage&) {
+         c.Pen.Color = Platform::MakeColor(255, 0, 0);
+         c.Brush.Color = Platform::MakeColor(0, 0, 128);
+       }},
+      {"patterned, merged with not pen",
+       [](TCanvas& c, const QImage& p) {
+         c.Pen.Style = Platform::PenStyle::Clear;
+         c.Pen.Mode = Platform::PenMode::MergeNotPen;
+         c.Brush.Bitmap = p;
+       }},
+  };
+  const QRect ellipse(130, 90, 1431, 1183);  // left, top, right, bottom as the canvas takes them
+  const QSize window(97, 61);
+  const QImage background = Noise(1700, 1400);
+  for (const Style& style : styles) {
+    SCOPED_TRACE(style.name);
+    QImage whole = background;
+    {
+      TCanvas canvas(whole);
+      style.set(canvas, pattern);
+      canvas.Ellipse(ellipse.left(), ellipse.top(), ellipse.right(), ellipse.bottom());
+    }
+    // Windows in a grid over the picture, and windows whose corner lies a
+    // few pixels inside or outside the outline.
+    std::vector<QPoint> corners;
+    for (int y = 0; y + window.height() <= whole.height(); y += 127)
+      for (int x = 0; x + window.width() <= whole.width(); x += 131) corners.push_back(QPoint(x, y));
+    const double a = (ellipse.width() - 2) / 2.0, b = (ellipse.height() - 2) / 2.0;
+    const double cx = ellipse.left() + a, cy = ellipse.top() + b;
+    for (double angle = 0.3; angle < 6.2; angle += 0.7)
+      for (double off = -4.0; off <= 4.0; off += 1.0) {
+        const double px = cx + (a + off) * std::cos(angle), py = cy + (b + off) * std::sin(angle);
+        // The corner nearest to the centre on the outline's point.
+        const int x = static_cast<int>(px) - (px < cx ? window.width() : 0);
+        const int y = static_cast<int>(py) - (py < cy ? window.height() : 0);
+        corners.push_back(QPoint(x, y));
+      }
+    QImage clipped = background;
+    for (const QPoint& corner : corners) {
+      const int x = corner.x(), y = corner.y();
+      {
+        const QRect at(QPoint(x, y), window);
+        // A picture as small as the window, the pattern kept in place.
+        QImage part = background.copy(at);
+        {
+          TCanvas canvas(part);
+          style.set(canvas, pattern);
+          canvas.BrushOrigin = -at.topLeft();
+          canvas.Ellipse(ellipse.left() - x, ellipse.top() - y, ellipse.right() - x, ellipse.bottom() - y);
+        }
+        ASSERT_EQ(part, whole.copy(at)) << "window at " << x << "," << y;
+        // The window as the clip of a picture that holds the whole ellipse
+        // (the window put back afterwards).
+        {
+          TCanvas canvas(clipped);
+          style.set(canvas, pattern);
+          canvas.SetClip(at);
+          canvas.Ellipse(ellipse.left(), ellipse.top(), ellipse.right(), ellipse.bottom());
+        }
+        ASSERT_EQ(clipped.copy(at), whole.copy(at)) << "clip at " << x << "," << y;
+        QPainter(&clipped).drawImage(at.topLeft(), background, at);
+      }
+    }
+    EXPECT_EQ(clipped, background) << "nothing drawn outside the clips";
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 #include <QPen>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +103,38 @@ TEST_F(ThinLine, FarEndsDrawOnlyTheirPartInThePicture) {
       if (far.pixel(x, y) != 0xFF000000u) ++lit;
   EXPECT_EQ(lit, 200);
   EXPECT_NE(far.pixel(100, 100), 0xFF000000u);
+}
+
+TEST_F(ThinLine, AFarLineDrawnInPiecesIsTheLineDrawnWhole) {
+  // Lines longer than the toolkit's reach, rising and falling, steep and
+  // flat, solid and dashed, passing through or near the picture: drawn in
+  // tiles of uneven sizes they give the pixels they give drawn whole, and
+  // the line through the picture's middle lights it.
+  std::mt19937 random(5);
+  const std::vector<QRect> tiles = {QRect(0, 0, 37, 90),   QRect(37, 0, 120, 90),   QRect(157, 0, 43, 90),
+                                    QRect(0, 90, 37, 1),   QRect(37, 90, 120, 1),   QRect(157, 90, 43, 1),
+                                    QRect(0, 91, 37, 109), QRect(37, 91, 120, 109), QRect(157, 91, 43, 109)};
+  int lines = 0;
+  for (const auto& dashes : kDashes) {
+    for (int i = 0; i < 40; ++i) {
+      const int64_t reach = 20000 + static_cast<int64_t>(random() % 3000000);
+      const double angle = static_cast<double>(random() % 6283) / 1000.0;
+      const int64_t cx = static_cast<int64_t>(random() % 260) - 30, cy = static_cast<int64_t>(random() % 260) - 30;
+      const int64_t ux = static_cast<int64_t>(std::cos(angle) * static_cast<double>(reach));
+      const int64_t uy = static_cast<int64_t>(std::sin(angle) * static_cast<double>(reach));
+      const int64_t x1 = cx - ux, y1 = cy - uy, x2 = cx + ux + static_cast<int64_t>(random() % 7), y2 = cy + uy;
+      QImage whole = Black(200, 200), pieces = Black(200, 200);
+      DrawThinLine(whole, x1, y1, x2, y2, 0xFFFFFFFF, ThinLineOp::Xor, TThinDashes{dashes});
+      for (const QRect& tile : tiles)
+        DrawThinLine(pieces, x1, y1, x2, y2, 0xFFFFFFFF, ThinLineOp::Xor, TThinDashes{dashes}, tile);
+      EXPECT_EQ(pieces, whole) << x1 << "," << y1 << " " << x2 << "," << y2;
+      if (cx >= 20 && cx < 180 && cy >= 20 && cy < 180 && dashes.empty()) {
+        ++lines;
+        EXPECT_NE(whole, Black(200, 200)) << x1 << "," << y1 << " " << x2 << "," << y2;
+      }
+    }
+  }
+  EXPECT_GT(lines, 5);
 }
 
 TEST_F(ThinLine, TheCanvasDrawsItsLinesSoWhenAsked) {

@@ -69,7 +69,7 @@ void TBackBuffer::RunOnDrawThreads(const std::function<void(unsigned)>& work) {
   const unsigned threads = DrawThreads();
   if (threads <= 1) return work(0);
   StartDrawThreads();
-  m_pPool->Run(threads, work);
+  m_pPool->Share(work);
 }
 
 void TBackBuffer::DrawParts(const std::vector<QRect>& parts,
@@ -103,7 +103,8 @@ void TBackBuffer::DrawParts(const std::vector<QRect>& parts,
   const Platform::RasterOp copyMode = m_pCanvas->CopyMode;
   // Each thread takes the next part left when it is done with one.
   std::atomic<size_t> next{0};
-  m_pPool->Run(threads, [&](unsigned thread) {
+  m_pPool->Share([&](unsigned thread) {
+    if (thread >= threads) return;
     Platform::TCanvas& canvas = thread == 0 ? *m_pCanvas : *m_BandCanvases[thread - 1];
     for (size_t p = next++; p < parts.size(); p = next++) {
       canvas.Font = font;
@@ -230,8 +231,10 @@ QRect IconCellRect(uint32_t n, int sheetWidth) {
 
 QRect IconCellRect(uint32_t n) { return IconCellRect(n, BackBuffer != nullptr ? BackBuffer->PlanetSheet.width() : 0); }
 
-int ClipLineToView(QPoint& p1, QPoint& p2) {
-  const int64_t L = ClipBounds.xMin, R = ClipBounds.xMax, T = ClipBounds.yMin, B = ClipBounds.yMax;
+int ClipLineToView(QPoint& p1, QPoint& p2) { return ClipLineToBounds(p1, p2, ClipBounds); }
+
+int ClipLineToBounds(QPoint& p1, QPoint& p2, const TClipBounds& bounds) {
+  const int64_t L = bounds.xMin, R = bounds.xMax, T = bounds.yMin, B = bounds.yMax;
   const int64_t x1 = p1.x(), y1 = p1.y(), x2 = p2.x(), y2 = p2.y();
   const bool sx = x2 < x1;
   const bool sy = y2 < y1;

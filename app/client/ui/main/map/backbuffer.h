@@ -113,6 +113,11 @@ class TBackBuffer {
   void SetZoom(int32_t index);
   // The layout and the visible rectangle after a resize, a zoom or a focus change.
   void UpdateView();
+  // The same after the paint box changed size or the view its centre, and
+  // the redraw it asks for: at once by moving the picture when nothing else
+  // waits to be drawn and the picture may move (MovePicture); otherwise left
+  // to the next redraw.
+  void Recenter();
   void ScrollView(bool horizontal, int code, int position);
   // Moves the view by from - to (map units relative to the view).
   void DragView(const TPoint& from, const TPoint& to);
@@ -124,14 +129,15 @@ class TBackBuffer {
   // The buffer now holds a whole pass of the current view: the view, its
   // scale and the state it was drawn in are kept.
   void KeepPass();
-  // Brings a picture up to date whose view only moved since its pass: when a
-  // scroll or a drag asked for this redraw, nothing else changed since that
-  // pass and the move is smaller than the picture, the picture moves by the
-  // whole pixels the view moved and only what the move uncovered is drawn,
-  // with the strips along the edges where the new view's edges draw
-  // differently (marks of points just outside them, arrowheads of cut
-  // lines). The result is the picture a whole pass of the new view draws.
-  // False when a whole pass is needed.
+  // Brings a picture up to date whose view only moved or changed size since
+  // its pass: when a scroll, a drag or a new size of the paint box asked for
+  // this redraw, nothing else changed since that pass and the move is
+  // smaller than the picture, the picture moves by the whole pixels the view
+  // moved and only what the move uncovered is drawn, with the strips along
+  // the old and the new view's edges where the two draw differently (marks
+  // of points just outside them, arrowheads of cut lines). The result is
+  // the picture a whole pass of the new view draws. False when a whole pass
+  // is needed.
   bool MovePicture();
   // The pictures brought up to date by moving them.
   uint32_t MovedPictures = 0;
@@ -140,8 +146,9 @@ class TBackBuffer {
   // own over the buffer's pixels, and a part is drawn only inside itself.
   // With one thread they are drawn in turn on Canvas().
   void DrawParts(const std::vector<QRect>& parts, const std::function<void(const QRect&, Platform::TCanvas&)>& draw);
-  // Runs work(thread) once on each drawing thread (0: this one) and
-  // returns when all are done.
+  // Runs work(thread) on this thread (0) and on each drawing thread that
+  // takes it up while this one runs it (the calls share the work out among
+  // themselves), and returns when all that began are done.
   void RunOnDrawThreads(const std::function<void(unsigned)>& work);
   // The threads a redraw uses, the asking one included; 0 (the start): the
   // processor's, at most kMostDrawThreads.
@@ -185,11 +192,16 @@ class TBackBuffer {
 
   // The state of the world and the settings a picture shows, as one number.
   uint64_t PictureStamp() const;
+  // Nothing the picture shows but the view changed since the last pass.
+  bool PictureMayMove() const;
   // Moves the buffer's pixels by (dx, dy); what is uncovered keeps old pixels.
   void ShiftBitmap(int dx, int dy);
 
   QImage m_Bitmap;
   QImage m_Screen;
+  // The last pass's picture when the paint box changed size after it, until
+  // the next redraw has moved it into the new size or drawn anew.
+  QImage m_KeptPicture;
   // What the last whole pass drew (kept as the view moves on).
   struct TPassState {
     bool Valid = false;
@@ -250,5 +262,7 @@ QRect IconCellRect(uint32_t n);
 // Clips a pixel segment to ClipBounds in place: 0 wholly inside and unchanged,
 // 1 clipped (the ends keep the segment's direction), -1 nothing visible.
 int ClipLineToView(QPoint& p1, QPoint& p2);
+// The same against other bounds (a view of another size).
+int ClipLineToBounds(QPoint& p1, QPoint& p2, const TClipBounds& bounds);
 
 }  // namespace Game

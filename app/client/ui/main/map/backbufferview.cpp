@@ -164,28 +164,38 @@ void TBackBuffer::ShiftBitmap(int dx, int dy) {
     for (int y = h - 1; y >= 0; --y) moveRow(y);
 }
 
-bool TBackBuffer::MovePicture() {
-  const bool asked = m_ScrollPass;
-  m_ScrollPass = false;
-  if (!asked || !m_Pass.Valid || IntroMode || ObjectDatabase == nullptr || m_Bitmap.isNull()) return false;
+bool TBackBuffer::PictureMayMove() const {
+  if (!m_Pass.Valid || IntroMode || ObjectDatabase == nullptr || m_Bitmap.isNull()) return false;
   // The marker editor's handles and the focus highlight are placed by the
   // view's edges, not by the galaxy: those pictures are drawn whole.
   const bool handles = EditedMarker != nullptr && MarkerEditor.EditorOn;
-  if (handles || FocusHighlight != 0 || Scale != m_Pass.Scale || m_Bitmap.size() != m_Pass.Size ||
-      m_Pass.Stamp != PictureStamp() || m_Pass.Changes != ObjectDatabase->Changes)
-    return false;
+  return !handles && FocusHighlight == 0 && Scale == m_Pass.Scale && m_Pass.Stamp == PictureStamp() &&
+         m_Pass.Changes == ObjectDatabase->Changes;
+}
+
+bool TBackBuffer::MovePicture() {
+  const bool asked = m_ScrollPass;
+  m_ScrollPass = false;
+  // The picture of the last pass as it was before the paint box changed
+  // size, released whatever this pass does.
+  QImage kept;
+  kept.swap(m_KeptPicture);
+  if (!asked || !PictureMayMove()) return false;
+  const bool resized = m_Bitmap.size() != m_Pass.Size;
+  if (resized && kept.size() != m_Pass.Size) return false;
   using Platform::TMapCanvas;
   const int w = m_Bitmap.width(), h = m_Bitmap.height();
+  const int ow = m_Pass.Size.width(), oh = m_Pass.Size.height();
   const TRect was = m_Pass.Visible, wasClip = m_Pass.Clip;
   const int64_t oldX = TMapCanvas::MapPixel(was.left, Scale), oldY = TMapCanvas::MapPixel(was.top, Scale);
   const int64_t newX = TMapCanvas::MapPixel(VisibleRect.left, Scale),
                 newY = TMapCanvas::MapPixel(VisibleRect.top, Scale);
   const int64_t dx = newX - oldX, dy = newY - oldY;
-  if (std::abs(dx) >= w || std::abs(dy) >= h) return false;
+  if (std::abs(dx) >= std::min(w, ow) || std::abs(dy) >= std::min(h, oh)) return false;
   const bool across = was.left != VisibleRect.left || wasClip.left != DrawClipRect.left ||
-                      wasClip.right != DrawClipRect.right || dx != 0;
-  const bool down =
-      was.top != VisibleRect.top || wasClip.top != DrawClipRect.top || wasClip.bottom != DrawClipRect.bottom || dy != 0;
+                      wasClip.right != DrawClipRect.right || dx != 0 || w != ow;
+  const bool down = was.top != VisibleRect.top || wasClip.top != DrawClipRect.top ||
+                    wasClip.bottom != DrawClipRect.bottom || dy != 0 || h != oh;
   if (!across && !down) {
     ++MovedPictures;
     return true;
@@ -213,34 +223,47 @@ bool TBackBuffer::MovePicture() {
   }
   const int reachDown = kMarkOverhang + 1;
 
-  ShiftBitmap(static_cast<int>(dx), static_cast<int>(dy));
-  std::vector<QRect> parts;
   const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
+  if (resized) {
+    // The old picture where the new view has it; the rest is drawn below.
+    m_pCanvas->Picture();
+    Platform::BitBlt(m_Bitmap, -ix, -iy, ow, oh, kept, 0, 0);
+  } else {
+    ShiftBitmap(ix, iy);
+  }
+  // What the old picture did not hold, and the strips along the old view's
+  // edges and the new one's where the two draw differently.
+  const QRect all = m_Bitmap.rect();
+  const QRect old(-ix, -iy, ow, oh);
+  QRegion region = QRegion(all).subtracted(QRegion(old));
+  std::vector<QRect> parts;
   if (across) {
-    if (ix > 0) parts.push_back(QRect(w - ix - reachAcross, 0, ix + reachAcross, h));
-    else parts.push_back(QRect(w - reachAcross, 0, reachAcross, h));
-    if (ix < 0) parts.push_back(QRect(0, 0, -ix + reachAcross, h));
-    else parts.push_back(QRect(0, 0, reachAcross, h));
+    parts.push_back(QRect(old.left(), 0, reachAcross, h));
+    parts.push_back(QRect(old.right() + 1 - reachAcross, 0, reachAcross, h));
+    parts.push_back(QRect(0, 0, reachAcross, h));
+    parts.push_back(QRect(w - reachAcross, 0, reachAcross, h));
   }
   if (down) {
-    if (iy > 0) parts.push_back(QRect(0, h - iy - reachDown, w, iy + reachDown));
-    else parts.push_back(QRect(0, h - reachDown, w, reachDown));
-    if (iy < 0) parts.push_back(QRect(0, 0, w, -iy + reachDown));
-    else parts.push_back(QRect(0, 0, w, reachDown));
+    parts.push_back(QRect(0, old.top(), w, reachDown));
+    parts.push_back(QRect(0, old.bottom() + 1 - reachDown, w, reachDown));
+    parts.push_back(QRect(0, 0, w, reachDown));
+    parts.push_back(QRect(0, h - reachDown, w, reachDown));
   }
   // The arrowheads of lines the old or the new view cuts sit in the middle
   // of the part inside that view.
+  const TClipBounds oldBounds = {0, ow - 1, 0, oh - 1};
   std::vector<QRect> arrows;
-  if ((DrawFlags & dfPaths) != 0) CutArrowBoxes(PathStrokesOfPass(), oldX, oldY, newX, newY, arrows);
+  if ((DrawFlags & dfPaths) != 0)
+    CutArrowBoxes(PathStrokesOfPass(), ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, arrows);
   if (MarkerFilterMode != fiNone)
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
-      MarkerCutArrowBoxes(ObjectDatabase->Sector(i), oldX, oldY, newX, newY, arrows);
+    for (uint32_t i : MarkerSectorsOfPass())
+      if (i < ObjectDatabase->SectorTotal())
+        MarkerCutArrowBoxes(ObjectDatabase->Sector(i), oldX, oldY, oldBounds, newX, newY, arrows);
   for (const QRect& a : arrows) parts.push_back(a);
 
   // The parts as a few rectangles, each drawn by a pass of its own: while
   // there are many, the two whose box adds the least area become that box.
-  QRegion region;
-  for (const QRect& p : parts) region += p.intersected(m_Bitmap.rect());
+  for (const QRect& p : parts) region += p.intersected(all);
   std::vector<QRect> rects(region.begin(), region.end());
   const auto area = [](const QRect& r) { return static_cast<int64_t>(r.width()) * r.height(); };
   while (rects.size() > 4) {
@@ -267,6 +290,7 @@ bool TBackBuffer::MovePicture() {
   DrawStarMapParts(*ObjectDatabase, rects);
   m_Pass.Visible = VisibleRect;
   m_Pass.Clip = DrawClipRect;
+  m_Pass.Size = m_Bitmap.size();
   ++MovedPictures;
   return true;
 }
@@ -374,7 +398,12 @@ void TBackBuffer::UpdateView() {
   }
   w = std::max(w, 0);
   h = std::max(h, 0);
-  if (m_Bitmap.width() != w || m_Bitmap.height() != h) ResizeBitmap(w, h);
+  if (m_Bitmap.width() != w || m_Bitmap.height() != h) {
+    // The last pass's picture, for a redraw that moves it into the new size.
+    m_pCanvas->Picture();
+    m_KeptPicture = m_Pass.Valid && m_Bitmap.size() == m_Pass.Size ? m_Bitmap : QImage();
+    ResizeBitmap(w, h);
+  }
   ClientRect = {0, 0, w, h};
 
   TRect r = {0, 0, static_cast<int32_t>((w - 1) / Scale), static_cast<int32_t>((h - 1) / Scale)};
@@ -395,6 +424,17 @@ void TBackBuffer::UpdateView() {
   PlaceScrollBars(r);
   ClipBounds = {ClientRect.left, ClientRect.right - 1, ClientRect.top, ClientRect.bottom - 1};
   MapSession->SetViewRect(r);
+}
+
+void TBackBuffer::Recenter() {
+  // Read first: a new view asks for a redraw itself.
+  const bool pending = (UniverseState & usRedrawMap) != 0;
+  UpdateView();
+  UniverseState |= usRedrawMap;
+  if (pending || MapSession == nullptr || !PictureMayMove()) return;
+  m_ScrollPass = true;
+  MapSession->RefreshScanner();
+  m_ScrollPass = false;
 }
 
 void TBackBuffer::PlaceScrollBars(const TRect& r) {

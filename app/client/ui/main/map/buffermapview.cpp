@@ -27,8 +27,7 @@ void TBufferMapView::RecenterView(QWidget*) {
     BackBuffer->PaintScanner();
     return;
   }
-  BackBuffer->UpdateView();
-  UniverseState |= usRedrawMap;
+  BackBuffer->Recenter();
 }
 
 void TBufferMapView::LoadIntroImage(const std::string& path) {

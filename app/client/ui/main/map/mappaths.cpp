@@ -132,7 +132,9 @@ void ReportEmptyPlanets(const TEmptyPlanets& names) {
   for (uint32_t name : names) {
     char text[64];
     std::snprintf(text, sizeof text, "Self planet is empty IdName: %d", static_cast<int>(name));
-    ReportOnce(text);
+    // Once a session however many planets lack it: a server that sends many
+    // such planets would otherwise raise a box for each.
+    ReportOnce(text, "self planet is empty");
   }
 }
 
@@ -438,10 +440,10 @@ namespace {
 // Where a view (its pixel origin in the picture of the galaxy) puts the
 // arrowhead of a line that has one: the middle of the line's part inside
 // the view, in the picture of the galaxy; false when it draws none.
-bool ArrowAt(const TPathStroke& s, int64_t originX, int64_t originY, QPoint& at, bool& cut) {
+bool ArrowAt(const TPathStroke& s, int64_t originX, int64_t originY, const TClipBounds& bounds, QPoint& at, bool& cut) {
   QPoint a(static_cast<int>(s.X1 - originX), static_cast<int>(s.Y1 - originY));
   QPoint b(static_cast<int>(s.X2 - originX), static_cast<int>(s.Y2 - originY));
-  const int result = ClipLineToView(a, b);
+  const int result = ClipLineToBounds(a, b, bounds);
   cut = result == 1;
   if (result < 0) return false;
   const double dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -453,16 +455,18 @@ bool ArrowAt(const TPathStroke& s, int64_t originX, int64_t originY, QPoint& at,
 
 }  // namespace
 
-void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
-                   std::vector<QRect>& out) {
+void CutArrowBoxes(const std::vector<TPathStroke>& strokes, const std::vector<uint32_t>& arrows, int64_t oldX,
+                   int64_t oldY, const TClipBounds& oldBounds, int64_t newX, int64_t newY, std::vector<QRect>& out) {
   // An arrowhead moves with the view only on a line one of the two views
   // cuts, and then only when the part inside has another middle.
-  for (const TPathStroke& s : strokes) {
+  for (uint32_t i : arrows) {
+    if (i >= strokes.size()) continue;
+    const TPathStroke& s = strokes[i];
     if (!s.Arrow) continue;
     QPoint before, after;
     bool cutBefore = false, cutAfter = false;
-    const bool drawnBefore = ArrowAt(s, oldX, oldY, before, cutBefore);
-    const bool drawnAfter = ArrowAt(s, newX, newY, after, cutAfter);
+    const bool drawnBefore = ArrowAt(s, oldX, oldY, oldBounds, before, cutBefore);
+    const bool drawnAfter = ArrowAt(s, newX, newY, ClipBounds, after, cutAfter);
     if (!cutBefore && !cutAfter) continue;
     if (drawnBefore == drawnAfter && (!drawnBefore || before == after)) continue;
     if (drawnBefore)

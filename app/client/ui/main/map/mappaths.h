@@ -19,6 +19,7 @@ class TListObject;
 class TMovableObject;
 class TObjects;
 class TSector;
+struct TClipBounds;
 
 // One waypoint of a route as the map draws it.
 struct TRouteWayPoint {
@@ -97,11 +98,13 @@ class TStrokeBoxes {
 
 // The boxes, in the pixels of the new view, of the arrowheads that stand
 // elsewhere in the picture of the galaxy after a view moved (old and new
-// views given by their pixel origins in that picture): an arrowhead sits in
-// the middle of its line's part inside the view, which moves on a line the
-// view's edge cuts.
-void CutArrowBoxes(const std::vector<TPathStroke>& strokes, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
-                   std::vector<QRect>& out);
+// views given by their pixel origins in that picture, the old one's size by
+// its bounds; the new one's are ClipBounds), of the strokes numbered in
+// `arrows` (those with an arrowhead): an arrowhead sits in the middle
+// of its line's part inside the view, which moves on a line the view's edge
+// cuts.
+void CutArrowBoxes(const std::vector<TPathStroke>& strokes, const std::vector<uint32_t>& arrows, int64_t oldX,
+                   int64_t oldY, const TClipBounds& oldBounds, int64_t newX, int64_t newY, std::vector<QRect>& out);
 // The predicted course of a moving object over n time units.
 void DrawCourse(const TMovableObject& object, int32_t n, bool withTail);
 // A 6-pixel arrowhead at the middle of a pixel segment, pointing to p2; nothing

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/core/sector.h"
@@ -98,7 +99,10 @@ void UseShapeBrush(Platform::TCanvas& canvas, const TMarkerType& shape) {
 bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, int& r, int& b) {
   const TPoint radius = static_cast<const TMarkerPairShape&>(shape).Pair;
   const TPoint& c = marker.Position;
-  const TRect box = {c.x - radius.x, c.y - radius.y, c.x + radius.x, c.y + radius.y};
+  // The half extents come from the wire: the box is taken in 64 bits and kept
+  // within the range of map coordinates.
+  const TRect box = {SaturateInt32(int64_t{c.x} - radius.x), SaturateInt32(int64_t{c.y} - radius.y),
+                     SaturateInt32(int64_t{c.x} + radius.x), SaturateInt32(int64_t{c.y} + radius.y)};
   if (!MarkerMeets(box, DrawClipRect)) return false;
   const QPoint lt = MapToPixel(box.left, box.top);
   const QPoint rb = MapToPixel(box.right, box.bottom);
@@ -165,8 +169,8 @@ bool MarkerReach(const TMarker& marker, double scale, int charWidth, int textHig
     case mtRectangle:
     case mtCircle: {
       const TPoint r = static_cast<const TMarkerPairShape&>(shape).Pair;
-      take(marker.Position.x - r.x, marker.Position.y - r.y);
-      take(marker.Position.x + r.x, marker.Position.y + r.y);
+      take(SaturateInt32(int64_t{marker.Position.x} - r.x), SaturateInt32(int64_t{marker.Position.y} - r.y));
+      take(SaturateInt32(int64_t{marker.Position.x} + r.x), SaturateInt32(int64_t{marker.Position.y} + r.y));
       break;
     }
     case mtMultiLine:
@@ -352,8 +356,8 @@ void DrawSectorMarkerTexts(TSector& sector) {
   });
 }
 
-void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
-                         std::vector<QRect>& out) {
+void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TClipBounds& oldBounds, int64_t newX,
+                         int64_t newY, std::vector<QRect>& out) {
   const double scale = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
   const auto global = [&](const TPoint& p) {
     return QPoint(static_cast<int>(Platform::TMapCanvas::MapPixel(p.x, scale)),
@@ -365,12 +369,12 @@ void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, int64_t ne
     bool drawn = false, cut = false;
     QPoint middle, end;
   };
-  const auto arrows = [](QPoint a, QPoint b, int64_t ox, int64_t oy) {
+  const auto arrows = [](QPoint a, QPoint b, int64_t ox, int64_t oy, const TClipBounds& bounds) {
     TArrows r;
     const QPoint origin(static_cast<int>(ox), static_cast<int>(oy));
     a -= origin;
     b -= origin;
-    const int clipped = ClipLineToView(a, b);
+    const int clipped = ClipLineToBounds(a, b, bounds);
     r.cut = clipped == 1;
     r.drawn = clipped >= 0;
     r.middle = QPoint(b.x() - (b.x() - a.x()) / 2, b.y() - (b.y() - a.y()) / 2) + origin;
@@ -379,7 +383,7 @@ void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, int64_t ne
   };
   const QPoint shift(static_cast<int>(-newX), static_cast<int>(-newY));
   const auto compare = [&](const QPoint& a, const QPoint& b) {
-    const TArrows before = arrows(a, b, oldX, oldY), after = arrows(a, b, newX, newY);
+    const TArrows before = arrows(a, b, oldX, oldY, oldBounds), after = arrows(a, b, newX, newY, ClipBounds);
     if (!before.cut && !after.cut) return;
     if (before.drawn == after.drawn && (!before.drawn || (before.middle == after.middle && before.end == after.end)))
       return;

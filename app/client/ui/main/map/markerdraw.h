@@ -12,6 +12,7 @@
 namespace Game {
 
 class TSector;
+struct TClipBounds;
 
 // The marker editor of the main window's marker panel, as the drawing reads it
 // (the marker being edited is the model's EditedMarker).
@@ -47,7 +48,7 @@ void SetMarkersOfPart(const std::vector<const TMarker*>* markers);
 // galaxy after a view moved (old and new views given by their pixel origins
 // in that picture): they sit in the middle and at the end of the line's part
 // inside the view, which moves on a line the view's edge cuts.
-void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, int64_t newX, int64_t newY,
-                         std::vector<QRect>& out);
+void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TClipBounds& oldBounds, int64_t newX,
+                         int64_t newY, std::vector<QRect>& out);
 
 }  // namespace Game

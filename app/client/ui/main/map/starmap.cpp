@@ -115,6 +115,9 @@ std::vector<TPathStroke>& Strokes() {
 }
 TStrokeBoxes StrokeIndex;
 bool StrokeIndexMade = false;
+// The strokes with an arrowhead (found when a moved picture first asks).
+std::vector<uint32_t> ArrowStrokes;
+bool ArrowStrokesFound = false;
 
 // The sectors that hold markers, found by each pass over the whole view for
 // the passes over part of it (markers reach anywhere from their sectors).
@@ -387,6 +390,19 @@ void DrawFocusDiagonals() {
 
 const std::vector<TPathStroke>& PathStrokesOfPass() { return Strokes(); }
 
+const std::vector<uint32_t>& ArrowStrokesOfPass() {
+  if (!ArrowStrokesFound) {
+    ArrowStrokes.clear();
+    const std::vector<TPathStroke>& strokes = Strokes();
+    for (uint32_t i = 0; i < strokes.size(); ++i)
+      if (strokes[i].Arrow) ArrowStrokes.push_back(i);
+    ArrowStrokesFound = true;
+  }
+  return ArrowStrokes;
+}
+
+const std::vector<uint32_t>& MarkerSectorsOfPass() { return MarkerSectors; }
+
 int WidestPlanetName(TSector& sector, const TRect& within) {
   const int height = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
   if (BackBuffer == nullptr || height == 0 || (DrawFlags & dfPlanetNames) == 0) return 0;
@@ -622,6 +638,7 @@ void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
   }
   // The grid of the strokes is made when a pass over a strip first needs it.
   StrokeIndexMade = false;
+  ArrowStrokesFound = false;
   FindReaches(objects, canvas);
   MapPass = nullptr;
 }
@@ -745,7 +762,10 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     if (near.left <= near.right && near.top <= near.bottom) PassObjects.Take(objects, &near);
   }
   if (area.whole) {
-    PassObjects.Take(objects);
+    // The layers that reach farther than a sector beyond the drawing
+    // rectangle walk the lists of the sectors not read here.
+    const TRect near = Grown(clip, sector);
+    PassObjects.Take(objects, &near);
     FindWholeState(objects);
   }
 
@@ -817,6 +837,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     if (area.whole) {
       CollectPaths(objects, Strokes());
       StrokeIndexMade = false;
+      ArrowStrokesFound = false;
       DrawPathStrokes(Strokes(), area.pixels);
     } else if (WholeInParts) {
       // The parts of a whole pass share the strokes and each draws those
@@ -836,6 +857,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   } else if (area.whole) {
     Strokes().clear();
     StrokeIndexMade = false;
+    ArrowStrokesFound = false;
   }
   // 6. Marker points, lines and polylines.
   if (markers) {

@@ -120,6 +120,16 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts);
 constexpr int kMarkOverhang = 40 - 15;
 // The paths layer of the last pass over the whole view.
 const std::vector<TPathStroke>& PathStrokesOfPass();
+// The numbers, in order, of its strokes that carry an arrowhead.
+const std::vector<uint32_t>& ArrowStrokesOfPass();
+// The sectors that held markers at the last pass over the whole view, in
+// index order.
+const std::vector<uint32_t>& MarkerSectorsOfPass();
+// The numbers, in order, of its strokes that carry an arrowhead.
+const std::vector<uint32_t>& ArrowStrokesOfPass();
+// The sectors that held markers at the last pass over the whole view, in
+// index order.
+const std::vector<uint32_t>& MarkerSectorsOfPass();
 // The widest planet name of the sector whose point lies in the map rectangle,
 // in the names' font of the zoom (0 when the zoom shows no names).
 int WidestPlanetName(TSector& sector, const TRect& within);

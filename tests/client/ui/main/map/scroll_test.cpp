@@ -294,6 +294,41 @@ TEST_F(MovedPicture, EveryScrollAndDragStepGivesTheWholeRedrawsPicture) {
   }
 }
 
+// The command area shown or hidden, a scroll bar come or gone: the paint
+// box changes size about the same centre, and the picture moves into the
+// new size with only what it did not hold drawn.
+TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
+  const int32_t size = galaxy.MapUnits();
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  const QSize sizes[] = {{640, 300}, {400, 300}, {400, 283}, {517, 331}, {251, 190}, {400, 300}};
+  for (const uint32_t zoom : {1u, 4u, 7u, 10u, 11u}) {
+    DrawFlags = (DrawFlags & ~dfViewFilter) | (zoom % 2 == 0 ? dfMineral : dfNormal);
+    view->SetPaintBoxSize(400, 300);
+    Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
+    // A new size keeps the focus in the middle: the view moves onto it first.
+    MapFocus = SelectedObject;
+    view->Recenter();
+    for (const QSize& box : sizes) {
+      const uint32_t moved = view->MovedPictures;
+      view->SetPaintBoxSize(box.width(), box.height());
+      view->Recenter();
+      EXPECT_EQ(view->Bitmap().size(), box);
+      EXPECT_EQ(view->MovedPictures, moved + 1) << "zoom " << zoom << ", " << box.width() << "x" << box.height();
+      EXPECT_EQ(UniverseState & usRedrawMap, 0) << "zoom " << zoom << ": drawn at once";
+      EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", " << box.width() << "x" << box.height();
+    }
+  }
+  // With another redraw waiting the new size waits for it, drawn whole.
+  UniverseState |= usRedrawMap;
+  const uint32_t moved = view->MovedPictures;
+  view->SetPaintBoxSize(640, 300);
+  view->Recenter();
+  EXPECT_NE(UniverseState & usRedrawMap, 0);
+  PaintStarMap();
+  EXPECT_EQ(view->MovedPictures, moved);
+  EXPECT_EQ(Difference(), "");
+}
+
 TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   const int32_t size = galaxy.MapUnits();
   Show(7, size / 2, size / 2);
