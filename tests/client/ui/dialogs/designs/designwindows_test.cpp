@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,7 +32,10 @@
 #include "client/ui/dialogs/designs/vcdesig.h"
 #include "client/ui/techview/designfixture.h"
 #include "client/ui/techview/designlists.h"
+#include "client/ui/techview/designpicture.h"
 #include "client/ui/techview/designsummary.h"
+#include "platform/gdi/colors.h"
+#include "platform/ui/imagecontrol.h"
 #include "support/commandcapture.h"
 #include "support/qtapp.h"
 
@@ -435,6 +439,7 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
     QPoint at;
     std::string name;
     bool build = false;
+    bool hullDrawn = false;  // the slot picture shows a hull
   } seen;
   auto closeWithRelease = [&seen] {
     QTimer::singleShot(0, qApp, [&seen] {
@@ -445,6 +450,13 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
       if (auto* name = popup->findChild<QLabel*>("vFullName")) seen.name = name->text().toStdString();
       if (auto* name = popup->findChild<QLabel*>("vName")) seen.name = name->text().toStdString();
       if (auto* build = popup->findChild<QWidget*>("pnBuild")) seen.build = build->isVisibleTo(popup);
+      seen.hullDrawn = false;
+      if (auto* picture = popup->findChild<Platform::TImage*>("imgSlots")) {
+        const QImage& drawn = picture->Picture();
+        const QRgb empty = Platform::ToQRgb(Game::SlotPictureTransparent);
+        for (int y = 0; y < drawn.height() && !seen.hullDrawn; ++y)
+          for (int x = 0; x < drawn.width() && !seen.hullDrawn; ++x) seen.hullDrawn = drawn.pixel(x, y) != empty;
+      }
       QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
       QCoreApplication::sendEvent(popup, &release);
@@ -465,13 +477,14 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
   EXPECT_EQ(seen.at, QPoint(at.Left, at.Top));
   EXPECT_EQ(Game::DesignPreview, nullptr);
 
-  // A design of another player recorded in a battle of another game: painted
-  // through a temporary player, which is gone again after the close.
+  // A design of another player recorded in a battle of another game, on ship
+  // hull 1, which the own player lacks: painted with the technologies of a
+  // temporary player, so its hull's slots are drawn.
   Game::TBattleHistory battle;
   battle.GameId = 12345;
   auto participant = std::make_unique<Game::TBHPlayer>();
   participant->Number = 2;
-  auto recorded = Design(true, 0, {{1, 0, 2}, E, E, E});
+  auto recorded = Design(true, 1, {{1, 0, 1}});
   recorded->Name = "Seen once";
   participant->Designs.push_back(std::move(recorded));
   battle.Participants.push_back(std::move(participant));
@@ -480,6 +493,7 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
   Game::ShowBattleDesignPreview(&battle, 2, 0, 600, 600);
   EXPECT_FALSE(seen.build);
   EXPECT_EQ(seen.name, "Seen once");
+  EXPECT_TRUE(seen.hullDrawn);
 }
 
 TEST_F(DesignWindows, TechnologyPreviewTakesTheCataloguesItemForPlayerZero) {
