@@ -253,8 +253,12 @@ bool TBackBuffer::MovePicture() {
   // of the part inside that view.
   const TClipBounds oldBounds = {0, ow - 1, 0, oh - 1};
   std::vector<QRect> arrows;
-  if ((DrawFlags & dfPaths) != 0)
-    CutArrowBoxes(PathStrokesOfPass(), ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, arrows);
+  if ((DrawFlags & dfPaths) != 0) {
+    // The strokes that reach either view (collected again first when the
+    // view has left the area the last collection was for).
+    const std::vector<TPathStroke>& strokes = PathStrokesOfPass(*ObjectDatabase, all.united(old));
+    CutArrowBoxes(strokes, ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, arrows);
+  }
   if (MarkerFilterMode != fiNone)
     for (uint32_t i : MarkerSectorsOfPass())
       if (i < ObjectDatabase->SectorTotal())
