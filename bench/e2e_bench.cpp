@@ -765,7 +765,8 @@ struct ClientFigures {
 // The demo server of a galaxy of the given size in a process of its own, and
 // the client against it in another, on a copy of the program folder laid out
 // as the demo script does.
-// moveEvery: the server moves a foreign fleet every that many ticks (0: never).
+// moveEvery: the server moves a foreign fleet every that many ticks (0: never,
+// and then it reports nothing of its own accord: nothing on the map changes).
 // link: a slow link of two namespaces, the server started in the far one
 // (null: both where this process is).
 ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t moveEvery = 3,
@@ -780,7 +781,8 @@ ClientFigures RunAgainstDemoServer(int64_t objects, int idleSeconds, int64_t mov
     return figures;
   }
   const pid_t server = Spawn({ORVANE_TESTSERVER, "--demo", "--host", link != nullptr ? link->kFar : "127.0.0.1",
-                              "--objects", std::to_string(objects), "--move-every", std::to_string(moveEvery)},
+                              "--objects", std::to_string(objects), "--move-every", std::to_string(moveEvery),
+                              "--own-report-every", moveEvery == 0 ? "0" : "2"},
                              serverLog);
   if (link != nullptr && !link->EnterNear()) {
     kill(server, SIGTERM);

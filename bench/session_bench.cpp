@@ -7,7 +7,11 @@
 //     LZW-packed blocks: decode, queue, dispatch, apply; against only decoding
 //     the same blocks;
 //   - saving and loading a database of 50,000 objects against writing and
-//     reading the same number of bytes with plain file calls.
+//     reading the same number of bytes with plain file calls;
+//   - saving the database of the demo galaxy of 600, 10,000 and 150,000
+//     objects after its login (what a player's edit kept in the database
+//     costs), and keeping an edit of the view (the selected object) in the
+//     interface settings instead.
 // Build with -DORVANE_BENCH=ON in Release.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -145,9 +149,9 @@ void PackBlocks(const std::vector<std::vector<uint8_t>>& blocks) {
 
 // The demo galaxy's login after its star map, and the game it belongs to.
 struct DemoLogin {
-  TestSupport::DemoGalaxy galaxy{{1, kLoginObjects}};
+  TestSupport::DemoGalaxy galaxy;
   std::vector<std::vector<uint8_t>> blocks;
-  DemoLogin() {
+  explicit DemoLogin(uint32_t objects = kLoginObjects) : galaxy({1, objects}) {
     Game::RaceRecord race;
     std::strcpy(race.RaceName, "Bench");
     auto all = galaxy.LoginBlocks(race, galaxy.StartTime(), true);
@@ -252,6 +256,43 @@ void BM_LoadDatabase(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * StoredGame()));
 }
 BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
+
+// The demo galaxy of objects logged in through the update step.
+void LogInDemoGalaxy(Bench& bench, uint32_t objects) {
+  const DemoLogin login(objects);
+  bench.UseGame(login.galaxy.StarMapFile(), login.galaxy.Generation(), TestSupport::DemoGalaxy::MaxPlayers);
+  bench.NewGame();
+  for (const auto& b : login.blocks) {
+    auto* copy = new uint8_t[b.size()];
+    std::memcpy(copy, b.data(), b.size());
+    Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(b.size())), 1);
+  }
+  while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
+}
+
+// The demo galaxy of state.range(0) objects, its database saved again and
+// again: what an edit kept in the database costs.
+void BM_SaveDemoDatabase(benchmark::State& state) {
+  Bench& bench = TheBench();
+  LogInDemoGalaxy(bench, static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) {
+    Game::UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
+    if (!Game::Universe->SaveDatabase()) state.SkipWithError("save failed");
+  }
+  state.counters["bytes"] = static_cast<double>(fs::file_size(bench.folder + "/ORVANE.DAT"));
+  delete Game::Universe;
+}
+BENCHMARK(BM_SaveDemoDatabase)->Arg(600)->Arg(10000)->Arg(150000)->Unit(benchmark::kMillisecond);
+
+// The same galaxy, an edit of the view (the selected object) kept: what a
+// click that selects costs.
+void BM_KeepViewEdit(benchmark::State& state) {
+  Bench& bench = TheBench();
+  LogInDemoGalaxy(bench, static_cast<uint32_t>(state.range(0)));
+  for (auto _ : state) Game::KeepPlayerEdit(Game::TPlayerEdit::View);
+  delete Game::Universe;
+}
+BENCHMARK(BM_KeepViewEdit)->Arg(600)->Arg(150000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainWriteRead(benchmark::State& state) {
   const uint64_t size = StoredGame();

@@ -172,7 +172,7 @@ void ShowZoom(TMap& m, int32_t zoom) {
 
 // The home planet as the model holds it; null when it is missing.
 TObject* HomePlanet(TMap& m) {
-  const DemoGalaxy::Planet& home = m.galaxy->Home();
+  const DemoGalaxy::Planet& home = m.galaxy->HomePlanet();
   for (uint32_t i = 0; i < m.model->objects->SectorTotal(); ++i)
     for (TListObject* o = m.model->objects->Sector(i).FirstOfType(otPlanet); o != nullptr && o->Type() == otPlanet;
          o = o->NextType())

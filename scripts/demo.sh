@@ -31,19 +31,16 @@ build="${ORVANE_BUILD:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "${ORVANE_JOBS:-$(nproc)}" --target orvane orvane_testserver orvane_demo_launcher
 
-# The program folder: the files the client ships, as an install lays out its
-# shared folder, and what the client writes beside them (STARTUP.INI, DATA/).
+# The program folder: the files the client ships and what the client writes
+# beside them (STARTUP.INI, the language chosen, DATA/), which stays the
+# player's from run to run.
 demo="$build/demo"
-stage="$build/demo-install"
-rm -rf "$stage"
-cmake --install "$build" --prefix "$stage" >/dev/null
-mkdir -p "$demo/DATA"
-cp -r "$stage/share/orvane/." "$demo/"
+"$root/scripts/demo-folder.sh" "$build" "$demo"
 
 # The demo server: its first line names the port it listens on.
 log="$demo/server.log"
 "$build/tests/support/server/orvane_testserver" --demo --seed "$seed" --objects "$objects" \
-  --clock-file "$demo/DATA/CLOCK-$seed-$objects.TXT" >"$log" 2>&1 &
+  --clock-file "$demo/DATA/CLOCK-$seed-$objects.TXT" --game-file "$demo/DATA/GAME-$seed-$objects.DAT" >"$log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
 address=""
@@ -56,12 +53,6 @@ done
 [ -n "$address" ] || { echo "the demo server did not start" >&2; exit 1; }
 echo "Demo server on $address (log: $log)"
 
-# The start-up settings: the program folder and English, so that no language
-# question comes first (the settings dialog changes them later).
-if [ ! -f "$demo/STARTUP.INI" ]; then
-  printf '[Public]\nRootPath=%s\nLangPath=%s\n' "$demo" "$demo/TEXT/ENG" >"$demo/STARTUP.INI"
-fi
-
 # The server list names the demo server. A list the client has already written
 # keeps everything it learnt; only the address of the demo entry moves to
 # today's port.
@@ -73,21 +64,6 @@ else
     "$address" >"$servers"
 fi
 chmod 600 "$servers"
-
-# The race a registration sends, unless the player has made one of his own; the
-# race wizard comes up on it at Register and the launcher finishes it as it is.
-# The demo server accepts any login name and password. The other predefined
-# races are the ones the client ships.
-race="$demo/DATA/RACE1.DRC"
-# The install lays out the shipped races; the demo's entry registers with the
-# demo race, which the race wizard opens first.
-if ! grep -q '^LognName=PIONEER' "$race" 2>/dev/null; then
-  cp "$root/tests/support/demo/RACE1.DRC" "$race"
-  chmod 600 "$race"
-fi
-for n in 2 3 4 5 6; do
-  [ -f "$demo/DATA/RACE$n.DRC" ] || cp "$root/data/DATA/RACE$n.DRC" "$demo/DATA/RACE$n.DRC"
-done
 
 # The client's own program start on that folder; once its windows exist, the
 # launcher presses the server list's Register button for the player (no game of

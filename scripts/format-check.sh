@@ -3,7 +3,9 @@
 # changed since the merge base with origin/main, or, where there is no
 # origin/main (a fresh clone holds only main), those the last commit changed.
 # Lines and files nobody changed are not looked at, except that the include
-# blocks of every file must be sorted (scripts/include-order.sh).
+# blocks of every file must be sorted (scripts/include-order.sh) and no plain
+# cast of an outside number may stand in the message handlers, summary panels
+# and command pages (scripts/wirecasts.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,3 +30,4 @@ if [ -n "$wrong" ]; then
   exit 1
 fi
 "$root/scripts/include-order.sh"
+"$root/scripts/wirecasts.sh"

@@ -9,6 +9,9 @@
 # checked-in corpora in every build.
 #   ./scripts/fuzz.sh            every target, a minute each
 #   ./scripts/fuzz.sh 600 ini    one target, ten minutes
+#   ./scripts/fuzz.sh 600 session_dispatch   the dispatcher's grammar of
+#                                server messages; its figures (messages fed,
+#                                kinds reached) in fuzz-runs/session_dispatch/figures
 # FUZZ_BUILD_JOBS sets the build's parallel jobs (all cores by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,8 +42,12 @@ for name in "${targets[@]}"; do
   rm -rf "$run"
   mkdir -p "$run/corpus"
   [ -d "$root/tests/fuzz/corpus/$name" ] && cp "$root/tests/fuzz/corpus/$name"/* "$run/corpus/" 2> /dev/null || true
-  if (cd "$run" && "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=4096 corpus > log 2>&1); then
+  # A target that counts what it fed (the dispatcher: messages, kinds reached)
+  # writes its figures there.
+  if (cd "$run" && ORVANE_FUZZ_STATS="$run/figures" "$build/tests/fuzz/fuzz_$name" -max_total_time="$seconds" \
+    -rss_limit_mb=4096 corpus > log 2>&1); then
     printf '%-20s clean  %s\n' "$name" "$(grep -E '^#[0-9]+.*DONE' "$run/log" | tail -1 | cut -c1-60)"
+    [ -f "$run/figures" ] && sed -n '1,5p' "$run/figures" | paste -sd' ' | sed 's/^/                     /'
   else
     printf '%-20s FAILED (see %s)\n' "$name" "$run"
     failed+=("$name")

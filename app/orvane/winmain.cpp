@@ -1,6 +1,7 @@
 #include "orvane/winmain.h"
 
 #include "orvane/gamecontext.h"
+#include "orvane/orderlyend.h"
 #include "orvane/wiring.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@
 #include "platform/ui/displaylink.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/qttranslations.h"
 
 namespace Game {
 
@@ -146,6 +148,25 @@ void RepairFiles() {
   dialog.exec();
 }
 
+// The close of Game / Exit, whatever asks for it (the menu, a signal, the
+// session manager): the main window closes, which ends every loop, and the
+// program's end saves the game. Before the windows exist the start-up ends
+// where it stands, and the same end follows.
+void CloseProgram() {
+  if (FMain != nullptr && FormsCreated) FMain->MainFileExitClick();
+  else EndProgram(0);
+}
+
+// What of the close runs once the display is gone (the process is inside
+// exit then): no window is touched and no box shown.
+void SaveWithoutDisplay() {
+  ReportHook = StderrReportHook;
+  SetReportQueuedNotifier(nullptr);
+  if (Universe != nullptr && !GameChangeUnderWay()) Universe->SaveDatabase();
+  if (SaveServerList) SaveServerList();
+  SaveWindowState(false);
+}
+
 }  // namespace
 
 int ReportErrorHook(const char* text) {
@@ -177,6 +198,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   });
 
   TGameContext context(hooks);
+  TOrderlyEnd orderlyEnd(CloseProgram, SaveWithoutDisplay);
   int result = 0;
   try {
     // No display name: the platform would add it to every window's title.
@@ -220,6 +242,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     } else {
       // And so is what an earlier version left open.
       CloseDataToOthers(DataFolderPath());
+      // Qt's own dialogs speak the chosen language too (English without its file).
+      Platform::LoadQtTranslations(LangPath.c_str());
       InstallQtPictureLoader();
       SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       context.CreateWindows();
@@ -254,7 +278,11 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       FMain->show();
       EndStartupHourglass();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
-      if (!ProgramEnding()) QApplication::exec();
+      if (!ProgramEnding()) {
+        orderlyEnd.LoopStarted();
+        QApplication::exec();
+        orderlyEnd.LoopEnded();
+      }
       BlockArrivedHook = nullptr;
 
       {
@@ -291,6 +319,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   ChooseLanguageHook = nullptr;
   RepairFilesHook = nullptr;
   StartupCursorHook = nullptr;
+  Platform::LoadQtTranslations("");
   SetMainMenuDialogs(nullptr);
   SetBattleViewerLink(nullptr);
   SetBattleHost(nullptr);

@@ -760,7 +760,12 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"button bnCmdPrev_P (back to the planet)", 0, Click("bnCmdPrev_P"), [&] { return SelectedObject == planet; }});
   add({"button bnCmdCenter_P (the map on the planet)", 0,
        [&] {
-         FMain->FocusMapObject(otherPlanet, true);
+         // The map looks elsewhere (a page points at another planet, and the
+         // view moves on a page) while the planet stays selected.
+         FMain->FocusPageObject(otherPlanet);
+         QScrollBar* bar = FMain->ScannerSBHor;
+         bar->triggerAction(bar->value() + bar->pageStep() <= bar->maximum() ? QAbstractSlider::SliderPageStepAdd
+                                                                             : QAbstractSlider::SliderPageStepSub);
          Click("bnCmdCenter_P")();
        },
        [&] {

@@ -42,6 +42,7 @@
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
 #include "client/ui/dialogs/player/about.h"
+#include "client/ui/dialogs/player/aboutdata.h"
 #include "client/ui/dialogs/player/params.h"
 #include "client/ui/dialogs/player/paramsdata.h"
 #include "client/ui/main/frame/main.h"
@@ -49,6 +50,7 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "platform/ui/updown.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
 
@@ -391,7 +393,7 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
   EXPECT_TRUE(seen.closedAfterSave);
   EXPECT_TRUE(received());
   EXPECT_EQ(seen.aboutTitle, "About Orvane");
-  EXPECT_EQ(seen.version, "1.1.1.9x003");
+  EXPECT_EQ(seen.version, PackageVersionText());  // the package's, from the build
   EXPECT_FALSE(seen.netBlocks.empty());
   EXPECT_NE(seen.netBlocks, "0");
   EXPECT_GT(seen.creditPixels, 100);

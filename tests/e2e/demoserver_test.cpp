@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -298,6 +299,78 @@ TEST(DemoServerClock, ARestartedServerGoesOnFromTheStoredTime) {
   }
   TestSupport::WriteFileBytes(options.clockFile, std::to_string(start + 500) + "\n");
   EXPECT_EQ(DemoServer(options).ModelTime(), start + 500);
+}
+
+// The game file keeps what the server holds (here a registered race, without
+// its password) for the next start; a file the server cannot take leaves the
+// galaxy's own game, with its clock, and says why.
+TEST(DemoServerGame, TheNextStartTakesItsOwnGameFileAndNoOther) {
+  TestSupport::TempDir dir;
+  DemoServer::Options options;
+  options.galaxy = {9, 400};
+  options.gameFile = dir.File("GAME.DAT");
+  const uint32_t start = DemoServer(options).ModelTime();
+  RaceRecord race;
+  std::strcpy(race.RaceName, "Kept Race");
+  std::strcpy(race.LognName, "KEEPER");
+  std::strcpy(race.Password, "SECRET1");
+  race.EnvMin[0] = 20;
+  race.EnvMax[0] = 80;
+  {
+    DemoServer saving(options);
+    saving.AddRace("KEEPER", race);
+    ASSERT_TRUE(saving.SaveGame());
+  }
+  const std::string saved = TestSupport::ReadFileBytes(options.gameFile);
+  EXPECT_EQ(saved.find("SECRET1"), std::string::npos);
+  // Written whole through a file beside it, which is gone.
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path())) ++files;
+  EXPECT_EQ(files, 1u);
+  {
+    const DemoServer taking(options);
+    EXPECT_EQ(taking.GameLoad(), "");
+    EXPECT_GE(taking.ModelTime(), start);
+    const RaceRecord kept = taking.RaceOf("KEEPER");
+    EXPECT_STREQ(kept.RaceName, "Kept Race");
+    EXPECT_EQ(kept.EnvMax[0], 80);
+    EXPECT_STREQ(kept.Password, "");
+  }
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint32_t seed;
+    const char* why;
+  } cases[] = {
+      {"missing", "", 9, "no game file"},
+      {"garbage", "not a game at all, not at all", 9, "the game file is not one of this server's"},
+      {"cut short", saved.substr(0, saved.size() - 3), 9, "the game file is damaged"},
+      {"one byte more", saved + "!", 9, "the game file is damaged"},
+      {"another galaxy", saved, 10, "the game file holds another galaxy"},
+  };
+  for (const auto& c : cases) {
+    TestSupport::WriteFileBytes(options.gameFile, c.bytes);
+    DemoServer::Options other = options;
+    other.galaxy.seed = c.seed;
+    const DemoServer refusing(other);
+    EXPECT_EQ(refusing.GameLoad(), c.why) << c.what;
+    EXPECT_EQ(refusing.ModelTime(), DemoServer(DemoServer::Options{.galaxy = other.galaxy}).ModelTime()) << c.what;
+    EXPECT_STREQ(refusing.RaceOf("KEEPER").RaceName, "") << c.what;
+  }
+}
+
+// A server that stops saves its game, so the next start goes on from it.
+TEST(DemoServerGame, AStoppedServerHasSavedItsGame) {
+  TestSupport::TempDir dir;
+  DemoServer::Options options;
+  options.galaxy = {9, 400};
+  options.gameFile = dir.File("GAME.DAT");
+  DemoServer server(options);
+  server.AddRace("KEEPER", RaceRecord());
+  std::thread serving([&server] { server.Run(); });
+  server.Stop();
+  serving.join();
+  EXPECT_EQ(DemoServer(options).RegisteredLogins(), std::vector<std::string>{"KEEPER"});
 }
 
 // A block goes out in frames whose first one names the packed length in 20

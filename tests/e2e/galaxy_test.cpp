@@ -143,8 +143,28 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
     EXPECT_EQ(std::string(player->RaceName), p.name);
     EXPECT_EQ(player->Relation, p.relation);
     EXPECT_EQ(player->Emblem, p.emblem);
-    EXPECT_EQ(player->Latest().Rank, p.number) << "score of player " << int(p.number);
   }
+  // The scores are the galaxy's own figures (each player's planets among
+  // them), placed by the score.
+  const size_t players = 1 + galaxy.OtherPlayers().size();
+  for (uint8_t n = 1; n <= players; ++n) {
+    const TPlayer* player = Players->Player(n);
+    ASSERT_NE(player, nullptr) << int(n);
+    const auto planets = std::count_if(galaxy.Planets().begin(), galaxy.Planets().end(), [n](const auto& p) {
+      return p.owner == n && (p.state == DemoGalaxy::Own || p.state == DemoGalaxy::Foreign);
+    });
+    EXPECT_GT(planets, 0) << int(n);
+    EXPECT_EQ(player->Latest().Values[1], static_cast<float>(planets)) << "planets of player " << int(n);
+    const auto figures = galaxy.ScoreFigures(n);
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(player->Latest().Values[k], figures[k]) << int(n) << " figure " << k;
+    uint8_t place = 1;
+    for (uint8_t other = 1; other <= players; ++other) place += galaxy.ScoreFigures(other)[0] > figures[0] ? 1 : 0;
+    EXPECT_EQ(player->Latest().Rank, place) << int(n);
+  }
+  // The own technology levels are the research's.
+  int levels = 0;
+  for (int16_t level : galaxy.ResearchLevels()) levels += level;
+  EXPECT_EQ(Players->Player(DemoGalaxy::SelfNumber)->Latest().Values[8], static_cast<float>(levels));
   EXPECT_TRUE(Players->Player(2)->Flags & plOnline);
   for (int f = 0; f < 6; ++f) EXPECT_EQ(model.research->Fields[f].Level, galaxy.ResearchLevels()[f]);
   for (const auto& [c, i] : galaxy.OwnTechnologies())
@@ -163,6 +183,33 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   ASSERT_GE(model.events.size(), 3u);
   EXPECT_EQ(std::vector<uint16_t>(model.events.end() - 2, model.events.end()), (std::vector<uint16_t>{110, 115}));
   EXPECT_EQ(std::count(model.events.begin(), model.events.end(), 7), model.events.size() - 2);
+  EXPECT_TRUE(reports.All().empty()) << reports.All().front();
+}
+
+// The home planet the galaxy gives the registered race suits that race: the
+// habitability the client works out for it is the best there is.
+TEST(DemoGalaxy, TheHomePlanetSuitsTheRegisteredRace) {
+  const DemoGalaxy galaxy({3, 500});
+  TestSupport::CapturedReports reports;
+  DemoModel model;
+  std::string failed;
+  ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
+  ServerParams.ModelTime = galaxy.StartTime();
+  // The demo race's ranges; the third one immune.
+  for (int k = 0; k < 3; ++k) {
+    model.race.EnvMin[k] = static_cast<int8_t>(k == 2 ? 102 : 10 + 20 * k);
+    model.race.EnvMax[k] = static_cast<int8_t>(k == 2 ? 102 : 40 + 30 * k);
+  }
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
+  ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
+  ASSERT_EQ("", model.ApplyAll(galaxy.PlanetMessages(&model.race)));
+  const DemoGalaxy::Planet& home = galaxy.HomePlanet();
+  auto* planet = static_cast<TPlanet*>(model.Find(otPlanet, DemoGalaxy::SelfNumber, home.id, home.x, home.y, galaxy));
+  ASSERT_NE(planet, nullptr);
+  EXPECT_EQ(planet->Planet.Environment[0], 25);
+  EXPECT_EQ(planet->Planet.Environment[1], 50);
+  EXPECT_EQ(planet->Planet.Habitability, 100);
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
 }
 

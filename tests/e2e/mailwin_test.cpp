@@ -231,4 +231,132 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
                                << seen.centre.y();
 }
 
+// A click on the text of a grid row, as the mouse gives it.
+void ClickRow(TMailGrid* grid, int row) {
+  int text = 0;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (grid->ColumnAt(c) == mcText) text = c;
+  const QPoint at = grid->visualRect(grid->model()->index(row - 1, text)).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &e);
+  }
+}
+
+// Unread rows of a list as it stands.
+int UnreadRows(TMailTable& table) {
+  int unread = 0;
+  for (int r = 0; r < table.Count(); ++r) unread += table.Row(r)->Read == 0 ? 1 : 0;
+  return unread;
+}
+
+// A start selects a row of the mail and events lists by itself (the one it
+// left, or the first unread one): that is no reading. Two starts, each showing
+// both pages for a few seconds, leave every mail and event as unread as it
+// came; the row shown selected is read once the player clicks it, and a row
+// he steps to with Next within a tick or two.
+TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
+  struct TSeen {
+    int step = 0;
+    std::chrono::steady_clock::time_point shown;
+    int mailAtSight = -1, mailAfter = -1, eventsAtSight = -1, eventsAfter = -1, mailRows = 0;
+    bool clickRead = false, nextRead = false;
+  };
+  auto play = [this](TSeen& seen, bool stepNext) {
+    TWatch run;
+    TMailForm* mail = nullptr;
+    TEventsForm* events = nullptr;
+    const auto waited = [&seen] { return std::chrono::steady_clock::now() - seen.shown >= std::chrono::seconds(3); };
+    run.step = [&](const std::function<void()>& finish) {
+      switch (seen.step) {
+        case 0:  // in the game, the races' mail and the galaxy's events stored
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+              UserMailTable.Count() < 3 || EventsTable.Count() == 0)
+            return;
+          mail = qobject_cast<TMailForm*>(FMain->MailForm);
+          events = qobject_cast<TEventsForm*>(FMain->EventsForm);
+          if (mail == nullptr || events == nullptr) return finish();
+          if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
+          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+          seen.step = 1;
+          return;
+        case 1:  // the mail page shows with a row selected, for a few seconds
+          if (!mail->pnCmdMail->isVisible() || mail->pnCmdML_MTable->currentRow() < 0) return;
+          seen.mailAtSight = UnreadRows(UserMailTable);
+          seen.mailRows = UserMailTable.Count();
+          seen.shown = std::chrono::steady_clock::now();
+          seen.step = 2;
+          return;
+        case 2:
+          if (!waited()) return;
+          seen.mailAfter = UnreadRows(UserMailTable);
+          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents);
+          seen.step = 3;
+          return;
+        case 3:  // the events page likewise
+          if (!events->pnCmdEvents->isVisible() || events->pnCmdML_ETable->currentRow() < 0) return;
+          seen.eventsAtSight = UnreadRows(EventsTable);
+          seen.shown = std::chrono::steady_clock::now();
+          seen.step = 4;
+          return;
+        case 4:
+          if (!waited()) return;
+          seen.eventsAfter = UnreadRows(EventsTable);
+          if (!stepNext) {
+            seen.step = 7;
+            return finish();
+          }
+          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+          seen.step = 5;
+          return;
+        case 5: {  // the player clicks the mail the page shows selected: it is read
+          if (!mail->pnCmdMail->isVisible() || UserMailTable.CurrentRow < 1) return;
+          ClickRow(mail->pnCmdML_MTable, UserMailTable.CurrentRow);
+          seen.shown = std::chrono::steady_clock::now();
+          seen.step = 8;
+          return;
+        }
+        case 8: {
+          const TMailTable::TRecord* row = UserMailTable.Row(UserMailTable.CurrentRow - 1);
+          seen.clickRead = row != nullptr && row->Read != 0;
+          if (!seen.clickRead && std::chrono::steady_clock::now() - seen.shown < std::chrono::seconds(20)) return;
+          // Then steps to the next mail.
+          if (!mail->bnCmdNext_M->isEnabled()) return finish();
+          mail->bnCmdNext_M->click();
+          seen.shown = std::chrono::steady_clock::now();
+          seen.step = 6;
+          return;
+        }
+        case 6: {
+          const TMailTable::TRecord* row =
+              UserMailTable.CurrentRow > 0 ? UserMailTable.Row(UserMailTable.CurrentRow - 1) : nullptr;
+          seen.nextRead = row != nullptr && row->Read != 0;
+          if (!seen.nextRead && std::chrono::steady_clock::now() - seen.shown < std::chrono::seconds(20)) return;
+          seen.step = 7;
+          return finish();
+        }
+      }
+    };
+    EXPECT_EQ(RunWatched(run), 0);
+    EXPECT_TRUE(run.modals.empty()) << run.modals.front();
+  };
+  TSeen first, second;
+  play(first, false);
+  ASSERT_EQ(first.step, 7);
+  // The galaxy's mail comes unread, and showing it reads none of it.
+  EXPECT_EQ(first.mailAtSight, first.mailRows);
+  EXPECT_EQ(first.mailAfter, first.mailAtSight);
+  EXPECT_GT(first.eventsAtSight, 0);
+  EXPECT_EQ(first.eventsAfter, first.eventsAtSight);
+  play(second, true);
+  ASSERT_EQ(second.step, 7);
+  EXPECT_EQ(second.mailAtSight, first.mailAfter);
+  EXPECT_EQ(second.mailAfter, first.mailAfter);
+  EXPECT_EQ(second.eventsAtSight, first.eventsAfter);
+  EXPECT_EQ(second.eventsAfter, first.eventsAfter);
+  EXPECT_TRUE(second.clickRead);
+  EXPECT_TRUE(second.nextRead);
+}
+
 }  // namespace

@@ -32,11 +32,15 @@
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
+#include "client/ui/commands/planet/neighbourgrid.h"
+#include "client/ui/commands/planet/neighbourspage.h"
 #include "client/ui/dialogs/player/paramsdata.h"
+#include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/tools/dialogs/greed.h"
@@ -46,6 +50,7 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "e2e/maptoolplay.h"
+#include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -72,6 +77,41 @@ class MapToolsRun : public TestSupport::DemoProgramTest {
   }
   static bool Shooting() { return std::getenv("ORVANE_E2E_SHOTS") != nullptr; }
 };
+
+// A key pressed with the star map holding the keyboard.
+void PressOnMap(int key, Qt::KeyboardModifiers modifiers) {
+  QKeyEvent down(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(FMain->Scanner, &down);
+  QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(FMain->Scanner, &up);
+}
+
+// The header names the focus, and a planet's or fleet's page below it is the
+// focus's own (the mail, events and neighbours pages name no other object).
+bool HeaderAndPageAgree() {
+  if (FocusObject == nullptr) return false;
+  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  // A name longer than the header ends in an ellipsis there.
+  const QString shown = FMain->eCmdObjName->text();
+  const bool named = shown == name || (shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)));
+  return named && (!FMain->ShowsObjectPage() || FocusObject == SelectedObject);
+}
+
+// The header names the object, and below it the neighbours page lists what
+// stands at the object's point.
+bool ShowsNeighboursOf(const TListObject* object) {
+  auto* page = dynamic_cast<TNeighboursPage*>(FMain->Pages().Page(cmdNeighbours));
+  if (page == nullptr || page->Buffer() == nullptr || FMain->CurrentCommandPage != FMain->tsActionNeighbours)
+    return false;
+  const std::vector<TListObject*>& listed = page->Buffer()->Objects;
+  return HeaderAndPageAgree() && std::find(listed.begin(), listed.end(), object) != listed.end();
+}
+
+// The selection's own page shows under a header that names it.
+bool ShowsSelectionPage(const TListObject* selection) {
+  return selection != nullptr && SelectedObject == selection && FocusObject == selection && FMain->ShowsObjectPage() &&
+         HeaderAndPageAgree();
+}
 
 using TestSupport::MapBarButton;
 using TLayer = TestSupport::TMapLayer;
@@ -103,6 +143,13 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     bool focused = false, centred = false, foundByNumber = false;
     int notFound = 0;
     TListObject* fleet = nullptr;
+    // The summary header and the page below it: the selection the find
+    // starts from, what shows after each find, after Ctrl+A and after each
+    // click on one spot.
+    TListObject* selected = nullptr;
+    bool objectPageBeforeFind = false, neighboursAfterFind = false, selectionPageAfterFind = false,
+         neighboursAfterFleet = false, selectionPageAfterFleet = false, planetInSight = false, firstClick = false,
+         secondClick = false, thirdClick = false;
   } seen;
   seen.layers.resize(layers.size());
   // The kinds a request asks for, and whether it goes out: nothing at all, or
@@ -310,6 +357,13 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
           }
         }
         if (seen.target == nullptr) return finish();
+        // The command area (Ctrl+S) with the selected object's page (Ctrl+A)
+        // is shown while the player looks for another.
+        if (FMain->pnCommand->isHidden()) PressOnMap(Qt::Key_S, Qt::ControlModifier);
+        PressOnMap(Qt::Key_A, Qt::ControlModifier);
+        seen.selected = SelectedObject;
+        seen.objectPageBeforeFind = FMain->ShowsObjectPage() && !FMain->pnCommand->isHidden() &&
+                                    seen.target != SelectedObject && HeaderAndPageAgree();
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewFind")->trigger(); });
         seen.step = 8;
         return;
@@ -338,10 +392,14 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // ended and the main window has focused what it found.
         if (modal != nullptr || FocusObject != seen.target || !drawn()) return;
         seen.focused = true;
+        seen.neighboursAfterFind = ShowsNeighboursOf(seen.target) && SelectedObject == seen.selected;
         const QPoint at = FMain->UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
         Shot("find-centred");
+        // Ctrl+A: the selection's page, under a header that names it.
+        PressOnMap(Qt::Key_A, Qt::ControlModifier);
+        seen.selectionPageAfterFind = ShowsSelectionPage(seen.selected);
         // An own fleet by its number.
         for (const auto& o : server->Galaxy().Objects())
           if (o.type == otFleet && o.owner == DemoGalaxy::SelfNumber && seen.fleet == nullptr) {
@@ -365,10 +423,49 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
         seen.step = 11;
         return;
-      case 11:
+      case 11: {
         if (modal != nullptr || FocusObject != seen.fleet) return;
         seen.foundByNumber = true;
+        // An own fleet found is focused, not selected: the neighbours page of
+        // its point shows below its name; Ctrl+A goes back to the selection.
+        seen.neighboursAfterFleet = ShowsNeighboursOf(seen.fleet) && SelectedObject == seen.selected;
+        PressOnMap(Qt::Key_A, Qt::ControlModifier);
+        seen.selectionPageAfterFleet = ShowsSelectionPage(seen.selected);
+        // Clicks on an own planet with company at its point, another planet
+        // selected (the next one, when it was that one) and its page shown.
+        TListObject* planet = nullptr;
+        for (const auto& p : server->Galaxy().Planets())
+          if (TListObject* o = ObjectDatabase->FindObject(
+                  TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id)))
+            if (o->Object.IdOwner == DemoGalaxy::SelfNumber && o->Neighbours != nullptr &&
+                o->Neighbours->Objects().size() > 1 && planet == nullptr)
+              planet = o;
+        if (planet == nullptr || SelectedObject == nullptr || SelectedObject->Type() != otPlanet) return finish();
+        if (SelectedObject == planet) FMain->findChild<QToolButton*>("bnCmdNext_P")->click();
+        TListObject* before = SelectedObject;
+        if (before == planet || !FMain->ShowsObjectPage()) return finish();
+        // The map zoomed out, so that the planet is in sight.
+        FMain->mmZoomClick(0);
+        const TRect view = Universe->ViewRect();
+        const int64_t margin = (view.right - view.left) / 10;
+        seen.planetInSight = planet->Position.x > view.left + margin && planet->Position.x < view.right - margin &&
+                             planet->Position.y > view.top + margin && planet->Position.y < view.bottom - margin;
+        if (!seen.planetInSight) return finish();
+        const QPoint at = FMain->UniverseToScreen(planet->Position);
+        auto click = [at] {
+          FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+          FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+        };
+        click();  // focuses the planet: the neighbours page of its point, the old selection stays
+        seen.firstClick = ShowsNeighboursOf(planet) && SelectedObject == before;
+        click();  // selects it: its page
+        seen.secondClick = SelectedObject == planet && ShowsSelectionPage(planet);
+        click();  // the next object at the point: the neighbours page again, the planet stays selected
+        seen.thirdClick = FocusObject != planet && FocusObject != nullptr &&
+                          FocusObject->Position == planet->Position && SelectedObject == planet &&
+                          ShowsNeighboursOf(planet);
         return finish();
+      }
     }
   };
   EXPECT_EQ(RunWatched(run), 0);
@@ -433,6 +530,17 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   EXPECT_TRUE(seen.focused) << seen.targetName;
   EXPECT_TRUE(seen.centred) << seen.targetName;
   EXPECT_TRUE(seen.foundByNumber);
+  // The summary header and the page below it show one object after a find,
+  // after Ctrl+A and after each click on one spot.
+  EXPECT_TRUE(seen.objectPageBeforeFind);
+  EXPECT_TRUE(seen.neighboursAfterFind);
+  EXPECT_TRUE(seen.selectionPageAfterFind);
+  EXPECT_TRUE(seen.neighboursAfterFleet);
+  EXPECT_TRUE(seen.selectionPageAfterFleet);
+  EXPECT_TRUE(seen.planetInSight);
+  EXPECT_TRUE(seen.firstClick);
+  EXPECT_TRUE(seen.secondClick);
+  EXPECT_TRUE(seen.thirdClick);
 }
 
 }  // namespace

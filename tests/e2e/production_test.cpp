@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -39,6 +40,7 @@
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "platform/ui/updown.h"
 #include "support/demo/demoserver.h"
 
 namespace {
@@ -73,6 +75,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
     int16_t headBefore = 0;
     uint8_t headId = 0;
     bool researchShown = false, budgetEchoed = false, researchMoved = false;
+    int budget = -1, budgetTyped = -2;
     double pointsBefore = 0;
     bool statusShown = false;
     int planetsCompared = 0, noneShown = 0;
@@ -206,17 +209,25 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
         seen.pointsBefore = Research->Fields[Research->CurrentField].Points;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandResearch")->trigger(); });
         return;
-      case 5: {  // the research window: one percent more for research, sent
+      case 5: {  // the research window: 35 percent more for research from the keyboard, sent
         if (!FResearch->isVisible()) return;
         seen.researchShown = true;
-        FResearch->udResBudg->Click(1);
+        // The budget's box is read-only; its keys step it: three pages and five steps.
+        seen.budget = std::min(100, FResearch->udResBudg->Position() + 35);
+        FResearch->eResBudg->setFocus();
+        for (int key : {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,
+                        Qt::Key_Up}) {
+          QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+          QApplication::sendEvent(FResearch->eResBudg, &press);
+        }
+        seen.budgetTyped = FResearch->eResBudg->text().toInt();
         FResearch->bnSend->click();
         seen.step = 6;
         return;
       }
       case 6: {
-        const Bytes budget = {2, 1, 16};
-        if (!ReceivedPrefix(budget) || Research->Budget != 16) return;
+        const Bytes budget = {2, 1, static_cast<uint8_t>(seen.budget)};
+        if (!ReceivedPrefix(budget) || Research->Budget != seen.budget) return;
         seen.budgetEchoed = true;
         seen.step = 7;
         return;
@@ -242,6 +253,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
   EXPECT_TRUE(seen.echoed);
   EXPECT_TRUE(seen.built);
   EXPECT_TRUE(seen.researchShown);
+  EXPECT_EQ(seen.budgetTyped, seen.budget);
   EXPECT_TRUE(seen.budgetEchoed);
   EXPECT_TRUE(seen.researchMoved);
 }

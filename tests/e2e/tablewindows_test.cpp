@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <chrono>
@@ -117,11 +120,13 @@ TTableSeen PlayTable(TObjectTableWindow& window, const char* item, uint8_t view,
   return seen;
 }
 
-// The sizes the player gives the planet table and the score window.
-const QSize kPlanetTableSize(910, 530);
+// The sizes the player gives the planet table and the score window (the
+// table's fits the test's screen of 800 x 600, as a saved place must to be
+// taken).
+const QSize kPlanetTableSize(680, 460);
 const QSize kScoreSize(830, 520);
 // The size the player gives the planet table while it stays open.
-const QSize kOpenTableSize(880, 500);
+const QSize kOpenTableSize(600, 400);
 
 // The window size kept in the game's interface settings file for a table.
 QSize KeptSize(const char* section) {
@@ -144,6 +149,8 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
     bool sendEnabled = false, echoed = false, cellShowsEcho = false;
     std::vector<uint8_t> command;
     QSize planetTableKept, planetTableBack, scoreKept, keptWhileOpen;
+    int relationsScroll = -1, relationRows = 0, relationColours = 0;
+    std::string totalCaption;
     std::chrono::steady_clock::time_point sizedAt;
   } seen;
   TWatch run;
@@ -251,6 +258,16 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
       }
       case 3: {  // the relations window: the first row's relation changed and sent
         if (!FPlayerRel->isVisible() || FPlayerRel->Table() == nullptr || FPlayerRel->Table()->Count() == 0) return;
+        // Every column in sight, the total captioned, each race in a colour of its own.
+        QApplication::processEvents();
+        seen.relationsScroll = FPlayerRel->grPlayers->horizontalScrollBar()->maximum();
+        seen.totalCaption = FPlayerRel->ssTotal->text().toStdString();
+        seen.relationRows = FPlayerRel->Table()->Count();
+        std::set<double> colours;
+        for (int32_t r = 0; r < FPlayerRel->Table()->Count(); ++r)
+          if (const auto* c = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(0, r)))
+            colours.insert(c->Value);
+        seen.relationColours = static_cast<int>(colours.size());
         FPlayerRel->grPlayers->SelectRow(0);
         const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, 0));
         if (number == nullptr) return finish();
@@ -308,10 +325,63 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
   EXPECT_EQ(seen.command, (std::vector<uint8_t>{1, 7, seen.player, static_cast<uint8_t>(seen.chosen)}));
   EXPECT_TRUE(seen.echoed);
   EXPECT_TRUE(seen.cellShowsEcho);
+  EXPECT_EQ(seen.relationsScroll, 0);
+  EXPECT_FALSE(seen.totalCaption.empty());
+  EXPECT_GT(seen.relationRows, 1);
+  EXPECT_EQ(seen.relationColours, seen.relationRows);
   EXPECT_EQ(seen.keptWhileOpen, kOpenTableSize);
   EXPECT_EQ(seen.planetTableKept, kPlanetTableSize);
   EXPECT_EQ(seen.planetTableBack, kPlanetTableSize);
   EXPECT_EQ(seen.scoreKept, kScoreSize);
+}
+
+// F7, F8 and F9 on a client that has no places saved for them: each opens
+// whole on the screen, showing a good number of rows, and none on top of
+// another (their titles cascade).
+TEST_F(TableWindowsRun, TheTablesOpenCascadedOnTheScreenShowingRows) {
+  struct TPlace {
+    QRect bounds;
+    int rows = 0;
+    bool fits = false;
+  };
+  std::vector<TPlace> places;
+  bool opened = false;
+  TWatch run;
+  run.program = "orvane_tables_e2e";
+  run.step = [&](const std::function<void()>& finish) {
+    if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        BackBuffer == nullptr || BackBuffer->IntroMode)
+      return;
+    const std::pair<TObjectTableWindow*, const char*> tables[] = {
+        {FPlanetTable, "MainViewPlanets"}, {FFleetTable, "MainViewFleets"}, {FOtherTable, "MainViewOther"}};
+    if (!opened) {
+      for (const auto& [window, item] : tables) FMain->findChild<QAction*>(item)->trigger();
+      opened = true;
+      return;
+    }
+    for (const auto& [window, item] : tables) {
+      if (!window->isVisible() || window->Table() == nullptr) return;
+      TPlace place;
+      place.bounds = window->geometry();
+      place.fits = window->screen()->availableGeometry().contains(window->frameGeometry());
+      place.rows =
+          window->Grid->viewport()->height() / std::max(1, window->Grid->verticalHeader()->defaultSectionSize());
+      places.push_back(place);
+    }
+    finish();
+  };
+  run.closeWindows = [] {
+    for (QWidget* w :
+         {static_cast<QWidget*>(FPlanetTable), static_cast<QWidget*>(FFleetTable), static_cast<QWidget*>(FOtherTable)})
+      w->hide();
+  };
+  EXPECT_EQ(RunWatched(run), 0);
+  ASSERT_EQ(places.size(), 3u);
+  for (size_t i = 0; i < places.size(); ++i) {
+    EXPECT_TRUE(places[i].fits) << i;
+    EXPECT_GE(places[i].rows, 12) << i;
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(places[i].bounds.topLeft(), places[j].bounds.topLeft()) << i << " " << j;
+  }
 }
 
 }  // namespace

@@ -439,22 +439,26 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
   EXPECT_EQ(leftBehind, std::vector<std::string>{});
 }
 
-TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesOnlyIsMaximized) {
+// The normal place is kept in every state: a window manager that does not
+// maximise (or none) shows the window there at the next start.
+TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesIsMaximizedAndTheNormalPlace) {
   const std::string settings = "[Public]\nRootPath=" + folder + "\nLangPath=" + folder +
                                "/TEXT/ENG\n[MainForm]\nIsMaximized=0\nLeft=1\nTop=2\nWidth=3\nHeight=4\n";
   for (bool minimise : {false, true}) {
     SCOPED_TRACE(minimise ? "minimised" : "maximised");
     WriteFileBytes(Ini(), settings);
     CloseWith([minimise](Game::TFMain& main) {
-      main.setGeometry(100, 100, 500, 500);
+      main.showNormal();
+      main.move(100, 110);
+      main.resize(900, 700);
       minimise ? main.showMinimized() : main.showMaximized();
     });
     ASSERT_EQ(Run(), 0);
     EXPECT_TRUE(running);
     EXPECT_EQ(Read("MainForm", "IsMaximized"), "1");
-    EXPECT_EQ(
-        Read("MainForm", "Left") + Read("MainForm", "Top") + Read("MainForm", "Width") + Read("MainForm", "Height"),
-        "1234");
+    EXPECT_EQ(Read("MainForm", "Left") + " " + Read("MainForm", "Top") + " " + Read("MainForm", "Width") + " " +
+                  Read("MainForm", "Height"),
+              "100 110 900 700");
   }
   EXPECT_TRUE(events.empty());
 }

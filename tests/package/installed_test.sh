@@ -35,7 +35,8 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/package" >"$work/cpac
 deb=$(find "$work/package" -maxdepth 1 -name 'orvane_*.deb' | head -n 1)
 [ -n "$deb" ] || fail "no package made"
 depends=$(dpkg-deb -f "$deb" Depends)
-for need in libqt6widgets6 libqt6gui6 libsdl2-2.0-0 libjpeg62-turbo libsodium23 fonts-liberation2 fonts-dejavu-core; do
+for need in libqt6widgets6 libqt6gui6 libsdl2-2.0-0 libjpeg62-turbo libsodium23 fonts-liberation2 fonts-dejavu-core \
+  qt6-translations-l10n; do
   [[ ", $depends," == *", $need"[\ ,]* ]] || fail "the package does not depend on $need: $depends"
 done
 

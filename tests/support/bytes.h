@@ -23,5 +23,6 @@ inline void PutU32(Bytes& out, uint32_t v) {
 // The same fields as text, for comparing with whole files.
 inline std::string U16(uint16_t v) { return Game::TByteWriter().U16(v).String(); }
 inline std::string U32(uint32_t v) { return Game::TByteWriter().U32(v).String(); }
+inline std::string U64(uint64_t v) { return Game::TByteWriter().U64(v).String(); }
 
 }  // namespace TestSupport

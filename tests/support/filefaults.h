@@ -67,4 +67,14 @@ class FailingStep {
   FailingStep& operator=(const FailingStep&) = delete;
 };
 
+// Every step from n on fails as a disk that stays full would, for the life of
+// the scope.
+class FullDisk {
+ public:
+  explicit FullDisk(uint64_t n = 1) { Platform::ArmFileFault(n, Platform::TFileFault::FailOn); }
+  ~FullDisk() { Platform::ArmFileFault(0, Platform::TFileFault::None); }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+};
+
 }  // namespace TestSupport

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -33,7 +34,9 @@
 #include "client/session/servers.h"
 #include "client/session/sessionhost.h"
 #include "client/session/universe.h"
+#include "platform/ini/inifile.h"
 #include "platform/kernel/filewrite.h"
+#include "platform/kernel/kernel.h"
 
 namespace Game {
 
@@ -90,6 +93,10 @@ bool TUniverse::WriteDatabase(TFile& file) {
   const int64_t at = file.Tell();
   if (at < 0 || !file.WriteU32(static_cast<uint32_t>(at))) return false;
   if (!m_Outgoing.Save(file)) return false;
+  // Behind the queue, where a reader that goes by item 15 never looks: where
+  // the received journal that goes with this file starts, as CACHE.POS says.
+  const std::string journalStart = m_Received.StartMark();
+  if (!file.Write(journalStart.data(), static_cast<uint32_t>(journalStart.size()))) return false;
   const int64_t end = file.Tell();
   if (end < 0 || !file.Seek(at, SEEK_SET) || !file.WriteU32(static_cast<uint32_t>(end)) || !file.Seek(end, SEEK_SET))
     return false;
@@ -104,9 +111,19 @@ bool TUniverse::WriteDatabase(TFile& file) {
 bool TUniverse::SaveDatabase() {
   if (SessionHost().CollapseStep() >= 2) return true;
   if (SessionHost().SmoothMoveRunning()) return true;
-  if (UniverseState & usLoaded) SaveInterfaceSettings(GamePath.c_str(), SessionHost().CollapseStep());
-  if (UniverseState & usDatabaseClean) return true;
-  if (ObjectDatabase == nullptr) return false;
+  // A model that is not whole (a load under way, or one that failed) has
+  // nothing to save; and without the journal's place the files would land
+  // in whatever folder the process runs in.
+  if (!(UniverseState & usLoaded) || ObjectDatabase == nullptr) return false;
+  if (GamePath.IsBlank() || m_Received.Path().IsBlank()) {
+    LogDetail("Error TUniverse::SaveDatabase() the game has no folder or no journal");
+    return false;
+  }
+  SaveViewState();
+  if (UniverseState & usDatabaseClean) {
+    m_EditWaiting = false;
+    return true;
+  }
   TSessionWaitCursor wait;
   TCriticalSection::TLock lock(ClientLock);
 
@@ -190,7 +207,101 @@ bool TUniverse::SaveDatabase() {
   }
   UniverseState |= usDatabaseClean;
   m_SaveFailureReported = false;
+  m_SaveFailed = false;
+  m_EditWaiting = false;
   return true;
+}
+
+void KeepPlayerEdit(TPlayerEdit edit) {
+  if (Universe != nullptr) Universe->KeepPlayerEdit(edit);
+  // Without a session the model at least knows it differs from any save.
+  else if (edit == TPlayerEdit::Game) UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+}
+
+void TUniverse::KeepPlayerEdit(TPlayerEdit edit) {
+  if (!(UniverseState & usLoaded)) return;
+  if (edit == TPlayerEdit::View) {
+    SaveViewState();
+    return;
+  }
+  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  m_EditWaiting = true;
+  // A save must not cut into a message being applied or a game being opened
+  // or closed: the idle loop's next pass saves then.
+  if (m_bProcessing || GameChangeUnderWay()) return;
+  SaveDatabase();
+}
+
+bool TUniverse::SaveOwed() const {
+  if (!(UniverseState & usLoaded)) return false;
+  return m_EditWaiting || (m_SaveFailed && Platform::GetTickCount() - m_SaveFailedTick >= kSaveRetryMs);
+}
+
+namespace {
+
+constexpr char kViewSection[] = "View";
+
+std::string BookmarkKey(int i) { return "Bookmark" + std::to_string(i + 1); }
+
+}  // namespace
+
+bool TUniverse::SaveViewState() {
+  if (!(UniverseState & usLoaded) || GamePath.IsBlank()) return false;
+  if (SessionHost().CollapseStep() >= 2) return false;
+  SaveInterfaceSettings(GamePath.c_str(), SessionHost().CollapseStep(), [](Platform::TIniFile& file) {
+    const TObjectKey selected = MakeObjectKey(SelectedObject);
+    file.WriteString(
+        kViewSection, "Selected",
+        selected.IsNone() ? std::string() : std::to_string(selected.Word) + "," + std::to_string(selected.IdName));
+    for (int i = 0; i < kViewMarkCount; ++i) {
+      const TViewMark& mark = ViewBookmarks[i];
+      file.WriteString(kViewSection, BookmarkKey(i),
+                       std::to_string(mark.ZoomIndex) + "," + std::to_string(mark.View.left) + "," +
+                           std::to_string(mark.View.top) + "," + std::to_string(mark.View.right) + "," +
+                           std::to_string(mark.View.bottom));
+    }
+  });
+  return true;
+}
+
+void TUniverse::LoadViewState() {
+  const std::string path = std::string(GamePath.c_str()) + "/" + kInterfaceSettingsFile;
+  if (!TFile::Exists(path.c_str())) return;
+  Platform::TIniFile file(path, true);
+  // Numbers separated by commas; false unless there are exactly count.
+  auto numbers = [](const std::string& text, int64_t* into, int count) {
+    std::istringstream in(text);
+    for (int i = 0; i < count; ++i) {
+      char comma = ',';
+      if ((i > 0 && (!(in >> comma) || comma != ',')) || !(in >> into[i])) return false;
+    }
+    char more = 0;
+    return !(in >> more);
+  };
+  const std::string selected = file.ReadString(kViewSection, "Selected", "-");
+  int64_t key[2] = {};
+  if (selected.empty()) {
+    SelectedObject = nullptr;
+  } else if (numbers(selected, key, 2) && key[0] >= 0 && key[0] <= UINT32_MAX && key[1] >= 0 && key[1] <= UINT32_MAX) {
+    TObjectKey held;
+    held.Word = static_cast<uint32_t>(key[0]);
+    held.IdName = static_cast<uint32_t>(key[1]);
+    // Only an own planet or fleet is ever selected.
+    TListObject* object = FindObject(held);
+    if (object != nullptr && (object->Type() == otPlanet || object->Type() == otFleet) &&
+        object->Object.IdOwner == SelfNumber)
+      SelectedObject = object;
+  }
+  for (int i = 0; i < kViewMarkCount; ++i) {
+    int64_t v[5] = {};
+    if (!numbers(file.ReadString(kViewSection, BookmarkKey(i), ""), v, 5)) continue;
+    bool fits = v[0] >= -1 && v[0] < kZoomSteps;
+    for (int k = 1; k < 5; ++k) fits = fits && v[k] >= INT32_MIN && v[k] <= INT32_MAX;
+    if (!fits) continue;
+    ViewBookmarks[i].ZoomIndex = static_cast<int32_t>(v[0]);
+    ViewBookmarks[i].View = {static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]),
+                             static_cast<int32_t>(v[4])};
+  }
 }
 
 void TUniverse::FinishInterruptedSave() {
@@ -203,6 +314,8 @@ void TUniverse::FinishInterruptedSave() {
 }
 
 void TUniverse::ReportSaveFailure(const TString& text) {
+  m_SaveFailed = true;
+  m_SaveFailedTick = Platform::GetTickCount();
   if (m_SaveFailureReported) {
     LogDetail("%s", text.c_str());
     return;
@@ -265,18 +378,25 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
 
   const uint64_t queueAt = static_cast<uint64_t>(bodyStart) + in.Position();
   if (end < queueAt || static_cast<uint64_t>(end - bodyStart) > body.size()) return false;
+  // A database written before it named its journal has none there.
+  m_SavedJournalStart = {};
+  if (end - queueAt >= TNetIStream::kStartMarkSize)
+    m_SavedJournalStart = TNetIStream::ReadStartMark(body.data() + (end - bodyStart - TNetIStream::kStartMarkSize),
+                                                     TNetIStream::kStartMarkSize);
   const std::string cacheOut = GameFilePath(kSendCacheFile).c_str();
-  bool restored = false;
+  bool loaded = false;
   if (DiscardSavedQueue) {
     DiscardSavedQueue = false;
-  } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET) && m_Outgoing.Load(file, cacheOut.c_str())) {
-    restored = true;
-    if (m_Traffic[11] >= QueuedCommandsThreshold) {
+  } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET)) {
+    // A damaged section is reported, and keeps what could be read of it and
+    // the orders given since the save.
+    loaded = true;
+    if (m_Outgoing.Load(file, cacheOut.c_str()) && m_Traffic[11] >= QueuedCommandsThreshold) {
       TCriticalSection::TLock lock(ClientLock);
       RestoredBlockCount = m_Traffic[10];
     }
   }
-  if (!restored) m_Outgoing.Init(cacheOut.c_str());
+  if (!loaded) m_Outgoing.Init(cacheOut.c_str());
 
   TByteReader tail(body.data() + (end - bodyStart), body.size() - (end - bodyStart));
   uint32_t aging = 0;
@@ -311,6 +431,9 @@ bool TUniverse::LoadDatabase(bool connect) {
   const std::string backup = GameFilePath(kDatabaseBackupFile).c_str();
   const std::string fresh = GameFilePath(kDatabaseNewFile).c_str();
   if (!TFile::Exists(backup.c_str()) || TFile::Exists(current.c_str())) return false;
+  // The received journal goes on from the rejected database, not from the
+  // backup: what the backup lacks comes from the server at the next login.
+  TNetIStream::Discard(GameFilePath(kReceiveCacheFile).c_str());
   std::error_code failed;
   std::filesystem::copy_file(backup, fresh, std::filesystem::copy_options::overwrite_existing, failed);
   if (failed) return false;
@@ -394,8 +517,9 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
     CloseModel();
     return false;
   }
-  m_Received.Load(GameFilePath(kReceiveCacheFile).c_str());
+  m_Received.Load(GameFilePath(kReceiveCacheFile).c_str(), m_SavedJournalStart);
   UniverseState = usLoaded | usDatabaseClean;
+  LoadViewState();
   return true;
 }
 
@@ -411,10 +535,18 @@ bool TUniverse::LoadPlanetNames() {
   // The count comes from the server: the table grows with the file, not ahead of it.
   PlanetNames.reserve(count < 65536 ? count : 65536);
   char line[512];
+  char rest[512];
   uint32_t i = 0;
   for (; i < count && file.Gets(line, sizeof line); ++i) {
     size_t n = std::strlen(line);
-    if (n > 0 && line[n - 1] == '\n') --n;
+    const bool whole = n > 0 && line[n - 1] == '\n';
+    // A line longer than the buffer gives its first part as the name; the
+    // rest is passed over, so that the next line still names the next planet.
+    for (bool more = !whole; more && file.Gets(rest, sizeof rest);) {
+      const size_t k = std::strlen(rest);
+      more = !(k > 0 && rest[k - 1] == '\n');
+    }
+    if (whole) --n;
     if (n > 0 && line[n - 1] == '\r') --n;
     line[n] = 0;
     PlanetNames.emplace_back(line);

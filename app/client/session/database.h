@@ -13,7 +13,9 @@
 //   12 15 x u32 current traffic        13 15 x u32 last-day traffic
 //   14 15 x u32 average traffic
 //   15 u32 file offset of item 17 (the end of the send-queue section)
-//   16 send-queue section (netsendblocks.h)
+//   16 send-queue section (netsendblocks.h), then the 24 bytes of CACHE.POS
+//      for the received journal this file goes with (netistream.h; older
+//      files lack them)
 //   17 u32 model time of the last aging
 //   18 six view bookmarks of 20 bytes (i32 zoom index, i32 left, top, right, bottom)
 //   19 magic "OVNA"

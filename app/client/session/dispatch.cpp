@@ -102,8 +102,14 @@ void TUniverse::ProcessUniverse() {
     }
   } leave{*this};
   // 1. Login.
+  // While the login session's request is posted, the network thread may
+  // restart the received stream at the server's answer and free every block
+  // in it: no message is read meanwhile, so that none is in this thread's
+  // hands then.
+  bool loginUnderWay = false;
   if (GServer != nullptr) {
     if (!PollLogin(GServer)) return;
+    loginUnderWay = GServer->Client() != nullptr && GServer->RequestState() == TCursor::rsPosted;
     bool sent = false;
     {
       // The network thread raises the flag under this lock.
@@ -117,7 +123,7 @@ void TUniverse::ProcessUniverse() {
   if (DragHoldsUpdates()) return;
   // 3. Drain.
   DrainCounter = 0;
-  if (!m_Received.IsEmpty()) {
+  if (!loginUnderWay && !m_Received.IsEmpty()) {
     UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     do {
       // What the message adds to the event and mail store is stamped with
@@ -252,13 +258,17 @@ bool TUniverse::ModelTimer(TByteReader& in) {
 }
 
 void TUniverse::ReportBadMessage() {
-  // Which message and field failed is for the log: the player sees the plain text.
-  LogDetail("The server sent a message that could not be read: [%s]", MessageTrace.c_str());
+  // The trace names the message's class and sub-codes and the numbers read,
+  // never a secret: the player's box shows it under the text, so that a
+  // report of the fault says which message it was.
+  std::string trace = MessageTrace.c_str();
+  while (!trace.empty() && trace.back() == ' ') trace.pop_back();
+  LogDetail("The server sent a message that could not be read: [%s]", trace.c_str());
   if (UniverseState & usMessageReported) return;
   if (ProgramEnding()) return;
   UniverseState |= usMessageReported;
   const TString head = FormatLabel(lblCommonF[14], "The server sent a message that could not be read");
-  LogMessage("%s", head.c_str());
+  LogMessage("%s\n[%s]", head.c_str(), trace.c_str());
   if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
   NotifyMainForm(nkMain, mnServerState, 0);
 }

@@ -245,20 +245,25 @@ bool PollLogin(TGServer* session) {
       TCriticalSection::TLock lock(ClientLock);
       record = Universe != nullptr ? Universe->Registration : RaceRecord{};
     }
+    // The race file, then at once the list that names its folder: a stop
+    // between finds the race file whole, which the list's next reading takes
+    // for the registration.
     SaveRaceFile(std::string(GamePath.c_str()) + "/PLAYER.INI", record);
     record.WipePassword();
-    if (Universe != nullptr && entry != nullptr) {
+    const bool open = Universe != nullptr && entry != nullptr;
+    const bool repaired = open && entry->NeedRepair != 0;
+    if (open) {
       entry->AddRegistered();
       entry->ChangeOnline(+1);
       session->m_Online = 1;
-      NotifyMainForm(nkMain, mnServerInfo, 0);
-      if (entry->NeedRepair) {
-        entry->SetNeedRepair(0);
-        NotifyMainForm(nkMain, mnServerState, 0);
-      }
-      if (Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
+      if (repaired) entry->SetNeedRepair(0);
     }
     if (Servers != nullptr) Servers->SetCurrent(session->ServerName.c_str());
+    if (open) {
+      NotifyMainForm(nkMain, mnServerInfo, 0);
+      if (repaired) NotifyMainForm(nkMain, mnServerState, 0);
+      if (Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
+    }
     session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
     session->m_Handled = 1;
     return true;

@@ -5,6 +5,8 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
+#include "client/foundation/net/netistream.h"
+#include "client/foundation/net/netsendblocks.h"
 #include "client/session/gamefolder.h"
 #include "client/session/servers.h"
 #include "platform/ini/inifile.h"
@@ -37,10 +39,18 @@ void ClearServerFiles(uint16_t flags) {
     TFile::Remove(cacheOut.c_str());
     DiscardSavedQueue = true;
   }
+  // The queue's journal goes with it, or a start would send it all the same.
+  if (flags & cfDelCacheOut) {
+    for (const char* name : {kSendJournalFile, kSendConfirmedFile}) TFile::Remove((folder + "/" + name).c_str());
+  }
   if ((flags & (cfFromBackup | cfDelCacheIn | cfDelDatabase)) && TFile::Exists(cacheIn.c_str())) {
     changed = true;
     TFile::Remove(cacheIn.c_str());
   }
+  // The received journal is the whole of it: a save's new files waiting for
+  // their rename would come back as the cache, and paired with a database
+  // restored from its backup they are a newer database's journal.
+  if (flags & (cfFromBackup | cfDelCacheIn | cfDelDatabase)) TNetIStream::Discard(cacheIn.c_str());
   const bool haveBackup = TFile::Exists(backup.c_str());
   // A restore without a backup copy keeps the database it would replace.
   const bool dropDatabase = (flags & cfDelDatabase) || ((flags & cfFromBackup) && haveBackup);

@@ -57,7 +57,7 @@ bool LoadRaceFile(const std::string& path, RaceRecord& record) {
   }
   Platform::TIniFile file(name);
   const TRaceIniRead read = ReadRaceIni(file, record);
-  if (read.PasswordInClear || read.PasswordCleaned) SealStoredPassword(name, file, record);
+  if (read.PasswordInClear || read.PasswordCleaned || read.PasswordRepeated) SealStoredPassword(name, file, record);
   if (read.PasswordCleaned) {
     LogMessage("%s",
                FormatLabel(lblCommonF[17],
@@ -69,8 +69,11 @@ bool LoadRaceFile(const std::string& path, RaceRecord& record) {
 }
 
 bool SaveRaceFile(const std::string& path, const RaceRecord& record) {
-  bool written = MakeOwnerOnlyFile(path);
-  if (written) {
+  // Written whole beside the file and renamed over it, the owner's alone: a
+  // stop never leaves an empty race file, which a start takes for a player
+  // of the game with no race.
+  bool written = false;
+  {
     Platform::TIniFile file(path);
     Platform::TIniFile::TBatch batch(file);
     written = WriteRaceIni(file, record);

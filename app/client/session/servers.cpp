@@ -134,6 +134,18 @@ void TIServer::ChangeOnline(int delta) {
   m_Info[275] = static_cast<uint8_t>(online);
 }
 
+bool TIServer::AdoptGameFolder() {
+  const uint32_t generation = Info().Generation;
+  if (!GamePath.IsBlank() || Deleted != 0 || generation == 0) return false;
+  char name[16];
+  std::snprintf(name, sizeof name, "/%X", generation);
+  const std::string folder = DataFolderPath() + name;
+  struct stat race {};
+  if (::stat((folder + "/PLAYER.INI").c_str(), &race) != 0 || !S_ISREG(race.st_mode) || race.st_size == 0) return false;
+  GamePath = folder.c_str();
+  return true;
+}
+
 void TIServer::AddRegistered() {
   TCriticalSection::TLock lock(ClientLock);
   if (m_Info[274] < m_Info[273]) ++m_Info[274];
@@ -253,6 +265,7 @@ bool TIServer::ReadSection(Platform::TIniFile& file, const char* section) {
     const std::string here = DataFolderPath() + "/" + (slash == std::string::npos ? named : named.substr(slash + 1));
     if (here != named && TFile::Exists((here + "/PLAYER.INI").c_str())) GamePath = here.c_str();
   }
+  AdoptGameFolder();
   if (!GamePath.IsBlank() && !TFile::Exists((std::string(GamePath.c_str()) + "/PLAYER.INI").c_str())) {
     // Without its race file the game needs the login repair, which writes the
     // file anew. The folder is kept while it is there: forgotten, it would

@@ -96,6 +96,12 @@ class TIServer {
   void ChangeOnline(int delta);
   // Adds 1 to the registered players while below MaxPlayers; under ClientLock.
   void AddRegistered();
+  // A registration writes the race file of its game folder before the list
+  // that names the folder: stopped between the two, the whole race file
+  // stands for the registration (the server holds the race). An entry that
+  // names no folder takes its game's when that holds one; true when it did.
+  // The game is known by the generation the entry was last told.
+  bool AdoptGameFolder();
   // The block the query's network client fills.
   uint8_t* InfoBlock() { return m_Info; }
 

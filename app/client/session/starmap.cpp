@@ -49,6 +49,31 @@ bool AddStarMapSelfPlayer(const RaceRecord& record) {
   return ModelParts() != nullptr && ModelParts()->AddSelfPlayer(record);
 }
 
+// Whether a star-map file reads whole as the build reads it (magic, version,
+// server parameters, technology catalogue, sector grid), touching nothing:
+// the server parameters are put back as they were.
+bool StarMapReads(const std::string& path) {
+  TFile file;
+  if (!file.Open(path.c_str(), fmRead | fmBinary)) return false;
+  uint8_t magic[4] = {};
+  uint16_t version = 0;
+  if (!file.Read(magic, 4) || std::memcmp(magic, kFileMagic, 4) != 0 || !file.ReadU16(version) ||
+      VersionA(version) != VersionA(DatabaseVersion) || VersionB(version) != VersionB(DatabaseVersion))
+    return false;
+  const TServerParamsState kept = KeepServerParams();
+  bool reads = LoadStarMapServerParams(file, version) && ServerParamsFitTheModel();
+  if (reads) {
+    const int64_t at = file.Tell();
+    const int64_t size = file.Size();
+    std::vector<uint8_t> body(at > 0 && size >= at ? static_cast<size_t>(size - at) : 0);
+    reads = at > 0 && size >= at && (body.empty() || file.Read(body.data(), static_cast<uint32_t>(body.size())));
+    TByteReader in(body.data(), body.size());
+    reads = reads && TTechnology::SectionReads(in) && TObjects::SectorsRead(in);
+  }
+  PutBackServerParams(kept);
+  return reads;
+}
+
 }  // namespace
 
 bool TUniverse::OnNewStarMap(TByteReader& in) {
@@ -73,6 +98,14 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
     LogMessage("%s", WriteFailureText(fresh.c_str(), error).c_str());
     if (GServer != nullptr) GServer->Status = FormatLabel(lblCommonF[4], "Cannot create the file %s", "XY");
     return false;
+  }
+  // A game in play is given up for a new map only once the map reads whole:
+  // one that came damaged is set aside, told once, and the game goes on as it
+  // was (its database, its store and its map file are kept).
+  if ((UniverseState & usLoaded) && ObjectDatabase != nullptr && !StarMapReads(fresh)) {
+    SetStarMapAside(fresh.c_str());
+    SetStatus(5);
+    return true;
   }
   const uint32_t previousMap = Registration.StarMapId;
   Registration.StarMapId = generation;
@@ -180,12 +213,17 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     mailFailed = true;
   }
   if (ok) ok = AddStarMapSelfPlayer(Registration);
+  bool saved = false;
   if (ok) {
     UniverseState = usLoaded;
     // The save below writes the interface settings too: read the player's
     // first, or a rebuild would put the defaults over them.
     LoadInterfaceSettings(GamePath.c_str());
-    ok = SaveDatabase() && LoadPlanetNames();
+    // A save that fails (a full or read-only disk) says nothing about the
+    // map: the model stays and waits unsaved, the failure has been told, and
+    // the save is tried again; the journal keeps what it was built from.
+    saved = SaveDatabase();
+    ok = LoadPlanetNames();
   }
   if (!ok && Technology != nullptr && Technology->PictureFailed()) {
     // A picture of the program is missing, not the files: they stay as they
@@ -198,8 +236,8 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
   }
   if (!ok) {
     // A map that does not build is set aside; the database (the last state
-    // that loads) stays. A store that does not open or a save that fails says
-    // nothing about the map.
+    // that loads) stays. A store that does not open says nothing about the
+    // map.
     const bool mapFailed = !mailFailed && (ObjectDatabase == nullptr || !(UniverseState & usLoaded));
     if (mapFailed) SetStarMapAside(path.c_str());
     CloseModel();
@@ -210,7 +248,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
   }
   NotifyMainForm(nkPlayers, pnList, 0);
   SessionHost().ResetMainView(1, freshLayout && !repair);
-  UniverseState |= usDatabaseClean;
+  if (saved) UniverseState |= usDatabaseClean;
   return true;
 }
 

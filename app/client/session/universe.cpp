@@ -80,6 +80,14 @@ void Guarded(Step step) {
 
 TCommandSink& SessionCommandSink() { return g_Sink; }
 
+namespace {
+int g_GameChanges = 0;
+}  // namespace
+
+TGameChange::TGameChange() { ++g_GameChanges; }
+TGameChange::~TGameChange() { --g_GameChanges; }
+bool GameChangeUnderWay() { return g_GameChanges > 0; }
+
 TString ServerDataFolder(uint32_t generation) {
   if (generation == 0) return "";
   char name[16];
@@ -144,6 +152,7 @@ uint32_t TUniverse::CheckStarMapFile() {
 }
 
 TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
+  const TGameChange opening;
   CommonStart(server);
   Registration = registration;
   GamePath = ServerDataFolder(server->Info().Generation);
@@ -160,6 +169,7 @@ TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
 }
 
 TUniverse::TUniverse(TIServer* server, bool connect) {
+  const TGameChange opening;
   CommonStart(server);
   GamePath = server->GamePath;
   Registration.Clear();
@@ -176,6 +186,7 @@ TUniverse::TUniverse(TIServer* server, bool connect) {
 }
 
 TUniverse::~TUniverse() {
+  const TGameChange closing;
   SessionHost().SessionClosed();
   UniverseState |= usClosing;
   delete GServer;

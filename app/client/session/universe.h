@@ -58,6 +58,35 @@ struct TViewMark {
 };
 constexpr int kViewMarkCount = 6;
 
+// An edit the player makes that the server never sends back, by where it is
+// kept: the game's database (a note on an object, a task or production-queue
+// template, a player's colour or mark, a marker kept locally, a fleet's name,
+// a map filter's choice of designs or races), or the game's interface
+// settings beside it (the selected object, the view bookmarks, the map's
+// filter modes), which cost a small file instead of the whole database.
+enum class TPlayerEdit : uint8_t { Game, View };
+
+// Every such edit goes through here as it is made, and is on disk before it
+// returns: a kill of the process right after loses nothing. While the session
+// is in the middle of a step that a save must not cut into (a server message
+// being applied, a game being opened or closed, a smooth move of the view),
+// a database edit is saved by the next pass of the idle loop (SaveOwed).
+void KeepPlayerEdit(TPlayerEdit edit);
+
+// True while a game session is being opened (its load, with every box the
+// load shows and the loop that box runs) or closed: no other game may be
+// opened or closed meanwhile, since the one under way is still on the stack.
+bool GameChangeUnderWay();
+
+// Counts a game's opening or closing while it lives (see GameChangeUnderWay).
+class TGameChange {
+ public:
+  TGameChange();
+  ~TGameChange();
+  TGameChange(const TGameChange&) = delete;
+  TGameChange& operator=(const TGameChange&) = delete;
+};
+
 class TUniverse : public TMapSession {
  public:
   // Registers a new race at the entry's server: starts a login session of kind 2.
@@ -105,8 +134,21 @@ class TUniverse : public TMapSession {
   void RollDailyStatistics();
   void ApplyLanguageChange();
 
-  // The local database (database.cpp).
+  // The local database (database.cpp). A save that fails leaves the model as
+  // it is and unsaved: it is reported once and tried again (SaveOwed).
   bool SaveDatabase();
+  // A player's edit (KeepPlayerEdit).
+  void KeepPlayerEdit(TPlayerEdit edit);
+  // A save is owed now: a database edit waits for one, or the last save
+  // failed kSaveRetryMs or more ago. The idle loop asks every second.
+  bool SaveOwed() const;
+  static constexpr uint32_t kSaveRetryMs = 30000;
+  // The interface settings with the view state (the selected object and the
+  // bookmarks, section [View] of "INTERF.INI"); false when not written.
+  bool SaveViewState();
+  // Puts the view state of "INTERF.INI" over the one the database held: the
+  // file is written at every change and every save, so it is never older.
+  void LoadViewState();
   bool LoadDatabase(bool connect);
   bool LoadPlanetNames();
 
@@ -167,7 +209,14 @@ class TUniverse : public TMapSession {
   // the server begins one).
   bool m_RefreshAtLogin = false;
   bool m_SaveFailureReported = false;
+  // A database edit of the player's waits for the save (KeepPlayerEdit).
+  bool m_EditWaiting = false;
+  // The last save failed, at this tick (SaveOwed).
+  bool m_SaveFailed = false;
+  uint32_t m_SaveFailedTick = 0;
   TNetIStream m_Received;
+  // Where the loaded database says its received journal starts.
+  TJournalPos m_SavedJournalStart;
   uint32_t m_Traffic[15] = {};
   uint32_t m_LastDayTraffic[15] = {};
   uint32_t m_AverageTraffic[15] = {};

@@ -37,6 +37,10 @@ uint64_t FileStepCount() { return g_Steps; }
 
 bool FileStep() {
   const uint64_t step = ++g_Steps;
+  if (g_Fault == TFileFault::FailOn && step >= g_ArmedStep) {
+    errno = ENOSPC;
+    return false;
+  }
   if (g_Fault == TFileFault::None || step != g_ArmedStep) return true;
   if (g_Fault == TFileFault::End) ::_exit(kFileFaultExitCode);
   errno = ENOSPC;
@@ -89,7 +93,11 @@ TAtomicFile::TAtomicFile(std::string path) : m_Path(std::move(path)), m_Fresh(m_
     Fail();
     return;
   }
-  m_Fd = ::open(m_Fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A new file of our own, never one that a link or an earlier file there
+  // points the write at. One left by a crash is stale: it goes first.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  m_Fd = ::open(m_Fresh.c_str(), kFlags, 0600);
+  if (m_Fd < 0 && errno == EEXIST && ::unlink(m_Fresh.c_str()) == 0) m_Fd = ::open(m_Fresh.c_str(), kFlags, 0600);
   if (m_Fd < 0) Fail();
 }
 
@@ -166,16 +174,36 @@ int g_LockFd = -1;
 std::string g_LockedFolder;
 }  // namespace
 
-bool LockFolder(const std::string& folder) {
+bool LockFolder(const std::string& folder, TLockRefusal* why) {
+  if (why != nullptr) *why = TLockRefusal::None;
   if (g_LockFd >= 0 && g_LockedFolder == folder) return true;
   UnlockFolder();
   const std::string path = folder + "/ORVANE.LCK";
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  // A folder where no lock can be made (read-only) is used by nobody's writes.
-  if (fd < 0) return true;
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    ::close(fd);
+  auto refuse = [why](TLockRefusal refusal) {
+    if (why != nullptr) *why = refusal;
     return false;
+  };
+  // Never through a link (it could make a file anywhere), and never waiting
+  // on a pipe put there.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    const int error = errno;
+    // Where nobody can write, no second client can spoil the files either.
+    struct stat entry {};
+    const bool plainOrNone = ::lstat(path.c_str(), &entry) != 0 || S_ISREG(entry.st_mode);
+    const bool readOnly = error == EROFS || (error == EACCES && ::access(folder.c_str(), W_OK) != 0);
+    if (readOnly && plainOrNone) return true;
+    return refuse(TLockRefusal::Unusable);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return refuse(TLockRefusal::Unusable);
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return refuse(busy ? TLockRefusal::Busy : TLockRefusal::Unusable);
   }
   g_LockFd = fd;
   g_LockedFolder = folder;

@@ -2,7 +2,8 @@
 // takes, with a seam the crash tests stop them at.
 //
 // WriteFileAtomic writes the new content into a temporary file beside the
-// target ("<name>.tmp", created 0600), pushes it to the disk, renames it over
+// target ("<name>.tmp", created 0600 as a new file, never through a link; one
+// a crash left there goes first), pushes it to the disk, renames it over
 // the target and pushes the folder: whoever reads the target, during the write
 // or after a crash at any moment, finds the old content whole or the new one
 // whole, never a file cut short or empty.
@@ -24,9 +25,10 @@ namespace Platform {
 
 // What the Nth step does once armed.
 enum class TFileFault : uint8_t {
-  None,  // nothing: the steps are only counted
-  Fail,  // the step fails with ENOSPC, once
-  End,   // the process ends at once with kFileFaultExitCode, as killed
+  None,    // nothing: the steps are only counted
+  Fail,    // the step fails with ENOSPC, once
+  FailOn,  // that step and every later one fail with ENOSPC, as a disk that stays full
+  End,     // the process ends at once with kFileFaultExitCode, as killed
 };
 inline constexpr int kFileFaultExitCode = 86;
 
@@ -82,9 +84,15 @@ std::string FolderOf(const std::string& path);
 
 // Holds the folder for this process: an advisory lock on "<folder>/ORVANE.LCK"
 // that the system drops with the process, so a crash leaves no stale lock.
-// False when another process holds it. The same folder again answers true; a
-// lock on another folder is dropped first.
-bool LockFolder(const std::string& folder);
+// The same folder again answers true; a lock on another folder is dropped
+// first. It fails closed: false when another process holds the lock, and
+// when no lock can be had in a folder that can be written (ORVANE.LCK a
+// folder, a link or anything but a plain file, or a file this user cannot
+// open); only a folder nobody can write in (a read-only file system, or a
+// folder without write permission) is used without a lock. The lock file is
+// never followed through a link. why, when given, tells which refusal it was.
+enum class TLockRefusal : uint8_t { None, Busy, Unusable };
+bool LockFolder(const std::string& folder, TLockRefusal* why = nullptr);
 void UnlockFolder();
 
 // What a failed write's errno means to the player: 1 disk full, 2 read-only

@@ -1,16 +1,23 @@
 #include "platform/kernel/folders.h"
 
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <system_error>
 
+#include "platform/kernel/filewrite.h"
 #include "platform/kernel/report.h"
 
 // The shared folder of an installed program, relative to the folder of its
@@ -79,17 +86,77 @@ void Link(const fs::path& target, const fs::path& link) {
   if (ec) Report("Error: cannot link %s to %s (%s)", link.c_str(), target.c_str(), ec.message().c_str());
 }
 
-// A copy of a shipped file the program rewrites, made once.
-void CopyOnce(const fs::path& source, const fs::path& copy) {
+bool ReadWhole(const fs::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+// A copy of a file the program rewrites, made once. It is written beside the
+// copy and renamed into place (the one atomic write, 0600: the player's to
+// rewrite even where the shipped file is read-only), so a stop part-way
+// leaves no copy, which the next start makes again, never one cut short that
+// would stand for good. adapt, when given, turns the content first.
+void CopyOnce(const fs::path& source, const fs::path& copy,
+              const std::function<std::string(const std::string&)>& adapt = {}) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(copy, ec))) return;
-  fs::copy_file(source, copy, ec);
-  if (ec) {
-    Report("Error: cannot copy %s to %s (%s)", source.c_str(), copy.c_str(), ec.message().c_str());
-    return;
+  std::string bytes;
+  int error = 0;
+  if (!ReadWhole(source, bytes)) error = errno != 0 ? errno : EIO;
+  else if (!WriteFileAtomic(copy.string(), adapt ? adapt(bytes) : bytes, &error)) error = error != 0 ? error : EIO;
+  if (error != 0) Report("Error: cannot copy %s to %s (%s)", source.c_str(), copy.c_str(), std::strerror(error));
+}
+
+// The settings a client wrote while the program folder was its user folder
+// (their RootPath names that folder), with every path into the program folder
+// turned into the same path in the user folder, which mirrors it. A shipped or
+// foreign file answers empty: it is not the player's.
+std::string CarriedSettings(const std::string& bytes, const std::string& program, const std::string& user) {
+  const auto under = [&](const std::string& value) {
+    return value == program || (value.size() > program.size() && value.compare(0, program.size(), program) == 0 &&
+                                value[program.size()] == '/');
+  };
+  std::string out;
+  bool ours = false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    size_t end = bytes.find('\n', at);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(at, end - at);
+    const bool cr = !line.empty() && line.back() == '\r';
+    if (cr) line.pop_back();
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos && line[0] != ';' && line[0] != '[') {
+      std::string key = line.substr(0, equals);
+      while (!key.empty() && key.back() == ' ') key.pop_back();
+      std::string value = line.substr(equals + 1);
+      while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+      while (!value.empty() && value.back() == ' ') value.pop_back();
+      if (under(value)) {
+        if (key.size() == 8 && strncasecmp(key.c_str(), "RootPath", 8) == 0 && value == program) ours = true;
+        line = line.substr(0, equals + 1) + user + value.substr(program.size());
+      }
+    }
+    out += line;
+    if (cr) out += '\r';
+    if (end < bytes.size()) out += '\n';
+    at = end + 1;
   }
-  // A shipped file is read-only; the player's copy is his to rewrite.
-  fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, ec);
+  return ours ? out : std::string();
+}
+
+// Pushes every file of a copied folder to the disk before it is renamed into
+// place, so that the rename never names files a power loss leaves empty.
+void SyncTree(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_regular_file(typeError)) SyncFile(it->path().string());
+    else if (it->is_directory(typeError)) SyncFolder(it->path().string());
+  }
+  SyncFolder(folder.string());
 }
 
 bool SameName(const std::string& name, const char* wanted) {
@@ -151,7 +218,18 @@ bool PrepareUserFolder(const std::string& programFolder, const std::string& user
     return false;
   for (fs::directory_iterator it(program, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (SameName(name, "TEXT") || SameName(name, "DATA") || SameName(name, "STARTUP.INI")) continue;
+    if (SameName(name, "STARTUP.INI")) {
+      // The player's settings (language, autosave, skin, ...) come along with
+      // the games, once; a shipped file is not the player's and stays.
+      std::string bytes;
+      std::error_code typeError;
+      if (it->is_regular_file(typeError) && ReadWhole(it->path(), bytes) &&
+          !CarriedSettings(bytes, programFolder, userFolder).empty())
+        CopyOnce(it->path(), user / name,
+                 [&](const std::string& b) { return CarriedSettings(b, programFolder, userFolder); });
+      continue;
+    }
+    if (SameName(name, "TEXT") || SameName(name, "DATA")) continue;
     Link(it->path(), user / name);
   }
   for (fs::directory_iterator it(program / "TEXT", ec), end; !ec && it != end; it.increment(ec)) {
@@ -172,8 +250,11 @@ bool PrepareUserFolder(const std::string& programFolder, const std::string& user
       std::error_code copyError;
       fs::remove_all(partial, copyError);
       fs::copy(it->path(), partial, fs::copy_options::recursive | fs::copy_options::copy_symlinks, copyError);
-      if (!copyError) fs::rename(partial, target, copyError);
+      if (!copyError) SyncTree(partial);
+      if (!copyError && !RenameFile(partial.string(), target.string()))
+        copyError = std::error_code(errno, std::generic_category());
       if (copyError) fs::remove_all(partial, copyError);
+      else SyncFolder((user / "DATA").string());
     }
   }
   return true;

@@ -254,6 +254,22 @@ TEST_F(Database, PlanetNamesPastTheEndOfTheFileAreEmpty) {
   EXPECT_STREQ(PlanetNames[4].c_str(), "");
 }
 
+// Line n names planet n however long a line is: an overlong name is cut,
+// and the names after it stay with their planets.
+TEST_F(Database, AnOverlongPlanetNameIsCutAndTheNextLineNamesTheNextPlanet) {
+  const std::string text = "First\n" + std::string(600, 'L') + "\r\nThird\n" + std::string(1100, 'M') + "\nFifth\n";
+  WriteFileBytes(root.root.Path() + "/TEXT/PLANET.TXT", std::vector<uint8_t>(text.begin(), text.end()));
+  galaxy.planetCount = 5;
+  WriteStarMap();
+  OpenGame();
+  ASSERT_EQ(PlanetNames.size(), 5u);
+  EXPECT_STREQ(PlanetNames[0].c_str(), "First");
+  EXPECT_EQ(std::string(PlanetNames[1].c_str()), std::string(511, 'L'));
+  EXPECT_STREQ(PlanetNames[2].c_str(), "Third");
+  EXPECT_EQ(std::string(PlanetNames[3].c_str()), std::string(511, 'M'));
+  EXPECT_STREQ(PlanetNames[4].c_str(), "Fifth");
+}
+
 TEST_F(Database, TheShippedPlanetNamesCoverALargeGalaxy) {
   const std::vector<uint8_t> file = ReadFileBytes(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/PLANET.TXT");
   size_t lines = 0;

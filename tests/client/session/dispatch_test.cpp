@@ -1,13 +1,17 @@
 // The update step's drain, the dispatcher and the session's small services.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/calendar.h"
 #include "client/model/world/base/object.h"
 #include "client/session/dispatch.h"
 #include "client/session/gamefixture.h"
+#include "client/session/gserver.h"
 #include "platform/ini/inifile.h"
+#include "support/wait.h"
 
 namespace SessionTest {
 namespace {
@@ -15,6 +19,8 @@ namespace {
 using TestSupport::Block;
 using TestSupport::DebrisFullInfo;
 using TestSupport::ModelTimerMessage;
+using TestSupport::PollUntil;
+using TestSupport::ScriptServer;
 
 class Dispatch : public GameFixture {};
 
@@ -113,7 +119,8 @@ TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
   Universe->ProcessUniverse();
   EXPECT_EQ(ServerParams.ModelTime, before);
   ASSERT_EQ(reports.All().size(), 1u);
-  EXPECT_EQ(reports.All()[0], "Common14");  // the trace goes to the log only
+  // The text, and under it the trace of the message that failed.
+  EXPECT_EQ(reports.All()[0], "Common14\n[nSvr2ClnType::ModelTimer]");
   EXPECT_EQ(entry->NeedRepair, 1);
   // The rest of the block went with it; the next block waits for the next pass.
   EXPECT_EQ(Unread(), 1u);
@@ -258,6 +265,43 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
   EXPECT_EQ(std::vector<uint8_t>(block->m_pData, block->m_pData + block->m_Size),
             (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
   CurrentLanguage = 0;
+}
+
+// A message that takes its time, as a large one does: it is read on only once
+// the login has been answered and the server's first new block is queued.
+int s_SlowMessages = 0;
+bool SlowHandler(TByteReader& in) {
+  ++s_SlowMessages;
+  PollUntil([] { return GServer->RequestState() == TCursor::rsDone && !Universe->Received().IsEmpty(); });
+  uint8_t byte = 0;
+  return in.U8(byte);
+}
+
+// Blocks left from before a stop wait in the stream when the player logs in.
+// An answer that restarts the stream frees them on the network thread: none
+// may be in this thread's hands then, and none is consumed from the new ones.
+TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
+  OpenGame();
+  UniverseState |= usLoaded;
+  ServerParams.ModelTime = 5000;
+  const PlayerMessageParts parts(&SlowHandler);
+  s_SlowMessages = 0;
+  ASSERT_TRUE(Universe->Connect());
+  Feed(Block({{6, 1}, {6, 2}}));
+  std::thread serverSide([this] {
+    // Earlier than the saved game: the server sends everything again.
+    if (server.Accept() && server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 4000, 0)))
+      server.SendBlock(Block({{0}, ModelTimerMessage(4100, 1000)}), 1);
+  });
+  const bool caughtUp = PollUntil([] {
+    Universe->ProcessUniverse();
+    return ServerParams.ModelTime == 4100;
+  });
+  serverSide.join();
+  ASSERT_TRUE(caughtUp);
+  EXPECT_EQ(s_SlowMessages, 0);  // they went with the restart, unread
+  EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
+  EXPECT_TRUE(Universe->Received().IsEmpty());
 }
 
 }  // namespace

@@ -198,6 +198,36 @@ TEST_F(RaceFile, AClearOrUncleanPasswordIsSealedInPlaceAndTheFileClosedToOthers)
   Game::lblCommonF[17] = "";
 }
 
+// A file with the password twice: the first is the password, and the load
+// leaves one sealed value and no other, so a second load changes nothing.
+TEST_F(RaceFile, APasswordGivenTwiceIsSealedOnceAndTheOtherDropped) {
+  const struct {
+    const char* what;
+    std::string first, second;
+  } cases[] = {
+      {"both in clear", "ABC123", "XYZ789"},
+      {"the first sealed", "$P1$sealed:321CBA", "XYZ789"},
+      {"the second sealed", "ABC123", "$P1$sealed:987ZYX"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = root.Data() + "/Twice.urc";
+    ASSERT_TRUE(TestSupport::WriteFileBytes(
+        path, "[Step1]\nPassword=" + c.first + "\nLognName=PILOT\nPassword=" + c.second + "\nEmblem=3\n"));
+    RaceRecord r;
+    ASSERT_TRUE(Game::LoadRaceFile(path, r)) << c.what;
+    EXPECT_STREQ(r.Password, "ABC123") << c.what;
+    const std::string text = TestSupport::ReadFileBytes(path);
+    EXPECT_EQ(text.find("Password="), text.rfind("Password=")) << c.what << ": " << text;
+    EXPECT_NE(text.find("Password=$P1$sealed:321CBA\n"), std::string::npos) << c.what << ": " << text;
+    EXPECT_EQ(text.find("XYZ789"), std::string::npos) << c.what << ": " << text;
+    EXPECT_NE(text.find("LognName=PILOT"), std::string::npos) << c.what << ": the rest stays";
+    RaceRecord again;
+    ASSERT_TRUE(Game::LoadRaceFile(path, again));
+    EXPECT_TRUE(again == r) << c.what;
+    EXPECT_EQ(TestSupport::ReadFileBytes(path), text) << c.what;
+  }
+}
+
 TEST_F(RaceFile, AFileThatCannotBeWrittenIsReportedAndAnswersFalse) {
   RaceRecord r;
   std::strcpy(r.RaceName, "Lost");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "client/foundation/config/settings.h"
 #include "platform/ini/inifile.h"
@@ -100,6 +101,34 @@ TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
     // The other entry is never touched.
     Platform::TIniFile list(root.File("DATA/SERVERS.INI"));
     EXPECT_EQ(list.ReadString("Server0", "NeedRepair", "<none>"), "<none>");
+  }
+}
+
+// The journals' side files go with their caches: a save's new files waiting
+// for their rename would otherwise come back as the deleted cache, or pair a
+// database restored from its backup with the newer database's journal.
+TEST_F(ClearServerFilesTest, TheJournalsSideFilesGoWithTheirCaches) {
+  const char* side[] = {"CACHE.IN.NEW", "CACHE.POS", "CACHE.POS.NEW", "SEND.JNL", "SENT.POS"};
+  const struct {
+    uint16_t flags;
+    std::vector<std::string> left;
+  } cases[] = {
+      {1, {"SEND.JNL", "SENT.POS"}},
+      {2, {"SEND.JNL", "SENT.POS"}},
+      {4, {"CACHE.IN.NEW", "CACHE.POS", "CACHE.POS.NEW"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("flags " + std::to_string(c.flags));
+    fs::remove_all(game);
+    fs::create_directories(game);
+    WriteList(game);
+    Put("CACHE.IN CACHE.OUT ORVANE.DAT ORVANE.DTB");
+    for (const char* name : side) WriteFileBytes(game + "/" + name, name);
+    ClearServerFiles(c.flags);
+    std::vector<std::string> left;
+    for (const char* name : side)
+      if (fs::exists(game + "/" + name)) left.push_back(name);
+    EXPECT_EQ(left, c.left);
   }
 }
 

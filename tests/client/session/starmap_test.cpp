@@ -61,7 +61,7 @@ TEST_F(StarMap, AnEmptyMapIsDeletedAndFailsTheMessage) {
   EXPECT_FALSE(fs::exists(StarMapPath()));
   EXPECT_FALSE(UniverseState & usLoaded);
   ASSERT_FALSE(reports.All().empty());
-  EXPECT_EQ(reports.All().back(), "Common14");  // the trace goes to the log only
+  EXPECT_EQ(reports.All().back(), "Common14\n[nSvr2ClnType::NewStarMap]");
 }
 
 TEST_F(StarMap, AMapCutShortIsDeleted) {
@@ -130,7 +130,17 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   std::vector<uint8_t> damaged = galaxy.StarMapFile();
   for (size_t i = damaged.size() / 2; i < damaged.size(); ++i) damaged[i] = 0xEE;
   Feed(NewStarMapMessage(damaged));
+  reports.Clear();
   Universe->ProcessUniverse();
+  // The game in play stays open, with one word on the map set aside, and
+  // takes the messages after it.
+  EXPECT_TRUE(UniverseState & usLoaded);
+  ASSERT_NE(ObjectDatabase, nullptr);
+  EXPECT_EQ(reports.All().size(), 1u) << testing::PrintToString(reports.All());
+  const uint32_t objects = ObjectCount();
+  Feed(TestSupport::DebrisFullInfo(galaxy, 2, 77, 1500, 1500));
+  Universe->ProcessUniverse();
+  EXPECT_EQ(ObjectCount(), objects + 1);
   EXPECT_EQ(ReadFileBytes(StarMapPath()), map);
   EXPECT_EQ(ReadFileBytes(StarMapPath() + kStarMapNewSuffix + kStarMapRejectedSuffix), damaged);
   EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), database);
@@ -226,6 +236,76 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
   }
   std::printf("[ figures ] star map: %zu kills over %llu steps\n", TestSupport::SweepSteps(steps, kSweepSteps).size(),
               static_cast<unsigned long long>(steps));
+}
+
+// A save that failed (a full disk) while a new map was built closed the
+// model: every later server message was refused while the box said that
+// nothing was lost. The model now stays, unsaved; the failure is told once,
+// and the save is owed until one succeeds.
+TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
+  OpenGame();
+  ASSERT_TRUE(Universe->SaveDatabase());
+  TestSupport::Galaxy next = galaxy;
+  next.planetCount = galaxy.planetCount + 3;
+  const std::vector<uint8_t> message = NewStarMapMessage(next.StarMapFile());
+  const uint64_t steps = TestSupport::StepsOf([&] {
+    Feed(message);
+    Universe->ProcessUniverse();
+  });
+  const uint32_t built = ObjectCount();
+  int saveFailures = 0;
+  for (uint64_t n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("step " + std::to_string(n) + " of " + std::to_string(steps) + " fails");
+    Crash();
+    new TUniverse(entry, false);
+    ASSERT_TRUE(UniverseState & usLoaded);
+    reports.Clear();
+    Platform::ArmFileFault(n, Platform::TFileFault::Fail);
+    Feed(message);
+    Universe->ProcessUniverse();
+    Platform::ArmFileFault(0, Platform::TFileFault::None);
+    // Built from the new map: the model is there whatever the save did.
+    if (ReadFileBytes(StarMapPath()) != next.StarMapFile()) continue;
+    ASSERT_TRUE(UniverseState & usLoaded);
+    ASSERT_NE(ObjectDatabase, nullptr);
+    EXPECT_EQ(ObjectCount(), built);
+    if (UniverseState & usDatabaseClean) continue;
+    ++saveFailures;
+    int told = 0;
+    for (const std::string& text : reports.All()) told += text.find("Cannot write") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1);
+    // Tried again, the save keeps the new game.
+    ASSERT_TRUE(Universe->SaveDatabase());
+    EXPECT_FALSE(Universe->SaveOwed());
+    Crash();
+    reports.Clear();
+    new TUniverse(entry, false);
+    ASSERT_TRUE(UniverseState & usLoaded);
+    EXPECT_EQ(ObjectCount(), built);
+    EXPECT_EQ(Universe->Registration.StarMapId, galaxy.generation);
+    EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
+  }
+  EXPECT_GT(saveFailures, 0);
+}
+
+// A session whose received journal has no place yet (a load cut short by a
+// box, a session deleted before its login) wrote its journal's files into
+// whatever folder the process ran in. Such a save now writes nothing.
+TEST_F(StarMap, ASaveRefusesAJournalWithoutAPlace) {
+  WriteStarMap();
+  new TUniverse(entry, true);
+  ASSERT_FALSE(UniverseState & usLoaded);
+  ASSERT_TRUE(Universe->Received().Path().IsBlank());
+  const fs::path here = fs::current_path();
+  const char* const names[] = {".NEW", "CACHE.POS", "CACHE.POS.NEW", "ORVANE.NEW"};
+  for (const char* name : names) fs::remove(here / name);
+  ASSERT_TRUE(Universe->LoadStarMap(false));
+  EXPECT_TRUE(UniverseState & usLoaded);
+  EXPECT_FALSE(Universe->SaveDatabase());
+  for (const char* name : names) {
+    EXPECT_FALSE(fs::exists(here / name)) << name;
+    fs::remove(here / name);
+  }
 }
 
 }  // namespace

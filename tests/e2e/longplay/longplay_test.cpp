@@ -80,6 +80,7 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "e2e/playerinput.h"
+#include "platform/ui/updown.h"
 #include "support/childrun.h"
 #include "support/commandrecorder.h"
 #include "support/demo/demoentry.h"

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/filefaults.h"
@@ -78,6 +79,57 @@ TEST(FileWrite, NewFilesArePrivateAndReasonsAreNamed) {
   EXPECT_EQ(Platform::WriteErrorKind(EIO), 0);
   EXPECT_EQ(Platform::FolderOf("/a/b/C.INI"), "/a/b");
   EXPECT_EQ(Platform::FolderOf("C.INI"), ".");
+}
+
+// The temporary file is a new file of the writer's own: a link left in its
+// place is not written through (its target stays as it was), and a stale
+// temporary file of a crash does not stop the write.
+TEST(FileWrite, TheTemporaryFileIsNeverOneThatWasThere) {
+  TempDir dir;
+  const std::string path = dir.File("X.DAT");
+  const std::string outside = dir.File("OUTSIDE");
+  ASSERT_TRUE(WriteFileBytes(outside, "keep"));
+  std::filesystem::create_symlink(outside, path + ".tmp");
+  ASSERT_TRUE(Platform::WriteFileAtomic(path, std::string("new")));
+  EXPECT_EQ(ReadFileBytes(outside), "keep");
+  EXPECT_EQ(ReadFileBytes(path), "new");
+  ASSERT_TRUE(WriteFileBytes(path + ".tmp", "stale content, longer than the new"));
+  ASSERT_TRUE(Platform::WriteFileAtomic(path, std::string("newer")));
+  EXPECT_EQ(ReadFileBytes(path), "newer");
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+// The folder lock fails closed: a lock file that is a folder, a link (dangling
+// or not) or anything but a plain file refuses the folder, and a link's target
+// is never made; another process's lock is told apart.
+TEST(FileWrite, TheFolderLockFailsClosed) {
+  const struct {
+    const char* name;
+    std::function<void(const std::string& folder)> lay;
+  } cases[] = {
+      {"a folder", [](const std::string& f) { std::filesystem::create_directory(f + "/ORVANE.LCK"); }},
+      {"a dangling link",
+       [](const std::string& f) { std::filesystem::create_symlink(f + "/made", f + "/ORVANE.LCK"); }},
+      {"a link to a file",
+       [](const std::string& f) {
+         WriteFileBytes(f + "/other", "");
+         std::filesystem::create_symlink(f + "/other", f + "/ORVANE.LCK");
+       }},
+      {"a pipe", [](const std::string& f) { ::mkfifo((f + "/ORVANE.LCK").c_str(), 0600); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.lay(dir.Path());
+    Platform::TLockRefusal why = Platform::TLockRefusal::None;
+    EXPECT_FALSE(Platform::LockFolder(dir.Path(), &why));
+    EXPECT_EQ(why, Platform::TLockRefusal::Unusable);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("made")));
+  }
+  TempDir dir;
+  EXPECT_TRUE(Platform::LockFolder(dir.Path()));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("ORVANE.LCK")));
+  Platform::UnlockFolder();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/filefaults.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 
@@ -220,6 +221,51 @@ TEST_F(PrepareUserFolderTest, TheGameFoldersComeAlongOnce) {
   WriteFileBytes(user + "/DATA/1F/ORVANE.DAT", "played on");
   ASSERT_TRUE(Platform::PrepareUserFolder(program, user));
   EXPECT_EQ(ReadFileBytes(user + "/DATA/1F/ORVANE.DAT"), "played on");
+}
+
+}  // namespace
+
+namespace {
+
+// Cases: the server list was copied straight onto its place and never again,
+// so a stop inside the copy left it empty for good (the game could no longer
+// be reached); the player's settings stayed behind (the language was asked
+// again, AutoSave reset). Stopped at any file step, the next start finishes
+// the move: every file whole, the settings pointing into the user folder.
+TEST_F(PrepareUserFolderTest, AMoveStoppedAtAnyStepIsFinishedByTheNextStart) {
+  fs::create_directories(program + "/DATA/1F");
+  WriteFileBytes(program + "/DATA/SERVERS.INI", "[Head]\nServers=1\n");
+  WriteFileBytes(program + "/DATA/1F/PLAYER.INI", "race");
+  WriteFileBytes(program + "/DATA/1F/ORVANE.DAT", "database");
+  WriteFileBytes(program + "/STARTUP.INI", "[Public]\r\nRootPath=" + program + "\r\nLangPath=" + program +
+                                               "/TEXT/RUS\r\nLastRace=" + program +
+                                               "/DATA/RACE2.DRC\r\nAutoSave=3\r\nNote=" + program + "x\r\n");
+  const std::string carried = "[Public]\r\nRootPath=" + user + "\r\nLangPath=" + user +
+                              "/TEXT/RUS\r\nLastRace=" + user + "/DATA/RACE2.DRC\r\nAutoSave=3\r\nNote=" + program +
+                              "x\r\n";
+  const auto moved = [&] {
+    EXPECT_EQ(ReadFileBytes(user + "/DATA/SERVERS.INI"), "[Head]\nServers=1\n");
+    EXPECT_EQ(ReadFileBytes(user + "/STARTUP.INI"), carried);
+    EXPECT_EQ(ReadFileBytes(user + "/DATA/1F/PLAYER.INI"), "race");
+    EXPECT_EQ(ReadFileBytes(user + "/DATA/1F/ORVANE.DAT"), "database");
+    EXPECT_EQ(ReadFileBytes(user + "/DATA/RACE1.DRC"), "race 1");
+    EXPECT_EQ(ReadFileBytes(user + "/TEXT/LANGUAGE.INI"), "languages");
+    EXPECT_FALSE(fs::exists(user + "/DATA/1F.tmp"));
+  };
+  const uint64_t steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Platform::PrepareUserFolder(program, user)); });
+  moved();
+  ASSERT_GE(steps, 6u);
+  for (uint64_t n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("stopped at step " + std::to_string(n) + " of " + std::to_string(steps));
+    fs::remove_all(temp.File("home"));
+    EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] { Platform::PrepareUserFolder(program, user); }));
+    ASSERT_TRUE(Platform::PrepareUserFolder(program, user));
+    moved();
+  }
+  // The player's settings are his from then on.
+  WriteFileBytes(user + "/STARTUP.INI", "[Public]\nAutoSave=0\n");
+  ASSERT_TRUE(Platform::PrepareUserFolder(program, user));
+  EXPECT_EQ(ReadFileBytes(user + "/STARTUP.INI"), "[Public]\nAutoSave=0\n");
 }
 
 }  // namespace

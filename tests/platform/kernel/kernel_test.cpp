@@ -21,6 +21,15 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define ORVANE_KERNEL_TEST_SANITIZED 1
 #endif
+// ThreadSanitizer's allocator, too, keeps freed memory in its own way.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVANE_KERNEL_TEST_OWN_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__) || defined(ORVANE_KERNEL_TEST_SANITIZED)
+#define ORVANE_KERNEL_TEST_OWN_ALLOCATOR 1
+#endif
 #ifdef ORVANE_KERNEL_TEST_SANITIZED
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -51,7 +60,7 @@ long MinorFaults() {
 }
 
 TEST(KeepFreedMemory, ALargeBlockReleasedIsReusedWithoutTheSystemMappingItAgain) {
-#ifdef ORVANE_KERNEL_TEST_SANITIZED
+#ifdef ORVANE_KERNEL_TEST_OWN_ALLOCATOR
   GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
 #else
   Platform::KeepFreedMemory();

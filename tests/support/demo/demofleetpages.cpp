@@ -221,7 +221,8 @@ bool DemoServer::AnswerFleetPages(const Bytes& block, std::string& what, Bytes& 
     const uint16_t limit = in.Get<uint16_t>();
     if (!in.Ok() || count != 1 || op != 13 || in.Remaining() != 0) return false;
     // The planet's full record as the galaxy reported it, with the new limit.
-    for (const Bytes& m : m_Galaxy.PlanetMessages()) {
+    const Game::RaceRecord race = RaceOf(m_Login);
+    for (const Bytes& m : m_Galaxy.PlanetMessages(&race)) {
       Game::TByteReader r(m);
       const uint8_t t = r.Get<uint8_t>();
       r.Get<uint32_t>();

@@ -45,8 +45,9 @@ bool DemoServer::AnswerMapTools(const Bytes& block, std::string& what, Bytes& an
     return true;
   }
   std::vector<Bytes> blocks;
+  const Game::RaceRecord race = RaceOf(m_Login);
   if (kinds & (kOwnPlanets | kAlienPlanets))
-    for (Bytes& b : m_Galaxy.PlanetMessages()) blocks.push_back(std::move(b));
+    for (Bytes& b : m_Galaxy.PlanetMessages(&race)) blocks.push_back(std::move(b));
   for (Bytes& b : m_Galaxy.ObjectMessages(m_ModelTime))
     if (Asked(b, kinds)) blocks.push_back(std::move(b));
   blocks.push_back(Message().U8(kPlayerMessage).U8(kMapRefreshDone).Take());

@@ -122,49 +122,55 @@ uint8_t NewId(const DemoServer::Route& r) {
 
 }  // namespace
 
+std::map<uint32_t, DemoServer::Route> DemoServer::GalaxyRoutes() const {
+  std::map<uint32_t, Route> routes;
+  for (const Bytes& message : m_Galaxy.ObjectMessages()) {
+    Game::TByteReader in(message);
+    const uint8_t kind = in.Get<uint8_t>();
+    const uint32_t word = in.Get<uint32_t>(), id = in.Get<uint32_t>();
+    const uint8_t code = in.Get<uint8_t>();
+    if (!in.Ok() || kind != mtObject || code != kFullInfo || (word & 0x0F) != kFleetType ||
+        ((word >> 4) & 0xFF) != DemoGalaxy::SelfNumber)
+      continue;
+    Route r;
+    r.word = word;
+    r.x = in.Get<int32_t>();
+    r.y = in.Get<int32_t>();
+    in.Skip(3);  // lead group, heading
+    r.fuel = in.Get<int32_t>();
+    for (int32_t& c : r.cargo) c = in.Get<int32_t>();
+    const uint8_t groups = in.Get<uint8_t>();
+    for (uint8_t g = 0; g < groups && in.Ok(); ++g) {
+      in.Skip(2);
+      in.Skip(4u * in.Get<uint8_t>());
+    }
+    in.Skip(19u * in.Get<uint8_t>());
+    r.flags = in.Get<uint8_t>();
+    const uint8_t count = in.Get<uint8_t>();
+    for (uint8_t w = 0; w < count && in.Ok(); ++w) {
+      RoutePoint p;
+      p.id = in.Get<uint8_t>();
+      p.warp = in.Get<uint8_t>();
+      p.keyWord = in.Get<uint32_t>();
+      p.idName = in.Get<uint32_t>();
+      p.x = in.Get<int32_t>();
+      p.y = in.Get<int32_t>();
+      p.task = in.Get<uint8_t>();
+      const int size = ServerTaskSize(p.task);
+      std::span<const uint8_t> record;
+      if (size < 0 || !in.View(static_cast<size_t>(size), record)) break;
+      p.record.assign(record.begin(), record.end());
+      r.points.push_back(std::move(p));
+    }
+    if (in.Ok()) routes[id] = std::move(r);
+  }
+  return routes;
+}
+
 DemoServer::Route* DemoServer::RouteOf(uint32_t fleet) {
   if (!m_RoutesLoaded) {
     m_RoutesLoaded = true;
-    for (const Bytes& message : m_Galaxy.ObjectMessages()) {
-      Game::TByteReader in(message);
-      const uint8_t kind = in.Get<uint8_t>();
-      const uint32_t word = in.Get<uint32_t>(), id = in.Get<uint32_t>();
-      const uint8_t code = in.Get<uint8_t>();
-      if (!in.Ok() || kind != mtObject || code != kFullInfo || (word & 0x0F) != kFleetType ||
-          ((word >> 4) & 0xFF) != DemoGalaxy::SelfNumber)
-        continue;
-      Route r;
-      r.word = word;
-      r.x = in.Get<int32_t>();
-      r.y = in.Get<int32_t>();
-      in.Skip(3);  // lead group, heading
-      r.fuel = in.Get<int32_t>();
-      for (int32_t& c : r.cargo) c = in.Get<int32_t>();
-      const uint8_t groups = in.Get<uint8_t>();
-      for (uint8_t g = 0; g < groups && in.Ok(); ++g) {
-        in.Skip(2);
-        in.Skip(4u * in.Get<uint8_t>());
-      }
-      in.Skip(19u * in.Get<uint8_t>());
-      r.flags = in.Get<uint8_t>();
-      const uint8_t count = in.Get<uint8_t>();
-      for (uint8_t w = 0; w < count && in.Ok(); ++w) {
-        RoutePoint p;
-        p.id = in.Get<uint8_t>();
-        p.warp = in.Get<uint8_t>();
-        p.keyWord = in.Get<uint32_t>();
-        p.idName = in.Get<uint32_t>();
-        p.x = in.Get<int32_t>();
-        p.y = in.Get<int32_t>();
-        p.task = in.Get<uint8_t>();
-        const int size = ServerTaskSize(p.task);
-        std::span<const uint8_t> record;
-        if (size < 0 || !in.View(static_cast<size_t>(size), record)) break;
-        p.record.assign(record.begin(), record.end());
-        r.points.push_back(std::move(p));
-      }
-      if (in.Ok()) m_Routes[id] = std::move(r);
-    }
+    m_Routes = GalaxyRoutes();
   }
   auto it = m_Routes.find(fleet);
   return it != m_Routes.end() ? &it->second : nullptr;

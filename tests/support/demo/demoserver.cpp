@@ -59,6 +59,9 @@ DemoServer::DemoServer(const Options& options)
   // Fleets made by splits get numbers no fleet of the galaxy has.
   for (const DemoGalaxy::Object& o : m_Galaxy.Objects())
     if (o.type == Game::otFleet && o.id >= m_NextFleetId) m_NextFleetId = o.id + 1;
+  TakeOwnPlanets();
+  // The game of an earlier run, when there is one.
+  if (!m_Options.gameFile.empty()) LoadGame();
   // The star map goes whole in one block; every other block of a login is
   // cut to a few tens of kilobytes.
   const size_t packed = ScriptServer::Encode(m_Galaxy.StarMapMessages().front()).size();
@@ -113,10 +116,16 @@ void DemoServer::Run(const std::function<void(const std::string&)>& log) {
   while (!m_Stop) {
     StandStillWhenAsked();
     if (!m_Server.Accept(200)) continue;
+    if (m_Refuse) {
+      m_Server.Cut();
+      continue;
+    }
     m_Cut = false;
     ServeConnection(say);
     m_Server.Cut();
+    SaveGame();
   }
+  SaveGame();
 }
 
 void DemoServer::WhileStill(const std::function<void()>& act) {
@@ -253,6 +262,9 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
     blocks.push_back(Message().U8(6).U8(18).U8(m_UMode).U8(m_PeriodOldPI).U16(m_PeriodOutScr).Take());
   } else {
     blocks.push_back(DemoGalaxy::ModelTimer(m_ModelTime));
+    // The player's own objects as they stand now, dated today.
+    if (m_Options.ownReportEvery != 0)
+      if (Bytes own = OwnObjectReports(); !own.empty()) blocks.push_back(std::move(own));
   }
   for (const Bytes& block : blocks)
     if (!send(block)) return log("connection lost while sending the galaxy"), false;
@@ -295,6 +307,12 @@ bool DemoServer::ServeConnection(const std::function<void(const std::string&)>& 
         m_Pending.clear();
       }
       if (!m_Server.SendBlock(block, 0)) return log("connection ended"), true;
+      // In a block of their own: a report the client cannot take drops only
+      // the rest of its block.
+      if (m_Options.ownReportEvery != 0 && m_ModelTime % m_Options.ownReportEvery == 0)
+        if (Bytes own = OwnObjectReports(); !own.empty() && !m_Server.SendBlock(own, 0))
+          return log("connection ended"), true;
+      if (m_Options.saveEvery != 0 && m_ModelTime - m_LastSave >= m_Options.saveEvery) SaveGame();
     }
     if (m_Server.Silent(kPollMs)) continue;
     Bytes block;

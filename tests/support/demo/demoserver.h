@@ -58,7 +58,24 @@ class DemoServer {
     // A file that keeps the model time between runs (empty: none). A game's
     // clock never goes back: the client refuses reports older than what it
     // already holds, so a restarted server goes on from the time it reached.
+    // A game file's clock (below) holds over it.
     std::string clockFile;
+    // A file that keeps the whole game between runs (empty: none): the clock
+    // and everything the player's commands and the clock changed
+    // (demogame.cpp). A server started on it goes on with that game, its
+    // clock moved on by the real time it was down at the tick length it ran
+    // at, as a game server's clock runs whether anyone plays or not; the
+    // world itself waits (fleets, production and research go on from where
+    // they stood), so the client's saved copy still matches it. The server
+    // writes it every saveEvery ticks, when a client leaves and when it stops.
+    std::string gameFile;
+    uint32_t saveEvery = 10;
+    // Ticks between two reports of every own planet and fleet (0: none): a
+    // game server keeps the player's own objects current, so their reports
+    // never look old. The demo command reports twice a game day (the client
+    // shows the age of a report a day old); tests that look at other things
+    // leave them off.
+    uint32_t ownReportEvery = 0;
     // Ticks between two production steps (the first unit of each own planet's
     // queue built) and between two research reports (0: none). The demo
     // command turns both on; tests that compare what two runs stored leave
@@ -114,6 +131,10 @@ class DemoServer {
   // Ends the current connection from the server's side (the client then
   // reconnects); callable from another thread.
   void CutConnection() { m_Cut = true; }
+  // While set, every new connection is ended as soon as it is accepted, as by
+  // a server that is down (with CutConnection: the link is lost and stays
+  // lost). Callable from another thread.
+  void RefuseConnections(bool refuse) { m_Refuse = refuse; }
   // Ends the connection after reading only the first frame of the next block
   // that spans more than one frame; that block is not recorded (the blocks
   // before it are served as usual). Callable from another thread.
@@ -226,6 +247,17 @@ class DemoServer {
   // Whether the last login was sent the whole galaxy.
   bool LastLoginWasFull() const { return m_LastFull; }
 
+  // Writes the game file (Options::gameFile) whole or not at all; false when
+  // there is none or it cannot be written. Callable while the server does
+  // not run, or from its own thread.
+  bool SaveGame();
+  // What the start made of the game file: empty when the game was taken
+  // from it, else why not (no file, another galaxy, a damaged file).
+  const std::string& GameLoad() const { return m_GameLoad; }
+  // The model time the game file left off at and the ticks the clock was
+  // moved on by for the time the server was down (0 when nothing was loaded).
+  uint32_t TicksWhileDown() const { return m_TicksWhileDown; }
+
  private:
   bool ServeConnection(const std::function<void(const std::string&)>& log);
   // The answer to one client block (empty: none).
@@ -244,6 +276,8 @@ class DemoServer {
   bool AnswerRoutePage(const Bytes& block, std::string& what,
                        Bytes& answer);  // waypoint edits of own fleets, and their movement along the route
   Route* RouteOf(uint32_t fleet);
+  // The own fleets' routes as the galaxy first reports them.
+  std::map<uint32_t, Route> GalaxyRoutes() const;
   Bytes AdvanceRoutes();
   bool AnswerTaskPages(const Bytes& block, std::string& what,
                        Bytes& answer);  // waypoint tasks carried out: transport, patrol, colonise and the others
@@ -280,12 +314,37 @@ class DemoServer {
   // A mail of the player (after its two command bytes), answered by a race (demomail.cpp).
   Bytes AnswerMail(Game::TByteReader& in, std::string& what);
 
+  // The game file (demogame.cpp): everything below that a command or the
+  // clock changes, read whole before any of it is taken.
+  struct SavedGame;
+  void LoadGame();
+  std::string m_GameLoad = "no game file";
+  uint32_t m_TicksWhileDown = 0;
+  uint32_t m_LastSave = 0;
+  // The reports of every own planet and fleet as the server now holds them
+  // (demoown.cpp); the caller holds no lock.
+  Bytes OwnObjectReports();
+  struct OwnPlanetFigures {
+    uint8_t concentration[3] = {};
+    int32_t minerals[3] = {};
+    int32_t population = 0;
+    int8_t percent = 0;
+    int16_t loss = 0;
+  };
+  // The own planets' figures: the galaxy's, and those of the planets
+  // colonised since (by IdName).
+  std::map<uint32_t, OwnPlanetFigures> m_OwnPlanets;
+  void TakeOwnPlanets();
+  // The galaxy's routes, for the reports while m_Routes is not yet taken.
+  std::map<uint32_t, Route> m_RestingRoutes;
+
   Options m_Options;
   DemoGalaxy m_Galaxy;
   std::string m_Refusal;
   ScriptServer m_Server;
   std::atomic<bool> m_Stop{false};
   std::atomic<bool> m_Cut{false};
+  std::atomic<bool> m_Refuse{false};
   std::atomic<bool> m_CutLong{false};
   std::atomic<uint32_t> m_MidBlockCuts{0};
   std::atomic<uint32_t> m_BombsSent{0};

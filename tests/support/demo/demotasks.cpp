@@ -83,10 +83,12 @@ Bytes DemoServer::FleetRefresh(uint32_t fleet, const Route& r) const {
   m.U8((r.flags & kComplete) && r.points.size() >= 2 ? r.points[1].warp : kStop).I32(r.fuel);
   for (int32_t c : r.cargo) m.I32(c);
   m.U16(0).U8(r.flags);
-  if (r.flags & kRunTask) {
+  // What follows the flags: the task of the waypoint the fleet rests at, or
+  // the waypoint it is bound for, or nothing.
+  if ((r.flags & kRunTask) && !r.points.empty()) {
     const RoutePoint& p = r.points[0];
     m.U32(p.keyWord).U32(p.idName).U8(p.task).Bytes(p.record);
-  } else if (r.points.size() >= 2) {
+  } else if (!(r.flags & kRunTask) && (r.flags & kComplete) && r.points.size() >= 2) {
     m.U32(r.points[1].keyWord).U32(r.points[1].idName).Position(r.points[1].x, r.points[1].y);
   }
   return m.Take();
@@ -99,6 +101,9 @@ Bytes DemoServer::ColonisePlanet(uint32_t planet, int32_t colonists) {
   if (p == nullptr || p->state == DemoGalaxy::Own || p->state == DemoGalaxy::Foreign || m_Colonised.count(planet))
     return {};
   m_Colonised.insert(planet);
+  // Its figures as the server reports them from now on (demoown.cpp).
+  OwnPlanetFigures& figures = m_OwnPlanets[planet];
+  figures = {{60, 40, 20}, {0, 0, 0}, colonists * 100, 70, 0};
   Message m;
   m.U8(mtObject).U32(m_Galaxy.KeyWordAt(kPlanetType, DemoGalaxy::SelfNumber, p->x, p->y)).U32(planet).U8(kFullInfo);
   m.U8(50).U8(50).U8(50).U8(50).U8(50).U8(50);  // natural and current environment

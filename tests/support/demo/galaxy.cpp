@@ -1,6 +1,7 @@
 #include "support/demo/galaxy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -249,9 +250,10 @@ TechItem CatalogueItem(uint8_t category, uint8_t index) {
     case 18:
       // Mines and factories cost the race's own resource price; the packets
       // and dismantling entries cost nothing. The third entry sends a packet
-      // on to a planet the player names.
-      if (index == 0) item.flags = 0x20;
-      if (index == 1) item.flags = 0x40;
+      // on to a planet the player names. Mines and factories are built
+      // automatically too (0x08: the items a production template holds).
+      if (index == 0) item.flags = 0x20 | 0x08;
+      if (index == 1) item.flags = 0x40 | 0x08;
       if (index == 2) item.flags = 0x2000;
       if (index >= 10) item.mass = 666;
       break;
@@ -660,17 +662,67 @@ std::vector<Bytes> DemoGalaxy::PlayerMessages(const Game::RaceRecord& self,
   out.push_back(full.Take());
   // Online status of the ally.
   out.push_back(Message().U8(mtPlayer).U8(Game::pmOnlineStatus).U8(2).U8(1).Take());
-  // Scores: the own player and every other one, 11 figures each.
+  // Scores: the own player and every other one, the 11 figures each as the
+  // galaxy holds them, placed by the first.
+  const uint8_t players = static_cast<uint8_t>(1 + others.size());
+  std::vector<std::array<float, 11>> figures(players);
+  for (uint8_t player = 1; player <= players; ++player) figures[player - 1] = ScoreFigures(player);
   Message score;
-  score.U8(mtPlayer).U8(Game::pmRefreshScore).I16(120).U8(0).U8(0).U8(static_cast<uint8_t>(1 + others.size()));
-  for (uint8_t player = 1; player <= 1 + others.size(); ++player) {
+  score.U8(mtPlayer).U8(Game::pmRefreshScore).I16(120).U8(0).U8(0).U8(players);
+  for (uint8_t player = 1; player <= players; ++player) {
+    uint8_t place = 1;
+    for (const auto& other : figures) place += other[0] > figures[player - 1][0] ? 1 : 0;
     score.U8(player);
-    for (int k = 0; k < 11; ++k) score.F32(static_cast<float>((player * 37 + k * 11) % 90 + 5));
-    score.U8(player).U32(m_StartTime - 10);
+    for (float v : figures[player - 1]) score.F32(v);
+    score.U8(place).U32(m_StartTime - 10);
   }
-  score.I16(static_cast<int16_t>(1 + others.size()));
+  score.I16(static_cast<int16_t>(players));
   out.push_back(score.Take());
   return out;
+}
+
+std::array<float, 11> DemoGalaxy::ScoreFigures(uint8_t player) const {
+  // Score, planets, population, resources, starbases, unarmed, escort and
+  // capital ships, technology levels, mines, factories: what the galaxy
+  // holds for the player, as its planets and fleets report it (mines and
+  // factories follow the population as in the planets' records; a resource
+  // is a thousand colonists' or a factory's work).
+  std::array<float, 11> f{};
+  for (const Planet& p : m_Planets) {
+    if (p.owner != player || (p.state != Own && p.state != Foreign)) continue;
+    f[1] += 1;
+    f[2] += static_cast<float>(p.population);
+    f[4] += p.starbase ? 1 : 0;
+    f[9] += static_cast<float>(p.population / 2000);
+    f[10] += static_cast<float>(p.population / 1500);
+    f[3] += static_cast<float>(p.population / 1000 + p.population / 1500);
+  }
+  // A ship's class by its design: armed with beams, torpedoes or bombs, and
+  // on the largest hulls a capital ship.
+  auto count = [&](uint8_t design, uint32_t ships) {
+    for (const Design& d : m_Designs) {
+      if (d.player != player || d.number != design || !d.ship) continue;
+      bool armed = false;
+      for (size_t i = 0; i + 2 < d.slotCells.size(); i += 3)
+        armed = armed || (d.slotCells[i + 1] != 255 && d.slotCells[i] >= 5 && d.slotCells[i] <= 7);
+      f[!armed ? 5 : d.hull >= 11 ? 7 : 6] += static_cast<float>(ships);
+    }
+  };
+  for (const Object& o : m_Objects) {
+    if (o.type != okFleet || o.owner != player) continue;
+    if (player != SelfNumber) {
+      count(static_cast<uint8_t>(o.id % 3), o.ships);
+      continue;
+    }
+    for (const FleetGroup& g : OwnFleetStart(o).groups) count(g.design, g.count);
+  }
+  if (player == SelfNumber) {
+    for (int16_t level : m_Levels) f[8] += level;
+  } else if (player - 2u < m_Others.size()) {
+    f[8] = static_cast<float>(18 + 4 * (player - 2) + m_Seed % 5);
+  }
+  f[0] = f[1] * 10 + f[2] / 10000 + f[3] / 10 + f[4] * 3 + f[5] / 2 + f[6] + f[7] * 2 + f[8];
+  return f;
 }
 
 std::vector<Bytes> DemoGalaxy::ResearchMessages() const {
@@ -720,23 +772,41 @@ std::vector<Bytes> DemoGalaxy::DesignMessages() const {
   return out;
 }
 
-std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
+std::vector<Bytes> DemoGalaxy::PlanetMessages(const Game::RaceRecord* self) const {
   std::vector<Bytes> out;
   Random rng(m_Seed ^ 0x9Bu);
-  auto env = [&](Message& m) {
-    const uint8_t a = static_cast<uint8_t>(rng.Below(101)), b = static_cast<uint8_t>(rng.Below(101)),
-                  c = static_cast<uint8_t>(rng.Below(101));
-    m.U8(a).U8(b).U8(c);                                           // natural
-    m.U8(static_cast<uint8_t>(std::min(100, a + 3))).U8(b).U8(c);  // current
+  // A race without ranges (a login the server never saw registered) has no
+  // home world to suit.
+  if (self != nullptr && self->EnvMax[0] == 0 && self->EnvMax[1] == 0 && self->EnvMax[2] == 0) self = nullptr;
+  auto env = [&](Message& m, bool suited) {
+    uint8_t v[3] = {static_cast<uint8_t>(rng.Below(101)), static_cast<uint8_t>(rng.Below(101)),
+                    static_cast<uint8_t>(rng.Below(101))};
+    // The race's home world: every figure in the middle of what the race
+    // lives in (any value for one it is immune to).
+    for (int k = 0; suited && self != nullptr && k < 3; ++k) {
+      const int low = self->EnvMin[k], high = self->EnvMax[k];
+      const bool immune = low == 102 || high == 102 || low < 0 || high > 100 || low > high;
+      v[k] = static_cast<uint8_t>(immune ? 50 : (low + high) / 2);
+    }
+    m.U8(v[0]).U8(v[1]).U8(v[2]);  // natural
+    m.U8(static_cast<uint8_t>(suited && self != nullptr ? v[0] : std::min(100, v[0] + 3)))
+        .U8(v[1])
+        .U8(v[2]);  // current
   };
   const Planet& home = m_Planets[m_Homes[SelfNumber]];
-  for (const Planet& p : m_Planets) {
+  // The home planet first: the client selects the first own planet it is
+  // told of, and its map opens there.
+  std::vector<const Planet*> order{&home};
+  for (const Planet& p : m_Planets)
+    if (&p != &home) order.push_back(&p);
+  for (const Planet* each : order) {
+    const Planet& p = *each;
     if (p.state == Unexplored) continue;
     const uint32_t keyWord = KeyWord(okPlanet, p.owner, KeySector(p.x, p.y));
     if (p.state == Own) {
       Message m;
       m.U8(mtObject).U32(keyWord).U32(p.id).U8(Game::scFullInfo);
-      env(m);
+      env(m, p.id == home.id);
       m.U8(static_cast<uint8_t>(40 + rng.Below(60)))
           .U8(static_cast<uint8_t>(20 + rng.Below(80)))
           .U8(static_cast<uint8_t>(10 + rng.Below(90)));
@@ -784,7 +854,7 @@ std::vector<Bytes> DemoGalaxy::PlanetMessages() const {
     } else {
       m.U16(100);
     }
-    env(m);
+    env(m, false);
     m.U8(static_cast<uint8_t>(rng.Below(100)))
         .U8(static_cast<uint8_t>(rng.Below(100)))
         .U8(static_cast<uint8_t>(rng.Below(100)));
@@ -1172,7 +1242,7 @@ bool DemoGalaxy::MakeLoginBlocks(const Game::RaceRecord& self, uint32_t modelTim
   add(ResearchMessages());
   add(TechnologyMessages());
   add(DesignMessages());
-  add(PlanetMessages());
+  add(PlanetMessages(&self));
   add(ObjectMessages(modelTime));
   add(EventMessages());
   if (taken && !block.empty()) taken = take(block);

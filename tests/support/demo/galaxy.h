@@ -25,6 +25,7 @@
 // Message types: 1 ModelTimer, 2 NewStarMap, 5 Object, 6 Player, 7 Design,
 // 8 Research, 9 Technology.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -138,7 +139,9 @@ class DemoGalaxy {
   std::vector<Bytes> ResearchMessages() const;
   std::vector<Bytes> TechnologyMessages() const;
   std::vector<Bytes> DesignMessages() const;
-  std::vector<Bytes> PlanetMessages() const;
+  // self: the race the player registered, whose home planet's environment
+  // suits it (none: the galaxy's own figures).
+  std::vector<Bytes> PlanetMessages(const Game::RaceRecord* self = nullptr) const;
   // Everything but planets, reported at modelTime (0: the start time). The
   // battle's rounds come a model time apart, each after a ModelTimer, as a
   // server reports a battle as it goes; the clock is at modelTime again after.
@@ -192,8 +195,8 @@ class DemoGalaxy {
   Bytes MoveForeignFleet(uint32_t step) const;
 
   const std::vector<Planet>& Planets() const { return m_Planets; }
-  // The own player's home planet, where the client's map opens.
-  const Planet& Home() const { return m_Planets[m_Homes[SelfNumber]]; }
+  // The own player's home planet.
+  const Planet& HomePlanet() const { return m_Planets[m_Homes[SelfNumber]]; }
   const std::vector<Object>& Objects() const { return m_Objects; }
   const std::vector<Player>& OtherPlayers() const { return m_Others; }
   const std::vector<Design>& Designs() const { return m_Designs; }
@@ -201,6 +204,12 @@ class DemoGalaxy {
   const std::vector<std::pair<uint8_t, uint8_t>>& OwnTechnologies() const { return m_OwnTech; }
   // The research levels of the six fields.
   const std::vector<int16_t>& ResearchLevels() const { return m_Levels; }
+
+  // The eleven score figures of a player as the galaxy holds them, in the
+  // order of the score table: score, planets, population, resources,
+  // starbases, unarmed, escort and capital ships, technology levels, mines,
+  // factories (zero for a player without planets or fleets).
+  std::array<float, 11> ScoreFigures(uint8_t player) const;
 
   // The sector index a key carries for a point.
   uint32_t KeySector(int32_t x, int32_t y) const;

@@ -2,8 +2,8 @@
 //
 //   orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12]
 //                     [--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]
-//   orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] [--move-every N]
-//                     [--flood BYTES]
+//   orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] [--game-file F]
+//                     [--move-every N] [--own-report-every N] [--flood BYTES]
 //   orvane_testserver --login-size [--seed N] [--objects N]
 //
 // It listens on 127.0.0.1, or the IPv4 address A (port 0: any free one,
@@ -23,13 +23,19 @@
 //                given number of world objects) to one connection after another:
 //                queries, registrations and logins, the whole game, the model
 //                clock, and answers to the player's commands (see
-//                support/demo/demoserver.h); it runs until it is killed;
+//                support/demo/demoserver.h); it runs until it is ended;
 //                a galaxy too large for the protocol (its star map is one
 //                block, whose packed length must fit 20 bits) is refused with
 //                a message, before it listens;
 //                --move-every N moves a foreign fleet every N ticks (0: never);
+//                --own-report-every N reports every own planet and fleet
+//                every N ticks (default 2, half a game day; 0: never);
 //                --clock-file keeps the model time there, so that a later run
-//                goes on from it; --flood makes it a hostile server that,
+//                goes on from it; --game-file keeps the whole game there
+//                (written every few ticks and when the server ends on
+//                SIGTERM, SIGINT or SIGHUP), and a later run goes on with it,
+//                its clock moved on by the time the server was down;
+//                --flood makes it a hostile server that,
 //                after the login, sends LZW bombs of BYTES expanded bytes
 //                (at most 19999999) until the client ends the link;
 //   --login-size prints the size of the demo galaxy's first login (what a
@@ -40,13 +46,17 @@
 // In the data phase it sends every --send file as one server block (tag 0 unless
 // given) and prints the size and first bytes of each client block until the
 // client closes the connection.
+#include <pthread.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,7 +73,7 @@ int Usage() {
                "usage: orvane_testserver [--host A] [--port N] [--info FILE] [--login [--answer 11|12] "
                "[--model-time T]] [--key HEX18] [--send FILE[:TAG]]... [--repeat]\n"
                "       orvane_testserver --demo [--host A] [--port N] [--seed N] [--objects N] [--clock-file F] "
-               "[--move-every N] [--flood BYTES]\n"
+               "[--game-file F] [--move-every N] [--own-report-every N] [--flood BYTES]\n"
                "       orvane_testserver --login-size [--seed N] [--objects N]\n");
   return 2;
 }
@@ -163,15 +173,23 @@ void ServeOne(ScriptServer& server, const Bytes& info, uint32_t modelTime) {
 }
 
 int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t objects, const std::string& clockFile,
-              uint32_t moveEvery, uint32_t flood) {
+              const std::string& gameFile, uint32_t moveEvery, uint32_t ownReportEvery, uint32_t flood) {
+  // The signals that end the server are taken by this thread alone (the
+  // serving thread inherits the mask), which stops the game and saves it.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int ender : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, ender);
+  pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   TestSupport::DemoServer::Options options;
   options.host = host;
   options.port = port;
   options.moveEvery = moveEvery;
+  options.ownReportEvery = ownReportEvery;
   // The demo game goes on: planets build and research advances with the clock.
   options.buildEvery = 30;
   options.researchEvery = 10;
   options.clockFile = clockFile;
+  options.gameFile = gameFile;
   options.galaxy.seed = seed;
   options.galaxy.objects = objects;
   options.floodBombBytes = flood;
@@ -179,13 +197,32 @@ int ServeDemo(const std::string& host, uint16_t port, uint32_t seed, uint32_t ob
   if (!server.Refusal().empty()) return Fail(server.Refusal().c_str()), 1;
   if (!server.Listening()) return Fail("cannot listen"), 1;
   std::printf("listening on %s\n", server.Address().c_str());
-  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X\n", seed, server.Galaxy().Planets().size(),
-              server.Galaxy().Objects().size(), server.Galaxy().Generation());
+  std::printf("demo galaxy: seed %u, %zu planets, %zu other objects, game %X, home planet #%u\n", seed,
+              server.Galaxy().Planets().size(), server.Galaxy().Objects().size(), server.Galaxy().Generation(),
+              server.Galaxy().HomePlanet().id);
+  if (!gameFile.empty()) {
+    if (server.GameLoad().empty())
+      std::printf("game file %s taken: the clock moved on by %u ticks for the time the server was down\n",
+                  gameFile.c_str(), server.TicksWhileDown());
+    else std::printf("a new game: %s\n", server.GameLoad().c_str());
+  }
   std::fflush(stdout);
-  server.Run([](const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+  std::thread serving([&server] {
+    server.Run([](const std::string& line) {
+      std::printf("%s\n", line.c_str());
+      std::fflush(stdout);
+    });
   });
+  int caught = 0;
+  sigwait(&ending, &caught);
+  server.Stop();
+  serving.join();
+  std::printf("stopped by signal %d\n", caught);
+  if (!gameFile.empty()) {
+    if (!server.SaveGame()) return Fail("the game could not be saved"), 1;
+    std::printf("game saved to %s\n", gameFile.c_str());
+  }
+  std::fflush(stdout);
   return 0;
 }
 
@@ -222,6 +259,7 @@ int main(int argc, char** argv) {
   uint16_t port = 0;
   std::string info;
   std::string clockFile;
+  std::string gameFile;
   bool login = false;
   bool repeat = false;
   bool demo = false;
@@ -231,6 +269,7 @@ int main(int argc, char** argv) {
   uint8_t answerFrame = 11;
   uint32_t modelTime = 1;
   uint32_t moveEvery = TestSupport::DemoServer::Options().moveEvery;
+  uint32_t ownReportEvery = 2;
   uint32_t flood = 0;
   uint8_t key[9] = {};
   std::vector<std::pair<std::string, uint16_t>> sends;
@@ -245,9 +284,12 @@ int main(int argc, char** argv) {
     else if (arg == "--demo") demo = true;
     else if (arg == "--login-size") loginSize = true;
     else if (arg == "--clock-file" && hasValue) clockFile = argv[++i];
+    else if (arg == "--game-file" && hasValue) gameFile = argv[++i];
     else if (arg == "--seed" && hasValue) seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--objects" && hasValue) objects = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--move-every" && hasValue) moveEvery = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--own-report-every" && hasValue)
+      ownReportEvery = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--flood" && hasValue) flood = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--answer" && hasValue) answerFrame = static_cast<uint8_t>(std::atoi(argv[++i]));
     else if (arg == "--model-time" && hasValue) modelTime = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
@@ -268,7 +310,7 @@ int main(int argc, char** argv) {
   }
   if (answerFrame != 11 && answerFrame != 12) return Usage();
   if (loginSize) return PrintLoginSize(seed, objects);
-  if (demo) return ServeDemo(host, port, seed, objects, clockFile, moveEvery, flood);
+  if (demo) return ServeDemo(host, port, seed, objects, clockFile, gameFile, moveEvery, ownReportEvery, flood);
 
   ScriptServer server(port, 0, host);
   if (!server.Listening()) return Fail("cannot listen"), 1;

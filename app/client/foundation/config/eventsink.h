@@ -35,6 +35,9 @@ struct bEMsg {
   uint8_t Region[16] = {};
   uint16_t TextLength = 0;
   const char* Text = nullptr;
+  // In memory only: an event of the client's own yearly check, which the
+  // store files once a game year for its object and kind.
+  bool OncePerYear = false;
 };
 
 // Hand the event to the model's up-calls (modelupcalls.h) and make what was

@@ -44,7 +44,7 @@ constexpr int32_t kDefaultZoom = 6;
 constexpr int32_t kDefaultGreedStep = 500;
 constexpr int32_t kDefaultScanRange = 100;
 
-std::string Path(const std::string& folder) { return folder + "/INTERF.INI"; }
+std::string Path(const std::string& folder) { return folder + "/" + kInterfaceSettingsFile; }
 
 // One table drives the defaults, the save and the load, so the three can never
 // disagree on a key, its order or its width.
@@ -131,7 +131,8 @@ void SetDefaultInterfaceSettings() {
   for (const TKey& k : kKeys) Set(k, k.defaultValue);
 }
 
-void SaveInterfaceSettings(const std::string& gameFolder, int32_t collapseStep) {
+void SaveInterfaceSettings(const std::string& gameFolder, int32_t collapseStep,
+                           const std::function<void(Platform::TIniFile&)>& more) {
   if (collapseStep >= 2) return;
   Platform::TIniFile file(Path(gameFolder));
   // Hundreds of keys: the file is written once, not once a key.
@@ -143,6 +144,7 @@ void SaveInterfaceSettings(const std::string& gameFolder, int32_t collapseStep) 
     else file.WriteInteger(k.section, k.key, Get(k));
   }
   if (g_pTableSections != nullptr) g_pTableSections->Save(file);
+  if (more) more(file);
 }
 
 void LoadInterfaceSettings(const std::string& gameFolder) {

@@ -17,6 +17,7 @@
 // read, so -1 reads as 255 or 65535.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -127,9 +128,13 @@ class TTableSections {
 TTableSections* TableSections();
 void SetTableSections(TTableSections* sections);
 
+inline constexpr char kInterfaceSettingsFile[] = "INTERF.INI";
+
 // Writes "INTERF.INI" in the folder; nothing while the closing sequence has
-// reached its step 2 (collapseStep of 2 or more).
-void SaveInterfaceSettings(const std::string& gameFolder, int32_t collapseStep);
+// reached its step 2 (collapseStep of 2 or more). more writes the caller's own
+// keys in the same write, after the table windows' sections.
+void SaveInterfaceSettings(const std::string& gameFolder, int32_t collapseStep,
+                           const std::function<void(Platform::TIniFile&)>& more = nullptr);
 // Reads it; a missing file is created empty and gives the defaults, and so
 // does DrawFlags = 0 (nothing else is read then).
 void LoadInterfaceSettings(const std::string& gameFolder);

@@ -1,6 +1,8 @@
 #include "client/foundation/config/raceini.h"
 
 #include <algorithm>
+#include <strings.h>
+
 #include <cstring>
 
 #include "client/foundation/base/report.h"
@@ -75,6 +77,23 @@ std::string PasswordFromIni(const std::string& value) {
   return password;
 }
 
+namespace {
+
+// How often the password's key stands in its section.
+int PasswordKeys(Platform::TIniFile& file) {
+  int n = 0;
+  for (const std::string& key : file.ReadSection(Step1)) n += strcasecmp(key.c_str(), "Password") == 0;
+  return n;
+}
+
+// Drops every password key but the last, which a write then replaces in place.
+void KeepOnePasswordKey(Platform::TIniFile& file) {
+  for (int n = PasswordKeys(file); n > 1; --n)
+    if (!file.DeleteKey(Step1, "Password")) break;
+}
+
+}  // namespace
+
 TRaceIniRead ReadRaceIni(Platform::TIniFile& file, RaceRecord& record) {
   record.Clear();
   TRaceIniRead read;
@@ -82,6 +101,7 @@ TRaceIniRead ReadRaceIni(Platform::TIniFile& file, RaceRecord& record) {
            Field(file.ReadString(Step1, "RaceName", "").c_str(), sizeof record.RaceName));
   CopyText(record.LognName, sizeof record.LognName,
            Field(file.ReadString(Step1, "LognName", "").c_str(), sizeof record.LognName));
+  read.PasswordRepeated = PasswordKeys(file) > 1;
   std::string stored = file.ReadString(Step1, "Password", "");
   std::string clear;
   read.PasswordInClear = ReadStoredSecret(stored, clear) == TStoredSecret::Clear;
@@ -153,6 +173,8 @@ bool SealedPassword(const char* password, std::string& sealed) {
 bool SealRacePassword(Platform::TIniFile& file, const char* password) {
   std::string sealed;
   if (!SealedPassword(password, sealed)) return false;
+  Platform::TIniFile::TBatch batch(file);
+  KeepOnePasswordKey(file);
   if (sealed.empty()) {
     file.DeleteKey(Step1, "Password");
     return true;
@@ -163,6 +185,8 @@ bool SealRacePassword(Platform::TIniFile& file, const char* password) {
 bool WriteRacePassword(Platform::TIniFile& file, const char* password) {
   std::string sealed;
   const bool sealedOk = SealedPassword(password, sealed);
+  Platform::TIniFile::TBatch batch(file);
+  KeepOnePasswordKey(file);
   // A race without a password keeps none in the file.
   if (sealedOk && sealed.empty()) {
     file.DeleteKey(Step1, "Password");

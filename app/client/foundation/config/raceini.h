@@ -40,6 +40,9 @@ struct TRaceIniRead {
   // It held what a password cannot (a control character, or more after a
   // NUL): the record has it cleaned by the password rule.
   bool PasswordCleaned = false;
+  // The key stands more than once in its section: the first is the password,
+  // and the others are dropped when it is sealed.
+  bool PasswordRepeated = false;
 };
 
 // Clears the record, then reads every key into it.

@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 
-#include "client/foundation/base/atomicvalue.h"
 #include "client/foundation/base/tfile.h"
 
 namespace Game {
@@ -24,9 +23,9 @@ struct TServerParams {
   uint32_t TimeUnits[6] = {};  // ticks of the second, minute, hour, day, month, year
   uint8_t ParamByte2 = 0;
   uint32_t ParamWord = 1;  // kept across a star-map reload
-  // Game time in ticks. The network thread compares it at login while the
-  // session moves it on, so each access is atomic.
-  TAtomicValue<uint32_t> ModelTime = 1;
+  // Game time in ticks; the user-interface thread's alone (a login gets its
+  // value with the request, TNetClient::PostRequest).
+  uint32_t ModelTime = 1;
   uint32_t TickMs = 1000;      // real length of one tick
   uint8_t CalendarMask = 255;  // bit k: ModelTime is on a boundary of TimeUnits[k]
   uint8_t ParamByte3 = 0;

@@ -20,6 +20,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/encrypt.h"
+#include "client/foundation/net/netaddress.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
 #include "client/foundation/net/wipegamefolder.h"
@@ -138,6 +139,10 @@ void TNetClient::PostRequest(TCursor* cursor) {
     TCriticalSection::TLock lock(ClientLock);
     if (m_pCursor != nullptr) CloseConnection(0);
     m_pCursor = cursor;
+    // The model time belongs to the thread that posts; the login's answer is
+    // weighed against the value it had now (the session reads no message
+    // until the login is over, so it is still the value then).
+    m_LoginModelTime = ServerParams.ModelTime;
     m_LastError = "";
     cursor->State = TCursor::rsPosted;
     cursor->Result = TCursor::rcNone;
@@ -227,12 +232,14 @@ bool TNetClient::ResolveAddress(TString& text, uint16_t defaultPort, sockaddr_in
   address = sockaddr_in{};
   address.sin_family = AF_INET;
   uint16_t port = defaultPort;
-  const int32_t colon = text.Find(":");
-  if (colon >= 0) {
-    int value = 0;
-    if (std::sscanf(text.c_str() + colon + 1, "%d", &value) == 1) port = static_cast<uint16_t>(value);
-    text = TString(text.c_str(), 0, static_cast<uint32_t>(colon));
+  TString host;
+  // A port that is not one (past 16 bits, 0, not a number) is refused, never
+  // cut to another port.
+  if (!SplitHostPort(text, defaultPort, host, port)) {
+    error = Platform::WSAEINVAL;
+    return false;
   }
+  text = host;
   address.sin_port = htons(port);
   if (Platform::inet_addr(text.c_str(), address.sin_addr)) return true;
   std::string official;
@@ -622,7 +629,8 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
         }
         if (!HandleFrame()) return TPoll::Fail;
         // A whole block ends the step: it is decoded without the lock.
-        if (closedHere() || Has(TFrameState::Waiting) || BytesWaiting == 0 || m_pUndecoded != nullptr) return TPoll::Ok;
+        if (closedHere() || Has(TFrameState::Waiting) || m_BytesWaiting == 0 || m_pUndecoded != nullptr)
+          return TPoll::Ok;
         continue;
       }
       if (Has(TFrameState::AtBoundary)) {
@@ -634,13 +642,13 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
         }
         uint32_t waiting = 0;
         Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting);
-        BytesWaiting = waiting;
+        m_BytesWaiting = waiting;
         ++*m_pReceivedBytes;
         m_ReceiveCount = 0;
         Clear(TFrameState::AtBoundary);
       }
       if (!HandleFrame()) return TPoll::Fail;
-      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || BytesWaiting == 0 ||
+      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || m_BytesWaiting == 0 ||
           m_pUndecoded != nullptr) {
         return TPoll::Ok;
       }
@@ -995,7 +1003,7 @@ bool TNetClient::AcceptLogin(TFrame type) {
     }
   } else if (m_pStream != nullptr) {
     const uint32_t modelTime = GetLE32(m_pCursor->Answer + 1);
-    if (modelTime < ServerParams.ModelTime) m_pStream->Init(cacheIn.c_str());
+    if (modelTime < m_LoginModelTime) m_pStream->Init(cacheIn.c_str());
     else m_pStream->CreateCache(cacheIn.c_str());
   }
   m_Flags = Bits(TStage::DataPhase, TFrameState::FirstChunkNext, TFrameState::AtBoundary);

@@ -219,6 +219,10 @@ class TNetClient : public TSocket, public TThread {
   sockaddr_in m_ServerAddress;
   bool m_bHaveServerAddress;
   int m_ResolveError;
+  // The model time of the user-interface thread when it posted the request,
+  // under ClientLock: a resume answered with an earlier time restarts the
+  // received stream. This thread never reads the model time itself.
+  uint32_t m_LoginModelTime = 0;
   // Counts connections, so that a wait made without the lock can tell that the
   // connection it waited on has gone meanwhile.
   uint32_t m_Generation;

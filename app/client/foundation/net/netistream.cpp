@@ -17,6 +17,8 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/base/thread.h"
+#include "client/foundation/text/labelformat.h"
+#include "client/foundation/text/labels.h"
 #include "platform/kernel/filewrite.h"
 
 namespace Game {
@@ -28,6 +30,9 @@ namespace {
 
 constexpr char kPosMagic[4] = {'O', 'V', 'J', 'P'};
 constexpr uint32_t kPosSize = 24;
+static_assert(kPosSize == TNetIStream::kStartMarkSize);
+// Far above any journal's count of blocks, far below a wrap of 64 bits.
+constexpr uint64_t kMaxJournalSerial = 1ull << 62;
 
 uint32_t JournalCheck(const uint8_t* bytes, size_t n) {
   uint32_t hash = 2166136261u;
@@ -49,10 +54,12 @@ bool ReadJournalPos(const std::string& path, uint64_t& lineage, uint64_t& serial
   TFile file;
   uint8_t bytes[kPosSize];
   if (!file.Open(path.c_str(), kReadFlags) || file.Size() != kPosSize || !file.Read(bytes, kPosSize)) return false;
-  if (std::memcmp(bytes, kPosMagic, 4) != 0 || GetLE32(bytes + 20) != JournalCheck(bytes, 20)) return false;
-  lineage = GetLE32(bytes + 4) | static_cast<uint64_t>(GetLE32(bytes + 8)) << 32;
-  serial = GetLE32(bytes + 12) | static_cast<uint64_t>(GetLE32(bytes + 16)) << 32;
-  return lineage != 0;
+  const TJournalPos at = TNetIStream::ReadStartMark(bytes, kPosSize);
+  lineage = at.Lineage;
+  serial = at.Serial;
+  // Serials count blocks: one near the top could not number the blocks of a
+  // file and those after them without wrapping round to 0.
+  return lineage != 0 && serial <= kMaxJournalSerial;
 }
 
 std::string JournalSibling(const std::string& journal, const char* name) {
@@ -91,6 +98,7 @@ void TNetIStream::FreeBlocks() {
   }
   m_pTail = nullptr;
   m_QueuedBytes = 0;
+  m_ReplayBytes = 0;
 }
 
 void TNetIStream::DropHead() {
@@ -99,6 +107,7 @@ void TNetIStream::DropHead() {
   m_pHead = head->m_pNext;
   if (!m_pHead) m_pTail = nullptr;
   m_QueuedBytes -= head->m_Size;
+  if (m_HeadSerial < m_LoadedEnd) m_ReplayBytes -= std::min(m_ReplayBytes, static_cast<uint64_t>(head->m_Size));
   delete head;
   ++m_HeadSerial;
 }
@@ -126,6 +135,9 @@ bool TNetIStream::Init(const char* path) {
   // new ones for old (skipped).
   StartLineage();
   m_RenamePending = false;
+  m_JournalGap = false;
+  m_JournalStart = kHeaderSize;
+  m_JournalStartCount = 0;
   const std::string journal = m_Path.c_str();
   Platform::RemoveFile(journal + kJournalNewSuffix);
   Platform::RemoveFile(PosPath() + kJournalNewSuffix);
@@ -214,6 +226,11 @@ bool TNetIStream::Save(const std::function<TSaveCommit()>& commit) {
     return false;
   }
   m_RenamePending = true;
+  // The journal starts anew from what is in memory: a block that could not
+  // be appended is in it again, and the bound counts from here.
+  m_JournalGap = false;
+  m_JournalStart = out.Size();
+  m_JournalStartCount = count;
   return FinishRenames();
 }
 
@@ -245,7 +262,15 @@ void TNetIStream::FinishSave(const char* path, bool committed) {
   Platform::SyncFolder(Platform::FolderOf(journal));
 }
 
-bool TNetIStream::Load(const char* path) {
+void TNetIStream::Discard(const char* path) {
+  if (path == nullptr) return;
+  const std::string journal = path;
+  const std::string pos = JournalSibling(journal, kJournalPosFile);
+  for (const std::string& name : {journal, journal + kJournalNewSuffix, pos, pos + kJournalNewSuffix})
+    Platform::RemoveFile(name);
+}
+
+bool TNetIStream::Load(const char* path, const TJournalPos& saved) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
   // The blocks of the file carry the serials CACHE.POS names; without it (or
@@ -253,65 +278,108 @@ bool TNetIStream::Load(const char* path) {
   // point names.
   m_Path = path ? path : "";
   uint64_t lineage = 0, serial = 0;
-  if (m_pHead == nullptr && ReadJournalPos(PosPath(), lineage, serial)) {
+  const bool posRead = m_pHead == nullptr && ReadJournalPos(PosPath(), lineage, serial);
+  // The database's save wrote where its journal starts as CACHE.POS did, and
+  // the two agree unless CACHE.POS was lost, damaged or brought from
+  // elsewhere: the database is believed then. Only a lineage begun after the
+  // save (at serial 0, by a login that started the journal afresh) is newer
+  // than the database's word; a foreign one at serial 0 cannot be told from
+  // it, and costs a repeat at worst, never a loss.
+  const bool fresherPos = posRead && serial == 0 && lineage != saved.Lineage;
+  const bool fromDatabase = m_pHead == nullptr && saved.Known() && saved.Serial <= kMaxJournalSerial && !fresherPos;
+  bool rewritePos = false;
+  if (fromDatabase) {
+    rewritePos = !posRead || lineage != saved.Lineage || serial != saved.Serial;
+    if (rewritePos)
+      LogDetail("TNetIStream::Load() %s does not name the journal; the database's point is used", kJournalPosFile);
+    m_Lineage = saved.Lineage;
+    m_HeadSerial = saved.Serial;
+  } else if (posRead) {
     m_Lineage = lineage;
     m_HeadSerial = serial;
   } else if (m_pHead == nullptr) {
     m_Lineage = 0;
   }
+  const uint64_t named = m_Lineage;
   if (!CreateCache(path)) return false;
+  // CACHE.POS says so again, for a crash before the next save.
+  if (rewritePos && m_Lineage == named) Platform::WriteFileAtomic(PosPath(), PosBytes());
   if (m_pHead == nullptr) m_LoadedEnd = m_HeadSerial;
-  TFile file;
-  if (!file.Open(m_Path.c_str(), kReadFlags)) {
-    LogMessage("Error open cache %s", m_Path.c_str());
-    return false;
-  }
-  const int64_t fileSize = file.Size();
-  uint32_t count = 0;
+  const uint32_t before = m_Count;
+  bool damaged = false;
+  int64_t counted = -1;
+  int64_t fileSize = -1;
   uint16_t tag = 0;
   uint32_t offset = 0;
-  if (!file.ReadU32(count) || !file.ReadU16(tag) || !file.ReadU32(offset)) {
-    LogMessage("Error TNetIStream::Load() broken cache %s", m_Path.c_str());
-    return false;
-  }
-  // The saved read offset belongs to the first block of the file; a block
-  // fully read would not have been saved, so the offset lies inside it.
-  uint32_t firstSize = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t size = 0;
-    if (!file.ReadU32(size) || size == 0 || size > fileSize - file.Tell()) {
-      LogMessage("Error TNetIStream::Load() broken cache %s", m_Path.c_str());
+  {
+    TFile file;
+    if (!file.Open(m_Path.c_str(), kReadFlags)) {
+      LogMessage("Error open cache %s", m_Path.c_str());
       return false;
     }
-    uint8_t* data = new uint8_t[size];
-    TBlock* block = new TBlock(data, size);
-    if (!file.Read(data, size)) {
-      delete block;
-      LogMessage("Error TNetIStream::Load() broken cache %s", m_Path.c_str());
-      return false;
+    fileSize = file.Size();
+    uint32_t count = 0;
+    damaged = !file.ReadU32(count) || !file.ReadU16(tag) || !file.ReadU32(offset);
+    // The saved read offset belongs to the first block of the file; a block
+    // fully read would not have been saved, so the offset lies inside it.
+    uint32_t firstSize = 0;
+    for (uint32_t i = 0; !damaged && i < count; ++i) {
+      uint32_t size = 0;
+      if (!file.ReadU32(size) || size == 0 || size > fileSize - file.Tell()) {
+        damaged = true;
+        break;
+      }
+      uint8_t* data = new uint8_t[size];
+      TBlock* block = new TBlock(data, size);
+      if (!file.Read(data, size)) {
+        delete block;
+        damaged = true;
+        break;
+      }
+      Append(block);
+      m_ReplayBytes += size;
+      m_LoadedEnd = m_HeadSerial + m_Count;
+      if (i == 0) firstSize = size;
     }
-    Append(block);
-    m_LoadedEnd = m_HeadSerial + m_Count;
-    if (i == 0) {
-      // The blocks kept are read on from where the saved stream stopped.
-      firstSize = size;
-      m_Tag = tag;
-      if (offset < size) m_Offset = offset;
-    }
+    if (!damaged && (count > 0 ? offset >= firstSize : offset != 0)) damaged = true;
+    counted = file.Tell();
   }
-  m_Tag = tag;
-  if (count > 0 ? offset >= firstSize : offset != 0) {
-    LogMessage("Error TNetIStream::Load() broken cache %s", m_Path.c_str());
+  const uint32_t kept = m_Count - before;
+  if (kept > 0 || !damaged) m_Tag = tag;
+  if (kept > 0 && offset < m_pHead->m_Size) m_Offset = offset;
+  else if (!damaged) m_Offset = offset;
+  if (damaged) {
+    // Set aside as it was, for a look, and written anew with the blocks
+    // before the damage: a block appended afterwards must be read back
+    // behind them, not behind the damage.
+    const std::string path = m_Path.c_str();
+    const std::string aside = path + ".BAD";
+    std::error_code failed;
+    std::filesystem::copy_file(path, aside, std::filesystem::copy_options::overwrite_existing, failed);
+    TByteWriter out;
+    out.U32(kept).U16(m_Tag).U32(kept > 0 ? m_Offset : 0);
+    uint32_t i = 0;
+    for (TBlock* block = m_pHead; block; block = block->m_pNext)
+      if (i++ >= before) out.U32(block->m_Size).Bytes(block->m_pData, block->m_Size);
+    if (before == 0) Platform::WriteFileAtomic(path, out.Span());
+    constexpr char kText[] =
+        "The file %s of received server messages was damaged and is kept as %s; what it held "
+        "before the damage is used.";
+    LogMessage("%s", FormatLabel(FileErrorLabel(8, kText), kText, path.c_str(), aside.c_str()).c_str());
+    m_JournalStart = out.Size();
+    m_JournalStartCount = kept;
     return false;
   }
-  m_Offset = offset;
   // Bytes behind the last counted block are an append stopped before its
   // count was written. The next append goes to the file's end, and the block
   // counted then would be read from where they begin: they go.
-  const int64_t counted = file.Tell();
   if (counted >= 0 && counted < fileSize &&
       (!Platform::FileStep() || ::truncate(m_Path.c_str(), static_cast<off_t>(counted)) != 0))
     LogMessage("Error TNetIStream::Load() cannot cut the cache %s", m_Path.c_str());
+  // What the file holds came before this start: the bounds count what the
+  // server sends from now on.
+  m_JournalStart = counted >= 0 ? static_cast<uint64_t>(counted) : kHeaderSize;
+  m_JournalStartCount = kept;
   return true;
 }
 
@@ -332,15 +400,16 @@ bool TNetIStream::AddBlock(TBlock* block, uint16_t tag) {
   }
   // A server that sends faster than the player's game takes it in, or more
   // than any galaxy holds, is refused before the block costs memory or disk.
+  // What a start brought back from the journal is the client's own backlog,
+  // not the server's.
+  bool refused = false;
   {
     TCriticalSection::TLock lock(StreamLock);
-    if (m_QueuedBytes + block->m_Size > m_QueueLimit) {
-      delete block;
-      return false;
-    }
+    refused = m_QueuedBytes - std::min(m_QueuedBytes, m_ReplayBytes) + block->m_Size > m_QueueLimit;
   }
-  if (!JournalBlock(*block, tag)) {
+  if (refused || !JournalBlock(*block, tag)) {
     delete block;
+    CutJournal();
     return false;
   }
   TCriticalSection::TLock lock(StreamLock);
@@ -379,12 +448,17 @@ bool TNetIStream::JournalBlock(const TBlock& block, uint16_t tag) {
   // While a save's new journal waits for its rename, it is the journal.
   std::string journal = m_Path.c_str();
   if (m_RenamePending && !FinishRenames()) journal += kJournalNewSuffix;
+  // Once a block is missing from the file, no later one goes behind it: a
+  // point in the journal is named by a block's place, and every later block
+  // would be taken for the one before it. The next save writes it whole.
+  if (m_JournalGap) return true;
   // Every server message comes through here, so the append costs few system
   // calls: the size from the handle, the count read and the block and the
   // header written in place, without moving a stream back and forth.
   const int fd = Platform::FileStep() ? ::open(journal.c_str(), O_RDWR | O_CLOEXEC) : -1;
   if (fd < 0) {
     LogMessage("Error open cache %s", m_Path.c_str());
+    m_JournalGap = true;
     return true;
   }
   struct FdCloser {
@@ -393,9 +467,13 @@ bool TNetIStream::JournalBlock(const TBlock& block, uint16_t tag) {
   } closer{fd};
   struct stat st {};
   const int64_t end = ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
-  if (end >= 0 && static_cast<uint64_t>(end) + 4 + block.m_Size > m_JournalLimit) return false;
+  const uint64_t grown = end >= 0 && static_cast<uint64_t>(end) > m_JournalStart ? end - m_JournalStart : 0;
+  if (grown + 4 + block.m_Size > m_JournalLimit) return false;
   uint8_t count[4];
-  if (end < 0 || ::pread(fd, count, sizeof count, 0) != static_cast<ssize_t>(sizeof count)) return true;
+  if (end < 0 || ::pread(fd, count, sizeof count, 0) != static_cast<ssize_t>(sizeof count)) {
+    m_JournalGap = true;
+    return true;
+  }
   // The block goes first and the header after it, only once the block is
   // whole in the file. The read offset at 6 belongs to the first block and
   // stays as it is.
@@ -413,7 +491,26 @@ bool TNetIStream::JournalBlock(const TBlock& block, uint16_t tag) {
   // appended behind it would otherwise be read back shifted, as damage taken
   // for a server block.
   [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(end));
+  m_JournalGap = true;
   return true;
+}
+
+void TNetIStream::CutJournal() {
+  // The link ends; what the server sent since the last rewrite goes from the
+  // file too, so that no later start reloads a flood: the database's own
+  // point is where a login asks the server to go on from.
+  std::string journal = m_Path.c_str();
+  if (m_RenamePending) journal += kJournalNewSuffix;
+  const int fd = Platform::FileStep() ? ::open(journal.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW) : -1;
+  if (fd < 0) return;
+  uint8_t count[4];
+  PutLE32(count, m_JournalStartCount);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) > m_JournalStart && Platform::FileStep() &&
+      ::pwrite(fd, count, sizeof count, 0) == static_cast<ssize_t>(sizeof count) && Platform::FileStep()) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(m_JournalStart));
+  }
+  ::close(fd);
 }
 
 void TNetIStream::SkipBlock() {
@@ -506,6 +603,21 @@ uint32_t TNetIStream::Offset() {
 uint16_t TNetIStream::Tag() {
   TCriticalSection::TLock lock(StreamLock);
   return m_Tag;
+}
+
+std::string TNetIStream::StartMark() {
+  TCriticalSection::TLock lock(StreamLock);
+  return PosBytes();
+}
+
+TJournalPos TNetIStream::ReadStartMark(const uint8_t* bytes, size_t size) {
+  TJournalPos at;
+  if (bytes == nullptr || size != kPosSize || std::memcmp(bytes, kPosMagic, 4) != 0 ||
+      GetLE32(bytes + 20) != JournalCheck(bytes, 20))
+    return at;
+  at.Lineage = GetLE32(bytes + 4) | static_cast<uint64_t>(GetLE32(bytes + 8)) << 32;
+  at.Serial = GetLE32(bytes + 12) | static_cast<uint64_t>(GetLE32(bytes + 16)) << 32;
+  return at;
 }
 
 TJournalPos TNetIStream::Position() {

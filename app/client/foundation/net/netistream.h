@@ -27,6 +27,10 @@
 //   offset 4  u64  lineage
 //   offset 12 u64  serial of the first block in CACHE.IN
 //   offset 20 u32  check: FNV-1a of bytes 0..19
+// The database keeps the same 24 bytes for the journal it goes with
+// (StartMark): a CACHE.POS lost, damaged or copied from elsewhere would name
+// the replayed blocks afresh, and the store would file their mail and events
+// once more.
 //
 // The database's save replaces CACHE.IN and CACHE.POS together with
 // "ORVANE.DAT": their new contents are written whole as "CACHE.IN.NEW" and
@@ -37,13 +41,24 @@
 //
 // Both are bounded, far above what a real galaxy's first login brings: a
 // server that sends more than the queue holds unread, or than the file takes
-// between two rewrites, has the block refused, and the network client ends
-// the link.
+// between two rewrites, has the block refused, the file cut back to its last
+// rewrite (so that no later start reloads the flood), and the network client
+// ends the link. What a start reloaded from the file is its own backlog and
+// counts against neither bound.
+//
+// A block that cannot be appended stays in memory, and no later block goes
+// to the file behind the gap (it would be taken for the one before it) until
+// the next save writes the file whole. A damaged file is set aside as
+// "CACHE.IN.BAD" and written anew with the blocks before the damage, so that
+// blocks appended later are read back. A CACHE.POS naming a serial too near
+// 2^64 to number the file's blocks is taken as damaged.
 //
 // Every operation holds StreamLock from start to end, so it may be called from
 // either thread; the cache file has a lock of its own, taken before StreamLock
 // by every operation that touches the file. AddBlock writes the file under
-// that lock alone: the reader never waits on the disk.
+// that lock alone: the reader never waits on the disk. The network thread
+// calls AddBlock, and Init or CreateCache at a login (under ClientLock, which
+// is so taken before both); the user-interface thread everything else.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -89,6 +104,7 @@ class TNetIStream {
   using TBlock = TDataBlock;
 
   static constexpr uint32_t kHeaderSize = 10;
+  static constexpr uint32_t kStartMarkSize = 24;
   static constexpr uint32_t kStringBufferSize = 512;
   // The most bytes of blocks the queue holds unread, and the largest the
   // cache file grows to between two rewrites.
@@ -119,10 +135,23 @@ class TNetIStream {
   // committed (the database was renamed into place) renames the new journal
   // files over the old ones, else they are removed.
   static void FinishSave(const char* path, bool committed);
+  // Removes the journal at path with its positions and a save's new files:
+  // for a database that it does not go with (one restored from its backup).
+  static void Discard(const char* path);
   // CreateCache(path), then appends the file's blocks to the chain and restores
   // the tag and the read offset. A damaged file is reported; the blocks before
-  // the damage are kept and false is answered.
-  bool Load(const char* path);
+  // the damage are kept and false is answered. saved is where the database
+  // says its journal starts (StartMark): it names the file's blocks when
+  // CACHE.POS is missing, damaged or names another point, unless CACHE.POS
+  // names a lineage begun after that save (a login that started afresh).
+  bool Load(const char* path, const TJournalPos& saved = {});
+  // Where the journal in memory starts (its lineage and the head block's
+  // serial), in CACHE.POS's bytes: the database keeps a copy, so that a lost
+  // or foreign CACHE.POS does not make the store take replayed messages for
+  // new ones.
+  std::string StartMark();
+  // Reads a StartMark; not Known() when the bytes are none.
+  static TJournalPos ReadStartMark(const uint8_t* bytes, size_t size);
 
   bool IsEmpty();
   // Appends the block (ownership passes; may be null) to the chain and to the
@@ -141,7 +170,9 @@ class TNetIStream {
   // The unread bytes of the head block, without consuming them (empty when the
   // stream is empty). Only the consuming thread may use the view, and only
   // until it next consumes: the network thread appends behind the head and
-  // never moves or frees it.
+  // never moves or frees it, but for a login's restart (Init), while which
+  // the consuming thread must take no view at all (the session reads no
+  // message while its login request is posted).
   TByteSpan HeadView();
   // Consumes n bytes of the head block as Read does, without copying them.
   bool Skip(uint32_t n);
@@ -180,6 +211,8 @@ class TNetIStream {
   // A fresh lineage starting at serial 0, written to CACHE.POS.
   void StartLineage();
   bool FinishRenames();
+  // A block was refused at a bound: the file goes back to its last rewrite.
+  void CutJournal();
 
   TBlock* m_pTail;
   TBlock* m_pHead;
@@ -193,6 +226,14 @@ class TNetIStream {
   // A save renamed the database but not yet its new journal.
   bool m_RenamePending = false;
   uint64_t m_QueuedBytes = 0;
+  // Bytes of the blocks Load brought back that are still in the chain.
+  uint64_t m_ReplayBytes = 0;
+  // A block could not be appended: none goes behind it until the next save.
+  bool m_JournalGap = false;
+  // The file's size and block count at its last rewrite (or load): the bound
+  // counts the growth from there, and a cut goes back there.
+  uint64_t m_JournalStart = kHeaderSize;
+  uint32_t m_JournalStartCount = 0;
   // Guards the cache file, its path and a pending rename; taken before
   // StreamLock.
   TCriticalSection m_CacheFileLock;

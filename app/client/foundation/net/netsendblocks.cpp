@@ -1,9 +1,15 @@
 #include "client/foundation/net/netsendblocks.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
-
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,8 +25,12 @@ namespace Game {
 
 namespace {
 
-constexpr char kConfirmedFile[] = "SENT.POS";
 constexpr char kConfirmedMagic[4] = {'O', 'V', 'S', 'P'};
+constexpr char kSectionNameMagic[4] = {'O', 'V', 'S', 'L'};
+constexpr char kJournalMagic[4] = {'O', 'V', 'S', 'J'};
+constexpr uint32_t kJournalHeaderSize = 28;
+constexpr uint8_t kRecordBlock = 'A';
+constexpr uint8_t kRecordConfirm = 'S';
 
 struct TSectionCheck {
   uint32_t hash = 2166136261u;
@@ -34,18 +44,99 @@ struct TSectionCheck {
   }
 };
 
-std::string ConfirmedPath(const TString& cache) { return Platform::FolderOf(cache.c_str()) + "/" + kConfirmedFile; }
+uint32_t CheckOf(const uint8_t* bytes, size_t n) {
+  TSectionCheck check;
+  check.Add(bytes, n);
+  return check.hash;
+}
 
-// The confirmations SENT.POS holds for the section with check; 0 when it
-// holds none for it.
-uint32_t ReadConfirmed(const TString& cache, uint32_t check) {
+// Closes the record: its check of every byte before it.
+void SealRecord(TByteWriter& out, size_t from) { out.U32(CheckOf(out.Data() + from, out.Size() - from)); }
+
+std::string SiblingOf(const TString& cache, const char* name) { return Platform::FolderOf(cache.c_str()) + "/" + name; }
+
+uint64_t FreshQueueLineage() {
+  uint64_t lineage = 0;
+  while (lineage == 0) {
+    if (getrandom(&lineage, sizeof lineage, 0) != static_cast<ssize_t>(sizeof lineage)) lineage = 0x53454E44514A4E31ull;
+  }
+  return lineage;
+}
+
+// The confirmations a SENT.POS of a section without a name holds for the
+// section with check and count blocks; 0 when it holds none for it, or claims
+// more blocks than the section has (it cannot be believed then).
+uint32_t ReadConfirmed(const TString& cache, uint32_t check, uint32_t count) {
   TFile file;
   uint8_t b[16];
-  if (!file.Open(ConfirmedPath(cache).c_str(), kReadFlags) || file.Size() != 16 || !file.Read(b, 16)) return 0;
-  TSectionCheck own;
-  own.Add(b, 12);
-  if (std::memcmp(b, kConfirmedMagic, 4) != 0 || GetLE32(b + 12) != own.hash || GetLE32(b + 4) != check) return 0;
-  return GetLE32(b + 8);
+  if (!file.Open(SiblingOf(cache, kSendConfirmedFile).c_str(), kReadFlags) || file.Size() != 16 || !file.Read(b, 16))
+    return 0;
+  if (std::memcmp(b, kConfirmedMagic, 4) != 0 || GetLE32(b + 12) != CheckOf(b, 12) || GetLE32(b + 4) != check) return 0;
+  const uint32_t confirmed = GetLE32(b + 8);
+  if (confirmed > count) {
+    LogMessage("Error TNetSendBlocks::Load() %s claims %u of %u blocks", kSendConfirmedFile, confirmed, count);
+    return 0;
+  }
+  return confirmed;
+}
+
+// What a journal on disk holds.
+struct TJournalRead {
+  bool valid = false;
+  uint64_t lineage = 0;
+  uint64_t base = 1;
+  uint32_t unnamed = 0;
+  std::vector<std::pair<uint64_t, std::vector<uint8_t>>> blocks;
+  std::vector<uint64_t> confirms;
+};
+
+TJournalRead ReadJournal(const std::string& path) {
+  TJournalRead read;
+  std::vector<uint8_t> bytes;
+  {
+    TFile file;
+    if (!file.Open(path.c_str(), kReadFlags)) return read;
+    const int64_t size = file.Size();
+    if (size < kJournalHeaderSize) return read;
+    bytes.resize(static_cast<size_t>(size));
+    if (!file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()))) return read;
+  }
+  TByteReader in(bytes.data(), bytes.size());
+  uint8_t magic[4] = {};
+  in.Bytes(magic, 4);
+  in.U64(read.lineage);
+  in.U64(read.base);
+  in.U32(read.unnamed);
+  uint32_t check = 0;
+  in.U32(check);
+  if (!in.Ok() || std::memcmp(magic, kJournalMagic, 4) != 0 || check != CheckOf(bytes.data(), 24) ||
+      read.lineage == 0 || read.base == 0)
+    return read;
+  read.valid = true;
+  // Records up to the first that is cut or damaged.
+  uint64_t last = read.base - 1;
+  for (;;) {
+    const size_t at = in.Position();
+    uint8_t kind = 0;
+    uint64_t serial = 0;
+    if (!in.U8(kind) || !in.U64(serial)) break;
+    if (kind == kRecordBlock) {
+      uint32_t size = 0;
+      std::span<const uint8_t> data;
+      // Serials only grow, and a block is one a frame can carry.
+      if (!in.U32(size) || size == 0 || size > kMaxFramedBlock || serial <= last || !in.View(size, data) ||
+          !in.U32(check) || check != CheckOf(bytes.data() + at, in.Position() - 4 - at))
+        break;
+      read.blocks.emplace_back(serial, std::vector<uint8_t>(data.begin(), data.end()));
+      last = serial;
+    } else if (kind == kRecordConfirm) {
+      if (!in.U32(check) || check != CheckOf(bytes.data() + at, in.Position() - 4 - at)) break;
+      read.confirms.push_back(serial);
+    } else {
+      break;
+    }
+  }
+  return read;
 }
 
 }  // namespace
@@ -130,7 +221,7 @@ bool TNetSendBlocks::FlushList() {
   // Block by block, so that a failure keeps the rest in memory, in order, behind
   // the ones already in the file.
   while (m_pHead) {
-    if (!Add2GCache(m_pHead->m_pData, m_pHead->m_Size)) return false;
+    if (!Add2GCache(m_pHead->m_pData, m_pHead->m_Size, m_pHead->m_Serial)) return false;
     delete TakeFirst();
   }
   return true;
@@ -138,6 +229,7 @@ bool TNetSendBlocks::FlushList() {
 
 void TNetSendBlocks::DropFileBlocks() {
   m_FileSizes.clear();
+  m_FileSerials.clear();
   m_FileCount = 0;
   m_ReadOffset = 0;
   m_WriteOffset = 0;
@@ -145,8 +237,7 @@ void TNetSendBlocks::DropFileBlocks() {
   m_bInFile = false;
 }
 
-bool TNetSendBlocks::Init(const char* path) {
-  TCriticalSection::TLock lock(SendQueueLock);
+void TNetSendBlocks::ResetQueue(const char* path) {
   ClearList();
   if (m_pSendBlock) {
     LogMessage("Error TNetSendBlocks::Init() delete m_pSendBlock");
@@ -155,23 +246,36 @@ bool TNetSendBlocks::Init(const char* path) {
   m_bInFile = false;
   m_bHeldBack = false;
   m_FileSizes.clear();
+  m_FileSerials.clear();
   m_FileCount = 0;
   m_ReadOffset = 0;
   m_WriteOffset = 0;
   m_MarkerPos = 0;
   m_NewMarker = TCandidate::None;
   m_NewMarkerPos = 0;
-  m_SectionCheck = m_SectionCount = m_Confirmed = 0;
-  m_NewSection = false;
   *m_pQueuedCount = 0;
   *m_pQueuedBytes = 0;
   *m_pLargestBlock = 0;
   m_Path = path ? path : "";
+}
+
+bool TNetSendBlocks::Init(const char* path) {
+  TCriticalSection::TLock lock(SendQueueLock);
+  ResetQueue(path);
+  // An empty queue starts a lineage of its own: no confirmation or section
+  // of the old one can be taken for one of the new.
+  m_Lineage = FreshQueueLineage();
+  m_NextSerial = 1;
+  m_ConfirmedSerial = 0;
+  m_UnnamedCheck = 0;
   TFile file;
   if (!file.Open(m_Path.c_str(), kCreateFlags)) {
     LogMessage("Error create file: %s", m_Path.c_str());
+    m_JournalStale = true;
     return false;
   }
+  file.Close();
+  RewriteJournal();
   return true;
 }
 
@@ -195,6 +299,7 @@ bool TNetSendBlocks::AddBlock(TBlock* block) {
     return false;
   }
   block->m_pNext = nullptr;
+  block->m_Serial = m_NextSerial++;
   if (m_pTail) m_pTail->m_pNext = block;
   else m_pHead = block;
   m_pTail = block;
@@ -202,6 +307,9 @@ bool TNetSendBlocks::AddBlock(TBlock* block) {
   *m_pQueuedBytes += block->m_Size;
   *m_pLargestBlock = std::max(*m_pLargestBlock, block->m_Size);
   ++*m_pQueuedCount;
+  // On disk before the caller goes on: a crash before the next save keeps it.
+  if (m_JournalStale) HealJournal();
+  else JournalBlock(*block);
   if (m_MemoryCount > kMemoryBlocks) FlushList();
   SignalWake(m_WakeFd);
   return true;
@@ -217,7 +325,7 @@ void TNetSendBlocks::StopWaking(int fd) {
   if (m_WakeFd == fd) m_WakeFd = -1;
 }
 
-bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {
+bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size, uint64_t serial) {
   TCriticalSection::TLock lock(SendQueueLock);
   TFile file;
   if (!file.Open(m_Path.c_str(), kReadWriteFlags)) {
@@ -232,11 +340,15 @@ bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size) {
   m_WriteOffset += size + 4;
   ++m_FileCount;
   m_FileSizes.push_back(size);
+  m_FileSerials.push_back(serial);
   return true;
 }
 
 TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
   TCriticalSection::TLock lock(SendQueueLock);
+  // The network thread comes by here all the time: a confirmation the disk
+  // refused is written now.
+  if (m_JournalStale) HealJournal();
   m_MarkerPos = 0;
   // A block given back and picked again is treated as a new one.
   if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::None;
@@ -287,6 +399,7 @@ TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
       return nullptr;
     }
     m_pSendBlock = new TBlock(data, size);
+    m_pSendBlock->m_Serial = m_FileSerials.empty() ? 0 : m_FileSerials.front();
     m_bInFile = true;
     return m_pSendBlock;
   }
@@ -302,9 +415,11 @@ TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
     // cannot reorder them, and send the first from there.
     uint8_t* copy = CopyOf(m_pHead->m_pData, m_pHead->m_Size);
     uint32_t size = m_pHead->m_Size;
+    const uint64_t serial = m_pHead->m_Serial;
     FlushList();
     if (m_FileCount > 0) {
       m_pSendBlock = new TBlock(copy, size);
+      m_pSendBlock->m_Serial = serial;
       m_bInFile = true;
     } else {
       // Nothing could be written: send the first straight from memory.
@@ -326,13 +441,8 @@ void TNetSendBlocks::MarkSent() {
   ClearBMarker();
   // A save is under way whose section starts with this block.
   if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::Sent;
-  // Blocks leave in order: the first ones confirmed after a save are the
-  // first ones of its section.
-  if (m_NewSection && m_NewConfirmed < m_NewSectionCount) ++m_NewConfirmed;
-  if (m_Confirmed < m_SectionCount) {
-    ++m_Confirmed;
-    SaveConfirmed();
-  }
+  // Blocks leave in serial order: this one names every one before it too.
+  m_ConfirmedSerial = std::max(m_ConfirmedSerial, m_pSendBlock->m_Serial);
   const uint32_t size = m_pSendBlock->m_Size;
   if (*m_pQueuedCount > 0) {
     *m_pQueuedBytes -= std::min(*m_pQueuedBytes, size);
@@ -340,6 +450,7 @@ void TNetSendBlocks::MarkSent() {
   }
   if (m_bInFile) {
     if (!m_FileSizes.empty()) m_FileSizes.pop_front();
+    if (!m_FileSerials.empty()) m_FileSerials.pop_front();
     if (--m_FileCount == 0) {
       m_ReadOffset = 0;
       m_WriteOffset = 0;
@@ -348,13 +459,16 @@ void TNetSendBlocks::MarkSent() {
     }
   }
   ReleasePending();
+  const bool empty = m_FileCount == 0 && m_MemoryCount == 0;
+  if (m_JournalStale || (empty && m_JournalSize > kJournalCompactSize)) RewriteJournal();
+  else JournalConfirm(m_ConfirmedSerial);
 }
 
 void TNetSendBlocks::CancelSend() {
   TCriticalSection::TLock lock(SendQueueLock);
   if (!m_pSendBlock || m_bHeldBack) return;
   // A block read from the file is still its first live block.
-  if (!m_bInFile && !ClearSend(m_pSendBlock->m_pData, m_pSendBlock->m_Size)) {
+  if (!m_bInFile && !ClearSend(m_pSendBlock->m_pData, m_pSendBlock->m_Size, m_pSendBlock->m_Serial)) {
     // Keep it rather than lose it: the next Block gives it again.
     m_bHeldBack = true;
     return;
@@ -362,9 +476,9 @@ void TNetSendBlocks::CancelSend() {
   ReleasePending();
 }
 
-bool TNetSendBlocks::ClearSend(const uint8_t* data, uint32_t size) {
+bool TNetSendBlocks::ClearSend(const uint8_t* data, uint32_t size, uint64_t serial) {
   TCriticalSection::TLock lock(SendQueueLock);
-  if (m_FileCount == 0) return Add2GCache(data, size);
+  if (m_FileCount == 0) return Add2GCache(data, size, serial);
 
   const TString fresh = FreshCachePath(m_Path);
   bool ok = false;
@@ -398,6 +512,7 @@ bool TNetSendBlocks::ClearSend(const uint8_t* data, uint32_t size) {
   m_ReadOffset = 0;
   ++m_FileCount;
   m_FileSizes.push_front(size);
+  m_FileSerials.push_front(serial);
   return true;
 }
 
@@ -423,29 +538,111 @@ void TNetSendBlocks::CommitBMarker(bool databaseReplaced) {
   TCriticalSection::TLock lock(SendQueueLock);
   const TCandidate candidate = m_NewMarker;
   m_NewMarker = TCandidate::None;
-  const bool newSection = m_NewSection;
-  m_NewSection = false;
   // A failed save leaves the old database, and the position remembered for it.
   if (!databaseReplaced) return;
-  if (newSection) {
-    m_SectionCheck = m_NewSectionCheck;
-    m_SectionCount = m_NewSectionCount;
-    m_Confirmed = m_NewConfirmed;
-    SaveConfirmed();
-  }
+  // The database's section has a name now: the count of a section without
+  // one means nothing any more.
+  Platform::RemoveFile(SiblingOf(m_Path, kSendConfirmedFile));
+  m_UnnamedCheck = 0;
   m_MarkerPos = 0;
   if (candidate == TCandidate::Waiting) m_MarkerPos = m_NewMarkerPos;
   // Confirmed while the save was still running.
   else if (candidate == TCandidate::Sent) ClearMarkerAt(m_NewMarkerPos);
 }
 
-void TNetSendBlocks::SaveConfirmed() {
-  TByteWriter out(16);
-  out.Bytes(kConfirmedMagic, 4).U32(m_SectionCheck).U32(m_Confirmed);
-  TSectionCheck own;
-  own.Add(out.Data(), out.Size());
-  out.U32(own.hash);
-  Platform::WriteFileAtomic(ConfirmedPath(m_Path), out.Span());
+std::string TNetSendBlocks::JournalPath() const { return SiblingOf(m_Path, kSendJournalFile); }
+
+void TNetSendBlocks::JournalAppend(const std::vector<uint8_t>& record) {
+  const std::string path = JournalPath();
+  const int fd = Platform::FileStep() ? ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
+  bool ok = false;
+  if (fd >= 0) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size >= kJournalHeaderSize) {
+      const off_t end = st.st_size;
+      size_t done = 0;
+      while (done < record.size()) {
+        if (!Platform::FileStep()) break;
+        const ssize_t n = ::pwrite(fd, record.data() + done, record.size() - done, end + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+      ok = done == record.size();
+      // Part of a record stays no longer than the failed write: the next
+      // record would be read back behind it, as damage.
+      if (ok) {
+        m_JournalSize = static_cast<uint64_t>(end) + record.size();
+      } else {
+        [[maybe_unused]] const int cut = ::ftruncate(fd, end);
+      }
+    }
+    ::close(fd);
+  }
+  if (ok) return;
+  if (!m_JournalStale) LogMessage("Error TNetSendBlocks journal %s cannot be written", path.c_str());
+  m_JournalStale = true;
+}
+
+void TNetSendBlocks::JournalBlock(const TBlock& block) {
+  TByteWriter out(block.m_Size + 21);
+  out.U8(kRecordBlock).U64(block.m_Serial).U32(block.m_Size).Bytes(block.m_pData, block.m_Size);
+  SealRecord(out, 0);
+  JournalAppend(out.Vector());
+}
+
+void TNetSendBlocks::JournalConfirm(uint64_t serial) {
+  TByteWriter out(13);
+  out.U8(kRecordConfirm).U64(serial);
+  SealRecord(out, 0);
+  JournalAppend(out.Vector());
+}
+
+void TNetSendBlocks::HealJournal() {
+  if (RewriteJournal()) LogMessage("TNetSendBlocks journal %s written again", JournalPath().c_str());
+}
+
+bool TNetSendBlocks::RewriteJournal() {
+  if (m_Path.IsEmpty()) return false;
+  // The live blocks in sending order: the one in flight when the file does
+  // not hold it, the file's, then the memory list's.
+  TByteWriter out(4096);
+  out.Bytes(kJournalMagic, 4).U64(m_Lineage).U64(0).U32(m_UnnamedCheck);
+  out.U32(0);
+  uint64_t base = 0;
+  auto add = [&](uint64_t serial, const uint8_t* data, uint32_t size) {
+    if (base == 0) base = serial;
+    const size_t from = out.Size();
+    out.U8(kRecordBlock).U64(serial).U32(size).Bytes(data, size);
+    SealRecord(out, from);
+  };
+  if (m_pSendBlock && !m_bInFile) add(m_pSendBlock->m_Serial, m_pSendBlock->m_pData, m_pSendBlock->m_Size);
+  if (m_FileCount > 0) {
+    TFile cache;
+    if (!cache.Open(m_Path.c_str(), kReadFlags) || !cache.Seek(m_ReadOffset, 0)) return false;
+    std::vector<uint8_t> work;
+    for (uint32_t i = 0; i < m_FileCount; ++i) {
+      uint32_t size = 0;
+      if (!cache.ReadU32(size) || i >= m_FileSizes.size() || size != m_FileSizes[i]) return false;
+      work.resize(size);
+      if (!cache.Read(work.data(), size)) return false;
+      add(m_FileSerials[i], work.data(), size);
+    }
+  }
+  for (TBlock* block = m_pHead; block; block = block->m_pNext) add(block->m_Serial, block->m_pData, block->m_Size);
+  if (base == 0) base = m_NextSerial;
+  std::vector<uint8_t> bytes = out.Take();
+  PutLE32(bytes.data() + 12, static_cast<uint32_t>(base));
+  PutLE32(bytes.data() + 16, static_cast<uint32_t>(base >> 32));
+  PutLE32(bytes.data() + 24, CheckOf(bytes.data(), 24));
+  if (!Platform::WriteFileAtomic(JournalPath(), std::span<const uint8_t>(bytes))) {
+    if (!m_JournalStale) LogMessage("Error TNetSendBlocks journal %s cannot be written", JournalPath().c_str());
+    m_JournalStale = true;
+    return false;
+  }
+  m_JournalSize = bytes.size();
+  m_JournalStale = false;
+  return true;
 }
 
 bool TNetSendBlocks::CheckFile() {
@@ -501,6 +698,7 @@ bool TNetSendBlocks::CheckFile() {
   } else {
     m_FileCount = good;
     m_FileSizes.resize(good);
+    m_FileSerials.resize(good);
     m_WriteOffset = static_cast<uint32_t>(position);
   }
   return true;
@@ -509,26 +707,24 @@ bool TNetSendBlocks::CheckFile() {
 bool TNetSendBlocks::Save(TFile& database) {
   TCriticalSection::TLock lock(SendQueueLock);
   m_NewMarker = TCandidate::None;
+  if (m_JournalStale) HealJournal();
   // Damage is cut off before the memory blocks are appended behind it.
   if (m_FileCount > 0 && !CheckFile()) return false;
   if (!FlushList()) return false;
 
   const bool pendingFromMemory = m_pSendBlock && !m_bInFile;
   const uint32_t count = m_FileCount + (pendingFromMemory ? 1 : 0);
-  m_NewSection = false;
-  TSectionCheck check;
-  check.AddU32(count);
-  auto sectionDone = [&]() {
-    m_NewSection = true;
-    m_NewSectionCheck = check.hash;
-    m_NewSectionCount = count;
-    m_NewConfirmed = 0;
-    return true;
-  };
+  // The name: the lineage, the next serial and each block's serial.
+  TByteWriter name(24 + 8 * static_cast<size_t>(count));
+  name.Bytes(kSectionNameMagic, 4).U64(m_Lineage).U64(m_NextSerial);
+  if (pendingFromMemory) name.U64(m_pSendBlock->m_Serial);
+  for (uint32_t i = 0; i < m_FileCount; ++i) name.U64(i < m_FileSerials.size() ? m_FileSerials[i] : 0);
+  SealRecord(name, 0);
+  auto named = [&]() { return database.Write(name.Data(), static_cast<uint32_t>(name.Size())); };
   if (!database.WriteU8(kSectionMarker) || !database.WriteU32(count)) return false;
   const int64_t markerPos = database.Tell();
   if (!database.WriteU8(kPendingMarker)) return false;
-  if (count == 0) return sectionDone();
+  if (count == 0) return named();
 
   TFile cache;
   if (m_FileCount > 0 && !cache.Open(m_Path.c_str(), kReadFlags)) {
@@ -538,8 +734,6 @@ bool TNetSendBlocks::Save(TFile& database) {
   if (pendingFromMemory) {
     if (!database.WriteU32(m_pSendBlock->m_Size) || !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size))
       return false;
-    check.AddU32(m_pSendBlock->m_Size);
-    check.Add(m_pSendBlock->m_pData, m_pSendBlock->m_Size);
   }
   if (m_FileCount > 0) {
     if (!cache.Seek(m_ReadOffset, 0)) return false;
@@ -555,8 +749,6 @@ bool TNetSendBlocks::Save(TFile& database) {
       if (work.size() < size) work.resize(size);
       if (!cache.Read(work.data(), size) || !database.WriteU32(size) || !database.Write(work.data(), size))
         return false;
-      check.AddU32(size);
-      check.Add(work.data(), size);
     }
   }
   // The first block of the section is the one in flight; its marker is cleared
@@ -565,78 +757,154 @@ bool TNetSendBlocks::Save(TFile& database) {
     m_NewMarkerPos = static_cast<uint32_t>(markerPos);
     m_NewMarker = TCandidate::Waiting;
   }
-  return sectionDone();
+  return named();
 }
 
 bool TNetSendBlocks::Load(TFile& database, const char* path) {
   TCriticalSection::TLock lock(SendQueueLock);
-  if (!Init(path)) return false;
+  // The journal beside the cache is read before anything is written there.
+  ResetQueue(path);
+  const TJournalRead journal = ReadJournal(JournalPath());
+  TFile cache;
+  if (!cache.Open(m_Path.c_str(), kCreateFlags)) {
+    LogMessage("Error create file: %s", m_Path.c_str());
+    return false;
+  }
+
+  // The section: its blocks, whether it was read whole, and its name.
+  std::vector<std::vector<uint8_t>> section;
+  bool whole = false;
+  bool marked = false;
+  bool hasName = false;
+  uint64_t lineage = 0;
+  uint64_t next = 0;
+  std::vector<uint64_t> serials;
+  uint32_t count = 0;
+  uint8_t pending = 0;
+  TSectionCheck check;
   uint8_t marker = 0;
   if (!database.ReadU8(marker) || marker != kSectionMarker) {
     LogMessage("Error marker of cache block");
-    return false;
-  }
-  // The caller starts an empty queue when this fails, so every failure is
-  // reported: the commands of the section are not sent.
-  const auto broken = [] {
+  } else if (!database.ReadU32(count) || !database.ReadU8(pending)) {
     LogMessage("Error TNetSendBlocks::Load() broken cache block");
-    return false;
-  };
-  uint32_t count = 0;
-  if (!database.ReadU32(count)) return broken();
-  TFile cache;
-  if (!cache.Open(m_Path.c_str(), kReadWriteFlags)) {
-    LogMessage("Error open file: %s", m_Path.c_str());
-    return false;
-  }
-  uint8_t pending = 0;
-  if (!database.ReadU8(pending)) return broken();
-  const int64_t databaseSize = database.Size();
-  // The section is read whole first: which of its blocks were confirmed
-  // since it was written is known only from its check.
-  std::vector<std::vector<uint8_t>> blocks;
-  TSectionCheck check;
-  check.AddU32(count);
-  bool whole = true;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t size = 0;
-    if (!database.ReadU32(size) || size == 0 || size > databaseSize - database.Tell()) {
-      whole = false;
-      break;
+  } else {
+    marked = true;
+    const int64_t databaseSize = database.Size();
+    check.AddU32(count);
+    whole = true;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint32_t size = 0;
+      if (!database.ReadU32(size) || size == 0 || size > databaseSize - database.Tell()) {
+        whole = false;
+        break;
+      }
+      std::vector<uint8_t> block(size);
+      if (!database.Read(block.data(), size)) {
+        whole = false;
+        break;
+      }
+      check.AddU32(size);
+      check.Add(block.data(), size);
+      section.push_back(std::move(block));
     }
-    std::vector<uint8_t> block(size);
-    if (!database.Read(block.data(), size)) {
-      whole = false;
-      break;
+    if (!whole) LogMessage("Error TNetSendBlocks::Load() broken cache block");
+    // The name follows the blocks; a database written before names has the
+    // rest of the database there.
+    const int64_t after = database.Tell();
+    const uint64_t nameSize = 24 + 8 * static_cast<uint64_t>(count);
+    if (whole && after >= 0 && nameSize <= static_cast<uint64_t>(databaseSize - after)) {
+      std::vector<uint8_t> name(static_cast<size_t>(nameSize));
+      if (database.Read(name.data(), static_cast<uint32_t>(nameSize)) &&
+          std::memcmp(name.data(), kSectionNameMagic, 4) == 0 &&
+          GetLE32(name.data() + nameSize - 4) == CheckOf(name.data(), nameSize - 4)) {
+        TByteReader in(name.data() + 4, nameSize - 8);
+        in.U64(lineage);
+        in.U64(next);
+        hasName = lineage != 0 && next != 0;
+        for (uint32_t i = 0; i < count && hasName; ++i) {
+          uint64_t serial = 0;
+          in.U64(serial);
+          // Serials grow from block to block, below the next one.
+          hasName = serial != 0 && serial < next && (serials.empty() || serial > serials.back());
+          serials.push_back(serial);
+        }
+      }
     }
-    check.AddU32(size);
-    check.Add(block.data(), size);
-    blocks.push_back(std::move(block));
+    if (!hasName && after >= 0) database.Seek(after, 0);
   }
-  // The first block was confirmed after the save when its marker is cleared;
-  // SENT.POS may know of more (of a section read whole). Of a damaged section
-  // the blocks before the damage are kept, and the damage reported.
-  const uint32_t read = static_cast<uint32_t>(blocks.size());
-  uint32_t confirmed = pending != kPendingMarker && read > 0 ? 1 : 0;
-  if (whole) confirmed = std::min(count, std::max(confirmed, ReadConfirmed(m_Path, check.hash)));
-  m_SectionCheck = whole ? check.hash : 0;
-  m_SectionCount = whole ? count : 0;
-  m_Confirmed = whole ? confirmed : 0;
-  for (uint32_t i = confirmed; i < read; ++i) {
-    const std::vector<uint8_t>& work = blocks[i];
+
+  // The blocks to send, by serial, and the last confirmation.
+  std::map<uint64_t, const std::vector<uint8_t>*> blocks;
+  uint64_t confirmed = 0;
+  const uint32_t read = static_cast<uint32_t>(section.size());
+  // The first block was confirmed after the save when its marker is cleared.
+  const bool firstSent = marked && pending != kPendingMarker && read > 0;
+  // A journal goes with a named section of its lineage, or with the section
+  // without a name that it was written from (by its check).
+  const bool withJournal = journal.valid && (hasName ? journal.lineage == lineage : journal.unnamed == check.hash);
+  m_UnnamedCheck = hasName ? 0 : check.hash;
+  if (hasName) {
+    m_Lineage = lineage;
+    for (uint32_t i = 0; i < read; ++i) blocks.emplace(serials[i], &section[i]);
+    // Every block before the section's first was confirmed when it was saved.
+    confirmed = (read > 0 ? serials[0] : next) - 1;
+    if (firstSent) confirmed = serials[0];
+  } else if (withJournal) {
+    // The journal was written whole when this section was loaded before: it
+    // holds the queue by itself.
+    m_Lineage = journal.lineage;
+  } else {
+    m_Lineage = FreshQueueLineage();
+    uint32_t skip = firstSent ? 1 : 0;
+    if (whole) skip = std::max(skip, ReadConfirmed(m_Path, check.hash, count));
+    for (uint32_t i = skip; i < read; ++i) blocks.emplace(i + 1, &section[i]);
+  }
+  if (withJournal) {
+    confirmed = std::max(confirmed, journal.base - 1);
+    for (const auto& [serial, data] : journal.blocks) blocks.emplace(serial, &data);
+  }
+  uint64_t known = confirmed;
+  if (!blocks.empty()) known = std::max(known, blocks.rbegin()->first);
+  if (withJournal) {
+    for (uint64_t serial : journal.confirms) {
+      // A confirmation of a block never queued cannot be believed.
+      if (serial > known) {
+        LogMessage("Error TNetSendBlocks::Load() confirmation of block %llu past the queue",
+                   static_cast<unsigned long long>(serial));
+        continue;
+      }
+      confirmed = std::max(confirmed, serial);
+    }
+  }
+  m_ConfirmedSerial = confirmed;
+  m_NextSerial = std::max(known + 1, hasName ? next : 0);
+
+  bool written = true;
+  for (auto it = blocks.upper_bound(confirmed); it != blocks.end(); ++it) {
+    const std::vector<uint8_t>& work = *it->second;
     const uint32_t size = static_cast<uint32_t>(work.size());
+    if (size > kMaxFramedBlock) {
+      // A frame's length word would lose the high bits, as for AddBlock.
+      LogMessage("Error TNetSendBlocks::Load() block of %u bytes is too large to send", size);
+      continue;
+    }
     if (!cache.WriteU32(size) || !cache.Write(work.data(), size) || !cache.Flush()) {
       LogMessage("Error write file: %s", m_Path.c_str());
-      return false;
+      written = false;
+      break;
     }
     ++m_FileCount;
     m_FileSizes.push_back(size);
+    m_FileSerials.push_back(it->first);
     m_WriteOffset += size + 4;
     *m_pQueuedBytes += size;
     *m_pLargestBlock = std::max(*m_pLargestBlock, size);
     ++*m_pQueuedCount;
   }
-  return whole || broken();
+  cache.Close();
+  // The journal goes on from here, whole: what it held is in the queue now.
+  RewriteJournal();
+  return marked && whole && written;
 }
 
 bool TNetSendBlocks::InFile() {
@@ -677,6 +945,21 @@ TNetSendBlocks::TBlock* TNetSendBlocks::Pending() {
 TString TNetSendBlocks::Path() {
   TCriticalSection::TLock lock(SendQueueLock);
   return m_Path;
+}
+
+uint64_t TNetSendBlocks::Lineage() {
+  TCriticalSection::TLock lock(SendQueueLock);
+  return m_Lineage;
+}
+
+uint64_t TNetSendBlocks::NextSerial() {
+  TCriticalSection::TLock lock(SendQueueLock);
+  return m_NextSerial;
+}
+
+uint64_t TNetSendBlocks::ConfirmedSerial() {
+  TCriticalSection::TLock lock(SendQueueLock);
+  return m_ConfirmedSerial;
 }
 
 }  // namespace Game

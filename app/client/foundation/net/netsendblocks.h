@@ -24,23 +24,55 @@
 //   offset 5  u8   pending marker: 'f'; set to 0 once the block that was in
 //                  flight at save time has been confirmed
 //   offset 6       N blocks, each u32 size then its data
+//   then           the section's name (our own; a reader that goes by the
+//                  database's end-of-section offset never sees it):
+//     +0  "OVSL"
+//     +4  u64  lineage of the queue (a random number, new whenever the queue
+//              starts anew)
+//     +12 u64  the serial the next block queued gets
+//     +20      N x u64: the serial of each block, in order
+//     then u32 check: FNV-1a of the name's bytes before it
 // The first block of the section is the one in flight at save time, if any.
 //
-// Which blocks of the section the server has confirmed since is kept beside
-// the database in "SENT.POS" (our own), replaced after every confirmation:
-//   offset 0  "OVSP"
-//   offset 4  u32  check of the section it counts for: FNV-1a of its block
-//                  count and blocks (the pending marker left out)
-//   offset 8  u32  how many of its first blocks were confirmed
-//   offset 12 u32  check: FNV-1a of bytes 0..11
-// A load that finds it written for the section it reads leaves those blocks
-// out, so a restart sends only what the server has not confirmed.
+// Every block gets a serial when it is queued, counted from 1 within a
+// lineage; blocks leave in serial order, so "every block up to serial S was
+// confirmed" says all the server has. Between two saves the queue is kept in
+// a journal beside the cache ("SEND.JNL", our own), so that an order is on
+// disk when it is given, not at the next save:
+//   offset 0  "OVSJ"
+//   offset 4  u64  lineage
+//   offset 12 u64  base: every block below this serial was confirmed
+//   offset 20 u32  0, or the check of the section without a name (below) it
+//                  was written from at a load
+//   offset 24 u32  check: FNV-1a of bytes 0..23
+//   offset 28      records, appended:
+//     'A' u64 serial, u32 size, the block's data, u32 check   a block queued
+//     'S' u64 serial, u32 check                  every block up to it confirmed
+//   each check the FNV-1a of the record's bytes before it.
+// A record cut by a crash, or damaged, ends the journal where it begins. An
+// append that fails marks the journal stale: it is written anew, whole, at
+// the next chance (the next block queued, picked or confirmed, or a save), and
+// until then no later record goes behind the gap. The journal is written anew
+// at a load and once the queue is empty and the journal has grown.
+//
+// A load takes the section's blocks and the journal's of the same lineage
+// (those queued after the save), and leaves out every block up to the last
+// confirmation either names (a confirmation past every block queued is not
+// believed). A section without a name (a database written before sections had
+// names, or a damaged one) is numbered afresh, and a journal written from it
+// is all the queue; "SENT.POS" (16 bytes: "OVSP", u32 FNV-1a of the section's
+// block count and blocks, u32 blocks confirmed, u32 FNV-1a of bytes 0..11)
+// still tells how many of its blocks were confirmed, unless it claims more
+// than the section holds. A block too large for a frame is refused, as
+// AddBlock refuses it.
 //
 // Every operation holds SendQueueLock from start to end, file work included.
 // Callers keep the lock order ClientLock, SendListLock, SendQueueLock.
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "client/foundation/base/datablock.h"
 #include "client/foundation/base/tstring.h"
@@ -48,6 +80,11 @@
 namespace Game {
 
 class TFile;
+
+// The send queue's journal and the confirmations of a database written before
+// sections had names, beside the cache file.
+inline constexpr char kSendJournalFile[] = "SEND.JNL";
+inline constexpr char kSendConfirmedFile[] = "SENT.POS";
 
 class TNetSendBlocks {
  public:
@@ -59,6 +96,8 @@ class TNetSendBlocks {
   static constexpr uint8_t kPendingMarker = 'f';
   static constexpr uint32_t kMaxBlockSize = 2147483645u;
   static constexpr uint32_t kCopyPiece = 4096;
+  // The journal is written anew once the queue is empty and it holds more.
+  static constexpr uint32_t kJournalCompactSize = 64 * 1024;
 
   // The three counters of the owner (queued block count, queued bytes, largest
   // queued block) are kept up to date by the queue; they are set to 0 here.
@@ -84,7 +123,8 @@ class TNetSendBlocks {
   void WakeOnAdd(int fd);
   void StopWaking(int fd);
   // Appends [size][data] at the file cache's write offset; the caller keeps data.
-  bool Add2GCache(const uint8_t* data, uint32_t size);
+  // serial is the block's number in the queue.
+  bool Add2GCache(const uint8_t* data, uint32_t size, uint64_t serial = 0);
 
   // Network thread. Picks the next block to send and makes it the block in
   // flight; null when there is none. The block stays owned by the queue: it
@@ -97,7 +137,7 @@ class TNetSendBlocks {
   void CancelSend();
   // Puts [size][data] in front of every block of the file cache (the caller
   // keeps data). On failure the file cache is left as it was and false returned.
-  bool ClearSend(const uint8_t* data, uint32_t size);
+  bool ClearSend(const uint8_t* data, uint32_t size, uint64_t serial = 0);
   // Clears the pending marker in the local database once the block that was in
   // flight when the database was saved has been confirmed.
   void ClearBMarker();
@@ -115,9 +155,10 @@ class TNetSendBlocks {
   // flight at a save may be sent again after a crash.
   void CommitBMarker(bool databaseReplaced);
   // Rebuilds the file cache at path from the section at the database file's
-  // current position. The first block is dropped when its marker says it was
-  // already sent. A damaged section, or a cache file that cannot be written, is
-  // reported and answers false.
+  // current position and from the journal beside it. The blocks confirmed
+  // since (the first one when its marker says so, and those the journal
+  // names) are left out. A damaged section, or a cache file that cannot be
+  // written, is reported and answers false; what could be read is kept.
   bool Load(TFile& database, const char* path);
 
   // State, for the owner's diagnostics and the tests.
@@ -129,6 +170,10 @@ class TNetSendBlocks {
   uint32_t MarkerPosition();
   TBlock* Pending();
   TString Path();
+  uint64_t Lineage();
+  uint64_t NextSerial();
+  // Every block up to this serial has been confirmed.
+  uint64_t ConfirmedSerial();
 
  private:
   enum class TCandidate : uint8_t { None, Waiting, Sent };
@@ -145,11 +190,22 @@ class TNetSendBlocks {
   bool CheckFile();
   // Writes 0 over the pending marker at position of the game's database.
   bool ClearMarkerAt(uint32_t position);
-  // Replaces SENT.POS with the confirmations of the database's section.
-  void SaveConfirmed();
+  // The empty queue's state, the journal left alone.
+  void ResetQueue(const char* path);
+  // Appends a record to the journal; a failure marks it stale.
+  void JournalAppend(const std::vector<uint8_t>& record);
+  void JournalBlock(const TBlock& block);
+  void JournalConfirm(uint64_t serial);
+  // Writes the journal anew from the live blocks; false when it cannot.
+  bool RewriteJournal();
+  // A stale journal is written anew (the retry of a failed append).
+  void HealJournal();
+  std::string JournalPath() const;
 
-  // The size of each live block of the file cache, in file order, as written.
+  // The size and serial of each live block of the file cache, in file order,
+  // as written.
   std::deque<uint32_t> m_FileSizes;
+  std::deque<uint64_t> m_FileSerials;
   bool m_bInFile;
   uint32_t m_MemoryCount;
   uint32_t m_FileCount;
@@ -173,16 +229,15 @@ class TNetSendBlocks {
   uint32_t m_NewMarkerPos;
   TCandidate m_NewMarker;
 
-  // The section of the database in place (its check and block count) and how
-  // many of its blocks were confirmed; the same for the section a save under
-  // way wrote.
-  uint32_t m_SectionCheck = 0;
-  uint32_t m_SectionCount = 0;
-  uint32_t m_Confirmed = 0;
-  bool m_NewSection = false;
-  uint32_t m_NewSectionCheck = 0;
-  uint32_t m_NewSectionCount = 0;
-  uint32_t m_NewConfirmed = 0;
+  uint64_t m_Lineage = 0;
+  uint64_t m_NextSerial = 1;
+  uint64_t m_ConfirmedSerial = 0;
+  // The check of the database's section when it has no name (FNV-1a of its
+  // block count and the blocks read), 0 once it has one.
+  uint32_t m_UnnamedCheck = 0;
+  // An append failed: the journal on disk misses a record until written anew.
+  bool m_JournalStale = false;
+  uint64_t m_JournalSize = 0;
 };
 
 }  // namespace Game

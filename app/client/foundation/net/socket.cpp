@@ -7,10 +7,10 @@
 
 namespace Game {
 
-std::atomic<uint32_t> BytesWaiting{0};
-
 namespace {
-char g_ErrorText[512];
+// One buffer per thread: two clients failing at once, each on its own thread,
+// must not write over each other's text.
+thread_local char t_ErrorText[512];
 uint32_t g_NoCounter;  // where bytes go when the owner supplies no counter
 }  // namespace
 
@@ -28,6 +28,7 @@ TSocket::TSocket(uint32_t* receivedCounter, uint32_t* sentCounter)
       m_ReceiveCount(0),
       m_ExtraSent(0),
       m_ExtraReceived(0),
+      m_BytesWaiting(0),
       m_pSentBytes(sentCounter != nullptr ? sentCounter : &g_NoCounter),
       m_pReceivedBytes(receivedCounter != nullptr ? receivedCounter : &g_NoCounter) {}
 
@@ -40,7 +41,7 @@ void TSocket::Close() {
 }
 
 bool TSocket::Receive() {
-  BytesWaiting = 0;
+  m_BytesWaiting = 0;
   const int n = Platform::recv(m_Socket, m_pReceivePos, m_ToReceive);
   if (n == 0) {
     m_Flags |= sfError;
@@ -69,7 +70,7 @@ bool TSocket::Receive() {
   m_ExtraReceived = 0;
   uint32_t waiting = 0;
   const bool ok = Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting) == 0;
-  BytesWaiting = waiting;
+  m_BytesWaiting = waiting;
   return ok;
 }
 
@@ -102,8 +103,8 @@ bool TSocket::Send() {
 void TSocket::ReportError(const char* step, int code) { LogMessage("%s: %s", step, WsaErrorText(code)); }
 
 const char* TSocket::WsaErrorText(int code) {
-  std::snprintf(g_ErrorText, sizeof g_ErrorText, "(%d) %s", code, Platform::WsaErrorText(code));
-  return g_ErrorText;
+  std::snprintf(t_ErrorText, sizeof t_ErrorText, "(%d) %s", code, Platform::WsaErrorText(code));
+  return t_ErrorText;
 }
 
 int16_t TSocket::Overhead(uint32_t n) { return static_cast<int16_t>(((n + 1447) / 1448) * 66); }

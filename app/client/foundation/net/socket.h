@@ -3,19 +3,18 @@
 // buffer and a byte count, and each Receive (Send) takes what the network has
 // until the count is reached. Bytes moved are added to two counters the owner
 // supplies.
+//
+// A socket belongs to one network client and is used on that client's thread
+// under ClientLock (Close also on the user-interface thread, under the same
+// lock); nothing in it is shared with another client.
 #pragma once
 #include <netinet/in.h>
 
-#include <atomic>
 #include <cstdint>
 
 #include "platform/net/winsock.h"
 
 namespace Game {
-
-// The bytes that FIONREAD reported after the last completed receive (of any
-// socket: with two clients the value is the last one stored).
-extern std::atomic<uint32_t> BytesWaiting;
 
 class TSocket {
  public:
@@ -34,7 +33,8 @@ class TSocket {
   bool Send();
   // Reports "%s: %s" with the step's name and the code's text.
   virtual void ReportError(const char* step, int code);
-  // "(%d) %s": the code and its name, in one buffer the next call overwrites.
+  // "(%d) %s": the code and its name, in a buffer of the calling thread that
+  // its next call overwrites.
   static const char* WsaErrorText(int code);
   // The estimated network overhead of a transfer of n bytes.
   static int16_t Overhead(uint32_t n);
@@ -52,6 +52,9 @@ class TSocket {
   uint16_t m_ReceiveCount;
   int16_t m_ExtraSent;
   int16_t m_ExtraReceived;
+  // The bytes that FIONREAD reported after this socket's last completed
+  // receive: whether more of the server's frames wait to be read now.
+  uint32_t m_BytesWaiting;
   uint32_t* m_pSentBytes;
   uint32_t* m_pReceivedBytes;
 };

@@ -129,10 +129,19 @@ bool LoadStartupSettings() {
   // One client at a time writes a folder's files: a second one would write
   // the same game files beside the first. It says so, in the player's
   // language, and ends before it writes anything.
-  if (!Platform::LockFolder(user)) {
+  // A lock that cannot be had (its file a folder, a link, or one this user
+  // cannot open) is refused the same way: the program cannot tell whether
+  // another one writes there.
+  Platform::TLockRefusal refusal = Platform::TLockRefusal::None;
+  if (!Platform::LockFolder(user, &refusal)) {
     LoadElementLabels();
     constexpr char kText[] = "Another Orvane already uses the folder %s. Close it first; this one ends now.";
-    LogMessage("%s", FormatLabel(FileErrorLabel(5, kText), kText, user.c_str()).c_str());
+    constexpr char kUnusable[] =
+        "The folder %s cannot be locked against a second Orvane (its file ORVANE.LCK cannot be opened); this one "
+        "ends now.";
+    if (refusal == Platform::TLockRefusal::Busy)
+      LogMessage("%s", FormatLabel(FileErrorLabel(5, kText), kText, user.c_str()).c_str());
+    else LogMessage("%s", FormatLabel(FileErrorLabel(7, kUnusable), kUnusable, user.c_str()).c_str());
     return false;
   }
 
@@ -194,13 +203,14 @@ void SaveWindowState(bool crashed) {
     ini.WriteInteger("Public", "Crush", 1);
     return;
   }
+  // The normal place is kept in every state: a window manager that does not
+  // maximise (or none at all) shows the window there.
+  Platform::TIniFile::TBatch batch(ini);
   ini.WriteInteger("MainForm", "IsMaximized", MainFormPlacement.IsMaximized);
-  if (MainFormPlacement.IsMaximized == 0) {
-    ini.WriteInteger("MainForm", "Left", MainFormPlacement.Left);
-    ini.WriteInteger("MainForm", "Top", MainFormPlacement.Top);
-    ini.WriteInteger("MainForm", "Width", MainFormPlacement.Width);
-    ini.WriteInteger("MainForm", "Height", MainFormPlacement.Height);
-  }
+  ini.WriteInteger("MainForm", "Left", MainFormPlacement.Left);
+  ini.WriteInteger("MainForm", "Top", MainFormPlacement.Top);
+  ini.WriteInteger("MainForm", "Width", MainFormPlacement.Width);
+  ini.WriteInteger("MainForm", "Height", MainFormPlacement.Height);
 }
 
 void SaveLastRace(const std::string& path) {

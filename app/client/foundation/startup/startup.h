@@ -51,8 +51,10 @@ void ConnectPlatformHooks();
 // reported). Called once, after the report hook is installed and before any window.
 bool LoadStartupSettings();
 
-// The main window's placement after a normal end, or Crush = 1 after an end by
-// an exception. Writes only into an existing "STARTUP.INI".
+// The main window's placement (whether maximised, and its normal place and
+// size in every state), written whenever it changes and at a normal end; or
+// Crush = 1 after an end by an exception. Writes only into an existing
+// "STARTUP.INI".
 void SaveWindowState(bool crashed);
 
 // Writes the settings the settings dialog changes and the folder of

@@ -165,9 +165,9 @@ extern TString lblCommonF[lblCommonCount];
 
 // Files the client cannot write or keep: F00 "cannot write %s: %s" with the
 // reason F01 (disk full), F02 (read-only), F03 (permission), F04 (other);
-// F05 another client uses the program folder (%s); F06 a damaged file set
-// aside (%s as %s).
-constexpr int lblFileErrorCount = 7;
+// F05 another client uses the program folder (%s); F06 a damaged file set aside (%s as %s); F07
+// the folder's lock cannot be opened (%s); F08 the received journal set aside (%s as %s).
+constexpr int lblFileErrorCount = 9;
 extern TString lblFileErrorF[lblFileErrorCount];
 // The player's text for a write of path that failed with the system's error.
 TString WriteFailureText(const char* path, int error);

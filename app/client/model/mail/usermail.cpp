@@ -252,6 +252,13 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   m_SentBrowse = 1;
   CloseAll();
   m_FiltersLoaded = false;
+  m_OpenTime = ServerParams.ModelTime;
+  m_UMailReadOnly = false;
+  m_ReplayMatch = TReplayMatch::Unsettled;
+  m_EventTail.clear();
+  m_MailTail.clear();
+  m_YearlyKinds.clear();
+  m_YearlyFiled.clear();
   m_Folder = GamePath.c_str();
   if (m_Folder.empty()) return false;
 
@@ -285,11 +292,12 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   }
   m_EventCount = GetLE32(head + 5);
   LoadJournalMarks();
-  if (!CompactEvents()) {
+  std::vector<TEventIndexEntry> records;
+  if (!CompactEvents(records)) {
     ReportDamaged(events);
     return false;
   }
-  if (!OpenIndex()) return false;
+  if (!OpenIndex(records)) return false;
 
   LoadMailTemplates();
   if (const std::string interf = Path("INTERF.INI"); TFile::Exists(interf.c_str())) {
@@ -313,44 +321,63 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
 }
 
 void TUserMail::LoadJournalMarks() {
-  m_MarksValid = false;
+  m_MarksValid = m_MarksRead = false;
   m_Marks = TStoreMarks{};
+  // Until marks that fit are read, the received mail's mark is the count its
+  // file holds: a store that cannot write that file never names another.
+  uint32_t mailCount = 0;
+  {
+    TFile mail;
+    const std::string path = Path(kUMailFile);
+    if (!mail.Open(path.c_str(), kReadFlags) || !mail.ReadU32(mailCount)) mailCount = 0;
+  }
+  m_Marks.mail = {mailCount, {}, mailCount, {}};
   TFile file;
   uint8_t bytes[kMarksSize];
   const std::string path = Path(kMarksFile);
-  if (!file.Open(path.c_str(), kReadFlags) || file.Size() != kMarksSize || !file.Read(bytes, kMarksSize) ||
-      std::memcmp(bytes, kMarksMagic, 4) != 0 || GetLE32(bytes + kMarksSize - 4) != MarksCheck(bytes, kMarksSize - 4))
-    return;
-  m_MarksValid = true;
-  for (int k = 0; k < 2; ++k) {
-    const uint8_t* p = bytes + 4 + k * 48;
-    TStoreMark& mark = k == 0 ? m_Marks.events : m_Marks.mail;
-    mark.count = GetLE32(p);
-    mark.through = ReadMark(p + 4);
-    mark.previousCount = GetLE32(p + 24);
-    mark.previousThrough = ReadMark(p + 28);
+  if (!TFile::Exists(path.c_str())) return;
+  const bool whole = file.Open(path.c_str(), kReadFlags) && file.Size() == kMarksSize && file.Read(bytes, kMarksSize) &&
+                     std::memcmp(bytes, kMarksMagic, 4) == 0 &&
+                     GetLE32(bytes + kMarksSize - 4) == MarksCheck(bytes, kMarksSize - 4);
+  file.Close();
+  TStoreMarks marks;
+  if (whole) {
+    for (int k = 0; k < 2; ++k) {
+      const uint8_t* p = bytes + 4 + k * 48;
+      TStoreMark& mark = k == 0 ? marks.events : marks.mail;
+      mark.count = GetLE32(p);
+      mark.through = ReadMark(p + 4);
+      mark.previousCount = GetLE32(p + 24);
+      mark.previousThrough = ReadMark(p + 28);
+    }
   }
+  // The counts are written after the marks that name them, and only a
+  // compaction or a delete makes a file hold fewer: a count above both marks
+  // was never named by them. Such marks belong to other files (a copied
+  // folder, a start that could not open a file): trusted, they would cut
+  // records they never saw.
+  const auto fits = [](uint32_t count, const TStoreMark& mark) {
+    return count <= std::max(mark.count, mark.previousCount);
+  };
+  if (!whole || !fits(m_EventCount, marks.events) || !fits(mailCount, marks.mail)) {
+    const std::string kept = path + kSetAsideSuffix;
+    if (Platform::RenameFile(path, kept)) ReportSetAside(path, kept);
+    return;
+  }
+  m_MarksValid = m_MarksRead = true;
+  m_Marks = marks;
   // The marks are written before the count they go with: a count still at
-  // the one before goes with the mark before. A count above the marks' was
-  // never taken in by them (its messages come again): it goes back.
+  // the one before goes with the mark before.
   const TStoreMark& events = m_Marks.events;
   m_EventsThrough = m_LastEventMessage = m_EventCount == events.previousCount && events.previousCount != events.count
                                              ? events.previousThrough
                                              : events.through;
-  if (m_EventCount > events.count) {
-    m_EventCount = events.count;
-    WriteU32At(m_Events, 5, events.count);
-  }
 }
 
-void TUserMail::SettleMailMark(uint32_t& count) {
+void TUserMail::SettleMailMark(uint32_t count) {
   if (!m_MarksValid) return;
   const TStoreMark& mail = m_Marks.mail;
   m_MailThrough = count == mail.previousCount && mail.previousCount != mail.count ? mail.previousThrough : mail.through;
-  if (count > mail.count) {
-    count = mail.count;
-    WriteU32At(m_UMail, 0, count);
-  }
 }
 
 bool TUserMail::SaveJournalMarks(const TStoreMark& events, const TStoreMark& mail) {
@@ -374,14 +401,116 @@ TUserMail::TStoreMark TUserMail::EventMark() const {
   return {m_CommittedEvents, m_EventsThrough, m_CommittedEvents, m_EventsThrough};
 }
 
-TUserMail::TStoreMark TUserMail::MailMark() const { return {m_UMailCount, m_MailThrough, m_UMailCount, m_MailThrough}; }
+TUserMail::TStoreMark TUserMail::MailMark() const {
+  // A file this store cannot write keeps the mark it had: the next start,
+  // the file writable again, finds its records named.
+  if (!m_UMail.IsOpen() || m_UMailReadOnly) return m_Marks.mail;
+  return {m_UMailCount, m_MailThrough, m_UMailCount, m_MailThrough};
+}
 
 bool TUserMail::AlreadyHeld(const TJournalPos& through) {
   if (!HandledMessageReplayed || !HandledMessage.Known() || HandledMessage.Lineage != through.Lineage) return false;
   return HandledMessage == through || HandledMessage.Before(through);
 }
 
-bool TUserMail::CompactEvents() {
+void TUserMail::PrepareReplayMatch() {
+  if (!HandledMessage.Known()) return;  // the client's own: no message to match
+  if (!HandledMessageReplayed) {
+    // The hand-over is over: what was not matched stays as it is.
+    m_ReplayMatch = TReplayMatch::Over;
+    m_EventTail.clear();
+    m_MailTail.clear();
+    return;
+  }
+  if (m_ReplayMatch != TReplayMatch::Unsettled) return;
+  const auto ours = [](const TJournalPos& through) {
+    return !through.Known() || through.Lineage == HandledMessage.Lineage;
+  };
+  if (m_MarksRead && ours(m_EventsThrough) && ours(m_MailThrough)) {
+    m_ReplayMatch = TReplayMatch::ByMarks;
+    return;
+  }
+  // The messages handed over again began at the save the model opened with:
+  // what they filed before a stop lies at or after its clock, at the end.
+  m_ReplayMatch = TReplayMatch::ByContent;
+  for (uint32_t n = m_EventCount; n >= 1; --n) {
+    TEventIndexEntry entry;
+    TStoredEvent event;
+    if (!ReadIndexEntry(n, entry) || entry.Time < m_OpenTime || !ReadEvent(n, event)) break;
+    event.Header.Read = 0;
+    const uint16_t textLength = static_cast<uint16_t>(std::min<size_t>(event.Text.size(), MaxEventTextLength - 1u) + 1);
+    TByteWriter out(EventHeaderSize + textLength);
+    WriteEventHeader(out, event.Header, textLength);
+    out.Bytes(event.Text.data(), textLength - 1u).U8(0);
+    m_EventTail.emplace(reinterpret_cast<const char*>(out.Data()), out.Size());
+  }
+  for (uint32_t n = m_UMailCount; n >= 1; --n) {
+    bUserMail mail;
+    if (!ReadUserMail(n, mail) || mail.Time < m_OpenTime) break;
+    mail.Read = 0;
+    TByteWriter out(UMailRecordSize);
+    mail.Write(out);
+    m_MailTail.emplace(reinterpret_cast<const char*>(out.Data()), out.Size());
+  }
+}
+
+bool TUserMail::EventHeld(const std::string& stored) {
+  PrepareReplayMatch();
+  if (!HandledMessageReplayed || !HandledMessage.Known()) return false;
+  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_EventsThrough);
+  const auto it = m_EventTail.find(stored);
+  if (it == m_EventTail.end()) return false;
+  m_EventTail.erase(it);
+  return true;
+}
+
+bool TUserMail::MailHeld(const std::string& stored) {
+  PrepareReplayMatch();
+  if (!HandledMessageReplayed || !HandledMessage.Known()) return false;
+  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_MailThrough);
+  const auto it = m_MailTail.find(stored);
+  if (it == m_MailTail.end()) return false;
+  m_MailTail.erase(it);
+  return true;
+}
+
+namespace {
+uint64_t EventKeyOf(const bEMsg& e) { return GetLE32(e.Key) | static_cast<uint64_t>(GetLE32(e.Key + 4)) << 32; }
+}  // namespace
+
+bool TUserMail::FiledWithinYear(const bEMsg& event) {
+  const uint16_t kind = MsgTypeOf(event);
+  if (m_YearlyKinds.insert(kind).second && m_IndexCount == m_EventCount && m_EventCount != 0) {
+    // The first check of this kind since the opening learns what the log
+    // holds of it; appends keep it up to date from then on.
+    std::vector<uint8_t> index(size_t{m_EventCount} * EventIndexEntrySize);
+    if (m_Index.Seek(EventIndexHeaderSize, 0) && m_Index.Read(index.data(), static_cast<uint32_t>(index.size()))) {
+      for (uint32_t n = 0; n < m_EventCount; ++n) {
+        const uint8_t* entry = index.data() + size_t{n} * EventIndexEntrySize;
+        bEMsg header;
+        if (GetLE16(entry + 8) != kind || !ReadHeaderAt(m_Events, GetLE32(entry), header) ||
+            header.ObjectFlag != etObject || MsgTypeOf(header) != kind)
+          continue;
+        NoteYearly(header);
+      }
+    }
+  }
+  const auto it = m_YearlyFiled.find({EventKeyOf(event), kind});
+  if (it == m_YearlyFiled.end()) return false;
+  const uint32_t apart = event.Time > it->second ? event.Time - it->second : it->second - event.Time;
+  const uint32_t year = ServerParams.UnitsPerYear;
+  return year == 0 ? apart == 0 : apart < year;
+}
+
+void TUserMail::NoteYearly(const bEMsg& event) {
+  const uint16_t kind = MsgTypeOf(event);
+  if (event.ObjectFlag != etObject || m_YearlyKinds.count(kind) == 0) return;
+  uint32_t& latest = m_YearlyFiled[{EventKeyOf(event), kind}];
+  latest = std::max(latest, event.Time);
+}
+
+bool TUserMail::CompactEvents(std::vector<TEventIndexEntry>& entries) {
+  entries.clear();
   std::vector<TRecordSpan> records;
   // A log cut short or damaged keeps the records before the damage; the
   // damaged file is set aside as it was, for a look.
@@ -414,7 +543,11 @@ bool TUserMail::CompactEvents() {
     if (e.ObjectFlag == etObject && CommonSet(csADelBattle) && (GetLE32(e.Key) & 0x0F) == 8)
       battles.push_back(GetLE32(e.Key + 4));
   }
-  if (kept.size() == records.size() && !damaged) return true;
+  if (kept.size() == records.size() && !damaged) {
+    entries.reserve(records.size());
+    for (const TRecordSpan& r : records) entries.push_back({r.offset, r.header.Time, MsgTypeOf(r.header)});
+    return true;
+  }
 
   // The surviving records go to a new file, which replaces the old one only
   // once it is whole: stopped anywhere before that, the old file is intact.
@@ -472,23 +605,52 @@ bool TUserMail::RebuildIndex() {
   return true;
 }
 
-bool TUserMail::OpenIndex() {
+bool TUserMail::OpenIndex(const std::vector<TEventIndexEntry>& records) {
   const std::string path = Path(kIndexFile);
+  // Each entry must name its record: an index whose entries were overwritten
+  // would have every later append look for the log's end in the wrong place.
+  const auto entriesFit = [&] {
+    if (records.size() != m_EventCount) return true;  // the log was written anew, and its index with it
+    std::vector<uint8_t> bytes(records.size() * EventIndexEntrySize);
+    if (!bytes.empty() &&
+        (!m_Index.Seek(EventIndexHeaderSize, 0) || !m_Index.Read(bytes.data(), static_cast<uint32_t>(bytes.size()))))
+      return false;
+    for (size_t i = 0; i < records.size(); ++i) {
+      const uint8_t* entry = bytes.data() + i * EventIndexEntrySize;
+      if (GetLE32(entry) != records[i].Offset || GetLE32(entry + 4) != records[i].Time ||
+          GetLE16(entry + 8) != records[i].MsgType)
+        return false;
+    }
+    return true;
+  };
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!m_Index.Open(path.c_str(), fmReadWrite | fmBinary)) {
       ReportCannotOpen(path);
       return false;
     }
     uint8_t head[EventIndexHeaderSize];
-    const bool read = m_Index.Read(head, sizeof head) && std::memcmp(head, kMagic, 4) == 0;
-    if (read && GetLE32(head + 4) == m_EventCount) {
+    const bool headRead = m_Index.Read(head, sizeof head);
+    const bool ours = headRead && std::memcmp(head, kMagic, 4) == 0;
+    // A count behind the log's is where a stop between the two writes leaves
+    // it, and an empty file a stop at its creation: rebuilt without a word.
+    // Entries that name other records, or a file that is not an index, are
+    // damage: set aside for a look, then rebuilt.
+    bool damaged = attempt == 0 && m_Index.Size() > 0 && !ours;
+    if (ours && GetLE32(head + 4) == m_EventCount) {
       m_IndexCount = m_EventCount;
-      return true;
+      if (entriesFit()) return true;
+      damaged = attempt == 0;
     }
     if (attempt == 1) break;
+    m_Index.Close();
+    if (damaged) {
+      const std::string kept = path + kSetAsideSuffix;
+      if (Platform::RenameFile(path, kept)) ReportSetAside(path, kept);
+    }
     if (!RebuildIndex()) return false;
   }
   m_Index.Close();
+  m_IndexCount = 0;
   ReportDamaged(path);
   return false;
 }
@@ -535,22 +697,50 @@ bool TUserMail::SetAside(const char* name, const uint8_t* header, uint32_t size)
 
 void TUserMail::OpenUserMail() {
   const std::string path = Path(kUMailFile);
-  if (!m_UMail.Open(path.c_str(), fmReadWrite | fmBinary)) return ReportCannotOpen(path);
+  if (!m_UMail.Open(path.c_str(), fmReadWrite | fmBinary)) {
+    ReportCannotOpen(path);
+    // Shown all the same; nothing of it is changed while it cannot be written.
+    if (!m_UMail.Open(path.c_str(), kReadFlags)) return;
+    m_UMailReadOnly = true;
+  }
   uint32_t count = 0;
   if (!m_UMail.ReadU32(count)) return;
   SettleMailMark(count);
   // Mail that arrives is stamped one tick ahead of the model, so mail received
   // just before the client stopped may lie one tick past now; anything later,
-  // or beyond the end of the file, and all after it, is dropped.
+  // and all after it, is dropped (without marks the journal brings it again).
+  // A record beyond the end of the file is damage: the file is kept as it was
+  // for a look and the records that are whole stay.
   const uint64_t latest = static_cast<uint64_t>(ServerParams.ModelTime) + 1;
   uint32_t good = 0;
+  bool cut = false;
   for (uint32_t n = 1; n <= count; ++n) {
     bUserMail mail;
-    if (!ReadUserMail(n, mail) || (!(m_MarksValid && m_MailThrough.Known()) && mail.Time > latest)) break;
+    if (!ReadUserMail(n, mail)) {
+      cut = true;
+      break;
+    }
+    if (!(m_MarksValid && m_MailThrough.Known()) && mail.Time > latest) break;
     good = n;
   }
   m_UMailCount = good;
-  if (good != count) WriteU32At(m_UMail, 0, good);
+  if (good == count || m_UMailReadOnly) return;
+  if (cut) KeepDamagedCopy(kUMailFile);
+  WriteU32At(m_UMail, 0, good);
+}
+
+void TUserMail::KeepDamagedCopy(const char* name) {
+  const std::string path = Path(name);
+  const std::string kept = path + kSetAsideSuffix;
+  std::vector<uint8_t> bytes;
+  TFile file;
+  const int64_t size = file.Open(path.c_str(), kReadFlags) ? file.Size() : -1;
+  if (size < 0 || size > 0xFFFFFFFFll) return;
+  bytes.resize(static_cast<size_t>(size));
+  if ((size != 0 && !file.Read(bytes.data(), static_cast<uint32_t>(size))) ||
+      !Platform::WriteFileAtomic(kept, std::span<const uint8_t>(bytes)))
+    return;
+  ReportSetAside(path, kept);
 }
 
 void TUserMail::OpenSentMail() {
@@ -605,19 +795,6 @@ bool TUserMail::ReadIndexEntry(uint32_t n, TEventIndexEntry& entry) {
 
 bool TUserMail::AddReceivedMail(const bEMsg& event) {
   if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
-  // The message is handed over again after a stop and its events are kept.
-  if (AlreadyHeld(m_EventsThrough)) return true;
-  uint32_t end = EventFileHeaderSize;
-  // The end this store's own last append left needs no reading back (a login
-  // appends thousands of events one after the other).
-  if (m_EventCount != 0 && m_AppendEnd != 0 && m_AppendCount == m_EventCount && m_IndexCount == m_EventCount) {
-    end = m_AppendEnd;
-  } else if (m_EventCount != 0) {
-    const uint32_t last = EventOffset(m_EventCount);
-    bEMsg header;
-    if (last == 0 || !ReadHeaderAt(m_Events, last, header)) return false;
-    end = last + EventHeaderSize + header.TextLength;
-  }
   // A text is cut to what a stored record may hold, so that a long one never
   // makes the next opening refuse the file.
   const char* text = event.Text != nullptr ? event.Text : "";
@@ -629,6 +806,21 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   TByteWriter out(EventHeaderSize + textLength);
   WriteEventHeader(out, stored, textLength);
   out.Bytes(text, length).U8(0);
+  // The message is handed over again after a stop and its events are kept;
+  // the yearly check ran again on a save from before its last run.
+  if (EventHeld(std::string(reinterpret_cast<const char*>(out.Data()), out.Size()))) return true;
+  if (event.OncePerYear && FiledWithinYear(stored)) return true;
+  uint32_t end = EventFileHeaderSize;
+  // The end this store's own last append left needs no reading back (a login
+  // appends thousands of events one after the other).
+  if (m_EventCount != 0 && m_AppendEnd != 0 && m_AppendCount == m_EventCount && m_IndexCount == m_EventCount) {
+    end = m_AppendEnd;
+  } else if (m_EventCount != 0) {
+    const uint32_t last = EventOffset(m_EventCount);
+    bEMsg header;
+    if (last == 0 || !ReadHeaderAt(m_Events, last, header)) return false;
+    end = last + EventHeaderSize + header.TextLength;
+  }
   // Appended events stay in the files' buffers and their counts are written
   // once for all of them (CommitEvents): a login appends thousands.
   // The event counts only with its index entry: an event without one would
@@ -647,6 +839,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   m_AppendCount = m_EventCount;
   m_CountsPending = true;
   if (HandledMessage.Known()) m_LastEventMessage = HandledMessage;
+  NoteYearly(stored);
   NewEvents = 1;
   if (Synchronising()) return true;
   const std::string shown(text, length);
@@ -751,12 +944,17 @@ bool TUserMail::ReadUserMail(uint32_t n, bUserMail& mail) {
 }
 
 bool TUserMail::AddUserMail(const bUserMail& mail) {
-  if (!m_UMail.IsOpen()) return false;
-  if (AlreadyHeld(m_MailThrough)) return true;
+  if (!m_UMail.IsOpen() || m_UMailReadOnly) return false;
   bUserMail record = mail;
   const bool fromSelf = mail.Sender == SelfNumber;
-  record.Read = fromSelf ? 1 : 0;
+  record.Read = 0;
   record.Text[sizeof record.Text - 1] = 0;
+  {
+    TByteWriter unread(UMailRecordSize);
+    record.Write(unread);
+    if (MailHeld(std::string(reinterpret_cast<const char*>(unread.Data()), unread.Size()))) return true;
+  }
+  record.Read = fromSelf ? 1 : 0;
   TByteWriter out(UMailRecordSize);
   record.Write(out);
   const TJournalPos through = HandledMessage.Known() ? HandledMessage : m_MailThrough;

@@ -31,8 +31,23 @@
 //   FNV-1a of bytes 0..99.
 // It is replaced before each new count is written, naming the new count and
 // the one before, so that whichever of the two a crash leaves in the file
-// finds its message. A count above the marks' own was never taken in by them
-// (its messages come again) and is set back when the store opens.
+// finds its message. A file count above both of them (a MAIL.POS of another
+// folder, or one written while a file could not be opened) means the marks do
+// not describe these files: they are set aside as "MAIL.POS.BAD" and never cut
+// a file. Without marks that can be trusted (missing, damaged, of another
+// journal) a message handed over again is matched by content against what the
+// store holds from the clock it opened at on, each stored event or mail
+// matching once.
+//
+// Damaged side files are checked when the store opens and set aside as
+// "<name>.BAD" (never deleted) with one report each: an index whose entries do
+// not name the log's records is rebuilt; received mail cut short keeps the
+// records that are whole.
+//
+// The client's own yearly check files its events with OncePerYear set: one for
+// an object and kind is dropped while the log holds one of the same object and
+// kind less than a game year apart, so a check run again after a restart (the
+// database saved before it) files nothing twice.
 // Opening drops old events (and, without a valid "MAIL.POS", future ones); the
 // surviving records are written to a new file that is renamed over the old one
 // (the index likewise), so a store stopped at any point of that opens with the
@@ -41,6 +56,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -157,9 +174,16 @@ class TUserMail {
   bool CreateMissing(const char* name, const uint8_t* header, uint32_t size);
   // Renames a damaged file to "<name>.BAD" (reported) and writes an empty one.
   bool SetAside(const char* name, const uint8_t* header, uint32_t size);
-  bool OpenIndex();
+  // Opens the index and checks it against the log's records (read once by
+  // the compaction): a count that lags is rebuilt quietly, entries that name
+  // other records are set aside and rebuilt.
+  bool OpenIndex(const std::vector<TEventIndexEntry>& records);
   // Drops what is too old or from the future; false only when RMAIL.DAT cannot be read.
-  bool CompactEvents();
+  // records gets each kept record's index entry (empty after a rewrite,
+  // which writes the index itself).
+  bool CompactEvents(std::vector<TEventIndexEntry>& records);
+  // Copies the file to "<name>.BAD" and reports it; the file stays.
+  void KeepDamagedCopy(const char* name);
   bool OpenFilters();
   void OpenUserMail();
   void OpenSentMail();
@@ -183,16 +207,29 @@ class TUserMail {
   struct TStoreMarks {
     TStoreMark events, mail;
   };
-  // Reads MAIL.POS; sets an event count written after it back to its own.
+  // Reads MAIL.POS and checks it against the files' counts; marks that do
+  // not fit are set aside.
   void LoadJournalMarks();
-  // The same for the received-mail count read at opening.
-  void SettleMailMark(uint32_t& count);
+  // Which mark the received-mail count read at opening goes with.
+  void SettleMailMark(uint32_t count);
   // Replaces MAIL.POS.
   bool SaveJournalMarks(const TStoreMark& events, const TStoreMark& mail);
   TStoreMark EventMark() const;
   TStoreMark MailMark() const;
   // True for a message handed over again whose effect is already in the store.
   static bool AlreadyHeld(const TJournalPos& through);
+  // Whether an event (its stored bytes) or a received mail of the message in
+  // hand is one the store holds already: by the marks where they belong to
+  // the journal being handed over, else by content (see above).
+  bool EventHeld(const std::string& stored);
+  bool MailHeld(const std::string& stored);
+  // Settles, at the first message handed over again, whether the marks are
+  // trusted; otherwise gathers what may be matched by content.
+  void PrepareReplayMatch();
+  // True when the log holds an event of the object and kind less than a game
+  // year from this one's time.
+  bool FiledWithinYear(const bEMsg& event);
+  void NoteYearly(const bEMsg& event);
 
   std::string m_Folder;
   TFile m_Events;
@@ -215,9 +252,25 @@ class TUserMail {
   TJournalPos m_EventsThrough;
   TJournalPos m_LastEventMessage;
   TJournalPos m_MailThrough;
-  // MAIL.POS was read and names where the store stands.
+  // MAIL.POS names where the store stands (read at opening, or written since).
   bool m_MarksValid = false;
+  // MAIL.POS as the opening found it fit these files.
+  bool m_MarksRead = false;
   TStoreMarks m_Marks;
+  // The model time the store opened at.
+  uint32_t m_OpenTime = 0;
+  // Received mail could be opened for reading only.
+  bool m_UMailReadOnly = false;
+  // How messages handed over again are told apart: not settled yet, by the
+  // marks, by content (the tails below), or no longer (the hand-over ended).
+  enum class TReplayMatch { Unsettled, ByMarks, ByContent, Over };
+  TReplayMatch m_ReplayMatch = TReplayMatch::Unsettled;
+  std::multiset<std::string> m_EventTail;
+  std::multiset<std::string> m_MailTail;
+  // The yearly check's kinds seen so far, and for each (object key, kind) the
+  // latest time the log holds.
+  std::set<uint16_t> m_YearlyKinds;
+  std::map<std::pair<uint64_t, uint16_t>, uint32_t> m_YearlyFiled;
   // The filter lists were read from their files (and may be written back).
   bool m_FiltersLoaded = false;
   uint32_t m_SentBrowse = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/cargoorders.h"
@@ -58,15 +59,16 @@ double Length(const TObject* a, const TObject* b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-int32_t CargoSum(const int32_t cargo[4]) { return cargo[0] + cargo[1] + cargo[2] + cargo[3]; }
+// The holds' amounts are the server's: their sum is taken where it cannot wrap.
+int32_t CargoSum(const int32_t cargo[4]) { return SaturateInt32(int64_t{cargo[0]} + cargo[1] + cargo[2] + cargo[3]); }
 
 // What a transport task at the departure moves into and out of the holds.
 void MoveCargo(const TTransportTask& task, const TObject* at, const TFleet& fleet, int32_t cargo[4]) {
   const int32_t capacity = fleet.GetCargoCapacity();
-  int32_t room = capacity - CargoSum(cargo);
+  int32_t room = SaturateInt32(int64_t{capacity} - CargoSum(cargo));
   const TFleet* other = OtherFleet(at, fleet);
   int32_t otherRoom = 0;
-  if (other != nullptr) otherRoom = other->GetCargoCapacity() - CargoSum(other->CargoAmounts);
+  if (other != nullptr) otherRoom = SaturateInt32(int64_t{other->GetCargoCapacity()} - CargoSum(other->CargoAmounts));
   bool unloadedAll = false;
   for (int k = 0; k < 4; ++k) {
     const uint8_t action = task.Cargo[k].Action;
@@ -78,7 +80,7 @@ void MoveCargo(const TTransportTask& task, const TObject* at, const TFleet& flee
     } else if (action == taUnloadAmount) {
       amount = std::min(a, cargo[k]);
     } else if (action == taUnloadPercent) {
-      amount = std::min(a * cargo[k] / 100, cargo[k]);
+      amount = std::min(SaturateInt32(int64_t{a} * cargo[k] / 100), cargo[k]);
     }
     if (other != nullptr) {
       amount = std::min(amount, std::max(otherRoom, 0));
@@ -91,7 +93,7 @@ void MoveCargo(const TTransportTask& task, const TObject* at, const TFleet& flee
     if (at == nullptr) return INT32_MAX;
     if (at->Type() == otDebris) return k < 3 ? static_cast<const TDebris*>(at)->Debris.Contents[k] : 0;
     if (at->Type() == otMineralPacket)
-      return k < 3 ? static_cast<int32_t>(static_cast<const TMineralPacket*>(at)->Packet.Minerals[k]) : 0;
+      return k < 3 ? TruncInt32(static_cast<const TMineralPacket*>(at)->Packet.Minerals[k]) : 0;
     if (other != nullptr) return other->CargoAmounts[k];
     return INT32_MAX;
   };
@@ -120,9 +122,11 @@ void MoveFuel(const TTransportTask& task, const TObject* at, const TFleet& fleet
   const TFleet* other = OtherFleet(at, fleet);
   const uint8_t action = task.Cargo[CargoKindFuel].Action;
   if (other == nullptr || action == taNone) return;
+  // The tanks' contents are the server's: the figures become whole numbers
+  // within their range whatever they are.
   const auto a = static_cast<float>(task.Cargo[CargoKindFuel].Amount);
   const auto capacity = static_cast<float>(fleet.GetFuelCapacity());
-  const auto free = static_cast<int32_t>(capacity - fuelLeft);
+  const int32_t free = TruncInt32(capacity - fuelLeft);
   int32_t delta = 0;
   switch (action) {
     case taLoadAll:
@@ -131,29 +135,29 @@ void MoveFuel(const TTransportTask& task, const TObject* at, const TFleet& fleet
       delta = free;
       break;
     case taUnloadAll:
-      delta = static_cast<int32_t>(-fuelLeft);
+      delta = TruncInt32(-fuelLeft);
       break;
     case taLoadAmount:
       delta = std::min(static_cast<int32_t>(a), free);
       break;
     case taUnloadAmount:
-      delta = -static_cast<int32_t>(std::min(a, fuelLeft));
+      delta = -TruncInt32(std::max(0.0f, std::min(a, fuelLeft)));
       break;
     case taLoadPercent:
       delta = std::min(static_cast<int32_t>(a) * fleet.GetFuelCapacity() / 100, free);
       break;
     case taUnloadPercent:
-      delta = -static_cast<int32_t>(std::min(a * fuelLeft * 0.01f, fuelLeft));
+      delta = -TruncInt32(std::max(0.0f, std::min(a * fuelLeft * 0.01f, fuelLeft)));
       break;
     case taUnloadHalfFuel:
-      delta = static_cast<int32_t>(-fuelLeft * 0.5f);
+      delta = TruncInt32(-fuelLeft * 0.5f);
       break;
     default:
       break;
   }
   if (delta < 0) {
-    const auto otherRoom = static_cast<int32_t>(static_cast<float>(other->GetFuelCapacity()) - other->Fuel);
-    fuelLeft -= static_cast<float>(std::min(-delta, std::max(otherRoom, 0)));
+    const int32_t otherRoom = TruncInt32(static_cast<double>(other->GetFuelCapacity()) - other->Fuel);
+    fuelLeft -= static_cast<float>(std::min(-int64_t{delta}, int64_t{std::max(otherRoom, 0)}));
   } else if (delta > 0 && other->Object.IdOwner == WorldPlayers().SelfNumber()) {
     fuelLeft += static_cast<float>(std::min(delta, std::max(other->Fuel, 0)));
   }

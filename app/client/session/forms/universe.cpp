@@ -26,6 +26,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/net/netaddress.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/gametime.h"
@@ -248,7 +249,7 @@ void TFServers::LoadTexts() {
     const QString text = Platform::ControlText(kSection, label->objectName().toLatin1().constData());
     if (!text.isEmpty()) label->setText(text);
   }
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 7; ++i) {
     char key[8];
     std::snprintf(key, sizeof key, "F%02d", i);
     m_Text[i] = Platform::ReadControlText(kSection, key).c_str();
@@ -560,9 +561,15 @@ void TFServers::ShowSelectedGameInfo() {
 // ---------------------------------------------------------------------------
 // Games
 
-void TFServers::CloseGame() { delete Universe; }
+// While a game is being opened or closed (a box of its load shows its own
+// loop, in which this window's buttons and requests still run) no other is:
+// the one under way is still on the stack.
+void TFServers::CloseGame() {
+  if (!GameChangeUnderWay()) delete Universe;
+}
 
 void TFServers::OpenSavedGame(TIServer* entry, bool connect) {
+  if (GameChangeUnderWay()) return;
   CloseGame();
   new TUniverse(entry, connect);
 }
@@ -643,6 +650,14 @@ void TFServers::bnSaveClick() {
     blank->setFocus();
     return;
   }
+  QLineEdit* badPort = nullptr;
+  if (!HostPortValid(T(address))) badPort = eAddress;
+  else if (useProxy && !HostPortValid(T(proxy))) badPort = eProxyAddress;
+  if (badPort != nullptr) {
+    Message(Q(lblCommonF[1]), Q(m_Text[6]), false);
+    badPort->setFocus();
+    return;
+  }
   const uint8_t flags = !useProxy ? 3 : (security ? 10 : 2);
   auto duplicate = [&](const QTreeWidgetItem* except) {
     for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
@@ -705,6 +720,8 @@ void TFServers::bnDeleteClick() {
   if (Message(Q(m_Text[3]), Q(lblCommonF[12]), true) != mrOk) return;
   TIServer* entry = Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
   if (entry != nullptr) {
+    // The open game cannot go while it is being opened or closed: its entry stays.
+    if (IsOpenGameOf(entry) && GameChangeUnderWay()) return;
     if (IsOpenGameOf(entry)) CloseGame();
     Servers->MarkDeleted(entry->SvrName.c_str());
   }
@@ -750,7 +767,7 @@ void TFServers::bnRegisterClick() {
 
 void TFServers::bnToGameClick() {
   const QList<QTreeWidgetItem*> rows = SvrList->selectedItems();
-  if (rows.size() != 1 || Servers == nullptr) return;
+  if (rows.size() != 1 || Servers == nullptr || GameChangeUnderWay()) return;
   QTreeWidgetItem* row = rows.first();
   TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());
   if (entry == nullptr) return;
@@ -816,7 +833,8 @@ bool TFServers::RequestsWaiting() const {
 }
 
 void TFServers::PollServerRequests() {
-  if (Servers == nullptr) return;
+  // A request that has ended waits until the game under way is opened or closed.
+  if (Servers == nullptr || GameChangeUnderWay()) return;
   if (isVisible()) ShowOpenGameDate();
   for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = SvrList->topLevelItem(i);
@@ -853,6 +871,9 @@ void TFServers::PollServerRequests() {
       // loop polls again and may fill the list anew: the request is over
       // before it is finished, and no row is touched after it.
       SetRowRequest(row, rrNone);
+      // The game is known now: a registration a stop cut off before the list
+      // named its folder is found (the next save of the list names it).
+      if (entry->AdoptGameFolder()) Servers->MarkChanged();
       bool finished = true;
       switch (request) {
         case rrRegister:
@@ -889,6 +910,11 @@ void TFServers::FinishRegister(TIServer* entry) {
   if (!folder.IsBlank() && TFile::Exists((std::string(folder.c_str()) + "/PLAYER.INI").c_str())) {
     if (Message(Q(lblCommonF[12]), Q(m_Text[4]), true) != mrOk) return;
   }
+  // The game the server just named (its generation) is written down before
+  // the registration goes out: a start after a stop at any later point finds
+  // the game's race file by it, whether the list names the folder yet or not.
+  Servers->MarkChanged();
+  Servers->Save();
   new TUniverse(entry, m_Registration);
   if (GServer == nullptr) delete Universe;
 }

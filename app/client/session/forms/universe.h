@@ -164,7 +164,7 @@ class TFServers : public QWidget {
   int m_ProxyShift = 0;
   TToGameMode m_Mode = tgNone;
   TString m_ModeHint[3];
-  TString m_Text[6];
+  TString m_Text[7];
   RaceRecord m_Registration;
 };
 

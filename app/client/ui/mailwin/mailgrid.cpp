@@ -207,7 +207,11 @@ void TMailGrid::mousePressEvent(QMouseEvent* e) {
     Q_EMIT DataRightClicked(at.row() + 1, ColumnAt(at.column()), e->globalPosition().toPoint());
     return;
   }
+  // A click on the row the list had selected by itself chooses it too,
+  // though the current row does not change.
+  const bool current = at.isValid() && at.row() == currentRow();
   QTableWidget::mousePressEvent(e);
+  if (e->button() == Qt::LeftButton && current && m_Updating == 0) Q_EMIT RowSelected(at.row() + 1);
   if (e->button() == Qt::LeftButton && at.isValid())
     Q_EMIT LeftClicked(at.row() + 1, ColumnAt(at.column()), e->globalPosition().toPoint());
 }

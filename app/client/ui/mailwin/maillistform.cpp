@@ -128,7 +128,7 @@ void TMailListForm::SoundNews(int code) {
     PlayNewsSound(m_Kind.SoundPath().c_str());
 }
 
-void TMailListForm::RefreshList() {
+void TMailListForm::RefreshList(bool chosen) {
   if (MailStore == nullptr) return;
   MailStore->*m_Kind.News = 0;
   TMailTable& table = m_Kind.Table;
@@ -140,8 +140,12 @@ void TMailListForm::RefreshList() {
   m_pFilterCombo->update();
   if (m_pFilterCombo->view() != nullptr) m_pFilterCombo->view()->viewport()->update();
   --m_Updating;
+  // A start, an arriving mail or the page coming up selects a row the
+  // player has not opened: it stays unread until he chooses it.
+  m_ListSelects = !chosen;
   if (row > 0) m_pGrid->SelectRow(row);
   else m_pGrid->setCurrentIndex(QModelIndex());
+  m_ListSelects = false;
   UpdateButtons();
 }
 
@@ -152,6 +156,7 @@ void TMailListForm::ListRowSelected(int row) {
   m_pCaption->setText(
       ListText(ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (MailStore->*m_Kind.Stored)())));
   UpdateButtons();
+  if (m_ListSelects) return;
   TMailTable::TRecord* r = table.Row(row - 1);
   m_PendingMark = r != nullptr && r->Read == 0;
 }
@@ -173,7 +178,7 @@ void TMailListForm::StepList(bool forward, bool ctrl) {
   const int target = ctrl ? (forward ? table.Count() : 1) : (forward ? row + 1 : row - 1);
   if (target < 1 || target > table.Count()) return (forward ? m_pNext : m_pPrev)->setEnabled(false);
   table.CurrentRow = target;
-  RefreshList();
+  RefreshList(true);
 }
 
 void TMailListForm::PopupSortMenu(uint32_t column, QPoint at) {

@@ -62,7 +62,10 @@ class TMailListForm : public TDockedWindow {
   virtual void FillFilterCombo() = 0;
   // The list anew from the table: rows, caption, the selected row, the
   // filter combo repainted (its entries show the unread state and counts).
-  void RefreshList();
+  // The row the list selects by itself (kept, or the first unread one) is
+  // not the player's choice and is not marked read; chosen: the player moved
+  // to it (Prev/Next), and it is.
+  void RefreshList(bool chosen = false);
   void MMailSortTableClick(int ascending);
   // A chosen row is marked read at the first tick after it was chosen.
   void OnSecondTick() override;
@@ -89,7 +92,8 @@ class TMailListForm : public TDockedWindow {
   // The news sound, when the notification brings news while the list is not on screen.
   void SoundNews(int code);
   // A row chosen in the grid: it becomes the table's current row and the
-  // caption counts it; an unread row is marked at the next tick.
+  // caption counts it; an unread row the player chose is marked at the next
+  // tick.
   void ListRowSelected(int row);
   // Prev/Next (ctrl: to the first or last row); disables the button at an end.
   void StepList(bool forward, bool ctrl);
@@ -247,6 +251,8 @@ class TMailListForm : public TDockedWindow {
 
   int m_Updating = 0;
   bool m_PendingMark = false;
+  // Set while RefreshList selects a row of its own accord.
+  bool m_ListSelects = false;
   uint32_t m_SortColumn = 0;
   int m_MenuTag = -1;
   QString m_ListCaption, m_Create, m_Change, m_Copy, m_Delete, m_NameExist, m_Asc, m_Desc;

@@ -33,7 +33,8 @@ std::string ListCaption(const std::string& caption, int32_t row, int32_t rows, u
 
 std::string SentCaption(const std::string& caption, uint32_t browse, uint32_t sent, uint32_t time) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, " %u/%u", browse, sent);
+  if (browse >= 1 && browse <= sent) std::snprintf(buffer, sizeof buffer, " %u/%u", browse, sent);
+  else std::snprintf(buffer, sizeof buffer, " %u", sent);
   std::string text = caption + buffer;
   if (time != 0) text += std::string("  [") + FormatGameDate(time) + "]";
   return text;

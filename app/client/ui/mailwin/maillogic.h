@@ -19,7 +19,9 @@ class TListObject;
 // alone for row 0.
 std::string ListCaption(const std::string& caption, int32_t row, int32_t rows, uint32_t stored);
 // The compose page's caption: "%s %d/%d" (browse position, sent count), with
-// "  [%s]" and the mail's game date when a sent mail is shown.
+// "  [%s]" and the mail's game date, when a sent mail is shown; "%s %d" with
+// the sent count alone while a new mail is written (the browse position is
+// then past the last sent mail and names no mail).
 std::string SentCaption(const std::string& caption, uint32_t browse, uint32_t sent, uint32_t time);
 
 // One entry of the recipient list.

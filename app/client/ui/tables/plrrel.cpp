@@ -3,12 +3,15 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <algorithm>
 #include <cstdio>
 
 #include "client/foundation/base/notifykinds.h"
@@ -34,6 +37,8 @@ TFPlayerRel* FPlayerRel = nullptr;
 
 namespace {
 
+// The grid's width at the least; it grows to its columns' (FitGrid).
+constexpr int kGridWidth = 540;
 constexpr uint32_t kColourColumn = 0, kNameColumn = 1, kRelationColumn = 2, kNumberColumn = 4, kChartColumn = 6;
 // The deny bits and their columns, in the order of the check boxes.
 constexpr uint8_t kDenyBits[5] = {1, 2, 4, 8, 16};
@@ -63,7 +68,7 @@ TFPlayerRel::TFPlayerRel(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWin
   setFixedSize(780, 430);
   KeepWindowPlace(this, TPlayerRel::ClassLayout());
   grPlayers = new TTableGrid("grPlayers", TPlayerRel::ClassLayout(), this);
-  grPlayers->setGeometry(4, 4, 540, 422);
+  grPlayers->setGeometry(4, 4, kGridWidth, 422);
   QPalette grid = grPlayers->palette();
   grid.setColor(QPalette::Base, Qt::white);
   grid.setColor(QPalette::Highlight, QColor(0x80, 0x80, 0x80));
@@ -90,6 +95,10 @@ TFPlayerRel::TFPlayerRel(QWidget* owner) : QWidget(owner, Qt::Window | Qt::MSWin
     vsRel[i]->setObjectName(QString("vsRel%1").arg(i));
     vsRel[i]->setGeometry(144, 20 + 18 * i, 72, 16);
   }
+  // The other players in all, under the counts by relation.
+  ssTotal = new QLabel(gbStat);
+  ssTotal->setObjectName("ssTotal");
+  ssTotal->setGeometry(10, 20 + 18 * 5, 130, 16);
   vsTotal = new QLabel(gbStat);
   vsTotal->setObjectName("vsTotal");
   vsTotal->setGeometry(144, 20 + 18 * 5, 72, 16);
@@ -170,6 +179,7 @@ void TFPlayerRel::LoadTexts() {
     c->setText(Platform::ControlText(s, c->objectName().toLatin1().constData()));
   for (int i = 0; i < 5; ++i)
     ssRel[i]->setText(Platform::ControlText(s, ssRel[i]->objectName().toLatin1().constData()));
+  ssTotal->setText(Platform::ControlText(s, "ssTotal"));
   for (int i = 0; i < 4; ++i)
     rbRel[i]->setText(Platform::ControlText(s, rbRel[i]->objectName().toLatin1().constData()));
   m_sColTitle.clear();
@@ -220,6 +230,7 @@ void TFPlayerRel::Refresh() {
   grPlayers->SetTable(nullptr, 0);
   m_pTable = std::make_unique<TPlayerRel>(0);
   grPlayers->SetTable(m_pTable.get(), 0);
+  FitGrid();
   m_pEdited = std::make_unique<TPlayersDiplomacyInfo>();
   m_pBaseline = std::make_unique<TPlayersDiplomacyInfo>();
   bnSend->setEnabled(false);
@@ -234,6 +245,23 @@ void TFPlayerRel::Refresh() {
   } else {
     for (QWidget* w : controls) w->hide();
   }
+}
+
+void TFPlayerRel::FitGrid() {
+  QHeaderView* header = grPlayers->horizontalHeader();
+  const int rows = m_pTable ? m_pTable->Count() : 0;
+  const bool scrolls = header->height() + rows * grPlayers->verticalHeader()->defaultSectionSize() >
+                       grPlayers->height() - 2 * grPlayers->frameWidth();
+  const int needed = header->length() + 2 * grPlayers->frameWidth() +
+                     (scrolls ? grPlayers->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+  const int width = std::max(kGridWidth, needed);
+  const int dx = width - grPlayers->width();
+  if (dx == 0) return;
+  const int right = grPlayers->geometry().right();
+  for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child != grPlayers && child->x() > right) child->move(child->x() + dx, child->y());
+  grPlayers->resize(width, grPlayers->height());
+  setFixedSize(this->width() + dx, height());
 }
 
 TFPlayerRel::TRowPlayer TFPlayerRel::RowPlayer(int32_t row) {
@@ -315,7 +343,7 @@ void TFPlayerRel::chShowScoreClick(bool on) {
   TPlayer* player = Players->Player(p.edited->Player);
   if (on) player->Flags |= plShowScore;
   else player->Flags &= static_cast<uint8_t>(~plShowScore);
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
   if (auto* cell = dynamic_cast<TCellNumber*>(grPlayers->Cell(row, kChartColumn))) {
     cell->Value = on ? 1 : 0;
     cell->Text = YesNo(on, false).c_str();
@@ -336,7 +364,7 @@ void TFPlayerRel::SetRowColour(int32_t row, uint32_t colour) {
   cell->Value = colour;
   player->Colour = colour;
   UniverseState |= usRedrawMap;
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
   grPlayers->viewport()->update();
 }
 

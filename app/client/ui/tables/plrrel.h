@@ -32,6 +32,7 @@ class TFPlayerRel : public QWidget {
   QRadioButton* rbRel[4] = {};
   QLabel* ssRel[5] = {};
   QLabel* vsRel[5] = {};
+  QLabel* ssTotal = nullptr;
   QLabel* vsTotal = nullptr;
   QCheckBox *chShowScore = nullptr, *chDenidMail = nullptr, *chDenidMap = nullptr, *chDenidMarker = nullptr,
             *chDenidPMarker = nullptr, *chDenidRcvFleet = nullptr;
@@ -40,6 +41,9 @@ class TFPlayerRel : public QWidget {
 
   void LoadTexts();
   void Refresh();
+  // The grid as wide as its columns (none behind a scroll), the controls
+  // beside it and the window's edge moved with it.
+  void FitGrid();
   void SyncRowControls(int32_t row);
   void rbRelClick(int32_t relation);
   void DenyClick(uint8_t bit, bool on);

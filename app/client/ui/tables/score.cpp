@@ -12,6 +12,7 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -28,6 +29,7 @@
 #include "platform/gdi/colors.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/qttranslations.h"
 #include "platform/ui/readableink.h"
 
 namespace Game {
@@ -60,7 +62,12 @@ void SetColour(QLabel* label, uint32_t colour) { Platform::SetReadableTextColour
 // caption's colon never runs into the value.
 int ValueGap(const QWidget* caption) { return caption->fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 2; }
 
-QString Span(uint32_t ticks) { return Platform::ToQString(FormatGameSpan(ticks)); }
+// A fraction written as the language writes it ("69,2 г." in Russian).
+QString Localised(const QString& text) {
+  return Platform::WithDecimalMark(text, Platform::DecimalMarkOf(LangPath.c_str()));
+}
+
+QString Span(uint32_t ticks) { return Localised(Platform::ToQString(FormatGameSpan(ticks))); }
 
 }  // namespace
 
@@ -241,7 +248,7 @@ void TFScore::FillTable() {
   const int32_t b = SupportPart(m_nSupportBase, m_fSupportRate);
   char text[120];
   std::snprintf(text, sizeof text, "%d - %d (%.1f%%) =", m_nSupportBase, b, m_fSupportRate * 100.0);
-  vSupport1->setText(text);
+  vSupport1->setText(Localised(text));
   const int64_t rest = static_cast<int64_t>(m_nSupportBase) - b;
   vSupport2->setText(QString::number(rest));
   SetColour(vSupport2, rest > 0 ? clNavy : clMaroon);

@@ -2,9 +2,11 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
@@ -88,12 +90,31 @@ class TPlaceKeeper : public QObject {
   QTimer m_Save;
 };
 
-void PlaceWindow(QWidget* window, TTableLayout& layout) {
+// Set on a table window once it has a place: its saved one, the one it was
+// first shown at, or where the player has since moved it.
+constexpr char kPlacedProperty[] = "TablePlaced";
+
+const QScreen* ScreenOf(const QWidget* window) {
+  return window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+// True when a screen's free area holds the whole rectangle.
+bool FitsAScreen(const QRect& bounds) {
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().contains(bounds)) return true;
+  return false;
+}
+
+// A table beside the map (firstPlace) opens at its first place when its saved
+// place does not fit the screen (saved on another, larger one).
+void PlaceWindow(QWidget* window, TTableLayout& layout, bool firstPlace = false) {
   if (window == nullptr) return;
   const TWindowPlacement& at = layout.Window;
   switch (layout.Placing) {
     case TWindowPlacing::SetBounds:
+      if (firstPlace && !FitsAScreen(QRect(at.Left, at.Top, at.Width, at.Height))) break;
       window->setGeometry(at.Left, at.Top, at.Width, at.Height);
+      window->setProperty(kPlacedProperty, true);
       break;
     case TWindowPlacing::MoveTo:
       window->move(at.Left, at.Top);
@@ -111,8 +132,13 @@ void PlaceWindow(QWidget* window, TTableLayout& layout) {
   layout.Placing = TWindowPlacing::Keep;
 }
 
-void ShowBeside(QWidget* window) {
+void ShowBeside(QWidget* window, int cascade) {
   if (window == nullptr) return;
+  if (!window->property(kPlacedProperty).toBool()) {
+    if (const QScreen* screen = ScreenOf(window))
+      window->setGeometry(FirstTablePlace(screen->availableGeometry(), cascade));
+    window->setProperty(kPlacedProperty, true);
+  }
   window->show();
   window->raise();
   window->activateWindow();
@@ -120,9 +146,18 @@ void ShowBeside(QWidget* window) {
 
 }  // namespace
 
-void ShowPlanetTable() { ShowBeside(FPlanetTable); }
-void ShowFleetTable() { ShowBeside(FFleetTable); }
-void ShowOtherTable() { ShowBeside(FOtherTable); }
+QRect FirstTablePlace(const QRect& screen, int cascade) {
+  constexpr int kMargin = 24, kStep = 32, kWindows = 3;
+  const int room = kMargin * 2 + kStep * (kWindows - 1);
+  const int width = std::max(1, std::min(screen.width() - room, std::max(720, screen.width() * 3 / 5)));
+  const int height = std::max(1, std::min(screen.height() - room, std::max(480, screen.height() * 3 / 5)));
+  const int step = kStep * std::clamp(cascade, 0, kWindows - 1);
+  return QRect(screen.left() + kMargin + step, screen.top() + kMargin + step, width, height);
+}
+
+void ShowPlanetTable() { ShowBeside(FPlanetTable, 0); }
+void ShowFleetTable() { ShowBeside(FFleetTable, 1); }
+void ShowOtherTable() { ShowBeside(FOtherTable, 2); }
 
 void ShowScoreWindow() {
   if (FScore != nullptr) ShowModalWindow(FScore);
@@ -179,9 +214,9 @@ void KeepWindowPlace(QWidget* window, TTableLayout& layout) {
 
 void LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini) {
   LoadTableSettings(ini);
-  PlaceWindow(FPlanetTable, TStatPlanet::ClassLayout());
-  PlaceWindow(FFleetTable, TStatFleet::ClassLayout());
-  PlaceWindow(FOtherTable, TStatOther::ClassLayout());
+  PlaceWindow(FPlanetTable, TStatPlanet::ClassLayout(), true);
+  PlaceWindow(FFleetTable, TStatFleet::ClassLayout(), true);
+  PlaceWindow(FOtherTable, TStatOther::ClassLayout(), true);
   PlaceWindow(FScore, TStatPlayer::ClassLayout());
   PlaceWindow(FPlayerRel, TPlayerRel::ClassLayout());
 }

@@ -3,6 +3,7 @@
 // and the game session reach the tables' models.
 #pragma once
 
+class QRect;
 class QWidget;
 
 namespace Platform {
@@ -15,7 +16,9 @@ class TListObject;
 class TTableLayout;
 class TTableWindowLink;
 
-// Shows a table beside the map (raised when it is already shown).
+// Shows a table beside the map (raised when it is already shown). A table
+// without a place of its own (none saved, or one saved for a screen this one
+// cannot hold) opens at its first place on the screen.
 void ShowPlanetTable();
 void ShowFleetTable();
 void ShowOtherTable();
@@ -37,6 +40,11 @@ TTableWindowLink& TableWindowsAnswer();
 // so that a client ended without its closing save keeps them), and what a
 // load of the settings asks of the window is done at once.
 void KeepWindowPlace(QWidget* window, TTableLayout& layout);
+// The place of the planet (cascade 0), fleet (1) and other-object (2) table
+// on a screen's free area the first time it opens: a size that shows a good
+// number of rows on any screen, the three windows cascaded so that none
+// hides another's title.
+QRect FirstTablePlace(const QRect& screen, int cascade);
 // Reads the tables' layouts from the interface settings and places the
 // table windows as they say.
 void LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini);

@@ -212,8 +212,8 @@ TEST_F(LoginTest, FreshStartLeavesOnlyNewCaches) {
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 11, Answer(1, 5)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
-  // CACHE.POS names the new journal's blocks.
-  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS"}));
+  // CACHE.POS names the new journal's blocks; SEND.JNL is the new send queue's journal.
+  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL"}));
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), std::string(10, '\0'));
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.OUT"), "");
   EXPECT_TRUE(m_Server.Silent(300));  // the queued command went with the old caches
@@ -235,7 +235,7 @@ TEST_F(LoginTest, FreshStartNeitherRecursesNorFollowsLinks) {
   Start(TCursor::rkLogin);
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 11, Answer(1, 5)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
-  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "link", "sub"}));
+  EXPECT_EQ(Names(m_Game), (std::set<std::string>{"CACHE.IN", "CACHE.OUT", "CACHE.POS", "SEND.JNL", "link", "sub"}));
   EXPECT_EQ(TestSupport::ReadFileBytes(outside), "keep me");
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/sub/inner.txt"), "inner");
 
@@ -285,6 +285,9 @@ TEST_F(LoginTest, ResumeWithLaterModelTimeKeepsBothCaches) {
 TEST_F(LoginTest, ResumeWithEarlierModelTimeRestartsTheReceivedCache) {
   m_Stream.AddBlock(new TNetIStream::TBlock(new uint8_t[4]{1, 2, 3, 4}, 3), 3);
   Start(TCursor::rkLogin);
+  // The answer is weighed against the model time the request was posted
+  // with: the network thread never reads the clock the session moves on.
+  ServerParams.ModelTime = 0;
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, Answer(1, 999)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), std::string(10, '\0'));
@@ -366,7 +369,7 @@ TEST_F(SlowLoginTest, KeyFrameArrivingDuringASendIsHandledOnceItHasGone) {
   const uint8_t part[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
   ASSERT_TRUE(m_Slow.Send(Bytes{8, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
   ASSERT_TRUE(WaitUntil([&] { return (m_pClient->m_Flags & Bits(TFrameState::Waiting)) != 0; }));
-  EXPECT_TRUE(m_pClient->m_Flags & TSocket::sfSending);
+  EXPECT_TRUE(m_pClient->Flags() & TSocket::sfSending);  // the network thread writes them under ClientLock
 
   // Once the send has gone, the waiting key frame is answered.
   Bytes drained;

@@ -526,6 +526,16 @@ TEST_F(NetClientTest, HostNameWithPortReachesThatPort) {
   Port = 26777;
 }
 
+// A port past 16 bits is refused, not cut to its low 16 bits: the listening
+// server's port plus 65536 must not reach it.
+TEST_F(NetClientTest, APortPastSixteenBitsIsRefusedNotWrapped) {
+  StartClient("127.0.0.1:" + std::to_string(m_Server.Port() + 65536));
+  ASSERT_TRUE(WaitFinished(TCursor::rcConnectionFailed));
+  EXPECT_EQ(std::string(m_pClient->LastError().c_str()).rfind("Net_GetHost: (10022", 0), 0u)
+      << m_pClient->LastError().c_str();
+  EXPECT_FALSE(m_Server.Accept(200));
+}
+
 TEST_F(NetClientTest, UnknownHostFinishesWithSixteenAndNamesTheStep) {
   // A label longer than 63 bytes is refused before any query leaves the machine.
   StartClient(std::string(70, 'x') + ".invalid");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/foundation/base/tstring.h"
+#include "client/foundation/text/labels.h"
 #include "support/bytes.h"
 #include "support/capturedreports.h"
 #include "support/filefaults.h"
@@ -195,6 +196,7 @@ TEST_F(NetIStreamTest, CacheFileCreationAndFailures) {
 }
 
 TEST_F(NetIStreamTest, DamagedJournalKeepsTheBlocksBeforeTheDamage) {
+  Game::lblFileErrorF[8] = "Received %s damaged, kept as %s";
   const std::string a = U32(5) + "AAAAA";
   const std::string b = U32(3) + "BBB";
   struct Case {
@@ -223,16 +225,28 @@ TEST_F(NetIStreamTest, DamagedJournalKeepsTheBlocksBeforeTheDamage) {
     if (c.loads) {
       EXPECT_TRUE(reports.All().empty());
     } else {
-      EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetIStream::Load() broken cache " + cache});
+      // Said in the player's language; the file as it was is kept aside.
+      EXPECT_EQ(reports.All(), std::vector<std::string>{"Received " + cache + " damaged, kept as " + cache + ".BAD"});
+      EXPECT_EQ(ReadFileBytes(cache + ".BAD"), c.file);
     }
     EXPECT_EQ(restored.Count(), c.kept.size());
     EXPECT_EQ(restored.Offset(), c.offset);
-    for (size_t i = 0; i < c.kept.size(); ++i) {
-      uint32_t start = i == 0 ? c.offset : 0;
-      EXPECT_EQ(ReadBytes(restored, static_cast<uint32_t>(c.kept[i].size()) - start), c.kept[i].substr(start));
+    // A block appended now is read back behind the ones kept, at the next
+    // start too.
+    restored.AddBlock(MakeBlock("ZZ"), 4);
+    TNetIStream again;
+    EXPECT_TRUE(again.Load(cache.c_str()));
+    for (TNetIStream* s : {&restored, &again}) {
+      for (size_t i = 0; i < c.kept.size(); ++i) {
+        uint32_t start = i == 0 ? c.offset : 0;
+        EXPECT_EQ(ReadBytes(*s, static_cast<uint32_t>(c.kept[i].size()) - start), c.kept[i].substr(start));
+      }
+      EXPECT_EQ(ReadBytes(*s, 2), "ZZ");
+      EXPECT_TRUE(s->IsEmpty());
     }
-    EXPECT_TRUE(restored.IsEmpty());
+    std::filesystem::remove(cache + ".BAD");
   }
+  Game::lblFileErrorF[8] = "";
 }
 
 TEST_F(NetIStreamTest, NetworkThreadAppendsWhileTheReaderDrains) {
@@ -262,10 +276,12 @@ TEST_F(NetIStreamTest, NetworkThreadAppendsWhileTheReaderDrains) {
 }
 
 // The disk fills up in the middle of an append: the part of the block that made
-// it into the journal must not be taken, after the next append, for a block.
+// it into the journal must not be taken, after the next append, for a block;
+// nor may a later block go behind the gap, where it would be taken for the
+// missing one (a point in the journal is named by a block's place).
 TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
   stream.AddBlock(MakeBlock("AAAAA"), 1);
-  const std::string expected = U32(2) + U16(3) + U32(0) + U32(5) + "AAAAA" + U32(4) + "CCCC";
+  const std::string expected = U32(1) + U16(1) + U32(0) + U32(5) + "AAAAA";
   EXPECT_EXIT(
       {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -280,9 +296,8 @@ TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
         TNetIStream restored;
         const bool loaded = restored.Load(cache.c_str());
         std::string first(5, '\0');
-        std::string second(4, '\0');
         const bool same = ReadFileBytes(cache) == expected && loaded && restored.Read(first.data(), 5) &&
-                          first == "AAAAA" && restored.Read(second.data(), 4) && second == "CCCC" && restored.IsEmpty();
+                          first == "AAAAA" && restored.IsEmpty();
         // The block stays in memory all the same.
         const bool inMemory =
             ReadBytes(stream, 5) == "AAAAA" && ReadBytes(stream, 10) == "BBBBBBBBBB" && ReadBytes(stream, 4) == "CCCC";
@@ -435,12 +450,12 @@ TEST_F(NetIStreamTest, ASaveStoppedAroundItsCommitEndsAtTheNextStart) {
 }
 
 // A server that sends faster than the game takes it in, or more than the
-// journal takes between two rewrites, has its block refused whole: memory
-// and file stay as they were, and room made by reading or by a rewrite
-// takes blocks again.
+// journal takes between two rewrites, has its block refused whole, and the
+// journal goes back to its last rewrite on disk, so that no later start
+// reloads the flood; room made by reading or by a rewrite takes blocks again.
 TEST_F(NetIStreamTest, BlocksPastTheQueueOrTheJournalBoundAreRefusedWhole) {
-  // Unread bytes at most 20; the journal at most its header and 40 bytes.
-  stream.SetLimits(20, TNetIStream::kHeaderSize + 40);
+  // Unread bytes at most 20; the journal grows by at most 40 bytes.
+  stream.SetLimits(20, 40);
   const struct {
     const char* what;
     std::string block;
@@ -452,30 +467,118 @@ TEST_F(NetIStreamTest, BlocksPastTheQueueOrTheJournalBoundAreRefusedWhole) {
       {"one byte past it", "c", false, 20},
   };
   for (const auto& step : steps) {
-    const std::string before = ReadFileBytes(cache);
     EXPECT_EQ(stream.AddBlock(MakeBlock(step.block), 5), step.taken) << step.what;
     EXPECT_EQ(stream.QueuedBytes(), step.queued) << step.what;
-    if (!step.taken) {
-      EXPECT_EQ(ReadFileBytes(cache), before) << step.what;
-    }
   }
   EXPECT_EQ(stream.Count(), 2u);
+  EXPECT_EQ(ReadFileBytes(cache), U32(0) + U16(5) + U32(0));  // back to the fresh journal
 
-  // Read, the first block makes room in memory; the journal still holds it
-  // (4 + 12 and 4 + 8 of its 40 bytes), so only what fits there is taken.
+  // The rewrite after a database save keeps the unread block; the journal
+  // counts from there.
   EXPECT_EQ(ReadBytes(stream, 12), std::string(12, 'a'));
-  EXPECT_EQ(stream.QueuedBytes(), 8u);
-  EXPECT_FALSE(stream.AddBlock(MakeBlock(std::string(9, 'd')), 6));
-  EXPECT_TRUE(stream.AddBlock(MakeBlock(std::string(8, 'e')), 6));
-  EXPECT_EQ(ReadFileBytes(cache).size(), TNetIStream::kHeaderSize + 40);
-  EXPECT_EQ(stream.Tag(), 6);
-  // The rewrite after a database save keeps only the unread blocks.
   ASSERT_TRUE(stream.Save());
+  const std::string saved = ReadFileBytes(cache);
+  EXPECT_EQ(saved, U32(1) + U16(5) + U32(0) + U32(8) + std::string(8, 'b'));
+  EXPECT_TRUE(stream.AddBlock(MakeBlock(std::string(8, 'e')), 6));
   EXPECT_TRUE(stream.AddBlock(MakeBlock(std::string(4, 'f')), 7));
   EXPECT_EQ(stream.QueuedBytes(), 20u);
   EXPECT_EQ(ReadBytes(stream, 8), std::string(8, 'b'));
   EXPECT_EQ(ReadBytes(stream, 8), std::string(8, 'e'));
-  stream.SkipBlock();
-  EXPECT_EQ(stream.QueuedBytes(), 0u);
+  EXPECT_EQ(ReadBytes(stream, 4), std::string(4, 'f'));
+  // Read, the blocks make room in memory, but the journal holds 12 + 8 of
+  // its 40 bytes since the save.
+  EXPECT_FALSE(stream.AddBlock(MakeBlock(std::string(17, 'g')), 8));
+  EXPECT_EQ(ReadFileBytes(cache).substr(10), saved.substr(10));
   EXPECT_TRUE(reports.All().empty());
+
+  // A start's own backlog counts against neither bound: three blocks of 12
+  // reloaded, and the server's next block is taken.
+  TNetIStream::SetDefaultLimits(20, 40);
+  ASSERT_TRUE(WriteFileBytes(cache, U32(3) + U16(5) + U32(0) + U32(12) + std::string(12, 'x') + U32(12) +
+                                        std::string(12, 'y') + U32(12) + std::string(12, 'z')));
+  TNetIStream restored;
+  TNetIStream::SetDefaultLimits(TNetIStream::kQueueLimit, TNetIStream::kJournalLimit);
+  ASSERT_TRUE(restored.Load(cache.c_str()));
+  EXPECT_TRUE(restored.AddBlock(MakeBlock(std::string(16, 'n')), 6));
+  EXPECT_EQ(restored.QueuedBytes(), 52u);
+}
+
+// A CACHE.POS whose first serial leaves no room to number the file's blocks
+// (2^64 - 1 would wrap round to 0 at the next one) is taken as damaged: the
+// blocks loaded are marked as seen before, and the serials go on from them.
+TEST_F(NetIStreamTest, AFirstSerialAtTheTopIsNotBelieved) {
+  std::string pos = "OVJP" + U32(0x1234) + U32(0) + U32(0xFFFFFFFF) + U32(0xFFFFFFFF);
+  uint32_t check = 2166136261u;
+  for (unsigned char c : pos) check = (check ^ c) * 16777619u;
+  pos += U32(check);
+  ASSERT_TRUE(WriteFileBytes(dir.File("CACHE.POS"), pos));
+  ASSERT_TRUE(WriteFileBytes(cache, U32(2) + U16(1) + U32(0) + U32(2) + "AA" + U32(2) + "BB"));
+  TNetIStream restored;
+  ASSERT_TRUE(restored.Load(cache.c_str()));
+  EXPECT_NE(restored.Position().Lineage, 0x1234u);
+  EXPECT_TRUE(restored.IsReplayed(restored.Position()));
+  EXPECT_EQ(ReadBytes(restored, 2), "AA");
+  EXPECT_TRUE(restored.IsReplayed(restored.Position()));
+  EXPECT_EQ(ReadBytes(restored, 2), "BB");
+  EXPECT_EQ(restored.Position().Serial, 2u);
+}
+
+// The database keeps where its journal starts: a start without a CACHE.POS
+// it can believe goes by that (and writes CACHE.POS again); only a lineage
+// begun after the save, at serial 0, is newer than the database's word.
+TEST_F(NetIStreamTest, TheDatabasesMarkNamesTheJournalWhenCachePosCannotBeBelieved) {
+  stream.AddBlock(MakeBlock("AA"), 1);
+  stream.AddBlock(MakeBlock("BB"), 1);
+  ASSERT_EQ(ReadBytes(stream, 2), "AA");
+  const std::string mark = stream.StartMark();
+  const Game::TJournalPos saved =
+      TNetIStream::ReadStartMark(reinterpret_cast<const uint8_t*>(mark.data()), mark.size());
+  ASSERT_TRUE(saved.Known());
+  EXPECT_EQ(saved.Serial, 1u);
+  ASSERT_TRUE(stream.Save());
+  const std::string pos = dir.File("CACHE.POS");
+  const std::string kept = ReadFileBytes(pos);
+  TestSupport::TempDir elsewhere;
+  TNetIStream other;
+  ASSERT_TRUE(other.Init(elsewhere.File("CACHE.IN").c_str()));
+  const std::string fresh = ReadFileBytes(elsewhere.File("CACHE.POS"));
+  other.AddBlock(MakeBlock("X"), 1);
+  ASSERT_EQ(ReadBytes(other, 1), "X");
+  ASSERT_TRUE(other.Save());
+  const std::string foreign = ReadFileBytes(elsewhere.File("CACHE.POS"));
+  std::string flipped = kept;
+  flipped[12] ^= 1;
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file
+    bool databaseWins;
+  } cases[] = {
+      {"as saved", kept, true},
+      {"missing", "", true},
+      {"damaged", flipped, true},
+      {"another journal's", foreign, true},
+      {"a lineage begun after the save", fresh, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(pos);
+    if (!c.bytes.empty()) ASSERT_TRUE(WriteFileBytes(pos, c.bytes));
+    TNetIStream restored;
+    ASSERT_TRUE(restored.Load(cache.c_str(), saved));
+    const Game::TJournalPos at = restored.Position();
+    if (c.databaseWins) {
+      EXPECT_EQ(at, saved);
+      EXPECT_EQ(ReadFileBytes(pos), kept);
+    } else {
+      EXPECT_NE(at.Lineage, saved.Lineage);
+      EXPECT_EQ(at.Serial, 0u);
+    }
+    EXPECT_TRUE(restored.IsReplayed(at));
+    EXPECT_EQ(ReadBytes(restored, 2), "BB");
+  }
+  // A database without the mark leaves CACHE.POS its say.
+  ASSERT_TRUE(WriteFileBytes(pos, foreign));
+  TNetIStream restored;
+  ASSERT_TRUE(restored.Load(cache.c_str()));
+  EXPECT_NE(restored.Position().Lineage, saved.Lineage);
 }

@@ -15,6 +15,7 @@
 #include "client/foundation/net/netframes.h"
 #include "support/bytes.h"
 #include "support/capturedreports.h"
+#include "support/filefaults.h"
 #include "support/tempdir.h"
 
 using Game::TFile;
@@ -34,6 +35,27 @@ std::string Command(int i) { return "cmd" + std::to_string(i) + std::string(i % 
 std::string Records(int from, int to) {
   std::string out;
   for (int i = from; i <= to; ++i) out += Record(Command(i));
+  return out;
+}
+
+uint32_t Fnv(const std::string& bytes) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : bytes) hash = (hash ^ c) * 16777619u;
+  return hash;
+}
+
+// The name a save writes behind the section's blocks: "OVSL", the queue's
+// lineage, its next serial, each block's serial, and the check.
+std::string SectionName(TNetSendBlocks& q, const std::vector<uint64_t>& serials) {
+  std::string name = "OVSL" + TestSupport::U64(q.Lineage()) + TestSupport::U64(q.NextSerial());
+  for (uint64_t serial : serials) name += TestSupport::U64(serial);
+  return name + U32(Fnv(name));
+}
+
+// Serials from .. to.
+std::vector<uint64_t> Serials(uint64_t from, uint64_t to) {
+  std::vector<uint64_t> out;
+  for (uint64_t i = from; i <= to; ++i) out.push_back(i);
   return out;
 }
 
@@ -338,7 +360,9 @@ TEST_F(SendBlocksTest, RestartKeepsExactlyTheUnsentBlocks) {
     }
     ASSERT_TRUE(SaveDatabase(queue, true));
     const std::string section = "\xBB" + U32(static_cast<uint32_t>(last - first + 1)) + "f" + Records(first, last);
-    EXPECT_EQ(ReadFileBytes(db), kPrefix + section + U32(0xC0DEC0DE));
+    // Queued as serials 1, 2, ...: the block of command i is serial i + 1.
+    EXPECT_EQ(ReadFileBytes(db),
+              kPrefix + section + SectionName(queue, Serials(first + 1, last + 1)) + U32(0xC0DEC0DE));
     EXPECT_EQ(queue.MarkerPosition(), kMarkerAt);
     if (c.confirmedAfterSave) {
       std::string cleared = ReadFileBytes(db);
@@ -401,7 +425,8 @@ TEST_F(SendBlocksTest, MarkerIsClearedOnlyInTheDatabaseTheSaveProduced) {
   queue.MarkSent();
   ASSERT_TRUE(TFile::Rename(newDb.c_str(), db.c_str()));
   queue.CommitBMarker(true);
-  EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(2) + std::string(1, '\0') + Records(2, 3));
+  EXPECT_EQ(ReadFileBytes(db),
+            kPrefix + "\xBB" + U32(2) + std::string(1, '\0') + Records(2, 3) + SectionName(queue, Serials(3, 4)));
   uint32_t restoredCounters[3];
   TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
   ASSERT_TRUE(LoadDatabase(restored));
@@ -458,6 +483,7 @@ TEST_F(SendBlocksTest, DamagedSectionIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(queue.Init(cacheOut.c_str()));  // no journal of an earlier case
     reports.Clear();
     ASSERT_TRUE(WriteFileBytes(db, kPrefix + c.section));
     EXPECT_FALSE(LoadDatabase(queue));
@@ -465,14 +491,17 @@ TEST_F(SendBlocksTest, DamagedSectionIsRefused) {
     EXPECT_EQ(Drain(queue), c.kept);
   }
 
-  // A cache that takes no data: the restored commands are lost, and that is said.
+  // A cache that takes no data (a link to /dev/full, so that the journal
+  // beside it lies in the test's folder): that is said.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   reports.Clear();
+  const std::string full = dir.File("FULL.OUT");
+  std::filesystem::create_symlink("/dev/full", full);
   ASSERT_TRUE(WriteFileBytes(db, kPrefix + "\xBB" + U32(1) + "f" + Records(0, 0)));
   TFile file(db.c_str(), Game::fmRead | Game::fmBinary);
   ASSERT_TRUE(file.Seek(kSectionStart, 0));
-  EXPECT_FALSE(queue.Load(file, "/dev/full"));
-  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error write file: /dev/full"});
+  EXPECT_FALSE(queue.Load(file, full.c_str()));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error write file: " + full});
   ASSERT_TRUE(queue.Init(cacheOut.c_str()));
 }
 
@@ -503,8 +532,10 @@ TEST_F(SendBlocksTest, DamagedCacheKeepsTheBlocksBeforeTheDamage) {
     reports.Clear();
     ASSERT_TRUE(SaveDatabase(queue, true));
     EXPECT_EQ(reports.All(), std::vector<std::string>{c.text});
-    EXPECT_EQ(ReadFileBytes(db),
-              kPrefix + "\xBB" + U32(c.good + 1) + "f" + Records(0, c.good - 1) + Records(11, 11) + U32(0xC0DEC0DE));
+    std::vector<uint64_t> serials = Serials(1, c.good);
+    serials.push_back(12);
+    EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(c.good + 1) + "f" + Records(0, c.good - 1) + Records(11, 11) +
+                                     SectionName(queue, serials) + U32(0xC0DEC0DE));
     std::vector<std::string> expected = Commands(0, c.good - 1);
     expected.push_back(Command(11));
     EXPECT_EQ(Drain(queue), expected);
@@ -562,7 +593,8 @@ TEST_F(SendBlocksTest, ShrunkenSizeIsDamageAtPickAndAtSave) {
   reports.Clear();
   ASSERT_TRUE(SaveDatabase(queue, true));
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Save() fCache.Read data"});
-  EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(3) + "f" + Records(0, 1) + Records(11, 11) + U32(0xC0DEC0DE));
+  EXPECT_EQ(ReadFileBytes(db), kPrefix + "\xBB" + U32(3) + "f" + Records(0, 1) + Records(11, 11) +
+                                   SectionName(queue, {1, 2, 12}) + U32(0xC0DEC0DE));
   std::vector<std::string> expected = Commands(0, 1);
   expected.push_back(Command(11));
   EXPECT_EQ(Drain(queue), expected);
@@ -620,7 +652,8 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
 }
 
 // Case: only the block in flight at the save was marked as sent; commands the
-// server confirmed after it were sent again after a crash.
+// server confirmed after it were sent again after a crash, and commands queued
+// after the save were lost.
 TEST_F(SendBlocksTest, ARestartSendsOnlyWhatTheServerDidNotConfirm) {
   for (int confirmed = 0; confirmed <= 6; ++confirmed) {
     SCOPED_TRACE(std::to_string(confirmed) + " confirmed after the save");
@@ -630,18 +663,19 @@ TEST_F(SendBlocksTest, ARestartSendsOnlyWhatTheServerDidNotConfirm) {
     EXPECT_EQ(Take(queue), Command(0));  // in flight at the save
     Queue(1, 5);
     ASSERT_TRUE(SaveDatabase(queue, true));
-    Queue(6, 7);  // after the save: not in the database
+    Queue(6, 7);  // after the save: only in the journal
     for (int i = 0; i < confirmed; ++i) {
       if (i > 0) {
         EXPECT_EQ(Take(queue), Command(i));
       }
       queue.MarkSent();
     }
-    // The crash: the next start rebuilds the queue from the database.
+    // The crash: the next start rebuilds the queue from the database and
+    // the journal.
     uint32_t restoredCounters[3];
     TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
     ASSERT_TRUE(LoadDatabase(restored));
-    EXPECT_EQ(Drain(restored), Commands(confirmed, 5));
+    EXPECT_EQ(Drain(restored), Commands(confirmed, 7));
   }
   // A section written anew counts from its own first block.
   ASSERT_TRUE(queue.Init(cacheOut.c_str()));
@@ -655,4 +689,120 @@ TEST_F(SendBlocksTest, ARestartSendsOnlyWhatTheServerDidNotConfirm) {
   TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
   ASSERT_TRUE(LoadDatabase(restored));
   EXPECT_EQ(Drain(restored), Commands(12, 13));
+}
+
+// Every order whose AddBlock has returned is on disk: a kill at any file step
+// of queueing three orders after a save leaves a start that sends the orders
+// given so far, each once, in order.
+TEST_F(SendBlocksTest, AKillWhileOrdersAreQueuedKeepsEveryOrderGiven) {
+  Queue(0, 0);
+  EXPECT_EQ(Take(queue), Command(0));
+  queue.MarkSent();
+  ASSERT_TRUE(SaveDatabase(queue, true));
+  const std::string savedDb = ReadFileBytes(db);
+  const std::string savedJournal = ReadFileBytes(dir.File("SEND.JNL"));
+  auto work = [this] {
+    for (int i = 1; i <= 3; ++i) queue.AddBlock(MakeSendBlock(Command(i)));
+  };
+  auto restore = [&] {
+    ASSERT_TRUE(WriteFileBytes(db, savedDb));
+    ASSERT_TRUE(WriteFileBytes(dir.File("SEND.JNL"), savedJournal));
+  };
+  const uint64_t steps = TestSupport::StepsOf(work);
+  ASSERT_GT(steps, 0u);
+  for (uint64_t n = 1; n <= steps + 1; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    restore();
+    const bool ended = TestSupport::EndsAtStep(n, work);
+    EXPECT_EQ(ended, n <= steps);
+    uint32_t restoredCounters[3];
+    TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
+    LoadDatabase(restored);
+    const std::vector<std::string> sent = Drain(restored);
+    ASSERT_LE(sent.size(), 3u);
+    EXPECT_EQ(sent, Commands(1, static_cast<int>(sent.size())));
+    if (!ended) EXPECT_EQ(sent, Commands(1, 3));
+  }
+}
+
+// Sections are named by serials, not by their bytes: the same command queued
+// again after the first was confirmed, and a kill between the database's
+// rename and the bookkeeping after it, still sends the second once.
+TEST_F(SendBlocksTest, TheSameBytesQueuedAgainAreNotTakenForTheConfirmedOnes) {
+  Queue(0, 0);
+  EXPECT_EQ(Take(queue), Command(0));
+  ASSERT_TRUE(SaveDatabase(queue, true));
+  queue.MarkSent();
+  Queue(0, 0);  // a map refresh asked again, byte for byte
+  {
+    TFile file(newDb.c_str(), Game::fmCreate | Game::fmBinary);
+    ASSERT_TRUE(file.Write("OVNA\x01\x00", kSectionStart) && queue.Save(file) && file.WriteU32(0xC0DEC0DE));
+  }
+  ASSERT_TRUE(TFile::Rename(newDb.c_str(), db.c_str()));
+  // Killed here: CommitBMarker never runs.
+  uint32_t restoredCounters[3];
+  TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
+  ASSERT_TRUE(LoadDatabase(restored));
+  EXPECT_EQ(Drain(restored), Commands(0, 0));
+}
+
+// Confirmations that the disk refused are written once it takes them again,
+// without waiting for another confirmation: a kill afterwards sends none of
+// the three again.
+TEST_F(SendBlocksTest, ConfirmationsTheFullDiskRefusedAreWrittenLater) {
+  Queue(0, 2);
+  ASSERT_TRUE(SaveDatabase(queue, true));
+  {
+    TestSupport::FullDisk full;
+    EXPECT_EQ(Drain(queue), Commands(0, 2));
+  }
+  reports.Clear();
+  EXPECT_EQ(Take(queue), "<none>");  // the network thread's next look for work
+  uint32_t restoredCounters[3];
+  TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
+  ASSERT_TRUE(LoadDatabase(restored));
+  EXPECT_EQ(Drain(restored), std::vector<std::string>{});
+}
+
+// A confirmation count or serial past every block queued is damage, not news:
+// the blocks are sent (again, at worst) rather than dropped.
+TEST_F(SendBlocksTest, AConfirmationPastTheQueueIsNotBelieved) {
+  // A database written before sections had names, with the SENT.POS of that
+  // time claiming five of its two blocks.
+  const std::string section = "\xBB" + U32(2) + "f" + Records(0, 1);
+  const uint32_t check = Fnv(U32(2) + Records(0, 1));
+  std::string sentPos = "OVSP" + U32(check) + U32(5);
+  sentPos += U32(Fnv(sentPos));
+  ASSERT_TRUE(WriteFileBytes(db, kPrefix + section + U32(0xC0DEC0DE)));
+  ASSERT_TRUE(WriteFileBytes(dir.File("SENT.POS"), sentPos));
+  ASSERT_TRUE(LoadDatabase(queue));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Load() SENT.POS claims 5 of 2 blocks"});
+  EXPECT_EQ(Drain(queue), Commands(0, 1));
+
+  // The same in the journal: a confirmation of serial 9 of a queue of two.
+  ASSERT_TRUE(queue.Init(cacheOut.c_str()));
+  Queue(0, 1);
+  ASSERT_TRUE(SaveDatabase(queue, true));
+  std::string record = "S" + TestSupport::U64(9);
+  record += U32(Fnv(record));
+  ASSERT_TRUE(WriteFileBytes(dir.File("SEND.JNL"), ReadFileBytes(dir.File("SEND.JNL")) + record));
+  reports.Clear();
+  uint32_t restoredCounters[3];
+  TNetSendBlocks restored(&restoredCounters[0], &restoredCounters[1], &restoredCounters[2]);
+  ASSERT_TRUE(LoadDatabase(restored));
+  EXPECT_EQ(reports.All(),
+            std::vector<std::string>{"Error TNetSendBlocks::Load() confirmation of block 9 past the queue"});
+  EXPECT_EQ(Drain(restored), Commands(0, 1));
+}
+
+// A section may hold a block no frame can carry (a file from elsewhere): it is
+// refused as AddBlock refuses it, and the blocks around it are sent.
+TEST_F(SendBlocksTest, ABlockTooLargeForAFrameIsRefusedAtTheLoad) {
+  const std::string huge(Game::kMaxFramedBlock + 12, 'h');
+  ASSERT_TRUE(WriteFileBytes(
+      db, kPrefix + "\xBB" + U32(3) + "f" + Records(0, 0) + Record(huge) + Records(2, 2) + U32(0xC0DEC0DE)));
+  ASSERT_TRUE(LoadDatabase(queue));
+  EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Load() block of 1048587 bytes is too "
+                                                    "large to send"});
+  EXPECT_EQ(Drain(queue), (std::vector<std::string>{Command(0), Command(2)}));
 }

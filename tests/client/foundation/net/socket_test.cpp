@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <thread>
 
 namespace Game {
 namespace {
@@ -56,7 +57,28 @@ TEST_F(SocketTest, ReceiveCompletesAcrossTwoArrivalsAndAddsTheExtraOnce) {
   EXPECT_EQ(m_Received, 6u + 66u);
   EXPECT_EQ(m_Socket.m_ExtraReceived, 0);
   EXPECT_EQ(std::memcmp(buffer, "abcdef", 6), 0);
-  EXPECT_EQ(BytesWaiting.load(), 3u);  // "XYZ" is waiting behind the buffer
+  EXPECT_EQ(m_Socket.m_BytesWaiting, 3u);  // "XYZ" is waiting behind the buffer
+}
+
+// Each client reads on by its own socket's count: another client's receive,
+// on another thread, leaves it alone.
+TEST_F(SocketTest, TheCountOfWaitingBytesIsTheSocketsOwn) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  TSocket other(nullptr, nullptr);
+  other.m_Socket = fds[0];
+  uint8_t mine[2] = {}, theirs[2] = {};
+  m_Socket.m_pReceivePos = mine;
+  m_Socket.m_ToReceive = 2;
+  other.m_pReceivePos = theirs;
+  other.m_ToReceive = 2;
+  ASSERT_EQ(::write(m_Peer, "abXYZ", 5), 5);
+  ASSERT_EQ(::write(fds[1], "cd", 2), 2);
+  EXPECT_TRUE(m_Socket.Receive());
+  std::thread([&] { EXPECT_TRUE(other.Receive()); }).join();
+  EXPECT_EQ(other.m_BytesWaiting, 0u);
+  EXPECT_EQ(m_Socket.m_BytesWaiting, 3u);
+  ::close(fds[1]);
 }
 
 TEST_F(SocketTest, PeerThatClosesEndsTheReceive) {
@@ -101,6 +123,13 @@ TEST(Socket, OverheadIsSixtySixPerStartedSegment) {
 TEST(Socket, ErrorTextCarriesTheCode) {
   EXPECT_STREQ(TSocket::WsaErrorText(10059), "(10059) Unknown error");
   EXPECT_STREQ(TSocket::WsaErrorText(10054), "(10054) Connection reset by peer");
+}
+
+// Two clients that fail at once, each on its own thread, keep their own texts.
+TEST(Socket, ErrorTextIsTheCallingThreadsOwn) {
+  const char* mine = TSocket::WsaErrorText(10054);
+  std::thread([] { EXPECT_STREQ(TSocket::WsaErrorText(10061), "(10061) Connection refused"); }).join();
+  EXPECT_STREQ(mine, "(10054) Connection reset by peer");
 }
 
 TEST(Socket, CloseOfAClosedSocketOnlyResetsTheFlags) {

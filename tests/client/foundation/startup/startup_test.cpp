@@ -280,10 +280,11 @@ TEST_F(StartupSettingsTest, WindowStateWritesPlacementOrCrashFlagOnly) {
   WriteSettings("", older);
   Game::RootPath = folder.c_str();
 
+  // Maximised, the normal place is kept too.
   Game::MainFormPlacement = {1, 50, 60, 700, 800};
   Game::SaveWindowState(false);
   EXPECT_EQ(Section("MainForm"),
-            (Pairs{{"IsMaximized", "1"}, {"Left", "1"}, {"Top", "2"}, {"Width", "3"}, {"Height", "4"}}));
+            (Pairs{{"IsMaximized", "1"}, {"Left", "50"}, {"Top", "60"}, {"Width", "700"}, {"Height", "800"}}));
 
   Game::MainFormPlacement = {0, 50, -60, 700, 800};
   Game::SaveWindowState(false);

@@ -38,7 +38,7 @@ TEST(ElementLabels, TablesHaveTheirSectionsKeysAndSizes) {
     entries += ElementLabelTables[t].count;
   }
   EXPECT_EQ(arrays, 50);
-  EXPECT_EQ(entries, 446);
+  EXPECT_EQ(entries, 448);
   EXPECT_EQ(lblObjectTypeCount, 10);
   EXPECT_EQ(lblSlotMaskCount, 24);
   EXPECT_EQ(lblNetErrorCount, 20);
@@ -111,8 +111,9 @@ TEST_P(ShippedLanguage, FillsEveryLabelAndCarriesTheCallersConversions) {
     }
   }
   // The file errors: the write failure (file, reason), another client's
-  // folder, a file set aside (file, its new name); the rest are reasons.
-  const char* const fileErrorArguments[lblFileErrorCount] = {"ss", "", "", "", "", "s", "ss"};
+  // folder, a file set aside (file, its new name), a folder that cannot be
+  // locked, the received journal set aside; the rest are reasons.
+  const char* const fileErrorArguments[lblFileErrorCount] = {"ss", "", "", "", "", "s", "ss", "s", "ss"};
   for (int i = 0; i < lblFileErrorCount; ++i) {
     const std::string kinds = fileErrorArguments[i];
     EXPECT_TRUE(LabelFormatFits(lblFileErrorF[i].c_str(), kinds)) << "FileError F" << i;

@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/net/netistream.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/playerseams.h"
@@ -20,6 +22,7 @@
 #include "platform/kernel/filewrite.h"
 #include "support/filefaults.h"
 #include "support/messages.h"
+#include "support/tempdir.h"
 
 namespace {
 
@@ -187,6 +190,61 @@ TEST_F(Durability, StartsAfterCrashesAddNoEventOrMailTwice) {
   EXPECT_EQ(Counts().mails, played.mails + 1);
   Crash();
   EXPECT_EQ(OpenAndReplay().mails, played.mails + 1);
+}
+
+// Cases: a start whose CACHE.POS was lost, damaged or brought from another
+// game numbered the replayed blocks in a lineage of its own, and the store,
+// which names what it holds by the journal's numbers, filed their mail and
+// events once more.
+TEST_F(Durability, ALostOrForeignJournalPositionDoublesNothing) {
+  const std::string pos = File(Game::kJournalPosFile);
+  // A valid CACHE.POS of another journal: its own lineage, a serial of its own.
+  const std::string foreign = [] {
+    TestSupport::TempDir other;
+    Game::TNetIStream stream;
+    stream.Init(other.File("CACHE.IN").c_str());
+    for (int i = 0; i < 3; ++i) stream.AddBlock(new Game::TDataBlock(new uint8_t[1]{7}, 1), 1);
+    stream.Skip(1);
+    stream.Skip(1);
+    stream.Save();
+    return TestSupport::ReadFileBytes(other.File(Game::kJournalPosFile));
+  }();
+  const struct {
+    const char* name;
+    std::function<void()> damage;
+  } cases[] = {
+      {"missing", [&] { fs::remove(pos); }},
+      {"cut short", [&] { fs::resize_file(pos, 10); }},
+      {"a byte changed",
+       [&] {
+         std::string bytes = TestSupport::ReadFileBytes(pos);
+         bytes[13] ^= 1;
+         TestSupport::WriteFileBytes(pos, bytes);
+       }},
+      {"from another game", [&] { TestSupport::WriteFileBytes(pos, foreign); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", record));
+    WriteStarMap();
+    OpenGame();
+    ASSERT_TRUE(Universe->SaveDatabase());
+    for (const auto& b : Burst(0, 4)) Feed(b);
+    Drain();
+    const TGameCounts played = Counts();
+    ASSERT_GT(played.events, 0u);
+    ASSERT_GT(played.mails, 0u);
+    // Twice: the start after the first one goes by what that one wrote.
+    for (int start = 1; start <= 2; ++start) {
+      Crash();
+      if (start == 1) c.damage();
+      EXPECT_EQ(OpenAndReplay(), played) << "start " << start;
+      for (const std::string& report : reports.All()) ADD_FAILURE() << report;
+    }
+    Crash();
+  }
 }
 
 // Cases: a kill between the database's rename and the journal's rewrite

@@ -191,27 +191,27 @@ TEST_F(MailStoreTest, AnIndexThatDoesNotFitTheLogIsWrittenAnew) {
   };
   Bytes wrongCount = good;
   wrongCount[4] = 1;
-  const Case cases[] = {
-      {"wrong count", wrongCount}, {"empty", {}}, {"bad magic", Bytes{'X', 'V', 'N', 'A', 2, 0, 0, 0}}};
+  // A count behind the log's and an empty file are where a stop leaves an
+  // index: rebuilt without a word. A file that is no index, or an entry that
+  // names the wrong record, is damage: kept as ".BAD" and told.
+  Bytes wrongEntry = good;
+  wrongEntry[8 + 10 + 4] ^= 1;
+  const Case cases[] = {{"wrong count", wrongCount},
+                        {"empty", {}},
+                        {"bad magic", Bytes{'X', 'V', 'N', 'A', 2, 0, 0, 0}},
+                        {"wrong entry", wrongEntry}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::filesystem::remove(File("RMAIL.IDX.BAD"));
     PutFile(File("RMAIL.IDX"), c.index);
+    reports.Clear();
     ASSERT_TRUE(Open());
     EXPECT_EQ(FileBytes(File("RMAIL.IDX")), good);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two"}));
+    const bool damage = c.index.size() == good.size() || c.index.size() == 8;
+    EXPECT_EQ(std::filesystem::exists(File("RMAIL.IDX.BAD")), damage && c.index != wrongCount);
+    EXPECT_EQ(reports.All().size(), damage && c.index != wrongCount ? 1u : 0u);
   }
-  // An entry that names the wrong record fails that read and has the index
-  // rebuilt, after which the read succeeds.
-  Bytes wrongEntry = good;
-  wrongEntry[8 + 10 + 4] ^= 1;
-  PutFile(File("RMAIL.IDX"), wrongEntry);
-  ASSERT_TRUE(Open());
-  TStoredEvent e;
-  EXPECT_FALSE(store->ReadEvent(2, e));
-  EXPECT_EQ(FileBytes(File("RMAIL.IDX")), good);
-  ASSERT_TRUE(store->ReadEvent(2, e));
-  EXPECT_EQ(e.Text, "two");
-  EXPECT_TRUE(reports.All().empty());
 }
 
 // The lists are filled by one pass over both files: the same events as read
@@ -249,19 +249,20 @@ TEST_F(MailStoreTest, AllEventsReadAtOnceAreThoseReadOneByOne) {
   EXPECT_TRUE(store->ReadEvents([&taken](uint32_t, TStoredEvent&) { return ++taken < 2; }));
   EXPECT_EQ(taken, 2);
 
+  // An entry that no longer fits its record is found by the opening, which
+  // writes the index anew (and keeps the damaged one): every event is read
+  // in the one pass.
   store.reset();
   Bytes index = FileBytes(File("RMAIL.IDX"));
   const Bytes good = index;
   index[8 + 2 * 10 + 4] ^= 1;  // the third entry's time
   PutFile(File("RMAIL.IDX"), index);
   ASSERT_TRUE(Open());
-  std::vector<std::string> texts;
-  EXPECT_FALSE(readAll(texts));
-  EXPECT_EQ(texts, std::vector<std::string>(oneByOne.begin(), oneByOne.begin() + 2));
   EXPECT_EQ(FileBytes(File("RMAIL.IDX")), good);
+  std::vector<std::string> texts;
   ASSERT_TRUE(readAll(texts));
   EXPECT_EQ(texts, oneByOne);
-  EXPECT_TRUE(reports.All().empty());
+  EXPECT_EQ(reports.All().size(), 1u);
 }
 
 TEST_F(MailStoreTest, AReadThatFindsTheLogDamagedReportsItAndKeepsTheLog) {

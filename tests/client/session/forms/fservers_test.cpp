@@ -61,7 +61,7 @@ class ServerWindowTest : public TestSupport::QtAppTest {
     fs::create_directories(m_Root.root.Path() + "/TEXT/ENG");
     TestSupport::WriteFileBytes(m_Root.root.Path() + "/TEXT/ENG/CONTROLS.TXT",
                                 "[FServers]\nF00=Info %s\nF01=never\nF02=Duplicate\nF03=Delete?\nF04=Replace.Sure\n"
-                                "F05=Repair?\n");
+                                "F05=Repair?\nF06=Bad port\n");
     lblCommonF[1] = "Information";
     lblCommonF[10] = "Fill in";
     lblCommonF[12] = "Sure?";
@@ -270,6 +270,32 @@ TEST_F(ServerWindowTest, SavingChecksFieldsAndNames) {
   EXPECT_EQ(gamma->ProxyFlags, 10);
   EXPECT_STREQ(gamma->ProxyUP.c_str(), "pw");
   EXPECT_EQ(Row("Gamma")->text(1).toStdString(), "beta:1");
+}
+
+// A port after the colon is a number from 1 to 65535: anything else is
+// refused before it is kept, for the server and for the proxy alike.
+TEST_F(ServerWindowTest, SavingRefusesAPortOutOfRange) {
+  Window().bnAddClick();
+  Window().eSvrName->setText("Beta");
+  for (const char* address : {"beta:70000", "beta:0", "beta:-1", "beta:12x", "beta:99999999999"}) {
+    m_Messages.clear();
+    Window().eAddress->setText(address);
+    Window().bnSaveClick();
+    ASSERT_EQ(m_Messages.size(), 1u) << address;
+    EXPECT_EQ(m_Messages.back(), "Information|Bad port") << address;
+    EXPECT_EQ(m_List.Count(), 0u) << address;
+  }
+  Window().eAddress->setText("beta:65535");
+  Window().chUseProxy->setChecked(true);
+  Window().eProxyAddress->setText("proxy:65536");
+  m_Messages.clear();
+  Window().bnSaveClick();
+  EXPECT_EQ(m_Messages, std::vector<std::string>{"Information|Bad port"});
+  EXPECT_EQ(m_List.Count(), 0u);
+  Window().eProxyAddress->setText("proxy:1080");
+  Window().bnSaveClick();
+  ASSERT_NE(m_List.FindByName("Beta"), nullptr);
+  EXPECT_STREQ(m_List.FindByName("Beta")->Address.c_str(), "beta:65535");
 }
 
 TEST_F(ServerWindowTest, ProxySettingsGrowAndShrinkTheWindow) {
@@ -619,6 +645,49 @@ TEST_F(ServerWindowTest, DeleteAsksAndEscapeCloses) {
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
   QApplication::sendEvent(&Window(), &escape);
   EXPECT_FALSE(Window().isVisible());
+}
+
+// A box that a game's load shows (a damaged file) runs a loop of its own, in
+// which this window's buttons and requests still run. Its "open the saved
+// game" closed the game whose constructor was still on the stack (a
+// use-after-free), and the deleted session's save wrote its journal's files
+// into the process's folder. While a game is being opened nothing opens or
+// closes one; the load ends and its game stays.
+TFServers* g_BoxWindow = nullptr;
+int g_Boxes = 0;
+TUniverse* g_Loading = nullptr;
+
+int PressTheListInsideTheBox(const char*) {
+  if (g_Boxes++ > 0 || g_BoxWindow == nullptr) return 0;
+  g_Loading = Universe;
+  g_BoxWindow->bnToGameClick();
+  g_BoxWindow->bnDeleteClick();
+  g_BoxWindow->PollServerRequests();
+  EXPECT_EQ(Universe, g_Loading);
+  return 0;
+}
+
+TEST_F(ServerWindowTest, NoGameIsOpenedOrClosedWhileABoxOfItsLoadShows) {
+  const std::string game = GameFolder();
+  // The game's map is there (its head is all the opening reads), its
+  // database is damaged: the load reports it.
+  TestSupport::WriteFileBytes(m_Root.Data() + "/1F.XY", std::string("OVNA\x89\x48\x1F\0\0\0", 10));
+  TestSupport::WriteFileBytes(game + "/ORVANE.DAT", "not a database");
+  AddEntry("Alpha", game);
+  Select({"Alpha"});
+  ASSERT_EQ(Window().ToGameMode(), TFServers::tgLoad);
+  g_BoxWindow = &Window();
+  g_Boxes = 0;
+  const TReportHook before = ReportHook;
+  ReportHook = PressTheListInsideTheBox;
+  Window().bnToGameClick();
+  ReportHook = before;
+  g_BoxWindow = nullptr;
+  EXPECT_GE(g_Boxes, 1);
+  ASSERT_NE(Universe, nullptr);
+  EXPECT_EQ(Universe, g_Loading);
+  EXPECT_NE(Row("Alpha"), nullptr);
+  for (const char* name : {".NEW", "CACHE.POS", "CACHE.POS.NEW"}) EXPECT_FALSE(fs::exists(name)) << name;
 }
 
 }  // namespace

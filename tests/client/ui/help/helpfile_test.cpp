@@ -205,4 +205,27 @@ TEST(ShippedHelp, EveryTopicAWindowGivesItselfIsListed) {
   }
 }
 
+// The main window's topic lists the function keys the main menu and the
+// window's own keys give (read from their sources, so that a key added there
+// and missing here fails), in both languages.
+TEST(ShippedHelp, TheMainWindowTopicNamesEveryFunctionKeyOfTheWindow) {
+  const std::regex functionKey("Qt::Key_(F\\d+)");
+  std::set<std::string> keys;
+  for (const char* source : {"app/client/ui/main/frame/mainmenus.cpp", "app/client/ui/main/frame/accelerators.cpp"}) {
+    const std::string text = ReadText(fs::path(ORVANE_SOURCE_DIR) / source);
+    for (std::sregex_iterator it(text.begin(), text.end(), functionKey), end; it != end; ++it)
+      keys.insert((*it)[1].str());
+  }
+  for (const char* known : {"F1", "F4", "F5", "F11"}) EXPECT_EQ(keys.count(known), 1u) << known;
+  for (const TShipped& shipped : kShipped) {
+    const Game::THelpTopic* topic = ShippedFile(shipped).Topic(302);
+    ASSERT_NE(topic, nullptr) << shipped.language;
+    const std::string body = topic->Body.toStdString();
+    for (const std::string& key : keys) {
+      const std::regex named("\\b" + key + "\\b");
+      EXPECT_TRUE(std::regex_search(body, named)) << shipped.language << " does not name " << key;
+    }
+  }
+}
+
 }  // namespace

@@ -144,6 +144,20 @@ TEST_F(MailWindowTest, AChosenMailTurnsReadAtTheNextTick) {
   EXPECT_EQ(m.Read, 1);
 }
 
+// The compose page's caption counts the sent mails; it names a position only
+// while it shows one of them, not while a new mail is written.
+TEST(MailCaptions, TheSentCaptionNamesAPositionOnlyForASentMail) {
+  struct {
+    uint32_t browse, sent;
+    const char* caption;
+  } const cases[] = {{1, 0, "Sent mail 0"},
+                     {0, 0, "Sent mail 0"},
+                     {4, 3, "Sent mail 3"},
+                     {2, 3, "Sent mail 2/3"},
+                     {3, 3, "Sent mail 3/3"}};
+  for (const auto& c : cases) EXPECT_EQ(SentCaption("Sent mail", c.browse, c.sent, 0), c.caption) << c.browse;
+}
+
 TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
   AddPlayer(2, "Keshari", prNeutral);
   TestSupport::CommandCapture commands;

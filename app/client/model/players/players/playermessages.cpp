@@ -10,6 +10,7 @@
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/playerini.h"
 #include "client/model/players/players/players.h"
 #include "platform/secret/secretstore.h"
@@ -184,7 +185,7 @@ void TPlayers::PutReceived(uint8_t number, uint8_t raceType, uint8_t emblem, con
   race.Emblem = emblem;
   auto player = std::make_unique<TPlayer>(race);
   player->Number = number;
-  player->Colour = 255;
+  player->Colour = DefaultPlayerColour(number);
   player->Relation = relation;
   player->DiplomacyFlags = diplomacy;
   if (time) player->Time = *time;

@@ -8,6 +8,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/research.h"
 
 namespace Game {
@@ -38,6 +39,7 @@ TPlayer::TPlayer() {
 TPlayer::TPlayer(uint8_t number, uint8_t borrowed) : Technologies(borrowed) {
   EnterPlayerParts(this, Parts());
   Number = number;
+  Colour = DefaultPlayerColour(number);
   Time = ServerParams.ModelTime;
 }
 
@@ -82,6 +84,8 @@ bool TPlayer::LoadRecord(TByteReader& in, uint16_t fileVersion) {
   in.U8(own.DiplomacyFlags);
   in.U32(own.Time);
   if (!in.Ok() || own.HistoryIndex >= ScoreHistoryLength) return false;
+  // A player stored with the red every player once got takes its own colour.
+  if (own.Colour == kUnchosenPlayerColour) own.Colour = DefaultPlayerColour(own.Number);
   AssignRacePart(race);
   static_cast<bPlayer&>(*this) = own;
   if (!Technologies.Load(in, fileVersion) || !Designs.Load(in)) return false;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -21,8 +22,10 @@ TResourceSplit SplitResources(int32_t total, int32_t shareRates, int32_t researc
   const float a = static_cast<float>(shareRates * 0.00005);
   const float b = static_cast<float>(researchRates * 0.005);
   TResourceSplit split;
-  split.Share = static_cast<int32_t>(total * static_cast<double>(a) + 0.5);
-  split.Research = static_cast<int32_t>((total - split.Share) * static_cast<double>(b) + 0.5);
+  // The rates are the planet record's pairs from the wire: a share of a large
+  // total may pass the range.
+  split.Share = TruncInt32(total * static_cast<double>(a) + 0.5);
+  split.Research = TruncInt32((static_cast<double>(total) - split.Share) * static_cast<double>(b) + 0.5);
   return split;
 }
 
@@ -193,8 +196,10 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
             DefenceIndex = item->Index();
           }
         } else if (item->Category() == tcPlanetaryQueue && t != nullptr && t->Mass == 0) {
-          if (t->Flags & 0x0020) Mines = static_cast<int16_t>(Mines + d);
-          else if (t->Flags & 0x0040) Factories = static_cast<int16_t>(Factories + d);
+          // The difference of two counts from the wire: the installations stop
+          // at their 16 bits.
+          if (t->Flags & 0x0020) Mines = SaturateInt16(Mines + d);
+          else if (t->Flags & 0x0040) Factories = SaturateInt16(Factories + d);
         }
       }
       item->Remaining = remaining;
@@ -294,7 +299,7 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
         break;
       case tcPlanetaryQueue: {
         auto installation = [&](int16_t& count, uint32_t built, uint32_t dismantled) {
-          if (variant == 0) count = static_cast<int16_t>(count + d);
+          if (variant == 0) count = SaturateInt16(count + d);
           else count = d < count ? static_cast<int16_t>(count - d) : 0;
           if (remaining == 0) {
             if (variant == 0) {
@@ -323,7 +328,7 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
             const double factor = RecyclingFactor();
             for (int i = 0; i < 3 && installed != nullptr; ++i)
               if (installed->Cost[i] > 0)
-                planet.SetMineral(i, static_cast<int32_t>(planet.Mineral(i) + installed->Cost[i] * k * factor));
+                planet.SetMineral(i, AddToStock(planet.Mineral(i), installed->Cost[i] * k * factor));
             DefenceCount = static_cast<uint8_t>(DefenceCount - std::max(k, 0));
             if (DefenceCount == 0) DefenceIndex = NoInstallation;
             number = evDefencesDismantled;
@@ -337,7 +342,7 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
             const double factor = RecyclingFactor();
             for (int i = 0; i < 3 && installed != nullptr; ++i)
               if (installed->Cost[i] > 0)
-                planet.SetMineral(i, static_cast<int32_t>(planet.Mineral(i) + installed->Cost[i] * factor));
+                planet.SetMineral(i, AddToStock(planet.Mineral(i), installed->Cost[i] * factor));
             ScannerIndex = NoInstallation;
             UniverseState |= usRedrawMap;
             number = evScannerDismantled;

@@ -265,7 +265,10 @@ int TProductionQueue::SetItemCount(TProductionQueueItem* item, int16_t change) {
       if (d <= 0) return autoBuild ? 2 : 0;
     }
   }
+  // Both counts are 16 bits, and a partly built item's total is the larger:
+  // the increase stops where either would leave them.
   if (item->Remaining + d >= 32768) d = 32767 - item->Remaining;
+  if (item->Total + d >= 32768) d = 32767 - item->Total;
   item->Remaining = static_cast<int16_t>(item->Remaining + d);
   item->Total = static_cast<int16_t>(item->Total + d);
   return result;

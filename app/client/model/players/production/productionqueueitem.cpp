@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/basetechnology.h"
@@ -96,7 +97,9 @@ int TProductionQueueItem::CompletionPercent() const {
   double result = terms > 0 ? sum / terms : 0.0;
   // A total of 0 would divide by zero: nothing ordered is nothing done.
   if (countsUnits) result = Total > 0 ? ((Total - Remaining) * 100.0 + result) / Total : 0.0;
-  return static_cast<int>(std::floor(result));
+  // The invested amounts are the server's floats and the costs the catalogue's:
+  // the result may lie past any integer.
+  return TruncInt32(std::floor(result));
 }
 
 }  // namespace Game

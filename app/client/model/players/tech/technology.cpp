@@ -135,13 +135,11 @@ bool TTechnology::Save(TByteWriter& out) const {
   return true;
 }
 
-bool TTechnology::Load(TByteReader& in) {
+namespace {
+using TCatalogueItems = std::vector<std::unique_ptr<TBaseTechnology>>;
+bool ReadCatalogueItems(TByteReader& in, TCatalogueItems (&items)[TechnologyCategoryCount]) {
   uint8_t tag[4] = {};
   if (!in.Bytes(tag, sizeof tag) || std::memcmp(tag, SectionTag, sizeof tag) != 0) return false;
-
-  // The whole section is read before anything changes: a section that ends
-  // early leaves the catalogue as it was.
-  std::vector<std::unique_ptr<TBaseTechnology>> items[TechnologyCategoryCount];
   for (uint32_t c = 0; c < TechnologyCategoryCount; ++c) {
     uint8_t count = 0;
     if (!in.U8(count)) return false;
@@ -152,6 +150,20 @@ bool TTechnology::Load(TByteReader& in) {
       items[c].push_back(std::move(item));
     }
   }
+  return true;
+}
+}  // namespace
+
+bool TTechnology::SectionReads(TByteReader& in) {
+  TCatalogueItems items[TechnologyCategoryCount];
+  return ReadCatalogueItems(in, items);
+}
+
+bool TTechnology::Load(TByteReader& in) {
+  // The whole section is read before anything changes: a section that ends
+  // early leaves the catalogue as it was.
+  TCatalogueItems items[TechnologyCategoryCount];
+  if (!ReadCatalogueItems(in, items)) return false;
 
   for (uint32_t c = 0; c < TechnologyCategoryCount; ++c) {
     m_Items[c].Items() = std::move(items[c]);

@@ -74,6 +74,10 @@ class TTechnology {
   // answers false (PictureFailed() then tells the session to end the
   // program); a missing text file answers false after the items are in place.
   bool Load(TByteReader& in);
+  // Reads a section as Load reads it and keeps nothing: false where Load
+  // would refuse the section's bytes. A new map is checked whole before the
+  // game in play is given up for it.
+  static bool SectionReads(TByteReader& in);
   bool PictureFailed() const { return m_bPictureFailed; }
 
   // The highest index of the category whose item the race may use and whose

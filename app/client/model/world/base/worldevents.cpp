@@ -21,8 +21,9 @@ bool EventEnabled(uint32_t templateNumber) {
   return templateNumber < static_cast<uint32_t>(kMailTemplateCount) && EventSwitches[templateNumber] != 0;
 }
 
-bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
-                 int32_t x, int32_t y) {
+namespace {
+bool FileModelEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
+                    int32_t x, int32_t y, bool oncePerYear) {
   if (!EventEnabled(templateNumber)) return false;
   const TString text = FormatMailTemplate(templateNumber, args, count);
   bEMsg event;
@@ -40,8 +41,20 @@ bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bo
   const uint32_t length = text.Length() + 1;
   event.TextLength = static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length);
   event.Text = text.c_str();
+  event.OncePerYear = oncePerYear;
   AddReceivedMail(event);
   return true;
+}
+}  // namespace
+
+bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
+                 int32_t x, int32_t y) {
+  return FileModelEvent(templateNumber, args, count, objectFlag, key, x, y, false);
+}
+
+bool RecordYearlyEvent(uint32_t templateNumber, const char* const* args, int count, const TObjectKey& key, int32_t x,
+                       int32_t y) {
+  return FileModelEvent(templateNumber, args, count, true, key, x, y, true);
 }
 
 void ReportOnce(const char* text, const char* kind) {

@@ -18,6 +18,11 @@ bool EventEnabled(uint32_t templateNumber);
 // Without an object the flag is 0 and key and position are zero.
 bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
                  int32_t x, int32_t y);
+// The same for the client's own yearly check of an object: the store files it
+// once a game year for the object and template, however often the check runs
+// again (a restart replays the year's messages onto an older save).
+bool RecordYearlyEvent(uint32_t templateNumber, const char* const* args, int count, const TObjectKey& key, int32_t x,
+                       int32_t y);
 
 // Reports a text through the message report once per game session: a message
 // about data that cannot be shown would otherwise come with every message or

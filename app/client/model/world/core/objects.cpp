@@ -109,6 +109,27 @@ TSector* TObjects::HoldingSector(int32_t x, int32_t y) {
   return &m_pSectors[index];
 }
 
+bool TObjects::SectorsRead(TByteReader& in) {
+  const int32_t perRow = SectorsPerSide;
+  const uint32_t sectors = SectorCount();
+  for (int32_t r = 0; r < perRow; ++r)
+    for (int32_t c = 0; c < perRow; ++c) {
+      if (static_cast<uint32_t>(r * perRow + c) >= sectors) return false;
+      uint32_t count = 0;
+      if (!in.U32(count) || count > in.Remaining() / kStarMapPlanet) return false;
+      for (uint32_t i = 0; i < count; ++i) {
+        int32_t x = 0, y = 0;
+        uint32_t idName = 0;
+        in.I32(x);
+        in.I32(y);
+        in.U32(idName);
+        const int32_t holder = HoldingSectorIndex(x, y);
+        if (!in.Ok() || holder < 0 || static_cast<uint32_t>(holder) >= sectors) return false;
+      }
+    }
+  return true;
+}
+
 bool TObjects::BuildSectors(TByteReader& in) {
   ++Changes;
   LayOut();

@@ -55,6 +55,9 @@ class TObjects {
   TObjects(const TObjects&) = delete;
   TObjects& operator=(const TObjects&) = delete;
 
+  // Reads a star map's sector grid as BuildSectors reads it, by the server
+  // parameters in force, and builds nothing: false where BuildSectors fails.
+  static bool SectorsRead(TByteReader& in);
   bool BuildSectors(TByteReader& in);
   bool Save(TByteWriter& out) const;
   bool Load(TByteReader& in);

@@ -138,7 +138,7 @@ void TPlanet::DropStarbaseDesign(uint8_t design) {
 }
 
 void TPlanet::Event(uint32_t templateNumber, const char* const* args, int count) const {
-  RecordEvent(templateNumber, args, count, true, MakeKey(), Position.x, Position.y);
+  RecordYearlyEvent(templateNumber, args, count, MakeKey(), Position.x, Position.y);
 }
 
 void TPlanet::Update() {

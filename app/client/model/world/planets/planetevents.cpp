@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/components.h"
@@ -63,7 +64,8 @@ struct TLosses {
   int32_t colonists = 0;
   int16_t mines = 0, factories = 0;
   uint8_t defences = 0;
-  bool Any() const { return colonists + defences + factories + mines > 0; }
+  // Summed in 64 bits: colonists near the limit and a few defences are losses.
+  bool Any() const { return int64_t{colonists} + defences + factories + mines > 0; }
   // One line per loss above 0, "--" when none.
   std::string Text() const {
     std::string text;
@@ -195,7 +197,8 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       if (!in.Ok()) return false;
       std::string minerals;
       for (int i = 0; i < 3; ++i) {
-        Planet.Minerals[i] = static_cast<int32_t>(std::trunc(Planet.Minerals[i] + static_cast<double>(amounts[i])));
+        // The amount is the server's float: it may be any value at all.
+        Planet.Minerals[i] = AddToStock(Planet.Minerals[i], amounts[i]);
         if (amounts[i] != 0.0f) {
           char line[128];
           std::snprintf(line, sizeof line, "%s: %.1fkT\n", lblMineralF[i].c_str(), static_cast<double>(amounts[i]));
@@ -232,8 +235,9 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
         for (uint32_t& a : amounts) in.U32(a);
       if (!in.Ok()) return false;
       if (own) {
-        for (int i = 0; i < 3; ++i) Planet.Minerals[i] = static_cast<int32_t>(Planet.Minerals[i] + amounts[i]);
-        Planet.Population = static_cast<int32_t>(Planet.Population + amounts[3]);
+        // Unsigned amounts: the stocks stop at their limit rather than wrap.
+        for (int i = 0; i < 3; ++i) Planet.Minerals[i] = SaturateInt32(int64_t{Planet.Minerals[i]} + amounts[i]);
+        Planet.Population = SaturateInt32(int64_t{Planet.Population} + amounts[3]);
         FinishObjectMessage(this, false);
       }
       if (fleet.Owner() == self) {
@@ -272,7 +276,11 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       Lose(*this, l);
       FinishObjectMessage(this, false);
       const bool ownFleet = fleet.Owner() == self;
-      args.Add(name).Add(PlayerName(ownFleet ? owner : fleet.Owner())).Add(l.Text()).Add(std::to_string(100 - percent));
+      // The percent is the server's: what is left of it is taken in 64 bits.
+      args.Add(name)
+          .Add(PlayerName(ownFleet ? owner : fleet.Owner()))
+          .Add(l.Text())
+          .Add(std::to_string(100 - int64_t{percent}));
       if (ownFleet) args.Add(ObjectName(fleet));
       args.Send(*this, ownFleet ? 65 : 66);
       return true;

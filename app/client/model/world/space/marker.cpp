@@ -305,19 +305,26 @@ int32_t TMarker::HitTestPoint(const TPoint& p, double scale) const {
   if (scale <= 0) return -1;
   const int32_t tolerance = static_cast<int32_t>(20.0 / scale);
   const int32_t half = tolerance / 2;
-  std::vector<TPoint> points = {Position};
+  // The corners of an area lie its half extents from the position: both come
+  // from the wire, so they are taken in 64 bits.
+  struct TWidePoint {
+    int64_t x, y;
+  };
+  std::vector<TWidePoint> points = {{Position.x, Position.y}};
   if (Shape != nullptr) {
     switch (Shape->Type()) {
-      case mtLine:
-        points.push_back(static_cast<const TMarkerPairShape&>(*Shape).Pair);
+      case mtLine: {
+        const TPoint& end = static_cast<const TMarkerPairShape&>(*Shape).Pair;
+        points.push_back({end.x, end.y});
         break;
+      }
       case mtMultiLine:
-        for (const TPoint& v : static_cast<const TMarkerMultiLine&>(*Shape).Points) points.push_back(v);
+        for (const TPoint& v : static_cast<const TMarkerMultiLine&>(*Shape).Points) points.push_back({v.x, v.y});
         break;
       case mtRectangle:
       case mtCircle: {
         const TPoint r = static_cast<const TMarkerPairShape&>(*Shape).Pair;
-        const int32_t x = Position.x, y = Position.y;
+        const int64_t x = Position.x, y = Position.y;
         points.push_back({x - r.x, y - r.y});
         points.push_back({x + r.x, y - r.y});
         points.push_back({x + r.x, y + r.y});
@@ -331,8 +338,8 @@ int32_t TMarker::HitTestPoint(const TPoint& p, double scale) const {
   int32_t best = -1;
   int32_t bestDistance = 2147483647;
   for (size_t i = 0; i < points.size(); ++i) {
-    const int64_t dx = static_cast<int64_t>(points[i].x) - p.x;
-    const int64_t dy = static_cast<int64_t>(points[i].y) - p.y;
+    const int64_t dx = points[i].x - p.x;
+    const int64_t dy = points[i].y - p.y;
     if (dx < -half || dx > half || dy < -half || dy > half) continue;
     const int32_t d = static_cast<int32_t>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
     if (d < bestDistance) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -52,7 +53,8 @@ int32_t TMineField::GetRange(uint8_t) const { return RadiusLY * static_cast<int3
 void TMineField::ComputeRadius() {
   const double density = MineDensity[KnownKind(MineType)];
   const double units = UnitsPerLightYear();
-  int32_t r = static_cast<int32_t>(std::sqrt(MineCount / (density * M_PI)) * units);
+  // The count and the scale are the server's: their product may pass any radius.
+  int32_t r = TruncInt32(std::sqrt(MineCount / (density * M_PI)) * units);
   if (r > PickRadius()) r = PickRadius();
   RadiusLY = units != 0 ? r / static_cast<int32_t>(units) : 0;
 }

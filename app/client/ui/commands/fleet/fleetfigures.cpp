@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/fleets/fleet.h"
@@ -90,8 +91,8 @@ int GroupDamagePercent(const TFleet& fleet, uint8_t group) {
   if (g.DamagedCount() == 0 || d == nullptr || d->Armor <= 0 || g.Count == 0) return 0;
   double damage = 0.0;
   for (float hit : g.Damage) damage += hit;
-  const int percent = static_cast<int>(std::ceil(damage * 100.0 / (static_cast<double>(d->Armor) * g.Count)));
-  return percent < 0 ? 0 : percent > 100 ? 100 : percent;
+  // The damages are the server's floats: their sum may be any value at all.
+  return CeilPercent(damage, static_cast<double>(d->Armor) * g.Count);
 }
 
 std::vector<TMergeCandidate> MergeCandidates(const TFleet& fleet, uint8_t self) {

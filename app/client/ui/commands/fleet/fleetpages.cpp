@@ -25,6 +25,7 @@
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/core/heldobject.h"
 #include "client/model/world/fleets/fleet.h"
+#include "client/session/universe.h"
 #include "client/ui/commands/fleet/fbplane.h"
 #include "client/ui/commands/fleet/fleetfigures.h"
 #include "client/ui/commands/fleet/fleetpages.h"
@@ -358,7 +359,7 @@ void TFleetItemsPage::bnRenameClick() {
   fleet->FleetName = TString(name.c_str());
   NotifyMainForm(nkMain, mnSelection, 0);
   NotifyMainForm(nkMain, mnFocus, 0);
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
 }
 
 }  // namespace Game

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -47,10 +48,8 @@ const QImage* Icon(const TImageList* list, int index) {
 }
 
 // The share of armour lost, in whole percent rounded up; 0 without armour.
-int DamagePercent(double damage, double armour) {
-  if (armour <= 0 || damage <= 0) return 0;
-  return std::min(100, static_cast<int>(std::ceil(damage * 100.0 / armour)));
-}
+// The damages are the server's floats: their sum may be any value at all.
+int DamagePercent(double damage, double armour) { return CeilPercent(damage, armour); }
 
 }  // namespace
 

@@ -103,7 +103,7 @@ void TNeighboursPage::ScrollBarAction(bool horizontal, int action) {
   else bar->setSliderPosition(before);
 }
 
-void TNeighboursPage::FocusMapObject(TObject* object) { m_Main.FocusMapObject(object, false); }
+void TNeighboursPage::FocusMapObject(TObject* object) { m_Main.FocusPageObject(object); }
 
 void TNeighboursPage::SelectOwnObject(TObject* object) { m_Main.SelectOwnObject(object, false); }
 

@@ -504,7 +504,7 @@ void TPlanetCommandPage::pnCmdPT_vRouteClick() {
   TPlanet* planet = SelectedPlanet();
   if (planet == nullptr || planet->Building() == nullptr) return;
   auto* target = dynamic_cast<TObject*>(planet->Building()->RouteTarget);
-  if (target != nullptr) m_Main.FocusMapObject(target, false);
+  if (target != nullptr) m_Main.FocusPageObject(target);
 }
 
 void TPlanetCommandPage::ReadoutMouseDown(QWidget* control, const QPoint& screen) {

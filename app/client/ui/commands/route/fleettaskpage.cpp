@@ -505,9 +505,9 @@ void TFleetTaskPage::FocusSelectedWayPoint() {
   QWidget* focused = m_Main.Window()->focusWidget();
   TObject* target = (*EditedWayPoints)[line].Target;
   if (line == 0 && IsPoint(target)) {
-    m_Main.FocusMapObject(EditedFleetPtr, false);
+    m_Main.FocusPageObject(EditedFleetPtr);
   } else {
-    m_Main.FocusMapObject(target, false);
+    m_Main.FocusPageObject(target);
     m_Main.ShowPointReadout(line, target);
   }
   if (focused != nullptr && focused->isEnabled() && focused->isVisible()) focused->setFocus();

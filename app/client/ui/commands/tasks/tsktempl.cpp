@@ -1,4 +1,5 @@
 #include "client/ui/commands/tasks/tsktempl.h"
+#include "client/session/universe.h"
 
 #include <QGroupBox>
 #include <QInputDialog>
@@ -176,7 +177,7 @@ void TFTaskTempl::rbClick(QRadioButton* sender) {
   bnRename->setEnabled(true);
 }
 
-void TFTaskTempl::MarkDatabaseChanged() { UniverseState &= static_cast<uint16_t>(~usDatabaseClean); }
+void TFTaskTempl::MarkDatabaseChanged() { KeepPlayerEdit(TPlayerEdit::Game); }
 
 TSelfPlayer* TFTaskTempl::Self() const { return m_Game == GameSerial() ? m_pSelf : nullptr; }
 

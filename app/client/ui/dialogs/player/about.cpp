@@ -161,8 +161,10 @@ TFAbout::TFAbout(QWidget* owner) : QDialog(owner) {
   sVersion->setText(Platform::ToQString(version.c_str()));
   BudgetCaption = Platform::ReadControlText("FScore", "sBudget");
   if (BudgetCaption.empty()) BudgetCaption = Platform::ReadControlText("FAbout", "sBudget");
-  vVersion->setText(QString::fromStdString(ClientVersionText(DatabaseVersion, ClientBuild)));
-  vNetVersion->setText(Platform::ToQString((version + ": " + ProtocolVersionText(ProtocolVersion)).c_str()) + "  " +
+  vVersion->setText(QString::fromLatin1(PackageVersionText()));
+  // The link's protocol number is named as such: the program has one version.
+  const std::string protocol = Platform::ReadControlText("FAbout", "Protocol");
+  vNetVersion->setText(Platform::ToQString((protocol + ": " + ProtocolVersionText(ProtocolVersion)).c_str()) + "  " +
                        kNotice);
   vClnVersion->setText(kNotice);
 

@@ -16,12 +16,7 @@ std::string Printf(const char* format, double value) {
 
 }  // namespace
 
-std::string ClientVersionText(uint16_t version, uint8_t build) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%d.%d.%d.%dx%03d", version & 7, (version >> 3) & 15, (version >> 7) & 15,
-                version >> 11, build);
-  return text;
-}
+const char* PackageVersionText() { return ORVANE_VERSION; }
 
 std::string ProtocolVersionText(uint8_t protocol) {
   char text[32];

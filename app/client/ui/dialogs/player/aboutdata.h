@@ -16,9 +16,10 @@
 
 namespace Game {
 
-// "%d.%d.%d.%dx%03d": the version word's four numbers (bits 0-2, 3-6, 7-10,
-// 11-15) and the build.
-std::string ClientVersionText(uint16_t version, uint8_t build);
+// The version of the program as the build gives it, the package's: the one
+// version the player is shown (the database and protocol words are the
+// files' and the link's, not the program's).
+const char* PackageVersionText();
 // "%d.%d.%d": the protocol byte's bits 0-2, 3-4, 5-7.
 std::string ProtocolVersionText(uint8_t protocol);
 

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 #include "platform/ui/skin.h"
+#include "platform/ui/updown.h"
 
 namespace Game {
 
@@ -72,46 +74,6 @@ int EmblemCount() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-
-TUpDown::TUpDown(QWidget* parent, int32_t min, int32_t max, int32_t step, bool wrap)
-    : QWidget(parent), m_Min(min), m_Max(max), m_Step(step), m_Position(min), m_Wrap(wrap) {
-  m_Up = new QToolButton(this);
-  m_Up->setArrowType(Qt::UpArrow);
-  m_Down = new QToolButton(this);
-  m_Down->setArrowType(Qt::DownArrow);
-  for (QToolButton* b : {m_Up, m_Down}) {
-    b->setAutoRepeat(true);
-    b->setFocusPolicy(Qt::NoFocus);
-  }
-  connect(m_Up, &QToolButton::clicked, this, [this] { Click(1); });
-  connect(m_Down, &QToolButton::clicked, this, [this] { Click(-1); });
-}
-
-void TUpDown::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const int half = height() / 2;
-  m_Up->setGeometry(0, 0, width(), half);
-  m_Down->setGeometry(0, half, width(), height() - half);
-}
-
-void TUpDown::SetPosition(int32_t position) {
-  m_Position = std::clamp(position, m_Min, std::max(m_Min, m_Max));
-  if (Associate) Associate->setText(QString::number(m_Position));
-}
-
-void TUpDown::SetMaximum(int32_t max) {
-  m_Max = max;
-  SetPosition(m_Position);
-}
-
-void TUpDown::Click(int direction) {
-  int32_t next = m_Position + direction * m_Step;
-  if (next > m_Max) next = m_Wrap ? m_Min : m_Max;
-  if (next < m_Min) next = m_Wrap ? m_Max : m_Min;
-  const bool moved = next != m_Position;
-  SetPosition(next);
-  if (moved && OnClick) OnClick();
-}
 
 // ---------------------------------------------------------------------------
 
@@ -160,10 +122,10 @@ TFParams::TFParams(QWidget* owner) : QDialog(owner) {
     commonEdits[i]->setObjectName(n.Name);
     commonEdits[i]->setGeometry(366, y, 36, 21);
     commonEdits[i]->setReadOnly(true);
-    commonUpDowns[i] = new TUpDown(tbCommon, n.Min, n.Max, n.Step, false);
+    commonUpDowns[i] = new Platform::TUpDown(tbCommon, n.Min, n.Max, n.Step, false);
     commonUpDowns[i]->setObjectName(UpDownName(n.Name).c_str());
     commonUpDowns[i]->setGeometry(402, y, 16, 21);
-    commonUpDowns[i]->Associate = commonEdits[i];
+    commonUpDowns[i]->SetAssociate(commonEdits[i]);
     commonUnits[i] = Label(tbCommon, LabelName(n.Name, "s2").c_str(), 422, y + 2, 62);
     commonUpDowns[i]->OnClick = [this, i] {
       if (m_Filling > 0) return;
@@ -229,10 +191,10 @@ TFParams::TFParams(QWidget* owner) : QDialog(owner) {
     updateEdits[i] = new QLineEdit(gbScan);
     updateEdits[i]->setObjectName(n.Name);
     updateEdits[i]->setGeometry(204, y, 48, 21);
-    updateUpDowns[i] = new TUpDown(gbScan, n.Min, n.Max, n.Step, false);
+    updateUpDowns[i] = new Platform::TUpDown(gbScan, n.Min, n.Max, n.Step, false);
     updateUpDowns[i]->setObjectName(UpDownName(n.Name).c_str());
     updateUpDowns[i]->setGeometry(252, y, 16, 21);
-    updateUpDowns[i]->Associate = updateEdits[i];
+    updateUpDowns[i]->SetAssociate(updateEdits[i]);
     updateUnits[i] = Label(gbScan, LabelName(n.Name, "s2").c_str(), 274, y + 2, 92);
     updateUpDowns[i]->OnClick = [this, i] {
       if (m_Filling > 0) return;
@@ -263,7 +225,7 @@ TFParams::TFParams(QWidget* owner) : QDialog(owner) {
   RaceEmblem->setObjectName("RaceEmblem");
   RaceEmblem->setGeometry(170, 104, kEmblemSize, kEmblemSize);
   RaceEmblem->installEventFilter(this);
-  udEmblems = new TUpDown(tbPlayer, 0, kEmblemLimit, 1, true);
+  udEmblems = new Platform::TUpDown(tbPlayer, 0, kEmblemLimit, 1, true);
   udEmblems->setObjectName("udEmblems");
   udEmblems->setGeometry(206, 104, 16, kEmblemSize);
   udEmblems->OnClick = [this] {
@@ -339,6 +301,11 @@ void TFParams::ApplyLanguage() {
   setProperty("HelpContext", 586);
   Platform::LoadControlCaptions(this);
   setWindowTitle(Platform::ControlText("FParams", "Caption"));
+  // The letters a race name holds, told while the name is edited and when a
+  // typed letter is dropped.
+  // A paragraph, so that the long rule wraps on a narrow screen; its signs are text.
+  eRaceName->setToolTip(QStringLiteral("<p>") + Platform::ControlText("FParams", "RaceNameLetters").toHtmlEscaped() +
+                        QStringLiteral("</p>"));
   for (int t = 0; t < 4; ++t) ParamsTabs->setTabText(t, Platform::ControlText("FParams", kTabNames[t]));
   ChangeLangText = Platform::ReadControlText("FParams", "vChangeLang");
   for (int t = 0; t < 4; ++t) {
@@ -500,6 +467,8 @@ void TFParams::eRaceNameChange() {
     eRaceName->setText(Platform::ToQString(filtered.c_str()));
     eRaceName->setCursorPosition(eRaceName->text().size());
   }
+  if (RaceNameCut(text, filtered))
+    QToolTip::showText(eRaceName->mapToGlobal(QPoint(0, eRaceName->height())), eRaceName->toolTip(), eRaceName);
   if (m_Filling > 0) return;
   Data.Player.RaceName = filtered;
   UpdateParamsButtons(ActiveTab());

@@ -24,32 +24,11 @@ class QSlider;
 class QTabWidget;
 class QToolButton;
 
+namespace Platform {
+class TUpDown;
+}
+
 namespace Game {
-
-// A pair of arrow buttons stepping a number within a range, as the number
-// boxes beside it show it.
-class TUpDown : public QWidget {
- public:
-  TUpDown(QWidget* parent, int32_t min, int32_t max, int32_t step, bool wrap);
-  int32_t Position() const { return m_Position; }
-  void SetPosition(int32_t position);
-  void SetMaximum(int32_t max);
-  int32_t Maximum() const { return m_Max; }
-  // Steps as a click on an arrow does (+1 up, -1 down).
-  void Click(int direction);
-  // The number box the position is written to.
-  QLineEdit* Associate = nullptr;
-  // After every click that moved the position.
-  std::function<void()> OnClick;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
-  int32_t m_Min, m_Max, m_Step, m_Position;
-  bool m_Wrap;
-  QToolButton *m_Up, *m_Down;
-};
 
 class TFParams : public QDialog {
   Q_OBJECT
@@ -94,7 +73,7 @@ class TFParams : public QDialog {
   QCheckBox* commonChecks[9];
   QLabel* commonLabels[5];
   QLineEdit* commonEdits[5];
-  TUpDown* commonUpDowns[5];
+  Platform::TUpDown* commonUpDowns[5];
   QLabel* commonUnits[5];
   QLabel* sLanguage;
   QComboBox* cbLanguage;
@@ -104,13 +83,13 @@ class TFParams : public QDialog {
   QCheckBox* updateChecks[7];
   QLabel* updateLabels[2];
   QLineEdit* updateEdits[2];
-  TUpDown* updateUpDowns[2];
+  Platform::TUpDown* updateUpDowns[2];
   QLabel* updateUnits[2];
   // Tab 2.
   QLabel *sRaceName, *sLognName, *sPassword, *vLogin;
   QLineEdit *eRaceName, *ePassword;
   QWidget* RaceEmblem;
-  TUpDown* udEmblems;
+  Platform::TUpDown* udEmblems;
   QCheckBox* playerChecks[4];
   // Tab 3.
   QLabel *sSkinName, *sSkinHue, *sSkinSat;

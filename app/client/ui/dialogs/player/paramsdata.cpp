@@ -212,6 +212,11 @@ std::string FilteredRaceName(const std::string& text) {
   return name;
 }
 
+bool RaceNameCut(const std::string& typed, const std::string& kept) {
+  const size_t start = std::min(typed.find_first_not_of(' '), typed.size());
+  return typed.size() - start > kept.size();
+}
+
 std::string FilteredPassword(const std::string& text) {
   std::string password = text;
   for (char& c : password) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -116,6 +116,10 @@ class TParamsData {
 // removed from the name, blanks trimmed and letters upper-cased in the
 // password, then the character filters.
 std::string FilteredRaceName(const std::string& text);
+// True when the filter dropped characters the player typed (leading blanks
+// aside): a letter outside the race-name set ends the name, and the player is
+// told which characters a race name holds.
+bool RaceNameCut(const std::string& typed, const std::string& kept);
 std::string FilteredPassword(const std::string& text);
 
 }  // namespace Game

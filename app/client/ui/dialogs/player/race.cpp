@@ -16,7 +16,9 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <cstdio>
+#include <vector>
 
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/settings.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/controltexts.h"
 #include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/updown.h"
 
 namespace Game {
 
@@ -173,7 +176,7 @@ void TFRaceWizard::BuildStep1() {
   sEmblem = RaceLabel(p, "sEmblem", 280, 14, 120);
   RaceEmblem = RaceLabel(p, "RaceEmblem", 280, 34, kRaceEmblemSize, kRaceEmblemSize);
   RaceEmblem->installEventFilter(this);
-  udEmblems = new TUpDown(p, 0, 0, 1, true);
+  udEmblems = new Platform::TUpDown(p, 0, 0, 1, true);
   udEmblems->setObjectName("udEmblems");
   udEmblems->setGeometry(316, 34, 17, kRaceEmblemSize);
   udEmblems->OnClick = [this] {
@@ -183,7 +186,7 @@ void TFRaceWizard::BuildStep1() {
   sStyle = RaceLabel(p, "sStyle", 380, 14, 140);
   RaceStyle = RaceLabel(p, "RaceStyle", 380, 34, kStyleSize, kStyleSize);
   RaceStyle->installEventFilter(this);
-  udStyles = new TUpDown(p, 0, 0, 1, true);
+  udStyles = new Platform::TUpDown(p, 0, 0, 1, true);
   udStyles->setObjectName("udStyles");
   udStyles->setGeometry(448, 34, 17, kStyleSize);
   udStyles->OnClick = [this] {
@@ -237,10 +240,10 @@ void TFRaceWizard::BuildStep2() {
   s1MaxGrowthYRate = RaceLabel(p, "s1MaxGrowthYRate", 12, 236, 300);
   eMaxGrowthYRate = Edit(p, "eMaxGrowthYRate", 320, 234, 50, 4);
   eMaxGrowthYRate->setReadOnly(true);
-  udMaxGrowthYRate = new TUpDown(p, 1, 20, 1, false);
+  udMaxGrowthYRate = new Platform::TUpDown(p, 1, 20, 1, false);
   udMaxGrowthYRate->setObjectName("udMaxGrowthYRate");
   udMaxGrowthYRate->setGeometry(372, 234, 17, 21);
-  udMaxGrowthYRate->Associate = eMaxGrowthYRate;
+  udMaxGrowthYRate->SetAssociate(eMaxGrowthYRate);
   udMaxGrowthYRate->OnClick = [this] { UpdateRacePoints(); };
   sHabPlanets = RaceLabel(p, "sHabPlanets", 12, 270, 300);
   vHabPlanets = RaceLabel(p, "vHabPlanets", 320, 270, 60);
@@ -257,10 +260,11 @@ void TFRaceWizard::BuildStep3() {
     sEconomy[i]->setWordWrap(true);
     eEconomy[i] = Edit(p, ("e" + name).toStdString().c_str(), 500, y + 4, 60, 6);
     eEconomy[i]->setReadOnly(true);
-    udEconomy[i] = new TUpDown(p, kEconomyLimits[i].min, kEconomyLimits[i].max, kEconomyLimits[i].step, false);
+    udEconomy[i] =
+        new Platform::TUpDown(p, kEconomyLimits[i].min, kEconomyLimits[i].max, kEconomyLimits[i].step, false);
     udEconomy[i]->setObjectName("ud" + name);
     udEconomy[i]->setGeometry(562, y + 4, 17, 21);
-    udEconomy[i]->Associate = eEconomy[i];
+    udEconomy[i]->SetAssociate(eEconomy[i]);
     udEconomy[i]->OnClick = [this] { UpdateRacePoints(); };
   }
 }
@@ -317,6 +321,11 @@ void TFRaceWizard::ApplyLanguage() {
   m_Caption = Platform::ReadControlText(section, "Caption");
   m_CaptionRO = Platform::ReadControlText(section, "CaptionRO");
   m_PointsPrefix = Platform::ReadControlText(section, "plRmdPoint");
+  // The letters a race name holds, told while the name is edited and when a
+  // typed letter is dropped.
+  // A paragraph, so that the long rule wraps on a narrow screen; its signs are text.
+  eRaceName->setToolTip(QStringLiteral("<p>") + Platform::ControlText(section, "RaceNameLetters").toHtmlEscaped() +
+                        QStringLiteral("</p>"));
   for (int t = 0; t < 5; ++t) WizardTabs->setTabText(t, Platform::ControlText(section, kRaceTabNames[t]));
   for (QWidget* w : std::initializer_list<QWidget*>{bnOpen, bnCancel, bnPrev, bnNext, bnFinish, sHabPlanets, sHabTerr,
                                                     s1MaxGrowthYRate, gbAdvantage, gbDisadvant})
@@ -357,6 +366,15 @@ void TFRaceWizard::ApplyLanguage() {
 void TFRaceWizard::SetReadOnly(bool readOnly) {
   m_ReadOnly = readOnly;
   for (QWidget* w : std::initializer_list<QWidget*>{bnOpen, bnFinish, gbRaces}) w->setEnabled(!readOnly);
+  // A race that cannot be saved is shown as such: its fields greyed and its
+  // arrows, sliders and boxes out of reach, the steps still to be read.
+  std::vector<QWidget*> fields = {eRaceName,       eLognName,        ePassword, udEmblems,   udStyles,
+                                  eMaxGrowthYRate, udMaxGrowthYRate, cbRmdSent, gbAdvantage, gbDisadvant};
+  for (int i = 0; i < 3; ++i)
+    fields.insert(fields.end(), {chEnvImmune[i], bnEnvShrink[i], bnEnvLeft[i], gEnv[i], bnEnvRight[i], bnEnvGrowth[i]});
+  for (int i = 0; i < 7; ++i) fields.insert(fields.end(), {eEconomy[i], udEconomy[i]});
+  for (QGroupBox* box : gbFS) fields.push_back(box);
+  for (QWidget* w : fields) w->setEnabled(!readOnly);
 }
 
 void TFRaceWizard::UpdateCaption() {
@@ -711,11 +729,14 @@ void TFRaceWizard::LoginEditChanged(QLineEdit* edit) {
 
 void TFRaceWizard::RaceNameChanged() {
   if (m_Updating) return;
-  const std::string filtered = FilterRaceNameEdit(T(eRaceName->text()));
+  const std::string typed = T(eRaceName->text());
+  const std::string filtered = FilterRaceNameEdit(typed);
   if (Q(filtered) != eRaceName->text()) {
     eRaceName->setText(Q(filtered));
     eRaceName->setCursorPosition(eRaceName->text().size());
   }
+  if (RaceNameCut(typed, filtered))
+    QToolTip::showText(eRaceName->mapToGlobal(QPoint(0, eRaceName->height())), eRaceName->toolTip(), eRaceName);
   UpdateRacePoints();
 }
 

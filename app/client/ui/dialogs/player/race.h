@@ -25,10 +25,13 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 
+namespace Platform {
+class TUpDown;
+}
+
 namespace Game {
 
 class TEnvironmentGauge;
-class TUpDown;
 
 class TFRaceWizard : public QDialog, public TRaceFileListener {
   Q_OBJECT
@@ -97,7 +100,7 @@ class TFRaceWizard : public QDialog, public TRaceFileListener {
   QGroupBox* gbRaces;
   QRadioButton* rbRace[RaceTypeCount];
   QLabel *RaceEmblem, *RaceStyle;
-  TUpDown *udEmblems, *udStyles;
+  Platform::TUpDown *udEmblems, *udStyles;
   QComboBox* cbRmdSent;
   // Step 2.
   QLabel* sEnv[3];
@@ -107,11 +110,11 @@ class TFRaceWizard : public QDialog, public TRaceFileListener {
   QLabel *sEnvMin[3], *sEnvTo[3], *sEnvMax[3];
   QLabel *s1MaxGrowthYRate, *sHabPlanets, *sHabTerr, *vHabPlanets, *vHabTerr;
   QLineEdit* eMaxGrowthYRate;
-  TUpDown* udMaxGrowthYRate;
+  Platform::TUpDown* udMaxGrowthYRate;
   // Step 3.
   QLabel* sEconomy[7];
   QLineEdit* eEconomy[7];
-  TUpDown* udEconomy[7];
+  Platform::TUpDown* udEconomy[7];
   // Step 4.
   QGroupBox *gbAdvantage, *gbDisadvant;
   QCheckBox* chAdvantage[RaceAdvantageCount];

@@ -25,6 +25,7 @@
 #include "client/ui/techview/techtrees.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/updown.h"
 
 namespace Game {
 
@@ -110,10 +111,11 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   eRUp2->setObjectName("eRUp2");
   eRUp2->setReadOnly(true);
   eRUp2->setGeometry(172, 103, 40, 21);
-  udRUp2 = new TUpDown(gbCurResch, 1, 10, 1, false);
+  udRUp2 = new Platform::TUpDown(gbCurResch, 1, 10, 1, false);
   udRUp2->setObjectName("udRUp2");
   udRUp2->setGeometry(212, 103, 16, 21);
   udRUp2->OnClick = [this] { eRUp2->setText(QString::number(udRUp2->Position())); };
+  udRUp2->StepOnKeysOf(eRUp2);
   connect(cbNextFS, &QComboBox::currentIndexChanged, this, &TFResearch::cbNextFSChange);
   connect(eRUp2, &QLineEdit::textChanged, this, &TFResearch::eRUp2Change);
 
@@ -129,11 +131,12 @@ TFResearch::TFResearch(QWidget* owner) : QWidget(owner, Qt::Window) {
   eResBudg->setObjectName("eResBudg");
   eResBudg->setReadOnly(true);
   eResBudg->setGeometry(172, 58, 40, 21);
-  udResBudg = new TUpDown(gbResAloc, 0, 100, 1, false);
+  udResBudg = new Platform::TUpDown(gbResAloc, 0, 100, 1, false);
   udResBudg->setObjectName("udResBudg");
   udResBudg->setGeometry(212, 58, 16, 21);
   udResBudg->SetPosition(15);
   udResBudg->OnClick = [this] { eResBudg->setText(QString::number(udResBudg->Position())); };
+  udResBudg->StepOnKeysOf(eResBudg);
   sPercent = MakeResearchLabel(gbResAloc, "sPercent", 232, 61, 20);
   sPercent->setText("%");
   connect(eResBudg, &QLineEdit::textChanged, this, &TFResearch::eResBudgChange);
@@ -192,9 +195,13 @@ void TFResearch::FillFields() {
   const TResearch& r = Editor.Copy();
   m_Filling = true;
   vCurrRes->setText(QString::fromStdString(TResearchEditor::YearText(r.YearSpending, r.YearResources)));
-  vPrevRes->setText(r.LastYearResources == 0
-                        ? QString()
-                        : QString::fromStdString(TResearchEditor::YearText(r.LastYearSpending, r.LastYearResources)));
+  // Before the first year ends there is no last year: no figure, and no caption over nothing.
+  const bool lastYear = r.LastYearResources != 0;
+  vPrevRes->setText(lastYear
+                        ? QString::fromStdString(TResearchEditor::YearText(r.LastYearSpending, r.LastYearResources))
+                        : QString());
+  sPrevRes->setVisible(lastYear);
+  vPrevRes->setVisible(lastYear);
   for (int i = 0; i < ResearchFieldCount; ++i) vFSLevel[i]->setText(QString::number(r.Fields[i].Level - 1));
   vResNeed->setText(QString::asprintf("%.0f", Editor.Needed(r.CurrentField)));
   udResBudg->SetPosition(r.Budget);

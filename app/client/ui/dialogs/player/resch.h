@@ -23,9 +23,11 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-namespace Game {
-
+namespace Platform {
 class TUpDown;
+}
+
+namespace Game {
 
 class TFResearch : public QWidget {
   Q_OBJECT
@@ -63,7 +65,7 @@ class TFResearch : public QWidget {
   QComboBox* cbNextFS;
   QLabel* sRUp2;
   QLineEdit* eRUp2;
-  TUpDown* udRUp2;
+  Platform::TUpDown* udRUp2;
   QGroupBox* gbResAloc;
   QLabel* sCurrRes;
   QLabel* vCurrRes;
@@ -71,7 +73,7 @@ class TFResearch : public QWidget {
   QLabel* vPrevRes;
   QLabel* sResBudg;
   QLineEdit* eResBudg;
-  TUpDown* udResBudg;
+  Platform::TUpDown* udResBudg;
   QLabel* sPercent;
   QGroupBox* gbExpReschBnf;
   QListWidget* lbExpReschBnf;

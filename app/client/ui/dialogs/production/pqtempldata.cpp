@@ -1,4 +1,5 @@
 #include "client/ui/dialogs/production/pqtempldata.h"
+#include "client/session/universe.h"
 
 #include <cstdio>
 
@@ -11,7 +12,7 @@ namespace Game {
 namespace {
 
 // The local slots live in the own player's record, which the database saves.
-void MarkDatabaseChanged() { UniverseState &= ~usDatabaseClean; }
+void MarkDatabaseChanged() { KeepPlayerEdit(TPlayerEdit::Game); }
 
 bool Same(const TPQTemplate* a, const TPQTemplate* b) {
   if (a == nullptr || b == nullptr) return a == b;

@@ -216,6 +216,9 @@ void TFMain::ActivateCommandPage(QWidget* sheet) {
     pcActionsTab->setCurrentWidget(tsActionObject);
   }
   CurrentCommandPage = sheet;
+  // An object page shows the selection: the summary header above it too.
+  if (SelectedObject != nullptr && FocusObject != SelectedObject && ShowsObjectPage())
+    FocusMapObject(SelectedObject, false);
   if (sheet == tsActionMail && MailForm) MailForm->SetShown(true);
   if (sheet == tsActionEvents && EventsForm) EventsForm->SetShown(true);
   const int mode = sheet->property("Tag").toInt();

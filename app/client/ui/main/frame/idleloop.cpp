@@ -157,7 +157,7 @@ void TIdleLoop::StepCollapse() {
       BeginCollapse();
     } else if (CollapseState == csRunning) {
       GrowCollapse();
-    } else if (CollapseState == csFinished) {
+    } else if (CollapseState == csFinished && !GameChangeUnderWay()) {
       // The session's end resets the window to the no-game view, whose intro
       // then shows the end of the game.
       if (BackBuffer) BackBuffer->CollapseStep = CollapseState;
@@ -274,6 +274,9 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
     if (!requestFollowed) PollServerRequests();
     return;
   }
+  // A player's edit that could not be saved when it was made, or a save
+  // that failed, online or not.
+  if (Universe->SaveOwed()) Universe->SaveDatabase();
 
   const bool online = Online();
   if (online && Synchronised() && ObjectDatabase != nullptr && SelfPlayer != nullptr) {

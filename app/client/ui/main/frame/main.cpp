@@ -15,10 +15,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -29,6 +31,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <type_traits>
@@ -38,6 +41,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
@@ -96,6 +100,8 @@ constexpr int kInitialClientHeight = 578;
 constexpr int kMinimumWidth = 800;
 constexpr int kMinimumHeight = 586;
 constexpr int kTrayIconId = 666;
+// How long after a move or resize the window's place is written.
+constexpr int kPlaceWriteDelayMs = 200;
 
 // Ends a local event loop when the watched window is hidden or destroyed.
 class THideWatcher : public QObject {
@@ -550,15 +556,15 @@ void TFMain::FormCreate() {
   setFocus();
   // 2. Skin: the name is only ever matched against the skins the program knows.
   Platform::ApplySkin(SkinName.c_str(), HueOffset, Saturation);
-  // The initial client area, then the stored placement.
+  // The initial client area, then the stored placement: the normal place
+  // always, so that a window manager that does not maximise (or none at all)
+  // shows the window there, and maximised on top when it was.
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(kInitialClientWidth, kInitialClientHeight + MainMenu->sizeHint().height());
-  if (MainFormPlacement.IsMaximized) {
-    setWindowState(Qt::WindowMaximized);
-  } else {
-    move(MainFormPlacement.Left, MainFormPlacement.Top);
-    resize(MainFormPlacement.Width, MainFormPlacement.Height);
-  }
+  const QRect place = NormalPlace();
+  move(place.topLeft());
+  resize(place.size());
+  if (MainFormPlacement.IsMaximized) setWindowState(Qt::WindowMaximized);
   // 4. Layout corrections.
   pnCmdNG_Image->setGeometry(2, 2, std::max(0, pnCmdNG->width() - 4), std::max(0, pnCmdNG->height() - 4));
   SBDummy->setGeometry(0, -50, ScannerSBVer->width(), ScannerSBHor->height());
@@ -640,10 +646,57 @@ void TFMain::FormDestroy() {
 void TFMain::ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {
   const Qt::WindowStates notNormal = Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
   isMaximized = (windowState() & notNormal) ? 1 : 0;
-  left = x();
-  top = y();
-  width = this->width();
-  height = this->height();
+  // Where the window is, or goes back to, when shown normal: the place of its
+  // frame (as move takes it) and the size of what is inside.
+  const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+  const QPoint frame = geometry().topLeft() - pos();
+  left = normal.x() - frame.x();
+  top = normal.y() - frame.y();
+  width = normal.width();
+  height = normal.height();
+}
+
+QRect TFMain::NormalPlace() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect available = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  const QRect saved(MainFormPlacement.Left, MainFormPlacement.Top, MainFormPlacement.Width, MainFormPlacement.Height);
+  // Never kept (a first start) or too small to use: the screen's free area.
+  if (saved.width() < kMinimumWidth || saved.height() < kMinimumHeight || !available.intersects(saved))
+    return available.width() >= kMinimumWidth && available.height() >= kMinimumHeight
+               ? available
+               : QRect(available.topLeft(), QSize(kMinimumWidth, kMinimumHeight));
+  return saved;
+}
+
+void TFMain::KeepPlacement() {
+  if (!FormsCreated || !isVisible()) return;
+  TMainFormPlacement now{};
+  ReadPlacement(now.IsMaximized, now.Left, now.Top, now.Width, now.Height);
+  if (std::memcmp(&now, &MainFormPlacement, sizeof now) == 0) return;
+  MainFormPlacement = now;
+  SaveWindowState(false);
+}
+
+void TFMain::PlacementChanged() {
+  // A drag of the window's edge moves it many times a second: the place is
+  // written once for each short run of moves.
+  if (m_PlaceTimer == nullptr) {
+    m_PlaceTimer = new QTimer(this);
+    m_PlaceTimer->setSingleShot(true);
+    m_PlaceTimer->setInterval(kPlaceWriteDelayMs);
+    connect(m_PlaceTimer, &QTimer::timeout, this, [this] { KeepPlacement(); });
+  }
+  if (!m_PlaceTimer->isActive()) m_PlaceTimer->start();
+}
+
+void TFMain::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  PlacementChanged();
+}
+
+void TFMain::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange) PlacementChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -852,6 +905,7 @@ void TFMain::FormResize() {
 void TFMain::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   FormResize();
+  PlacementChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -1138,6 +1192,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
       if (!IsEditableText(receiver)) {
         bookmark.View = Universe->ViewRect();
         bookmark.ZoomIndex = MapView().ZoomIndex();
+        KeepPlayerEdit(TPlayerEdit::View);
       }
       return false;
     }

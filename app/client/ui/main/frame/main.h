@@ -48,6 +48,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QMoveEvent;
 class QPainter;
 class QScrollBar;
 class QSystemTrayIcon;
@@ -100,9 +101,12 @@ class TFMain : public QMainWindow,
   // (already reported): the program must end with exit status -1.
   bool Created() const { return m_Created; }
 
-  // The placement to keep at the end of the run: any state but normal counts as
-  // maximised; the bounds are taken in every state.
+  // The placement to keep: any state but normal counts as maximised; the
+  // bounds are the normal place and size in every state.
   void ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width, int32_t& height) const;
+  // The placement is written as soon as it changes (a short run of moves
+  // once), so that an end that runs no close keeps it too.
+  void KeepPlacement();
 
   // Life cycle.
   void LoadMainTexts();
@@ -180,9 +184,16 @@ class TFMain : public QMainWindow,
   void bnCmdSendClick();
   void bnCmdCancelClick();
 
-  // Focus and selection of map objects (mapfocus.cpp).
+  // Focus and selection of map objects (mapfocus.cpp). The summary header
+  // and the command page below it show one object: focusing anything but the
+  // selection takes a planet's or fleet's page to the neighbours page of the
+  // focus (the selection stays), and an object page that comes up focuses
+  // the selection again.
   void FocusMapObject(TObject* object, bool centre) override;
+  void FocusPageObject(TObject* object) override;
   void SelectOwnObject(TObject* object, bool centre) override;
+  // The page shown is a planet or fleet page.
+  bool ShowsObjectPage() const;
   void bnCmdPrevClick();
   void bnCmdNextClick();
   void bnCmdCenterClick();
@@ -294,6 +305,8 @@ class TFMain : public QMainWindow,
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
   // The application-wide key and wheel handling; true when consumed.
   bool AppMessage(QObject* receiver, QEvent* e);
@@ -334,6 +347,11 @@ class TFMain : public QMainWindow,
   TMainServices& Services() override { return *this; }
 
   bool m_Created = true;
+  // The normal place the window opens at: the kept one, or the screen's free
+  // area when none was kept or it no longer lies on the screen.
+  QRect NormalPlace() const;
+  void PlacementChanged();
+  QTimer* m_PlaceTimer = nullptr;
   TBufferMapView m_MapView;
   TMainWorldHost m_WorldHost;
   TMapMouse m_MapMouse{*static_cast<TMapMouseFrame*>(this)};
@@ -348,6 +366,8 @@ class TFMain : public QMainWindow,
 
   friend void InstallMainWindowSeams(TFMain& main);
   TIdleLoop m_IdleLoop{*this};
+  // Above 0 while a page focuses an object it shows of its own object.
+  int m_FocusFromPage = 0;
   QSystemTrayIcon* m_Tray = nullptr;
   TGameWindows* m_GameWindows = nullptr;
   // The key event last handled and where it went, to know it again while it

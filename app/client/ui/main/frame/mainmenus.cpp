@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/session/universe.h"
 #include "client/ui/main/frame/battleviewerlink.h"
 #include "client/ui/main/frame/mainmenudialogs.h"
 #include "client/ui/main/frame/mainservices.h"
@@ -147,7 +148,10 @@ void TMainMenus::Build() {
     QAction* item = AddItem(f, items.ScannerVFMenu, name, QString());
     item->setCheckable(true);
     filters->addAction(item);
-    QObject::connect(item, &QAction::triggered, f, [frame, item] { frame->ScannerVFMenuClick(item); });
+    QObject::connect(item, &QAction::triggered, f, [frame, item] {
+      frame->ScannerVFMenuClick(item);
+      KeepPlayerEdit(TPlayerEdit::View);
+    });
   }
   items.MarkerMenu = menu(f, "MarkerMenu");
   int shape = 0;

@@ -68,8 +68,14 @@ class TMainServices {
  public:
   // The window itself: the owner of pages built apart and of dialogs.
   virtual QWidget* Window() = 0;
-  // Moves the star map's focus to the object (null: none), centring the view on it.
+  // Moves the star map's focus to the object (null: none), centring the view
+  // on it; a planet's or fleet's page gives way to the neighbours page of the
+  // focus unless the focus is the selection, which stays.
   virtual void FocusMapObject(TObject* object, bool centre) = 0;
+  // Moves the focus to an object the command page shows of its own object (a
+  // waypoint's or the route's target, a neighbour at the point): the page and
+  // the selection stay.
+  virtual void FocusPageObject(TObject* object) = 0;
   // Makes the own object the selected one (its command page follows) and focuses it.
   virtual void SelectOwnObject(TObject* object, bool centre) = 0;
   // The summary header and the choice of summary panel follow the focus.

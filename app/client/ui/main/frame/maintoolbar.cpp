@@ -13,6 +13,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/session/gserver.h"
+#include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "client/ui/main/tools/dialogs/greed.h"
@@ -105,7 +106,10 @@ void TMainToolBar::Build(QWidget* bar) {
                             {"bnScannerPlayerColor", dfPlayerColours}}) {
     QToolButton* b = Button(plain.first);
     const uint32_t bit = plain.second;
-    QObject::connect(b, &QToolButton::clicked, bar, [b, bit] { SetDrawFlag(bit, b->isChecked()); });
+    QObject::connect(b, &QToolButton::clicked, bar, [b, bit] {
+      SetDrawFlag(bit, b->isChecked());
+      KeepPlayerEdit(TPlayerEdit::View);
+    });
   }
   // The others open their tool dialog.
   QToolButton* grid = Button("bnScannerGreed");

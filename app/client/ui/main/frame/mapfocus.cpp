@@ -1,4 +1,5 @@
 #include "client/ui/main/frame/mapfocus.h"
+#include "client/session/universe.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -72,7 +73,20 @@ void TMainWorldHost::EndRemovalRun() { TableWindowLink().EndRemovalRun(); }
 
 bool TMainWorldHost::IsLoggedIn() { return GServer != nullptr && GServer->IsLoggedIn(); }
 
+bool TFMain::ShowsObjectPage() const {
+  const QWidget* page = CurrentCommandPage;
+  return page != nullptr && (page == tsActionPlanet || page == tsFleetTasks || page == tsFleetItems ||
+                             page == tsFleetMerge || page == tsFleetSplit);
+}
+
+void TFMain::FocusPageObject(TObject* object) {
+  ++m_FocusFromPage;
+  FocusMapObject(object, false);
+  --m_FocusFromPage;
+}
+
 void TFMain::FocusMapObject(TObject* object, bool centre) {
+  const bool followPage = m_FocusFromPage == 0;
   StopMarkerDrawing();
   m_IdleLoop.RestartBlink();
   if (object == nullptr) object = SelectedObject;
@@ -98,8 +112,15 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   }
   delete previousPoint;
   UpdateSummaryTab();
-  if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
+  if (followPage && FocusObject != SelectedObject && ShowsObjectPage()) {
+    // The selection's page under another object's header would name two
+    // objects: the page of the focus's point shows instead. The selection
+    // stays (a second click on an own planet or fleet selects it), and so do
+    // a fleet page's unsent orders, which Ctrl+A brings back.
+    SetCommandMode(cmdNeighbours);
+  } else if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) {
     m_Pages.Page(cmdNeighbours)->FocusChanged();
+  }
   UniverseState |= usRedrawMap;
   if (centre || !InRect(CurrentView(), FocusObject->Position.x, FocusObject->Position.y))
     MapView().RecenterView(Scanner);
@@ -149,7 +170,7 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
     m_Pages.Page(cmdNeighbours)->FocusChanged();
   UniverseState |= usRedrawMap;
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::View);
   if (centre || !InRect(CurrentView(), selected->Position.x, selected->Position.y)) MapView().RecenterView(Scanner);
   UpdateFocusStatus();
   NotifyMainForm(nkMain, mnSelection, 0);
@@ -182,7 +203,9 @@ void TFMain::miMarkerClick(int shapeCode) {
   const TRect view = CurrentView();
   marker->Position = {view.left + 1, view.top + 1};
   panel->TakeNewMarker(marker);
-  FocusMapObject(marker, false);
+  // A marker being drawn is no world object yet: the page stays while the
+  // player draws it on the map.
+  FocusPageObject(marker);
 }
 
 }  // namespace Game

@@ -47,6 +47,20 @@ bool OwnerEmblem(uint8_t owner, int& emblem) {
   return WorldPlayers().Exists(owner);
 }
 
+// Shows the name in the header's name box from the box's left edge to the
+// right edge given: whole when it fits, else cut with an ellipsis (never cut
+// silently, so that a name never seems to end where it does not), the whole
+// name then its tip.
+void ShowObjectName(QLineEdit* edit, const QString& name, int right) {
+  edit->resize(std::max(40, right - edit->x()), edit->height());
+  const QMargins margins = edit->textMargins();
+  const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+  const QString shown = edit->fontMetrics().elidedText(name, Qt::ElideRight, room);
+  edit->setText(shown);
+  edit->setCursorPosition(0);
+  Platform::ShowPlainToolTip(edit, shown != name ? name : QString());
+}
+
 }  // namespace
 
 int OtherObjectCell(const TObject* object) {
@@ -105,15 +119,6 @@ void TFMain::BuildSummaryHeader() {
   const int nameRight = bnCmdMemo != nullptr ? bnCmdMemo->x() - 4 : textLeft + 200;
   eCmdObjName->setGeometry(textLeft, kHeaderTop, std::max(40, nameRight - textLeft), 18);
   eCmdObjName->installEventFilter(this);
-  // A name longer than the edit shows its start, as a name is read, and is
-  // cut at the right; the whole name is its tip then. An edit given a text
-  // keeps its caret at the end and would show the end instead.
-  connect(eCmdObjName, &QLineEdit::textChanged, eCmdObjName, [edit = eCmdObjName](const QString& text) {
-    edit->setCursorPosition(0);
-    const QMargins margins = edit->textMargins();
-    const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
-    Platform::ShowPlainToolTip(edit, edit->fontMetrics().horizontalAdvance(text) > room ? text : QString());
-  });
   vCmdDateReport = new QLabel(pnSummaryWrap);
   vCmdDateReport->setObjectName("vCmdDateReport");
   vCmdDateReport->move(textLeft, kHeaderTop + 20);
@@ -151,6 +156,8 @@ void TFMain::UpdateSummaryTab() {
 void TFMain::UpdateSummary() {
   TObject* focus = FocusObject;
   if (focus == nullptr) return;
+  // The object's name; a panel may name it otherwise (a starbase puts its
+  // design before the planet's name) while it shows.
   eCmdObjName->setText(Platform::ToQString(focus->GetName().c_str()));
   eCmdObjName->show();
   if (focus->Type() == otDeepSpace) {
@@ -158,6 +165,8 @@ void TFMain::UpdateSummary() {
                        static_cast<QWidget*>(vCmdDateReport), static_cast<QWidget*>(vCmdReportOld)})
       w->hide();
     eCmdObjName->move(pnImgCmdObj->x(), eCmdObjName->y());
+    // A point has no memo: its name has the header's width up to where the button would end.
+    ShowObjectName(eCmdObjName, eCmdObjName->text(), bnCmdMemo->geometry().right());
     return;
   }
   auto* object = static_cast<TListObject*>(focus);
@@ -260,6 +269,8 @@ void TFMain::UpdateSummary() {
     eCmdObjName->move(nameLeft, eCmdObjName->y());
     vCmdDateReport->move(nameLeft, vCmdDateReport->y());
   }
+  // The name ends short of the memo button at the header's right edge.
+  ShowObjectName(eCmdObjName, eCmdObjName->text(), bnCmdMemo->x() - 4);
   vCmdReportOld->move(vCmdDateReport->x() + vCmdDateReport->width() + 2, vCmdDateReport->y());
 }
 

@@ -1,5 +1,6 @@
 #include "client/ui/main/map/maplinks.h"
 
+#include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/waypoint.h"
@@ -68,12 +69,7 @@ TWorldMapRoutes& WorldMapRoutes() {
   return routes;
 }
 
-TColor FixedPlayerColor(uint8_t player) {
-  static constexpr TColor kColours[8] = {MakeColor(255, 128, 64), MakeColor(64, 160, 255), MakeColor(255, 255, 96),
-                                         MakeColor(96, 255, 96),  MakeColor(255, 96, 255), MakeColor(96, 255, 255),
-                                         MakeColor(255, 96, 96),  MakeColor(192, 192, 255)};
-  return kColours[player % 8];
-}
+TColor FixedPlayerColor(uint8_t player) { return static_cast<TColor>(DefaultPlayerColour(player)); }
 
 TColor WorldPlayerColor(uint8_t player) {
   const TPlayer* p = Players != nullptr ? Players->Player(player) : nullptr;

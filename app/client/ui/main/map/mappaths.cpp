@@ -141,7 +141,9 @@ void ReportEmptyPlanets(const TEmptyPlanets& names) {
   for (uint32_t name : names) {
     char text[64];
     std::snprintf(text, sizeof text, "Self planet is empty IdName: %d", static_cast<int>(name));
-    ReportOnce(text);
+    // Once a session however many planets lack it: a server that sends many
+    // such planets would otherwise raise a box for each.
+    ReportOnce(text, "self planet is empty");
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/core/sector.h"
@@ -98,7 +99,10 @@ void UseShapeBrush(Platform::TCanvas& canvas, const TMarkerType& shape) {
 bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, int& r, int& b) {
   const TPoint radius = static_cast<const TMarkerPairShape&>(shape).Pair;
   const TPoint& c = marker.Position;
-  const TRect box = {c.x - radius.x, c.y - radius.y, c.x + radius.x, c.y + radius.y};
+  // The half extents come from the wire: the box is taken in 64 bits and kept
+  // within the range of map coordinates.
+  const TRect box = {SaturateInt32(int64_t{c.x} - radius.x), SaturateInt32(int64_t{c.y} - radius.y),
+                     SaturateInt32(int64_t{c.x} + radius.x), SaturateInt32(int64_t{c.y} + radius.y)};
   if (!MarkerMeets(box, DrawClipRect)) return false;
   const QPoint lt = MapToPixel(box.left, box.top);
   const QPoint rb = MapToPixel(box.right, box.bottom);
@@ -165,8 +169,8 @@ bool MarkerReach(const TMarker& marker, double scale, int charWidth, int textHig
     case mtRectangle:
     case mtCircle: {
       const TPoint r = static_cast<const TMarkerPairShape&>(shape).Pair;
-      take(marker.Position.x - r.x, marker.Position.y - r.y);
-      take(marker.Position.x + r.x, marker.Position.y + r.y);
+      take(SaturateInt32(int64_t{marker.Position.x} - r.x), SaturateInt32(int64_t{marker.Position.y} - r.y));
+      take(SaturateInt32(int64_t{marker.Position.x} + r.x), SaturateInt32(int64_t{marker.Position.y} + r.y));
       break;
     }
     case mtMultiLine:

@@ -1,4 +1,5 @@
 #include "client/ui/main/panels/markerpanel.h"
+#include "client/session/universe.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -629,7 +630,7 @@ void TMarkerPanel::bnSaveClick() {
   EditedMarkerCopy = m->Clone();
   Show();
   RedrawMarkerMap();
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
 }
 
 void TMarkerPanel::bnCancelClick(bool refresh) {
@@ -646,7 +647,7 @@ void TMarkerPanel::DropEdited() {
   EditedMarkerCopy = nullptr;
   (void)m;
   RedrawMarkerMap();
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
   m_Main.FocusMapObject(nullptr, false);
 }
 
@@ -707,7 +708,7 @@ void TMarkerPanel::FinishPlacement() {
   delete EditedMarkerCopy;
   EditedMarkerCopy = m->Clone();
   RedrawMarkerMap();
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  KeepPlayerEdit(TPlayerEdit::Game);
   PostNotifyMainForm(nkMain, mnFocus, 0);
 }
 

@@ -1,4 +1,5 @@
 #include "client/ui/main/panels/memo.h"
+#include "client/session/universe.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -86,7 +87,7 @@ void TFMemo::bnOkClick() {
     TString& memo = object->Memo;
     if (text != memo.c_str()) {
       memo = text.c_str();
-      UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+      KeepPlayerEdit(TPlayerEdit::Game);
       result = 1;
     }
   }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -40,7 +41,8 @@ int MineFieldSafeSpeed(uint8_t kind, bool foreign, bool advantage4) {
 float MineFieldHitChance(uint8_t kind) { return static_cast<float>(Kind(kind).HitTenths * 0.1); }
 
 QString MineFieldDecayText(float decay, const QString& unit) {
-  const int n = static_cast<int>(std::floor(decay));
+  // The decay is the server's float: it may be any value at all.
+  const int n = TruncInt32(std::floor(decay));
   if (n == 0) return NoneText();
   return QString::asprintf("%d ", n) + unit;
 }

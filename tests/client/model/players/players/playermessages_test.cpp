@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/model/players/players/messagefixture.h"
+#include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/playerini.h"
 #include "client/model/players/players/players.h"
 #include "platform/ini/inifile.h"
@@ -83,7 +84,7 @@ TEST(PlayerMessages, FullInfoSetsPlayersRaceRecordAndPlayerIni) {
   ASSERT_NE(vorn, nullptr);
   EXPECT_EQ(vorn->RaceInfo, 0x30);
   EXPECT_EQ(vorn->Emblem, 4);
-  EXPECT_EQ(vorn->Colour, 255u);
+  EXPECT_EQ(vorn->Colour, DefaultPlayerColour(2));  // its own, not every player's red
   EXPECT_EQ(vorn->Relation, 2);
   EXPECT_EQ(vorn->DiplomacyFlags, 0x01);
   EXPECT_NE(game.players->Player(3), nullptr);  // not named: kept

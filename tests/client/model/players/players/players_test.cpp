@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/playerfixture.h"
 #include "client/model/players/players/playertables.h"
 
@@ -112,6 +114,24 @@ TEST(Players, PlayerRecordOffsetsAndPlayersPartRoundTrip) {
   EXPECT_EQ(Saved(loaded), part);
   EXPECT_EQ(LastBudget, -3);
   EXPECT_EQ(ModelTest::SmallGame::Sent().back(), (ModelTest::Notification{7, 1, 1}));
+}
+
+// Every other player was once given the same red, which the database kept:
+// loaded, such a player takes its own colour; a colour the player chose stays.
+TEST(Players, AStoredPlayerWithTheRedEveryoneGotTakesItsOwnColour) {
+  ModelTest::SmallGame game({ModelTest::Tech(0, 0, ModelTest::HullRecord(0, {{1, 4}}))});
+  ASSERT_TRUE(game.loaded);
+  game.Other().Colour = kUnchosenPlayerColour;
+  auto chosen = std::make_unique<TPlayer>(3);
+  chosen->Colour = 0x00112233;
+  ASSERT_TRUE(game.players->SetPlayer(std::move(chosen)));
+  const std::vector<uint8_t> part = Saved(*game.players);
+  TPlayers loaded;
+  TByteReader in(part);
+  ASSERT_TRUE(loaded.Load(in, Version));
+  EXPECT_EQ(loaded.Player(2)->Colour, DefaultPlayerColour(2));
+  EXPECT_EQ(loaded.Player(3)->Colour, 0x00112233u);
+  EXPECT_NE(DefaultPlayerColour(2), DefaultPlayerColour(3));
 }
 
 TEST(Players, LoadFailsWithoutAValidOwnPlayer) {

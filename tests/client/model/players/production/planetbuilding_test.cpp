@@ -238,6 +238,45 @@ TEST_F(Production, DismantlingReturnsRecycledMinerals) {
   }
 }
 
+// The counts in a queue message are the server's: a unit count that falls
+// from its top to its bottom adds 65535 at once. The installations stop at
+// their 16 bits, and recycled minerals at theirs, instead of wrapping.
+TEST_F(Production, InstallationsAndRecycledMineralsStopAtTheirLimits) {
+  TPlanetBuilding& b = building();
+  b.Mines = 30000;
+  b.Factories = 30000;
+  Queued(b, 1, TechCode(18, qMines), 32767);
+  Queued(b, 2, TechCode(18, qFactories), 32767);
+  ASSERT_TRUE(Deliver(pqRefresh, Message().U8(1).I16(-32768).Zeros(16)));
+  EXPECT_EQ(b.Mines, 32767);
+  ASSERT_TRUE(Deliver(pqConstructed, Message().U8(2).U16(0).I16(-32768).Zeros(16)));
+  EXPECT_EQ(b.Factories, 32767);
+
+  planet.Minerals[0] = planet.Minerals[1] = planet.Minerals[2] = 2147483000;
+  b.DefenceIndex = 0;
+  b.DefenceCount = 255;
+  b.ScannerIndex = 0;
+  Queued(b, 3, TechCode(18, qDefencesOff), 255);
+  Queued(b, 4, TechCode(18, qScannerOff), 1);
+  ASSERT_TRUE(Deliver(pqConstructed, Message().U8(3).U16(0).I16(0).Zeros(16)));
+  ASSERT_TRUE(Deliver(pqConstructed, Message().U8(4).U16(0).I16(0).Zeros(16)));
+  for (int i = 0; i < 3; ++i) {
+    const bool pays = Own(16, 0).Cost[i] > 0 || Own(15, 0).Cost[i] > 0;
+    EXPECT_EQ(planet.Minerals[i], pays ? 2147483647 : 2147483000) << i;
+  }
+}
+
+// The rates are the server's loss and percent pairs: the largest of them
+// over the largest total gives a split at the range's end, not a wrap.
+TEST_F(Production, ResourceSplitOfTheLargestRatesStaysInRange) {
+  const TResourceSplit split = SplitResources(2147483647, 65534, 0);
+  EXPECT_EQ(split.Share, 2147483647);
+  EXPECT_EQ(split.Research, 0);
+  const TResourceSplit negative = SplitResources(2147483647, -65536, -256);
+  EXPECT_EQ(negative.Share, -2147483647 - 1);
+  EXPECT_EQ(negative.Research, -2147483647 - 1);
+}
+
 TEST_F(Production, ConstructedTargetsAndRemainderSwitch) {
   FakePlanet far(500);
   planet.Others[500] = &far;

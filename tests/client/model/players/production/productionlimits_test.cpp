@@ -181,5 +181,28 @@ TEST_F(Limits, SetItemCount) {
   EXPECT_EQ(editor.Count(), 7);
 }
 
+// A partly built item counts its ordered total too: raising it stops where
+// either count would leave its 16 bits, so the change sent is the change made.
+TEST_F(Limits, RaisingAPartlyBuiltItemKeepsItsTotalInRange) {
+  struct Case {
+    int16_t remaining, total, change;
+    int16_t remainingAfter, totalAfter;
+  } cases[] = {
+      {10000, 30000, 20000, 12767, 32767},
+      {10000, 30000, 2000, 12000, 32000},
+      {32000, 32000, 30000, 32767, 32767},
+      {1, 32767, 5, 1, 32767},
+  };
+  for (const Case& c : cases) {
+    editor.Clear();
+    TProductionQueueItem* ships = Queued(editor, 6, TechCode(18, qUnits, true), c.remaining);
+    ships->Total = c.total;
+    editor.SetItemCount(ships, c.change);
+    EXPECT_EQ(ships->Remaining, c.remainingAfter) << c.remaining << "/" << c.total << " + " << c.change;
+    EXPECT_EQ(ships->Total, c.totalAfter) << c.remaining << "/" << c.total << " + " << c.change;
+    EXPECT_EQ(ships->Total - c.total, ships->Remaining - c.remaining);
+  }
+}
+
 }  // namespace
 }  // namespace ModelTest

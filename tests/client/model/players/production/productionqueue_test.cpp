@@ -1,4 +1,5 @@
 #include <cstring>
+#include <limits>
 
 #include "client/model/players/production/pqtemplate.h"
 #include "client/model/players/tech/technology.h"
@@ -181,6 +182,21 @@ TEST_F(Production, CompletionPercent) {
     item.Remaining = c.remaining;
     EXPECT_EQ(item.CompletionPercent(), c.percent) << c.code << " " << c.total;
   }
+}
+
+// The invested amounts come from the wire and the costs from the catalogue
+// the server sends: a cost below zero with the largest amount paid gives a
+// figure past any integer, which stays at the integer's end.
+TEST_F(Production, CompletionPercentOfACostBelowZero) {
+  auto& scanner = const_cast<TBaseTechnology&>(Own(15, 1));
+  const int16_t cost = scanner.Cost[0];
+  scanner.Cost[0] = -1;
+  TProductionQueueItem item;
+  item.Code = TechCode(15, 1);
+  item.SetInvested(0, std::numeric_limits<float>::max());
+  item.Total = item.Remaining = 1;
+  EXPECT_EQ(item.CompletionPercent(), -2147483647 - 1);
+  scanner.Cost[0] = cost;
 }
 
 TEST_F(Production, HeadPercentItemAndScannerChecks) {

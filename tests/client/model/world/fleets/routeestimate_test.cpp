@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "client/foundation/config/serverparams.h"
+#include "client/model/world/core/objectmessage.h"
 #include "client/model/world/fleets/routefixture.h"
 #include "client/model/world/planets/planet.h"
+#include "client/model/world/space/mineralpacket.h"
 
 namespace FleetTest {
 namespace {
@@ -139,6 +144,46 @@ TEST_F(RouteEstimate, CargoMovesIntoLimitedRoomAndFromLimitedStock) {
   // 30 kT went into the depot's room, 20 kT came from its stock.
   EXPECT_FLOAT_EQ(e.Mass, 70.0f + 20.0f);
   EXPECT_EQ(e.TimeLeg, LegTime(4000, 5, 90.0f));
+}
+
+// A packet's minerals are the server's floats: a load from a packet that
+// reports more than any hold takes what the hold has room for.
+TEST_F(RouteEstimate, ALoadFromAPacketOfAnyReportedSizeFillsTheRoom) {
+  uint32_t id = 77;
+  for (float reported : {1e30f, std::numeric_limits<float>::infinity()}) {
+    auto* packet = new TMineralPacket();
+    packet->Object.IdName = id++;
+    packet->Packet.Minerals[0] = reported;
+    ASSERT_TRUE(PlaceOrMoveObject(packet, {4000, 1000}));
+    auto* transport = new TTransportTask();
+    transport->Cargo[0] = {1, 0};  // load all there is
+    Route({{5, packet, nullptr}, {5, Point(4000, 5000), nullptr}});
+    (*copy)[1].SetTask(transport);
+    const TRouteEstimate e = At(2);
+    EXPECT_FLOAT_EQ(e.Mass, static_cast<float>(fleet->GetCargoCapacity())) << reported;
+  }
+  // Holds reported fuller than any sum of them can be weigh the most there is.
+  fleet->CargoAmounts[0] = fleet->CargoAmounts[1] = 2147483647;
+  Route({{5, Point(4000, 5000), nullptr}});
+  EXPECT_FLOAT_EQ(At(1).Mass, 2147483647.0f);
+}
+
+// Tanks reported past what a tank holds, either way: handing fuel over
+// moves no more than the other tank has room for or holds.
+TEST_F(RouteEstimate, FuelHandedOverFromTanksOfAnyReportedContents) {
+  TFleet* depot = PutFleet(1, 8, 4000, 1000, {{1, 1}});
+  for (int32_t fuel : {-2147483647 - 1, 2147483647}) {
+    for (uint8_t action : {taLoadAll, taUnloadAll, taUnloadAmount, taUnloadPercent, taUnloadHalfFuel}) {
+      fleet->Fuel = fuel;
+      depot->Fuel = fuel;
+      auto* transport = new TTransportTask();
+      transport->Cargo[CargoKindFuel] = {action, 50};
+      Route({{5, depot, nullptr}, {5, Point(4000, 5000), nullptr}});
+      (*copy)[1].SetTask(transport);
+      const TRouteEstimate e = At(2);
+      EXPECT_FALSE(std::isnan(e.FuelLeft)) << fuel << " " << int(action);
+    }
+  }
 }
 
 TEST_F(RouteEstimate, FuelRunningOutLeavesANegativeTank) {

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include "planetfixture.h"
 
 namespace PlanetTest {
@@ -50,6 +53,68 @@ TEST_F(Incidents, MineralPacketsArriveAndAttack) {
   const int32_t before = planet->Planet.Minerals[0];
   EXPECT_FALSE(Deliver(planet, Message().U8(14).Key(otMineralPacket, 3, 0, 31).F32(5).F32(0).F32(0).I32(0)));
   EXPECT_EQ(planet->Planet.Minerals[0], before);
+}
+
+// An amount from the wire may be any float: the stock stays a number of
+// kilotons, never wrapped, never below 0 from a stock that was not, and a
+// NaN amount changes nothing.
+TEST_F(Incidents, MineralPacketAmountsPastTheStocksRangeSaturate) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float amount;
+    int32_t before, after;
+  } cases[] = {
+      {1e20f, 10, 2147483647},        {-1e20f, 10, 0}, {inf, 10, 2147483647}, {-inf, 10, 0}, {std::nanf(""), 10, 10},
+      {1.5f, 2147483646, 2147483647}, {-20.5f, 10, 0}, {-0.5f, -7, -7},
+  };
+  for (uint8_t code : {scMPArrived, scMPAttack})
+    for (const Case& c : cases) {
+      planet->Planet.Minerals[1] = c.before;
+      ASSERT_TRUE(Deliver(
+          planet,
+          Message().U8(code).Key(otMineralPacket, 3, 0, 31).F32(0).F32(c.amount).F32(0).I32(0).U8(0).I16(0).I16(0)));
+      EXPECT_EQ(planet->Planet.Minerals[1], c.after) << c.amount << " on " << c.before;
+    }
+}
+
+// The losses are summed where no figure of the record can make them wrap:
+// colonists near the limit and a few defences lost are losses.
+TEST_F(Incidents, LossesNearTheLimitsAreLosses) {
+  ASSERT_TRUE(Deliver(planet, Message()
+                                  .U8(scMPArrived)
+                                  .Key(otMineralPacket, 3, 0, 31)
+                                  .F32(0)
+                                  .F32(0)
+                                  .F32(0)
+                                  .I32(2147483647)
+                                  .U8(3)
+                                  .I16(32767)
+                                  .I16(32767)));
+  EXPECT_EQ(game->events.back().Template, 52);
+  EXPECT_EQ(planet->Planet.Population, 1);
+  EXPECT_EQ(planet->Building()->DefenceCount, 1);
+}
+
+// A fleet scrapped at an own planet adds unsigned amounts: the stock and the
+// population end at the limit rather than wrapping below zero.
+TEST_F(Incidents, ScrappedFleetAmountsSaturate) {
+  planet->Planet.Minerals[0] = 5;
+  planet->Planet.Minerals[2] = 2147483000;
+  planet->Planet.Population = 250000;
+  ASSERT_TRUE(
+      Deliver(planet, Message().U8(20).Key(otFleet, 1, 0, 88).U32(0xFFFFFFFFu).U32(0).U32(1000).U32(0x80000000u)));
+  EXPECT_EQ(planet->Planet.Minerals[0], 2147483647);
+  EXPECT_EQ(planet->Planet.Minerals[2], 2147483647);
+  EXPECT_EQ(planet->Planet.Population, 2147483647);
+}
+
+// The percent is the server's: what is left of its lowest value is told as
+// it is, not as an overflow.
+TEST_F(Incidents, BombardmentOfAnyPercent) {
+  for (int32_t percent : {-2147483647 - 1, 2147483647}) {
+    ASSERT_TRUE(Deliver(planet, Message().U8(32).Key(otFleet, 4, 0, 7).I32(percent).I32(0).I16(0).I16(0).U8(0)));
+    EXPECT_EQ(LastEvent(), "T66|Two|Enemy ()|--\n|" + std::to_string(100 - int64_t{percent}) + "|{PM5}");
+  }
 }
 
 TEST_F(Incidents, BombardmentAndEarthquake) {

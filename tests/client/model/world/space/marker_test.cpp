@@ -240,6 +240,18 @@ TEST_F(Space, MarkerPointHitTestKeepsTheLowerIndexOnTies) {
   EXPECT_EQ(poly.HitTestPoint({199, 5}, 1.0), 2);
 }
 
+// The half extents are the server's: at their limit the corners lie far off
+// the map, and the position itself is still found.
+TEST_F(Space, MarkerHitTestWithTheLargestHalfExtents) {
+  for (const TPoint& extents : {TPoint{2147483647, 2147483647}, TPoint{-2147483647 - 1, -2147483647 - 1}}) {
+    TMarker marker(mtRectangle);
+    marker.Position = {1000, 1000};
+    static_cast<TMarkerRectangle&>(*marker.Shape).Radius() = extents;
+    EXPECT_EQ(marker.HitTestPoint({1000, 1000}, 1.0), 0) << extents.x;
+    EXPECT_EQ(marker.HitTestPoint({2147483647, 2147483647}, 1.0), -1) << extents.x;
+  }
+}
+
 TEST_F(Space, MarkersSurviveTheDatabaseAndUnsentOnesAreLeftOut) {
   const auto poly =
       Message().U8(2).U8(4).U16(0x4321).Text("Route").U16(0x0101).U8(2).Position(1, 2).Position(3, 4).Take();

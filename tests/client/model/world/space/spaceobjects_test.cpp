@@ -61,6 +61,22 @@ TEST_F(Space, MinefieldRadiusAndShrinkEvents) {
   EXPECT_EQ(Find<TMineField>(otMineField, 1, 11), nullptr);
 }
 
+// The mine count is the server's and so is the map's scale: a field of every
+// mine there can be, on a map of many units to the light year, is as large as
+// a pick reaches, not a radius past any integer.
+TEST_F(Space, TheLargestMinefieldOnTheFinestMapStopsAtThePickRadius) {
+  const uint32_t units = ServerParams.UnitsPerYear;
+  const int32_t half = HalfSectorSize;
+  ServerParams.UnitsPerYear = 200000;
+  HalfSectorSize = 4000000;
+  ASSERT_TRUE(Send(Message().Key(otMineField, 1, 0, 9).U8(3).Position(5000, 5000).U8(0).U32(0xFFFFFFFFu).Take()));
+  auto* field = Find<TMineField>(otMineField, 1, 9);
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->RadiusLY, 20);
+  ServerParams.UnitsPerYear = units;
+  HalfSectorSize = half;
+}
+
 TEST_F(Space, MinefieldFilterClasses) {
   ASSERT_TRUE(Send(Message().Key(otMineField, 1, 0, 1).U8(1).Position(100, 100).U8(0).U32(30).F32(0).Take()));
   ASSERT_TRUE(Send(Message().Key(otMineField, 2, 0, 2).U8(3).Position(200, 100).U8(0).U32(30).Take()));

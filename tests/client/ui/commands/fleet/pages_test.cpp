@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -141,6 +142,18 @@ TEST_F(FleetPages, InformationPageShowsTheFleetsFigures) {
   EXPECT_FALSE(items->bnMerge->isEnabled());  // alone at its point
   EXPECT_TRUE(items->bnSplitDesign->isEnabled());
   EXPECT_EQ(items->sERange->text(), "Estimated range:");
+}
+
+// A ship line's bar takes the damages as the wire sent them: past the
+// group's armour it is full, a NaN among them leaves it empty.
+TEST_F(FleetPages, ShipLineDamageBarsTakeAnyDamageTheWireSends) {
+  TFleet* f = Select(PutFleet(1, 7, 5000, 5000, {{1, 4}, {0, 1}}));
+  f->Groups[0].Damage = {1e30f, 10.0f};
+  f->Groups[1].Damage = {std::nanf("")};
+  items->Show();
+  ASSERT_EQ(items->lbShips->count(), 2);
+  EXPECT_EQ(items->lbShips->item(0)->data(Qt::UserRole + 2).toInt(), 100);
+  EXPECT_EQ(items->lbShips->item(1)->data(Qt::UserRole + 2).toInt(), 0);
 }
 
 TEST_F(FleetPages, SplitButtonsFollowTheShipGroups) {

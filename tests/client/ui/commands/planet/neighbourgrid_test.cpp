@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,20 @@ TEST_F(NeighbourGrid, StarbaseDamageBarIsAQuarterRed) {
   Grid().Reload();
   EXPECT_EQ(Pixel(80, 59), 0xFF0000u);
   EXPECT_EQ(Pixel(80, 50), 0x00FF00u);
+}
+
+// The damages come from the wire: a sum past any armour fills the bar, a
+// NaN leaves it empty, and neither is a number the bar cannot take.
+TEST_F(NeighbourGrid, FleetDamageBarsTakeAnyDamageTheWireSends) {
+  big->Groups[0].Damage = {1e30f};
+  small->Groups[0].Damage = {std::nanf("")};
+  Grid().Reload();
+  const auto& objects = Grid().Objects;
+  for (size_t i = 1; i < objects.size(); ++i) {
+    const int rowTop = 64 + 32 * static_cast<int>(i - 1);
+    const bool full = objects[i] == big;
+    EXPECT_EQ(Pixel(48, rowTop + 22), full ? 0xFF0000u : 0x00FF00u) << i;
+  }
 }
 
 TEST_F(NeighbourGrid, AFocusAloneShowsOneObject) {

@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QTabWidget>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,10 +18,15 @@ namespace {
 
 using namespace Game;
 
+// The version the project, and so its package, is given.
+std::string ProjectVersion() {
+  std::ifstream in(std::string(ORVANE_SOURCE_DIR) + "/CMakeLists.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::smatch m;
+  return std::regex_search(text, m, std::regex("project\\(Orvane VERSION ([0-9.]+)")) ? m[1].str() : std::string();
+}
+
 TEST(AboutTexts, VersionsFollowTheirBitFields) {
-  // The build separator is the letter the version format holds.
-  EXPECT_EQ(ClientVersionText(0x4889, 3), "1.1.1.9x003");
-  EXPECT_EQ(ClientVersionText(0xFFFF, 255), "7.15.15.31x255");
   EXPECT_EQ(ProtocolVersionText(0xA9), "1.1.5");
   EXPECT_EQ(ProtocolVersionText(0xFF), "7.3.7");
 }
@@ -144,7 +152,9 @@ TEST_F(AboutBox, PagesWithoutAGameShowTheVersionZerosAndScrollTheCredits) {
   TFAbout box;
   box.show();
   EXPECT_EQ(box.AboutTabs->currentIndex(), 0);
-  EXPECT_EQ(box.vVersion->text(), "1.1.1.9x003");
+  // One version, the package's, from the build.
+  ASSERT_FALSE(ProjectVersion().empty());
+  EXPECT_EQ(box.vVersion->text().toStdString(), ProjectVersion());
   EXPECT_TRUE(box.vNetVersion->text().contains("1.1.5"));
   EXPECT_EQ(box.findChild<QLabel*>("vStal13")->text(), "0");
   EXPECT_EQ(box.findChild<QLabel*>("vtStal00")->text(), "0");

@@ -19,6 +19,7 @@
 #include "client/ui/dialogs/player/params.h"
 #include "client/ui/dialogs/player/paramsdata.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/updown.h"
 #include "support/bytes.h"
 #include "support/commandcapture.h"
 #include "support/qtapp.h"

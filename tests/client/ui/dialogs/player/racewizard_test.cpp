@@ -3,15 +3,19 @@
 // range gauge and the auto-repeat), then the window itself on a program folder
 // with race files: what Finish and Open write, read-only mode, and the login
 // repair dialog's filters.
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -32,7 +36,9 @@
 #include "client/ui/dialogs/player/racelogic.h"
 #include "client/ui/dialogs/player/repairlogin.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/codepage.h"
 #include "platform/ui/qtext.h"
+#include "platform/ui/updown.h"
 #include "support/bytes.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
@@ -509,9 +515,15 @@ TEST_F(RaceWizardWindow, ReadOnlyDisablesFinishAndOpenAndTheGaugeDrawsItsRange) 
   EXPECT_FALSE(wizard->bnFinish->isEnabled());
   EXPECT_FALSE(wizard->bnOpen->isEnabled());
   EXPECT_FALSE(wizard->gbRaces->isEnabled());
+  // What cannot be changed does not look as if it could: greyed fields, arrows and boxes.
+  const std::vector<QWidget*> fields = {wizard->eRaceName,       wizard->eLognName,    wizard->udEmblems,
+                                        wizard->eMaxGrowthYRate, wizard->udEconomy[0], wizard->gbAdvantage,
+                                        wizard->gbFS[5],         wizard->gEnv[2]};
+  for (QWidget* w : fields) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   OpenOn(temp.File("DATA/RACE1.DRC"));
   EXPECT_FALSE(wizard->ReadOnly());
   EXPECT_TRUE(wizard->bnFinish->isEnabled());
+  for (QWidget* w : fields) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 
   // Gravity 25..75 on a 268 px gauge: navy from x 67 to 201, white outside.
   wizard->WizardTabs->setCurrentIndex(1);
@@ -520,6 +532,38 @@ TEST_F(RaceWizardWindow, ReadOnlyDisablesFinishAndOpenAndTheGaugeDrawsItsRange) 
   EXPECT_EQ(QColor(image.pixel(100, 10)), QColor(0, 0, 128));
   EXPECT_EQ(QColor(image.pixel(10, 10)), QColor(Qt::white));
   EXPECT_EQ(QColor(image.pixel(250, 10)), QColor(Qt::white));
+}
+
+// A race name holds Latin letters only (it goes to every player of the
+// server, in whatever language each plays): a Cyrillic letter typed into it
+// is dropped, and the player is told at once which letters a name holds.
+TEST_F(RaceWizardWindow, ALetterARaceNameCannotHoldIsDroppedWithTheRuleShown) {
+  Platform::SetCodePage(Platform::CodePageCyrillic);
+  OpenOn(temp.File("DATA/RACE1.DRC"));
+  wizard->eRaceName->setToolTip("the letters a race name holds");
+  wizard->eRaceName->clear();
+  wizard->eRaceName->setFocus();
+  auto type = [this](const QString& text) {
+    for (const QChar c : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(wizard->eRaceName, &press);
+    }
+  };
+  QToolTip::hideText();
+  type(QString::fromUtf8("Земляне"));
+  EXPECT_EQ(wizard->eRaceName->text(), "");
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "the letters a race name holds");
+  // The tip goes a moment after it is told to; the next name's letters show none.
+  QToolTip::hideText();
+  QElapsedTimer waited;
+  waited.start();
+  while (QToolTip::isVisible() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_FALSE(QToolTip::isVisible());
+  type("Earth [1]");
+  EXPECT_EQ(wizard->eRaceName->text(), "Earth [1]");
+  EXPECT_FALSE(QToolTip::isVisible());
+  Platform::SetCodePage(Platform::CodePageWestern);
 }
 
 TEST_F(RaceWizardWindow, TheLoginRepairDialogFiltersAndWritesOnlyOnOk) {

@@ -154,4 +154,19 @@ TEST_F(ResearchEditor, TheWindowShowsTheRecordAndSendsTheBudget) {
   ServerParams.UnitsPerYear = 0;
 }
 
+// Before the first year has ended there is nothing to show for the last one:
+// its caption goes with its figure.
+TEST_F(ResearchEditor, LastYearShowsOnlyWithAYearBehind) {
+  TFResearch window;
+  window.show();
+  EXPECT_TRUE(window.sPrevRes->isHidden());
+  EXPECT_TRUE(window.vPrevRes->isHidden());
+  window.hide();
+  model.LastYearResources = 200;
+  model.LastYearSpending = 50;
+  window.show();
+  EXPECT_FALSE(window.sPrevRes->isHidden());
+  EXPECT_EQ(window.vPrevRes->text(), "50 (25%)");
+}
+
 }  // namespace

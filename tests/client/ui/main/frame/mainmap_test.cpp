@@ -51,6 +51,7 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "platform/gdi/mapcanvas.h"
+#include "platform/ui/qtext.h"
 #include "support/commandcapture.h"
 #include "support/pictures.h"
 #include "support/qtapp.h"
@@ -299,6 +300,16 @@ TEST_F(MainMap, AMapPointFocusIsACopyTheWindowOwns) {
   EXPECT_EQ(main->CurrentSummaryPanel, nullptr);
   EXPECT_EQ(main->eCmdObjName->x(), main->pnImgCmdObj->x());
   EXPECT_TRUE(main->pnImgCmdObj->isHidden());
+  // A point far out has a long name: the header's width shows it to its end.
+  TDeepSpace far(1879150, 1521580);
+  main->FocusMapObject(&far, false);
+  main->UpdateSummary();
+  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  ASSERT_TRUE(name.endsWith(')'));
+  EXPECT_EQ(main->eCmdObjName->text(), name);
+  const QMargins margins = main->eCmdObjName->textMargins();
+  EXPECT_LE(main->eCmdObjName->fontMetrics().horizontalAdvance(name),
+            main->eCmdObjName->contentsRect().width() - margins.left() - margins.right() - 4);
 }
 
 // --- Mouse ---------------------------------------------------------------------
@@ -314,23 +325,52 @@ TEST_F(MainMap, ClickingEmptySpaceWithoutASelectionDoesNothing) {
   EXPECT_TRUE(main->notices.empty());
 }
 
-TEST_F(MainMap, ClicksOnOneSpotFocusThenSelectThenCycleThroughIt) {
+// Clicks on one spot: the first focuses, a second on the focused own planet or
+// fleet selects it, further ones go round what lies there. Whatever the focus,
+// a planet's or fleet's page below the header is the focus's own: focusing
+// anything but the selection shows the neighbours page of its point.
+TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
   TFleet* elsewhere = Fleet(1, 5000, 5000, 1);
   TPlanet* home = Planet(1, 3000, 3000, 11);
   TFleet* orbit = Fleet(1, 3000, 3000, 2);
+  TFleet* visitor = Fleet(2, 3000, 3000, 3);
   main->SelectOwnObject(elsewhere, false);
+  main->SetCommandMode(cmdFleetTasks);
+  ASSERT_TRUE(main->ShowsObjectPage());
 
+  QWidget* const neighbours = main->tsActionNeighbours;
+  QWidget* const planetPage = main->tsActionPlanet;
+  QWidget* const fleetPage = main->tsFleetTasks;
   struct {
     const TObject* focus;
     const TObject* selection;
-  } steps[] = {{home, elsewhere}, {home, home}, {orbit, home}, {orbit, orbit}};
+    QWidget* page;
+  } steps[] = {{home, elsewhere, neighbours}, {home, home, planetPage},     {orbit, home, neighbours},
+               {orbit, orbit, fleetPage},     {visitor, orbit, neighbours}, {home, orbit, neighbours}};
+  int n = 0;
   for (const auto& step : steps) {
     Click(Qt::NoModifier, home);
-    EXPECT_EQ(FocusObject, step.focus);
-    EXPECT_EQ(SelectedObject, step.selection);
+    EXPECT_EQ(FocusObject, step.focus) << n;
+    EXPECT_EQ(SelectedObject, step.selection) << n;
+    EXPECT_EQ(main->CurrentCommandPage, step.page) << n;
+    ++n;
   }
   EXPECT_EQ(SelectionPlanet, home);  // a fleet in orbit knows its planet
   EXPECT_EQ(PreviousObject, home);
+
+  // Focusing elsewhere keeps the selected fleet's unsent orders; its page
+  // (Ctrl+A) brings the header back to the fleet.
+  main->SetCommandMode(cmdFleetTasks);
+  EXPECT_EQ(FocusObject, orbit);
+  main->MarkCommandPageDirty(cmdFleetTasks, true);
+  main->FocusMapObject(elsewhere, false);
+  EXPECT_EQ(FocusObject, elsewhere);
+  EXPECT_EQ(SelectedObject, orbit);
+  EXPECT_EQ(main->CurrentCommandPage, neighbours);
+  main->SetCommandMode(cmdFleetTasks);
+  EXPECT_EQ(FocusObject, orbit);
+  EXPECT_TRUE(CommandPageDirty[cmdFleetTasks]);
+  main->MarkCommandPageDirty(cmdFleetTasks, false);
 }
 
 TEST_F(MainMap, CtrlClickSendsTheRouteAndStoresItsTarget) {

@@ -247,6 +247,31 @@ TEST_F(Map, SmallMarkerAreasKeepTheirPinsAndTheMarkerFilterHidesAll) {
   EXPECT_EQ(Count(Render(), QRect(0, 0, 400, 300), NotBlack), 0);
 }
 
+// The half extents are the server's: an area reaching past every map
+// coordinate is drawn at every zoom, and what it draws reaches from one side
+// of the galaxy's picture to the other.
+TEST_F(Map, AMarkerAreaOfTheLargestHalfExtentsCoversTheView) {
+  DrawFlags = 1;
+  for (uint8_t type : {mtRectangle, mtCircle}) {
+    auto* marker = new TMarker(type);
+    marker->Object.IdOwner = 1;
+    marker->Position = {5000, 5000};
+    marker->Shape->ImageStyle = 0;
+    marker->Shape->Colors = 0x1111;
+    static_cast<TMarkerPairShape&>(*marker->Shape).Pair = {2147483647, 2147483647};
+    Place(marker);
+    for (int32_t zoom : {0, 6, 10}) {
+      Show(zoom, 5000, 5000);
+      Render();
+      int64_t left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_TRUE(MarkerReach(*marker, view->Scale, 8, 14, left, top, right, bottom));
+      EXPECT_LT(left, right);
+      EXPECT_LT(top, bottom);
+    }
+    marker->Object.Flags |= ofHidden;
+  }
+}
+
 TEST_F(Map, ArrowheadsOnlyOnSegmentsLongerThanThirtyPixels) {
   view->Bitmap().fill(Qt::black);
   Platform::TMapCanvas pass(view->Canvas(), view->Scale, VisibleRect.left, VisibleRect.top, nullptr, nullptr);
@@ -335,18 +360,23 @@ TEST_F(Map, OwnPlanetsShowTheirRouteAndMassDriverTargetWithArrows) {
   EXPECT_EQ(At(filtered, QPoint(c.x(), a.y() + 10)), purple);
 }
 
-TEST_F(Map, AnOwnPlanetWithoutItsBuildingIsReportedOncePerSession) {
+// However many own planets lack their building record, and however often the
+// map is drawn, the player hears of it once in a session.
+TEST_F(Map, OwnPlanetsWithoutTheirBuildingAreReportedOncePerSession) {
   TestSupport::CapturedReports reports;
   EmptyRoutes routes;
   MapRoutes = &routes;
   DrawFlags = 1 | 0x100;
   Show(6, 5000, 5000);
   Probe(otPlanet, 1, 5000, 5000, 0)->Object.IdName = 17;
+  Probe(otPlanet, 1, 5020, 5000, 0)->Object.IdName = 18;
+  Probe(otPlanet, 1, 5000, 5020, 0)->Object.IdName = 19;
   Render();
   Render();
-  int seen = 0;
-  for (const std::string& text : reports.All()) seen += text == "Self planet is empty IdName: 17";
-  EXPECT_EQ(seen, 1);
+  std::vector<std::string> seen;
+  for (const std::string& text : reports.All())
+    if (text.rfind("Self planet is empty IdName: ", 0) == 0) seen.push_back(text);
+  EXPECT_EQ(seen.size(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "client/model/world/space/minefield.h"
 #include "client/model/world/space/wormhole.h"
 #include "panelfixture.h"
@@ -59,6 +62,10 @@ TEST_F(SpacePanels, TheSafeSpeedTableAndTheDecayText) {
     EXPECT_EQ(MineFieldSafeSpeed(c.kind, c.foreign, c.advantage), c.speed) << int(c.kind) << c.foreign << c.advantage;
   EXPECT_EQ(MineFieldDecayText(0.7f, "mines/year"), "None");
   EXPECT_EQ(MineFieldDecayText(12.5f, "mines/year"), "12 mines/year");
+  // A decay from the wire need not be a number of mines a year at all.
+  EXPECT_EQ(MineFieldDecayText(1e30f, "mines/year"), "2147483647 mines/year");
+  EXPECT_EQ(MineFieldDecayText(-std::numeric_limits<float>::infinity(), "mines/year"), "-2147483648 mines/year");
+  EXPECT_EQ(MineFieldDecayText(std::nanf(""), "mines/year"), "None");
 }
 
 TEST_F(SpacePanels, AnOwnMinefieldShowsItsDecayAndAForeignOneDoesNot) {

@@ -13,6 +13,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
+#include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "platform/ui/controltexts.h"
 
@@ -121,7 +122,7 @@ void RunGreedDialog(QAbstractButton* gridButton, int (*exec)(TDlgGreed&)) {
   }
   if (gridButton != nullptr) gridButton->setChecked(pressed);
   SetDrawFlag(dfGrid, pressed);
-  if (GamePath.Length() != 0) SaveInterfaceSettings(GamePath.c_str(), BackBuffer->CollapseStep);
+  KeepPlayerEdit(TPlayerEdit::View);
 }
 
 }  // namespace Game

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "platform/ui/controltexts.h"
 
@@ -83,6 +84,7 @@ void RunScannerDialog(QAbstractButton* button, int (*exec)(TDlgScanner&)) {
   }
   if (button != nullptr) button->setChecked(down);
   SetDrawFlag(dfScanRanges, down);
+  KeepPlayerEdit(TPlayerEdit::View);
 }
 
 }  // namespace Game

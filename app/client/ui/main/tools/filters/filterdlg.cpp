@@ -13,6 +13,7 @@
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/model/world/core/objects.h"
+#include "client/session/universe.h"
 #include "client/ui/main/map/backbuffer.h"
 #include "client/ui/main/map/mainpictures.h"
 #include "platform/ui/controltexts.h"
@@ -309,6 +310,9 @@ void RunFilterDialog(TFilterDlg& dialog, QAbstractButton* button, int (*exec)(TF
   SetDrawFlag(dialog.DrawBit, down);
   if (dialog.FilledBox != nullptr) SetDrawFlag(dialog.FilledBit, dialog.FilledBox->isChecked());
   if (dialog.FilterType != 0 && ObjectDatabase != nullptr) ObjectDatabase->ApplyScannerFilter(dialog.FilterType);
+  // The choice is the player's own: its modes are kept in the interface
+  // settings, what it hides of the objects in the game's database.
+  if (result == 1) KeepPlayerEdit(dialog.FilterType != 0 ? TPlayerEdit::Game : TPlayerEdit::View);
 }
 
 }  // namespace Game

@@ -1,4 +1,5 @@
 #include "client/ui/main/tools/filters/stpfrace.h"
+#include "client/session/universe.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -61,7 +62,7 @@ TDlgFRace::TDlgFRace(QWidget* owner) : TFilterDlg(owner, "DlgFRace", 220, 575) {
     TPlayer* player = RowPlayer(number);
     if (player == nullptr) return;
     player->Flags ^= MarkBit(number);
-    UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+    KeepPlayerEdit(TPlayerEdit::Game);
   };
   EndLayout();
 }

@@ -1,4 +1,5 @@
 #include "client/ui/main/tools/filters/stpselffleets.h"
+#include "client/session/universe.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -50,7 +51,7 @@ TDlgSelfFleets::TDlgSelfFleets(QWidget* owner) : TFilterDlg(owner, "DlgSelfFleet
     TDesignItem* design = OwnDesign(number);
     if (design == nullptr) return;
     design->Mark = design->Mark != 0 ? 0 : 1;
-    UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+    KeepPlayerEdit(TPlayerEdit::Game);
   };
   EndLayout();
 }
