@@ -348,10 +348,13 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
   for (const uint32_t zoom : {1u, 4u, 7u, 10u, 11u}) {
     DrawFlags = (DrawFlags & ~dfViewFilter) | (zoom % 2 == 0 ? dfMineral : dfNormal);
     view->SetPaintBoxSize(400, 300);
-    Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
-    // A new size keeps the focus in the middle: the view moves onto it first.
+    // A new size keeps the focus in the middle: the view moves onto it first
+    // (the focus is part of what the picture shows, so it is set before the
+    // picture is drawn).
     MapFocus = SelectedObject;
+    Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
     view->Recenter();
+    PaintStarMap();
     for (const QSize& box : sizes) {
       const uint32_t moved = view->MovedPictures;
       view->SetPaintBoxSize(box.width(), box.height());
