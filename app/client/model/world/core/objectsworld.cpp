@@ -5,6 +5,7 @@
 // the type list.
 #include <cmath>
 
+#include "client/foundation/base/floatcast.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/neighbours.h"
@@ -206,7 +207,10 @@ void TObjects::GetScoreFigures(int32_t& resources, float& share, int32_t& balanc
   share = 0.0f;
   const uint8_t self = WorldPlayers().SelfNumber();
   const TRaceNumbers race = WorldPlayers().SelfRace();
-  int32_t n = 0, b = 0, r = 0;
+  int32_t n = 0, b = 0;
+  // Every planet's resources come from the server's population: their sum is
+  // taken in 64 bits so that many large planets cannot wrap it negative.
+  int64_t r = 0;
   float w = 0.0f;
   ForEach(0, [&](TListObject* o) {
     if (o->Object.IdOwner != self) return;
@@ -221,16 +225,16 @@ void TObjects::GetScoreFigures(int32_t& resources, float& share, int32_t& balanc
     if (score.PlanetFlags & 128) ++b;
     if (!(score.PlanetFlags & 1) || !score.HasBuilding) return;
     const double p = score.Population;
-    const int16_t m = static_cast<int16_t>(static_cast<int32_t>(p * 0.0001 * race.NFactoryWork10000));
+    const int16_t m = SaturateInt16(TruncInt32(p * 0.0001 * race.NFactoryWork10000));
     const int16_t f = score.Factories <= m ? score.Factories : m;
     const double perColonist = race.NColonistYTo1Resource != 0 ? p / race.NColonistYTo1Resource : 0.0;
-    const int32_t planetResources = static_cast<int32_t>(perColonist + race.NResourceYFrom10Factory * f * 0.1);
+    const int32_t planetResources = TruncInt32(perColonist + race.NResourceYFrom10Factory * f * 0.1);
     r += planetResources;
     const int32_t s = score.ShareA + score.ShareB;
     if (s > 0) w += static_cast<float>(0.00005 * s * planetResources);
   });
   if (r > 0) {
-    resources = r;
+    resources = SaturateInt32(r);
     share = w / static_cast<float>(r);
   }
   int32_t q =

@@ -153,6 +153,36 @@ TEST_F(World, StatisticsScoreAndTableFills) {
   EXPECT_EQ(table.rows.size(), 1u);
 }
 
+// The server sends each planet's population: the score's resources and the
+// factories a population can work stay in range however large it reports
+// them, and their sum over many planets does not wrap negative.
+TEST_F(World, ScoreResourcesStayInRangeForAnyReportedPopulation) {
+  struct TCrowded : TThing {
+    TCrowded() : TThing(otPlanet) {}
+    bool ScoreFigures(TPlanetScore& s) const override {
+      s.PlanetFlags = 1;
+      s.Population = 2.0e9;
+      s.HasBuilding = true;
+      s.Factories = 32000;
+      return true;
+    }
+  };
+  for (int32_t id = 1; id <= 3; ++id) {
+    auto* planet = new TCrowded();
+    planet->Object.IdOwner = 1;
+    planet->Object.IdName = id;
+    PlaceOrMoveObject(planet, {100 * id, 100});
+  }
+  DefaultWorldPlayers().Race = {1, 10, 1000};
+  ServerParams.PlanetCount = 10;
+  ServerParams.MaxPlayers = 8;
+  int32_t resources = 0, balance = 0;
+  float share = -1;
+  db->GetScoreFigures(resources, share, balance);
+  EXPECT_EQ(resources, INT32_MAX);
+  EXPECT_EQ(share, 0.0f);
+}
+
 // The table of unowned planets marks each planet an own fleet goes to
 // colonise: the fleets are asked once for their targets, not once for each
 // planet (which made the view's opening grow with planets times fleets).
