@@ -122,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckBlock(blocks, next, cache, std::string_view(bytes).substr(at + 4, blockSize));
     at += 4 + blockSize;
   }
-  FUZZ_CHECK(at == bytes.size());
+  // The section's name follows its blocks: a mark, the queue's lineage, the
+  // next serial, each block's serial and a check of them.
+  FUZZ_CHECK(bytes.size() - at == 24 + 8 * static_cast<size_t>(count));
+  FUZZ_CHECK(bytes.compare(at, 4, "OVSL") == 0);
   return 0;
 }

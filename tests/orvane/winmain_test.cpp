@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -461,6 +462,23 @@ TEST_F(WinMainTest, MaximisedOrMinimisedEndWritesIsMaximizedAndTheNormalPlace) {
               "100 110 900 700");
   }
   EXPECT_TRUE(events.empty());
+}
+
+// A place kept under a window manager, whose maximised frame began above and
+// left of the screen, is shown on the screen at a start without one: the menu
+// bar stays in reach.
+TEST_F(WinMainTest, APlaceAboveTheScreenIsShownOnIt) {
+  WriteFileBytes(Ini(), "[Public]\nRootPath=" + folder + "\nLangPath=" + folder +
+                            "/TEXT/ENG\n[MainForm]\nIsMaximized=0\nLeft=-2\nTop=-29\nWidth=900\nHeight=640\n");
+  QRect shown;
+  QRect available;
+  CloseWith([&](Game::TFMain& main) {
+    shown = main.frameGeometry();
+    available = main.screen()->availableGeometry();
+  });
+  ASSERT_EQ(Run(), 0);
+  EXPECT_GE(shown.left(), available.left());
+  EXPECT_GE(shown.top(), available.top());
 }
 
 // A program folder the client cannot write sends it to the per-user folder;

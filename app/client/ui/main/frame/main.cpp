@@ -665,7 +665,13 @@ QRect TFMain::NormalPlace() const {
     return available.width() >= kMinimumWidth && available.height() >= kMinimumHeight
                ? available
                : QRect(available.topLeft(), QSize(kMinimumWidth, kMinimumHeight));
-  return saved;
+  // A place kept under a window manager can begin above or left of the screen
+  // by the width of its frame (a maximised window's); shown without one, the
+  // menu bar would be out of reach and the window could not be moved back.
+  QRect place = saved;
+  place.moveLeft(std::max(place.left(), available.left()));
+  place.moveTop(std::max(place.top(), available.top()));
+  return place;
 }
 
 void TFMain::KeepPlacement() {
