@@ -14,6 +14,9 @@
 //     window has nothing to scroll and is skipped;
 //   - HomeRedraw/Z/N: a full redraw of the view over the home planet at zoom
 //     Z (the goal: under 50 ms at every zoom at the largest galaxy);
+//   - NewSize/Z/N: the paint box narrowed and widened by the command
+//     area's width at zoom Z over the home planet: the map's share of Ctrl+S
+//     (e2e_bench's CommandArea times the whole key in the client);
 //   - PlainFill: the same window with its picture filled and painted, the
 //     floor under both.
 // Counters: the objects the model holds, and the view's width against the
@@ -65,6 +68,8 @@ using TestSupport::DemoModel;
 
 constexpr int kBoxWidth = 1000;
 constexpr int kBoxHeight = 720;
+// The command area's width in the main window.
+constexpr int kCommandAreaWidth = 366;
 
 // The star map's session without a game session behind it: it keeps the view
 // rectangle and redraws as the game session does.
@@ -300,6 +305,39 @@ void BM_HomeRedraw(benchmark::State& state) {
   MapFocus = nullptr;
 }
 BENCHMARK(BM_HomeRedraw)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Arguments: the zoom, the galaxy's objects. The paint box narrowed and
+// widened by the command area's width, as Ctrl+S does in the main window
+// (the map's share of it): the view keeps the home planet in its middle and
+// the picture moves into the new size, drawing only what it did not hold.
+void BM_NewSize(benchmark::State& state) {
+  TMap& m = Map(state.range(1));
+  if (!m.ok) return state.SkipWithError("the demo galaxy did not load");
+  m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
+  if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
+  bool narrow = false;
+  for (auto _ : state) {
+    narrow = !narrow;
+    const auto start = Clock::now();
+    const int before = m.paints.Paints;
+    m.scanner->setGeometry(0, 0, narrow ? kBoxWidth - kCommandAreaWidth : kBoxWidth, kBoxHeight);
+    m.view->Recenter();
+    if ((UniverseState & usRedrawMap) != 0) PaintStarMap();
+    if (!Painted(m, before)) return state.SkipWithError("the paint box did not paint");
+    state.SetIterationTime(Seconds(Clock::now() - start));
+  }
+  SetCounters(state, m);
+  m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
+  m.view->Recenter();
+  PaintStarMap();
+  MapFocus = nullptr;
+}
+BENCHMARK(BM_NewSize)
+    ->Args({6, 50000})
+    ->Args({6, 179000})
+    ->Args({11, 179000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void WritePictures(const std::string& folder) {
   for (int64_t objects : {10000, 50000, 100000, 150000, 179000}) {

@@ -125,8 +125,8 @@ void TWindowDialogs::BattlePlan(QWidget* owner, const TString& caption, uint8_t 
   ShowBattlePlan(owner, caption.c_str(), opened, fleet);
 }
 
-void TWindowDialogs::PaintDesignSummary(QWidget* image, const TPlayerDesigns& designs, uint8_t design) {
-  PaintSummary(designs, image, DesignCategory, design, nullptr, 255);
+void TWindowDialogs::PaintDesignSummary(QWidget* image, const TPlayer& owner, uint8_t design) {
+  PaintSummary(owner, image, DesignCategory, design, nullptr, 255);
 }
 
 void TWindowDialogs::DesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) {

@@ -66,7 +66,7 @@ class TWindowDialogs : public TProductionDialogs, public TBattleViewerDialogs, p
   void DesignPreview(uint8_t player, uint8_t design, int32_t x, int32_t y) override;
   // The technology preview, for the planet page and the summary panels alike.
   void TechPreviewAt(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y, uint8_t flag) override;
-  void PaintDesignSummary(QWidget* image, const TPlayerDesigns& designs, uint8_t design) override;
+  void PaintDesignSummary(QWidget* image, const TPlayer& owner, uint8_t design) override;
   void DesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) override;
   void BattlePlan(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) override;
   void DesignPreview(QWidget* owner, const TBattleHistory& record, uint8_t player, uint8_t design, QPoint at) override;

@@ -57,7 +57,7 @@ bool PlayerMessage(TByteReader& in) { return Players != nullptr && Players->TM(i
 bool DesignMessage(TByteReader& in) { return SelfPlayer != nullptr && UnpackDesigns(SelfPlayer->Designs, in); }
 bool ResearchMessage(TByteReader& in) { return Research != nullptr && Research->TM(in); }
 bool TechnologyMessage(TByteReader& in) {
-  return SelfPlayer != nullptr && SelfPlayer->Technologies.UnpackTechnology(in);
+  return SelfPlayer != nullptr && SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in);
 }
 
 }  // namespace Parts

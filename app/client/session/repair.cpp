@@ -131,11 +131,10 @@ void TUniverse::OnBegRepair() {
 
 void TUniverse::OnEndRepair() {
   if (SelfPlayer != nullptr) {
-    CurrentPlayer = SelfPlayer;
     int16_t levels[6] = {};
     if (ModelParts() != nullptr) ModelParts()->ResearchLevels(levels);
     SelfPlayer->Technologies.UpdateCosts(levels);
-    SelfPlayer->Designs.UpdateCosts();
+    SelfPlayer->Designs.UpdateCosts(SelfPlayer->Technologies);
   }
   UniverseState &= static_cast<uint16_t>(~usRepair);
   if (m_pServer != nullptr && m_pServer->NeedRepair) {

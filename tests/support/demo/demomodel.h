@@ -66,7 +66,6 @@ class DemoModel : public QuietUpcalls {
   ~DemoModel() override {
     RemovePlayersLink();
     if (PlayersWorld() == &m_World) SetPlayersWorld(nullptr);
-    CurrentPlayer = nullptr;
     m_Session.race = nullptr;
     objects.reset();
     deleted.reset();
@@ -125,7 +124,6 @@ class DemoModel : public QuietUpcalls {
     m_Session.race = &race;
     SelfNumber = DemoGalaxy::SelfNumber;
     if (!players->AddSelfPlayer(race)) return failed = "own player", false;
-    CurrentPlayer = SelfPlayer;
     return true;
   }
 
@@ -151,7 +149,7 @@ class DemoModel : public QuietUpcalls {
       case 8:
         return research->TM(in);
       case 9:
-        return SelfPlayer->Technologies.UnpackTechnology(in);
+        return SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in);
       default:
         return false;
     }

@@ -150,12 +150,10 @@ class TDesignView : public QWidget {
   void Show(uint8_t design, uint8_t slot, bool newDesign) {
     m_Design = design;
     m_Slot = slot;
-    CurrentPlayer = SelfPlayer;
     // As the design window does: the slot map is filled when a design is
     // chosen; a click repaints with the slot highlighted.
-    if (newDesign && slot != NoSlot) PaintSummary(SelfPlayer->Designs, this, DesignCategory, design, &m_Map, NoSlot);
-    PaintSummary(SelfPlayer->Designs, this, DesignCategory, design, newDesign && slot == NoSlot ? &m_Map : nullptr,
-                 slot);
+    if (newDesign && slot != NoSlot) PaintSummary(*SelfPlayer, this, DesignCategory, design, &m_Map, NoSlot);
+    PaintSummary(*SelfPlayer, this, DesignCategory, design, newDesign && slot == NoSlot ? &m_Map : nullptr, slot);
   }
 
   QTreeWidget* m_pTree = nullptr;

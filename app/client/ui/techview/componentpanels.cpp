@@ -53,8 +53,8 @@ void ScannerRangeTexts(int32_t first, int32_t second, TString& firstText, TStrin
   secondText = second <= d ? FormatText("%d", second) : beyond(second);
 }
 
-void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -65,15 +65,15 @@ void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t ra
   panel.Memo(PanelMemo(item), TMemoPlace::Bottom);
 }
 
-void ShowInfo(const TShipEngine& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipEngine& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   DrawFuelChart(panel, item);
 }
 
-void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -81,8 +81,8 @@ void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t 
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -90,8 +90,8 @@ void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t r
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TShipScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -100,8 +100,8 @@ void ShowInfo(const TShipScanner& item, QWidget* form, uint8_t starbase, uint8_t
   panel.Memo(PanelMemo(item, {first, second}), TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -115,8 +115,8 @@ void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint
              TMemoPlace::Bottom);
 }
 
-void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -127,8 +127,8 @@ void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t
   panel.Memo(PanelMemo(item), TMemoPlace::Bottom);
 }
 
-void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -137,8 +137,8 @@ void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t ra
              TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -156,16 +156,16 @@ void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_
   panel.Memo(PanelMemo(item), TMemoPlace::Close);
 }
 
-void ShowInfo(const TShipMiningRobot& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipMiningRobot& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.Memo(PanelMemo(item, {FormatText("%d", item.Mining)}), TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -178,8 +178,8 @@ void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint
   panel.Memo(memo, TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
@@ -191,8 +191,8 @@ void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint
   panel.Memo(memo, TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   // A hull without a dock has no dock row: the armour moves up.
@@ -203,8 +203,8 @@ void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t
   panel.Memo(PanelMemo(item), TMemoPlace::Bottom);
 }
 
-void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.StartRows(panel.Top());
@@ -214,8 +214,8 @@ void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uin
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.StartRows(panel.Top());
@@ -223,8 +223,8 @@ void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, ui
   panel.Memo(PanelMemo(item), TMemoPlace::AfterRows);
 }
 
-void ShowInfo(const TPlanetaryScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TPlanetaryScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   TString first, second;
@@ -232,15 +232,16 @@ void ShowInfo(const TPlanetaryScanner& item, QWidget* form, uint8_t starbase, ui
   panel.Memo(PanelMemo(item, {first, second}), TMemoPlace::Whole);
 }
 
-void ShowInfo(const TPlanetaryDefence& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TPlanetaryDefence& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   DrawCoverageChart(panel, item);
 }
 
-void ShowInfo(const TPlanetaryTerraforming& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  if (!ShowBaseInfo(item, form, starbase, raceType)) return;
+void ShowInfo(const TPlanetaryTerraforming& item, QWidget* form, uint8_t starbase, uint8_t raceType,
+              const TPlayer* shown) {
+  if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
   TDescrPanel panel(form);
   if (!panel.Ok()) return;
   panel.Memo(PanelMemo(item, {FormatText("%d", item.Change[0]), FormatText("%d", item.Change[1]),
@@ -248,40 +249,45 @@ void ShowInfo(const TPlanetaryTerraforming& item, QWidget* form, uint8_t starbas
              TMemoPlace::Whole);
 }
 
-void ShowInfo(const TPlanetaryQueue& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
-  ShowBaseInfo(item, form, starbase, raceType);
+void ShowInfo(const TPlanetaryQueue& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
+  ShowBaseInfo(item, form, starbase, raceType, shown);
 }
 
 namespace {
 
 // Calls the panel of the item's class when the item is of class T.
 template <typename T>
-bool ShowAs(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
+bool ShowAs(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   const T* typed = dynamic_cast<const T*>(&item);
   if (typed == nullptr) return false;
-  ShowInfo(*typed, form, starbase, raceType);
+  ShowInfo(*typed, form, starbase, raceType, shown);
   return true;
 }
 
 }  // namespace
 
-void ShowInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
+void ShowInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   // By the item's class, as the catalogue made it.
-  if (ShowAs<TShipHull>(item, form, starbase, raceType) || ShowAs<TShipEngine>(item, form, starbase, raceType) ||
-      ShowAs<TShipShield>(item, form, starbase, raceType) || ShowAs<TShipArmor>(item, form, starbase, raceType) ||
-      ShowAs<TShipScanner>(item, form, starbase, raceType) || ShowAs<TShipBeamWeapon>(item, form, starbase, raceType) ||
-      ShowAs<TShipTorpedo>(item, form, starbase, raceType) || ShowAs<TShipBomb>(item, form, starbase, raceType) ||
-      ShowAs<TShipMineBlow>(item, form, starbase, raceType) ||
-      ShowAs<TShipMiningRobot>(item, form, starbase, raceType) ||
-      ShowAs<TShipMechanical>(item, form, starbase, raceType) ||
-      ShowAs<TShipElectrical>(item, form, starbase, raceType) || ShowAs<TOrbitalHull>(item, form, starbase, raceType) ||
-      ShowAs<TOrbitalStargate>(item, form, starbase, raceType) ||
-      ShowAs<TOrbitalMassDrive>(item, form, starbase, raceType) ||
-      ShowAs<TPlanetaryScanner>(item, form, starbase, raceType) ||
-      ShowAs<TPlanetaryDefence>(item, form, starbase, raceType) ||
-      ShowAs<TPlanetaryTerraforming>(item, form, starbase, raceType))
+  if (ShowAs<TShipHull>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipEngine>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipShield>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipArmor>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipScanner>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipBeamWeapon>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipTorpedo>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipBomb>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipMineBlow>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipMiningRobot>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipMechanical>(item, form, starbase, raceType, shown) ||
+      ShowAs<TShipElectrical>(item, form, starbase, raceType, shown) ||
+      ShowAs<TOrbitalHull>(item, form, starbase, raceType, shown) ||
+      ShowAs<TOrbitalStargate>(item, form, starbase, raceType, shown) ||
+      ShowAs<TOrbitalMassDrive>(item, form, starbase, raceType, shown) ||
+      ShowAs<TPlanetaryScanner>(item, form, starbase, raceType, shown) ||
+      ShowAs<TPlanetaryDefence>(item, form, starbase, raceType, shown) ||
+      ShowAs<TPlanetaryTerraforming>(item, form, starbase, raceType, shown))
     return;
-  ShowBaseInfo(item, form, starbase, raceType);
+  ShowBaseInfo(item, form, starbase, raceType, shown);
 }
 
 }  // namespace Game

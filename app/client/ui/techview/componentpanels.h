@@ -23,31 +23,35 @@ class QWidget;
 
 namespace Game {
 
-// The whole panel of the item by its class. A planetary production entry has
-// the common panel only.
-void ShowInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType);
+class TPlayer;
+
+// The whole panel of the item by its class, for shown, the player whose item
+// it is (null for a catalogue item). A planetary production entry has the
+// common panel only.
+void ShowInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
 
 // The panel of each class: the common panel, then vDescr. A form without
 // vDescr is reported ("component %s not found") and gets nothing more.
-void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipEngine& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipMiningRobot& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TPlanetaryScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TPlanetaryDefence& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TPlanetaryTerraforming& item, QWidget* form, uint8_t starbase, uint8_t raceType);
-void ShowInfo(const TPlanetaryQueue& item, QWidget* form, uint8_t starbase, uint8_t raceType);
+void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipEngine& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipMiningRobot& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TPlanetaryScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TPlanetaryDefence& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
+void ShowInfo(const TPlanetaryTerraforming& item, QWidget* form, uint8_t starbase, uint8_t raceType,
+              const TPlayer* shown);
+void ShowInfo(const TPlanetaryQueue& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
 
 // The two range texts of a scanner: within half a sector's side d (in light
 // years) a range shows as its number; beyond it as d followed by the range in

@@ -118,11 +118,11 @@ void FillAliasList(const TPlayerDesigns& designs, QListWidget* list) {
   list->setUpdatesEnabled(true);
 }
 
-void FillDesignTree(const TPlayerDesigns& designs, QTreeWidget* tree, QTreeWidgetItem* parent, int mode) {
-  const TPlayer* player = CurrentPlayer;
-  if (tree == nullptr || player == nullptr || mode < 0 || mode > 2) return;
-  const uint8_t number = player->Number;
-  const TPlayerTechnology& technologies = player->Technologies;
+void FillDesignTree(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* parent, int mode) {
+  if (tree == nullptr || mode < 0 || mode > 2) return;
+  const TPlayerDesigns& designs = player.Designs;
+  const uint8_t number = player.Number;
+  const TPlayerTechnology& technologies = player.Technologies;
 
   if (mode == 1) {
     for (int c = 0; c < HullClassCount; ++c) {
@@ -155,35 +155,30 @@ void FillDesignTree(const TPlayerDesigns& designs, QTreeWidget* tree, QTreeWidge
   for (int c = 0; c < HullClassCount; ++c) {
     QTreeWidgetItem* group = AddNode(tree, parent, Platform::ToQString(lblHullClassF[c].c_str()),
                                      PackNodeKey(number, dkShip, NoByte, NoByte));
-    AddRelated(designs, *player, tree, group, dkShip, NoDesign, HullClassMask(c));
+    AddRelated(designs, player, tree, group, dkShip, NoDesign, HullClassMask(c));
     CleanUpGroup(group, group->childCount() == 1 && lift(group));
   }
   QTreeWidgetItem* group = AddNode(tree, parent, Platform::ToQString(lblHullClassF[HullClassCount].c_str()),
                                    PackNodeKey(number, dkStarbase, NoByte, NoByte));
-  AddRelated(designs, *player, tree, group, dkStarbase, NoDesign, 0);
+  AddRelated(designs, player, tree, group, dkStarbase, NoDesign, 0);
   CleanUpGroup(group, group->childCount() == 1 && lift(group));
 }
 
-void AddBuildableDesigns(const TPlayerDesigns& designs, QTreeWidget* tree, QTreeWidgetItem* parent, uint8_t kind,
+void AddBuildableDesigns(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* parent, uint8_t kind,
                          uint16_t hullMask, uint32_t data, const TProductionQueue& queue) {
-  TPlayer* player = CurrentPlayer;
   const TProductionPlanet* planet = CurrentPlanet;
-  if (tree == nullptr || player == nullptr || planet == nullptr) return;
+  if (tree == nullptr || planet == nullptr) return;
+  const TPlayerDesigns& designs = player.Designs;
   const bool hasStarbase = planet->HasStarbase();
-  int32_t dock = 0;
-  if (hasStarbase) {
-    // The dock lookup makes the starbase's owner the current player.
-    dock = GetDesignDockCapacity({planet->StarbasePlayer(), planet->StarbaseDesign()});
-    CurrentPlayer = player;
-  }
-  const bool ownStarbase = hasStarbase && planet->StarbasePlayer() == player->Number;
+  const int32_t dock = hasStarbase ? GetDesignDockCapacity({planet->StarbasePlayer(), planet->StarbaseDesign()}) : 0;
+  const bool ownStarbase = hasStarbase && planet->StarbasePlayer() == player.Number;
 
   for (uint32_t n = 0; n < designs.SlotCount(); ++n) {
     const TDesignItem* design = designs.Design(n);
     if (design == nullptr || design->Related != NoDesign || KindOf(*design) != kind) continue;
-    if (design->Slots.empty() || design->HasAlienParts(player->Technologies)) continue;
+    if (design->Slots.empty() || design->HasAlienParts(player.Technologies)) continue;
     if (kind == dkShip) {
-      if ((HullFlags(*design, *player) & hullMask) == 0) continue;
+      if ((HullFlags(*design, player) & hullMask) == 0) continue;
       // Something must be fitted before the first engine slot left empty.
       bool fitted = false;
       for (const TDesignSlot& slot : design->Slots) {

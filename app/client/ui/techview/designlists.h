@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 namespace Game {
 
 class TDesignItem;
+class TPlayer;
 class TPlayerDesigns;
 class TProductionQueue;
 
@@ -46,17 +47,17 @@ void FillShipDesignList(const TPlayerDesigns& designs, QListWidget* list, int& c
 // letter, or "{L}" when none has it.
 void FillAliasList(const TPlayerDesigns& designs, QListWidget* list);
 
-// CurrentPlayer's designs (modes 0 and 2) or hulls (mode 1) grouped by hull
+// The player's designs (modes 0 and 2) or hulls (mode 1) grouped by hull
 // class, under parent (at the top level when it is null). Designs hang under
 // the design they are related to. Any other mode adds nothing.
-void FillDesignTree(const TPlayerDesigns& designs, QTreeWidget* tree, QTreeWidgetItem* parent, int mode);
+void FillDesignTree(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* parent, int mode);
 
-// Adds under parent the designs of CurrentPlayer of the kind (0 ship, 1
+// Adds under parent the designs of the player of the kind (0 ship, 1
 // starbase) that CurrentPlanet can build: ship designs whose hull has a bit
 // of hullMask and that its starbase's dock takes, starbase designs other than
 // the installed one and not already queued. Each node's data is data with the
 // design number as its index byte.
-void AddBuildableDesigns(const TPlayerDesigns& designs, QTreeWidget* tree, QTreeWidgetItem* parent, uint8_t kind,
+void AddBuildableDesigns(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* parent, uint8_t kind,
                          uint16_t hullMask, uint32_t data, const TProductionQueue& queue);
 
 }  // namespace Game

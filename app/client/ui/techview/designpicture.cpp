@@ -133,8 +133,8 @@ void DrawBottomLine(TCanvas& canvas, const std::string& text, int left, int righ
   canvas.Brush.Style = Platform::BrushStyle::Solid;
 }
 
-void DrawFilledSlot(TCanvas& canvas, const TDesignSlot& entry, const THullSlot& slot, const TDesignItem& design,
-                    int left, int top, int right, int bottom) {
+void DrawFilledSlot(TCanvas& canvas, const TPlayer* shown, const TDesignSlot& entry, const THullSlot& slot,
+                    const TDesignItem& design, int left, int top, int right, int bottom) {
   const TBaseTechnology* item = CatalogueItem(entry.Category, entry.Index);
   if (item != nullptr && entry.Category < 18)
     DrawTechnologyIcon(canvas.Picture(), WinRect(left, top, right, bottom), *item, design.RaceType);
@@ -144,7 +144,7 @@ void DrawFilledSlot(TCanvas& canvas, const TDesignSlot& entry, const THullSlot& 
     canvas.Draw(left + 3, bottom - 7, *bolt);
     canvas.Draw(right - 7, bottom - 7, *bolt);
   }
-  DrawOwnershipMark(canvas.Picture(), left + 4, top + 4, entry.Category, entry.Index);
+  DrawOwnershipMark(canvas.Picture(), left + 4, top + 4, shown, entry.Category, entry.Index);
   DrawBottomLine(canvas, Format("%d/%d", int(entry.Count), int(slot.Capacity)), left, right, bottom);
 }
 
@@ -214,7 +214,7 @@ const THullSlots* HullSlotsOf(const TBaseTechnology* hull) {
   return nullptr;
 }
 
-void DrawHullIcon(QWidget* form, const TBaseTechnology* hull, const TDesignItem* design) {
+void DrawHullIcon(QWidget* form, const TPlayer* owner, const TBaseTechnology* hull, const TDesignItem* design) {
   auto* image = Platform::FindFormComponent<Platform::TImage>(form, "imgTech");
   if (image == nullptr) return;
   // A fresh picture, so that no earlier hull stays visible when this one has
@@ -228,15 +228,14 @@ void DrawHullIcon(QWidget* form, const TBaseTechnology* hull, const TDesignItem*
   }
   const uint32_t index = design != nullptr ? design->HullIndex() : hull->Index;
   const TBaseTechnology* item = CatalogueItem(hull->Category, index);
-  const uint32_t style =
-      design != nullptr ? design->RaceType : (CurrentPlayer != nullptr ? CurrentPlayer->PictureStyle() : 0);
+  const uint32_t style = design != nullptr ? design->RaceType : (owner != nullptr ? owner->PictureStyle() : 0);
   if (item != nullptr && DrawTechnologyIcon(picture, picture.rect(), *item, style))
-    DrawOwnershipMark(picture, 0, 47, hull->Category, index);
+    DrawOwnershipMark(picture, 0, 47, owner, hull->Category, index);
   image->update();
 }
 
-void PaintSlotPicture(QImage& bitmap, const TBaseTechnology* hull, const TDesignItem* design, TDesignSlotMap* map,
-                      uint8_t highlighted, QLabel* canHold) {
+void PaintSlotPicture(QImage& bitmap, const TPlayer* owner, const TBaseTechnology* hull, const TDesignItem* design,
+                      TDesignSlotMap* map, uint8_t highlighted, QLabel* canHold) {
   bitmap = QImage(SlotPictureSize, SlotPictureSize, QImage::Format_RGB32);
   bitmap.fill(Platform::ToQRgb(SlotPictureTransparent));
   const THullSlots* hullSlots = HullSlotsOf(hull);
@@ -277,7 +276,7 @@ void PaintSlotPicture(QImage& bitmap, const TBaseTechnology* hull, const TDesign
     if (map != nullptr) map->Cells[ColumnOf(*slot)][RowOf(*slot)] = {static_cast<uint8_t>(s), left, top};
     const bool isHighlighted = s == highlighted;
     if (hasEntries && s < design->Slots.size() && design->Slots[s].Count > 0)
-      DrawFilledSlot(canvas, design->Slots[s], *slot, *design, left, top, right, bottom);
+      DrawFilledSlot(canvas, owner, design->Slots[s], *slot, *design, left, top, right, bottom);
     else
       DrawEmptySlot(canvas, *slot, static_cast<uint8_t>(s), shipHull, isHighlighted, canHold, left, top, right, bottom);
     if (isHighlighted) canvas.DrawFocusRect(WinRect(left, top, right, bottom));
@@ -285,10 +284,10 @@ void PaintSlotPicture(QImage& bitmap, const TBaseTechnology* hull, const TDesign
   canvas.Picture();
 }
 
-void PaintCompactSlotPicture(Platform::TImage& image, const TBaseTechnology* hull, const TDesignItem* design,
-                             uint8_t highlighted) {
+void PaintCompactSlotPicture(Platform::TImage& image, const TPlayer* owner, const TBaseTechnology* hull,
+                             const TDesignItem* design, uint8_t highlighted) {
   QImage bitmap;
-  PaintSlotPicture(bitmap, hull, design, nullptr, highlighted, nullptr);
+  PaintSlotPicture(bitmap, owner, hull, design, nullptr, highlighted, nullptr);
   image.ClearPicture();
   QImage& picture = image.Picture();
   picture.fill(Platform::ToQRgb(SlotPictureTransparent));

@@ -29,6 +29,7 @@ namespace Game {
 
 class TBaseTechnology;
 class TDesignItem;
+class TPlayer;
 class THullSlots;
 struct TDesignSlot;
 
@@ -66,22 +67,25 @@ class TDesignSlotMap {
 const THullSlots* HullSlotsOf(const TBaseTechnology* hull);
 
 // Draws the hull's icon (the design's hull for a design) into the form's
-// imgTech, with the ownership mark in its lower left corner. Without a hull
-// or a category picture the image is left as an empty face.
-void DrawHullIcon(QWidget* form, const TBaseTechnology* hull, const TDesignItem* design);
+// imgTech, with the ownership mark in its lower left corner. owner is the
+// player whose design or hull is shown: a bare hull takes its picture style,
+// and the mark is the one seen while it is shown. Without a hull or a category
+// picture the image is left as an empty face.
+void DrawHullIcon(QWidget* form, const TPlayer* owner, const TBaseTechnology* hull, const TDesignItem* design);
 
 // Draws the whole slot picture of the hull (and the design's components when
 // a design is given) into the bitmap, which becomes 320 x 320 and is filled
 // with the transparent colour first. Records the slots in the map when one is
 // given; the highlighted slot (NoSlot: none) gets a focus frame and, when it is
-// empty and a vCanHold label is given, its description in the label. Without
-// a hull the picture stays empty.
-void PaintSlotPicture(QImage& bitmap, const TBaseTechnology* hull, const TDesignItem* design, TDesignSlotMap* map,
-                      uint8_t highlighted, QLabel* canHold);
+// empty and a vCanHold label is given, its description in the label. The
+// components' ownership marks are those seen while owner's design is shown.
+// Without a hull the picture stays empty.
+void PaintSlotPicture(QImage& bitmap, const TPlayer* owner, const TBaseTechnology* hull, const TDesignItem* design,
+                      TDesignSlotMap* map, uint8_t highlighted, QLabel* canHold);
 
 // The compact form: the slot picture stretched into the whole image, its
 // transparent colour kept transparent.
-void PaintCompactSlotPicture(Platform::TImage& image, const TBaseTechnology* hull, const TDesignItem* design,
-                             uint8_t highlighted);
+void PaintCompactSlotPicture(Platform::TImage& image, const TPlayer* owner, const TBaseTechnology* hull,
+                             const TDesignItem* design, uint8_t highlighted);
 
 }  // namespace Game

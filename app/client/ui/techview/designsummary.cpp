@@ -45,8 +45,8 @@ const char* SummaryCaptionOf(uint32_t category, uint32_t index, int k) {
   return describe != nullptr ? describe->Caption(k).c_str() : "";
 }
 
-const TBaseTechnology* PlayerItem(uint32_t category, uint32_t index) {
-  return CurrentPlayer != nullptr ? CurrentPlayer->Technologies.Item(category, index) : nullptr;
+const TBaseTechnology* PlayerItem(const TPlayer* owner, uint32_t category, uint32_t index) {
+  return owner != nullptr ? owner->Technologies.Item(category, index) : nullptr;
 }
 
 class TLines {
@@ -128,7 +128,7 @@ void UpperBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem* d
   }
 }
 
-void DesignBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem& design) {
+void DesignBlock(TLines& lines, const TPlayer* owner, const TBaseTechnology* hull, const TDesignItem& design) {
   int32_t engines = 0, speedIndex = 0, shields = 0, mining = 0, bombSecond = 0, bombThird = 0;
   int32_t mines[2] = {0, 0};
   float bombFactor = 1.0f, deflector = 1.0f, jammer = 1.0f, bombPercent = 0.0f, speedBonus = 0.0f;
@@ -141,7 +141,7 @@ void DesignBlock(TLines& lines, const TBaseTechnology* hull, const TDesignItem& 
   for (size_t s = 0; s < design.Slots.size(); ++s) {
     const TDesignSlot& entry = design.Slots[s];
     if (entry.Index == 255) continue;
-    const TBaseTechnology* item = PlayerItem(entry.Category, entry.Index);
+    const TBaseTechnology* item = PlayerItem(owner, entry.Category, entry.Index);
     // A component the owner's list lacks counts for nothing.
     if (item == nullptr || item->Category != entry.Category) continue;
     const int32_t n = entry.Count;
@@ -298,21 +298,22 @@ void SetCaption(QWidget* form, const char* name, const std::string& text) {
 
 }  // namespace
 
-std::vector<TSummaryLine> DesignSummaryLines(const TBaseTechnology* hull, const TDesignItem* design) {
+std::vector<TSummaryLine> DesignSummaryLines(const TPlayer* owner, const TBaseTechnology* hull,
+                                             const TDesignItem* design) {
   TLines lines;
   UpperBlock(lines, hull, design);
-  if (design != nullptr) DesignBlock(lines, hull, *design);
+  if (design != nullptr) DesignBlock(lines, owner, hull, *design);
   return lines.Take();
 }
 
-void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDesignSlotMap* map,
+void PaintDesignSummary(QWidget* component, const TPlayer* owner, uint8_t category, uint8_t index, TDesignSlotMap* map,
                         const TDesignItem* design, uint8_t highlighted) {
   if (component == nullptr) return;
   if (category != DesignCategory) design = nullptr;
   // Only a hull of the owner's list is drawn; without one the panel shows
   // its empty frame.
-  const TBaseTechnology* hull =
-      design != nullptr ? PlayerItem(design->HullCategory(), design->HullIndex()) : PlayerItem(category, index);
+  const TBaseTechnology* hull = design != nullptr ? PlayerItem(owner, design->HullCategory(), design->HullIndex())
+                                                  : PlayerItem(owner, category, index);
   if (HullSlotsOf(hull) == nullptr) hull = nullptr;
 
   const bool compact = component->objectName() == CompactDesignImageName;
@@ -322,7 +323,7 @@ void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDe
   }
   if (compact) {
     if (auto* image = qobject_cast<Platform::TImage*>(component))
-      PaintCompactSlotPicture(*image, hull, design, highlighted);
+      PaintCompactSlotPicture(*image, owner, hull, design, highlighted);
     return;
   }
 
@@ -352,10 +353,10 @@ void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDe
     SetCaption(component, control, SummaryFormat("%d", cost[k]));
   }
 
-  DrawHullIcon(component, hull, design);
+  DrawHullIcon(component, owner, hull, design);
   if (auto* picture = Platform::FindFormComponent<Platform::TImage>(component, "imgSlots")) {
     QImage bitmap;
-    PaintSlotPicture(bitmap, hull, design, map, highlighted, canHold);
+    PaintSlotPicture(bitmap, owner, hull, design, map, highlighted, canHold);
     picture->SetPicture(bitmap);
     picture->SetTransparentColor(SlotPictureTransparent);
   }
@@ -367,14 +368,14 @@ void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDe
   }
 
   if (auto* summary = Platform::FindFormComponent<Platform::TImage>(component, "vSummary"))
-    DrawValueColumn(*summary, hull != nullptr || design != nullptr ? DesignSummaryLines(hull, design)
+    DrawValueColumn(*summary, hull != nullptr || design != nullptr ? DesignSummaryLines(owner, hull, design)
                                                                    : std::vector<TSummaryLine>());
 }
 
-void PaintSummary(const TPlayerDesigns& designs, QWidget* form, uint8_t category, uint8_t index, TDesignSlotMap* map,
+void PaintSummary(const TPlayer& owner, QWidget* form, uint8_t category, uint8_t index, TDesignSlotMap* map,
                   uint8_t highlighted) {
-  const TDesignItem* design = category == DesignCategory ? designs.Design(index) : nullptr;
-  PaintDesignSummary(form, category, index, map, design, highlighted);
+  const TDesignItem* design = category == DesignCategory ? owner.Designs.Design(index) : nullptr;
+  PaintDesignSummary(form, &owner, category, index, map, design, highlighted);
 }
 
 }  // namespace Game

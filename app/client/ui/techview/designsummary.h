@@ -6,10 +6,11 @@
 // The main window's starbase summary image "pnSumSB_imgDesign" gets only the
 // stretched slot picture.
 //
-// The panel reads the design, the technology list of CurrentPlayer (the owner
-// of what is shown) and the catalogue's descriptions and pictures; it writes
-// only controls. The operation the model's design list offers for it
-// (PaintSummary) is a free function here, as the model carries no windows.
+// The panel reads the design, the technology list of the owner of what is
+// shown (the player the caller names) and the catalogue's descriptions and
+// pictures; it writes only controls. The operation the model's design list
+// offers for it (PaintSummary) is a free function here, as the model carries
+// no windows.
 //
 // Design fields read, by their offset in the design record: 0 u8 race type
 // (the icons' band), 1 u8 kind (bit 0 ship) and hull index (bits 1-7), 4/8/12
@@ -29,7 +30,7 @@ namespace Game {
 class TBaseTechnology;
 class TDesignItem;
 class TDesignSlotMap;
-class TPlayerDesigns;
+class TPlayer;
 
 // The category value that says a design is given rather than a bare hull.
 constexpr uint8_t DesignCategory = 255;
@@ -46,21 +47,23 @@ struct TSummaryLine {
 };
 
 // The value column's lines for a design, or for a bare hull when design is
-// null. Items are looked up in CurrentPlayer's technology list; a placed
-// component it lacks counts for nothing.
-std::vector<TSummaryLine> DesignSummaryLines(const TBaseTechnology* hull, const TDesignItem* design);
+// null. Items are looked up in the owner's technology list (none without an
+// owner); a placed component it lacks counts for nothing.
+std::vector<TSummaryLine> DesignSummaryLines(const TPlayer* owner, const TBaseTechnology* hull,
+                                             const TDesignItem* design);
 
 // Fills the panel on the component (a form holding the controls, or the
-// compact image). category 255: the design is given; otherwise the bare hull
-// (category, index) of CurrentPlayer's list. The map, when given, is reset and
-// filled with where the slots lie; highlighted names the selected slot (255
-// none).
-void PaintDesignSummary(QWidget* component, uint8_t category, uint8_t index, TDesignSlotMap* map,
+// compact image) for owner, the player whose design or hull is shown (a
+// design preview's temporary player for a design of a battle record).
+// category 255: the design is given; otherwise the bare hull (category,
+// index) of owner's list. The map, when given, is reset and filled with where
+// the slots lie; highlighted names the selected slot (255 none).
+void PaintDesignSummary(QWidget* component, const TPlayer* owner, uint8_t category, uint8_t index, TDesignSlotMap* map,
                         const TDesignItem* design, uint8_t highlighted);
 
-// The design list's form of it: with category 255 the design numbered index of
-// the list (none beyond the list), else the bare hull.
-void PaintSummary(const TPlayerDesigns& designs, QWidget* form, uint8_t category, uint8_t index, TDesignSlotMap* map,
+// The design list's form of it for owner's list: with category 255 the design
+// numbered index of the list (none beyond the list), else the bare hull.
+void PaintSummary(const TPlayer& owner, QWidget* form, uint8_t category, uint8_t index, TDesignSlotMap* map,
                   uint8_t highlighted);
 
 }  // namespace Game

@@ -28,16 +28,16 @@ const QImage& MarkBitmap() {
   return sheet;
 }
 
-TOwnershipMark OwnershipMarkFor(uint32_t category, uint32_t index) {
+TOwnershipMark OwnershipMarkFor(const TPlayer* shown, uint32_t category, uint32_t index) {
   const TBaseTechnology* own = SelfPlayer != nullptr ? SelfPlayer->Technologies.Item(category, index) : nullptr;
-  const bool selfShown = CurrentPlayer == SelfPlayer;
+  const bool selfShown = shown == SelfPlayer;
   if (own == nullptr || (own->HasFlags(tfAlien) && !selfShown)) return TOwnershipMark::Missing;
   if (own->HasFlags(tfAlien)) return TOwnershipMark::Alien;
   return TOwnershipMark::None;
 }
 
-void DrawOwnershipMark(QImage& target, int left, int top, uint32_t category, uint32_t index) {
-  const TOwnershipMark mark = OwnershipMarkFor(category, index);
+void DrawOwnershipMark(QImage& target, int left, int top, const TPlayer* shown, uint32_t category, uint32_t index) {
+  const TOwnershipMark mark = OwnershipMarkFor(shown, category, index);
   if (mark == TOwnershipMark::None) return;
   const QImage& sheet = MarkBitmap();
   if (sheet.isNull()) return;

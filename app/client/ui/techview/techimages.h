@@ -10,6 +10,7 @@
 namespace Game {
 
 class TBaseTechnology;
+class TPlayer;
 
 // The mark sheet: the program's "Scanner" bitmap (260 x 130), loaded on first
 // use and kept for the run. Cells: the mask (91, 15)-(108, 32), the missing
@@ -18,15 +19,15 @@ const QImage& MarkBitmap();
 
 enum class TOwnershipMark { None, Missing, Alien };
 
-// The mark for the own player's item at (category, index) as seen while
-// CurrentPlayer's data is shown: Missing when the own player lacks it (or
-// has it as alien while another player is shown), Alien when the own player
-// has it as alien and is the one shown.
-TOwnershipMark OwnershipMarkFor(uint32_t category, uint32_t index);
+// The mark for the own player's item at (category, index) as seen while the
+// data of shown (a player, or null for none) is shown: Missing when the own
+// player lacks it (or has it as alien while another player is shown), Alien
+// when the own player has it as alien and is the one shown.
+TOwnershipMark OwnershipMarkFor(const TPlayer* shown, uint32_t category, uint32_t index);
 
 // Draws that mark with its top-left corner at (left, top): the mask with AND,
 // then the mark with OR.
-void DrawOwnershipMark(QImage& target, int left, int top, uint32_t category, uint32_t index);
+void DrawOwnershipMark(QImage& target, int left, int top, const TPlayer* shown, uint32_t category, uint32_t index);
 
 // The category picture of the catalogue as an image; null when not loaded.
 const QImage* CategoryImage(uint32_t category);

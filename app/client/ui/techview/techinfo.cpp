@@ -80,7 +80,7 @@ void SetText(QLabel* label, const char* text) {
   label->setText(Platform::ToQString(text));
 }
 
-void DrawIcon(const TBaseTechnology& item, Platform::TImage& control, uint8_t raceType) {
+void DrawIcon(const TBaseTechnology& item, Platform::TImage& control, uint8_t raceType, const TPlayer* shown) {
   if (item.Category >= tcPlanetaryQueue || CategoryImage(item.Category) == nullptr) {
     // No picture for the item: nothing of another item may stay behind.
     control.ClearPicture();
@@ -92,7 +92,7 @@ void DrawIcon(const TBaseTechnology& item, Platform::TImage& control, uint8_t ra
   const bool hull = item.Category == tcShipHull || item.Category == tcOrbitalHull;
   const int left = hull ? 0 : kMarkInset;
   const int top = hull ? kHullMarkTop : kMarkInset;
-  DrawOwnershipMark(picture, left, top, item.Category, item.Index);
+  DrawOwnershipMark(picture, left, top, shown, item.Category, item.Index);
   control.update();
 }
 
@@ -245,13 +245,14 @@ TString RestrictionLine(const TBaseTechnology& item, uint16_t A, uint16_t D, TCo
   }
 }
 
-bool ShowBaseInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType) {
+bool ShowBaseInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType,
+                  const TPlayer* shown) {
   CurrentDescribe = Technology != nullptr ? Technology->Describe(item.Category, item.Index) : nullptr;
   TInfoControls c;
   if (!FindControls(form, c)) return false;
 
   SetText(c.name, item.GetName());
-  DrawIcon(item, *c.icon, raceType);
+  DrawIcon(item, *c.icon, raceType, shown);
   const double need = ShowLevels(item, c);
   ShowCosts(item, starbase, c);
   ShowResearchNeed(need, c);

@@ -31,6 +31,7 @@ namespace Game {
 
 class TBaseDescribe;
 class TBaseTechnology;
+class TPlayer;
 
 // The description of the item whose panel is being drawn (null when the
 // catalogue has none); set first by ShowBaseInfo, read by the class panels
@@ -39,9 +40,10 @@ extern const TBaseDescribe* CurrentDescribe;
 
 // Fills the common controls. starbase: non-zero when the item is shown as part
 // of a starbase (most costs are halved); raceType: the icon band of the shown
-// player's pictures. Every control but vReschCost must be there: a missing one
+// player's pictures; shown: the player whose item it is (null for a catalogue
+// item), for the icon's ownership mark. Every control but vReschCost must be there: a missing one
 // is reported as "component %s not found" and then nothing is filled (false).
-bool ShowBaseInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType);
+bool ShowBaseInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown);
 
 // The restriction line of the item for a race with those advantage and
 // disadvantage masks, and its colour; empty when no rule names the race.

@@ -200,37 +200,33 @@ void FillComponentTree(const TPlayerTechnology& technologies, QTreeWidget* tree,
   }
 }
 
-void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, const TProductionQueue& queue) {
+void FillBuildTree(const TPlayer& player, QTreeWidget* tree, const TProductionQueue& queue) {
   if (tree == nullptr) return;
   TRefill refill(tree, true);
-  TPlayer* player = CurrentPlayer;
   TProductionPlanet* planet = CurrentPlanet;
   const TPlanetBuilding* building = planet != nullptr ? planet->Building() : nullptr;
-  if (player == nullptr || building == nullptr) return;
+  if (building == nullptr) return;
+  const TPlayerTechnology& technologies = player.Technologies;
 
   // Ship designs need a starbase with a dock.
-  int32_t dock = 0;
-  if (planet->HasStarbase()) {
-    // The dock lookup makes the starbase's owner the current player.
-    dock = GetDesignDockCapacity({planet->StarbasePlayer(), planet->StarbaseDesign()});
-    CurrentPlayer = player;
-  }
+  const int32_t dock =
+      planet->HasStarbase() ? GetDesignDockCapacity({planet->StarbasePlayer(), planet->StarbaseDesign()}) : 0;
   if (dock != 0) {
     for (int c = 0; c < HullClassCount; ++c) {
       const uint32_t key = BuildKey(blBuild, bsShipDesigns, kTechNoByte, kTechNoByte);
       QTreeWidgetItem* heading = AddTechNode(tree, nullptr, TechLabel(lblHullClassF[c]), key);
-      AddBuildableDesigns(player->Designs, tree, heading, 0, HullClassMask(c), key, queue);
+      AddBuildableDesigns(player, tree, heading, 0, HullClassMask(c), key, queue);
       LiftOrEmptyInto(heading);
     }
   }
   {
     const uint32_t key = BuildKey(blBuild, bsStarbaseDesigns, kTechNoByte, kTechNoByte);
     QTreeWidgetItem* heading = AddTechNode(tree, nullptr, TechLabel(lblHullClassF[HullClassCount]), key);
-    AddBuildableDesigns(player->Designs, tree, heading, 1, 0, key, queue);
+    AddBuildableDesigns(player, tree, heading, 1, 0, key, queue);
     LiftOrEmptyInto(heading);
   }
 
-  const int64_t p = PopCap(*planet, *player);
+  const int64_t p = PopCap(*planet, player);
   const bool unitEntries = planet->HasStarbase() && (planet->PlanetFlags() & pfUnitEntries);
   const uint32_t headingKey = BuildKey(blBuild, bsPlanetary, kTechNoByte, kTechNoByte);
   QTreeWidgetItem* planetary = AddTechNode(tree, nullptr, TechLabel(lblGroupTechnologyF[PlanetaryGroup]), headingKey);
@@ -247,10 +243,10 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
     bool offered;
     if (flags & qfMines) {
       offered = item->Mass == 0 &&
-                Queued(queue, tcPlanetaryQueue, static_cast<uint8_t>(i)) + building->Mines < MineLimit(*player, p);
+                Queued(queue, tcPlanetaryQueue, static_cast<uint8_t>(i)) + building->Mines < MineLimit(player, p);
     } else if (flags & qfFactories) {
       offered = item->Mass == 0 && Queued(queue, tcPlanetaryQueue, static_cast<uint8_t>(i)) + building->Factories <
-                                       FactoryLimit(*player, p);
+                                       FactoryLimit(player, p);
     } else if (flags & qfUnits) {
       offered = unitEntries;
     } else if ((flags & qfTarget) && item->Mass == 1) {
@@ -276,7 +272,7 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
 
   {
     QTreeWidgetItem* heading = AddTechNode(tree, planetary, TechLabel(lblTechnologyF[tcPlanetaryDefence]), headingKey);
-    const int limit = DefenceLimit(*player, building->Factories, p);
+    const int limit = DefenceLimit(player, building->Factories, p);
     const uint8_t best = technologies.FindBestItem(tcPlanetaryDefence, 0xFFFF);
     const uint8_t installed = building->DefenceIndex;
     if (installed == NoInstallation) {
@@ -297,9 +293,9 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
         AddTechNode(tree, planetary, TechLabel(lblTechnologyF[tcPlanetaryTerraforming]), headingKey);
     auto room = [&](const TBaseTechnology& item, int e) {
       const auto& terraform = static_cast<const TPlanetaryTerraforming&>(item);
-      return std::abs(static_cast<int>(planet->GetTerraformDelta(e, terraform.Change[e], *player)));
+      return std::abs(static_cast<int>(planet->GetTerraformDelta(e, terraform.Change[e], player)));
     };
-    if (player->Advantage & 0x0200) {
+    if (player.Advantage & 0x0200) {
       const uint8_t best = technologies.FindBestItem(tcPlanetaryTerraforming, 0x00E0);
       if (const TBaseTechnology* item = technologies.Item(tcPlanetaryTerraforming, best)) {
         const int most = std::max({room(*item, 0), room(*item, 1), room(*item, 2)});
@@ -341,12 +337,12 @@ void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, con
   // Automatic building: the heading stays even when nothing qualifies.
   QTreeWidgetItem* autoBuild = AddTechNode(tree, nullptr, TechLabel(lblTechnologyF[tcPlanetaryQueue]),
                                            BuildKey(blAutoBuild, bsPlanetary, kTechNoByte, kTechNoByte));
-  const bool immune = player->Immune(0) && player->Immune(1) && player->Immune(2);
+  const bool immune = player.Immune(0) && player.Immune(1) && player.Immune(2);
   for (uint32_t i = 0; i < technologies.Count(tcPlanetaryQueue); ++i) {
     const TBaseTechnology* item = technologies.Item(tcPlanetaryQueue, i);
     if (item == nullptr || !(item->Flags & qfAutoBuild)) continue;
     if ((item->Flags & qfEnvironment) && immune) continue;
-    if ((item->Flags & qfUnits) && (player->Disadvantage & 0x0002)) continue;
+    if ((item->Flags & qfUnits) && (player.Disadvantage & 0x0002)) continue;
     offer(autoBuild, blAutoBuild, tcPlanetaryQueue, i, QString());
   }
 }
@@ -356,18 +352,16 @@ void FillDesignTree(QTreeWidget* tree, int mode) {
   TRefill refill(tree, true);
   if (mode == 0 || mode == 1) {
     if (SelfPlayer == nullptr) return;
-    CurrentPlayer = SelfPlayer;
-    FillDesignTree(SelfPlayer->Designs, tree, nullptr, mode);
+    FillDesignTree(*SelfPlayer, tree, nullptr, mode);
     return;
   }
   if (Players == nullptr) return;
   for (uint32_t n = 1; n <= ServerParams.MaxPlayers; ++n) {
     TPlayer* player = Players->Player(n);
     if (player == nullptr || player == SelfPlayer) continue;
-    CurrentPlayer = player;
     QTreeWidgetItem* node = AddTechNode(tree, nullptr, TechLabel(Players->PlayerDisplayName(n, false)),
                                         PackNodeKey(static_cast<uint8_t>(n), kTechNoByte, kTechNoByte, kTechNoByte));
-    FillDesignTree(player->Designs, tree, node, mode);
+    FillDesignTree(*player, tree, node, mode);
   }
 }
 

@@ -30,6 +30,7 @@ class QTreeWidget;
 
 namespace Game {
 
+class TPlayer;
 class TPlayerTechnology;
 class TProductionQueue;
 
@@ -50,15 +51,15 @@ void FillTechnologyTree(const TPlayerTechnology& technologies, QTreeWidget* tree
 // take, alien ones left out.
 void FillComponentTree(const TPlayerTechnology& technologies, QTreeWidget* tree, uint8_t starbase);
 
-// What CurrentPlanet can build with the set, given the working queue of its
-// production: CurrentPlayer's designs the planet's starbase can build, the
-// planetary items within the planet's capacities, the automatic-build items
-// (always shown, even empty) and what can be dismantled.
-void FillBuildTree(const TPlayerTechnology& technologies, QTreeWidget* tree, const TProductionQueue& queue);
+// What CurrentPlanet can build with the player's set, given the working queue
+// of its production: the player's designs the planet's starbase can build,
+// the planetary items within the planet's capacities for the player's race,
+// the automatic-build items (always shown, even empty) and what can be
+// dismantled.
+void FillBuildTree(const TPlayer& player, QTreeWidget* tree, const TProductionQueue& queue);
 
 // Modes 0 and 1: the own player's designs (0) or hulls (1); mode 2 and above:
-// every other present player's designs under a node of that player. Leaves
-// CurrentPlayer at the player filled last.
+// every other present player's designs under a node of that player.
 void FillDesignTree(QTreeWidget* tree, int mode);
 
 // Up to 10 catalogue items that raising the field (0..5) above the current

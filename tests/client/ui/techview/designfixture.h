@@ -109,11 +109,9 @@ class SmallGame {
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<Game::TPlayer>(2));
     Game::SelfNumber = 1;
-    Game::CurrentPlayer = Game::SelfPlayer;
-    for (const auto& [c, i] : own) Game::SelfPlayer->Technologies.AddItem(c, i);
+    for (const auto& [c, i] : own) Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, c, i);
   }
   ~SmallGame() {
-    Game::CurrentPlayer = nullptr;
     players.reset();
     Game::ServerParams.MaxPlayers = m_Old.maxPlayers;
     Game::ServerParams.UniverseSize = m_Old.universe;

@@ -93,7 +93,7 @@ TEST_F(DesignLists, DesignTreeGroupsByHullClassAndLiftsLoneDesigns) {
   Design(5, "Epsilon", true, 0, 2);  // hangs under Gamma, whose class it lacks: not shown
 
   // Own designs: a group whose one design has designs of its own stays.
-  Game::FillDesignTree(Self().Designs, &tree, nullptr, 0);
+  Game::FillDesignTree(Self(), &tree, nullptr, 0);
   EXPECT_EQ(Dump(tree),
             "Alpha\n"
             "H1\n"
@@ -109,7 +109,7 @@ TEST_F(DesignLists, DesignTreeGroupsByHullClassAndLiftsLoneDesigns) {
   // Another player's designs are always lifted; the design's own related
   // designs stay beneath it.
   tree.clear();
-  Game::FillDesignTree(Self().Designs, &tree, nullptr, 2);
+  Game::FillDesignTree(Self(), &tree, nullptr, 2);
   EXPECT_EQ(Dump(tree), "Alpha\nBeta\n  Gamma\n{D} = Delta\nBase\n");
   EXPECT_EQ(DataOf(tree, "Beta"), PackNodeKey(1, 0, 255, 1));
 
@@ -117,17 +117,17 @@ TEST_F(DesignLists, DesignTreeGroupsByHullClassAndLiftsLoneDesigns) {
   tree.clear();
   Design(6, "Omega", true, 0);
   auto* top = new QTreeWidgetItem(&tree, QStringList{"Player"});
-  Game::FillDesignTree(Self().Designs, &tree, top, 0);
+  Game::FillDesignTree(Self(), &tree, top, 0);
   EXPECT_EQ(Dump(tree), "Player\n  H0\n    Alpha\n    Omega\n  H1\n    Beta\n      Gamma\n  {D} = Delta\n  Base\n");
 
   // Any other mode adds nothing.
   tree.clear();
-  Game::FillDesignTree(Self().Designs, &tree, nullptr, 3);
+  Game::FillDesignTree(Self(), &tree, nullptr, 3);
   EXPECT_EQ(tree.topLevelItemCount(), 0);
 }
 
 TEST_F(DesignLists, HullTreeLiftsShipHullClassesButNeverTheStarbaseHulls) {
-  Game::FillDesignTree(Self().Designs, &tree, nullptr, 1);
+  Game::FillDesignTree(Self(), &tree, nullptr, 1);
   // The alien hull of class 1 is left out, so class 1 has one hull too.
   EXPECT_EQ(Dump(tree), "c0i0\nc0i1\nc0i3\nH9\n  c12i0\n");
   EXPECT_EQ(DataOf(tree, "c0i3"), PackNodeKey(1, 0, 0, 3));
@@ -146,7 +146,7 @@ class Buildable : public DesignLists {
   std::string Offered(uint8_t kind, uint16_t hullMask) {
     tree.clear();
     auto* heading = new QTreeWidgetItem(&tree, QStringList{"Heading"});
-    Game::AddBuildableDesigns(Self().Designs, &tree, heading, kind, hullMask, PackNodeKey(0, kind, 255, 255), queue);
+    Game::AddBuildableDesigns(Self(), &tree, heading, kind, hullMask, PackNodeKey(0, kind, 255, 255), queue);
     std::string names;
     for (int i = 0; i < heading->childCount(); ++i) names += heading->child(i)->text(0).toStdString() + ";";
     return names;
@@ -185,7 +185,6 @@ TEST_F(Buildable, ShipDesignsTheStarbaseDockTakes) {
   EXPECT_EQ(Offered(0, 0x0020), "Light;Heavy;Cargo;");
   Dock(10, -1);  // unlimited
   EXPECT_EQ(Offered(0, 0x0020), "Light;Heavy;Cargo;");
-  EXPECT_EQ(Game::CurrentPlayer, Game::SelfPlayer);
 }
 
 TEST_F(Buildable, StarbaseDesignsOtherThanTheInstalledAndNotQueued) {

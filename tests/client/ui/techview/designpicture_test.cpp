@@ -51,7 +51,7 @@ class DesignPictureTest : public TestSupport::QtAppTest {
   QImage Paint(const Game::TBaseTechnology* hull, const Game::TDesignItem* design = nullptr,
                Game::TDesignSlotMap* map = nullptr, uint8_t highlighted = Game::NoSlot, QLabel* canHold = nullptr) {
     QImage bitmap;
-    Game::PaintSlotPicture(bitmap, hull, design, map, highlighted, canHold);
+    Game::PaintSlotPicture(bitmap, Game::SelfPlayer, hull, design, map, highlighted, canHold);
     return bitmap;
   }
 
@@ -82,11 +82,11 @@ TEST_F(DesignPictureTest, SlotsAreCentredOnTheGridByTheSpanOfTheirColumns) {
   // pushed off the picture.
   for (const Case& c :
        {Case{0, 0, 0, {64, 128, 192}}, Case{1, 0, 0, {0, 64, 128, 192, 256}}, Case{3, 2, 3, {64, 128, 192}}}) {
-    Game::SelfPlayer->Technologies.AddItem(0, c.hull);
+    Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, 0, c.hull);
     Game::TDesignSlotMap map;
     map.Cells[9][9] = {3, 1, 1};  // left from an earlier paint: cleared
     Form form;
-    Game::PaintDesignSummary(&form.widget, 0, c.hull, &map, nullptr, Game::NoSlot);
+    Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, 0, c.hull, &map, nullptr, Game::NoSlot);
     const QImage picture = form.picture->Picture();
     EXPECT_EQ(picture, Paint(Hull(0, c.hull)));
     EXPECT_EQ(picture.size(), QSize(320, 320));
@@ -210,7 +210,7 @@ TEST_F(DesignPictureTest, FilledSlotShowsIconBoltsCountAndTheMarkOfAMissingCompo
     EXPECT_EQ(before.pixel(at + QPoint(1, 1)) & 0xFFFFFF, bolt->pixel(1, 1) & 0xFFFFFF) << at.x() << "," << at.y();
   // The shield in slot 1 is missing from the own player's list, also on the
   // own player's design: once the player has it, only the mark's cell changes.
-  Game::SelfPlayer->Technologies.AddItem(2, 0);
+  Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, 2, 0);
   const QRect changed = Changed(before, Paint(Hull(0, 0), design.get()));
   EXPECT_FALSE(changed.isEmpty());
   EXPECT_TRUE(QRect(128 + 4, 128 + 4, 17, 17).contains(changed));
@@ -222,7 +222,7 @@ TEST_F(DesignPictureTest, CompactFormStretchesThePictureAndKeepsItTransparent) {
   Platform::TImage image;
   image.setObjectName(Game::CompactDesignImageName);
   image.resize(110, 110);
-  Game::PaintSummary(Game::SelfPlayer->Designs, &image, Game::DesignCategory, 0, nullptr, Game::NoSlot);
+  Game::PaintSummary(*Game::SelfPlayer, &image, Game::DesignCategory, 0, nullptr, Game::NoSlot);
   const QImage& picture = image.Picture();
   ASSERT_EQ(picture.size(), QSize(110, 110));
   EXPECT_EQ(image.TransparentColor(), Game::SlotPictureTransparent);
@@ -248,12 +248,11 @@ TEST_F(DesignPictureTest, HullIconCarriesTheMarkOfAHullTheOwnPlayerLacks) {
   Form form;
   // Another player's hull 2, which the own player lacks until he gains it.
   Game::TPlayer& other = *game.players->Player(2);
-  other.Technologies.AddItem(0, 2);
-  Game::CurrentPlayer = &other;
-  Game::PaintDesignSummary(&form.widget, 0, 2, nullptr, nullptr, Game::NoSlot);
+  other.Technologies.AddItem(other, 0, 2);
+  Game::PaintDesignSummary(&form.widget, &other, 0, 2, nullptr, nullptr, Game::NoSlot);
   const QImage marked = form.tech->Picture().copy();
-  Game::SelfPlayer->Technologies.AddItem(0, 2);
-  Game::PaintDesignSummary(&form.widget, 0, 2, nullptr, nullptr, Game::NoSlot);
+  Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, 0, 2);
+  Game::PaintDesignSummary(&form.widget, &other, 0, 2, nullptr, nullptr, Game::NoSlot);
   const QImage own = form.tech->Picture().copy();
   EXPECT_EQ(own.size(), QSize(64, 64));
   const QRect changed = Changed(own, marked);
@@ -269,15 +268,16 @@ TEST_F(DesignPictureTest, HullIconCarriesTheMarkOfAHullTheOwnPlayerLacks) {
 TEST_F(DesignPictureTest, WithoutAHullThePanelDrawsItsEmptyFrame) {
   Form form;
   auto good = Design(true, 0, {{1, 0, 1}, {0, 255, 0}, {0, 255, 0}});
-  Game::PaintDesignSummary(&form.widget, Game::DesignCategory, 0, nullptr, good.get(), Game::NoSlot);
+  Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, Game::DesignCategory, 0, nullptr, good.get(), Game::NoSlot);
   // A design on hull 5, which neither the list nor the catalogue has, and a
   // bare hull past the list.
   auto orphan = Design(true, 5, {{1, 0, 1}});
   orphan->Name = "Orphan";
   for (int round = 0; round < 2; ++round) {
     Game::TDesignSlotMap map;
-    if (round == 0) Game::PaintDesignSummary(&form.widget, Game::DesignCategory, 0, &map, orphan.get(), 0);
-    else Game::PaintDesignSummary(&form.widget, 0, 9, &map, nullptr, 0);
+    if (round == 0)
+      Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, Game::DesignCategory, 0, &map, orphan.get(), 0);
+    else Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, 0, 9, &map, nullptr, 0);
     const QImage shown = form.picture->Picture();
     ASSERT_EQ(shown.size(), QSize(320, 320));
     for (int y = 0; y < 320; y += 7)
@@ -289,7 +289,8 @@ TEST_F(DesignPictureTest, WithoutAHullThePanelDrawsItsEmptyFrame) {
     EXPECT_EQ(map.HullSlots, nullptr);
   }
   EXPECT_EQ(form.name->text(), "");
-  Game::PaintDesignSummary(&form.widget, Game::DesignCategory, 0, nullptr, orphan.get(), Game::NoSlot);
+  Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, Game::DesignCategory, 0, nullptr, orphan.get(),
+                           Game::NoSlot);
   EXPECT_EQ(form.name->text(), "Orphan");
 }
 

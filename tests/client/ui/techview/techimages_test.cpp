@@ -20,12 +20,11 @@ TEST_F(TechImagesTest, MissingMarkDrawsOnlyInsideItsCell) {
   ASSERT_EQ(Game::MarkBitmap().size(), QSize(260, 130));
   // Without an own player every item is missing.
   Game::SelfPlayer = nullptr;
-  Game::CurrentPlayer = nullptr;
-  EXPECT_EQ(Game::OwnershipMarkFor(1, 0), Game::TOwnershipMark::Missing);
+  EXPECT_EQ(Game::OwnershipMarkFor(nullptr, 1, 0), Game::TOwnershipMark::Missing);
   QImage before(64, 64, QImage::Format_RGB32);
   before.fill(QColor(40, 80, 120));
   QImage after = before;
-  Game::DrawOwnershipMark(after, 0, 47, 0, 0);
+  Game::DrawOwnershipMark(after, 0, 47, nullptr, 0, 0);
   EXPECT_GT(ChangedPixels(before, after, QRect(0, 47, 17, 17)), 20);
   EXPECT_EQ(ChangedPixels(before, after, QRect(0, 0, 64, 47)), 0);
   EXPECT_EQ(ChangedPixels(before, after, QRect(17, 47, 47, 17)), 0);

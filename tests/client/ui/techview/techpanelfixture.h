@@ -60,7 +60,6 @@ class PanelFixture : public TestSupport::QtAppTest {
     Game::LangPath = m_Lang.Path().c_str();
   }
   void TearDown() override {
-    Game::CurrentPlayer = nullptr;
     players.reset();
     research.reset();
     catalogue.reset();
@@ -71,8 +70,7 @@ class PanelFixture : public TestSupport::QtAppTest {
   }
 
   // Loads the catalogue with the texts given, then the players: the own
-  // player (advantages A, disadvantages D) and player 2; CurrentPlayer is the
-  // own player.
+  // player (advantages A, disadvantages D) and player 2.
   void Load(const std::vector<TestSupport::TechItem>& items, const std::string& texts, uint16_t A = 0, uint16_t D = 0) {
     TestSupport::WriteFileBytes(m_Lang.File("TECHNLGY.TXT"), texts);
     catalogue = std::make_unique<Game::TTechnology>();
@@ -88,7 +86,6 @@ class PanelFixture : public TestSupport::QtAppTest {
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<Game::TPlayer>(2));
     Game::SelfNumber = 1;
-    Game::CurrentPlayer = Game::SelfPlayer;
   }
 
   // A form with the information panel's controls.

@@ -40,7 +40,7 @@ class TechTrees : public TreeTest::Fixture {
     const auto items = BrowserCatalogue();
     Start(items, false);
     for (const auto& item : items)
-      if (item.category != 3) Self().Technologies.AddItem(item.category, item.index);
+      if (item.category != 3) Self().Technologies.AddItem(Self(), item.category, item.index);
     Own(0, 0).Flags |= Game::tfAlien;
     Own(5, 0).Flags |= Game::tfAlien;
   }
@@ -131,8 +131,8 @@ TEST_F(TechTrees, BrowserReselectsOnlyTheItemItself) {
   // Another player's set without that item keeps its heading, but the browser
   // does not fall back to it.
   Game::TPlayerTechnology& other = game->Other().Technologies;
-  other.AddItem(4, 0);
-  other.AddItem(4, 1);
+  other.AddItem(game->Other(), 4, 0);
+  other.AddItem(game->Other(), 4, 1);
   Game::FillTechnologyTree(other, &tree);
   EXPECT_EQ(Dump(tree), "G5\n  c4i0\n  c4i1\n");
   EXPECT_EQ(Selected(tree), "");
@@ -155,7 +155,7 @@ class BuildTree : public TreeTest::Fixture {
     planet.Habitability = 100;
     Game::CurrentPlanet = &planet;
   }
-  void Fill() { Game::FillBuildTree(Self().Technologies, &tree, queue); }
+  void Fill() { Game::FillBuildTree(Self(), &tree, queue); }
   void Queue(uint8_t category, uint8_t index, int16_t count) {
     auto* item = new Game::TProductionQueueItem();
     item->Code = Game::MakeItemCode(false, category, index);
@@ -226,7 +226,6 @@ TEST_F(BuildTree, ShipDesignsOnlyWithADockThatTakesThem) {
   Fill();
   EXPECT_EQ(Dump(tree), "Scout\n[~] Bare\nT18\n");
   EXPECT_EQ(DataOf(tree, "Scout"), PackNodeKey(0, 0, 255, 0));
-  EXPECT_EQ(Game::CurrentPlayer, Game::SelfPlayer);
 }
 
 TEST_F(BuildTree, AutomaticBuildingIsAlwaysShown) {
@@ -362,7 +361,7 @@ TEST_F(TechTrees, OtherPlayersDesignsHangUnderTheirPlayer) {
   Game::TPlayer& other = game->Other();
   std::strcpy(other.RaceName, "Zorg");
   std::strcpy(other.Language, "ENG");
-  other.Technologies.AddItem(0, 1);
+  other.Technologies.AddItem(other, 0, 1);
   auto d = std::make_unique<Game::TDesignItem>();
   d->Kind = 1 | 1 << 1;
   d->Name = "Raider";
@@ -377,11 +376,9 @@ TEST_F(TechTrees, OtherPlayersDesignsHangUnderTheirPlayer) {
   EXPECT_EQ(Dump(tree), "Zorg (ENG)\n  Raider\n");
   EXPECT_EQ(DataOf(tree, "Zorg (ENG)"), 0xFFFFFF02u);
   EXPECT_EQ(DataOf(tree, "Raider"), PackNodeKey(2, 0, 255, 0));
-  EXPECT_EQ(Game::CurrentPlayer, &other);
 
   Game::FillDesignTree(&tree, 0);
   EXPECT_EQ(Dump(tree), "Mine\n");
-  EXPECT_EQ(Game::CurrentPlayer, Game::SelfPlayer);
 }
 
 // ---- The research form's list --------------------------------------------

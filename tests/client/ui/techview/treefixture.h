@@ -108,8 +108,7 @@ class Fixture : public TestSupport::QtAppTest {
     game = std::make_unique<ModelTest::SmallGame>(items, NamingTexts(items));
     ASSERT_TRUE(game->loaded);
     if (ownAll)
-      for (const TechItem& item : items) Self().Technologies.AddItem(item.category, item.index);
-    Game::CurrentPlayer = Game::SelfPlayer;
+      for (const TechItem& item : items) Self().Technologies.AddItem(Self(), item.category, item.index);
   }
   Game::TSelfPlayer& Self() { return game->Self(); }
   Game::TBaseTechnology& Own(uint8_t category, uint8_t index) {

@@ -151,8 +151,11 @@ bool TDesignItem::CanTakeOver(const TDesignItem& received) {
   return true;
 }
 
-bool TDesignItem::AssignReceived(const TDesignItem& received, TPlayerTechnology& technologies) {
+bool TDesignItem::AssignReceived(const TDesignItem& received, TPlayer& owner) {
   if (!CanTakeOver(received)) return false;
+  const TPlayerParts* parts = PlayerParts(&owner);
+  if (parts == nullptr) return false;
+  TPlayerTechnology& technologies = *parts->Technologies;
 
   RaceType = received.RaceType;
   Kind = received.Kind;
@@ -162,18 +165,22 @@ bool TDesignItem::AssignReceived(const TDesignItem& received, TPlayerTechnology&
   WasIsBuild = received.WasIsBuild;
   IsUsed = received.IsUsed;
   Name = received.Name;
-  if (technologies.Item(HullCategory(), HullIndex()) == nullptr) technologies.AddItem(HullCategory(), HullIndex());
+  if (technologies.Item(HullCategory(), HullIndex()) == nullptr)
+    technologies.AddItem(owner, HullCategory(), HullIndex());
   Slots = received.Slots;
-  AddMissingParts(technologies);
+  AddMissingParts(owner);
   if (SlotCount > 0) Plan = received.Plan;
   return true;
 }
 
-void TDesignItem::AddMissingParts(TPlayerTechnology& technologies) const {
+void TDesignItem::AddMissingParts(TPlayer& owner) const {
+  const TPlayerParts* parts = PlayerParts(&owner);
+  if (parts == nullptr) return;
+  TPlayerTechnology& technologies = *parts->Technologies;
   for (const TDesignSlot& slot : Slots)
     if (slot.Filled() && slot.Category < TechnologyCategoryCount &&
         technologies.Item(slot.Category, slot.Index) == nullptr)
-      technologies.AddItem(slot.Category, slot.Index);
+      technologies.AddItem(owner, slot.Category, slot.Index);
 }
 
 bool TDesignItem::HasSpecialEquipment(const TPlayerTechnology& technologies) const {
@@ -236,7 +243,10 @@ void TDesignItem::CalcCost(const TPlayerTechnology& technologies) {
   AddSlotCosts(technologies);
 }
 
-void TDesignItem::CalcSummary(const TPlayerTechnology& technologies) {
+void TDesignItem::CalcSummary(const TPlayer& owner) {
+  const TPlayerParts* parts = PlayerParts(&owner);
+  if (parts == nullptr) return;
+  const TPlayerTechnology& technologies = *parts->Technologies;
   const TBaseTechnology* hull = Hull(technologies);
   uint16_t H = 0;
   uint16_t R = 0;
@@ -332,10 +342,8 @@ void TDesignItem::CalcSummary(const TPlayerTechnology& technologies) {
   ScanRange[1] = static_cast<uint32_t>(Truncate(std::pow(Q2, 0.25)));
 
   if (E1 + E2 > 0) {
-    const TPlayerParts* current = PlayerParts(CurrentPlayer);
     const TPlayerParts* self = PlayerParts(SelfPlayer);
-    const bool D =
-        current != nullptr && self != nullptr && current->Race == self->Race && (self->Race->Disadvantage & 0x20);
+    const bool D = self != nullptr && parts->Race == self->Race && (self->Race->Disadvantage & 0x20);
     auto dropBoth = [&](bool dropFirst) {
       if (dropFirst) E1 = 0;
       if (D) E2 = 0;

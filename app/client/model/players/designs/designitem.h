@@ -92,21 +92,24 @@ class TDesignItem : public bDesignItem {
   // names a category that does not exist; the design is then unchanged.
   bool Load(TByteReader& in);
 
-  // Takes over a design the server sent for another player; the owner's set
-  // gains the hull and components it lacks. A design whose hull or a filled
-  // slot is not in the catalogue is refused whole (false, nothing changed).
-  bool AssignReceived(const TDesignItem& received, TPlayerTechnology& technologies);
+  // Takes over a design the server sent for owner; owner's set gains the hull
+  // and components it lacks. A design whose hull or a filled slot is not in
+  // the catalogue is refused whole (false, nothing changed).
+  bool AssignReceived(const TDesignItem& received, TPlayer& owner);
   // Whether AssignReceived takes the received design: its hull and every
   // filled slot are in the catalogue.
   static bool CanTakeOver(const TDesignItem& received);
-  void AddMissingParts(TPlayerTechnology& technologies) const;
+  // Owner's set gains the components of the filled slots it lacks.
+  void AddMissingParts(TPlayer& owner) const;
   bool HasSpecialEquipment(const TPlayerTechnology& technologies) const;
   bool HasAlienParts(const TPlayerTechnology& technologies) const;
   // The fitting rule of the design editor: n more items (category c, index i)
   // into slot s.
   bool CanPutInSlot(const TPlayerTechnology& technologies, uint8_t s, uint8_t c, uint8_t i, uint8_t n) const;
   void CalcCost(const TPlayerTechnology& technologies);
-  void CalcSummary(const TPlayerTechnology& technologies);
+  // The summary values with owner's technologies; a cloak of the own
+  // player's designs also follows the own race's disadvantages.
+  void CalcSummary(const TPlayer& owner);
   int32_t ShieldTotal(const TPlayerTechnology& technologies) const;
 
   bool IsShip() const { return Kind & 1; }

@@ -101,13 +101,13 @@ void TPlayerDesigns::DropDesign(uint8_t n) {
   m_Slots[n].reset();
 }
 
-uint8_t TPlayerDesigns::MoveToFreeSlot(uint8_t n) {
+uint8_t TPlayerDesigns::MoveToFreeSlot(const TPlayer& owner, uint8_t n) {
   if (Design(n) == nullptr) return 255;
   const uint8_t slot = NewSlot();
   if (slot == 255) return 255;
   m_Slots[slot] = std::move(m_Slots[n]);
-  const TPlayerParts* current = PlayerParts(CurrentPlayer);
-  NotifyMainForm(nkDesigns, dnChanged, current ? *current->Number : 0);
+  const TPlayerParts* parts = PlayerParts(&owner);
+  NotifyMainForm(nkDesigns, dnChanged, parts ? *parts->Number : 0);
   return slot;
 }
 
@@ -154,11 +154,9 @@ TString TPlayerDesigns::UniqueName(const char* text) const {
   return TString(text);  // not reached: fewer designs than candidates
 }
 
-void TPlayerDesigns::UpdateCosts() {
-  const TPlayerParts* current = PlayerParts(CurrentPlayer);
-  if (current == nullptr) return;
+void TPlayerDesigns::UpdateCosts(const TPlayerTechnology& technologies) {
   for (const auto& design : m_Slots)
-    if (design) design->CalcCost(*current->Technologies);
+    if (design) design->CalcCost(technologies);
 }
 
 bool TPlayerDesigns::AllShipDesignsChecked() const {

@@ -63,9 +63,9 @@ class TPlayerDesigns {
   uint8_t NewSlot();
   // Deletes design n; the designs related to it take its own related design.
   void DropDesign(uint8_t n);
-  // Moves design n to NewSlot's slot and answers it; 255 when there is no
-  // design n or no free slot.
-  uint8_t MoveToFreeSlot(uint8_t n);
+  // Moves design n of owner's list (this one) to NewSlot's slot and answers
+  // it; 255 when there is no design n or no free slot. The notice names owner.
+  uint8_t MoveToFreeSlot(const TPlayer& owner, uint8_t n);
   TDesignItem* FindByAlias(uint8_t letter) const;
   // Names compare with every blank removed and without regard to case.
   bool NameExists(const char* text) const;
@@ -74,8 +74,8 @@ class TPlayerDesigns {
   // on from it. A numbered name never passes DesignNameMaxLength (the base is
   // cut to fit).
   TString UniqueName(const char* text) const;
-  // CalcCost of every design with CurrentPlayer's technologies.
-  void UpdateCosts();
+  // CalcCost of every design with the owner's technologies.
+  void UpdateCosts(const TPlayerTechnology& technologies);
   // True when every ship design has its mark set.
   bool AllShipDesignsChecked() const;
 

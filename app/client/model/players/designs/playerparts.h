@@ -1,8 +1,8 @@
 // What the technology-set and design code reads of a player: its race, its
 // number, its technologies and its designs. That code sits below the players
-// model (players/players.h), so it knows CurrentPlayer and SelfPlayer only by
-// address; every player enters its parts here for as long as it lives, and
-// PlayerParts finds them by that address.
+// model (players/players.h), so it knows the player it works for (passed in by
+// the caller) and SelfPlayer only by address; every player enters its parts
+// here for as long as it lives, and PlayerParts finds them by that address.
 #pragma once
 #include <cstdint>
 

@@ -22,7 +22,7 @@ namespace {
 // The template number of the new-technology event.
 constexpr uint8_t NewTechnologyEvent = 7;
 
-// Players are known here by address (CurrentPlayer, SelfPlayer).
+// Players are known here by address (the owner a caller names, SelfPlayer).
 const TRaceDefinition& RaceOf(const void* first, const void* second) {
   static const TRaceDefinition neutral;
   if (const TPlayerParts* parts = PlayerParts(first)) return *parts->Race;
@@ -132,20 +132,20 @@ TBaseTechnology* TPlayerTechnology::PutCopy(uint8_t category, uint8_t index, con
   return place.item;
 }
 
-TBaseTechnology* TPlayerTechnology::AddItem(uint8_t category, uint8_t index) {
+TBaseTechnology* TPlayerTechnology::AddItem(TPlayer& owner, uint8_t category, uint8_t index) {
   if (!InRange(category, index)) return nullptr;
   TPlace& place = m_Places[category][index];
   if (m_Borrowed) {
     place.owned.reset();
     place.item = Technology ? Technology->Item(category, index) : nullptr;
-    const TPlayerParts* current = PlayerParts(CurrentPlayer);
-    if (category == tcOrbitalStargate && current != nullptr) {
+    const TPlayerParts* parts = PlayerParts(&owner);
+    if (category == tcOrbitalStargate && parts != nullptr) {
       if (const auto* gate = dynamic_cast<const TOrbitalStargate*>(place.item))
-        if (gate->MassLimit < 0 || gate->RangeLimit < 0) current->Race->Advantage |= 0x0002;
+        if (gate->MassLimit < 0 || gate->RangeLimit < 0) parts->Race->Advantage |= 0x0002;
     }
-    NotifyMainForm(nkTechnology, tnAlienAdded, NumberOf(CurrentPlayer));
+    NotifyMainForm(nkTechnology, tnAlienAdded, NumberOf(&owner));
   } else {
-    if (PutCopy(category, index, RaceOf(SelfPlayer, CurrentPlayer)) == nullptr) return place.item;
+    if (PutCopy(category, index, RaceOf(SelfPlayer, &owner)) == nullptr) return place.item;
     TerraformingChanged(category);
     NotifyMainForm(nkTechnology, tnSelfAdded, NumberOf(SelfPlayer));
   }
@@ -193,8 +193,7 @@ void TPlayerTechnology::UpdateCosts(const int16_t levels[6]) {
   }
 }
 
-void TPlayerTechnology::AddDesignTechnologies(const TDesignItem& design) {
-  const TRaceDefinition& race = RaceOf(CurrentPlayer, nullptr);
+void TPlayerTechnology::AddDesignTechnologies(const TRaceDefinition& race, const TDesignItem& design) {
   auto ensure = [&](uint8_t category, uint8_t index) {
     if (InRange(category, index) && m_Places[category][index].item == nullptr) PutCopy(category, index, race);
   };
@@ -229,7 +228,7 @@ void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index) const
   AddReceivedMail(event);
 }
 
-bool TPlayerTechnology::UnpackTechnology(TByteReader& in) {
+bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in) {
   MessageTrace += "TM ";
   if (m_Time > ServerParams.ModelTime) return false;
   uint8_t kind = 0;
@@ -250,7 +249,7 @@ bool TPlayerTechnology::UnpackTechnology(TByteReader& in) {
   switch (kind) {
     case tmNewSelf:
     case tmNewAlien: {
-      TBaseTechnology* item = PutCopy(category, index, RaceOf(CurrentPlayer, SelfPlayer));
+      TBaseTechnology* item = PutCopy(category, index, RaceOf(&owner, SelfPlayer));
       m_Time = ServerParams.ModelTime;
       if (kind == tmNewSelf) {
         TerraformingChanged(category);

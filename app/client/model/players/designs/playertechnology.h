@@ -28,6 +28,7 @@
 namespace Game {
 
 class TDesignItem;
+class TPlayer;
 class TRaceDefinition;
 
 // The world model installs it: recomputes every planet's terraforming
@@ -73,21 +74,25 @@ class TPlayerTechnology {
                                                                                    : nullptr;
   }
 
-  // Gives the player the catalogue item (category, index) and answers the
-  // item now at that place; null, changing nothing, past either end.
-  TBaseTechnology* AddItem(uint8_t category, uint8_t index);
+  // Gives owner, the player whose set this is, the catalogue item (category,
+  // index) and answers the item now at that place; null, changing nothing,
+  // past either end. A borrowed set marks a stargate's advantage in the
+  // owner's race and names the owner in its notice.
+  TBaseTechnology* AddItem(TPlayer& owner, uint8_t category, uint8_t index);
   // The highest index of the category whose item is owned, not alien, and
   // whose flags hold every bit of mask (0xFFFF: any); 255 when none.
   uint8_t FindBestItem(uint32_t category, uint16_t mask) const;
   // Lowers (or raises) the own items' costs for the six research levels.
   void UpdateCosts(const int16_t levels[6]);
-  // Makes sure the set holds the design's hull and every filled slot's component.
-  void AddDesignTechnologies(const TDesignItem& design);
+  // Makes sure the set holds the design's hull and every filled slot's
+  // component, as copies adjusted to the race.
+  void AddDesignTechnologies(const TRaceDefinition& race, const TDesignItem& design);
   // Files the event of a newly gained technology.
   void MailNewTechnology(uint8_t category, uint8_t index) const;
-  // Applies one Technology message; false for a message older than the set,
-  // a short one or an unknown sub-kind (the set is then unchanged).
-  bool UnpackTechnology(TByteReader& in);
+  // Applies one Technology message to owner's set (the own player's): new
+  // items are adjusted to owner's race. False for a message older than the
+  // set, a short one or an unknown sub-kind (the set is then unchanged).
+  bool UnpackTechnology(const TPlayer& owner, TByteReader& in);
 
  private:
   struct TPlace {

@@ -88,28 +88,26 @@ bool Self(TPlayerDesigns& list, TByteReader& in) {
   std::vector<TReceived> records;
   if (!ReadRecords(in, true, records) || SelfPlayer == nullptr) return false;
   if (!OwnRecordsTaken(list, records)) return false;
-  TPlayerTechnology& technologies = SelfPlayer->Technologies;
   for (TReceived& r : records) {
     if (r.Player != SelfPlayer->Number) continue;
-    CurrentPlayer = SelfPlayer;
     if (TDesignItem* existing = list.Design(r.Number)) {
-      if (!existing->AssignReceived(*r.Design, technologies)) return false;
+      if (!existing->AssignReceived(*r.Design, *SelfPlayer)) return false;
     } else {
       list.SetDesign(r.Number, std::move(r.Design));
       if (r.Predecessor != NoDesign)
         if (TDesignItem* before = list.Design(r.Predecessor)) before->Related = r.Number;
-      list.Design(r.Number)->AddMissingParts(technologies);
+      list.Design(r.Number)->AddMissingParts(*SelfPlayer);
     }
-    list.Design(r.Number)->CalcSummary(technologies);
+    list.Design(r.Number)->CalcSummary(*SelfPlayer);
     list.SetTime(ServerParams.ModelTime);
   }
   NotifyMainForm(nkDesigns, dnOwn, SelfPlayer->Number);
   return true;
 }
 
-void GainHull(TPlayerTechnology& technologies, const TDesignItem& d) {
-  if (technologies.Item(d.HullCategory(), d.HullIndex()) == nullptr)
-    technologies.AddItem(d.HullCategory(), d.HullIndex());
+void GainHull(TPlayer& owner, const TDesignItem& d) {
+  if (owner.Technologies.Item(d.HullCategory(), d.HullIndex()) == nullptr)
+    owner.Technologies.AddItem(owner, d.HullCategory(), d.HullIndex());
 }
 
 TPlayer* AlienOwner(const TReceived& r) {
@@ -145,28 +143,26 @@ bool Alien(TByteReader& in) {
   for (TReceived& r : records) {
     TPlayer* p = AlienOwner(r);
     if (p == nullptr) continue;
-    CurrentPlayer = p;
     TPlayerDesigns& list = p->Designs;
-    TPlayerTechnology& technologies = p->Technologies;
     TDesignItem* existing = list.Design(r.Number);
     if (existing != nullptr && existing->Kind == r.Design->Kind) {
-      if (!existing->AssignReceived(*r.Design, technologies)) return false;
+      if (!existing->AssignReceived(*r.Design, *p)) return false;
     } else {
       if (existing != nullptr) {
         // Another hull under the same number: the old design moves aside while
         // objects still use it.
         const uint8_t type = existing->IsShip() ? otFleetType : otPlanetType;
-        const uint8_t moved = list.MoveToFreeSlot(r.Number);
+        const uint8_t moved = list.MoveToFreeSlot(*p, r.Number);
         if (moved != 255) {
           const bool used = PlayersWorld() != nullptr && PlayersWorld()->ReplaceDesign(r.Number, moved, r.Player, type);
           if (!used) list.DropDesign(moved);
         }
       }
-      GainHull(technologies, *r.Design);
+      GainHull(*p, *r.Design);
       list.SetDesign(r.Number, std::move(r.Design));
-      list.Design(r.Number)->AddMissingParts(technologies);
+      list.Design(r.Number)->AddMissingParts(*p);
     }
-    list.Design(r.Number)->CalcSummary(technologies);
+    list.Design(r.Number)->CalcSummary(*p);
     list.SetTime(ServerParams.ModelTime);
     NotifyMainForm(nkDesigns, dnChanged, r.Player);
   }

@@ -189,7 +189,6 @@ void TPlayers::PutReceived(uint8_t number, uint8_t raceType, uint8_t emblem, con
   player->Relation = relation;
   player->DiplomacyFlags = diplomacy;
   if (time) player->Time = *time;
-  if (CurrentPlayer == Player(number)) CurrentPlayer = SelfPlayer;
   SetPlayer(std::move(player));
 }
 

@@ -54,8 +54,7 @@ TPlayer::TPlayer(const TDesignItem& design) {
   Number = PreviewPlayerNumber;
   Flags = 0;
   Time = ServerParams.ModelTime;
-  CurrentPlayer = this;
-  Technologies.AddDesignTechnologies(design);
+  Technologies.AddDesignTechnologies(*this, design);
 }
 
 TPlayer::~TPlayer() { LeavePlayerParts(this); }
@@ -93,15 +92,9 @@ bool TPlayer::LoadRecord(TByteReader& in, uint16_t fileVersion) {
   return true;
 }
 
-void TPlayer::Save(TByteWriter& out) const {
-  CurrentPlayer = const_cast<TPlayer*>(this);
-  SaveRecord(out);
-}
+void TPlayer::Save(TByteWriter& out) const { SaveRecord(out); }
 
-bool TPlayer::Load(TByteReader& in, uint16_t fileVersion) {
-  CurrentPlayer = this;
-  return LoadRecord(in, fileVersion);
-}
+bool TPlayer::Load(TByteReader& in, uint16_t fileVersion) { return LoadRecord(in, fileVersion); }
 
 void TPlayer::AddScoreHistory(const TScoreEntry& entry) {
   const uint32_t year = ServerParams.UnitsPerYear;
@@ -275,13 +268,11 @@ bool TPlayers::Load(TByteReader& in, uint16_t fileVersion) {
     return false;
   }
   TSelfPlayer* const oldSelf = SelfPlayer;
-  TPlayer* const oldCurrent = CurrentPlayer;
   std::vector<std::unique_ptr<TPlayer>> players(m_Players.size());
   TSelfPlayer* loadedSelf = nullptr;
   auto fail = [&] {
     players.clear();
     SelfPlayer = oldSelf;
-    CurrentPlayer = oldCurrent;
     return false;
   };
   for (uint32_t i = 0; i < count; ++i) {
@@ -391,10 +382,7 @@ void TPlayers::DropPlayer(uint8_t number) {
     return;
   }
   if (PlayersWorld() != nullptr) PlayersWorld()->DropPlayerObjects(number);
-  if (number < m_Players.size() && m_Players[number]) {
-    if (CurrentPlayer == m_Players[number].get()) CurrentPlayer = SelfPlayer;
-    m_Players[number].reset();
-  }
+  if (number < m_Players.size() && m_Players[number]) m_Players[number].reset();
   if (ModelUpcalls() != nullptr) ModelUpcalls()->RefreshObjectTables();
 }
 

@@ -96,13 +96,13 @@ class TPlayer : public TRaceDefinition, public bPlayer {
   // From a race record: flags 17 (in the score chart, selected as the own player).
   explicit TPlayer(const RaceRecord& race, uint8_t borrowed = 1);
   // The temporary player of a design preview: number 255, flags 0, and
-  // exactly the technologies the design uses. Becomes CurrentPlayer.
+  // exactly the technologies the design uses.
   explicit TPlayer(const TDesignItem& design);
   virtual ~TPlayer();
   TPlayer(const TPlayer&) = delete;
   TPlayer& operator=(const TPlayer&) = delete;
 
-  // The record above; CurrentPlayer := this first.
+  // The record above.
   virtual void Save(TByteWriter& out) const;
   // fileVersion: the version word of the file being read. Clears the online
   // flag. False at the first failed read.

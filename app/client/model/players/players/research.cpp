@@ -173,9 +173,8 @@ bool TResearch::NewLevel(TByteReader& in) {
   int16_t levels[ResearchFieldCount];
   GetLevels(levels);
   if (SelfPlayer != nullptr) {
-    CurrentPlayer = SelfPlayer;
     SelfPlayer->Technologies.UpdateCosts(levels);
-    SelfPlayer->Designs.UpdateCosts();
+    SelfPlayer->Designs.UpdateCosts(SelfPlayer->Technologies);
   }
   return true;
 }

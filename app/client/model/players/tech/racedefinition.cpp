@@ -5,6 +5,5 @@ namespace Game {
 TPlayers* Players = nullptr;
 TSelfPlayer* SelfPlayer = nullptr;
 uint8_t SelfNumber = 0;
-TPlayer* CurrentPlayer = nullptr;
 
 }  // namespace Game

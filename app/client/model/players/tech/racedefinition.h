@@ -1,4 +1,4 @@
-// The race part of every player, as the server published it, and the four
+// The race part of every player, as the server published it, and the
 // process-wide pointers through which the whole model finds the players.
 // Built before the players model so the technology and production code can
 // read a race without it.
@@ -47,8 +47,5 @@ extern TPlayers* Players;
 extern TSelfPlayer* SelfPlayer;
 // The own player's number (1 .. MaxPlayers; 0 is never a player).
 extern uint8_t SelfNumber;
-// The player whose record is being saved or loaded, or the temporary player of
-// a design preview: the technology and design code finds its owner through it.
-extern TPlayer* CurrentPlayer;
 
 }  // namespace Game

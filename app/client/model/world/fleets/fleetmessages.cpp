@@ -188,7 +188,7 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
       }
       if (design->IsShip() && design->HullIndex() == hull && design->RaceType == number) continue;
       const bool wasShip = design->IsShip();
-      const uint8_t moved = owner->Designs.MoveToFreeSlot(slot);
+      const uint8_t moved = owner->Designs.MoveToFreeSlot(*owner, slot);
       if (moved != NoDesign) {
         const bool taken = ObjectDatabase != nullptr &&
                            ObjectDatabase->ReplaceDesign(slot, moved, owner->Number, wasShip ? otFleet : otPlanet);

@@ -159,7 +159,6 @@ bool TPlanet::TM(TByteReader& in) {
       return MessageIncident(code, in);
     default:
       MessageTrace += "m_pBuilding ";
-      CurrentPlayer = SelfPlayer;
       return m_pBuilding ? m_pBuilding->TM(code, in) : false;
   }
 }

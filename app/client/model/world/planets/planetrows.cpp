@@ -219,7 +219,6 @@ void TPlanet::FillOwnRow(TTableRow& row) {
     None(row.Cells[2]);
   } else {
     Set(row.Cells[2], GetDesignName(StarBase->Ref()).c_str(), Planet.Flags);
-    CurrentPlayer = self;
   }
   if (!StarBase || StarBase->MDTarget == nullptr) {
     None(row.Cells[16]);
@@ -239,7 +238,6 @@ void TPlanet::FillOwnRow(TTableRow& row) {
     row.Cells[6].Sort = 0;
   } else {
     CurrentPlanet = this;
-    CurrentPlayer = self;
     m_pBuilding->Estimate((Planet.Flags & plOnlyRemainder) != 0, true);
     const TProductionQueueItem& q = *b.Head();
     std::string text = ProductionText(q);

@@ -17,18 +17,27 @@ namespace Game {
 
 namespace {
 
-TPlayer* PlayerOf(uint8_t number) {
-  TPlayer* player = Players != nullptr ? Players->Player(number) : nullptr;
-  if (player != nullptr) CurrentPlayer = player;
-  return player;
+TPlayer* PlayerOf(uint8_t number) { return Players != nullptr ? Players->Player(number) : nullptr; }
+
+// The referenced design with the player whose design it is; both null when
+// either is missing.
+struct TStarbaseDesign {
+  const TPlayer* owner = nullptr;
+  const TDesignItem* design = nullptr;
+};
+
+TStarbaseDesign ResolveStarbaseDesign(const TDesignRef& ref) {
+  const TPlayer* player = PlayerOf(ref.Player);
+  const TDesignItem* design = player != nullptr ? player->Designs.Design(ref.Design) : nullptr;
+  return design != nullptr ? TStarbaseDesign{player, design} : TStarbaseDesign{};
 }
 
 // A new starbase design on orbital hull k in slot d of the player's list; the
 // player gains the hull when the client has not seen it yet.
 void CreateHullDesign(TPlayer& player, uint8_t d, uint8_t hull, uint8_t number) {
-  player.Technologies.AddItem(tcOrbitalHull, hull);
+  player.Technologies.AddItem(player, tcOrbitalHull, hull);
   auto design = std::make_unique<TDesignItem>(player.Technologies, tcOrbitalHull, hull, number);
-  design->CalcSummary(player.Technologies);
+  design->CalcSummary(player);
   player.Designs.SetDesign(d, std::move(design));
   player.Designs.SetTime(ServerParams.ModelTime);
   NotifyMainForm(nkDesigns, dnChanged, player.Number);
@@ -40,7 +49,7 @@ void SyncForeignDesign(TPlayer& player, uint8_t d, uint8_t hull, uint8_t number)
   const TDesignItem* design = player.Designs.Design(d);
   if (design != nullptr && !design->IsShip() && design->HullIndex() == hull && design->RaceType == number) return;
   if (design != nullptr) {
-    const uint8_t moved = player.Designs.MoveToFreeSlot(d);
+    const uint8_t moved = player.Designs.MoveToFreeSlot(player, d);
     if (moved != 255) {
       const bool used = ObjectDatabase != nullptr && ObjectDatabase->ReplaceDesign(d, moved, player.Number, otPlanet);
       if (!used) player.Designs.DropDesign(moved);
@@ -126,8 +135,8 @@ int32_t GetDesignArmor(const TDesignRef& ref) {
 }
 
 int32_t GetDesignShield(const TDesignRef& ref) {
-  const TDesignItem* d = ReferencedDesign(ref);
-  return d && CurrentPlayer ? d->ShieldTotal(CurrentPlayer->Technologies) : 0;
+  const TStarbaseDesign r = ResolveStarbaseDesign(ref);
+  return r.design != nullptr ? r.design->ShieldTotal(r.owner->Technologies) : 0;
 }
 
 int32_t GetDesignMineSweep(const TDesignRef& ref) {
@@ -146,12 +155,12 @@ namespace {
 // first slot with it; 255 for the item when there is none.
 uint8_t BestMassDriver(const TDesignRef& ref, int8_t& level) {
   uint8_t item = 255;
-  const TDesignItem* d = ReferencedDesign(ref);
-  if (d == nullptr || CurrentPlayer == nullptr) return item;
-  for (const TDesignSlot& slot : d->Slots) {
+  const TStarbaseDesign r = ResolveStarbaseDesign(ref);
+  if (r.design == nullptr) return item;
+  for (const TDesignSlot& slot : r.design->Slots) {
     if (!slot.Filled() || slot.Category != tcOrbitalMassDrive) continue;
     const auto* drive =
-        static_cast<const TOrbitalMassDrive*>(CurrentPlayer->Technologies.Item(tcOrbitalMassDrive, slot.Index));
+        static_cast<const TOrbitalMassDrive*>(r.owner->Technologies.Item(tcOrbitalMassDrive, slot.Index));
     if (drive == nullptr) continue;
     const int8_t warp = static_cast<int8_t>(drive->Warp);
     if (item == 255 || warp > level) {
@@ -181,12 +190,11 @@ uint8_t GetDesignMassDriverItem(const TDesignRef& ref) {
 
 void GetDesignStargateLimits(const TDesignRef& ref, int32_t& range, int32_t& mass) {
   range = mass = 0;
-  const TDesignItem* d = ReferencedDesign(ref);
-  if (d == nullptr || CurrentPlayer == nullptr) return;
-  for (const TDesignSlot& slot : d->Slots) {
+  const TStarbaseDesign r = ResolveStarbaseDesign(ref);
+  if (r.design == nullptr) return;
+  for (const TDesignSlot& slot : r.design->Slots) {
     if (!slot.Filled() || slot.Category != tcOrbitalStargate) continue;
-    const auto* gate =
-        static_cast<const TOrbitalStargate*>(CurrentPlayer->Technologies.Item(tcOrbitalStargate, slot.Index));
+    const auto* gate = static_cast<const TOrbitalStargate*>(r.owner->Technologies.Item(tcOrbitalStargate, slot.Index));
     if (gate == nullptr) continue;
     if (range != -1) range = gate->RangeLimit == -1 ? -1 : std::max(range, gate->RangeLimit);
     if (mass != -1) mass = gate->MassLimit == -1 ? -1 : std::max<int32_t>(mass, gate->MassLimit);

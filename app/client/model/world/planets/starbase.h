@@ -1,7 +1,7 @@
 // A planet's starbase: not a design of its own but a reference to a design in
 // a player's design list (player number and design index) with the few values
 // the server sends for it (mass driver settings). The design-reference getters
-// read a design's figures through such a reference; each sets CurrentPlayer to
+// read a design's figures through such a reference, with the technologies of
 // the referenced player. For a foreign starbase the owner's design list is kept
 // in step with the hull the server reports.
 //

@@ -355,7 +355,6 @@ void TDrawBuffer::Paint() {
           TPlayer* sbOwner = PlayerOf(planet->StarBase->Player);
           const TDesignItem* design = sbOwner != nullptr ? sbOwner->Designs.Design(planet->StarBase->Design) : nullptr;
           if (design == nullptr) continue;
-          CurrentPlayer = sbOwner;
           const int count4 = Pictures.SB32 != nullptr ? static_cast<int>(Pictures.SB32->Images.size()) : 0;
           if (const QImage* icon = Icon(Pictures.SB32, HullIconIndex(design->RaceType, design->HullIndex(), count4)))
             painter.drawImage(52, rowTop + kCell, *icon);
@@ -389,7 +388,6 @@ void TDrawBuffer::Paint() {
           const TShipGroup& group = fleet->Groups[g];
           const TDesignItem* design = owner->Designs.Design(group.Design);
           if (design == nullptr) continue;
-          CurrentPlayer = owner;
           if (const QImage* icon = Icon(Pictures.FT32, HullIconIndex(design->RaceType, design->HullIndex(), count4)))
             painter.drawImage(x, rowTop, *icon);
           if (!group.Damage.empty()) {

@@ -98,7 +98,6 @@ class TQueueLineDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(100, kLineHeight); }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (SelfPlayer != nullptr) CurrentPlayer = SelfPlayer;
     const bool selected = option.state & QStyle::State_Selected;
     const bool focused = option.state & QStyle::State_HasFocus;
     QRect r = option.rect;
@@ -387,7 +386,6 @@ void TPlanetCommandPage::pnCmdPT_LoadTexts(Platform::TIniFile& texts) {
 void TPlanetCommandPage::pnCmdPT_Show() {
   TPlanet* planet = SelectedPlanet();
   if (planet == nullptr || SelfPlayer == nullptr) return;
-  CurrentPlayer = SelfPlayer;
   if (planet->Building() == nullptr) return;
   CurrentPlanet = planet;
   const std::string none = TechnologyLabels[tlNone].c_str();
@@ -469,7 +467,6 @@ void TPlanetCommandPage::pnCmdPT_lbQueueRightClick(const QPoint& at) {
   const TProductionQueueItem* item = LineItem(row);
   if (item == nullptr || SelfPlayer == nullptr) return;
   const QPoint screen = pnCmdPT_lbQueue->viewport()->mapToGlobal(at);
-  CurrentPlayer = SelfPlayer;
   if (item->IsDesign()) {
     if (ProductionDialogs() != nullptr)
       ProductionDialogs()->DesignPreview(SelfNumber, item->Index(), screen.x(), screen.y());

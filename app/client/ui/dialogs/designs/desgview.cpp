@@ -52,7 +52,6 @@ TFDesignPreview::~TFDesignPreview() {
 }
 
 bool TFDesignPreview::FormShow() {
-  if (!m_bPainted) m_pOldCurrent = CurrentPlayer;
   m_bPainted = true;
   if (m_pBattle != nullptr) {
     Panel.pnBuild->hide();
@@ -61,12 +60,13 @@ bool TFDesignPreview::FormShow() {
     // A design the record lacks is not painted: the panel stays empty.
     if (design == nullptr || SelfPlayer == nullptr) return false;
     if (m_pBattle->GameId == ServerParams.StarMapId && m_Player == SelfNumber) {
-      CurrentPlayer = SelfPlayer;
-      PaintDesignSummary(pnComponent, DesignCategory, design->HullIndex(), nullptr, design, NoSlot);
+      PaintDesignSummary(pnComponent, SelfPlayer, DesignCategory, design->HullIndex(), nullptr, design, NoSlot);
     } else {
+      // A design of another game or player is shown with exactly its own
+      // technologies.
       m_pTempPlayer = std::make_unique<TPlayer>(*design);
-      CurrentPlayer = m_pTempPlayer.get();
-      PaintDesignSummary(pnComponent, DesignCategory, design->HullIndex(), nullptr, design, NoSlot);
+      PaintDesignSummary(pnComponent, m_pTempPlayer.get(), DesignCategory, design->HullIndex(), nullptr, design,
+                         NoSlot);
     }
     return true;
   }
@@ -74,15 +74,13 @@ bool TFDesignPreview::FormShow() {
   TPlayer* player = Players != nullptr ? Players->Player(m_Player) : nullptr;
   if (player == nullptr) return false;
   if (m_Category == DesignCategory && player->Designs.Design(m_Index) == nullptr) return false;
-  CurrentPlayer = player;
-  PaintSummary(player->Designs, pnComponent, m_Category, m_Index, nullptr, NoSlot);
+  PaintSummary(*player, pnComponent, m_Category, m_Index, nullptr, NoSlot);
   return true;
 }
 
 void TFDesignPreview::FormClose() {
   if (!m_bPainted) return;
   m_bPainted = false;
-  CurrentPlayer = m_pOldCurrent;
   m_pTempPlayer.reset();
   m_pBattle = nullptr;
 }

@@ -36,7 +36,7 @@ class TFDesignPreview : public QDialog {
 
   // Paints what the fields name; false when there is nothing to paint.
   bool FormShow();
-  // Restores the player the model painted for and drops the temporary one.
+  // Drops the temporary player and forgets the battle record.
   void FormClose();
 
  protected:
@@ -46,7 +46,6 @@ class TFDesignPreview : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  TPlayer* m_pOldCurrent = nullptr;
   bool m_bPainted = false;
 };
 

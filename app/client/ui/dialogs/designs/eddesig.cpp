@@ -106,7 +106,6 @@ TFEditDesign::TFEditDesign(QWidget* owner, uint8_t slotNumber, std::unique_ptr<T
 TFEditDesign::~TFEditDesign() = default;
 
 void TFEditDesign::FormCreate() {
-  CurrentPlayer = SelfPlayer;
   Panel.vCanHold->clear();
   setWindowTitle(Platform::ControlText(kSection, "Caption", "Design"));
   m_NameExists = Platform::ControlText(kSection, "DsgNameExist", "A design of this name exists already");
@@ -121,7 +120,7 @@ void TFEditDesign::FormCreate() {
   SetAliasCaption();
   UpdateSendButton();
   FillComponentTree(SelfPlayer->Technologies, trTech, m_pDesign->IsShip() ? 0 : 1);
-  PaintDesignSummary(pnComponent, DesignCategory, m_pDesign->HullIndex(), &Layout, m_pDesign.get(), NoSlot);
+  PaintDesignSummary(pnComponent, SelfPlayer, DesignCategory, m_pDesign->HullIndex(), &Layout, m_pDesign.get(), NoSlot);
   ShowSlotCost(NoSlot);
 }
 
@@ -148,8 +147,8 @@ void TFEditDesign::Repaint() {
   if (m_pDesign == nullptr) return;
   const QString typed = Panel.eName->text();
   const QSignalBlocker block(Panel.eName);
-  CurrentPlayer = SelfPlayer;
-  PaintDesignSummary(pnComponent, DesignCategory, m_pDesign->HullIndex(), nullptr, m_pDesign.get(), SelectedSlot);
+  PaintDesignSummary(pnComponent, SelfPlayer, DesignCategory, m_pDesign->HullIndex(), nullptr, m_pDesign.get(),
+                     SelectedSlot);
   Panel.eName->setText(typed);
 }
 
@@ -208,7 +207,7 @@ void TFEditDesign::trTechDragDrop(TDropKeys keys) {
 }
 
 void TFEditDesign::AfterChange(uint8_t category) {
-  if (SelfPlayer != nullptr) m_pDesign->CalcSummary(SelfPlayer->Technologies);
+  if (SelfPlayer != nullptr) m_pDesign->CalcSummary(*SelfPlayer);
   if (category == tcShipEngine) UpdateSendButton();
   ShowSlotCost(SelectedSlot);
 }

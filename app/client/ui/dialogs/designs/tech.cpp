@@ -117,7 +117,6 @@ void TFTechnology::ShowPlayer(const TPlayer* player) {
     ShowTechnology();
     return;
   }
-  CurrentPlayer = const_cast<TPlayer*>(player);
   FillTechnologyTree(player->Technologies, trTech);
   setWindowTitle(m_sCaption + " [" + Platform::ToQString(FormatGameDate(player->Technologies.Time())) + "]");
   m_TreeFilling = false;
@@ -144,8 +143,7 @@ void TFTechnology::ShowTechnology() {
     if (QWidget* control = pnComponent->findChild<QWidget*>(name)) control->setCursor(cursor);
   pnComponent->show();
   imgNoItem->hide();
-  CurrentPlayer = const_cast<TPlayer*>(player);
-  ShowInfo(*item, pnComponent, 0, player->PictureStyle());
+  ShowInfo(*item, pnComponent, 0, player->PictureStyle(), player);
 }
 
 void TFTechnology::HullPreview(QPoint global) {

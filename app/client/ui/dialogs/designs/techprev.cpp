@@ -14,6 +14,16 @@
 
 namespace Game {
 
+namespace {
+
+// The player whose technology the preview shows; null for none (0) or one not
+// present.
+const TPlayer* PreviewOwner(uint8_t player) {
+  return Players != nullptr && player != 0 ? Players->Player(player) : nullptr;
+}
+
+}  // namespace
+
 TFTechPreview::TFTechPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::FramelessWindowHint) {
   setObjectName("FTechPreview");
   setProperty("HelpContext", 509);
@@ -32,7 +42,7 @@ TFTechPreview::TFTechPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::Fr
 
 const TBaseTechnology* PreviewTechnology(uint8_t player, uint8_t category, uint8_t index, uint8_t& raceType) {
   raceType = SelfPlayer != nullptr ? SelfPlayer->PictureStyle() : 0;
-  const TPlayer* owner = Players != nullptr && player != 0 ? Players->Player(player) : nullptr;
+  const TPlayer* owner = PreviewOwner(player);
   if (owner != nullptr) {
     raceType = owner->PictureStyle();
     return owner->Technologies.Item(category, index);
@@ -44,7 +54,7 @@ bool TFTechPreview::FormShow() {
   uint8_t raceType = 0;
   const TBaseTechnology* item = PreviewTechnology(m_Player, m_Category, m_Index, raceType);
   if (item == nullptr) return false;
-  ShowInfo(*item, pnComponent, m_Flag, raceType);
+  ShowInfo(*item, pnComponent, m_Flag, raceType, PreviewOwner(m_Player));
   return true;
 }
 

@@ -164,7 +164,6 @@ void TFCmdDesign::RefillTree(int mode) {
     Panel.pnBuild->setVisible(mode == dmOwnDesigns);
     vFreePlace->setVisible(mode != dmOtherDesigns);
     FillDesignTree(trTech, mode);
-    CurrentPlayer = SelfPlayer;
     if (mode == dmOwnDesigns) SetCaption(SelfPlayer->Designs.Time(), true);
     else if (mode == dmOwnHulls) SetCaption(SelfPlayer->Technologies.Time(), true);
     else SetCaption(0, false);
@@ -209,8 +208,7 @@ void TFCmdDesign::trTechChange() {
 
 void TFCmdDesign::Paint(TDesignSlotMap* layout) {
   if (ShownPlayer == nullptr) return;
-  CurrentPlayer = ShownPlayer;
-  PaintSummary(ShownPlayer->Designs, pnComponent, NodeCategory, NodeIndex, layout, SelectedSlot);
+  PaintSummary(*ShownPlayer, pnComponent, NodeCategory, NodeIndex, layout, SelectedSlot);
 }
 
 void TFCmdDesign::ShowSlotCost(uint8_t slot) {
@@ -258,7 +256,7 @@ void TFCmdDesign::bnCopyClick() {
   if (design == nullptr || design->Slots.empty()) return;
   design->RaceType = SelfPlayer->PictureStyle();
   design->Alias = NoAlias;
-  design->CalcSummary(SelfPlayer->Technologies);
+  design->CalcSummary(*SelfPlayer);
   if (OpenEditor) OpenEditor(NoDesign, std::move(design));
 }
 
@@ -270,7 +268,7 @@ void TFCmdDesign::bnUpgradeClick() {
   if (design->Slots.empty()) return;
   design->RaceType = SelfPlayer->PictureStyle();
   design->Alias = own->Alias;
-  design->CalcSummary(SelfPlayer->Technologies);
+  design->CalcSummary(*SelfPlayer);
   if (OpenEditor) OpenEditor(NodeIndex, std::move(design));
 }
 

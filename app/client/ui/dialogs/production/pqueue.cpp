@@ -444,7 +444,7 @@ void TFProductQueue::RefillTree() {
     return;
   }
   Editor.MakeCurrent();
-  FillBuildTree(SelfPlayer->Technologies, trTech, *Editor.Edited());
+  FillBuildTree(*SelfPlayer, trTech, *Editor.Edited());
   ShowTreeCost();
 }
 

@@ -61,10 +61,7 @@ void TQueueEditor::Close() {
   m_pServerCopy.reset();
 }
 
-void TQueueEditor::MakeCurrent() const {
-  CurrentPlanet = m_pPlanet;
-  if (SelfPlayer != nullptr) CurrentPlayer = SelfPlayer;
-}
+void TQueueEditor::MakeCurrent() const { CurrentPlanet = m_pPlanet; }
 
 const std::vector<TProductionQueueItem*>& TQueueEditor::RefreshLines() {
   std::vector<TProductionQueueItem*> items;

@@ -253,8 +253,12 @@ bool TBackBuffer::MovePicture() {
   // of the part inside that view.
   const TClipBounds oldBounds = {0, ow - 1, 0, oh - 1};
   std::vector<QRect> arrows;
-  if ((DrawFlags & dfPaths) != 0)
-    CutArrowBoxes(PathStrokesOfPass(), ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, arrows);
+  if ((DrawFlags & dfPaths) != 0) {
+    // The strokes that reach either view (collected again first when the
+    // view has left the area the last collection was for).
+    const std::vector<TPathStroke>& strokes = PathStrokesOfPass(*ObjectDatabase, all.united(old));
+    CutArrowBoxes(strokes, ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, arrows);
+  }
   if (MarkerFilterMode != fiNone)
     for (uint32_t i : MarkerSectorsOfPass())
       if (i < ObjectDatabase->SectorTotal())
@@ -283,9 +287,19 @@ bool TBackBuffer::MovePicture() {
   }
   // Drawn side by side, the parts may not overlap: the merged boxes as the
   // few bands of one region.
+  // A region is cut into bands of rows; a picture moved only across is
+  // redrawn in columns that reach from top to bottom, so it is cut into
+  // bands of columns instead (rows and columns swapped before and after):
+  // fewer, taller parts. Each part's pass costs the rasterizer the whole
+  // outline of every circle it meets (the scan ranges), however little of
+  // it the part shows.
+  const auto swapped = [](const QRect& r) { return QRect(r.y(), r.x(), r.height(), r.width()); };
+  const bool columns = across && !down;
   QRegion merged;
-  for (const QRect& r : rects) merged += r;
+  for (const QRect& r : rects) merged += columns ? swapped(r) : r;
   rects.assign(merged.begin(), merged.end());
+  if (columns)
+    for (QRect& r : rects) r = swapped(r);
   for (const QRect& r : rects) DrawBackground(r);
   DrawStarMapParts(*ObjectDatabase, rects);
   m_Pass.Visible = VisibleRect;

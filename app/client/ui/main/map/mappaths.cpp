@@ -54,15 +54,24 @@ TGlobalPixel Global(const TPoint& p) {
   return {Platform::TMapCanvas::MapPixel(p.x, MapPass->Scale), Platform::TMapCanvas::MapPixel(p.y, MapPass->Scale)};
 }
 
-// The strokes a collection adds to, with the pen it is in.
+// The strokes a collection adds to, with the pen it is in, and the area
+// they are collected for (null: everywhere).
 struct TStrokeSink {
   std::vector<TPathStroke>* out = nullptr;
   TColor colour = 0;
+  const TStrokeArea* area = nullptr;
+  // Whether anything within `reach` pixels of the box can fall into the area.
+  bool Reaches(int64_t left, int64_t top, int64_t right, int64_t bottom, int64_t reach) const {
+    return area == nullptr || (right + reach >= area->Left && left - reach <= area->Right &&
+                               bottom + reach >= area->Top && top - reach <= area->Bottom);
+  }
   void Add(const TGlobalPixel& a, const TGlobalPixel& b, bool arrow = false) {
     // A line from a pixel to itself draws nothing, nor does its arrowhead
     // (none on a line of 30 pixels or less): at the widest zooms most
     // routes and courses are such.
     if (a.x == b.x && a.y == b.y) return;
+    if (!Reaches(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), kStrokeOverhang))
+      return;
     out->push_back({a.x, a.y, b.x, b.y, colour, arrow});
   }
 };
@@ -189,6 +198,7 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty
     later.clear();
     TStrokeSink courseSink;
     courseSink.out = &later;
+    courseSink.area = sink.area;
     ForType(sector, otFleet, [&](TListObject* fleet) {
       if (fleet->Object.IdOwner != self) {
         if (courses) CourseIfNear(fleet, courseSink);
@@ -229,6 +239,9 @@ void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const
   const int step = static_cast<int>(static_cast<double>(WarpSpeed(object.Warp)) * UnitsPerLightYear() * MapPass->Scale);
   const int64_t total = int64_t{n} * step;
   if (total < 6 || step <= 0) return;
+  // Every stroke of the course lies within its length of p0, a wing or the
+  // crossbar 5 pixels beyond.
+  if (!sink.Reaches(p0.x, p0.y, p0.x, p0.y, total + 6 + kStrokeOverhang)) return;
   sink.colour = CourseColour(object);
   const double c = std::cos(theta);
   const double s = std::sin(theta);
@@ -260,7 +273,7 @@ void CourseStrokes(const TMovableObject& object, int32_t n, bool withTail, const
 
 }  // namespace
 
-void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out) {
+void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrokeArea* area) {
   out.clear();
   if (MapPass == nullptr) return;
   const uint32_t sectors = objects.SectorTotal();
@@ -270,6 +283,7 @@ void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out) {
     TEmptyPlanets empty;
     TStrokeSink sink;
     sink.out = &out;
+    sink.area = area;
     for (uint32_t i = 0; i < sectors; ++i) CollectSectorPaths(objects.Sector(i), sink, empty);
     ReportEmptyPlanets(empty);
     return;
@@ -290,6 +304,7 @@ void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out) {
     for (uint32_t c = next++; c < chunks; c = next++) {
       TStrokeSink sink;
       sink.out = &parts[c].strokes;
+      sink.area = area;
       const uint32_t first = static_cast<uint32_t>(uint64_t{sectors} * c / chunks);
       const uint32_t last = static_cast<uint32_t>(uint64_t{sectors} * (c + 1) / chunks);
       for (uint32_t i = first; i < last; ++i) CollectSectorPaths(objects.Sector(i), sink, parts[c].empty);

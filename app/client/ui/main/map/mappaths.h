@@ -58,11 +58,27 @@ struct TPathStroke {
   bool Arrow = false;
 };
 
-// The paths layer of the whole galaxy, sector by sector in index order, in
-// the order it is drawn. A path crosses the view wherever it starts, so a
-// pass takes them all; a pass over part of a view that only moved draws the
-// ones its whole pass collected.
-void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out);
+// A rectangle of the picture of the whole galaxy at the pass's scale
+// (pixels, both ends inside).
+struct TStrokeArea {
+  int64_t Left = 0, Top = 0, Right = -1, Bottom = -1;
+  bool Holds(const TStrokeArea& other) const {
+    return other.Left >= Left && other.Right <= Right && other.Top >= Top && other.Bottom <= Bottom;
+  }
+};
+// How far past its line's box a stroke may draw: an arrowhead sits in the
+// middle of the line's part inside the view and reaches 5 pixels from it.
+constexpr int64_t kStrokeOverhang = 8;
+
+// The paths layer, sector by sector in index order, in the order it is
+// drawn. A path crosses the view wherever it starts, so every sector is
+// asked; with an area, the strokes that cannot reach into it (their box
+// grown by kStrokeOverhang misses it) are left out, and a course is left
+// before its strokes are worked out when none of them can reach it. What
+// reaches the area is what the whole galaxy's collection draws there, in
+// the same order. A pass over part of a view that only moved draws the
+// ones collected for an area holding that part.
+void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrokeArea* area = nullptr);
 // The strokes that reach into the area of the view (pixels); an arrowhead
 // sits in the middle of the part of its line inside the view. With `only`,
 // just those strokes (their numbers in order).

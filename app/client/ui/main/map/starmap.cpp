@@ -104,20 +104,55 @@ int32_t FindWidestMineField(TObjects& objects) {
   return widest;
 }
 
-// The paths layer of the last pass over the whole view, and its grid (made
-// when a pass over part of a view first needs it).
 // Set while the parts of a whole pass are drawn side by side.
 bool WholeInParts = false;
 
+// The paths layer of the last pass over the whole view, collected for an
+// area of the picture of the galaxy around the view (StrokesArea), and its
+// grid (made when a pass over part of a view first needs it).
 std::vector<TPathStroke>& Strokes() {
   static std::vector<TPathStroke> strokes;
   return strokes;
 }
+TStrokeArea StrokesArea;
 TStrokeBoxes StrokeIndex;
 bool StrokeIndexMade = false;
 // The strokes with an arrowhead (found when a moved picture first asks).
 std::vector<uint32_t> ArrowStrokes;
 bool ArrowStrokesFound = false;
+
+// The pixels of the view (of its buffer) in the picture of the galaxy of the
+// pass under way.
+TStrokeArea GalaxyPixels(const QRect& pixels) {
+  return {MapPass->PixelX + pixels.left(), MapPass->PixelY + pixels.top(), MapPass->PixelX + pixels.right(),
+          MapPass->PixelY + pixels.bottom()};
+}
+
+// Collects the paths layer for the area and half a view beyond it on every
+// side: a view that moves on by less than that finds its strokes among
+// them. Without the paths layer there is nothing to collect.
+void CollectStrokes(TObjects& objects, const TStrokeArea& need) {
+  StrokeIndexMade = false;
+  ArrowStrokesFound = false;
+  if ((DrawFlags & dfPaths) == 0) {
+    Strokes().clear();
+    StrokesArea = TStrokeArea();
+    return;
+  }
+  const int64_t across = BackBuffer->Bitmap().width() / 2, down = BackBuffer->Bitmap().height() / 2;
+  StrokesArea = {need.Left - across, need.Top - down, need.Right + across, need.Bottom + down};
+  CollectPaths(objects, Strokes(), &StrokesArea);
+}
+
+// The strokes at hand hold every one that reaches the pixels of the view
+// (which may reach past its edges): collected again when they were
+// collected for an area that does not hold them.
+void CollectStrokesFor(TObjects& objects, const QRect& pixels) {
+  if ((DrawFlags & dfPaths) == 0 || pixels.isEmpty()) return;
+  const QRect grown = pixels.adjusted(-kStrokeOverhang, -kStrokeOverhang, kStrokeOverhang, kStrokeOverhang);
+  const TStrokeArea need = GalaxyPixels(grown);
+  if (!StrokesArea.Holds(need)) CollectStrokes(objects, need);
+}
 
 // The sectors that hold markers, found by each pass over the whole view for
 // the passes over part of it (markers reach anywhere from their sectors).
@@ -180,20 +215,37 @@ void FindPartMarkers(TObjects& objects, Platform::TCanvas& canvas, const QRect& 
 
 // How far a planet's name reaches across from the planet at most, in the
 // canvas's font: half the longest name's characters at the font's widest
-// character. The longest name is asked of the world once for each state of
-// its objects.
+// character. Only the planets inside the drawing rectangle show names, so
+// the longest is that of the sectors that meet it; each sector's is asked
+// of the world once for each state of its objects, when first needed.
 int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
   static uint32_t changes = 0;
   static const TObjects* of = nullptr;
+  static std::vector<int32_t> sectorLongest;  // -1: not asked yet
+  static TRect within = {0, 0, -1, -1};
   static size_t longest = 0;
-  if (of != &objects || changes != objects.Changes) {
-    longest = 0;
-    ForAllSectors(objects, [&](TSector& sector) {
-      ForEachOfType(sector, otPlanet,
-                    [&](TListObject* o) { longest = std::max<size_t>(longest, o->GetName().Length()); });
-    });
+  const uint32_t count = objects.SectorTotal();
+  if (of != &objects || changes != objects.Changes || sectorLongest.size() != count) {
+    sectorLongest.assign(count, -1);
     of = &objects;
     changes = objects.Changes;
+    within = {0, 0, -1, -1};
+  }
+  const TRect clip = DrawClipRect;
+  if (within.left != clip.left || within.top != clip.top || within.right != clip.right ||
+      within.bottom != clip.bottom) {
+    longest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+      TSector& sector = objects.Sector(i);
+      if (!MapMeets(sector.Rect, clip)) continue;
+      if (sectorLongest[i] < 0) {
+        size_t most = 0;
+        ForEachOfType(sector, otPlanet, [&](TListObject* o) { most = std::max<size_t>(most, o->GetName().Length()); });
+        sectorLongest[i] = static_cast<int32_t>(most);
+      }
+      longest = std::max<size_t>(longest, static_cast<size_t>(sectorLongest[i]));
+    }
+    within = clip;
   }
   // A name stands 10 pixels below its planet, as high as its font.
   return std::max(static_cast<int>(longest) * QFontMetrics(canvas.CurrentFont()).maxWidth() / 2 + 8,
@@ -388,7 +440,16 @@ void DrawFocusDiagonals() {
 
 }  // namespace
 
-const std::vector<TPathStroke>& PathStrokesOfPass() { return Strokes(); }
+const std::vector<TPathStroke>& PathStrokesOfPass(TObjects& objects, const QRect& within) {
+  if (BackBuffer != nullptr && BackBuffer->Scale > 0.0) {
+    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, VisibleRect.left, VisibleRect.top,
+                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    MapPass = &pass;
+    CollectStrokesFor(objects, within);
+    MapPass = nullptr;
+  }
+  return Strokes();
+}
 
 const std::vector<uint32_t>& ArrowStrokesOfPass() {
   if (!ArrowStrokesFound) {
@@ -631,14 +692,8 @@ void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
                             &BackBuffer->MarkerSheet);
   MapPass = &pass;
   FindWholeState(objects);
-  if ((DrawFlags & dfPaths) != 0) {
-    CollectPaths(objects, Strokes());
-  } else {
-    Strokes().clear();
-  }
   // The grid of the strokes is made when a pass over a strip first needs it.
-  StrokeIndexMade = false;
-  ArrowStrokesFound = false;
+  CollectStrokes(objects, GalaxyPixels(BackBuffer->Bitmap().rect()));
   FindReaches(objects, canvas);
   MapPass = nullptr;
 }
@@ -701,6 +756,17 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
       bands.push_back(QRect(r.left(), top, r.width(), next - top));
     }
   }
+  {
+    // The strokes the parts need, collected again when those at hand were
+    // collected around another view.
+    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, VisibleRect.left, VisibleRect.top,
+                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    MapPass = &pass;
+    QRect all;
+    for (const QRect& band : bands) all = all.united(band);
+    CollectStrokesFor(objects, all);
+    MapPass = nullptr;
+  }
   if (bands.size() > 1) {
     // What the passes over parts find for themselves when first needed is
     // found here, before they run side by side and only read it.
@@ -722,8 +788,10 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
 }
 
 void DrawStarMapPart(TObjects& objects, const QRect& part) {
-  if (BackBuffer != nullptr && !BackBuffer->Bitmap().isNull() && BackBuffer->Scale > 0.0)
+  if (BackBuffer != nullptr && !BackBuffer->Bitmap().isNull() && BackBuffer->Scale > 0.0) {
+    if (!part.isEmpty()) PathStrokesOfPass(objects, part.intersected(BackBuffer->Bitmap().rect()));
     DrawPass(objects, part, BackBuffer->Canvas());
+  }
   // The new picture holds no focus arrow.
   FocusMarkerRect = QRect();
 }
@@ -835,9 +903,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   // 5. Paths.
   if ((DrawFlags & dfPaths) != 0) {
     if (area.whole) {
-      CollectPaths(objects, Strokes());
-      StrokeIndexMade = false;
-      ArrowStrokesFound = false;
+      CollectStrokes(objects, GalaxyPixels(area.pixels));
       DrawPathStrokes(Strokes(), area.pixels);
     } else if (WholeInParts) {
       // The parts of a whole pass share the strokes and each draws those
@@ -855,9 +921,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
       DrawPathStrokes(Strokes(), area.pixels, &near);
     }
   } else if (area.whole) {
-    Strokes().clear();
-    StrokeIndexMade = false;
-    ArrowStrokesFound = false;
+    CollectStrokes(objects, GalaxyPixels(area.pixels));
   }
   // 6. Marker points, lines and polylines.
   if (markers) {

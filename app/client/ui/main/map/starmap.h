@@ -118,13 +118,11 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts);
 // names aside, an object, ship count or label whose point lies outside that
 // rectangle still reaches this far into the view.
 constexpr int kMarkOverhang = 40 - 15;
-// The paths layer of the last pass over the whole view.
-const std::vector<TPathStroke>& PathStrokesOfPass();
-// The numbers, in order, of its strokes that carry an arrowhead.
-const std::vector<uint32_t>& ArrowStrokesOfPass();
-// The sectors that held markers at the last pass over the whole view, in
-// index order.
-const std::vector<uint32_t>& MarkerSectorsOfPass();
+// The paths layer of the last pass over the whole view, with every stroke
+// that reaches the pixels of the view (they may lie partly outside it; the
+// view's state must be the pass's but for where it lies): collected again
+// around the view when those of the pass were collected around another.
+const std::vector<TPathStroke>& PathStrokesOfPass(TObjects& objects, const QRect& within);
 // The numbers, in order, of its strokes that carry an arrowhead.
 const std::vector<uint32_t>& ArrowStrokesOfPass();
 // The sectors that held markers at the last pass over the whole view, in

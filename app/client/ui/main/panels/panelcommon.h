@@ -23,7 +23,7 @@ namespace Game {
 
 class TObject;
 class TPlanet;
-class TPlayerDesigns;
+class TPlayer;
 
 // The colours the panels use (the same values as the shipped layouts).
 inline const QColor kNavy(0x00, 0x00, 0x80);
@@ -72,7 +72,8 @@ class TSummaryPanelLinks {
  public:
   virtual ~TSummaryPanelLinks() = default;
 
-  virtual void PaintDesignSummary(QWidget* image, const TPlayerDesigns& designs, uint8_t design) = 0;
+  // The compact summary of design number design of owner, with owner's technologies.
+  virtual void PaintDesignSummary(QWidget* image, const TPlayer& owner, uint8_t design) = 0;
   virtual void DesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) = 0;
   virtual void TechPreviewAt(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y, uint8_t flag) = 0;
 };

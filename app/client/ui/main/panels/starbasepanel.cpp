@@ -200,13 +200,8 @@ void TStarbasePanel::ShowObject(TObject* object) {
     if (!MDWarpDragging) sgWarp->SetSpeed(starbase.MDWarp + 1);
     SetLabelTextRight(vMDLimit, starbase.MDLimit == 0 ? NoneText() : QString::asprintf("%dkT", starbase.MDLimit), 209);
   }
-  if (SummaryPanelLinks() != nullptr && owner != nullptr) {
-    // The summary reads the technologies of the design's owner.
-    TPlayer* previous = CurrentPlayer;
-    CurrentPlayer = owner;
-    SummaryPanelLinks()->PaintDesignSummary(imgDesign, owner->Designs, starbase.Design);
-    CurrentPlayer = previous;
-  }
+  if (SummaryPanelLinks() != nullptr && owner != nullptr)
+    SummaryPanelLinks()->PaintDesignSummary(imgDesign, *owner, starbase.Design);
 }
 
 void TStarbasePanel::PictureMouseDown(Qt::MouseButton, const QPoint& screen) {

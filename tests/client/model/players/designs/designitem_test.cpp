@@ -66,7 +66,7 @@ std::vector<TechItem> Items() {
 void OwnAll(ModelTest::SmallGame& game) {
   for (uint32_t c = 0; c < 19; ++c)
     for (uint32_t i = 0; i < game.catalogue.Count(c); ++i)
-      game.Self().Technologies.AddItem(static_cast<uint8_t>(c), static_cast<uint8_t>(i));
+      game.Self().Technologies.AddItem(game.Self(), static_cast<uint8_t>(c), static_cast<uint8_t>(i));
 }
 
 TDesignItem Ship(const TPlayerTechnology& set, std::vector<TDesignSlot> fill) {
@@ -171,7 +171,7 @@ TEST(DesignItem, Summary) {
 
   // Three +50 % computers make 3.375, held to 3; two beams of 10 in S1.
   TDesignItem ship = Ship(set, {{1, 1, 1}, {4, 0, 2}, {11, 0, 3}, {5, 0, 2}});
-  ship.CalcSummary(set);
+  ship.CalcSummary(game.Self());
   EXPECT_EQ(ship.ScanRange[0], 118u);  // (2 x 100^4)^0.25
   EXPECT_FLOAT_EQ(ship.BattleRating, std::floor(0.6f * 20 * 3.0));
   EXPECT_EQ(ship.BeamTotal, 18u);  // 3 x 2, times 3
@@ -183,31 +183,31 @@ TEST(DesignItem, Summary) {
 
   // Two scanners of range 100 and one of 200 combine to 205.
   TDesignItem scanners = Ship(set, {{1, 1, 1}, {4, 0, 2}, {4, 1, 1}});
-  scanners.CalcSummary(set);
+  scanners.CalcSummary(game.Self());
   EXPECT_EQ(scanners.ScanRange[0], 205u);
   EXPECT_EQ(scanners.ScanRange[1], 11u);  // (2 x 10^4)^0.25
 
   TDesignItem mixed = Ship(set, {{1, 1, 1}, {10, 0, 2}, {11, 0, 1}, {5, 1, 1}});
-  mixed.CalcSummary(set);
+  mixed.CalcSummary(game.Self());
   EXPECT_EQ(mixed.Cargo, 75);  // 50 + 2 x 12.5
   EXPECT_FLOAT_EQ(mixed.BattleRating, std::floor(0.3 * 20 * 1.5));
 
   TDesignItem fuel = Ship(set, {{1, 1, 1}, {10, 1, 2}, {3, 0, 1}});
-  fuel.CalcSummary(set);
+  fuel.CalcSummary(game.Self());
   EXPECT_EQ(fuel.FuelCapacity, 160);
   EXPECT_EQ(fuel.FuelGeneration, 14);
   EXPECT_EQ(fuel.Armor, 70);
 
   // Cloaks: a hull of flag 0x20 without battle rating keeps both kinds of points.
   TDesignItem cloaked = Ship(set, {{1, 1, 1}, {11, 1, 1}, {11, 2, 2}});
-  cloaked.CalcSummary(set);
+  cloaked.CalcSummary(game.Self());
   EXPECT_EQ(cloaked.Electronic, 300 + 240);
   cloaked.Slots[3] = {6, 0, 2};  // with torpedoes the rating is above 0: the 300-point cloak goes
-  cloaked.CalcSummary(set);
+  cloaked.CalcSummary(game.Self());
   EXPECT_EQ(cloaked.BattleRating, 42.0f);
   EXPECT_EQ(cloaked.Electronic, 240);
   game.Self().Disadvantage = 0x20;  // no warship cloaking: the rest goes too
-  cloaked.CalcSummary(set);
+  cloaked.CalcSummary(game.Self());
   EXPECT_EQ(cloaked.Electronic, 0);
 
   // A starbase: no mass, no fuel; its cloak points always go when they are 300.
@@ -215,7 +215,7 @@ TEST(DesignItem, Summary) {
   station.Slots[0] = {11, 1, 1};
   station.Slots[1] = {10, 1, 1};
   game.Self().Disadvantage = 0;
-  station.CalcSummary(set);
+  station.CalcSummary(game.Self());
   EXPECT_EQ(station.Mass, 0);
   EXPECT_EQ(station.FuelCapacity, 0);
   EXPECT_EQ(station.Electronic, 0);
@@ -266,7 +266,6 @@ TEST(DesignItem, FittingRule) {
 TEST(DesignItem, ReceivedDesignsAndAlienParts) {
   ModelTest::SmallGame game(Items());
   TPlayer& other = game.Other();
-  CurrentPlayer = &other;
   TDesignItem received;
   received.Kind = 1;  // ship hull 0
   received.SlotCount = 2;
@@ -276,7 +275,7 @@ TEST(DesignItem, ReceivedDesignsAndAlienParts) {
   received.Plan.SplitAt = 6;
 
   TDesignItem design;
-  ASSERT_TRUE(design.AssignReceived(received, other.Technologies));
+  ASSERT_TRUE(design.AssignReceived(received, other));
   EXPECT_STREQ(design.Name.c_str(), "Raider");
   EXPECT_EQ(design.IsUsed, 3u);
   EXPECT_EQ(design.Plan.SplitAt, 6);
@@ -297,7 +296,7 @@ TEST(DesignItem, ReceivedDesignsAndAlienParts) {
     change(bad);
     TDesignItem kept;
     kept.Name = "Kept";
-    EXPECT_FALSE(kept.AssignReceived(bad, other.Technologies));
+    EXPECT_FALSE(kept.AssignReceived(bad, other));
     EXPECT_STREQ(kept.Name.c_str(), "Kept");
     EXPECT_TRUE(kept.Slots.empty());
   }
@@ -305,9 +304,9 @@ TEST(DesignItem, ReceivedDesignsAndAlienParts) {
   // Alien parts: a missing hull counts, a missing component does not.
   TPlayerTechnology& self = game.Self().Technologies;
   EXPECT_TRUE(design.HasAlienParts(self));
-  self.AddItem(0, 0);
+  self.AddItem(game.Self(), 0, 0);
   EXPECT_FALSE(design.HasAlienParts(self));
-  self.AddItem(5, 1);
+  self.AddItem(game.Self(), 5, 1);
   self.Item(5, 1)->Flags |= tfAlien;
   EXPECT_TRUE(design.HasAlienParts(self));
   EXPECT_EQ(design.ShieldTotal(self), 0);

@@ -32,7 +32,6 @@ TEST(PlayerDesigns, ReceivedListSavedAndLoadedIsByteIdentical) {
                              Tech(3, 0, ModelTest::Own([](TByteWriter& w) { w.I16(40); })), Tech(2, 0)});
   ASSERT_TRUE(game.loaded);
   TPlayer& other = game.Other();
-  CurrentPlayer = &other;
   // Designs 0 and 3 as the server reports them; 1 and 2 stay empty.
   for (uint8_t n : {0, 3}) {
     TDesignItem received;
@@ -43,8 +42,8 @@ TEST(PlayerDesigns, ReceivedListSavedAndLoadedIsByteIdentical) {
     received.WasIsBuild = 10u + n;
     received.Plan.Flags = bpRam;
     auto design = std::make_unique<TDesignItem>();
-    ASSERT_TRUE(design->AssignReceived(received, other.Technologies));
-    design->CalcSummary(other.Technologies);
+    ASSERT_TRUE(design->AssignReceived(received, other));
+    design->CalcSummary(other);
     other.Designs.SetDesign(n, std::move(design));
   }
   other.Designs.SetTime(4321);
@@ -73,7 +72,8 @@ TEST(PlayerDesigns, ReceivedListSavedAndLoadedIsByteIdentical) {
 }
 
 TEST(PlayerDesigns, Slots) {
-  TPlayerDesigns list;
+  TPlayer owner(3);
+  TPlayerDesigns& list = owner.Designs;
   for (uint8_t n = 0; n < 3; ++n) list.SetDesign(n, Named("x"));
   list.SetDesign(7, Named("seven"));
   EXPECT_EQ(list.SlotCount(), 8);
@@ -84,21 +84,22 @@ TEST(PlayerDesigns, Slots) {
   EXPECT_EQ(list.Design(200), nullptr);
 
   EXPECT_EQ(list.NewSlot(), 3);
-  EXPECT_EQ(list.MoveToFreeSlot(7), 3);
+  EXPECT_EQ(list.MoveToFreeSlot(owner, 7), 3);
   EXPECT_STREQ(list.Design(3)->Name.c_str(), "seven");
   EXPECT_EQ(list.Design(7), nullptr);
-  EXPECT_EQ(list.MoveToFreeSlot(7), 255);
+  EXPECT_EQ(list.MoveToFreeSlot(owner, 7), 255);
 
   TPlayerDesigns five;
   for (uint8_t n = 0; n < 5; ++n) five.SetDesign(n, Named("x"));
   EXPECT_EQ(five.NewSlot(), 5);
   EXPECT_EQ(five.SlotCount(), 6);
 
-  TPlayerDesigns full;
+  TPlayer fullOwner(4);
+  TPlayerDesigns& full = fullOwner.Designs;
   for (uint8_t n = 0; n < 100; ++n) full.SetDesign(n, Named("x"));
   EXPECT_FALSE(full.HasFreeSlot());
   EXPECT_EQ(full.NewSlot(), 255);
-  EXPECT_EQ(full.MoveToFreeSlot(4), 255);
+  EXPECT_EQ(full.MoveToFreeSlot(fullOwner, 4), 255);
   full.DropDesign(42);
   EXPECT_TRUE(full.HasFreeSlot());
   EXPECT_EQ(full.NewSlot(), 42);

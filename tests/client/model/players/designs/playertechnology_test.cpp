@@ -9,7 +9,9 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
+#include "client/model/players/players/designmessages.h"
 #include "client/model/players/players/playerfixture.h"
+#include "support/messages.h"
 
 using namespace Game;
 using ModelTest::Notification;
@@ -50,11 +52,12 @@ std::vector<TechItem> TechnologyItems() {
   return items;
 }
 
-// Applies one Technology message (the fields after the type byte).
+// Applies one Technology message (the fields after the type byte) to the own
+// player's set.
 bool Apply(TPlayerTechnology& set, std::initializer_list<uint8_t> message) {
   const std::vector<uint8_t> bytes(message);
   TByteReader in(bytes);
-  return set.UnpackTechnology(in);
+  return set.UnpackTechnology(*SelfPlayer, in);
 }
 
 }  // namespace
@@ -83,8 +86,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   game.Self().Advantage = 0x0008;  // weapons cost a quarter less
   ServerParams.ModelTime = 1200;
 
-  // No current player: the own player's race adjusts the copy.
-  CurrentPlayer = nullptr;
+  // The own player's race adjusts the copy.
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 2}));
   TBaseTechnology* first = set.Item(5, 2);
   ASSERT_NE(first, nullptr);
@@ -113,7 +115,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   for (auto message :
        {std::vector<uint8_t>{tmNewSelf, 5, 3}, {tmNewSelf, 19, 0}, {tmNewAlien, 200, 200}, {tmClearAlienFlag, 5, 9}}) {
     TByteReader in(message);
-    EXPECT_TRUE(set.UnpackTechnology(in));
+    EXPECT_TRUE(set.UnpackTechnology(game.Self(), in));
   }
   EXPECT_EQ(set.Item(5, 2), first);
   EXPECT_EQ(set.Time(), 1200u);
@@ -183,12 +185,28 @@ TEST(PlayerTechnology, NewTechnologyEventTextReadsWholeWithAndWithoutGroup) {
   lblGroupTechnologyF[6] = "";
 }
 
+TEST(PlayerTechnology, ANewOwnTechnologyFollowsTheOwnRaceAfterAnotherPlayersDesigns) {
+  ModelTest::SmallGame game(TechnologyItems());
+  game.Other().Advantage = 0x0008;  // the other race's weapons cost a quarter less
+  // A design of player 2 on ship hull 0 with one armour plate.
+  const std::vector<uint8_t> designs =
+      TestSupport::Message().U8(2).U8(1).U8(7).U8(2).Text("Raider").U8(0).U8(1).U8(1).U8(3).U8(0).U8(1).Take();
+  TByteReader designIn(designs);
+  ASSERT_TRUE(UnpackDesigns(game.Self().Designs, designIn));
+  ASSERT_NE(game.Other().Designs.Design(7), nullptr);
+
+  TPlayerTechnology& own = game.Self().Technologies;
+  ASSERT_TRUE(Apply(own, {tmNewSelf, 5, 2}));
+  ASSERT_NE(own.Item(5, 2), nullptr);
+  EXPECT_EQ(own.Item(5, 2)->Cost[0], 40);  // the own race has no weapons advantage
+}
+
 TEST(PlayerTechnology, UpdateCosts) {
   ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
-  set.AddItem(5, 0);  // requires (3, 0, ...)
-  set.AddItem(5, 1);  // requires (5, 1, ...)
-  set.AddItem(5, 2);  // requires nothing
+  set.AddItem(game.Self(), 5, 0);  // requires (3, 0, ...)
+  set.AddItem(game.Self(), 5, 1);  // requires (5, 1, ...)
+  set.AddItem(game.Self(), 5, 2);  // requires nothing
   auto costs = [&](uint8_t index) {
     const int16_t* c = set.Item(5, index)->Cost;
     return std::vector<int>(c, c + 4);
@@ -216,7 +234,7 @@ TEST(PlayerTechnology, UpdateCosts) {
 TEST(PlayerTechnology, StoredFormRoundTripsAndMigrates) {
   ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& self = game.Self().Technologies;
-  for (auto [c, i] : {std::pair{5, 1}, {9, 0}, {9, 1}, {11, 2}, {0, 0}}) self.AddItem(c, i);
+  for (auto [c, i] : {std::pair{5, 1}, {9, 0}, {9, 1}, {11, 2}, {0, 0}}) self.AddItem(game.Self(), c, i);
   self.Item(5, 1)->Flags |= tfAlien;
   self.SetTime(777);
   TByteWriter saved;
@@ -280,14 +298,13 @@ TEST(PlayerTechnology, StoredFormRoundTripsAndMigrates) {
 TEST(PlayerTechnology, BorrowedSets) {
   ModelTest::SmallGame game(TechnologyItems());
   TPlayer& other = game.Other();
-  CurrentPlayer = &other;
-  EXPECT_EQ(other.Technologies.AddItem(3, 1), game.catalogue.Item(3, 1));  // the catalogue's own item
+  EXPECT_EQ(other.Technologies.AddItem(other, 3, 1), game.catalogue.Item(3, 1));  // the catalogue's own item
   EXPECT_EQ(ModelTest::SmallGame::Sent().back(), (Notification{9, 2, 2}));
-  EXPECT_EQ(other.Technologies.AddItem(3, 2), nullptr);
-  EXPECT_EQ(other.Technologies.AddItem(40, 0), nullptr);
+  EXPECT_EQ(other.Technologies.AddItem(other, 3, 2), nullptr);
+  EXPECT_EQ(other.Technologies.AddItem(other, 40, 0), nullptr);
 
   EXPECT_FALSE(other.HasAdvantage(1));
-  other.Technologies.AddItem(13, 0);  // a gate without range limit: only for advantage 1
+  other.Technologies.AddItem(other, 13, 0);  // a gate without range limit: only for advantage 1
   EXPECT_TRUE(other.HasAdvantage(1));
 
   TByteWriter saved;
@@ -308,7 +325,7 @@ TEST(PlayerTechnology, BorrowedSets) {
     design.Kind = 1;  // ship hull 0
     design.SlotCount = 2;
     design.Slots = {{3, 0, 1}, {11, 255, 0}};
-    preview.Technologies.AddDesignTechnologies(design);
+    preview.Technologies.AddDesignTechnologies(preview, design);
     ASSERT_NE(preview.Technologies.Item(0, 0), nullptr);
     EXPECT_NE(preview.Technologies.Item(0, 0), game.catalogue.Item(0, 0));
     EXPECT_NE(preview.Technologies.Item(3, 0), nullptr);
@@ -322,9 +339,9 @@ TEST(PlayerTechnology, TerraformingItemRecomputesThePotential) {
   calls = 0;
   UpdateTerraformPotential = [] { ++calls; };
   ModelTest::SmallGame game(TechnologyItems());
-  game.Self().Technologies.AddItem(3, 0);
+  game.Self().Technologies.AddItem(game.Self(), 3, 0);
   EXPECT_EQ(calls, 0);
-  game.Self().Technologies.AddItem(17, 0);
+  game.Self().Technologies.AddItem(game.Self(), 17, 0);
   EXPECT_EQ(calls, 1);
   ASSERT_TRUE(Apply(game.Self().Technologies, {tmNewSelf, 17, 0}));
   EXPECT_EQ(calls, 2);

@@ -76,11 +76,9 @@ class SmallGame : public TestSupport::UpcallsRecorder {
     players->SetPlayer(std::make_unique<::Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<::Game::TPlayer>(2));
     ::Game::SelfNumber = 1;
-    ::Game::CurrentPlayer = ::Game::SelfPlayer;
     Sent().clear();
   }
   ~SmallGame() override {
-    ::Game::CurrentPlayer = nullptr;
     players.reset();
     ::Game::SetProductionTemplates(m_pOldTemplates);
     ::Game::ServerParams.ModelTime = m_OldTime;

@@ -173,7 +173,7 @@ class Production : public ::testing::Test {
     self.NResourceBuildMine = 5;
     self.NMineWork10000 = 10;
     for (uint8_t c = 0; c < 19; ++c)
-      for (uint8_t i = 0; i < game.catalogue.Count(c); ++i) self.Technologies.AddItem(c, i);
+      for (uint8_t i = 0; i < game.catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
     Game::ServerParams.UnitsPerYear = 100;
     Game::CurrentPlanet = &planet;
     Game::MessageTrace = "";

@@ -72,8 +72,8 @@ class FleetWorld : public WorldTest::World {
     game->players->SetPlayer(std::make_unique<TPlayer>(4));
     for (uint8_t p : {1, 2, 4}) {
       TPlayer& player = *Players->Player(p);
-      for (uint8_t h = 0; h < 3; ++h) player.Technologies.AddItem(tcShipHull, h);
-      for (uint8_t e = 0; e < 2; ++e) player.Technologies.AddItem(tcShipEngine, e);
+      for (uint8_t h = 0; h < 3; ++h) player.Technologies.AddItem(player, tcShipHull, h);
+      for (uint8_t e = 0; e < 2; ++e) player.Technologies.AddItem(player, tcShipEngine, e);
     }
     SetObjectCreator(otFleet, CreateFleet);
     SetDefaultInterfaceSettings();

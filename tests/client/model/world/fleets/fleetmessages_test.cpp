@@ -279,7 +279,17 @@ TEST_F(FleetMessages, ReducedRecordMakesAndMovesHullDesigns) {
   Message m = To(scRefreshOther, 4, 31);
   m.Position(2000, 2000).U8(0).U16(100).U8(4).U32(250).U8(2);
   m.U16(reference(5, 1, 3)).U8(4).U16(reference(9, 0, 2)).U8(1);
+  ModelTest::SmallGame::Sent().clear();
   ASSERT_TRUE(Send(m.Take()));
+  // Every notice of the change names player 4, whose designs changed, so that
+  // a window showing that player follows.
+  int designNotices = 0;
+  for (const ModelTest::Notification& n : ModelTest::SmallGame::Sent()) {
+    if (n.kind != nkDesigns) continue;
+    ++designNotices;
+    EXPECT_EQ(n.value, 4) << int(n.subKind);
+  }
+  EXPECT_GE(designNotices, 3);  // the move and the two new hull designs
   TFleet* fleet = Fleet(31, 4);
   ASSERT_NE(fleet, nullptr);
   const TPlayerDesigns& designs = Players->Player(4)->Designs;

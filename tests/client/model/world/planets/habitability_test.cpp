@@ -164,7 +164,6 @@ TEST_F(Habitability, DesignReferenceGetters) {
   EXPECT_EQ(std::string(GetDesignName({1, 1}).c_str()), "Base");
   EXPECT_EQ(std::string(GetDesignName({1, 9}).c_str()), "???");
   EXPECT_EQ(GetDesignShield({1, 9}), 0);
-  EXPECT_EQ(CurrentPlayer, &self);
 
   // An own starbase on that design: dock, stargate and the mass driver the own
   // player knows, at its best level.

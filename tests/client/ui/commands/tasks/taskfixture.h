@@ -43,13 +43,13 @@ class TaskWorld : public FleetTest::FleetWorld {
     game->players->SetPlayer(std::make_unique<TPlayer>(4));
     for (uint8_t p : {1, 2, 4}) {
       TPlayer& player = *Players->Player(p);
-      for (uint8_t h = 0; h < 3; ++h) player.Technologies.AddItem(tcShipHull, h);
-      for (uint8_t e = 0; e < 2; ++e) player.Technologies.AddItem(tcShipEngine, e);
-      player.Technologies.AddItem(tcShipMechanical, 0);
-      player.Technologies.AddItem(tcShipMechanical, 1);
-      player.Technologies.AddItem(tcShipBomb, 0);
-      player.Technologies.AddItem(tcShipMineBlow, 0);
-      player.Technologies.AddItem(tcShipMiningRobot, 0);
+      for (uint8_t h = 0; h < 3; ++h) player.Technologies.AddItem(player, tcShipHull, h);
+      for (uint8_t e = 0; e < 2; ++e) player.Technologies.AddItem(player, tcShipEngine, e);
+      player.Technologies.AddItem(player, tcShipMechanical, 0);
+      player.Technologies.AddItem(player, tcShipMechanical, 1);
+      player.Technologies.AddItem(player, tcShipBomb, 0);
+      player.Technologies.AddItem(player, tcShipMineBlow, 0);
+      player.Technologies.AddItem(player, tcShipMiningRobot, 0);
     }
     AddDesign(1, 0);
     const std::pair<uint8_t, uint8_t> extra[] = {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -31,7 +32,10 @@
 #include "client/ui/dialogs/designs/vcdesig.h"
 #include "client/ui/techview/designfixture.h"
 #include "client/ui/techview/designlists.h"
+#include "client/ui/techview/designpicture.h"
 #include "client/ui/techview/designsummary.h"
+#include "platform/gdi/colors.h"
+#include "platform/ui/imagecontrol.h"
 #include "support/commandcapture.h"
 #include "support/qtapp.h"
 
@@ -81,7 +85,8 @@ class DesignWindows : public TestSupport::QtAppTest {
     add(*Game::SelfPlayer, 1, "Beta", 'B', 1);
     add(*Game::SelfPlayer, 2, "Gamma", 255, 0);
     add(*Game::Players->Player(2), 4, "Raider", 255, 0);
-    Game::Players->Player(2)->Technologies.AddDesignTechnologies(*Game::Players->Player(2)->Designs.Design(4));
+    Game::TPlayer& other = *Game::Players->Player(2);
+    other.Technologies.AddDesignTechnologies(other, *other.Designs.Design(4));
   }
 
   static QTreeWidgetItem* Node(QTreeWidget* tree, uint32_t data) {
@@ -428,14 +433,13 @@ TEST_F(DesignWindows, QuestionsNamingDesignsShowTheNamesAsWritten) {
   EXPECT_TRUE(commands.blocks.empty());
 }
 
-TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlayer) {
+TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
   OwnDesigns();
   struct Seen {
     QPoint at;
     std::string name;
-    Game::TPlayer* current = nullptr;
-    int currentNumber = -1;
     bool build = false;
+    bool hullDrawn = false;  // the slot picture shows a hull
   } seen;
   auto closeWithRelease = [&seen] {
     QTimer::singleShot(0, qApp, [&seen] {
@@ -446,8 +450,13 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlay
       if (auto* name = popup->findChild<QLabel*>("vFullName")) seen.name = name->text().toStdString();
       if (auto* name = popup->findChild<QLabel*>("vName")) seen.name = name->text().toStdString();
       if (auto* build = popup->findChild<QWidget*>("pnBuild")) seen.build = build->isVisibleTo(popup);
-      seen.current = Game::CurrentPlayer;
-      seen.currentNumber = Game::CurrentPlayer != nullptr ? Game::CurrentPlayer->Number : -1;
+      seen.hullDrawn = false;
+      if (auto* picture = popup->findChild<Platform::TImage*>("imgSlots")) {
+        const QImage& drawn = picture->Picture();
+        const QRgb empty = Platform::ToQRgb(Game::SlotPictureTransparent);
+        for (int y = 0; y < drawn.height() && !seen.hullDrawn; ++y)
+          for (int x = 0; x < drawn.width() && !seen.hullDrawn; ++x) seen.hullDrawn = drawn.pixel(x, y) != empty;
+      }
       QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
                           Qt::NoModifier);
       QCoreApplication::sendEvent(popup, &release);
@@ -458,37 +467,33 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointCloseOnAReleaseAndRestoreThePlay
   EXPECT_EQ(seen.at, QPoint(0, 0));
   EXPECT_FALSE(seen.name.empty());
 
-  // The own design with its counters; the player painted for before comes back.
-  Game::CurrentPlayer = Game::Players->Player(2);
+  // The own design with its counters.
   closeWithRelease();
   Game::ShowDesignPreview(Game::SelfNumber, Game::DesignCategory, 1, 600, 600);
-  EXPECT_EQ(seen.current, Game::SelfPlayer);
   EXPECT_TRUE(seen.build);
   EXPECT_EQ(seen.name, "Beta");
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const Game::TPopupPlace at = Game::PlacePopup(600, 600, 512, 408, screen.width(), screen.height());
   EXPECT_EQ(seen.at, QPoint(at.Left, at.Top));
-  EXPECT_EQ(Game::CurrentPlayer, Game::Players->Player(2));
   EXPECT_EQ(Game::DesignPreview, nullptr);
 
-  // A design of another player recorded in a battle of another game: painted
-  // through a temporary player, which is gone again after the close.
+  // A design of another player recorded in a battle of another game, on ship
+  // hull 1, which the own player lacks: painted with the technologies of a
+  // temporary player, so its hull's slots are drawn.
   Game::TBattleHistory battle;
   battle.GameId = 12345;
   auto participant = std::make_unique<Game::TBHPlayer>();
   participant->Number = 2;
-  auto recorded = Design(true, 0, {{1, 0, 2}, E, E, E});
+  auto recorded = Design(true, 1, {{1, 0, 1}});
   recorded->Name = "Seen once";
   participant->Designs.push_back(std::move(recorded));
   battle.Participants.push_back(std::move(participant));
   battle.ParticipantCount = 1;
   closeWithRelease();
   Game::ShowBattleDesignPreview(&battle, 2, 0, 600, 600);
-  EXPECT_EQ(seen.currentNumber, Game::PreviewPlayerNumber);
   EXPECT_FALSE(seen.build);
   EXPECT_EQ(seen.name, "Seen once");
-  EXPECT_EQ(Game::CurrentPlayer, Game::Players->Player(2));
-  Game::CurrentPlayer = Game::SelfPlayer;
+  EXPECT_TRUE(seen.hullDrawn);
 }
 
 TEST_F(DesignWindows, TechnologyPreviewTakesTheCataloguesItemForPlayerZero) {
@@ -504,7 +509,8 @@ TEST_F(DesignWindows, TechnologyPreviewTakesTheCataloguesItemForPlayerZero) {
 }
 
 TEST_F(DesignWindows, BrowserKeepsItsPlayerAndFallsBackToTheOwn) {
-  Game::Players->Player(2)->Technologies.AddItem(0, 1);
+  Game::TPlayer& other = *Game::Players->Player(2);
+  other.Technologies.AddItem(other, 0, 1);
   Game::TFTechnology browser;
   browser.show();
   ASSERT_EQ(browser.cbRace->count(), 2);
@@ -527,7 +533,7 @@ TEST_F(DesignWindows, BrowserKeepsItsPlayerAndFallsBackToTheOwn) {
   browser.show();  // a later opening keeps the player
   EXPECT_EQ(browser.cbRace->currentData().toInt(), 2);
   // His technologies change: the tree follows; changes of others do nothing.
-  Game::Players->Player(2)->Technologies.AddItem(2, 0);
+  other.Technologies.AddItem(other, 2, 0);
   browser.OnNotify(9, 2, 1);
   EXPECT_EQ(Node(browser.trTech, 2 << 8 | 0), nullptr);
   browser.OnNotify(9, 2, 2);

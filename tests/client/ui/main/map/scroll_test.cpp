@@ -294,6 +294,50 @@ TEST_F(MovedPicture, EveryScrollAndDragStepGivesTheWholeRedrawsPicture) {
   }
 }
 
+// The paths layer is collected around the view, not over the whole galaxy:
+// a view that moves farther from where the strokes were collected than that
+// collection reached (page after page, a long drag) still draws every path
+// that crosses it, and the arrowheads its edges move.
+TEST_F(MovedPicture, AViewMovedPastThePathsCollectedForItDrawsEveryPath) {
+  const int32_t size = galaxy.MapUnits();
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  // Whether the picture of the view shows paths: a whole redraw without
+  // them differs.
+  const auto pathsShown = [&] {
+    const QImage with = view->Bitmap().copy();
+    DrawFlags &= ~dfPaths;
+    view->DrawBackground();
+    DrawStarMap(*model.objects);
+    DrawFlags |= dfPaths;
+    const bool shown = !PixelsDiffer(with, view->Bitmap()).empty();
+    view->DrawBackground();
+    DrawStarMap(*model.objects);
+    return shown;
+  };
+  DrawFlags |= dfPaths;
+  for (const int32_t zoom : {3, 7, 10}) {
+    Show(zoom, size / 4, size / 4);
+    int shown = 0;
+    // Seven tenths of the view at a time, farther than the strokes at hand
+    // reach past it.
+    const int across = static_cast<int>((VisibleRect.right - VisibleRect.left) * 0.7 / view->ScrollUnit);
+    const int down = static_cast<int>((VisibleRect.bottom - VisibleRect.top) * 0.7 / view->ScrollUnit);
+    for (int step = 0; step < 8; ++step) {
+      const bool horizontal = step % 2 == 0;
+      const uint32_t moved = view->MovedPictures;
+      view->ScrollView(horizontal, scPageDown, Position(horizontal) + (horizontal ? across : down));
+      view->ScrollView(horizontal, scEndScroll, 0);
+      EXPECT_EQ(view->MovedPictures, moved + 1) << "zoom " << zoom << ", step " << step << ": not moved";
+      EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", step " << step;
+      shown += pathsShown() ? 1 : 0;
+    }
+    const int32_t units = static_cast<int32_t>((VisibleRect.right - VisibleRect.left) * 0.8);
+    view->DragView({units, units}, {0, 0});
+    EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", dragged";
+    EXPECT_GT(shown, 0) << "zoom " << zoom << ": no paths in any view";
+  }
+}
+
 // The command area shown or hidden, a scroll bar come or gone: the paint
 // box changes size about the same centre, and the picture moves into the
 // new size with only what it did not hold drawn.
@@ -304,10 +348,13 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
   for (const uint32_t zoom : {1u, 4u, 7u, 10u, 11u}) {
     DrawFlags = (DrawFlags & ~dfViewFilter) | (zoom % 2 == 0 ? dfMineral : dfNormal);
     view->SetPaintBoxSize(400, 300);
-    Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
-    // A new size keeps the focus in the middle: the view moves onto it first.
+    // A new size keeps the focus in the middle: the view moves onto it first
+    // (the focus is part of what the picture shows, so it is set before the
+    // picture is drawn).
     MapFocus = SelectedObject;
+    Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
     view->Recenter();
+    PaintStarMap();
     for (const QSize& box : sizes) {
       const uint32_t moved = view->MovedPictures;
       view->SetPaintBoxSize(box.width(), box.height());

@@ -188,7 +188,7 @@ TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
   struct Previews : TSummaryPanelLinks {
     Previews() : previous(SummaryPanelLinks()) { SetSummaryPanelLinks(this); }
     ~Previews() override { SetSummaryPanelLinks(previous); }
-    void PaintDesignSummary(QWidget*, const TPlayerDesigns&, uint8_t) override {}
+    void PaintDesignSummary(QWidget*, const TPlayer&, uint8_t) override {}
     void DesignPreview(uint8_t, uint8_t, uint8_t design, int32_t, int32_t) override { designs.push_back(design); }
     void TechPreviewAt(uint8_t, uint8_t, uint8_t, int32_t, int32_t, uint8_t) override {}
     TSummaryPanelLinks* previous;
