@@ -25,6 +25,7 @@
 #include "client/session/racefile.h"
 #include "client/session/universe.h"
 #include "e2e/demoprogram.h"
+#include "e2e/longplay/storedevents.h"
 #include "platform/kernel/filewrite.h"
 #include "support/childrun.h"
 #include "support/tempdir.h"
@@ -35,30 +36,7 @@ namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::ChildRun;
 
-// The yearly check's templates: the production queue is empty, not
-// habitable, overcrowded.
-bool YearlyKind(uint16_t kind) { return kind == 35 || kind == 18 || kind == 19; }
-
-// Every event of the log as written (its count), by content: template,
-// target and text, with the times it was filed at.
-std::map<std::tuple<uint16_t, std::string, std::string>, std::vector<uint32_t>> EventsByContent(
-    const std::string& game) {
-  std::map<std::tuple<uint16_t, std::string, std::string>, std::vector<uint32_t>> out;
-  const std::string log = TestSupport::ReadFileBytes(game + "/RMAIL.DAT");
-  if (log.size() < EventFileHeaderSize) return out;
-  const uint32_t count = GetLE32(reinterpret_cast<const uint8_t*>(log.data()) + 5);
-  size_t at = EventFileHeaderSize;
-  for (uint32_t n = 0; n < count && at + EventHeaderSize <= log.size(); ++n) {
-    TByteReader head(log.data() + at, EventHeaderSize);
-    bEMsg e;
-    if (!ReadEventHeader(head, e) || at + EventHeaderSize + e.TextLength > log.size()) break;
-    const std::string text(log.data() + at + EventHeaderSize, e.TextLength > 0 ? e.TextLength - 1u : 0u);
-    out[{static_cast<uint16_t>(e.Template | e.Extra << 8), std::string(log.data() + at + 7, 33), text}].push_back(
-        e.Time);
-    at += EventHeaderSize + e.TextLength;
-  }
-  return out;
-}
+using LongPlay::EventsByContent;
 
 std::string GameFolderOf(const std::string& folder) {
   std::error_code ec;
@@ -186,7 +164,7 @@ TEST_F(YearlyCheckKilled, ItsEventsAreFiledOnceHoweverOftenItRunsAgain) {
     ASSERT_GT(year, 0u);
     checkEvents = 0;
     for (auto& [content, times] : EventsByContent(game)) {
-      if (!YearlyKind(std::get<0>(content))) continue;
+      if (!LongPlay::YearlyCheckKind(std::get<0>(content))) continue;
       std::sort(times.begin(), times.end());
       checkEvents += times.size();
       for (size_t i = 1; i < times.size(); ++i)

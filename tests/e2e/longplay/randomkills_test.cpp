@@ -52,6 +52,7 @@
 #include "client/ui/mailwin/mailform.h"
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
+#include "e2e/longplay/storedevents.h"
 #include "support/childrun.h"
 #include "support/tempdir.h"
 #include "support/wait.h"
@@ -115,15 +116,12 @@ constexpr int kOrderEveryMs = 300;
 constexpr uint32_t kKillsTickMs = 50;
 constexpr uint32_t kYearTickMs = 5;
 
-// The yearly check's templates: the production queue is empty, not
-// habitable, overcrowded.
-bool YearlyCheckKind(uint16_t kind) { return kind == 35 || kind == 18 || kind == 19; }
+using LongPlay::YearlyCheckKind;
 
 // What the game's files hold: every event, received mail and sent mail by
 // content, with the times each was filed at.
 struct TStoreSeen {
-  // (template, target, text) -> times
-  std::map<std::tuple<uint16_t, std::string, std::string>, std::vector<uint32_t>> events;
+  LongPlay::TEventsByContent events;
   // (sender, receiver, text) -> times
   std::map<std::tuple<uint8_t, uint8_t, std::string>, std::vector<uint32_t>> mail;
   // (recipient, text) -> times
@@ -133,22 +131,7 @@ struct TStoreSeen {
 
 TStoreSeen ReadStore(const std::string& game) {
   TStoreSeen seen;
-  const std::string log = TestSupport::ReadFileBytes(game + "/RMAIL.DAT");
-  if (log.size() >= EventFileHeaderSize) {
-    const uint32_t count = GetLE32(reinterpret_cast<const uint8_t*>(log.data()) + 5);
-    size_t at = EventFileHeaderSize;
-    for (uint32_t n = 0; n < count && at + EventHeaderSize <= log.size(); ++n) {
-      TByteReader head(log.data() + at, EventHeaderSize);
-      bEMsg e;
-      if (!ReadEventHeader(head, e) || at + EventHeaderSize + e.TextLength > log.size()) break;
-      const std::string text(log.data() + at + EventHeaderSize, e.TextLength > 0 ? e.TextLength - 1u : 0u);
-      // What an event names: its target's kind, key, position and region.
-      const std::string target(log.data() + at + 7, 33);
-      seen.events[{static_cast<uint16_t>(e.Template | e.Extra << 8), target, text}].push_back(e.Time);
-      ++seen.eventCount;
-      at += EventHeaderSize + e.TextLength;
-    }
-  }
+  seen.events = LongPlay::EventsByContent(game, &seen.eventCount);
   const std::string mail = TestSupport::ReadFileBytes(game + "/UMAIL.DAT");
   if (mail.size() >= 4) {
     const uint32_t count = GetLE32(reinterpret_cast<const uint8_t*>(mail.data()));
