@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::ChildRun;
 
-using LongPlay::EventsByContent;
+using StoredEvents::EventsByContent;
 
 std::string GameFolderOf(const std::string& folder) {
   std::error_code ec;
@@ -164,7 +164,7 @@ TEST_F(YearlyCheckKilled, ItsEventsAreFiledOnceHoweverOftenItRunsAgain) {
     ASSERT_GT(year, 0u);
     checkEvents = 0;
     for (auto& [content, times] : EventsByContent(game)) {
-      if (!LongPlay::YearlyCheckKind(std::get<0>(content))) continue;
+      if (!StoredEvents::YearlyCheckKind(std::get<0>(content))) continue;
       std::sort(times.begin(), times.end());
       checkEvents += times.size();
       for (size_t i = 1; i < times.size(); ++i)

@@ -116,12 +116,12 @@ constexpr int kOrderEveryMs = 300;
 constexpr uint32_t kKillsTickMs = 50;
 constexpr uint32_t kYearTickMs = 5;
 
-using LongPlay::YearlyCheckKind;
+using StoredEvents::YearlyCheckKind;
 
 // What the game's files hold: every event, received mail and sent mail by
 // content, with the times each was filed at.
 struct TStoreSeen {
-  LongPlay::TEventsByContent events;
+  StoredEvents::TEventsByContent events;
   // (sender, receiver, text) -> times
   std::map<std::tuple<uint8_t, uint8_t, std::string>, std::vector<uint32_t>> mail;
   // (recipient, text) -> times
@@ -131,7 +131,7 @@ struct TStoreSeen {
 
 TStoreSeen ReadStore(const std::string& game) {
   TStoreSeen seen;
-  seen.events = LongPlay::EventsByContent(game, &seen.eventCount);
+  seen.events = StoredEvents::EventsByContent(game, &seen.eventCount);
   const std::string mail = TestSupport::ReadFileBytes(game + "/UMAIL.DAT");
   if (mail.size() >= 4) {
     const uint32_t count = GetLE32(reinterpret_cast<const uint8_t*>(mail.data()));

@@ -11,7 +11,7 @@
 #include "client/model/mail/usermail.h"
 #include "support/tempdir.h"
 
-namespace LongPlay {
+namespace StoredEvents {
 
 // The yearly check's templates: the production queue is empty, not
 // habitable, overcrowded.
@@ -44,4 +44,4 @@ inline TEventsByContent EventsByContent(const std::string& game, uint32_t* read 
   return out;
 }
 
-}  // namespace LongPlay
+}  // namespace StoredEvents
