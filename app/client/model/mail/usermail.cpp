@@ -252,6 +252,7 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   m_SentBrowse = 1;
   CloseAll();
   m_FiltersLoaded = false;
+  m_OpenTime = ServerParams.ModelTime;
   m_UMailReadOnly = false;
   m_ReplayMatch = TReplayMatch::Unsettled;
   m_EventTail.clear();
@@ -291,7 +292,6 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   }
   m_EventCount = GetLE32(head + 5);
   LoadJournalMarks();
-  m_MarksHeldBack = !m_MarksRead;
   std::vector<TEventIndexEntry> records;
   if (!CompactEvents(records)) {
     ReportDamaged(events);
@@ -382,14 +382,6 @@ void TUserMail::SettleMailMark(uint32_t count) {
 
 bool TUserMail::SaveJournalMarks(const TStoreMark& events, const TStoreMark& mail) {
   if (m_Folder.empty()) return false;
-  if (m_MarksHeldBack) {
-    // Marks written now would name no message the store holds, and the next
-    // start would trust them: it goes by content as this one, without them.
-    const std::string path = Path(kMarksFile);
-    if (TFile::Exists(path.c_str()) && !TFile::Remove(path.c_str())) return false;
-    m_Marks = {events, mail};
-    return true;
-  }
   TByteWriter out(kMarksSize);
   out.Bytes(kMarksMagic, 4);
   for (const TStoreMark* mark : {&events, &mail}) {
@@ -428,13 +420,6 @@ void TUserMail::PrepareReplayMatch() {
     m_ReplayMatch = TReplayMatch::Over;
     m_EventTail.clear();
     m_MailTail.clear();
-    if (m_MarksHeldBack) {
-      // Every message handed over is in the store now: the marks name the
-      // last of them that it holds.
-      m_MarksHeldBack = false;
-      CommitEvents();
-      SaveJournalMarks(EventMark(), MailMark());
-    }
     return;
   }
   if (m_ReplayMatch != TReplayMatch::Unsettled) return;
@@ -445,27 +430,23 @@ void TUserMail::PrepareReplayMatch() {
     m_ReplayMatch = TReplayMatch::ByMarks;
     return;
   }
-  // Whatever the messages handed over filed before a stop may lie anywhere in
-  // the files and carry any time (a store opened again later in the run, a
-  // record of another time among them): every record may be matched. A
-  // record is matched with its time, so an event or mail of another time
-  // with the same text is new all the same.
-  // Until the last message has been matched the store holds messages past
-  // any it could name (marks of another journal included): it names none.
+  // The messages handed over again began at the save the model opened with:
+  // what they filed before a stop lies at or after its clock, at the end.
   m_ReplayMatch = TReplayMatch::ByContent;
-  m_MarksHeldBack = true;
-  ReadEvents([this](uint32_t, TStoredEvent& event) {
+  for (uint32_t n = m_EventCount; n >= 1; --n) {
+    TEventIndexEntry entry;
+    TStoredEvent event;
+    if (!ReadIndexEntry(n, entry) || entry.Time < m_OpenTime || !ReadEvent(n, event)) break;
     event.Header.Read = 0;
     const uint16_t textLength = static_cast<uint16_t>(std::min<size_t>(event.Text.size(), MaxEventTextLength - 1u) + 1);
     TByteWriter out(EventHeaderSize + textLength);
     WriteEventHeader(out, event.Header, textLength);
     out.Bytes(event.Text.data(), textLength - 1u).U8(0);
     m_EventTail.emplace(reinterpret_cast<const char*>(out.Data()), out.Size());
-    return true;
-  });
-  for (uint32_t n = 1; n <= m_UMailCount; ++n) {
+  }
+  for (uint32_t n = m_UMailCount; n >= 1; --n) {
     bUserMail mail;
-    if (!ReadUserMail(n, mail)) break;
+    if (!ReadUserMail(n, mail) || mail.Time < m_OpenTime) break;
     mail.Read = 0;
     TByteWriter out(UMailRecordSize);
     mail.Write(out);
@@ -480,9 +461,6 @@ bool TUserMail::EventHeld(const std::string& stored) {
   const auto it = m_EventTail.find(stored);
   if (it == m_EventTail.end()) return false;
   m_EventTail.erase(it);
-  // Held as if appended: the next commit's marks name this message.
-  m_LastEventMessage = HandledMessage;
-  m_CountsPending = true;
   return true;
 }
 
@@ -493,7 +471,6 @@ bool TUserMail::MailHeld(const std::string& stored) {
   const auto it = m_MailTail.find(stored);
   if (it == m_MailTail.end()) return false;
   m_MailTail.erase(it);
-  m_MailThrough = HandledMessage;
   return true;
 }
 

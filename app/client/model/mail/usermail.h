@@ -35,11 +35,9 @@
 // folder, or one written while a file could not be opened) means the marks do
 // not describe these files: they are set aside as "MAIL.POS.BAD" and never cut
 // a file. Without marks that can be trusted (missing, damaged, of another
-// journal) a message handed over again is matched by content (its time
-// included) against every record the store holds, each matching once. Such a
-// store writes no marks until the hand-over is over: marks written before
-// would name none of the messages it holds, and a start after a stop would
-// trust them and file those messages again.
+// journal) a message handed over again is matched by content against what the
+// store holds from the clock it opened at on, each stored event or mail
+// matching once.
 //
 // Damaged side files are checked when the store opens and set aside as
 // "<name>.BAD" (never deleted) with one report each: an index whose entries do
@@ -258,10 +256,9 @@ class TUserMail {
   bool m_MarksValid = false;
   // MAIL.POS as the opening found it fit these files.
   bool m_MarksRead = false;
-  // Opened without marks it could trust: none are written (nor left) until
-  // the hand-over is over.
-  bool m_MarksHeldBack = false;
   TStoreMarks m_Marks;
+  // The model time the store opened at.
+  uint32_t m_OpenTime = 0;
   // Received mail could be opened for reading only.
   bool m_UMailReadOnly = false;
   // How messages handed over again are told apart: not settled yet, by the
