@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTransform>
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "platform/gdi/fonts.h"
@@ -362,6 +363,159 @@ EllipseSide EllipseSideOf(const QRect& box, const QRect& area) {
 
 }  // namespace
 
+// An ellipse as the toolkit draws it in a box of one size, in runs of
+// pixels row by row of the box grown by kRunMargin on every side, each of
+// the pen or of the brush.
+struct TEllipseRuns {
+  struct TRun {
+    int32_t x;  // from the grown box's left edge
+    int32_t length;
+    bool pen;
+  };
+  std::vector<uint32_t> rows;  // row r's runs are [rows[r], rows[r + 1])
+  std::vector<TRun> runs;
+};
+
+namespace {
+
+constexpr int kRunMargin = 2;           // pixels around the box the capture holds
+constexpr int kLargestRunBox = 2048;    // larger boxes are drawn by the toolkit
+constexpr size_t kMostRunSizes = 4096;  // sizes kept (all dropped beyond)
+
+// The runs of the ellipse the toolkit draws in a box of the size with the
+// canvas's 1-pixel pen (outline) and solid brush (fill); null when the
+// toolkit's pixels leave the capture or are not the pen's or the brush's.
+std::shared_ptr<const TEllipseRuns> CaptureEllipseRuns(int width, int height, bool outline, bool fill) {
+  constexpr int m = kRunMargin;
+  const QRgb none = qRgb(0, 0, 0), penPixel = qRgb(255, 0, 0), brushPixel = qRgb(0, 255, 0);
+  QImage image(width + 1 + 2 * m, height + 1 + 2 * m, QImage::Format_RGB32);
+  if (image.isNull()) return nullptr;
+  image.fill(none);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (outline) {
+      QPen pen{QColor(penPixel)};
+      pen.setWidth(1);
+      pen.setCosmetic(true);
+      pen.setCapStyle(Qt::FlatCap);
+      pen.setJoinStyle(Qt::MiterJoin);
+      painter.setPen(pen);
+    } else {
+      painter.setPen(Qt::NoPen);
+    }
+    painter.setBrush(fill ? QBrush(QColor(brushPixel)) : QBrush(Qt::NoBrush));
+    painter.drawEllipse(QRect(m, m, width, height));
+  }
+  auto runs = std::make_shared<TEllipseRuns>();
+  const int w = image.width(), h = image.height();
+  runs->rows.reserve(static_cast<size_t>(h) + 1);
+  for (int y = 0; y < h; ++y) {
+    runs->rows.push_back(static_cast<uint32_t>(runs->runs.size()));
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < w;) {
+      const QRgb c = row[x];
+      int end = x + 1;
+      while (end < w && row[end] == c) ++end;
+      if (c != none) {
+        if (c != penPixel && c != brushPixel) return nullptr;
+        // Pixels on the capture's edge may have had neighbours beyond it.
+        if (x == 0 || end == w || y == 0 || y == h - 1) return nullptr;
+        runs->runs.push_back({x, end - x, c == penPixel});
+      }
+      x = end;
+    }
+  }
+  runs->rows.push_back(static_cast<uint32_t>(runs->runs.size()));
+  return runs;
+}
+
+// The runs captured so far for every canvas, by size and kind, and how often
+// each size not yet captured was asked for.
+struct TEllipseRunStore {
+  std::mutex lock;
+  struct TEntry {
+    uint32_t asked = 0;
+    bool failed = false;
+    std::shared_ptr<const TEllipseRuns> runs;
+  };
+  std::unordered_map<uint64_t, TEntry> sizes;
+};
+TEllipseRunStore& EllipseRunStore() {
+  static TEllipseRunStore store;
+  return store;
+}
+
+// The runs of the size once it pays: a capture fills the whole box, the
+// toolkit walks the outline, so a large size is captured once it has been
+// drawn a few times.
+std::shared_ptr<const TEllipseRuns> SharedEllipseRuns(uint64_t key, int width, int height, bool outline, bool fill) {
+  TEllipseRunStore& store = EllipseRunStore();
+  {
+    std::lock_guard<std::mutex> hold(store.lock);
+    if (store.sizes.size() > kMostRunSizes) store.sizes.clear();
+    TEllipseRunStore::TEntry& entry = store.sizes[key];
+    if (entry.runs || entry.failed) return entry.runs;
+    const int64_t area = int64_t{width + 1} * (height + 1), outlineLength = int64_t{width} + height + 2;
+    if (++entry.asked < 1 + area / (64 * outlineLength)) return nullptr;
+  }
+  std::shared_ptr<const TEllipseRuns> runs = CaptureEllipseRuns(width, height, outline, fill);
+  std::lock_guard<std::mutex> hold(store.lock);
+  TEllipseRunStore::TEntry& entry = store.sizes[key];
+  if (!entry.runs) entry.runs = runs;
+  entry.failed = !entry.runs;
+  return entry.runs;
+}
+
+}  // namespace
+
+bool TCanvas::EllipseFromRuns(const QRect& box, const QRect& shown) {
+  const bool outline = Pen.Style == PenStyle::Solid && Pen.Width <= 1;
+  const bool fill = Brush.Bitmap.isNull() && Brush.Style == BrushStyle::Solid;
+  if (Pen.Mode != PenMode::Copy || (!outline && Pen.Style != PenStyle::Clear) ||
+      (!fill && (!Brush.Bitmap.isNull() || Brush.Style != BrushStyle::Clear)) || (!outline && !fill))
+    return false;
+  if (box.width() < 0 || box.height() < 0 || box.width() > kLargestRunBox || box.height() > kLargestRunBox ||
+      m_Picture.format() != QImage::Format_RGB32)
+    return false;
+  // The painter draws into the picture's pixels: they must stay where they are.
+  if (m_pPainter && !m_Picture.isDetached()) return false;
+  const uint64_t key =
+      (uint64_t(box.width()) << 32) | (uint64_t(box.height()) << 2) | (outline ? 2u : 0u) | (fill ? 1u : 0u);
+  std::shared_ptr<const TEllipseRuns>* found = nullptr;
+  auto at = m_EllipseRuns.find(key);
+  if (at != m_EllipseRuns.end()) {
+    found = &at->second;
+  } else {
+    std::shared_ptr<const TEllipseRuns> runs = SharedEllipseRuns(key, box.width(), box.height(), outline, fill);
+    if (!runs) return false;
+    if (m_EllipseRuns.size() > kMostRunSizes) m_EllipseRuns.clear();
+    found = &m_EllipseRuns.emplace(key, std::move(runs)).first->second;
+  }
+  const TEllipseRuns& runs = **found;
+  // Anything drawn before it goes first.
+  FlushLines();
+  const int ox = box.left() - kRunMargin, oy = box.top() - kRunMargin;
+  const int rows = static_cast<int>(runs.rows.size()) - 1;
+  const int top = std::max(shown.top(), oy), bottom = std::min(shown.bottom(), oy + rows - 1);
+  if (top > bottom) return true;
+  const QRgb penPixel = ToQRgb(Pen.Color), brushPixel = ToQRgb(Brush.Color);
+  uchar* const bits = m_Picture.bits();
+  const qsizetype line = m_Picture.bytesPerLine();
+  for (int y = top; y <= bottom; ++y) {
+    auto* pixels = reinterpret_cast<QRgb*>(bits + line * y);
+    const uint32_t last = runs.rows[static_cast<size_t>(y - oy) + 1];
+    for (uint32_t i = runs.rows[static_cast<size_t>(y - oy)]; i < last; ++i) {
+      const TEllipseRuns::TRun& run = runs.runs[i];
+      const int from = std::max(ox + run.x, shown.left()), to = std::min(ox + run.x + run.length - 1, shown.right());
+      if (from <= to) std::fill(pixels + from, pixels + to + 1, run.pen ? penPixel : brushPixel);
+    }
+  }
+  return true;
+}
+
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
@@ -385,6 +539,7 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
       return;
     }
   }
+  if (EllipseFromRuns(box, shown)) return;
   QPainter& painter = Painter();
   UseMode(painter);
   UsePen(painter);

@@ -34,6 +34,9 @@ class QPainter;
 
 namespace Platform {
 
+// The pixels of an ellipse of one box size as the toolkit draws it (canvas.cpp).
+struct TEllipseRuns;
+
 enum class PenStyle { Solid, Dash, Dot, DashDot, DashDotDot, Clear };
 
 // How a pen (and the fill of a figure) combines with what is there.
@@ -217,6 +220,15 @@ class TCanvas {
   std::string m_LastLaidText;
   // Draws the lines that wait for the painter's line pen.
   void FlushLines();
+
+  // An ellipse in copy mode with a solid (or no) 1-pixel pen and a solid (or
+  // no) brush, written from the runs of pixels the toolkit gives a box of its
+  // size (the same pixels, which lie alike wherever the box is): only the
+  // rows inside the picture and the clip are visited, where the toolkit walks
+  // the whole outline however little of it is shown. False when the figure
+  // is none of those or its runs are not at hand: the toolkit draws it.
+  bool EllipseFromRuns(const QRect& box, const QRect& shown);
+  std::unordered_map<uint64_t, std::shared_ptr<const TEllipseRuns>> m_EllipseRuns;
 
   // The pen the painter holds for lines; false after any other figure.
   TPen m_LinePen;

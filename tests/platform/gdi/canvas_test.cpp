@@ -159,6 +159,70 @@ TEST_F(Canvas, ALargeEllipseSeenThroughAWindowIsTheWholeEllipsesPart) {
   }
 }
 
+TEST_F(Canvas, AnEllipseIsTheToolkitsWhereverItStandsAndHoweverLittleOfItShows) {
+  // The map draws the same few sizes of scan range over and over, in whole
+  // pictures and in strips and bands of them: every ellipse in copy mode
+  // gives the pixels the toolkit gives it, at any place (also partly or
+  // wholly off the picture), through any clip, and every time it is drawn.
+  struct Style {
+    const char* name;
+    bool pen, brush;
+  };
+  const Style styles[] = {{"filled", false, true}, {"outlined", true, false}, {"outlined and filled", true, true}};
+  // left, top, right, bottom as the canvas takes them (degenerate, odd and
+  // even sides, flat, large).
+  const QRect boxes[] = {QRect(QPoint(3, 4), QPoint(4, 5)),     QRect(QPoint(3, 4), QPoint(6, 6)),
+                         QRect(QPoint(0, 0), QPoint(9, 14)),    QRect(QPoint(5, 2), QPoint(28, 27)),
+                         QRect(QPoint(10, 10), QPoint(11, 60)), QRect(QPoint(-30, 20), QPoint(95, 23)),
+                         QRect(QPoint(0, 0), QPoint(161, 160)), QRect(QPoint(0, 0), QPoint(700, 521))};
+  const QPoint places[] = {{0, 0}, {37, 21}, {-45, 13}, {60, -80}, {150, 110}, {-400, -300}, {-150, 90}};
+  const QRect clips[] = {QRect(), QRect(0, 0, 19, 120), QRect(181, 0, 19, 120), QRect(0, 40, 200, 9),
+                         QRect(55, 30, 70, 50)};
+  const QImage background = Noise(200, 120);
+  for (const Style& style : styles)
+    for (const QRect& box : boxes)
+      for (const QPoint& place : places)
+        for (const QRect& clip : clips) {
+          SCOPED_TRACE(::testing::Message()
+                       << style.name << ", box " << box.left() << "," << box.top() << " - " << box.right() << ","
+                       << box.bottom() << " at " << place.x() << "," << place.y() << ", clip " << clip.x() << ","
+                       << clip.y() << " " << clip.width() << "x" << clip.height());
+          const QRect at = box.translated(place);
+          QImage expected = background;
+          {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            if (!clip.isEmpty()) painter.setClipRect(clip);
+            painter.fillRect(QRect(0, 0, 1, 1), QColor(0, 0, 255));
+            if (style.pen) {
+              QPen pen(QColor(255, 0, 0));
+              pen.setWidth(1);
+              pen.setCosmetic(true);
+              pen.setCapStyle(Qt::FlatCap);
+              pen.setJoinStyle(Qt::MiterJoin);
+              painter.setPen(pen);
+            } else {
+              painter.setPen(Qt::NoPen);
+            }
+            painter.setBrush(style.brush ? QBrush(QColor(0, 64, 64)) : QBrush(Qt::NoBrush));
+            painter.drawEllipse(QRect(at.left(), at.top(), at.right() - at.left() - 1, at.bottom() - at.top() - 1));
+          }
+          QImage picture = background;
+          TCanvas canvas(picture);
+          canvas.SetClip(clip);
+          // A line drawn before it lies under it.
+          canvas.Pen.Color = Platform::MakeColor(0, 0, 255);
+          canvas.MoveTo(0, 0);
+          canvas.LineTo(1, 0);
+          canvas.Pen.Color = Platform::MakeColor(255, 0, 0);
+          canvas.Pen.Style = style.pen ? Platform::PenStyle::Solid : Platform::PenStyle::Clear;
+          canvas.Brush.Color = Platform::MakeColor(0, 64, 64);
+          canvas.Brush.Style = style.brush ? Platform::BrushStyle::Solid : Platform::BrushStyle::Clear;
+          canvas.Ellipse(at.left(), at.top(), at.right(), at.bottom());
+          ASSERT_EQ(canvas.Picture(), expected);
+        }
+}
+
 TEST_F(Canvas, RecolouredPatternWithMergeNotPenShowsTheInverseOverTheBackground) {
   // The patterned minefields: black dots recoloured to C, drawn with
   // background OR (NOT pen): white pattern pixels leave the background.
