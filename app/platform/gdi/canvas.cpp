@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <mutex>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/thinline.h"
@@ -432,6 +435,22 @@ std::shared_ptr<const TEllipseRuns> CaptureEllipseRuns(int width, int height, bo
   return runs;
 }
 
+// n pixels of one colour: a disc's rows are long.
+void FillPixels(QRgb* pixels, int n, QRgb colour) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 16 <= n; i += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i + 4), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i + 8), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i + 12), four);
+  }
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+#endif
+  for (; i < n; ++i) pixels[i] = colour;
+}
+
 // The runs captured so far for every canvas, by size and kind, and how often
 // each size not yet captured was asked for.
 struct TEllipseRunStore {
@@ -510,7 +529,7 @@ bool TCanvas::EllipseFromRuns(const QRect& box, const QRect& shown) {
     for (uint32_t i = runs.rows[static_cast<size_t>(y - oy)]; i < last; ++i) {
       const TEllipseRuns::TRun& run = runs.runs[i];
       const int from = std::max(ox + run.x, shown.left()), to = std::min(ox + run.x + run.length - 1, shown.right());
-      if (from <= to) std::fill(pixels + from, pixels + to + 1, run.pen ? penPixel : brushPixel);
+      if (from <= to) FillPixels(pixels + from, to - from + 1, run.pen ? penPixel : brushPixel);
     }
   }
   return true;
