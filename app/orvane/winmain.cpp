@@ -259,12 +259,13 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         };
       }
       FormsCreated = true;
-      // A received block wakes the idle loop, which then works it off.
+      // A received block wakes the idle loop, which then works it off in the
+      // same turn of the event loop.
       BlockArrivedHook = [] {
         QMetaObject::invokeMethod(
             qApp,
             [] {
-              if (FMain != nullptr) FMain->IdleLoop().Wake();
+              if (FMain != nullptr) FMain->IdleLoop().WakeNow();
             },
             Qt::QueuedConnection);
       };

@@ -212,16 +212,26 @@ uint32_t TNetClient::IdleSleep(uint32_t milliseconds) {
   // command is posted and when the thread is asked to stop; it costs nothing
   // meanwhile.
   Platform::SOCKET socket;
+  uint32_t generation;
   {
     TCriticalSection::TLock lock(ClientLock);
     socket = m_Socket;
+    generation = m_Generation;
   }
   pollfd waits[2] = {{m_WakeFd, POLLIN, 0}, {socket, POLLIN, 0}};
+  m_bReadyFromIdle = false;
   if (StopRequested()) return 0;
   const auto start = std::chrono::steady_clock::now();
   const int ready = ::poll(waits, socket != Platform::INVALID_SOCKET ? 2 : 1, static_cast<int>(milliseconds));
   const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   if (ready == 0) ++m_IdleWaitsEnded;
+  // What the select would find at once (its read set takes a hang-up and an
+  // error too); a closed handle is left to it, which reports it.
+  if (ready > 0 && socket != Platform::INVALID_SOCKET && (waits[1].revents & (POLLIN | POLLHUP | POLLERR)) &&
+      !(waits[1].revents & POLLNVAL)) {
+    m_bReadyFromIdle = true;
+    m_ReadyGeneration = generation;
+  }
   // The wake-up is taken only when there is one: each empty read is a call.
   uint64_t count;
   if (ready > 0 && m_WakeFd >= 0 && (waits[0].revents & POLLIN)) (void)!::read(m_WakeFd, &count, sizeof count);
@@ -349,6 +359,16 @@ bool TNetClient::SelectStep() {
     // A frame that waits for a send to finish is handled first: until then
     // more input is left where it is, and the select waits for the send.
     waiting = Has(TFrameState::Waiting);
+    // The idle wait that just ended on this connection's input was the wait:
+    // a second one would only find the same input again. Nothing is sent
+    // then (the step was idle), so the write set is not needed.
+    const bool ready = m_bReadyFromIdle && m_ReadyGeneration == m_Generation && !waiting && !Has(TStage::Connecting);
+    m_bReadyFromIdle = false;
+    if (ready) {
+      m_SelectResult = 1;
+      m_Sets = Platform::TSelectSets{true, false, false};
+      return true;
+    }
   }
   Platform::TSelectSets sets{!waiting, true, true};
   const int result = Platform::select(socket, sets, kSelectMs);
@@ -628,8 +648,9 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
           return TPoll::Ok;
         }
         if (!HandleFrame()) return TPoll::Fail;
-        // A whole block ends the step: it is decoded without the lock.
-        if (closedHere() || Has(TFrameState::Waiting) || m_BytesWaiting == 0 || m_pUndecoded != nullptr)
+        // A whole block ends the step: it is decoded without the lock. The
+        // network is asked for more only when nothing else ends the step.
+        if (closedHere() || Has(TFrameState::Waiting) || m_pUndecoded != nullptr || BytesWaiting() == 0)
           return TPoll::Ok;
         continue;
       }
@@ -640,16 +661,13 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
           m_Flags |= sfError;
           return TPoll::Fail;
         }
-        uint32_t waiting = 0;
-        Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting);
-        m_BytesWaiting = waiting;
         ++*m_pReceivedBytes;
         m_ReceiveCount = 0;
         Clear(TFrameState::AtBoundary);
       }
       if (!HandleFrame()) return TPoll::Fail;
-      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || m_BytesWaiting == 0 ||
-          m_pUndecoded != nullptr) {
+      if (closedHere() || Has(TFrameState::Waiting) || (m_Flags & sfReceiving) || m_pUndecoded != nullptr ||
+          BytesWaiting() == 0) {
         return TPoll::Ok;
       }
     }

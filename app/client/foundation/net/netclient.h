@@ -169,7 +169,8 @@ class TNetClient : public TSocket, public TThread {
   uint8_t Socks5Handshake(uint32_t generation);
   bool HandshakeIo(uint32_t generation, bool sending, uint8_t* data, uint32_t length, uint32_t deadline);
   // Waits until the socket has something, a wake-up comes or the time runs
-  // out; answers the milliseconds waited.
+  // out; answers the milliseconds waited. A wait that the socket ended says
+  // so to the next SelectStep, which then reads without waiting again.
   uint32_t IdleSleep(uint32_t milliseconds);
   void Wake();
   // Adds the time of an idle wait to the idle seconds and gives up the request
@@ -227,6 +228,10 @@ class TNetClient : public TSocket, public TThread {
   // connection it waited on has gone meanwhile.
   uint32_t m_Generation;
   bool m_bBlockConfirmed;
+  // The last idle wait ended because this connection's socket had input (or
+  // an error) to read; only the thread's body touches it.
+  bool m_bReadyFromIdle = false;
+  uint32_t m_ReadyGeneration = 0;
 
   // Ends an idle wait early (a posted request, a stop request).
   int m_WakeFd;

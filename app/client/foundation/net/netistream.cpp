@@ -86,6 +86,8 @@ void TNetIStream::SetDefaultLimits(uint64_t queue, uint64_t journal) {
 }
 
 TNetIStream::~TNetIStream() {
+  TCriticalSection::TLock fileLock(m_CacheFileLock);
+  CloseJournalHandle();
   TCriticalSection::TLock lock(StreamLock);
   FreeBlocks();
 }
@@ -168,6 +170,8 @@ void TNetIStream::StartLineage() {
 bool TNetIStream::CreateCache(const char* path) {
   TCriticalSection::TLock fileLock(m_CacheFileLock);
   TCriticalSection::TLock lock(StreamLock);
+  // Init and Load come through here and may write the file anew.
+  CloseJournalHandle();
   m_Path = path ? path : "";
   if (TFile::Exists(m_Path.c_str())) {
     if (m_Lineage == 0) {
@@ -235,6 +239,8 @@ bool TNetIStream::Save(const std::function<TSaveCommit()>& commit) {
 }
 
 bool TNetIStream::FinishRenames() {
+  // The renames put other files at both paths.
+  CloseJournalHandle();
   const std::string journal = m_Path.c_str();
   const std::string pos = PosPath();
   // CACHE.POS first: between the two renames the new first serial goes with
@@ -453,20 +459,26 @@ bool TNetIStream::JournalBlock(const TBlock& block, uint16_t tag) {
   // would be taken for the one before it. The next save writes it whole.
   if (m_JournalGap) return true;
   // Every server message comes through here, so the append costs few system
-  // calls: the size from the handle, the count read and the block and the
-  // header written in place, without moving a stream back and forth.
-  const int fd = Platform::FileStep() ? ::open(journal.c_str(), O_RDWR | O_CLOEXEC) : -1;
+  // calls: the size from the kept handle, the count read and the block and
+  // the header written in place, without moving a stream back and forth.
+  int fd = JournalHandle(journal);
+  struct stat st {};
+  int64_t end = -1;
+  if (fd >= 0 && ::fstat(fd, &st) == 0) {
+    end = static_cast<int64_t>(st.st_size);
+    // The file behind the handle is no longer at the path (removed, or
+    // replaced by a rename over it): the block goes to the one that is.
+    if (st.st_nlink == 0) {
+      CloseJournalHandle();
+      fd = JournalHandle(journal);
+      end = fd >= 0 && ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    }
+  }
   if (fd < 0) {
     LogMessage("Error open cache %s", m_Path.c_str());
     m_JournalGap = true;
     return true;
   }
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  const int64_t end = ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
   const uint64_t grown = end >= 0 && static_cast<uint64_t>(end) > m_JournalStart ? end - m_JournalStart : 0;
   if (grown + 4 + block.m_Size > m_JournalLimit) return false;
   uint8_t count[4];
@@ -492,13 +504,32 @@ bool TNetIStream::JournalBlock(const TBlock& block, uint16_t tag) {
   // for a server block.
   [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(end));
   m_JournalGap = true;
+  // No block goes to the file until the next save writes it whole.
+  CloseJournalHandle();
   return true;
+}
+
+int TNetIStream::JournalHandle(const std::string& journal) {
+  if (m_JournalFd >= 0 && m_JournalFdPath == journal) return m_JournalFd;
+  CloseJournalHandle();
+  const int fd = Platform::FileStep() ? ::open(journal.c_str(), O_RDWR | O_CLOEXEC) : -1;
+  if (fd < 0) return -1;
+  m_JournalFd = fd;
+  m_JournalFdPath = journal;
+  return fd;
+}
+
+void TNetIStream::CloseJournalHandle() {
+  if (m_JournalFd >= 0) ::close(m_JournalFd);
+  m_JournalFd = -1;
+  m_JournalFdPath.clear();
 }
 
 void TNetIStream::CutJournal() {
   // The link ends; what the server sent since the last rewrite goes from the
   // file too, so that no later start reloads a flood: the database's own
   // point is where a login asks the server to go on from.
+  CloseJournalHandle();
   std::string journal = m_Path.c_str();
   if (m_RenamePending) journal += kJournalNewSuffix;
   const int fd = Platform::FileStep() ? ::open(journal.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW) : -1;

@@ -56,7 +56,9 @@
 // Every operation holds StreamLock from start to end, so it may be called from
 // either thread; the cache file has a lock of its own, taken before StreamLock
 // by every operation that touches the file. AddBlock writes the file under
-// that lock alone: the reader never waits on the disk. The network thread
+// that lock alone: the reader never waits on the disk. Appends keep the file
+// open between blocks; every rewrite, rename or cut of it closes that handle,
+// so that the next block goes to the file at the path. The network thread
 // calls AddBlock, and Init or CreateCache at a login (under ClientLock, which
 // is so taken before both); the user-interface thread everything else.
 #pragma once
@@ -213,6 +215,12 @@ class TNetIStream {
   bool FinishRenames();
   // A block was refused at a bound: the file goes back to its last rewrite.
   void CutJournal();
+  // The handle appends go through, kept open from one block to the next (an
+  // idle link's one block a second paid an open and a close each); opened
+  // for the path named, again when the file behind it was removed or
+  // replaced. Under the file's lock.
+  int JournalHandle(const std::string& journal);
+  void CloseJournalHandle();
 
   TBlock* m_pTail;
   TBlock* m_pHead;
@@ -234,8 +242,11 @@ class TNetIStream {
   // counts the growth from there, and a cut goes back there.
   uint64_t m_JournalStart = kHeaderSize;
   uint32_t m_JournalStartCount = 0;
-  // Guards the cache file, its path and a pending rename; taken before
-  // StreamLock.
+  // The kept handle and the path it was opened for (-1: none).
+  int m_JournalFd = -1;
+  std::string m_JournalFdPath;
+  // Guards the cache file, its path, its handle and a pending rename; taken
+  // before StreamLock.
   TCriticalSection m_CacheFileLock;
   uint64_t m_QueueLimit;
   uint64_t m_JournalLimit;

@@ -28,7 +28,6 @@ TSocket::TSocket(uint32_t* receivedCounter, uint32_t* sentCounter)
       m_ReceiveCount(0),
       m_ExtraSent(0),
       m_ExtraReceived(0),
-      m_BytesWaiting(0),
       m_pSentBytes(sentCounter != nullptr ? sentCounter : &g_NoCounter),
       m_pReceivedBytes(receivedCounter != nullptr ? receivedCounter : &g_NoCounter) {}
 
@@ -41,7 +40,6 @@ void TSocket::Close() {
 }
 
 bool TSocket::Receive() {
-  m_BytesWaiting = 0;
   const int n = Platform::recv(m_Socket, m_pReceivePos, m_ToReceive);
   if (n == 0) {
     m_Flags |= sfError;
@@ -68,10 +66,12 @@ bool TSocket::Receive() {
   ++m_ReceiveCount;
   *m_pReceivedBytes += static_cast<uint32_t>(static_cast<int32_t>(m_ExtraReceived));
   m_ExtraReceived = 0;
+  return true;
+}
+
+uint32_t TSocket::BytesWaiting() const {
   uint32_t waiting = 0;
-  const bool ok = Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting) == 0;
-  m_BytesWaiting = waiting;
-  return ok;
+  return Platform::ioctlsocket(m_Socket, Platform::kFIONREAD, &waiting) == 0 ? waiting : 0;
 }
 
 bool TSocket::Send() {

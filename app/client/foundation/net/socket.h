@@ -31,6 +31,11 @@ class TSocket {
   void Close();
   bool Receive();
   bool Send();
+  // The bytes the network holds for this socket now (0 when it cannot say):
+  // whether more of the server's frames wait to be read. Asked only where a
+  // step decides whether to read on, not after every receive: in an idle
+  // link's one block a second each query is a system call of its own.
+  uint32_t BytesWaiting() const;
   // Reports "%s: %s" with the step's name and the code's text.
   virtual void ReportError(const char* step, int code);
   // "(%d) %s": the code and its name, in a buffer of the calling thread that
@@ -52,9 +57,6 @@ class TSocket {
   uint16_t m_ReceiveCount;
   int16_t m_ExtraSent;
   int16_t m_ExtraReceived;
-  // The bytes that FIONREAD reported after this socket's last completed
-  // receive: whether more of the server's frames wait to be read now.
-  uint32_t m_BytesWaiting;
   uint32_t* m_pSentBytes;
   uint32_t* m_pReceivedBytes;
 };

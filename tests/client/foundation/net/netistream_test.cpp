@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -336,14 +338,26 @@ TEST_F(NetIStreamTest, FailedAppendLeavesNoPartOfTheBlockInTheJournal) {
 TEST_F(NetIStreamTest, AnAppendStoppedAtAnyStepLeavesTheJournalAppendable) {
   stream.AddBlock(MakeBlock("AAAAA"), 1);
   const std::string before = ReadFileBytes(cache);
-  const uint64_t steps = TestSupport::StepsOf([&] { stream.AddBlock(MakeBlock("BBBBBBBBBB"), 2); });
+  // The first append of a started client, which opens the file as well.
+  uint64_t steps = 0;
+  {
+    TNetIStream first;
+    ASSERT_TRUE(first.Load(cache.c_str()));
+    steps = TestSupport::StepsOf([&] { first.AddBlock(MakeBlock("BBBBBBBBBB"), 2); });
+  }
   ASSERT_GE(steps, 3u);
   for (const bool kill : {true, false}) {
     for (uint64_t n = 1; n <= steps; ++n) {
       SCOPED_TRACE(std::string(kill ? "killed" : "full disk") + " at step " + std::to_string(n));
       ASSERT_TRUE(WriteFileBytes(cache, before));
       if (kill) {
-        EXPECT_TRUE(TestSupport::EndsAtStep(n, [&] { stream.AddBlock(MakeBlock("BBBBBBBBBB"), 2); }));
+        std::unique_ptr<TNetIStream> started;
+        EXPECT_TRUE(TestSupport::EndsAtStep(
+            n, [&] { started->AddBlock(MakeBlock("BBBBBBBBBB"), 2); },
+            [&] {
+              started = std::make_unique<TNetIStream>();
+              started->Load(cache.c_str());
+            }));
       } else {
         TNetIStream writer;
         ASSERT_TRUE(writer.Load(cache.c_str()));
@@ -363,6 +377,50 @@ TEST_F(NetIStreamTest, AnAppendStoppedAtAnyStepLeavesTheJournalAppendable) {
       EXPECT_EQ(ReadBytes(again, 4), "CCCC");
       EXPECT_TRUE(again.IsEmpty());
     }
+  }
+}
+
+// Appends keep the journal open from one block to the next, and still go to
+// the file at the path when another has taken its place (a save renames its
+// new journal over it) or none is there any more. (Written through a handle
+// of the file replaced, a block went nowhere a start would read it.)
+TEST_F(NetIStreamTest, AppendsFollowTheFileAtThePath) {
+  struct TCase {
+    const char* name;
+    std::function<void()> between;
+    std::string after;  // what the next start reads back, in order
+    bool refused;       // the file is gone: the append is reported, the block kept in memory
+  };
+  const std::vector<TCase> cases = {
+      {"a save between", [&] { ASSERT_TRUE(stream.Save()); }, "AAAABBBB", false},
+      {"replaced by a rename",
+       [&] {
+         ASSERT_TRUE(WriteFileBytes(cache + ".other", ReadFileBytes(cache)));
+         std::filesystem::rename(cache + ".other", cache);
+       },
+       "AAAABBBB", false},
+      {"removed", [&] { std::filesystem::remove(cache); }, "", true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(stream.Init(cache.c_str()));
+    reports.Clear();
+    stream.AddBlock(MakeBlock("AAAA"), 1);
+    c.between();
+    EXPECT_TRUE(stream.AddBlock(MakeBlock("BBBB"), 2));
+    EXPECT_EQ(reports.All(),
+              c.refused ? std::vector<std::string>{"Error open cache " + cache} : std::vector<std::string>{});
+    EXPECT_EQ(ReadBytes(stream, 4), "AAAA");
+    EXPECT_EQ(ReadBytes(stream, 4), "BBBB");
+    if (c.refused) {
+      EXPECT_FALSE(std::filesystem::exists(cache));
+      continue;
+    }
+    TNetIStream started;
+    ASSERT_TRUE(started.Load(cache.c_str()));
+    std::string read;
+    while (!started.IsEmpty()) read += ReadBytes(started, 4);
+    EXPECT_EQ(read, c.after);
   }
 }
 

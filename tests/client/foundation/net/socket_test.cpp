@@ -57,7 +57,7 @@ TEST_F(SocketTest, ReceiveCompletesAcrossTwoArrivalsAndAddsTheExtraOnce) {
   EXPECT_EQ(m_Received, 6u + 66u);
   EXPECT_EQ(m_Socket.m_ExtraReceived, 0);
   EXPECT_EQ(std::memcmp(buffer, "abcdef", 6), 0);
-  EXPECT_EQ(m_Socket.m_BytesWaiting, 3u);  // "XYZ" is waiting behind the buffer
+  EXPECT_EQ(m_Socket.BytesWaiting(), 3u);  // "XYZ" is waiting behind the buffer
 }
 
 // Each client reads on by its own socket's count: another client's receive,
@@ -76,8 +76,8 @@ TEST_F(SocketTest, TheCountOfWaitingBytesIsTheSocketsOwn) {
   ASSERT_EQ(::write(fds[1], "cd", 2), 2);
   EXPECT_TRUE(m_Socket.Receive());
   std::thread([&] { EXPECT_TRUE(other.Receive()); }).join();
-  EXPECT_EQ(other.m_BytesWaiting, 0u);
-  EXPECT_EQ(m_Socket.m_BytesWaiting, 3u);
+  EXPECT_EQ(other.BytesWaiting(), 0u);
+  EXPECT_EQ(m_Socket.BytesWaiting(), 3u);
   ::close(fds[1]);
 }
 
