@@ -35,9 +35,14 @@
 // folder, or one written while a file could not be opened) means the marks do
 // not describe these files: they are set aside as "MAIL.POS.BAD" and never cut
 // a file. Without marks that can be trusted (missing, damaged, of another
-// journal) a message handed over again is matched by content against what the
-// store holds from the clock it opened at on, each stored event or mail
-// matching once.
+// journal) a message handed over again is matched by content (its time
+// included) against every record the store holds, each matching once. Until
+// such a hand-over is over, and at an opening without trusted marks that
+// finds records, the marks are written naming no message: lineage 0, serial
+// 2^64-1, offset 2^32-1 (a position no message has; a mark of lineage 0
+// otherwise names none). Marks that say so fit the files as any others, and
+// the next start matches by content again; a start that found no marks at
+// all never says more than that it found none.
 //
 // Damaged side files are checked when the store opens and set aside as
 // "<name>.BAD" (never deleted) with one report each: an index whose entries do
@@ -256,9 +261,10 @@ class TUserMail {
   bool m_MarksValid = false;
   // MAIL.POS as the opening found it fit these files.
   bool m_MarksRead = false;
+  // The store may hold what messages handed over again filed with no mark
+  // naming them: the marks are written naming no message (see above).
+  bool m_MarksUnsure = false;
   TStoreMarks m_Marks;
-  // The model time the store opened at.
-  uint32_t m_OpenTime = 0;
   // Received mail could be opened for reading only.
   bool m_UMailReadOnly = false;
   // How messages handed over again are told apart: not settled yet, by the
