@@ -426,14 +426,15 @@ TUserMail::TStoreMark TUserMail::MailMark() const {
   return {m_UMailCount, m_MailThrough, m_UMailCount, m_MailThrough};
 }
 
-bool TUserMail::AlreadyHeld(const TJournalPos& through) {
-  if (!HandledMessageReplayed || !HandledMessage.Known() || HandledMessage.Lineage != through.Lineage) return false;
-  return HandledMessage == through || HandledMessage.Before(through);
+bool TUserMail::AlreadyHeld(const TJournalPos& through, const TMessageContext& message) {
+  const TJournalPos& at = message.Position;
+  if (!message.Replayed || !at.Known() || at.Lineage != through.Lineage) return false;
+  return at == through || at.Before(through);
 }
 
-void TUserMail::PrepareReplayMatch() {
-  if (!HandledMessage.Known()) return;  // the client's own: no message to match
-  if (!HandledMessageReplayed) {
+void TUserMail::PrepareReplayMatch(const TMessageContext& message) {
+  if (!message.Known()) return;  // the client's own: no message to match
+  if (!message.Replayed) {
     // The hand-over is over: what was not matched stays as it is.
     m_ReplayMatch = TReplayMatch::Over;
     m_EventTail.clear();
@@ -448,8 +449,8 @@ void TUserMail::PrepareReplayMatch() {
     return;
   }
   if (m_ReplayMatch != TReplayMatch::Unsettled) return;
-  const auto ours = [](const TJournalPos& through) {
-    return !through.Known() || through.Lineage == HandledMessage.Lineage;
+  const auto ours = [&message](const TJournalPos& through) {
+    return !through.Known() || through.Lineage == message.Position.Lineage;
   };
   if (m_MarksRead && !m_MarksUnsure && ours(m_EventsThrough) && ours(m_MailThrough)) {
     m_ReplayMatch = TReplayMatch::ByMarks;
@@ -482,28 +483,28 @@ void TUserMail::PrepareReplayMatch() {
   }
 }
 
-bool TUserMail::EventHeld(const std::string& stored) {
-  PrepareReplayMatch();
-  if (!HandledMessageReplayed || !HandledMessage.Known()) return false;
-  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_EventsThrough);
+bool TUserMail::EventHeld(const std::string& stored, const TMessageContext& message) {
+  PrepareReplayMatch(message);
+  if (!message.Replayed || !message.Known()) return false;
+  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_EventsThrough, message);
   const auto it = m_EventTail.find(stored);
   if (it == m_EventTail.end()) return false;
   m_EventTail.erase(it);
   // Held as if appended: the marks written once the hand-over is over name
   // this message.
-  m_LastEventMessage = HandledMessage;
+  m_LastEventMessage = message.Position;
   m_CountsPending = true;
   return true;
 }
 
-bool TUserMail::MailHeld(const std::string& stored) {
-  PrepareReplayMatch();
-  if (!HandledMessageReplayed || !HandledMessage.Known()) return false;
-  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_MailThrough);
+bool TUserMail::MailHeld(const std::string& stored, const TMessageContext& message) {
+  PrepareReplayMatch(message);
+  if (!message.Replayed || !message.Known()) return false;
+  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_MailThrough, message);
   const auto it = m_MailTail.find(stored);
   if (it == m_MailTail.end()) return false;
   m_MailTail.erase(it);
-  m_MailThrough = HandledMessage;
+  m_MailThrough = message.Position;
   return true;
 }
 
@@ -826,7 +827,7 @@ bool TUserMail::ReadIndexEntry(uint32_t n, TEventIndexEntry& entry) {
   return true;
 }
 
-bool TUserMail::AddReceivedMail(const bEMsg& event) {
+bool TUserMail::AddReceivedMail(const bEMsg& event, const TMessageContext& message) {
   if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
   // A text is cut to what a stored record may hold, so that a long one never
   // makes the next opening refuse the file.
@@ -841,7 +842,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   out.Bytes(text, length).U8(0);
   // The message is handed over again after a stop and its events are kept;
   // the yearly check ran again on a save from before its last run.
-  if (EventHeld(std::string(reinterpret_cast<const char*>(out.Data()), out.Size()))) return true;
+  if (EventHeld(std::string(reinterpret_cast<const char*>(out.Data()), out.Size()), message)) return true;
   if (event.OncePerYear && FiledWithinYear(stored)) return true;
   uint32_t end = EventFileHeaderSize;
   // The end this store's own last append left needs no reading back (a login
@@ -871,7 +872,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   m_AppendEnd = end + static_cast<uint32_t>(out.Size());
   m_AppendCount = m_EventCount;
   m_CountsPending = true;
-  if (HandledMessage.Known()) m_LastEventMessage = HandledMessage;
+  if (message.Known()) m_LastEventMessage = message.Position;
   NoteYearly(stored);
   NewEvents = 1;
   if (Synchronising()) return true;
@@ -976,7 +977,7 @@ bool TUserMail::ReadUserMail(uint32_t n, bUserMail& mail) {
   return in.Ok();
 }
 
-bool TUserMail::AddUserMail(const bUserMail& mail) {
+bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& message) {
   if (!m_UMail.IsOpen() || m_UMailReadOnly) return false;
   bUserMail record = mail;
   const bool fromSelf = mail.Sender == SelfNumber;
@@ -985,12 +986,12 @@ bool TUserMail::AddUserMail(const bUserMail& mail) {
   {
     TByteWriter unread(UMailRecordSize);
     record.Write(unread);
-    if (MailHeld(std::string(reinterpret_cast<const char*>(unread.Data()), unread.Size()))) return true;
+    if (MailHeld(std::string(reinterpret_cast<const char*>(unread.Data()), unread.Size()), message)) return true;
   }
   record.Read = fromSelf ? 1 : 0;
   TByteWriter out(UMailRecordSize);
   record.Write(out);
-  const TJournalPos through = HandledMessage.Known() ? HandledMessage : m_MailThrough;
+  const TJournalPos through = message.Known() ? message.Position : m_MailThrough;
   const TStoreMark mark{m_UMailCount + 1, through, m_UMailCount, m_MailThrough};
   if (!m_UMail.Seek(UserMailOffset(m_UMailCount + 1), 0) || !m_UMail.Write(out.Data(), UMailRecordSize) ||
       !m_UMail.Flush() || !SaveJournalMarks(EventMark(), mark) || !WriteU32At(m_UMail, 0, m_UMailCount + 1))
@@ -1131,8 +1132,13 @@ void RefreshMailTables() {
   NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
+namespace {
+// The message the session is handling, as the model's up-calls still find it.
+TMessageContext SessionMessage() { return {HandledMessage, HandledMessageReplayed}; }
+}  // namespace
+
 bool TMailStoreUpcalls::EventArrived(const bEMsg& event) {
-  return MailStore != nullptr && MailStore->AddReceivedMail(event);
+  return MailStore != nullptr && MailStore->AddReceivedMail(event, SessionMessage());
 }
 
 void TMailStoreUpcalls::EventsCommitted() {
@@ -1140,7 +1146,7 @@ void TMailStoreUpcalls::EventsCommitted() {
 }
 
 void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail) {
-  if (MailStore != nullptr) MailStore->AddUserMail(mail);
+  if (MailStore != nullptr) MailStore->AddUserMail(mail, SessionMessage());
 }
 
 void TMailStoreUpcalls::MailFromPlayerDeleted(uint8_t player) {

@@ -132,7 +132,9 @@ class TUserMail {
   // Appends the event to the log and its index; the files' counts take it in
   // at the next CommitEvents (the session commits after each pass over what
   // the server sent, and closing commits).
-  bool AddReceivedMail(const bEMsg& event);
+  // message: the server message the event comes with (none: the client's
+  // own), which decides whether a message handed over again filed it before.
+  bool AddReceivedMail(const bEMsg& event, const TMessageContext& message = {});
   // Writes what was appended since the last commit through to the files and
   // their counts. False when a file cannot be written (the counts stay due).
   bool CommitEvents();
@@ -149,7 +151,7 @@ class TUserMail {
   // Writes the index anew from RMAIL.DAT and leaves it closed.
   bool RebuildIndex();
 
-  bool AddUserMail(const bUserMail& mail);
+  bool AddUserMail(const bUserMail& mail, const TMessageContext& message = {});
   bool ReadUserMail(uint32_t n, bUserMail& mail);
   bool DeleteUserMail(uint32_t n);
   // Deletes the received mail of the given numbers in one replacement of the
@@ -222,15 +224,15 @@ class TUserMail {
   TStoreMark EventMark() const;
   TStoreMark MailMark() const;
   // True for a message handed over again whose effect is already in the store.
-  static bool AlreadyHeld(const TJournalPos& through);
+  static bool AlreadyHeld(const TJournalPos& through, const TMessageContext& message);
   // Whether an event (its stored bytes) or a received mail of the message in
   // hand is one the store holds already: by the marks where they belong to
   // the journal being handed over, else by content (see above).
-  bool EventHeld(const std::string& stored);
-  bool MailHeld(const std::string& stored);
+  bool EventHeld(const std::string& stored, const TMessageContext& message);
+  bool MailHeld(const std::string& stored, const TMessageContext& message);
   // Settles, at the first message handed over again, whether the marks are
   // trusted; otherwise gathers what may be matched by content.
-  void PrepareReplayMatch();
+  void PrepareReplayMatch(const TMessageContext& message);
   // True when the log holds an event of the object and kind less than a game
   // year from this one's time.
   bool FiledWithinYear(const bEMsg& event);

@@ -41,21 +41,13 @@ Game::bUserMail Letter(uint32_t time, const char* text) {
 
 class SideFiles : public MailStoreTest {
  protected:
-  void TearDown() override {
-    Game::HandledMessage = {};
-    Game::HandledMessageReplayed = false;
-    MailStoreTest::TearDown();
-  }
   // One server message: its events and mail as the session hands them over,
   // then the commit that ends the pass.
   void Message(uint64_t serial, bool replayed, uint32_t time, const std::string& text) {
-    Game::HandledMessage = MessageAt(serial);
-    Game::HandledMessageReplayed = replayed;
+    const Game::TMessageContext message{MessageAt(serial), replayed};
     const std::string event = "event " + text;
-    ASSERT_TRUE(store->AddReceivedMail(Event(time, 8, event.c_str())));
-    ASSERT_TRUE(store->AddUserMail(Letter(time, ("mail " + text).c_str())));
-    Game::HandledMessage = {};
-    Game::HandledMessageReplayed = false;
+    ASSERT_TRUE(store->AddReceivedMail(Event(time, 8, event.c_str()), message));
+    ASSERT_TRUE(store->AddUserMail(Letter(time, ("mail " + text).c_str()), message));
     ASSERT_TRUE(store->CommitEvents());
   }
   size_t SetAsideReports(const std::string& path) {
