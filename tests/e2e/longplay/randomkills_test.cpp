@@ -5,14 +5,17 @@
 // end of a desktop session, some while the program is still starting. One
 // run loses its server (connections refused) and is killed while the orders
 // given meanwhile wait offline; one is killed after the client's own yearly
-// check has filed its events and before any save. The player writes mail to
-// a race through the mail page of the command area every few hundred
-// milliseconds (an order the server answers with a mail quoting it).
+// check has filed its events and before any save. One starts with a damaged
+// MAIL.POS (the store's marks of the journal) and is ended once it has said
+// so. The player writes mail to a race through the mail page of the command
+// area every few hundred milliseconds (an order the server answers with a
+// mail quoting it).
 //
 // After every run the game's files must hold no event, received mail or sent
 // mail twice (by content: kind, target and text), lose no mail and no file,
-// and the restart must have shown no box; at the end the server must have
-// received every order given, once, in the order given.
+// and the restart must have shown no box but the one that tells the damaged
+// MAIL.POS; at the end the server must have received every order given, once,
+// in the order given.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -65,8 +68,9 @@ enum class TEnd { Kill, Terminate, HangUp, Interrupt, Itself };
 
 struct TRunPlan {
   TEnd end = TEnd::Kill;
-  bool offline = false;  // the server goes away once the run is in the game
-  bool yearly = false;   // the end comes after a yearly check, before a save
+  bool offline = false;       // the server goes away once the run is in the game
+  bool yearly = false;        // the end comes after a yearly check, before a save
+  bool damagedMarks = false;  // MAIL.POS is damaged before the start
   // The end comes this long after the run is in the game; when early, this
   // long after the program has started (while it starts and logs in).
   int afterMs = 0;
@@ -332,6 +336,16 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
       plan.afterMs = starting(random);
     }
   }
+  // A plain run from the third on starts with MAIL.POS damaged, and is not
+  // ended before it has shown its box: the runs before it have filed events
+  // and mail the journal hands over again.
+  for (size_t i = 2; i < plans.size(); ++i)
+    if (!plans[i].offline && !plans[i].yearly) {
+      plans[i].damagedMarks = true;
+      plans[i].early = false;
+      plans[i].afterMs = after(random);
+      break;
+    }
   plans.push_back({TEnd::Itself});
 
   struct TOrder {
@@ -349,8 +363,15 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
     const TRunPlan plan = plans[run];
     const bool last = plan.end == TEnd::Itself;
     SCOPED_TRACE("run " + std::to_string(run) + ", " + EndName(plan.end) + (plan.offline ? ", offline" : "") +
-                 (plan.yearly ? ", after a yearly check" : "") + (plan.early ? ", while starting" : "") + " at " +
-                 std::to_string(plan.afterMs) + " ms");
+                 (plan.yearly ? ", after a yearly check" : "") + (plan.early ? ", while starting" : "") +
+                 (plan.damagedMarks ? ", MAIL.POS damaged" : "") + " at " + std::to_string(plan.afterMs) + " ms");
+    if (plan.damagedMarks) {
+      // The store's position file is damaged before the start: the one box
+      // saying so is expected, and the journal's messages, handed over again
+      // without marks, must still be taken once.
+      TestSupport::WriteFileBytes(game + "/MAIL.POS", "garbage");
+      ++faults;
+    }
     ChildRun child([run, plan] { return PlayRun(static_cast<int>(run), plan); }, ServerStandingStill());
     ASSERT_TRUE(child.Started());
     using Clock = std::chrono::steady_clock;
@@ -379,7 +400,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
             ++faults;
           } else if (plan.yearly) {
             server->SetTickMs(kYearTickMs);
-          } else if (!plan.early) {
+          } else if (!plan.early && (!plan.damagedMarks || !shown.empty())) {
             endAt = readyAt + std::chrono::milliseconds(plan.afterMs);
           }
         } else if (what == "offline") {
@@ -392,6 +413,8 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
           if (wentOffline && ++offlineOrders == 3) endAt = Clock::now() + std::chrono::milliseconds(plan.afterMs / 4);
         } else if (what == "box") {
           shown.push_back(rest);
+          if (plan.damagedMarks && readyAt.time_since_epoch().count() != 0 && endAt.time_since_epoch().count() == 0)
+            endAt = Clock::now() + std::chrono::milliseconds(plan.afterMs);
         }
       } else if (child.Ended()) {
         break;
@@ -427,10 +450,20 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
       EXPECT_GE(offlineOrders, 3) << "the orders given offline";
     }
     // A start after a kill or a signal shows nothing: no repair offer, no
-    // damaged file, no refused login.
+    // damaged file, no refused login; the one with the damaged MAIL.POS says
+    // that once.
+    const std::string marksPath = game + "/MAIL.POS";
+    bool damageTold = false;
     for (const std::string& box : run > 0 ? shown : std::vector<std::string>{}) {
+      if (plan.damagedMarks && !damageTold && box.find("The file " + marksPath + " was damaged") != std::string::npos) {
+        damageTold = true;
+        continue;
+      }
       ++boxes;
       ADD_FAILURE() << "a box at the restart: " << box;
+    }
+    if (plan.damagedMarks) {
+      EXPECT_TRUE(damageTold) << "the damaged MAIL.POS was not told";
     }
 
     // The game's files after the run: nothing twice, nothing lost.
@@ -446,13 +479,14 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
       if (const int n = Doubles(times, yearly, year)) {
         doubles += n;
         ADD_FAILURE() << "event of kind " << std::get<0>(content) << " stored " << n + 1
-                      << " times: " << std::get<2>(content);
+                      << " times: " << std::get<2>(content) << " at " << testing::PrintToString(times);
       }
     }
     for (const auto& [content, times] : store.mail)
       if (const int n = Doubles(times, false, year)) {
         doubles += n;
-        ADD_FAILURE() << "mail stored " << n + 1 << " times: " << std::get<2>(content);
+        ADD_FAILURE() << "mail stored " << n + 1 << " times: " << std::get<2>(content) << " at "
+                      << testing::PrintToString(times);
       }
     for (const auto& [content, times] : store.sent)
       if (const int n = Doubles(times, false, year)) {
@@ -482,6 +516,10 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
       }
     }
     for (const std::string& bad : SetAside(folder)) {
+      if (plan.damagedMarks && bad == marksPath + ".BAD" && TestSupport::ReadFileBytes(bad) == "garbage") {
+        fs::remove(bad);
+        continue;
+      }
       ++filesLost;
       ADD_FAILURE() << "file set aside as damaged: " << bad;
       fs::remove(bad);
@@ -526,9 +564,9 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
   const int signals = ends[TEnd::Terminate] + ends[TEnd::HangUp] + ends[TEnd::Interrupt];
   std::printf(
       "random kills: %zu runs; kills: %d (1 offline, 1 after a yearly check of %d events); signals: %d (SIGTERM %d, "
-      "SIGHUP %d, SIGINT %d); %d of the ends while starting; injected faults: %d (server down); orders: %zu (%d "
-      "offline), %zu arrived; duplicates: %d (orders %d, stored %d); lost: orders %d, mail %d, files %d; boxes at a "
-      "restart: %d; store: %u events, %u mails, %u sent\n",
+      "SIGHUP %d, SIGINT %d); %d of the ends while starting; injected faults: %d (server down, damaged MAIL.POS); "
+      "orders: %zu (%d offline), %zu arrived; duplicates: %d (orders %d, stored %d); lost: orders %d, mail %d, "
+      "files %d; boxes at a restart: %d; store: %u events, %u mails, %u sent\n",
       plans.size(), kills, yearlyEvents, signals, ends[TEnd::Terminate], ends[TEnd::HangUp], ends[TEnd::Interrupt],
       early, faults, orders.size(), offlineOrders, arrived.size(), duplicates + doubles, duplicates, doubles, lost,
       mailLost, filesLost, boxes, store.eventCount, store.mailCount, store.sentCount);

@@ -260,4 +260,14 @@ extern TJournalPos HandledMessage;
 // been handled before).
 extern bool HandledMessageReplayed;
 
+// The server message that what the model files works for: where it begins in
+// the journal and whether it came back from the journal after a stop (it may
+// have been filed before). What the client does on its own (the yearly check)
+// works for no message: Position not Known().
+struct TMessageContext {
+  TJournalPos Position;
+  bool Replayed = false;
+  bool Known() const { return Position.Known(); }
+};
+
 }  // namespace Game

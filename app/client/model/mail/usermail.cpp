@@ -42,6 +42,11 @@ constexpr char kMarksFile[] = "MAIL.POS";
 constexpr char kSetAsideSuffix[] = ".BAD";
 constexpr char kMarksMagic[4] = {'O', 'V', 'M', 'P'};
 constexpr uint32_t kMarksSize = 4 + 2 * 48 + 4;
+// The position a mark names while the store may hold what messages handed
+// over again filed with no mark naming them: no journal (as no message at
+// all) with a serial and offset no message has. Read as no message by
+// anything that knows no better.
+constexpr TJournalPos kUnsurePos{0, ~uint64_t{0}, ~uint32_t{0}};
 
 uint32_t MarksCheck(const uint8_t* bytes, size_t n) {
   uint32_t hash = 2166136261u;
@@ -252,7 +257,6 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   m_SentBrowse = 1;
   CloseAll();
   m_FiltersLoaded = false;
-  m_OpenTime = ServerParams.ModelTime;
   m_UMailReadOnly = false;
   m_ReplayMatch = TReplayMatch::Unsettled;
   m_EventTail.clear();
@@ -316,13 +320,19 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   }
   OpenSentMail();
   m_CommittedEvents = m_EventCount;
+  // Records that no trusted mark names may be what the messages the journal
+  // hands over again filed before a stop: marks written now must not say
+  // that the store holds none of them (a later opening would trust that).
+  if (!m_MarksRead && (m_EventCount != 0 || m_UMailCount != 0)) m_MarksUnsure = true;
   SaveJournalMarks(EventMark(), MailMark());
   return true;
 }
 
 void TUserMail::LoadJournalMarks() {
-  m_MarksValid = m_MarksRead = false;
+  m_MarksValid = m_MarksRead = m_MarksUnsure = false;
   m_Marks = TStoreMarks{};
+  // Nothing of an earlier opening stands for these files.
+  m_EventsThrough = m_LastEventMessage = m_MailThrough = TJournalPos{};
   // Until marks that fit are read, the received mail's mark is the count its
   // file holds: a store that cannot write that file never names another.
   uint32_t mailCount = 0;
@@ -365,6 +375,14 @@ void TUserMail::LoadJournalMarks() {
     return;
   }
   m_MarksValid = m_MarksRead = true;
+  for (TStoreMark* mark : {&marks.events, &marks.mail})
+    for (TJournalPos* at : {&mark->through, &mark->previousThrough})
+      if (*at == kUnsurePos) {
+        // Written while the store matched by content: it names no message,
+        // and the hand-over is matched by content again.
+        m_MarksUnsure = true;
+        *at = TJournalPos{};
+      }
   m_Marks = marks;
   // The marks are written before the count they go with: a count still at
   // the one before goes with the mark before.
@@ -386,9 +404,9 @@ bool TUserMail::SaveJournalMarks(const TStoreMark& events, const TStoreMark& mai
   out.Bytes(kMarksMagic, 4);
   for (const TStoreMark* mark : {&events, &mail}) {
     out.U32(mark->count);
-    WriteMark(out, mark->through);
+    WriteMark(out, m_MarksUnsure ? kUnsurePos : mark->through);
     out.U32(mark->previousCount);
-    WriteMark(out, mark->previousThrough);
+    WriteMark(out, m_MarksUnsure ? kUnsurePos : mark->previousThrough);
   }
   out.U32(MarksCheck(out.Data(), out.Size()));
   if (!Platform::WriteFileAtomic(Path(kMarksFile), out.Span())) return false;
@@ -408,45 +426,56 @@ TUserMail::TStoreMark TUserMail::MailMark() const {
   return {m_UMailCount, m_MailThrough, m_UMailCount, m_MailThrough};
 }
 
-bool TUserMail::AlreadyHeld(const TJournalPos& through) {
-  if (!HandledMessageReplayed || !HandledMessage.Known() || HandledMessage.Lineage != through.Lineage) return false;
-  return HandledMessage == through || HandledMessage.Before(through);
+bool TUserMail::AlreadyHeld(const TJournalPos& through, const TMessageContext& message) {
+  const TJournalPos& at = message.Position;
+  if (!message.Replayed || !at.Known() || at.Lineage != through.Lineage) return false;
+  return at == through || at.Before(through);
 }
 
-void TUserMail::PrepareReplayMatch() {
-  if (!HandledMessage.Known()) return;  // the client's own: no message to match
-  if (!HandledMessageReplayed) {
+void TUserMail::PrepareReplayMatch(const TMessageContext& message) {
+  if (!message.Known()) return;  // the client's own: no message to match
+  if (!message.Replayed) {
     // The hand-over is over: what was not matched stays as it is.
     m_ReplayMatch = TReplayMatch::Over;
     m_EventTail.clear();
     m_MailTail.clear();
+    if (m_MarksUnsure) {
+      // Every message handed over is in the store now, matched or appended:
+      // the marks name the last of them that filed anything.
+      m_MarksUnsure = false;
+      CommitEvents();
+      SaveJournalMarks(EventMark(), MailMark());
+    }
     return;
   }
   if (m_ReplayMatch != TReplayMatch::Unsettled) return;
-  const auto ours = [](const TJournalPos& through) {
-    return !through.Known() || through.Lineage == HandledMessage.Lineage;
+  const auto ours = [&message](const TJournalPos& through) {
+    return !through.Known() || through.Lineage == message.Position.Lineage;
   };
-  if (m_MarksRead && ours(m_EventsThrough) && ours(m_MailThrough)) {
+  if (m_MarksRead && !m_MarksUnsure && ours(m_EventsThrough) && ours(m_MailThrough)) {
     m_ReplayMatch = TReplayMatch::ByMarks;
     return;
   }
-  // The messages handed over again began at the save the model opened with:
-  // what they filed before a stop lies at or after its clock, at the end.
+  // What the messages handed over filed before a stop may lie anywhere in the
+  // files and carry any time (a store opened again later in a run, records of
+  // other times among them): every record may be matched. A record matches
+  // with its time, so an event or mail of another time with the same text is
+  // new all the same. Until the hand-over is over the store holds messages
+  // that no mark names: the marks it writes say so.
   m_ReplayMatch = TReplayMatch::ByContent;
-  for (uint32_t n = m_EventCount; n >= 1; --n) {
-    TEventIndexEntry entry;
-    TStoredEvent event;
-    if (!ReadIndexEntry(n, entry) || entry.Time < m_OpenTime || !ReadEvent(n, event)) break;
+  m_MarksUnsure = true;
+  ReadEvents([this](uint32_t, TStoredEvent& event) {
     event.Header.Read = 0;
     const uint16_t textLength = static_cast<uint16_t>(std::min<size_t>(event.Text.size(), MaxEventTextLength - 1u) + 1);
     TByteWriter out(EventHeaderSize + textLength);
     WriteEventHeader(out, event.Header, textLength);
     out.Bytes(event.Text.data(), textLength - 1u).U8(0);
     m_EventTail.emplace(reinterpret_cast<const char*>(out.Data()), out.Size());
-  }
-  for (uint32_t n = m_UMailCount; n >= 1; --n) {
+    return true;
+  });
+  for (uint32_t n = 1; n <= m_UMailCount; ++n) {
     bUserMail mail;
-    if (!ReadUserMail(n, mail) || mail.Time < m_OpenTime) break;
+    if (!ReadUserMail(n, mail)) break;
     mail.Read = 0;
     TByteWriter out(UMailRecordSize);
     mail.Write(out);
@@ -454,23 +483,28 @@ void TUserMail::PrepareReplayMatch() {
   }
 }
 
-bool TUserMail::EventHeld(const std::string& stored) {
-  PrepareReplayMatch();
-  if (!HandledMessageReplayed || !HandledMessage.Known()) return false;
-  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_EventsThrough);
+bool TUserMail::EventHeld(const std::string& stored, const TMessageContext& message) {
+  PrepareReplayMatch(message);
+  if (!message.Replayed || !message.Known()) return false;
+  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_EventsThrough, message);
   const auto it = m_EventTail.find(stored);
   if (it == m_EventTail.end()) return false;
   m_EventTail.erase(it);
+  // Held as if appended: the marks written once the hand-over is over name
+  // this message.
+  m_LastEventMessage = message.Position;
+  m_CountsPending = true;
   return true;
 }
 
-bool TUserMail::MailHeld(const std::string& stored) {
-  PrepareReplayMatch();
-  if (!HandledMessageReplayed || !HandledMessage.Known()) return false;
-  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_MailThrough);
+bool TUserMail::MailHeld(const std::string& stored, const TMessageContext& message) {
+  PrepareReplayMatch(message);
+  if (!message.Replayed || !message.Known()) return false;
+  if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_MailThrough, message);
   const auto it = m_MailTail.find(stored);
   if (it == m_MailTail.end()) return false;
   m_MailTail.erase(it);
+  m_MailThrough = message.Position;
   return true;
 }
 
@@ -793,7 +827,7 @@ bool TUserMail::ReadIndexEntry(uint32_t n, TEventIndexEntry& entry) {
   return true;
 }
 
-bool TUserMail::AddReceivedMail(const bEMsg& event) {
+bool TUserMail::AddReceivedMail(const bEMsg& event, const TMessageContext& message) {
   if (!m_Events.IsOpen() || !m_Index.IsOpen()) return false;
   // A text is cut to what a stored record may hold, so that a long one never
   // makes the next opening refuse the file.
@@ -808,7 +842,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   out.Bytes(text, length).U8(0);
   // The message is handed over again after a stop and its events are kept;
   // the yearly check ran again on a save from before its last run.
-  if (EventHeld(std::string(reinterpret_cast<const char*>(out.Data()), out.Size()))) return true;
+  if (EventHeld(std::string(reinterpret_cast<const char*>(out.Data()), out.Size()), message)) return true;
   if (event.OncePerYear && FiledWithinYear(stored)) return true;
   uint32_t end = EventFileHeaderSize;
   // The end this store's own last append left needs no reading back (a login
@@ -838,7 +872,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event) {
   m_AppendEnd = end + static_cast<uint32_t>(out.Size());
   m_AppendCount = m_EventCount;
   m_CountsPending = true;
-  if (HandledMessage.Known()) m_LastEventMessage = HandledMessage;
+  if (message.Known()) m_LastEventMessage = message.Position;
   NoteYearly(stored);
   NewEvents = 1;
   if (Synchronising()) return true;
@@ -943,7 +977,7 @@ bool TUserMail::ReadUserMail(uint32_t n, bUserMail& mail) {
   return in.Ok();
 }
 
-bool TUserMail::AddUserMail(const bUserMail& mail) {
+bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& message) {
   if (!m_UMail.IsOpen() || m_UMailReadOnly) return false;
   bUserMail record = mail;
   const bool fromSelf = mail.Sender == SelfNumber;
@@ -952,12 +986,12 @@ bool TUserMail::AddUserMail(const bUserMail& mail) {
   {
     TByteWriter unread(UMailRecordSize);
     record.Write(unread);
-    if (MailHeld(std::string(reinterpret_cast<const char*>(unread.Data()), unread.Size()))) return true;
+    if (MailHeld(std::string(reinterpret_cast<const char*>(unread.Data()), unread.Size()), message)) return true;
   }
   record.Read = fromSelf ? 1 : 0;
   TByteWriter out(UMailRecordSize);
   record.Write(out);
-  const TJournalPos through = HandledMessage.Known() ? HandledMessage : m_MailThrough;
+  const TJournalPos through = message.Known() ? message.Position : m_MailThrough;
   const TStoreMark mark{m_UMailCount + 1, through, m_UMailCount, m_MailThrough};
   if (!m_UMail.Seek(UserMailOffset(m_UMailCount + 1), 0) || !m_UMail.Write(out.Data(), UMailRecordSize) ||
       !m_UMail.Flush() || !SaveJournalMarks(EventMark(), mark) || !WriteU32At(m_UMail, 0, m_UMailCount + 1))
@@ -1098,8 +1132,13 @@ void RefreshMailTables() {
   NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
+namespace {
+// The message the session is handling, as the model's up-calls still find it.
+TMessageContext SessionMessage() { return {HandledMessage, HandledMessageReplayed}; }
+}  // namespace
+
 bool TMailStoreUpcalls::EventArrived(const bEMsg& event) {
-  return MailStore != nullptr && MailStore->AddReceivedMail(event);
+  return MailStore != nullptr && MailStore->AddReceivedMail(event, SessionMessage());
 }
 
 void TMailStoreUpcalls::EventsCommitted() {
@@ -1107,7 +1146,7 @@ void TMailStoreUpcalls::EventsCommitted() {
 }
 
 void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail) {
-  if (MailStore != nullptr) MailStore->AddUserMail(mail);
+  if (MailStore != nullptr) MailStore->AddUserMail(mail, SessionMessage());
 }
 
 void TMailStoreUpcalls::MailFromPlayerDeleted(uint8_t player) {

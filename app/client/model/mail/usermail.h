@@ -35,9 +35,14 @@
 // folder, or one written while a file could not be opened) means the marks do
 // not describe these files: they are set aside as "MAIL.POS.BAD" and never cut
 // a file. Without marks that can be trusted (missing, damaged, of another
-// journal) a message handed over again is matched by content against what the
-// store holds from the clock it opened at on, each stored event or mail
-// matching once.
+// journal) a message handed over again is matched by content (its time
+// included) against every record the store holds, each matching once. Until
+// such a hand-over is over, and at an opening without trusted marks that
+// finds records, the marks are written naming no message: lineage 0, serial
+// 2^64-1, offset 2^32-1 (a position no message has; a mark of lineage 0
+// otherwise names none). Marks that say so fit the files as any others, and
+// the next start matches by content again; a start that found no marks at
+// all never says more than that it found none.
 //
 // Damaged side files are checked when the store opens and set aside as
 // "<name>.BAD" (never deleted) with one report each: an index whose entries do
@@ -127,7 +132,9 @@ class TUserMail {
   // Appends the event to the log and its index; the files' counts take it in
   // at the next CommitEvents (the session commits after each pass over what
   // the server sent, and closing commits).
-  bool AddReceivedMail(const bEMsg& event);
+  // message: the server message the event comes with (none: the client's
+  // own), which decides whether a message handed over again filed it before.
+  bool AddReceivedMail(const bEMsg& event, const TMessageContext& message = {});
   // Writes what was appended since the last commit through to the files and
   // their counts. False when a file cannot be written (the counts stay due).
   bool CommitEvents();
@@ -144,7 +151,7 @@ class TUserMail {
   // Writes the index anew from RMAIL.DAT and leaves it closed.
   bool RebuildIndex();
 
-  bool AddUserMail(const bUserMail& mail);
+  bool AddUserMail(const bUserMail& mail, const TMessageContext& message = {});
   bool ReadUserMail(uint32_t n, bUserMail& mail);
   bool DeleteUserMail(uint32_t n);
   // Deletes the received mail of the given numbers in one replacement of the
@@ -217,15 +224,15 @@ class TUserMail {
   TStoreMark EventMark() const;
   TStoreMark MailMark() const;
   // True for a message handed over again whose effect is already in the store.
-  static bool AlreadyHeld(const TJournalPos& through);
+  static bool AlreadyHeld(const TJournalPos& through, const TMessageContext& message);
   // Whether an event (its stored bytes) or a received mail of the message in
   // hand is one the store holds already: by the marks where they belong to
   // the journal being handed over, else by content (see above).
-  bool EventHeld(const std::string& stored);
-  bool MailHeld(const std::string& stored);
+  bool EventHeld(const std::string& stored, const TMessageContext& message);
+  bool MailHeld(const std::string& stored, const TMessageContext& message);
   // Settles, at the first message handed over again, whether the marks are
   // trusted; otherwise gathers what may be matched by content.
-  void PrepareReplayMatch();
+  void PrepareReplayMatch(const TMessageContext& message);
   // True when the log holds an event of the object and kind less than a game
   // year from this one's time.
   bool FiledWithinYear(const bEMsg& event);
@@ -256,9 +263,10 @@ class TUserMail {
   bool m_MarksValid = false;
   // MAIL.POS as the opening found it fit these files.
   bool m_MarksRead = false;
+  // The store may hold what messages handed over again filed with no mark
+  // naming them: the marks are written naming no message (see above).
+  bool m_MarksUnsure = false;
   TStoreMarks m_Marks;
-  // The model time the store opened at.
-  uint32_t m_OpenTime = 0;
   // Received mail could be opened for reading only.
   bool m_UMailReadOnly = false;
   // How messages handed over again are told apart: not settled yet, by the

@@ -41,21 +41,13 @@ Game::bUserMail Letter(uint32_t time, const char* text) {
 
 class SideFiles : public MailStoreTest {
  protected:
-  void TearDown() override {
-    Game::HandledMessage = {};
-    Game::HandledMessageReplayed = false;
-    MailStoreTest::TearDown();
-  }
   // One server message: its events and mail as the session hands them over,
   // then the commit that ends the pass.
   void Message(uint64_t serial, bool replayed, uint32_t time, const std::string& text) {
-    Game::HandledMessage = MessageAt(serial);
-    Game::HandledMessageReplayed = replayed;
+    const Game::TMessageContext message{MessageAt(serial), replayed};
     const std::string event = "event " + text;
-    ASSERT_TRUE(store->AddReceivedMail(Event(time, 8, event.c_str())));
-    ASSERT_TRUE(store->AddUserMail(Letter(time, ("mail " + text).c_str())));
-    Game::HandledMessage = {};
-    Game::HandledMessageReplayed = false;
+    ASSERT_TRUE(store->AddReceivedMail(Event(time, 8, event.c_str()), message));
+    ASSERT_TRUE(store->AddUserMail(Letter(time, ("mail " + text).c_str()), message));
     ASSERT_TRUE(store->CommitEvents());
   }
   size_t SetAsideReports(const std::string& path) {
@@ -122,7 +114,11 @@ TEST_F(SideFiles, ADamagedSideFileIsKeptAsBadRebuiltAndToldOnce) {
 // Case: without marks it could trust, the store took the messages a start
 // hands over again for new ones and filed the events and mail of the unsaved
 // tail twice (those stamped at the saved clock, which no time filter tells
-// apart from the ones before the save).
+// apart from the ones before the save). And a start stopped before the
+// hand-over was over left marks that named no message of the journal, which
+// the start after it trusted: it filed the whole hand-over a second time;
+// and a store opened at a clock past the save's matched no record stamped
+// before that clock.
 TEST_F(SideFiles, WithoutMarksItCanTrustTheStoreTakesNoMessageHandedOverAgainTwice) {
   ASSERT_TRUE(Open());
   Message(1, false, 9990, "before the save");
@@ -152,36 +148,65 @@ TEST_F(SideFiles, WithoutMarksItCanTrustTheStoreTakesNoMessageHandedOverAgainTwi
     const char* what;
     bool present;
     Bytes marks;
+    size_t told;  // reports over all the starts: a missing file is no damage
   };
   const Case cases[] = {
-      {"missing", false, {}},
-      {"damaged", true, damaged},
-      {"of another folder", true, Bytes(foreign.Data(), foreign.Data() + foreign.Size())},
+      {"missing", false, {}, 0},
+      {"damaged", true, damaged, 1},
+      {"of another folder", true, Bytes(foreign.Data(), foreign.Data() + foreign.Size()), 0},
   };
   const TextList all{"at the save", "at the save too", "after the save", "new"};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    PutFilesBack(files);
-    if (c.present) PutFile(File("MAIL.POS"), c.marks);
-    else std::filesystem::remove(File("MAIL.POS"));
-    Game::ServerParams.ModelTime = 10000;
-    ASSERT_TRUE(Open());
-    for (uint64_t k = 2; k <= 4; ++k)
-      Message(k, true, k == 4 ? 10001 : 10000, k == 2 ? "at the save" : k == 3 ? "at the save too" : "after the save");
-    Message(5, false, 10002, "new");
-    ASSERT_TRUE(Open());
-    TextList events{"event before the save"}, mail{"mail before the save"};
-    for (const std::string& t : all) {
-      events.push_back("event " + t);
-      mail.push_back("mail " + t);
+  const auto handOver = [&](uint64_t k) {
+    Message(k, true, k == 4 ? 10001 : 10000, k == 2 ? "at the save" : k == 3 ? "at the save too" : "after the save");
+  };
+  // How far the starts before the last one came before they were stopped
+  // (none, just opened, one message into the hand-over), and the clock the
+  // last one opens the store at (again later in a run, past the save's).
+  struct Start {
+    std::vector<uint64_t> stopped;
+    uint32_t clock;
+  };
+  const Start starts[] = {{{}, 10000}, {{1}, 10000}, {{1, 2}, 10000}, {{2}, 10000}, {{}, 10001}, {{2}, 10001}};
+  for (const Case& c : cases)
+    for (const Start& start : starts) {
+      SCOPED_TRACE(std::string(c.what) + ", starts stopped after messages " + testing::PrintToString(start.stopped) +
+                   ", opened at " + std::to_string(start.clock));
+      PutFilesBack(files);
+      if (c.present) PutFile(File("MAIL.POS"), c.marks);
+      else std::filesystem::remove(File("MAIL.POS"));
+      reports.Clear();
+      Game::ServerParams.ModelTime = 10000;
+      // A stopped start hands over the messages up to its stop (1: none);
+      // the files stay as it left them.
+      for (const uint64_t last : start.stopped) {
+        ASSERT_TRUE(Open());
+        for (uint64_t k = 2; k <= last; ++k) handOver(k);
+        store.reset();
+      }
+      Game::ServerParams.ModelTime = start.clock;
+      ASSERT_TRUE(Open());
+      for (uint64_t k = 2; k <= 4; ++k) handOver(k);
+      Message(5, false, 10002, "new");
+      ASSERT_TRUE(Open());
+      TextList events{"event before the save"}, mail{"mail before the save"};
+      for (const std::string& t : all) {
+        events.push_back("event " + t);
+        mail.push_back("mail " + t);
+      }
+      EXPECT_EQ(Texts(), events);
+      EXPECT_EQ(ReceivedTexts(), mail);
+      EXPECT_EQ(reports.All().size(), c.told) << testing::PrintToString(reports.All());
+      // Stopped again before a save: the marks written once the hand-over was
+      // over hold every message handed over, the new one too.
+      for (uint64_t k = 2; k <= 4; ++k) handOver(k);
+      Message(5, true, 10002, "new");
+      EXPECT_EQ(store->EventCount(), events.size());
+      EXPECT_EQ(store->UserMailCount(), mail.size());
+      // A message that merely looks like one held is new once the hand-over is over.
+      Message(6, false, 10002, "new");
+      EXPECT_EQ(store->EventCount(), events.size() + 1);
+      EXPECT_EQ(store->UserMailCount(), mail.size() + 1);
     }
-    EXPECT_EQ(Texts(), events);
-    EXPECT_EQ(ReceivedTexts(), mail);
-    // A message that merely looks like one held is new once the hand-over is over.
-    Message(6, false, 10002, "new");
-    EXPECT_EQ(store->EventCount(), events.size() + 1);
-    EXPECT_EQ(store->UserMailCount(), mail.size() + 1);
-  }
 }
 
 // Case: a start that could not open the received mail for writing showed none

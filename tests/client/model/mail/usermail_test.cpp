@@ -674,12 +674,6 @@ TEST_F(MailStoreTest, AnAppendStoppedAtAnyStepLosesNothingBeforeItOrAfterIt) {
 // between left a mail twice.)
 TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwice) {
   TestSupport::CommandCapture commands;
-  struct JournalReset {
-    ~JournalReset() {
-      Game::HandledMessage = {};
-      Game::HandledMessageReplayed = false;
-    }
-  } journalReset;
   using Texts_t = std::vector<std::string>;
   // The message that brings mail number k.
   const auto message = [](uint64_t k) {
@@ -699,19 +693,18 @@ TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwi
   // The received mail's senders: "b" and "d" come from player 3.
   const auto senderOf = [](const char* text) { return uint8_t(text[0] == 'b' || text[0] == 'd' ? 3 : 2); };
   struct Store {
-    std::function<void(const char* text, uint64_t k)> add;  // k: the message, 0 none
+    // k: the message, 0 none; replayed: it came back from the journal.
+    std::function<void(const char* text, uint64_t k, bool replayed)> add;
     std::function<Texts_t()> held;
     std::function<void()> deleteFirst;
     bool fromJournal;  // its mail comes in messages that may come again
   };
-  const Store received{[&](const char* text, uint64_t k) {
-                         Game::HandledMessage = k != 0 ? message(k) : Game::TJournalPos{};
-                         store->AddUserMail(letter(senderOf(text), text));
-                         Game::HandledMessage = {};
-                         Game::HandledMessageReplayed = false;
+  const Store received{[&](const char* text, uint64_t k, bool replayed) {
+                         const Game::TMessageContext at{k != 0 ? message(k) : Game::TJournalPos{}, replayed};
+                         store->AddUserMail(letter(senderOf(text), text), at);
                        },
                        [&] { return ReceivedTexts(); }, [&] { EXPECT_TRUE(store->DeleteUserMail(1)); }, true};
-  const Store sent{[&](const char* text, uint64_t) { store->SendMail(2, text); }, [&] { return SentTexts(); },
+  const Store sent{[&](const char* text, uint64_t, bool) { store->SendMail(2, text); }, [&] { return SentTexts(); },
                    [&] {
                      store->SetSentBrowse(1);
                      EXPECT_TRUE(store->DeleteCurrentSent());
@@ -737,8 +730,8 @@ TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwi
   const Texts_t before{"a", "b", "c", "d", "e"};
   ASSERT_TRUE(Open());
   for (uint64_t k = 1; k < before.size(); ++k) {
-    received.add(before[k - 1].c_str(), k);
-    sent.add(before[k - 1].c_str(), 0);
+    received.add(before[k - 1].c_str(), k, false);
+    sent.add(before[k - 1].c_str(), 0, false);
   }
   const std::map<std::string, Bytes> files = KeepFiles();
   auto restore = [&] { PutFilesBack(files); };
@@ -746,7 +739,7 @@ TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwi
   const uint64_t last = before.size();
   const auto session = [&](const Store& s) {
     Open();
-    s.add(before.back().c_str(), last);
+    s.add(before.back().c_str(), last, false);
   };
 
   for (const Delete& d : deletes) {
@@ -787,12 +780,11 @@ TEST_F(MailStoreTest, ADeleteStoppedAtAnyStepLeavesTheMailBeforeOrAfterItNoneTwi
         }
         if (d.in.fromJournal) {
           // The last mail's message comes back from the journal: it is held.
-          Game::HandledMessageReplayed = true;
-          d.in.add(before.back().c_str(), last);
+          d.in.add(before.back().c_str(), last, true);
           EXPECT_EQ(d.in.held(), started);
         }
         d.in.deleteFirst();
-        d.in.add("later", 0);
+        d.in.add("later", 0, false);
         ASSERT_TRUE(Open());
         Texts_t expected(started.begin() + 1, started.end());
         expected.push_back("later");
