@@ -118,7 +118,7 @@ class TKindPress : public QObject {
 const TMailListKind kEventsList{EventsTable,
                                 'E',
                                 "sECaption",
-                                mnEventsChanged,
+                                TNotice{nkMain, mnEventsChanged},
                                 &TUserMail::NewEvents,
                                 &TUserMail::EventCount,
                                 &TMailTable::MarkEventsRead,
@@ -126,7 +126,7 @@ const TMailListKind kEventsList{EventsTable,
 
 }  // namespace
 
-TEventsForm::TEventsForm(QWidget* owner) : TMailListForm(owner, kEventsList) {
+TEventsForm::TEventsForm(QWidget* owner, TMainServices* main) : TMailListForm(owner, kEventsList, main) {
   setObjectName("EventsForm");
   BuildLayout();
 }
@@ -258,8 +258,7 @@ void TEventsForm::ResetLayout() {
   SetMode(0);
 }
 
-void TEventsForm::OnNotify(int code) {
-  SoundNews(code);
+void TEventsForm::Refresh() {
   if (!IsShown()) return;
   if (m_Mode == 0) RefreshList();
   else if (m_Mode == 1) RefreshFilterEditor();
@@ -407,7 +406,7 @@ void TEventsForm::MMailFilterClick(int tag) {
     default:
       break;
   }
-  OnNotify(0);
+  Refresh();
 }
 
 void TEventsForm::RefreshFilterEditor() {

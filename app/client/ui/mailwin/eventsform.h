@@ -31,10 +31,11 @@ class TEventsForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  explicit TEventsForm(QWidget* owner = nullptr);
+  // main: as for TMailListForm.
+  explicit TEventsForm(QWidget* owner = nullptr, TMainServices* main = nullptr);
 
   void SetDockParent(QWidget* sheet) override;
-  void OnNotify(int code) override;
+  void Refresh() override;
   void LoadTexts(Platform::TIniFile& texts) override;
   void ResetLayout() override;
 

@@ -61,7 +61,7 @@ bool CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifie
 const TMailListKind kMailList{UserMailTable,
                               'M',
                               "sUCaption",
-                              mnMailChanged,
+                              TNotice{nkMain, mnMailChanged},
                               &TUserMail::NewMail,
                               &TUserMail::UserMailCount,
                               &TMailTable::MarkMailRead,
@@ -69,9 +69,10 @@ const TMailListKind kMailList{UserMailTable,
 
 }  // namespace
 
-TMailForm::TMailForm(QWidget* owner) : TMailListForm(owner, kMailList) {
+TMailForm::TMailForm(QWidget* owner, TMainServices* main) : TMailListForm(owner, kMailList, main) {
   setObjectName("MailForm");
   BuildLayout();
+  Subscribe(main, nkPlayers, {pnList, pnDropped, pnRaceName, pnLanguage});
 }
 
 void TMailForm::BuildLayout() {
@@ -248,16 +249,18 @@ void TMailForm::ResetLayout() {
   SetMode(1);
 }
 
-void TMailForm::OnNotify(int code) {
-  SoundNews(code);
+void TMailForm::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
+  if (kind != nkPlayers || m_Mode != 0) return TMailListForm::OnNotify(kind, subKind, value);
+  // A player came, went or was renamed: the recipients follow.
+  if (!IsShown()) return;
+  FillRecipients();
+  ShowSentMail();
+}
+
+void TMailForm::Refresh() {
   if (!IsShown()) return;
   if (m_Mode == 1) RefreshList();
   else if (m_Mode == 2) RefreshFilterEditor();
-  else if (DockedNotifyKind(code) == nkPlayers) {
-    // A player came, went or was renamed: the recipients follow.
-    FillRecipients();
-    ShowSentMail();
-  }
 }
 
 void TMailForm::SetMode(int mode) {
@@ -356,7 +359,7 @@ void TMailForm::MMailFilterClick(int tag) {
     default:
       break;
   }
-  OnNotify(0);
+  Refresh();
 }
 
 void TMailForm::RefreshFilterEditor() {

@@ -39,10 +39,12 @@ class TMailForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  explicit TMailForm(QWidget* owner = nullptr);
+  // main: as for TMailListForm; the window hears the players' notices too.
+  explicit TMailForm(QWidget* owner = nullptr, TMainServices* main = nullptr);
 
   void SetDockParent(QWidget* sheet) override;
-  void OnNotify(int code) override;
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) override;
+  void Refresh() override;
   void LoadTexts(Platform::TIniFile& texts) override;
   void ResetLayout() override;
 

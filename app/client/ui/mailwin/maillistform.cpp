@@ -36,7 +36,16 @@ W* ListNamed(W* widget, const char* pattern, char letter) {
 
 }  // namespace
 
-TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind) : TDockedWindow(owner), m_Kind(kind) {}
+TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main)
+    : TDockedWindow(owner), m_Kind(kind) {
+  Subscribe(main, kind.NewsNotice.Kind, {kind.NewsNotice.SubKind});
+}
+
+void TMailListForm::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
+  (void)value;
+  SoundNews(TNotice{kind, subKind});
+  Refresh();
+}
 
 QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToolButton*> tools) {
   auto* v = new QVBoxLayout(panel);
@@ -82,7 +91,7 @@ QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToo
           [this](uint32_t column, QPoint at) { PopupSortMenu(column, at); });
   // A moved column keeps its new place in the layout (the grid stores it);
   // the list is then shown anew.
-  connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { OnNotify(0); });
+  connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { Refresh(); });
   connect(m_pPrev, &QPushButton::clicked, this, [this] { StepList(false, ListCtrlHeld()); });
   connect(m_pNext, &QPushButton::clicked, this, [this] { StepList(true, ListCtrlHeld()); });
   return buttons;
@@ -121,10 +130,11 @@ int TMailListForm::UpdateListButtons() {
   return row;
 }
 
-void TMailListForm::SoundNews(int code) {
+void TMailListForm::SoundNews(TNotice notice) {
   // The list is on screen only while it and every parent are visible.
   const uint8_t news = MailStore != nullptr ? MailStore->*m_Kind.News : 0;
-  if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), code, m_Kind.NewsCode, news) && PlayNewsSound != nullptr)
+  if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), notice, m_Kind.NewsNotice, news) &&
+      PlayNewsSound != nullptr)
     PlayNewsSound(m_Kind.SoundPath().c_str());
 }
 
@@ -204,7 +214,7 @@ void TMailListForm::MMailSortTableClick(int ascending) {
   table.MakePrimarySortKey(m_SortColumn);
   table.Sort();
   m_pGrid->LayoutColumns(m_Captions);
-  OnNotify(0);
+  Refresh();
 }
 
 void TMailListForm::PopupFilterMenu(int mode, bool chosen, bool user, const std::function<void(QMenu*)>& more) {

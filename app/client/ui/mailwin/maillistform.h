@@ -45,7 +45,7 @@ struct TMailListKind {
   TMailTable& Table;
   char Letter;                            // in the names of the list's controls: 'M' mail, 'E' events
   const char* CaptionKey;                 // the list caption's text in "CONTROLS.TXT"
-  int NewsCode;                           // the notification sub-kind of news in this list
+  TNotice NewsNotice;                     // the notice of news in this list
   uint8_t TUserMail::*News;               // the store's flag of news in this list
   uint32_t (TUserMail::*Stored)() const;  // the items of the store
   bool (TMailTable::*MarkRead)(int32_t first, int32_t n);
@@ -54,7 +54,12 @@ struct TMailListKind {
 
 class TMailListForm : public TDockedWindow {
  public:
-  TMailListForm(QWidget* owner, const TMailListKind& kind);
+  // main: the main window's services, through which the list hears its
+  // news notice (null: none, in a test of the window alone).
+  TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main);
+
+  // The news notice: the news sound, then the panel shown anew.
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) override;
 
   virtual void UpdateButtons() = 0;
   virtual void MMailFilterClick(int tag) = 0;
@@ -89,8 +94,8 @@ class TMailListForm : public TDockedWindow {
   void ShowList();
   // Prev and Next as the row allows; the selected row (1-based, 0 none).
   int UpdateListButtons();
-  // The news sound, when the notification brings news while the list is not on screen.
-  void SoundNews(int code);
+  // The news sound, when the notice brings news while the list is not on screen.
+  void SoundNews(TNotice notice);
   // A row chosen in the grid: it becomes the table's current row and the
   // caption counts it; an unread row the player chose is marked at the next
   // tick.
