@@ -231,10 +231,10 @@ TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
   form.Refresh();
   for (int row : {1, 2}) {
     form.pnCmdML_MTableDblClick(row);
-    EXPECT_EQ(form.Mode(), 1) << row;
+    EXPECT_EQ(form.Mode(), TMailForm::mmList) << row;
   }
   form.pnCmdML_MTableDblClick(3);
-  ASSERT_EQ(form.Mode(), 0);
+  ASSERT_EQ(form.Mode(), TMailForm::mmCompose);
   EXPECT_EQ(form.SelectedRecipient(), 2);
   EXPECT_TRUE(form.pnCmdML_vMSText->toPlainText().isEmpty());
   form.pnCmdML_vMSText->setPlainText("Agreed.");
@@ -248,7 +248,7 @@ TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
 
   form.CmdCancel_SMClick();
   form.pnCmdML_MTableDblClick(4);  // a sender no longer in the game: to everybody, his number quoted
-  ASSERT_EQ(form.Mode(), 0);
+  ASSERT_EQ(form.Mode(), TMailForm::mmCompose);
   EXPECT_EQ(form.SelectedRecipient(), 0);
   EXPECT_EQ(form.pnCmdML_vMSText->toPlainText().toStdString(), "#6> ");
   // The memo holds 460 characters; a text of blanks is not sent.
@@ -364,14 +364,14 @@ TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
   form.SetShown(true);
   form.show();
   form.MMailFilterClick(4);
-  ASSERT_EQ(form.Mode(), 2);
+  ASSERT_EQ(form.Mode(), TEventsForm::emSwitches);
   EXPECT_FALSE(form.pnCmdML_eEFFilterName->isVisible());
   EXPECT_FALSE(form.bnCmdEF_Save->isEnabled());
   for (int kind : {3, 7, 20, 50, 110}) form.ToggleKind(kind);
   EXPECT_EQ(form.pnCmdML_vEFFiltered->text().toStdString(), "5/121");
   ASSERT_TRUE(form.bnCmdEF_Save->isEnabled());
   form.bnCmdEF_Save->click();
-  EXPECT_EQ(form.Mode(), 0);
+  EXPECT_EQ(form.Mode(), TEventsForm::emList);
   EXPECT_EQ(EventSwitches[7], 0);
   EXPECT_EQ(EventSwitches[8], 1);
   // The switches end the filter file.
@@ -404,9 +404,9 @@ TEST_F(MailWindowTest, TheFilterCombosOutliveTheStoresReopening) {
   ASSERT_TRUE(Open());
   // A copy of the chosen filter is made from the record of its name.
   events.MMailFilterClick(2);
-  EXPECT_EQ(events.Mode(), 1);
+  EXPECT_EQ(events.Mode(), TEventsForm::emFilter);
   mail.MMailFilterClick(2);
-  EXPECT_EQ(mail.Mode(), 2);
+  EXPECT_EQ(mail.Mode(), TMailForm::mmFilter);
   events.bnCmdEF_Cancel->click();
   mail.bnCmdMF_Cancel->click();
   EXPECT_EQ(events.pnCmdML_cbEFilter->currentText(), eventsChosen);
@@ -425,7 +425,7 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.show();
   EventSwitches[0] = 0;
   form.MMailFilterClick(0);  // a new filter shows every kind
-  ASSERT_EQ(form.Mode(), 1);
+  ASSERT_EQ(form.Mode(), TEventsForm::emFilter);
   auto redPixels = [&form](int row) {
     QListWidget* list = form.pnCmdML_lbEFEvent;
     QApplication::processEvents();
@@ -442,7 +442,7 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.pnCmdML_lbEFEvent->setCurrentRow(5);
   EXPECT_GT(redPixels(0), 10);
   EXPECT_EQ(redPixels(1), 0);
-  form.SetMode(2);  // the switch editor itself draws no kind in red
+  form.SetMode(TEventsForm::emSwitches);  // the switch editor itself draws no kind in red
   EXPECT_EQ(redPixels(0), 0);
   std::memset(EventSwitches, 1, sizeof EventSwitches);
 }
