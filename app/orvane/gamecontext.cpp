@@ -89,14 +89,14 @@ void TGameUpcalls::RefreshObjectTables() {
   if (FOtherTable != nullptr) FOtherTable->bnRefreshClick();
 }
 
-bool TGameUpcalls::SendNotice(uint32_t param, TNotifyValue value) {
+bool TGameUpcalls::SendNotice(TNotice notice, TNotifyValue value) {
   if (FMain == nullptr) return false;
-  FMain->SendNotice(param, value);
+  FMain->SendNotice(notice, value);
   return true;
 }
 
-void TGameUpcalls::PostNotice(uint32_t param, TNotifyValue value) {
-  if (FMain != nullptr) FMain->PostNotice(param, value);
+void TGameUpcalls::PostNotice(TNotice notice, TNotifyValue value) {
+  if (FMain != nullptr) FMain->PostNotice(notice, value);
 }
 
 // The queue editor exists from the end of the start-up on; until then the

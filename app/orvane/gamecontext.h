@@ -54,8 +54,8 @@ class TGameUpcalls : public TMailStoreUpcalls {
   void ShowRaceRecord(const RaceRecord& race) override;
   void RefreshObjectTables() override;
   // The model's notices go to the main window while there is one.
-  bool SendNotice(uint32_t param, TNotifyValue value) override;
-  void PostNotice(uint32_t param, TNotifyValue value) override;
+  bool SendNotice(TNotice notice, TNotifyValue value) override;
+  void PostNotice(TNotice notice, TNotifyValue value) override;
 };
 
 // The dialogs the planet page, the table windows, the battle viewer and the

@@ -224,8 +224,10 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     SetTableWindowLink(&TableWindowsAnswer());
     // The mail and events windows the main window docks into its mail and
     // events pages; their news sounds play without holding up the window.
-    MailFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TMailForm(owner); };
-    EventsFormFactory = [](QWidget* owner) -> TDockedWindow* { return new TEventsForm(owner); };
+    MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main); };
+    EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+      return new TEventsForm(owner, &main);
+    };
     PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
     // An event's Show opens the battle viewer on its battle and the
     // technology preview on the own player's item; the viewer previews a

@@ -123,7 +123,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         return;
       }
       case 3:
-        if (mail->Mode() != 0) return finish();
+        if (mail->Mode() != TMailForm::mmCompose) return finish();
         seen.replyTo2 = mail->SelectedRecipient() == 2;
         mail->pnCmdML_vMSText->setPlainText("Then let us trade.");
         mail->bnCmdSend_SM->click();

@@ -35,12 +35,12 @@ class NoticeRecorder : public QuietUpcalls {
   NoticeRecorder(const NoticeRecorder&) = delete;
   NoticeRecorder& operator=(const NoticeRecorder&) = delete;
 
-  bool SendNotice(uint32_t param, Game::TNotifyValue value) override {
-    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, false});
+  bool SendNotice(Game::TNotice notice, Game::TNotifyValue value) override {
+    notices.push_back({notice.Kind, notice.SubKind, value, false});
     return true;
   }
-  void PostNotice(uint32_t param, Game::TNotifyValue value) override {
-    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, true});
+  void PostNotice(Game::TNotice notice, Game::TNotifyValue value) override {
+    notices.push_back({notice.Kind, notice.SubKind, value, true});
   }
 
   std::vector<RecordedNotice> notices;
@@ -69,12 +69,12 @@ class UpcallsRecorder : public Game::TModelUpcalls {
   void ShowRaceRecord(const Game::RaceRecord& race) override { racesShown.push_back(race); }
   void RefreshObjectTables() override { ++tableRefreshes; }
   // The notices are taken as a main window takes them.
-  bool SendNotice(uint32_t param, Game::TNotifyValue value) override {
-    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, false});
+  bool SendNotice(Game::TNotice notice, Game::TNotifyValue value) override {
+    notices.push_back({notice.Kind, notice.SubKind, value, false});
     return true;
   }
-  void PostNotice(uint32_t param, Game::TNotifyValue value) override {
-    notices.push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), value, true});
+  void PostNotice(Game::TNotice notice, Game::TNotifyValue value) override {
+    notices.push_back({notice.Kind, notice.SubKind, value, true});
   }
 
   std::vector<Game::bEMsg> events;

@@ -9,11 +9,6 @@
 
 namespace Game {
 
-// The first message parameter of a notification: byte 0 the kind, byte 1 the sub-kind.
-constexpr uint32_t NotifyParam(uint8_t kind, uint8_t subKind) {
-  return static_cast<uint32_t>(kind) | static_cast<uint32_t>(subKind) << 8;
-}
-
 // The value of a notification: 0, a small number, or a pointer to the player or
 // planet that changed, so it is as wide as a pointer.
 using TNotifyValue = intptr_t;

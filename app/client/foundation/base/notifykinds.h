@@ -72,10 +72,4 @@ enum : uint8_t {
   tnAlienCleared = 3,  // the marks of alien technologies were cleared (value: the self player number)
 };
 
-// A notification as the docked mail and events windows take it: one code,
-// kind x 32 + sub-kind (0 when their page becomes the current one).
-constexpr int DockedNotifyCode(uint8_t kind, uint8_t subKind) { return kind * 32 + subKind; }
-constexpr int DockedNotifyKind(int code) { return code / 32; }
-constexpr int DockedNotifySubKind(int code) { return code % 32; }
-
 }  // namespace Game

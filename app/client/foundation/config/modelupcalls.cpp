@@ -12,12 +12,12 @@ TModelUpcalls* ModelUpcalls() { return g_pUpcalls; }
 void SetModelUpcalls(TModelUpcalls* upcalls) { g_pUpcalls = upcalls; }
 
 void NotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value) {
-  if (g_pUpcalls == nullptr || !g_pUpcalls->SendNotice(NotifyParam(kind, subKind), value)) return;
+  if (g_pUpcalls == nullptr || !g_pUpcalls->SendNotice(TNotice{kind, subKind}, value)) return;
   DrainCounter = 100;
 }
 
 void PostNotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value) {
-  if (g_pUpcalls != nullptr) g_pUpcalls->PostNotice(NotifyParam(kind, subKind), value);
+  if (g_pUpcalls != nullptr) g_pUpcalls->PostNotice(TNotice{kind, subKind}, value);
 }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/notice.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/racerecord.h"
 
@@ -36,17 +37,17 @@ class TModelUpcalls {
   // A player left: the planet, fleet and other-object tables rebuild.
   virtual void RefreshObjectTables() = 0;
 
-  // A model notice (NotifyMainForm: param and value as NotifyParam and
-  // TNotifyValue give them) for the main window, handled by every window before
-  // this returns; false when there is no main window to take it.
-  virtual bool SendNotice(uint32_t param, intptr_t value) {
-    (void)param;
+  // A model notice (NotifyMainForm; the value as TNotifyValue gives it) for
+  // the main window, handled by every window before this returns; false when
+  // there is no main window to take it.
+  virtual bool SendNotice(TNotice notice, intptr_t value) {
+    (void)notice;
     (void)value;
     return false;
   }
   // A notice (PostNotifyMainForm) queued for the main window.
-  virtual void PostNotice(uint32_t param, intptr_t value) {
-    (void)param;
+  virtual void PostNotice(TNotice notice, intptr_t value) {
+    (void)notice;
     (void)value;
   }
 };

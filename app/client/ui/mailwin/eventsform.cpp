@@ -39,16 +39,7 @@ namespace Game {
 
 namespace {
 
-constexpr char kEventsSection[] = "pnCmdML";
 constexpr int kCheckSize = 13;
-
-QString EventsText(const std::string& s) { return Platform::ToQString(s.c_str()); }
-
-template <class W>
-W* EventsNamed(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
 
 // A filter's name, kinds and conditions (not its id).
 void CopyEventFilter(TEventFilterRecord& to, const TEventFilterRecord& from) {
@@ -67,7 +58,7 @@ class TKindDelegate : public QStyledItemDelegate {
     const int kind = index.data(Qt::UserRole).toInt();
     if (kind < 0 || kind >= kMailTemplateCount) return;
     const bool selected = (option.state & QStyle::State_Selected) != 0;
-    const bool silenced = m_Form.Mode() == 1 && EventSwitches[kind] == 0;
+    const bool silenced = m_Form.Mode() == TEventsForm::emFilter && EventSwitches[kind] == 0;
     QColor back = selected ? option.palette.highlight().color() : option.palette.base().color();
     QColor fore = selected ? option.palette.highlightedText().color() : option.palette.text().color();
     if (silenced) {
@@ -118,7 +109,7 @@ class TKindPress : public QObject {
 const TMailListKind kEventsList{EventsTable,
                                 'E',
                                 "sECaption",
-                                mnEventsChanged,
+                                TNotice{nkMain, mnEventsChanged},
                                 &TUserMail::NewEvents,
                                 &TUserMail::EventCount,
                                 &TMailTable::MarkEventsRead,
@@ -126,7 +117,7 @@ const TMailListKind kEventsList{EventsTable,
 
 }  // namespace
 
-TEventsForm::TEventsForm(QWidget* owner) : TMailListForm(owner, kEventsList) {
+TEventsForm::TEventsForm(QWidget* owner, TMainServices* main) : TMailListForm(owner, kEventsList, main) {
   setObjectName("EventsForm");
   BuildLayout();
 }
@@ -134,7 +125,7 @@ TEventsForm::TEventsForm(QWidget* owner) : TMailListForm(owner, kEventsList) {
 void TEventsForm::BuildLayout() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  pnCmdEvents = EventsNamed(new QWidget(this), "pnCmdEvents");
+  pnCmdEvents = Named(new QWidget(this), "pnCmdEvents");
   QHBoxLayout* buttons = BuildList(pnCmdEvents, {});
   pnCmdML_ECaption = m_pCaption;
   pnCmdML_sEFilter = m_pFilterLabel;
@@ -147,49 +138,32 @@ void TEventsForm::BuildLayout() {
   pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
       pnCmdML_cbEFilter,
       [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(EventFilters, item); }));
-  bnCmdE_Reset = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
-  bnCmdShowTarget_E = EventsNamed(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
+  bnCmdE_Reset = Named(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
+  bnCmdShowTarget_E = Named(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
   for (QPushButton* b : {bnCmdE_Reset, bnCmdShowTarget_E}) buttons->addWidget(b);
 
-  pnCmdEventsFilter = EventsNamed(new QWidget(this), "pnCmdEventsFilter");
-  {
-    auto* v = new QVBoxLayout(pnCmdEventsFilter);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->setSpacing(3);
-    pnCmdML_EFCaption = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_EFCaption");
-    QFont bold = pnCmdML_EFCaption->font();
-    bold.setBold(true);
-    pnCmdML_EFCaption->setFont(bold);
-    v->addWidget(pnCmdML_EFCaption);
-    pnCmdML_sEFFilterName = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterName");
-    pnCmdML_eEFFilterName = EventsNamed(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterName");
-    pnCmdML_sEFFilterCond = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFilterCond");
-    pnCmdML_sEFFilterCond->setWordWrap(true);
-    pnCmdML_eEFFilterCond = EventsNamed(new QLineEdit(pnCmdEventsFilter), "pnCmdML_eEFFilterCond");
-    for (QWidget* w : std::initializer_list<QWidget*>{pnCmdML_sEFFilterName, pnCmdML_eEFFilterName,
-                                                      pnCmdML_sEFFilterCond, pnCmdML_eEFFilterCond})
-      v->addWidget(w);
-    auto* filtered = new QHBoxLayout;
-    pnCmdML_sEFFiltered = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFiltered");
-    pnCmdML_vEFFiltered = EventsNamed(new QLabel(pnCmdEventsFilter), "pnCmdML_vEFFiltered");
-    filtered->addWidget(pnCmdML_sEFFiltered);
-    filtered->addWidget(pnCmdML_vEFFiltered, 1);
-    v->addLayout(filtered);
-    pnCmdML_lbEFEvent = EventsNamed(new QListWidget(pnCmdEventsFilter), "pnCmdML_lbEFEvent");
-    pnCmdML_lbEFEvent->setItemDelegate(new TKindDelegate(*this, pnCmdML_lbEFEvent));
-    pnCmdML_lbEFEvent->viewport()->installEventFilter(new TKindPress(*this));
-    v->addWidget(pnCmdML_lbEFEvent, 1);
-    auto* buttons = new QHBoxLayout;
-    bnCmdEF_Save = EventsNamed(new QPushButton(pnCmdEventsFilter), "bnCmdEF_Save");
-    bnCmdEF_Cancel = EventsNamed(new QPushButton(pnCmdEventsFilter), "bnCmdEF_Cancel");
-    buttons->addWidget(bnCmdEF_Save);
-    buttons->addWidget(bnCmdEF_Cancel);
-    v->addLayout(buttons);
-  }
-  for (QWidget* panel : {pnCmdEvents, pnCmdEventsFilter}) {
-    outer->addWidget(panel);
-    panel->hide();
-  }
+  // The filter editor, which edits the switches too.
+  QVBoxLayout* editor = BuildFilterEditor("pnCmdEventsFilter");
+  pnCmdEventsFilter = m_pEditor;
+  pnCmdML_EFCaption = m_pEditorCaption;
+  pnCmdML_sEFFilterName = m_pNameLabel;
+  pnCmdML_eEFFilterName = m_pNameEdit;
+  pnCmdML_sEFFilterCond = m_pCondLabel;
+  pnCmdML_eEFFilterCond = m_pCondEdit;
+  auto* filtered = new QHBoxLayout;
+  pnCmdML_sEFFiltered = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_sEFFiltered");
+  pnCmdML_vEFFiltered = Named(new QLabel(pnCmdEventsFilter), "pnCmdML_vEFFiltered");
+  filtered->addWidget(pnCmdML_sEFFiltered);
+  filtered->addWidget(pnCmdML_vEFFiltered, 1);
+  editor->addLayout(filtered);
+  pnCmdML_lbEFEvent = Named(new QListWidget(pnCmdEventsFilter), "pnCmdML_lbEFEvent");
+  pnCmdML_lbEFEvent->setItemDelegate(new TKindDelegate(*this, pnCmdML_lbEFEvent));
+  pnCmdML_lbEFEvent->viewport()->installEventFilter(new TKindPress(*this));
+  editor->addWidget(pnCmdML_lbEFEvent, 1);
+  AddEditorButtons(editor);
+  bnCmdEF_Save = m_pSave;
+  bnCmdEF_Cancel = m_pCancel;
+  AddPanels(outer, {pnCmdEvents, pnCmdEventsFilter});
 
   connect(pnCmdML_bnEFilter, &QToolButton::clicked, this, [this] { pnCmdML_bnFilterClick(); });
   connect(pnCmdML_ETable, &TMailGrid::RowDoubleClicked, this, [this](int, uint32_t) { bnCmdShowTarget_EClick(); });
@@ -205,37 +179,16 @@ void TEventsForm::BuildLayout() {
   connect(pnCmdML_eEFFilterCond, &QLineEdit::textChanged, this, [this] { pnCmdML_eFilterCondChange(); });
 }
 
-void TEventsForm::SetDockParent(QWidget* sheet) {
-  for (QWidget* panel : {pnCmdEvents, pnCmdEventsFilter}) panel->hide();
-  TDockedWindow::SetDockParent(sheet);
-}
-
 void TEventsForm::LoadTexts(Platform::TIniFile& texts) {
-  auto read = [&texts](const char* key) { return EventsText(texts.ReadString(kEventsSection, key, "")); };
-  m_Generation = read("sFM_Generation");
+  m_Generation = ReadText(texts, "sFM_Generation");
   LoadListTexts(texts);
-  const struct {
-    QWidget* control;
-    const char* key;
-    const char* hint;
-  } kControls[] = {
-      {pnCmdML_sEFilter, "sFilter", nullptr},
-      {pnCmdML_bnEFilter, "bnFilter", nullptr},
-      {pnCmdML_sEFFilterName, "sFilterName", nullptr},
-      {pnCmdML_sEFFilterCond, "sEvCond", "sEventCondHint"},
-      {pnCmdML_sEFFiltered, "sFiltered", nullptr},
-      {bnCmdShowTarget_E, "bnCmdView", "bnCmdViewHint"},
-      {bnCmdE_Reset, "bnCmdReset", "bnCmdResetEventHint"},
-      {bnCmdPrev_E, "bnPrevEvent", nullptr},
-      {bnCmdNext_E, "bnNextEvent", nullptr},
-      {bnCmdEF_Save, "bnCmdSave", "bnCmdSaveHint"},
-      {bnCmdEF_Cancel, "bnCmdCancel", "bnCmdCancelHint"},
-  };
-  for (const auto& c : kControls) {
-    Platform::SetControlCaption(c.control, read(c.key));
-    if (c.hint != nullptr) c.control->setToolTip(read(c.hint));
-  }
-  pnCmdML_eEFFilterCond->setToolTip(read("sEventCondHint"));
+  SetControlTexts(texts, {{pnCmdML_sEFFilterCond, "sEvCond", "sEventCondHint"},
+                          {pnCmdML_sEFFiltered, "sFiltered", nullptr},
+                          {bnCmdShowTarget_E, "bnCmdView", "bnCmdViewHint"},
+                          {bnCmdE_Reset, "bnCmdReset", "bnCmdResetEventHint"},
+                          {bnCmdPrev_E, "bnPrevEvent", nullptr},
+                          {bnCmdNext_E, "bnNextEvent", nullptr}});
+  pnCmdML_eEFFilterCond->setToolTip(ReadText(texts, "sEventCondHint"));
   FillKinds();
   pnCmdML_ETable->LayoutColumns(m_Captions);
 }
@@ -247,37 +200,35 @@ void TEventsForm::FillKinds() {
   for (int k = 0; k < kMailTemplateCount; ++k) {
     char key[8];
     std::snprintf(key, sizeof key, "M%03d", k);
-    auto* item = new QListWidgetItem(EventsText(names.ReadString("NAME", key, "")), pnCmdML_lbEFEvent);
+    auto* item = new QListWidgetItem(QText(names.ReadString("NAME", key, "")), pnCmdML_lbEFEvent);
     item->setData(Qt::UserRole, k);
   }
 }
 
 void TEventsForm::ResetLayout() {
-  m_MenuTag = -1;
-  pnCmdML_eEFFilterName->setMaxLength(static_cast<int>(FilterNameSize - 1));
-  SetMode(0);
+  TMailListForm::ResetLayout();
+  SetMode(emList);
 }
 
-void TEventsForm::OnNotify(int code) {
-  SoundNews(code);
+void TEventsForm::Refresh() {
   if (!IsShown()) return;
-  if (m_Mode == 0) RefreshList();
-  else if (m_Mode == 1) RefreshFilterEditor();
+  if (m_Mode == emList) RefreshList();
+  else if (m_Mode == emFilter) RefreshFilterEditor();
   else RefreshSwitchEditor();
 }
 
-void TEventsForm::SetMode(int mode) {
+void TEventsForm::SetMode(TMode mode) {
   ++m_Updating;
   m_Mode = mode;
-  pnCmdEvents->setVisible(mode == 0);
-  pnCmdEventsFilter->setVisible(mode != 0);
+  pnCmdEvents->setVisible(mode == emList);
+  pnCmdEventsFilter->setVisible(mode != emList);
   // The switch editor has no name and no conditions: the kinds take their room.
   for (QWidget* w : std::initializer_list<QWidget*>{pnCmdML_sEFFilterName, pnCmdML_eEFFilterName, pnCmdML_sEFFilterCond,
                                                     pnCmdML_eEFFilterCond})
-    w->setVisible(mode == 1);
-  if (mode == 0) {
+    w->setVisible(mode == emFilter);
+  if (mode == emList) {
     ShowList();
-  } else if (mode == 2) {
+  } else if (mode == emSwitches) {
     pnCmdML_lbEFEvent->setFocus();
   } else {
     pnCmdML_eEFFilterName->setFocus();
@@ -288,10 +239,10 @@ void TEventsForm::SetMode(int mode) {
 }
 
 void TEventsForm::UpdateButtons() {
-  if (m_Mode == 0) {
+  if (m_Mode == emList) {
     bnCmdShowTarget_E->setEnabled(UpdateListButtons() > 0);
     bnCmdE_Reset->setEnabled(EventsTable.Count() > 0);
-  } else if (m_Mode == 1) {
+  } else if (m_Mode == emFilter) {
     bnCmdEF_Save->setEnabled(CanSaveFilter());
   } else {
     bnCmdEF_Save->setEnabled(SwitchesChanged());
@@ -379,7 +330,7 @@ void TEventsForm::pnCmdML_bnFilterClick() {
   const TEventFilterRecord* chosen = ChosenFilter();
   PopupFilterMenu(m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0, [this](QMenu* menu) {
     // The switches of what is recorded at all are edited from the list only.
-    if (m_Mode != 0) return;
+    if (m_Mode != emList) return;
     menu->addSeparator();
     QAction* a = menu->addAction(m_Generation);
     connect(a, &QAction::triggered, this, [this] { MMailFilterClick(4); });
@@ -394,7 +345,7 @@ void TEventsForm::MMailFilterClick(int tag) {
     case 1:
     case 2:
       if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_EFCaption, CopyEventFilter)) return;
-      SetMode(1);
+      SetMode(emFilter);
       break;
     case 3:
       DeleteChosenFilter(EventFilters);
@@ -402,37 +353,37 @@ void TEventsForm::MMailFilterClick(int tag) {
     case 4:
       pnCmdML_EFCaption->setText(m_Generation);
       std::memcpy(EditBuffer.Kinds, EventSwitches, sizeof EditBuffer.Kinds);
-      SetMode(2);
+      SetMode(emSwitches);
       break;
     default:
       break;
   }
-  OnNotify(0);
+  Refresh();
 }
 
 void TEventsForm::RefreshFilterEditor() {
   ++m_Updating;
-  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
-  pnCmdML_eEFFilterName->setText(EventsText(EditBuffer.Name));
-  pnCmdML_eEFFilterCond->setText(EventsText(TMailFilterE::FormatConditions(EditBuffer)));
+  pnCmdML_vEFFiltered->setText(QText(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_eEFFilterName->setText(QText(EditBuffer.Name));
+  pnCmdML_eEFFilterCond->setText(QText(TMailFilterE::FormatConditions(EditBuffer)));
   pnCmdML_lbEFEvent->viewport()->update();
   --m_Updating;
   UpdateButtons();
 }
 
 void TEventsForm::RefreshSwitchEditor() {
-  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_vEFFiltered->setText(QText(SwitchCount(EditBuffer.Kinds)));
   pnCmdML_lbEFEvent->viewport()->update();
   UpdateButtons();
 }
 
 void TEventsForm::ToggleKind(int listRow) {
   QListWidgetItem* item = pnCmdML_lbEFEvent->item(listRow);
-  if (item == nullptr || m_Mode == 0) return;
+  if (item == nullptr || m_Mode == emList) return;
   const int kind = item->data(Qt::UserRole).toInt();
   if (kind < 0 || kind >= kMailTemplateCount) return;
   EditBuffer.Kinds[kind] = EditBuffer.Kinds[kind] != 0 ? 0 : 1;
-  pnCmdML_vEFFiltered->setText(EventsText(SwitchCount(EditBuffer.Kinds)));
+  pnCmdML_vEFFiltered->setText(QText(SwitchCount(EditBuffer.Kinds)));
   pnCmdML_lbEFEvent->viewport()->update();
   UpdateButtons();
 }
@@ -443,22 +394,22 @@ void TEventsForm::pnCmdML_eFilterCondChange() { EditFilterConditions<TMailFilter
 
 void TEventsForm::bnCmdEF_SaveClick() {
   if (MailStore == nullptr) return;
-  if (m_Mode == 2) {
+  if (m_Mode == emSwitches) {
     std::memcpy(EventSwitches, EditBuffer.Kinds, sizeof EditBuffer.Kinds);
     EventsTable.SaveFilterFile();
-    SetMode(0);
+    SetMode(emList);
     RefreshList();
     return;
   }
   if (!StoreFilter(EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName, CopyEventFilter))
     return;
   EventsTable.SaveFilterFile();
-  SetMode(0);
+  SetMode(emList);
   pnCmdML_cbEFilterChange();
 }
 
 void TEventsForm::bnCmdEF_CancelClick() {
-  SetMode(0);
+  SetMode(emList);
   RefreshList();
 }
 

@@ -3,8 +3,7 @@
 // Show takes the player to an event's target (the object on the star map, a
 // battle's record, a technology, a player's first object, a map rectangle).
 // It edits the player's event filters and the switches that decide which
-// kinds of events are recorded at all (Mode: 0 list, 1 filter editor,
-// 2 kind-switch editor).
+// kinds of events are recorded at all: one panel at a time (TMode).
 #pragma once
 #include <QPoint>
 #include <QString>
@@ -31,15 +30,19 @@ class TEventsForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  explicit TEventsForm(QWidget* owner = nullptr);
+  // main: as for TMailListForm.
+  explicit TEventsForm(QWidget* owner = nullptr, TMainServices* main = nullptr);
 
-  void SetDockParent(QWidget* sheet) override;
-  void OnNotify(int code) override;
+  // What the window shows: the list, the filter editor or the editor of the
+  // switches of what is recorded.
+  enum TMode : int { emList = 0, emFilter = 1, emSwitches = 2 };
+
+  void Refresh() override;
   void LoadTexts(Platform::TIniFile& texts) override;
   void ResetLayout() override;
 
-  void SetMode(int mode);
-  int Mode() const { return m_Mode; }
+  void SetMode(TMode mode);
+  TMode Mode() const { return m_Mode; }
   void UpdateButtons() override;
   void RefreshFilterEditor();
   void RefreshSwitchEditor();
@@ -90,7 +93,7 @@ class TEventsForm : public TMailListForm {
   // Reads the event of the grid row (1-based); false, with Show disabled, when it cannot be read.
   bool ReadRowEvent(int row, TStoredEvent& event);
 
-  int m_Mode = 0;
+  TMode m_Mode = emList;
   QString m_Generation;
 };
 

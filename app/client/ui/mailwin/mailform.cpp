@@ -37,17 +37,8 @@ namespace Game {
 
 namespace {
 
-constexpr char kSection[] = "pnCmdML";
 // The side of one emblem in the main window's strip of emblems.
 constexpr int kMailEmblemSize = 32;
-
-QString Q(const std::string& s) { return Platform::ToQString(s.c_str()); }
-
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
 
 // A filter's name, receivers and conditions (not its id).
 void CopyFilter(TMailFilterRecord& to, const TMailFilterRecord& from) {
@@ -56,12 +47,10 @@ void CopyFilter(TMailFilterRecord& to, const TMailFilterRecord& from) {
   to.Conds = from.Conds;
 }
 
-bool CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
-
 const TMailListKind kMailList{UserMailTable,
                               'M',
                               "sUCaption",
-                              mnMailChanged,
+                              TNotice{nkMain, mnMailChanged},
                               &TUserMail::NewMail,
                               &TUserMail::UserMailCount,
                               &TMailTable::MarkMailRead,
@@ -69,9 +58,10 @@ const TMailListKind kMailList{UserMailTable,
 
 }  // namespace
 
-TMailForm::TMailForm(QWidget* owner) : TMailListForm(owner, kMailList) {
+TMailForm::TMailForm(QWidget* owner, TMainServices* main) : TMailListForm(owner, kMailList, main) {
   setObjectName("MailForm");
   BuildLayout();
+  Subscribe(main, nkPlayers, {pnList, pnDropped, pnRaceName, pnLanguage});
 }
 
 void TMailForm::BuildLayout() {
@@ -101,15 +91,9 @@ void TMailForm::BuildLayout() {
   // Compose.
   pnCmdMailSend = Named(new QWidget(this), "pnCmdMailSend");
   {
-    auto* v = new QVBoxLayout(pnCmdMailSend);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->setSpacing(3);
-    pnCmdML_MSCaption = Named(new QLabel(pnCmdMailSend), "pnCmdML_MSCaption");
+    QVBoxLayout* v = PanelColumn(pnCmdMailSend);
+    pnCmdML_MSCaption = Named(PanelCaption(pnCmdMailSend, v), "pnCmdML_MSCaption");
     pnCmdML_MSCaption->setTextFormat(Qt::PlainText);
-    QFont bold = pnCmdML_MSCaption->font();
-    bold.setBold(true);
-    pnCmdML_MSCaption->setFont(bold);
-    v->addWidget(pnCmdML_MSCaption);
     auto* to = new QHBoxLayout;
     pnCmdML_sMSRecipient = Named(new QLabel(pnCmdMailSend), "pnCmdML_sMSRecipient");
     pnCmdML_cbMSRecipient = Named(new QComboBox(pnCmdMailSend), "pnCmdML_cbMSRecipient");
@@ -127,43 +111,25 @@ void TMailForm::BuildLayout() {
   }
 
   // Filter editor.
-  pnCmdMailFilter = Named(new QWidget(this), "pnCmdMailFilter");
-  {
-    auto* v = new QVBoxLayout(pnCmdMailFilter);
-    v->setContentsMargins(4, 4, 4, 4);
-    v->setSpacing(3);
-    pnCmdML_MFCaption = Named(new QLabel(pnCmdMailFilter), "pnCmdML_MFCaption");
-    QFont bold = pnCmdML_MFCaption->font();
-    bold.setBold(true);
-    pnCmdML_MFCaption->setFont(bold);
-    v->addWidget(pnCmdML_MFCaption);
-    pnCmdML_sMFFilterName = Named(new QLabel(pnCmdMailFilter), "pnCmdML_sMFFilterName");
-    pnCmdML_eMFFilterName = Named(new QLineEdit(pnCmdMailFilter), "pnCmdML_eMFFilterName");
-    pnCmdML_sMFFilterCond = Named(new QLabel(pnCmdMailFilter), "pnCmdML_sMFFilterCond");
-    pnCmdML_sMFFilterCond->setWordWrap(true);
-    pnCmdML_eMFFilterCond = Named(new QLineEdit(pnCmdMailFilter), "pnCmdML_eMFFilterCond");
-    for (QWidget* w : std::initializer_list<QWidget*>{pnCmdML_sMFFilterName, pnCmdML_eMFFilterName,
-                                                      pnCmdML_sMFFilterCond, pnCmdML_eMFFilterCond})
-      v->addWidget(w);
-    pnCmdML_gbMFReceiver = Named(new QGroupBox(pnCmdMailFilter), "pnCmdML_gbMFReceiver");
-    auto* boxes = new QVBoxLayout(pnCmdML_gbMFReceiver);
-    pnCmdML_chbMFReceiver0 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver0");
-    pnCmdML_chbMFReceiver1 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver1");
-    pnCmdML_chbMFReceiver2 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver2");
-    for (QCheckBox* b : {pnCmdML_chbMFReceiver0, pnCmdML_chbMFReceiver1, pnCmdML_chbMFReceiver2}) boxes->addWidget(b);
-    v->addWidget(pnCmdML_gbMFReceiver);
-    v->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    bnCmdMF_Save = Named(new QPushButton(pnCmdMailFilter), "bnCmdMF_Save");
-    bnCmdMF_Cancel = Named(new QPushButton(pnCmdMailFilter), "bnCmdMF_Cancel");
-    buttons->addWidget(bnCmdMF_Save);
-    buttons->addWidget(bnCmdMF_Cancel);
-    v->addLayout(buttons);
-  }
-  for (QWidget* panel : {pnCmdMail, pnCmdMailSend, pnCmdMailFilter}) {
-    outer->addWidget(panel);
-    panel->hide();
-  }
+  QVBoxLayout* editor = BuildFilterEditor("pnCmdMailFilter");
+  pnCmdMailFilter = m_pEditor;
+  pnCmdML_MFCaption = m_pEditorCaption;
+  pnCmdML_sMFFilterName = m_pNameLabel;
+  pnCmdML_eMFFilterName = m_pNameEdit;
+  pnCmdML_sMFFilterCond = m_pCondLabel;
+  pnCmdML_eMFFilterCond = m_pCondEdit;
+  pnCmdML_gbMFReceiver = Named(new QGroupBox(pnCmdMailFilter), "pnCmdML_gbMFReceiver");
+  auto* boxes = new QVBoxLayout(pnCmdML_gbMFReceiver);
+  pnCmdML_chbMFReceiver0 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver0");
+  pnCmdML_chbMFReceiver1 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver1");
+  pnCmdML_chbMFReceiver2 = Named(new QCheckBox(pnCmdML_gbMFReceiver), "pnCmdML_chbMFReceiver2");
+  for (QCheckBox* b : {pnCmdML_chbMFReceiver0, pnCmdML_chbMFReceiver1, pnCmdML_chbMFReceiver2}) boxes->addWidget(b);
+  editor->addWidget(pnCmdML_gbMFReceiver);
+  editor->addStretch(1);
+  AddEditorButtons(editor);
+  bnCmdMF_Save = m_pSave;
+  bnCmdMF_Cancel = m_pCancel;
+  AddPanels(outer, {pnCmdMail, pnCmdMailSend, pnCmdMailFilter});
 
   connect(pnCmdML_bnMExport, &QToolButton::clicked, this, [this] { pnCmdML_bnMExportClick(); });
   connect(pnCmdML_bnMFilter, &QToolButton::clicked, this, [this] { pnCmdML_bnFilterClick(); });
@@ -189,87 +155,67 @@ void TMailForm::BuildLayout() {
   connect(bnCmdMF_Cancel, &QPushButton::clicked, this, [this] { bnCmdMF_CancelClick(); });
 }
 
-void TMailForm::SetDockParent(QWidget* sheet) {
-  for (QWidget* panel : {pnCmdMail, pnCmdMailSend, pnCmdMailFilter}) panel->hide();
-  TDockedWindow::SetDockParent(sheet);
-}
-
 void TMailForm::LoadTexts(Platform::TIniFile& texts) {
-  auto read = [&texts](const char* key) { return Q(texts.ReadString(kSection, key, "")); };
-  m_SCaption = read("sSCaption");
-  m_SendToAll = read("SendToAll");
-  m_SendToAllies = read("SendToAllien");
-  m_ExportDone = read("sExportDoneMsg");
+  m_SCaption = ReadText(texts, "sSCaption");
+  m_SendToAll = ReadText(texts, "SendToAll");
+  m_SendToAllies = ReadText(texts, "SendToAllien");
+  m_ExportDone = ReadText(texts, "sExportDoneMsg");
   LoadListTexts(texts);
-  const struct {
-    QWidget* control;
-    const char* key;
-    const char* hint;
-  } kControls[] = {
-      {pnCmdML_sMFilter, "sFilter", nullptr},
-      {pnCmdML_bnMExport, "bnExport", nullptr},
-      {pnCmdML_bnMFilter, "bnFilter", nullptr},
-      {bnCmdM_New, "bnCmdNew", "bnCmdNewHint"},
-      {bnCmdM_Reset, "bnCmdReset", "bnCmdResetHint"},
-      {bnCmdM_Delete, "bnCmdDelete", "bnCmdDeleteHint"},
-      {bnCmdPrev_M, "bnPrevMsg", nullptr},
-      {bnCmdNext_M, "bnNextMsg", nullptr},
-      {pnCmdML_sMFFilterName, "sFilterName", nullptr},
-      {pnCmdML_sMFFilterCond, "sSendCond", "sMailCondHint"},
-      {pnCmdML_gbMFReceiver, "sRecvCond", nullptr},
-      {bnCmdMF_Save, "bnCmdSave", "bnCmdSaveHint"},
-      {bnCmdMF_Cancel, "bnCmdCancel", "bnCmdCancelHint"},
-      {pnCmdML_sMSRecipient, "sRecipient", nullptr},
-      {bnCmdSend_SM, "bnCmdSend", "bnCmdSendHint"},
-      {CmdCancel_SM, "bnCmdCancelSend", "bnCmdCancelSendHint"},
-      {bnCmdClear_SM, "bnCmdClear", "bnCmdClearHint"},
-  };
-  for (const auto& c : kControls) {
-    Platform::SetControlCaption(c.control, read(c.key));
-    if (c.hint != nullptr) c.control->setToolTip(read(c.hint));
-  }
-  pnCmdML_eMFFilterCond->setToolTip(read("sMailCondHint"));
-  pnCmdML_chbMFReceiver0->setText(Q(MailFilterNames[0].c_str()));
-  pnCmdML_chbMFReceiver1->setText(Q(MailFilterNames[1].c_str()));
-  pnCmdML_chbMFReceiver2->setText(Q(MailFilterNames[2].c_str()));
+  SetControlTexts(texts, {{pnCmdML_bnMExport, "bnExport", nullptr},
+                          {bnCmdM_New, "bnCmdNew", "bnCmdNewHint"},
+                          {bnCmdM_Reset, "bnCmdReset", "bnCmdResetHint"},
+                          {bnCmdM_Delete, "bnCmdDelete", "bnCmdDeleteHint"},
+                          {bnCmdPrev_M, "bnPrevMsg", nullptr},
+                          {bnCmdNext_M, "bnNextMsg", nullptr},
+                          {pnCmdML_sMFFilterCond, "sSendCond", "sMailCondHint"},
+                          {pnCmdML_gbMFReceiver, "sRecvCond", nullptr},
+                          {pnCmdML_sMSRecipient, "sRecipient", nullptr},
+                          {bnCmdSend_SM, "bnCmdSend", "bnCmdSendHint"},
+                          {CmdCancel_SM, "bnCmdCancelSend", "bnCmdCancelSendHint"},
+                          {bnCmdClear_SM, "bnCmdClear", "bnCmdClearHint"}});
+  pnCmdML_eMFFilterCond->setToolTip(ReadText(texts, "sMailCondHint"));
+  pnCmdML_chbMFReceiver0->setText(QText(MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(QText(MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(QText(MailFilterNames[2].c_str()));
   pnCmdML_MTable->LayoutColumns(m_Captions);
 }
 
 void TMailForm::ResetLayout() {
-  m_MenuTag = -1;
-  pnCmdML_eMFFilterName->setMaxLength(static_cast<int>(FilterNameSize - 1));
+  TMailListForm::ResetLayout();
   pnCmdML_chbMFReceiver0->setProperty("Tag", mrPersonal);
   pnCmdML_chbMFReceiver1->setProperty("Tag", mrAllies);
   pnCmdML_chbMFReceiver2->setProperty("Tag", mrEverybody);
   // The receiver names come with the store's templates.
-  pnCmdML_chbMFReceiver0->setText(Q(MailFilterNames[0].c_str()));
-  pnCmdML_chbMFReceiver1->setText(Q(MailFilterNames[1].c_str()));
-  pnCmdML_chbMFReceiver2->setText(Q(MailFilterNames[2].c_str()));
-  SetMode(1);
+  pnCmdML_chbMFReceiver0->setText(QText(MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(QText(MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(QText(MailFilterNames[2].c_str()));
+  SetMode(mmList);
 }
 
-void TMailForm::OnNotify(int code) {
-  SoundNews(code);
+void TMailForm::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
+  if (kind != nkPlayers || m_Mode != mmCompose) return TMailListForm::OnNotify(kind, subKind, value);
+  // A player came, went or was renamed: the recipients follow.
   if (!IsShown()) return;
-  if (m_Mode == 1) RefreshList();
-  else if (m_Mode == 2) RefreshFilterEditor();
-  else if (DockedNotifyKind(code) == nkPlayers) {
-    // A player came, went or was renamed: the recipients follow.
-    FillRecipients();
-    ShowSentMail();
-  }
+  FillRecipients();
+  ShowSentMail();
 }
 
-void TMailForm::SetMode(int mode) {
+void TMailForm::Refresh() {
+  if (!IsShown()) return;
+  if (m_Mode == mmList) RefreshList();
+  else if (m_Mode == mmFilter) RefreshFilterEditor();
+}
+
+void TMailForm::SetMode(TMode mode) {
   ++m_Updating;
   m_Mode = mode;
-  pnCmdMailSend->setVisible(mode == 0);
-  pnCmdMail->setVisible(mode == 1);
-  pnCmdMailFilter->setVisible(mode == 2);
-  if (mode == 0) {
+  pnCmdMailSend->setVisible(mode == mmCompose);
+  pnCmdMail->setVisible(mode == mmList);
+  pnCmdMailFilter->setVisible(mode == mmFilter);
+  if (mode == mmCompose) {
     FillRecipients();
     if (pnCmdMailSend->isVisible()) pnCmdML_vMSText->setFocus();
-  } else if (mode == 1) {
+  } else if (mode == mmList) {
     ShowList();
   } else {
     pnCmdML_eMFFilterName->setFocus();
@@ -279,11 +225,11 @@ void TMailForm::SetMode(int mode) {
 }
 
 void TMailForm::UpdateButtons() {
-  if (m_Mode == 0) {
+  if (m_Mode == mmCompose) {
     const bool text = !pnCmdML_vMSText->toPlainText().isEmpty();
     bnCmdSend_SM->setEnabled(text && !m_Sent);
     bnCmdClear_SM->setEnabled(text);
-  } else if (m_Mode == 1) {
+  } else if (m_Mode == mmList) {
     bnCmdM_Delete->setEnabled(UpdateListButtons() > 0);
   } else {
     bnCmdMF_Save->setEnabled(CanSaveFilter());
@@ -305,7 +251,7 @@ void TMailForm::pnCmdML_MTableDblClick(int row) {
   // The answer starts as a new mail to the sender; the sender's label on the
   // mail (to everybody, to allies) is his choice and is not followed.
   MailStore->ResetSentBrowse();
-  SetMode(0);
+  SetMode(mmCompose);
   ShowSentMail();
   ++m_Updating;
   const auto found =
@@ -314,7 +260,7 @@ void TMailForm::pnCmdML_MTableDblClick(int row) {
     pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(found - Recipients.begin()));
   } else {
     pnCmdML_cbMSRecipient->setCurrentIndex(0);
-    pnCmdML_vMSText->setPlainText(Q(ReplyPrefix(sender)));
+    pnCmdML_vMSText->setPlainText(QText(ReplyPrefix(sender)));
     pnCmdML_vMSText->moveCursor(QTextCursor::End);
   }
   --m_Updating;
@@ -348,7 +294,7 @@ void TMailForm::MMailFilterClick(int tag) {
     case 1:
     case 2:
       if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_MFCaption, CopyFilter)) return;
-      SetMode(2);
+      SetMode(mmFilter);
       break;
     case 3:
       DeleteChosenFilter(MailFilters);
@@ -356,13 +302,13 @@ void TMailForm::MMailFilterClick(int tag) {
     default:
       break;
   }
-  OnNotify(0);
+  Refresh();
 }
 
 void TMailForm::RefreshFilterEditor() {
   ++m_Updating;
-  pnCmdML_eMFFilterName->setText(Q(EditBuffer.Name));
-  pnCmdML_eMFFilterCond->setText(Q(TMailFilterU::FormatConditions(EditBuffer)));
+  pnCmdML_eMFFilterName->setText(QText(EditBuffer.Name));
+  pnCmdML_eMFFilterCond->setText(QText(TMailFilterU::FormatConditions(EditBuffer)));
   for (QCheckBox* b : {pnCmdML_chbMFReceiver0, pnCmdML_chbMFReceiver1, pnCmdML_chbMFReceiver2})
     b->setChecked((EditBuffer.Receivers & b->property("Tag").toInt()) != 0);
   --m_Updating;
@@ -393,19 +339,19 @@ void TMailForm::bnCmdMF_SaveClick() {
   if (MailStore == nullptr) return;
   if (!StoreFilter(MailFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eMFFilterName, CopyFilter)) return;
   UserMailTable.SaveFilterFile();
-  SetMode(1);
+  SetMode(mmList);
   pnCmdML_cbMFilterChange();
 }
 
 void TMailForm::bnCmdMF_CancelClick() {
-  SetMode(1);
+  SetMode(mmList);
   RefreshList();
 }
 
 // --- compose ---
 
 uint8_t TMailForm::SelectedRecipient() const {
-  if (m_Mode != 0) return 0;
+  if (m_Mode != mmCompose) return 0;
   const int i = pnCmdML_cbMSRecipient->currentIndex();
   if (i < 0 || static_cast<size_t>(i) >= Recipients.size()) return 0;
   return Recipients[i].Number;
@@ -416,7 +362,7 @@ void TMailForm::FillRecipients() {
   ++m_Updating;
   Recipients = MailRecipients(Platform::FromQString(m_SendToAll), Platform::FromQString(m_SendToAllies));
   pnCmdML_cbMSRecipient->clear();
-  for (const TRecipient& r : Recipients) pnCmdML_cbMSRecipient->addItem(Q(r.Name), r.Number);
+  for (const TRecipient& r : Recipients) pnCmdML_cbMSRecipient->addItem(QText(r.Name), r.Number);
   pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(RecipientIndex(Recipients, shown)));
   --m_Updating;
 }
@@ -426,11 +372,11 @@ void TMailForm::ShowSentMail() {
   bSentMail mail;
   MailStore->ReadCurrentSent(MailStore->SentBrowse(), mail);
   ++m_Updating;
-  pnCmdML_MSCaption->setText(
-      Q(SentCaption(Platform::FromQString(m_SCaption), MailStore->SentBrowse(), MailStore->SentCount(), mail.Time)));
+  pnCmdML_MSCaption->setText(QText(
+      SentCaption(Platform::FromQString(m_SCaption), MailStore->SentBrowse(), MailStore->SentCount(), mail.Time)));
   if (mail.Time != 0) {
     pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(RecipientIndex(Recipients, mail.Recipient)));
-    pnCmdML_vMSText->setPlainText(Q(PlainMailText(mail.Text)));
+    pnCmdML_vMSText->setPlainText(QText(PlainMailText(mail.Text)));
   } else {
     pnCmdML_vMSText->clear();
   }
@@ -442,7 +388,7 @@ void TMailForm::bnCmdM_NewClick() {
   if (MailStore != nullptr) MailStore->ResetSentBrowse();
   m_Sent = false;
   ShowSentMail();
-  SetMode(0);
+  SetMode(mmCompose);
 }
 
 void TMailForm::bnCmdSend_SMClick() {
@@ -465,7 +411,7 @@ void TMailForm::bnCmdClear_SMClick(bool ctrl) {
 
 void TMailForm::CmdCancel_SMClick() {
   // The list is laid out anew when it shows again, so it is filled after that.
-  SetMode(1);
+  SetMode(mmList);
   RefreshList();
 }
 
@@ -526,7 +472,7 @@ void TMailForm::pnCmdML_bnMExportClick() {
     return;
   }
   QString message = m_ExportDone;
-  message.replace(QLatin1String("%s"), Q(path));
+  message.replace(QLatin1String("%s"), QText(path));
   Platform::TellPlayer(this, pnCmdML_bnMExport->text(), message);
 }
 

@@ -2,8 +2,8 @@
 // received player mail with filters, reading, reply and deletion; the compose
 // page that sends mail and browses sent mail; the editor of the player's mail
 // filters; and the export of the list to "RMAIL.TXT" of the game folder. One
-// of its three panels shows at a time (Mode: 0 compose, 1 list, 2 filter
-// editor). Texts of other players are shown as plain text.
+// of its three panels shows at a time (TMode). Texts of other players are
+// shown as plain text.
 #pragma once
 #include <QString>
 #include <cstdint>
@@ -39,15 +39,19 @@ class TMailForm : public TMailListForm {
   Q_OBJECT
 
  public:
-  explicit TMailForm(QWidget* owner = nullptr);
+  // main: as for TMailListForm; the window hears the players' notices too.
+  explicit TMailForm(QWidget* owner = nullptr, TMainServices* main = nullptr);
 
-  void SetDockParent(QWidget* sheet) override;
-  void OnNotify(int code) override;
+  // What the window shows: the compose page, the list or the filter editor.
+  enum TMode : int { mmCompose = 0, mmList = 1, mmFilter = 2 };
+
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) override;
+  void Refresh() override;
   void LoadTexts(Platform::TIniFile& texts) override;
   void ResetLayout() override;
 
-  void SetMode(int mode);
-  int Mode() const { return m_Mode; }
+  void SetMode(TMode mode);
+  TMode Mode() const { return m_Mode; }
   void UpdateButtons() override;
   void RefreshFilterEditor();
   void FillFilterCombo() override { FillFilterComboFrom(MailFilters); }
@@ -114,7 +118,7 @@ class TMailForm : public TMailListForm {
   TMailFilterRecord* ChosenFilter() const { return ChosenIn(MailFilters); }
   void ApplyChosenFilter() override { UserMailTable.SetFilter(ChosenFilter()); }
 
-  int m_Mode = 1;
+  TMode m_Mode = mmList;
   bool m_Sent = false;  // Send stays disabled after a send until the text changes
   QString m_SCaption, m_SendToAll, m_SendToAllies, m_ExportDone;
 };

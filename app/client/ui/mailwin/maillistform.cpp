@@ -14,16 +14,11 @@
 
 #include "client/ui/mailwin/mailgrid.h"
 #include "platform/ini/inifile.h"
+#include "platform/ui/controltexts.h"
 
 namespace Game {
 
 namespace {
-
-constexpr char kListSection[] = "pnCmdML";
-
-QString ListText(const std::string& s) { return Platform::ToQString(s.c_str()); }
-
-bool ListCtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
 
 // The control's name: the layout's name with the list's letter in place of "%c".
 template <class W>
@@ -36,19 +31,69 @@ W* ListNamed(W* widget, const char* pattern, char letter) {
 
 }  // namespace
 
-TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind) : TDockedWindow(owner), m_Kind(kind) {}
+bool TMailListForm::CtrlHeld() { return (QApplication::keyboardModifiers() & Qt::ControlModifier) != 0; }
 
-QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToolButton*> tools) {
+QVBoxLayout* TMailListForm::PanelColumn(QWidget* panel) {
   auto* v = new QVBoxLayout(panel);
   v->setContentsMargins(4, 4, 4, 4);
   v->setSpacing(3);
-  const char letter = m_Kind.Letter;
-  m_pCaption = ListNamed(new QLabel(panel), "pnCmdML_%cCaption", letter);
-  m_pCaption->setTextFormat(Qt::PlainText);
-  QFont bold = m_pCaption->font();
+  return v;
+}
+
+QLabel* TMailListForm::PanelCaption(QWidget* panel, QVBoxLayout* column) {
+  auto* caption = new QLabel(panel);
+  QFont bold = caption->font();
   bold.setBold(true);
-  m_pCaption->setFont(bold);
-  v->addWidget(m_pCaption);
+  caption->setFont(bold);
+  column->addWidget(caption);
+  return caption;
+}
+
+QString TMailListForm::ReadText(Platform::TIniFile& texts, const char* key) {
+  return QText(texts.ReadString(kTextSection, key, ""));
+}
+
+void TMailListForm::SetControlTexts(Platform::TIniFile& texts, std::initializer_list<TControlText> controls) {
+  for (const auto& c : controls) {
+    Platform::SetControlCaption(c.control, ReadText(texts, c.key));
+    if (c.hint != nullptr) c.control->setToolTip(ReadText(texts, c.hint));
+  }
+}
+
+void TMailListForm::AddPanels(QVBoxLayout* outer, std::initializer_list<QWidget*> panels) {
+  for (QWidget* panel : panels) {
+    outer->addWidget(panel);
+    panel->hide();
+    m_Panels.push_back(panel);
+  }
+}
+
+void TMailListForm::SetDockParent(QWidget* sheet) {
+  for (QWidget* panel : m_Panels) panel->hide();
+  TDockedWindow::SetDockParent(sheet);
+}
+
+void TMailListForm::ResetLayout() {
+  m_MenuTag = -1;
+  m_pNameEdit->setMaxLength(static_cast<int>(FilterNameSize - 1));
+}
+
+TMailListForm::TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main)
+    : TDockedWindow(owner), m_Kind(kind) {
+  Subscribe(main, kind.NewsNotice.Kind, {kind.NewsNotice.SubKind});
+}
+
+void TMailListForm::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
+  (void)value;
+  SoundNews(TNotice{kind, subKind});
+  Refresh();
+}
+
+QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToolButton*> tools) {
+  QVBoxLayout* v = PanelColumn(panel);
+  const char letter = m_Kind.Letter;
+  m_pCaption = ListNamed(PanelCaption(panel, v), "pnCmdML_%cCaption", letter);
+  m_pCaption->setTextFormat(Qt::PlainText);
   auto* filter = new QHBoxLayout;
   m_pFilterLabel = ListNamed(new QLabel(panel), "pnCmdML_s%cFilter", letter);
   m_pFilterCombo = ListNamed(new QComboBox(panel), "pnCmdML_cb%cFilter", letter);
@@ -82,14 +127,38 @@ QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToo
           [this](uint32_t column, QPoint at) { PopupSortMenu(column, at); });
   // A moved column keeps its new place in the layout (the grid stores it);
   // the list is then shown anew.
-  connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { OnNotify(0); });
-  connect(m_pPrev, &QPushButton::clicked, this, [this] { StepList(false, ListCtrlHeld()); });
-  connect(m_pNext, &QPushButton::clicked, this, [this] { StepList(true, ListCtrlHeld()); });
+  connect(m_pGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { Refresh(); });
+  connect(m_pPrev, &QPushButton::clicked, this, [this] { StepList(false, CtrlHeld()); });
+  connect(m_pNext, &QPushButton::clicked, this, [this] { StepList(true, CtrlHeld()); });
   return buttons;
 }
 
+QVBoxLayout* TMailListForm::BuildFilterEditor(const char* panelName) {
+  const char letter = m_Kind.Letter;
+  m_pEditor = Named(new QWidget(this), panelName);
+  QVBoxLayout* v = PanelColumn(m_pEditor);
+  m_pEditorCaption = ListNamed(PanelCaption(m_pEditor, v), "pnCmdML_%cFCaption", letter);
+  m_pNameLabel = ListNamed(new QLabel(m_pEditor), "pnCmdML_s%cFFilterName", letter);
+  m_pNameEdit = ListNamed(new QLineEdit(m_pEditor), "pnCmdML_e%cFFilterName", letter);
+  m_pCondLabel = ListNamed(new QLabel(m_pEditor), "pnCmdML_s%cFFilterCond", letter);
+  m_pCondLabel->setWordWrap(true);
+  m_pCondEdit = ListNamed(new QLineEdit(m_pEditor), "pnCmdML_e%cFFilterCond", letter);
+  for (QWidget* w : std::initializer_list<QWidget*>{m_pNameLabel, m_pNameEdit, m_pCondLabel, m_pCondEdit})
+    v->addWidget(w);
+  return v;
+}
+
+void TMailListForm::AddEditorButtons(QVBoxLayout* column) {
+  auto* buttons = new QHBoxLayout;
+  m_pSave = ListNamed(new QPushButton(m_pEditor), "bnCmd%cF_Save", m_Kind.Letter);
+  m_pCancel = ListNamed(new QPushButton(m_pEditor), "bnCmd%cF_Cancel", m_Kind.Letter);
+  buttons->addWidget(m_pSave);
+  buttons->addWidget(m_pCancel);
+  column->addLayout(buttons);
+}
+
 void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
-  auto read = [&texts](const char* key) { return ListText(texts.ReadString(kListSection, key, "")); };
+  auto read = [&texts](const char* key) { return ReadText(texts, key); };
   m_ListCaption = read(m_Kind.CaptionKey);
   m_Create = read("sFM_Create");
   m_Change = read("sFM_Change");
@@ -98,14 +167,19 @@ void TMailListForm::LoadListTexts(Platform::TIniFile& texts) {
   m_NameExist = read("sFM_NameExist");
   auto sortText = [&texts](const char* key) {
     // The tables' texts when they are there, else the list's own.
-    QString s = ListText(texts.ReadString("FPlanetTable", key, ""));
-    if (s.isEmpty()) s = ListText(texts.ReadString(kListSection, key, ""));
+    QString s = QText(texts.ReadString("FPlanetTable", key, ""));
+    if (s.isEmpty()) s = ReadText(texts, key);
     return s.isEmpty() ? QStringLiteral("%1") : s + QStringLiteral(" \"%1\"");
   };
   m_Asc = sortText("sAsc");
   m_Desc = sortText("sDesc");
   m_Captions.clear();
   for (int c = 0; c < static_cast<int>(mcColumns); ++c) m_Captions.push_back(read(("cl" + std::to_string(c)).c_str()));
+  SetControlTexts(texts, {{m_pFilterLabel, "sFilter", nullptr},
+                          {m_pFilterButton, "bnFilter", nullptr},
+                          {m_pNameLabel, "sFilterName", nullptr},
+                          {m_pSave, "bnCmdSave", "bnCmdSaveHint"},
+                          {m_pCancel, "bnCmdCancel", "bnCmdCancelHint"}});
 }
 
 void TMailListForm::ShowList() {
@@ -121,10 +195,11 @@ int TMailListForm::UpdateListButtons() {
   return row;
 }
 
-void TMailListForm::SoundNews(int code) {
+void TMailListForm::SoundNews(TNotice notice) {
   // The list is on screen only while it and every parent are visible.
   const uint8_t news = MailStore != nullptr ? MailStore->*m_Kind.News : 0;
-  if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), code, m_Kind.NewsCode, news) && PlayNewsSound != nullptr)
+  if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), notice, m_Kind.NewsNotice, news) &&
+      PlayNewsSound != nullptr)
     PlayNewsSound(m_Kind.SoundPath().c_str());
 }
 
@@ -154,7 +229,7 @@ void TMailListForm::ListRowSelected(int row) {
   TMailTable& table = m_Kind.Table;
   table.CurrentRow = row;
   m_pCaption->setText(
-      ListText(ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (MailStore->*m_Kind.Stored)())));
+      QText(ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (MailStore->*m_Kind.Stored)())));
   UpdateButtons();
   if (m_ListSelects) return;
   TMailTable::TRecord* r = table.Row(row - 1);
@@ -204,7 +279,7 @@ void TMailListForm::MMailSortTableClick(int ascending) {
   table.MakePrimarySortKey(m_SortColumn);
   table.Sort();
   m_pGrid->LayoutColumns(m_Captions);
-  OnNotify(0);
+  Refresh();
 }
 
 void TMailListForm::PopupFilterMenu(int mode, bool chosen, bool user, const std::function<void(QMenu*)>& more) {
@@ -247,9 +322,7 @@ void TMailListForm::FilterChanged() {
   m_pGrid->setFocus();
 }
 
-bool TMailListForm::AskDeleteFilter() {
-  return Platform::AskOkCancel(this, m_Delete, ListText(lblCommonF[12].c_str()));
-}
+bool TMailListForm::AskDeleteFilter() { return Platform::AskOkCancel(this, m_Delete, QText(lblCommonF[12].c_str())); }
 
 void TMailListForm::FocusGrid() { m_pGrid->setFocus(); }
 
@@ -270,12 +343,12 @@ void TMailListForm::DrawTextOrDate(QPainter& p, const QRect& rect, uint32_t colu
   if (column == mcText) {
     if (row.Read == 0) p.setPen(selected ? QColor(0, 255, 0) : QColor(0, 128, 0));
     p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-               ListText(PlainMailText(row.Text()->Text.c_str())));
+               QText(PlainMailText(row.Text()->Text.c_str())));
     return;
   }
   // The date, its time of day on a second line where the column is narrow.
   p.drawText(rect.adjusted(2, 1, -2, -1), Qt::TextWordWrap | Qt::AlignTop | Qt::AlignLeft,
-             ListText(row.Number(mcDate)->Text.c_str()));
+             QText(row.Number(mcDate)->Text.c_str()));
 }
 
 }  // namespace Game

@@ -3,7 +3,8 @@
 // its caption, its filter row with the filter combo and the filter menu, the
 // grid with its sort menu, and Prev/Next; the list's refresh, the selection
 // and its caption, marking read, sorting, choosing, filling and deleting
-// filters, and the news sound. The filter editor's steps are shared too. Each
+// filters, and the news sound. The filter editor's panel and steps are shared
+// too, and so are the small helpers of building and naming the panels. Each
 // window keeps its other panels and controls; TMailListKind says what differs
 // between the two lists.
 #pragma once
@@ -29,6 +30,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QMenu;
 class QPainter;
 class QPalette;
@@ -45,7 +47,7 @@ struct TMailListKind {
   TMailTable& Table;
   char Letter;                            // in the names of the list's controls: 'M' mail, 'E' events
   const char* CaptionKey;                 // the list caption's text in "CONTROLS.TXT"
-  int NewsCode;                           // the notification sub-kind of news in this list
+  TNotice NewsNotice;                     // the notice of news in this list
   uint8_t TUserMail::*News;               // the store's flag of news in this list
   uint32_t (TUserMail::*Stored)() const;  // the items of the store
   bool (TMailTable::*MarkRead)(int32_t first, int32_t n);
@@ -54,7 +56,16 @@ struct TMailListKind {
 
 class TMailListForm : public TDockedWindow {
  public:
-  TMailListForm(QWidget* owner, const TMailListKind& kind);
+  // main: the main window's services, through which the list hears its
+  // news notice (null: none, in a test of the window alone).
+  TMailListForm(QWidget* owner, const TMailListKind& kind, TMainServices* main);
+
+  // The news notice: the news sound, then the panel shown anew.
+  void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) override;
+  // Its panels hidden until the window chooses one.
+  void SetDockParent(QWidget* sheet) override;
+  // A game is shown: the filter menu is made anew, the filter name is limited.
+  void ResetLayout() override;
 
   virtual void UpdateButtons() = 0;
   virtual void MMailFilterClick(int tag) = 0;
@@ -79,18 +90,47 @@ class TMailListForm : public TDockedWindow {
   virtual void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
                         bool selected) = 0;
 
+  // The section of "CONTROLS.TXT" that holds both windows' texts.
+  static constexpr char kTextSection[] = "pnCmdML";
+  static QString QText(const std::string& s) { return Platform::ToQString(s.c_str()); }
+  template <class W>
+  static W* Named(W* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+  }
+  static bool CtrlHeld();
+  // A panel's column of controls, and the bold caption at its top.
+  static QVBoxLayout* PanelColumn(QWidget* panel);
+  static QLabel* PanelCaption(QWidget* panel, QVBoxLayout* column);
+  // A text of the window's section, and the captions and hints of controls from it.
+  static QString ReadText(Platform::TIniFile& texts, const char* key);
+  struct TControlText {
+    QWidget* control;
+    const char* key;
+    const char* hint;  // null: none
+  };
+  static void SetControlTexts(Platform::TIniFile& texts, std::initializer_list<TControlText> controls);
+  // The window's panels, one above the other and hidden until it chooses one.
+  void AddPanels(QVBoxLayout* outer, std::initializer_list<QWidget*> panels);
+
   // Builds the list's part of the panel into its layout: the caption, the
   // filter row (label, combo, the window's own tools, the filter button) and
   // the grid; then the row of buttons, Prev and Next first, which the window
   // fills on. Also the filter and sort menus.
   QHBoxLayout* BuildList(QWidget* panel, std::initializer_list<QToolButton*> tools);
+  // Builds the filter editor's panel of that name with its caption and the
+  // filter's name and conditions, named with the list's letter; the window
+  // adds its own controls to the column, then AddEditorButtons adds Save and
+  // Cancel.
+  QVBoxLayout* BuildFilterEditor(const char* panelName);
+  void AddEditorButtons(QVBoxLayout* column);
   // The list shown (its mode chosen): columns laid out, the filters filled,
   // the grid focused when it shows.
   void ShowList();
   // Prev and Next as the row allows; the selected row (1-based, 0 none).
   int UpdateListButtons();
-  // The news sound, when the notification brings news while the list is not on screen.
-  void SoundNews(int code);
+  // The news sound, when the notice brings news while the list is not on screen.
+  void SoundNews(TNotice notice);
   // A row chosen in the grid: it becomes the table's current row and the
   // caption counts it; an unread row the player chose is marked at the next
   // tick.
@@ -103,8 +143,8 @@ class TMailListForm : public TDockedWindow {
   void FilterChanged();
   // The filter menu beside its button; more: adds the window's own items.
   void PopupFilterMenu(int mode, bool chosen, bool user, const std::function<void(QMenu*)>& more = {});
-  // The filter menu's texts, the sort menu's texts, the column captions and
-  // the list caption.
+  // The filter menu's texts, the sort menu's texts, the column captions, the
+  // list caption and the texts of the controls both windows have.
   void LoadListTexts(Platform::TIniFile& texts);
   // A cell's background and pen; then the text or the date, for the columns
   // the windows draw alike.
@@ -248,6 +288,11 @@ class TMailListForm : public TDockedWindow {
   TMailGrid* m_pGrid = nullptr;
   QPushButton *m_pPrev = nullptr, *m_pNext = nullptr;
   QMenu* m_pSortMenu = nullptr;
+  // The filter editor's controls.
+  QWidget* m_pEditor = nullptr;
+  QLabel *m_pEditorCaption = nullptr, *m_pNameLabel = nullptr, *m_pCondLabel = nullptr;
+  QLineEdit *m_pNameEdit = nullptr, *m_pCondEdit = nullptr;
+  QPushButton *m_pSave = nullptr, *m_pCancel = nullptr;
 
   int m_Updating = 0;
   bool m_PendingMark = false;
@@ -255,6 +300,7 @@ class TMailListForm : public TDockedWindow {
   bool m_ListSelects = false;
   uint32_t m_SortColumn = 0;
   int m_MenuTag = -1;
+  std::vector<QWidget*> m_Panels;
   QString m_ListCaption, m_Create, m_Change, m_Copy, m_Delete, m_NameExist, m_Asc, m_Desc;
   std::vector<QString> m_Captions;
 

@@ -69,8 +69,8 @@ std::string ReplyPrefix(uint8_t sender) {
   return text;
 }
 
-bool NewsSoundWanted(bool listShowing, int code, int wantedCode, uint8_t newsFlag) {
-  return CommonSet(csSound) && !listShowing && DockedNotifySubKind(code) == wantedCode && newsFlag != 0;
+bool NewsSoundWanted(bool listShowing, TNotice notice, TNotice newsNotice, uint8_t newsFlag) {
+  return CommonSet(csSound) && !listShowing && notice == newsNotice && newsFlag != 0;
 }
 
 std::string MailSoundPath() { return std::string(RootPath.c_str()) + "/SOUNDS/RMAIL.WAV"; }

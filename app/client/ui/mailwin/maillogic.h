@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/base/notice.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/model/mail/mailtable.h"
 
@@ -41,9 +42,9 @@ bool CanReply(uint8_t sender);
 // The start of an answer to a sender who is not among the recipients.
 std::string ReplyPrefix(uint8_t sender);
 
-// Whether the new-mail (code % 32 = 14) or new-event (13) sound plays for a
-// notification: sound on, the list not on screen, and news in the store.
-bool NewsSoundWanted(bool listShowing, int code, int wantedCode, uint8_t newsFlag);
+// Whether the new-mail or new-event sound plays for a notice: the list's news
+// notice, sound on, the list not on screen, and news in the store.
+bool NewsSoundWanted(bool listShowing, TNotice notice, TNotice newsNotice, uint8_t newsFlag);
 // The sound files under the program folder.
 std::string MailSoundPath();
 std::string EventSoundPath();

@@ -11,7 +11,7 @@ namespace Game {
 namespace {
 
 struct TDelivered {
-  uint32_t param;
+  TNotice notice;
   TNotifyValue value;
   bool posted;
 };
@@ -22,13 +22,13 @@ class TNoticeTaker : public TestSupport::QuietUpcalls {
  public:
   TNoticeTaker() { SetModelUpcalls(this); }
   ~TNoticeTaker() override { SetModelUpcalls(nullptr); }
-  bool SendNotice(uint32_t param, TNotifyValue value) override {
+  bool SendNotice(TNotice notice, TNotifyValue value) override {
     if (!window) return false;
-    delivered.push_back({param, value, false});
+    delivered.push_back({notice, value, false});
     return true;
   }
-  void PostNotice(uint32_t param, TNotifyValue value) override {
-    if (window) delivered.push_back({param, value, true});
+  void PostNotice(TNotice notice, TNotifyValue value) override {
+    if (window) delivered.push_back({notice, value, true});
   }
   bool window = true;
   std::vector<TDelivered> delivered;
@@ -44,10 +44,10 @@ TEST(Notify, ValueCarriesAPointerWhole) {
   NotifyMainForm(6, 3, NotifyValue(&player));
   PostNotifyMainForm(0, 7, high);
   ASSERT_EQ(taker.delivered.size(), 2u);
-  EXPECT_EQ(taker.delivered[0].param, NotifyParam(6, 3));
+  EXPECT_EQ(taker.delivered[0].notice, (TNotice{6, 3}));
   EXPECT_EQ(reinterpret_cast<int*>(taker.delivered[0].value), &player);
   EXPECT_FALSE(taker.delivered[0].posted);
-  EXPECT_EQ(taker.delivered[1].param, NotifyParam(0, 7));
+  EXPECT_EQ(taker.delivered[1].notice, (TNotice{0, 7}));
   EXPECT_EQ(taker.delivered[1].value, high);
   EXPECT_TRUE(taker.delivered[1].posted);
 }

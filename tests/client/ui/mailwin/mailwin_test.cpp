@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/notify.h"
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/mail/mailfixture.h"
@@ -32,6 +33,8 @@
 #include "client/ui/mailwin/mailform.h"
 #include "client/ui/mailwin/mailgrid.h"
 #include "client/ui/mailwin/maillogic.h"
+#include "client/ui/main/frame/main.h"
+#include "client/ui/main/frame/mainnotices.h"
 #include "platform/ini/inifile.h"
 #include "support/commandcapture.h"
 #include "support/qtapp.h"
@@ -103,7 +106,7 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
   form.show();
   ASSERT_TRUE(form.pnCmdMail->isVisible());
   Mail(2, 100, "hello");
-  form.OnNotify(14);
+  form.OnNotify(nkMain, mnMailChanged, 0);
   EXPECT_TRUE(g_Played.empty());
   EXPECT_EQ(form.pnCmdML_MTable->rowCount(), 1);  // the list refreshed
   EXPECT_EQ(store->NewMail, 0);
@@ -111,13 +114,68 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
   form.hide();
   form.SetShown(false);
   Mail(3, 101, "again");
-  form.OnNotify(14);
+  form.OnNotify(nkMain, mnMailChanged, 0);
   ASSERT_EQ(g_Played.size(), 1u);
   EXPECT_NE(g_Played[0].find("/SOUNDS/RMAIL.WAV"), std::string::npos);
-  form.OnNotify(13);  // not the mail's code
+  form.OnNotify(nkMain, mnEventsChanged, 0);  // not the mail's notice
   CommonSets &= ~(1u << csSound);
-  form.OnNotify(14);  // sound off
+  form.OnNotify(nkMain, mnMailChanged, 0);  // sound off
   EXPECT_EQ(g_Played.size(), 1u);
+}
+
+// The main window makes both windows as the program start has it, and they
+// hear their notices through it: their store's news and, the mail window in
+// compose mode, the players'; none while the command area is hidden.
+TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhileItsCommandAreaShows) {
+  struct TFactories {
+    TFactories() {
+      MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+        return new TMailForm(owner, &main);
+      };
+      EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+        return new TEventsForm(owner, &main);
+      };
+    }
+    ~TFactories() {
+      MailFormFactory = EventsFormFactory = nullptr;
+      FormsCreated = false;
+    }
+  } factories;
+  MainTestSupport::MainWindowNotices notices;
+  TFMain main;
+  InstallMainWindowSeams(main);
+  FormsCreated = true;
+  auto* mail = qobject_cast<TMailForm*>(main.MailForm);
+  auto* events = qobject_cast<TEventsForm*>(main.EventsForm);
+  ASSERT_NE(mail, nullptr);
+  ASSERT_NE(events, nullptr);
+  for (TMailListForm* form : {static_cast<TMailListForm*>(mail), static_cast<TMailListForm*>(events)}) {
+    form->ResetLayout();
+    form->SetShown(true);
+  }
+  main.pnCommand->show();
+  Mail(2, 100, "hello");
+  NotifyMainForm(nkMain, mnMailChanged, 0);
+  EXPECT_EQ(mail->pnCmdML_MTable->rowCount(), 1);
+  // The store tells of a new event itself.
+  ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(100, 0, "news")));
+  EXPECT_EQ(events->pnCmdML_ETable->rowCount(), 1);
+  EXPECT_EQ(mail->pnCmdML_MTable->rowCount(), 1);
+
+  mail->bnCmdM_NewClick();
+  const int recipients = mail->pnCmdML_cbMSRecipient->count();
+  AddPlayer(3, "Zor", prNeutral);
+  NotifyMainForm(nkPlayers, pnList, 0);
+  EXPECT_EQ(mail->pnCmdML_cbMSRecipient->count(), recipients + 1);
+
+  main.pnCommand->hide();
+  AddPlayer(4, "Amar", prNeutral);
+  NotifyMainForm(nkPlayers, pnList, 0);
+  EXPECT_EQ(mail->pnCmdML_cbMSRecipient->count(), recipients + 1);
+  mail->CmdCancel_SMClick();
+  Mail(3, 101, "again");
+  NotifyMainForm(nkMain, mnMailChanged, 0);
+  EXPECT_EQ(mail->pnCmdML_MTable->rowCount(), 1);
 }
 
 TEST_F(MailWindowTest, AChosenMailTurnsReadAtTheNextTick) {
@@ -129,7 +187,7 @@ TEST_F(MailWindowTest, AChosenMailTurnsReadAtTheNextTick) {
   Mail(2, 101, "two");
   UserMailTable.CurrentRow = 0;
   UserMailTable.Reload();
-  form.OnNotify(0);
+  form.Refresh();
   form.pnCmdML_MTable->SelectRow(2);
   EXPECT_EQ(UserMailTable.Row(1)->Read, 0);
   form.OnSecondTick();
@@ -170,13 +228,13 @@ TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
   Mail(2, 102, "from Keshari");
   Mail(6, 103, "from one who left");
   UserMailTable.Reload();
-  form.OnNotify(0);
+  form.Refresh();
   for (int row : {1, 2}) {
     form.pnCmdML_MTableDblClick(row);
-    EXPECT_EQ(form.Mode(), 1) << row;
+    EXPECT_EQ(form.Mode(), TMailForm::mmList) << row;
   }
   form.pnCmdML_MTableDblClick(3);
-  ASSERT_EQ(form.Mode(), 0);
+  ASSERT_EQ(form.Mode(), TMailForm::mmCompose);
   EXPECT_EQ(form.SelectedRecipient(), 2);
   EXPECT_TRUE(form.pnCmdML_vMSText->toPlainText().isEmpty());
   form.pnCmdML_vMSText->setPlainText("Agreed.");
@@ -190,7 +248,7 @@ TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
 
   form.CmdCancel_SMClick();
   form.pnCmdML_MTableDblClick(4);  // a sender no longer in the game: to everybody, his number quoted
-  ASSERT_EQ(form.Mode(), 0);
+  ASSERT_EQ(form.Mode(), TMailForm::mmCompose);
   EXPECT_EQ(form.SelectedRecipient(), 0);
   EXPECT_EQ(form.pnCmdML_vMSText->toPlainText().toStdString(), "#6> ");
   // The memo holds 460 characters; a text of blanks is not sent.
@@ -291,7 +349,7 @@ TEST_F(MailWindowTest, ShowActsOnEachKindOfTarget) {
   form.SetShown(true);
   form.show();
   EventsTable.Reload();
-  form.OnNotify(0);
+  form.Refresh();
   ASSERT_TRUE(form.bnCmdShowTarget_E->isEnabled());
   form.bnCmdShowTarget_E->click();
   EXPECT_FALSE(form.bnCmdShowTarget_E->isEnabled());
@@ -306,14 +364,14 @@ TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
   form.SetShown(true);
   form.show();
   form.MMailFilterClick(4);
-  ASSERT_EQ(form.Mode(), 2);
+  ASSERT_EQ(form.Mode(), TEventsForm::emSwitches);
   EXPECT_FALSE(form.pnCmdML_eEFFilterName->isVisible());
   EXPECT_FALSE(form.bnCmdEF_Save->isEnabled());
   for (int kind : {3, 7, 20, 50, 110}) form.ToggleKind(kind);
   EXPECT_EQ(form.pnCmdML_vEFFiltered->text().toStdString(), "5/121");
   ASSERT_TRUE(form.bnCmdEF_Save->isEnabled());
   form.bnCmdEF_Save->click();
-  EXPECT_EQ(form.Mode(), 0);
+  EXPECT_EQ(form.Mode(), TEventsForm::emList);
   EXPECT_EQ(EventSwitches[7], 0);
   EXPECT_EQ(EventSwitches[8], 1);
   // The switches end the filter file.
@@ -346,9 +404,9 @@ TEST_F(MailWindowTest, TheFilterCombosOutliveTheStoresReopening) {
   ASSERT_TRUE(Open());
   // A copy of the chosen filter is made from the record of its name.
   events.MMailFilterClick(2);
-  EXPECT_EQ(events.Mode(), 1);
+  EXPECT_EQ(events.Mode(), TEventsForm::emFilter);
   mail.MMailFilterClick(2);
-  EXPECT_EQ(mail.Mode(), 2);
+  EXPECT_EQ(mail.Mode(), TMailForm::mmFilter);
   events.bnCmdEF_Cancel->click();
   mail.bnCmdMF_Cancel->click();
   EXPECT_EQ(events.pnCmdML_cbEFilter->currentText(), eventsChosen);
@@ -367,7 +425,7 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.show();
   EventSwitches[0] = 0;
   form.MMailFilterClick(0);  // a new filter shows every kind
-  ASSERT_EQ(form.Mode(), 1);
+  ASSERT_EQ(form.Mode(), TEventsForm::emFilter);
   auto redPixels = [&form](int row) {
     QListWidget* list = form.pnCmdML_lbEFEvent;
     QApplication::processEvents();
@@ -384,7 +442,7 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.pnCmdML_lbEFEvent->setCurrentRow(5);
   EXPECT_GT(redPixels(0), 10);
   EXPECT_EQ(redPixels(1), 0);
-  form.SetMode(2);  // the switch editor itself draws no kind in red
+  form.SetMode(TEventsForm::emSwitches);  // the switch editor itself draws no kind in red
   EXPECT_EQ(redPixels(0), 0);
   std::memset(EventSwitches, 1, sizeof EventSwitches);
 }
@@ -410,7 +468,7 @@ TEST_F(MailWindowTest, BothListsRepaintTheirFilterComboWhenTheListIsShownAnew) {
     TMailListForm* form;
     QComboBox* combo;
     TMailGrid* grid;
-    int news;
+    uint8_t news;
     const char* name;
   } lists[] = {{&events, events.pnCmdML_cbEFilter, events.pnCmdML_ETable, mnEventsChanged, "events"},
                {&mail, mail.pnCmdML_cbMFilter, mail.pnCmdML_MTable, mnMailChanged, "mail"}};
@@ -435,7 +493,7 @@ TEST_F(MailWindowTest, BothListsRepaintTheirFilterComboWhenTheListIsShownAnew) {
     TPaints paints;
     list.combo->installEventFilter(&paints);
     settle(paints);
-    list.form->OnNotify(list.news);
+    list.form->OnNotify(nkMain, list.news, 0);
     QApplication::processEvents();
     EXPECT_GT(paints.count, 0) << list.name << ": news";
     ASSERT_GT(list.grid->columnCount(), 1) << list.name;

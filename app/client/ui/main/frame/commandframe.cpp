@@ -268,9 +268,9 @@ void TFMain::ShowCurrentPage() {
   };
   if (page == nullptr) return;
   if (page == tsActionMail) {
-    if (MailForm) MailForm->OnNotify(0);
+    if (MailForm) MailForm->Refresh();
   } else if (page == tsActionEvents) {
-    if (EventsForm) EventsForm->OnNotify(0);
+    if (EventsForm) EventsForm->Refresh();
   } else if (page == tsActionPlanet) {
     show(cmdPlanet);
   } else if (page == tsFleetItems) {
@@ -325,7 +325,7 @@ void TFMain::bnCmdCancelClick() {
   if (mode >= 0 && m_Pages.Page(mode)) m_Pages.Page(mode)->Cancel();
 }
 
-void TFMain::OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) { m_Notices.Route(kind, code, value); }
+void TFMain::OnModelNotify(TNotice notice, intptr_t value) { m_Notices.Route(notice, value); }
 
 // The command area's notices: the page of the selection follows the model.
 // Each handler reads the frame's state once, before it acts.
@@ -392,23 +392,10 @@ void TFMain::SubscribeCommandNotices() {
   });
 }
 
-// The docked mail and events windows get the notices of their stores and of
-// the players while the command area shows; the summary header follows the
-// focused object's player. The docked windows take a notice as one number,
-// kind x 32 + sub-kind.
-void TFMain::SubscribeDockedNotices() {
-  TNoticeRouter& notices = m_Notices;
-  const auto docked = [this](TDockedWindow* TFMain::*window, uint8_t kind, uint8_t code) {
-    m_Notices.Subscribe(kind, code, [this, window, kind, code](intptr_t) {
-      TDockedWindow* form = this->*window;
-      if (!pnCommand->isHidden() && form) form->OnNotify(DockedNotifyCode(kind, code));
-    });
-  };
-  docked(&TFMain::EventsForm, nkMain, mnEventsChanged);
-  docked(&TFMain::MailForm, nkMain, mnMailChanged);
-  for (uint8_t code : {pnList, pnDropped, pnRaceName, pnLanguage}) docked(&TFMain::MailForm, nkPlayers, code);
+// The summary header follows the focused object's player.
+void TFMain::SubscribeSummaryNotices() {
   for (uint8_t code : {pnRaceName, pnLanguage, pnEmblem})
-    notices.Subscribe(nkPlayers, code, [this](intptr_t value) {
+    m_Notices.Subscribe(nkPlayers, code, [this](intptr_t value) {
       if (FocusObject != nullptr && static_cast<intptr_t>(FocusObject->Object.IdOwner) == value) UpdateSummary();
     });
 }

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "client/ui/main/frame/mainservices.h"
+
 namespace Game {
 
 TDockedWindowFactory MailFormFactory = nullptr;
@@ -20,6 +22,14 @@ void TDockedWindow::SetDockParent(QWidget* sheet) {
   setParent(sheet);
   layout->addWidget(this);
   show();
+}
+
+void TDockedWindow::Subscribe(TMainServices* main, uint8_t kind, std::initializer_list<uint8_t> subKinds) {
+  if (main == nullptr) return;
+  // The subscriptions go with the main window's router, so `main` outlives every call.
+  m_Notices.Add(&main->Notices(), kind, subKinds, [this, main, kind](uint8_t subKind, intptr_t value) {
+    if (main->CommandAreaShown()) OnNotify(kind, subKind, value);
+  });
 }
 
 }  // namespace Game

@@ -3,12 +3,18 @@
 // until they are installed through the factories the pages hold plain frames.
 #pragma once
 #include <QWidget>
+#include <cstdint>
+#include <initializer_list>
+
+#include "client/ui/main/frame/noticerouter.h"
 
 namespace Platform {
 class TIniFile;
 }
 
 namespace Game {
+
+class TMainServices;
 
 class TDockedWindow : public QWidget {
   Q_OBJECT
@@ -18,8 +24,14 @@ class TDockedWindow : public QWidget {
 
   // Docks the window into the sheet, filling it.
   virtual void SetDockParent(QWidget* sheet);
-  // A model notification (kind x 32 + sub-kind); 0 = its page became the current page.
-  virtual void OnNotify(int code) { (void)code; }
+  // A model notice the window subscribed to (Subscribe).
+  virtual void OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
+    (void)kind;
+    (void)subKind;
+    (void)value;
+  }
+  // Its page became the current page: the window shows its panel anew.
+  virtual void Refresh() {}
   virtual void LoadTexts(Platform::TIniFile& texts) { (void)texts; }
   // A game is being shown.
   virtual void ResetLayout() {}
@@ -30,13 +42,20 @@ class TDockedWindow : public QWidget {
   virtual void OnAnimationTick() {}
   virtual void OnSecondTick() {}
 
+ protected:
+  // OnNotify hears the notices of the kind with each of the sub-kinds through
+  // the main window's services while its command area shows; without a main
+  // window (a test of the window alone) nothing, and the test calls OnNotify.
+  void Subscribe(TMainServices* main, uint8_t kind, std::initializer_list<uint8_t> subKinds);
+
  private:
   bool m_Shown = false;
+  TNoticeSubscriptions m_Notices;
 };
 
-// Create the mail and events windows for the main window (the owner); null
-// factories give the plain frames.
-using TDockedWindowFactory = TDockedWindow* (*)(QWidget* owner);
+// Create the mail and events windows for the main window (the owner), which
+// they subscribe through; null factories give the plain frames.
+using TDockedWindowFactory = TDockedWindow* (*)(QWidget* owner, TMainServices& main);
 extern TDockedWindowFactory MailFormFactory;
 extern TDockedWindowFactory EventsFormFactory;
 

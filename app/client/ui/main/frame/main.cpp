@@ -210,14 +210,14 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   MarkerInitMode = 0;
   MarkerInitStep = 0;
   BuildLayout();
-  MailForm = MailFormFactory ? MailFormFactory(this) : new TDockedWindow(this);
+  MailForm = MailFormFactory ? MailFormFactory(this, *this) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
   MailForm->SetDockParent(tsActionMail);
-  EventsForm = EventsFormFactory ? EventsFormFactory(this) : new TDockedWindow(this);
+  EventsForm = EventsFormFactory ? EventsFormFactory(this, *this) : new TDockedWindow(this);
   if (EventsForm->objectName().isEmpty()) EventsForm->setObjectName("EventsForm");
   EventsForm->SetDockParent(tsActionEvents);
   SubscribeCommandNotices();
-  SubscribeDockedNotices();
+  SubscribeSummaryNotices();
   SubscribeLowerWindows();
   FMain = this;
   ActiveCommandSheet = nullptr;
@@ -1015,13 +1015,13 @@ void TFMain::SelectFleetPageMode() {
 // ---------------------------------------------------------------------------
 // Notifications
 
-void TFMain::SendNotice(uint32_t param, intptr_t value) {
-  TNotifyEvent e(param, value);
+void TFMain::SendNotice(TNotice notice, intptr_t value) {
+  TNotifyEvent e(notice, value);
   QCoreApplication::sendEvent(this, &e);
 }
 
-void TFMain::PostNotice(uint32_t param, intptr_t value) {
-  QCoreApplication::postEvent(this, new TNotifyEvent(param, value));
+void TFMain::PostNotice(TNotice notice, intptr_t value) {
+  QCoreApplication::postEvent(this, new TNotifyEvent(notice, value));
 }
 
 void TFMain::SubscribeLowerWindows() {
@@ -1046,16 +1046,17 @@ bool TFMain::event(QEvent* e) {
 }
 
 void TFMain::DefaultHandler(const TNotifyEvent& n) {
-  OnModelNotify(n.Kind(), n.SubKind(), n.Value());
-  m_WindowNotices.Route(n.Kind(), n.SubKind(), n.Value());
-  if (n.Kind() != nkMain) return;
-  if (n.SubKind() == mnBattleShown) {
+  const TNotice notice = n.Notice();
+  OnModelNotify(notice, n.Value());
+  m_WindowNotices.Route(notice, n.Value());
+  if (notice.Kind != nkMain) return;
+  if (notice.SubKind == mnBattleShown) {
     QWidget* battle = FindAppWindow("FBattle");
     if (battle && !battle->isVisible()) {
       const TModalOpenMark modal(this);
       ShowModalWindow(battle);
     }
-  } else if (n.SubKind() == mnViewReset) {
+  } else if (notice.SubKind == mnViewReset) {
     // Server texts are shown as they are: a caption reads no markup or mnemonic.
     QString caption = kProductName;
     if (Universe != nullptr && Universe->Server() != nullptr)

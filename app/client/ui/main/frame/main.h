@@ -34,6 +34,7 @@
 #include "client/ui/main/frame/mapfocus.h"
 #include "client/ui/main/frame/mapmouse.h"
 #include "client/ui/main/frame/noticerouter.h"
+#include "client/ui/main/frame/notifyevent.h"
 #include "client/ui/main/frame/tablewindowlink.h"
 #include "client/ui/main/map/buffermapview.h"
 #include "client/ui/main/map/scannerview.h"
@@ -59,8 +60,6 @@ class QToolButton;
 namespace Platform {
 class TIniFile;
 }
-
-#include "platform/ui/notifyevent.h"
 
 namespace Game {
 
@@ -164,13 +163,13 @@ class TFMain : public QMainWindow,
   // handled (DefaultHandler: the frame's own parts, then the windows
   // subscribed through Notices()) before this returns; posted, after the
   // current message of the user-interface thread.
-  void SendNotice(uint32_t param, intptr_t value);
-  void PostNotice(uint32_t param, intptr_t value);
+  void SendNotice(TNotice notice, intptr_t value);
+  void PostNotice(TNotice notice, intptr_t value);
 
   // The command panel frame: layout, texts, reset, command modes, page
   // activation, unsent-changes flags (commandframe.cpp). A model notification
   // goes first to the frame's own parts subscribed to it.
-  virtual void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value);
+  virtual void OnModelNotify(TNotice notice, intptr_t value);
   virtual void LoadCommandTexts(Platform::TIniFile& texts);
   virtual void ResetCommandPanels();
   virtual void FreeCommandPanels();
@@ -181,6 +180,7 @@ class TFMain : public QMainWindow,
   void ShowModePage();
   void ShowCurrentPage();
   void MarkCommandPageDirty(int mode, bool dirty) override;
+  bool CommandAreaShown() const override { return !pnCommand->isHidden(); }
   void bnCmdSendClick();
   void bnCmdCancelClick();
 
@@ -319,7 +319,7 @@ class TFMain : public QMainWindow,
   void DefaultHandler(const TNotifyEvent& e);
   // The frame's own subscriptions, made with the window (commandframe.cpp).
   void SubscribeCommandNotices();
-  void SubscribeDockedNotices();
+  void SubscribeSummaryNotices();
   // The server list and the find dialog sit below the frame and cannot reach
   // its services: the frame subscribes them (main.cpp).
   void SubscribeLowerWindows();

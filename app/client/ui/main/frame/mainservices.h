@@ -15,7 +15,6 @@
 
 #include "client/model/world/base/worldhost.h"
 #include "platform/ui/cursors.h"
-#include "platform/ui/notifyevent.h"
 
 class QLabel;
 class QMenu;
@@ -29,9 +28,6 @@ namespace Game {
 class TListObject;
 class TNoticeRouter;
 class TObject;
-
-// The model notification as a Qt event (defined where every window can see it).
-using TNotifyEvent = Platform::TNotifyEvent;
 
 // A simple image list: the pictures of one kind, each added whole.
 struct TImageList {
@@ -84,6 +80,8 @@ class TMainServices {
   // The command area: the mode's page, and its unsent-changes mark.
   virtual void SetCommandMode(int mode) = 0;
   virtual void MarkCommandPageDirty(int mode, bool dirty) = 0;
+  // The command area shows (Ctrl+S hides it).
+  virtual bool CommandAreaShown() const = 0;
   // The status bar's point read-out of a route line (index) and its object.
   virtual void ShowPointReadout(int index, const TObject* object) = 0;
   // The memo dialog of the focused object or of MemoObject; sender: the

@@ -6,7 +6,7 @@
 namespace Game {
 
 int TNoticeRouter::Subscribe(uint8_t kind, uint8_t subKind, THandler handler) {
-  m_Subscriptions.push_back({++m_LastNumber, kind, subKind, std::move(handler)});
+  m_Subscriptions.push_back({++m_LastNumber, TNotice{kind, subKind}, std::move(handler)});
   return m_LastNumber;
 }
 
@@ -14,13 +14,13 @@ void TNoticeRouter::Unsubscribe(int subscription) {
   std::erase_if(m_Subscriptions, [subscription](const TSubscription& s) { return s.Number == subscription; });
 }
 
-void TNoticeRouter::Route(uint8_t kind, uint8_t subKind, intptr_t value) const {
+void TNoticeRouter::Route(TNotice notice, intptr_t value) const {
   // A handler may open a nested loop in which another notice arrives, a
   // window subscribes or a window is deleted: the matching handlers are
   // taken first, each is run from a copy, and one unsubscribed by then is left out.
   std::vector<int> numbers;
   for (const TSubscription& s : m_Subscriptions)
-    if (s.Kind == kind && s.SubKind == subKind) numbers.push_back(s.Number);
+    if (s.Notice == notice) numbers.push_back(s.Number);
   for (const int number : numbers) {
     const auto s = std::find_if(m_Subscriptions.begin(), m_Subscriptions.end(),
                                 [number](const TSubscription& t) { return t.Number == number; });

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "client/foundation/base/notice.h"
+
 namespace Game {
 
 class TNoticeRouter {
@@ -27,14 +29,13 @@ class TNoticeRouter {
   // Runs the handlers of the notice. A handler added meanwhile hears from the
   // next notice on; one removed meanwhile is not run any more (its window may
   // be gone).
-  void Route(uint8_t kind, uint8_t subKind, intptr_t value) const;
+  void Route(TNotice notice, intptr_t value) const;
 
  private:
   friend class TNoticeSubscriptions;
   struct TSubscription {
     int Number;
-    uint8_t Kind;
-    uint8_t SubKind;
+    TNotice Notice;
     THandler Handler;
   };
   std::vector<TSubscription> m_Subscriptions;

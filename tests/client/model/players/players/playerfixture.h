@@ -89,11 +89,11 @@ class SmallGame : public TestSupport::UpcallsRecorder {
   ::Game::TPlayer& Other() { return *players->Player(2); }
 
   // The notices the model sent or posted, as the main window takes them.
-  bool SendNotice(uint32_t param, ::Game::TNotifyValue value) override {
-    Record(param, value);
+  bool SendNotice(::Game::TNotice notice, ::Game::TNotifyValue value) override {
+    Record(notice, value);
     return true;
   }
-  void PostNotice(uint32_t param, ::Game::TNotifyValue value) override { Record(param, value); }
+  void PostNotice(::Game::TNotice notice, ::Game::TNotifyValue value) override { Record(notice, value); }
 
   static std::vector<Notification>& Sent() {
     static std::vector<Notification> sent;
@@ -106,8 +106,8 @@ class SmallGame : public TestSupport::UpcallsRecorder {
   std::unique_ptr<::Game::TPlayers> players;
 
  private:
-  static void Record(uint32_t param, ::Game::TNotifyValue value) {
-    Sent().push_back({static_cast<uint8_t>(param), static_cast<uint8_t>(param >> 8), static_cast<int32_t>(value)});
+  static void Record(::Game::TNotice notice, ::Game::TNotifyValue value) {
+    Sent().push_back({notice.Kind, notice.SubKind, static_cast<int32_t>(value)});
   }
   uint32_t m_OldTime = 0;
   ::Game::TPQTemplates m_Templates;

@@ -169,7 +169,7 @@ TEST_F(RoutePage, ADirtyPageKeepsItsEditsThroughNotificationsUntilCancel) {
   page->AddWayPointAt(new TDeepSpace(100, 100), false);
   ASSERT_EQ(Lines().size(), 4u);
   ASSERT_TRUE(CommandPageDirty[cmdFleetTasks]);
-  for (uint8_t code : {mnSelection, mnFleetTasks, mnFleetWayPoints}) main->OnModelNotify(nkMain, code, 0);
+  for (uint8_t code : {mnSelection, mnFleetTasks, mnFleetWayPoints}) main->OnModelNotify({nkMain, code}, 0);
   EXPECT_EQ(Lines().size(), 4u);
   EXPECT_EQ(page->EditedWayPoints->Count(), 4);
   main->bnCmdCancelClick();

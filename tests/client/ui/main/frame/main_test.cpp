@@ -74,7 +74,7 @@ using Game::PostNotifyMainForm;
 
 struct Got {
   std::string window;
-  uint32_t param;
+  Game::TNotice notice;
   intptr_t value;
   bool operator==(const Got&) const = default;
 };
@@ -100,7 +100,7 @@ class Recorder : public QWidget {
     for (const auto& [kind, subKind] : notices)
       subscriptions.Add(main != nullptr ? &main->Notices() : nullptr, kind, {subKind},
                         [this, kind = kind](uint8_t code, intptr_t value) {
-                          got.push_back({objectName().toStdString(), Game::NotifyParam(kind, code), value});
+                          got.push_back({objectName().toStdString(), {kind, code}, value});
                           Log().push_back(got.back());
                         });
   }
@@ -116,8 +116,8 @@ class MainRecorder : public Game::TFMain {
   std::vector<int> modes;
   std::vector<int> refreshModalOpen;
 
-  void OnModelNotify(uint8_t kind, uint8_t subKind, intptr_t value) override {
-    got.push_back({"FMain", Game::NotifyParam(kind, subKind), value});
+  void OnModelNotify(Game::TNotice notice, intptr_t value) override {
+    got.push_back({"FMain", notice, value});
     othersHadBefore += Log().size();
   }
   void SetCommandMode(int mode) override { modes.push_back(mode); }
@@ -255,7 +255,7 @@ TEST_F(MainTest, WithoutAGameTheCommandAreaAndToolBarAreHiddenAndTheGameMenusDis
   EXPECT_TRUE(main->MainFileServers->isEnabled());
   EXPECT_TRUE(main->MainCommand->menuAction()->isEnabled());
   // The view reset is told once, and the caption has no server part.
-  EXPECT_EQ(score.got, (std::vector<Got>{{"FScore", 0x0F00, 0}}));
+  EXPECT_EQ(score.got, (std::vector<Got>{{"FScore", {0, 15}, 0}}));
   EXPECT_EQ(main->windowTitle(), "Orvane");
   // Texts came from the language: a menu caption, a kept text, a hint and a zoom bound.
   EXPECT_EQ(main->MainFile->menuAction()->text(), "&Game");
@@ -1386,12 +1386,12 @@ TEST_F(MainTest, NotificationsGoToTheSubscribedWindowsInOrderAfterTheMainWindows
   std::vector<std::string> order;
   for (const Got& g : Log()) {
     order.push_back(g.window);
-    EXPECT_EQ(g.param, 2566u);
+    EXPECT_EQ(g.notice, (Game::TNotice{6, 10}));
     EXPECT_EQ(g.value, 1234);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"FCmdDesign", "FProductQueue", "FFind", "FTechnology", "FServers",
                                              "FResearch", "FPlayerRel"}));
-  EXPECT_EQ(main->got, (std::vector<Got>{{"FMain", 2566, 1234}}));
+  EXPECT_EQ(main->got, (std::vector<Got>{{"FMain", {6, 10}, 1234}}));
   EXPECT_EQ(main->othersHadBefore, 0u);
   EXPECT_TRUE(other.got.empty());
   EXPECT_EQ(Game::DrainCounter, 100);
@@ -1472,9 +1472,9 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   Game::DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
   // Every subscribed window has it already, shown or not; kind and sub-kind are bytes.
-  EXPECT_EQ(shown.got, (std::vector<Got>{{"FScore", 2566, 1234}}));
-  EXPECT_EQ(hidden.got, (std::vector<Got>{{"FFind", 2566, 1234}}));
-  EXPECT_EQ(main.got, (std::vector<Got>{{"FMain", 2566, 1234}}));
+  EXPECT_EQ(shown.got, (std::vector<Got>{{"FScore", {6, 10}, 1234}}));
+  EXPECT_EQ(hidden.got, (std::vector<Got>{{"FFind", {6, 10}, 1234}}));
+  EXPECT_EQ(main.got, (std::vector<Got>{{"FMain", {6, 10}, 1234}}));
   EXPECT_EQ(main.othersHadBefore, 0u);
   EXPECT_EQ(Game::DrainCounter, 100);
 
@@ -1482,7 +1482,7 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   Game::DrainCounter = 100;
   NotifyMainForm(9, 3, -1);
   EXPECT_EQ(Game::DrainCounter, 100);
-  EXPECT_EQ(shown.got.back(), (Got{"FScore", 0x0309, -1}));
+  EXPECT_EQ(shown.got.back(), (Got{"FScore", {9, 3}, -1}));
 }
 
 TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
@@ -1496,7 +1496,7 @@ TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
   EXPECT_TRUE(other.got.empty());
   EXPECT_EQ(Game::DrainCounter, 42);
   QApplication::processEvents();
-  EXPECT_EQ(other.got, (std::vector<Got>{{"FScore", 0x0F00, 0}, {"FScore", 0x0606, 7}}));
+  EXPECT_EQ(other.got, (std::vector<Got>{{"FScore", {0, 15}, 0}, {"FScore", {6, 6}, 7}}));
 }
 
 TEST_F(NotifyTest, BeforeAllWindowsExistNothingIsForwarded) {

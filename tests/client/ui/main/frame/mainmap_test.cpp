@@ -117,11 +117,11 @@ class RouteStub : public TWayPointEditing {
 // The main window, recording the notifications it is sent.
 class Main : public TFMain {
  public:
-  void OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) override {
-    notices.push_back(NotifyParam(kind, code));
-    TFMain::OnModelNotify(kind, code, value);
+  void OnModelNotify(TNotice notice, intptr_t value) override {
+    notices.push_back(notice);
+    TFMain::OnModelNotify(notice, value);
   }
-  std::vector<uint32_t> notices;
+  std::vector<TNotice> notices;
 };
 
 class MainMap : public TestSupport::SmallGameWindow<Main> {
@@ -273,7 +273,7 @@ TEST_F(MainMap, FocusingNullFallsBackToTheSelectionOrClearsTheFocusSilently) {
   main->notices.clear();
   main->FocusMapObject(nullptr, false);
   EXPECT_EQ(FocusObject, home);
-  EXPECT_EQ(main->notices, std::vector<uint32_t>{NotifyParam(0, 3)});
+  EXPECT_EQ(main->notices, (std::vector<TNotice>{TNotice{0, 3}}));
 
   main->SelectOwnObject(nullptr, false);
   main->notices.clear();
@@ -632,7 +632,7 @@ TEST_F(MainMap, NotificationsReachThePagesByTheRoutingTable) {
     main->MarkCommandPageDirty(4, row.dirtyTasks);
     Calls().clear();
     const intptr_t value = row.kind == 6 ? (row.code == 4 ? 2 : 1) : 0;
-    main->OnModelNotify(row.kind, row.code, value);
+    main->OnModelNotify({row.kind, row.code}, value);
     EXPECT_EQ(Calls(), row.calls);
   }
 }

@@ -12,13 +12,13 @@ namespace MainTestSupport {
 
 class MainWindowNotices : public TestSupport::NoticeRecorder {
  public:
-  bool SendNotice(uint32_t param, Game::TNotifyValue value) override {
+  bool SendNotice(Game::TNotice notice, Game::TNotifyValue value) override {
     if (Game::FMain == nullptr) return false;
-    Game::FMain->SendNotice(param, value);
+    Game::FMain->SendNotice(notice, value);
     return true;
   }
-  void PostNotice(uint32_t param, Game::TNotifyValue value) override {
-    if (Game::FMain != nullptr) Game::FMain->PostNotice(param, value);
+  void PostNotice(Game::TNotice notice, Game::TNotifyValue value) override {
+    if (Game::FMain != nullptr) Game::FMain->PostNotice(notice, value);
   }
 };
 

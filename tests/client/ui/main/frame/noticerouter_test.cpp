@@ -44,13 +44,13 @@ TEST(NoticeRouter, RoutesByKindAndSubKindInSubscriptionOrder) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.subKind));
     heard.clear();
-    router.Route(c.kind, c.subKind, c.value);
+    router.Route({c.kind, c.subKind}, c.value);
     EXPECT_EQ(heard, c.heard);
   }
 
   router.Unsubscribe(second);
   heard.clear();
-  router.Route(nkPlayers, pnRaceName, 4);
+  router.Route({nkPlayers, pnRaceName}, 4);
   EXPECT_EQ(heard, std::vector<std::string>{"race1:4"});
 }
 
@@ -65,10 +65,10 @@ TEST(NoticeRouter, AHandlerAddingASubscriptionChangesOnlyTheNextRouting) {
     late = router.Subscribe(nkMain, mnFocus, [&](intptr_t) { heard.push_back("late"); });
   });
   router.Subscribe(nkMain, mnFocus, [&](intptr_t) { heard.push_back("second"); });
-  router.Route(nkMain, mnFocus, 0);
+  router.Route({nkMain, mnFocus}, 0);
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
   heard.clear();
-  router.Route(nkMain, mnFocus, 0);
+  router.Route({nkMain, mnFocus}, 0);
   EXPECT_EQ(heard, (std::vector<std::string>{"second", "late"}));
   EXPECT_NE(late, 0);
 }
@@ -85,7 +85,7 @@ TEST(NoticeRouter, AHandlerRemovedWhileANoticeIsRoutedDoesNotRun) {
   });
   later->Add(&router, nkMain, {mnFocus}, [&](uint8_t, intptr_t) { heard.push_back("deleted"); });
   router.Subscribe(nkMain, mnFocus, [&](intptr_t) { heard.push_back("after"); });
-  router.Route(nkMain, mnFocus, 0);
+  router.Route({nkMain, mnFocus}, 0);
   EXPECT_EQ(heard, (std::vector<std::string>{"deleter", "after"}));
 }
 
@@ -99,13 +99,13 @@ TEST(NoticeSubscriptions, EndWithTheirHolderOrWithTheRouter) {
     TNoticeSubscriptions window;
     window.Add(&router, nkPlayers, {pnRaceName, pnEmblem}, note);
     window.Add(nullptr, nkPlayers, {pnScores}, note);  // no main window: nothing
-    router.Route(nkPlayers, pnEmblem, 1);
-    router.Route(nkPlayers, pnRaceName, 2);
-    router.Route(nkPlayers, pnScores, 3);
+    router.Route({nkPlayers, pnEmblem}, 1);
+    router.Route({nkPlayers, pnRaceName}, 2);
+    router.Route({nkPlayers, pnScores}, 3);
     EXPECT_EQ(heard, (std::vector<std::string>{std::to_string(pnEmblem) + ":1", std::to_string(pnRaceName) + ":2"}));
   }
   heard.clear();
-  router.Route(nkPlayers, pnEmblem, 4);
+  router.Route({nkPlayers, pnEmblem}, 4);
   EXPECT_TRUE(heard.empty());
 
   // The router goes first: the holder ends later without touching it (the
@@ -114,7 +114,7 @@ TEST(NoticeSubscriptions, EndWithTheirHolderOrWithTheRouter) {
   {
     TNoticeRouter shortLived;
     window->Add(&shortLived, nkMain, {mnFocus}, note);
-    shortLived.Route(nkMain, mnFocus, 5);
+    shortLived.Route({nkMain, mnFocus}, 5);
   }
   EXPECT_EQ(heard, (std::vector<std::string>{std::to_string(mnFocus) + ":5"}));
   window.reset();

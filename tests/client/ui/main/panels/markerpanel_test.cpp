@@ -58,11 +58,11 @@ using TestSupport::Message;
 // The main window, recording the notifications it is sent.
 class Main : public TFMain {
  public:
-  void OnModelNotify(uint8_t kind, uint8_t code, intptr_t value) override {
-    notices.push_back(NotifyParam(kind, code));
-    TFMain::OnModelNotify(kind, code, value);
+  void OnModelNotify(TNotice notice, intptr_t value) override {
+    notices.push_back(notice);
+    TFMain::OnModelNotify(notice, value);
   }
-  std::vector<uint32_t> notices;
+  std::vector<TNotice> notices;
 };
 
 // The window's world host with the session's link up.
