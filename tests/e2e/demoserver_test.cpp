@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "client/foundation/base/report.h"
@@ -65,9 +66,10 @@ class QueueSink : public TCommandSink, public TWorldHost {
     uint32_t length = 0;
     stream.GetData(data, length);
     if (data == nullptr) return;
+    std::unique_ptr<uint8_t[]> owned(data);
     sent.emplace_back(data, data + length);
     TCriticalSection::TLock lock(SendListLock);
-    m_Queue.AddBlock(new TNetSendBlocks::TBlock(data, length));
+    m_Queue.AddBlock(Bytes(data, data + length));
   }
   std::vector<Bytes> sent;
 

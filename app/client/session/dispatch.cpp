@@ -5,7 +5,9 @@
 #include <strings.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
@@ -307,12 +309,10 @@ void TUniverse::QueueSendBlock(TNetOStream& stream) {
   uint8_t* data = nullptr;
   uint32_t length = 0;
   stream.GetData(data, length);
-  if (length == 0) {
-    delete[] data;
-    return;
-  }
+  const std::unique_ptr<uint8_t[]> owned(data);
+  if (length == 0) return;
   TCriticalSection::TLock lock(SendListLock);
-  m_Outgoing.AddBlock(new TNetSendBlocks::TBlock(data, length));
+  m_Outgoing.AddBlock(std::vector<uint8_t>(data, data + length));
   UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
 

@@ -260,10 +260,9 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
   own = "ENG";
   Universe->ApplyLanguageChange();
   ASSERT_EQ(Universe->TrafficCounters()[10], 1u);
-  TNetSendBlocks::TBlock* block = Universe->Outgoing().Block();
-  ASSERT_NE(block, nullptr);
-  EXPECT_EQ(std::vector<uint8_t>(block->m_pData, block->m_pData + block->m_Size),
-            (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
+  const TNetSendBlocks::TBlock block = Universe->Outgoing().Block();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
   CurrentLanguage = 0;
 }
 
