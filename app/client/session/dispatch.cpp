@@ -5,8 +5,8 @@
 #include <strings.h>
 
 #include <cstring>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/foundation/base/notify.h"
@@ -306,13 +306,10 @@ bool TUniverse::CanSendCommands() {
 }
 
 void TUniverse::QueueSendBlock(TNetOStream& stream) {
-  uint8_t* data = nullptr;
-  uint32_t length = 0;
-  stream.GetData(data, length);
-  const std::unique_ptr<uint8_t[]> owned(data);
-  if (length == 0) return;
+  std::vector<uint8_t> bytes = stream.GetData();
+  if (bytes.empty()) return;
   TCriticalSection::TLock lock(SendListLock);
-  m_Outgoing.AddBlock(std::vector<uint8_t>(data, data + length));
+  m_Outgoing.AddBlock(std::move(bytes));
   UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
 
