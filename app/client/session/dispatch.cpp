@@ -164,7 +164,7 @@ void TUniverse::ProcessUniverse() {
       if (!(settings & 0x80)) {
         TByteWriter out;
         out.U8(ccOwnPlayer).U8(ccViewRegion).I32(m_View.left).I32(m_View.top).I32(m_View.right).I32(m_View.bottom);
-        QueueCommand(out.Span(), SessionCommandSink());
+        QueueCommand(out, SessionCommandSink());
       }
     }
   }
@@ -339,7 +339,7 @@ void TUniverse::ApplyLanguageChange() {
     if (strcasecmp(id.c_str(), own != nullptr ? own : "") != 0) {
       TByteWriter out;
       out.U8(ccOwnPlayer).U8(ccPlayerLanguage).Bytes(id.data(), id.size()).U8(0);
-      QueueCommand(out.Span(), SessionCommandSink());
+      QueueCommand(out, SessionCommandSink());
     }
   }
   if (ObjectDatabase != nullptr) ObjectDatabase->SendPendingMarkers();

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/calendar.h"
@@ -196,6 +197,20 @@ TEST_F(Dispatch, AnEmptyCommandQueuesNothing) {
   EXPECT_FALSE(UniverseState & usDatabaseClean);
   EXPECT_EQ(Universe->TrafficCounters()[10], 1u);
   EXPECT_EQ(command.Length(), 0u);
+}
+
+// A command's bytes go from the writer that built them to the network
+// thread's hand as one buffer: moved and shared, never copied.
+TEST_F(Dispatch, ACommandReachesTheSenderInTheBufferItWasBuiltIn) {
+  OpenGame();
+  TByteWriter out;
+  out.U8(ccObject).U32(0x1237).U32(4001).U8(15);
+  const uint8_t* built = out.Data();
+  QueueCommand(out, SessionCommandSink());
+  const TNetSendBlocks::TBlock block = Universe->Outgoing().Block();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block.Data(), built);
+  EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{4, 0x37, 0x12, 0, 0, 0xA1, 0x0F, 0, 0, 15}));
 }
 
 TEST_F(Dispatch, CommandsMayBeSentOfflineOnlyWithTheSetting) {
