@@ -24,6 +24,10 @@ int TruncatedValue(double value) {
   return static_cast<int>(value);
 }
 
+const TBaseDescribe* PanelDescribe(const TBaseTechnology& item) {
+  return Technology != nullptr ? Technology->Describe(item.Category, item.Index) : nullptr;
+}
+
 TString PanelMemo(const TBaseTechnology& item) {
   return Technology != nullptr ? GetTechnologyMemo(*Technology, item.Category, item.Index) : TString();
 }
@@ -55,7 +59,7 @@ void ScannerRangeTexts(int32_t first, int32_t second, TString& firstText, TStrin
 
 void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.CaptionRow(1, FormatText("%dmg", item.FuelCapacity).c_str());
@@ -67,14 +71,14 @@ void ShowInfo(const TShipHull& item, QWidget* form, uint8_t starbase, uint8_t ra
 
 void ShowInfo(const TShipEngine& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   DrawFuelChart(panel, item);
 }
 
 void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.CaptionRow(1, FormatText("%ddp", item.Strength).c_str());
@@ -83,7 +87,7 @@ void ShowInfo(const TShipShield& item, QWidget* form, uint8_t starbase, uint8_t 
 
 void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.CaptionRow(1, FormatText("%ddp", item.Armor).c_str());
@@ -92,7 +96,7 @@ void ShowInfo(const TShipArmor& item, QWidget* form, uint8_t starbase, uint8_t r
 
 void ShowInfo(const TShipScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   TString first, second;
@@ -102,7 +106,7 @@ void ShowInfo(const TShipScanner& item, QWidget* form, uint8_t starbase, uint8_t
 
 void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.CaptionRow(1, FormatText("%ddp", item.Damage).c_str());
@@ -117,7 +121,7 @@ void ShowInfo(const TShipBeamWeapon& item, QWidget* form, uint8_t starbase, uint
 
 void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.CaptionRow(1, FormatText("%ddp", item.Damage).c_str());
@@ -129,7 +133,7 @@ void ShowInfo(const TShipTorpedo& item, QWidget* form, uint8_t starbase, uint8_t
 
 void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.Memo(PanelMemo(item, {FormatText("%*.*f", 2, 1, static_cast<double>(item.Percent)),
@@ -139,7 +143,7 @@ void ShowInfo(const TShipBomb& item, QWidget* form, uint8_t starbase, uint8_t ra
 
 void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.CaptionRow(1, FormatText("%d", item.Mines).c_str());
@@ -158,7 +162,7 @@ void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_
 
 void ShowInfo(const TShipMiningRobot& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   panel.Memo(PanelMemo(item, {FormatText("%d", item.Mining)}), TMemoPlace::AfterRows);
@@ -166,7 +170,7 @@ void ShowInfo(const TShipMiningRobot& item, QWidget* form, uint8_t starbase, uin
 
 void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   const TString value = FormatText("%d", TruncatedValue(item.Value));
@@ -180,7 +184,7 @@ void ShowInfo(const TShipMechanical& item, QWidget* form, uint8_t starbase, uint
 
 void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.MassRow(item.Mass);
   const TString value = FormatText("%d", TruncatedValue(item.Value));
@@ -193,7 +197,7 @@ void ShowInfo(const TShipElectrical& item, QWidget* form, uint8_t starbase, uint
 
 void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   // A hull without a dock has no dock row: the armour moves up.
   if (item.DockCapacity < 0) panel.CaptionRow(1, TechnologyLabels[tlUnlimit].c_str());
@@ -205,7 +209,7 @@ void ShowInfo(const TOrbitalHull& item, QWidget* form, uint8_t starbase, uint8_t
 
 void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.StartRows(panel.Top());
   const char* unlimited = TechnologyLabels[tlUnlimit].c_str();
@@ -216,7 +220,7 @@ void ShowInfo(const TOrbitalStargate& item, QWidget* form, uint8_t starbase, uin
 
 void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.StartRows(panel.Top());
   panel.CaptionRow(1, FormatText("%d", item.Warp).c_str());
@@ -225,7 +229,7 @@ void ShowInfo(const TOrbitalMassDrive& item, QWidget* form, uint8_t starbase, ui
 
 void ShowInfo(const TPlanetaryScanner& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   TString first, second;
   ScannerRangeTexts(item.Range[0], item.Range[1], first, second);
@@ -234,7 +238,7 @@ void ShowInfo(const TPlanetaryScanner& item, QWidget* form, uint8_t starbase, ui
 
 void ShowInfo(const TPlanetaryDefence& item, QWidget* form, uint8_t starbase, uint8_t raceType, const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   DrawCoverageChart(panel, item);
 }
@@ -242,7 +246,7 @@ void ShowInfo(const TPlanetaryDefence& item, QWidget* form, uint8_t starbase, ui
 void ShowInfo(const TPlanetaryTerraforming& item, QWidget* form, uint8_t starbase, uint8_t raceType,
               const TPlayer* shown) {
   if (!ShowBaseInfo(item, form, starbase, raceType, shown)) return;
-  TDescrPanel panel(form);
+  TDescrPanel panel(form, PanelDescribe(item));
   if (!panel.Ok()) return;
   panel.Memo(PanelMemo(item, {FormatText("%d", item.Change[0]), FormatText("%d", item.Change[1]),
                               FormatText("%d", item.Change[2])}),

@@ -8,7 +8,6 @@
 #include "client/model/players/tech/components.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/technology.h"
-#include "client/ui/techview/techinfo.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ui/formcomponent.h"
 #include "platform/ui/imagecontrol.h"
@@ -53,9 +52,7 @@ void YTick(TCanvas& canvas, int x0, int y) {
 
 }  // namespace
 
-const char* PanelCaption(int k) { return CurrentDescribe != nullptr ? CurrentDescribe->Caption(k).c_str() : ""; }
-
-TDescrPanel::TDescrPanel(QWidget* form) {
+TDescrPanel::TDescrPanel(QWidget* form, const TBaseDescribe* describe) : m_pDescribe(describe) {
   m_pControl = Platform::FindFormComponent<Platform::TImage>(form, "vDescr", true);
   if (m_pControl == nullptr) return;
   // The picture covers the whole client rectangle.
@@ -99,7 +96,9 @@ void TDescrPanel::Row(const char* caption, const char* value) {
   m_RowY += m_Step;
 }
 
-void TDescrPanel::CaptionRow(int k, const char* value) { Row(PanelCaption(k), value); }
+const char* TDescrPanel::Caption(int k) const { return m_pDescribe != nullptr ? m_pDescribe->Caption(k).c_str() : ""; }
+
+void TDescrPanel::CaptionRow(int k, const char* value) { Row(Caption(k), value); }
 
 void TDescrPanel::MassRow(int32_t mass) {
   char value[32];
@@ -154,8 +153,8 @@ void DrawFuelChart(TDescrPanel& panel, const TShipEngine& engine) {
     lower = memoTop - 1;
   }
 
-  const char* title = PanelCaption(2);
-  const char* axisName = PanelCaption(1);
+  const char* title = panel.Caption(2);
+  const char* axisName = panel.Caption(1);
   canvas.TextOut(cx - canvas.TextWidth(title) / 2, top + h + 1, title);
   canvas.TextOut(left, lower - h + 1, axisName);
 
@@ -228,8 +227,8 @@ void DrawCoverageChart(TDescrPanel& panel, const TPlanetaryDefence& defence) {
   const int h = panel.LineHeight();
   const int left = panel.Left(), top = panel.Top(), right = panel.Right(), bottom = panel.Bottom();
 
-  const char* title = PanelCaption(2);
-  const char* axisName = PanelCaption(1);
+  const char* title = panel.Caption(2);
+  const char* axisName = panel.Caption(1);
   canvas.TextOut(panel.Cx() - canvas.TextWidth(title) / 2, top, title);
   canvas.TextOut(left, bottom - h + 1, axisName);
 

@@ -18,6 +18,7 @@ class TImage;
 
 namespace Game {
 
+class TBaseDescribe;
 class TShipEngine;
 class TPlanetaryDefence;
 
@@ -32,8 +33,10 @@ enum class TMemoPlace {
 class TDescrPanel {
  public:
   // Finds vDescr on the form (a missing one is reported, and Ok() is false)
-  // and clears its picture to the button face; the font is black.
-  explicit TDescrPanel(QWidget* form);
+  // and clears its picture to the button face; the font is black. describe:
+  // the description of the item shown (null when the catalogue has none),
+  // which gives the property captions.
+  TDescrPanel(QWidget* form, const TBaseDescribe* describe);
   // Shows what was drawn.
   ~TDescrPanel();
   TDescrPanel(const TDescrPanel&) = delete;
@@ -56,7 +59,9 @@ class TDescrPanel {
   // One row: "caption:" ending at cx, the value at cx + 4; the next row one
   // step (1.3 text heights) lower.
   void Row(const char* caption, const char* value);
-  // The row of the description's caption k (from 1; empty without one).
+  // The caption k (from 1) of the description; empty without one.
+  const char* Caption(int k) const;
+  // The row of the description's caption k.
   void CaptionRow(int k, const char* value);
   // The row "Mass:" with the mass in kT.
   void MassRow(int32_t mass);
@@ -64,6 +69,7 @@ class TDescrPanel {
   void Memo(const TString& memo, TMemoPlace place);
 
  private:
+  const TBaseDescribe* m_pDescribe = nullptr;
   Platform::TImage* m_pControl = nullptr;
   std::unique_ptr<Platform::TCanvas> m_pCanvas;
   int m_Left = 0, m_Top = 0, m_Right = 0, m_Bottom = 0, m_Cx = 0;
@@ -71,9 +77,6 @@ class TDescrPanel {
   int m_LastRowY = 0;  // the last row drawn
   int m_Step = 0;
 };
-
-// The caption k (from 1) of the description being shown; empty without one.
-const char* PanelCaption(int k);
 
 // The engine's panel: the mass row, the memo in a small font at the bottom,
 // and above it the fuel use at warp 1 to 10 against a percent scale of 25 to

@@ -21,8 +21,6 @@
 
 namespace Game {
 
-const TBaseDescribe* CurrentDescribe = nullptr;
-
 namespace {
 
 using Platform::clBlack;
@@ -247,7 +245,6 @@ TString RestrictionLine(const TBaseTechnology& item, uint16_t A, uint16_t D, TCo
 
 bool ShowBaseInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, uint8_t raceType,
                   const TPlayer* shown) {
-  CurrentDescribe = Technology != nullptr ? Technology->Describe(item.Category, item.Index) : nullptr;
   TInfoControls c;
   if (!FindControls(form, c)) return false;
 

@@ -29,14 +29,8 @@ class QLabel;
 
 namespace Game {
 
-class TBaseDescribe;
 class TBaseTechnology;
 class TPlayer;
-
-// The description of the item whose panel is being drawn (null when the
-// catalogue has none); set first by ShowBaseInfo, read by the class panels
-// for their property captions.
-extern const TBaseDescribe* CurrentDescribe;
 
 // Fills the common controls. starbase: non-zero when the item is shown as part
 // of a starbase (most costs are halved); raceType: the icon band of the shown

@@ -244,7 +244,6 @@ TEST_F(TechInfo, AProductionEntryHasNoIconButEverythingElse) {
   EXPECT_EQ(Text(form.get(), "vFS2"), "4");
   EXPECT_EQ(Colour(form.get(), "sFS2"), clMaroon);
   EXPECT_EQ(Text(form.get(), "vMineral3"), "12");
-  EXPECT_EQ(CurrentDescribe, catalogue->Describe(18, 1));
 }
 
 TEST_F(TechInfo, ResearchNeedIsOptionalButOtherControlsAreRequired) {

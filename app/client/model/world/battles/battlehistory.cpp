@@ -18,8 +18,6 @@
 
 namespace Game {
 
-TBattleHistory* CurrentBattleHistory = nullptr;
-
 namespace {
 constexpr char kMagic[4] = {'O', 'V', 'N', 'A'};
 constexpr uint32_t kCopyPiece = 4096;
@@ -227,7 +225,6 @@ bool TBattleHistory::ReadFile(std::span<const uint8_t> file) {
 }
 
 size_t TBattleHistory::SeekRound(std::span<const uint8_t> file, uint32_t n) const {
-  CurrentBattleHistory = const_cast<TBattleHistory*>(this);
   size_t at = HeaderSize();
   for (uint32_t i = 0; i <= n; ++i) {
     // The participant block first, then n rounds, each behind its length.
@@ -267,7 +264,6 @@ bool TBattleHistory::AppendRound(TByteReader& in, TBattle& battle) {
 }
 
 void TBattleHistory::AppendRound(TBattleRound& round, TBattle& battle) {
-  CurrentBattleHistory = this;
   Battle = &battle;
   BattleId = battle.Object.IdName;
   GameId = ServerParams.StarMapId;

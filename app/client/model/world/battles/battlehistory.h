@@ -98,9 +98,6 @@ class TBattleHistory {
   TBattle* Battle = nullptr;
 };
 
-// The history being appended to or read.
-extern TBattleHistory* CurrentBattleHistory;
-
 // GamePath + "/%u.BTL".
 TString MakeBattleFileName(uint32_t idName);
 

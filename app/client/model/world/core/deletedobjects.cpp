@@ -41,10 +41,7 @@ void RemoveObjectFromWorld(TListObject* object) {
   }
   object->LeavingWorld();
   object->Object.Flags |= ofRemoved;
-  // The sector that holds the object: the callers make it the current sector.
-  if (TSector* sector = object->Sector != nullptr ? object->Sector : CurrentSector) {
-    if (object->Sector == sector) SectorRemoveObject(sector, object);
-  }
+  if (object->Sector != nullptr) SectorRemoveObject(object->Sector, object);
   if (DeletedObjects == nullptr) new TDeletedObjects();
   DeletedObjects->Add(object);
   if (PreviousSelectedObject == object) PreviousSelectedObject = nullptr;

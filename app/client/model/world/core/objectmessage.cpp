@@ -46,13 +46,11 @@ bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
   TSector* target = ObjectDatabase->HoldingSector(p.x, p.y);
   if (object->Sector == nullptr) {
     object->Position = p;
-    CurrentSector = target;
     SectorInsertObject(target, object);
     return true;
   }
   if (object->Position == p) return true;
   TSector* current = object->Sector;
-  CurrentSector = current;
   if (current == target) {
     const int32_t oldY = object->Position.y;
     object->Position = p;
@@ -60,7 +58,6 @@ bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
   } else {
     SectorRemoveObject(current, object);
     object->Position = p;
-    CurrentSector = target;
     SectorInsertObject(target, object);
   }
   return true;
@@ -79,7 +76,6 @@ void FinishObjectMessage(TListObject* object, bool applyFilter) {
 bool RemoveByMessage(TListObject* object) {
   if (object->LastUpdate == 0) return true;
   object->LastUpdate = ModelTime();
-  if (ObjectDatabase != nullptr) CurrentSector = ObjectDatabase->HoldingSector(object->Position.x, object->Position.y);
   RemoveObjectFromWorld(object);
   RedrawIfVisible(object->Position);
   return true;

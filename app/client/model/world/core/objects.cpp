@@ -17,7 +17,6 @@
 namespace Game {
 
 TObjects* ObjectDatabase = nullptr;
-TSector* CurrentSector = nullptr;
 
 namespace {
 
@@ -59,7 +58,6 @@ TObjects::TObjects() {
   LayOut();
   ObjectDatabase = this;
   NextGameSerial();
-  CurrentSector = nullptr;
   ResetObjectCache();
   // A new game session reports again what the last one reported once.
   ResetReportOnce();
@@ -69,8 +67,6 @@ TObjects::~TObjects() {
   NextGameSerial();
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].ReleaseFleets();
   if (DeletedObjects != nullptr) DeletedObjects->ReleaseFleets();
-  if (CurrentSector != nullptr && CurrentSector >= m_pSectors.get() && CurrentSector < m_pSectors.get() + m_Count)
-    CurrentSector = nullptr;
   // The selection never outlives the objects it points to.
   MapFocus = nullptr;
   SelectedObject = nullptr;
@@ -138,7 +134,6 @@ bool TObjects::BuildSectors(TByteReader& in) {
     for (int32_t c = 0; c < perRow; ++c) {
       const uint32_t index = static_cast<uint32_t>(r * perRow + c);
       if (index >= m_Count) return false;
-      CurrentSector = &m_pSectors[index];
       uint32_t count = 0;
       if (!in.U32(count) || count > in.Remaining() / kStarMapPlanet) return false;
       for (uint32_t i = 0; i < count; ++i) {
@@ -162,7 +157,6 @@ bool TObjects::BuildSectors(TByteReader& in) {
       }
     }
   for (uint32_t i = 0; i < m_Count; ++i) {
-    CurrentSector = &m_pSectors[i];
     m_pSectors[i].Rebuild();
   }
   return true;
@@ -171,7 +165,6 @@ bool TObjects::BuildSectors(TByteReader& in) {
 bool TObjects::Save(TByteWriter& out) const {
   for (uint32_t i = 0; i < m_Count; ++i) {
     const TSector& s = m_pSectors[i];
-    CurrentSector = const_cast<TSector*>(&s);
     out.I32(s.Column).I32(s.Row).I32(s.Rect.left).I32(s.Rect.top).I32(s.Rect.right).I32(s.Rect.bottom);
     out.U32(s.PlanetCount);
     const size_t countAt = out.Size();
@@ -194,7 +187,6 @@ bool TObjects::Load(TByteReader& in) {
   FreeCRelations();
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
-    CurrentSector = &s;
     int32_t column = 0, row = 0;
     TRect rect{};
     uint32_t planets = 0, n = 0;
@@ -256,7 +248,6 @@ bool TObjects::Load(TByteReader& in) {
 bool TObjects::SaveRepairData(TByteWriter& out) const {
   for (uint32_t i = 0; i < m_Count; ++i) {
     const TSector& s = m_pSectors[i];
-    CurrentSector = const_cast<TSector*>(&s);
     const size_t countAt = out.Size();
     out.U32(0);
     uint32_t m = 0;
@@ -288,7 +279,6 @@ bool TObjects::LoadRepairData(TByteReader& in, bool apply) {
     return false;
   };
   for (uint32_t i = 0; i < m_Count; ++i) {
-    CurrentSector = &m_pSectors[i];
     uint32_t m = 0;
     // The smallest entry: kind, key and an empty memo.
     if (!in.U32(m) || m > in.Remaining() / 10) return fail();
@@ -322,7 +312,6 @@ bool TObjects::LoadRepairData(TByteReader& in, bool apply) {
         delete object;
         continue;
       }
-      CurrentSector = holder;
       SectorInsertObject(holder, object);
     }
   }
@@ -437,7 +426,6 @@ void TObjects::ForEach(uint8_t type, const std::function<void(TListObject*)>& wo
   // over tens of thousands of objects otherwise waits for each in turn.
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
-    CurrentSector = &s;
     if (type == 0) {
       TListObject* o = s.Head(lsY);
       while (o != nullptr) {

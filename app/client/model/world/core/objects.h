@@ -144,10 +144,8 @@ class TObjects {
   bool m_ColonizeTargetsKnown = false;
 };
 
-// The database of the session (null without a game) and the sector that the
-// current operation works in.
+// The database of the session (null without a game).
 extern TObjects* ObjectDatabase;
-extern TSector* CurrentSector;
 
 // Through the session's database; null without one.
 TListObject* FindObject(const TObjectKey& key);

@@ -67,7 +67,6 @@ void TObjects::ApplyScannerFilter(uint8_t type) {
   ++Changes;
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
-    CurrentSector = &s;
     if (type >= otAllTypes) {
       for (TListObject* o = s.Head(lsY); o != nullptr; o = o->NextY()) o->ApplyScannerFilter();
     } else {
@@ -95,7 +94,6 @@ void TObjects::HideObjectsInRadius(const TPoint& p, int32_t radius) {
   const int64_t yLow = p.y - r, yHigh = p.y + r, xLow = p.x - r, xHigh = p.x + r;
   for (uint32_t i = 0; i < m_Count; ++i) {
     TSector& s = m_pSectors[i];
-    CurrentSector = &s;
     for (TListObject* o = s.StartOfY(yLow, yHigh); o != nullptr && o->Position.y <= yHigh; o = o->NextY()) {
       if (o->Position.y < yLow || o->Position.x < xLow || o->Position.x > xHigh || o->IsHidden()) continue;
       const double dx = static_cast<double>(o->Position.x) - p.x;

@@ -203,7 +203,6 @@ void TFleet::DropDesignShips(uint8_t design) {
   if (emptied == 0) return;
   if (emptied == Groups.size()) {
     LastUpdate = ModelTime();
-    if (ObjectDatabase != nullptr) CurrentSector = ObjectDatabase->HoldingSector(Position.x, Position.y);
     RemoveObjectFromWorld(this);
     return;
   }

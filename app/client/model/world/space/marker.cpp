@@ -234,7 +234,6 @@ bool TMarker::SendToPlayers(const uint8_t* players, uint8_t count) {
 bool TMarker::AddNew() {
   TSector* sector = ObjectDatabase != nullptr ? ObjectDatabase->HoldingSector(Position.x, Position.y) : nullptr;
   if (sector == nullptr || Sector != nullptr) return false;
-  CurrentSector = sector;
   SectorInsertObject(sector, this);
   State = msNew;
   LastUpdate = 1;
@@ -244,7 +243,6 @@ bool TMarker::AddNew() {
 void TMarker::PlaceInSector() {
   if (Sector != nullptr || ObjectDatabase == nullptr) return;
   if (TSector* sector = ObjectDatabase->HoldingSector(Position.x, Position.y)) {
-    CurrentSector = sector;
     SectorInsertObject(sector, this);
   }
 }
@@ -252,7 +250,6 @@ void TMarker::PlaceInSector() {
 void TMarker::RemoveEditedFromSector(TMarker* marker) {
   if (marker == nullptr) return;
   if (marker->Sector != nullptr) {
-    CurrentSector = marker->Sector;
     SectorRemoveObject(marker->Sector, marker);
   }
   for (int list = 0; list < 3; ++list) marker->Prev[list] = marker->Next[list] = nullptr;

@@ -63,7 +63,6 @@ TEST_F(World, RemovingTheSelectedFleetSelectsTheNextOwnObject) {
   TThing* b = Put(otFleet, 1, 11, 5500, 5500);
   SelectedObject = a;
   MapFocus = a;
-  CurrentSector = a->Sector;
   RemoveObjectFromWorld(a);
   EXPECT_EQ(SelectedObject, b);
   EXPECT_EQ(MapFocus, b);

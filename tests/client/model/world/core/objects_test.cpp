@@ -63,7 +63,6 @@ TEST_F(World, StaleKeysFollowObjectsThroughMovesRemovalsAndALoad) {
         ASSERT_TRUE(PlaceOrMoveObject(o, point()));
       } else {
         gone.push_back(o->MakeKey());
-        CurrentSector = o->Sector;
         RemoveObjectFromWorld(o);
         live.erase(live.begin() + static_cast<long>(at));
       }
@@ -149,7 +148,6 @@ TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
   fleet->Target = gone;
   fleet->Memo = "fleet memo";
   db->Sector(22).PlanetCount = 1;
-  CurrentSector = gone->Sector;
   RemoveObjectFromWorld(gone);  // its key is saved as no key
   SelectedObject = fleet;
 
@@ -348,7 +346,6 @@ TEST_F(World, AHeldObjectIsFoundAgainUntilItLeavesOrItsWorldGoes) {
   ASSERT_TRUE(PlaceOrMoveObject(fleet, {7500, 7500}));
   EXPECT_EQ(heldFleet.Find(), fleet);
   // Gone from the world (it stays in the deleted list): not found.
-  CurrentSector = packet->Sector;
   RemoveObjectFromWorld(packet);
   EXPECT_EQ(heldPacket.Find(), nullptr);
   EXPECT_FALSE(THeldObject(packet).Holds());

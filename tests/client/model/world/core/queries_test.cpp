@@ -41,7 +41,6 @@ TEST_F(World, HitTestFindsTheNearestVisibleObjectAcrossSectorEdges) {
   for (const Case& c : cases) {
     TThing* t = Put(otDebris, 0, id++, c.near.x, c.near.y);
     EXPECT_EQ(db->HitTest(c.click, 255, -1), t) << c.near.x << "," << c.near.y;
-    CurrentSector = t->Sector;
     RemoveObjectFromWorld(t);
   }
   // The upper-left quarter never looks right, even when the circle reaches it.

@@ -151,7 +151,6 @@ TEST_F(PlanSending, SendAddressesTheFleetOrTheDesignAndNothingThatHasGone) {
     form.EditFor(fleet);
     form.FormShow();
     form.chKamikaze->click();
-    CurrentSector = fleet->Sector;
     RemoveObjectFromWorld(fleet);
     form.bnSendClick();
     EXPECT_TRUE(sent.blocks.empty());

@@ -223,7 +223,6 @@ TEST_F(FleetPages, SplitGoesToTheFleetAskedAboutOrNowhere) {
   items->bnSplitAll->click();
   EXPECT_TRUE(sent.blocks.empty());
   items->Dialogs.Confirm = [&](const QString&, const QString&) {
-    CurrentSector = second->Sector;
     RemoveObjectFromWorld(second);
     SelectedObject = first;
     return true;
