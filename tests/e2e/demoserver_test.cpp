@@ -61,13 +61,11 @@ class QueueSink : public TCommandSink, public TWorldHost {
   bool CanSendCommands() override { return true; }
   bool IsLoggedIn() override { return true; }
   void QueueSendBlock(TNetOStream& stream) override {
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    stream.GetData(data, length);
-    if (data == nullptr) return;
-    sent.emplace_back(data, data + length);
+    Bytes bytes = stream.GetData();
+    if (bytes.empty()) return;
+    sent.push_back(bytes);
     TCriticalSection::TLock lock(SendListLock);
-    m_Queue.AddBlock(new TNetSendBlocks::TBlock(data, length));
+    m_Queue.AddBlock(std::move(bytes));
   }
   std::vector<Bytes> sent;
 

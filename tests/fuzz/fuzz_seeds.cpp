@@ -128,9 +128,7 @@ void SendQueueSeeds() {
     queue.Init(cache.c_str());
     for (int i = 0; i < c.commands; ++i) {
       const std::string command = "command " + std::to_string(i) + std::string(i % 7, '.');
-      uint8_t* data = new uint8_t[command.size()];
-      std::memcpy(data, command.data(), command.size());
-      queue.AddBlock(new Game::TNetSendBlocks::TBlock(data, static_cast<uint32_t>(command.size())));
+      queue.AddBlock(std::vector<uint8_t>(command.begin(), command.end()));
     }
     if (c.pending) queue.Block();
     {

@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t next = 0;
   const int picks = (plan >> 3) & 7;
   for (int i = 0; i < picks; ++i) {
-    Game::TNetSendBlocks::TBlock* block = queue.Block();
-    if (block == nullptr) break;
-    CheckBlock(blocks, next, cache, std::string_view(reinterpret_cast<const char*>(block->m_pData), block->m_Size));
+    const Game::TNetSendBlocks::TBlock block = queue.Block();
+    if (!block) break;
+    CheckBlock(blocks, next, cache, std::string_view(reinterpret_cast<const char*>(block.Data()), block.Size()));
     if (plan & 0x40) {
       queue.CancelSend();  // a lost connection: the block stays first
       --next;

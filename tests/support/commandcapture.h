@@ -2,6 +2,7 @@
 // the command sink for its lifetime and keeps every queued command's bytes.
 #pragma once
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "client/foundation/net/commandsink.h"
@@ -16,12 +17,8 @@ class CommandCapture : public Game::TCommandSink {
 
   bool CanSendCommands() override { return m_Allowed; }
   void QueueSendBlock(Game::TNetOStream& stream) override {
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    stream.GetData(data, length);
-    if (data == nullptr) return;
-    blocks.emplace_back(data, data + length);
-    delete[] data;
+    std::vector<uint8_t> bytes = stream.GetData();
+    if (!bytes.empty()) blocks.push_back(std::move(bytes));
   }
 
   void Allow(bool allowed) { m_Allowed = allowed; }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "client/foundation/net/commandsink.h"
@@ -27,16 +28,12 @@ class CommandRecorder : public Game::TCommandSink {
   bool CanSendCommands() override { return m_Inner != nullptr && m_Inner->CanSendCommands(); }
   void QueueSendBlock(Game::TNetOStream& stream) override {
     if (m_Inner == nullptr) return;
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    stream.GetData(data, length);
-    if (data == nullptr) return;
-    const std::vector<uint8_t> bytes(data, data + length);
-    delete[] data;
-    Game::TNetOStream copy;
-    copy.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    m_Inner->QueueSendBlock(copy);
-    if (m_Seen) m_Seen(bytes);
+    std::vector<uint8_t> bytes = stream.GetData();
+    if (bytes.empty()) return;
+    const std::vector<uint8_t> seen = bytes;
+    Game::TNetOStream passed(std::move(bytes));
+    m_Inner->QueueSendBlock(passed);
+    if (m_Seen) m_Seen(seen);
   }
 
  private:

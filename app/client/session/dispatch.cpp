@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
@@ -162,7 +164,7 @@ void TUniverse::ProcessUniverse() {
       if (!(settings & 0x80)) {
         TByteWriter out;
         out.U8(ccOwnPlayer).U8(ccViewRegion).I32(m_View.left).I32(m_View.top).I32(m_View.right).I32(m_View.bottom);
-        QueueCommand(out.Span(), SessionCommandSink());
+        QueueCommand(out, SessionCommandSink());
       }
     }
   }
@@ -304,15 +306,10 @@ bool TUniverse::CanSendCommands() {
 }
 
 void TUniverse::QueueSendBlock(TNetOStream& stream) {
-  uint8_t* data = nullptr;
-  uint32_t length = 0;
-  stream.GetData(data, length);
-  if (length == 0) {
-    delete[] data;
-    return;
-  }
+  std::vector<uint8_t> bytes = stream.GetData();
+  if (bytes.empty()) return;
   TCriticalSection::TLock lock(SendListLock);
-  m_Outgoing.AddBlock(new TNetSendBlocks::TBlock(data, length));
+  m_Outgoing.AddBlock(std::move(bytes));
   UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
 
@@ -342,7 +339,7 @@ void TUniverse::ApplyLanguageChange() {
     if (strcasecmp(id.c_str(), own != nullptr ? own : "") != 0) {
       TByteWriter out;
       out.U8(ccOwnPlayer).U8(ccPlayerLanguage).Bytes(id.data(), id.size()).U8(0);
-      QueueCommand(out.Span(), SessionCommandSink());
+      QueueCommand(out, SessionCommandSink());
     }
   }
   if (ObjectDatabase != nullptr) ObjectDatabase->SendPendingMarkers();

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/calendar.h"
@@ -198,6 +199,20 @@ TEST_F(Dispatch, AnEmptyCommandQueuesNothing) {
   EXPECT_EQ(command.Length(), 0u);
 }
 
+// A command's bytes go from the writer that built them to the network
+// thread's hand as one buffer: moved and shared, never copied.
+TEST_F(Dispatch, ACommandReachesTheSenderInTheBufferItWasBuiltIn) {
+  OpenGame();
+  TByteWriter out;
+  out.U8(ccObject).U32(0x1237).U32(4001).U8(15);
+  const uint8_t* built = out.Data();
+  QueueCommand(out, SessionCommandSink());
+  const TNetSendBlocks::TBlock block = Universe->Outgoing().Block();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block.Data(), built);
+  EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{4, 0x37, 0x12, 0, 0, 0xA1, 0x0F, 0, 0, 15}));
+}
+
 TEST_F(Dispatch, CommandsMayBeSentOfflineOnlyWithTheSetting) {
   OpenGame();
   EXPECT_FALSE(TUniverse::CanSendCommands());  // no login session
@@ -260,10 +275,9 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
   own = "ENG";
   Universe->ApplyLanguageChange();
   ASSERT_EQ(Universe->TrafficCounters()[10], 1u);
-  TNetSendBlocks::TBlock* block = Universe->Outgoing().Block();
-  ASSERT_NE(block, nullptr);
-  EXPECT_EQ(std::vector<uint8_t>(block->m_pData, block->m_pData + block->m_Size),
-            (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
+  const TNetSendBlocks::TBlock block = Universe->Outgoing().Block();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
   CurrentLanguage = 0;
 }
 

@@ -1,5 +1,5 @@
-// One block of bytes in a queue between the network thread and the rest of the
-// client: a received server block or an outgoing command block.
+// One received server block in the queue between the network thread and the
+// rest of the client.
 #pragma once
 #include <cstdint>
 
@@ -9,8 +9,6 @@ struct TDataBlock {
   uint32_t m_Size;
   uint8_t* m_pData;  // owned: allocated with new uint8_t[m_Size], freed with delete[]
   TDataBlock* m_pNext;
-  // The send queue's number for the block (0: none); a received block has none.
-  uint64_t m_Serial = 0;
 
   TDataBlock() : m_Size(0), m_pData(nullptr), m_pNext(nullptr) {}
   // Takes ownership of data (a new uint8_t[] buffer of size bytes).

@@ -1,5 +1,7 @@
 #include "client/foundation/net/commandsink.h"
 
+#include <utility>
+
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/netostream.h"
 
@@ -18,17 +20,18 @@ void QueueSendBlock(TNetOStream& stream) {
   if (g_pSink != nullptr) g_pSink->QueueSendBlock(stream);
 }
 
-void QueueCommand(std::span<const uint8_t> command) {
-  if (g_pSink != nullptr) QueueCommand(command, *g_pSink);
+void QueueCommand(std::vector<uint8_t>&& command) {
+  if (g_pSink != nullptr) QueueCommand(std::move(command), *g_pSink);
 }
 
-void QueueCommand(std::span<const uint8_t> command, TCommandSink& sink) {
+void QueueCommand(std::vector<uint8_t>&& command, TCommandSink& sink) {
   if (command.empty()) return;
-  TNetOStream stream;
-  stream.Write(command.data(), static_cast<uint32_t>(command.size()));
+  TNetOStream stream(std::move(command));
   sink.QueueSendBlock(stream);
 }
 
-void QueueCommand(const TByteWriter& command) { QueueCommand(command.Span()); }
+void QueueCommand(TByteWriter& command) { QueueCommand(command.Take()); }
+
+void QueueCommand(TByteWriter& command, TCommandSink& sink) { QueueCommand(command.Take(), sink); }
 
 }  // namespace Game

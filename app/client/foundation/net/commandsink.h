@@ -5,7 +5,7 @@
 // and nothing is queued.
 #pragma once
 #include <cstdint>
-#include <span>
+#include <vector>
 
 namespace Game {
 
@@ -28,7 +28,8 @@ class TCommandSink {
   virtual ~TCommandSink() = default;
   // True when client commands may be issued now.
   virtual bool CanSendCommands() = 0;
-  // Takes the stream's bytes (an empty stream queues nothing).
+  // Takes the stream's bytes (an empty stream queues nothing); they are moved
+  // on to the send queue, not copied.
   virtual void QueueSendBlock(TNetOStream& stream) = 0;
 };
 
@@ -41,9 +42,11 @@ bool CanSendCommands();
 void QueueSendBlock(TNetOStream& stream);
 
 // Queues a built command as one send block, through the sink in force or the
-// one given; an empty command queues nothing.
-void QueueCommand(std::span<const uint8_t> command);
-void QueueCommand(std::span<const uint8_t> command, TCommandSink& sink);
-void QueueCommand(const TByteWriter& command);
+// one given; an empty command queues nothing. The command's bytes are moved
+// on as they were built, never copied: a writer is left empty.
+void QueueCommand(std::vector<uint8_t>&& command);
+void QueueCommand(std::vector<uint8_t>&& command, TCommandSink& sink);
+void QueueCommand(TByteWriter& command);
+void QueueCommand(TByteWriter& command, TCommandSink& sink);
 
 }  // namespace Game

@@ -81,7 +81,6 @@ TNetClient::TNetClient(const char* server, const char* proxy, const char* proxyU
       m_pStream(stream),
       m_SendStage(0),
       m_pChunk(nullptr),
-      m_pOutCopy(nullptr),
       m_OutRest(0),
       m_SendBuffer{},
       m_pQueue(queue),
@@ -416,8 +415,7 @@ void TNetClient::CloseConnection(uint8_t state) {
   ++m_Generation;
   delete[] m_pInBlock;
   m_pInBlock = nullptr;
-  delete[] m_pOutCopy;
-  m_pOutCopy = nullptr;
+  m_pOutBytes.reset();
   m_pChunk = nullptr;
   if (m_pQueue != nullptr) {
     TCriticalSection::TLock listLock(SendListLock);
@@ -613,8 +611,7 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
   if (Has(TStage::DataPhase)) {
     if (!SendNextBlock()) return TPoll::Fail;
     if (Has(TFrameState::LastChunkGone) && !(m_Flags & sfSending)) {
-      delete[] m_pOutCopy;
-      m_pOutCopy = nullptr;
+      m_pOutBytes.reset();
       m_pChunk = nullptr;
       ++Counter(tcBlocksSent);
       if (Has(TFrameState::BlockInFlight)) {
@@ -720,29 +717,30 @@ bool TNetClient::SendNextBlock() {
   if (Has(TFrameState::LastChunkGone) || Has(TFrameState::Waiting) || (m_Flags & sfSending)) return true;
   ResetIdleTime();
   if (m_SendStage == 0) {
-    TNetSendBlocks::TBlock* block;
+    TNetSendBlocks::TBlock block;
     {
       TCriticalSection::TLock listLock(SendListLock);
-      block = m_pQueue != nullptr ? m_pQueue->Block() : nullptr;
+      if (m_pQueue != nullptr) block = m_pQueue->Block();
     }
-    if (block == nullptr) return true;
-    const uint32_t size = block->m_Size;
+    if (!block) return true;
+    // The queue's bytes are shared, not copied: they are read into the
+    // frames as they are, and the key goes over the first frame's copy.
+    m_pOutBytes = std::move(block.m_pBytes);
+    const uint32_t size = static_cast<uint32_t>(m_pOutBytes->size());
     Set(TFrameState::BlockInFlight);
-    delete[] m_pOutCopy;
-    m_pOutCopy = new uint8_t[size > 0 ? size : 1];
-    if (size > 0) std::memcpy(m_pOutCopy, block->m_pData, size);
     ++Counter(tcBlocksTaken);
     Counter(tcBytesTaken) += size;
     Counter(tcLargestTaken) = std::max(Counter(tcLargestTaken), size);
-    CombineKey(m_pOutCopy, size, m_Key);
     m_SendStage = 1;
-    m_pChunk = m_pOutCopy;
+    m_pChunk = m_pOutBytes->data();
     m_OutRest = size;
     const uint32_t chunk = std::min(size, kChunkSize);
     m_SendBuffer[0] = static_cast<uint8_t>(TFrame::BlockStart);
     PutLE16(m_SendBuffer + 1, static_cast<uint16_t>(chunk));
     PutLE32(m_SendBuffer + 3, size & kMaxBlockLength);
     std::memcpy(m_SendBuffer + 7, m_pChunk, chunk);
+    // A block of 9 bytes or more has them all in its first frame.
+    CombineKey(m_SendBuffer + 7, size, m_Key);
     if (chunk == m_OutRest) Set(TFrameState::LastChunkGone);
     return SendFrame(chunk + 7, Overhead(chunk + 7));
   }

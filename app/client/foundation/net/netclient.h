@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "client/foundation/base/thread.h"
 #include "client/foundation/base/tstring.h"
@@ -196,8 +198,10 @@ class TNetClient : public TSocket, public TThread {
   TDecode m_Decode;
   TNetIStream* m_pStream;
   uint8_t m_SendStage;
-  uint8_t* m_pChunk;
-  uint8_t* m_pOutCopy;
+  // The block being sent, shared with the send queue, and where its next
+  // frame's bytes start.
+  std::shared_ptr<const std::vector<uint8_t>> m_pOutBytes;
+  const uint8_t* m_pChunk;
   uint32_t m_OutRest;
   uint8_t m_SendBuffer[kSendBufferSize];
   TNetSendBlocks* m_pQueue;

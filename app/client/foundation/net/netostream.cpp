@@ -1,61 +1,29 @@
 #include "client/foundation/net/netostream.h"
 
 #include <algorithm>
-#include <cstring>
+#include <utility>
 
 #include "client/foundation/base/report.h"
 
 namespace Game {
 
-TNetOStream::TNetOStream(int32_t mode)
-    : m_pFirst(nullptr), m_pLast(nullptr), m_Used(0), m_Chunks(0), m_bFlag(mode == 1) {}
+TNetOStream::TNetOStream(int32_t mode) : m_bFlag(mode == 1) {}
 
-TNetOStream::~TNetOStream() { Clear(); }
+TNetOStream::TNetOStream(std::vector<uint8_t>&& bytes) : m_Bytes(std::move(bytes)), m_bFlag(false) {}
 
-uint32_t TNetOStream::Length() const {
-  if (m_Chunks == 0) return 0;
-  return m_Chunks * kChunkSize - (kChunkSize - m_Used);
-}
-
-void TNetOStream::Clear() {
-  while (m_pFirst) {
-    TBlock* next = m_pFirst->m_pNext;
-    delete m_pFirst;
-    m_pFirst = next;
-  }
-  m_pLast = nullptr;
-  m_Used = 0;
-  m_Chunks = 0;
-}
+void TNetOStream::Clear() { m_Bytes.clear(); }
 
 bool TNetOStream::Write(const void* data, uint32_t n) {
   if (!data || n == 0) {
     LogMessage("TNetOStream::Write() bad in parameters");
     return false;
   }
-  if (!m_pFirst) {
-    m_pFirst = m_pLast = new TBlock;
-    m_pFirst->m_pNext = nullptr;
-    m_Chunks = 1;
-    m_Used = 0;
-  }
+  // Room first (growing as the vector would): without it GCC 12 takes the
+  // insert at the end of a short vector for a write past it.
+  if (m_Bytes.capacity() - m_Bytes.size() < n)
+    m_Bytes.reserve(std::max<size_t>({kInitialRoom, m_Bytes.size() + n, 2 * m_Bytes.capacity()}));
   const uint8_t* from = static_cast<const uint8_t*>(data);
-  while (n > 0) {
-    uint32_t piece = std::min(n, kChunkSize - m_Used);
-    std::memcpy(m_pLast->m_Data + m_Used, from, piece);
-    m_Used += piece;
-    from += piece;
-    n -= piece;
-    if (m_Used == kChunkSize) {
-      // The last chunk always keeps room for the next write.
-      TBlock* chunk = new TBlock;
-      chunk->m_pNext = nullptr;
-      m_pLast->m_pNext = chunk;
-      m_pLast = chunk;
-      m_Used = 0;
-      ++m_Chunks;
-    }
-  }
+  m_Bytes.insert(m_Bytes.end(), from, from + n);
   return true;
 }
 
@@ -64,35 +32,10 @@ bool TNetOStream::Write(const TNetOStream& other) {
     LogMessage("TNetOStream::Write: source stream is same");
     return false;
   }
-  uint32_t remaining = other.Length();
-  for (const TBlock* chunk = other.m_pFirst; chunk && remaining > 0; chunk = chunk->m_pNext) {
-    uint32_t piece = std::min(remaining, kChunkSize);
-    Write(chunk->m_Data, piece);
-    remaining -= piece;
-  }
-  return true;
+  if (other.m_Bytes.empty()) return true;
+  return Write(other.m_Bytes.data(), other.Length());
 }
 
-void TNetOStream::GetData(uint8_t*& data, uint32_t& length) {
-  data = nullptr;
-  length = 0;
-  uint32_t total = Length();
-  if (total == 0) return;
-  uint8_t* buffer = new uint8_t[total];
-  uint32_t done = 0;
-  while (m_pFirst) {
-    TBlock* chunk = m_pFirst;
-    uint32_t piece = std::min(total - done, kChunkSize);
-    std::memcpy(buffer + done, chunk->m_Data, piece);
-    done += piece;
-    m_pFirst = chunk->m_pNext;
-    delete chunk;
-  }
-  m_pLast = nullptr;
-  m_Used = 0;
-  m_Chunks = 0;
-  data = buffer;
-  length = total;
-}
+std::vector<uint8_t> TNetOStream::GetData() { return std::exchange(m_Bytes, {}); }
 
 }  // namespace Game

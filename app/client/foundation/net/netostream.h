@@ -1,31 +1,30 @@
 // One outgoing client command being built in memory.
 //
-// A command sender makes one on the stack, writes the command's fields in order
-// (class byte, key or index, sub-code, arguments; each field's bytes as they lie
-// in memory, little-endian, texts with their NUL) and hands it to the session,
-// which takes the bytes with GetData and queues them as one send block. The
-// stream only collects bytes; it knows nothing of the command layout.
+// A command sender writes the command's fields in order (class byte, key or
+// index, sub-code, arguments; each field's bytes as they lie in memory,
+// little-endian, texts with their NUL), or hands over the bytes it built
+// whole, and gives the stream to the session, which takes the bytes with
+// GetData and queues them as one send block. The stream only collects bytes;
+// it knows nothing of the command layout.
 //
-// The bytes live in a chain of 512-byte chunks. Every chunk but the last is
-// full, and the last always has room: a write that fills it appends a new empty
-// chunk at once.
+// The bytes lie in one buffer, which GetData hands over as it is (moved, not
+// copied): a command's bytes are written once on their way to the socket. The
+// buffer starts with room for 512 bytes, so that a typical command (a few
+// dozen bytes) takes one allocation.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace Game {
 
 class TNetOStream {
  public:
-  static constexpr uint32_t kChunkSize = 512;
-
-  struct TBlock {
-    uint8_t m_Data[kChunkSize];
-    TBlock* m_pNext;
-  };
+  static constexpr uint32_t kInitialRoom = 512;
 
   // mode 1 sets the stream's flag; every sender passes 0.
   explicit TNetOStream(int32_t mode = 0);
-  ~TNetOStream();
+  // A stream that holds bytes already built (moved in, not copied).
+  explicit TNetOStream(std::vector<uint8_t>&& bytes);
   TNetOStream(const TNetOStream&) = delete;
   TNetOStream& operator=(const TNetOStream&) = delete;
 
@@ -35,24 +34,18 @@ class TNetOStream {
   // Appends the whole content of other, which is left unchanged. Writing a
   // stream into itself is reported and answers false.
   bool Write(const TNetOStream& other);
-  // Hands the whole content over as one new buffer (new uint8_t[length]; the
-  // caller owns it, and TNetSendBlocks::TBlock takes it as it is) and empties the
-  // stream. An empty stream gives null and 0.
-  void GetData(uint8_t*& data, uint32_t& length);
-  // Frees every chunk; the stream is empty again.
+  // Hands the whole content over (moved out) and empties the stream; an empty
+  // stream gives no bytes.
+  std::vector<uint8_t> GetData();
+  // Drops the content; the stream is empty again.
   void Clear();
 
   // Content length in bytes.
-  uint32_t Length() const;
-  uint32_t Chunks() const { return m_Chunks; }
-  uint32_t Used() const { return m_Used; }
+  uint32_t Length() const { return static_cast<uint32_t>(m_Bytes.size()); }
   bool Flag() const { return m_bFlag; }
 
  private:
-  TBlock* m_pFirst;
-  TBlock* m_pLast;
-  uint32_t m_Used;
-  uint32_t m_Chunks;
+  std::vector<uint8_t> m_Bytes;
   bool m_bFlag;
 };
 

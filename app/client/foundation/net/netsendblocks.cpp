@@ -155,23 +155,17 @@ TString FreshCachePath(const TString& path) {
   return path + ".kqc";
 }
 
-uint8_t* CopyOf(const uint8_t* data, uint32_t size) {
-  uint8_t* copy = new uint8_t[size];
-  std::memcpy(copy, data, size);
-  return copy;
+TNetSendBlocks::TBlock MakeBlock(std::vector<uint8_t>&& bytes, uint64_t serial) {
+  return TNetSendBlocks::TBlock{std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), serial};
 }
 }  // namespace
 
 TNetSendBlocks::TNetSendBlocks(uint32_t* queuedCount, uint32_t* queuedBytes, uint32_t* largestBlock)
     : m_bInFile(false),
-      m_MemoryCount(0),
       m_FileCount(0),
       m_ReadOffset(0),
       m_WriteOffset(0),
       m_MarkerPos(0),
-      m_pHead(nullptr),
-      m_pTail(nullptr),
-      m_pSendBlock(nullptr),
       m_pQueuedCount(queuedCount),
       m_pQueuedBytes(queuedBytes),
       m_pLargestBlock(largestBlock),
@@ -190,39 +184,29 @@ TNetSendBlocks::~TNetSendBlocks() {
 }
 
 void TNetSendBlocks::ReleasePending() {
-  delete m_pSendBlock;
-  m_pSendBlock = nullptr;
+  m_SendBlock.reset();
   m_bInFile = false;
   m_bHeldBack = false;
 }
 
 void TNetSendBlocks::ClearList() {
   TCriticalSection::TLock lock(SendQueueLock);
-  while (m_pHead) {
-    TBlock* next = m_pHead->m_pNext;
-    delete m_pHead;
-    m_pHead = next;
-  }
-  m_pTail = nullptr;
-  m_MemoryCount = 0;
+  m_List.clear();
 }
 
-TNetSendBlocks::TBlock* TNetSendBlocks::TakeFirst() {
-  TBlock* first = m_pHead;
-  if (!first) return nullptr;
-  m_pHead = first->m_pNext;
-  if (!m_pHead) m_pTail = nullptr;
-  first->m_pNext = nullptr;
-  --m_MemoryCount;
+TNetSendBlocks::TBlock TNetSendBlocks::TakeFirst() {
+  TBlock first = std::move(m_List.front());
+  m_List.pop_front();
   return first;
 }
 
 bool TNetSendBlocks::FlushList() {
   // Block by block, so that a failure keeps the rest in memory, in order, behind
   // the ones already in the file.
-  while (m_pHead) {
-    if (!Add2GCache(m_pHead->m_pData, m_pHead->m_Size, m_pHead->m_Serial)) return false;
-    delete TakeFirst();
+  while (!m_List.empty()) {
+    const TBlock& first = m_List.front();
+    if (!Add2GCache(first.Data(), first.Size(), first.m_Serial)) return false;
+    m_List.pop_front();
   }
   return true;
 }
@@ -239,7 +223,7 @@ void TNetSendBlocks::DropFileBlocks() {
 
 void TNetSendBlocks::ResetQueue(const char* path) {
   ClearList();
-  if (m_pSendBlock) {
+  if (m_SendBlock) {
     LogMessage("Error TNetSendBlocks::Init() delete m_pSendBlock");
     ReleasePending();
   }
@@ -279,38 +263,27 @@ bool TNetSendBlocks::Init(const char* path) {
   return true;
 }
 
-bool TNetSendBlocks::AddBlock(TBlock* block) {
+bool TNetSendBlocks::AddBlock(std::vector<uint8_t>&& bytes) {
   TCriticalSection::TLock lock(SendQueueLock);
-  if (!block) {
-    LogMessage("Error TNetSendBlocks::AddBlock() block is null");
-    return false;
-  }
-  if (!block->m_pData || block->m_Size == 0) {
+  if (bytes.empty()) {
     // Nothing to send; in the file cache a size of 0 would read as damage.
-    delete block;
     LogMessage("Error TNetSendBlocks::AddBlock() block is empty");
     return false;
   }
-  if (block->m_Size > kMaxFramedBlock) {
+  if (bytes.size() > kMaxFramedBlock) {
     // The frame's length word would lose the high bits and the server its
     // place in the stream.
-    LogMessage("Error TNetSendBlocks::AddBlock() block of %u bytes is too large to send", block->m_Size);
-    delete block;
+    LogMessage("Error TNetSendBlocks::AddBlock() block of %zu bytes is too large to send", bytes.size());
     return false;
   }
-  block->m_pNext = nullptr;
-  block->m_Serial = m_NextSerial++;
-  if (m_pTail) m_pTail->m_pNext = block;
-  else m_pHead = block;
-  m_pTail = block;
-  ++m_MemoryCount;
-  *m_pQueuedBytes += block->m_Size;
-  *m_pLargestBlock = std::max(*m_pLargestBlock, block->m_Size);
+  const TBlock& block = m_List.emplace_back(MakeBlock(std::move(bytes), m_NextSerial++));
+  *m_pQueuedBytes += block.Size();
+  *m_pLargestBlock = std::max(*m_pLargestBlock, block.Size());
   ++*m_pQueuedCount;
   // On disk before the caller goes on: a crash before the next save keeps it.
   if (m_JournalStale) HealJournal();
-  else JournalBlock(*block);
-  if (m_MemoryCount > kMemoryBlocks) FlushList();
+  else JournalBlock(block);
+  if (m_List.size() > kMemoryBlocks) FlushList();
   SignalWake(m_WakeFd);
   return true;
 }
@@ -344,7 +317,7 @@ bool TNetSendBlocks::Add2GCache(const uint8_t* data, uint32_t size, uint64_t ser
   return true;
 }
 
-TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
+TNetSendBlocks::TBlock TNetSendBlocks::Block() {
   TCriticalSection::TLock lock(SendQueueLock);
   // The network thread comes by here all the time: a confirmation the disk
   // refused is written now.
@@ -353,27 +326,27 @@ TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
   // A block given back and picked again is treated as a new one.
   if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::None;
 
-  if (m_pSendBlock) {
+  if (m_SendBlock) {
     if (m_bHeldBack) {
       // Given back by CancelSend but not written back: it is still the front.
       m_bHeldBack = false;
-      return m_pSendBlock;
+      return *m_SendBlock;
     }
     LogMessage("Error TNetSendBlocks::Block() m_pSendBlock is not empty");
     // Not confirmed, so it must not be lost: back to the front of the queue.
     CancelSend();
-    return nullptr;
+    return {};
   }
 
   if (m_FileCount > 0) {
     TFile file;
     if (!file.Open(m_Path.c_str(), kReadFlags)) {
       LogMessage("Error open file: %s", m_Path.c_str());
-      return nullptr;
+      return {};
     }
     if (!file.Seek(m_ReadOffset, 0)) {
       LogMessage("Error TNetSendBlocks::Block() fCache.Seek");
-      return nullptr;
+      return {};
     }
     // The live blocks end at the write offset; a file shorter than that, or a
     // size other than the one written (one running past the end, or a smaller
@@ -383,58 +356,43 @@ TNetSendBlocks::TBlock* TNetSendBlocks::Block() {
     if (!file.ReadU32(size)) {
       LogMessage("Error TNetSendBlocks::Block() fCache.Read size");
       DropFileBlocks();
-      return nullptr;
+      return {};
     }
     const uint64_t end = static_cast<uint64_t>(m_ReadOffset) + 4 + size;
     if (size == 0 || m_FileSizes.empty() || size != m_FileSizes.front() || end > m_WriteOffset ||
         static_cast<int64_t>(end) > file.Size()) {
       LogMessage("Error TNetSendBlocks::Block() fCache.Read data");
       DropFileBlocks();
-      return nullptr;
+      return {};
     }
-    uint8_t* data = new uint8_t[size];
-    if (!file.Read(data, size)) {
-      delete[] data;
+    std::vector<uint8_t> data(size);
+    if (!file.Read(data.data(), size)) {
       LogMessage("Error TNetSendBlocks::Block() fCache.Read data");
-      return nullptr;
+      return {};
     }
-    m_pSendBlock = new TBlock(data, size);
-    m_pSendBlock->m_Serial = m_FileSerials.empty() ? 0 : m_FileSerials.front();
+    m_SendBlock = MakeBlock(std::move(data), m_FileSerials.empty() ? 0 : m_FileSerials.front());
     m_bInFile = true;
-    return m_pSendBlock;
+    return *m_SendBlock;
   }
 
-  if (m_MemoryCount == 1) {
-    m_pSendBlock = TakeFirst();
-    m_bInFile = false;
-    return m_pSendBlock;
-  }
+  if (m_List.empty()) return {};
+  // Several waiting: move them all to the file, so that a lost connection
+  // cannot reorder them, and send the first, which the file now holds too.
+  // When the first cannot be written, it is sent straight from memory.
+  m_bInFile = m_List.size() > 1 && FlushFirst();
+  m_SendBlock = TakeFirst();
+  if (m_bInFile) FlushList();
+  return *m_SendBlock;
+}
 
-  if (m_MemoryCount > 1) {
-    // Several waiting: move them all to the file, so that a lost connection
-    // cannot reorder them, and send the first from there.
-    uint8_t* copy = CopyOf(m_pHead->m_pData, m_pHead->m_Size);
-    uint32_t size = m_pHead->m_Size;
-    const uint64_t serial = m_pHead->m_Serial;
-    FlushList();
-    if (m_FileCount > 0) {
-      m_pSendBlock = new TBlock(copy, size);
-      m_pSendBlock->m_Serial = serial;
-      m_bInFile = true;
-    } else {
-      // Nothing could be written: send the first straight from memory.
-      delete[] copy;
-      m_pSendBlock = TakeFirst();
-      m_bInFile = false;
-    }
-    return m_pSendBlock;
-  }
-  return nullptr;
+bool TNetSendBlocks::FlushFirst() {
+  const TBlock& first = m_List.front();
+  return Add2GCache(first.Data(), first.Size(), first.m_Serial);
 }
 
 void TNetSendBlocks::MarkSent() {
   TCriticalSection::TLock lock(SendQueueLock);
-  if (!m_pSendBlock || m_bHeldBack) {
+  if (!m_SendBlock || m_bHeldBack) {
     LogMessage("Error TNetSendBlocks::MarkSent() m_pSendBlock is empty");
     return;
   }
@@ -442,8 +400,8 @@ void TNetSendBlocks::MarkSent() {
   // A save is under way whose section starts with this block.
   if (m_NewMarker == TCandidate::Waiting) m_NewMarker = TCandidate::Sent;
   // Blocks leave in serial order: this one names every one before it too.
-  m_ConfirmedSerial = std::max(m_ConfirmedSerial, m_pSendBlock->m_Serial);
-  const uint32_t size = m_pSendBlock->m_Size;
+  m_ConfirmedSerial = std::max(m_ConfirmedSerial, m_SendBlock->m_Serial);
+  const uint32_t size = m_SendBlock->Size();
   if (*m_pQueuedCount > 0) {
     *m_pQueuedBytes -= std::min(*m_pQueuedBytes, size);
     --*m_pQueuedCount;
@@ -459,16 +417,16 @@ void TNetSendBlocks::MarkSent() {
     }
   }
   ReleasePending();
-  const bool empty = m_FileCount == 0 && m_MemoryCount == 0;
+  const bool empty = m_FileCount == 0 && m_List.empty();
   if (m_JournalStale || (empty && m_JournalSize > kJournalCompactSize)) RewriteJournal();
   else JournalConfirm(m_ConfirmedSerial);
 }
 
 void TNetSendBlocks::CancelSend() {
   TCriticalSection::TLock lock(SendQueueLock);
-  if (!m_pSendBlock || m_bHeldBack) return;
+  if (!m_SendBlock || m_bHeldBack) return;
   // A block read from the file is still its first live block.
-  if (!m_bInFile && !ClearSend(m_pSendBlock->m_pData, m_pSendBlock->m_Size, m_pSendBlock->m_Serial)) {
+  if (!m_bInFile && !ClearSend(m_SendBlock->Data(), m_SendBlock->Size(), m_SendBlock->m_Serial)) {
     // Keep it rather than lose it: the next Block gives it again.
     m_bHeldBack = true;
     return;
@@ -585,8 +543,8 @@ void TNetSendBlocks::JournalAppend(const std::vector<uint8_t>& record) {
 }
 
 void TNetSendBlocks::JournalBlock(const TBlock& block) {
-  TByteWriter out(block.m_Size + 21);
-  out.U8(kRecordBlock).U64(block.m_Serial).U32(block.m_Size).Bytes(block.m_pData, block.m_Size);
+  TByteWriter out(block.Size() + 21);
+  out.U8(kRecordBlock).U64(block.m_Serial).U32(block.Size()).Bytes(block.Data(), block.Size());
   SealRecord(out, 0);
   JournalAppend(out.Vector());
 }
@@ -616,7 +574,7 @@ bool TNetSendBlocks::RewriteJournal() {
     out.U8(kRecordBlock).U64(serial).U32(size).Bytes(data, size);
     SealRecord(out, from);
   };
-  if (m_pSendBlock && !m_bInFile) add(m_pSendBlock->m_Serial, m_pSendBlock->m_pData, m_pSendBlock->m_Size);
+  if (m_SendBlock && !m_bInFile) add(m_SendBlock->m_Serial, m_SendBlock->Data(), m_SendBlock->Size());
   if (m_FileCount > 0) {
     TFile cache;
     if (!cache.Open(m_Path.c_str(), kReadFlags) || !cache.Seek(m_ReadOffset, 0)) return false;
@@ -629,7 +587,7 @@ bool TNetSendBlocks::RewriteJournal() {
       add(m_FileSerials[i], work.data(), size);
     }
   }
-  for (TBlock* block = m_pHead; block; block = block->m_pNext) add(block->m_Serial, block->m_pData, block->m_Size);
+  for (const TBlock& block : m_List) add(block.m_Serial, block.Data(), block.Size());
   if (base == 0) base = m_NextSerial;
   std::vector<uint8_t> bytes = out.Take();
   PutLE32(bytes.data() + 12, static_cast<uint32_t>(base));
@@ -712,12 +670,12 @@ bool TNetSendBlocks::Save(TFile& database) {
   if (m_FileCount > 0 && !CheckFile()) return false;
   if (!FlushList()) return false;
 
-  const bool pendingFromMemory = m_pSendBlock && !m_bInFile;
+  const bool pendingFromMemory = m_SendBlock && !m_bInFile;
   const uint32_t count = m_FileCount + (pendingFromMemory ? 1 : 0);
   // The name: the lineage, the next serial and each block's serial.
   TByteWriter name(24 + 8 * static_cast<size_t>(count));
   name.Bytes(kSectionNameMagic, 4).U64(m_Lineage).U64(m_NextSerial);
-  if (pendingFromMemory) name.U64(m_pSendBlock->m_Serial);
+  if (pendingFromMemory) name.U64(m_SendBlock->m_Serial);
   for (uint32_t i = 0; i < m_FileCount; ++i) name.U64(i < m_FileSerials.size() ? m_FileSerials[i] : 0);
   SealRecord(name, 0);
   auto named = [&]() { return database.Write(name.Data(), static_cast<uint32_t>(name.Size())); };
@@ -732,7 +690,7 @@ bool TNetSendBlocks::Save(TFile& database) {
     return false;
   }
   if (pendingFromMemory) {
-    if (!database.WriteU32(m_pSendBlock->m_Size) || !database.Write(m_pSendBlock->m_pData, m_pSendBlock->m_Size))
+    if (!database.WriteU32(m_SendBlock->Size()) || !database.Write(m_SendBlock->Data(), m_SendBlock->Size()))
       return false;
   }
   if (m_FileCount > 0) {
@@ -753,7 +711,7 @@ bool TNetSendBlocks::Save(TFile& database) {
   }
   // The first block of the section is the one in flight; its marker is cleared
   // once it is confirmed, but only in the file this save produced.
-  if (m_pSendBlock && !m_bHeldBack) {
+  if (m_SendBlock && !m_bHeldBack) {
     m_NewMarkerPos = static_cast<uint32_t>(markerPos);
     m_NewMarker = TCandidate::Waiting;
   }
@@ -914,7 +872,7 @@ bool TNetSendBlocks::InFile() {
 
 uint32_t TNetSendBlocks::MemoryCount() {
   TCriticalSection::TLock lock(SendQueueLock);
-  return m_MemoryCount;
+  return static_cast<uint32_t>(m_List.size());
 }
 
 uint32_t TNetSendBlocks::FileCount() {
@@ -937,9 +895,9 @@ uint32_t TNetSendBlocks::MarkerPosition() {
   return m_MarkerPos;
 }
 
-TNetSendBlocks::TBlock* TNetSendBlocks::Pending() {
+const TNetSendBlocks::TBlock* TNetSendBlocks::Pending() {
   TCriticalSection::TLock lock(SendQueueLock);
-  return m_pSendBlock;
+  return m_SendBlock ? &*m_SendBlock : nullptr;
 }
 
 TString TNetSendBlocks::Path() {

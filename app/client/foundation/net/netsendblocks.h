@@ -71,10 +71,11 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "client/foundation/base/datablock.h"
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
@@ -88,8 +89,18 @@ inline constexpr char kSendConfirmedFile[] = "SENT.POS";
 
 class TNetSendBlocks {
  public:
-  // One block of the queue; it owns its data.
-  using TBlock = TDataBlock;
+  // One block of the queue: a command's bytes, as built, and the block's
+  // serial. The bytes change hands by move: queued into the block, and shared
+  // with the network thread that sends them while the block is in flight, so
+  // that neither side copies them and neither frees them under the other.
+  struct TBlock {
+    std::shared_ptr<const std::vector<uint8_t>> m_pBytes;
+    uint64_t m_Serial = 0;
+
+    explicit operator bool() const { return m_pBytes != nullptr; }
+    const uint8_t* Data() const { return m_pBytes->data(); }
+    uint32_t Size() const { return static_cast<uint32_t>(m_pBytes->size()); }
+  };
 
   static constexpr uint32_t kMemoryBlocks = 10;
   static constexpr uint8_t kSectionMarker = 0xBB;
@@ -111,11 +122,11 @@ class TNetSendBlocks {
   bool Init(const char* path);
   // Frees every block of the memory list; the counters are not touched.
   void ClearList();
-  // Queues block (ownership passes). When more than 10 blocks then wait in
-  // memory they all move to the file cache. A null or empty block, or one too
-  // large for a frame to announce (1,048,576 bytes or more), is reported, freed
-  // and answers false; the queue stays as it was.
-  bool AddBlock(TBlock* block);
+  // Queues a command's bytes as one block (moved in, not copied). When more
+  // than 10 blocks then wait in memory they all move to the file cache. An
+  // empty block, or one too large for a frame to announce (1,048,576 bytes or
+  // more), is reported and answers false; the queue stays as it was.
+  bool AddBlock(std::vector<uint8_t>&& bytes);
   // The network thread that sends this queue waits on fd (an eventfd) between
   // server messages: each block queued afterwards wakes it, so that a command
   // leaves at once. -1 ends that; StopWaking(fd) ends it only while fd is the
@@ -127,9 +138,10 @@ class TNetSendBlocks {
   bool Add2GCache(const uint8_t* data, uint32_t size, uint64_t serial = 0);
 
   // Network thread. Picks the next block to send and makes it the block in
-  // flight; null when there is none. The block stays owned by the queue: it
-  // remains valid until MarkSent, CancelSend or Init.
-  TBlock* Block();
+  // flight; an empty block when there is none. The queue keeps the block in
+  // flight until MarkSent, CancelSend or Init; the caller shares its bytes
+  // and may hold them past that.
+  TBlock Block();
   // Confirms the block in flight: it leaves the queue for good.
   void MarkSent();
   // The connection ended before the block in flight was confirmed: it goes back
@@ -168,7 +180,9 @@ class TNetSendBlocks {
   uint32_t ReadOffset();
   uint32_t WriteOffset();
   uint32_t MarkerPosition();
-  TBlock* Pending();
+  // The block in flight, null when there is none; valid until the next call
+  // that changes the queue.
+  const TBlock* Pending();
   TString Path();
   uint64_t Lineage();
   uint64_t NextSerial();
@@ -181,7 +195,10 @@ class TNetSendBlocks {
   // Moves the memory list into the file cache, in order; false when a block
   // could not be written (it and the ones behind it stay in memory).
   bool FlushList();
-  TBlock* TakeFirst();
+  // Writes the first block of the memory list to the file cache, keeping it
+  // in the list; false when it could not be written.
+  bool FlushFirst();
+  TBlock TakeFirst();
   void ReleasePending();
   // Forgets the file cache's live blocks (damaged beyond use).
   void DropFileBlocks();
@@ -207,14 +224,14 @@ class TNetSendBlocks {
   std::deque<uint32_t> m_FileSizes;
   std::deque<uint64_t> m_FileSerials;
   bool m_bInFile;
-  uint32_t m_MemoryCount;
   uint32_t m_FileCount;
   uint32_t m_ReadOffset;
   uint32_t m_WriteOffset;
   uint32_t m_MarkerPos;
-  TBlock* m_pHead;
-  TBlock* m_pTail;
-  TBlock* m_pSendBlock;
+  // The memory list, in order.
+  std::deque<TBlock> m_List;
+  // The block in flight.
+  std::optional<TBlock> m_SendBlock;
   uint32_t* m_pQueuedCount;
   uint32_t* m_pQueuedBytes;
   uint32_t* m_pLargestBlock;

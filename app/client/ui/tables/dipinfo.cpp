@@ -1,5 +1,7 @@
 #include "client/ui/tables/dipinfo.h"
 
+#include <utility>
+
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/model/players/players/playercommands.h"
@@ -10,8 +12,8 @@ namespace Game {
 
 namespace {
 
-bool Queue(const std::vector<uint8_t>& bytes) {
-  QueueCommand(bytes);
+bool Queue(std::vector<uint8_t>&& bytes) {
+  QueueCommand(std::move(bytes));
   return true;
 }
 
@@ -86,7 +88,7 @@ bool SendMapRegion(uint8_t player, const TRect& region) {
   out.I32(region.top);
   out.I32(region.right);
   out.I32(region.bottom);
-  return Queue(std::vector<uint8_t>(out.Data(), out.Data() + out.Size()));
+  return Queue(out.Take());
 }
 
 }  // namespace Game

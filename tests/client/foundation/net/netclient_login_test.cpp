@@ -107,10 +107,8 @@ class LoginTest : public ::testing::Test {
   }
 
   void Queue(const Bytes& bytes) {
-    uint8_t* data = new uint8_t[bytes.size()];
-    std::memcpy(data, bytes.data(), bytes.size());
     TCriticalSection::TLock lock(SendListLock);
-    m_Queue.AddBlock(new TNetSendBlocks::TBlock(data, static_cast<uint32_t>(bytes.size())));
+    m_Queue.AddBlock(Bytes(bytes));
   }
 
   // The data phase runs with the key the client chose: both directions.

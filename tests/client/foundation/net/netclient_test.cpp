@@ -126,10 +126,8 @@ class NetClientTest : public ::testing::Test {
   }
 
   void Queue(const Bytes& bytes) {
-    uint8_t* data = new uint8_t[bytes.size()];
-    std::memcpy(data, bytes.data(), bytes.size());
     TCriticalSection::TLock lock(SendListLock);
-    m_Queue.AddBlock(new TNetSendBlocks::TBlock(data, static_cast<uint32_t>(bytes.size())));
+    m_Queue.AddBlock(Bytes(bytes));
   }
 
   bool WaitFinished(uint8_t result) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/capturedreports.h"
@@ -19,48 +19,28 @@ std::vector<uint8_t> Pattern(uint32_t n, uint32_t start = 0) {
   return bytes;
 }
 
-std::vector<uint8_t> TakeAll(TNetOStream& stream) {
-  uint8_t* data = nullptr;
-  uint32_t length = 0;
-  stream.GetData(data, length);
-  std::unique_ptr<uint8_t[]> owned(data);
-  if (!data) return {};
-  return std::vector<uint8_t>(data, data + length);
-}
+std::vector<uint8_t> TakeAll(TNetOStream& stream) { return stream.GetData(); }
 
 }  // namespace
 
-TEST(TNetOStream, ChunksAndContentForWritePatterns) {
-  struct Case {
-    std::vector<uint32_t> writes;
-    uint32_t chunks;
-    uint32_t used;
+TEST(TNetOStream, ContentForWritePatterns) {
+  // Writes around the first buffer's room, and past it.
+  const std::vector<uint32_t> cases[] = {
+      {1}, {511}, {512}, {300, 300}, {511, 1}, {1500}, std::vector<uint32_t>(1024, 1),
   };
-  const Case cases[] = {
-      {{1}, 1, 1},
-      {{511}, 1, 511},
-      {{512}, 2, 0},
-      {{300, 300}, 2, 88},
-      {{511, 1}, 2, 0},
-      {{1500}, 3, 476},
-      {std::vector<uint32_t>(1024, 1), 3, 0},
-  };
-  for (const Case& c : cases) {
+  for (const std::vector<uint32_t>& writes : cases) {
     TNetOStream stream(0);
     std::vector<uint8_t> expected;
-    for (uint32_t n : c.writes) {
+    for (uint32_t n : writes) {
       std::vector<uint8_t> piece = Pattern(n, static_cast<uint32_t>(expected.size()));
       ASSERT_TRUE(stream.Write(piece.data(), n));
       expected.insert(expected.end(), piece.begin(), piece.end());
     }
     SCOPED_TRACE(expected.size());
-    EXPECT_EQ(stream.Chunks(), c.chunks);
-    EXPECT_EQ(stream.Used(), c.used);
     EXPECT_EQ(stream.Length(), expected.size());
     EXPECT_EQ(TakeAll(stream), expected);
     // Emptied, and usable again.
     EXPECT_EQ(stream.Length(), 0u);
-    EXPECT_EQ(stream.Chunks(), 0u);
     ASSERT_TRUE(stream.Write("xy", 2));
     EXPECT_EQ(TakeAll(stream), (std::vector<uint8_t>{'x', 'y'}));
   }
@@ -68,11 +48,7 @@ TEST(TNetOStream, ChunksAndContentForWritePatterns) {
 
 TEST(TNetOStream, EmptyStreamGivesNothing) {
   TNetOStream stream(0);
-  uint8_t* data = reinterpret_cast<uint8_t*>(&stream);
-  uint32_t length = 99;
-  stream.GetData(data, length);
-  EXPECT_EQ(data, nullptr);
-  EXPECT_EQ(length, 0u);
+  EXPECT_TRUE(stream.GetData().empty());
   EXPECT_FALSE(stream.Flag());
   EXPECT_TRUE(TNetOStream(1).Flag());
 }
@@ -103,4 +79,17 @@ TEST(TNetOStream, AppendingAnotherStreamKeepsItUnchanged) {
     EXPECT_EQ(TakeAll(head), expected) << otherSize;
     EXPECT_EQ(TakeAll(other), second) << otherSize;
   }
+}
+
+// Bytes built elsewhere are handed on as they are: the buffer that comes out
+// is the one that went in.
+TEST(TNetOStream, BuiltBytesPassThroughWithoutACopy) {
+  std::vector<uint8_t> built = Pattern(700);
+  const uint8_t* buffer = built.data();
+  TNetOStream stream(std::move(built));
+  EXPECT_EQ(stream.Length(), 700u);
+  const std::vector<uint8_t> out = stream.GetData();
+  EXPECT_EQ(out.data(), buffer);
+  EXPECT_EQ(out, Pattern(700));
+  EXPECT_EQ(stream.Length(), 0u);
 }

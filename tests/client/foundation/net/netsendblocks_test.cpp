@@ -59,10 +59,8 @@ std::vector<uint64_t> Serials(uint64_t from, uint64_t to) {
   return out;
 }
 
-TNetSendBlocks::TBlock* MakeSendBlock(const std::string& bytes) {
-  uint8_t* data = new uint8_t[bytes.size()];
-  std::memcpy(data, bytes.data(), bytes.size());
-  return new TNetSendBlocks::TBlock(data, static_cast<uint32_t>(bytes.size()));
+std::vector<uint8_t> MakeSendBlock(const std::string& bytes) {
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // What the database holds before the section: "OVNA" and the version word.
@@ -84,9 +82,9 @@ class SendBlocksTest : public ::testing::Test {
   }
   // Picks the next block as the network thread does; "<none>" when there is none.
   static std::string Take(TNetSendBlocks& q) {
-    TNetSendBlocks::TBlock* block = q.Block();
+    const TNetSendBlocks::TBlock block = q.Block();
     if (!block) return "<none>";
-    return std::string(reinterpret_cast<char*>(block->m_pData), block->m_Size);
+    return std::string(reinterpret_cast<const char*>(block.Data()), block.Size());
   }
   static std::vector<std::string> Drain(TNetSendBlocks& q) {
     std::vector<std::string> sent;
@@ -276,11 +274,9 @@ TEST_F(SendBlocksTest, BlockTooLargeForAFrameIsRefusedAtTheQueue) {
 }
 
 TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {
-  queue.AddBlock(nullptr);
-  queue.AddBlock(new TNetSendBlocks::TBlock(new uint8_t[1], 0));
+  EXPECT_FALSE(queue.AddBlock({}));
   queue.MarkSent();
-  EXPECT_EQ(reports.All(), (std::vector<std::string>{"Error TNetSendBlocks::AddBlock() block is null",
-                                                     "Error TNetSendBlocks::AddBlock() block is empty",
+  EXPECT_EQ(reports.All(), (std::vector<std::string>{"Error TNetSendBlocks::AddBlock() block is empty",
                                                      "Error TNetSendBlocks::MarkSent() m_pSendBlock is empty"}));
   EXPECT_EQ(counters[0], 0u);
   EXPECT_EQ(Take(queue), "<none>");
@@ -295,12 +291,15 @@ TEST_F(SendBlocksTest, MisuseIsReportedWithoutLosingBlocks) {
   EXPECT_EQ(Drain(queue), Commands(0, 0));
   reports.Clear();
 
-  // Init empties everything, a block in flight included.
+  // Init empties everything, a block in flight included; the sender's share
+  // of its bytes stays readable.
   Queue(1, 12);
-  Take(queue);
+  const TNetSendBlocks::TBlock inFlight = queue.Block();
   ASSERT_TRUE(queue.Init(cacheOut.c_str()));
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Error TNetSendBlocks::Init() delete m_pSendBlock"});
   EXPECT_EQ(queue.Pending(), nullptr);
+  ASSERT_TRUE(inFlight);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(inFlight.Data()), inFlight.Size()), Command(1));
   EXPECT_EQ(queue.FileCount() + queue.MemoryCount() + queue.WriteOffset(), 0u);
   EXPECT_EQ(counters[0] + counters[1] + counters[2], 0u);
   EXPECT_EQ(ReadFileBytes(cacheOut), "");
@@ -608,7 +607,7 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
   std::thread network([&] {
     uint32_t picks = 0;
     while (confirmed.size() < kCommands) {
-      TNetSendBlocks::TBlock* block;
+      TNetSendBlocks::TBlock block;
       {
         Game::TCriticalSection::TLock list(Game::SendListLock);
         block = queue.Block();
@@ -618,7 +617,7 @@ TEST_F(SendBlocksTest, TwoThreadsLoseAndDuplicateNothing) {
         continue;
       }
       uint32_t sequence;
-      std::memcpy(&sequence, block->m_pData, 4);
+      std::memcpy(&sequence, block.Data(), 4);
       if (++picks % 7 == 0) {
         Game::TCriticalSection::TLock client(Game::ClientLock);
         queue.CancelSend();

@@ -147,13 +147,7 @@ TEST(PlanetTable, CellColoursFollowTheirValues) {
 class TRecordingSink : public TCommandSink {
  public:
   bool CanSendCommands() override { return allowed; }
-  void QueueSendBlock(TNetOStream& stream) override {
-    uint8_t* data = nullptr;
-    uint32_t length = 0;
-    stream.GetData(data, length);
-    blocks.emplace_back(data, data + length);
-    delete[] data;
-  }
+  void QueueSendBlock(TNetOStream& stream) override { blocks.push_back(stream.GetData()); }
   bool allowed = true;
   std::vector<std::vector<uint8_t>> blocks;
 };

@@ -235,7 +235,7 @@ bool ChangePlan(TPlayerDesigns& own, TByteReader& in) {
   return true;
 }
 
-bool Queue(const TByteWriter& command) {
+bool Queue(TByteWriter& command) {
   QueueCommand(command);
   return true;
 }

@@ -135,9 +135,9 @@ std::vector<std::vector<uint8_t>> BuildWaypointChanges(TWayPoints& edited, const
 
 bool SendWaypointChanges(TWayPoints& edited, const TFleet& fleet, const TWayPoints& base) {
   if (!CanSendCommands()) return false;
-  const std::vector<std::vector<uint8_t>> messages = BuildWaypointChanges(edited, fleet.MakeKey(), base);
+  std::vector<std::vector<uint8_t>> messages = BuildWaypointChanges(edited, fleet.MakeKey(), base);
   if (messages.empty()) return true;
-  for (const auto& message : messages) QueueCommand(message);
+  for (std::vector<uint8_t>& message : messages) QueueCommand(std::move(message));
   if (edited.Count() == 1 && (edited.Flags & FLG_Complete))
     edited.Flags = static_cast<uint8_t>((edited.Flags & ~FLG_Complete) | FLG_RunTask);
   return true;
