@@ -629,7 +629,7 @@ class TableWindow : public Recorder {
  public:
   using Recorder::Recorder;
  public slots:
-  void bnRefreshClick(QObject*) { Log().push_back({objectName().toStdString(), 0, 0}); }
+  void bnRefreshClick(QObject*) { Log().push_back({objectName().toStdString(), {}, 0}); }
 };
 
 TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
@@ -655,7 +655,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   seconds(24);
   EXPECT_TRUE(Log().empty());
   seconds(1);
-  const std::vector<Got> order = {{"FPlanetTable", 0, 0}, {"FFleetTable", 0, 0}, {"FOtherTable", 0, 0}};
+  const std::vector<Got> order = {{"FPlanetTable", {}, 0}, {"FFleetTable", {}, 0}, {"FOtherTable", {}, 0}};
   EXPECT_EQ(Log(), order);
   EXPECT_EQ(rolls, 25);
 
