@@ -261,13 +261,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         };
       }
       FormsCreated = true;
-      // A received block wakes the idle loop, which then works it off in the
-      // same turn of the event loop.
+      // A received block wakes the idle loop, which then works it off.
       BlockArrivedHook = [] {
         QMetaObject::invokeMethod(
             qApp,
             [] {
-              if (FMain != nullptr) FMain->IdleLoop().WakeNow();
+              if (FMain != nullptr) FMain->IdleLoop().Wake();
             },
             Qt::QueuedConnection);
       };

@@ -384,7 +384,6 @@ void TIdleLoop::RunPass() {
   // themselves, and input waits no longer than a slice.
   const auto start = std::chrono::steady_clock::now();
   bool more = false;
-  m_InPass = true;
   do {
     // The session's update step counts the messages it dispatches here; a
     // pass that never reaches its dispatch leaves the count at 0.
@@ -398,19 +397,11 @@ void TIdleLoop::RunPass() {
     more = DrainCounter > 0 && (drawOwed || (Universe != nullptr && !Universe->Received().IsEmpty()));
   } while (more && !ProgramEnding() &&
            std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBurstSliceMs));
-  m_InPass = false;
   m_Timer->start(static_cast<int>(Wait(more)));
 }
 
 void TIdleLoop::Wake() {
   if (m_Timer != nullptr && m_Timer->remainingTime() != 0) m_Timer->start(0);
-}
-
-void TIdleLoop::WakeNow() {
-  if (m_Timer == nullptr) return;
-  if (m_InPass) return Wake();
-  m_Timer->stop();
-  RunPass();
 }
 
 uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {

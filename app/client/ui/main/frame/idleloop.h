@@ -36,11 +36,6 @@ class TIdleLoop {
   void Start();
   // Runs the next pass at once (received server messages wait for it).
   void Wake();
-  // Runs the next pass right here, for a caller that the event loop itself
-  // runs (a received block's queued wake-up): Wake's zero timer would cost
-  // another turn of the event loop for every server message, the clock's
-  // once a second. Inside a pass (a nested event loop) it is Wake.
-  void WakeNow();
   // How long the loop may sleep after a pass, in ms: until the first of its
   // periodic branches with visible work is due, at once while received
   // messages are still to be worked off (moreToWorkOff), kRequestPollMs while
@@ -129,7 +124,6 @@ class TIdleLoop {
   // The shown clock's tick at the end of the last pass.
   uint32_t m_ClockTickSeen = 0;
   QTimer* m_Timer = nullptr;  // single-shot, started again after every pass
-  bool m_InPass = false;
 };
 
 }  // namespace Game

@@ -976,24 +976,6 @@ TEST_F(MainTest, TheIdleLoopsTimerRunsNoPassBeforeABranchIsDue) {
   EXPECT_EQ(idle, 0) << passes << " passes";
 }
 
-// A received block's wake-up, run by the event loop, runs the pass in the
-// same turn (not after another turn for a zero timer), and the loop's timer
-// is set again for the pass after it.
-TEST_F(MainTest, AWakeFromTheEventLoopRunsThePassAtOnce) {
-  auto main = Open();
-  Game::TIdleLoop& loop = main->IdleLoop();
-  loop.TickSource = nullptr;
-  auto* passTimer = main->findChild<QTimer*>("IdlePassTimer");
-  ASSERT_NE(passTimer, nullptr);
-  QApplication::processEvents();
-  loop.RestartBlink();
-  const uint8_t phase = loop.BlinkPhase;
-  loop.WakeNow();
-  EXPECT_NE(loop.BlinkPhase, phase);
-  EXPECT_TRUE(passTimer->isActive());
-  EXPECT_GT(passTimer->remainingTime(), 0);
-}
-
 // A request the player queues in the server list is followed by the idle
 // loop alone (the list has no timer of its own): the queued request wakes the
 // loop, whose passes come every few milliseconds until the server has
