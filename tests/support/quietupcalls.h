@@ -11,9 +11,9 @@ namespace TestSupport {
 
 class QuietUpcalls : public Game::TModelUpcalls {
  public:
-  bool EventArrived(const Game::bEMsg&) override { return false; }
+  bool EventArrived(const Game::bEMsg&, const Game::TMessageContext&) override { return false; }
   void EventsCommitted() override {}
-  void UserMailArrived(const Game::bUserMail&) override {}
+  void UserMailArrived(const Game::bUserMail&, const Game::TMessageContext&) override {}
   void MailFromPlayerDeleted(uint8_t) override {}
   void RequestMainClose() override {}
   void MapRefreshDone() override {}

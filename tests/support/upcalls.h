@@ -56,13 +56,13 @@ class UpcallsRecorder : public Game::TModelUpcalls {
   UpcallsRecorder(const UpcallsRecorder&) = delete;
   UpcallsRecorder& operator=(const UpcallsRecorder&) = delete;
 
-  bool EventArrived(const Game::bEMsg& event) override {
+  bool EventArrived(const Game::bEMsg& event, const Game::TMessageContext&) override {
     events.push_back(event);
     texts.emplace_back(event.Text != nullptr ? event.Text : "");
     return true;
   }
   void EventsCommitted() override { ++commits; }
-  void UserMailArrived(const Game::bUserMail& mail) override { mails.push_back(mail); }
+  void UserMailArrived(const Game::bUserMail& mail, const Game::TMessageContext&) override { mails.push_back(mail); }
   void MailFromPlayerDeleted(uint8_t player) override { mailDeletedFrom.push_back(player); }
   void RequestMainClose() override { ++mainCloses; }
   void MapRefreshDone() override { ++mapRefreshes; }

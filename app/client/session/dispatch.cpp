@@ -131,11 +131,10 @@ void TUniverse::ProcessUniverse() {
       // What the message adds to the event and mail store is stamped with
       // where it began, so that the store takes it once however often a
       // restart hands it over.
-      HandledMessage = m_Received.Position();
-      HandledMessageReplayed = m_Received.IsReplayed(HandledMessage);
-      const bool dispatched = DispatchServerMessage();
-      HandledMessage = TJournalPos{};
-      HandledMessageReplayed = false;
+      TMessageContext message;
+      message.Position = m_Received.Position();
+      message.Replayed = m_Received.IsReplayed(message.Position);
+      const bool dispatched = DispatchServerMessage(message);
       if (!dispatched) {
         ReportBadMessage();
         m_Received.SkipBlock();
@@ -170,7 +169,7 @@ void TUniverse::ProcessUniverse() {
   }
 }
 
-bool TUniverse::DispatchServerMessage() {
+bool TUniverse::DispatchServerMessage(const TMessageContext& message) {
   const TByteSpan view = m_Received.HeadView();
   TByteReader in(view.Data, view.Size);
   uint8_t type = 0;
@@ -206,19 +205,19 @@ bool TUniverse::DispatchServerMessage() {
         break;
       }
       case stObject:
-        ok = ObjectDatabase != nullptr && ObjectDatabase->CachePObj(in);
+        ok = ObjectDatabase != nullptr && ObjectDatabase->CachePObj(in, message);
         break;
       case stPlayer:
-        ok = Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in);
+        ok = Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in, message);
         break;
       case stDesign:
         ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->DesignMessage(in);
         break;
       case stResearch:
-        ok = ModelParts() != nullptr && ModelParts()->ResearchExists() && ModelParts()->ResearchMessage(in);
+        ok = ModelParts() != nullptr && ModelParts()->ResearchExists() && ModelParts()->ResearchMessage(in, message);
         break;
       case stTechnology:
-        ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->TechnologyMessage(in);
+        ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->TechnologyMessage(in, message);
         break;
     }
   }

@@ -53,11 +53,15 @@ void SetRepairTotals(uint32_t third, uint32_t fourth) {
   Research->LastYearResources = fourth;
 }
 
-bool PlayerMessage(TByteReader& in) { return Players != nullptr && Players->TM(in); }
+bool PlayerMessage(TByteReader& in, const TMessageContext& message) {
+  return Players != nullptr && Players->TM(in, message);
+}
 bool DesignMessage(TByteReader& in) { return SelfPlayer != nullptr && UnpackDesigns(SelfPlayer->Designs, in); }
-bool ResearchMessage(TByteReader& in) { return Research != nullptr && Research->TM(in); }
-bool TechnologyMessage(TByteReader& in) {
-  return SelfPlayer != nullptr && SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in);
+bool ResearchMessage(TByteReader& in, const TMessageContext& message) {
+  return Research != nullptr && Research->TM(in, message);
+}
+bool TechnologyMessage(TByteReader& in, const TMessageContext& message) {
+  return SelfPlayer != nullptr && SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in, message);
 }
 
 }  // namespace Parts

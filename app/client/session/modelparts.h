@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/messagecontext.h"
 #include "client/foundation/config/racerecord.h"
 
 namespace Game {
@@ -28,10 +29,10 @@ bool LoadResearch(TByteReader& in);
 void ResearchLevels(int16_t levels[6]);
 void GetRepairTotals(uint32_t& third, uint32_t& fourth);
 void SetRepairTotals(uint32_t third, uint32_t fourth);
-bool PlayerMessage(TByteReader& in);
+bool PlayerMessage(TByteReader& in, const TMessageContext& message);
 bool DesignMessage(TByteReader& in);
-bool ResearchMessage(TByteReader& in);
-bool TechnologyMessage(TByteReader& in);
+bool ResearchMessage(TByteReader& in, const TMessageContext& message);
+bool TechnologyMessage(TByteReader& in, const TMessageContext& message);
 }  // namespace Parts
 
 class TModelParts {
@@ -69,11 +70,12 @@ class TModelParts {
   virtual bool OpenMailFiles(bool flag) = 0;
   virtual void RefreshMailTables() = 0;
 
-  // Server messages 6 player, 7 design, 8 research, 9 technology.
-  virtual bool PlayerMessage(TByteReader& in) = 0;
+  // Server messages 6 player, 7 design, 8 research, 9 technology; what they
+  // file in the event and mail store comes with `message` (designs file none).
+  virtual bool PlayerMessage(TByteReader& in, const TMessageContext& message) = 0;
   virtual bool DesignMessage(TByteReader& in) = 0;
-  virtual bool ResearchMessage(TByteReader& in) = 0;
-  virtual bool TechnologyMessage(TByteReader& in) = 0;
+  virtual bool ResearchMessage(TByteReader& in, const TMessageContext& message) = 0;
+  virtual bool TechnologyMessage(TByteReader& in, const TMessageContext& message) = 0;
 };
 
 // The model's own parts, each a call of the Parts:: function of its name; the
@@ -99,10 +101,16 @@ class TStandardModelParts : public TModelParts {
   void DeleteMail() override {}
   bool OpenMailFiles(bool) override { return true; }
   void RefreshMailTables() override {}
-  bool PlayerMessage(TByteReader& in) override { return Parts::PlayerMessage(in); }
+  bool PlayerMessage(TByteReader& in, const TMessageContext& message) override {
+    return Parts::PlayerMessage(in, message);
+  }
   bool DesignMessage(TByteReader& in) override { return Parts::DesignMessage(in); }
-  bool ResearchMessage(TByteReader& in) override { return Parts::ResearchMessage(in); }
-  bool TechnologyMessage(TByteReader& in) override { return Parts::TechnologyMessage(in); }
+  bool ResearchMessage(TByteReader& in, const TMessageContext& message) override {
+    return Parts::ResearchMessage(in, message);
+  }
+  bool TechnologyMessage(TByteReader& in, const TMessageContext& message) override {
+    return Parts::TechnologyMessage(in, message);
+  }
 };
 
 // The parts in force: the game context's while the program runs; null while

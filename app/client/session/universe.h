@@ -117,9 +117,10 @@ class TUniverse : public TMapSession {
   // being applied) does nothing: the inner step would dispatch the same
   // message again and could free the model the outer one is still using.
   void ProcessUniverse();
-  // Reads one message from the received stream and applies it; false when it
-  // could not be read or applied.
-  bool DispatchServerMessage();
+  // Reads one message from the received stream and applies it, handing its
+  // context (where it begins in the journal, whether it was handed over again)
+  // to the handlers; false when it could not be read or applied.
+  bool DispatchServerMessage(const TMessageContext& message);
   // Reports a failed message, at most once until the state word is reset.
   void ReportBadMessage();
   // The star map's view (TMapSession): the rectangle the session keeps and

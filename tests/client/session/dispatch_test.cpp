@@ -44,7 +44,7 @@ class PlayerMessageParts : public TStandardModelParts {
   ~PlayerMessageParts() override { SetModelParts(m_pPrevious); }
   PlayerMessageParts(const PlayerMessageParts&) = delete;
   PlayerMessageParts& operator=(const PlayerMessageParts&) = delete;
-  bool PlayerMessage(TByteReader& in) override { return m_Handler(in); }
+  bool PlayerMessage(TByteReader& in, const TMessageContext&) override { return m_Handler(in); }
 
  private:
   bool (*m_Handler)(TByteReader& in);
@@ -140,7 +140,7 @@ TEST_F(Dispatch, MessagesForMissingModelPartsFail) {
   const std::vector<std::vector<uint8_t>> messages = {{6, 0}, {7, 0}, {8, 0}, {2, 'X'}, {3, 0}, {10}};
   for (const auto& m : messages) {
     Feed(m);
-    EXPECT_FALSE(Universe->DispatchServerMessage()) << int(m[0]);
+    EXPECT_FALSE(Universe->DispatchServerMessage({})) << int(m[0]);
     Universe->Received().SkipBlock();
   }
 }

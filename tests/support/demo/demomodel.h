@@ -81,11 +81,11 @@ class DemoModel : public QuietUpcalls {
     ProtectSecretHook = m_Protect;
   }
 
-  bool EventArrived(const bEMsg& event) override {
+  bool EventArrived(const bEMsg& event, const TMessageContext&) override {
     events.push_back(event.Template);
     return true;
   }
-  void UserMailArrived(const bUserMail& mail) override { mails.push_back(mail.Text); }
+  void UserMailArrived(const bUserMail& mail, const TMessageContext&) override { mails.push_back(mail.Text); }
 
   // A file of the model's game folder.
   std::string GameFile(const std::string& name) const { return m_Root.File("DATA/GAME/" + name); }
@@ -127,8 +127,10 @@ class DemoModel : public QuietUpcalls {
     return true;
   }
 
-  // One message after its type byte, through the reader of its type.
+  // One message after its type byte, through the reader of its type, as a
+  // fresh message (not one handed over again).
   bool Apply(uint8_t type, TByteReader& in) {
+    const TMessageContext message;
     switch (type) {
       case 1: {
         uint32_t time = 0, tick = 0;
@@ -141,15 +143,15 @@ class DemoModel : public QuietUpcalls {
         return true;
       }
       case 5:
-        return objects->CachePObj(in);
+        return objects->CachePObj(in, message);
       case 6:
-        return players->TM(in);
+        return players->TM(in, message);
       case 7:
         return UnpackDesigns(SelfPlayer->Designs, in);
       case 8:
-        return research->TM(in);
+        return research->TM(in, message);
       case 9:
-        return SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in);
+        return SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in, message);
       default:
         return false;
     }

@@ -71,7 +71,9 @@ int64_t PlaceholderNumber(const std::string& text, size_t at) {
 uint8_t EventSwitches[kMailTemplateCount];
 static TAllOn g_AllOn;
 
-bool AddReceivedMail(const bEMsg& event) { return ModelUpcalls() != nullptr && ModelUpcalls()->EventArrived(event); }
+bool AddReceivedMail(const bEMsg& event, const TMessageContext& message) {
+  return ModelUpcalls() != nullptr && ModelUpcalls()->EventArrived(event, message);
+}
 
 void CommitReceivedMail() {
   if (ModelUpcalls() != nullptr) ModelUpcalls()->EventsCommitted();

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/messagecontext.h"
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
@@ -41,8 +42,9 @@ struct bEMsg {
 };
 
 // Hand the event to the model's up-calls (modelupcalls.h) and make what was
-// handed so far last; false, and nothing, while none is installed.
-bool AddReceivedMail(const bEMsg& event);
+// handed so far last; false, and nothing, while none is installed. message:
+// the server message the event comes with (none: the client's own).
+bool AddReceivedMail(const bEMsg& event, const TMessageContext& message);
 void CommitReceivedMail();
 
 // One byte per template number: an event of template N is made only when

@@ -18,14 +18,15 @@ class TModelUpcalls {
  public:
   virtual ~TModelUpcalls() = default;
 
-  // An event of the model (AddReceivedMail); false when the event files are
-  // not open.
-  virtual bool EventArrived(const bEMsg& event) = 0;
+  // An event of the model (AddReceivedMail) and the server message it comes
+  // with (none: the client's own); false when the event files are not open.
+  virtual bool EventArrived(const bEMsg& event, const TMessageContext& message) = 0;
   // Makes the events appended so far last (CommitReceivedMail).
   virtual void EventsCommitted() = 0;
 
-  // A player's mail arrived; the mail of a player who left goes.
-  virtual void UserMailArrived(const bUserMail& mail) = 0;
+  // A player's mail arrived with the message; the mail of a player who left
+  // goes.
+  virtual void UserMailArrived(const bUserMail& mail, const TMessageContext& message) = 0;
   virtual void MailFromPlayerDeleted(uint8_t player) = 0;
 
   // The server dropped the own player: the main window closes.

@@ -23,9 +23,6 @@
 
 namespace Game {
 
-TJournalPos HandledMessage;
-bool HandledMessageReplayed = false;
-
 namespace {
 
 constexpr char kPosMagic[4] = {'O', 'V', 'J', 'P'};

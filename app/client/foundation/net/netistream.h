@@ -67,6 +67,7 @@
 #include <string>
 
 #include "client/foundation/base/datablock.h"
+#include "client/foundation/base/messagecontext.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/base/tstring.h"
 
@@ -76,20 +77,6 @@ namespace Game {
 struct TByteSpan {
   const uint8_t* Data = nullptr;
   uint32_t Size = 0;
-};
-
-// A point in the received journal: a block and an offset inside it.
-struct TJournalPos {
-  uint64_t Lineage = 0;  // 0: no journal named
-  uint64_t Serial = 0;
-  uint32_t Offset = 0;
-  bool Known() const { return Lineage != 0; }
-  // True when both lie in one journal and this one comes first.
-  bool Before(const TJournalPos& other) const {
-    return Known() && Lineage == other.Lineage &&
-           (Serial < other.Serial || (Serial == other.Serial && Offset < other.Offset));
-  }
-  bool operator==(const TJournalPos&) const = default;
 };
 
 // The file beside the journal that names its lineage and first serial, and the
@@ -250,24 +237,6 @@ class TNetIStream {
   TCriticalSection m_CacheFileLock;
   uint64_t m_QueueLimit;
   uint64_t m_JournalLimit;
-};
-
-// Where the message the session is handling begins in its journal (not
-// Known() between messages); the event and mail store stamp what they keep
-// with it.
-extern TJournalPos HandledMessage;
-// Whether that message came back from the journal after a stop (it may have
-// been handled before).
-extern bool HandledMessageReplayed;
-
-// The server message that what the model files works for: where it begins in
-// the journal and whether it came back from the journal after a stop (it may
-// have been filed before). What the client does on its own (the yearly check)
-// works for no message: Position not Known().
-struct TMessageContext {
-  TJournalPos Position;
-  bool Replayed = false;
-  bool Known() const { return Position.Known(); }
 };
 
 }  // namespace Game

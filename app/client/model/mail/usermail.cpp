@@ -1132,21 +1132,16 @@ void RefreshMailTables() {
   NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
-namespace {
-// The message the session is handling, as the model's up-calls still find it.
-TMessageContext SessionMessage() { return {HandledMessage, HandledMessageReplayed}; }
-}  // namespace
-
-bool TMailStoreUpcalls::EventArrived(const bEMsg& event) {
-  return MailStore != nullptr && MailStore->AddReceivedMail(event, SessionMessage());
+bool TMailStoreUpcalls::EventArrived(const bEMsg& event, const TMessageContext& message) {
+  return MailStore != nullptr && MailStore->AddReceivedMail(event, message);
 }
 
 void TMailStoreUpcalls::EventsCommitted() {
   if (MailStore != nullptr) MailStore->CommitEvents();
 }
 
-void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail) {
-  if (MailStore != nullptr) MailStore->AddUserMail(mail, SessionMessage());
+void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail, const TMessageContext& message) {
+  if (MailStore != nullptr) MailStore->AddUserMail(mail, message);
 }
 
 void TMailStoreUpcalls::MailFromPlayerDeleted(uint8_t player) {

@@ -302,9 +302,9 @@ void RefreshMailTables();
 // (the game context, which has windows, answers them in its own part).
 class TMailStoreUpcalls : public TModelUpcalls {
  public:
-  bool EventArrived(const bEMsg& event) override;
+  bool EventArrived(const bEMsg& event, const TMessageContext& message) override;
   void EventsCommitted() override;
-  void UserMailArrived(const bUserMail& mail) override;
+  void UserMailArrived(const bUserMail& mail, const TMessageContext& message) override;
   void MailFromPlayerDeleted(uint8_t player) override;
   void RequestMainClose() override {}
   void MapRefreshDone() override {}

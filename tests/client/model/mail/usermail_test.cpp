@@ -534,13 +534,13 @@ TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
 TEST_F(MailStoreTest, TheModelsUpcallsHandOverToTheOpenStore) {
   Game::TMailStoreUpcalls upcalls;
   bEMsg e = Event(9000, 8, "through the sink");
-  EXPECT_FALSE(upcalls.EventArrived(e));
+  EXPECT_FALSE(upcalls.EventArrived(e, {}));
   ASSERT_TRUE(Open());
-  EXPECT_TRUE(upcalls.EventArrived(e));
+  EXPECT_TRUE(upcalls.EventArrived(e, {}));
   Game::bUserMail m;
   m.Sender = 4;
   m.Time = 9000;
-  upcalls.UserMailArrived(m);
+  upcalls.UserMailArrived(m, {});
   EXPECT_EQ(store->UserMailCount(), 1u);
   upcalls.MailFromPlayerDeleted(4);
   EXPECT_EQ(store->UserMailCount(), 0u);

@@ -22,7 +22,7 @@ struct TThing : TListObject {
   explicit TThing(uint8_t type) { Object.IdType = type; }
   TString GetName() const override { return "thing"; }
   void Draw(Platform::TMapCanvas&) override {}
-  bool TM(TByteReader&) override { return true; }
+  bool TM(TByteReader&, const TMessageContext&) override { return true; }
 };
 
 class Tables : public ::testing::Test {

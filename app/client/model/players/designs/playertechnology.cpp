@@ -202,7 +202,7 @@ void TPlayerTechnology::AddDesignTechnologies(const TRaceDefinition& race, const
     if (slot.Filled()) ensure(slot.Category, slot.Index);
 }
 
-void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index) const {
+void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index, const TMessageContext& message) const {
   if (UniverseState & usRepair) return;
   const TBaseTechnology* item = Technology ? Technology->Item(category, index) : nullptr;
   if (item == nullptr || EventSwitches[NewTechnologyEvent] == 0) return;
@@ -225,10 +225,10 @@ void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index) const
   event.Key[1] = index;
   event.TextLength = static_cast<uint16_t>(std::min<uint32_t>(text.Length() + 1, 0xFFFF));
   event.Text = text.c_str();
-  AddReceivedMail(event);
+  AddReceivedMail(event, message);
 }
 
-bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in) {
+bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in, const TMessageContext& message) {
   MessageTrace += "TM ";
   if (m_Time > ServerParams.ModelTime) return false;
   uint8_t kind = 0;
@@ -253,7 +253,7 @@ bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in) 
       m_Time = ServerParams.ModelTime;
       if (kind == tmNewSelf) {
         TerraformingChanged(category);
-        MailNewTechnology(category, index);
+        MailNewTechnology(category, index, message);
         NotifyMainForm(nkTechnology, tnSelfAdded, NumberOf(SelfPlayer));
       } else {
         item->Flags |= tfAlien;
@@ -264,7 +264,7 @@ bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in) 
     default: {
       if (TBaseTechnology* item = Item(category, index)) item->Flags &= static_cast<uint16_t>(~tfAlien);
       m_Time = ServerParams.ModelTime;
-      MailNewTechnology(category, index);
+      MailNewTechnology(category, index, message);
       NotifyMainForm(nkTechnology, tnAlienCleared, NumberOf(SelfPlayer));
       return true;
     }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/messagecontext.h"
 #include "client/model/players/tech/components.h"
 
 namespace Game {
@@ -88,11 +89,11 @@ class TPlayerTechnology {
   // component, as copies adjusted to the race.
   void AddDesignTechnologies(const TRaceDefinition& race, const TDesignItem& design);
   // Files the event of a newly gained technology.
-  void MailNewTechnology(uint8_t category, uint8_t index) const;
+  void MailNewTechnology(uint8_t category, uint8_t index, const TMessageContext& message) const;
   // Applies one Technology message to owner's set (the own player's): new
   // items are adjusted to owner's race. False for a message older than the
   // set, a short one or an unknown sub-kind (the set is then unchanged).
-  bool UnpackTechnology(const TPlayer& owner, TByteReader& in);
+  bool UnpackTechnology(const TPlayer& owner, TByteReader& in, const TMessageContext& message);
 
  private:
   struct TPlace {

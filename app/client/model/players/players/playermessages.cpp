@@ -47,11 +47,12 @@ void CopyField(char* field, size_t size, const std::string& text) {
   std::memcpy(field, text.data(), std::min(text.size(), size - 1));
 }
 
-bool FileEvent(uint8_t number, const char* const* args, int count, uint8_t objectFlag = 0) {
+bool FileEvent(uint8_t number, const char* const* args, int count, const TMessageContext& message,
+               uint8_t objectFlag = 0) {
   bEMsg event;
   event.Template = number;
   event.ObjectFlag = objectFlag;
-  return FilePlayerEvent(event, args, count);
+  return FilePlayerEvent(event, args, count, message);
 }
 
 struct TScoreReport {
@@ -103,7 +104,7 @@ bool ReadServerText(TByteReader& in, TString& text) {
 
 // ---- TPlayers::TM --------------------------------------------------------------
 
-bool TPlayers::TM(TByteReader& in) {
+bool TPlayers::TM(TByteReader& in, const TMessageContext& message) {
   uint8_t kind = 0;
   if (!in.U8(kind)) return false;
   static const char* const Names[21] = {
@@ -132,23 +133,23 @@ bool TPlayers::TM(TByteReader& in) {
   if (kind < 21 && Names[kind] != nullptr) MessageTrace += Names[kind];
   switch (kind) {
     case pmNew:
-      return New(in);
+      return New(in, message);
     case pmDrop:
-      return Drop(in);
+      return Drop(in, message);
     case pmChangeRaceName:
-      return ChangeRaceName(in);
+      return ChangeRaceName(in, message);
     case pmChangeEmblem:
-      return ChangeEmblem(in);
+      return ChangeEmblem(in, message);
     case pmChangeLanguage:
-      return ChangeLanguage(in);
+      return ChangeLanguage(in, message);
     case pmChangeDiplomacy:
-      return ChangeDiplomacy(in);
+      return ChangeDiplomacy(in, message);
     case pmChangePassword:
       return ChangePassword(in);
     case pmChangeOMode:
       return ChangeOMode(in);
     case pmTextMail:
-      return TextMail(in);
+      return TextMail(in, message);
     case pmRefreshScore:
       return RefreshScore(in);
     case pmFullInfo:
@@ -160,7 +161,7 @@ bool TPlayers::TM(TByteReader& in) {
     case pmOnlineStatus:
       return OnlineStatus(in);
     case pmSendMapRegion:
-      return SendMapRegion(in);
+      return SendMapRegion(in, message);
     case pmChangeSMode:
       return ChangeSMode(in);
     case pmChangeUMode:
@@ -169,7 +170,7 @@ bool TPlayers::TM(TByteReader& in) {
       if (ModelUpcalls() != nullptr) ModelUpcalls()->MapRefreshDone();
       return true;
     case pmDebdSupport:
-      return DebdSupport(in);
+      return DebdSupport(in, message);
     default:
       MessageTrace += "end unpack ";
       return false;
@@ -192,7 +193,7 @@ void TPlayers::PutReceived(uint8_t number, uint8_t raceType, uint8_t emblem, con
   SetPlayer(std::move(player));
 }
 
-bool TPlayers::New(TByteReader& in) {
+bool TPlayers::New(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0, raceType = 0, emblem = 0;
   TString name, language;
   uint32_t time = 0;
@@ -212,19 +213,19 @@ bool TPlayers::New(TByteReader& in) {
     event.Template = evNew;
     event.ObjectFlag = 2;
     event.Key[0] = number;
-    FilePlayerEvent(event, args, 1);
+    FilePlayerEvent(event, args, 1, message);
   }
   NotifyMainForm(nkPlayers, pnList, 0);
   return true;
 }
 
-bool TPlayers::Drop(TByteReader& in) {
+bool TPlayers::Drop(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0;
   if (!in.U8(number)) return false;
   if (Player(number) != nullptr && EventSwitches[evDrop] != 0) {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[1] = {shown.c_str()};
-    FileEvent(evDrop, args, 1);
+    FileEvent(evDrop, args, 1, message);
     if (ModelUpcalls() != nullptr) ModelUpcalls()->MailFromPlayerDeleted(number);
   }
   DropPlayer(number);
@@ -232,7 +233,7 @@ bool TPlayers::Drop(TByteReader& in) {
   return true;
 }
 
-bool TPlayers::ChangeRaceName(TByteReader& in) {
+bool TPlayers::ChangeRaceName(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0;
   TString text;
   in.U8(number);
@@ -249,13 +250,13 @@ bool TPlayers::ChangeRaceName(TByteReader& in) {
     CopyField(p->RaceName, sizeof p->RaceName, name);
     const TString after = PlayerDisplayName(number, false);
     const char* const args[2] = {before.c_str(), after.c_str()};
-    FileEvent(evRaceName, args, 2);
+    FileEvent(evRaceName, args, 2, message);
   }
   NotifyMainForm(nkPlayers, pnRaceName, number);
   return true;
 }
 
-bool TPlayers::ChangeEmblem(TByteReader& in) {
+bool TPlayers::ChangeEmblem(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0, emblem = 0;
   in.U8(number);
   if (!in.U8(emblem)) return false;
@@ -267,14 +268,14 @@ bool TPlayers::ChangeEmblem(TByteReader& in) {
   } else {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[1] = {shown.c_str()};
-    FileEvent(evEmblem, args, 1);
+    FileEvent(evEmblem, args, 1, message);
   }
   p->Emblem = emblem;
   NotifyMainForm(nkPlayers, pnEmblem, number);
   return true;
 }
 
-bool TPlayers::ChangeLanguage(TByteReader& in) {
+bool TPlayers::ChangeLanguage(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0;
   TString text;
   in.U8(number);
@@ -287,14 +288,14 @@ bool TPlayers::ChangeLanguage(TByteReader& in) {
   } else {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[2] = {shown.c_str(), code.c_str()};
-    FileEvent(evLanguage, args, 2);
+    FileEvent(evLanguage, args, 2, message);
   }
   CopyField(p->Language, sizeof p->Language, code);
   NotifyMainForm(nkPlayers, pnLanguage, number);
   return true;
 }
 
-bool TPlayers::ChangeDiplomacy(TByteReader& in) {
+bool TPlayers::ChangeDiplomacy(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0;
   int8_t relation = 0;
   in.U8(number);
@@ -304,10 +305,10 @@ bool TPlayers::ChangeDiplomacy(TByteReader& in) {
   const TString shown = PlayerDisplayName(number, false);
   const char* const args[1] = {shown.c_str()};
   if (relation == prAllied) {
-    FileEvent(evAllied, args, 1);
+    FileEvent(evAllied, args, 1, message);
   } else if (p->Relation == prAllied) {
     p->Flags &= static_cast<uint8_t>(~plOnline);
-    FileEvent(evNotAllied, args, 1);
+    FileEvent(evNotAllied, args, 1, message);
   }
   p->Relation = relation;
   if (PlayersWorld() != nullptr) PlayersWorld()->RefreshNeighbourFlags();
@@ -343,7 +344,7 @@ bool TPlayers::ChangeOMode(TByteReader& in) {
   return true;
 }
 
-bool TPlayers::TextMail(TByteReader& in) {
+bool TPlayers::TextMail(TByteReader& in, const TMessageContext& message) {
   uint8_t sender = 0;
   TString text;
   in.U8(sender);
@@ -377,7 +378,7 @@ bool TPlayers::TextMail(TByteReader& in) {
     t += 3;
   }
   std::strncpy(mail.Text, t, UserMailTextSize - 1);
-  if (ModelUpcalls() != nullptr) ModelUpcalls()->UserMailArrived(mail);
+  if (ModelUpcalls() != nullptr) ModelUpcalls()->UserMailArrived(mail, message);
   return true;
 }
 
@@ -500,7 +501,7 @@ bool TPlayers::OnlineStatus(TByteReader& in) {
   return true;
 }
 
-bool TPlayers::SendMapRegion(TByteReader& in) {
+bool TPlayers::SendMapRegion(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0;
   uint8_t region[16] = {};
   in.U8(number);
@@ -517,7 +518,7 @@ bool TPlayers::SendMapRegion(TByteReader& in) {
   event.Template = evMapRegion;
   event.ObjectFlag = 4;
   std::memcpy(event.Region, region, sizeof region);
-  FilePlayerEvent(event, args, 2);
+  FilePlayerEvent(event, args, 2, message);
   return true;
 }
 
@@ -542,7 +543,7 @@ bool TPlayers::ChangeUMode(TByteReader& in) {
   return true;
 }
 
-bool TPlayers::DebdSupport(TByteReader& in) {
+bool TPlayers::DebdSupport(TByteReader& in, const TMessageContext& message) {
   int8_t value = 0;
   uint32_t amount = 0;
   in.I8(value);
@@ -551,7 +552,7 @@ bool TPlayers::DebdSupport(TByteReader& in) {
   std::snprintf(first, sizeof first, "%d", value);
   std::snprintf(second, sizeof second, "%ld", static_cast<long>(static_cast<int32_t>(amount)));
   const char* const args[2] = {first, second};
-  FileEvent(evDebdSupport, args, 2);
+  FileEvent(evDebdSupport, args, 2, message);
   return true;
 }
 

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/messagecontext.h"
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/model/players/designs/playerdesigns.h"
@@ -202,28 +203,28 @@ class TPlayers {
   TString PlayerDisplayName(uint32_t number, bool withNumber) const;
 
   // One player message (type 6), after the type byte: playermessages.cpp.
-  bool TM(TByteReader& in);
+  bool TM(TByteReader& in, const TMessageContext& message);
 
  private:
   // The sub-kinds of TM.
-  bool New(TByteReader& in);
-  bool Drop(TByteReader& in);
-  bool ChangeRaceName(TByteReader& in);
-  bool ChangeEmblem(TByteReader& in);
-  bool ChangeLanguage(TByteReader& in);
-  bool ChangeDiplomacy(TByteReader& in);
+  bool New(TByteReader& in, const TMessageContext& message);
+  bool Drop(TByteReader& in, const TMessageContext& message);
+  bool ChangeRaceName(TByteReader& in, const TMessageContext& message);
+  bool ChangeEmblem(TByteReader& in, const TMessageContext& message);
+  bool ChangeLanguage(TByteReader& in, const TMessageContext& message);
+  bool ChangeDiplomacy(TByteReader& in, const TMessageContext& message);
   bool ChangePassword(TByteReader& in);
   bool ChangeOMode(TByteReader& in);
-  bool TextMail(TByteReader& in);
+  bool TextMail(TByteReader& in, const TMessageContext& message);
   bool RefreshScore(TByteReader& in);
   bool FullInfo(TByteReader& in);
   bool SetPQTemplate(TByteReader& in);
   bool PlayerScore(TByteReader& in, bool notify);
   bool OnlineStatus(TByteReader& in);
-  bool SendMapRegion(TByteReader& in);
+  bool SendMapRegion(TByteReader& in, const TMessageContext& message);
   bool ChangeSMode(TByteReader& in);
   bool ChangeUMode(TByteReader& in);
-  bool DebdSupport(TByteReader& in);
+  bool DebdSupport(TByteReader& in, const TMessageContext& message);
   // Makes a player from a received entry and puts it at the number.
   void PutReceived(uint8_t number, uint8_t raceType, uint8_t emblem, const TString& name, const TString& language,
                    int8_t relation, uint8_t diplomacy, std::optional<uint32_t> time);

@@ -32,13 +32,13 @@ void TPQTemplateFree::operator()(TPQTemplate* slot) const {
   if (slot != nullptr && g_pTemplates != nullptr) g_pTemplates->Free(slot);
 }
 
-bool FilePlayerEvent(bEMsg& event, const char* const* args, int count) {
+bool FilePlayerEvent(bEMsg& event, const char* const* args, int count, const TMessageContext& message) {
   if (event.Template >= kMailTemplateCount || EventSwitches[event.Template] == 0) return false;
   const TString text = FormatMailTemplate(event.Template, args, count);
   event.Time = ServerParams.ModelTime;
   event.TextLength = static_cast<uint16_t>(std::min<uint32_t>(text.Length() + 1, 0xFFFF));
   event.Text = text.c_str();
-  AddReceivedMail(event);
+  AddReceivedMail(event, message);
   event.Text = nullptr;
   return true;
 }

@@ -118,6 +118,6 @@ using TPQTemplatePtr = std::unique_ptr<TPQTemplate, TPQTemplateFree>;
 // record (its template, object flag and key or region already set) gets the
 // current model time and the template expanded with the arguments. True when
 // the event was made.
-bool FilePlayerEvent(bEMsg& event, const char* const* args, int count);
+bool FilePlayerEvent(bEMsg& event, const char* const* args, int count, const TMessageContext& message);
 
 }  // namespace Game

@@ -117,7 +117,7 @@ void TResearch::GetLevels(int16_t levels[ResearchFieldCount]) const {
   for (int i = 0; i < ResearchFieldCount; ++i) levels[i] = static_cast<int16_t>(Fields[i].Level - 1);
 }
 
-bool TResearch::TM(TByteReader& in) {
+bool TResearch::TM(TByteReader& in, const TMessageContext& message) {
   MessageTrace += "TM ";
   if (Time > ServerParams.ModelTime) return false;
   uint8_t kind = 0;
@@ -125,10 +125,10 @@ bool TResearch::TM(TByteReader& in) {
   switch (kind) {
     case rmNewLevel:
       MessageTrace += "NewLevel ";
-      return NewLevel(in);
+      return NewLevel(in, message);
     case rmArtefact:
       MessageTrace += "Artefact ";
-      return Artefact(in);
+      return Artefact(in, message);
     case rmRefresh:
       MessageTrace += "Refresh ";
       return Refresh(in);
@@ -141,7 +141,7 @@ bool TResearch::TM(TByteReader& in) {
   }
 }
 
-bool TResearch::NewLevel(TByteReader& in) {
+bool TResearch::NewLevel(TByteReader& in, const TMessageContext& message) {
   uint8_t field = 0, next = 0;
   int16_t level = 0;
   double points = 0;
@@ -166,7 +166,7 @@ bool TResearch::NewLevel(TByteReader& in) {
     const char* const args[3] = {shown, FieldLabel(field), FieldLabel(next)};
     bEMsg event;
     event.Template = next == field ? evSameField : evNextField;
-    FilePlayerEvent(event, args, 3);
+    FilePlayerEvent(event, args, 3, message);
   }
   NotifyMainForm(nkResearch, rnNewLevel, 0);
 
@@ -179,7 +179,7 @@ bool TResearch::NewLevel(TByteReader& in) {
   return true;
 }
 
-bool TResearch::Artefact(TByteReader& in) {
+bool TResearch::Artefact(TByteReader& in, const TMessageContext& message) {
   uint8_t source[8] = {}, second[8] = {};
   uint8_t field = 0;
   double points = 0;
@@ -210,7 +210,7 @@ bool TResearch::Artefact(TByteReader& in) {
   for (int i = 0; i < 8; ++i) event.Key[i] = source[i];
   event.X = static_cast<int32_t>(GetLE32(second));
   event.Y = static_cast<int32_t>(GetLE32(second + 4));
-  FilePlayerEvent(event, args, 3);
+  FilePlayerEvent(event, args, 3, message);
   NotifyMainForm(nkResearch, rnArtefact, 0);
   return true;
 }

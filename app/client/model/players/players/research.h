@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/messagecontext.h"
 
 namespace Game {
 
@@ -77,7 +78,7 @@ class TResearch : public bResearch {
   void CalcOtherLevels();
   void GetLevels(int16_t levels[ResearchFieldCount]) const;
   // One research message; false, unchanged, when it does not read or check.
-  bool TM(TByteReader& in);
+  bool TM(TByteReader& in, const TMessageContext& message);
   // Sends what edited changes against model (copying each change into model);
   // false when commands may not be sent now.
   static bool SendResearchChanges(TResearch& model, const TResearch& edited);
@@ -85,8 +86,8 @@ class TResearch : public bResearch {
   TResearchField Fields[ResearchFieldCount];
 
  private:
-  bool NewLevel(TByteReader& in);
-  bool Artefact(TByteReader& in);
+  bool NewLevel(TByteReader& in, const TMessageContext& message);
+  bool Artefact(TByteReader& in, const TMessageContext& message);
   bool Refresh(TByteReader& in);
   bool FullInfo(TByteReader& in);
 };

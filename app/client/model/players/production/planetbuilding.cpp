@@ -68,9 +68,9 @@ void WriteKey(TByteWriter& out, const TPlanetKey& key) { out.U32(key.Word).U32(k
 struct TEventArgs {
   std::string text[3];
   int count = 3;
-  void Send(const TProductionPlanet& planet, uint32_t number) const {
+  void Send(const TProductionPlanet& planet, uint32_t number, const TMessageContext& message) const {
     const char* args[3] = {text[0].c_str(), text[1].c_str(), text[2].c_str()};
-    RecordPlanetEvent(planet, number, args, count);
+    RecordPlanetEvent(planet, number, args, count, message);
   }
 };
 
@@ -135,7 +135,7 @@ void TPlanetBuilding::Finish(uint8_t subCode) {
     NotifyMainForm(nkMain, subCode, static_cast<int32_t>(CurrentPlanet->PlanetId()));
 }
 
-bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
+bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext& message) {
   TProductionPlanet* planet = CurrentPlanet;
   switch (subKind) {
     case pqEmpty: {
@@ -146,7 +146,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
       if (planet) {
         const TString name = planet->PlanetName();
         const char* args[1] = {name.c_str()};
-        RecordPlanetEvent(*planet, evQueueEmpty, args, 1);
+        RecordPlanetEvent(*planet, evQueueEmpty, args, 1, message);
       }
       return true;
     }
@@ -222,7 +222,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
       if (!in.Ok()) return false;
       TProductionQueueItem* item = FindItem(id);
       if (item == nullptr || planet == nullptr) return true;
-      return Constructed(item, remaining, params);
+      return Constructed(item, remaining, params, message);
     }
     case pqFailureMP: {
       MessageTrace += "PQFailureMP ";
@@ -235,7 +235,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
       if (planet) {
         const TString name = planet->PlanetName();
         const char* args[1] = {name.c_str()};
-        RecordPlanetEvent(*planet, evQueueFailure, args, 1);
+        RecordPlanetEvent(*planet, evQueueFailure, args, 1, message);
       }
       return true;
     }
@@ -245,7 +245,8 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in) {
   }
 }
 
-bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining, const uint8_t params[16]) {
+bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining, const uint8_t params[16],
+                                  const TMessageContext& message) {
   TProductionPlanet& planet = *CurrentPlanet;
   const int d = item->Remaining - remaining;
   TEventArgs event;
@@ -368,7 +369,7 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
     }
   }
 
-  if (number != 0) event.Send(planet, number);
+  if (number != 0) event.Send(planet, number, message);
   if (remaining == 0) {
     DeleteItem(item);
   } else {

@@ -28,6 +28,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/messagecontext.h"
 #include "client/model/players/production/productionqueue.h"
 
 namespace Game {
@@ -69,7 +70,7 @@ class TPlanetBuilding : public TProductionQueue {
   bool Load(TByteReader& in);
   // One queue message for CurrentPlanet; false for a short or unreadable
   // message (nothing changed) or an unknown sub-kind.
-  bool TM(uint8_t subKind, TByteReader& in);
+  bool TM(uint8_t subKind, TByteReader& in, const TMessageContext& message);
 
   // A smoothed pair takes a new value: the first value fills both members,
   // later ones average the pair with the value (the second is the last value).
@@ -97,7 +98,8 @@ class TPlanetBuilding : public TProductionQueue {
 
  private:
   void Finish(uint8_t subCode);
-  bool Constructed(TProductionQueueItem* item, int16_t remaining, const uint8_t params[16]);
+  bool Constructed(TProductionQueueItem* item, int16_t remaining, const uint8_t params[16],
+                   const TMessageContext& message);
 };
 
 // Builds and queues one planet command for CurrentPlanet from operations

@@ -9,7 +9,8 @@ namespace Game {
 TProductionPlanet* CurrentPlanet = nullptr;
 void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** target) = nullptr;
 
-bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count) {
+bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count,
+                       const TMessageContext& message) {
   if (templateNumber >= static_cast<uint32_t>(kMailTemplateCount) || EventSwitches[templateNumber] == 0) return false;
   const TString text = FormatMailTemplate(templateNumber, args, count);
   const TPlanetKey key = planet.PlanetKey();
@@ -24,7 +25,7 @@ bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber,
   const uint32_t length = text.Length() + 1;
   event.TextLength = static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length);
   event.Text = text.c_str();
-  AddReceivedMail(event);
+  AddReceivedMail(event, message);
   return true;
 }
 

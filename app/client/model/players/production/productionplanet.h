@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/messagecontext.h"
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
@@ -83,7 +84,9 @@ extern void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** tar
 
 // Records an event about the planet when its template is switched on: the
 // template's text with the arguments, the model time, the planet's key and
-// position. Answers whether it recorded one.
-bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count);
+// position, with the server message it comes with. Answers whether it recorded
+// one.
+bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count,
+                       const TMessageContext& message);
 
 }  // namespace Game

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/messagecontext.h"
 #include "client/foundation/base/tstring.h"
 #include "client/model/world/base/objectkey.h"
 #include "client/model/world/base/worldmap.h"
@@ -116,8 +117,9 @@ class TListObject : public TObject {
   virtual int32_t GetRange(uint8_t kind) const;
   // Replaces references to the owner's design slot; true when the object changed.
   virtual bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign);
-  // The object's server-message handler, after the object key.
-  virtual bool TM(TByteReader& in) = 0;
+  // The object's server-message handler, after the object key; what it files
+  // in the event store comes with `message`.
+  virtual bool TM(TByteReader& in, const TMessageContext& message) = 0;
   // Called once per game year of model time.
   virtual void Update() {}
   // Fills one row of the other-objects table.

@@ -23,7 +23,7 @@ bool EventEnabled(uint32_t templateNumber) {
 
 namespace {
 bool FileModelEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
-                    int32_t x, int32_t y, bool oncePerYear) {
+                    int32_t x, int32_t y, bool oncePerYear, const TMessageContext& message) {
   if (!EventEnabled(templateNumber)) return false;
   const TString text = FormatMailTemplate(templateNumber, args, count);
   bEMsg event;
@@ -42,19 +42,19 @@ bool FileModelEvent(uint32_t templateNumber, const char* const* args, int count,
   event.TextLength = static_cast<uint16_t>(length > 0xFFFF ? 0xFFFF : length);
   event.Text = text.c_str();
   event.OncePerYear = oncePerYear;
-  AddReceivedMail(event);
+  AddReceivedMail(event, message);
   return true;
 }
 }  // namespace
 
 bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
-                 int32_t x, int32_t y) {
-  return FileModelEvent(templateNumber, args, count, objectFlag, key, x, y, false);
+                 int32_t x, int32_t y, const TMessageContext& message) {
+  return FileModelEvent(templateNumber, args, count, objectFlag, key, x, y, false, message);
 }
 
 bool RecordYearlyEvent(uint32_t templateNumber, const char* const* args, int count, const TObjectKey& key, int32_t x,
-                       int32_t y) {
-  return FileModelEvent(templateNumber, args, count, true, key, x, y, true);
+                       int32_t y, const TMessageContext& message) {
+  return FileModelEvent(templateNumber, args, count, true, key, x, y, true, message);
 }
 
 void ReportOnce(const char* text, const char* kind) {

@@ -8,21 +8,24 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/messagecontext.h"
 #include "client/model/world/base/objectkey.h"
 
 namespace Game {
 
 bool EventEnabled(uint32_t templateNumber);
 
-// Records the event when its template is switched on; answers whether it did.
-// Without an object the flag is 0 and key and position are zero.
+// Records the event of the server message `message` when its template is
+// switched on; answers whether it did. Without an object the flag is 0 and key
+// and position are zero.
 bool RecordEvent(uint32_t templateNumber, const char* const* args, int count, bool objectFlag, const TObjectKey& key,
-                 int32_t x, int32_t y);
-// The same for the client's own yearly check of an object: the store files it
-// once a game year for the object and template, however often the check runs
-// again (a restart replays the year's messages onto an older save).
+                 int32_t x, int32_t y, const TMessageContext& message);
+// The same for an event of an object that the store files once a game year for
+// the object and template, however often it comes again (a restart replays the
+// year's messages onto an older save); the client's own yearly check passes no
+// message.
 bool RecordYearlyEvent(uint32_t templateNumber, const char* const* args, int count, const TObjectKey& key, int32_t x,
-                       int32_t y);
+                       int32_t y, const TMessageContext& message);
 
 // Reports a text through the message report once per game session: a message
 // about data that cannot be shown would otherwise come with every message or

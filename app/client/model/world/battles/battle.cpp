@@ -103,10 +103,10 @@ void TBattle::Stamp() {
   RedrawIfVisible(Position);
 }
 
-void TBattle::Event(uint32_t templateNumber) {
+void TBattle::Event(uint32_t templateNumber, const TMessageContext& message) {
   const std::string id = std::to_string(Object.IdName);
   const char* args[] = {id.c_str()};
-  RecordEvent(templateNumber, args, 1, true, MakeKey(), Position.x, Position.y);
+  RecordEvent(templateNumber, args, 1, true, MakeKey(), Position.x, Position.y, message);
 }
 
 bool TBattle::RefreshSelf(TByteReader& in) {
@@ -140,7 +140,7 @@ bool TBattle::RefreshSelf(TByteReader& in) {
   return true;
 }
 
-bool TBattle::TM(TByteReader& in) {
+bool TBattle::TM(TByteReader& in, const TMessageContext& message) {
   MessageTrace += "TBattle::TM ";
   if (ModelTime() < LastUpdate) return false;
   uint8_t code = 0;
@@ -156,7 +156,7 @@ bool TBattle::TM(TByteReader& in) {
       Object.Flags |= bfReported;
       Stamp();
       CountParticipants();
-      Event(104);
+      Event(104, message);
       return true;
     case scRefreshOther:
       MessageTrace += "RefreshOther ";
@@ -174,7 +174,7 @@ bool TBattle::TM(TByteReader& in) {
       Object.Flags = static_cast<uint8_t>((Object.Flags & ~bfRounds) | bfReported);
       Stamp();
       CountParticipants();
-      if (result <= 2) Event(105u + result);
+      if (result <= 2) Event(105u + result, message);
       return true;
     }
     case scMarkDelete:

@@ -70,7 +70,7 @@ class TBattle : public TListObject {
   TString GetName() const override;
   void Draw(Platform::TMapCanvas&) override {}
   int32_t GetRange(uint8_t) const override { return -1; }
-  bool TM(TByteReader& in) override;
+  bool TM(TByteReader& in, const TMessageContext& message) override;
   void FillTableRow(TTableRow& row) override;
   void ApplyScannerFilter() override;
 
@@ -83,7 +83,7 @@ class TBattle : public TListObject {
  private:
   bool Place(TByteReader& in, TPoint& p);
   void Stamp();
-  void Event(uint32_t templateNumber);
+  void Event(uint32_t templateNumber, const TMessageContext& message);
   bool RefreshSelf(TByteReader& in);
 };
 

@@ -341,7 +341,7 @@ TListObject* TObjects::FindObject(const TObjectKey& key) {
   return nullptr;
 }
 
-bool TObjects::CachePObj(TByteReader& in) {
+bool TObjects::CachePObj(TByteReader& in, const TMessageContext& message) {
   ++Changes;
   TObjectKey key;
   if (!key.Read(in)) return false;
@@ -352,7 +352,7 @@ bool TObjects::CachePObj(TByteReader& in) {
   if (TListObject* object = m_pCached) {
     AppendTrace("CachePObj IdType:%d,IdOwner:%d,IdName:%d ", object->Object.IdType, object->Object.IdOwner,
                 object->Object.IdName);
-    if (!object->TM(in)) {
+    if (!object->TM(in, message)) {
       ResetObjectCache();
       return false;
     }
@@ -374,7 +374,7 @@ bool TObjects::CachePObj(TByteReader& in) {
   object->Object.IdOwner = key.Owner();
   object->Object.IdName = key.IdName;
   MessageTrace += "CC2 ";
-  if (!object->TM(in)) {
+  if (!object->TM(in, message)) {
     // A handler that failed part-way may still have placed the object.
     if (object->Sector != nullptr) SectorRemoveObject(object->Sector, object);
     if (!object->IsRemoved()) delete object;

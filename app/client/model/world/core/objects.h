@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/messagecontext.h"
 #include "client/model/world/base/objectkey.h"
 #include "client/model/world/core/heldkeys.h"
 #include "client/model/world/core/sector.h"
@@ -69,7 +70,7 @@ class TObjects {
   // The object of a key: the key's sector first, then every sector.
   TListObject* FindObject(const TObjectKey& key);
   // Reads one object message (after the message type) and hands it to its object.
-  bool CachePObj(TByteReader& in);
+  bool CachePObj(TByteReader& in, const TMessageContext& message);
   void ResetObjectCache();
   void ForgetCachedObject(const TObject* object);
 

@@ -142,7 +142,7 @@ class TFleet : public TMovableObject {
   void Draw(Platform::TMapCanvas& canvas) override;
   int32_t GetRange(uint8_t kind) const override;
   bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign) override;
-  bool TM(TByteReader& in) override;
+  bool TM(TByteReader& in, const TMessageContext& message) override;
   void ApplyScannerFilter() override;
 
   int32_t NeighbourRank() const override { return GetHullImage(); }
@@ -233,10 +233,11 @@ class TFleet : public TMovableObject {
   bool ReadBattlePlans(TByteReader& in);
   // The event-only sub-codes and the events of the state sub-codes; false for a
   // sub-code that is not a fleet's.
-  bool EventMessage(uint8_t code, TByteReader& in);
+  bool EventMessage(uint8_t code, TByteReader& in, const TMessageContext& message);
   bool KeepsName(const TFleet& received) const;
   void AfterMove();
-  void RecordFleetEvent(uint32_t templateNumber, const char* const* args, int count) const;
+  void RecordFleetEvent(uint32_t templateNumber, const char* const* args, int count,
+                        const TMessageContext& message) const;
 };
 
 // Reads a full (1) or reduced (3) record into a receiving fleet that has the

@@ -55,8 +55,9 @@ std::string ObjectName(const TObjectKey& key, const std::string& fallback) {
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 }  // namespace
 
-void TFleet::RecordFleetEvent(uint32_t templateNumber, const char* const* args, int count) const {
-  RecordEvent(templateNumber, args, count, true, MakeKey(), Position.x, Position.y);
+void TFleet::RecordFleetEvent(uint32_t templateNumber, const char* const* args, int count,
+                              const TMessageContext& message) const {
+  RecordEvent(templateNumber, args, count, true, MakeKey(), Position.x, Position.y, message);
 }
 
 // The transport report: one line per cargo kind with an action.
@@ -93,11 +94,11 @@ static std::string TransportLines(const std::string& target, const uint8_t actio
   return text;
 }
 
-bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
+bool TFleet::EventMessage(uint8_t code, TByteReader& in, const TMessageContext& message) {
   const std::string name = FleetName.c_str();
   auto one = [&](uint32_t t) {
     const char* args[] = {name.c_str()};
-    RecordFleetEvent(t, args, 1);
+    RecordFleetEvent(t, args, 1, message);
   };
   switch (code) {
     case fmScrapFleet2Space: {
@@ -106,7 +107,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       if (!key.Read(in) || !in.I32(p.x) || !in.I32(p.y)) return false;
       const std::string id = Number(key.IdName);
       const char* args[] = {name.c_str(), id.c_str()};
-      RecordEvent(91, args, 2, true, key, p.x, p.y);
+      RecordEvent(91, args, 2, true, key, p.x, p.y, message);
       return true;
     }
     case fmWPLostTarget: {
@@ -133,7 +134,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       if (!in.U8(type) || !in.U8(reason)) return false;
       const char* args[] = {name.c_str(), Label(lblWayPointTaskF, lblWayPointTaskCount, type),
                             Label(lblReasonAbortTaskF, lblReasonAbortTaskCount, reason)};
-      RecordFleetEvent(70, args, 3);
+      RecordFleetEvent(70, args, 3, message);
       return true;
     }
     case fmFleetEngineKill: {
@@ -145,7 +146,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       CargoAmounts[CargoKindColonists] = left > 0 ? static_cast<int32_t>(left) : 0;
       const std::string n = Number(lost);
       const char* args[] = {name.c_str(), n.c_str()};
-      RecordFleetEvent(75, args, 2);
+      RecordFleetEvent(75, args, 2, message);
       return true;
     }
     case fmFleetFuelEnd: {
@@ -155,7 +156,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       if (WayPoints.size() >= 2) WayPoints[1].SetWarp(Warp);
       ApplyScannerFilter();
       const char* args[] = {name.c_str(), Label(lblWayPointWarpF, lblWayPointWarpCount, warp)};
-      RecordFleetEvent(76, args, 2);
+      RecordFleetEvent(76, args, 2, message);
       return true;
     }
     case fmBreakageEngine:
@@ -170,7 +171,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       if (!in.U32(n) || !in.U8(kind)) return false;
       const std::string number = Number(n);
       const char* args[] = {name.c_str(), number.c_str()};
-      RecordFleetEvent(kind == 0 ? 78 : 79, args, 2);
+      RecordFleetEvent(kind == 0 ? 78 : 79, args, 2, message);
       return true;
     }
     case fmFleetMineBlow:
@@ -181,7 +182,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       const std::string who = PlayerName(player), number = Number(n);
       const char* args[] = {name.c_str(), who.c_str(), number.c_str()};
       const uint32_t t = code == fmFleetMineBlow ? (kind == 0 ? 80 : 81) : (kind == 0 ? 119 : 120);
-      RecordFleetEvent(t, args, 3);
+      RecordFleetEvent(t, args, 3, message);
       return true;
     }
     case fmFailureStargate: {
@@ -190,7 +191,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       Warp = warp;
       if (WayPoints.size() >= 2) WayPoints[1].SetWarp(warp);
       const char* args[] = {name.c_str(), Label(lblWayPointWarpF, lblWayPointWarpCount, warp)};
-      RecordFleetEvent(82, args, 2);
+      RecordFleetEvent(82, args, 2, message);
       return true;
     }
     case fmDamageStargate:
@@ -218,7 +219,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
         t = kind == 0 ? 94 : 95;
       }
       const char* args[] = {first.c_str(), second.c_str(), third.c_str()};
-      RecordEvent(t, args, 3, true, eventKey, p.x, p.y);
+      RecordEvent(t, args, 3, true, eventKey, p.x, p.y, message);
       return true;
     }
     case fmFleetTarget2Merge: {
@@ -227,7 +228,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       if (!key.Read(in) || !in.U8(kind)) return false;
       const std::string id = Number(key.IdName), who = PlayerName(key.Owner());
       const char* args[] = {name.c_str(), id.c_str(), who.c_str()};
-      RecordFleetEvent(kind == 0 ? 96 : 97, args, 3);
+      RecordFleetEvent(kind == 0 ? 96 : 97, args, 3, message);
       return true;
     }
     case fmFleetBegRMining:
@@ -249,7 +250,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       const std::string lines = TransportLines(ObjectName(key, "???"), actions, amounts);
       if (Blank(lines)) return true;
       const char* args[] = {name.c_str(), lines.c_str()};
-      RecordFleetEvent(73, args, 2);
+      RecordFleetEvent(73, args, 2, message);
       return true;
     }
     case fmMissIntercept: {
@@ -257,7 +258,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       if (!key.Read(in)) return false;
       const std::string target = ObjectName(key, Number(key.IdName));
       const char* args[] = {name.c_str(), target.c_str()};
-      RecordFleetEvent(74, args, 2);
+      RecordFleetEvent(74, args, 2, message);
       return true;
     }
     case fmFleetTransfer2Target: {
@@ -266,7 +267,7 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in) {
       if (!key.Read(in) || !in.U8(kind)) return false;
       const std::string first = kind == 0 ? name : Number(Object.IdName), who = PlayerName(key.Owner());
       const char* args[] = {first.c_str(), who.c_str()};
-      RecordEvent(kind == 0 ? 100 : 101, args, 2, true, kind == 0 ? MakeKey() : key, Position.x, Position.y);
+      RecordEvent(kind == 0 ? 100 : 101, args, 2, true, kind == 0 ? MakeKey() : key, Position.x, Position.y, message);
       return true;
     }
     default:

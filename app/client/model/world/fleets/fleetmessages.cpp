@@ -400,7 +400,7 @@ bool TFleet::ReadBattlePlans(TByteReader& in) {
   return true;
 }
 
-bool TFleet::TM(TByteReader& in) {
+bool TFleet::TM(TByteReader& in, const TMessageContext& message) {
   MessageTrace += "TFleet::TM ";
   if (LastUpdate > ModelTime()) {
     char text[64];
@@ -440,7 +440,7 @@ bool TFleet::TM(TByteReader& in) {
     case fmFleetBattlePlans:
       return ReadBattlePlans(in);
     default:
-      return EventMessage(code, in);
+      return EventMessage(code, in, message);
   }
 }
 

@@ -137,20 +137,22 @@ void TPlanet::DropStarbaseDesign(uint8_t design) {
   if (SelectedObject == this) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
-void TPlanet::Event(uint32_t templateNumber, const char* const* args, int count) const {
-  RecordYearlyEvent(templateNumber, args, count, MakeKey(), Position.x, Position.y);
+void TPlanet::Event(uint32_t templateNumber, const char* const* args, int count, const TMessageContext& message) const {
+  RecordYearlyEvent(templateNumber, args, count, MakeKey(), Position.x, Position.y, message);
 }
 
 void TPlanet::Update() {
   if (!m_pBuilding) return;
   const TString name = GetName();
   const char* args[1] = {name.c_str()};
-  if (m_pBuilding->Head() == nullptr) Event(evQueueEmpty, args, 1);
+  // The yearly check runs from the idle loop: it works for no message.
+  const TMessageContext none;
+  if (m_pBuilding->Head() == nullptr) Event(evQueueEmpty, args, 1, none);
   int h = Planet.Habitability;
   if (h >= 1 && h <= 4) h = 5;
   const int64_t capacity = static_cast<int64_t>(h) * 1000000 / 100;
-  if (h < 1) Event(evUninhabitable, args, 1);
-  else if (capacity < Planet.Population) Event(evOvercrowded, args, 1);
+  if (h < 1) Event(evUninhabitable, args, 1, none);
+  else if (capacity < Planet.Population) Event(evOvercrowded, args, 1, none);
 }
 
 void TPlanet::ApplyScannerFilter() {

@@ -93,7 +93,7 @@ class TPlanet : public TListObject, public TProductionPlanet {
   void Draw(Platform::TMapCanvas& canvas) override;
   int32_t GetRange(uint8_t kind) const override;
   bool ReplaceDesign(uint8_t oldDesign, uint8_t newDesign) override;
-  bool TM(TByteReader& in) override;
+  bool TM(TByteReader& in, const TMessageContext& message) override;
   void Update() override;
   void FillTableRow(TTableRow&) override {}
   void ApplyScannerFilter() override;
@@ -155,7 +155,7 @@ class TPlanet : public TListObject, public TProductionPlanet {
   bool IsSelectionPlanet() const;
 
   // Records an event of the template with the planet's key and position.
-  void Event(uint32_t templateNumber, const char* const* args, int count) const;
+  void Event(uint32_t templateNumber, const char* const* args, int count, const TMessageContext& message) const;
 
   bPlanet Planet;
   std::unique_ptr<TStarBase> StarBase;
@@ -164,11 +164,11 @@ class TPlanet : public TListObject, public TProductionPlanet {
  private:
   bool MessageFullInfo(TByteReader& in);
   bool MessageRefreshSelf(TByteReader& in);
-  bool MessageRefreshOther(TByteReader& in, bool report);
-  bool MessageColonize(TByteReader& in);
+  bool MessageRefreshOther(TByteReader& in, bool report, const TMessageContext& message);
+  bool MessageColonize(TByteReader& in, const TMessageContext& message);
   bool MessageRefreshBuilding(TByteReader& in);
   bool MessageRefreshTerraform(TByteReader& in);
-  bool MessageIncident(uint8_t code, TByteReader& in);
+  bool MessageIncident(uint8_t code, TByteReader& in, const TMessageContext& message);
   void RecomputeHabitability();
   void DrawIcon(Platform::TMapCanvas& map, int px, int py) const;
   void DrawBars(Platform::TMapCanvas& map, int px, int py) const;

@@ -101,9 +101,9 @@ struct TArgs {
     text[count++] = std::move(s);
     return *this;
   }
-  void Send(const TPlanet& planet, uint32_t number) const {
+  void Send(const TPlanet& planet, uint32_t number, const TMessageContext& message) const {
     const char* args[5] = {text[0].c_str(), text[1].c_str(), text[2].c_str(), text[3].c_str(), text[4].c_str()};
-    planet.Event(number, args, count);
+    planet.Event(number, args, count, message);
   }
 };
 
@@ -112,7 +112,7 @@ constexpr uint32_t AbandonTemplates[12] = {20, 21, 22, 0, 0, 28, 29, 30, 31, 32,
 
 }  // namespace
 
-bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
+bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageContext& message) {
   const uint8_t self = WorldPlayers().SelfNumber();
   const std::string name = GetName().c_str();
   const uint8_t owner = Object.IdOwner;
@@ -122,11 +122,11 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       MessageTrace += "CometCrash ";
       args.Add(name);
       if (owner == 0) {
-        args.Send(*this, 14);
+        args.Send(*this, 14, message);
       } else if (owner == self) {
-        args.Send(*this, 16);
+        args.Send(*this, 16, message);
       } else {
-        args.Add(PlayerName(owner)).Send(*this, 15);
+        args.Add(PlayerName(owner)).Send(*this, 15, message);
       }
       return true;
     }
@@ -134,7 +134,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       MessageTrace += "Capture ";
       Planet.Flags |= plDetails;
       FinishObjectMessage(this, false);
-      args.Add(name).Add(PlayerName(owner)).Send(*this, 62);
+      args.Add(name).Add(PlayerName(owner)).Send(*this, 62, message);
       return true;
     case scKillAttacker: {
       MessageTrace += "KillAttacker ";
@@ -145,13 +145,13 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       if (!in.Ok()) return false;
       Lose(*this, TLosses{l.colonists});
       FinishObjectMessage(this, false);
-      args.Add(name).Add(PlayerName(attacker)).Add(std::to_string(l.colonists)).Send(*this, 64);
+      args.Add(name).Add(PlayerName(attacker)).Add(std::to_string(l.colonists)).Send(*this, 64, message);
       return true;
     }
     case scLostAttacker:
       MessageTrace += "LostAttacker ";
       FinishObjectMessage(this, false);
-      args.Add(name).Add(PlayerName(owner)).Send(*this, 63);
+      args.Add(name).Add(PlayerName(owner)).Send(*this, 63, message);
       return true;
     case scAbandon: {
       MessageTrace += "Abandon ";
@@ -177,7 +177,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       } else if (reason == 5) {
         args.Add(PlayerName(player));
       }
-      if (number != 0) args.Send(*this, number);
+      if (number != 0) args.Send(*this, number, message);
       ClearOwner();
       FinishObjectMessage(this);
       return true;
@@ -212,7 +212,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       args.Add(std::to_string(packet.IdName));
       if (code == scMPAttack) args.Add(PlayerName(packet.Owner()));
       args.Add(name).Add(minerals).Add(losses ? l.Text() : "");
-      args.Send(*this, code == scMPAttack ? (losses ? 56 : 55) : (losses ? 52 : 51));
+      args.Send(*this, code == scMPAttack ? (losses ? 56 : 55) : (losses ? 52 : 51), message);
       return true;
     }
     case scMPCrash: {
@@ -222,7 +222,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       RedrawIfVisible(Position);
       args.Add(std::to_string(packet.IdName)).Add(name);
       if (owner != 0) args.Add(PlayerName(owner));
-      args.Send(*this, owner != 0 ? 54 : 53);
+      args.Send(*this, owner != 0 ? 54 : 53, message);
       return true;
     }
     case scScrapFleet2Planet: {
@@ -243,21 +243,21 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       if (fleet.Owner() == self) {
         args.Add(ObjectName(fleet)).Add(name);
         if (owner == 0) {
-          args.Send(*this, 87);
+          args.Send(*this, 87, message);
         } else if (own) {
           std::string lines;
           for (int i = 0; i < 4; ++i)
             if (amounts[i] != 0)
               lines += Line("%s: %ld%s\n", lblMovingMineralF[i].c_str(), amounts[i], i < 3 ? "kT" : "");
-          args.Add(lines.empty() ? "--\n" : lines).Send(*this, 89);
+          args.Add(lines.empty() ? "--\n" : lines).Send(*this, 89, message);
         } else {
-          args.Add(PlayerName(owner)).Send(*this, 88);
+          args.Add(PlayerName(owner)).Send(*this, 88, message);
         }
       } else {
         std::string lines;
         for (int i = 0; i < 3; ++i)
           if (amounts[i] != 0) lines += Line("%s: %ldkT\n", lblMineralF[i].c_str(), amounts[i]);
-        args.Add(PlayerName(fleet.Owner())).Add(name).Add(lines.empty() ? "--\n" : lines).Send(*this, 90);
+        args.Add(PlayerName(fleet.Owner())).Add(name).Add(lines.empty() ? "--\n" : lines).Send(*this, 90, message);
       }
       return true;
     }
@@ -282,7 +282,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
           .Add(l.Text())
           .Add(std::to_string(100 - int64_t{percent}));
       if (ownFleet) args.Add(ObjectName(fleet));
-      args.Send(*this, ownFleet ? 65 : 66);
+      args.Send(*this, ownFleet ? 65 : 66, message);
       return true;
     }
     case scFleetBegUpgrade: {
@@ -294,7 +294,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       in.I32(value);
       in.U8(flag);
       if (!in.Ok()) return false;
-      args.Add(name).Add(ObjectName(fleet)).Add(std::to_string(value)).Send(*this, flag ? 86 : 85);
+      args.Add(name).Add(ObjectName(fleet)).Add(std::to_string(value)).Send(*this, flag ? 86 : 85, message);
       return true;
     }
     case scFleetTarget2Transfer: {
@@ -304,7 +304,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       fleet.Read(in);
       in.U8(flag);
       if (!in.Ok()) return false;
-      args.Add(std::to_string(fleet.IdName)).Add(PlayerName(fleet.Owner())).Send(*this, flag ? 103 : 102);
+      args.Add(std::to_string(fleet.IdName)).Add(PlayerName(fleet.Owner())).Send(*this, flag ? 103 : 102, message);
       return true;
     }
     case scEarthquake: {
@@ -331,7 +331,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       if (scanner != NoInstallation)
         text += CatalogueName(tcPlanetaryQueue, qiScanner) + ": " + CatalogueName(tcPlanetaryScanner, scanner) + "\n";
       if (l.defences > 0) text += Line("%s: %ld\n", CatalogueName(tcPlanetaryQueue, qiDefences), l.defences);
-      args.Add(name).Add(text).Send(*this, 17);
+      args.Add(name).Add(text).Send(*this, 17, message);
       return true;
     }
     case scDefOrbitalAttack: {
@@ -342,7 +342,10 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in) {
       in.U8(b);
       in.U32(value);
       if (!in.Ok()) return false;
-      args.Add(name).Add(PlayerName(a == self ? b : a)).Add(std::to_string(value)).Send(*this, a == self ? 116 : 117);
+      args.Add(name)
+          .Add(PlayerName(a == self ? b : a))
+          .Add(std::to_string(value))
+          .Send(*this, a == self ? 116 : 117, message);
       return true;
     }
     default:

@@ -107,7 +107,7 @@ int CountedHabitability(int h) { return h >= 1 && h <= 4 ? 5 : h; }
 
 }  // namespace
 
-bool TPlanet::TM(TByteReader& in) {
+bool TPlanet::TM(TByteReader& in, const TMessageContext& message) {
   MessageTrace += "TPlanet::TM ";
   if (LastUpdate > ModelTime()) return false;
   CurrentPlanet = this;
@@ -123,10 +123,10 @@ bool TPlanet::TM(TByteReader& in) {
     case scRefreshOther:
     case scReport:
       MessageTrace += "RefreshOther ";
-      return MessageRefreshOther(in, code == scReport);
+      return MessageRefreshOther(in, code == scReport, message);
     case scColonize:
       MessageTrace += "Colonize ";
-      return MessageColonize(in);
+      return MessageColonize(in, message);
     case scRefreshBuilding:
       MessageTrace += "RefreshBuilding ";
       return MessageRefreshBuilding(in);
@@ -156,10 +156,10 @@ bool TPlanet::TM(TByteReader& in) {
     case scFleetTarget2Transfer:
     case scEarthquake:
     case scDefOrbitalAttack:
-      return MessageIncident(code, in);
+      return MessageIncident(code, in, message);
     default:
       MessageTrace += "m_pBuilding ";
-      return m_pBuilding ? m_pBuilding->TM(code, in) : false;
+      return m_pBuilding ? m_pBuilding->TM(code, in, message) : false;
   }
 }
 
@@ -240,7 +240,7 @@ bool TPlanet::MessageRefreshSelf(TByteReader& in) {
   return true;
 }
 
-bool TPlanet::MessageRefreshOther(TByteReader& in, bool report) {
+bool TPlanet::MessageRefreshOther(TByteReader& in, bool report, const TMessageContext& message) {
   uint32_t time = 0, header = 0;
   uint16_t word = 0;
   TStateBlocks s;
@@ -315,12 +315,12 @@ bool TPlanet::MessageRefreshOther(TByteReader& in, bool report) {
       args[n++] = std::to_string(Planet.Habitability);
     }
     const char* texts[5] = {args[0].c_str(), args[1].c_str(), args[2].c_str(), args[3].c_str(), args[4].c_str()};
-    Event(number, texts, 5);
+    Event(number, texts, 5, message);
   }
   return true;
 }
 
-bool TPlanet::MessageColonize(TByteReader& in) {
+bool TPlanet::MessageColonize(TByteReader& in, const TMessageContext& message) {
   TObjectKey fleet;
   TStateBlocks s;
   uint8_t serverFlags = 0;
@@ -346,7 +346,7 @@ bool TPlanet::MessageColonize(TByteReader& in) {
   const TString planetName = GetName();
   const TString fleetName = colonists ? colonists->GetName() : TString("???");
   const char* args[2] = {planetName.c_str(), fleetName.c_str()};
-  Event(61, args, 2);
+  Event(61, args, 2, message);
   return true;
 }
 

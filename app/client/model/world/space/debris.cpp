@@ -34,7 +34,7 @@ bool TDebris::Load(TByteReader& in) {
 
 TString TDebris::GetName() const { return OwnedName(this, lblObjectTypeF[otDebris].c_str()); }
 
-bool TDebris::TM(TByteReader& in) {
+bool TDebris::TM(TByteReader& in, const TMessageContext& message) {
   uint8_t code = 0;
   if (!BeginObjectMessage(this, "TDebris::TM ", in, code)) return false;
   switch (code) {
@@ -50,7 +50,7 @@ bool TDebris::TM(TByteReader& in) {
       Debris = d;
       PlaceOrMoveObject(this, p);
       if (code == scRefreshOther && first && Object.IdOwner == 0)
-        RecordEvent(118, nullptr, 0, true, MakeKey(), p.x, p.y);
+        RecordEvent(118, nullptr, 0, true, MakeKey(), p.x, p.y, message);
       FinishObjectMessage(this);
       return true;
     }

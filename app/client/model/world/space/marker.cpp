@@ -71,7 +71,7 @@ bool TMarker::Load(TByteReader& in) {
 
 TString TMarker::GetName() const { return OwnedName(this, lblObjectTypeF[otMarker].c_str()); }
 
-bool TMarker::TM(TByteReader& in) {
+bool TMarker::TM(TByteReader& in, const TMessageContext& message) {
   uint8_t code = 0;
   if (!BeginObjectMessage(this, "TMarker::TM ", in, code)) return false;
   switch (code) {
@@ -123,7 +123,7 @@ bool TMarker::TM(TByteReader& in) {
         char number[16];
         std::snprintf(number, sizeof number, "%u", Object.IdName);
         const char* args[] = {owner.c_str(), number};
-        RecordEvent(111, args, 2, true, MakeKey(), p.x, p.y);
+        RecordEvent(111, args, 2, true, MakeKey(), p.x, p.y, message);
       }
       FinishObjectMessage(this);
       return true;
@@ -137,7 +137,7 @@ bool TMarker::TM(TByteReader& in) {
       std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(other.IdName));
       const TString owner = WorldPlayers().DisplayName(other.Owner(), true);
       const char* args[] = {number, owner.c_str()};
-      RecordEvent(flag == 0 ? 102 : 103, args, 2, true, MakeKey(), Position.x, Position.y);
+      RecordEvent(flag == 0 ? 102 : 103, args, 2, true, MakeKey(), Position.x, Position.y, message);
       return true;
     }
     case scMarkDelete:

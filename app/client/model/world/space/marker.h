@@ -55,7 +55,7 @@ class TMarker : public TListObject {
   TString GetName() const override;
   // Markers are drawn from their shapes by the star map.
   void Draw(Platform::TMapCanvas&) override {}
-  bool TM(TByteReader& in) override;
+  bool TM(TByteReader& in, const TMessageContext& message) override;
   void FillTableRow(TTableRow& row) override;
   void ApplyScannerFilter() override;
   bool WritesRecord() const override { return Object.IdName != 0 && Shape != nullptr; }

@@ -59,7 +59,7 @@ void TMineField::ComputeRadius() {
   RadiusLY = units != 0 ? r / static_cast<int32_t>(units) : 0;
 }
 
-bool TMineField::TM(TByteReader& in) {
+bool TMineField::TM(TByteReader& in, const TMessageContext& message) {
   uint8_t code = 0;
   if (!BeginObjectMessage(this, "TMineField::TM ", in, code)) return false;
   char number[16];
@@ -98,7 +98,7 @@ bool TMineField::TM(TByteReader& in) {
         TString percent(100.0 - RadiusLY * 100.0 / oldRadius, 4, 1);
         percent.TrimLeft(' ');
         const char* args[] = {number, percent.c_str()};
-        RecordEvent(60, args, 2, true, MakeKey(), Position.x, Position.y);
+        RecordEvent(60, args, 2, true, MakeKey(), Position.x, Position.y, message);
       }
       FinishObjectMessage(this, false);
       return true;
@@ -107,7 +107,7 @@ bool TMineField::TM(TByteReader& in) {
     case scLostVisible:
       if (LastUpdate != 0 && Object.IdOwner == WorldPlayers().SelfNumber()) {
         const char* args[] = {number};
-        RecordEvent(59, args, 1, true, MakeKey(), Position.x, Position.y);
+        RecordEvent(59, args, 1, true, MakeKey(), Position.x, Position.y, message);
       }
       return RemoveByMessage(this);
     default:

@@ -25,7 +25,7 @@ class TMineField : public TListObject {
   TString GetName() const override;
   void Draw(Platform::TMapCanvas& canvas) override;
   int32_t GetRange(uint8_t kind) const override;
-  bool TM(TByteReader& in) override;
+  bool TM(TByteReader& in, const TMessageContext& message) override;
   void FillTableRow(TTableRow& row) override;
   void ApplyScannerFilter() override;
   int32_t NeighbourRank() const override { return static_cast<int8_t>(MineType); }

@@ -42,7 +42,7 @@ bool TMineralPacket::Load(TByteReader& in) {
 
 TString TMineralPacket::GetName() const { return OwnedName(this, lblObjectTypeF[otMineralPacket].c_str()); }
 
-bool TMineralPacket::TM(TByteReader& in) {
+bool TMineralPacket::TM(TByteReader& in, const TMessageContext& message) {
   uint8_t code = 0;
   if (!BeginObjectMessage(this, "TMineralPacket::TM ", in, code)) return false;
   switch (code) {
@@ -80,7 +80,7 @@ bool TMineralPacket::TM(TByteReader& in) {
       char number[16];
       std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(Object.IdName));
       const char* args[] = {number};
-      RecordEvent(57, args, 1, false, TObjectKey(), 0, 0);
+      RecordEvent(57, args, 1, false, TObjectKey(), 0, 0, message);
       return true;
     }
     case 0x11: {
@@ -91,7 +91,7 @@ bool TMineralPacket::TM(TByteReader& in) {
       std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(Object.IdName));
       const TString taker = WorldPlayers().DisplayName(player, true);
       const char* args[] = {number, taker.c_str()};
-      RecordEvent(58, args, 2, false, TObjectKey(), 0, 0);
+      RecordEvent(58, args, 2, false, TObjectKey(), 0, 0, message);
       return true;
     }
     default:

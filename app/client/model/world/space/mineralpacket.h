@@ -29,7 +29,7 @@ class TMineralPacket : public TMovableObject {
   bool Load(TByteReader& in) override;
   TString GetName() const override;
   void Draw(Platform::TMapCanvas& canvas) override;
-  bool TM(TByteReader& in) override;
+  bool TM(TByteReader& in, const TMessageContext& message) override;
   void FillTableRow(TTableRow& row) override;
   void ApplyScannerFilter() override;
 

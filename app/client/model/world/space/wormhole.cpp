@@ -75,7 +75,7 @@ TString TWormhole::GetName() const {
   return TString(buffer);
 }
 
-bool TWormhole::TM(TByteReader& in) {
+bool TWormhole::TM(TByteReader& in, const TMessageContext& message) {
   uint8_t code = 0;
   if (!BeginObjectMessage(this, "TWormhole::TM ", in, code)) return false;
   if (code == scMarkDelete || code == scLostVisible) return RemoveByMessage(this);
@@ -107,7 +107,7 @@ bool TWormhole::TM(TByteReader& in) {
     char number[16];
     std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(Object.IdName));
     const char* args[] = {number};
-    RecordEvent(2, args, 1, true, MakeKey(), p.x, p.y);
+    RecordEvent(2, args, 1, true, MakeKey(), p.x, p.y, message);
   }
   return true;
 }

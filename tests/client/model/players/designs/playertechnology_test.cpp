@@ -57,7 +57,7 @@ std::vector<TechItem> TechnologyItems() {
 bool Apply(TPlayerTechnology& set, std::initializer_list<uint8_t> message) {
   const std::vector<uint8_t> bytes(message);
   TByteReader in(bytes);
-  return set.UnpackTechnology(*SelfPlayer, in);
+  return set.UnpackTechnology(*SelfPlayer, in, {});
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   for (auto message :
        {std::vector<uint8_t>{tmNewSelf, 5, 3}, {tmNewSelf, 19, 0}, {tmNewAlien, 200, 200}, {tmClearAlienFlag, 5, 9}}) {
     TByteReader in(message);
-    EXPECT_TRUE(set.UnpackTechnology(game.Self(), in));
+    EXPECT_TRUE(set.UnpackTechnology(game.Self(), in, {}));
   }
   EXPECT_EQ(set.Item(5, 2), first);
   EXPECT_EQ(set.Time(), 1200u);

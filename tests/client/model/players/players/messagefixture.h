@@ -70,7 +70,7 @@ class MessageGame : public SmallGame {
   // Applies one player message after its type byte.
   bool Player(const std::vector<uint8_t>& bytes) {
     ::Game::TByteReader in(bytes);
-    return players->TM(in);
+    return players->TM(in, {});
   }
   std::string PlayerIni() const { return TestSupport::ReadFileBytes(m_Game.File("PLAYER.INI")); }
   std::string PlayerIniPath() const { return m_Game.File("PLAYER.INI"); }

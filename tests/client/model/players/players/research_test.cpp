@@ -25,7 +25,7 @@ struct ResearchGame : MessageGame {
   bool Apply(const std::vector<uint8_t>& bytes) {
     TByteReader in(bytes);
     MessageTrace = "";
-    return research.TM(in);
+    return research.TM(in, {});
   }
   std::vector<uint8_t> Saved() const {
     TByteWriter out;

@@ -207,7 +207,7 @@ class Production : public ::testing::Test {
   }
   bool Deliver(uint8_t subKind, const TestSupport::Message& body) {
     Game::TByteReader in(body.View());
-    return building().TM(subKind, in);
+    return building().TM(subKind, in, {});
   }
 
   SmallGame game;

@@ -59,7 +59,7 @@ TEST_F(World, BaseRecordsHaveTheirExactBytes) {
   struct TMover : TMovableObject {
     TString GetName() const override { return ""; }
     void Draw(Platform::TMapCanvas&) override {}
-    bool TM(TByteReader&) override { return false; }
+    bool TM(TByteReader&, const TMessageContext&) override { return false; }
   } mover, loaded;
   EXPECT_EQ(mover.Object.Flags, ofMovable);
   EXPECT_EQ(mover.Warp, 18);

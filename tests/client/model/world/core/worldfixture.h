@@ -50,7 +50,7 @@ class TThing : public TListObject {
       ObjectDatabase->AddCRelation(key, [this](TListObject* o) { Target = o; });
     return true;
   }
-  bool TM(TByteReader& in) override {
+  bool TM(TByteReader& in, const TMessageContext&) override {
     uint8_t code = 0;
     if (!BeginObjectMessage(this, "TThing::TM ", in, code)) return false;
     if (code == scFullInfo || code == scRefreshOther) {
@@ -133,7 +133,7 @@ class World : public ::testing::Test {
   }
   bool Send(const std::vector<uint8_t>& bytes) {
     TByteReader in(bytes.data(), bytes.size());
-    return db->CachePObj(in);
+    return db->CachePObj(in, {});
   }
   uint32_t ObjectsInWorld() const {
     uint32_t n = 0;

@@ -165,7 +165,7 @@ TEST_F(Planets, RefreshOtherSizesOwnerAndUnknownPlayer) {
   std::vector<uint8_t> bytes = cut.Take();
   bytes[5 + 3] |= 0x40;  // header bit 30: 12 bytes of minerals follow, 4 do
   TByteReader in(bytes);
-  EXPECT_FALSE(planet->TM(in));
+  EXPECT_FALSE(planet->TM(in, {}));
   EXPECT_EQ(Saved(*planet), kept);
 
   // An owner the player table lacks: reported once in the session, however

@@ -103,7 +103,7 @@ class Planets : public WorldTest::World {
   }
   bool Deliver(TPlanet* planet, const Message& m) {
     TByteReader in(m.View());
-    const bool ok = planet->TM(in);
+    const bool ok = planet->TM(in, {});
     consumed = in.Position();
     return ok;
   }

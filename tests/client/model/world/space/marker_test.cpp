@@ -190,7 +190,7 @@ TEST_F(Space, MarkerMessagesBySubCode) {
   local->Position = {5000, 5000};
   ASSERT_TRUE(local->AddNew());
   local->Object.IdName = 0;
-  EXPECT_FALSE(local->TM(*std::make_unique<TByteReader>(Message().U8(2).U8(1).View().data(), 2)));
+  EXPECT_FALSE(local->TM(*std::make_unique<TByteReader>(Message().U8(2).U8(1).View().data(), 2), {}));
   EXPECT_FALSE(Send(Message().Key(otMarker, 1, 0, 77).U8(6).Take()));
   // 4 and 5: out of the world.
   ASSERT_TRUE(Send(Message().Key(otMarker, 3, 0, 5).U8(5).Take()));

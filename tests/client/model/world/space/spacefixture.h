@@ -46,7 +46,7 @@ class EventCapture : public TestSupport::QuietUpcalls {
   ~EventCapture() override { SetModelUpcalls(nullptr); }
   EventCapture(const EventCapture&) = delete;
   EventCapture& operator=(const EventCapture&) = delete;
-  bool EventArrived(const bEMsg& event) override {
+  bool EventArrived(const bEMsg& event, const TMessageContext&) override {
     events.push_back({event, event.Text != nullptr ? event.Text : ""});
     return true;
   }
@@ -118,7 +118,7 @@ class Space : public ::testing::Test {
 
   bool Send(const std::vector<uint8_t>& bytes) {
     TByteReader in(bytes.data(), bytes.size());
-    return db->CachePObj(in);
+    return db->CachePObj(in, {});
   }
   template <typename T>
   T* Find(uint8_t type, uint8_t owner, uint32_t idName) {

@@ -50,7 +50,7 @@ class ProbeObject : public TMovableObject {
     map.Canvas.Brush.Style = Platform::BrushStyle::Solid;
     map.Canvas.FillRect(QRect(p.x() - 1, p.y() - 1, 3, 3));
   }
-  bool TM(TByteReader&) override { return false; }
+  bool TM(TByteReader&, const TMessageContext&) override { return false; }
   int32_t GetRange(uint8_t kind) const override { return kind < 2 ? Range[kind] : 0; }
   int32_t VisibleShips() const override { return Ships; }
 

@@ -356,7 +356,7 @@ TEST_F(MarkerPanelTest, AVertexIsNotDroppedFromALineTheServerChangedWhileAsking)
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       TByteReader in(record.data(), record.size());
-      arrived = db->CachePObj(in);
+      arrived = db->CachePObj(in, {});
       box->done(QMessageBox::Ok);
     });
     Drag({1400, 1000}, {1200, 1000});
