@@ -1,5 +1,7 @@
 #include "client/model/world/fleets/waypointcommand.h"
 
+#include <functional>
+
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/model/world/base/worldmap.h"
@@ -12,8 +14,9 @@ namespace {
 
 constexpr size_t kByteCountLimit = 255;
 
-// One top-level operation's bytes.
-using TOperation = std::vector<uint8_t>;
+// One operation: it writes its bytes straight into the message that carries
+// it, so each message is built once in its own buffer.
+using TOperation = std::function<void(TByteWriter&)>;
 
 void WriteTarget(TByteWriter& out, const TObject* target) {
   if (target == nullptr) {
@@ -36,8 +39,6 @@ TInterceptTask* Intercept(TWayPointTask* task) {
   return task != nullptr && task->Type() == wtIntercept ? static_cast<TInterceptTask*>(task) : nullptr;
 }
 
-TOperation Bytes(const TByteWriter& w) { return TOperation(w.Vector().begin(), w.Vector().end()); }
-
 }  // namespace
 
 std::vector<std::vector<uint8_t>> BuildWaypointChanges(TWayPoints& edited, const TObjectKey& fleet,
@@ -45,19 +46,19 @@ std::vector<std::vector<uint8_t>> BuildWaypointChanges(TWayPoints& edited, const
   std::vector<TOperation> ops;
 
   if ((edited.Flags ^ base.Flags) & FLG_Repeat) {
-    TByteWriter w;
-    w.U8(wopRepeat).U8((edited.Flags & FLG_Repeat) ? 1 : 0);
-    ops.push_back(Bytes(w));
+    const uint8_t repeat = (edited.Flags & FLG_Repeat) ? 1 : 0;
+    ops.push_back([repeat](TByteWriter& w) { w.U8(wopRepeat).U8(repeat); });
   }
 
   for (int i = 0; i < base.Count(); ++i) {
     if (edited.FindById(base[i].Id) != NewWayPointId) continue;
     if (base[i].Id == NewWayPointId) continue;
-    TByteWriter w;
-    w.U8(wopDelete).U8(base[i].Id);
-    ops.push_back(Bytes(w));
+    const uint8_t id = base[i].Id;
+    ops.push_back([id](TByteWriter& w) { w.U8(wopDelete).U8(id); });
   }
 
+  // The operations read the edited copy when they are written, after every
+  // change below has been made to it, as the bytes were read before.
   std::vector<TOperation> subs;
   for (int i = 0; i < edited.Count(); ++i) {
     TFleetWayPoint& e = edited[i];
@@ -68,43 +69,39 @@ std::vector<std::vector<uint8_t>> BuildWaypointChanges(TWayPoints& edited, const
     if (!SameTarget(e.Target, b.Target)) {
       if (TInterceptTask* intercept = Intercept(e.Task); intercept && e.Target && e.Target->Type() != otDeepSpace)
         intercept->Target = static_cast<TListObject*>(e.Target);
-      TByteWriter w;
-      w.U8(wopTarget).U8(e.Id);
-      WriteTarget(w, e.Target);
-      subs.push_back(Bytes(w));
+      subs.push_back([p = &e](TByteWriter& w) {
+        w.U8(wopTarget).U8(p->Id);
+        WriteTarget(w, p->Target);
+      });
     }
-    if (e.Warp != b.Warp) {
-      TByteWriter w;
-      w.U8(wopWarp).U8(e.Id).U8(e.Warp);
-      subs.push_back(Bytes(w));
-    }
+    if (e.Warp != b.Warp) subs.push_back([p = &e](TByteWriter& w) { w.U8(wopWarp).U8(p->Id).U8(p->Warp); });
     const bool sameTask = e.Task == nullptr || b.Task == nullptr ? e.Task == b.Task : e.Task->IsEqual(*b.Task);
     if (!sameTask) {
-      TByteWriter w;
-      w.U8(wopTask).U8(e.Id);
-      WriteTask(w, e.Task);
-      subs.push_back(Bytes(w));
+      subs.push_back([p = &e](TByteWriter& w) {
+        w.U8(wopTask).U8(p->Id);
+        WriteTask(w, p->Task);
+      });
     }
   }
   // A group counts its sub-operations in one byte: a longer list makes several groups.
   for (size_t first = 0; first < subs.size(); first += kByteCountLimit) {
     const size_t m = std::min(kByteCountLimit, subs.size() - first);
-    TOperation group{wopModify, static_cast<uint8_t>(m)};
-    for (size_t k = first; k < first + m; ++k) group.insert(group.end(), subs[k].begin(), subs[k].end());
-    ops.push_back(std::move(group));
+    ops.push_back([&subs, first, m](TByteWriter& w) {
+      w.U8(wopModify).U8(static_cast<uint8_t>(m));
+      for (size_t k = first; k < first + m; ++k) subs[k](w);
+    });
   }
 
   uint8_t anchor = 0;
   std::vector<int> run;
   auto flush = [&] {
     for (auto it = run.rbegin(); it != run.rend(); ++it) {
-      const TFleetWayPoint& n = edited[*it];
-      TByteWriter w;
-      w.U8(wopInsert).U8(anchor);
-      WriteTarget(w, n.Target);
-      w.U8(n.Warp);
-      WriteTask(w, n.Task);
-      ops.push_back(Bytes(w));
+      ops.push_back([p = &edited[*it], anchor](TByteWriter& w) {
+        w.U8(wopInsert).U8(anchor);
+        WriteTarget(w, p->Target);
+        w.U8(p->Warp);
+        WriteTask(w, p->Task);
+      });
     }
     run.clear();
   };
@@ -127,8 +124,8 @@ std::vector<std::vector<uint8_t>> BuildWaypointChanges(TWayPoints& edited, const
     w.U8(ccObject);
     fleet.Write(w);
     w.U8(fcWayPointChanges).U8(static_cast<uint8_t>(n));
-    for (size_t k = first; k < first + n; ++k) w.Bytes(ops[k].data(), ops[k].size());
-    messages.push_back(Bytes(w));
+    for (size_t k = first; k < first + n; ++k) ops[k](w);
+    messages.push_back(w.Take());
   }
   return messages;
 }
