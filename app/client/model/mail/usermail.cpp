@@ -483,7 +483,7 @@ void TUserMail::PrepareReplayMatch(const TMessageContext& message) {
   }
 }
 
-bool TUserMail::EventHeld(const std::string& stored, const TMessageContext& message) {
+bool TUserMail::EventHeld(std::string_view stored, const TMessageContext& message) {
   PrepareReplayMatch(message);
   if (!message.Replayed || !message.Known()) return false;
   if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_EventsThrough, message);
@@ -497,7 +497,7 @@ bool TUserMail::EventHeld(const std::string& stored, const TMessageContext& mess
   return true;
 }
 
-bool TUserMail::MailHeld(const std::string& stored, const TMessageContext& message) {
+bool TUserMail::MailHeld(std::string_view stored, const TMessageContext& message) {
   PrepareReplayMatch(message);
   if (!message.Replayed || !message.Known()) return false;
   if (m_ReplayMatch == TReplayMatch::ByMarks) return AlreadyHeld(m_MailThrough, message);
@@ -842,7 +842,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event, const TMessageContext& messa
   out.Bytes(text, length).U8(0);
   // The message is handed over again after a stop and its events are kept;
   // the yearly check ran again on a save from before its last run.
-  if (EventHeld(std::string(reinterpret_cast<const char*>(out.Data()), out.Size()), message)) return true;
+  if (EventHeld(std::string_view(reinterpret_cast<const char*>(out.Data()), out.Size()), message)) return true;
   if (event.OncePerYear && FiledWithinYear(stored)) return true;
   uint32_t end = EventFileHeaderSize;
   // The end this store's own last append left needs no reading back (a login
@@ -986,7 +986,7 @@ bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& messag
   {
     TByteWriter unread(UMailRecordSize);
     record.Write(unread);
-    if (MailHeld(std::string(reinterpret_cast<const char*>(unread.Data()), unread.Size()), message)) return true;
+    if (MailHeld(std::string_view(reinterpret_cast<const char*>(unread.Data()), unread.Size()), message)) return true;
   }
   record.Read = fromSelf ? 1 : 0;
   TByteWriter out(UMailRecordSize);

@@ -65,6 +65,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/foundation/base/tfile.h"
@@ -228,8 +229,8 @@ class TUserMail {
   // Whether an event (its stored bytes) or a received mail of the message in
   // hand is one the store holds already: by the marks where they belong to
   // the journal being handed over, else by content (see above).
-  bool EventHeld(const std::string& stored, const TMessageContext& message);
-  bool MailHeld(const std::string& stored, const TMessageContext& message);
+  bool EventHeld(std::string_view stored, const TMessageContext& message);
+  bool MailHeld(std::string_view stored, const TMessageContext& message);
   // Settles, at the first message handed over again, whether the marks are
   // trusted; otherwise gathers what may be matched by content.
   void PrepareReplayMatch(const TMessageContext& message);
@@ -273,8 +274,8 @@ class TUserMail {
   // marks, by content (the tails below), or no longer (the hand-over ended).
   enum class TReplayMatch { Unsettled, ByMarks, ByContent, Over };
   TReplayMatch m_ReplayMatch = TReplayMatch::Unsettled;
-  std::multiset<std::string> m_EventTail;
-  std::multiset<std::string> m_MailTail;
+  std::multiset<std::string, std::less<>> m_EventTail;
+  std::multiset<std::string, std::less<>> m_MailTail;
   // The yearly check's kinds seen so far, and for each (object key, kind) the
   // latest time the log holds.
   std::set<uint16_t> m_YearlyKinds;
