@@ -252,7 +252,7 @@ void TEventsForm::UpdateButtons() {
 bool TEventsForm::CanSaveFilter() const {
   const std::string name = EditBuffer.Name;
   if (name.find_first_not_of(' ') == std::string::npos) return false;
-  if (FilterEditMode != 1) return true;
+  if (FilterEditMode != feChange) return true;
   return std::strcmp(EditBuffer.Name, EditCopy.Name) != 0 ||
          std::memcmp(EditBuffer.Kinds, EditCopy.Kinds, sizeof EditBuffer.Kinds) != 0 ||
          EditBuffer.Conds != EditCopy.Conds;
@@ -333,24 +333,24 @@ void TEventsForm::pnCmdML_bnFilterClick() {
     if (m_Mode != emList) return;
     menu->addSeparator();
     QAction* a = menu->addAction(m_Generation);
-    connect(a, &QAction::triggered, this, [this] { MMailFilterClick(4); });
+    connect(a, &QAction::triggered, this, [this] { MMailFilterClick(feSwitches); });
   });
 }
 
-void TEventsForm::MMailFilterClick(int tag) {
+void TEventsForm::MMailFilterClick(TFilterEdit tag) {
   TEventFilterRecord* chosen = ChosenFilter();
-  FilterEditMode = static_cast<uint8_t>(tag);
+  FilterEditMode = tag;
   switch (tag) {
-    case 0:
-    case 1:
-    case 2:
+    case feCreate:
+    case feChange:
+    case feCopy:
       if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_EFCaption, CopyEventFilter)) return;
       SetMode(emFilter);
       break;
-    case 3:
+    case feDelete:
       DeleteChosenFilter(EventFilters);
       break;
-    case 4:
+    case feSwitches:
       pnCmdML_EFCaption->setText(m_Generation);
       std::memcpy(EditBuffer.Kinds, EventSwitches, sizeof EditBuffer.Kinds);
       SetMode(emSwitches);

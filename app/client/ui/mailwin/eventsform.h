@@ -55,7 +55,7 @@ class TEventsForm : public TMailListForm {
   void pnCmdML_bnFilterClick();
   void pnCmdML_cbEFilterChange() { FilterChanged(); }
   void pnCmdML_ETableSelectCell(int row) { ListRowSelected(row); }
-  void MMailFilterClick(int tag) override;
+  void MMailFilterClick(TFilterEdit tag) override;
   void bnCmdPrev_EClick(bool ctrl) { StepList(false, ctrl); }
   void bnCmdNext_EClick(bool ctrl) { StepList(true, ctrl); }
   void bnCmdShowTarget_EClick();
@@ -81,7 +81,7 @@ class TEventsForm : public TMailListForm {
   QPushButton *bnCmdEF_Save = nullptr, *bnCmdEF_Cancel = nullptr;
 
   TEventFilterRecord EditBuffer, EditCopy;
-  uint8_t FilterEditMode = 0;
+  TFilterEdit FilterEditMode = feCreate;
 
  private:
   void BuildLayout();

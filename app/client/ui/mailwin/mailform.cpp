@@ -286,17 +286,17 @@ void TMailForm::pnCmdML_bnFilterClick() {
   PopupFilterMenu(m_Mode, chosen != nullptr, chosen != nullptr && chosen->Id == 0);
 }
 
-void TMailForm::MMailFilterClick(int tag) {
+void TMailForm::MMailFilterClick(TFilterEdit tag) {
   TMailFilterRecord* chosen = ChosenFilter();
-  FilterEditMode = static_cast<uint8_t>(tag);
+  FilterEditMode = tag;
   switch (tag) {
-    case 0:
-    case 1:
-    case 2:
+    case feCreate:
+    case feChange:
+    case feCopy:
       if (!StartFilterEdit(tag, chosen, EditBuffer, EditCopy, pnCmdML_MFCaption, CopyFilter)) return;
       SetMode(mmFilter);
       break;
-    case 3:
+    case feDelete:
       DeleteChosenFilter(MailFilters);
       break;
     default:
@@ -330,7 +330,7 @@ void TMailForm::pnCmdML_chbURFClick(QCheckBox* box) {
 bool TMailForm::CanSaveFilter() const {
   const std::string name = EditBuffer.Name;
   if (name.find_first_not_of(' ') == std::string::npos) return false;
-  if (FilterEditMode != 1) return true;
+  if (FilterEditMode != feChange) return true;
   return std::strcmp(EditBuffer.Name, EditCopy.Name) != 0 || EditBuffer.Receivers != EditCopy.Receivers ||
          EditBuffer.Conds != EditCopy.Conds;
 }

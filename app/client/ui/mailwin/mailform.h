@@ -67,7 +67,7 @@ class TMailForm : public TMailListForm {
   void pnCmdML_cbMFilterChange() { FilterChanged(); }
   void pnCmdML_MTableSelectCell(int row) { ListRowSelected(row); }
   void pnCmdML_MTableDblClick(int row);
-  void MMailFilterClick(int tag) override;
+  void MMailFilterClick(TFilterEdit tag) override;
   void bnCmdPrev_MClick(bool ctrl) { StepList(false, ctrl); }
   void bnCmdNext_MClick(bool ctrl) { StepList(true, ctrl); }
   void bnCmdM_NewClick();
@@ -105,7 +105,7 @@ class TMailForm : public TMailListForm {
 
   // The filter being edited, and a copy of the one being changed.
   TMailFilterRecord EditBuffer, EditCopy;
-  uint8_t FilterEditMode = 0;
+  TFilterEdit FilterEditMode = feCreate;
   // The recipients as listed in the combo box.
   std::vector<TRecipient> Recipients;
 

@@ -287,13 +287,16 @@ void TMailListForm::PopupFilterMenu(int mode, bool chosen, bool user, const std:
     MMailFilter->clear();
     const struct {
       const QString* text;
-      int tag;
+      TFilterEdit tag;
       bool enabled;
-    } kItems[] = {{&m_Create, 0, true}, {&m_Copy, 2, chosen}, {&m_Change, 1, user}, {&m_Delete, 3, user}};
+    } kItems[] = {{&m_Create, feCreate, true},
+                  {&m_Copy, feCopy, chosen},
+                  {&m_Change, feChange, user},
+                  {&m_Delete, feDelete, user}};
     for (const auto& item : kItems) {
       QAction* a = MMailFilter->addAction(*item.text);
       a->setEnabled(item.enabled);
-      const int tag = item.tag;
+      const TFilterEdit tag = item.tag;
       connect(a, &QAction::triggered, this, [this, tag] { MMailFilterClick(tag); });
     }
     if (more) more(MMailFilter);

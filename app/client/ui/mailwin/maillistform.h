@@ -67,8 +67,13 @@ class TMailListForm : public TDockedWindow {
   // A game is shown: the filter menu is made anew, the filter name is limited.
   void ResetLayout() override;
 
+  // The filter menu's items, each the tag its click hands on: a new filter,
+  // a change of the chosen one, a new one from a copy of it, its deletion;
+  // the events window adds the switches of what is recorded.
+  enum TFilterEdit : uint8_t { feCreate = 0, feChange = 1, feCopy = 2, feDelete = 3, feSwitches = 4 };
+
   virtual void UpdateButtons() = 0;
-  virtual void MMailFilterClick(int tag) = 0;
+  virtual void MMailFilterClick(TFilterEdit tag) = 0;
   // The filter combo anew from the window's filter list, the current filter chosen.
   virtual void FillFilterCombo() = 0;
   // The list anew from the table: rows, caption, the selected row, the
@@ -230,19 +235,19 @@ class TMailListForm : public TDockedWindow {
   // chosen): fills the edit buffers and the editor's caption; false where
   // there is no chosen filter to start from. copy: as for StoreFilter.
   template <class R>
-  bool StartFilterEdit(int tag, const R* chosen, R& buffer, R& original, QLabel* caption,
+  bool StartFilterEdit(TFilterEdit tag, const R* chosen, R& buffer, R& original, QLabel* caption,
                        void (*copy)(R& to, const R& from)) {
     auto copyFrom = [copy](R& to, const R& from) {
       to = R();
       copy(to, from);
     };
-    if (tag == 0) {
+    if (tag == feCreate) {
       caption->setText(m_Create);
       buffer = R();
       return true;
     }
     if (chosen == nullptr) return false;
-    if (tag == 1) {
+    if (tag == feChange) {
       caption->setText(m_Change);
       copyFrom(buffer, *chosen);
       copyFrom(original, *chosen);
@@ -258,7 +263,7 @@ class TMailListForm : public TDockedWindow {
   // false, with a message, where the name is empty or taken. copy: the
   // record's name, contents and conditions from one to the other.
   template <class R, class L>
-  bool StoreFilter(L& filters, R* chosen, const R& edited, uint8_t editMode, QLineEdit* nameEdit,
+  bool StoreFilter(L& filters, R* chosen, const R& edited, TFilterEdit editMode, QLineEdit* nameEdit,
                    void (*copy)(R& to, const R& from)) {
     auto refuse = [this, nameEdit](const QString& text) {
       Platform::TellPlayer(this, Platform::ToQString(lblCommonF[1].c_str()), text);
@@ -267,7 +272,7 @@ class TMailListForm : public TDockedWindow {
     };
     const std::string name = edited.Name;
     if (name.find_first_not_of(' ') == std::string::npos) return refuse(Platform::ToQString(lblCommonF[10].c_str()));
-    if (editMode == 1) {
+    if (editMode == feChange) {
       if (chosen == nullptr) return false;
       if (filters.NameExists(edited.Name, chosen)) return refuse(m_NameExist);
       copy(*chosen, edited);

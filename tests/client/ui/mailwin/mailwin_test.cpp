@@ -363,7 +363,7 @@ TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
   form.ResetLayout();
   form.SetShown(true);
   form.show();
-  form.MMailFilterClick(4);
+  form.MMailFilterClick(TEventsForm::feSwitches);
   ASSERT_EQ(form.Mode(), TEventsForm::emSwitches);
   EXPECT_FALSE(form.pnCmdML_eEFFilterName->isVisible());
   EXPECT_FALSE(form.bnCmdEF_Save->isEnabled());
@@ -403,9 +403,9 @@ TEST_F(MailWindowTest, TheFilterCombosOutliveTheStoresReopening) {
   const QString eventsChosen = events.pnCmdML_cbEFilter->currentText();
   ASSERT_TRUE(Open());
   // A copy of the chosen filter is made from the record of its name.
-  events.MMailFilterClick(2);
+  events.MMailFilterClick(TEventsForm::feCopy);
   EXPECT_EQ(events.Mode(), TEventsForm::emFilter);
-  mail.MMailFilterClick(2);
+  mail.MMailFilterClick(TMailForm::feCopy);
   EXPECT_EQ(mail.Mode(), TMailForm::mmFilter);
   events.bnCmdEF_Cancel->click();
   mail.bnCmdMF_Cancel->click();
@@ -424,7 +424,7 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.SetShown(true);
   form.show();
   EventSwitches[0] = 0;
-  form.MMailFilterClick(0);  // a new filter shows every kind
+  form.MMailFilterClick(TEventsForm::feCreate);  // a new filter shows every kind
   ASSERT_EQ(form.Mode(), TEventsForm::emFilter);
   auto redPixels = [&form](int row) {
     QListWidget* list = form.pnCmdML_lbEFEvent;
