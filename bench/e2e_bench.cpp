@@ -52,6 +52,7 @@
 // "slots", which Qt defines as a keyword.
 #include "support/capturedreports.h"
 #include "support/demo/demomodel.h"
+#include "support/programwindows.h"
 #include "support/scriptserver.h"
 #include "tunlink.h"
 // clang-format off
@@ -475,13 +476,13 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
     // for the rest of the run.
     auto* finish = new QTimer(qApp);
     QObject::connect(finish, &QTimer::timeout, [&, finish] {
-      if (QApplication::activeModalWidget() != Game::FRaceWizard) return;
-      if (idleSeconds > 0 && !Game::FRaceWizard->isActiveWindow() && Clock::now() - start < std::chrono::seconds(1))
-        return;
+      Game::TFRaceWizard* wizard = TestSupport::ModalWindow<Game::TFRaceWizard>();
+      if (wizard == nullptr) return;
+      if (idleSeconds > 0 && !wizard->isActiveWindow() && Clock::now() - start < std::chrono::seconds(1)) return;
       finish->stop();
-      if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled()) {
+      if (wizard->isVisible() && wizard->bnFinish->isEnabled()) {
         finished = Clock::now();
-        Game::FRaceWizard->bnFinish->click();
+        wizard->bnFinish->click();
       }
     });
     finish->start(5);

@@ -80,14 +80,10 @@ void TGameUpcalls::MapRefreshDone() {
 }
 
 void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
-  if (FRaceWizard != nullptr) FRaceWizard->RaceToControls(race);
+  if (m_Windows.FRaceWizard != nullptr) m_Windows.FRaceWizard->RaceToControls(race);
 }
 
-void TGameUpcalls::RefreshObjectTables() {
-  if (FPlanetTable != nullptr) FPlanetTable->bnRefreshClick();
-  if (FFleetTable != nullptr) FFleetTable->bnRefreshClick();
-  if (FOtherTable != nullptr) FOtherTable->bnRefreshClick();
-}
+void TGameUpcalls::RefreshObjectTables() { m_Windows.Tables.RefreshObjectTables(); }
 
 bool TGameUpcalls::SendNotice(TNotice notice, TNotifyValue value) {
   if (FMain == nullptr) return false;
@@ -101,7 +97,7 @@ void TGameUpcalls::PostNotice(TNotice notice, TNotifyValue value) {
 
 // The queue editor exists from the end of the start-up on; until then the
 // button does nothing.
-void TWindowDialogs::ProductQueue() { ShowProductQueue(); }
+void TWindowDialogs::ProductQueue() { ShowProductQueue(m_Windows.FProductQueue); }
 
 void TWindowDialogs::DesignPreview(uint8_t player, uint8_t design, int32_t x, int32_t y) {
   ShowDesignPreview(player, kDesignPreviewCategory, design, x, y);
@@ -134,7 +130,7 @@ void TWindowDialogs::DesignPreview(uint8_t player, uint8_t category, uint8_t ind
 }
 
 void TTableLayouts::Save(Platform::TIniFile& file) { SaveTableAndMailSettings(file); }
-void TTableLayouts::Load(Platform::TIniFile& file) { LoadTableSettingsAndPlaceWindows(file); }
+void TTableLayouts::Load(Platform::TIniFile& file) { m_Tables.LoadTableSettingsAndPlaceWindows(file); }
 
 void TWindowDialogs::DesignPreview(QWidget*, const TBattleHistory& record, uint8_t player, uint8_t design, QPoint at) {
   ShowBattleDesignPreview(&record, player, design, at.x(), at.y());
@@ -163,11 +159,11 @@ TGameContext::~TGameContext() {
 }
 
 template <class T>
-void TGameContext::CreateWindow(T*& global) {
+void TGameContext::CreateWindow(T*& pointer) {
   auto* window = new T(nullptr);
   m_Windows.push_back(window);
-  global = window;
-  m_ClearWindowPointers.push_back([&global] { global = nullptr; });
+  pointer = window;
+  m_ClearWindowPointers.push_back([&pointer] { pointer = nullptr; });
   if (m_pHooks && m_pHooks->formCreated) m_pHooks->formCreated(static_cast<int>(m_Windows.size()), window);
 }
 
@@ -181,33 +177,34 @@ void TGameContext::CreateWindows() {
   CreateWindow(FMain);
   InstallMainWindowSeams(*FMain);
   WireMainWindow(*FMain);
+  FMain->ToolBar().UseDialogs(m_StartupWindows.ToolDialogs);
   CreateWindow(FServers);
-  CreateWindow(FRaceWizard);
+  CreateWindow(m_StartupWindows.FRaceWizard);
   // The wizard keeps the race-file state of every load and save.
-  SetRaceFileListener(FRaceWizard);
-  CreateWindow(FFind);
-  CreateWindow(FTechnology);
-  CreateWindow(FBattle);
-  CreateWindow(FPlanetTable);
-  CreateWindow(FFleetTable);
-  CreateWindow(FOtherTable);
-  CreateWindow(FScore);
-  CreateWindow(FCmdDesign);
-  CreateWindow(FResearch);
-  CreateWindow(FPlayerRel);
-  CreateWindow(FProductQueue);
-  CreateWindow(FParams);
-  CreateWindow(DlgGreed);
-  CreateWindow(DlgScanner);
-  CreateWindow(DlgPath);
-  CreateWindow(DlgMField);
-  CreateWindow(DlgFMarker);
-  CreateWindow(DlgFSMove);
-  CreateWindow(DlgSelfFleets);
-  CreateWindow(DlgFAMove);
-  CreateWindow(DlgEnemyFleets);
-  CreateWindow(DlgFRace);
-  CreateWindow(FMRefresh);
+  SetRaceFileListener(m_StartupWindows.FRaceWizard);
+  CreateWindow(m_StartupWindows.ToolDialogs.FFind);
+  CreateWindow(m_StartupWindows.FTechnology);
+  CreateWindow(m_StartupWindows.BattleViewer.FBattle);
+  CreateWindow(m_StartupWindows.Tables.FPlanetTable);
+  CreateWindow(m_StartupWindows.Tables.FFleetTable);
+  CreateWindow(m_StartupWindows.Tables.FOtherTable);
+  CreateWindow(m_StartupWindows.Tables.FScore);
+  CreateWindow(m_StartupWindows.FCmdDesign);
+  CreateWindow(m_StartupWindows.FResearch);
+  CreateWindow(m_StartupWindows.Tables.FPlayerRel);
+  CreateWindow(m_StartupWindows.FProductQueue);
+  CreateWindow(m_StartupWindows.FParams);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgGreed);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgScanner);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgPath);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgMField);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgFMarker);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgFSMove);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgSelfFleets);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgFAMove);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgEnemyFleets);
+  CreateWindow(m_StartupWindows.ToolDialogs.DlgFRace);
+  CreateWindow(m_StartupWindows.ToolDialogs.FMRefresh);
 }
 
 void TGameContext::CloseGame() {

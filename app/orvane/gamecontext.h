@@ -2,10 +2,12 @@
 // run, it owns what the game's windows and model share and no single window
 // owns: the seams of the session and the model (sessionseams.h), the event
 // and mail store's place in the model, the server list, the star map's back
-// buffer, the windows made at start, and the open game session (deleted
-// before the server list it points into). It implements the services the
-// lower layers declare for what sits above them, and installs itself into
-// each while it lives:
+// buffer, the windows made at start (TStartupWindows, startupwindows.h, with the
+// answers the program start installs for them: the main menu's, the table
+// windows' link, the battle viewer's link and host), and the open game
+// session (deleted before the server list it points into). It implements the
+// services the lower layers declare for what sits above them, and installs
+// itself into each while it lives:
 //   TModelUpcalls        (client/foundation/config/modelupcalls.h): events and
 //                        mail to the store, the model's notices to the windows
 //   TModelParts          (client/session/modelparts.h), with the mail store
@@ -36,6 +38,8 @@
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/panels/panelcommon.h"
 #include "orvane/sessionseams.h"
+#include "orvane/startupwindows.h"
+#include "orvane/wiremenus.h"
 
 class QWidget;
 
@@ -49,6 +53,7 @@ struct TStartupHooks;
 // notices to the windows they concern.
 class TGameUpcalls : public TMailStoreUpcalls {
  public:
+  explicit TGameUpcalls(TStartupWindows& windows) : m_Windows(windows) {}
   void RequestMainClose() override;
   void MapRefreshDone() override;
   void ShowRaceRecord(const RaceRecord& race) override;
@@ -56,12 +61,16 @@ class TGameUpcalls : public TMailStoreUpcalls {
   // The model's notices go to the main window while there is one.
   bool SendNotice(TNotice notice, TNotifyValue value) override;
   void PostNotice(TNotice notice, TNotifyValue value) override;
+
+ private:
+  TStartupWindows& m_Windows;
 };
 
 // The dialogs the planet page, the table windows, the battle viewer and the
 // summary panels open, and the design summary the starbase panel paints.
 class TWindowDialogs : public TProductionDialogs, public TBattleViewerDialogs, public TSummaryPanelLinks {
  public:
+  explicit TWindowDialogs(TStartupWindows& windows) : m_Windows(windows) {}
   void ProductQueue() override;
   void DesignPreview(uint8_t player, uint8_t design, int32_t x, int32_t y) override;
   // The technology preview, for the planet page and the summary panels alike.
@@ -70,14 +79,21 @@ class TWindowDialogs : public TProductionDialogs, public TBattleViewerDialogs, p
   void DesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) override;
   void BattlePlan(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) override;
   void DesignPreview(QWidget* owner, const TBattleHistory& record, uint8_t player, uint8_t design, QPoint at) override;
+
+ private:
+  TStartupWindows& m_Windows;
 };
 
 // The table windows' column layouts (and the mail table's) travel with the
 // interface settings.
 class TTableLayouts : public TTableSections {
  public:
+  explicit TTableLayouts(TTableWindows& tables) : m_Tables(tables) {}
   void Save(Platform::TIniFile& file) override;
   void Load(Platform::TIniFile& file) override;
+
+ private:
+  TTableWindows& m_Tables;
 };
 
 class TGameContext {
@@ -99,16 +115,25 @@ class TGameContext {
   void DestroyWindows();
 
   TBackBuffer* BackBuffer() const { return m_pBackBuffer; }
+  // The windows made at start (null pointers before CreateWindows and after
+  // DestroyWindows); the program start installs their tables for the model
+  // and the session.
+  TStartupWindows& Windows() { return m_StartupWindows; }
+  // The main menu's answer for the windows above the main window.
+  TMainMenuDialogs& MenuDialogs() { return m_MenuDialogs; }
 
  private:
   template <class T>
-  void CreateWindow(T*& global);
+  void CreateWindow(T*& pointer);
 
-  TGameUpcalls m_Upcalls;
+  // The windows made at start that others open or notify.
+  TStartupWindows m_StartupWindows;
+  TProgramMenuDialogs m_MenuDialogs{m_StartupWindows};
+  TGameUpcalls m_Upcalls{m_StartupWindows};
   TMailStoreParts m_ModelParts;
   TSessionSeams m_Session{&m_ModelParts};
-  TWindowDialogs m_Dialogs;
-  TTableLayouts m_TableLayouts;
+  TWindowDialogs m_Dialogs{m_StartupWindows};
+  TTableLayouts m_TableLayouts{m_StartupWindows.Tables};
   const TStartupHooks* m_pHooks = nullptr;
   TServers* m_pServers = nullptr;
   TBackBuffer* m_pBackBuffer = nullptr;

@@ -216,12 +216,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     ChooseLanguageHook = ChooseLanguage;
     RepairFilesHook = RepairFiles;
     StartupCursorHook = StartupCursor;
-    SetMainMenuDialogs(&ProgramMenuDialogs());
+    SetMainMenuDialogs(&context.MenuDialogs());
     // The battle viewer: opened from the menu, the summary panel and the
     // events window; the battle objects report their rounds to it.
-    SetBattleViewerLink(&BattleViewerAnswer());
-    SetBattleHost(&BattleViewerHost());
-    SetTableWindowLink(&TableWindowsAnswer());
+    SetBattleViewerLink(&context.Windows().BattleViewer);
+    SetBattleHost(&context.Windows().BattleViewer);
+    SetTableWindowLink(&context.Windows().Tables);
     // The mail and events windows the main window docks into its mail and
     // events pages; their news sounds play without holding up the window.
     MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main); };
@@ -249,12 +249,17 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       InstallQtPictureLoader();
       SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
       context.CreateWindows();
-      InstallProductionPickers(FProductQueue, ProductQueueSelection);
+      InstallProductionPickers(context.Windows().FProductQueue,
+                               [&context] { return ProductQueueSelection(context.Windows().FProductQueue); });
       // Register and the login of a game folder without PLAYER.INI go through
       // the race wizard.
       if (FServers != nullptr) {
-        FServers->RaceWizard = RegisterRaceInWizard;
-        FServers->RepairLogin = RepairLoginInWizard;
+        FServers->RaceWizard = [&context](RaceRecord& record) {
+          return RegisterRaceInWizard(context.Windows().FRaceWizard, record);
+        };
+        FServers->RepairLogin = [&context](RaceRecord& record) {
+          return RepairLoginInWizard(context.Windows().FRaceWizard, record);
+        };
         // The idle loop follows a request the player queues in the list.
         FServers->RequestQueued = [] {
           if (FMain != nullptr) FMain->IdleLoop().Wake();

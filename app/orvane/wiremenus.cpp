@@ -9,33 +9,22 @@
 #include "client/ui/help/help.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/tables/tablewindows.h"
+#include "orvane/startupwindows.h"
 
 namespace Game {
 
-namespace {
-
-class TProgramMenuDialogs final : public TMainMenuDialogs {
- public:
-  void ChangeParameters() override { ShowParamsDialog(FParams); }
-  void Design() override { ShowModalWindow(FCmdDesign); }
-  void Technologies() override { ShowModalWindow(FTechnology); }
-  void About(QWidget* owner) override { ShowAboutBox(owner); }
-  void Help(QWidget* owner, int topic) override { ShowHelp(owner, topic); }
-  void Research() override { ShowResearchWindow(FResearch); }
-  void RaceWizard() override { ShowRaceWizard(); }
-  void ViewRace() override { ViewRaceInWizard(); }
-  void PlanetTable() override { ShowPlanetTable(); }
-  void FleetTable() override { ShowFleetTable(); }
-  void OtherTable() override { ShowOtherTable(); }
-  void Score() override { ShowScoreWindow(); }
-  void PlayerRelations() override { ShowPlayerRelations(); }
-};
-
-}  // namespace
-
-TMainMenuDialogs& ProgramMenuDialogs() {
-  static TProgramMenuDialogs dialogs;
-  return dialogs;
-}
+void TProgramMenuDialogs::ChangeParameters() { ShowParamsDialog(m_Windows.FParams); }
+void TProgramMenuDialogs::Design() { ShowModalWindow(m_Windows.FCmdDesign); }
+void TProgramMenuDialogs::Technologies() { ShowModalWindow(m_Windows.FTechnology); }
+void TProgramMenuDialogs::About(QWidget* owner) { ShowAboutBox(owner); }
+void TProgramMenuDialogs::Help(QWidget* owner, int topic) { ShowHelp(owner, topic); }
+void TProgramMenuDialogs::Research() { ShowResearchWindow(m_Windows.FResearch); }
+void TProgramMenuDialogs::RaceWizard() { ShowRaceWizard(m_Windows.FRaceWizard); }
+void TProgramMenuDialogs::ViewRace() { ViewRaceInWizard(m_Windows.FRaceWizard); }
+void TProgramMenuDialogs::PlanetTable() { m_Windows.Tables.ShowPlanetTable(); }
+void TProgramMenuDialogs::FleetTable() { m_Windows.Tables.ShowFleetTable(); }
+void TProgramMenuDialogs::OtherTable() { m_Windows.Tables.ShowOtherTable(); }
+void TProgramMenuDialogs::Score() { m_Windows.Tables.ShowScoreWindow(); }
+void TProgramMenuDialogs::PlayerRelations() { m_Windows.Tables.ShowPlayerRelations(); }
 
 }  // namespace Game

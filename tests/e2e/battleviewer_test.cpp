@@ -31,11 +31,15 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFBattle* BattleViewer() { return TestSupport::ProgramWindow<TFBattle>(); }
 
 class BattleViewerRun : public TestSupport::DemoProgramTest {
  protected:
@@ -55,9 +59,9 @@ TEST_F(BattleViewerRun, TheDemoBattlePlaysWithItsSoundsAndABrowsedCopyOpens) {
     int boardColours = 0, opened = 0;
   } seen;
   TWatch run;
-  run.plays = [](QWidget* modal) { return modal == FBattle; };
+  run.plays = [](QWidget* modal) { return modal == BattleViewer(); };
   run.closeWindows = [] {
-    if (FBattle->isVisible()) FBattle->reject();
+    if (BattleViewer()->isVisible()) BattleViewer()->reject();
   };
   run.step = [&](const std::function<void()>& finish) {
     const std::string record = std::string(GamePath.c_str()) + "/13000.BTL";
@@ -69,62 +73,65 @@ TEST_F(BattleViewerRun, TheDemoBattlePlaysWithItsSoundsAndABrowsedCopyOpens) {
         // A copy of the record in a folder of the player's own.
         fs::create_directories(std::string(GamePath.c_str()) + "/kept");
         fs::copy_file(record, std::string(GamePath.c_str()) + "/kept/Vega.Btl");
-        if (FBattle->isVisible()) FBattle->reject();
+        if (BattleViewer()->isVisible()) BattleViewer()->reject();
         seen.step = 1;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewBattle")->trigger(); });
         return;
       case 1: {  // the list of stored battles
-        if (!FBattle->isVisible()) return;
-        seen.historyShown = FBattle->BBoardTabs->currentIndex() == 0;
-        const auto found = FBattle->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
+        if (!BattleViewer()->isVisible()) return;
+        seen.historyShown = BattleViewer()->BBoardTabs->currentIndex() == 0;
+        const auto found = BattleViewer()->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
         seen.listed = found.size() == 1;
         if (!seen.listed) return finish();
-        FBattle->fBattleList->setCurrentItem(found[0]);
-        seen.rounds = FBattle->vRounds->text().toStdString();
-        FBattle->bnOpen->click();
+        BattleViewer()->fBattleList->setCurrentItem(found[0]);
+        seen.rounds = BattleViewer()->vRounds->text().toStdString();
+        BattleViewer()->bnOpen->click();
         // The fastest speed, and play.
-        for (int i = 0; i < 5; ++i) FBattle->udSpeed->Click(1);
-        FBattle->bnPlay->click();
+        for (int i = 0; i < 5; ++i) BattleViewer()->udSpeed->Click(1);
+        BattleViewer()->bnPlay->click();
         seen.step = 2;
         return;
       }
       case 2:  // played to the end of the last round
-        if (FBattle->Play.m_bPlaying) {
-          if (FBattle->Sound && FBattle->Sound->WaveOut() && FBattle->Sound->WaveOut()->Completions() > 0)
+        if (BattleViewer()->Play.m_bPlaying) {
+          if (BattleViewer()->Sound && BattleViewer()->Sound->WaveOut() &&
+              BattleViewer()->Sound->WaveOut()->Completions() > 0)
             seen.sounded = true;
           return;
         }
-        seen.played = FBattle->Play.m_iRound == 2 && FBattle->Play.m_iStep == FBattle->Play.m_iSteps &&
-                      FBattle->Play.m_iSteps > 0;
-        seen.phase = FBattle->vPhase->text().toStdString();
-        seen.title = FBattle->windowTitle().toStdString();
+        seen.played = BattleViewer()->Play.m_iRound == 2 &&
+                      BattleViewer()->Play.m_iStep == BattleViewer()->Play.m_iSteps &&
+                      BattleViewer()->Play.m_iSteps > 0;
+        seen.phase = BattleViewer()->vPhase->text().toStdString();
+        seen.title = BattleViewer()->windowTitle().toStdString();
         {
-          const QImage board = FBattle->imgBBoard->pixmap().toImage();
+          const QImage board = BattleViewer()->imgBBoard->pixmap().toImage();
           std::set<QRgb> colours;
           for (int y = 0; y < board.height(); y += 3)
             for (int x = 0; x < board.width(); x += 3) colours.insert(board.pixel(x, y));
           seen.boardColours = static_cast<int>(colours.size());
         }
         // Back to the list, into the kept folder, and open the copy.
-        FBattle->BBoardTabs->setCurrentIndex(0);
-        FBattle->dBattleListClick("kept");
-        if (FBattle->fBattleList->count() != 1) return finish();
-        FBattle->fBattleList->setCurrentRow(0);
-        seen.copyRounds = FBattle->vRounds->text().toStdString();
-        FBattle->bnOpen->click();
-        seen.copyOpened =
-            FBattle->BBoardTabs->currentIndex() == 1 && FBattle->Play.Round() != nullptr && FBattle->Play.m_iSteps > 0;
-        FBattle->reject();
+        BattleViewer()->BBoardTabs->setCurrentIndex(0);
+        BattleViewer()->dBattleListClick("kept");
+        if (BattleViewer()->fBattleList->count() != 1) return finish();
+        BattleViewer()->fBattleList->setCurrentRow(0);
+        seen.copyRounds = BattleViewer()->vRounds->text().toStdString();
+        BattleViewer()->bnOpen->click();
+        seen.copyOpened = BattleViewer()->BBoardTabs->currentIndex() == 1 && BattleViewer()->Play.Round() != nullptr &&
+                          BattleViewer()->Play.m_iSteps > 0;
+        BattleViewer()->reject();
         seen.step = 3;
         return;
       case 3:  // the entry of the summary panel and the events window
-        if (FBattle->isVisible()) return;
+        if (BattleViewer()->isVisible()) return;
         seen.step = 4;
         QTimer::singleShot(0, qApp, [] { OpenBattleViewer(13000); });
         return;
       case 4:
-        if (!FBattle->isVisible()) return;
-        seen.panelEntryOpened = FBattle->BBoardTabs->currentIndex() == 1 && FBattle->Play.Round() != nullptr;
+        if (!BattleViewer()->isVisible()) return;
+        seen.panelEntryOpened =
+            BattleViewer()->BBoardTabs->currentIndex() == 1 && BattleViewer()->Play.Round() != nullptr;
         seen.step = 5;
         return finish();
     }

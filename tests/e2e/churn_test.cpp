@@ -110,10 +110,22 @@
 #include "platform/kernel/kernel.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+
+// The program's windows this test plays.
+TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
+TFFleetTable* FleetTable() { return TestSupport::ProgramWindow<TFFleetTable>(); }
+TFOtherTable* OtherTable() { return TestSupport::ProgramWindow<TFOtherTable>(); }
+TFCmdDesign* DesignWindow() { return TestSupport::ProgramWindow<TFCmdDesign>(); }
+TFProductQueue* QueueEditor() { return TestSupport::ProgramWindow<TFProductQueue>(); }
+TFFind* FindDialog() { return TestSupport::ProgramWindow<TFFind>(); }
+TFBattle* BattleViewer() { return TestSupport::ProgramWindow<TFBattle>(); }
+TFAbout* AboutBox() { return TestSupport::ProgramWindow<TFAbout>(); }
+
 using TestSupport::DemoGalaxy;
 using Bytes = std::vector<uint8_t>;
 
@@ -279,11 +291,11 @@ int FirstOwnShipDesign() {
   return -1;
 }
 bool SelectDesignNode(int design) {
-  for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it; ++it) {
+  for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it; ++it) {
     const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
     if ((data >> 16 & 0xFF) == 255 && static_cast<int>(data >> 24) == design &&
         (data & 0xFF) == DemoGalaxy::SelfNumber) {
-      FCmdDesign->trTech->setCurrentItem(*it);
+      DesignWindow()->trTech->setCurrentItem(*it);
       return true;
     }
   }
@@ -412,7 +424,7 @@ std::vector<TEntry> ChurnRun::Entries() {
 
   // The main menu.
   add({"FServers", {}, {}, menu("MainFileServers"), modal(FServers), {}, [](QWidget* w) { w->hide(); }});
-  add({"FRaceWizard", {}, {}, menu("MainFileRaceWizard"), modal(FRaceWizard), {}, closeIt});
+  add({"FRaceWizard", {}, {}, menu("MainFileRaceWizard"), TopIs<TFRaceWizard>, {}, closeIt});
   {
     auto c = chosen();
     add({"FFind",
@@ -423,24 +435,26 @@ std::vector<TEntry> ChurnRun::Entries() {
          {},
          menu("MainViewFind"),
          [c]() -> QWidget* {
-           if (QApplication::activeModalWidget() != FFind) return nullptr;
-           if (c->object != nullptr && FFind->eName->text().isEmpty())
-             FFind->eName->setText(QString::fromLatin1(c->object->GetName().c_str()));
-           return FFind;
+           if (QApplication::activeModalWidget() != FindDialog()) return nullptr;
+           if (c->object != nullptr && FindDialog()->eName->text().isEmpty())
+             FindDialog()->eName->setText(QString::fromLatin1(c->object->GetName().c_str()));
+           return FindDialog();
          },
          holding(c)});
   }
-  add({"FTechnology", {}, {}, menu("MainViewTechnologies"), modal(FTechnology), {}, closeIt});
-  add({"FScore", {}, {}, menu("MainViewScore"), modal(FScore), {}, closeIt});
-  add({"FRaceWizard-View", {}, {}, menu("MainViewRace"), modal(FRaceWizard), {}, closeIt});
-  add({"FResearch", {}, {}, menu("MainCommandResearch"), modal(FResearch)});
-  add({"FPlayerRel", {}, {}, menu("MainCommandPlayerRelations"), modal(FPlayerRel), {}, closeIt});
-  add({"FParams", {}, {}, menu("MainCommandChgPrm"), modal(FParams), {}, closeIt});
+  add({"FTechnology", {}, {}, menu("MainViewTechnologies"), TopIs<TFTechnology>, {}, closeIt});
+  add({"FScore", {}, {}, menu("MainViewScore"), TopIs<TFScore>, {}, closeIt});
+  add({"FRaceWizard-View", {}, {}, menu("MainViewRace"), TopIs<TFRaceWizard>, {}, closeIt});
+  add({"FResearch", {}, {}, menu("MainCommandResearch"), TopIs<TFResearch>});
+  add({"FPlayerRel", {}, {}, menu("MainCommandPlayerRelations"), TopIs<TFPlayerRel>, {}, closeIt});
+  add({"FParams", {}, {}, menu("MainCommandChgPrm"), TopIs<TFParams>, {}, closeIt});
   add({"FAbout",
        {},
        {},
        menu("MainHelpAbout"),
-       []() -> QWidget* { return FAbout != nullptr && QApplication::activeModalWidget() == FAbout ? FAbout : nullptr; },
+       []() -> QWidget* {
+         return AboutBox() != nullptr && QApplication::activeModalWidget() == AboutBox() ? AboutBox() : nullptr;
+       },
        {},
        closeIt});
 
@@ -455,24 +469,24 @@ std::vector<TEntry> ChurnRun::Entries() {
         },
         [stage, then]() -> QWidget* {
           if (*stage == 0) {
-            if (QApplication::activeModalWidget() != FCmdDesign || !SelectDesignNode(FirstOwnShipDesign()))
+            if (QApplication::activeModalWidget() != DesignWindow() || !SelectDesignNode(FirstOwnShipDesign()))
               return nullptr;
             *stage = 1;
             Later(then);
             return nullptr;
           }
-          return TopAbove(FCmdDesign);
+          return TopAbove(DesignWindow());
         });
   };
   auto closeDesign = [] {
-    if (FCmdDesign != nullptr && FCmdDesign->isVisible()) FCmdDesign->close();
+    if (DesignWindow() != nullptr && DesignWindow()->isVisible()) DesignWindow()->close();
   };
   {
-    auto [open, shown] = designWindow([] { FCmdDesign->bnCopy->click(); });
+    auto [open, shown] = designWindow([] { DesignWindow()->bnCopy->click(); });
     add({"FEditDesign", {}, {}, open, shown, {}, nullptr, [] { return std::string(); }, closeDesign});
   }
   {
-    auto [open, shown] = designWindow([] { FCmdDesign->bnAliace->click(); });
+    auto [open, shown] = designWindow([] { DesignWindow()->bnAliace->click(); });
     add({"FDesignAliace",
          {},
          {},
@@ -489,7 +503,7 @@ std::vector<TEntry> ChurnRun::Entries() {
          closeDesign});
   }
   {
-    auto [open, shown] = designWindow([] { FCmdDesign->bnBPlane->click(); });
+    auto [open, shown] = designWindow([] { DesignWindow()->bnBPlane->click(); });
     add({"FBattlePlane-Design",
          {},
          {},
@@ -507,13 +521,13 @@ std::vector<TEntry> ChurnRun::Entries() {
     // A design in nobody's service, made for the entry by the server.
     auto design = std::make_shared<int>(255);
     auto [open, shown] = designWindow([design] {
-      for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it != nullptr; ++it) {
+      for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it != nullptr; ++it) {
         const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
         if ((data >> 16 & 0xFF) == 255 && (data & 0xFF) == DemoGalaxy::SelfNumber &&
             static_cast<int>(data >> 24) == *design)
-          FCmdDesign->trTech->setCurrentItem(*it);
+          DesignWindow()->trTech->setCurrentItem(*it);
       }
-      FCmdDesign->bnDelete->click();
+      DesignWindow()->bnDelete->click();
     });
     add({"FCmdDesign-Delete",
          [this, design] { *design = Open().AddOwnDesignWithNextTick(); },
@@ -531,8 +545,8 @@ std::vector<TEntry> ChurnRun::Entries() {
          },
          closeDesign,
          [] {
-           return std::string(FCmdDesign->bnDelete->isEnabled() ? "delete enabled" : "delete disabled") + ", node " +
-                  std::to_string(FCmdDesign->NodeIndex) + (CanSendCommands() ? "" : ", no commands");
+           return std::string(DesignWindow()->bnDelete->isEnabled() ? "delete enabled" : "delete disabled") +
+                  ", node " + std::to_string(DesignWindow()->NodeIndex) + (CanSendCommands() ? "" : ", no commands");
          }});
   }
 
@@ -547,34 +561,35 @@ std::vector<TEntry> ChurnRun::Entries() {
            Trigger("MainViewBattle");
          },
          [stage]() -> QWidget* {
-           if (FBattle == nullptr || !FBattle->isVisible()) return nullptr;
+           if (BattleViewer() == nullptr || !BattleViewer()->isVisible()) return nullptr;
            if (*stage == 0) {
-             const auto found = FBattle->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
+             const auto found = BattleViewer()->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
              if (found.isEmpty()) return nullptr;
-             FBattle->fBattleList->setCurrentItem(found[0]);
-             FBattle->bnOpen->click();
+             BattleViewer()->fBattleList->setCurrentItem(found[0]);
+             BattleViewer()->bnOpen->click();
              *stage = 1;
              return nullptr;
            }
            if (*stage == 1) {
-             if (FBattle->BBoardTabs->currentIndex() != 1 || FBattle->Play.Round() == nullptr) return nullptr;
+             if (BattleViewer()->BBoardTabs->currentIndex() != 1 || BattleViewer()->Play.Round() == nullptr)
+               return nullptr;
              for (int x = 0; x < BoardSide; ++x)
                for (int y = 0; y < BoardSide; ++y)
-                 if (!FBattle->NeighbourItems(x, y).empty()) {
+                 if (!BattleViewer()->NeighbourItems(x, y).empty()) {
                    const QPoint at(x * 35 + 17, y * 35 + 17);
-                   FBattle->imgBBoardMouseDown(Qt::RightButton, at, FBattle->imgBBoard->mapToGlobal(at));
+                   BattleViewer()->imgBBoardMouseDown(Qt::RightButton, at, BattleViewer()->imgBBoard->mapToGlobal(at));
                    *stage = 2;
                    return nullptr;
                  }
              return nullptr;
            }
-           return MenuShown(FBattle->MNeighbours);
+           return MenuShown(BattleViewer()->MNeighbours);
          },
          {},
          nullptr,
          [] { return std::string(); },
          [] {
-           if (FBattle != nullptr && FBattle->isVisible()) FBattle->close();
+           if (BattleViewer() != nullptr && BattleViewer()->isVisible()) BattleViewer()->close();
          }});
   }
 
@@ -585,19 +600,19 @@ std::vector<TEntry> ChurnRun::Entries() {
       return w != nullptr && QApplication::activeModalWidget() == w ? w : nullptr;
     };
   };
-  add({"DlgGreed", {}, {}, bar("bnScannerGreed"), modal(DlgGreed)});
-  add({"DlgScanner", {}, {}, bar("bnScannerRange"), modal(DlgScanner)});
+  add({"DlgGreed", {}, {}, bar("bnScannerGreed"), TopIs<TDlgGreed>});
+  add({"DlgScanner", {}, {}, bar("bnScannerRange"), TopIs<TDlgScanner>});
   const std::pair<const char*, std::function<QWidget*()>> filters[] = {
-      {"bnScannerPaths", [] { return static_cast<QWidget*>(DlgPath); }},
-      {"bnScannerBlowMine", [] { return static_cast<QWidget*>(DlgMField); }},
-      {"bnScannerMarker", [] { return static_cast<QWidget*>(DlgFMarker); }},
-      {"bnScannerSelfMove", [] { return static_cast<QWidget*>(DlgFSMove); }},
-      {"bnScannerSelfDesign", [] { return static_cast<QWidget*>(DlgSelfFleets); }},
-      {"bnScannerAlienMove", [] { return static_cast<QWidget*>(DlgFAMove); }},
-      {"bnScannerAlienClass", [] { return static_cast<QWidget*>(DlgEnemyFleets); }},
-      {"bnScannerRaces", [] { return static_cast<QWidget*>(DlgFRace); }}};
+      {"bnScannerPaths", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgPath>(); }},
+      {"bnScannerBlowMine", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgMField>(); }},
+      {"bnScannerMarker", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgFMarker>(); }},
+      {"bnScannerSelfMove", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgFSMove>(); }},
+      {"bnScannerSelfDesign", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgSelfFleets>(); }},
+      {"bnScannerAlienMove", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgFAMove>(); }},
+      {"bnScannerAlienClass", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgEnemyFleets>(); }},
+      {"bnScannerRaces", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgFRace>(); }}};
   for (const auto& [button, dialog] : filters) add({button, {}, {}, bar(button), shownDialog(dialog)});
-  add({"FMRefresh", {}, {}, bar("bnScannerMRefresh"), modal(FMRefresh)});
+  add({"FMRefresh", {}, {}, bar("bnScannerMRefresh"), TopIs<TFMRefresh>});
   add({"ScannerVFMenu", {}, {}, bar("bnScannerVFilter"), [] { return MenuShown(FMain->ScannerVFMenu); }});
   add({"ZoomMenu",
        {},
@@ -666,9 +681,9 @@ std::vector<TEntry> ChurnRun::Entries() {
            FMain->SelectOwnObject(c->object, true);
          },
          [c] { return SelectedObject == c->object; }, [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
-         modal(FProductQueue), holding(c),
+         TopIs<TFProductQueue>, holding(c),
          [](QWidget* w) {
-           if (FProductQueue->bnSend->isEnabled()) FProductQueue->bnSend->click();
+           if (QueueEditor()->bnSend->isEnabled()) QueueEditor()->bnSend->click();
            if (w->isVisible()) w->close();
          }});
   }
@@ -683,16 +698,16 @@ std::vector<TEntry> ChurnRun::Entries() {
          [c] { return SelectedObject == c->object; }, [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
-             if (QApplication::activeModalWidget() != FProductQueue) return nullptr;
+             if (QApplication::activeModalWidget() != QueueEditor()) return nullptr;
              c->stage = 1;
-             Later([] { FProductQueue->bnTemplate->click(); });
+             Later([] { QueueEditor()->bnTemplate->click(); });
              return nullptr;
            }
-           return TopAbove(FProductQueue);
+           return TopAbove(QueueEditor());
          },
          holding(c), nullptr, [] { return std::string(); },
          [] {
-           if (FProductQueue != nullptr && FProductQueue->isVisible()) FProductQueue->close();
+           if (QueueEditor() != nullptr && QueueEditor()->isVisible()) QueueEditor()->close();
          }});
   }
 
@@ -709,22 +724,22 @@ std::vector<TEntry> ChurnRun::Entries() {
          [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
-             if (QApplication::activeModalWidget() != FProductQueue) return nullptr;
+             if (QApplication::activeModalWidget() != QueueEditor()) return nullptr;
              c->stage = 1;
              // The items sent on by the mass driver, added in turn until one
              // asks (the adding waits in the picker's loop).
              Later([c] {
                std::vector<uint32_t> items;
-               for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+               for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it; ++it) {
                  const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
                  if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) items.push_back(data);
                }
                for (uint32_t data : items) {
-                 if (c->stage != 1 || FProductQueue == nullptr || !FProductQueue->isVisible()) return;
-                 for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it)
+                 if (c->stage != 1 || QueueEditor() == nullptr || !QueueEditor()->isVisible()) return;
+                 for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it; ++it)
                    if ((*it)->data(0, Qt::UserRole).toUInt() == data) {
-                     FProductQueue->trTech->setCurrentItem(*it);
-                     FProductQueue->bnAddClick(0);
+                     QueueEditor()->trTech->setCurrentItem(*it);
+                     QueueEditor()->bnAddClick(0);
                      break;
                    }
                }
@@ -737,7 +752,7 @@ std::vector<TEntry> ChurnRun::Entries() {
          },
          holding(c), nullptr, [] { return std::string(); },
          [] {
-           if (FProductQueue != nullptr && FProductQueue->isVisible()) FProductQueue->close();
+           if (QueueEditor() != nullptr && QueueEditor()->isVisible()) QueueEditor()->close();
          }});
   }
 
@@ -1099,9 +1114,9 @@ std::vector<TEntry> ChurnRun::Entries() {
     std::function<TObjectTableWindow*()> window;
     uint32_t column;
   };
-  for (const TMemoTable& t : {TMemoTable{"FPlanetTable-Memo", "MainViewPlanets", [] { return FPlanetTable; }, 20},
-                              TMemoTable{"FFleetTable-Memo", "MainViewFleets", [] { return FFleetTable; }, 25},
-                              TMemoTable{"FOtherTable-Memo", "MainViewOther", [] { return FOtherTable; }, 5}}) {
+  for (const TMemoTable& t : {TMemoTable{"FPlanetTable-Memo", "MainViewPlanets", [] { return PlanetTable(); }, 20},
+                              TMemoTable{"FFleetTable-Memo", "MainViewFleets", [] { return FleetTable(); }, 25},
+                              TMemoTable{"FOtherTable-Memo", "MainViewOther", [] { return OtherTable(); }, 5}}) {
     auto c = chosen();
     add({t.name,
          [menuItem = t.menu] { Trigger(menuItem); },
@@ -1470,11 +1485,11 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           run.design = run.serving->ReplaceOwnDesignWithNextTick();
           run.designName = "Churned";
           for (TObjectTableWindow* table :
-               {static_cast<TObjectTableWindow*>(FPlanetTable), static_cast<TObjectTableWindow*>(FFleetTable),
-                static_cast<TObjectTableWindow*>(FOtherTable)})
+               {static_cast<TObjectTableWindow*>(PlanetTable()), static_cast<TObjectTableWindow*>(FleetTable()),
+                static_cast<TObjectTableWindow*>(OtherTable())})
             if (table != nullptr) table->bnRefreshClick();
-          if (FBattle != nullptr && FBattle->isVisible() && FBattle->Play.Round() != nullptr)
-            FBattle->Play.bnForwardClick(false, true);
+          if (BattleViewer() != nullptr && BattleViewer()->isVisible() && BattleViewer()->Play.Round() != nullptr)
+            BattleViewer()->Play.bnForwardClick(false, true);
           if (!run.window.isNull() && run.window->isVisible()) Key(run.window, Qt::Key_Backspace, Qt::ControlModifier);
         } else {
           run.closing = run.closings % 2 == 0;
@@ -1505,8 +1520,8 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           if (run.design != 255 && (d == nullptr || std::string(d->Name.c_str()).rfind("Churned", 0) != 0))
             arrived = false;
           if (!arrived && run.ticks < 150) return;
-          if (FBattle != nullptr && FBattle->isVisible() && FBattle->Play.Round() != nullptr)
-            FBattle->Play.bnForwardClick(false, true);
+          if (BattleViewer() != nullptr && BattleViewer()->isVisible() && BattleViewer()->Play.Round() != nullptr)
+            BattleViewer()->Play.bnForwardClick(false, true);
         } else if (run.closing) {
           // The circle grows in a few large steps.
           TIdleLoop& loop = FMain->IdleLoop();

@@ -81,10 +81,23 @@
 #include "e2e/pageplay.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+
+// The program's windows this test plays.
+TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
+TFFleetTable* FleetTable() { return TestSupport::ProgramWindow<TFFleetTable>(); }
+TFOtherTable* OtherTable() { return TestSupport::ProgramWindow<TFOtherTable>(); }
+TFScore* ScoreWindow() { return TestSupport::ProgramWindow<TFScore>(); }
+TFCmdDesign* DesignWindow() { return TestSupport::ProgramWindow<TFCmdDesign>(); }
+TFTechnology* TechnologyWindow() { return TestSupport::ProgramWindow<TFTechnology>(); }
+TFBattle* BattleViewer() { return TestSupport::ProgramWindow<TFBattle>(); }
+TFAbout* AboutBox() { return TestSupport::ProgramWindow<TFAbout>(); }
+TFHintInfo* HintPopup() { return TestSupport::ProgramWindow<TFHintInfo>(); }
+THelpWindow* HelpWindow() { return TestSupport::ProgramWindow<THelpWindow>(); }
 
 // One control and what pressing it must do.
 struct TControl {
@@ -154,6 +167,11 @@ template <class T>
 std::function<bool()> Modal(T* const& window) {
   return [&window] { return ModalIs(window); };
 }
+// The program's window of its class, found when asked.
+template <class T>
+std::function<bool()> Modal() {
+  return [] { return ModalIs(TestSupport::ProgramWindow<T>()); };
+}
 void CloseModals() {
   for (int i = 0; i < 8; ++i) {
     QWidget* modal = QApplication::activeModalWidget();
@@ -165,8 +183,11 @@ void CloseModals() {
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
 template <class T>
-std::function<bool()> Shown(T* const& window) {
-  return [&window] { return window != nullptr && window->isVisible(); };
+std::function<bool()> Shown() {
+  return [] {
+    const T* window = TestSupport::ProgramWindow<T>();
+    return window != nullptr && window->isVisible();
+  };
 }
 std::function<bool()> Popup(QMenu* TFMain::*menu) {
   return [menu] { return (FMain->*menu)->isVisible(); };
@@ -183,8 +204,8 @@ bool Centred(QPoint at) {
 }
 // The hint pop-up of a kind, shown with a text.
 bool HintShown(int32_t kind) {
-  return CurrentHint != nullptr && ModalIs(CurrentHint) && CurrentHint->HintKind == kind &&
-         !CurrentHint->DrawRegion->text().isEmpty();
+  return HintPopup() != nullptr && ModalIs(HintPopup()) && HintPopup()->HintKind == kind &&
+         !HintPopup()->DrawRegion->text().isEmpty();
 }
 // An item of a pop-up by the number it carries.
 QAction* ItemTagged(QMenu* menu, int tag) {
@@ -287,30 +308,30 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
 
   // The main menu.
   add({"menu MainFileServers", 0, Trigger("MainFileServers"), Modal(FServers)});
-  add({"menu MainFileRaceWizard", 0, Trigger("MainFileRaceWizard"), Modal(FRaceWizard)});
-  add({"menu MainViewFind", 0, Trigger("MainViewFind"), Modal(FFind)});
+  add({"menu MainFileRaceWizard", 0, Trigger("MainFileRaceWizard"), Modal<TFRaceWizard>()});
+  add({"menu MainViewFind", 0, Trigger("MainViewFind"), Modal<TFFind>()});
   static const char* const kZoomItems[12] = {"mmZoomZ", "mmZoom0", "mmZoom1", "mmZoom2", "mmZoom3", "mmZoom4",
                                              "mmZoom5", "mmZoom6", "mmZoom7", "mmZoom8", "mmZoom9", "mmZoom10"};
   for (int i = 0; i < 12; ++i)
     add({std::string("menu ") + kZoomItems[i], 0, Trigger(kZoomItems[i]), [i] { return Zoom() == i; }});
   add({"menu mmZoom3 (back to 100 %)", 0, Trigger("mmZoom3"), [] { return Zoom() == 4; }});
-  add({"menu MainViewTechnologies", 0, Trigger("MainViewTechnologies"), Modal(FTechnology)});
-  add({"menu MainViewBattle", 0, Trigger("MainViewBattle"), Modal(FBattle)});
-  add({"menu MainViewPlanets", 0, Trigger("MainViewPlanets"), Shown(FPlanetTable), [] { FPlanetTable->hide(); }});
-  add({"menu MainViewFleets", 0, Trigger("MainViewFleets"), Shown(FFleetTable), [] { FFleetTable->hide(); }});
-  add({"menu MainViewOther", 0, Trigger("MainViewOther"), Shown(FOtherTable), [] { FOtherTable->hide(); }});
-  add({"menu MainViewScore", 0, Trigger("MainViewScore"), Modal(FScore)});
-  add({"menu MainViewRace", 0, Trigger("MainViewRace"), Modal(FRaceWizard)});
-  add({"menu MainCommandDesign", 0, Trigger("MainCommandDesign"), Modal(FCmdDesign)});
-  add({"menu MainCommandResearch", 0, Trigger("MainCommandResearch"), Modal(FResearch)});
-  add({"menu MainCommandPlayerRelations", 0, Trigger("MainCommandPlayerRelations"), Modal(FPlayerRel)});
-  add({"menu MainCommandChgPrm", 0, Trigger("MainCommandChgPrm"), Modal(FParams)});
+  add({"menu MainViewTechnologies", 0, Trigger("MainViewTechnologies"), Modal<TFTechnology>()});
+  add({"menu MainViewBattle", 0, Trigger("MainViewBattle"), Modal<TFBattle>()});
+  add({"menu MainViewPlanets", 0, Trigger("MainViewPlanets"), Shown<TFPlanetTable>(), [] { PlanetTable()->hide(); }});
+  add({"menu MainViewFleets", 0, Trigger("MainViewFleets"), Shown<TFFleetTable>(), [] { FleetTable()->hide(); }});
+  add({"menu MainViewOther", 0, Trigger("MainViewOther"), Shown<TFOtherTable>(), [] { OtherTable()->hide(); }});
+  add({"menu MainViewScore", 0, Trigger("MainViewScore"), Modal<TFScore>()});
+  add({"menu MainViewRace", 0, Trigger("MainViewRace"), Modal<TFRaceWizard>()});
+  add({"menu MainCommandDesign", 0, Trigger("MainCommandDesign"), Modal<TFCmdDesign>()});
+  add({"menu MainCommandResearch", 0, Trigger("MainCommandResearch"), Modal<TFResearch>()});
+  add({"menu MainCommandPlayerRelations", 0, Trigger("MainCommandPlayerRelations"), Modal<TFPlayerRel>()});
+  add({"menu MainCommandChgPrm", 0, Trigger("MainCommandChgPrm"), Modal<TFParams>()});
   // The help window, at the introduction and at the contents.
   add({"menu MainHelpIntroduction", 0, Trigger("MainHelpIntroduction"),
-       [] { return FHelp != nullptr && FHelp->isVisible() && FHelp->CurrentTopic() == 301; }});
+       [] { return HelpWindow() != nullptr && HelpWindow()->isVisible() && HelpWindow()->CurrentTopic() == 301; }});
   add({"menu MainHelpPlayersGuide", 0, Trigger("MainHelpPlayersGuide"),
-       [] { return FHelp != nullptr && FHelp->isVisible() && FHelp->CurrentTopic() == 300; }});
-  add({"menu MainHelpAbout", 0, Trigger("MainHelpAbout"), [] { return FAbout != nullptr && ModalIs(FAbout); }});
+       [] { return HelpWindow() != nullptr && HelpWindow()->isVisible() && HelpWindow()->CurrentTopic() == 300; }});
+  add({"menu MainHelpAbout", 0, Trigger("MainHelpAbout"), [] { return AboutBox() != nullptr && ModalIs(AboutBox()); }});
 
   // The view-filter pop-up: each filter sets its bit and redraws the planets
   // (each of their pictures changes; a still map changes nowhere).
@@ -521,7 +542,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          selectPlanet();
          Press(Qt::Key_Q, Qt::ControlModifier)();
        },
-       Modal(FProductQueue)});
+       Modal<TFProductQueue>()});
   add({"key Ctrl+W (neighbours page)", 0, Press(Qt::Key_W, Qt::ControlModifier), Page(&TFMain::tsActionNeighbours)});
   add({"key Ctrl+E (split page of the selected fleet)", 0,
        [&selectFleet] {
@@ -575,9 +596,9 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Trigger("MainViewScore")();
        },
        [&stage] {
-         if (stage == 0 && ModalIs(FScore)) {
+         if (stage == 0 && ModalIs(ScoreWindow())) {
            stage = 1;
-           QTimer::singleShot(0, qApp, [] { Key(FScore, Qt::Key_F11, Qt::NoModifier); });
+           QTimer::singleShot(0, qApp, [] { Key(ScoreWindow(), Qt::Key_F11, Qt::NoModifier); });
          }
          return stage == 1 && ModalIs(FServers);
        }});
@@ -652,11 +673,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Trigger("MainCommandDesign")();
        },
        [&stage] {
-         if (stage == 0 && ModalIs(FCmdDesign)) {
+         if (stage == 0 && ModalIs(DesignWindow())) {
            stage = 1;
-           QTimer::singleShot(0, qApp, [] { Key(FCmdDesign, Qt::Key_F2, Qt::NoModifier); });
+           QTimer::singleShot(0, qApp, [] { Key(DesignWindow(), Qt::Key_F2, Qt::NoModifier); });
          }
-         return stage == 1 && ModalIs(FTechnology);
+         return stage == 1 && ModalIs(TechnologyWindow());
        }});
   add({"key F3 inside the battle viewer (design)", 0,
        [&stage] {
@@ -664,11 +685,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Trigger("MainViewBattle")();
        },
        [&stage] {
-         if (stage == 0 && ModalIs(FBattle)) {
+         if (stage == 0 && ModalIs(BattleViewer())) {
            stage = 1;
-           QTimer::singleShot(0, qApp, [] { Key(FBattle, Qt::Key_F3, Qt::NoModifier); });
+           QTimer::singleShot(0, qApp, [] { Key(BattleViewer(), Qt::Key_F3, Qt::NoModifier); });
          }
-         return stage == 1 && ModalIs(FCmdDesign);
+         return stage == 1 && ModalIs(DesignWindow());
        }});
   add({"key F12 inside the score window (map refresh request)", 0,
        [&, this] {
@@ -677,11 +698,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Trigger("MainViewScore")();
        },
        [&, this] {
-         if (stage == 0 && ModalIs(FScore)) {
+         if (stage == 0 && ModalIs(ScoreWindow())) {
            stage = 1;
-           QTimer::singleShot(0, qApp, [] { TestSupport::PressF12(FScore); });
+           QTimer::singleShot(0, qApp, [] { TestSupport::PressF12(ScoreWindow()); });
          }
-         return stage == 1 && ModalIs(FScore) && server->MapRefreshes() == refreshes + 1 &&
+         return stage == 1 && ModalIs(ScoreWindow()) && server->MapRefreshes() == refreshes + 1 &&
                 FMain->bnScannerMRefresh->isEnabled();
        }});
 
@@ -1003,10 +1024,10 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          if (stage == 1) {
            if (!HintShown(hkPopulation)) return false;
            stage = 2;
-           MouseOn(CurrentHint, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
+           MouseOn(HintPopup(), QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton);
            return false;
          }
-         return CurrentHint == nullptr && QApplication::activeModalWidget() == nullptr;
+         return HintPopup() == nullptr && QApplication::activeModalWidget() == nullptr;
        },
        [] {}, [&] { return "stage " + std::to_string(stage); }});
 

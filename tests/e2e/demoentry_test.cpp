@@ -53,11 +53,17 @@
 #include "platform/ui/updown.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFParams* ParamsWindow() { return TestSupport::ProgramWindow<TFParams>(); }
+TFAbout* AboutBox() { return TestSupport::ProgramWindow<TFAbout>(); }
+
 using TestSupport::Bytes;
 using TestSupport::DemoEntry;
 using TestSupport::DemoGalaxy;
@@ -329,10 +335,10 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
   };
   TWatch run;
   run.limit = std::chrono::seconds(60);
-  run.plays = [](QWidget* modal) { return modal == FParams || modal == FAbout; };
+  run.plays = [](QWidget* modal) { return modal == ParamsWindow() || modal == AboutBox(); };
   run.closeWindows = [] {
-    if (FParams->isVisible()) FParams->done(QDialog::Rejected);
-    if (FAbout != nullptr) FAbout->done(QDialog::Rejected);
+    if (ParamsWindow()->isVisible()) ParamsWindow()->done(QDialog::Rejected);
+    if (AboutBox() != nullptr) AboutBox()->done(QDialog::Rejected);
   };
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
@@ -344,40 +350,40 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandChgPrm")->trigger(); });
         return;
       case 1: {  // the dialog is up: the update-data tab, one more year for old planet reports
-        if (!FParams->isVisible()) return;
-        seen.tabShown = FParams->ParamsTabs->isTabVisible(ptUpdData);
-        FParams->ParamsTabs->setCurrentIndex(ptUpdData);
-        FParams->updateUpDowns[1]->Click(1);  // udPeriodOldPI
-        seen.saveEnabled = FParams->bnSave[ptUpdData]->isEnabled();
-        FParams->bnSave[ptUpdData]->click();
+        if (!ParamsWindow()->isVisible()) return;
+        seen.tabShown = ParamsWindow()->ParamsTabs->isTabVisible(ptUpdData);
+        ParamsWindow()->ParamsTabs->setCurrentIndex(ptUpdData);
+        ParamsWindow()->updateUpDowns[1]->Click(1);  // udPeriodOldPI
+        seen.saveEnabled = ParamsWindow()->bnSave[ptUpdData]->isEnabled();
+        ParamsWindow()->bnSave[ptUpdData]->click();
         seen.step = 2;
         return;
       }
       case 2:  // the server has the command and its echo has reached the own player
         if (!received() || SelfPlayer == nullptr || SelfPlayer->PeriodOldPI != 11) return;
         seen.echoed = true;
-        seen.closedAfterSave = !FParams->bnSave[ptUpdData]->isEnabled();
-        FParams->done(QDialog::Rejected);
+        seen.closedAfterSave = !ParamsWindow()->bnSave[ptUpdData]->isEnabled();
+        ParamsWindow()->done(QDialog::Rejected);
         seen.step = 3;
         return;
       case 3:
-        if (FParams->isVisible()) return;
+        if (ParamsWindow()->isVisible()) return;
         seen.step = 4;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainHelpAbout")->trigger(); });
         return;
       case 4:
-        if (FAbout == nullptr || !FAbout->isVisible()) return;
-        seen.aboutTitle = FAbout->windowTitle().toStdString();
-        seen.version = FAbout->vVersion->text().toStdString();
-        FAbout->AboutTabs->setCurrentIndex(1);
-        seen.netBlocks = FAbout->findChild<QLabel*>("vNetCur0")->text().toStdString();
-        FAbout->AboutTabs->setCurrentIndex(2);
-        seen.before = FAbout->DevelopersBackground;
+        if (AboutBox() == nullptr || !AboutBox()->isVisible()) return;
+        seen.aboutTitle = AboutBox()->windowTitle().toStdString();
+        seen.version = AboutBox()->vVersion->text().toStdString();
+        AboutBox()->AboutTabs->setCurrentIndex(1);
+        seen.netBlocks = AboutBox()->findChild<QLabel*>("vNetCur0")->text().toStdString();
+        AboutBox()->AboutTabs->setCurrentIndex(2);
+        seen.before = AboutBox()->DevelopersBackground;
         seen.step = 5;
         return;
       case 5: {  // the developers scroll in by themselves
         if (++seen.ticks < 20) return;
-        const QImage frame = FAbout->imgTab3->pixmap().toImage().convertToFormat(seen.before.format());
+        const QImage frame = AboutBox()->imgTab3->pixmap().toImage().convertToFormat(seen.before.format());
         for (int y = 0; y < frame.height(); ++y)
           for (int x = 0; x < frame.width(); ++x) seen.creditPixels += frame.pixel(x, y) != seen.before.pixel(x, y);
         seen.step = 6;

@@ -36,11 +36,17 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFCmdDesign* DesignWindow() { return TestSupport::ProgramWindow<TFCmdDesign>(); }
+TFTechnology* TechnologyWindow() { return TestSupport::ProgramWindow<TFTechnology>(); }
+
 using TestSupport::Bytes;
 
 constexpr char kNewName[] = "Pathfinder";
@@ -80,12 +86,12 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
   QPointer<TFEditDesign> editor;
   TWatch run;
   run.plays = [](QWidget* modal) {
-    return modal == FCmdDesign || modal == FTechnology || qobject_cast<TFEditDesign*>(modal) != nullptr;
+    return modal == DesignWindow() || modal == TechnologyWindow() || qobject_cast<TFEditDesign*>(modal) != nullptr;
   };
   run.closeWindows = [&] {
     if (editor != nullptr && editor->isVisible()) editor->done(TFEditDesign::mrExit);
-    if (FCmdDesign->isVisible()) FCmdDesign->close();
-    if (FTechnology->isVisible()) FTechnology->close();
+    if (DesignWindow()->isVisible()) DesignWindow()->close();
+    if (TechnologyWindow()->isVisible()) TechnologyWindow()->close();
   };
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
@@ -95,22 +101,22 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
           return;
         seen.step = 1;
         // The player's answers to the window's questions.
-        FCmdDesign->Confirm = [](const QString&, const QString&) { return true; };
+        DesignWindow()->Confirm = [](const QString&, const QString&) { return true; };
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandDesign")->trigger(); });
         return;
       case 1: {  // the design window: copy the first own design
-        if (!FCmdDesign->isVisible()) return;
+        if (!DesignWindow()->isVisible()) return;
         QTreeWidgetItem* node = nullptr;
-        for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it && node == nullptr; ++it) {
+        for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it && node == nullptr; ++it) {
           const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
           if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == SelfNumber) node = *it;
         }
         if (node == nullptr) return;
-        FCmdDesign->trTech->setCurrentItem(node);
-        if (!FCmdDesign->bnCopy->isEnabled()) return;
+        DesignWindow()->trTech->setCurrentItem(node);
+        if (!DesignWindow()->bnCopy->isEnabled()) return;
         seen.copied = node->text(0).toStdString();
         seen.step = 2;
-        QTimer::singleShot(0, qApp, [] { FCmdDesign->bnCopy->click(); });
+        QTimer::singleShot(0, qApp, [] { DesignWindow()->bnCopy->click(); });
         return;
       }
       case 2: {  // the editor: one more part, a name, Send
@@ -151,37 +157,40 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
         for (uint32_t n = 0; n < MaxDesigns && seen.number == 255; ++n)
           if (const TDesignItem* d = SelfPlayer->Designs.Design(n); d != nullptr && d->Name == kNewName)
             seen.number = static_cast<uint8_t>(n);
-        QTreeWidgetItem* node = NodeWithText(FCmdDesign->trTech, kNewName);
+        QTreeWidgetItem* node = NodeWithText(DesignWindow()->trTech, kNewName);
         if (seen.number == 255 || node == nullptr) return;
         seen.listed = true;
         // The new design is in no queue yet: the player drops it again.
-        FCmdDesign->trTech->setCurrentItem(node);
-        if (!FCmdDesign->bnDelete->isEnabled()) return;
-        FCmdDesign->bnDelete->click();
+        DesignWindow()->trTech->setCurrentItem(node);
+        if (!DesignWindow()->bnDelete->isEnabled()) return;
+        DesignWindow()->bnDelete->click();
         seen.step = 4;
         return;
       }
       case 4:
         if (ReceivedCommand(3, 3).empty() || SelfPlayer->Designs.Design(seen.number) != nullptr) return;
-        seen.deleted = NodeWithText(FCmdDesign->trTech, kNewName) == nullptr;
-        FCmdDesign->close();
+        seen.deleted = NodeWithText(DesignWindow()->trTech, kNewName) == nullptr;
+        DesignWindow()->close();
         seen.step = 5;
         return;
       case 5:
-        if (FCmdDesign->isVisible()) return;
+        if (DesignWindow()->isVisible()) return;
         seen.step = 6;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewTechnologies")->trigger(); });
         return;
       case 6: {  // the browser: the own technologies, then another race's
-        if (!FTechnology->isVisible()) return;
-        seen.races = FTechnology->cbRace->count();
-        FTechnology->trTech->setCurrentItem(FirstLeaf(FTechnology->trTech));
-        if (auto* name = FTechnology->findChild<QLabel*>("vFullName"); FTechnology->pnComponent->isVisible())
+        if (!TechnologyWindow()->isVisible()) return;
+        seen.races = TechnologyWindow()->cbRace->count();
+        TechnologyWindow()->trTech->setCurrentItem(FirstLeaf(TechnologyWindow()->trTech));
+        if (auto* name = TechnologyWindow()->findChild<QLabel*>("vFullName");
+            TechnologyWindow()->pnComponent->isVisible())
           seen.ownTech = name->text().toStdString();
-        for (int i = 0; i < FTechnology->cbRace->count(); ++i)
-          if (FTechnology->cbRace->itemData(i).toInt() != SelfNumber) FTechnology->cbRace->setCurrentIndex(i);
-        FTechnology->trTech->setCurrentItem(FirstLeaf(FTechnology->trTech));
-        if (auto* name = FTechnology->findChild<QLabel*>("vFullName"); FTechnology->pnComponent->isVisible())
+        for (int i = 0; i < TechnologyWindow()->cbRace->count(); ++i)
+          if (TechnologyWindow()->cbRace->itemData(i).toInt() != SelfNumber)
+            TechnologyWindow()->cbRace->setCurrentIndex(i);
+        TechnologyWindow()->trTech->setCurrentItem(FirstLeaf(TechnologyWindow()->trTech));
+        if (auto* name = TechnologyWindow()->findChild<QLabel*>("vFullName");
+            TechnologyWindow()->pnComponent->isVisible())
           seen.otherTech = name->text().toStdString();
         seen.step = 7;
         return finish();

@@ -25,11 +25,15 @@
 #include "client/ui/help/helpfile.h"
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+THelpWindow* HelpWindow() { return TestSupport::ProgramWindow<THelpWindow>(); }
 
 class HelpRun : public TestSupport::DemoProgramTest {
  protected:
@@ -76,14 +80,14 @@ void HelpRun::Play() {
   const THelpFile written = Written();
   ASSERT_NE(written.Topic(kHelpIntroduction), nullptr);
   auto look = [&written]() -> TSeen {
-    if (FHelp == nullptr || !FHelp->isVisible()) return {};
-    const THelpTopic* topic = written.Topic(FHelp->CurrentTopic());
+    if (HelpWindow() == nullptr || !HelpWindow()->isVisible()) return {};
+    const THelpTopic* topic = written.Topic(HelpWindow()->CurrentTopic());
     // The first words of the topic's text, as the window shows them.
     QTextDocument body;
     body.setHtml(topic != nullptr ? topic->Body : QString());
     const QString start = body.toPlainText().trimmed().left(30);
-    return {FHelp->CurrentTopic(), topic != nullptr && FHelp->windowTitle().endsWith(topic->Title) &&
-                                       !start.isEmpty() && FHelp->vText->toPlainText().contains(start)};
+    return {HelpWindow()->CurrentTopic(), topic != nullptr && HelpWindow()->windowTitle().endsWith(topic->Title) &&
+                                              !start.isEmpty() && HelpWindow()->vText->toPlainText().contains(start)};
   };
   int step = 0;
   TSeen introduction, contents, research, afterResearch;
@@ -94,7 +98,7 @@ void HelpRun::Play() {
   run.plays = [](QWidget* modal) { return modal->objectName() == "FResearch"; };
   run.closeWindows = [&researchWindow] {
     if (researchWindow != nullptr && researchWindow->isVisible()) researchWindow->close();
-    if (FHelp != nullptr) FHelp->close();
+    if (HelpWindow() != nullptr) HelpWindow()->close();
   };
   run.step = [&](const std::function<void()>& finish) {
     switch (step) {
@@ -110,7 +114,7 @@ void HelpRun::Play() {
         return;
       case 2:
         contents = look();
-        FHelp->close();
+        HelpWindow()->close();
         step = 3;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandResearch")->trigger(); });
         return;
@@ -123,7 +127,7 @@ void HelpRun::Play() {
         QApplication::sendEvent(control, &f1);
         research = look();
         // Owned by the modal window, the help window takes the player's input.
-        helpBesideResearch = FHelp != nullptr && FHelp->parentWidget() == modal;
+        helpBesideResearch = HelpWindow() != nullptr && HelpWindow()->parentWidget() == modal;
         step = 4;
         modal->close();
         return;
@@ -132,12 +136,12 @@ void HelpRun::Play() {
         if (QApplication::activeModalWidget() != nullptr) return;
         afterResearch = look();
         // Escape where the player reads, as in every other window, closes it.
-        QWidget* reading = FHelp != nullptr ? FHelp->vText : nullptr;
+        QWidget* reading = HelpWindow() != nullptr ? HelpWindow()->vText : nullptr;
         if (reading != nullptr) {
           QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
           QApplication::sendEvent(reading, &escape);
         }
-        closedByEscape = FHelp != nullptr && !FHelp->isVisible();
+        closedByEscape = HelpWindow() != nullptr && !HelpWindow()->isVisible();
         step = 5;
         finish();
         return;

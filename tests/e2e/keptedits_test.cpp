@@ -70,12 +70,18 @@
 #include "e2e/demoprogram.h"
 #include "e2e/playerinput.h"
 #include "support/childrun.h"
+#include "support/programwindows.h"
 #include "support/tempdir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFPlayerRel* RelationsWindow() { return TestSupport::ProgramWindow<TFPlayerRel>(); }
+TFProductQueue* QueueEditor() { return TestSupport::ProgramWindow<TFProductQueue>(); }
+
 using TestSupport::ChildRun;
 using TestSupport::DemoGalaxy;
 
@@ -195,20 +201,20 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
             } else if (auto* name = qobject_cast<QInputDialog*>(w)) {
               name->setTextValue(kTaskTemplate);
               name->accept();
-            } else if (w == FProductQueue) {
+            } else if (w == QueueEditor()) {
               if (SelfPlayer->Templates[kLocalSlot] != nullptr) {
                 w->close();
               } else if (!std::exchange(queueAsked, true)) {
                 // A mine built automatically into the queue: a template keeps
                 // the automatic items.
-                for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+                for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it; ++it) {
                   const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
                   if (NodeList(data) != 1 || NodeIndex(data) == 255) continue;
-                  FProductQueue->trTech->setCurrentItem(*it);
-                  FProductQueue->bnAddClick(0);
+                  QueueEditor()->trTech->setCurrentItem(*it);
+                  QueueEditor()->bnAddClick(0);
                   break;
                 }
-                QTimer::singleShot(0, w, [] { FProductQueue->bnTemplate->click(); });
+                QTimer::singleShot(0, w, [] { QueueEditor()->bnTemplate->click(); });
               }
             } else if (auto* queue = dynamic_cast<TFPQTemplate*>(w)) {
               // A local slot takes the planet's queue.
@@ -218,15 +224,16 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                   queue->rbT[kLocalSlot]->click();
                   queue->bnImport->click();
                 });
-            } else if (w == FPlayerRel) {
+            } else if (w == RelationsWindow()) {
               if (made.player >= 0 && Players->Player(static_cast<uint8_t>(made.player))->Colour == kColour) {
                 w->close();
-              } else if (!colourAsked && FPlayerRel->Table() != nullptr && FPlayerRel->Table()->Count() > 0) {
+              } else if (!colourAsked && RelationsWindow()->Table() != nullptr &&
+                         RelationsWindow()->Table()->Count() > 0) {
                 colourAsked = true;
-                FPlayerRel->grPlayers->SelectRow(0);
-                const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, 0));
+                RelationsWindow()->grPlayers->SelectRow(0);
+                const auto* number = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(4, 0));
                 if (number != nullptr) made.player = static_cast<int>(number->Value);
-                QTimer::singleShot(0, w, [] { FPlayerRel->bnColor->click(); });
+                QTimer::singleShot(0, w, [] { RelationsWindow()->bnColor->click(); });
               }
             } else if (auto* colour = qobject_cast<QColorDialog*>(w)) {
               colour->setCurrentColor(QColor(kColour & 0xFF, (kColour >> 8) & 0xFF, (kColour >> 16) & 0xFF));

@@ -52,10 +52,15 @@
 #include "e2e/maptoolplay.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+
+// The program's windows this test plays.
+TFFind* FindDialog() { return TestSupport::ProgramWindow<TFFind>(); }
+
 using TestSupport::DemoGalaxy;
 
 class MapToolsRun : public TestSupport::DemoProgramTest {
@@ -184,7 +189,8 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
       QApplication::activeModalWidget()->close();
   };
   run.plays = [&](QWidget* modal) {
-    if (qobject_cast<TToolDlg*>(modal) != nullptr || qobject_cast<TDlgGreed*>(modal) != nullptr || modal == FFind)
+    if (qobject_cast<TToolDlg*>(modal) != nullptr || qobject_cast<TDlgGreed*>(modal) != nullptr ||
+        modal == FindDialog())
       return true;
     if (qobject_cast<QMessageBox*>(modal) != nullptr && seen.step == 12) {
       ++seen.notFound;
@@ -290,17 +296,18 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.step = 4;
         return;
       case 4: {
-        if (modal != FMRefresh) return;
+        auto* refresh = TestSupport::ModalWindow<TFMRefresh>();
+        if (refresh == nullptr || modal != refresh) return;
         if (Shooting() && !seen.shot) {
           seen.shot = true;
           return;
         }
         seen.shot = false;
         Shot("refresh-dialog");
-        seen.receiveEnabled = FMRefresh->bnReceive->isEnabled();
-        for (QCheckBox* box : {FMRefresh->chSelfPlanet, FMRefresh->chAlienPlanet, FMRefresh->chOthers})
+        seen.receiveEnabled = refresh->bnReceive->isEnabled();
+        for (QCheckBox* box : {refresh->chSelfPlanet, refresh->chAlienPlanet, refresh->chOthers})
           if (box->isChecked()) box->click();
-        FMRefresh->bnReceive->click();
+        refresh->bnReceive->click();
         seen.step = 5;
         return;
       }
@@ -369,22 +376,22 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         return;
       }
       case 8: {  // nothing found first: the message, the dialog stays
-        if (modal != FFind) return;
+        if (modal != FindDialog()) return;
         if (Shooting() && !seen.shot) {
           seen.shot = true;
           return;
         }
         Shot("find-dialog");
-        FFind->cbObject->setCurrentIndex(1);
-        FFind->eName->setText("NO SUCH PLANET NAME");
-        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        FindDialog()->cbObject->setCurrentIndex(1);
+        FindDialog()->eName->setText("NO SUCH PLANET NAME");
+        QTimer::singleShot(0, qApp, [] { FindDialog()->bnFind->click(); });
         seen.step = 12;
         return;
       }
       case 12:  // the message was closed (run.plays): the dialog is still there
-        if (modal != FFind || seen.notFound == 0) return;
-        FFind->eName->setText(QString::fromStdString(seen.targetName).toLower());
-        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        if (modal != FindDialog() || seen.notFound == 0) return;
+        FindDialog()->eName->setText(QString::fromStdString(seen.targetName).toLower());
+        QTimer::singleShot(0, qApp, [] { FindDialog()->bnFind->click(); });
         seen.step = 9;
         return;
       case 9: {
@@ -408,7 +415,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
             if (seen.fleet != nullptr) {
               const std::string text = "#" + std::to_string(o.id);
               QTimer::singleShot(0, qApp, [text] {
-                FFind->eName->setText(QString::fromStdString(text));
+                FindDialog()->eName->setText(QString::fromStdString(text));
                 FMain->findChild<QAction*>("MainViewFind")->trigger();
               });
             }
@@ -418,9 +425,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         return;
       }
       case 10:
-        if (modal != FFind) return;
-        FFind->cbObject->setCurrentIndex(0);
-        QTimer::singleShot(0, qApp, [] { FFind->bnFind->click(); });
+        if (modal != FindDialog()) return;
+        FindDialog()->cbObject->setCurrentIndex(0);
+        QTimer::singleShot(0, qApp, [] { FindDialog()->bnFind->click(); });
         seen.step = 11;
         return;
       case 11: {

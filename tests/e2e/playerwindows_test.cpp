@@ -27,10 +27,16 @@
 #include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
 #include "support/messages.h"
+#include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+
+// The program's windows this test plays.
+TFOtherTable* OtherTable() { return TestSupport::ProgramWindow<TFOtherTable>(); }
+TFRaceWizard* RaceWizard() { return TestSupport::ProgramWindow<TFRaceWizard>(); }
+
 using TestSupport::Bytes;
 using TestSupport::EachWorldObject;
 using TestSupport::Message;
@@ -76,14 +82,14 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
         seen.refreshBack = true;
         const Game::RaceRecord race = server->RaceOf("PIONEER");
         raceName = race.RaceName;
-        FRaceWizard->eRaceName->setText("nobody");
+        RaceWizard()->eRaceName->setText("nobody");
         for (const Bytes& m : server->Galaxy().PlayerMessages(race))
           if (m.size() >= 2 && m[0] == 6 && m[1] == 11) server->SendWithNextTick(m);
         seen.step = 2;
         return;
       }
       case 2: {  // the wizard shows the race; then a foreign player leaves the game
-        if (FRaceWizard->eRaceName->text().toStdString() != raceName) return;
+        if (RaceWizard()->eRaceName->text().toStdString() != raceName) return;
         seen.raceShown = true;
         for (const auto& p : server->Galaxy().OtherPlayers())
           if (ObjectsOf(p.number) > 0) {
@@ -92,10 +98,10 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
           }
         if (seen.dropped == 0) return finish();
         seen.objectsBefore = ObjectsOf(seen.dropped);
-        FOtherTable->bnRefreshClick();
+        OtherTable()->bnRefreshClick();
         // A rebuilt table may well take the old one's memory, so the rebuild
         // is seen by what every refill sets again: the caption.
-        FOtherTable->setWindowTitle(kStaleCaption);
+        OtherTable()->setWindowTitle(kStaleCaption);
         server->SendWithNextTick(Message().U8(6).U8(2).U8(seen.dropped).Take());
         seen.step = 3;
         return;
@@ -103,7 +109,7 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
       case 3:  // its fleets are gone and the tables were rebuilt; then the own player is dropped
         if (ObjectsOf(seen.dropped) != 0) return;
         seen.objectsAfter = 0;
-        seen.tablesRebuilt = FOtherTable->Table() != nullptr && FOtherTable->windowTitle() != kStaleCaption;
+        seen.tablesRebuilt = OtherTable()->Table() != nullptr && OtherTable()->windowTitle() != kStaleCaption;
         seen.ownDropAt = std::chrono::steady_clock::now();
         server->SendWithNextTick(Message().U8(6).U8(2).U8(TestSupport::DemoGalaxy::SelfNumber).Take());
         seen.step = 4;

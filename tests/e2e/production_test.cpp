@@ -42,11 +42,17 @@
 #include "e2e/galaxyobjects.h"
 #include "platform/ui/updown.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFResearch* ResearchWindow() { return TestSupport::ProgramWindow<TFResearch>(); }
+TFProductQueue* QueueEditor() { return TestSupport::ProgramWindow<TFProductQueue>(); }
+
 using TestSupport::Bytes;
 using TestSupport::DemoGalaxy;
 
@@ -83,10 +89,10 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
   } seen;
 
   TWatch run;
-  run.plays = [](QWidget* modal) { return modal == FProductQueue || modal == FResearch; };
+  run.plays = [](QWidget* modal) { return modal == QueueEditor() || modal == ResearchWindow(); };
   run.closeWindows = [] {
-    if (FProductQueue->isVisible()) FProductQueue->hide();
-    if (FResearch->isVisible()) FResearch->hide();
+    if (QueueEditor()->isVisible()) QueueEditor()->hide();
+    if (ResearchWindow()->isVisible()) ResearchWindow()->hide();
   };
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
@@ -112,7 +118,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
         return;
       }
       case 1: {  // the editor is up: add a planetary item at the top and send
-        if (!FProductQueue->isVisible() || FProductQueue->lbQueue->count() == 0) return;
+        if (!QueueEditor()->isVisible() || QueueEditor()->lbQueue->count() == 0) return;
         {
           // The status panel and the planet page show one read-out of a
           // planet: the editor's Next goes through every own planet and
@@ -120,13 +126,13 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
           // the same model.
           auto* page = dynamic_cast<TPlanetCommandPage*>(FMain->Pages().Page(cmdPlanet));
           if (page == nullptr) return finish();
-          FProductQueue->bnPlanetStatus->click();
-          seen.statusShown = FProductQueue->pnPlanetInfo->isVisible();
-          const TFProductQueue& q = *FProductQueue;
+          QueueEditor()->bnPlanetStatus->click();
+          seen.statusShown = QueueEditor()->pnPlanetInfo->isVisible();
+          const TFProductQueue& q = *QueueEditor();
           const std::string none = TechnologyLabels[tlNone].c_str();
           for (int i = 0; i < 100 && (i == 0 || SelectedObject != seen.own); ++i) {
             page->pnCmdPT_Show();
-            FProductQueue->ShowPlanetStatus();
+            QueueEditor()->ShowPlanetStatus();
             const std::pair<const QLabel*, const QLabel*> pairs[] = {
                 {q.vPopul, page->pnCmdPT_vPopul},         {q.vResourceY, page->pnCmdPT_vResourceY},
                 {q.vMnr[0], page->pnCmdPT_vMnr[0]},       {q.vMnr[1], page->pnCmdPT_vMnr[1]},
@@ -145,50 +151,50 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
                 q.vScnRange->text() != page->pnCmdPT_vScnRange->text())
               seen.readoutsDiffer.push_back("vScnRange: " + q.vScnRange->text().toStdString());
             ++seen.planetsCompared;
-            FProductQueue->bnNext->click();
+            QueueEditor()->bnNext->click();
           }
-          FProductQueue->bnPlanetStatus->click();
+          QueueEditor()->bnPlanetStatus->click();
           if (SelectedObject != seen.own) return finish();
         }
-        seen.itemsBefore = FProductQueue->lbQueue->count() - 1;
+        seen.itemsBefore = QueueEditor()->lbQueue->count() - 1;
         // The first planetary item the planet takes, at the end of the
         // queue; Ctrl and Shift give it a line of its own whatever the last
         // line holds.
         std::vector<uint32_t> candidates;
-        for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+        for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it; ++it) {
           const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
           if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) candidates.push_back(data);
         }
         for (uint32_t data : candidates) {
           QTreeWidgetItem* node = nullptr;
-          for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it && node == nullptr; ++it)
+          for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it && node == nullptr; ++it)
             if ((*it)->data(0, Qt::UserRole).toUInt() == data) node = *it;
           if (node == nullptr) continue;
-          FProductQueue->trTech->setCurrentItem(node);
-          FProductQueue->SelectLine(seen.itemsBefore);
-          FProductQueue->bnAddClick(qkCtrl | qkShift);
-          if (FProductQueue->lbQueue->count() - 1 > seen.itemsBefore) {
-            seen.added = FProductQueue->Editor.LineItem(seen.itemsBefore + 1)->Code;
+          QueueEditor()->trTech->setCurrentItem(node);
+          QueueEditor()->SelectLine(seen.itemsBefore);
+          QueueEditor()->bnAddClick(qkCtrl | qkShift);
+          if (QueueEditor()->lbQueue->count() - 1 > seen.itemsBefore) {
+            seen.added = QueueEditor()->Editor.LineItem(seen.itemsBefore + 1)->Code;
             break;
           }
         }
-        seen.itemsSent = FProductQueue->lbQueue->count() - 1;
-        seen.sendEnabled = FProductQueue->bnSend->isEnabled();
-        FProductQueue->bnSend->click();
-        seen.waitingShown = FProductQueue->sWaitPQRefresh->isVisible();
+        seen.itemsSent = QueueEditor()->lbQueue->count() - 1;
+        seen.sendEnabled = QueueEditor()->bnSend->isEnabled();
+        QueueEditor()->bnSend->click();
+        seen.waitingShown = QueueEditor()->sWaitPQRefresh->isVisible();
         seen.step = 2;
         return;
       }
       case 2: {  // the server's echo reloads the list
         const Bytes prefix = {4};
-        if (!ReceivedPrefix(prefix) || FProductQueue->sWaitPQRefresh->isVisible()) return;
+        if (!ReceivedPrefix(prefix) || QueueEditor()->sWaitPQRefresh->isVisible()) return;
         // The server copy now holds the new item under the server's number
         // (the queue's head may have been built meanwhile).
-        const TProductionQueue* copy = FProductQueue->Editor.ServerCopy();
+        const TProductionQueue* copy = QueueEditor()->Editor.ServerCopy();
         const TProductionQueueItem* last = copy != nullptr ? copy->Item(copy->Count() - 1) : nullptr;
         if (last == nullptr || last->Code != seen.added || last->Id == NewItemId) return;
         seen.echoed = true;
-        TProductionQueueItem* head = FProductQueue->Editor.LineItem(1);
+        TProductionQueueItem* head = QueueEditor()->Editor.LineItem(1);
         if (head == nullptr) return finish();
         seen.headId = head->Id;
         seen.headBefore = head->Remaining;
@@ -196,32 +202,32 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
         return;
       }
       case 3: {  // the server's clock builds a unit of the head
-        TProductionQueueItem* head = FProductQueue->Editor.LineItem(1);
+        TProductionQueueItem* head = QueueEditor()->Editor.LineItem(1);
         if (head != nullptr && head->Id == seen.headId && head->Remaining >= seen.headBefore) return;
         seen.built = true;
-        FProductQueue->hide();
+        QueueEditor()->hide();
         seen.step = 4;
         return;
       }
       case 4:
-        if (FProductQueue->isVisible()) return;
+        if (QueueEditor()->isVisible()) return;
         seen.step = 5;
         seen.pointsBefore = Research->Fields[Research->CurrentField].Points;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandResearch")->trigger(); });
         return;
       case 5: {  // the research window: 35 percent more for research from the keyboard, sent
-        if (!FResearch->isVisible()) return;
+        if (!ResearchWindow()->isVisible()) return;
         seen.researchShown = true;
         // The budget's box is read-only; its keys step it: three pages and five steps.
-        seen.budget = std::min(100, FResearch->udResBudg->Position() + 35);
-        FResearch->eResBudg->setFocus();
+        seen.budget = std::min(100, ResearchWindow()->udResBudg->Position() + 35);
+        ResearchWindow()->eResBudg->setFocus();
         for (int key : {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up,
                         Qt::Key_Up}) {
           QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-          QApplication::sendEvent(FResearch->eResBudg, &press);
+          QApplication::sendEvent(ResearchWindow()->eResBudg, &press);
         }
-        seen.budgetTyped = FResearch->eResBudg->text().toInt();
-        FResearch->bnSend->click();
+        seen.budgetTyped = ResearchWindow()->eResBudg->text().toInt();
+        ResearchWindow()->bnSend->click();
         seen.step = 6;
         return;
       }

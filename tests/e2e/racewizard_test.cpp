@@ -44,11 +44,16 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFRaceWizard* RaceWizard() { return TestSupport::ProgramWindow<TFRaceWizard>(); }
+
 using TestSupport::DemoGalaxy;
 using TestSupport::DemoServer;
 
@@ -106,9 +111,9 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
     auto* timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [&, timer] {
       QWidget* modal = QApplication::activeModalWidget();
-      const bool wizardUp = FRaceWizard != nullptr && modal == FRaceWizard;
+      const bool wizardUp = RaceWizard() != nullptr && modal == RaceWizard();
       if (std::chrono::steady_clock::now() > deadline) {
-        if (wizardUp) FRaceWizard->bnCancel->click();
+        if (wizardUp) RaceWizard()->bnCancel->click();
         timer->stop();
         FMain->close();
         return;
@@ -129,21 +134,21 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
         case 1: {  // the wizard: a race of his own
           if (!wizardUp) return;
           seen.wizardShown = true;
-          seen.wizardStart = Text(FRaceWizard->eRaceName->text());
-          FRaceWizard->AskSaveFile = [&](const std::string& folderAsked, const std::string& name) {
+          seen.wizardStart = Text(RaceWizard()->eRaceName->text());
+          RaceWizard()->AskSaveFile = [&](const std::string& folderAsked, const std::string& name) {
             seen.saveProposal = name + " in " + folderAsked;
             return urc;
           };
-          FRaceWizard->rbRace[4]->click();  // start from the nomads
-          FRaceWizard->eRaceName->setText("Star Nomads");
-          FRaceWizard->eLognName->setText("NEWBIE");
-          FRaceWizard->ePassword->setText("NOMAD7");
-          FRaceWizard->bnNext->click();
-          FRaceWizard->EnvButtonDown(0, 3);  // a narrower gravity range
-          FRaceWizard->EnvButtonUp();
-          seen.finishEnabled = FRaceWizard->bnFinish->isEnabled();
+          RaceWizard()->rbRace[4]->click();  // start from the nomads
+          RaceWizard()->eRaceName->setText("Star Nomads");
+          RaceWizard()->eLognName->setText("NEWBIE");
+          RaceWizard()->ePassword->setText("NOMAD7");
+          RaceWizard()->bnNext->click();
+          RaceWizard()->EnvButtonDown(0, 3);  // a narrower gravity range
+          RaceWizard()->EnvButtonUp();
+          seen.finishEnabled = RaceWizard()->bnFinish->isEnabled();
           seen.step = 2;
-          FRaceWizard->bnFinish->click();
+          RaceWizard()->bnFinish->click();
           return;
         }
         case 2: {  // logged in with the whole galaxy, the map on the home planet
@@ -168,18 +173,18 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
         }
         case 3:  // the main menu's race wizard: the last race file
           if (!wizardUp) return;
-          seen.menuWizardName = Text(FRaceWizard->eRaceName->text());
-          seen.menuWizardCaption = Text(FRaceWizard->windowTitle());
-          FRaceWizard->bnCancel->click();
+          seen.menuWizardName = Text(RaceWizard()->eRaceName->text());
+          seen.menuWizardCaption = Text(RaceWizard()->windowTitle());
+          RaceWizard()->bnCancel->click();
           seen.step = 4;
           QTimer::singleShot(0, FMain, [] { FMain->findChild<QAction*>("MainViewRace")->trigger(); });
           return;
         case 4:  // view race: the open game's race, read-only
           if (!wizardUp) return;
-          seen.viewName = Text(FRaceWizard->eRaceName->text());
-          seen.viewReadOnly = FRaceWizard->ReadOnly();
-          seen.viewFinishEnabled = FRaceWizard->bnFinish->isEnabled();
-          FRaceWizard->bnCancel->click();
+          seen.viewName = Text(RaceWizard()->eRaceName->text());
+          seen.viewReadOnly = RaceWizard()->ReadOnly();
+          seen.viewFinishEnabled = RaceWizard()->bnFinish->isEnabled();
+          RaceWizard()->bnCancel->click();
           seen.step = 5;
           timer->stop();
           QTimer::singleShot(0, FMain, [] { FMain->close(); });

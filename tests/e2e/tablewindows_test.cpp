@@ -52,11 +52,20 @@
 #include "e2e/galaxyobjects.h"
 #include "platform/ini/inifile.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
+TFFleetTable* FleetTable() { return TestSupport::ProgramWindow<TFFleetTable>(); }
+TFOtherTable* OtherTable() { return TestSupport::ProgramWindow<TFOtherTable>(); }
+TFScore* ScoreWindow() { return TestSupport::ProgramWindow<TFScore>(); }
+TFPlayerRel* RelationsWindow() { return TestSupport::ProgramWindow<TFPlayerRel>(); }
+
 using TestSupport::DemoGalaxy;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -154,10 +163,10 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
     std::chrono::steady_clock::time_point sizedAt;
   } seen;
   TWatch run;
-  run.plays = [](QWidget* modal) { return modal == FScore || modal == FPlayerRel; };
+  run.plays = [](QWidget* modal) { return modal == ScoreWindow() || modal == RelationsWindow(); };
   run.closeWindows = [] {
-    if (FScore->isVisible()) FScore->close();
-    if (FPlayerRel->isVisible()) FPlayerRel->close();
+    if (ScoreWindow()->isVisible()) ScoreWindow()->close();
+    if (RelationsWindow()->isVisible()) RelationsWindow()->close();
   };
   run.program = "orvane_tables_e2e";
   run.step = [&](const std::function<void()>& finish) {
@@ -168,23 +177,23 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
           return;
         int own = 0;
         for (const auto& p : server->Galaxy().Planets()) own += p.state == DemoGalaxy::Own ? 1 : 0;
-        seen.planets = PlayTable(*FPlanetTable, "MainViewPlanets", 0, 3, own);
+        seen.planets = PlayTable(*PlanetTable(), "MainViewPlanets", 0, 3, own);
         int ownFleets = 0;
         for (const auto& o : server->Galaxy().Objects())
           ownFleets += o.type == otFleet && o.owner == DemoGalaxy::SelfNumber ? 1 : 0;
-        seen.fleets = PlayTable(*FFleetTable, "MainViewFleets", 0, 8, ownFleets);
+        seen.fleets = PlayTable(*FleetTable(), "MainViewFleets", 0, 8, ownFleets);
         int wormholes = 0;
         for (const auto& o : server->Galaxy().Objects()) wormholes += o.type == otWormhole ? 1 : 0;
-        seen.others = PlayTable(*FOtherTable, "MainViewOther", 0, 0, wormholes);
+        seen.others = PlayTable(*OtherTable(), "MainViewOther", 0, 0, wormholes);
         for (int v = 0; v < static_cast<int>(TStatOther::ViewCount); ++v) {
-          FOtherTable->cbType->setCurrentIndex(v);
-          FOtherTable->cbTypeChange();
-          if (FOtherTable->Table() != nullptr && FOtherTable->Table()->Count() > 0) ++seen.othersViewsWithRows;
+          OtherTable()->cbType->setCurrentIndex(v);
+          OtherTable()->cbTypeChange();
+          if (OtherTable()->Table() != nullptr && OtherTable()->Table()->Count() > 0) ++seen.othersViewsWithRows;
         }
         // A double click on the last planet row centres the map on it.
-        TTableGrid* grid = FPlanetTable->Grid;
-        const int row = FPlanetTable->Table()->Count() - 1;
-        const auto* cell = dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, row));
+        TTableGrid* grid = PlanetTable()->Grid;
+        const int row = PlanetTable()->Table()->Count() - 1;
+        const auto* cell = dynamic_cast<const TCellLObject*>(PlanetTable()->Table()->GetCell(0, row));
         if (cell == nullptr || cell->Object == nullptr) return finish();
         grid->scrollTo(grid->model()->index(row, 0));
         const QRect rect = grid->visualRect(grid->model()->index(row, 0));
@@ -204,7 +213,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
       }
       case 1: {  // the map has moved: the planet stands in its middle
         const auto* cell =
-            dynamic_cast<const TCellLObject*>(FPlanetTable->Table()->GetCell(0, FPlanetTable->Table()->Count() - 1));
+            dynamic_cast<const TCellLObject*>(PlanetTable()->Table()->GetCell(0, PlanetTable()->Table()->Count() - 1));
         seen.centreAfter = FMain->MapMouse().UniverseToScreen(cell->Object->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
@@ -212,8 +221,8 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         // The player sizes the planet table and leaves it open: the size is
         // written a moment later, though the window is never closed (a client
         // killed with it open keeps it).
-        ASSERT_TRUE(FPlanetTable->isVisible());
-        FPlanetTable->resize(kOpenTableSize);
+        ASSERT_TRUE(PlanetTable()->isVisible());
+        PlanetTable()->resize(kOpenTableSize);
         seen.sizedAt = std::chrono::steady_clock::now();
         seen.step = 10;
         return;
@@ -226,57 +235,59 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         // The player makes the planet table larger and closes it: the size is
         // in the interface settings at once (a client killed later keeps it),
         // and a load of the settings, as the next start runs it, brings it back.
-        FPlanetTable->resize(kPlanetTableSize);
-        FPlanetTable->hide();
-        FFleetTable->hide();
-        FOtherTable->hide();
+        PlanetTable()->resize(kPlanetTableSize);
+        PlanetTable()->hide();
+        FleetTable()->hide();
+        OtherTable()->hide();
         seen.planetTableKept = KeptSize("TStatPlanet");
-        FPlanetTable->resize(700, 400);
+        PlanetTable()->resize(700, 400);
         LoadInterfaceSettings(GamePath.c_str());
-        seen.planetTableBack = FPlanetTable->size();
+        seen.planetTableBack = PlanetTable()->size();
         seen.step = 2;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewScore")->trigger(); });
         return;
       }
       case 2: {  // the score window: the chart of the first score type
-        if (!FScore->isVisible()) return;
-        seen.scoreShown = FScore->Table() != nullptr && FScore->Table()->Count() > 0;
-        FScore->cbType->setCurrentIndex(1);
-        FScore->cbTypeChange();
+        if (!ScoreWindow()->isVisible()) return;
+        seen.scoreShown = ScoreWindow()->Table() != nullptr && ScoreWindow()->Table()->Count() > 0;
+        ScoreWindow()->cbType->setCurrentIndex(1);
+        ScoreWindow()->cbTypeChange();
         std::set<QRgb> colours;
-        const QImage& chart = FScore->Chart();
+        const QImage& chart = ScoreWindow()->Chart();
         for (int y = 0; y < chart.height(); y += 2)
           for (int x = 0; x < chart.width(); x += 2) colours.insert(chart.pixel(x, y) & 0xFFFFFF);
         seen.chartColours = static_cast<int>(colours.size());
-        seen.legend = FScore->LegendLines();
-        FScore->resize(kScoreSize);
-        FScore->close();
+        seen.legend = ScoreWindow()->LegendLines();
+        ScoreWindow()->resize(kScoreSize);
+        ScoreWindow()->close();
         seen.scoreKept = KeptSize("TStatPlayer");
         seen.step = 3;
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); });
         return;
       }
       case 3: {  // the relations window: the first row's relation changed and sent
-        if (!FPlayerRel->isVisible() || FPlayerRel->Table() == nullptr || FPlayerRel->Table()->Count() == 0) return;
+        if (!RelationsWindow()->isVisible() || RelationsWindow()->Table() == nullptr ||
+            RelationsWindow()->Table()->Count() == 0)
+          return;
         // Every column in sight, the total captioned, each race in a colour of its own.
         QApplication::processEvents();
-        seen.relationsScroll = FPlayerRel->grPlayers->horizontalScrollBar()->maximum();
-        seen.totalCaption = FPlayerRel->ssTotal->text().toStdString();
-        seen.relationRows = FPlayerRel->Table()->Count();
+        seen.relationsScroll = RelationsWindow()->grPlayers->horizontalScrollBar()->maximum();
+        seen.totalCaption = RelationsWindow()->ssTotal->text().toStdString();
+        seen.relationRows = RelationsWindow()->Table()->Count();
         std::set<double> colours;
-        for (int32_t r = 0; r < FPlayerRel->Table()->Count(); ++r)
-          if (const auto* c = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(0, r)))
+        for (int32_t r = 0; r < RelationsWindow()->Table()->Count(); ++r)
+          if (const auto* c = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(0, r)))
             colours.insert(c->Value);
         seen.relationColours = static_cast<int>(colours.size());
-        FPlayerRel->grPlayers->SelectRow(0);
-        const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, 0));
+        RelationsWindow()->grPlayers->SelectRow(0);
+        const auto* number = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(4, 0));
         if (number == nullptr) return finish();
         seen.player = static_cast<uint8_t>(number->Value);
         const int8_t now = Players->Player(seen.player)->Relation;
         seen.chosen = now == prHostile ? prCautious : prHostile;
-        FPlayerRel->rbRel[seen.chosen]->click();
-        seen.sendEnabled = FPlayerRel->bnSend->isEnabled();
-        FPlayerRel->bnSend->click();
+        RelationsWindow()->rbRel[seen.chosen]->click();
+        seen.sendEnabled = RelationsWindow()->bnSend->isEnabled();
+        RelationsWindow()->bnSend->click();
         seen.step = 4;
         return;
       }
@@ -285,9 +296,9 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
           if (b.size() == 4 && b[0] == 1 && b[1] == 7) seen.command = b;
         if (Players->Player(seen.player)->Relation != seen.chosen) return;
         seen.echoed = server->DiplomacyOf(seen.player).relation == seen.chosen;
-        for (int32_t r = 0; r < FPlayerRel->Table()->Count(); ++r) {
-          const auto* n = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, r));
-          const auto* rel = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(2, r));
+        for (int32_t r = 0; r < RelationsWindow()->Table()->Count(); ++r) {
+          const auto* n = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(4, r));
+          const auto* rel = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(2, r));
           if (n != nullptr && rel != nullptr && n->Value == seen.player)
             seen.cellShowsEcho = rel->Value == seen.chosen && rel->Text == lblPlayerRelationF[seen.chosen];
         }
@@ -353,7 +364,7 @@ TEST_F(TableWindowsRun, TheTablesOpenCascadedOnTheScreenShowingRows) {
         BackBuffer == nullptr || BackBuffer->IntroMode)
       return;
     const std::pair<TObjectTableWindow*, const char*> tables[] = {
-        {FPlanetTable, "MainViewPlanets"}, {FFleetTable, "MainViewFleets"}, {FOtherTable, "MainViewOther"}};
+        {PlanetTable(), "MainViewPlanets"}, {FleetTable(), "MainViewFleets"}, {OtherTable(), "MainViewOther"}};
     if (!opened) {
       for (const auto& [window, item] : tables) FMain->findChild<QAction*>(item)->trigger();
       opened = true;
@@ -371,8 +382,8 @@ TEST_F(TableWindowsRun, TheTablesOpenCascadedOnTheScreenShowingRows) {
     finish();
   };
   run.closeWindows = [] {
-    for (QWidget* w :
-         {static_cast<QWidget*>(FPlanetTable), static_cast<QWidget*>(FFleetTable), static_cast<QWidget*>(FOtherTable)})
+    for (QWidget* w : {static_cast<QWidget*>(PlanetTable()), static_cast<QWidget*>(FleetTable()),
+                       static_cast<QWidget*>(OtherTable())})
       w->hide();
   };
   EXPECT_EQ(RunWatched(run), 0);

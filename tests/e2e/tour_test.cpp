@@ -107,11 +107,24 @@
 #include "platform/ui/controltexts.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
+TFFleetTable* FleetTable() { return TestSupport::ProgramWindow<TFFleetTable>(); }
+TFOtherTable* OtherTable() { return TestSupport::ProgramWindow<TFOtherTable>(); }
+TFParams* ParamsWindow() { return TestSupport::ProgramWindow<TFParams>(); }
+TFCmdDesign* DesignWindow() { return TestSupport::ProgramWindow<TFCmdDesign>(); }
+TFRaceWizard* RaceWizard() { return TestSupport::ProgramWindow<TFRaceWizard>(); }
+TFProductQueue* QueueEditor() { return TestSupport::ProgramWindow<TFProductQueue>(); }
+TFBattle* BattleViewer() { return TestSupport::ProgramWindow<TFBattle>(); }
+TFAbout* AboutBox() { return TestSupport::ProgramWindow<TFAbout>(); }
+
 using TestSupport::DemoGalaxy;
 
 // --- Looking at a window -----------------------------------------------------
@@ -676,8 +689,11 @@ std::function<QWidget*()> Modal(T* const& window) {
   };
 }
 template <class T>
-std::function<QWidget*()> Visible(T* const& window) {
-  return [&window]() -> QWidget* { return window != nullptr && window->isVisible() ? window : nullptr; };
+std::function<QWidget*()> Visible() {
+  return []() -> QWidget* {
+    T* window = TestSupport::ProgramWindow<T>();
+    return window != nullptr && window->isVisible() ? window : nullptr;
+  };
 }
 template <class T>
 std::function<QWidget*()> TopModal() {
@@ -808,19 +824,22 @@ void TourRun::Tour() {
 
   // The main menu.
   add({"FServers", Menu("MainFileServers"), Modal(FServers)});
-  add({"FRaceWizard", Menu("MainFileRaceWizard"), Modal(FRaceWizard), nullptr, nullptr, {}, [](QWidget*) {
-         return FRaceWizard->WizardTabs;
+  add({"FRaceWizard", Menu("MainFileRaceWizard"), TopModal<TFRaceWizard>(), nullptr, nullptr, {}, [](QWidget*) {
+         return RaceWizard()->WizardTabs;
        }});
-  add({"FFind", Menu("MainViewFind"), Modal(FFind), nullptr, nullptr, {"lbFound"}});
-  add({"FTechnology", Menu("MainViewTechnologies"), Modal(FTechnology)});
-  add({"FBattle-List", Menu("MainViewBattle"), Modal(FBattle), nullptr, leaveOpen});
+  add({"FFind", Menu("MainViewFind"), TopModal<TFFind>(), nullptr, nullptr, {"lbFound"}});
+  add({"FTechnology", Menu("MainViewTechnologies"), TopModal<TFTechnology>()});
+  add({"FBattle-List", Menu("MainViewBattle"), TopModal<TFBattle>(), nullptr, leaveOpen});
   add({"FBattle-Board",
        [] {
-         const auto found = FBattle->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
-         if (!found.isEmpty()) FBattle->fBattleList->setCurrentItem(found[0]);
-         FBattle->bnOpen->click();
+         const auto found = BattleViewer()->fBattleList->findItems("13000.BTL", Qt::MatchExactly);
+         if (!found.isEmpty()) BattleViewer()->fBattleList->setCurrentItem(found[0]);
+         BattleViewer()->bnOpen->click();
        },
-       [] { return FBattle->isVisible() && FBattle->BBoardTabs->currentIndex() == 1 ? FBattle : nullptr; }});
+       [] {
+         return BattleViewer()->isVisible() && BattleViewer()->BBoardTabs->currentIndex() == 1 ? BattleViewer()
+                                                                                               : nullptr;
+       }});
   // The tables, then their columns at the right end, scrolled to.
   using TTableOf = TObjectTableWindow* (*)();
   const auto scrolledRight = [](TTableOf table) -> std::function<QWidget*()> {
@@ -838,66 +857,68 @@ void TourRun::Tour() {
       }
     };
   };
-  const TTableOf planets = [] { return static_cast<TObjectTableWindow*>(FPlanetTable); };
-  const TTableOf fleets = [] { return static_cast<TObjectTableWindow*>(FFleetTable); };
-  const TTableOf others = [] { return static_cast<TObjectTableWindow*>(FOtherTable); };
-  add({"FPlanetTable", Menu("MainViewPlanets"), Visible(FPlanetTable), nullptr, leaveOpen});
+  const TTableOf planets = [] { return static_cast<TObjectTableWindow*>(PlanetTable()); };
+  const TTableOf fleets = [] { return static_cast<TObjectTableWindow*>(FleetTable()); };
+  const TTableOf others = [] { return static_cast<TObjectTableWindow*>(OtherTable()); };
+  add({"FPlanetTable", Menu("MainViewPlanets"), Visible<TFPlanetTable>(), nullptr, leaveOpen});
   add({"FPlanetTable-Right", scrollRight(planets), scrolledRight(planets)});
-  add({"FFleetTable", Menu("MainViewFleets"), Visible(FFleetTable), nullptr, leaveOpen});
+  add({"FFleetTable", Menu("MainViewFleets"), Visible<TFFleetTable>(), nullptr, leaveOpen});
   add({"FFleetTable-Right", scrollRight(fleets), scrolledRight(fleets)});
-  add({"FOtherTable", Menu("MainViewOther"), Visible(FOtherTable), nullptr, leaveOpen});
+  add({"FOtherTable", Menu("MainViewOther"), Visible<TFOtherTable>(), nullptr, leaveOpen});
   add({"FOtherTable-Right", scrollRight(others), scrolledRight(others)});
-  add({"FScore", Menu("MainViewScore"), Modal(FScore)});
-  add({"FRaceWizard-View", Menu("MainViewRace"), Modal(FRaceWizard), nullptr, nullptr, {}, [](QWidget*) {
-         return FRaceWizard->WizardTabs;
+  add({"FScore", Menu("MainViewScore"), TopModal<TFScore>()});
+  add({"FRaceWizard-View", Menu("MainViewRace"), TopModal<TFRaceWizard>(), nullptr, nullptr, {}, [](QWidget*) {
+         return RaceWizard()->WizardTabs;
        }});
-  add({"FCmdDesign", Menu("MainCommandDesign"), Modal(FCmdDesign), nullptr, leaveOpen});
+  add({"FCmdDesign", Menu("MainCommandDesign"), TopModal<TFCmdDesign>(), nullptr, leaveOpen});
   add({"FEditDesign",
        [] {
          // A copy of the first own ship design goes to the editor.
-         for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it; ++it) {
+         for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it; ++it) {
            const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
            if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == self) {
-             FCmdDesign->trTech->setCurrentItem(*it);
+             DesignWindow()->trTech->setCurrentItem(*it);
              break;
            }
          }
-         FCmdDesign->bnCopy->click();
+         DesignWindow()->bnCopy->click();
        },
-       [] { return QApplication::activeModalWidget() != FCmdDesign ? QApplication::activeModalWidget() : nullptr; }});
-  add({"FDesignAliace", [] { FCmdDesign->bnAliace->click(); },
-       [] { return QApplication::activeModalWidget() != FCmdDesign ? QApplication::activeModalWidget() : nullptr; },
+       [] {
+         return QApplication::activeModalWidget() != DesignWindow() ? QApplication::activeModalWidget() : nullptr;
+       }});
+  add({"FDesignAliace", [] { DesignWindow()->bnAliace->click(); },
+       [] { return QApplication::activeModalWidget() != DesignWindow() ? QApplication::activeModalWidget() : nullptr; },
        nullptr,
        [](QWidget* w) {
          CloseWindow(w);
-         FCmdDesign->close();
+         DesignWindow()->close();
        }});
-  add({"FResearch", Menu("MainCommandResearch"), Modal(FResearch)});
-  add({"FPlayerRel", Menu("MainCommandPlayerRelations"), Modal(FPlayerRel)});
-  add({"FParams", Menu("MainCommandChgPrm"), Modal(FParams), nullptr, nullptr, {}, [](QWidget*) {
-         return FParams->ParamsTabs;
+  add({"FResearch", Menu("MainCommandResearch"), TopModal<TFResearch>()});
+  add({"FPlayerRel", Menu("MainCommandPlayerRelations"), TopModal<TFPlayerRel>()});
+  add({"FParams", Menu("MainCommandChgPrm"), TopModal<TFParams>(), nullptr, nullptr, {}, [](QWidget*) {
+         return ParamsWindow()->ParamsTabs;
        }});
   add({"FAbout",
        Menu("MainHelpAbout"),
-       [] { return FAbout != nullptr && FAbout->isVisible() ? FAbout : nullptr; },
+       [] { return AboutBox() != nullptr && AboutBox()->isVisible() ? AboutBox() : nullptr; },
        nullptr,
        nullptr,
        {},
-       [](QWidget*) { return FAbout->AboutTabs; }});
-  add({"FHelp", Menu("MainHelpIntroduction"), Visible(FHelp)});
+       [](QWidget*) { return AboutBox()->AboutTabs; }});
+  add({"FHelp", Menu("MainHelpIntroduction"), Visible<THelpWindow>()});
 
   // The map's tool bar.
-  add({"DlgGreed", Bar("bnScannerGreed"), Modal(DlgGreed)});
-  add({"DlgScanner", Bar("bnScannerRange"), Modal(DlgScanner)});
-  add({"DlgPath", Bar("bnScannerPaths"), Modal(DlgPath)});
-  add({"DlgMField", Bar("bnScannerBlowMine"), Modal(DlgMField)});
-  add({"DlgFMarker", Bar("bnScannerMarker"), Modal(DlgFMarker)});
-  add({"DlgFSMove", Bar("bnScannerSelfMove"), Modal(DlgFSMove)});
-  add({"DlgSelfFleets", Bar("bnScannerSelfDesign"), Modal(DlgSelfFleets)});
-  add({"DlgFAMove", Bar("bnScannerAlienMove"), Modal(DlgFAMove)});
-  add({"DlgEnemyFleets", Bar("bnScannerAlienClass"), Modal(DlgEnemyFleets)});
-  add({"DlgFRace", Bar("bnScannerRaces"), Modal(DlgFRace)});
-  add({"FMRefresh", Bar("bnScannerMRefresh"), Modal(FMRefresh)});
+  add({"DlgGreed", Bar("bnScannerGreed"), TopModal<TDlgGreed>()});
+  add({"DlgScanner", Bar("bnScannerRange"), TopModal<TDlgScanner>()});
+  add({"DlgPath", Bar("bnScannerPaths"), TopModal<TDlgPath>()});
+  add({"DlgMField", Bar("bnScannerBlowMine"), TopModal<TDlgMField>()});
+  add({"DlgFMarker", Bar("bnScannerMarker"), TopModal<TDlgFMarker>()});
+  add({"DlgFSMove", Bar("bnScannerSelfMove"), TopModal<TDlgFSMove>()});
+  add({"DlgSelfFleets", Bar("bnScannerSelfDesign"), TopModal<TDlgSelfFleets>()});
+  add({"DlgFAMove", Bar("bnScannerAlienMove"), TopModal<TDlgFAMove>()});
+  add({"DlgEnemyFleets", Bar("bnScannerAlienClass"), TopModal<TDlgEnemyFleets>()});
+  add({"DlgFRace", Bar("bnScannerRaces"), TopModal<TDlgFRace>()});
+  add({"FMRefresh", Bar("bnScannerMRefresh"), TopModal<TFMRefresh>()});
 
   // The keys: the production queue and its dialogs, the command pages.
   add({"FProductQueue",
@@ -905,10 +926,10 @@ void TourRun::Tour() {
          FMain->SelectOwnObject(basePlanet != nullptr ? basePlanet : planet, true);
          Keys(Qt::Key_Q, Qt::ControlModifier)();
        },
-       Modal(FProductQueue), nullptr, leaveOpen});
-  add({"FProductQueue-Status", [] { FProductQueue->bnPlanetStatus->click(); },
-       [] { return FProductQueue->pnPlanetInfo->isVisible() ? FProductQueue : nullptr; }, nullptr,
-       [](QWidget*) { FProductQueue->bnPlanetStatus->click(); }});
+       TopModal<TFProductQueue>(), nullptr, leaveOpen});
+  add({"FProductQueue-Status", [] { QueueEditor()->bnPlanetStatus->click(); },
+       [] { return QueueEditor()->pnPlanetInfo->isVisible() ? QueueEditor() : nullptr; }, nullptr,
+       [](QWidget*) { QueueEditor()->bnPlanetStatus->click(); }});
   // An item sent on by the mass driver asks for its target planet.
   auto pickerSeen = std::make_shared<bool>(false);
   // Its Exit button and its no-target text (shown while the number is empty).
@@ -916,16 +937,16 @@ void TourRun::Tour() {
   add({"FSetDirect",
        [pickerSeen] {
          std::vector<uint32_t> items;
-         for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+         for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it; ++it) {
            const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
            if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) items.push_back(data);
          }
          for (uint32_t data : items) {
            if (*pickerSeen) break;
-           for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it)
+           for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it; ++it)
              if ((*it)->data(0, Qt::UserRole).toUInt() == data) {
-               FProductQueue->trTech->setCurrentItem(*it);
-               FProductQueue->bnAddClick(0);
+               QueueEditor()->trTech->setCurrentItem(*it);
+               QueueEditor()->bnAddClick(0);
                break;
              }
          }
@@ -941,12 +962,12 @@ void TourRun::Tour() {
        }});
   // No template is chosen yet: its item list is empty.
   add({"FPQTemplate",
-       [] { FProductQueue->bnTemplate->click(); },
-       [] { return QApplication::activeModalWidget() != FProductQueue ? QApplication::activeModalWidget() : nullptr; },
+       [] { QueueEditor()->bnTemplate->click(); },
+       [] { return QApplication::activeModalWidget() != QueueEditor() ? QApplication::activeModalWidget() : nullptr; },
        nullptr,
        [](QWidget* w) {
          CloseWindow(w);
-         FProductQueue->close();
+         QueueEditor()->close();
        },
        {"lbQueue"}});
   addPage({"tsActionNeighbours", Keys(Qt::Key_W, Qt::ControlModifier), Page(&TFMain::tsActionNeighbours), MainWindow,

@@ -80,6 +80,7 @@
 #include "platform/text/textfolder.h"
 #include "platform/ui/messagebox.h"
 #include "support/pictures.h"
+#include "support/programwindows.h"
 #include "support/scopedenv.h"
 #include "support/tempdir.h"
 
@@ -189,7 +190,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_NE(Game::ResearchBudgetPercent, nullptr);
     // The design window, the technology browser and the help window open
     // from the main menu.
-    EXPECT_EQ(&Game::MainMenuDialogs(), &Game::ProgramMenuDialogs());
+    EXPECT_NE(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
     Game::FMain->showNormal();
     Game::FMain->move(30, 40);
     Game::FMain->resize(900, 640);
@@ -225,7 +226,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
   EXPECT_EQ(Game::TableSections(), nullptr);
-  EXPECT_NE(&Game::MainMenuDialogs(), &Game::ProgramMenuDialogs());
+  EXPECT_EQ(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
   EXPECT_FALSE(Game::FormsCreated);
 
   // The next start opens the window where it was.
@@ -280,12 +281,13 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     planetPages = dynamic_cast<Game::TPlanetCommandPage*>(main.Pages().Page(Game::cmdPlanet)) != nullptr &&
                   dynamic_cast<Game::TNeighboursPage*>(main.Pages().Page(Game::cmdNeighbours)) != nullptr &&
                   Game::ProductionDialogs() != nullptr;
-    battleViewer =
-        &Game::BattleHost() == &Game::BattleViewerHost() && &Game::BattleViewerLink() == &Game::BattleViewerAnswer();
-    raceWizard = &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs() && Game::FServers->RaceWizard &&
-                 Game::FServers->RepairLogin && Game::RaceFileListener() == Game::FRaceWizard;
-    tables = &Game::TableWindowLink() == &Game::TableWindowsAnswer() &&
-             &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs();
+    battleViewer = dynamic_cast<Game::TBattleViewer*>(&Game::BattleHost()) != nullptr &&
+                   dynamic_cast<Game::TBattleViewer*>(&Game::BattleViewerLink()) != nullptr;
+    raceWizard = dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr &&
+                 Game::FServers->RaceWizard && Game::FServers->RepairLogin &&
+                 Game::RaceFileListener() == TestSupport::ProgramWindow<Game::TFRaceWizard>();
+    tables = dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()) != nullptr &&
+             dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
     mailWindows = qobject_cast<Game::TMailForm*>(main.MailForm) != nullptr &&
                   qobject_cast<Game::TEventsForm*>(main.EventsForm) != nullptr;
     newsSound = Game::PlayNewsSound != nullptr;
@@ -294,7 +296,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     crossWindows = Game::ShowBattleRecord == &Game::OpenBattleViewer && Game::EventTechPreview != nullptr &&
                    Game::BattleViewerDialogs() != nullptr;
     languageFolder = Platform::LanguageFolder();
-    research = &Game::MainMenuDialogs() == &Game::ProgramMenuDialogs();
+    research = dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
     // The list is saved, and the idle loop follows a request queued there.
     serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList() && Game::FServers->RequestQueued;
@@ -339,13 +341,13 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
   // They go with the windows that answer them.
   EXPECT_EQ(Game::RaceFileListener(), nullptr);
   EXPECT_EQ(Game::ProductionPickers(), nullptr);
-  EXPECT_NE(&Game::TableWindowLink(), &Game::TableWindowsAnswer());
+  EXPECT_EQ(dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()), nullptr);
   EXPECT_EQ(Game::SaveServerList, nullptr);
   EXPECT_EQ(Game::PlayNewsSound, nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
-  EXPECT_NE(&Game::BattleHost(), &Game::BattleViewerHost());
-  EXPECT_NE(&Game::BattleViewerLink(), &Game::BattleViewerAnswer());
+  EXPECT_EQ(dynamic_cast<Game::TBattleViewer*>(&Game::BattleHost()), nullptr);
+  EXPECT_EQ(dynamic_cast<Game::TBattleViewer*>(&Game::BattleViewerLink()), nullptr);
   EXPECT_EQ(Game::ModelUpcalls(), nullptr);
 }
 
@@ -365,12 +367,13 @@ TEST_F(WinMainTest, TheBattlePlanEditorOpenedInTheViewerLeavesTheViewerMarked) {
       QTimer::singleShot(0, qApp, [&] {
         marks.push_back(main.ModalOpen);  // in the editor
         QWidget* editor = QApplication::activeModalWidget();
-        editorShown = editor != nullptr && editor != Game::FBattle;
+        editorShown = editor != nullptr && editor != TestSupport::ProgramWindow<Game::TFBattle>();
         if (editorShown) editor->close();
       });
-      Game::BattleViewerDialogs()->BattlePlan(Game::FBattle, "Plan", 0, nullptr);
+      Game::TFBattle* viewer = TestSupport::ProgramWindow<Game::TFBattle>();
+      Game::BattleViewerDialogs()->BattlePlan(viewer, "Plan", 0, nullptr);
       marks.push_back(main.ModalOpen);  // back in the viewer
-      Game::FBattle->reject();
+      viewer->reject();
     });
     Game::OpenBattleViewer(0);
     marks.push_back(main.ModalOpen);
@@ -392,7 +395,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"world host", [] { return dynamic_cast<TMainWorldHost*>(&WorldHost()) != nullptr; }},
       {"world object classes", [] { return ObjectCreator(otPlanet) != nullptr && ObjectCreator(otFleet) != nullptr; }},
       {"world players", [] { return &WorldPlayers() != &DefaultWorldPlayers(); }},
-      {"battle host", [] { return &BattleHost() == &BattleViewerHost(); }},
+      {"battle host", [] { return dynamic_cast<TBattleViewer*>(&BattleHost()) != nullptr; }},
       {"planet relation keeper", [] { return KeepPlanetRelation != nullptr; }},
       {"terraform potential", [] { return UpdateTerraformPotential != nullptr; }},
       // The players model.

@@ -85,11 +85,19 @@
 #include "support/commandrecorder.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+
+// The program's windows this test plays.
+TFPlayerRel* RelationsWindow() { return TestSupport::ProgramWindow<TFPlayerRel>(); }
+TFResearch* ResearchWindow() { return TestSupport::ProgramWindow<TFResearch>(); }
+TFCmdDesign* DesignWindow() { return TestSupport::ProgramWindow<TFCmdDesign>(); }
+TFProductQueue* QueueEditor() { return TestSupport::ProgramWindow<TFProductQueue>(); }
+
 using TestSupport::Bytes;
 using TestSupport::ChildRun;
 using TestSupport::DemoGalaxy;
@@ -190,9 +198,9 @@ class Player {
 
   // The modal windows the moves play themselves.
   static bool Plays(QWidget* modal) {
-    return modal == FProductQueue || modal == FResearch || modal == FCmdDesign || modal == FPlayerRel ||
-           qobject_cast<TFEditDesign*>(modal) != nullptr || qobject_cast<TFSetDirect*>(modal) != nullptr ||
-           qobject_cast<QMessageBox*>(modal) != nullptr;
+    return modal == QueueEditor() || modal == ResearchWindow() || modal == DesignWindow() ||
+           modal == RelationsWindow() || qobject_cast<TFEditDesign*>(modal) != nullptr ||
+           qobject_cast<TFSetDirect*>(modal) != nullptr || qobject_cast<QMessageBox*>(modal) != nullptr;
   }
   // At the run's end: the windows closed and the recorder taken off.
   void CloseWindows() {
@@ -205,7 +213,8 @@ class Player {
       else if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(QMessageBox::Cancel);
       else if (auto* picker = qobject_cast<TFSetDirect*>(modal)) picker->reject();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{FProductQueue, FResearch, FCmdDesign, FPlayerRel})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{QueueEditor(), ResearchWindow(), DesignWindow(), RelationsWindow()})
       if (w != nullptr && w->isVisible()) w->hide();
   }
 
@@ -544,8 +553,8 @@ class Player {
       return false;
     }
     if (phase == 1) {
-      if (!FProductQueue->isVisible() || FProductQueue->lbQueue->count() == 0) return false;
-      m_QueueLines = FProductQueue->lbQueue->count() - 1;
+      if (!QueueEditor()->isVisible() || QueueEditor()->lbQueue->count() == 0) return false;
+      m_QueueLines = QueueEditor()->lbQueue->count() - 1;
       m_QueueTries = 0;
       phase = 2;
     }
@@ -554,21 +563,21 @@ class Player {
       // this tick: an item the mass driver sends on asks for its target
       // planet in a modal window, which the next ticks answer.
       std::vector<QTreeWidgetItem*> nodes;
-      for (QTreeWidgetItemIterator it(FProductQueue->trTech); *it; ++it) {
+      for (QTreeWidgetItemIterator it(QueueEditor()->trTech); *it; ++it) {
         const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
         if (NodeList(data) == 0 && NodeCategory(data) == 18 && NodeIndex(data) != 255) nodes.push_back(*it);
       }
       if (m_QueueTries >= nodes.size()) {
         ++m_Queued;
         Note("no item added to the queue");
-        FProductQueue->hide();
+        QueueEditor()->hide();
         return true;
       }
-      FProductQueue->trTech->setCurrentItem(nodes[(m_QueueTries++ + m_Queued) % nodes.size()]);
-      FProductQueue->SelectLine(m_QueueLines);
+      QueueEditor()->trTech->setCurrentItem(nodes[(m_QueueTries++ + m_Queued) % nodes.size()]);
+      QueueEditor()->SelectLine(m_QueueLines);
       m_QueueAdding = true;
       QTimer::singleShot(0, qApp, [this] {
-        FProductQueue->bnAddClick(qkCtrl | qkShift);
+        QueueEditor()->bnAddClick(qkCtrl | qkShift);
         m_QueueAdding = false;
       });
       phase = 3;
@@ -581,23 +590,23 @@ class Player {
         return false;
       }
       if (m_QueueAdding) return false;
-      if (FProductQueue->lbQueue->count() - 1 == m_QueueLines) {
+      if (QueueEditor()->lbQueue->count() - 1 == m_QueueLines) {
         phase = 2;
         return false;
       }
       ++m_Queued;
       MarkOrders();
-      FProductQueue->bnSend->click();
+      QueueEditor()->bnSend->click();
       phase = 4;
       return false;
     }
     if (phase == 4) {
-      if (!Ordered() || FProductQueue->sWaitPQRefresh->isVisible()) return false;
-      FProductQueue->hide();
+      if (!Ordered() || QueueEditor()->sWaitPQRefresh->isVisible()) return false;
+      QueueEditor()->hide();
       phase = 5;
       return false;
     }
-    return !FProductQueue->isVisible();
+    return !QueueEditor()->isVisible();
   }
 
   // An own planet of the galaxy other than this one, the next at each call
@@ -617,20 +626,20 @@ class Player {
       return false;
     }
     if (phase == 1) {
-      if (!FResearch->isVisible()) return false;
-      FResearch->udResBudg->Click(m_ResearchTurn++ % 2 == 0 ? 1 : -1);
+      if (!ResearchWindow()->isVisible()) return false;
+      ResearchWindow()->udResBudg->Click(m_ResearchTurn++ % 2 == 0 ? 1 : -1);
       MarkOrders();
-      FResearch->bnSend->click();
+      ResearchWindow()->bnSend->click();
       phase = 2;
       return false;
     }
     if (phase == 2) {
       if (!Ordered()) return false;
-      FResearch->hide();
+      ResearchWindow()->hide();
       phase = 3;
       return false;
     }
-    return !FResearch->isVisible();
+    return !ResearchWindow()->isVisible();
   }
 
   // A letter to the next race (the Mail page of the command area).
@@ -668,24 +677,24 @@ class Player {
   bool Design(int& phase) {
     const std::string name = "Longplay " + std::to_string(m_Designs);
     if (phase == 0) {
-      FCmdDesign->Confirm = [](const QString&, const QString&) { return true; };
+      DesignWindow()->Confirm = [](const QString&, const QString&) { return true; };
       Trigger("MainCommandDesign");
       phase = 1;
       return false;
     }
     if (phase == 1) {
-      if (!FCmdDesign->isVisible()) return false;
+      if (!DesignWindow()->isVisible()) return false;
       QTreeWidgetItem* node = nullptr;
-      for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it && node == nullptr; ++it) {
+      for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it && node == nullptr; ++it) {
         const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
         if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == SelfNumber &&
             (*it)->text(0).toStdString().rfind("Longplay", 0) != 0)
           node = *it;
       }
       if (node == nullptr) return false;
-      FCmdDesign->trTech->setCurrentItem(node);
-      if (!FCmdDesign->bnCopy->isEnabled()) return false;
-      QTimer::singleShot(0, qApp, [] { FCmdDesign->bnCopy->click(); });
+      DesignWindow()->trTech->setCurrentItem(node);
+      if (!DesignWindow()->bnCopy->isEnabled()) return false;
+      QTimer::singleShot(0, qApp, [] { DesignWindow()->bnCopy->click(); });
       phase = 2;
       return false;
     }
@@ -707,13 +716,13 @@ class Player {
     if (phase == 3) {
       if (!Ordered()) return false;
       QTreeWidgetItem* node = nullptr;
-      for (QTreeWidgetItemIterator it(FCmdDesign->trTech); *it && node == nullptr; ++it)
+      for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it && node == nullptr; ++it)
         if ((*it)->text(0).toStdString() == name) node = *it;
       if (node == nullptr) return false;
-      FCmdDesign->trTech->setCurrentItem(node);
-      if (!FCmdDesign->bnDelete->isEnabled()) return false;
+      DesignWindow()->trTech->setCurrentItem(node);
+      if (!DesignWindow()->bnDelete->isEnabled()) return false;
       MarkOrders();
-      FCmdDesign->bnDelete->click();
+      DesignWindow()->bnDelete->click();
       ++m_Designs;
       phase = 4;
       return false;
@@ -723,11 +732,11 @@ class Player {
       phase = 5;
     }
     if (phase == 5) {
-      if (FCmdDesign->isVisible()) FCmdDesign->close();
+      if (DesignWindow()->isVisible()) DesignWindow()->close();
       phase = 6;
       return false;
     }
-    return !FCmdDesign->isVisible();
+    return !DesignWindow()->isVisible();
   }
 
   // A marker drawn on the map from the marker menu and saved; once the
@@ -784,32 +793,34 @@ class Player {
       return false;
     }
     if (phase == 1) {
-      if (!FPlayerRel->isVisible() || FPlayerRel->Table() == nullptr || FPlayerRel->Table()->Count() == 0) return false;
-      const int32_t row = m_Relations % FPlayerRel->Table()->Count();
-      FPlayerRel->grPlayers->SelectRow(row);
-      const auto* number = dynamic_cast<const TCellNumber*>(FPlayerRel->Table()->GetCell(4, row));
+      if (!RelationsWindow()->isVisible() || RelationsWindow()->Table() == nullptr ||
+          RelationsWindow()->Table()->Count() == 0)
+        return false;
+      const int32_t row = m_Relations % RelationsWindow()->Table()->Count();
+      RelationsWindow()->grPlayers->SelectRow(row);
+      const auto* number = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(4, row));
       const TPlayer* player = number != nullptr ? Players->Player(static_cast<uint8_t>(number->Value)) : nullptr;
       if (player == nullptr) {
         Note("no player in the relations window");
-        FPlayerRel->close();
+        RelationsWindow()->close();
         phase = 3;
         return false;
       }
       const int chosen = (player->Relation + 1 + m_Relations % 2) % 4;
       ++m_Relations;
-      FPlayerRel->rbRel[chosen]->click();
+      RelationsWindow()->rbRel[chosen]->click();
       MarkOrders();
-      FPlayerRel->bnSend->click();
+      RelationsWindow()->bnSend->click();
       phase = 2;
       return false;
     }
     if (phase == 2) {
       if (!Ordered()) return false;
-      FPlayerRel->close();
+      RelationsWindow()->close();
       phase = 3;
       return false;
     }
-    return !FPlayerRel->isVisible();
+    return !RelationsWindow()->isVisible();
   }
 
   const DemoGalaxy& m_Galaxy;

@@ -1,4 +1,5 @@
 #include "support/demo/demoentry.h"
+#include "support/programwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,7 +48,7 @@ void DemoEntry::Poll() {
   m_Elapsed += kPollMs;
   // Register shows the race wizard on the demo race; it is finished as it is
   // (see Press), and nothing is watched meanwhile.
-  if (Game::FRaceWizard != nullptr && QApplication::activeModalWidget() == Game::FRaceWizard) return;
+  if (TestSupport::ModalWindow<Game::TFRaceWizard>() != nullptr) return;
   // The list is filled from a notification the start-up posts; the row may
   // not be there on the first polls.
   QTreeWidgetItem* row = Game::Servers != nullptr ? Row() : nullptr;
@@ -95,12 +96,12 @@ void DemoEntry::Press(const char* role, QAbstractButton* button) {
   // Register opens the race wizard modally on the demo race: its Finish is
   // pressed as soon as the wizard's loop runs, before anything else is
   // handled there. A test that plays the wizard itself turns this off.
-  if (m_Pressed.back() == "Register" && finishRaceWizard && Game::FRaceWizard != nullptr)
+  Game::TFRaceWizard* wizard = TestSupport::ProgramWindow<Game::TFRaceWizard>();
+  if (m_Pressed.back() == "Register" && finishRaceWizard && wizard != nullptr)
     QMetaObject::invokeMethod(
-        Game::FRaceWizard,
-        [] {
-          if (Game::FRaceWizard->isVisible() && Game::FRaceWizard->bnFinish->isEnabled())
-            Game::FRaceWizard->bnFinish->click();
+        wizard,
+        [wizard] {
+          if (wizard->isVisible() && wizard->bnFinish->isEnabled()) wizard->bnFinish->click();
         },
         Qt::QueuedConnection);
   button->click();

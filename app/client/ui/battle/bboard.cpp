@@ -43,8 +43,6 @@
 
 namespace Game {
 
-TFBattle* FBattle = nullptr;
-
 namespace {
 TBattleViewerDialogs* g_pViewerDialogs = nullptr;
 }
@@ -834,7 +832,7 @@ void TFBattle::ShowRoundStart() {
 }
 
 // Entry points.
-void OpenBattleViewer(uint32_t battleId) {
+void TBattleViewer::Open(uint32_t battleId) {
   if (FBattle == nullptr || FBattle->isVisible()) return;
   FBattle->m_uBattleId = battleId;
   FBattle->m_uGameId = ServerParams.StarMapId;
@@ -842,52 +840,38 @@ void OpenBattleViewer(uint32_t battleId) {
   ShowModalWindow(FBattle);
 }
 
-namespace {
-class TViewerHost : public TBattleHost {
- public:
-  bool ViewerVisible() override { return FBattle != nullptr && FBattle->isVisible(); }
-  uint32_t ViewerBattleId() override { return FBattle != nullptr ? FBattle->m_uBattleId : 0; }
-  uint32_t ViewerGameId() override { return FBattle != nullptr ? FBattle->m_uGameId : 0; }
-  void SetViewerBattle(uint32_t battle, uint32_t game) override {
-    if (FBattle == nullptr) return;
-    FBattle->m_uBattleId = battle;
-    FBattle->m_uGameId = game;
-  }
-  void OnBattleUpdated(TBattleHistory& record) override {
-    if (FBattle != nullptr) FBattle->OnBattleUpdated(record);
-  }
-  void RefreshBattleList() override {
-    if (FBattle != nullptr) FBattle->RefreshBattleList();
-  }
-  bool MainWindowShown() override {
-    return MainWindowWidget() != nullptr && MainWindowWidget()->isVisible() && !MainWindowWidget()->isMinimized();
-  }
-  uint8_t ServerVersionD() override { return static_cast<uint8_t>(VersionD(ServerMainVersion)); }
-};
-}  // namespace
-
-TBattleHost& BattleViewerHost() {
-  static TViewerHost host;
-  return host;
+bool TBattleViewer::ShowsLiveBattle(const TListObject* battle) {
+  return FBattle != nullptr && battle != nullptr && FBattle->m_pBattle == battle;
 }
 
-bool ViewerShowsLiveBattle(const TListObject* object) {
-  return FBattle != nullptr && object != nullptr && FBattle->m_pBattle == object;
-}
-
-void ViewerForgetBattleObject() {
+void TBattleViewer::ForgetBattleObject() {
   if (FBattle != nullptr) FBattle->ForgetBattleObject();
 }
 
-TBattleViewerLink& BattleViewerAnswer() {
-  class TViewerLink final : public TBattleViewerLink {
-   public:
-    void Open(uint32_t battleId) override { OpenBattleViewer(battleId); }
-    bool ShowsLiveBattle(const TListObject* battle) override { return ViewerShowsLiveBattle(battle); }
-    void ForgetBattleObject() override { ViewerForgetBattleObject(); }
-  };
-  static TViewerLink link;
-  return link;
+bool TBattleViewer::ViewerVisible() { return FBattle != nullptr && FBattle->isVisible(); }
+uint32_t TBattleViewer::ViewerBattleId() { return FBattle != nullptr ? FBattle->m_uBattleId : 0; }
+uint32_t TBattleViewer::ViewerGameId() { return FBattle != nullptr ? FBattle->m_uGameId : 0; }
+
+void TBattleViewer::SetViewerBattle(uint32_t battle, uint32_t game) {
+  if (FBattle == nullptr) return;
+  FBattle->m_uBattleId = battle;
+  FBattle->m_uGameId = game;
 }
+
+void TBattleViewer::OnBattleUpdated(TBattleHistory& record) {
+  if (FBattle != nullptr) FBattle->OnBattleUpdated(record);
+}
+
+void TBattleViewer::RefreshBattleList() {
+  if (FBattle != nullptr) FBattle->RefreshBattleList();
+}
+
+bool TBattleViewer::MainWindowShown() {
+  return MainWindowWidget() != nullptr && MainWindowWidget()->isVisible() && !MainWindowWidget()->isMinimized();
+}
+
+uint8_t TBattleViewer::ServerVersionD() { return static_cast<uint8_t>(VersionD(ServerMainVersion)); }
+
+void OpenBattleViewer(uint32_t battleId) { BattleViewerLink().Open(battleId); }
 
 }  // namespace Game

@@ -196,21 +196,34 @@ class TFBattle : public QDialog, public TBattleSink {
   int m_Page = 0;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFBattle* FBattle;
+// The viewer window made at start (null before and after), as the world
+// model, the battle objects, the main window and its panels reach it: the
+// game context owns one and the program start installs it as both the
+// battle host and the battle viewer link. Each request does nothing without
+// the window.
+class TBattleViewer final : public TBattleHost, public TBattleViewerLink {
+ public:
+  TFBattle* FBattle = nullptr;
 
-// Opens the viewer modally for a battle of the current game (0: the list of
-// stored battles) when it is not visible already. The main menu, the battle
-// summary panel and the events window call it.
+  // Opens the viewer modally for a battle of the current game (0: the list
+  // of stored battles) when it is not visible already. The main menu, the
+  // battle summary panel and the events window call it.
+  void Open(uint32_t battleId) override;
+  bool ShowsLiveBattle(const TListObject* battle) override;
+  void ForgetBattleObject() override;
+
+  bool ViewerVisible() override;
+  uint32_t ViewerBattleId() override;
+  uint32_t ViewerGameId() override;
+  void SetViewerBattle(uint32_t battle, uint32_t game) override;
+  void OnBattleUpdated(TBattleHistory& record) override;
+  void RefreshBattleList() override;
+  bool MainWindowShown() override;
+  uint8_t ServerVersionD() override;
+};
+
+// Opens the viewer through the battle viewer link installed (the events
+// window's Show of a battle).
 void OpenBattleViewer(uint32_t battleId);
-
-// The world model's and the battle object's requests to the viewer, carried
-// out by FBattle; the program start installs them.
-TBattleHost& BattleViewerHost();
-bool ViewerShowsLiveBattle(const TListObject* object);
-void ViewerForgetBattleObject();
-// The same three as the link the main window and its panels use; the
-// program start installs it.
-TBattleViewerLink& BattleViewerAnswer();
 
 }  // namespace Game

@@ -19,11 +19,16 @@
 
 namespace Game {
 
-THelpWindow* FHelp = nullptr;
-
 namespace {
 
 constexpr char kSection[] = "FHelp";
+
+// The help window once it has been opened, owned by the window it was last
+// opened over; null before, and after that owner has gone.
+QPointer<THelpWindow>& HelpWindow() {
+  static QPointer<THelpWindow> window;
+  return window;
+}
 
 // The help file of the language in use.
 std::string HelpFilePath() {
@@ -46,7 +51,8 @@ class THostWatch : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == m_Host && event->type() == QEvent::Hide && FHelp != nullptr && FHelp->parentWidget() == m_Host) {
+    if (watched == m_Host && event->type() == QEvent::Hide && HelpWindow() != nullptr &&
+        HelpWindow()->parentWidget() == m_Host) {
       QWidget* below = m_Host->parentWidget() != nullptr ? m_Host->parentWidget()->window() : nullptr;
       Follow(nullptr);
       if (below != nullptr) MoveTo(below);
@@ -56,12 +62,13 @@ class THostWatch : public QObject {
 
  public:
   static void MoveTo(QWidget* host) {
-    if (FHelp->parentWidget() == host) return;
-    const bool shown = FHelp->isVisible();
-    const QRect place = FHelp->geometry();
-    FHelp->setParent(host, FHelp->windowFlags());
-    FHelp->setGeometry(place);
-    if (shown) FHelp->show();
+    THelpWindow* help = HelpWindow();
+    if (help->parentWidget() == host) return;
+    const bool shown = help->isVisible();
+    const QRect place = help->geometry();
+    help->setParent(host, help->windowFlags());
+    help->setGeometry(place);
+    if (shown) help->show();
   }
 
  private:
@@ -165,12 +172,8 @@ void ShowHelp(QWidget* owner, int topic) {
   // While a modal window is shown the help window must be its own to be used.
   QWidget* host = QApplication::activeModalWidget();
   if (host == nullptr && owner != nullptr) host = owner->window();
-  static QPointer<THelpWindow> window;
-  if (window == nullptr) {
-    window = new THelpWindow(host);
-    FHelp = window;
-    QObject::connect(window, &QObject::destroyed, [] { FHelp = nullptr; });
-  }
+  QPointer<THelpWindow>& window = HelpWindow();
+  if (window == nullptr) window = new THelpWindow(host);
   if (host != nullptr) {
     THostWatch::MoveTo(host);
     HostWatch().Follow(host->isModal() ? host : nullptr);

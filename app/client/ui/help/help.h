@@ -51,10 +51,6 @@ class THelpWindow : public QWidget {
   QString m_NoTopic;
 };
 
-// The help window once it has been opened; null before, and after its owner
-// has gone.
-extern THelpWindow* FHelp;
-
 // Opens the help window at the topic (301 the introduction, 300 the contents)
 // from the help file of the language in use; tells the player when there is
 // no help file. owner is the window asking.

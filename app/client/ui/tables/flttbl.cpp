@@ -18,8 +18,6 @@
 
 namespace Game {
 
-TFFleetTable* FFleetTable = nullptr;
-
 namespace {
 
 // The four cargo values, none left out (a 0 shows as "0kT").

@@ -24,9 +24,6 @@ class TFFleetTable : public TObjectTableWindow {
   void ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint global) override;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFFleetTable* FFleetTable;
-
 // The colour of a fleet table cell (0x00BBGGRR).
 uint32_t FleetCellColour(uint32_t column, const TCellValue& cell);
 

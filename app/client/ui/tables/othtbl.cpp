@@ -15,8 +15,6 @@
 
 namespace Game {
 
-TFOtherTable* FOtherTable = nullptr;
-
 TFOtherTable::TFOtherTable(QWidget* owner)
     : TObjectTableWindow("FOtherTable", "grOthers", TStatOther::ClassLayout(), owner) {
   Grid->Text = [](uint32_t, const TCellValue& cell) { return Platform::ToQString(cell.Text.c_str()); };

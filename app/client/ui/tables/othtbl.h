@@ -31,7 +31,4 @@ class TFOtherTable : public TObjectTableWindow {
   QString m_sCaption;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFOtherTable* FOtherTable;
-
 }  // namespace Game

@@ -21,8 +21,6 @@
 
 namespace Game {
 
-TFPlanetTable* FPlanetTable = nullptr;
-
 namespace {
 
 // The technology categories of the planetary scanners and defences.

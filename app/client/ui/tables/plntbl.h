@@ -26,9 +26,6 @@ class TFPlanetTable : public TObjectTableWindow {
   bool ProductionColumnPress(TListObject* planet, uint32_t column, QPoint at);
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFPlanetTable* FPlanetTable;
-
 // The colour of a planet table cell (0x00BBGGRR), and whether it is drawn
 // bold and italic (an auto-built production item).
 uint32_t PlanetCellColour(uint32_t column, const TCellValue& cell, bool& boldItalic);

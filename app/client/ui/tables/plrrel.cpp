@@ -33,8 +33,6 @@
 
 namespace Game {
 
-TFPlayerRel* FPlayerRel = nullptr;
-
 namespace {
 
 // The grid's width at the least; it grows to its columns' (FitGrid).

@@ -85,9 +85,6 @@ class TFPlayerRel : public QWidget {
   bool RowSyncGuard = false;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFPlayerRel* FPlayerRel;
-
 // A relation cell's text: the label, marked "*" when it differs from the
 // server's (a friendly over an allied is the allied label, unmarked).
 std::string RelationCellText(uint8_t edited, uint8_t baseline);

@@ -34,8 +34,6 @@
 
 namespace Game {
 
-TFScore* FScore = nullptr;
-
 namespace {
 
 // The chart picture, drawn at the panel's size.

@@ -70,9 +70,6 @@ class TFScore : public QWidget {
   std::vector<QString> m_Legend;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFScore* FScore;
-
 // The budget's colour: navy above 0; at 0 or below maroon when its absolute
 // value passes ceil(0.7 x overdraft), yellow otherwise.
 uint32_t BudgetColour(int32_t budget, int32_t overdraft);

@@ -155,53 +155,50 @@ QRect FirstTablePlace(const QRect& screen, int cascade) {
   return QRect(screen.left() + kMargin + step, screen.top() + kMargin + step, width, height);
 }
 
-void ShowPlanetTable() { ShowBeside(FPlanetTable, 0); }
-void ShowFleetTable() { ShowBeside(FFleetTable, 1); }
-void ShowOtherTable() { ShowBeside(FOtherTable, 2); }
+void TTableWindows::ShowPlanetTable() { ShowBeside(FPlanetTable, 0); }
+void TTableWindows::ShowFleetTable() { ShowBeside(FFleetTable, 1); }
+void TTableWindows::ShowOtherTable() { ShowBeside(FOtherTable, 2); }
 
-void ShowScoreWindow() {
+void TTableWindows::ShowScoreWindow() {
   if (FScore != nullptr) ShowModalWindow(FScore);
 }
 
-void ShowPlayerRelations() {
+void TTableWindows::ShowPlayerRelations() {
   if (FPlayerRel != nullptr) ShowModalWindow(FPlayerRel);
 }
 
-void RemoveFleetTableRows(TListObject* object) {
+void TTableWindows::RefreshObjectTables() {
+  if (FPlanetTable != nullptr) FPlanetTable->bnRefreshClick();
+  if (FFleetTable != nullptr) FFleetTable->bnRefreshClick();
+  if (FOtherTable != nullptr) FOtherTable->bnRefreshClick();
+}
+
+void TTableWindows::RemoveFleetRows(TListObject* object) {
   if (FFleetTable != nullptr) FFleetTable->RemoveObjectRows(object);
 }
 
-void RemoveOtherTableRows(TListObject* object) {
+void TTableWindows::RemoveOtherRows(TListObject* object) {
   if (FOtherTable != nullptr) FOtherTable->RemoveObjectRows(object);
 }
 
-void CloseTableModels() {
+// A run of removals: the rows of the objects leaving the world meanwhile go
+// from both tables when it ends.
+void TTableWindows::BeginRemovalRun() {
+  if (FFleetTable != nullptr) FFleetTable->BeginRemovalRun();
+  if (FOtherTable != nullptr) FOtherTable->BeginRemovalRun();
+}
+
+void TTableWindows::EndRemovalRun() {
+  if (FFleetTable != nullptr) FFleetTable->EndRemovalRun();
+  if (FOtherTable != nullptr) FOtherTable->EndRemovalRun();
+}
+
+void TTableWindows::CloseTableModels() {
   if (FPlanetTable != nullptr) FPlanetTable->DropTable();
   if (FFleetTable != nullptr) FFleetTable->DropTable();
   if (FOtherTable != nullptr) FOtherTable->DropTable();
   if (FScore != nullptr) FScore->DropTable();
   if (FPlayerRel != nullptr) FPlayerRel->DropTable();
-}
-
-TTableWindowLink& TableWindowsAnswer() {
-  class TTablesLink final : public TTableWindowLink {
-   public:
-    void RemoveFleetRows(TListObject* object) override { RemoveFleetTableRows(object); }
-    void RemoveOtherRows(TListObject* object) override { RemoveOtherTableRows(object); }
-    // A run of removals: the rows of the objects leaving the world meanwhile
-    // go from both tables when it ends.
-    void BeginRemovalRun() override {
-      if (FFleetTable != nullptr) FFleetTable->BeginRemovalRun();
-      if (FOtherTable != nullptr) FOtherTable->BeginRemovalRun();
-    }
-    void EndRemovalRun() override {
-      if (FFleetTable != nullptr) FFleetTable->EndRemovalRun();
-      if (FOtherTable != nullptr) FOtherTable->EndRemovalRun();
-    }
-    void CloseTableModels() override { Game::CloseTableModels(); }
-  };
-  static TTablesLink link;
-  return link;
 }
 
 }  // namespace Game
@@ -212,7 +209,7 @@ void KeepWindowPlace(QWidget* window, TTableLayout& layout) {
   if (window != nullptr) window->installEventFilter(new TPlaceKeeper(window, layout));
 }
 
-void LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini) {
+void TTableWindows::LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini) {
   LoadTableSettings(ini);
   PlaceWindow(FPlanetTable, TStatPlanet::ClassLayout(), true);
   PlaceWindow(FFleetTable, TStatFleet::ClassLayout(), true);

@@ -1,7 +1,10 @@
-// How the main window reaches the table windows: the program start installs
-// these as the main menu's items and as the hooks by which the world model
-// and the game session reach the tables' models.
+// How the main window reaches the table windows: the game context owns the
+// five windows through a TTableWindows, whose methods the program start
+// installs as the main menu's items, and which it installs as the link by
+// which the world model and the game session reach the tables' models.
 #pragma once
+
+#include "client/ui/main/frame/tablewindowlink.h"
 
 class QRect;
 class QWidget;
@@ -12,27 +15,48 @@ class TIniFile;
 
 namespace Game {
 
+class TFFleetTable;
+class TFOtherTable;
+class TFPlanetTable;
+class TFPlayerRel;
+class TFScore;
 class TListObject;
 class TTableLayout;
-class TTableWindowLink;
 
-// Shows a table beside the map (raised when it is already shown). A table
-// without a place of its own (none saved, or one saved for a screen this one
-// cannot hold) opens at its first place on the screen.
-void ShowPlanetTable();
-void ShowFleetTable();
-void ShowOtherTable();
-// Shows the window modally.
-void ShowScoreWindow();
-void ShowPlayerRelations();
-// An object leaves the world: its rows go from the fleet or the other-object table.
-void RemoveFleetTableRows(TListObject* object);
-void RemoveOtherTableRows(TListObject* object);
-// The game session closes: every table model goes before the world does.
-void CloseTableModels();
-// The two removals and the close as the link the main window's hosts use;
-// the program start installs it.
-TTableWindowLink& TableWindowsAnswer();
+// The table windows made at start (null before and after): each method does
+// nothing for a window that is not there.
+class TTableWindows final : public TTableWindowLink {
+ public:
+  TFPlanetTable* FPlanetTable = nullptr;
+  TFFleetTable* FFleetTable = nullptr;
+  TFOtherTable* FOtherTable = nullptr;
+  TFScore* FScore = nullptr;
+  TFPlayerRel* FPlayerRel = nullptr;
+
+  // Shows a table beside the map (raised when it is already shown). A table
+  // without a place of its own (none saved, or one saved for a screen this
+  // one cannot hold) opens at its first place on the screen.
+  void ShowPlanetTable();
+  void ShowFleetTable();
+  void ShowOtherTable();
+  // Shows the window modally.
+  void ShowScoreWindow();
+  void ShowPlayerRelations();
+  // The planet, fleet and other-object tables read the world anew.
+  void RefreshObjectTables();
+  // Reads the tables' layouts from the interface settings and places the
+  // table windows as they say.
+  void LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini);
+
+  // An object leaves the world: its rows go from the fleet or the
+  // other-object table; a run of removals takes them when it ends.
+  void RemoveFleetRows(TListObject* object) override;
+  void RemoveOtherRows(TListObject* object) override;
+  void BeginRemovalRun() override;
+  void EndRemovalRun() override;
+  // The game session closes: every table model goes before the world does.
+  void CloseTableModels() override;
+};
 
 // The table windows' places and sizes travel with their layouts in the
 // interface settings: the window's bounds are kept in the layout whenever it
@@ -45,8 +69,5 @@ void KeepWindowPlace(QWidget* window, TTableLayout& layout);
 // number of rows on any screen, the three windows cascaded so that none
 // hides another's title.
 QRect FirstTablePlace(const QRect& screen, int cascade);
-// Reads the tables' layouts from the interface settings and places the
-// table windows as they say.
-void LoadTableSettingsAndPlaceWindows(Platform::TIniFile& ini);
 
 }  // namespace Game

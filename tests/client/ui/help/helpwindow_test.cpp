@@ -17,12 +17,16 @@
 
 #include "client/foundation/config/settings.h"
 #include "client/ui/help/help.h"
+#include "support/programwindows.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
 namespace {
 
 using namespace Game;
+
+// The program's windows this test plays.
+THelpWindow* HelpWindow() { return TestSupport::ProgramWindow<THelpWindow>(); }
 
 constexpr char kFile[] =
     "; notes\n"
@@ -122,22 +126,22 @@ TEST_F(HelpWindowTest, F1InAWindowOpensItsTopicAndStaysUsableBesideAModalWindow)
   QTimer::singleShot(0, &dialog, [&] {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(edit, &f1);
-    opened = FHelp != nullptr && FHelp->isVisible() && FHelp->CurrentTopic() == 515;
+    opened = HelpWindow() != nullptr && HelpWindow()->isVisible() && HelpWindow()->CurrentTopic() == 515;
     // While the modal window is shown the help window is its own, so the
     // player can use it.
-    usable = FHelp != nullptr && FHelp->parentWidget() == &dialog;
+    usable = HelpWindow() != nullptr && HelpWindow()->parentWidget() == &dialog;
     dialog.reject();
   });
   dialog.exec();
   // Once the modal window has gone the help window stays, owned by the window below.
-  stays = FHelp != nullptr && FHelp->isVisible() && FHelp->parentWidget() == &main;
+  stays = HelpWindow() != nullptr && HelpWindow()->isVisible() && HelpWindow()->parentWidget() == &main;
   EXPECT_TRUE(opened);
   EXPECT_TRUE(usable);
   EXPECT_TRUE(stays);
 
   // A key other than F1, or F1 with a modifier, opens nothing; F1 in a
   // window without a topic neither.
-  FHelp->hide();
+  HelpWindow()->hide();
   QLineEdit plain;
   for (auto [k, m] : {std::pair(Qt::Key_F2, Qt::NoModifier), std::pair(Qt::Key_F1, Qt::ShiftModifier)}) {
     QKeyEvent e(QEvent::KeyPress, k, m);
@@ -145,7 +149,7 @@ TEST_F(HelpWindowTest, F1InAWindowOpensItsTopicAndStaysUsableBesideAModalWindow)
   }
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QApplication::sendEvent(&plain, &f1);
-  EXPECT_FALSE(FHelp->isVisible());
+  EXPECT_FALSE(HelpWindow()->isVisible());
   qApp->removeEventFilter(&key);
   HelpFile = "";
 }
@@ -162,7 +166,7 @@ TEST_F(HelpWindowTest, WithoutAHelpFileThePlayerIsTold) {
   });
   ShowHelp(&main, 301);
   EXPECT_TRUE(told);
-  EXPECT_TRUE(FHelp == nullptr || !FHelp->isVisible());
+  EXPECT_TRUE(HelpWindow() == nullptr || !HelpWindow()->isVisible());
   HelpFile = "";
 }
 

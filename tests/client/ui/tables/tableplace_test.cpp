@@ -17,10 +17,7 @@ using namespace Game;
 
 class TablePlace : public TestSupport::QtAppTest {
  protected:
-  void TearDown() override {
-    FPlanetTable = nullptr;
-    TStatPlanet::ClassLayout().Reset();
-  }
+  void TearDown() override { TStatPlanet::ClassLayout().Reset(); }
 };
 
 // The file may be edited or damaged: bounds whose far edge lies past the
@@ -49,10 +46,10 @@ TEST_F(TablePlace, ThePlanetTableTakesItsBoundsFromTheFileOnlyWhenTheyFormARecta
     TStatPlanet::ClassLayout().Reset();
     TFPlanetTable window(nullptr);
     window.setGeometry(10, 20, 300, 200);
-    FPlanetTable = &window;
-    LoadTableSettingsAndPlaceWindows(ini);
+    TTableWindows tables;
+    tables.FPlanetTable = &window;
+    tables.LoadTableSettingsAndPlaceWindows(ini);
     EXPECT_EQ(window.geometry().topLeft(), c.at);
-    FPlanetTable = nullptr;
   }
 }
 

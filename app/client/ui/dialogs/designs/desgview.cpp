@@ -15,8 +15,6 @@
 
 namespace Game {
 
-TFDesignPreview* DesignPreview = nullptr;
-
 namespace {
 
 constexpr const char* kViewSection = "FCmdDesign";
@@ -46,10 +44,7 @@ TFDesignPreview::TFDesignPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt
   LoadDesignPanelTexts(Panel, kViewSection);
 }
 
-TFDesignPreview::~TFDesignPreview() {
-  FormClose();
-  if (DesignPreview == this) DesignPreview = nullptr;
-}
+TFDesignPreview::~TFDesignPreview() { FormClose(); }
 
 bool TFDesignPreview::FormShow() {
   m_bPainted = true;
@@ -104,7 +99,6 @@ void TFDesignPreview::keyPressEvent(QKeyEvent* event) {
 
 void ShowDesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y) {
   TFDesignPreview preview;
-  DesignPreview = &preview;
   Place(preview, x, y);
   preview.m_Player = player;
   preview.m_Category = category;
@@ -114,7 +108,6 @@ void ShowDesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t 
 
 void ShowBattleDesignPreview(const TBattleHistory* battle, uint8_t player, uint8_t design, int32_t x, int32_t y) {
   TFDesignPreview preview;
-  DesignPreview = &preview;
   Place(preview, x, y);
   preview.m_Player = player;
   preview.m_Category = DesignCategory;

@@ -49,9 +49,6 @@ class TFDesignPreview : public QDialog {
   bool m_bPainted = false;
 };
 
-// The preview shown while one is open (null otherwise).
-extern TFDesignPreview* DesignPreview;
-
 void ShowDesignPreview(uint8_t player, uint8_t category, uint8_t index, int32_t x, int32_t y);
 void ShowBattleDesignPreview(const TBattleHistory* battle, uint8_t player, uint8_t design, int32_t x, int32_t y);
 

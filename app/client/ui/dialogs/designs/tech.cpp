@@ -27,8 +27,6 @@
 
 namespace Game {
 
-TFTechnology* FTechnology = nullptr;
-
 namespace {
 
 bool IsHull(uint8_t category) { return category == tcShipHull || category == tcOrbitalHull; }

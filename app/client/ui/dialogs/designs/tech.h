@@ -59,7 +59,4 @@ class TFTechnology : public QWidget {
   bool m_TreeFilling = false;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFTechnology* FTechnology;
-
 }  // namespace Game

@@ -41,8 +41,6 @@
 
 namespace Game {
 
-TFCmdDesign* FCmdDesign = nullptr;
-
 namespace {
 
 constexpr const char* kDesignsSection = "FCmdDesign";

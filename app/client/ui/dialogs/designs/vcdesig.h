@@ -104,7 +104,4 @@ class TFCmdDesign : public QWidget {
   QPoint m_PressAt;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFCmdDesign* FCmdDesign;
-
 }  // namespace Game

@@ -28,8 +28,6 @@
 
 namespace Game {
 
-TFAbout* FAbout = nullptr;
-
 namespace {
 
 constexpr int kPageWidth = 417, kPageHeight = 295;
@@ -318,9 +316,7 @@ void TFAbout::keyPressEvent(QKeyEvent* event) {
 
 void ShowAboutBox(QWidget* owner) {
   auto* box = new TFAbout(owner);
-  FAbout = box;
   box->exec();
-  FAbout = nullptr;
   delete box;
 }
 

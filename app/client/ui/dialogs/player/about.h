@@ -55,9 +55,6 @@ class TFAbout : public QDialog {
   bool m_Russian = false;
 };
 
-// The box while it is shown; null otherwise.
-extern TFAbout* FAbout;
-
 // Creates the box, shows it modally and deletes it.
 void ShowAboutBox(QWidget* owner);
 

@@ -32,8 +32,6 @@
 
 namespace Game {
 
-TFParams* FParams = nullptr;
-
 namespace {
 
 constexpr int kEmblemSize = 32;

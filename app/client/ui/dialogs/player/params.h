@@ -114,9 +114,6 @@ class TFParams : public QDialog {
   QString m_NoSkin;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFParams* FParams;
-
 // Shows the dialog modally and, while it closed itself to switch the skin on
 // or off, applies that switch and shows it again.
 void ShowParamsDialog(TFParams* dialog);

@@ -37,8 +37,6 @@
 
 namespace Game {
 
-TFRaceWizard* FRaceWizard = nullptr;
-
 namespace {
 
 constexpr int kRaceEmblemSize = 32;
@@ -743,36 +741,36 @@ void TFRaceWizard::RaceNameChanged() {
 // ---------------------------------------------------------------------------
 // Doors
 
-void ShowRaceWizard() {
-  if (FRaceWizard == nullptr) return;
-  LoadRaceFile(LastRace.c_str(), FRaceWizard->OwnRace);
-  FRaceWizard->RaceToControls(FRaceWizard->OwnRace);
-  FRaceWizard->exec();
+void ShowRaceWizard(TFRaceWizard* wizard) {
+  if (wizard == nullptr) return;
+  LoadRaceFile(LastRace.c_str(), wizard->OwnRace);
+  wizard->RaceToControls(wizard->OwnRace);
+  wizard->exec();
 }
 
-void ViewRaceInWizard() {
-  if (FRaceWizard == nullptr || Universe == nullptr) return;
-  FRaceWizard->SetReadOnly(true);
-  FRaceWizard->RaceToControls(Universe->Registration);
-  FRaceWizard->exec();
+void ViewRaceInWizard(TFRaceWizard* wizard) {
+  if (wizard == nullptr || Universe == nullptr) return;
+  wizard->SetReadOnly(true);
+  wizard->RaceToControls(Universe->Registration);
+  wizard->exec();
 }
 
-int RegisterRaceInWizard(RaceRecord& record) {
-  if (FRaceWizard == nullptr) return TFRaceWizard::mrCancel;
-  FRaceWizard->OwnRace = record;
-  FRaceWizard->RaceToControls(FRaceWizard->OwnRace);
-  const int result = FRaceWizard->exec();
-  if (result != TFRaceWizard::mrCancel) record = FRaceWizard->OwnRace;
+int RegisterRaceInWizard(TFRaceWizard* wizard, RaceRecord& record) {
+  if (wizard == nullptr) return TFRaceWizard::mrCancel;
+  wizard->OwnRace = record;
+  wizard->RaceToControls(wizard->OwnRace);
+  const int result = wizard->exec();
+  if (result != TFRaceWizard::mrCancel) record = wizard->OwnRace;
   return result;
 }
 
-int RepairLoginInWizard(RaceRecord& record) {
-  if (FRaceWizard == nullptr) return TFRaceWizard::mrCancel;
-  FRaceWizard->OwnRace = record;
-  FRaceWizard->RaceToControls(FRaceWizard->OwnRace);
-  TFRepairLogin dialog(FRaceWizard);
+int RepairLoginInWizard(TFRaceWizard* wizard, RaceRecord& record) {
+  if (wizard == nullptr) return TFRaceWizard::mrCancel;
+  wizard->OwnRace = record;
+  wizard->RaceToControls(wizard->OwnRace);
+  TFRepairLogin dialog(wizard);
   const int result = dialog.exec();
-  if (result != TFRepairLogin::mrCancel) record = FRaceWizard->OwnRace;
+  if (result != TFRepairLogin::mrCancel) record = wizard->OwnRace;
   return result;
 }
 

@@ -153,20 +153,18 @@ class TFRaceWizard : public QDialog, public TRaceFileListener {
   bool m_Updating = false;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFRaceWizard* FRaceWizard;
-
-// The wizard's doors, installed by the program start.
+// The wizard's doors, installed by the program start with the wizard it made
+// (null: the door does nothing, or answers Cancel).
 // The main menu's race wizard item: the last race file, shown modally.
-void ShowRaceWizard();
+void ShowRaceWizard(TFRaceWizard* wizard);
 // The main menu's view race item: the open game's record, read-only.
-void ViewRaceInWizard();
+void ViewRaceInWizard(TFRaceWizard* wizard);
 // The server list's Register: the record (the last race file) shown in the
 // wizard; after Finish the record becomes the wizard's own. The modal result.
-int RegisterRaceInWizard(RaceRecord& record);
+int RegisterRaceInWizard(TFRaceWizard* wizard, RaceRecord& record);
 // The login of a game folder without PLAYER.INI: the record (the last race
 // file) in the wizard, then login and password asked by the login repair
 // dialog; after OK the record becomes the wizard's own. The modal result.
-int RepairLoginInWizard(RaceRecord& record);
+int RepairLoginInWizard(TFRaceWizard* wizard, RaceRecord& record);
 
 }  // namespace Game

@@ -29,8 +29,6 @@
 
 namespace Game {
 
-TFResearch* FResearch = nullptr;
-
 namespace {
 
 // The seventh choice of the next field, which the server interprets, and the

@@ -101,9 +101,6 @@ class TFResearch : public QWidget {
   bool m_Filling = false;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFResearch* FResearch;
-
 // Shows the window modally; nothing without a game's research record.
 void ShowResearchWindow(TFResearch* window);
 

@@ -37,8 +37,6 @@
 
 namespace Game {
 
-TFProductQueue* FProductQueue = nullptr;
-
 namespace {
 
 constexpr int kHelpContext = 526;
@@ -635,15 +633,15 @@ void TFProductQueue::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
   }
 }
 
-void ShowProductQueue() {
-  if (FProductQueue == nullptr || FProductQueue->isVisible()) return;
+void ShowProductQueue(TFProductQueue* editor) {
+  if (editor == nullptr || editor->isVisible()) return;
   TPlanet* planet = AsPlanet(SelectedObject);
   if (planet == nullptr || !planet->IsOwn()) return;
-  ShowModalWindow(FProductQueue);
+  ShowModalWindow(editor);
 }
 
-TProductionQueueItem* ProductQueueSelection() {
-  return FProductQueue != nullptr ? FProductQueue->Editor.LineItem(FProductQueue->SelectedLine()) : nullptr;
+TProductionQueueItem* ProductQueueSelection(TFProductQueue* editor) {
+  return editor != nullptr ? editor->Editor.LineItem(editor->SelectedLine()) : nullptr;
 }
 
 }  // namespace Game

@@ -105,15 +105,12 @@ class TFProductQueue : public QWidget {
   bool m_ClickOnLabel = false;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFProductQueue* FProductQueue;
-
-// Shows the editor modally for the main window's selected own planet (the
+// Shows the editor (null: none) modally for the main window's selected own planet (the
 // planet page's change button and the double click on its queue list).
-void ShowProductQueue();
+void ShowProductQueue(TFProductQueue* editor);
 
 // The queue item the editor's selected line carries (null: the top of the
 // queue); the production pickers insert after it once a dialog has closed.
-TProductionQueueItem* ProductQueueSelection();
+TProductionQueueItem* ProductQueueSelection(TFProductQueue* editor);
 
 }  // namespace Game

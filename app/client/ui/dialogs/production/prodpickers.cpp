@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "client/model/players/production/productionqueue.h"
 #include "client/ui/dialogs/designs/daliace.h"
@@ -20,20 +21,20 @@ class TDialogPickers : public TProductionPickers {
     return Game::PickAliasLetter(owner.data(), caption, letter);
   }
   TProductionQueueItem* InsertAfterNow(TProductionQueueItem* before) override {
-    return selection != nullptr ? selection() : before;
+    return selection ? selection() : before;
   }
 
   QPointer<QWidget> owner;
-  TProductionQueueItem* (*selection)() = nullptr;
+  std::function<TProductionQueueItem*()> selection;
 };
 
 TDialogPickers g_Pickers;
 
 }  // namespace
 
-void InstallProductionPickers(QWidget* owner, TProductionQueueItem* (*selection)()) {
+void InstallProductionPickers(QWidget* owner, std::function<TProductionQueueItem*()> selection) {
   g_Pickers.owner = owner;
-  g_Pickers.selection = selection;
+  g_Pickers.selection = std::move(selection);
   SetProductionPickers(&g_Pickers);
 }
 

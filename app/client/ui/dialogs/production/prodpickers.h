@@ -3,6 +3,8 @@
 // (TFDesignAliace). The start-up installs them once the windows exist.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace Game {
@@ -12,7 +14,7 @@ class TProductionQueueItem;
 // Installs the dialog pickers, owned by the given window (null: no owner);
 // selection, when given, answers the queue editor's selected item after a
 // dialog has closed.
-void InstallProductionPickers(QWidget* owner, TProductionQueueItem* (*selection)() = nullptr);
+void InstallProductionPickers(QWidget* owner, std::function<TProductionQueueItem*()> selection = {});
 void RemoveProductionPickers();
 
 }  // namespace Game

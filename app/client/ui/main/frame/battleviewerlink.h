@@ -1,6 +1,6 @@
 // The battle viewer as the main window, its panels and the world model's
 // removals reach it: it is built above them, so the program start installs its
-// answer (BattleViewerAnswer, bboard.h). Until then the default answers: it
+// answer (TBattleViewer, bboard.h). Until then the default answers: it
 // opens nothing and shows no live battle.
 #pragma once
 #include <cstdint>

@@ -968,15 +968,16 @@ void TFMain::bnScannerMRefreshMouseUp(Qt::MouseButton button, Qt::KeyboardModifi
 }
 
 void TFMain::MainViewFindClick() {
-  if (FFind == nullptr) return;
-  FFind->Found = nullptr;
-  FFind->FoundObject = THeldObject();
+  TFFind* find = m_ToolBar.Dialogs().FFind;
+  if (find == nullptr) return;
+  find->Found = nullptr;
+  find->FoundObject = THeldObject();
   int result = 0;
   {
     const TModalOpenMark modal(this);
-    result = FFind->exec();
+    result = find->exec();
   }
-  if (TListObject* found = result == 1 ? FFind->FoundObject.Find() : nullptr) FocusMapObject(found, false);
+  if (TListObject* found = result == 1 ? find->FoundObject.Find() : nullptr) FocusMapObject(found, false);
 }
 
 void TFMain::ShowRaceHint(TObject* object, const QPoint& screen) {
@@ -1031,8 +1032,8 @@ void TFMain::SubscribeLowerWindows() {
       if (FServers != nullptr) FServers->OnNotify(nkMain, code, static_cast<int32_t>(value));
     });
   for (const uint8_t code : {pnList, pnDropped, pnRaceName, pnLanguage})
-    m_WindowNotices.Subscribe(nkPlayers, code, [](intptr_t) {
-      if (FFind != nullptr) FFind->FillRaceList();
+    m_WindowNotices.Subscribe(nkPlayers, code, [this](intptr_t) {
+      if (TFFind* find = m_ToolBar.Dialogs().FFind) find->FillRaceList();
     });
 }
 

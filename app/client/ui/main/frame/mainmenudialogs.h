@@ -1,5 +1,5 @@
 // The windows the main menu opens that are built above the main window: the
-// program start installs their answer (ProgramMenuDialogs, app/orvane). The
+// program start installs their answer (TProgramMenuDialogs, app/orvane). The
 // default opens nothing, so an item does nothing until then.
 #pragma once
 

@@ -113,26 +113,27 @@ void TMainToolBar::Build(QWidget* bar) {
   }
   // The others open their tool dialog.
   QToolButton* grid = Button("bnScannerGreed");
-  QObject::connect(grid, &QToolButton::clicked, bar, [grid] { RunGreedDialog(grid); });
+  QObject::connect(grid, &QToolButton::clicked, bar, [this, grid] { RunGreedDialog(m_pDialogs->DlgGreed, grid); });
   QToolButton* range = Button("bnScannerRange");
-  QObject::connect(range, &QToolButton::clicked, bar, [range] { RunScannerDialog(range); });
+  QObject::connect(range, &QToolButton::clicked, bar,
+                   [this, range] { RunScannerDialog(m_pDialogs->DlgScanner, range); });
   // The filter dialogs are made after the main window: each is looked up at the click.
   static const struct {
     const char* name;
-    TFilterDlg* (*dialog)();
-  } kFilters[] = {{"bnScannerPaths", []() -> TFilterDlg* { return DlgPath; }},
-                  {"bnScannerBlowMine", []() -> TFilterDlg* { return DlgMField; }},
-                  {"bnScannerMarker", []() -> TFilterDlg* { return DlgFMarker; }},
-                  {"bnScannerSelfMove", []() -> TFilterDlg* { return DlgFSMove; }},
-                  {"bnScannerSelfDesign", []() -> TFilterDlg* { return DlgSelfFleets; }},
-                  {"bnScannerAlienMove", []() -> TFilterDlg* { return DlgFAMove; }},
-                  {"bnScannerAlienClass", []() -> TFilterDlg* { return DlgEnemyFleets; }},
-                  {"bnScannerRaces", []() -> TFilterDlg* { return DlgFRace; }}};
+    TFilterDlg* (*dialog)(const TMapToolDialogs&);
+  } kFilters[] = {{"bnScannerPaths", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgPath; }},
+                  {"bnScannerBlowMine", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgMField; }},
+                  {"bnScannerMarker", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgFMarker; }},
+                  {"bnScannerSelfMove", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgFSMove; }},
+                  {"bnScannerSelfDesign", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgSelfFleets; }},
+                  {"bnScannerAlienMove", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgFAMove; }},
+                  {"bnScannerAlienClass", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgEnemyFleets; }},
+                  {"bnScannerRaces", [](const TMapToolDialogs& d) -> TFilterDlg* { return d.DlgFRace; }}};
   for (const auto& f : kFilters) {
     QToolButton* b = Button(f.name);
     const auto dialog = f.dialog;
-    QObject::connect(b, &QToolButton::clicked, bar, [b, dialog] {
-      if (TFilterDlg* d = dialog()) RunFilterDialog(*d, b);
+    QObject::connect(b, &QToolButton::clicked, bar, [this, b, dialog] {
+      if (TFilterDlg* d = dialog(*m_pDialogs)) RunFilterDialog(*d, b);
     });
   }
   QObject::connect(refresh, &QToolButton::clicked, bar, [this] { bnScannerMRefreshClick(); });
@@ -222,7 +223,7 @@ void TMainToolBar::bnScannerCmdClick() {
 
 void TMainToolBar::bnScannerMRefreshClick() {
   if (BackBuffer == nullptr) return;
-  RunMapRefreshDialog(m_Frame.ToolButtons().bnScannerMRefresh,
+  RunMapRefreshDialog(m_pDialogs->FMRefresh, m_Frame.ToolButtons().bnScannerMRefresh,
                       [this] { m_Frame.bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0); });
 }
 

@@ -11,6 +11,8 @@
 #include <Qt>
 #include <cstdint>
 
+#include "client/ui/main/tools/filters/maptooldialogs.h"
+
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -50,6 +52,11 @@ class TMainToolBar {
   TMainToolBar(const TMainToolBar&) = delete;
   TMainToolBar& operator=(const TMainToolBar&) = delete;
 
+  // The tool dialogs the buttons open, kept by their owner while the bar
+  // lives (until then the buttons open none).
+  void UseDialogs(const TMapToolDialogs& dialogs) { m_pDialogs = &dialogs; }
+  const TMapToolDialogs& Dialogs() const { return *m_pDialogs; }
+
   // Once, while the frame builds its layout: the buttons on the bar.
   void Build(QWidget* bar);
   // The bar was resized: its last three buttons stay at its bottom.
@@ -73,6 +80,8 @@ class TMainToolBar {
   QToolButton* Button(const char* name) const;
 
   TToolBarFrame& m_Frame;
+  static constexpr TMapToolDialogs kNoDialogs{};
+  const TMapToolDialogs* m_pDialogs = &kNoDialogs;
   QWidget* m_pBar = nullptr;
   // While a refresh request waits for its answer: checks once a second whether
   // the link was lost or the answer is overdue.

@@ -1,6 +1,6 @@
 // The table windows as the main window's world host and session host reach
 // them: they are built above the main window, so the program start installs
-// their answer (TableWindowsAnswer, tablewindows.h). The world model's
+// their answer (TTableWindows, tablewindows.h). The world model's
 // removals take an object out of the fleet and other-object tables' models,
 // and the session's close closes every table's model. The default does
 // nothing.

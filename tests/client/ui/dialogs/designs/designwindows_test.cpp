@@ -37,6 +37,7 @@
 #include "platform/gdi/colors.h"
 #include "platform/ui/imagecontrol.h"
 #include "support/commandcapture.h"
+#include "support/programwindows.h"
 #include "support/qtapp.h"
 
 namespace {
@@ -475,7 +476,7 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const Game::TPopupPlace at = Game::PlacePopup(600, 600, 512, 408, screen.width(), screen.height());
   EXPECT_EQ(seen.at, QPoint(at.Left, at.Top));
-  EXPECT_EQ(Game::DesignPreview, nullptr);
+  EXPECT_EQ(TestSupport::ProgramWindow<Game::TFDesignPreview>(), nullptr);
 
   // A design of another player recorded in a battle of another game, on ship
   // hull 1, which the own player lacks: painted with the technologies of a

@@ -335,7 +335,6 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
     lblCommonF[9] = "Save the changes?";
     lblCommonF[10] = "Please fill in every required field";
     wizard = new TFRaceWizard();
-    FRaceWizard = wizard;
     SetRaceFileListener(wizard);
     wizard->MessageDlg = [this](const QString&, const QString& text, bool confirm) {
       messages.push_back(Text(text) + (confirm ? " ?" : ""));
@@ -352,7 +351,6 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     SetRaceFileListener(nullptr);
-    FRaceWizard = nullptr;
     delete wizard;
     ProtectSecretHook = protect;
     UnprotectSecretHook = unprotect;

@@ -19,8 +19,6 @@
 
 namespace Game {
 
-TDlgGreed* DlgGreed = nullptr;
-
 QString GreedStepText(int step) { return QString::asprintf("%dLY %s", step, step == 500 ? "(Labeled)" : ""); }
 
 int ReadGreedStep(const QString& text) {
@@ -103,9 +101,9 @@ void TDlgGreed::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
-void RunGreedDialog(QAbstractButton* gridButton, int (*exec)(TDlgGreed&)) {
-  if (BackBuffer == nullptr || DlgGreed == nullptr) return;
-  TDlgGreed& dialog = *DlgGreed;
+void RunGreedDialog(TDlgGreed* greed, QAbstractButton* gridButton, int (*exec)(TDlgGreed&)) {
+  if (BackBuffer == nullptr || greed == nullptr) return;
+  TDlgGreed& dialog = *greed;
   dialog.cbGreedStep->setEditText(GreedStepText(GreedStep));
   dialog.chIsShow->setChecked((DrawFlags & dfGrid) != 0);
   bool pressed = true;

@@ -47,9 +47,7 @@ int ReadGreedStep(const QString& text);
 // bit, shows it modally, and applies the answer (OK with "Show" ticked takes
 // the step; the grid bit follows the button) and saves the interface settings.
 // With `exec` null the dialog's own modal loop runs (tests pass their own).
-void RunGreedDialog(QAbstractButton* gridButton, int (*exec)(TDlgGreed&) = nullptr);
-
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TDlgGreed* DlgGreed;
+// Without a dialog (none made yet) the click does nothing.
+void RunGreedDialog(TDlgGreed* dialog, QAbstractButton* gridButton, int (*exec)(TDlgGreed&) = nullptr);
 
 }  // namespace Game

@@ -34,8 +34,6 @@
 
 namespace Game {
 
-TFHintInfo* CurrentHint = nullptr;
-
 namespace {
 
 constexpr size_t kTextLimit = 2047;  // the pop-up's buffer holds 2048 bytes with its end
@@ -447,15 +445,13 @@ void TFHintInfo::closeEvent(QCloseEvent* e) {
 }
 
 void ShowHintInfoFacts(const THintFacts& facts, int32_t kind, int32_t index, int32_t x, int32_t y) {
-  CurrentHint = new TFHintInfo(nullptr);
-  CurrentHint->Facts = facts;
-  CurrentHint->HintKind = kind;
-  CurrentHint->Index = index;
-  CurrentHint->ScreenX = x;
-  CurrentHint->ScreenY = y;
-  CurrentHint->exec();
-  delete CurrentHint;
-  CurrentHint = nullptr;
+  TFHintInfo hint(nullptr);
+  hint.Facts = facts;
+  hint.HintKind = kind;
+  hint.Index = index;
+  hint.ScreenX = x;
+  hint.ScreenY = y;
+  hint.exec();
 }
 
 namespace {

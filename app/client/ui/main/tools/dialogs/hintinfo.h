@@ -174,9 +174,6 @@ class TFHintInfo : public QDialog {
   void closeEvent(QCloseEvent* e) override;
 };
 
-// The pop-up being shown; null when none.
-extern TFHintInfo* CurrentHint;
-
 // Shows a pop-up for the facts modally at a screen point and deletes it after.
 void ShowHintInfoFacts(const THintFacts& facts, int32_t kind, int32_t index, int32_t x, int32_t y);
 

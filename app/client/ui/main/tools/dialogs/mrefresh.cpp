@@ -14,8 +14,6 @@
 
 namespace Game {
 
-TFMRefresh* FMRefresh = nullptr;
-
 TFMRefresh::TFMRefresh(QWidget* owner) : TToolDlg(owner, "FMRefresh", 199) {
   setProperty("HelpContext", 597);
   setWindowTitle(Platform::ControlText("FMRefresh", "Caption"));
@@ -82,9 +80,10 @@ bool SendMapRefreshRequest() {
   return true;
 }
 
-void RunMapRefreshDialog(QWidget* button, const std::function<void()>& request, int (*exec)(TFMRefresh&)) {
-  if (BackBuffer == nullptr || FMRefresh == nullptr) return;
-  TFMRefresh& dialog = *FMRefresh;
+void RunMapRefreshDialog(TFMRefresh* refresh, QWidget* button, const std::function<void()>& request,
+                         int (*exec)(TFMRefresh&)) {
+  if (BackBuffer == nullptr || refresh == nullptr) return;
+  TFMRefresh& dialog = *refresh;
   dialog.Request = request;
   dialog.FormShow();
   if (button != nullptr) {

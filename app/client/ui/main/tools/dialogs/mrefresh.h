@@ -61,9 +61,8 @@ bool SendMapRefreshRequest();
 // The refresh button's left click: the dialog with its right edge on the
 // button's left and its bottom level with the button's bottom, Receive enabled
 // only online; request is what Receive runs. exec: see RunFilterDialog.
-void RunMapRefreshDialog(QWidget* button, const std::function<void()>& request, int (*exec)(TFMRefresh&) = nullptr);
-
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFMRefresh* FMRefresh;
+// Without a dialog (none made yet) the click does nothing.
+void RunMapRefreshDialog(TFMRefresh* dialog, QWidget* button, const std::function<void()>& request,
+                         int (*exec)(TFMRefresh&) = nullptr);
 
 }  // namespace Game

@@ -20,8 +20,6 @@
 
 namespace Game {
 
-TFFind* FFind = nullptr;
-
 namespace {
 // The kinds in the list's order.
 constexpr uint8_t kKinds[] = {otFleet,    otPlanet, otMineField, otMineralPacket,

@@ -56,6 +56,4 @@ class TFFind : public QDialog {
   int NotFoundShown = 0;
 };
 
-extern TFFind* FFind;
-
 }  // namespace Game

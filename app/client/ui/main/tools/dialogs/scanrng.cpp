@@ -14,8 +14,6 @@
 
 namespace Game {
 
-TDlgScanner* DlgScanner = nullptr;
-
 int LeadingNumber(const QString& text, int fallback) {
   int value = 0;
   if (std::sscanf(text.toLatin1().constData(), "%d", &value) != 1) return fallback;
@@ -65,9 +63,9 @@ void TDlgScanner::FormShow(QWidget* button) {
 
 void TDlgScanner::bnOKClick() { cbScannerRange->setEditText(NormalisedScanRange(cbScannerRange->currentText())); }
 
-void RunScannerDialog(QAbstractButton* button, int (*exec)(TDlgScanner&)) {
-  if (BackBuffer == nullptr || DlgScanner == nullptr) return;
-  TDlgScanner& dialog = *DlgScanner;
+void RunScannerDialog(TDlgScanner* scanner, QAbstractButton* button, int (*exec)(TDlgScanner&)) {
+  if (BackBuffer == nullptr || scanner == nullptr) return;
+  TDlgScanner& dialog = *scanner;
   dialog.chIsShow->setChecked((DrawFlags & dfScanRanges) != 0);
   dialog.chFilled->setChecked((DrawFlags & dfFilledRanges) != 0);
   dialog.cbScannerRange->setEditText(QString::number(ScanRange) + "%");

@@ -39,9 +39,7 @@ QString NormalisedScanRange(const QString& text);
 
 // The range button's handler: fills the dialog from ScanRange and the two
 // overlay bits, shows it, and applies the answer (exec: see RunFilterDialog).
-void RunScannerDialog(QAbstractButton* button, int (*exec)(TDlgScanner&) = nullptr);
-
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TDlgScanner* DlgScanner;
+// Without a dialog (none made yet) the click does nothing.
+void RunScannerDialog(TDlgScanner* dialog, QAbstractButton* button, int (*exec)(TDlgScanner&) = nullptr);
 
 }  // namespace Game

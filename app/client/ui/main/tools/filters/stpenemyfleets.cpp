@@ -11,8 +11,6 @@
 
 namespace Game {
 
-TDlgEnemyFleets* DlgEnemyFleets = nullptr;
-
 TDlgEnemyFleets::TDlgEnemyFleets(QWidget* owner) : TFilterDlg(owner, "DlgEnemyFleets", 203, 534) {
   Mode = &AlienFleetFilterMode;
   Filter16 = &AlienFleetFilterClasses;

@@ -14,7 +14,4 @@ class TDlgEnemyFleets : public TFilterDlg {
   bool ButtonDown() const override;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TDlgEnemyFleets* DlgEnemyFleets;
-
 }  // namespace Game

@@ -5,8 +5,6 @@
 
 namespace Game {
 
-TDlgFAMove* DlgFAMove = nullptr;
-
 TDlgFAMove::TDlgFAMove(QWidget* owner) : TFilterDlg(owner, "DlgFAMove", 203, 572) {
   Mode = &AlienMoveFilterMode;
   DrawBit = dfAlienMoveFilter;

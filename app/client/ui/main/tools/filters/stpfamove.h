@@ -13,7 +13,4 @@ class TDlgFAMove : public TFilterDlg {
   bool ButtonDown() const override;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TDlgFAMove* DlgFAMove;
-
 }  // namespace Game

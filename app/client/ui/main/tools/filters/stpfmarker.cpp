@@ -5,8 +5,6 @@
 
 namespace Game {
 
-TDlgFMarker* DlgFMarker = nullptr;
-
 TDlgFMarker::TDlgFMarker(QWidget* owner) : TFilterDlg(owner, "DlgFMarker", 203, 573) {
   Mode = &MarkerFilterMode;
   DrawBit = dfMarkerFilter;

@@ -13,7 +13,4 @@ class TDlgFMarker : public TFilterDlg {
   bool ButtonDown() const override;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TDlgFMarker* DlgFMarker;
-
 }  // namespace Game

@@ -20,8 +20,6 @@
 
 namespace Game {
 
-TDlgFRace* DlgFRace = nullptr;
-
 namespace {
 
 constexpr uint16_t kPlanetsToo = 0x8000;

@@ -6,8 +6,6 @@
 
 namespace Game {
 
-TDlgFSMove* DlgFSMove = nullptr;
-
 TDlgFSMove::TDlgFSMove(QWidget* owner) : TFilterDlg(owner, "DlgFSMove", 203, 574) {
   Mode = &OwnMoveFilterMode;
   Filter8 = &OwnMoveFilterOptions;

@@ -6,8 +6,6 @@
 
 namespace Game {
 
-TDlgMField* DlgMField = nullptr;
-
 TDlgMField::TDlgMField(QWidget* owner) : TFilterDlg(owner, "DlgMField", 203, 537) {
   Mode = &MineFieldFilterMode;
   Filter8 = &MineFieldFilterClasses;

@@ -5,8 +5,6 @@
 
 namespace Game {
 
-TDlgPath* DlgPath = nullptr;
-
 TDlgPath::TDlgPath(QWidget* owner) : TFilterDlg(owner, "DlgPath", 203, 536) {
   Mode = &PathFilterMode;
   Filter8 = &PathFilterKinds;

@@ -19,8 +19,6 @@
 
 namespace Game {
 
-TDlgSelfFleets* DlgSelfFleets = nullptr;
-
 namespace {
 TDesignItem* OwnDesign(int number) {
   return SelfPlayer != nullptr ? SelfPlayer->Designs.Design(static_cast<uint32_t>(number)) : nullptr;

@@ -17,7 +17,4 @@ class TDlgSelfFleets : public TFilterDlg {
   void FillList() override;
 };
 
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TDlgSelfFleets* DlgSelfFleets;
-
 }  // namespace Game

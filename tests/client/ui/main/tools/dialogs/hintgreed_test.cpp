@@ -155,7 +155,6 @@ TEST_F(Greed, TheStepTextIsNormalised) {
 TEST_F(Greed, OkTakesTheStepEscKeepsEverythingAndAClearBoxSwitchesTheGridOff) {
   TBackBuffer view;
   TDlgGreed dialog;
-  DlgGreed = &dialog;
   QToolButton button;
   button.setCheckable(true);
   SetDefaultInterfaceSettings();
@@ -172,13 +171,13 @@ TEST_F(Greed, OkTakesTheStepEscKeepsEverythingAndAClearBoxSwitchesTheGridOff) {
     return static_cast<int>(QDialog::Accepted);
   };
   typed = "250";
-  RunGreedDialog(&button, ok);
+  RunGreedDialog(&dialog, &button, ok);
   EXPECT_EQ(GreedStep, 250);
   EXPECT_TRUE(button.isChecked());
   EXPECT_NE(DrawFlags & 0x20, 0u);
 
   GreedStep = 500;
-  RunGreedDialog(&button, [](TDlgGreed& d) {
+  RunGreedDialog(&dialog, &button, [](TDlgGreed& d) {
     d.cbGreedStep->setEditText("900");
     return static_cast<int>(QDialog::Rejected);
   });
@@ -187,12 +186,11 @@ TEST_F(Greed, OkTakesTheStepEscKeepsEverythingAndAClearBoxSwitchesTheGridOff) {
 
   show = false;
   typed = "900";
-  RunGreedDialog(&button, ok);
+  RunGreedDialog(&dialog, &button, ok);
   EXPECT_EQ(GreedStep, 500);
   EXPECT_FALSE(button.isChecked());
   EXPECT_EQ(DrawFlags & 0x20, 0u);
   EXPECT_NE(UniverseState & usRedrawMap, 0);
-  DlgGreed = nullptr;
 }
 
 }  // namespace

@@ -111,12 +111,11 @@ TEST_F(ToolDialogs, TheScannerRangeIsNormalisedAndTheToolBarTakesItOnlyOnOk) {
   }
 
   TBackBuffer view;
-  DlgScanner = &dialog;
   QToolButton button;
   button.setCheckable(true);
   DrawFlags = dfNormal;
   ScanRange = 100;
-  RunScannerDialog(&button, [](TDlgScanner& d) {
+  RunScannerDialog(&dialog, &button, [](TDlgScanner& d) {
     EXPECT_EQ(d.cbScannerRange->currentText().toStdString(), "100%");
     EXPECT_FALSE(d.chIsShow->isChecked());
     d.chIsShow->setChecked(true);
@@ -129,7 +128,7 @@ TEST_F(ToolDialogs, TheScannerRangeIsNormalisedAndTheToolBarTakesItOnlyOnOk) {
   EXPECT_TRUE(button.isChecked());
   EXPECT_EQ(DrawFlags & (dfScanRanges | dfFilledRanges), dfScanRanges | dfFilledRanges);
   // Escape changes nothing.
-  RunScannerDialog(&button, [](TDlgScanner& d) {
+  RunScannerDialog(&dialog, &button, [](TDlgScanner& d) {
     d.chIsShow->setChecked(false);
     d.chFilled->setChecked(false);
     d.cbScannerRange->setEditText("70%");
@@ -139,7 +138,7 @@ TEST_F(ToolDialogs, TheScannerRangeIsNormalisedAndTheToolBarTakesItOnlyOnOk) {
   EXPECT_TRUE(button.isChecked());
   EXPECT_EQ(DrawFlags & (dfScanRanges | dfFilledRanges), dfScanRanges | dfFilledRanges);
   // OK with the overlay off keeps the percentage and takes the filling.
-  RunScannerDialog(&button, [](TDlgScanner& d) {
+  RunScannerDialog(&dialog, &button, [](TDlgScanner& d) {
     d.chIsShow->setChecked(false);
     d.chFilled->setChecked(false);
     d.cbScannerRange->setEditText("70%");
@@ -148,7 +147,6 @@ TEST_F(ToolDialogs, TheScannerRangeIsNormalisedAndTheToolBarTakesItOnlyOnOk) {
   EXPECT_EQ(ScanRange, 30);
   EXPECT_FALSE(button.isChecked());
   EXPECT_EQ(DrawFlags & (dfScanRanges | dfFilledRanges), 0u);
-  DlgScanner = nullptr;
 }
 
 // The radio button to press (null: none) and the boxes to tick before OK.
