@@ -31,12 +31,14 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFBattle* BattleViewer() { return TestSupport::ProgramWindow<TFBattle>(); }
@@ -75,7 +77,7 @@ TEST_F(BattleViewerRun, TheDemoBattlePlaysWithItsSoundsAndABrowsedCopyOpens) {
         fs::copy_file(record, std::string(GamePath.c_str()) + "/kept/Vega.Btl");
         if (BattleViewer()->isVisible()) BattleViewer()->reject();
         seen.step = 1;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewBattle")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainViewBattle")->trigger(); });
         return;
       case 1: {  // the list of stored battles
         if (!BattleViewer()->isVisible()) return;

@@ -28,12 +28,14 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "e2e/maptoolplay.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 using namespace Game;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
+using TestSupport::MainWindow;
 
 // A stretch without a turn of the event loop that a player notices: a pass
 // of the slowest build (sanitised, unoptimised) takes a fraction of it.
@@ -85,7 +87,7 @@ TEST_F(BurstRun, TheWindowSystemGetsItsTurnWhileABurstOfMessagesIsWorkedOff) {
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // the first login worked off
-        if (!live() || !FMain->bnScannerMRefresh->isEnabled()) return;
+        if (!live() || !MainWindow()->bnScannerMRefresh->isEnabled()) return;
         seen.caughtUp = true;
         turn = new QTimer(qApp);
         turn->setTimerType(Qt::PreciseTimer);
@@ -101,7 +103,7 @@ TEST_F(BurstRun, TheWindowSystemGetsItsTurnWhileABurstOfMessagesIsWorkedOff) {
         TestSupport::PressF12();
         return;
       case 2:  // until the answer's end enables the button again
-        if (server->MapRefreshes() == seen.refreshes || !FMain->bnScannerMRefresh->isEnabled() ||
+        if (server->MapRefreshes() == seen.refreshes || !MainWindow()->bnScannerMRefresh->isEnabled() ||
             !Universe->Received().IsEmpty())
           return;
         seen.answered = true;

@@ -110,11 +110,13 @@
 #include "platform/kernel/kernel.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
@@ -133,12 +135,12 @@ constexpr char kOtherServer[] = "Other galaxy";
 
 // --- What a player does ---------------------------------------------------------
 
-QAction* Item(const char* name) { return FMain->findChild<QAction*>(name); }
+QAction* Item(const char* name) { return MainWindow()->findChild<QAction*>(name); }
 void Trigger(const char* item) {
   if (QAction* a = Item(item)) a->trigger();
 }
 void Bar(const char* button) {
-  if (auto* b = FMain->pnScanner->findChild<QToolButton*>(button)) b->click();
+  if (auto* b = MainWindow()->pnScanner->findChild<QToolButton*>(button)) b->click();
 }
 void Key(QWidget* to, int key, Qt::KeyboardModifiers mods) {
   if (to == nullptr) return;
@@ -157,7 +159,7 @@ void Press(QWidget* w, QPoint at, Qt::MouseButton button, bool release = true) {
 }
 template <class T>
 T* Named(const char* name) {
-  return FMain->findChild<T*>(name);
+  return MainWindow()->findChild<T*>(name);
 }
 void Later(std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); }
 
@@ -272,12 +274,12 @@ TPlanet* OwnPlanet(bool withMassDriver) {
 // Clicks the object's point on the star map until it is the focus.
 bool FocusOnMap(TListObject* object) {
   if (object == nullptr) return false;
-  FMain->FocusMapObject(object, true);
+  MainWindow()->FocusMapObject(object, true);
   if (FocusObject == object) return true;
-  const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
+  const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
   for (int i = 0; i < 8 && FocusObject != object; ++i) {
-    FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-    FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
   return FocusObject == object;
 }
@@ -613,12 +615,12 @@ std::vector<TEntry> ChurnRun::Entries() {
       {"bnScannerRaces", []() -> QWidget* { return TestSupport::ProgramWindow<TDlgFRace>(); }}};
   for (const auto& [button, dialog] : filters) add({button, {}, {}, bar(button), shownDialog(dialog)});
   add({"FMRefresh", {}, {}, bar("bnScannerMRefresh"), TopIs<TFMRefresh>});
-  add({"ScannerVFMenu", {}, {}, bar("bnScannerVFilter"), [] { return MenuShown(FMain->ScannerVFMenu); }});
+  add({"ScannerVFMenu", {}, {}, bar("bnScannerVFilter"), [] { return MenuShown(MainWindow()->ScannerVFMenu); }});
   add({"ZoomMenu",
        {},
        {},
        bar("bnScannerZoom"),
-       [] { return MenuShown(FMain->ZoomMenu); },
+       [] { return MenuShown(MainWindow()->ZoomMenu); },
        {},
        [](QWidget* w) { AcceptWindow(w, 4); }});
   // A new marker's shape is not chosen: the drawing it starts would take the
@@ -627,7 +629,7 @@ std::vector<TEntry> ChurnRun::Entries() {
        {},
        {},
        bar("bnScannerAddMarker"),
-       [] { return MenuShown(FMain->MarkerMenu); },
+       [] { return MenuShown(MainWindow()->MarkerMenu); },
        {},
        [](QWidget* w) { w->close(); }});
 
@@ -645,14 +647,14 @@ std::vector<TEntry> ChurnRun::Entries() {
                    c->object = o;
                    break;
                  }
-           if (c->second != nullptr) FMain->FocusMapObject(c->second, true);
+           if (c->second != nullptr) MainWindow()->FocusMapObject(c->second, true);
          },
          [c] { return c->second != nullptr && FocusObject == c->second && (UniverseState & usRedrawMap) == 0; },
          [c] {
-           const QPoint at = FMain->MapMouse().UniverseToScreen(c->second->Position);
-           FMain->ScannerMouseDown(Qt::RightButton, Qt::NoModifier, at.x(), at.y());
+           const QPoint at = MainWindow()->MapMouse().UniverseToScreen(c->second->Position);
+           MainWindow()->ScannerMouseDown(Qt::RightButton, Qt::NoModifier, at.x(), at.y());
          },
-         [] { return MenuShown(FMain->MNeighbours); }, holding(c),
+         [] { return MenuShown(MainWindow()->MNeighbours); }, holding(c),
          [c](QWidget* w) {
            // The fleet's item.
            auto* m = static_cast<QMenu*>(w);
@@ -668,7 +670,7 @@ std::vector<TEntry> ChurnRun::Entries() {
        [] { FocusOnMap(OwnPlanet(false)); },
        [] { return Named<QWidget>("pnSumPT_gScale") != nullptr && Named<QWidget>("pnSumPT_gScale")->isVisible(); },
        [] { Press(Named<QWidget>("pnSumPT_gScale"), QPoint(20, 5), Qt::LeftButton, false); },
-       [] { return MenuShown(FMain->GreedMenu); },
+       [] { return MenuShown(MainWindow()->GreedMenu); },
        {},
        [](QWidget* w) { AcceptWindow(w, 2); }});
 
@@ -678,10 +680,10 @@ std::vector<TEntry> ChurnRun::Entries() {
     add({"FProductQueue",
          [c] {
            c->object = OwnPlanet(false);
-           FMain->SelectOwnObject(c->object, true);
+           MainWindow()->SelectOwnObject(c->object, true);
          },
-         [c] { return SelectedObject == c->object; }, [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
-         TopIs<TFProductQueue>, holding(c),
+         [c] { return SelectedObject == c->object; },
+         [] { Key(MainWindow()->Scanner, Qt::Key_Q, Qt::ControlModifier); }, TopIs<TFProductQueue>, holding(c),
          [](QWidget* w) {
            if (QueueEditor()->bnSend->isEnabled()) QueueEditor()->bnSend->click();
            if (w->isVisible()) w->close();
@@ -693,9 +695,10 @@ std::vector<TEntry> ChurnRun::Entries() {
          [c] {
            c->object = OwnPlanet(false);
            c->stage = 0;
-           FMain->SelectOwnObject(c->object, true);
+           MainWindow()->SelectOwnObject(c->object, true);
          },
-         [c] { return SelectedObject == c->object; }, [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
+         [c] { return SelectedObject == c->object; },
+         [] { Key(MainWindow()->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
              if (QApplication::activeModalWidget() != QueueEditor()) return nullptr;
@@ -718,10 +721,10 @@ std::vector<TEntry> ChurnRun::Entries() {
          [c] {
            c->object = OwnPlanet(true);
            c->stage = 0;
-           FMain->SelectOwnObject(c->object, true);
+           MainWindow()->SelectOwnObject(c->object, true);
          },
          [c] { return c->object != nullptr && SelectedObject == c->object; },
-         [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
+         [] { Key(MainWindow()->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
              if (QApplication::activeModalWidget() != QueueEditor()) return nullptr;
@@ -790,13 +793,13 @@ std::vector<TEntry> ChurnRun::Entries() {
   {
     auto c = chosen();
     add({"MDuration", onTaskPage(c, 2), taskPageShown(c, 1, wtTransport),
-         [] { Named<QToolButton>("pnCmdFT_bnDuration")->click(); }, [] { return MenuShown(FMain->MDuration); },
+         [] { Named<QToolButton>("pnCmdFT_bnDuration")->click(); }, [] { return MenuShown(MainWindow()->MDuration); },
          holding(c), [](QWidget* w) { AcceptWindow(w, 3); }, [] { return std::string(); }, cancelRoute});
   }
   {
     auto c = chosen();
     add({"MTemplate", onTaskPage(c, 2), taskPageShown(c, 1, wtTransport),
-         [] { Named<QToolButton>("pnCmdFT_bnTemplate")->click(); }, [] { return MenuShown(FMain->MTemplate); },
+         [] { Named<QToolButton>("pnCmdFT_bnTemplate")->click(); }, [] { return MenuShown(MainWindow()->MTemplate); },
          holding(c),
          [](QWidget* w) {
            auto* m = static_cast<QMenu*>(w);
@@ -814,11 +817,11 @@ std::vector<TEntry> ChurnRun::Entries() {
          [] {
            if (auto* b = Named<QToolButton>("pnCmdFT_bnNeighbours"); b != nullptr && b->isVisible()) b->click();
          },
-         [] { return MenuShown(FMain->MNeighbours); },
+         [] { return MenuShown(MainWindow()->MNeighbours); },
          [c] {
            // The first object the menu lists goes.
            std::vector<TListObject*> out{c->object};
-           for (QAction* a : FMain->MNeighbours->actions()) {
+           for (QAction* a : MainWindow()->MNeighbours->actions()) {
              const QVariantList key = a->data().toList();
              if (key.size() != 2) continue;
              TObjectKey k;
@@ -847,9 +850,9 @@ std::vector<TEntry> ChurnRun::Entries() {
          [] {
            Named<QToolButton>("pnCmdFT_bnTemplate")->click();
            QAction* window = nullptr;
-           for (QAction* a : FMain->MTemplate->actions())
+           for (QAction* a : MainWindow()->MTemplate->actions())
              if (a->data().toInt() == TemplateTagWindow) window = a;
-           FMain->MTemplate->hide();
+           MainWindow()->MTemplate->hide();
            if (window != nullptr) window->trigger();
          },
          [] { return TopAbove(nullptr); }, holding(c),
@@ -872,7 +875,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            if (c->stage == 0) {
              if (TFleet* before = FreshFleet(usedFleets, 3)) {
                c->second = before;
-               FMain->SelectOwnObject(before, false);
+               MainWindow()->SelectOwnObject(before, false);
              }
              c->stage = 1;
              page.selected = nullptr;
@@ -912,7 +915,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            if (c->stage == 0) {
              *copyMarkerPoints = CommonSet(csCopyMWP);
              CommonSets |= 1u << csCopyMWP;
-             if (TFleet* before = FreshFleet(usedFleets, 2)) FMain->SelectOwnObject(before, false);
+             if (TFleet* before = FreshFleet(usedFleets, 2)) MainWindow()->SelectOwnObject(before, false);
              c->stage = 1;
              page.selected = nullptr;
              return false;
@@ -955,11 +958,11 @@ std::vector<TEntry> ChurnRun::Entries() {
              if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
-         [] { Press(FMain->imgCmdObj, QPoint(10, 10), Qt::RightButton, false); },
+         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdObj->isVisible(); },
+         [] { Press(MainWindow()->imgCmdObj, QPoint(10, 10), Qt::RightButton, false); },
          // It lists designs by number: the fleet stays (the split entries
          // after it need a fleet of several designs).
-         [] { return MenuShown(FMain->MComposition); }});
+         [] { return MenuShown(MainWindow()->MComposition); }});
   }
   // A design of that fleet, shown from the list, while the designs change.
   {
@@ -971,15 +974,15 @@ std::vector<TEntry> ChurnRun::Entries() {
              if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
+         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdObj->isVisible(); },
          [] {
-           Press(FMain->imgCmdObj, QPoint(10, 10), Qt::RightButton, false);
+           Press(MainWindow()->imgCmdObj, QPoint(10, 10), Qt::RightButton, false);
            Later([] {
-             if (!FMain->MComposition->isVisible()) return;
+             if (!MainWindow()->MComposition->isVisible()) return;
              QAction* first = nullptr;
-             for (QAction* a : FMain->MComposition->actions())
+             for (QAction* a : MainWindow()->MComposition->actions())
                if (first == nullptr && !a->isSeparator()) first = a;
-             FMain->MComposition->hide();
+             MainWindow()->MComposition->hide();
              if (first != nullptr) first->trigger();
            });
          },
@@ -1004,16 +1007,17 @@ std::vector<TEntry> ChurnRun::Entries() {
       for (TListObject* o : WorldObjects([](const TListObject& o) { return o.Type() == otFleet && Own(o); }))
         if (o != c->object && !usedFleets.count(o->Object.IdName) &&
             (!designs || static_cast<TFleet*>(o)->Groups.size() > 1)) {
-          FMain->SelectOwnObject(o, false);
+          MainWindow()->SelectOwnObject(o, false);
           break;
         }
-      FMain->SelectOwnObject(c->object, true);
-      FMain->SetCommandMode(cmdFleetItems);
+      MainWindow()->SelectOwnObject(c->object, true);
+      MainWindow()->SetCommandMode(cmdFleetItems);
     };
   };
   auto itemsPageShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
-      return c->object != nullptr && SelectedObject == c->object && FMain->CurrentCommandPage == FMain->tsFleetItems;
+      return c->object != nullptr && SelectedObject == c->object &&
+             MainWindow()->CurrentCommandPage == MainWindow()->tsFleetItems;
     };
   };
   {
@@ -1073,13 +1077,15 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = OwnPlanet(false);
            for (TListObject* p : planets)
              if (p != c->object) {
-               FMain->SelectOwnObject(p, false);
+               MainWindow()->SelectOwnObject(p, false);
                break;
              }
-           FMain->SelectOwnObject(c->object, true);
-           FMain->SetCommandMode(cmdPlanet);
+           MainWindow()->SelectOwnObject(c->object, true);
+           MainWindow()->SetCommandMode(cmdPlanet);
          },
-         [c] { return SelectedObject == c->object && FMain->CurrentCommandPage == FMain->tsActionPlanet; },
+         [c] {
+           return SelectedObject == c->object && MainWindow()->CurrentCommandPage == MainWindow()->tsActionPlanet;
+         },
          [] {
            if (auto* b = Named<QPushButton>("pnCmdPT_bnQClear")) b->click();
          },
@@ -1100,7 +1106,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = foreign.size() > 2 ? foreign[2] : nullptr;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object; }, [] { FMain->bnCmdMemo->click(); },
+         [c] { return c->object != nullptr && FocusObject == c->object; }, [] { MainWindow()->bnCmdMemo->click(); },
          [] { return TopIs<TFMemo>(); }, holding(c),
          [](QWidget* w) {
            static_cast<TFMemo*>(w)->eMemo->setPlainText("Written while the game went on");
@@ -1151,8 +1157,8 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = own.empty() ? nullptr : own.back();
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
-         [] { Press(FMain->imgCmdObj, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
+         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdObj->isVisible(); },
+         [] { Press(MainWindow()->imgCmdObj, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
          holding(c), [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
   }
   // An own marker: sent to other races, and deleted after its question.
@@ -1166,7 +1172,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   auto markerShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
       return c->object != nullptr && FocusObject == c->object &&
-             FMain->CurrentSummaryPanel == FMain->SummaryPanelByType[otMarker];
+             MainWindow()->CurrentSummaryPanel == MainWindow()->SummaryPanelByType[otMarker];
     };
   };
   {
@@ -1192,13 +1198,13 @@ std::vector<TEntry> ChurnRun::Entries() {
       c->object = OwnPlanet(true);
       InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
       FocusOnMap(c->object);
-      FMain->pnSumPTShowSB->click();
+      MainWindow()->pnSumPTShowSB->click();
     };
   };
   auto starbaseShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
       return c->object != nullptr && FocusObject == c->object &&
-             FMain->CurrentSummaryPanel == FMain->SummaryPanelByType[0];
+             MainWindow()->CurrentSummaryPanel == MainWindow()->SummaryPanelByType[0];
     };
   };
   {
@@ -1224,21 +1230,21 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = OwnPlanet(false);
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdRace->isVisible(); },
-         [] { Press(FMain->imgCmdRace, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
+         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdRace->isVisible(); },
+         [] { Press(MainWindow()->imgCmdRace, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
          holding(c), [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
   }
 
   // The events window's filter menu: a copy of the chosen filter is made
   // from the record the combo names.
   add({"MMailFilter-Events",
-       [] { FMain->SetCommandMode(cmdEvents); },
-       [] { return FMain->CurrentCommandPage == FMain->tsActionEvents; },
+       [] { MainWindow()->SetCommandMode(cmdEvents); },
+       [] { return MainWindow()->CurrentCommandPage == MainWindow()->tsActionEvents; },
        [] {
          if (auto* b = Named<QToolButton>("pnCmdML_bnEFilter")) b->click();
        },
        []() -> QWidget* {
-         auto* events = dynamic_cast<TEventsForm*>(FMain->EventsForm);
+         auto* events = dynamic_cast<TEventsForm*>(MainWindow()->EventsForm);
          return events != nullptr ? MenuShown(events->MMailFilter) : nullptr;
        },
        {},
@@ -1249,13 +1255,13 @@ std::vector<TEntry> ChurnRun::Entries() {
            cancel->click();
        }});
   add({"MMailFilter-Mail",
-       [] { FMain->SetCommandMode(cmdMail); },
-       [] { return FMain->CurrentCommandPage == FMain->tsActionMail; },
+       [] { MainWindow()->SetCommandMode(cmdMail); },
+       [] { return MainWindow()->CurrentCommandPage == MainWindow()->tsActionMail; },
        [] {
          if (auto* b = Named<QToolButton>("pnCmdML_bnMFilter")) b->click();
        },
        []() -> QWidget* {
-         auto* mail = dynamic_cast<TMailForm*>(FMain->MailForm);
+         auto* mail = dynamic_cast<TMailForm*>(MainWindow()->MailForm);
          return mail != nullptr ? MenuShown(mail->MMailFilter) : nullptr;
        },
        {},
@@ -1348,7 +1354,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   const auto enter = [&run](const std::string& game) {
     run.entered = false;
     run.targetGame = game;
-    if (FServers != nullptr && !FServers->isVisible()) Later([] { Key(FMain, Qt::Key_F11, Qt::NoModifier); });
+    if (FServers != nullptr && !FServers->isVisible()) Later([] { Key(MainWindow(), Qt::Key_F11, Qt::NoModifier); });
     run.entry = new TestSupport::DemoEntry(game, qApp);
     run.entry->onDone = [&run](TestSupport::DemoEntry::Outcome outcome, const std::string& status) {
       run.entered = true;
@@ -1389,7 +1395,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
       if (run.prestage == 0) {
         if (!loggedIn() || Missing() != 0) return;
         // The command area shown, as the summary panels' entries need it.
-        if (!FMain->bnScannerCmd->isChecked()) FMain->bnScannerCmd->click();
+        if (!MainWindow()->bnScannerCmd->isChecked()) MainWindow()->bnScannerCmd->click();
         if (pass == Pass::Churn) {
           run.ready = true;
           run.since = std::chrono::steady_clock::now();
@@ -1398,7 +1404,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
         // The other game registered once, so that F11 can go to it later:
         // its Register waits until the player has logged out of this one.
         run.prestage = 1;
-        Later([] { Key(FMain, Qt::Key_F11, Qt::NoModifier); });
+        Later([] { Key(MainWindow(), Qt::Key_F11, Qt::NoModifier); });
         return;
       }
       if (run.prestage == 1) {
@@ -1447,7 +1453,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
         }
         if (run.ticks == 1) {
           // The command area shown (a game opened afresh shows it as saved).
-          if (!FMain->bnScannerCmd->isChecked()) FMain->bnScannerCmd->click();
+          if (!MainWindow()->bnScannerCmd->isChecked()) MainWindow()->bnScannerCmd->click();
           if (e.prepare) e.prepare();
         }
         if (e.ready && !e.ready()) {
@@ -1498,7 +1504,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           ++run.closings;
           if (run.closing) {
             fastBase = Platform::GetTickCount();
-            FMain->IdleLoop().TickSource = fastClock;
+            MainWindow()->IdleLoop().TickSource = fastClock;
             run.serving->SendClosingMail();
           } else {
             QPointer<QWidget> in = run.window;
@@ -1524,13 +1530,13 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
             BattleViewer()->Play.bnForwardClick(false, true);
         } else if (run.closing) {
           // The circle grows in a few large steps.
-          TIdleLoop& loop = FMain->IdleLoop();
+          TIdleLoop& loop = MainWindow()->IdleLoop();
           if (loop.CollapseState == csRunning) loop.CollapseStep = std::max(loop.CollapseStep, loop.CollapseRadius / 4);
           if (Universe != nullptr) {
             if (run.ticks > 750) next("the game did not close");
             return;
           }
-          FMain->IdleLoop().TickSource = nullptr;
+          MainWindow()->IdleLoop().TickSource = nullptr;
         } else {
           if (run.ticks == 1 || FServers == nullptr || !FServers->isVisible()) {
             if (run.ticks > 150) next("no server list");

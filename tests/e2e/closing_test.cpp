@@ -34,6 +34,7 @@
 #include "e2e/galaxyobjects.h"
 #include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::DemoGalaxy;
 using TestSupport::EachWorldObject;
+using TestSupport::MainWindow;
 
 // Pixels of a clear red (the end text) in the image, every second one counted.
 int RedPixels(const QImage& image) {
@@ -83,8 +85,8 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   TWatch run;
   run.program = "orvane_closing_e2e";
   run.step = [&](const std::function<void()>& finish) {
-    if (FMain == nullptr) return;
-    const TIdleLoop& loop = FMain->IdleLoop();
+    if (MainWindow() == nullptr) return;
+    const TIdleLoop& loop = MainWindow()->IdleLoop();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held and the clock running
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
@@ -121,13 +123,13 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
           return;
         }
         seen.ended = loop.CollapseState == csFinished;
-        seen.intro = BackBuffer != nullptr && BackBuffer->IntroMode && !FMain->pnScanner->isVisible();
+        seen.intro = BackBuffer != nullptr && BackBuffer->IntroMode && !MainWindow()->pnScanner->isVisible();
         seen.endedAt = std::chrono::steady_clock::now();
         seen.step = 3;
         return;
       case 3:  // the intro, painted, still shows the end of the game a while later
         if (std::chrono::steady_clock::now() - seen.endedAt < std::chrono::seconds(3)) return;
-        seen.redOnScreen = RedPixels(FMain->Scanner->grab().toImage());
+        seen.redOnScreen = RedPixels(MainWindow()->Scanner->grab().toImage());
         finish();
         return;
     }
@@ -135,7 +137,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   EXPECT_EQ(RunWatched(run), 0);
   EXPECT_TRUE(run.modals.empty()) << run.modals.front();
   ASSERT_GE(seen.step, 3) << "step " << seen.step << ", collapse state "
-                          << (FMain != nullptr ? FMain->IdleLoop().CollapseState : -1);
+                          << (MainWindow() != nullptr ? MainWindow()->IdleLoop().CollapseState : -1);
   EXPECT_TRUE(seen.databaseWritten);
   EXPECT_TRUE(seen.interfaceWritten);
   EXPECT_TRUE(seen.centred);
@@ -165,9 +167,9 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         !ClientIsLive() || BackBuffer == nullptr)
       return;
     next.opened = true;
-    next.shown = !BackBuffer->IntroMode && FMain->pnScanner->isVisible();
+    next.shown = !BackBuffer->IntroMode && MainWindow()->pnScanner->isVisible();
     next.hidden = HiddenPlanets();
-    next.state = FMain->IdleLoop().CollapseState;
+    next.state = MainWindow()->IdleLoop().CollapseState;
     finish();
   };
   EXPECT_EQ(RunWatched(again), 0);

@@ -81,11 +81,13 @@
 #include "e2e/pageplay.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
@@ -118,8 +120,8 @@ struct TControl {
 
 // --- Presses ---------------------------------------------------------------
 
-QAction* Item(const char* name) { return FMain->findChild<QAction*>(name); }
-QToolButton* Button(const char* name) { return FMain->findChild<QToolButton*>(name); }
+QAction* Item(const char* name) { return MainWindow()->findChild<QAction*>(name); }
+QToolButton* Button(const char* name) { return MainWindow()->findChild<QToolButton*>(name); }
 
 std::function<void()> Trigger(const char* item) {
   return [item] {
@@ -137,14 +139,14 @@ void Key(QWidget* to, int key, Qt::KeyboardModifiers mods, QEvent::Type type = Q
   QApplication::sendEvent(to, &e);
 }
 std::function<void()> Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  return [key, mods] { Key(FMain->Scanner, key, mods); };
+  return [key, mods] { Key(MainWindow()->Scanner, key, mods); };
 }
 
 void Wheel(int delta) {
-  const QPointF at(FMain->Scanner->width() / 2.0, FMain->Scanner->height() / 2.0);
-  QWheelEvent e(at, FMain->Scanner->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+  const QPointF at(MainWindow()->Scanner->width() / 2.0, MainWindow()->Scanner->height() / 2.0);
+  QWheelEvent e(at, MainWindow()->Scanner->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
-  QApplication::sendEvent(FMain->Scanner, &e);
+  QApplication::sendEvent(MainWindow()->Scanner, &e);
 }
 
 void MouseOn(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button) {
@@ -152,12 +154,14 @@ void MouseOn(QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button) 
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button), Qt::NoModifier);
   QApplication::sendEvent(to, &e);
 }
-void MouseOnMap(QEvent::Type type, QPoint at, Qt::MouseButton button) { MouseOn(FMain->Scanner, type, at, button); }
+void MouseOnMap(QEvent::Type type, QPoint at, Qt::MouseButton button) {
+  MouseOn(MainWindow()->Scanner, type, at, button);
+}
 // A press the widget answers with a modal window, made from the event loop.
 void LaterPress(QWidget* to, Qt::MouseButton button) {
   QTimer::singleShot(0, qApp, [to, button] { MouseOn(to, QEvent::MouseButtonPress, QPoint(8, 8), button); });
 }
-QPushButton* PageButton(const char* name) { return FMain->findChild<QPushButton*>(name); }
+QPushButton* PageButton(const char* name) { return MainWindow()->findChild<QPushButton*>(name); }
 
 // --- Effects ---------------------------------------------------------------
 
@@ -190,10 +194,10 @@ std::function<bool()> Shown() {
   };
 }
 std::function<bool()> Popup(QMenu* TFMain::*menu) {
-  return [menu] { return (FMain->*menu)->isVisible(); };
+  return [menu] { return (MainWindow()->*menu)->isVisible(); };
 }
 std::function<bool()> Page(QWidget* TFMain::*sheet) {
-  return [sheet] { return FMain->CurrentCommandPage == FMain->*sheet; };
+  return [sheet] { return MainWindow()->CurrentCommandPage == MainWindow()->*sheet; };
 }
 int32_t Zoom() { return MapView().ZoomIndex(); }
 // The map has been drawn since its last change.
@@ -216,11 +220,11 @@ QAction* ItemTagged(QMenu* menu, int tag) {
 
 // The map as it is on the screen, and how many pixels of it differ from an
 // earlier picture, away from the focus (whose marker blinks).
-QImage MapPicture() { return FMain->Scanner->grab().toImage(); }
+QImage MapPicture() { return MainWindow()->Scanner->grab().toImage(); }
 int Differing(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return a.width() * a.height();
   const QPoint focus =
-      FocusObject != nullptr ? FMain->MapMouse().UniverseToScreen(FocusObject->Position) : QPoint(-100, -100);
+      FocusObject != nullptr ? MainWindow()->MapMouse().UniverseToScreen(FocusObject->Position) : QPoint(-100, -100);
   int n = 0;
   for (int y = 0; y < a.height(); y += 2)
     for (int x = 0; x < a.width(); x += 2) {
@@ -233,7 +237,7 @@ int Differing(const QImage& a, const QImage& b) {
 // differ between the two pictures.
 int DiagonalsDiffering(const QImage& a, const QImage& b) {
   if (FocusObject == nullptr || a.size() != b.size()) return 0;
-  const QPoint p = FMain->MapMouse().UniverseToScreen(FocusObject->Position);
+  const QPoint p = MainWindow()->MapMouse().UniverseToScreen(FocusObject->Position);
   int n = 0;
   for (int d = 30; d <= 150; ++d)
     for (QPoint q : {p + QPoint(d, d), p + QPoint(-d, d), p + QPoint(d, -d), p + QPoint(-d, -d)})
@@ -296,8 +300,8 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   uint32_t refreshes = 0;
   uint32_t dateFrom = 0;  // the clock when the server list's date was first looked at
   QImage last;
-  const auto selectPlanet = [&] { FMain->SelectOwnObject(planet, false); };
-  const auto selectFleet = [&] { FMain->SelectOwnObject(fleet, false); };
+  const auto selectPlanet = [&] { MainWindow()->SelectOwnObject(planet, false); };
+  const auto selectFleet = [&] { MainWindow()->SelectOwnObject(fleet, false); };
   const auto remember = [&] {
     before = MapPicture();
     zoomBefore = Zoom();
@@ -352,13 +356,13 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          }});
   // The zoom pop-up.
   for (int i = 0; i < 12; ++i)
-    add({"pop-up ZoomMenu " + std::to_string(i), 0, [i] { FMain->ZoomMenu->actions().at(i)->trigger(); },
+    add({"pop-up ZoomMenu " + std::to_string(i), 0, [i] { MainWindow()->ZoomMenu->actions().at(i)->trigger(); },
          [i] { return Zoom() == i; }});
-  add({"pop-up ZoomMenu 4 (back to 100 %)", 0, [] { FMain->ZoomMenu->actions().at(4)->trigger(); },
+  add({"pop-up ZoomMenu 4 (back to 100 %)", 0, [] { MainWindow()->ZoomMenu->actions().at(4)->trigger(); },
        [] { return Zoom() == 4; }});
   // The new-marker pop-up: a new marker of each shape.
   for (int i = 0; i < 5; ++i)
-    add({"pop-up MarkerMenu " + std::to_string(i), 0, [i] { FMain->MarkerMenu->actions().at(i)->trigger(); },
+    add({"pop-up MarkerMenu " + std::to_string(i), 0, [i] { MainWindow()->MarkerMenu->actions().at(i)->trigger(); },
          [] { return MarkerEditMode != 0; }});
   // The mineral scale of the planet panel: a press on the scale under the
   // mineral bars opens it; an item sets the scale the bars, their scale and
@@ -367,10 +371,10 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"pop-up GreedMenu (mineral scale of the planet panel)", 0,
        [&] {
          stage = 0;
-         FMain->FocusMapObject(planet, false);
+         MainWindow()->FocusMapObject(planet, false);
        },
        [&] {
-         QWidget* scale = FMain->findChild<QWidget*>("pnSumPT_gScale");
+         QWidget* scale = MainWindow()->findChild<QWidget*>("pnSumPT_gScale");
          if (scale == nullptr || !scale->isVisible()) return false;
          if (stage == 0) {
            scaleBefore = MineralScaleIndex;
@@ -380,29 +384,29 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            return false;
          }
          if (stage == 1) {
-           if (!FMain->GreedMenu->isVisible()) return false;
+           if (!MainWindow()->GreedMenu->isVisible()) return false;
            tag = (scaleBefore + 3) % MineralScaleCount;
-           QAction* item = FMain->GreedMenu->findChild<QAction*>(QStringLiteral("mpScale%1").arg(tag));
-           FMain->GreedMenu->hide();
+           QAction* item = MainWindow()->GreedMenu->findChild<QAction*>(QStringLiteral("mpScale%1").arg(tag));
+           MainWindow()->GreedMenu->hide();
            if (item == nullptr) return false;
            item->trigger();
            stage = 2;
            return false;
          }
          return MineralScaleIndex == tag && MnrScale == MineralScales[tag].Full &&
-                FMain->GreedMenu->actions().at(tag)->isChecked() && scale->grab().toImage() != last;
+                MainWindow()->GreedMenu->actions().at(tag)->isChecked() && scale->grab().toImage() != last;
        },
-       [&] { FMain->GreedMenu->actions().at(scaleBefore)->trigger(); },
+       [&] { MainWindow()->GreedMenu->actions().at(scaleBefore)->trigger(); },
        [&] { return "stage " + std::to_string(stage) + ", scale " + std::to_string(MineralScaleIndex); }});
   // The objects at a point of the map: a right click on the planet lists them;
   // the fleet's item selects the fleet.
   add({"pop-up MNeighbours (objects at a point of the map)", 0,
        [&] {
          stage = 0;
-         FMain->FocusMapObject(home, true);
+         MainWindow()->FocusMapObject(home, true);
        },
        [&] {
-         const QPoint at = FMain->MapMouse().UniverseToScreen(home->Position);
+         const QPoint at = MainWindow()->MapMouse().UniverseToScreen(home->Position);
          if (stage == 0) {
            if (!Centred(at) || !Drawn()) return false;
            stage = 1;
@@ -410,17 +414,17 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            return false;
          }
          if (stage == 1) {
-           if (!FMain->MNeighbours->isVisible()) return false;
+           if (!MainWindow()->MNeighbours->isVisible()) return false;
            QAction* item = nullptr;
            int items = 0;
-           for (QAction* a : FMain->MNeighbours->actions()) {
+           for (QAction* a : MainWindow()->MNeighbours->actions()) {
              if (a->isSeparator()) continue;
              ++items;
              const QList<QVariant> key = a->data().toList();
              const TObjectKey fleetKey = homeFleet->MakeKey();
              if (key.size() == 2 && key[0].toUInt() == fleetKey.Word && key[1].toUInt() == fleetKey.IdName) item = a;
            }
-           FMain->MNeighbours->hide();
+           MainWindow()->MNeighbours->hide();
            if (item == nullptr || items < 2) return false;
            stage = 2;
            item->trigger();
@@ -434,20 +438,20 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"pop-up MComposition (designs of a fleet)", 0,
        [&] {
          stage = 0;
-         FMain->FocusMapObject(bigFleet, false);
+         MainWindow()->FocusMapObject(bigFleet, false);
        },
        [&] {
          if (stage == 0) {
-           if (FocusObject != bigFleet || !FMain->imgCmdObj->isVisible()) return false;
+           if (FocusObject != bigFleet || !MainWindow()->imgCmdObj->isVisible()) return false;
            stage = 1;
-           MouseOn(FMain->imgCmdObj, QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton);
+           MouseOn(MainWindow()->imgCmdObj, QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton);
            return false;
          }
          if (stage == 1) {
-           if (!FMain->MComposition->isVisible()) return false;
-           tag = static_cast<int>(FMain->MComposition->actions().size());
-           QAction* item = FMain->MComposition->actions().at(1);
-           FMain->MComposition->hide();
+           if (!MainWindow()->MComposition->isVisible()) return false;
+           tag = static_cast<int>(MainWindow()->MComposition->actions().size());
+           QAction* item = MainWindow()->MComposition->actions().at(1);
+           MainWindow()->MComposition->hide();
            stage = 2;
            QTimer::singleShot(0, qApp, [item] { item->trigger(); });
            return false;
@@ -459,9 +463,9 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
 
   // The tool bar.
   add({"button bnScannerCmd (hides the command area)", 0, Click("bnScannerCmd"),
-       [] { return !FMain->pnCommand->isVisible() && (InterfaceFlags & 1) == 0; }});
+       [] { return !MainWindow()->pnCommand->isVisible() && (InterfaceFlags & 1) == 0; }});
   add({"button bnScannerCmd (shows it again)", 0, Click("bnScannerCmd"),
-       [] { return FMain->pnCommand->isVisible() && (InterfaceFlags & 1) != 0; }});
+       [] { return MainWindow()->pnCommand->isVisible() && (InterfaceFlags & 1) != 0; }});
   add({"button bnScannerVFilter", 0, Click("bnScannerVFilter"), Popup(&TFMain::ScannerVFMenu)});
   add({"button bnScannerZoom", 0, Click("bnScannerZoom"), Popup(&TFMain::ZoomMenu)});
   add({"button bnScannerAddMarker", 0, Click("bnScannerAddMarker"), Popup(&TFMain::MarkerMenu)});
@@ -484,7 +488,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            stage = 0;
            last = QImage();
            layerZoom = Zoom();
-           FMain->mmZoomClick(layer.zoom);
+           MainWindow()->mmZoomClick(layer.zoom);
          },
          [&, layer, pressLayer] {
            QWidget* modal = QApplication::activeModalWidget();
@@ -510,7 +514,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            }
            return false;
          },
-         [&] { FMain->mmZoomClick(layerZoom); }, [&] { return "stage " + std::to_string(stage); }});
+         [&] { MainWindow()->mmZoomClick(layerZoom); }, [&] { return "stage " + std::to_string(stage); }});
   }
   add({"button bnScannerMRefresh (left: the refresh dialog)", 0, Click("bnScannerMRefresh"),
        [] { return QApplication::activeModalWidget() != nullptr; }});
@@ -520,9 +524,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&, this] {
          refreshes = server->MapRefreshes();
          TestSupport::RightReleaseOnRefresh();
-         flag = !FMain->bnScannerMRefresh->isEnabled();
+         flag = !MainWindow()->bnScannerMRefresh->isEnabled();
        },
-       [&, this] { return flag && server->MapRefreshes() == refreshes + 1 && FMain->bnScannerMRefresh->isEnabled(); }});
+       [&, this] {
+         return flag && server->MapRefreshes() == refreshes + 1 && MainWindow()->bnScannerMRefresh->isEnabled();
+       }});
 
   // The accelerators of the normal table.
   add({"key keypad +", 0,
@@ -569,14 +575,16 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          remember();
          Press(Qt::Key_C, Qt::ControlModifier)();
        },
-       [&zoomBefore] { return FMain->CurrentCommandPage == FMain->tsActionMail && Zoom() == zoomBefore; }});
+       [&zoomBefore] {
+         return MainWindow()->CurrentCommandPage == MainWindow()->tsActionMail && Zoom() == zoomBefore;
+       }});
   add({"key Ctrl+S (command area)", 0, Press(Qt::Key_S, Qt::ControlModifier),
-       [] { return !FMain->pnCommand->isVisible() && !FMain->bnScannerCmd->isChecked(); },
+       [] { return !MainWindow()->pnCommand->isVisible() && !MainWindow()->bnScannerCmd->isChecked(); },
        Press(Qt::Key_S, Qt::ControlModifier)});
   add({"key Ctrl+Backspace (the previous selection)", 0,
        [&] {
-         FMain->SelectOwnObject(fleet, false);
-         FMain->SelectOwnObject(planet, false);
+         MainWindow()->SelectOwnObject(fleet, false);
+         MainWindow()->SelectOwnObject(planet, false);
          Press(Qt::Key_Backspace, Qt::ControlModifier)();
        },
        [&fleet] { return SelectedObject == fleet; }});
@@ -585,9 +593,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&, this] {
          refreshes = server->MapRefreshes();
          TestSupport::PressF12();
-         flag = !FMain->bnScannerMRefresh->isEnabled();
+         flag = !MainWindow()->bnScannerMRefresh->isEnabled();
        },
-       [&, this] { return flag && server->MapRefreshes() == refreshes + 1 && FMain->bnScannerMRefresh->isEnabled(); }});
+       [&, this] {
+         return flag && server->MapRefreshes() == refreshes + 1 && MainWindow()->bnScannerMRefresh->isEnabled();
+       }});
 
   // The accelerators of the modal table, inside windows opened from the main window.
   add({"key F11 inside the score window (server list)", 0,
@@ -703,13 +713,13 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            QTimer::singleShot(0, qApp, [] { TestSupport::PressF12(ScoreWindow()); });
          }
          return stage == 1 && ModalIs(ScoreWindow()) && server->MapRefreshes() == refreshes + 1 &&
-                FMain->bnScannerMRefresh->isEnabled();
+                MainWindow()->bnScannerMRefresh->isEnabled();
        }});
 
   // The other keys.
   add({"key Ctrl+` (focus highlight, drawn while held)", 0,
        [&] {
-         FMain->FocusMapObject(planet, true);
+         MainWindow()->FocusMapObject(planet, true);
          before = MapPicture();
          stage = 0;
        },
@@ -728,7 +738,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          return FocusHighlight == 1 && DiagonalsDiffering(before, MapPicture()) > 100;
        }});
   add({"key up ` (highlight gone)", 0,
-       [] { Key(FMain->Scanner, Qt::Key_QuoteLeft, Qt::ControlModifier, QEvent::KeyRelease); },
+       [] { Key(MainWindow()->Scanner, Qt::Key_QuoteLeft, Qt::ControlModifier, QEvent::KeyRelease); },
        [&before] { return FocusHighlight == 0 && DiagonalsDiffering(before, MapPicture()) < 10; }});
   add({"key Shift+3 (bookmark 3 stored)", 0,
        [] {
@@ -738,7 +748,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [] { return ViewBookmarks[2].ZoomIndex == Zoom(); }});
   add({"key Ctrl+3 (bookmark 3 recalled)", 0,
        [] {
-         FMain->ApplyZoom(8);
+         MainWindow()->ApplyZoom(8);
          Press(Qt::Key_3, Qt::ControlModifier)();
        },
        [] { return Zoom() == ViewBookmarks[2].ZoomIndex; }});
@@ -756,21 +766,22 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&zoomBefore] { return Zoom() == zoomBefore + 1; }});
   // No tray in the test's display: the window stays as it is.
   add({"key Ctrl+Space (to the tray where there is one)", 0, Press(Qt::Key_Space, Qt::ControlModifier),
-       [] { return FMain->InTray == 0 ? FMain->isVisible() : !FMain->isVisible(); },
+       [] { return MainWindow()->InTray == 0 ? MainWindow()->isVisible() : !MainWindow()->isVisible(); },
        [] {
-         if (FMain->InTray != 0) FMain->OnTrayMessage(QSystemTrayIcon::DoubleClick);
+         if (MainWindow()->InTray != 0) MainWindow()->OnTrayMessage(QSystemTrayIcon::DoubleClick);
        }});
 
   // The command area: pages, navigation, summary header.
-  add({"tab tsActionEvents", 0, [] { FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents); },
+  add({"tab tsActionEvents", 0, [] { MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionEvents); },
        Page(&TFMain::tsActionEvents)});
-  add({"tab tsActionNeighbours", 0, [] { FMain->pcActionsTab->setCurrentWidget(FMain->tsActionNeighbours); },
+  add({"tab tsActionNeighbours", 0,
+       [] { MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionNeighbours); },
        Page(&TFMain::tsActionNeighbours)});
   add({"tab tsFleetItems", 0,
        [&selectFleet] {
          selectFleet();
-         FMain->SetCommandMode(4);
-         FMain->pcFleetTab->setCurrentWidget(FMain->tsFleetItems);
+         MainWindow()->SetCommandMode(4);
+         MainWindow()->pcFleetTab->setCurrentWidget(MainWindow()->tsFleetItems);
        },
        Page(&TFMain::tsFleetItems)});
   add({"button bnCmdNext_P (next own planet)", 0,
@@ -784,14 +795,14 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&] {
          // The map looks elsewhere (a page points at another planet, and the
          // view moves on a page) while the planet stays selected.
-         FMain->FocusPageObject(otherPlanet);
-         QScrollBar* bar = FMain->ScannerSBHor;
+         MainWindow()->FocusPageObject(otherPlanet);
+         QScrollBar* bar = MainWindow()->ScannerSBHor;
          bar->triggerAction(bar->value() + bar->pageStep() <= bar->maximum() ? QAbstractSlider::SliderPageStepAdd
                                                                              : QAbstractSlider::SliderPageStepSub);
          Click("bnCmdCenter_P")();
        },
        [&] {
-         const QPoint p = FMain->MapMouse().UniverseToScreen(planet->Position);
+         const QPoint p = MainWindow()->MapMouse().UniverseToScreen(planet->Position);
          return FocusObject == planet &&
                 (p - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <=
                     4;
@@ -831,10 +842,10 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          }
          if (stage == 1) {
            TWayPointTask* task = taskOfFirstWaypoint();
-           if (!FMain->MDuration->isVisible() || task == nullptr) return false;
+           if (!MainWindow()->MDuration->isVisible() || task == nullptr) return false;
            tag = task->Duration == 3 ? 5 : 3;
-           QAction* item = ItemTagged(FMain->MDuration, tag);
-           FMain->MDuration->hide();
+           QAction* item = ItemTagged(MainWindow()->MDuration, tag);
+           MainWindow()->MDuration->hide();
            if (item == nullptr) return false;
            item->trigger();
            stage = 2;
@@ -865,9 +876,9 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            return false;
          }
          if (stage == 1) {
-           if (!FMain->MTemplate->isVisible()) return false;
-           QAction* item = ItemTagged(FMain->MTemplate, 2);  // a fixed template
-           FMain->MTemplate->hide();
+           if (!MainWindow()->MTemplate->isVisible()) return false;
+           QAction* item = ItemTagged(MainWindow()->MTemplate, 2);  // a fixed template
+           MainWindow()->MTemplate->hide();
            if (item == nullptr) return false;
            item->trigger();
            stage = 2;
@@ -891,16 +902,17 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   // echo of a merge may bring it as a new object).
   const auto big = [this] { return TestSupport::DemoFleet(*server, 4001); };
   const auto mergeReady = [&] {
-    auto* fleets = FMain->findChild<QListWidget*>("pnCmdFM_lbFleets");
-    if (FMain->CurrentCommandPage != FMain->tsFleetMerge || fleets == nullptr || fleets->count() < 2) return false;
-    FMain->findChild<QPushButton*>("pnCmdFM_bnSelect")->click();
+    auto* fleets = MainWindow()->findChild<QListWidget*>("pnCmdFM_lbFleets");
+    if (MainWindow()->CurrentCommandPage != MainWindow()->tsFleetMerge || fleets == nullptr || fleets->count() < 2)
+      return false;
+    MainWindow()->findChild<QPushButton*>("pnCmdFM_bnSelect")->click();
     return PageButton("bnSend_Merge")->isEnabled();
   };
   add({"button bnCancel_Merge (no fleet ticked)", 0,
        [&] {
          stage = 0;
-         FMain->SelectOwnObject(big(), true);
-         FMain->SetCommandMode(cmdFleetMerge);
+         MainWindow()->SelectOwnObject(big(), true);
+         MainWindow()->SetCommandMode(cmdFleetMerge);
        },
        [&] {
          if (stage == 0) {
@@ -910,7 +922,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            return false;
          }
          return !PageButton("bnSend_Merge")->isEnabled() &&
-                FMain->findChild<QListWidget*>("pnCmdFM_lbFleets")->selectedItems().isEmpty();
+                MainWindow()->findChild<QListWidget*>("pnCmdFM_lbFleets")->selectedItems().isEmpty();
        }});
   add({"button bnSend_Merge (the fleets at the point merged)", 0, [&] { stage = 0; },
        [&, this] {
@@ -926,22 +938,23 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
                 big()->GetShipCount() > tag;
        }});
   const auto splitReady = [&] {
-    auto* old = FMain->findChild<QListWidget*>("pnCmdFS_lbOldFleet");
-    if (FMain->CurrentCommandPage != FMain->tsFleetSplit || old == nullptr || old->count() == 0) return false;
+    auto* old = MainWindow()->findChild<QListWidget*>("pnCmdFS_lbOldFleet");
+    if (MainWindow()->CurrentCommandPage != MainWindow()->tsFleetSplit || old == nullptr || old->count() == 0)
+      return false;
     old->setCurrentRow(0);
     // One ship (Ctrl and Shift take more): the application takes the
     // modifiers of the last key press as held, so a press with none lets go
     // of the Ctrl of the entries before.
-    Key(FMain->pnCommand, Qt::Key_unknown, Qt::NoModifier);
+    Key(MainWindow()->pnCommand, Qt::Key_unknown, Qt::NoModifier);
     if (QApplication::keyboardModifiers() != Qt::NoModifier) return false;
-    FMain->findChild<QToolButton*>("pnCmdFS_bnAdd")->click();
+    MainWindow()->findChild<QToolButton*>("pnCmdFS_bnAdd")->click();
     return PageButton("bnSend_Split")->isEnabled();
   };
   add({"button bnCancel_Split (nothing split off)", 0,
        [&] {
          stage = 0;
-         FMain->SelectOwnObject(big(), true);
-         FMain->SetCommandMode(cmdFleetSplit);
+         MainWindow()->SelectOwnObject(big(), true);
+         MainWindow()->SetCommandMode(cmdFleetSplit);
        },
        [&] {
          if (stage == 0) {
@@ -951,7 +964,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            return false;
          }
          return !PageButton("bnSend_Split")->isEnabled() &&
-                FMain->findChild<QListWidget*>("pnCmdFS_lbNewFleet")->count() == 0;
+                MainWindow()->findChild<QListWidget*>("pnCmdFS_lbNewFleet")->count() == 0;
        }});
   add({"button bnSend_Split (a ship split off)", 0, [&] { stage = 0; },
        [&, this] {
@@ -976,8 +989,8 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"button bnCmdMemo (memo of the object)", 0,
        [&] {
          stage = 0;
-         FMain->FocusMapObject(planet, false);
-         QTimer::singleShot(0, qApp, [] { FMain->bnCmdMemo->click(); });
+         MainWindow()->FocusMapObject(planet, false);
+         QTimer::singleShot(0, qApp, [] { MainWindow()->bnCmdMemo->click(); });
        },
        [&] {
          if (stage == 0) {
@@ -989,7 +1002,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            return false;
          }
          return std::string(planet->Memo.c_str()) == "Pressed from the table" &&
-                FMain->bnCmdMemo->property("Glyph").toInt() == 4;
+                MainWindow()->bnCmdMemo->property("Glyph").toInt() == 4;
        }});
   // The hint pop-ups: the race of the focused object from its emblem in the
   // summary header, and a figure of the planet panel, which closes when the
@@ -997,13 +1010,13 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"click imgCmdRace (race hint)", 0,
        [&] {
          stage = 0;
-         FMain->FocusMapObject(planet, false);
+         MainWindow()->FocusMapObject(planet, false);
        },
        [&] {
          if (stage == 0) {
-           if (FocusObject != planet || !FMain->imgCmdRace->isVisible()) return false;
+           if (FocusObject != planet || !MainWindow()->imgCmdRace->isVisible()) return false;
            stage = 1;
-           LaterPress(FMain->imgCmdRace, Qt::LeftButton);
+           LaterPress(MainWindow()->imgCmdRace, Qt::LeftButton);
            return false;
          }
          return HintShown(hkPlayer);
@@ -1011,10 +1024,10 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"hint pop-up (population of the planet panel, gone at the release)", 0,
        [&] {
          stage = 0;
-         FMain->FocusMapObject(planet, false);
+         MainWindow()->FocusMapObject(planet, false);
        },
        [&] {
-         auto* figure = FMain->findChild<QWidget*>("pnSumPT_vPopul");
+         auto* figure = MainWindow()->findChild<QWidget*>("pnSumPT_vPopul");
          if (stage == 0) {
            if (FocusObject != planet || figure == nullptr || !figure->isVisible()) return false;
            stage = 1;
@@ -1036,14 +1049,14 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   add({"map left click (focus)", 0,
        [&] {
          stage = 0;
-         FMain->FocusMapObject(otherPlanet, true);
+         MainWindow()->FocusMapObject(otherPlanet, true);
        },
        [&] {
-         const QPoint at = FMain->MapMouse().UniverseToScreen(otherPlanet->Position);
+         const QPoint at = MainWindow()->MapMouse().UniverseToScreen(otherPlanet->Position);
          const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
          if (stage == 0) {
            if ((at - middle).manhattanLength() > 4) return false;
-           FMain->FocusMapObject(planet, false);
+           MainWindow()->FocusMapObject(planet, false);
            stage = 1;
            MouseOnMap(QEvent::MouseButtonPress, at, Qt::LeftButton);
            MouseOnMap(QEvent::MouseButtonRelease, at, Qt::LeftButton);
@@ -1054,7 +1067,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [] {}, [&] { return "stage " + std::to_string(stage); }});
   add({"map left click again (select)", 0,
        [&] {
-         const QPoint at = FMain->MapMouse().UniverseToScreen(otherPlanet->Position);
+         const QPoint at = MainWindow()->MapMouse().UniverseToScreen(otherPlanet->Position);
          MouseOnMap(QEvent::MouseButtonPress, at, Qt::LeftButton);
          MouseOnMap(QEvent::MouseButtonRelease, at, Qt::LeftButton);
        },
@@ -1063,15 +1076,16 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&remember] {
          remember();
          // A page to the right, or to the left at the right end.
-         QScrollBar* bar = FMain->ScannerSBHor;
+         QScrollBar* bar = MainWindow()->ScannerSBHor;
          bar->triggerAction(bar->value() + bar->pageStep() <= bar->maximum() ? QAbstractSlider::SliderPageStepAdd
                                                                              : QAbstractSlider::SliderPageStepSub);
        },
        [&before] { return Differing(before, MapPicture()) > 200; }, [] {},
        [&before] {
-         return "scroll " + std::to_string(FMain->ScannerSBHor->value()) + " of " +
-                std::to_string(FMain->ScannerSBHor->maximum()) + (FMain->ScannerSBHor->isVisible() ? "" : " hidden") +
-                ", " + std::to_string(Differing(before, MapPicture())) + " pixels changed";
+         return "scroll " + std::to_string(MainWindow()->ScannerSBHor->value()) + " of " +
+                std::to_string(MainWindow()->ScannerSBHor->maximum()) +
+                (MainWindow()->ScannerSBHor->isVisible() ? "" : " hidden") + ", " +
+                std::to_string(Differing(before, MapPicture())) + " pixels changed";
        }});
 
   // The entries are played in order; Exit ends the run.
@@ -1120,7 +1134,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
           bigFleet->Groups.size() < 2 || player.parts == nullptr || !MapRefreshOnline())
         return;
       // The command area shown, the map at 100 %, planet names off.
-      if (!FMain->bnScannerCmd->isChecked()) Click("bnScannerCmd")();
+      if (!MainWindow()->bnScannerCmd->isChecked()) Click("bnScannerCmd")();
       play.ready = true;
       return;
     }

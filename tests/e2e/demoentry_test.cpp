@@ -53,12 +53,14 @@
 #include "platform/ui/updown.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFParams* ParamsWindow() { return TestSupport::ProgramWindow<TFParams>(); }
@@ -223,7 +225,7 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
         if (!failed && std::chrono::steady_clock::now() < deadline && !Observe(run)) return;
         watch->stop();
         run.closedByTest = true;
-        FMain->close();
+        MainWindow()->close();
       });
       watch->start(50);
     };
@@ -236,17 +238,17 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
   bool Observe(TRun& run) {
     if (!run.done || GServer == nullptr || !GServer->IsLoggedIn()) return false;
     if (!(UniverseState & usLoaded) || Missing() != 0 || BackBuffer == nullptr || BackBuffer->IntroMode) return false;
-    run.dates.insert(FMain->ScannerStatus->PanelText(5).toStdString());
+    run.dates.insert(MainWindow()->ScannerStatus->PanelText(5).toStdString());
     if (run.dates.size() < 3) return false;
     run.ready = true;
-    run.map = FMain->Scanner->grab().toImage();
+    run.map = MainWindow()->Scanner->grab().toImage();
     for (const auto& p : server->Galaxy().Planets())
-      run.planets.push_back(FMain->MapMouse().UniverseToScreen({p.x, p.y}));
+      run.planets.push_back(MainWindow()->MapMouse().UniverseToScreen({p.x, p.y}));
     run.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
     // The nearest own planet to the centre (the map opens on the home planet).
     int nearest = INT32_MAX;
     for (const auto& p : server->Galaxy().Planets()) {
-      const QPoint at = FMain->MapMouse().UniverseToScreen({p.x, p.y});
+      const QPoint at = MainWindow()->MapMouse().UniverseToScreen({p.x, p.y});
       if (p.state == DemoGalaxy::Own && (at - run.centre).manhattanLength() < nearest) {
         nearest = (at - run.centre).manhattanLength();
         run.home = at;
@@ -347,7 +349,7 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
             !ClientIsLive())
           return;
         seen.step = 1;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandChgPrm")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainCommandChgPrm")->trigger(); });
         return;
       case 1: {  // the dialog is up: the update-data tab, one more year for old planet reports
         if (!ParamsWindow()->isVisible()) return;
@@ -369,7 +371,7 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
       case 3:
         if (ParamsWindow()->isVisible()) return;
         seen.step = 4;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainHelpAbout")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainHelpAbout")->trigger(); });
         return;
       case 4:
         if (AboutBox() == nullptr || !AboutBox()->isVisible()) return;

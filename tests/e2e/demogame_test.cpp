@@ -27,6 +27,7 @@
 #include "e2e/galaxyobjects.h"
 #include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/tempdir.h"
 
 namespace {
@@ -35,6 +36,7 @@ using namespace Game;
 using TestSupport::ClickMap;
 using TestSupport::DemoGalaxy;
 using TestSupport::DemoServer;
+using TestSupport::MainWindow;
 
 // How long the test keeps the server down, as its game file tells it.
 constexpr int64_t kDownMs = 30000;
@@ -122,22 +124,22 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
           first.fleet = f;
           break;
         }
-        first.page = dynamic_cast<TFleetTaskPage*>(FMain->Pages().Page(cmdFleetTasks));
+        first.page = dynamic_cast<TFleetTaskPage*>(MainWindow()->Pages().Page(cmdFleetTasks));
         if (first.fleet == nullptr || first.page == nullptr) return finish();
         first.start = first.fleet->Position;
-        FMain->SelectOwnObject(first.fleet, true);
+        MainWindow()->SelectOwnObject(first.fleet, true);
         first.step = 1;
         return;
       }
       case 1: {  // a route drawn behind it with Shift-clicks, and sent
         if (!first.page->HasEditedCopy() || first.page->EditedFleet() != first.fleet) return;
         first.page->SelectWayPoint(first.page->WayPointCount() - 1);
-        const QPoint centre = FMain->MapMouse().UniverseToScreen(first.fleet->Position);
+        const QPoint centre = MainWindow()->MapMouse().UniverseToScreen(first.fleet->Position);
         for (const QPoint& offset : {QPoint(120, -60), QPoint(120, 90), QPoint(-60, 120)})
           ClickMap(centre + offset, Qt::ShiftModifier);
         const TWayPoints& e = *first.page->EditedWayPoints;
         for (int i = 0; i < e.Count(); ++i) first.drawn.push_back(e[i].Target->Position);
-        FMain->findChild<QPushButton*>("bnSend_Tasks")->click();
+        MainWindow()->findChild<QPushButton*>("bnSend_Tasks")->click();
         first.step = 2;
         return;
       }

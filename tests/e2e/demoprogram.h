@@ -27,6 +27,7 @@
 #include "support/childrun.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/tempdir.h"
 
 namespace TestSupport {
@@ -151,7 +152,7 @@ class DemoProgramTest : public ::testing::Test {
         const std::function<void()> finish = [&run, watch] {
           watch->stop();
           run.closeWindows();
-          QTimer::singleShot(0, qApp, [] { Game::FMain->close(); });
+          QTimer::singleShot(0, qApp, [] { TestSupport::MainWindow()->close(); });
         };
         if (std::chrono::steady_clock::now() > deadline) return finish();
         QWidget* modal = QApplication::activeModalWidget();

@@ -36,12 +36,14 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFCmdDesign* DesignWindow() { return TestSupport::ProgramWindow<TFCmdDesign>(); }
@@ -102,7 +104,7 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
         seen.step = 1;
         // The player's answers to the window's questions.
         DesignWindow()->Confirm = [](const QString&, const QString&) { return true; };
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandDesign")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainCommandDesign")->trigger(); });
         return;
       case 1: {  // the design window: copy the first own design
         if (!DesignWindow()->isVisible()) return;
@@ -176,7 +178,7 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
       case 5:
         if (DesignWindow()->isVisible()) return;
         seen.step = 6;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewTechnologies")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainViewTechnologies")->trigger(); });
         return;
       case 6: {  // the browser: the own technologies, then another race's
         if (!TechnologyWindow()->isVisible()) return;

@@ -39,12 +39,14 @@
 #include "e2e/pageplay.h"
 #include "platform/ui/formcomponent.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 using namespace Game;
 using TestSupport::Bytes;
 using TestSupport::DemoGalaxy;
+using TestSupport::MainWindow;
 
 class FleetPagesRun : public TestSupport::DemoProgramTest {
  protected:
@@ -52,7 +54,7 @@ class FleetPagesRun : public TestSupport::DemoProgramTest {
   bool Received(uint8_t code) const { return TestSupport::ReceivedFleetCommand(*server, code); }
   template <typename T>
   static T* Find(const char* name) {
-    return Platform::FindFormComponent<T>(FMain, name);
+    return Platform::FindFormComponent<T>(MainWindow(), name);
   }
 };
 
@@ -106,9 +108,9 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
         seen.fleet = Fleet(4001);
         if (seen.fleet == nullptr) return finish();
         // The command area shown, as the player opens it with its tool-bar button.
-        if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
-        FMain->SelectOwnObject(seen.fleet, true);
-        FMain->SetCommandMode(cmdFleetItems);
+        if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
+        MainWindow()->SelectOwnObject(seen.fleet, true);
+        MainWindow()->SetCommandMode(cmdFleetItems);
         seen.step = 1;
         return;
       }
@@ -119,7 +121,7 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
         Find<QToolButton>("pnCmdFI_bnMerge")->click();
         auto* fleets = Find<QListWidget>("pnCmdFM_lbFleets");
         seen.candidates = fleets->count();
-        if (FMain->CurrentCommandPage != FMain->tsFleetMerge || seen.candidates < 2) return finish();
+        if (MainWindow()->CurrentCommandPage != MainWindow()->tsFleetMerge || seen.candidates < 2) return finish();
         Find<QPushButton>("pnCmdFM_bnSelect")->click();
         Find<QPushButton>("bnSend_Merge")->click();
         seen.step = 2;
@@ -132,7 +134,7 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
         // The removals and the fleet's new record may reach the model in two passes.
         if (seen.fleet->GetShipCount() <= seen.shipsBefore) return;
         seen.merged = seen.fleet->GetShipCount();
-        FMain->SetCommandMode(cmdFleetSplit);
+        MainWindow()->SetCommandMode(cmdFleetSplit);
         auto* old = Find<QListWidget>("pnCmdFS_lbOldFleet");
         if (old->count() == 0) return finish();
         old->setCurrentRow(0);
@@ -148,7 +150,7 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
           if (o->Type() == otFleet && o->Object.IdName >= 20000) ++made;
         if (made == 0 || seen.fleet->GetShipCount() != seen.merged - 1) return;
         seen.newFleets = made;
-        FMain->SetCommandMode(cmdFleetItems);
+        MainWindow()->SetCommandMode(cmdFleetItems);
         seen.blocksBeforeRename = server->ReceivedCount();
         seen.step = 4;
         QTimer::singleShot(0, qApp, [] { Find<QPushButton>("pnCmdFI_bnRename")->click(); });
@@ -188,7 +190,7 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
           return finish();
         seen.step = 6;
         QTimer::singleShot(0, qApp, [&seen] {
-          ShowMassDriverLimitDialog(FMain, seen.planet, seen.planet->StarBase->MDLimit, QPoint(100, 100));
+          ShowMassDriverLimitDialog(MainWindow(), seen.planet, seen.planet->StarBase->MDLimit, QPoint(100, 100));
         });
         return;
       }

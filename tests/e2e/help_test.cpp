@@ -25,12 +25,14 @@
 #include "client/ui/help/helpfile.h"
 #include "client/ui/main/frame/main.h"
 #include "e2e/demoprogram.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 THelpWindow* HelpWindow() { return TestSupport::ProgramWindow<THelpWindow>(); }
@@ -105,18 +107,18 @@ void HelpRun::Play() {
       case 0:  // logged in with the galaxy
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Research == nullptr) return;
         step = 1;
-        FMain->findChild<QAction*>("MainHelpIntroduction")->trigger();
+        MainWindow()->findChild<QAction*>("MainHelpIntroduction")->trigger();
         return;
       case 1:
         introduction = look();
         step = 2;
-        FMain->findChild<QAction*>("MainHelpPlayersGuide")->trigger();
+        MainWindow()->findChild<QAction*>("MainHelpPlayersGuide")->trigger();
         return;
       case 2:
         contents = look();
         HelpWindow()->close();
         step = 3;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandResearch")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainCommandResearch")->trigger(); });
         return;
       case 3: {  // the research window is up: F1 in it
         QWidget* modal = QApplication::activeModalWidget();

@@ -22,10 +22,12 @@
 #include "client/ui/main/map/backbuffer.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 using namespace Game;
+using TestSupport::MainWindow;
 using Clock = std::chrono::steady_clock;
 
 class IdleRun : public TestSupport::DemoProgramTest {
@@ -39,7 +41,7 @@ class IdleRun : public TestSupport::DemoProgramTest {
 // What the status bar shows: every panel's text and style.
 std::vector<std::string> StatusTexts() {
   std::vector<std::string> texts;
-  TStatusPanels* bar = FMain->ScannerStatus;
+  TStatusPanels* bar = MainWindow()->ScannerStatus;
   for (int i = 0; i < bar->PanelCount(); ++i)
     texts.push_back(bar->PanelText(i).toStdString() + (bar->OwnerDrawn(i) ? "|drawn" : ""));
   return texts;
@@ -51,7 +53,7 @@ struct TPaintWatch : QObject {
   bool eventFilter(QObject* receiver, QEvent* event) override {
     if (event->type() != QEvent::Paint) return false;
     const QRect r = static_cast<QPaintEvent*>(event)->rect();
-    if (receiver == FMain->ScannerStatus) {
+    if (receiver == MainWindow()->ScannerStatus) {
       ++statusPaints;
       const std::vector<std::string> texts = StatusTexts();
       if (texts == painted) ++needlessStatusPaints;
@@ -89,13 +91,13 @@ TEST_F(IdleRun, ALoggedInClientLeftAloneWakesOnlyForWhatIsDueAndPaintsOnlyWhatCh
         return;
       case 1: {  // settled after the login's work, then left alone
         if (Clock::now() - seen.settled < std::chrono::milliseconds(1500)) return;
-        auto* timer = FMain->findChild<QTimer*>("IdlePassTimer");
+        auto* timer = MainWindow()->findChild<QTimer*>("IdlePassTimer");
         if (timer == nullptr) return finish();
         // Connected after the loop's own pass: counts the passes that ran.
         counting = QObject::connect(timer, &QTimer::timeout, [&] { ++seen.passes; });
         paints.painted = StatusTexts();
-        FMain->ScannerStatus->installEventFilter(&paints);
-        FMain->findChild<QWidget*>("Scanner")->installEventFilter(&paints);
+        MainWindow()->ScannerStatus->installEventFilter(&paints);
+        MainWindow()->findChild<QWidget*>("Scanner")->installEventFilter(&paints);
         seen.start = Clock::now();
         seen.modelAtStart = ServerParams.ModelTime;
         seen.step = 2;
@@ -106,8 +108,8 @@ TEST_F(IdleRun, ALoggedInClientLeftAloneWakesOnlyForWhatIsDueAndPaintsOnlyWhatCh
         seen.end = Clock::now();
         seen.modelAtEnd = ServerParams.ModelTime;
         QObject::disconnect(counting);
-        FMain->ScannerStatus->removeEventFilter(&paints);
-        FMain->findChild<QWidget*>("Scanner")->removeEventFilter(&paints);
+        MainWindow()->ScannerStatus->removeEventFilter(&paints);
+        MainWindow()->findChild<QWidget*>("Scanner")->removeEventFilter(&paints);
         seen.step = 3;
         return finish();
     }

@@ -70,6 +70,7 @@
 #include "e2e/demoprogram.h"
 #include "e2e/playerinput.h"
 #include "support/childrun.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 #include "support/tempdir.h"
 
@@ -77,6 +78,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFPlayerRel* RelationsWindow() { return TestSupport::ProgramWindow<TFPlayerRel>(); }
@@ -245,28 +247,30 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
           };
           const auto noModal = [] { return QApplication::activeModalWidget() == nullptr; };
           const auto always = [] { return true; };
-          const auto later = [](std::function<void()> act) { QTimer::singleShot(0, FMain, std::move(act)); };
+          const auto later = [](std::function<void()> act) { QTimer::singleShot(0, MainWindow(), std::move(act)); };
           const std::vector<TEditStage> stages = {
               // The window's place first: it is written a moment after the
               // last move, and the other edits take longer than that.
               {"window", always,
                [] {
-                 FMain->showNormal();
-                 FMain->move(40, 50);
-                 FMain->resize(1010, 710);
+                 MainWindow()->showNormal();
+                 MainWindow()->move(40, 50);
+                 MainWindow()->resize(1010, 710);
                },
-               [] { return FMain->width() == 1010 && FMain->height() == 710 && !FMain->isMaximized(); }},
+               [] {
+                 return MainWindow()->width() == 1010 && MainWindow()->height() == 710 && !MainWindow()->isMaximized();
+               }},
               {"memo", always,
                [&] {
-                 FMain->FocusMapObject(fleet, false);
-                 later([] { FMain->bnCmdMemo->click(); });
+                 MainWindow()->FocusMapObject(fleet, false);
+                 later([] { MainWindow()->bnCmdMemo->click(); });
                },
                [&] { return std::string(fleet->Memo.c_str()) == kNote && noModal(); }},
               {"fleet name", always,
                [&] {
-                 FMain->SelectOwnObject(fleet, false);
-                 FMain->SetCommandMode(cmdFleetItems);
-                 later([] { FMain->findChild<QPushButton*>("pnCmdFI_bnRename")->click(); });
+                 MainWindow()->SelectOwnObject(fleet, false);
+                 MainWindow()->SetCommandMode(cmdFleetItems);
+                 later([] { MainWindow()->findChild<QPushButton*>("pnCmdFI_bnRename")->click(); });
                },
                [&] { return std::string(fleet->GetName().c_str()) == kFleetName && noModal(); }},
               // The template window of the fleet task page, opened on a
@@ -282,9 +286,9 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                  TestSupport::PagePlayer::Choose(page.page->pnCmdFT_cbTaskType, wtTransport);
                  page.page->pnCmdFT_bnTemplate->click();
                  QAction* window = nullptr;
-                 for (QAction* a : FMain->MTemplate->actions())
+                 for (QAction* a : MainWindow()->MTemplate->actions())
                    if (a->data().toInt() == TemplateTagWindow) window = a;
-                 FMain->MTemplate->hide();
+                 MainWindow()->MTemplate->hide();
                  if (window != nullptr) later([window] { window->trigger(); });
                },
                [&] {
@@ -295,29 +299,30 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
               // kept too.
               {"queue template", always,
                [&] {
-                 if (auto* cancel = FMain->findChild<QPushButton*>("bnCancel_Tasks"); cancel && cancel->isEnabled())
+                 if (auto* cancel = MainWindow()->findChild<QPushButton*>("bnCancel_Tasks");
+                     cancel && cancel->isEnabled())
                    cancel->click();
-                 FMain->SelectOwnObject(planet, false);
+                 MainWindow()->SelectOwnObject(planet, false);
                  later([] {
                    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-                   QApplication::sendEvent(FMain->Scanner, &key);
+                   QApplication::sendEvent(MainWindow()->Scanner, &key);
                  });
                },
                [&] { return SelfPlayer->Templates[kLocalSlot] != nullptr && noModal(); }},
               {"colour", always,
-               [&] { later([] { FMain->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); }); },
+               [&] { later([] { MainWindow()->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); }); },
                [&] {
                  return made.player >= 0 && Players->Player(static_cast<uint8_t>(made.player))->Colour == kColour &&
                         noModal();
                }},
-              {"view filter", always, [] { FMain->findChild<QAction*>("miSVFMineral")->trigger(); },
+              {"view filter", always, [] { MainWindow()->findChild<QAction*>("miSVFMineral")->trigger(); },
                [] { return (DrawFlags & dfViewFilter) == dfMineral; }},
               // Shift+1 keeps the view as the first bookmark.
               {"bookmark", always,
                [&] {
-                 FMain->mmZoomClick(kBookmarkZoom);
+                 MainWindow()->mmZoomClick(kBookmarkZoom);
                  QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::ShiftModifier);
-                 QApplication::sendEvent(FMain->Scanner, &key);
+                 QApplication::sendEvent(MainWindow()->Scanner, &key);
                },
                [] { return ViewBookmarks[0].ZoomIndex == kBookmarkZoom; }},
               // A marker saved while the link is down stays with the client
@@ -326,13 +331,13 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                [] { return GServer == nullptr || !GServer->IsLoggedIn(); }},
               {"marker", always,
                [] {
-                 if (!FMain->bnScannerCmd->isChecked()) FMain->bnScannerCmd->click();
-                 FMain->MarkerMenu->actions()[0]->trigger();
+                 if (!MainWindow()->bnScannerCmd->isChecked()) MainWindow()->bnScannerCmd->click();
+                 MainWindow()->MarkerMenu->actions()[0]->trigger();
                  QApplication::processEvents();
-                 const QPoint a(FMain->Scanner->width() / 3, FMain->Scanner->height() / 3);
+                 const QPoint a(MainWindow()->Scanner->width() / 3, MainWindow()->Scanner->height() / 3);
                  TestSupport::DragOnMap(a, a + QPoint(30, 20));
                  QApplication::processEvents();
-                 auto* panel = static_cast<TMarkerPanel*>(FMain->SummaryHooks[otMarker]);
+                 auto* panel = static_cast<TMarkerPanel*>(MainWindow()->SummaryHooks[otMarker]);
                  if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return;
                  panel->eText->setText(kMarkerText);
                  panel->bnSave->click();
@@ -346,7 +351,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
               // keeps it (the window's place has a file of its own, the
               // marker is the last edit of the game's database).
               {"planet names", always,
-               [] { FMain->pnScanner->findChild<QToolButton*>("bnScannerPlanetNames")->click(); },
+               [] { MainWindow()->pnScanner->findChild<QToolButton*>("bnScannerPlanetNames")->click(); },
                [] { return (DrawFlags & dfPlanetNames) == 0; }},
           };
           size_t stage = 0;
@@ -424,7 +429,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
           const TPlayer* race = Players->Player(static_cast<uint8_t>(player));
           char colour[16];
           std::snprintf(colour, sizeof colour, "%06X", race != nullptr ? race->Colour : 0u);
-          const auto* names = FMain->pnScanner->findChild<QToolButton*>("bnScannerPlanetNames");
+          const auto* names = MainWindow()->pnScanner->findChild<QToolButton*>("bnScannerPlanetNames");
           std::ostringstream seen;
           seen << "seen memo=" << fleet->Memo.c_str() << "|fleet name=" << fleet->GetName().c_str()
                << "|task template=" << (task ? task->Name : "-")
@@ -432,8 +437,8 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                << "|colour=" << colour << "|planet names=" << ((DrawFlags & dfPlanetNames) ? "on" : "off")
                << (names->isChecked() ? " pressed" : "") << "|view filter=" << (DrawFlags & dfViewFilter)
                << "|selected=" << (SelectedObject == planet ? "planet" : "other")
-               << "|bookmark=" << ViewBookmarks[0].ZoomIndex << "|window=" << FMain->width() << "x" << FMain->height()
-               << (FMain->isMaximized() ? " maximised" : "")
+               << "|bookmark=" << ViewBookmarks[0].ZoomIndex << "|window=" << MainWindow()->width() << "x"
+               << MainWindow()->height() << (MainWindow()->isMaximized() ? " maximised" : "")
                << "|marker=" << (MarkerWithText(kMarkerText) != nullptr ? "kept" : "-");
           ChildRun::Say(seen.str());
           finish();
@@ -634,7 +639,8 @@ TEST_F(KeptEdits, WithoutAWindowManagerTheWindowFillsTheScreenAndALostDisplaySav
         watch.step = [&](const std::function<void()>&) {
           if (said || !InGame() || (UniverseState & usDatabaseClean)) return;
           said = true;
-          ChildRun::Say("ready " + std::to_string(FMain->width()) + "x" + std::to_string(FMain->height()));
+          ChildRun::Say("ready " + std::to_string(MainWindow()->width()) + "x" +
+                        std::to_string(MainWindow()->height()));
         };
         return RunWatched(watch);
       },

@@ -40,11 +40,13 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // A double click on the text of a grid row, as the mouse gives it (a press on
 // a player's column shows the player instead).
@@ -93,13 +95,13 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || UserMailTable.Count() < 3 ||
             EventsTable.Count() == 0)
           return;
-        mail = qobject_cast<TMailForm*>(FMain->MailForm);
-        events = qobject_cast<TEventsForm*>(FMain->EventsForm);
+        mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);
+        events = qobject_cast<TEventsForm*>(MainWindow()->EventsForm);
         if (mail == nullptr || events == nullptr) return finish();
         // The command area (hidden in a new game) comes up with its button,
         // then the Mail tab is chosen.
-        if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
-        FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+        if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
+        MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionMail);
         seen.step = 1;
         return;
       case 1: {  // the mail page lists the mail; the player picks the first race's letter
@@ -155,7 +157,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         mail->pnCmdML_vMSText->setPlainText(QString("line\n").repeated(120));
         seen.longMemo = mail->pnCmdML_vMSText->toPlainText().toStdString();
         mail->bnCmdSend_SM->click();
-        FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents);  // the Events tab
+        MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionEvents);  // the Events tab
         seen.step = 5;
         return;
       }
@@ -189,7 +191,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         TStoredEvent event;
         MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
-        seen.target = FMain->MapMouse().UniverseToScreen({event.Header.X, event.Header.Y});
+        seen.target = MainWindow()->MapMouse().UniverseToScreen({event.Header.X, event.Header.Y});
         // The map's focus is the battle's place, and the view came round to
         // it (centred, unless the map's edge holds it back).
         const QSize size = BackBuffer->Bitmap().size();
@@ -274,11 +276,11 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
           if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
               UserMailTable.Count() < 3 || EventsTable.Count() == 0)
             return;
-          mail = qobject_cast<TMailForm*>(FMain->MailForm);
-          events = qobject_cast<TEventsForm*>(FMain->EventsForm);
+          mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);
+          events = qobject_cast<TEventsForm*>(MainWindow()->EventsForm);
           if (mail == nullptr || events == nullptr) return finish();
-          if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
-          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+          if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
+          MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionMail);
           seen.step = 1;
           return;
         case 1:  // the mail page shows with a row selected, for a few seconds
@@ -291,7 +293,7 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
         case 2:
           if (!waited()) return;
           seen.mailAfter = UnreadRows(UserMailTable);
-          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionEvents);
+          MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionEvents);
           seen.step = 3;
           return;
         case 3:  // the events page likewise
@@ -307,7 +309,7 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
             seen.step = 7;
             return finish();
           }
-          FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+          MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionMail);
           seen.step = 5;
           return;
         case 5: {  // the player clicks the mail the page shows selected: it is read

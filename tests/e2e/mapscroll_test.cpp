@@ -18,10 +18,12 @@
 #include "client/ui/main/map/mapview.h"
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 using namespace Game;
+using TestSupport::MainWindow;
 
 class MapScrollRun : public TestSupport::DemoProgramTest {
  protected:
@@ -40,8 +42,9 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
   bool wholeAfterChange = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
-    if (ObjectDatabase == nullptr || !(UniverseState & usLoaded) || FMain == nullptr || BackBuffer == nullptr) return;
-    QScrollBar* bar = FMain->ScannerSBHor;
+    if (ObjectDatabase == nullptr || !(UniverseState & usLoaded) || MainWindow() == nullptr || BackBuffer == nullptr)
+      return;
+    QScrollBar* bar = MainWindow()->ScannerSBHor;
     switch (stage) {
       case 0:
         // The galaxy in, the map at a zoom that scrolls.
@@ -84,7 +87,7 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         if ((UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty()) return;
         const uint32_t before = BackBuffer->MovedPictures;
         const int width = BackBuffer->Bitmap().width();
-        FMain->OnAccelCommand(cmCommandArea);
+        MainWindow()->OnAccelCommand(cmCommandArea);
         if (BackBuffer->Bitmap().width() != width) ++resized;
         if (BackBuffer->MovedPictures != before && (UniverseState & usRedrawMap) == 0) ++toggledMoved;
         const QImage picture = BackBuffer->Bitmap().copy();

@@ -17,11 +17,14 @@
 #include <vector>
 
 #include "client/ui/main/frame/main.h"
+#include "support/mainwindow.h"
 
 namespace TestSupport {
 
 // A tool-bar button of the star map.
-inline QToolButton* MapBarButton(const char* name) { return Game::FMain->pnScanner->findChild<QToolButton*>(name); }
+inline QToolButton* MapBarButton(const char* name) {
+  return TestSupport::MainWindow()->pnScanner->findChild<QToolButton*>(name);
+}
 
 // What one button does to the map and how it is set back.
 struct TMapLayer {
@@ -83,13 +86,13 @@ inline std::vector<TMapLayer> MapLayers() {
 inline void RightReleaseOnRefresh() {
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::NoButton,
                       Qt::NoModifier);
-  QApplication::sendEvent(Game::FMain->bnScannerMRefresh, &release);
+  QApplication::sendEvent(TestSupport::MainWindow()->bnScannerMRefresh, &release);
 }
 
 // F12 pressed in a window (the map by default).
 inline void PressF12(QWidget* in = nullptr) {
   QKeyEvent key(QEvent::KeyPress, Qt::Key_F12, Qt::NoModifier);
-  QApplication::sendEvent(in != nullptr ? in : static_cast<QWidget*>(Game::FMain->Scanner), &key);
+  QApplication::sendEvent(in != nullptr ? in : static_cast<QWidget*>(TestSupport::MainWindow()->Scanner), &key);
 }
 
 }  // namespace TestSupport

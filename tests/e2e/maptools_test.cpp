@@ -52,11 +52,13 @@
 #include "e2e/maptoolplay.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFFind* FindDialog() { return TestSupport::ProgramWindow<TFFind>(); }
@@ -86,9 +88,9 @@ class MapToolsRun : public TestSupport::DemoProgramTest {
 // A key pressed with the star map holding the keyboard.
 void PressOnMap(int key, Qt::KeyboardModifiers modifiers) {
   QKeyEvent down(QEvent::KeyPress, key, modifiers);
-  QApplication::sendEvent(FMain->Scanner, &down);
+  QApplication::sendEvent(MainWindow()->Scanner, &down);
   QKeyEvent up(QEvent::KeyRelease, key, modifiers);
-  QApplication::sendEvent(FMain->Scanner, &up);
+  QApplication::sendEvent(MainWindow()->Scanner, &up);
 }
 
 // The header names the focus, and a planet's or fleet's page below it is the
@@ -97,16 +99,17 @@ bool HeaderAndPageAgree() {
   if (FocusObject == nullptr) return false;
   const QString name = Platform::ToQString(FocusObject->GetName().c_str());
   // A name longer than the header ends in an ellipsis there.
-  const QString shown = FMain->eCmdObjName->text();
+  const QString shown = MainWindow()->eCmdObjName->text();
   const bool named = shown == name || (shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)));
-  return named && (!FMain->ShowsObjectPage() || FocusObject == SelectedObject);
+  return named && (!MainWindow()->ShowsObjectPage() || FocusObject == SelectedObject);
 }
 
 // The header names the object, and below it the neighbours page lists what
 // stands at the object's point.
 bool ShowsNeighboursOf(const TListObject* object) {
-  auto* page = dynamic_cast<TNeighboursPage*>(FMain->Pages().Page(cmdNeighbours));
-  if (page == nullptr || page->Buffer() == nullptr || FMain->CurrentCommandPage != FMain->tsActionNeighbours)
+  auto* page = dynamic_cast<TNeighboursPage*>(MainWindow()->Pages().Page(cmdNeighbours));
+  if (page == nullptr || page->Buffer() == nullptr ||
+      MainWindow()->CurrentCommandPage != MainWindow()->tsActionNeighbours)
     return false;
   const std::vector<TListObject*>& listed = page->Buffer()->Objects;
   return HeaderAndPageAgree() && std::find(listed.begin(), listed.end(), object) != listed.end();
@@ -114,8 +117,8 @@ bool ShowsNeighboursOf(const TListObject* object) {
 
 // The selection's own page shows under a header that names it.
 bool ShowsSelectionPage(const TListObject* selection) {
-  return selection != nullptr && SelectedObject == selection && FocusObject == selection && FMain->ShowsObjectPage() &&
-         HeaderAndPageAgree();
+  return selection != nullptr && SelectedObject == selection && FocusObject == selection &&
+         MainWindow()->ShowsObjectPage() && HeaderAndPageAgree();
 }
 
 using TestSupport::MapBarButton;
@@ -233,7 +236,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         switch (seen.phase) {
           case 0:  // the same picture twice: nothing else moves the map
             if (IdxZoom != layer.zoom) {
-              FMain->mmZoomClick(layer.zoom);
+              MainWindow()->mmZoomClick(layer.zoom);
               return;
             }
             if (now != seen.last) {
@@ -263,7 +266,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         return;
       }
       case 2: {  // the kinds to refresh, row by row: only some ask for anything
-        if (!FMain->bnScannerMRefresh->isEnabled()) return;  // the answer to the last row
+        if (!MainWindow()->bnScannerMRefresh->isEnabled()) return;  // the answer to the last row
         if (seen.refreshRow > 0 && refreshRows[seen.refreshRow - 1].sent && server->MapRefreshes() < seen.beforeRow + 1)
           return;
         if (seen.refreshRow == std::size(refreshRows)) {
@@ -277,22 +280,22 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         rightRelease();
         // A row that sends nothing sends nothing by F12 either.
         if (!row.sent) f12();
-        seen.rowDisabled.push_back(!FMain->bnScannerMRefresh->isEnabled());
+        seen.rowDisabled.push_back(!MainWindow()->bnScannerMRefresh->isEnabled());
         return;
       }
       case 20: {  // the refresh request by the right button
         rightRelease();
-        seen.disabledAfterRequest = !FMain->bnScannerMRefresh->isEnabled();
+        seen.disabledAfterRequest = !MainWindow()->bnScannerMRefresh->isEnabled();
         seen.step = 3;
         return;
       }
       case 3:
-        if (!FMain->bnScannerMRefresh->isEnabled()) return;
+        if (!MainWindow()->bnScannerMRefresh->isEnabled()) return;
         seen.enabledAfterAnswer = true;
         seen.refreshes = server->MapRefreshes();
         if (!refreshBlocks().empty()) seen.request = refreshBlocks().back();
         // The dialog's Receive sends the kinds ticked there.
-        QTimer::singleShot(0, qApp, [] { FMain->bnScannerMRefresh->click(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->bnScannerMRefresh->click(); });
         seen.step = 4;
         return;
       case 4: {
@@ -312,14 +315,14 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         return;
       }
       case 5: {
-        if (!FMain->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < rowRequests + 2) return;
+        if (!MainWindow()->bnScannerMRefresh->isEnabled() || server->MapRefreshes() < rowRequests + 2) return;
         seen.answeredByDialog = true;
         const auto blocks = refreshBlocks();
         if (!blocks.empty()) seen.dialogRequest = blocks.back();
         // An answer that never comes, then a link that goes.
         server->HoldMapRefreshAnswers(true);
         f12();
-        seen.disabledWhileHeld = !FMain->bnScannerMRefresh->isEnabled();
+        seen.disabledWhileHeld = !MainWindow()->bnScannerMRefresh->isEnabled();
         rightRelease();  // no second request while one waits
         seen.step = 6;
         return;
@@ -330,15 +333,15 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.step = 7;
         return;
       case 7: {
-        if (MapRefreshOnline() || !FMain->bnScannerMRefresh->isEnabled()) return;
+        if (MapRefreshOnline() || !MainWindow()->bnScannerMRefresh->isEnabled()) return;
         seen.enabledAfterLinkLost = true;
         // Offline a request sends nothing and leaves the button as it is.
         rightRelease();
-        seen.enabledOffline = FMain->bnScannerMRefresh->isEnabled();
+        seen.enabledOffline = MainWindow()->bnScannerMRefresh->isEnabled();
         // Find: close in, then a planet out of sight near the middle of the
         // map (so that the view can centre on it) whose name no other
         // planet's holds.
-        FMain->mmZoomClick(8);
+        MainWindow()->mmZoomClick(8);
         const TRect view = Universe->ViewRect();
         const int64_t cx = server->Galaxy().MapUnits() / 2, cy = cx;
         std::vector<std::pair<TListObject*, std::string>> planets;
@@ -366,12 +369,12 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         if (seen.target == nullptr) return finish();
         // The command area (Ctrl+S) with the selected object's page (Ctrl+A)
         // is shown while the player looks for another.
-        if (FMain->pnCommand->isHidden()) PressOnMap(Qt::Key_S, Qt::ControlModifier);
+        if (MainWindow()->pnCommand->isHidden()) PressOnMap(Qt::Key_S, Qt::ControlModifier);
         PressOnMap(Qt::Key_A, Qt::ControlModifier);
         seen.selected = SelectedObject;
-        seen.objectPageBeforeFind = FMain->ShowsObjectPage() && !FMain->pnCommand->isHidden() &&
+        seen.objectPageBeforeFind = MainWindow()->ShowsObjectPage() && !MainWindow()->pnCommand->isHidden() &&
                                     seen.target != SelectedObject && HeaderAndPageAgree();
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewFind")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainViewFind")->trigger(); });
         seen.step = 8;
         return;
       }
@@ -400,7 +403,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         if (modal != nullptr || FocusObject != seen.target || !drawn()) return;
         seen.focused = true;
         seen.neighboursAfterFind = ShowsNeighboursOf(seen.target) && SelectedObject == seen.selected;
-        const QPoint at = FMain->MapMouse().UniverseToScreen(seen.target->Position);
+        const QPoint at = MainWindow()->MapMouse().UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
         Shot("find-centred");
@@ -416,7 +419,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
               const std::string text = "#" + std::to_string(o.id);
               QTimer::singleShot(0, qApp, [text] {
                 FindDialog()->eName->setText(QString::fromStdString(text));
-                FMain->findChild<QAction*>("MainViewFind")->trigger();
+                MainWindow()->findChild<QAction*>("MainViewFind")->trigger();
               });
             }
           }
@@ -448,20 +451,20 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
                 o->Neighbours->Objects().size() > 1 && planet == nullptr)
               planet = o;
         if (planet == nullptr || SelectedObject == nullptr || SelectedObject->Type() != otPlanet) return finish();
-        if (SelectedObject == planet) FMain->findChild<QToolButton*>("bnCmdNext_P")->click();
+        if (SelectedObject == planet) MainWindow()->findChild<QToolButton*>("bnCmdNext_P")->click();
         TListObject* before = SelectedObject;
-        if (before == planet || !FMain->ShowsObjectPage()) return finish();
+        if (before == planet || !MainWindow()->ShowsObjectPage()) return finish();
         // The map zoomed out, so that the planet is in sight.
-        FMain->mmZoomClick(0);
+        MainWindow()->mmZoomClick(0);
         const TRect view = Universe->ViewRect();
         const int64_t margin = (view.right - view.left) / 10;
         seen.planetInSight = planet->Position.x > view.left + margin && planet->Position.x < view.right - margin &&
                              planet->Position.y > view.top + margin && planet->Position.y < view.bottom - margin;
         if (!seen.planetInSight) return finish();
-        const QPoint at = FMain->MapMouse().UniverseToScreen(planet->Position);
+        const QPoint at = MainWindow()->MapMouse().UniverseToScreen(planet->Position);
         auto click = [at] {
-          FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-          FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+          MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+          MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
         };
         click();  // focuses the planet: the neighbours page of its point, the old selection stays
         seen.firstClick = ShowsNeighboursOf(planet) && SelectedObject == before;
@@ -597,7 +600,7 @@ TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
   run.plays = [&](QWidget* modal) {
     if (seen.step != 2) return false;
     seen.opened.push_back(modal->metaObject()->className());
-    seen.modalOpen.push_back(FMain->ModalOpen != 0);
+    seen.modalOpen.push_back(MainWindow()->ModalOpen != 0);
     modal->close();
     return true;
   };
@@ -619,8 +622,8 @@ TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
         if (QApplication::activeModalWidget() != nullptr) return;
         const TItem& item = kItems[seen.item];
         // The last zoom item is named by its place.
-        QAction* action = std::string(item.item) == "mmZoomMax" ? FMain->MainViewZoom->actions().last()
-                                                                : FMain->findChild<QAction*>(item.item);
+        QAction* action = std::string(item.item) == "mmZoomMax" ? MainWindow()->MainViewZoom->actions().last()
+                                                                : MainWindow()->findChild<QAction*>(item.item);
         if (action == nullptr) {
           results[seen.item] = "no such item";
           ++seen.item;

@@ -42,10 +42,12 @@
 #include "e2e/galaxyobjects.h"
 #include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 using namespace Game;
+using TestSupport::MainWindow;
 
 // An own marker of the player's drawing: its shape and text as the client holds them.
 struct TSeenMarker {
@@ -115,7 +117,7 @@ class MarkersRun : public TestSupport::DemoProgramTest {
     return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) &&
            TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
   }
-  TMarkerPanel* Panel() const { return static_cast<TMarkerPanel*>(FMain->SummaryHooks[otMarker]); }
+  TMarkerPanel* Panel() const { return static_cast<TMarkerPanel*>(MainWindow()->SummaryHooks[otMarker]); }
   size_t CommandsLike(uint8_t first, uint8_t code, size_t codeAt) const {
     size_t n = 0;
     for (const auto& block : server->Received())
@@ -142,14 +144,15 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
   };
 
   const auto at = [](double fx, double fy) {
-    return QPoint(static_cast<int>(FMain->Scanner->width() * fx), static_cast<int>(FMain->Scanner->height() * fy));
+    return QPoint(static_cast<int>(MainWindow()->Scanner->width() * fx),
+                  static_cast<int>(MainWindow()->Scanner->height() * fy));
   };
   run.step = [&](const std::function<void()>& finish) {
     TMarkerPanel* panel = Panel();
     switch (seen.step) {
       case 0:  // logged in, the command area shown
         if (!Ready()) return;
-        if (!FMain->bnScannerCmd->isChecked()) FMain->bnScannerCmd->click();
+        if (!MainWindow()->bnScannerCmd->isChecked()) MainWindow()->bnScannerCmd->click();
         seen.step = 1;
         return;
       case 1: {  // a new marker of the next shape from the marker menu, drawn and saved
@@ -158,16 +161,16 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
           return;
         }
         const int s = seen.shape;
-        FMain->MarkerMenu->actions()[s]->trigger();
+        MainWindow()->MarkerMenu->actions()[s]->trigger();
         QApplication::processEvents();
-        seen.prompted[s] = !panel->pnInitMode->isHidden() && FMain->MapMouse().MarkerDrawingActive();
-        Shot(FMain, "placing" + std::to_string(s));
+        seen.prompted[s] = !panel->pnInitMode->isHidden() && MainWindow()->MapMouse().MarkerDrawingActive();
+        Shot(MainWindow(), "placing" + std::to_string(s));
         const double row = 0.15 + 0.14 * s;
         TestSupport::DragOnMap(at(0.2, row), at(0.45, row + 0.08));
         QApplication::processEvents();
         if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return finish();
         panel->eText->setText(kTexts[s]);
-        Shot(FMain, "placed" + std::to_string(s));
+        Shot(MainWindow(), "placed" + std::to_string(s));
         panel->bnSave->click();
         ++seen.shape;
         return;
@@ -178,16 +181,16 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         for (const auto& [text, m] : drawn)
           if (m.state & (msNew | msSent)) return;
         seen.confirmed = true;
-        Shot(FMain, "confirmed");
+        Shot(MainWindow(), "confirmed");
         for (TMarker* m : Markers())
           if (m->Object.IdOwner != WorldPlayers().SelfNumber() && !m->IsHidden()) {
-            FMain->FocusMapObject(m, true);
+            MainWindow()->FocusMapObject(m, true);
             QApplication::processEvents();
-            Shot(FMain, "foreign");
+            Shot(MainWindow(), "foreign");
             break;
           }
         // The line goes to another race.
-        FMain->FocusMapObject(DrawnMarker(kTexts[1]), false);
+        MainWindow()->FocusMapObject(DrawnMarker(kTexts[1]), false);
         seen.step = 3;
         QTimer::singleShot(0, qApp, [panel] { panel->bnSend2Race->click(); });
         return;
@@ -213,7 +216,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         if (line == nullptr || line->Lookers != 1) return;
         seen.shared = true;
         // The ring gets a new text.
-        FMain->FocusMapObject(DrawnMarker(kTexts[4]), false);
+        MainWindow()->FocusMapObject(DrawnMarker(kTexts[4]), false);
         panel->eText->setText("Drawn ring, edited");
         panel->bnSave->click();
         seen.step = 6;
@@ -223,7 +226,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         TMarker* ring = DrawnMarker("Drawn ring, edited");
         if (ring == nullptr || (ring->State & (msSent | msModified)) != 0 || CommandsLike(4, 27, 9) == 0) return;
         seen.edited = true;
-        FMain->FocusMapObject(DrawnMarker(kTexts[0]), false);
+        MainWindow()->FocusMapObject(DrawnMarker(kTexts[0]), false);
         seen.step = 7;
         QTimer::singleShot(0, qApp, [panel] { panel->bnDelete->click(); });
         return;
@@ -239,9 +242,9 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         }
         if (CommandsLike(1, 13, 1) == 0 || DrawnMarker(kTexts[0]) != nullptr) return;
         seen.deleted = true;
-        FMain->FocusMapObject(DrawnMarker(kTexts[3]), false);
+        MainWindow()->FocusMapObject(DrawnMarker(kTexts[3]), false);
         seen.step = 9;
-        QTimer::singleShot(0, qApp, [] { FMain->bnCmdMemo->click(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->bnCmdMemo->click(); });
         return;
       }
       case 9:
@@ -252,13 +255,13 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         if (memo == nullptr) return;
         // Ctrl+X and Ctrl+Z in the memo's text edit it: the main window's
         // command page behind the dialog stays as it is.
-        const QWidget* page = FMain->CurrentCommandPage;
+        const QWidget* page = MainWindow()->CurrentCommandPage;
         memo->eMemo->setFocus();
         for (const Qt::Key key : {Qt::Key_X, Qt::Key_Z}) {
           QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
           QApplication::sendEvent(memo->eMemo, &press);
         }
-        seen.memoKeysKept = FMain->CurrentCommandPage == page;
+        seen.memoKeysKept = MainWindow()->CurrentCommandPage == page;
         memo->eMemo->setPlainText("Rich ore\nhere");
         Shot(memo, "memo");
         memo->bnOk->click();

@@ -20,6 +20,7 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/gauges/cc_speed.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace TestSupport {
 
@@ -30,15 +31,15 @@ struct PagePlayer {
 
   // The page and its parts as the program start installed them (null when not).
   static PagePlayer Installed() {
-    auto* page = dynamic_cast<Game::TFleetTaskPage*>(Game::FMain->Pages().Page(Game::cmdFleetTasks));
+    auto* page = dynamic_cast<Game::TFleetTaskPage*>(TestSupport::MainWindow()->Pages().Page(Game::cmdFleetTasks));
     return {page, page != nullptr ? dynamic_cast<Game::TTaskPages*>(page->Parts()) : nullptr};
   }
 
   // Selects the fleet once; true when its route is on the page.
   bool Shown(Game::TFleet* fleet) {
     if (selected != fleet) {
-      Game::FMain->SelectOwnObject(fleet, true);
-      Game::FMain->SetCommandMode(Game::cmdFleetTasks);
+      TestSupport::MainWindow()->SelectOwnObject(fleet, true);
+      TestSupport::MainWindow()->SetCommandMode(Game::cmdFleetTasks);
       selected = fleet;
     }
     return page->HasEditedCopy() && page->EditedFleet() == fleet;
@@ -66,7 +67,7 @@ struct PagePlayer {
       QApplication::sendEvent(g, &e);
     }
   }
-  static void Send() { Game::FMain->findChild<QPushButton*>("bnSend_Tasks")->click(); }
+  static void Send() { TestSupport::MainWindow()->findChild<QPushButton*>("bnSend_Tasks")->click(); }
 };
 
 // A fleet of the demo galaxy by its number, as the client holds it.

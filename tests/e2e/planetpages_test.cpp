@@ -32,12 +32,14 @@
 #include "e2e/galaxyobjects.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 using namespace Game;
 using TestSupport::Bytes;
 using TestSupport::DemoGalaxy;
+using TestSupport::MainWindow;
 
 class PlanetPagesRun : public TestSupport::DemoProgramTest {
  protected:
@@ -91,16 +93,16 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
             seen.home = at;
         if (seen.home == nullptr) return;
         if (seen.own == nullptr || seen.own->Building() == nullptr || seen.own->Building()->Head() == nullptr) return;
-        seen.page = dynamic_cast<TPlanetCommandPage*>(FMain->Pages().Page(cmdPlanet));
+        seen.page = dynamic_cast<TPlanetCommandPage*>(MainWindow()->Pages().Page(cmdPlanet));
         if (seen.page == nullptr) return finish();
         seen.page->MessageDlg = [&seen](const QString&, const QString&) {
           ++seen.asked;
           return true;
         };
         // The command area as the player opens it from the tool bar.
-        if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
-        FMain->SelectOwnObject(seen.own, true);
-        FMain->SetCommandMode(cmdPlanet);
+        if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
+        MainWindow()->SelectOwnObject(seen.own, true);
+        MainWindow()->SetCommandMode(cmdPlanet);
         seen.step = 1;
         return;
       }
@@ -124,16 +126,16 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
         if (seen.own->Building()->Head() != nullptr) return;
         seen.echoed = seen.page->pnCmdPT_lbQueue->count() == 1 && seen.page->LineItem(0) == nullptr &&
                       !seen.page->pnCmdPT_bnQClear->isEnabled();
-        FMain->SelectOwnObject(seen.home, true);
-        FMain->SetCommandMode(cmdNeighbours);
+        MainWindow()->SelectOwnObject(seen.home, true);
+        MainWindow()->SetCommandMode(cmdNeighbours);
         seen.step = 3;
         return;
       case 3: {  // the neighbours tab draws what stands at the planet's point
-        auto* neighbours = dynamic_cast<TNeighboursPage*>(FMain->Pages().Page(cmdNeighbours));
+        auto* neighbours = dynamic_cast<TNeighboursPage*>(MainWindow()->Pages().Page(cmdNeighbours));
         if (neighbours == nullptr || neighbours->Buffer() == nullptr) return finish();
-        if (!FMain->pnCmdNG_Image->isVisible() || neighbours->Buffer()->Objects.empty()) return;
+        if (!MainWindow()->pnCmdNG_Image->isVisible() || neighbours->Buffer()->Objects.empty()) return;
         seen.neighbours = static_cast<int>(neighbours->Buffer()->Objects.size());
-        const QImage shot = FMain->pnCmdNG_Image->grab().toImage();
+        const QImage shot = MainWindow()->pnCmdNG_Image->grab().toImage();
         // The planet's picture in the first two rows is not all black.
         for (int y = 4; y < 60 && !seen.gridDrawn; y += 3)
           for (int x = 4; x < 60 && !seen.gridDrawn; x += 3) seen.gridDrawn = (shot.pixel(x, y) & 0xFFFFFF) != 0;
@@ -142,8 +144,8 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
         for (TListObject* other : seen.home->Neighbours->Objects())
           if (other != seen.home && other->Type() != otPlanet) seen.other = other;
         if (seen.other == nullptr) return finish();
-        FMain->FocusMapObject(seen.other, false);
-        seen.headerBefore = FMain->eCmdObjName->text().toStdString();
+        MainWindow()->FocusMapObject(seen.other, false);
+        seen.headerBefore = MainWindow()->eCmdObjName->text().toStdString();
         seen.otherName = Platform::ToQString(seen.other->GetName().c_str()).toStdString();
         seen.homeName = Platform::ToQString(seen.home->GetName().c_str()).toStdString();
         seen.step = 4;
@@ -151,11 +153,11 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
       }
       case 4: {  // Ctrl+A: the planet's page, under a header that names the planet
         QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-        QApplication::sendEvent(FMain->Scanner, &down);
+        QApplication::sendEvent(MainWindow()->Scanner, &down);
         QKeyEvent up(QEvent::KeyRelease, Qt::Key_A, Qt::ControlModifier);
-        QApplication::sendEvent(FMain->Scanner, &up);
-        seen.planetPage = FMain->CurrentCommandPage == FMain->tsActionPlanet;
-        seen.header = FMain->eCmdObjName->text().toStdString();
+        QApplication::sendEvent(MainWindow()->Scanner, &up);
+        seen.planetPage = MainWindow()->CurrentCommandPage == MainWindow()->tsActionPlanet;
+        seen.header = MainWindow()->eCmdObjName->text().toStdString();
         seen.step = 5;
         return finish();
       }

@@ -12,12 +12,13 @@
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/main.h"
 #include "e2e/pageplay.h"
+#include "support/mainwindow.h"
 
 namespace TestSupport {
 
 // A press and release on the star map, as the player's mouse makes them.
 inline void ClickMap(const QPoint& at, Qt::KeyboardModifiers mods) {
-  QWidget* map = Game::FMain->Scanner;
+  QWidget* map = TestSupport::MainWindow()->Scanner;
   const QPointF local(at), global(map->mapToGlobal(at));
   QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, mods);
   QApplication::sendEvent(map, &press);
@@ -27,10 +28,10 @@ inline void ClickMap(const QPoint& at, Qt::KeyboardModifiers mods) {
 
 // The drag of a player on the star map, in its pixels.
 inline void DragOnMap(QPoint a, QPoint b) {
-  Game::FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, a.x(), a.y());
-  Game::FMain->ScannerMouseMove(Qt::LeftButton, Qt::NoModifier, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
-  Game::FMain->ScannerMouseMove(Qt::LeftButton, Qt::NoModifier, b.x(), b.y());
-  Game::FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, b.x(), b.y());
+  TestSupport::MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, a.x(), a.y());
+  TestSupport::MainWindow()->ScannerMouseMove(Qt::LeftButton, Qt::NoModifier, (a.x() + b.x()) / 2, (a.y() + b.y()) / 2);
+  TestSupport::MainWindow()->ScannerMouseMove(Qt::LeftButton, Qt::NoModifier, b.x(), b.y());
+  TestSupport::MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, b.x(), b.y());
 }
 
 // Every object the world model holds, hidden ones included.

@@ -26,12 +26,14 @@
 #include "e2e/galaxyobjects.h"
 #include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/messages.h"
 #include "support/programwindows.h"
 
 namespace {
 
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFOtherTable* OtherTable() { return TestSupport::ProgramWindow<TFOtherTable>(); }
@@ -72,13 +74,13 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
           return;
         // The map refresh button waits for the server's answer.
-        FMain->bnScannerMRefresh->setEnabled(false);
+        MainWindow()->bnScannerMRefresh->setEnabled(false);
         server->SendWithNextTick(Message().U8(6).U8(19).Take());
         seen.step = 1;
         return;
       }
       case 1: {  // the answer came; now the server sends the players and the own race
-        if (!FMain->bnScannerMRefresh->isEnabled()) return;
+        if (!MainWindow()->bnScannerMRefresh->isEnabled()) return;
         seen.refreshBack = true;
         const Game::RaceRecord race = server->RaceOf("PIONEER");
         raceName = race.RaceName;

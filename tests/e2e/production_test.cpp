@@ -42,12 +42,14 @@
 #include "e2e/galaxyobjects.h"
 #include "platform/ui/updown.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFResearch* ResearchWindow() { return TestSupport::ProgramWindow<TFResearch>(); }
@@ -108,12 +110,12 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
         seen.own = AsPlanet(ObjectDatabase->FindObject(
             TObjectKey::Make(2, seen.planet->owner, g.KeySector(seen.planet->x, seen.planet->y), seen.planet->id)));
         if (seen.own == nullptr || seen.own->Building() == nullptr) return;
-        FMain->SelectOwnObject(seen.own, true);
+        MainWindow()->SelectOwnObject(seen.own, true);
         seen.step = 1;
         // Ctrl+Q, the main window's queue command, as the player presses it.
         QTimer::singleShot(0, qApp, [] {
           QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-          QApplication::sendEvent(FMain, &press);
+          QApplication::sendEvent(MainWindow(), &press);
         });
         return;
       }
@@ -124,7 +126,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
           // planet: the editor's Next goes through every own planet and
           // back, and on each the two are filled one after the other from
           // the same model.
-          auto* page = dynamic_cast<TPlanetCommandPage*>(FMain->Pages().Page(cmdPlanet));
+          auto* page = dynamic_cast<TPlanetCommandPage*>(MainWindow()->Pages().Page(cmdPlanet));
           if (page == nullptr) return finish();
           QueueEditor()->bnPlanetStatus->click();
           seen.statusShown = QueueEditor()->pnPlanetInfo->isVisible();
@@ -213,7 +215,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
         if (QueueEditor()->isVisible()) return;
         seen.step = 5;
         seen.pointsBefore = Research->Fields[Research->CurrentField].Points;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandResearch")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainCommandResearch")->trigger(); });
         return;
       case 5: {  // the research window: 35 percent more for research from the keyboard, sent
         if (!ResearchWindow()->isVisible()) return;

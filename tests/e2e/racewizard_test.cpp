@@ -44,12 +44,14 @@
 #include "platform/ini/inifile.h"
 #include "platform/ui/qtext.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFRaceWizard* RaceWizard() { return TestSupport::ProgramWindow<TFRaceWizard>(); }
@@ -115,7 +117,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
       if (std::chrono::steady_clock::now() > deadline) {
         if (wizardUp) RaceWizard()->bnCancel->click();
         timer->stop();
-        FMain->close();
+        MainWindow()->close();
         return;
       }
       switch (seen.step) {
@@ -161,14 +163,15 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
               TObjectKey::Make(otPlanet, home.owner, server->Galaxy().KeySector(home.x, home.y), home.id)));
           seen.homeOwn = planet != nullptr && planet->IsOwn();
           seen.homeStarbase = planet != nullptr && planet->HasStarbase();
-          seen.homeInView = FMain->Scanner->rect().contains(FMain->MapMouse().UniverseToScreen({home.x, home.y}));
+          seen.homeInView =
+              MainWindow()->Scanner->rect().contains(MainWindow()->MapMouse().UniverseToScreen({home.x, home.y}));
           if (Players != nullptr) {
             seen.self = Players->PlayerDisplayName(1, false).c_str();
             seen.sixth = Players->PlayerDisplayName(6, false).c_str();
           }
           seen.step = 3;
-          QAction* item = FMain->findChild<QAction*>("MainFileRaceWizard");
-          QTimer::singleShot(0, FMain, [item] { item->trigger(); });
+          QAction* item = MainWindow()->findChild<QAction*>("MainFileRaceWizard");
+          QTimer::singleShot(0, MainWindow(), [item] { item->trigger(); });
           return;
         }
         case 3:  // the main menu's race wizard: the last race file
@@ -177,7 +180,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
           seen.menuWizardCaption = Text(RaceWizard()->windowTitle());
           RaceWizard()->bnCancel->click();
           seen.step = 4;
-          QTimer::singleShot(0, FMain, [] { FMain->findChild<QAction*>("MainViewRace")->trigger(); });
+          QTimer::singleShot(0, MainWindow(), [] { MainWindow()->findChild<QAction*>("MainViewRace")->trigger(); });
           return;
         case 4:  // view race: the open game's race, read-only
           if (!wizardUp) return;
@@ -187,7 +190,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
           RaceWizard()->bnCancel->click();
           seen.step = 5;
           timer->stop();
-          QTimer::singleShot(0, FMain, [] { FMain->close(); });
+          QTimer::singleShot(0, MainWindow(), [] { MainWindow()->close(); });
           return;
         default:
           return;

@@ -25,6 +25,7 @@
 #include "e2e/galaxyobjects.h"
 #include "e2e/playerinput.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ using TestSupport::Bytes;
 using TestSupport::ClickMap;
 using TestSupport::DemoGalaxy;
 using TestSupport::DemoServer;
+using TestSupport::MainWindow;
 
 class RouteRun : public TestSupport::DemoProgramTest {
  protected:
@@ -69,10 +71,10 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
           seen.fleetId = o.id;
           break;
         }
-        seen.page = dynamic_cast<TFleetTaskPage*>(FMain->Pages().Page(cmdFleetTasks));
+        seen.page = dynamic_cast<TFleetTaskPage*>(MainWindow()->Pages().Page(cmdFleetTasks));
         if (seen.fleet == nullptr || seen.page == nullptr) return finish();
         seen.start = seen.fleet->Position;
-        FMain->SelectOwnObject(seen.fleet, true);
+        MainWindow()->SelectOwnObject(seen.fleet, true);
         seen.step = 1;
         return;
       }
@@ -80,15 +82,15 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
         if (!seen.page->HasEditedCopy() || seen.page->EditedFleet() != seen.fleet) return;
         const size_t before = static_cast<size_t>(seen.page->WayPointCount());
         seen.page->SelectWayPoint(seen.page->WayPointCount() - 1);
-        const QPoint centre = FMain->MapMouse().UniverseToScreen(seen.fleet->Position);
+        const QPoint centre = MainWindow()->MapMouse().UniverseToScreen(seen.fleet->Position);
         // The first one up and to the right: the fleet sets off along both axes.
         for (const QPoint& offset : {QPoint(120, -60), QPoint(120, 90), QPoint(-60, 120)})
           ClickMap(centre + offset, Qt::ShiftModifier);
         const TWayPoints& e = *seen.page->EditedWayPoints;
         for (int i = 0; i < e.Count(); ++i) seen.drawn.push_back(e[i].Target->Position);
         seen.added = seen.drawn.size() - before;
-        seen.dirtyBeforeSend = FMain->findChild<QPushButton*>("bnSend_Tasks")->isEnabled();
-        FMain->findChild<QPushButton*>("bnSend_Tasks")->click();
+        seen.dirtyBeforeSend = MainWindow()->findChild<QPushButton*>("bnSend_Tasks")->isEnabled();
+        MainWindow()->findChild<QPushButton*>("bnSend_Tasks")->click();
         seen.cleanAfterSend = !CommandPageDirty[cmdFleetTasks];
         seen.step = 2;
         return;

@@ -40,11 +40,13 @@
 #include "e2e/demoprogram.h"
 #include "e2e/galaxyobjects.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 
 namespace {
 
 using namespace Game;
 using TestSupport::DemoGalaxy;
+using TestSupport::MainWindow;
 
 // One kind of object to click, and the value label its panel must fill.
 struct TKind {
@@ -86,19 +88,19 @@ std::vector<TListObject*> WorldObjects() {
 // Clicks the object's point on the star map until the focus is the object
 // (a click on a spot cycles through what lies there); true once it is.
 bool ClickOn(TListObject* object) {
-  FMain->FocusMapObject(object, true);  // brings it into view
-  FMain->FocusMapObject(nullptr, false);
-  const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
+  MainWindow()->FocusMapObject(object, true);  // brings it into view
+  MainWindow()->FocusMapObject(nullptr, false);
+  const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
   for (int i = 0; i < 8 && FocusObject != object; ++i) {
-    FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-    FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
   return FocusObject == object;
 }
 
 // The text a label or edit of the main window shows; empty when hidden.
 QString ShownText(const char* name) {
-  auto* control = FMain->findChild<QWidget*>(name);
+  auto* control = MainWindow()->findChild<QWidget*>(name);
   if (control == nullptr || !control->isVisible()) return QString();
   if (auto* label = qobject_cast<QLabel*>(control)) return label->text();
   if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
@@ -107,7 +109,7 @@ QString ShownText(const char* name) {
 
 template <typename T>
 T* Control(const char* name) {
-  auto* control = FMain->findChild<T*>(name);
+  auto* control = MainWindow()->findChild<T*>(name);
   return control != nullptr && control->isVisible() ? control : nullptr;
 }
 
@@ -218,9 +220,9 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
         !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
       return;
     ready = true;
-    if (FMain->pnCommand->isHidden()) {
-      FMain->bnScannerCmd->setChecked(true);
-      FMain->bnScannerCmdClick();
+    if (MainWindow()->pnCommand->isHidden()) {
+      MainWindow()->bnScannerCmd->setChecked(true);
+      MainWindow()->bnScannerCmdClick();
     }
     const std::vector<TListObject*> objects = WorldObjects();
     for (TKind& kind : kinds) {
@@ -234,21 +236,21 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
       InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
       if (!ClickOn(kind.object)) continue;
       if (kind.panelType == 0) {
-        FMain->pnSumPTShowSB->click();
+        MainWindow()->pnSumPTShowSB->click();
         QApplication::processEvents();
       }
-      kind.panelShown = FMain->CurrentSummaryPanel == FMain->SummaryPanelByType[kind.panelType] &&
-                        FMain->CurrentSummaryPanel->isVisible();
+      kind.panelShown = MainWindow()->CurrentSummaryPanel == MainWindow()->SummaryPanelByType[kind.panelType] &&
+                        MainWindow()->CurrentSummaryPanel->isVisible();
       kind.shown = ShownText(kind.value);
       if (kind.alsoShown != nullptr) {
-        auto* also = FMain->findChild<QWidget*>(kind.alsoShown);
+        auto* also = MainWindow()->findChild<QWidget*>(kind.alsoShown);
         kind.alsoShownSeen = also != nullptr && also->isVisible();
       }
       if (kind.probe) kind.probeFault = kind.probe(*kind.object);
       if (shots != nullptr) {
         QApplication::processEvents();
         const std::string name = std::string(kind.what);
-        FMain->grab().save(QString::fromStdString(std::string(shots) + "/" + name + ".png"));
+        MainWindow()->grab().save(QString::fromStdString(std::string(shots) + "/" + name + ".png"));
       }
     }
     InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);

@@ -52,12 +52,14 @@
 #include "e2e/galaxyobjects.h"
 #include "platform/ini/inifile.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
@@ -94,7 +96,7 @@ class TableWindowsRun : public TestSupport::DemoProgramTest {
 TTableSeen PlayTable(TObjectTableWindow& window, const char* item, uint8_t view, uint32_t numberColumn, int expected) {
   TTableSeen seen;
   seen.expected = expected;
-  FMain->findChild<QAction*>(item)->trigger();
+  MainWindow()->findChild<QAction*>(item)->trigger();
   QApplication::processEvents();
   if (window.cbType->currentIndex() != view) {
     window.cbType->setCurrentIndex(view);
@@ -197,7 +199,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         if (cell == nullptr || cell->Object == nullptr) return finish();
         grid->scrollTo(grid->model()->index(row, 0));
         const QRect rect = grid->visualRect(grid->model()->index(row, 0));
-        seen.centreBefore = FMain->MapMouse().UniverseToScreen(cell->Object->Position);
+        seen.centreBefore = MainWindow()->MapMouse().UniverseToScreen(cell->Object->Position);
         QMouseEvent press(QEvent::MouseButtonPress, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &press);
@@ -214,7 +216,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
       case 1: {  // the map has moved: the planet stands in its middle
         const auto* cell =
             dynamic_cast<const TCellLObject*>(PlanetTable()->Table()->GetCell(0, PlanetTable()->Table()->Count() - 1));
-        seen.centreAfter = FMain->MapMouse().UniverseToScreen(cell->Object->Position);
+        seen.centreAfter = MainWindow()->MapMouse().UniverseToScreen(cell->Object->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
         if (!seen.centred) return;
@@ -244,7 +246,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         LoadInterfaceSettings(GamePath.c_str());
         seen.planetTableBack = PlanetTable()->size();
         seen.step = 2;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewScore")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainViewScore")->trigger(); });
         return;
       }
       case 2: {  // the score window: the chart of the first score type
@@ -262,7 +264,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         ScoreWindow()->close();
         seen.scoreKept = KeptSize("TStatPlayer");
         seen.step = 3;
-        QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); });
+        QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); });
         return;
       }
       case 3: {  // the relations window: the first row's relation changed and sent
@@ -366,7 +368,7 @@ TEST_F(TableWindowsRun, TheTablesOpenCascadedOnTheScreenShowingRows) {
     const std::pair<TObjectTableWindow*, const char*> tables[] = {
         {PlanetTable(), "MainViewPlanets"}, {FleetTable(), "MainViewFleets"}, {OtherTable(), "MainViewOther"}};
     if (!opened) {
-      for (const auto& [window, item] : tables) FMain->findChild<QAction*>(item)->trigger();
+      for (const auto& [window, item] : tables) MainWindow()->findChild<QAction*>(item)->trigger();
       opened = true;
       return;
     }

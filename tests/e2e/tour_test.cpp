@@ -107,12 +107,14 @@
 #include "platform/ui/controltexts.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFPlanetTable* PlanetTable() { return TestSupport::ProgramWindow<TFPlanetTable>(); }
@@ -552,7 +554,7 @@ std::vector<std::string> LookAtNeighbours(QWidget* root) {
 // the scroll area's view stands for the control).
 std::vector<std::string> LookInCommandArea(QWidget* root) {
   std::vector<std::string> faults;
-  const QWidget* area = FMain->pnCommand;
+  const QWidget* area = MainWindow()->pnCommand;
   QList<QWidget*> all = root->findChildren<QWidget*>();
   all.prepend(root);
   // Told once, at the outermost control cut (a parent comes before its own).
@@ -652,7 +654,7 @@ struct TStop {
   std::function<QTabWidget*(QWidget*)> pages = nullptr;
 };
 
-QAction* Item(const char* name) { return FMain->findChild<QAction*>(name); }
+QAction* Item(const char* name) { return MainWindow()->findChild<QAction*>(name); }
 std::function<void()> Menu(const char* item) {
   return [item] {
     if (QAction* a = Item(item)) a->trigger();
@@ -660,7 +662,7 @@ std::function<void()> Menu(const char* item) {
 }
 std::function<void()> Bar(const char* button) {
   return [button] {
-    if (auto* b = FMain->pnScanner->findChild<QToolButton*>(button)) b->click();
+    if (auto* b = MainWindow()->pnScanner->findChild<QToolButton*>(button)) b->click();
   };
 }
 void Key(QWidget* to, int key, Qt::KeyboardModifiers mods) {
@@ -670,7 +672,7 @@ void Key(QWidget* to, int key, Qt::KeyboardModifiers mods) {
   QApplication::sendEvent(to, &up);
 }
 std::function<void()> Keys(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  return [key, mods] { Key(FMain->Scanner, key, mods); };
+  return [key, mods] { Key(MainWindow()->Scanner, key, mods); };
 }
 void Click(QWidget* w, QPoint at = QPoint(4, 4), Qt::MouseButton button = Qt::LeftButton) {
   if (w == nullptr) return;
@@ -702,18 +704,17 @@ std::function<QWidget*()> TopModal() {
 // A command page of the main window once it is the current one.
 std::function<QWidget*()> Page(QWidget* TFMain::*sheet) {
   return [sheet]() -> QWidget* {
-    QWidget* page = FMain->*sheet;
-    if (FMain->CurrentCommandPage != page) return nullptr;
+    QWidget* page = MainWindow()->*sheet;
+    if (MainWindow()->CurrentCommandPage != page) return nullptr;
     // The planet's and the fleet's pages are shown on the object tab, which
     // is looked at whole (its navigation row with them).
-    const bool planetPage = page == FMain->tsActionPlanet;
+    const bool planetPage = page == MainWindow()->tsActionPlanet;
     if (!planetPage && !page->isVisible()) return nullptr;
-    const bool objectTab = planetPage || FMain->tsActionObject->isAncestorOf(page);
-    QWidget* shown = objectTab ? FMain->tsActionObject : page;
+    const bool objectTab = planetPage || MainWindow()->tsActionObject->isAncestorOf(page);
+    QWidget* shown = objectTab ? MainWindow()->tsActionObject : page;
     return shown->isVisible() ? shown : nullptr;
   };
 }
-QWidget* MainWindow() { return FMain; }
 
 void CloseWindow(QWidget* w) {
   if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
@@ -744,12 +745,12 @@ TListObject* FirstObject(const std::function<bool(const TListObject&)>& matches)
 // on a spot goes round what lies there).
 bool ClickOnMap(TListObject* object) {
   if (object == nullptr) return false;
-  FMain->FocusMapObject(object, true);  // brings it into view
-  FMain->FocusMapObject(nullptr, false);
-  const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
+  MainWindow()->FocusMapObject(object, true);  // brings it into view
+  MainWindow()->FocusMapObject(nullptr, false);
+  const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
   for (int i = 0; i < 8 && FocusObject != object; ++i) {
-    FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-    FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
   return FocusObject == object;
 }
@@ -808,8 +809,8 @@ void TourRun::Tour() {
   TListObject* basePlanet = nullptr;  // an own planet with a starbase and a mass driver
   TListObject* fleet = nullptr;       // an own fleet with a route
   TListObject* mergeFleet = nullptr;  // an own fleet with another one at its place
-  auto selectPlanet = [&] { FMain->SelectOwnObject(planet, true); };
-  auto selectFleet = [&] { FMain->SelectOwnObject(fleet, true); };
+  auto selectPlanet = [&] { MainWindow()->SelectOwnObject(planet, true); };
+  auto selectFleet = [&] { MainWindow()->SelectOwnObject(fleet, true); };
   auto leaveOpen = [](QWidget*) {};
 
   std::vector<TStop> stops;
@@ -923,7 +924,7 @@ void TourRun::Tour() {
   // The keys: the production queue and its dialogs, the command pages.
   add({"FProductQueue",
        [&] {
-         FMain->SelectOwnObject(basePlanet != nullptr ? basePlanet : planet, true);
+         MainWindow()->SelectOwnObject(basePlanet != nullptr ? basePlanet : planet, true);
          Keys(Qt::Key_Q, Qt::ControlModifier)();
        },
        TopModal<TFProductQueue>(), nullptr, leaveOpen});
@@ -996,14 +997,15 @@ void TourRun::Tour() {
                if (company->first != nullptr) break;
              }
              if (company->first == nullptr) return;
-             FMain->SelectOwnObject(company->first, true);
-             FMain->FocusMapObject(company->second, false);
+             MainWindow()->SelectOwnObject(company->first, true);
+             MainWindow()->FocusMapObject(company->second, false);
              Keys(Qt::Key_A, Qt::ControlModifier)();
            },
            [company]() -> QWidget* {
              return company->first != nullptr && FocusObject == company->first &&
-                            FMain->CurrentCommandPage == FMain->tsActionPlanet && FMain->tsActionObject->isVisible()
-                        ? FMain
+                            MainWindow()->CurrentCommandPage == MainWindow()->tsActionPlanet &&
+                            MainWindow()->tsActionObject->isVisible()
+                        ? MainWindow()
                         : nullptr;
            },
            MainWindow, leaveOpen});
@@ -1016,13 +1018,13 @@ void TourRun::Tour() {
   // The task type pages of the route's second line, and the transport
   // task's template window.
   auto line = [] {
-    auto* lines = FMain->findChild<QListWidget*>("pnCmdFT_lbWPs");
+    auto* lines = MainWindow()->findChild<QListWidget*>("pnCmdFT_lbWPs");
     if (lines == nullptr || lines->count() < 2) return;
     lines->setCurrentRow(1);
     Q_EMIT lines->itemClicked(lines->item(1));
   };
   auto choose = [](int type) {
-    auto* types = FMain->findChild<QComboBox*>("pnCmdFT_cbTaskType");
+    auto* types = MainWindow()->findChild<QComboBox*>("pnCmdFT_cbTaskType");
     if (types == nullptr || type >= types->count()) return;
     types->setCurrentIndex(type);
     Q_EMIT types->activated(type);
@@ -1034,10 +1036,10 @@ void TourRun::Tour() {
                choose(type);
              },
              [type]() -> QWidget* {
-               auto* types = FMain->findChild<QComboBox*>("pnCmdFT_cbTaskType");
-               return FMain->CurrentCommandPage == FMain->tsFleetTasks && types != nullptr && types->isVisible() &&
-                              types->currentIndex() == type
-                          ? FMain->tsActionObject
+               auto* types = MainWindow()->findChild<QComboBox*>("pnCmdFT_cbTaskType");
+               return MainWindow()->CurrentCommandPage == MainWindow()->tsFleetTasks && types != nullptr &&
+                              types->isVisible() && types->currentIndex() == type
+                          ? MainWindow()->tsActionObject
                           : nullptr;
              },
              MainWindow, leaveOpen});
@@ -1045,11 +1047,11 @@ void TourRun::Tour() {
            [line, choose] {
              line();
              choose(wtTransport);
-             FMain->findChild<QToolButton*>("pnCmdFT_bnTemplate")->click();
+             MainWindow()->findChild<QToolButton*>("pnCmdFT_bnTemplate")->click();
              QAction* window = nullptr;
-             for (QAction* a : FMain->MTemplate->actions())
+             for (QAction* a : MainWindow()->MTemplate->actions())
                if (a->data().toInt() == TemplateTagWindow) window = a;
-             FMain->MTemplate->close();
+             MainWindow()->MTemplate->close();
              if (window != nullptr) window->trigger();
            },
            [] { return QApplication::activeModalWidget(); }, nullptr,
@@ -1057,22 +1059,23 @@ void TourRun::Tour() {
              CloseWindow(w);
              // The route goes back as the server has it.
              QTimer::singleShot(0, qApp, [] {
-               if (auto* cancel = FMain->findChild<QPushButton*>("bnCancel_Tasks"); cancel && cancel->isEnabled())
+               if (auto* cancel = MainWindow()->findChild<QPushButton*>("bnCancel_Tasks");
+                   cancel && cancel->isEnabled())
                  cancel->click();
              });
            }});
   // The fleet pages of a fleet that shares its place with another own fleet.
   addPage({"tsFleetItems",
            [&] {
-             FMain->SelectOwnObject(mergeFleet, true);
+             MainWindow()->SelectOwnObject(mergeFleet, true);
              Keys(Qt::Key_D, Qt::ControlModifier)();
            },
            Page(&TFMain::tsFleetItems), MainWindow, leaveOpen});
-  add({"FRename", [] { FMain->findChild<QPushButton*>("pnCmdFI_bnRename")->click(); },
+  add({"FRename", [] { MainWindow()->findChild<QPushButton*>("pnCmdFI_bnRename")->click(); },
        [] { return QApplication::activeModalWidget(); }});
   add({"FBattlePlane",
        [] {
-         auto* plan = FMain->findChild<QComboBox*>("pnCmdFI_cbBPlan");
+         auto* plan = MainWindow()->findChild<QComboBox*>("pnCmdFI_cbBPlan");
          plan->setCurrentIndex(2);
          Q_EMIT plan->activated(2);
        },
@@ -1085,7 +1088,7 @@ void TourRun::Tour() {
            MainWindow,
            leaveOpen,
            {"pnCmdFS_lbNewFleet"}});
-  add({"FMemo", [] { FMain->bnCmdMemo->click(); }, [] { return QApplication::activeModalWidget(); }});
+  add({"FMemo", [] { MainWindow()->bnCmdMemo->click(); }, [] { return QApplication::activeModalWidget(); }});
 
   // The summary panels: a click on each kind of object on the map.
   struct TKind {
@@ -1126,8 +1129,8 @@ void TourRun::Tour() {
            ClickOnMap(*target);
          },
          [kind, target]() -> QWidget* {
-           QWidget* panel = FMain->SummaryPanelByType[kind.panel];
-           return *target != nullptr && FocusObject == *target && FMain->CurrentSummaryPanel == panel &&
+           QWidget* panel = MainWindow()->SummaryPanelByType[kind.panel];
+           return *target != nullptr && FocusObject == *target && MainWindow()->CurrentSummaryPanel == panel &&
                           panel->isVisible()
                       ? panel
                       : nullptr;
@@ -1139,7 +1142,7 @@ void TourRun::Tour() {
   add({"FHintInfo-Fleet",
        [&] {
          ClickOnMap(fleet);
-         Click(FMain->imgCmdObj);
+         Click(MainWindow()->imgCmdObj);
        },
        [] { return QApplication::activeModalWidget(); }});
   // A right click on the picture: a fleet of one design shows the design, one
@@ -1149,11 +1152,11 @@ void TourRun::Tour() {
   add({"FDesignPreview",
        [&, compositionItems] {
          ClickOnMap(mergeFleet);
-         Click(FMain->imgCmdObj, QPoint(4, 4), Qt::RightButton);
-         if (FMain->MComposition->isVisible() && !FMain->MComposition->actions().isEmpty()) {
-           for (QAction* item : FMain->MComposition->actions()) compositionItems->push_back(item->text());
-           QAction* first = FMain->MComposition->actions().first();
-           FMain->MComposition->close();
+         Click(MainWindow()->imgCmdObj, QPoint(4, 4), Qt::RightButton);
+         if (MainWindow()->MComposition->isVisible() && !MainWindow()->MComposition->actions().isEmpty()) {
+           for (QAction* item : MainWindow()->MComposition->actions()) compositionItems->push_back(item->text());
+           QAction* first = MainWindow()->MComposition->actions().first();
+           MainWindow()->MComposition->close();
            first->trigger();
          }
        },
@@ -1164,14 +1167,14 @@ void TourRun::Tour() {
          ClickOnMap(FirstObject([](const TListObject& o) { return o.Type() == otMarker && o.Object.IdOwner == self; }));
        },
        []() -> QWidget* {
-         QWidget* panel = FMain->SummaryPanelByType[otMarker];
+         QWidget* panel = MainWindow()->SummaryPanelByType[otMarker];
          return FocusObject != nullptr && FocusObject->Type() == otMarker && FocusObject->Object.IdOwner == self &&
-                        FMain->CurrentSummaryPanel == panel && panel->isVisible()
+                        MainWindow()->CurrentSummaryPanel == panel && panel->isVisible()
                     ? panel
                     : nullptr;
        },
        MainWindow, leaveOpen});
-  add({"FSendM2R", [] { FMain->findChild<QToolButton*>("pnSumMR_bnSend2Race")->click(); },
+  add({"FSendM2R", [] { MainWindow()->findChild<QToolButton*>("pnSumMR_bnSend2Race")->click(); },
        [] { return QApplication::activeModalWidget(); }});
   // The starbase through the planet panel's button, its mass driver's
   // preview and its limit.
@@ -1179,28 +1182,28 @@ void TourRun::Tour() {
        [&] {
          InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
          ClickOnMap(basePlanet);
-         FMain->pnSumPTShowSB->click();
+         MainWindow()->pnSumPTShowSB->click();
        },
        [&]() -> QWidget* {
-         QWidget* panel = FMain->SummaryPanelByType[0];
-         return basePlanet != nullptr && FocusObject == basePlanet && FMain->CurrentSummaryPanel == panel &&
+         QWidget* panel = MainWindow()->SummaryPanelByType[0];
+         return basePlanet != nullptr && FocusObject == basePlanet && MainWindow()->CurrentSummaryPanel == panel &&
                         panel->isVisible()
                     ? panel
                     : nullptr;
        },
        MainWindow, leaveOpen});
-  add({"FTechPreview", [] { Click(FMain->findChild<QGroupBox*>("pnSumSB_gbMassDrv"), QPoint(100, 8)); },
+  add({"FTechPreview", [] { Click(MainWindow()->findChild<QGroupBox*>("pnSumSB_gbMassDrv"), QPoint(100, 8)); },
        [] { return QApplication::activeModalWidget(); }});
-  add({"FMDLimit", [] { Click(FMain->findChild<QLabel*>("pnSumSB_vMDLimit")); },
+  add({"FMDLimit", [] { Click(MainWindow()->findChild<QLabel*>("pnSumSB_vMDLimit")); },
        [] { return QApplication::activeModalWidget(); }});
   // The hint of the focused planet's race.
-  add({"FHintInfo-Race", [] { Click(FMain->imgCmdRace); }, [] { return QApplication::activeModalWidget(); }});
+  add({"FHintInfo-Race", [] { Click(MainWindow()->imgCmdRace); }, [] { return QApplication::activeModalWidget(); }});
   // The summary header of the fleet named after the scout design: a name
   // longer than the header has room for, shown from its start.
   add({"pnSummaryWrap-LongName", [&] { ClickOnMap(mergeFleet); },
        [&]() -> QWidget* {
-         return mergeFleet != nullptr && FocusObject == mergeFleet && FMain->eCmdObjName->isVisible()
-                    ? FMain->pnSummaryWrap
+         return mergeFleet != nullptr && FocusObject == mergeFleet && MainWindow()->eCmdObjName->isVisible()
+                    ? MainWindow()->pnSummaryWrap
                     : nullptr;
        },
        nullptr, leaveOpen});
@@ -1211,12 +1214,13 @@ void TourRun::Tour() {
   static constexpr QSize kInitialWindow(903, 586);
   add({"pnCommand-Initial",
        [] {
-         FMain->setWindowState(Qt::WindowNoState);
-         FMain->resize(kInitialWindow);
+         MainWindow()->setWindowState(Qt::WindowNoState);
+         MainWindow()->resize(kInitialWindow);
        },
        []() -> QWidget* {
-         return !FMain->isMaximized() && FMain->size() == kInitialWindow && FMain->pnCommand->isVisible()
-                    ? FMain->pnCommand
+         return !MainWindow()->isMaximized() && MainWindow()->size() == kInitialWindow &&
+                        MainWindow()->pnCommand->isVisible()
+                    ? MainWindow()->pnCommand
                     : nullptr;
        },
        MainWindow, leaveOpen});
@@ -1290,8 +1294,8 @@ void TourRun::Tour() {
       if (mergeFleet == nullptr) mergeFleet = FirstObject(sharesItsPlace);
       if (mergeFleet == nullptr) mergeFleet = fleet;
       if (planet == nullptr || fleet == nullptr) return;
-      if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
-      shoot(FMain, "FMain");
+      if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
+      shoot(MainWindow(), "FMain");
       tour.ready = true;
       return;
     }
@@ -1311,14 +1315,14 @@ void TourRun::Tour() {
         if (window == nullptr) {
           if (tour.ticks < 100) return;
           QWidget* modal = QApplication::activeModalWidget();
-          report(stop.name, std::string("not reached (page ") +
-                                (FMain->CurrentCommandPage ? FMain->CurrentCommandPage->objectName().toStdString()
-                                                           : std::string("none")) +
-                                ", selected type " +
-                                std::to_string(SelectedObject ? static_cast<int>(SelectedObject->Type()) : -1) +
-                                ", focus type " +
-                                std::to_string(FocusObject ? static_cast<int>(FocusObject->Type()) : -1) + ", modal " +
-                                (modal ? NameOf(modal) : std::string("none")) + ")");
+          report(stop.name,
+                 std::string("not reached (page ") +
+                     (MainWindow()->CurrentCommandPage ? MainWindow()->CurrentCommandPage->objectName().toStdString()
+                                                       : std::string("none")) +
+                     ", selected type " +
+                     std::to_string(SelectedObject ? static_cast<int>(SelectedObject->Type()) : -1) + ", focus type " +
+                     std::to_string(FocusObject ? static_cast<int>(FocusObject->Type()) : -1) + ", modal " +
+                     (modal ? NameOf(modal) : std::string("none")) + ")");
           tour.phase = 2;
           tour.ticks = 0;
           return;
@@ -1333,7 +1337,7 @@ void TourRun::Tour() {
         for (const std::vector<std::string>& more :
              {LookAtCells(window), LookAtTitle(window), LookAtNeighbours(window)})
           faults.insert(faults.end(), more.begin(), more.end());
-        if (window == FMain->pnCommand || FMain->pnCommand->isAncestorOf(window))
+        if (window == MainWindow()->pnCommand || MainWindow()->pnCommand->isAncestorOf(window))
           for (const std::string& f : LookInCommandArea(window)) faults.push_back(f);
         if (!faults.empty() && tour.ticks < 30) return;
         const std::string name = stop.name + (pages != nullptr ? "-" + std::to_string(tour.page + 1) : "");

@@ -79,6 +79,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/text/textfolder.h"
 #include "platform/ui/messagebox.h"
+#include "support/mainwindow.h"
 #include "support/pictures.h"
 #include "support/programwindows.h"
 #include "support/scopedenv.h"
@@ -134,9 +135,9 @@ class WinMainTest : public ::testing::Test {
   // Ends the run from inside the loop after the given placement.
   void CloseWith(std::function<void(Game::TFMain&)> place) {
     hooks.running = [this, place] {
-      running = Game::FMain && Game::FMain->isVisible();
-      place(*Game::FMain);
-      Game::FMain->close();
+      running = TestSupport::MainWindow() && TestSupport::MainWindow()->isVisible();
+      place(*TestSupport::MainWindow());
+      TestSupport::MainWindow()->close();
     };
   }
 
@@ -175,7 +176,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The tables' layouts (the mail list's too) are saved and read with the
     // interface settings.
     EXPECT_NE(dynamic_cast<Game::TTableLayouts*>(Game::TableSections()), nullptr);
-    EXPECT_EQ(Game::FMain->windowTitle(), "Orvane");
+    EXPECT_EQ(TestSupport::MainWindow()->windowTitle(), "Orvane");
     // A model notice reaches the main window through the context's up-calls
     // (a sent one that a window took ends the drain pass).
     Game::DrainCounter = 0;
@@ -191,10 +192,10 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The design window, the technology browser and the help window open
     // from the main menu.
     EXPECT_NE(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
-    Game::FMain->showNormal();
-    Game::FMain->move(30, 40);
-    Game::FMain->resize(900, 640);
-    Game::FMain->close();
+    TestSupport::MainWindow()->showNormal();
+    TestSupport::MainWindow()->move(30, 40);
+    TestSupport::MainWindow()->resize(900, 640);
+    TestSupport::MainWindow()->close();
   };
   ASSERT_EQ(Run(), 0);
 
@@ -222,7 +223,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
                      std::stoi(Read("MainForm", "Width")), std::stoi(Read("MainForm", "Height")));
   EXPECT_EQ(placed, QRect(30, 40, 900, 640));
   // Everything of the run is gone.
-  EXPECT_EQ(Game::FMain, nullptr);
+  EXPECT_EQ(TestSupport::MainWindow(), nullptr);
   EXPECT_EQ(Game::BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
   EXPECT_EQ(Game::TableSections(), nullptr);
@@ -540,7 +541,7 @@ TEST_F(WinMainTest, WindowCreationThrowingWritesTheCrashFlagAndTheNextStartOffer
   EXPECT_EQ(events, std::vector<std::string>{"box Orvane: Battle board failed."});
   EXPECT_EQ(Read("Public", "Crush"), "1");
   EXPECT_EQ(Read("MainForm", "IsMaximized"), "<none>");
-  EXPECT_EQ(Game::FMain, nullptr);
+  EXPECT_EQ(TestSupport::MainWindow(), nullptr);
 
   // The next start clears the flag before the repair dialog and then runs normally.
   events.clear();
@@ -582,7 +583,7 @@ TEST_F(WinMainTest, LoopShowsHandlerExceptionsAndReportsOfOtherThreads) {
   };
   // The loop goes on after both boxes: the player then closes the window.
   afterAnswer = [this] {
-    if (events.size() == 2) QTimer::singleShot(0, qApp, [] { Game::FMain->close(); });
+    if (events.size() == 2) QTimer::singleShot(0, qApp, [] { TestSupport::MainWindow()->close(); });
   };
   EXPECT_EQ(Run(), 0);
   EXPECT_TRUE(running);

@@ -85,12 +85,14 @@
 #include "support/commandrecorder.h"
 #include "support/demo/demoentry.h"
 #include "support/demo/demoserver.h"
+#include "support/mainwindow.h"
 #include "support/programwindows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::MainWindow;
 
 // The program's windows this test plays.
 TFPlayerRel* RelationsWindow() { return TestSupport::ProgramWindow<TFPlayerRel>(); }
@@ -208,7 +210,7 @@ class Player {
     m_Recorder.reset();
   }
   void HideWindows() {
-    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != FMain) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != MainWindow()) {
       if (auto* editor = qobject_cast<TFEditDesign*>(modal)) editor->done(TFEditDesign::mrExit);
       else if (auto* box = qobject_cast<QMessageBox*>(modal)) box->done(QMessageBox::Cancel);
       else if (auto* picker = qobject_cast<TFSetDirect*>(modal)) picker->reject();
@@ -233,7 +235,7 @@ class Player {
         ++m_SinceCut;
         ++m_Orders;
       });
-      if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
+      if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
       m_ReadyAt = m_LastSample = now;
       ChildRun::Say("ready " + std::to_string(ServerParams.ModelTime));
     }
@@ -397,10 +399,10 @@ class Player {
   void MarkOrders() { m_OrdersAtMark = m_Orders; }
   template <typename T>
   static T* Control(const char* name) {
-    return FMain->findChild<T*>(name);
+    return MainWindow()->findChild<T*>(name);
   }
   static void Trigger(const char* action) {
-    QTimer::singleShot(0, qApp, [action] { FMain->findChild<QAction*>(action)->trigger(); });
+    QTimer::singleShot(0, qApp, [action] { MainWindow()->findChild<QAction*>(action)->trigger(); });
   }
 
   void BuildMoves() {
@@ -419,7 +421,7 @@ class Player {
   // A fleet's route: only the waypoint it is at, then two points drawn with
   // Shift-clicks on the map beside it, sent from the task page.
   bool Route(int& phase) {
-    auto* page = dynamic_cast<TFleetTaskPage*>(FMain->Pages().Page(cmdFleetTasks));
+    auto* page = dynamic_cast<TFleetTaskPage*>(MainWindow()->Pages().Page(cmdFleetTasks));
     if (page == nullptr) return Note("no task page"), true;
     if (phase == 0) {
       const std::vector<TFleet*> fleets = RoutedFleets();
@@ -434,7 +436,7 @@ class Player {
       m_Page.Line(0);
       m_Page.OnlyTheFirstWaypoint();
       page->SelectWayPoint(page->WayPointCount() - 1);
-      const QPoint centre = FMain->MapMouse().UniverseToScreen(m_Routed->Position);
+      const QPoint centre = MainWindow()->MapMouse().UniverseToScreen(m_Routed->Position);
       const int turn = m_RouteTurn % 4;
       const QPoint first = turn < 2 ? QPoint(110, 40 * turn) : QPoint(-110, 40 * (turn - 2));
       TestSupport::ClickMap(centre + first, Qt::ShiftModifier);
@@ -449,7 +451,7 @@ class Player {
 
   // A transport task at the waypoint the carrier rests at: load or unload.
   bool Transport(int& phase) {
-    auto* page = dynamic_cast<TFleetTaskPage*>(FMain->Pages().Page(cmdFleetTasks));
+    auto* page = dynamic_cast<TFleetTaskPage*>(MainWindow()->Pages().Page(cmdFleetTasks));
     if (page == nullptr) return Note("no task page"), true;
     if (phase == 0) {
       const std::vector<TFleet*> fleets = RoutedFleets();
@@ -467,7 +469,7 @@ class Player {
       TestSupport::PagePlayer::Choose(page->pnCmdFT_cbTranMineral, m_Transports % 3);
       TestSupport::PagePlayer::Choose(page->pnCmdFT_cbTranAction, 3);
       // An amount that changes the task (the same task again sends nothing).
-      auto* send = FMain->findChild<QPushButton*>("bnSend_Tasks");
+      auto* send = MainWindow()->findChild<QPushButton*>("bnSend_Tasks");
       for (int k = 0; k < 12 && (k == 0 || !send->isEnabled()); ++k)
         page->pnCmdFT_eTranAction->setText(QString::number(10 + 5 * ((m_Transports + k) % 12)));
       ++m_Transports;
@@ -484,8 +486,8 @@ class Player {
     TFleet* fleet = Fleet(4001);
     if (fleet == nullptr) return Note("no fleet 4001"), true;
     if (phase == 0) {
-      FMain->SelectOwnObject(fleet, true);
-      FMain->SetCommandMode(cmdFleetSplit);
+      MainWindow()->SelectOwnObject(fleet, true);
+      MainWindow()->SetCommandMode(cmdFleetSplit);
       phase = 1;
       return false;
     }
@@ -507,8 +509,8 @@ class Player {
     TFleet* fleet = Fleet(4001);
     if (fleet == nullptr) return Note("no fleet 4001"), true;
     if (phase == 0) {
-      FMain->SelectOwnObject(fleet, true);
-      FMain->SetCommandMode(cmdFleetItems);
+      MainWindow()->SelectOwnObject(fleet, true);
+      MainWindow()->SetCommandMode(cmdFleetItems);
       phase = 1;
       return false;
     }
@@ -521,7 +523,7 @@ class Player {
     }
     if (phase == 2) {
       auto* fleets = Control<QListWidget>("pnCmdFM_lbFleets");
-      if (FMain->CurrentCommandPage != FMain->tsFleetMerge || fleets == nullptr || fleets->count() == 0) {
+      if (MainWindow()->CurrentCommandPage != MainWindow()->tsFleetMerge || fleets == nullptr || fleets->count() == 0) {
         // Nothing stands beside it (the split's echo may still be on its way).
         phase = 0;
         return false;
@@ -544,10 +546,10 @@ class Player {
         if (p.state == DemoGalaxy::Own && (best == nullptr || p.queueItems > best->queueItems)) best = &p;
       TPlanet* planet = best ? AsPlanet(Find(m_Galaxy, otPlanet, best->owner, best->x, best->y, best->id)) : nullptr;
       if (planet == nullptr || planet->Building() == nullptr) return Note("no own planet"), true;
-      FMain->SelectOwnObject(planet, true);
+      MainWindow()->SelectOwnObject(planet, true);
       QTimer::singleShot(0, qApp, [] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::ControlModifier);
-        QApplication::sendEvent(FMain, &press);
+        QApplication::sendEvent(MainWindow(), &press);
       });
       phase = 1;
       return false;
@@ -644,10 +646,10 @@ class Player {
 
   // A letter to the next race (the Mail page of the command area).
   bool Mail(int& phase) {
-    auto* mail = qobject_cast<TMailForm*>(FMain->MailForm);
+    auto* mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);
     if (mail == nullptr) return Note("no mail window"), true;
     if (phase == 0) {
-      FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+      MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionMail);
       phase = 1;
       return false;
     }
@@ -742,16 +744,17 @@ class Player {
   // A marker drawn on the map from the marker menu and saved; once the
   // server has confirmed it, deleted again from its panel.
   bool Marker(int& phase) {
-    auto* panel = static_cast<TMarkerPanel*>(FMain->SummaryHooks[otMarker]);
+    auto* panel = static_cast<TMarkerPanel*>(MainWindow()->SummaryHooks[otMarker]);
     if (panel == nullptr) return Note("no marker panel"), true;
     const std::string text = "Longplay marker " + std::to_string(m_Markers);
     if (phase == 0) {
-      if (!FMain->bnScannerCmd->isChecked()) FMain->bnScannerCmd->click();
+      if (!MainWindow()->bnScannerCmd->isChecked()) MainWindow()->bnScannerCmd->click();
       const int shape = m_Markers % 5;
-      FMain->MarkerMenu->actions()[shape]->trigger();
+      MainWindow()->MarkerMenu->actions()[shape]->trigger();
       QApplication::processEvents();
       auto at = [](double fx, double fy) {
-        return QPoint(static_cast<int>(FMain->Scanner->width() * fx), static_cast<int>(FMain->Scanner->height() * fy));
+        return QPoint(static_cast<int>(MainWindow()->Scanner->width() * fx),
+                      static_cast<int>(MainWindow()->Scanner->height() * fy));
       };
       const double row = 0.2 + 0.1 * shape;
       TestSupport::DragOnMap(at(0.25, row), at(0.45, row + 0.08));
@@ -766,7 +769,7 @@ class Player {
     if (phase == 1) {
       TMarker* m = MarkerWithText(text);
       if (!Ordered() || m == nullptr || (m->State & (msNew | msSent)) != 0) return false;
-      FMain->FocusMapObject(m, false);
+      MainWindow()->FocusMapObject(m, false);
       MarkOrders();
       QTimer::singleShot(0, qApp, [panel] { panel->bnDelete->click(); });
       phase = 2;

@@ -54,6 +54,7 @@
 #include "e2e/demoprogram.h"
 #include "e2e/longplay/storedevents.h"
 #include "support/childrun.h"
+#include "support/mainwindow.h"
 #include "support/tempdir.h"
 #include "support/wait.h"
 
@@ -62,6 +63,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Game;
 using TestSupport::ChildRun;
+using TestSupport::MainWindow;
 
 // How a run ends.
 enum class TEnd { Kill, Terminate, HangUp, Interrupt, Itself };
@@ -215,7 +217,7 @@ class RandomKills : public TestSupport::DemoProgramTest {
 
   static bool Online() {
     return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && MailStore != nullptr &&
-           Universe != nullptr && FMain != nullptr && ServerParams.ModelTime >= SyncTargetTime;
+           Universe != nullptr && MainWindow() != nullptr && ServerParams.ModelTime >= SyncTargetTime;
   }
 
   // One run in a child process: in the game, a mail order through the mail
@@ -266,15 +268,15 @@ class RandomKills : public TestSupport::DemoProgramTest {
         return;
       }
       // An order through the mail page: a new letter, its race and text, Send.
-      auto* mail = qobject_cast<TMailForm*>(FMain->MailForm);
+      auto* mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);
       if (mail == nullptr || !TUniverse::CanSendCommands()) return;
       const auto now = std::chrono::steady_clock::now();
       if (phase == 0) {
         if (now - lastOrder < std::chrono::milliseconds(kOrderEveryMs)) return;
         // The command area (hidden in a new game) comes up with its button,
         // then the Mail tab is chosen.
-        if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
-        FMain->pcActionsTab->setCurrentWidget(FMain->tsActionMail);
+        if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
+        MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionMail);
         phase = 1;
       } else if (phase == 1) {
         if (mail->pnCmdMailSend->isVisible()) {
