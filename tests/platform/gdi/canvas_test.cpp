@@ -386,15 +386,20 @@ TEST_F(CanvasShortWays, TextsLaidOutOnceDrawTheToolkitsPixels) {
 }
 
 TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {
-  // Cells of a sheet copied whole, cut by the picture's edges and by a clip.
+  // Cells of a sheet copied whole, cut by the picture's edges and by a clip,
+  // in each copy mode a symbol uses; rows of 1 to 11 pixels (written a few
+  // pixels at a time, with what is left over one by one).
   const QImage sheet = Noise(40, 30);
   for (const QRect clip : {QRect(), QRect(10, 5, 30, 20)})
     for (const QPoint at : {QPoint(12, 9), QPoint(-3, 4), QPoint(45, 30), QPoint(2, -2)}) {
       QImage fast = Noise(50, 35).mirrored(), slow = fast;
-      Platform::CopyBlock(fast, at.x(), at.y(), 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, clip);
-      Platform::StretchBlt(slow, QRect(at.x(), at.y(), 9, 7), sheet, QRect(3, 4, 9, 7), Platform::RasterOp::SrcPaint,
-                           clip);
-      EXPECT_EQ(fast, slow) << at.x() << "," << at.y();
+      for (const Platform::RasterOp op :
+           {Platform::RasterOp::SrcPaint, Platform::RasterOp::SrcAnd, Platform::RasterOp::SrcCopy})
+        for (const int w : {9, 1, 2, 3, 4, 5, 6, 7}) {
+          Platform::CopyBlock(fast, at.x(), at.y(), w, 7, sheet, 3, 4, op, clip);
+          Platform::StretchBlt(slow, QRect(at.x(), at.y(), w, 7), sheet, QRect(3, 4, w, 7), op, clip);
+          ASSERT_EQ(fast, slow) << at.x() << "," << at.y() << " mode " << static_cast<int>(op) << " width " << w;
+        }
       Platform::CopyMasked(fast, at.x(), at.y(), 11, 11, sheet, 0, 1, 20, 15, clip);
       Platform::BitBlt(slow, at.x(), at.y(), 11, 11, sheet, 0, 1, Platform::RasterOp::SrcAnd);
       Platform::BitBlt(slow, at.x(), at.y(), 11, 11, sheet, 20, 15, Platform::RasterOp::SrcPaint);
