@@ -69,6 +69,9 @@ TRect Meet(const TRect& a, const TRect& b) {
 // How far the marks of each kind reach from their map point, in pixels: an
 // object's symbol with its badges, flags and bars; a fleet's ship count.
 constexpr int kObjectReach = 40;
+// Below its point an object's symbol reaches less far: the widest, a planet's
+// largest disc (21 pixels), 10 pixels.
+constexpr int kObjectReachBelow = 10;
 constexpr int kCountReach = 24;
 constexpr int kShapeReach = 3;  // a circle's box is drawn two pixels wider
 
@@ -508,9 +511,20 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 }
 
 namespace {
+// Whether an object's symbol can fall into the part of the view the pass
+// draws: it reaches kObjectReach pixels up and to either side of its point,
+// kObjectReachBelow down.
+bool ObjectReachesPart(const TPoint& p) {
+  const QRect& part = MapPass->Canvas.Clip();
+  if (part.isEmpty()) return true;
+  const QPoint at = MapToPixel(p);
+  return at.x() >= part.left() - kObjectReach && at.x() <= part.right() + kObjectReach &&
+         at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + kObjectReach;
+}
+
 void DrawObject(TListObject* o) {
   if (!InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
-  if (ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
+  if (ObjectReachesPart(o->Position)) o->Draw(*MapPass);
   if (TakeShipCounts) TakeShipCount(o);
 }
 }  // namespace
