@@ -17,16 +17,12 @@
 
 #include "client/foundation/config/settings.h"
 #include "client/ui/help/help.h"
-#include "support/programwindows.h"
 #include "support/qtapp.h"
 #include "support/tempdir.h"
 
 namespace {
 
 using namespace Game;
-
-// The program's windows this test plays.
-THelpWindow* HelpWindow() { return TestSupport::ProgramWindow<THelpWindow>(); }
 
 constexpr char kFile[] =
     "; notes\n"
@@ -42,6 +38,12 @@ class HelpWindowTest : public TestSupport::QtAppTest {
     window = std::make_unique<THelpWindow>(nullptr);
   }
   QString Shown() const { return window->vText->toPlainText(); }
+  // The help window the F1 key or ShowHelp opened (not the fixture's own).
+  THelpWindow* Opened() const {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* help = dynamic_cast<THelpWindow*>(w); help != nullptr && help != window.get()) return help;
+    return nullptr;
+  }
   void Click(const char* href) { Q_EMIT window->vText->anchorClicked(QUrl(href)); }
 
   TestSupport::TempDir dir;
@@ -126,22 +128,22 @@ TEST_F(HelpWindowTest, F1InAWindowOpensItsTopicAndStaysUsableBesideAModalWindow)
   QTimer::singleShot(0, &dialog, [&] {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(edit, &f1);
-    opened = HelpWindow() != nullptr && HelpWindow()->isVisible() && HelpWindow()->CurrentTopic() == 515;
+    opened = Opened() != nullptr && Opened()->isVisible() && Opened()->CurrentTopic() == 515;
     // While the modal window is shown the help window is its own, so the
     // player can use it.
-    usable = HelpWindow() != nullptr && HelpWindow()->parentWidget() == &dialog;
+    usable = Opened() != nullptr && Opened()->parentWidget() == &dialog;
     dialog.reject();
   });
   dialog.exec();
   // Once the modal window has gone the help window stays, owned by the window below.
-  stays = HelpWindow() != nullptr && HelpWindow()->isVisible() && HelpWindow()->parentWidget() == &main;
+  stays = Opened() != nullptr && Opened()->isVisible() && Opened()->parentWidget() == &main;
   EXPECT_TRUE(opened);
   EXPECT_TRUE(usable);
   EXPECT_TRUE(stays);
 
   // A key other than F1, or F1 with a modifier, opens nothing; F1 in a
   // window without a topic neither.
-  HelpWindow()->hide();
+  Opened()->hide();
   QLineEdit plain;
   for (auto [k, m] : {std::pair(Qt::Key_F2, Qt::NoModifier), std::pair(Qt::Key_F1, Qt::ShiftModifier)}) {
     QKeyEvent e(QEvent::KeyPress, k, m);
@@ -149,7 +151,7 @@ TEST_F(HelpWindowTest, F1InAWindowOpensItsTopicAndStaysUsableBesideAModalWindow)
   }
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QApplication::sendEvent(&plain, &f1);
-  EXPECT_FALSE(HelpWindow()->isVisible());
+  EXPECT_FALSE(Opened()->isVisible());
   qApp->removeEventFilter(&key);
   HelpFile = "";
 }
@@ -166,7 +168,7 @@ TEST_F(HelpWindowTest, WithoutAHelpFileThePlayerIsTold) {
   });
   ShowHelp(&main, 301);
   EXPECT_TRUE(told);
-  EXPECT_TRUE(HelpWindow() == nullptr || !HelpWindow()->isVisible());
+  EXPECT_TRUE(Opened() == nullptr || !Opened()->isVisible());
   HelpFile = "";
 }
 
