@@ -123,6 +123,15 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
   SvrList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SvrList->setSortingEnabled(true);
   SvrList->sortByColumn(0, Qt::AscendingOrder);
+  {
+    const auto rowsChanged = [this] { m_RowRequestWaits = -1; };
+    const QAbstractItemModel* rows = SvrList->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::dataChanged, this, rowsChanged);
+  }
   SvrList->setIconSize(QSize(16, 16));
   SvrList->header()->resizeSection(0, 140);
   SvrList->header()->resizeSection(1, 150);
@@ -220,6 +229,8 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 TFServers::~TFServers() {
   if (FServers == this) FServers = nullptr;
+  // The rows go with the window's children, after this part of it.
+  SvrList->model()->disconnect(this);
 }
 
 void TFServers::FormCreate() {
@@ -823,8 +834,13 @@ void TFServers::PollQueuedRequests() {
 }
 
 bool TFServers::RequestsWaiting() const {
-  for (int i = 0; i < SvrList->topLevelItemCount(); ++i)
-    if (RowRequest(SvrList->topLevelItem(i)) != rrNone) return true;
+  // The idle loop asks at every pass: the rows are read again only after they changed.
+  if (m_RowRequestWaits < 0) {
+    m_RowRequestWaits = 0;
+    for (int i = 0; i < SvrList->topLevelItemCount() && m_RowRequestWaits == 0; ++i)
+      if (RowRequest(SvrList->topLevelItem(i)) != rrNone) m_RowRequestWaits = 1;
+  }
+  if (m_RowRequestWaits > 0) return true;
   // A registration or login that a finished request started goes on until
   // the server has let the player in.
   if (GServer == nullptr || GServer->Client() == nullptr) return false;

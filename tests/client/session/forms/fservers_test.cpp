@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -410,6 +411,12 @@ TEST_F(ServerWindowTest, AQueuedRequestWakesTheDriverAndWaitsUntilItEnds) {
   Window().SvrList->clearSelection();
   Window().bnRefreshClick();
   EXPECT_EQ(wakes, 1);
+  // A list filled anew holds no row that waits.
+  Select({"Alpha"});
+  Window().bnRefreshClick();
+  EXPECT_TRUE(Window().RequestsWaiting());
+  Window().OnNotify(nkMain, mnServerList, 0);
+  EXPECT_FALSE(Window().RequestsWaiting());
 }
 
 TEST_F(ServerWindowTest, RegisterThenLogOut) {
