@@ -531,6 +531,25 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   EXPECT_NE(Universe, nullptr);  // the saved game stays open
 }
 
+// The row of the login session's server shows the session's status as it
+// changes, polled after polls that found nothing new.
+TEST_F(ServerWindowTest, TheLoginSessionsRowFollowsItsStatus) {
+  AddEntry("Alpha", GameFolder());
+  Select({"Alpha"});
+  Window().bnToGameClick();
+  ASSERT_NE(Universe, nullptr);
+  Window().bnToGameClick();
+  ServeQuery();
+  ASSERT_NE(GServer, nullptr);
+  ASSERT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
+  for (const char* status : {"First state", "First state", "Second state"}) {
+    GServer->Status = status;
+    Window().PollServerRequests();
+    Window().PollServerRequests();
+    EXPECT_EQ(Row("Alpha")->text(2), QString(status));
+  }
+}
+
 TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
   AddEntry("Alpha", GameFolder());
   Select({"Alpha"});
