@@ -31,6 +31,10 @@ function(orvane_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A test of the game's code runs in a fresh game (tests/support/game).
+  if(ARG_LIBS MATCHES "orvane_(model|session|ui|start|demo)")
+    target_link_libraries(${name} PRIVATE orvane_freshgame)
+  endif()
   target_compile_definitions(${name} PRIVATE
     ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANE_PROGRAM_DIR="${ORVANE_PROGRAM_DIR}")

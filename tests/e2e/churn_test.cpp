@@ -261,13 +261,13 @@ TPlanet* OwnPlanet(bool withMassDriver) {
 bool FocusOnMap(TListObject* object) {
   if (object == nullptr) return false;
   FMain->FocusMapObject(object, true);
-  if (FocusObject == object) return true;
+  if (Game::World().MapFocus == object) return true;
   const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
     FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
-  return FocusObject == object;
+  return Game::World().MapFocus == object;
 }
 
 // The own ship design the design windows work on: the one the server's churn
@@ -632,7 +632,9 @@ std::vector<TEntry> ChurnRun::Entries() {
                  }
            if (c->second != nullptr) FMain->FocusMapObject(c->second, true);
          },
-         [c] { return c->second != nullptr && FocusObject == c->second && (UniverseState & usRedrawMap) == 0; },
+         [c] {
+           return c->second != nullptr && Game::World().MapFocus == c->second && (UniverseState & usRedrawMap) == 0;
+         },
          [c] {
            const QPoint at = FMain->MapMouse().UniverseToScreen(c->second->Position);
            FMain->ScannerMouseDown(Qt::RightButton, Qt::NoModifier, at.x(), at.y());
@@ -665,8 +667,8 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = OwnPlanet(false);
            FMain->SelectOwnObject(c->object, true);
          },
-         [c] { return SelectedObject == c->object; }, [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
-         modal(FProductQueue), holding(c),
+         [c] { return Game::World().SelectedObject == c->object; },
+         [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); }, modal(FProductQueue), holding(c),
          [](QWidget* w) {
            if (FProductQueue->bnSend->isEnabled()) FProductQueue->bnSend->click();
            if (w->isVisible()) w->close();
@@ -680,7 +682,8 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->stage = 0;
            FMain->SelectOwnObject(c->object, true);
          },
-         [c] { return SelectedObject == c->object; }, [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
+         [c] { return Game::World().SelectedObject == c->object; },
+         [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
              if (QApplication::activeModalWidget() != FProductQueue) return nullptr;
@@ -705,7 +708,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->stage = 0;
            FMain->SelectOwnObject(c->object, true);
          },
-         [c] { return c->object != nullptr && SelectedObject == c->object; },
+         [c] { return c->object != nullptr && Game::World().SelectedObject == c->object; },
          [] { Key(FMain->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
@@ -940,7 +943,7 @@ std::vector<TEntry> ChurnRun::Entries() {
              if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
+         [c] { return c->object != nullptr && Game::World().MapFocus == c->object && FMain->imgCmdObj->isVisible(); },
          [] { Press(FMain->imgCmdObj, QPoint(10, 10), Qt::RightButton, false); },
          // It lists designs by number: the fleet stays (the split entries
          // after it need a fleet of several designs).
@@ -956,7 +959,7 @@ std::vector<TEntry> ChurnRun::Entries() {
              if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
+         [c] { return c->object != nullptr && Game::World().MapFocus == c->object && FMain->imgCmdObj->isVisible(); },
          [] {
            Press(FMain->imgCmdObj, QPoint(10, 10), Qt::RightButton, false);
            Later([] {
@@ -998,7 +1001,8 @@ std::vector<TEntry> ChurnRun::Entries() {
   };
   auto itemsPageShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
-      return c->object != nullptr && SelectedObject == c->object && FMain->CurrentCommandPage == FMain->tsFleetItems;
+      return c->object != nullptr && Game::World().SelectedObject == c->object &&
+             FMain->CurrentCommandPage == FMain->tsFleetItems;
     };
   };
   {
@@ -1064,7 +1068,9 @@ std::vector<TEntry> ChurnRun::Entries() {
            FMain->SelectOwnObject(c->object, true);
            FMain->SetCommandMode(cmdPlanet);
          },
-         [c] { return SelectedObject == c->object && FMain->CurrentCommandPage == FMain->tsActionPlanet; },
+         [c] {
+           return Game::World().SelectedObject == c->object && FMain->CurrentCommandPage == FMain->tsActionPlanet;
+         },
          [] {
            if (auto* b = Named<QPushButton>("pnCmdPT_bnQClear")) b->click();
          },
@@ -1072,7 +1078,8 @@ std::vector<TEntry> ChurnRun::Entries() {
          [this, c] {
            // No key pressed in the question changed what lies behind it.
            if (playing != Pass::Churn) return std::string();
-           return SelectedObject == c->object ? std::string() : std::string("the selection changed behind the box");
+           return Game::World().SelectedObject == c->object ? std::string()
+                                                            : std::string("the selection changed behind the box");
          }});
   }
 
@@ -1085,7 +1092,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = foreign.size() > 2 ? foreign[2] : nullptr;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object; }, [] { FMain->bnCmdMemo->click(); },
+         [c] { return c->object != nullptr && Game::World().MapFocus == c->object; }, [] { FMain->bnCmdMemo->click(); },
          [] { return TopIs<TFMemo>(); }, holding(c),
          [](QWidget* w) {
            static_cast<TFMemo*>(w)->eMemo->setPlainText("Written while the game went on");
@@ -1136,7 +1143,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = own.empty() ? nullptr : own.back();
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdObj->isVisible(); },
+         [c] { return c->object != nullptr && Game::World().MapFocus == c->object && FMain->imgCmdObj->isVisible(); },
          [] { Press(FMain->imgCmdObj, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
          holding(c), [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
   }
@@ -1150,7 +1157,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   };
   auto markerShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
-      return c->object != nullptr && FocusObject == c->object &&
+      return c->object != nullptr && Game::World().MapFocus == c->object &&
              FMain->CurrentSummaryPanel == FMain->SummaryPanelByType[otMarker];
     };
   };
@@ -1182,7 +1189,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   };
   auto starbaseShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
-      return c->object != nullptr && FocusObject == c->object &&
+      return c->object != nullptr && Game::World().MapFocus == c->object &&
              FMain->CurrentSummaryPanel == FMain->SummaryPanelByType[0];
     };
   };
@@ -1209,7 +1216,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = OwnPlanet(false);
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && FMain->imgCmdRace->isVisible(); },
+         [c] { return c->object != nullptr && Game::World().MapFocus == c->object && FMain->imgCmdRace->isVisible(); },
          [] { Press(FMain->imgCmdRace, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
          holding(c), [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
   }

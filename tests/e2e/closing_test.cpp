@@ -55,7 +55,7 @@ int RedPixels(const QImage& image) {
 
 // How many planets the world model holds hidden (-1: no world).
 int HiddenPlanets() {
-  if (ObjectDatabase == nullptr) return -1;
+  if (Game::World().ObjectDatabase == nullptr) return -1;
   int hidden = 0;
   EachWorldObject([&hidden](TListObject* o) { hidden += o->Type() == otPlanet && o->IsHidden() ? 1 : 0; });
   return hidden;
@@ -109,7 +109,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         }
         seen.interfaceWritten = fs::exists(seen.game + "/INTERF.INI");
         seen.databaseWritten = fs::last_write_time(seen.game + "/" + kDatabaseFile) != seen.databaseBefore;
-        seen.centred = FocusObject != nullptr && FocusObject == loop.CollapseCentre;
+        seen.centred = Game::World().MapFocus != nullptr && Game::World().MapFocus == loop.CollapseCentre;
         seen.zoom = MapView().ZoomIndex();
         seen.step = 2;
         return;

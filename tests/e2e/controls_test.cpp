@@ -198,8 +198,9 @@ QAction* ItemTagged(QMenu* menu, int tag) {
 QImage MapPicture() { return FMain->Scanner->grab().toImage(); }
 int Differing(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return a.width() * a.height();
-  const QPoint focus =
-      FocusObject != nullptr ? FMain->MapMouse().UniverseToScreen(FocusObject->Position) : QPoint(-100, -100);
+  const QPoint focus = Game::World().MapFocus != nullptr
+                           ? FMain->MapMouse().UniverseToScreen(Game::World().MapFocus->Position)
+                           : QPoint(-100, -100);
   int n = 0;
   for (int y = 0; y < a.height(); y += 2)
     for (int x = 0; x < a.width(); x += 2) {
@@ -211,8 +212,8 @@ int Differing(const QImage& a, const QImage& b) {
 // Pixels of the map on the focus's diagonals, 30 to 150 pixels out, that
 // differ between the two pictures.
 int DiagonalsDiffering(const QImage& a, const QImage& b) {
-  if (FocusObject == nullptr || a.size() != b.size()) return 0;
-  const QPoint p = FMain->MapMouse().UniverseToScreen(FocusObject->Position);
+  if (Game::World().MapFocus == nullptr || a.size() != b.size()) return 0;
+  const QPoint p = FMain->MapMouse().UniverseToScreen(Game::World().MapFocus->Position);
   int n = 0;
   for (int d = 30; d <= 150; ++d)
     for (QPoint q : {p + QPoint(d, d), p + QPoint(-d, d), p + QPoint(d, -d), p + QPoint(-d, -d)})
@@ -223,15 +224,15 @@ int DiagonalsDiffering(const QImage& a, const QImage& b) {
 // Every object the world model holds, hidden ones included.
 template <class Work>
 void EachWorldObject(Work work) {
-  if (ObjectDatabase == nullptr) return;
-  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
-    for (TListObject* o = ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
+  if (Game::World().ObjectDatabase == nullptr) return;
+  for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
 }
 
 // The player's own objects of a type, not hidden.
 std::vector<TListObject*> Own(uint8_t type) {
   std::vector<TListObject*> out;
-  if (ObjectDatabase == nullptr) return out;
+  if (Game::World().ObjectDatabase == nullptr) return out;
   EachWorldObject([&out, type](TListObject* o) {
     if (o->Type() == type && o->Object.IdOwner == TestSupport::DemoGalaxy::SelfNumber && !o->IsHidden())
       out.push_back(o);
@@ -405,7 +406,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            item->trigger();
            return false;
          }
-         return SelectedObject == homeFleet;
+         return Game::World().SelectedObject == homeFleet;
        },
        [] {}, [&] { return "stage " + std::to_string(stage); }});
   // The designs of a fleet of several: a right press on its picture in the
@@ -417,7 +418,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&] {
          if (stage == 0) {
-           if (FocusObject != bigFleet || !FMain->imgCmdObj->isVisible()) return false;
+           if (Game::World().MapFocus != bigFleet || !FMain->imgCmdObj->isVisible()) return false;
            stage = 1;
            MouseOn(FMain->imgCmdObj, QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton);
            return false;
@@ -558,7 +559,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          FMain->SelectOwnObject(planet, false);
          Press(Qt::Key_Backspace, Qt::ControlModifier)();
        },
-       [&fleet] { return SelectedObject == fleet; }});
+       [&fleet] { return Game::World().SelectedObject == fleet; }});
   add({"key F11 (server list)", 0, Press(Qt::Key_F11), Modal(FServers)});
   add({"key F12 (map refresh request)", 0,
        [&, this] {
@@ -757,8 +758,12 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          selectPlanet();
          Click("bnCmdNext_P")();
        },
-       [&] { return SelectedObject != nullptr && SelectedObject != planet && SelectedObject->Type() == otPlanet; }});
-  add({"button bnCmdPrev_P (back to the planet)", 0, Click("bnCmdPrev_P"), [&] { return SelectedObject == planet; }});
+       [&] {
+         return Game::World().SelectedObject != nullptr && Game::World().SelectedObject != planet &&
+                Game::World().SelectedObject->Type() == otPlanet;
+       }});
+  add({"button bnCmdPrev_P (back to the planet)", 0, Click("bnCmdPrev_P"),
+       [&] { return Game::World().SelectedObject == planet; }});
   add({"button bnCmdCenter_P (the map on the planet)", 0,
        [&] {
          // The map looks elsewhere (a page points at another planet, and the
@@ -771,7 +776,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&] {
          const QPoint p = FMain->MapMouse().UniverseToScreen(planet->Position);
-         return FocusObject == planet &&
+         return Game::World().MapFocus == planet &&
                 (p - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <=
                     4;
        }});
@@ -780,7 +785,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          selectFleet();
          Click("bnCmdCenter_F")();
        },
-       [&] { return FocusObject == fleet; }});
+       [&] { return Game::World().MapFocus == fleet; }});
   // The fleet task page: its duration and template pop-ups change the task of
   // the first waypoint; Cancel gives the fleet's route back, Send sends it.
   const auto taskOfFirstWaypoint = [&]() -> TWayPointTask* {
@@ -980,7 +985,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&] {
          if (stage == 0) {
-           if (FocusObject != planet || !FMain->imgCmdRace->isVisible()) return false;
+           if (Game::World().MapFocus != planet || !FMain->imgCmdRace->isVisible()) return false;
            stage = 1;
            LaterPress(FMain->imgCmdRace, Qt::LeftButton);
            return false;
@@ -995,7 +1000,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&] {
          auto* figure = FMain->findChild<QWidget*>("pnSumPT_vPopul");
          if (stage == 0) {
-           if (FocusObject != planet || figure == nullptr || !figure->isVisible()) return false;
+           if (Game::World().MapFocus != planet || figure == nullptr || !figure->isVisible()) return false;
            stage = 1;
            LaterPress(figure, Qt::LeftButton);
            return false;
@@ -1028,7 +1033,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            MouseOnMap(QEvent::MouseButtonRelease, at, Qt::LeftButton);
            return false;
          }
-         return FocusObject != nullptr && FocusObject->Position == otherPlanet->Position;
+         return Game::World().MapFocus != nullptr && Game::World().MapFocus->Position == otherPlanet->Position;
        },
        [] {}, [&] { return "stage " + std::to_string(stage); }});
   add({"map left click again (select)", 0,
@@ -1037,7 +1042,9 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          MouseOnMap(QEvent::MouseButtonPress, at, Qt::LeftButton);
          MouseOnMap(QEvent::MouseButtonRelease, at, Qt::LeftButton);
        },
-       [&] { return SelectedObject != nullptr && SelectedObject == FocusObject; }});
+       [&] {
+         return Game::World().SelectedObject != nullptr && Game::World().SelectedObject == Game::World().MapFocus;
+       }});
   add({"map scroll bar", 0,
        [&remember] {
          remember();

@@ -47,8 +47,8 @@ TEST_F(DamagedMapInPlay, TheGameGoesOnAsItWasAndTheMapIsKeptAside) {
   std::string kept;
   uint32_t objects = 0;
   watch.step = [&](const std::function<void()>& finish) {
-    const bool inGame =
-        GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && ObjectDatabase != nullptr;
+    const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) &&
+                        Game::World().ObjectDatabase != nullptr;
     if (!sent) {
       if (!inGame || Universe == nullptr) return;
       kept = std::string(StarMapFilePath(ServerParams.StarMapId).c_str()) + kStarMapNewSuffix + kStarMapRejectedSuffix;
@@ -64,7 +64,7 @@ TEST_F(DamagedMapInPlay, TheGameGoesOnAsItWasAndTheMapIsKeptAside) {
     // Later messages are applied: the clock goes on in the game.
     if (!inGame || ServerParams.ModelTime < clockAtMap + 2) return;
     clockAfter = ServerParams.ModelTime;
-    objects = ObjectDatabase->SectorTotal();
+    objects = Game::World().ObjectDatabase->SectorTotal();
     finish();
   };
   ASSERT_EQ(RunWatched(watch), 0);

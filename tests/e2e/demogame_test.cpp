@@ -49,7 +49,8 @@ class DemoGameRun : public TestSupport::DemoProgramTest {
 
   // The client's object of a galaxy object, wherever it stands now.
   TListObject* Held(uint8_t type, const DemoGalaxy::Object& o) const {
-    return ObjectDatabase->FindObject(TObjectKey::Make(type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
+    return Game::World().ObjectDatabase->FindObject(
+        TObjectKey::Make(type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
   }
 
   // The own planets and own fleets not reported since that model time, by
@@ -60,8 +61,8 @@ class DemoGameRun : public TestSupport::DemoProgramTest {
     const DemoGalaxy& g = server->Galaxy();
     for (const DemoGalaxy::Planet& p : g.Planets()) {
       if (p.state != DemoGalaxy::Own) continue;
-      const TListObject* held =
-          ObjectDatabase->FindObject(TObjectKey::Make(otPlanet, DemoGalaxy::SelfNumber, g.KeySector(p.x, p.y), p.id));
+      const TListObject* held = Game::World().ObjectDatabase->FindObject(
+          TObjectKey::Make(otPlanet, DemoGalaxy::SelfNumber, g.KeySector(p.x, p.y), p.id));
       if (held == nullptr || held->LastUpdate < time)
         old.push_back("planet " + std::to_string(p.id) +
                       (held != nullptr ? " of " + std::to_string(held->LastUpdate) : ""));
@@ -112,7 +113,7 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
           return;
         first.loginTime = ModelTime();
         // The client opens on the home planet (the own planet it selects first).
-        if (const TObject* selected = SelectedObject; selected != nullptr && selected->Type() == otPlanet)
+        if (const TObject* selected = Game::World().SelectedObject; selected != nullptr && selected->Type() == otPlanet)
           first.openedOn = static_cast<const TListObject*>(selected)->Object.IdName;
         for (const DemoGalaxy::Object& o : server->Galaxy().Objects()) {
           if (o.type != otFleet || o.owner != DemoGalaxy::SelfNumber) continue;

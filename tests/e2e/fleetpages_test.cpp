@@ -182,7 +182,7 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
         seen.planEchoed = design != nullptr && (own.Flags ^ design->Plan.Flags) == bpRam && seen.comboIndex == 1;
         for (const DemoGalaxy::Planet& p : server->Galaxy().Planets())
           if (p.state == DemoGalaxy::Own && p.starbase && seen.planet == nullptr)
-            seen.planet = AsPlanet(ObjectDatabase->FindObject(
+            seen.planet = AsPlanet(Game::World().ObjectDatabase->FindObject(
                 TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id)));
         if (seen.planet == nullptr || seen.planet->StarBase == nullptr || ShowMassDriverLimitDialog == nullptr)
           return finish();

@@ -91,7 +91,7 @@ constexpr int kBookmarkZoom = 8;
 
 bool InGame() {
   return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() && (UniverseState & usLoaded) &&
-         MailStore != nullptr && Universe != nullptr && ObjectDatabase != nullptr;
+         MailStore != nullptr && Universe != nullptr && Game::World().ObjectDatabase != nullptr;
 }
 
 TMarker* MarkerWithText(const char* text) {
@@ -113,7 +113,7 @@ TListObject* ObjectOf(const std::string& text) {
   std::istringstream in(text);
   TObjectKey key;
   in >> key.Word >> key.IdName;
-  return ObjectDatabase != nullptr ? ObjectDatabase->FindObject(key) : nullptr;
+  return Game::World().ObjectDatabase != nullptr ? Game::World().ObjectDatabase->FindObject(key) : nullptr;
 }
 
 class KeptEdits : public TestSupport::DemoProgramTest {
@@ -326,7 +326,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                  TestSupport::DragOnMap(a, a + QPoint(30, 20));
                  QApplication::processEvents();
                  auto* panel = static_cast<TMarkerPanel*>(FMain->SummaryHooks[otMarker]);
-                 if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return;
+                 if (Game::World().EditedMarker == nullptr || (Game::World().EditedMarker->State & msNew) == 0) return;
                  panel->eText->setText(kMarkerText);
                  panel->bnSave->click();
                },
@@ -424,7 +424,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                << "|queue template=" << (SelfPlayer->Templates[kLocalSlot] != nullptr ? "kept" : "-")
                << "|colour=" << colour << "|planet names=" << ((DrawFlags & dfPlanetNames) ? "on" : "off")
                << (names->isChecked() ? " pressed" : "") << "|view filter=" << (DrawFlags & dfViewFilter)
-               << "|selected=" << (SelectedObject == planet ? "planet" : "other")
+               << "|selected=" << (Game::World().SelectedObject == planet ? "planet" : "other")
                << "|bookmark=" << ViewBookmarks[0].ZoomIndex << "|window=" << FMain->width() << "x" << FMain->height()
                << (FMain->isMaximized() ? " maximised" : "")
                << "|marker=" << (MarkerWithText(kMarkerText) != nullptr ? "kept" : "-");

@@ -193,8 +193,8 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         // The map's focus is the battle's place, and the view came round to
         // it (centred, unless the map's edge holds it back).
         const QSize size = BackBuffer->Bitmap().size();
-        seen.mapCentred = FocusObject != nullptr && FocusObject->Position.x == event.Header.X &&
-                          FocusObject->Position.y == event.Header.Y &&
+        seen.mapCentred = Game::World().MapFocus != nullptr && Game::World().MapFocus->Position.x == event.Header.X &&
+                          Game::World().MapFocus->Position.y == event.Header.Y &&
                           std::abs(seen.target.x() - seen.centre.x()) <= size.width() / 4 &&
                           std::abs(seen.target.y() - seen.centre.y()) <= size.height() / 4;
         seen.step = 7;

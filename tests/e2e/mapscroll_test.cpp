@@ -40,7 +40,9 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
   bool wholeAfterChange = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
-    if (ObjectDatabase == nullptr || !(UniverseState & usLoaded) || FMain == nullptr || BackBuffer == nullptr) return;
+    if (Game::World().ObjectDatabase == nullptr || !(UniverseState & usLoaded) || FMain == nullptr ||
+        BackBuffer == nullptr)
+      return;
     QScrollBar* bar = FMain->ScannerSBHor;
     switch (stage) {
       case 0:
@@ -69,7 +71,7 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
       }
       case 3: {
         // A world that changed: the next press draws the whole view.
-        ++ObjectDatabase->Changes;
+        ++Game::World().ObjectDatabase->Changes;
         const uint32_t moved = BackBuffer->MovedPictures;
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         wholeAfterChange = BackBuffer->MovedPictures == moved;

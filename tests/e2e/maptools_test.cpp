@@ -89,12 +89,12 @@ void PressOnMap(int key, Qt::KeyboardModifiers modifiers) {
 // The header names the focus, and a planet's or fleet's page below it is the
 // focus's own (the mail, events and neighbours pages name no other object).
 bool HeaderAndPageAgree() {
-  if (FocusObject == nullptr) return false;
-  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  if (Game::World().MapFocus == nullptr) return false;
+  const QString name = Platform::ToQString(Game::World().MapFocus->GetName().c_str());
   // A name longer than the header ends in an ellipsis there.
   const QString shown = FMain->eCmdObjName->text();
   const bool named = shown == name || (shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)));
-  return named && (!FMain->ShowsObjectPage() || FocusObject == SelectedObject);
+  return named && (!FMain->ShowsObjectPage() || Game::World().MapFocus == Game::World().SelectedObject);
 }
 
 // The header names the object, and below it the neighbours page lists what
@@ -109,8 +109,8 @@ bool ShowsNeighboursOf(const TListObject* object) {
 
 // The selection's own page shows under a header that names it.
 bool ShowsSelectionPage(const TListObject* selection) {
-  return selection != nullptr && SelectedObject == selection && FocusObject == selection && FMain->ShowsObjectPage() &&
-         HeaderAndPageAgree();
+  return selection != nullptr && Game::World().SelectedObject == selection && Game::World().MapFocus == selection &&
+         FMain->ShowsObjectPage() && HeaderAndPageAgree();
 }
 
 using TestSupport::MapBarButton;
@@ -336,7 +336,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         const int64_t cx = server->Galaxy().MapUnits() / 2, cy = cx;
         std::vector<std::pair<TListObject*, std::string>> planets;
         for (const auto& p : server->Galaxy().Planets())
-          if (TListObject* o = ObjectDatabase->FindObject(
+          if (TListObject* o = Game::World().ObjectDatabase->FindObject(
                   TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id))) {
             TString name = o->GetName();
             name.ToUpper();
@@ -361,9 +361,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // is shown while the player looks for another.
         if (FMain->pnCommand->isHidden()) PressOnMap(Qt::Key_S, Qt::ControlModifier);
         PressOnMap(Qt::Key_A, Qt::ControlModifier);
-        seen.selected = SelectedObject;
+        seen.selected = Game::World().SelectedObject;
         seen.objectPageBeforeFind = FMain->ShowsObjectPage() && !FMain->pnCommand->isHidden() &&
-                                    seen.target != SelectedObject && HeaderAndPageAgree();
+                                    seen.target != Game::World().SelectedObject && HeaderAndPageAgree();
         QTimer::singleShot(0, qApp, [] { FMain->findChild<QAction*>("MainViewFind")->trigger(); });
         seen.step = 8;
         return;
@@ -390,9 +390,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
       case 9: {
         // The dialog is gone from the screen a moment before its loop has
         // ended and the main window has focused what it found.
-        if (modal != nullptr || FocusObject != seen.target || !drawn()) return;
+        if (modal != nullptr || Game::World().MapFocus != seen.target || !drawn()) return;
         seen.focused = true;
-        seen.neighboursAfterFind = ShowsNeighboursOf(seen.target) && SelectedObject == seen.selected;
+        seen.neighboursAfterFind = ShowsNeighboursOf(seen.target) && Game::World().SelectedObject == seen.selected;
         const QPoint at = FMain->MapMouse().UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
@@ -403,7 +403,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // An own fleet by its number.
         for (const auto& o : server->Galaxy().Objects())
           if (o.type == otFleet && o.owner == DemoGalaxy::SelfNumber && seen.fleet == nullptr) {
-            seen.fleet = ObjectDatabase->FindObject(
+            seen.fleet = Game::World().ObjectDatabase->FindObject(
                 TObjectKey::Make(o.type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
             if (seen.fleet != nullptr) {
               const std::string text = "#" + std::to_string(o.id);
@@ -424,25 +424,27 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.step = 11;
         return;
       case 11: {
-        if (modal != nullptr || FocusObject != seen.fleet) return;
+        if (modal != nullptr || Game::World().MapFocus != seen.fleet) return;
         seen.foundByNumber = true;
         // An own fleet found is focused, not selected: the neighbours page of
         // its point shows below its name; Ctrl+A goes back to the selection.
-        seen.neighboursAfterFleet = ShowsNeighboursOf(seen.fleet) && SelectedObject == seen.selected;
+        seen.neighboursAfterFleet = ShowsNeighboursOf(seen.fleet) && Game::World().SelectedObject == seen.selected;
         PressOnMap(Qt::Key_A, Qt::ControlModifier);
         seen.selectionPageAfterFleet = ShowsSelectionPage(seen.selected);
         // Clicks on an own planet with company at its point, another planet
         // selected (the next one, when it was that one) and its page shown.
         TListObject* planet = nullptr;
         for (const auto& p : server->Galaxy().Planets())
-          if (TListObject* o = ObjectDatabase->FindObject(
+          if (TListObject* o = Game::World().ObjectDatabase->FindObject(
                   TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id)))
             if (o->Object.IdOwner == DemoGalaxy::SelfNumber && o->Neighbours != nullptr &&
                 o->Neighbours->Objects().size() > 1 && planet == nullptr)
               planet = o;
-        if (planet == nullptr || SelectedObject == nullptr || SelectedObject->Type() != otPlanet) return finish();
-        if (SelectedObject == planet) FMain->findChild<QToolButton*>("bnCmdNext_P")->click();
-        TListObject* before = SelectedObject;
+        if (planet == nullptr || Game::World().SelectedObject == nullptr ||
+            Game::World().SelectedObject->Type() != otPlanet)
+          return finish();
+        if (Game::World().SelectedObject == planet) FMain->findChild<QToolButton*>("bnCmdNext_P")->click();
+        TListObject* before = Game::World().SelectedObject;
         if (before == planet || !FMain->ShowsObjectPage()) return finish();
         // The map zoomed out, so that the planet is in sight.
         FMain->mmZoomClick(0);
@@ -457,13 +459,13 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
           FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
         };
         click();  // focuses the planet: the neighbours page of its point, the old selection stays
-        seen.firstClick = ShowsNeighboursOf(planet) && SelectedObject == before;
+        seen.firstClick = ShowsNeighboursOf(planet) && Game::World().SelectedObject == before;
         click();  // selects it: its page
-        seen.secondClick = SelectedObject == planet && ShowsSelectionPage(planet);
+        seen.secondClick = Game::World().SelectedObject == planet && ShowsSelectionPage(planet);
         click();  // the next object at the point: the neighbours page again, the planet stays selected
-        seen.thirdClick = FocusObject != planet && FocusObject != nullptr &&
-                          FocusObject->Position == planet->Position && SelectedObject == planet &&
-                          ShowsNeighboursOf(planet);
+        seen.thirdClick = Game::World().MapFocus != planet && Game::World().MapFocus != nullptr &&
+                          Game::World().MapFocus->Position == planet->Position &&
+                          Game::World().SelectedObject == planet && ShowsNeighboursOf(planet);
         return finish();
       }
     }

@@ -59,10 +59,10 @@ struct TSeenMarker {
 // Every marker of the world.
 std::vector<TMarker*> Markers() {
   std::vector<TMarker*> out;
-  if (ObjectDatabase == nullptr) return out;
-  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
-    for (TListObject* o = ObjectDatabase->Sector(i).FirstOfType(otMarker); o != nullptr && o->Type() == otMarker;
-         o = o->NextType())
+  if (Game::World().ObjectDatabase == nullptr) return out;
+  for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(i).FirstOfType(otMarker);
+         o != nullptr && o->Type() == otMarker; o = o->NextType())
       out.push_back(static_cast<TMarker*>(o));
   return out;
 }
@@ -165,7 +165,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         const double row = 0.15 + 0.14 * s;
         TestSupport::DragOnMap(at(0.2, row), at(0.45, row + 0.08));
         QApplication::processEvents();
-        if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return finish();
+        if (Game::World().EditedMarker == nullptr || (Game::World().EditedMarker->State & msNew) == 0) return finish();
         panel->eText->setText(kTexts[s]);
         Shot(FMain, "placed" + std::to_string(s));
         panel->bnSave->click();

@@ -82,7 +82,8 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
             seen.planet = &p;
         if (seen.planet == nullptr) return finish();
         auto find = [&g](const DemoGalaxy::Planet& p) {
-          return AsPlanet(ObjectDatabase->FindObject(TObjectKey::Make(2, p.owner, g.KeySector(p.x, p.y), p.id)));
+          return AsPlanet(
+              Game::World().ObjectDatabase->FindObject(TObjectKey::Make(2, p.owner, g.KeySector(p.x, p.y), p.id)));
         };
         seen.own = find(*seen.planet);
         // An own planet with company: an own fleet waits there.

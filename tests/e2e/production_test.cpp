@@ -99,7 +99,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
           if (p.state == DemoGalaxy::Own && (seen.planet == nullptr || p.queueItems > seen.planet->queueItems))
             seen.planet = &p;
         if (seen.planet == nullptr) return finish();
-        seen.own = AsPlanet(ObjectDatabase->FindObject(
+        seen.own = AsPlanet(Game::World().ObjectDatabase->FindObject(
             TObjectKey::Make(2, seen.planet->owner, g.KeySector(seen.planet->x, seen.planet->y), seen.planet->id)));
         if (seen.own == nullptr || seen.own->Building() == nullptr) return;
         FMain->SelectOwnObject(seen.own, true);
@@ -124,7 +124,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
           seen.statusShown = FProductQueue->pnPlanetInfo->isVisible();
           const TFProductQueue& q = *FProductQueue;
           const std::string none = TechnologyLabels[tlNone].c_str();
-          for (int i = 0; i < 100 && (i == 0 || SelectedObject != seen.own); ++i) {
+          for (int i = 0; i < 100 && (i == 0 || Game::World().SelectedObject != seen.own); ++i) {
             page->pnCmdPT_Show();
             FProductQueue->ShowPlanetStatus();
             const std::pair<const QLabel*, const QLabel*> pairs[] = {
@@ -148,7 +148,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
             FProductQueue->bnNext->click();
           }
           FProductQueue->bnPlanetStatus->click();
-          if (SelectedObject != seen.own) return finish();
+          if (Game::World().SelectedObject != seen.own) return finish();
         }
         seen.itemsBefore = FProductQueue->lbQueue->count() - 1;
         // The first planetary item the planet takes, at the end of the

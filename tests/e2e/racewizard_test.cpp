@@ -152,7 +152,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
           if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
           seen.loggedIn = true;
           const DemoGalaxy::Planet& home = Home();
-          auto* planet = dynamic_cast<TPlanet*>(ObjectDatabase->FindObject(
+          auto* planet = dynamic_cast<TPlanet*>(Game::World().ObjectDatabase->FindObject(
               TObjectKey::Make(otPlanet, home.owner, server->Galaxy().KeySector(home.x, home.y), home.id)));
           seen.homeOwn = planet != nullptr && planet->IsOwn();
           seen.homeStarbase = planet != nullptr && planet->HasStarbase();

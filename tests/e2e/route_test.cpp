@@ -63,7 +63,7 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
         for (const DemoGalaxy::Object& o : g.Objects()) {
           if (o.type != 7 || o.owner != DemoGalaxy::SelfNumber) continue;
           auto* f = static_cast<TFleet*>(
-              ObjectDatabase->FindObject(TObjectKey::Make(7, o.owner, g.KeySector(o.x, o.y), o.id)));
+              Game::World().ObjectDatabase->FindObject(TObjectKey::Make(7, o.owner, g.KeySector(o.x, o.y), o.id)));
           if (f == nullptr || f->WayPoints.empty()) continue;
           seen.fleet = f;
           seen.fleetId = o.id;

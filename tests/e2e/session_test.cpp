@@ -110,17 +110,17 @@ class DemoSession : public ::testing::Test {
   // Every object of the galaxy, found under its key at its place with its owner.
   void ExpectTheWholeGalaxy() {
     const DemoGalaxy& galaxy = server->Galaxy();
-    ASSERT_NE(ObjectDatabase, nullptr);
+    ASSERT_NE(Game::World().ObjectDatabase, nullptr);
     for (const auto& o : galaxy.Objects()) {
       const TListObject* object =
-          ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id));
+          Game::World().ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id));
       ASSERT_NE(object, nullptr) << "object " << o.id << " of type " << int(o.type);
       EXPECT_EQ(object->Position, (TPoint{o.x, o.y})) << o.id;
       EXPECT_EQ(object->Object.IdOwner, o.owner) << o.id;
     }
     uint32_t planets = 0, own = 0;
-    for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
-      for (TListObject* p = ObjectDatabase->Sector(s).Head(lsType); p != nullptr; p = p->NextType())
+    for (uint32_t s = 0; s < Game::World().ObjectDatabase->SectorTotal(); ++s)
+      for (TListObject* p = Game::World().ObjectDatabase->Sector(s).Head(lsType); p != nullptr; p = p->NextType())
         if (p->Type() == otPlanet) {
           ++planets;
           if (p->Object.IdOwner == DemoGalaxy::SelfNumber) ++own;
@@ -164,7 +164,7 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
   ASSERT_TRUE(Universe->SaveDatabase());
   delete Universe;
   ASSERT_TRUE(fs::exists(folder + "/" + kDatabaseFile));
-  ASSERT_EQ(ObjectDatabase, nullptr);
+  ASSERT_EQ(Game::World().ObjectDatabase, nullptr);
 
   // The next start loads the game before it connects, then logs in without a
   // refresh: the server sends only the clock, and the galaxy is all there.

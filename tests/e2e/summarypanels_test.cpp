@@ -78,8 +78,9 @@ class SummaryPanelsRun : public TestSupport::DemoProgramTest {
 // Every list object the world holds.
 std::vector<TListObject*> WorldObjects() {
   std::vector<TListObject*> out;
-  for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
-    for (TListObject* o = ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY()) out.push_back(o);
+  for (uint32_t s = 0; s < Game::World().ObjectDatabase->SectorTotal(); ++s)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY())
+      out.push_back(o);
   return out;
 }
 
@@ -89,11 +90,11 @@ bool ClickOn(TListObject* object) {
   FMain->FocusMapObject(object, true);  // brings it into view
   FMain->FocusMapObject(nullptr, false);
   const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
     FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
-  return FocusObject == object;
+  return Game::World().MapFocus == object;
 }
 
 // The text a label or edit of the main window shows; empty when hidden.

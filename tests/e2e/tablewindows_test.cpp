@@ -198,7 +198,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         QMouseEvent dbl(QEvent::MouseButtonDblClick, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &dbl);
-        seen.focused = FocusObject == cell->Object || SelectedObject == cell->Object;
+        seen.focused = Game::World().MapFocus == cell->Object || Game::World().SelectedObject == cell->Object;
         seen.step = 1;
         return;
       }

@@ -52,7 +52,7 @@ class TaskRun : public TestSupport::DemoProgramTest {
 
   TListObject* Find(uint8_t type, uint8_t owner, int32_t x, int32_t y, uint32_t id) const {
     const DemoGalaxy& g = server->Galaxy();
-    return ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id));
+    return Game::World().ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id));
   }
   TFleet* Fleet(const DemoGalaxy::Object* o) const {
     return dynamic_cast<TFleet*>(Find(o->type, o->owner, o->x, o->y, o->id));

@@ -713,9 +713,10 @@ void PressEscape(QWidget* window) {
 // Every list object the world holds.
 std::vector<TListObject*> WorldObjects() {
   std::vector<TListObject*> out;
-  if (ObjectDatabase == nullptr) return out;
-  for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
-    for (TListObject* o = ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY()) out.push_back(o);
+  if (Game::World().ObjectDatabase == nullptr) return out;
+  for (uint32_t s = 0; s < Game::World().ObjectDatabase->SectorTotal(); ++s)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY())
+      out.push_back(o);
   return out;
 }
 TListObject* FirstObject(const std::function<bool(const TListObject&)>& matches) {
@@ -731,11 +732,11 @@ bool ClickOnMap(TListObject* object) {
   FMain->FocusMapObject(object, true);  // brings it into view
   FMain->FocusMapObject(nullptr, false);
   const QPoint at = FMain->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
     FMain->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     FMain->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
-  return FocusObject == object;
+  return Game::World().MapFocus == object;
 }
 
 class TourRun : public TestSupport::DemoProgramTest {
@@ -980,7 +981,7 @@ void TourRun::Tour() {
              Keys(Qt::Key_A, Qt::ControlModifier)();
            },
            [company]() -> QWidget* {
-             return company->first != nullptr && FocusObject == company->first &&
+             return company->first != nullptr && Game::World().MapFocus == company->first &&
                             FMain->CurrentCommandPage == FMain->tsActionPlanet && FMain->tsActionObject->isVisible()
                         ? FMain
                         : nullptr;
@@ -1106,7 +1107,7 @@ void TourRun::Tour() {
          },
          [kind, target]() -> QWidget* {
            QWidget* panel = FMain->SummaryPanelByType[kind.panel];
-           return *target != nullptr && FocusObject == *target && FMain->CurrentSummaryPanel == panel &&
+           return *target != nullptr && Game::World().MapFocus == *target && FMain->CurrentSummaryPanel == panel &&
                           panel->isVisible()
                       ? panel
                       : nullptr;
@@ -1144,8 +1145,9 @@ void TourRun::Tour() {
        },
        []() -> QWidget* {
          QWidget* panel = FMain->SummaryPanelByType[otMarker];
-         return FocusObject != nullptr && FocusObject->Type() == otMarker && FocusObject->Object.IdOwner == self &&
-                        FMain->CurrentSummaryPanel == panel && panel->isVisible()
+         return Game::World().MapFocus != nullptr && Game::World().MapFocus->Type() == otMarker &&
+                        Game::World().MapFocus->Object.IdOwner == self && FMain->CurrentSummaryPanel == panel &&
+                        panel->isVisible()
                     ? panel
                     : nullptr;
        },
@@ -1162,7 +1164,7 @@ void TourRun::Tour() {
        },
        [&]() -> QWidget* {
          QWidget* panel = FMain->SummaryPanelByType[0];
-         return basePlanet != nullptr && FocusObject == basePlanet && FMain->CurrentSummaryPanel == panel &&
+         return basePlanet != nullptr && Game::World().MapFocus == basePlanet && FMain->CurrentSummaryPanel == panel &&
                         panel->isVisible()
                     ? panel
                     : nullptr;
@@ -1178,7 +1180,7 @@ void TourRun::Tour() {
   // longer than the header has room for, shown from its start.
   add({"pnSummaryWrap-LongName", [&] { ClickOnMap(mergeFleet); },
        [&]() -> QWidget* {
-         return mergeFleet != nullptr && FocusObject == mergeFleet && FMain->eCmdObjName->isVisible()
+         return mergeFleet != nullptr && Game::World().MapFocus == mergeFleet && FMain->eCmdObjName->isVisible()
                     ? FMain->pnSummaryWrap
                     : nullptr;
        },
@@ -1290,14 +1292,16 @@ void TourRun::Tour() {
         if (window == nullptr) {
           if (tour.ticks < 100) return;
           QWidget* modal = QApplication::activeModalWidget();
-          report(stop.name, std::string("not reached (page ") +
-                                (FMain->CurrentCommandPage ? FMain->CurrentCommandPage->objectName().toStdString()
-                                                           : std::string("none")) +
-                                ", selected type " +
-                                std::to_string(SelectedObject ? static_cast<int>(SelectedObject->Type()) : -1) +
-                                ", focus type " +
-                                std::to_string(FocusObject ? static_cast<int>(FocusObject->Type()) : -1) + ", modal " +
-                                (modal ? NameOf(modal) : std::string("none")) + ")");
+          report(stop.name,
+                 std::string("not reached (page ") +
+                     (FMain->CurrentCommandPage ? FMain->CurrentCommandPage->objectName().toStdString()
+                                                : std::string("none")) +
+                     ", selected type " +
+                     std::to_string(
+                         Game::World().SelectedObject ? static_cast<int>(Game::World().SelectedObject->Type()) : -1) +
+                     ", focus type " +
+                     std::to_string(Game::World().MapFocus ? static_cast<int>(Game::World().MapFocus->Type()) : -1) +
+                     ", modal " + (modal ? NameOf(modal) : std::string("none")) + ")");
           tour.phase = 2;
           tour.ticks = 0;
           return;

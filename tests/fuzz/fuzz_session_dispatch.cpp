@@ -871,7 +871,7 @@ struct DemoWorld {
   }
   // The session and the view go before the program's Qt objects do.
   ~DemoWorld() {
-    Game::MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     delete Game::Universe;
     view.reset();
   }
@@ -891,7 +891,7 @@ struct DemoWorld {
   }
   // A session over the galaxy as a login leaves it.
   void Open() {
-    Game::MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     delete Game::Universe;
     Game::ResetServerParams();
     // What the last session saved goes: every model starts from the login.
@@ -908,7 +908,7 @@ struct DemoWorld {
       Feed(block);
       Drain();
     }
-    Game::MapSession = Game::Universe;
+    Game::World().MapSession = Game::Universe;
     // The zooms follow the galaxy's scale, known once its map is read.
     view->EndIntro();
   }
@@ -941,7 +941,7 @@ DemoWorld& TheWorld() {
 WireFuzz::Held HeldNow() {
   WireFuzz::Held held;
   held.mapUnits = Game::UniverseUnits > 0 ? Game::UniverseUnits : 1;
-  Game::TObjects* db = Game::ObjectDatabase;
+  Game::TObjects* db = Game::World().ObjectDatabase;
   if (db == nullptr) return held;
   const uint8_t self = Game::SelfNumber;
   for (uint32_t i = 0; i < db->SectorTotal(); ++i)
@@ -1018,17 +1018,17 @@ TestSupport::Bytes NextMessage(WireFuzz::Input& in, const DemoWorld& world, cons
 }
 
 Game::TPlanet* PlanetOf(const std::pair<uint32_t, uint32_t>& key) {
-  if (Game::ObjectDatabase == nullptr) return nullptr;
+  if (Game::World().ObjectDatabase == nullptr) return nullptr;
   Game::TObjectKey k;
   k.Word = key.first;
   k.IdName = key.second;
-  return Game::AsPlanet(Game::ObjectDatabase->FindObject(k));
+  return Game::AsPlanet(Game::World().ObjectDatabase->FindObject(k));
 }
 
 // Every marker hit-tested at its corners at a few scales; the star map
 // painted whole, which draws every marker's shape.
 void ReadMarkersAndPaint(DemoWorld& world) {
-  Game::TObjects* db = Game::ObjectDatabase;
+  Game::TObjects* db = Game::World().ObjectDatabase;
   if (db == nullptr || Game::Universe == nullptr) return;
   for (uint32_t i = 0; i < db->SectorTotal(); ++i)
     for (Game::TListObject* o = db->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
@@ -1038,7 +1038,7 @@ void ReadMarkersAndPaint(DemoWorld& world) {
     }
   const int32_t last = Game::UniverseUnits > 0 ? Game::UniverseUnits - 1 : 0;
   for (int32_t zoom : {0, 10}) {
-    Game::MapSession->SetViewRect({last / 2, last / 2, last / 2, last / 2});
+    Game::World().MapSession->SetViewRect({last / 2, last / 2, last / 2, last / 2});
     world.view->SetZoom(zoom);
     // A view without a picture or a scale would draw nothing and read no marker.
     SessionFuzz::Check(!world.view->Bitmap().isNull() && world.view->Scale > 0.0);
@@ -1056,8 +1056,8 @@ void CheckWorldHoldsEveryKind(const WireFuzz::Held& held) {
   for (uint8_t type = Game::otPlanet; type <= Game::otMarker; ++type)
     if (held.keys[type].empty()) missing = "an object type";
   bool foreignPlanet = false, starbase = false, ownFleet = false, foreignFleet = false;
-  for (uint32_t i = 0; Game::ObjectDatabase != nullptr && i < Game::ObjectDatabase->SectorTotal(); ++i)
-    for (Game::TListObject* o = Game::ObjectDatabase->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
+  for (uint32_t i = 0; Game::World().ObjectDatabase != nullptr && i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+    for (Game::TListObject* o = Game::World().ObjectDatabase->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
       const bool own = o->Object.IdOwner == Game::SelfNumber;
       if (o->Type() == Game::otPlanet && !own && o->Object.IdOwner != 0) foreignPlanet = true;
       if (o->Type() == Game::otPlanet && Game::AsPlanet(o)->StarBase != nullptr) starbase = true;
@@ -1083,19 +1083,19 @@ int g_Runs = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DemoWorld& world = TheWorld();
   static const bool fresh = std::getenv("ORVANE_FUZZ_FRESH") != nullptr;
-  if (fresh || Game::Universe == nullptr || Game::ObjectDatabase == nullptr || g_Runs++ % 256 == 0) {
+  if (fresh || Game::Universe == nullptr || Game::World().ObjectDatabase == nullptr || g_Runs++ % 256 == 0) {
     world.Open();
     static bool checked = false;
     if (!checked) {
       checked = true;
       CheckWorldHoldsEveryKind(HeldNow());
     }
-    if (Game::ObjectDatabase == nullptr) return 0;
+    if (Game::World().ObjectDatabase == nullptr) return 0;
   }
   ++g_Figures.inputs;
   WireFuzz::Input in(data, size);
   for (int n = 0; n < 48 && !in.Empty(); ++n) {
-    if (Game::Universe == nullptr || Game::ObjectDatabase == nullptr) break;
+    if (Game::Universe == nullptr || Game::World().ObjectDatabase == nullptr) break;
     const WireFuzz::Held held = HeldNow();
     Promise promise;
     std::string kind;

@@ -64,9 +64,9 @@ void ReadTraffic(TByteReader& in, uint32_t* counters) {
 }
 
 void ClearSelection() {
-  MapFocus = nullptr;
-  PreviousSelectedObject = nullptr;
-  SelectedObject = nullptr;
+  World().MapFocus = nullptr;
+  World().PreviousSelectedObject = nullptr;
+  World().SelectedObject = nullptr;
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ bool TUniverse::WriteDatabase(TFile& file) {
   if (Technology == nullptr || !Technology->Save(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SavePlayers(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SaveResearch(out)) return false;
-  if (!ObjectDatabase->Save(out)) return false;
+  if (!World().ObjectDatabase->Save(out)) return false;
   out.Bytes(AdvertImage.c_str(), std::strlen(AdvertImage.c_str())).U8(0);
   out.Bytes(AdvertLink.c_str(), std::strlen(AdvertLink.c_str())).U8(0);
   out.U32(AdvertRefresh).U32(m_LastRoll);
@@ -114,7 +114,7 @@ bool TUniverse::SaveDatabase() {
   // A model that is not whole (a load under way, or one that failed) has
   // nothing to save; and without the journal's place the files would land
   // in whatever folder the process runs in.
-  if (!(UniverseState & usLoaded) || ObjectDatabase == nullptr) return false;
+  if (!(UniverseState & usLoaded) || World().ObjectDatabase == nullptr) return false;
   if (GamePath.IsBlank() || m_Received.Path().IsBlank()) {
     LogDetail("Error TUniverse::SaveDatabase() the game has no folder or no journal");
     return false;
@@ -249,7 +249,7 @@ bool TUniverse::SaveViewState() {
   if (!(UniverseState & usLoaded) || GamePath.IsBlank()) return false;
   if (SessionHost().CollapseStep() >= 2) return false;
   SaveInterfaceSettings(GamePath.c_str(), SessionHost().CollapseStep(), [](Platform::TIniFile& file) {
-    const TObjectKey selected = MakeObjectKey(SelectedObject);
+    const TObjectKey selected = MakeObjectKey(World().SelectedObject);
     file.WriteString(
         kViewSection, "Selected",
         selected.IsNone() ? std::string() : std::to_string(selected.Word) + "," + std::to_string(selected.IdName));
@@ -281,7 +281,7 @@ void TUniverse::LoadViewState() {
   const std::string selected = file.ReadString(kViewSection, "Selected", "-");
   int64_t key[2] = {};
   if (selected.empty()) {
-    SelectedObject = nullptr;
+    World().SelectedObject = nullptr;
   } else if (numbers(selected, key, 2) && key[0] >= 0 && key[0] <= UINT32_MAX && key[1] >= 0 && key[1] <= UINT32_MAX) {
     TObjectKey held;
     held.Word = static_cast<uint32_t>(key[0]);
@@ -290,7 +290,7 @@ void TUniverse::LoadViewState() {
     TListObject* object = FindObject(held);
     if (object != nullptr && (object->Type() == otPlanet || object->Type() == otFleet) &&
         object->Object.IdOwner == SelfNumber)
-      SelectedObject = object;
+      World().SelectedObject = object;
   }
   for (int i = 0; i < kViewMarkCount; ++i) {
     int64_t v[5] = {};
@@ -357,7 +357,7 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   if (Technology == nullptr || !Technology->Load(in)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, FileVersion)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadResearch(in)) return false;
-  if (!ObjectDatabase->Load(in)) return false;
+  if (!World().ObjectDatabase->Load(in)) return false;
   TString image, link;
   if (!ReadZeroText(in, image, UINT32_MAX) || !ReadZeroText(in, link, UINT32_MAX)) return false;
   uint32_t refresh = 0, roll = 0;
@@ -524,7 +524,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
 }
 
 bool TUniverse::LoadPlanetNames() {
-  PlanetNames.clear();
+  World().PlanetNames.clear();
   const std::string path = std::string(RootPath.c_str()) + "/TEXT/PLANET.TXT";
   TFile file;
   if (!file.Open(path.c_str(), fmRead | fmText)) {
@@ -533,7 +533,7 @@ bool TUniverse::LoadPlanetNames() {
   }
   const uint32_t count = ServerParams.PlanetCount;
   // The count comes from the server: the table grows with the file, not ahead of it.
-  PlanetNames.reserve(count < 65536 ? count : 65536);
+  World().PlanetNames.reserve(count < 65536 ? count : 65536);
   char line[512];
   char rest[512];
   uint32_t i = 0;
@@ -549,11 +549,11 @@ bool TUniverse::LoadPlanetNames() {
     if (whole) --n;
     if (n > 0 && line[n - 1] == '\r') --n;
     line[n] = 0;
-    PlanetNames.emplace_back(line);
+    World().PlanetNames.emplace_back(line);
   }
   // Names past the file stay empty; past the largest table nothing is kept
   // (a lookup there finds no name).
-  if (i < count) PlanetNames.resize(count < kMaxPlanetNames ? count : kMaxPlanetNames);
+  if (i < count) World().PlanetNames.resize(count < kMaxPlanetNames ? count : kMaxPlanetNames);
   return true;
 }
 

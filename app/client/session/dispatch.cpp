@@ -57,7 +57,7 @@ const char* const kTraceNames[10] = {
 
 // Drags on the star map during which nothing is dispatched, aged or redrawn.
 bool DragHoldsUpdates() {
-  switch (MapDragMode) {
+  switch (World().MapDragMode) {
     case mmsMeasure:
     case mmsWayPoint:
     case mmsView:
@@ -70,7 +70,7 @@ bool DragHoldsUpdates() {
 }
 
 bool DragHoldsRedraw() {
-  switch (MapDragMode) {
+  switch (World().MapDragMode) {
     case mmsMeasure:
     case mmsWayPoint:
     case mmsMarkerNew:
@@ -144,12 +144,12 @@ void TUniverse::ProcessUniverse() {
     } while (!m_Received.IsEmpty());
   }
   // 4. Aging and redraw.
-  if (ObjectDatabase != nullptr) {
+  if (World().ObjectDatabase != nullptr) {
     const uint32_t year = ServerParams.UnitsPerYear;
     const uint32_t now = ServerParams.ModelTime;
     if (now > year && now - year > m_LastAging) {
       m_LastAging = now;
-      ObjectDatabase->AgeObjects();
+      World().ObjectDatabase->AgeObjects();
     }
     if ((UniverseState & usRedrawMap) && !SessionHost().IsMinimised() && SessionHost().MapBufferExists())
       RefreshScanner();
@@ -205,7 +205,7 @@ bool TUniverse::DispatchServerMessage(const TMessageContext& message) {
         break;
       }
       case stObject:
-        ok = ObjectDatabase != nullptr && ObjectDatabase->CachePObj(in, message);
+        ok = World().ObjectDatabase != nullptr && World().ObjectDatabase->CachePObj(in, message);
         break;
       case stPlayer:
         ok = Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in, message);
@@ -233,7 +233,7 @@ bool TUniverse::ModelTimer(TByteReader& in) {
   in.U8(byte8);
   in.U8(check);
   if (!in.Ok() || check != kModelTimerCheck) return false;
-  if (time != ServerParams.ModelTime && ObjectDatabase != nullptr) ObjectDatabase->ResetObjectCache();
+  if (time != ServerParams.ModelTime && World().ObjectDatabase != nullptr) World().ObjectDatabase->ResetObjectCache();
   if (tick != ServerParams.TickMs) {
     ServerParams.TickMs = tick;
     if (m_pServer != nullptr) {
@@ -287,15 +287,15 @@ void TUniverse::SetViewRect(const TRect& rect) {
   const double longer = 0.7 * ViewRequestDelay;
   ViewRequestDelay = static_cast<uint8_t>(static_cast<uint32_t>(longer > 10 ? longer : 10) & 0xFF);
   m_View = rect;
-  VisibleRect = rect;
-  DrawClipRect = rect;
+  World().VisibleRect = rect;
+  World().DrawClipRect = rect;
   const double scale = SessionHost().MapScale();
   const int32_t margin = scale > 0 ? static_cast<int32_t>(15.0 / scale) : 0;
   const int32_t last = UniverseUnits > 0 ? UniverseUnits - 1 : 0;
-  DrawClipRect.left = std::max(0, DrawClipRect.left - margin);
-  DrawClipRect.top = std::max(0, DrawClipRect.top - margin);
-  DrawClipRect.right = std::min(last, DrawClipRect.right + margin);
-  DrawClipRect.bottom = std::min(last, DrawClipRect.bottom + margin);
+  World().DrawClipRect.left = std::max(0, World().DrawClipRect.left - margin);
+  World().DrawClipRect.top = std::max(0, World().DrawClipRect.top - margin);
+  World().DrawClipRect.right = std::min(last, World().DrawClipRect.right + margin);
+  World().DrawClipRect.bottom = std::min(last, World().DrawClipRect.bottom + margin);
 }
 
 bool TUniverse::CanSendCommands() {
@@ -341,7 +341,7 @@ void TUniverse::ApplyLanguageChange() {
       QueueCommand(out, SessionCommandSink());
     }
   }
-  if (ObjectDatabase != nullptr) ObjectDatabase->SendPendingMarkers();
+  if (World().ObjectDatabase != nullptr) World().ObjectDatabase->SendPendingMarkers();
 }
 
 }  // namespace Game

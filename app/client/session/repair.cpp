@@ -34,9 +34,9 @@ void SetRepairStatus(int k) {
 }
 
 void ClearRepairSelection() {
-  MapFocus = nullptr;
-  PreviousSelectedObject = nullptr;
-  SelectedObject = nullptr;
+  World().MapFocus = nullptr;
+  World().PreviousSelectedObject = nullptr;
+  World().SelectedObject = nullptr;
 }
 
 uint8_t SelfPlayerNumber() { return SelfPlayer != nullptr ? SelfPlayer->Number : 0; }
@@ -65,7 +65,7 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
   if (!in.Ok()) return false;
   if (apply) std::memcpy(ViewBookmarks, marks, sizeof marks);
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayersRepair(in, apply)) return false;
-  if (ObjectDatabase == nullptr || !ObjectDatabase->LoadRepairData(in, apply)) return false;
+  if (World().ObjectDatabase == nullptr || !World().ObjectDatabase->LoadRepairData(in, apply)) return false;
   if (!SelfPlayer->Designs.LoadRepair(in, apply)) return false;
   return in.U32(parts.Third) && in.U32(parts.Fourth);
 }
@@ -77,12 +77,12 @@ bool TUniverse::WriteRepairFile() {
   const TString path = GameFilePath(kRepairFile);
   TByteWriter out;
   out.U16(DatabaseVersion).U8(SelfPlayerNumber());
-  MakeObjectKey(SelectedObject).Write(out);
+  MakeObjectKey(World().SelectedObject).Write(out);
   for (const TViewMark& mark : ViewBookmarks)
     out.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
   bool ok = true;
   if (ModelParts() != nullptr) ok = ModelParts()->SavePlayersRepair(out);
-  if (ok && ObjectDatabase != nullptr) ok = ObjectDatabase->SaveRepairData(out);
+  if (ok && World().ObjectDatabase != nullptr) ok = World().ObjectDatabase->SaveRepairData(out);
   if (ok && SelfPlayer != nullptr) SelfPlayer->Designs.SaveRepair(out);
   uint32_t third = 0, fourth = 0;
   if (ModelParts() != nullptr) ModelParts()->GetRepairTotals(third, fourth);
@@ -107,7 +107,7 @@ void TUniverse::OnBegRepair() {
     InterfaceFlags &= ~vfCommandShown;
     SessionHost().ViewFlagsChanged();
     CloseModel();
-    PlanetNames.clear();
+    World().PlanetNames.clear();
     UniverseState = usRepair;
     ClearRepairSelection();
   }

@@ -102,7 +102,7 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   // A game in play is given up for a new map only once the map reads whole:
   // one that came damaged is set aside, told once, and the game goes on as it
   // was (its database, its store and its map file are kept).
-  if ((UniverseState & usLoaded) && ObjectDatabase != nullptr && !StarMapReads(fresh)) {
+  if ((UniverseState & usLoaded) && World().ObjectDatabase != nullptr && !StarMapReads(fresh)) {
     SetStarMapAside(fresh.c_str());
     SetStatus(5);
     return true;
@@ -144,7 +144,7 @@ void TUniverse::SetStarMapAside(const char* path) {
 bool TUniverse::BuildFromStarMap(TByteReader& in) {
   CreateModel();
   if (!Technology->Load(in)) return false;
-  return ObjectDatabase->BuildSectors(in);
+  return World().ObjectDatabase->BuildSectors(in);
 }
 
 bool TUniverse::LoadStarMap(bool repair) {
@@ -238,7 +238,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     // A map that does not build is set aside; the database (the last state
     // that loads) stays. A store that does not open says nothing about the
     // map.
-    const bool mapFailed = !mailFailed && (ObjectDatabase == nullptr || !(UniverseState & usLoaded));
+    const bool mapFailed = !mailFailed && (World().ObjectDatabase == nullptr || !(UniverseState & usLoaded));
     if (mapFailed) SetStarMapAside(path.c_str());
     CloseModel();
     UniverseState = 0;

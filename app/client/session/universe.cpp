@@ -195,7 +195,7 @@ TUniverse::~TUniverse() {
   if (wasDirty) WriteRepairFile();
   SessionHost().ResetMainView(0, false);
   CloseModel();
-  PlanetNames.clear();
+  World().PlanetNames.clear();
   UniverseState = 0;
   ViewRequestDelay = 0;
   ServerParams.StarMapId = 0;
@@ -223,19 +223,19 @@ void TUniverse::CloseModel() {
   Guarded([] { SessionHost().CancelMarkerEdit(); });
   Guarded([] {
     // A point of open space in focus belongs to nobody else.
-    if (MapFocus != nullptr && MapFocus->Type() == otDeepSpace) {
-      TObject* point = MapFocus;
-      MapFocus = nullptr;
+    if (World().MapFocus != nullptr && World().MapFocus->Type() == otDeepSpace) {
+      TObject* point = World().MapFocus;
+      World().MapFocus = nullptr;
       delete point;
     }
   });
   Guarded([] { delete Players; });
-  Guarded([] { delete ObjectDatabase; });
+  Guarded([] { delete World().ObjectDatabase; });
   Guarded([] {
     if (ModelParts() != nullptr) ModelParts()->DeleteResearch();
   });
   Guarded([] { delete Technology; });
-  Guarded([] { delete DeletedObjects; });
+  Guarded([] { delete World().DeletedObjects; });
   Guarded([] {
     if (ModelParts() != nullptr) ModelParts()->DeleteMail();
   });

@@ -72,7 +72,7 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
   EXPECT_EQ(AdvertRefresh, 300u);
   EXPECT_EQ(Universe->TrafficCounters()[3], 77u);
   EXPECT_EQ(Universe->TrafficCounters()[10], 1u);  // the queued command is back
-  EXPECT_EQ(PlanetNames.size(), galaxy.planetCount);
+  EXPECT_EQ(Game::World().PlanetNames.size(), galaxy.planetCount);
   EXPECT_TRUE(reports.All().empty());
 }
 
@@ -247,11 +247,11 @@ TEST_F(Database, PlanetNamesPastTheEndOfTheFileAreEmpty) {
   galaxy.planetCount = 5;
   WriteStarMap();
   OpenGame();
-  ASSERT_EQ(PlanetNames.size(), 5u);
-  EXPECT_STREQ(PlanetNames[0].c_str(), "Ab");
-  EXPECT_STREQ(PlanetNames[1].c_str(), "C");
-  EXPECT_STREQ(PlanetNames[2].c_str(), "D");
-  EXPECT_STREQ(PlanetNames[4].c_str(), "");
+  ASSERT_EQ(Game::World().PlanetNames.size(), 5u);
+  EXPECT_STREQ(Game::World().PlanetNames[0].c_str(), "Ab");
+  EXPECT_STREQ(Game::World().PlanetNames[1].c_str(), "C");
+  EXPECT_STREQ(Game::World().PlanetNames[2].c_str(), "D");
+  EXPECT_STREQ(Game::World().PlanetNames[4].c_str(), "");
 }
 
 // Line n names planet n however long a line is: an overlong name is cut,
@@ -262,12 +262,12 @@ TEST_F(Database, AnOverlongPlanetNameIsCutAndTheNextLineNamesTheNextPlanet) {
   galaxy.planetCount = 5;
   WriteStarMap();
   OpenGame();
-  ASSERT_EQ(PlanetNames.size(), 5u);
-  EXPECT_STREQ(PlanetNames[0].c_str(), "First");
-  EXPECT_EQ(std::string(PlanetNames[1].c_str()), std::string(511, 'L'));
-  EXPECT_STREQ(PlanetNames[2].c_str(), "Third");
-  EXPECT_EQ(std::string(PlanetNames[3].c_str()), std::string(511, 'M'));
-  EXPECT_STREQ(PlanetNames[4].c_str(), "Fifth");
+  ASSERT_EQ(Game::World().PlanetNames.size(), 5u);
+  EXPECT_STREQ(Game::World().PlanetNames[0].c_str(), "First");
+  EXPECT_EQ(std::string(Game::World().PlanetNames[1].c_str()), std::string(511, 'L'));
+  EXPECT_STREQ(Game::World().PlanetNames[2].c_str(), "Third");
+  EXPECT_EQ(std::string(Game::World().PlanetNames[3].c_str()), std::string(511, 'M'));
+  EXPECT_STREQ(Game::World().PlanetNames[4].c_str(), "Fifth");
 }
 
 TEST_F(Database, TheShippedPlanetNamesCoverALargeGalaxy) {

@@ -247,7 +247,7 @@ TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
   Universe->SetViewRect(a);
   EXPECT_EQ(ViewRequestDelay, 10);
   EXPECT_TRUE(UniverseState & usViewRequest);
-  EXPECT_EQ(VisibleRect, a);
+  EXPECT_EQ(Game::World().VisibleRect, a);
   ViewRequestDelay = 40;
   Universe->SetViewRect({0, 0, 10, 10});
   EXPECT_EQ(ViewRequestDelay, 28);

@@ -122,7 +122,8 @@ class GameFixture : public ::testing::Test {
   uint32_t Unread() { return Universe->Received().HeadView().Size; }
   uint32_t ObjectCount() const {
     uint32_t n = 0;
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) n += ObjectDatabase->Sector(i).ObjectCount;
+    for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+      n += Game::World().ObjectDatabase->Sector(i).ObjectCount;
     return n;
   }
 

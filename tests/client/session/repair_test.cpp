@@ -129,7 +129,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     out.I32(3).I32(1).I32(2).I32(3).I32(4).Zeros(5 * 20);
     Players->SaveRepair(out);
     const uint32_t sector = galaxy.SectorOf(1200, 3400);
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
+    for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i) {
       if (i != sector) {
         out.U32(0);
         continue;
@@ -166,7 +166,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     TFleet* held = ownFleet();
-    SectorInsertObject(ObjectDatabase->HoldingSector(1300, 3400), held);
+    SectorInsertObject(Game::World().ObjectDatabase->HoldingSector(1300, 3400), held);
     std::vector<uint8_t> file = repairFile(c.withFleet);
     file.resize(file.size() - c.cut);
     WriteFileBytes(File(kRepairFile), file);
@@ -176,7 +176,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     Universe->ProcessUniverse();
     EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.what;
     EXPECT_EQ(ViewBookmarks[0].ZoomIndex == 3, c.merged) << c.what;
-    EXPECT_EQ(ObjectDatabase->PendingRelations(), 0u) << c.what;
+    EXPECT_EQ(Game::World().ObjectDatabase->PendingRelations(), 0u) << c.what;
     EXPECT_TRUE(reports.Has("Common15")) << c.what;
     delete Universe;
     fs::remove(File(kDatabaseFile));

@@ -49,7 +49,7 @@ TEST_F(StarMap, ANewStarMapBuildsTheGameAndKeepsTheClientsClock) {
   EXPECT_EQ(Universe->Registration.StarMapId, galaxy.generation);
   EXPECT_EQ(ReadFileBytes(StarMapPath()), galaxy.StarMapFile());
   EXPECT_TRUE(fs::exists(File(kDatabaseFile)));
-  EXPECT_EQ(ObjectDatabase->SectorTotal(), galaxy.sectorCount);
+  EXPECT_EQ(Game::World().ObjectDatabase->SectorTotal(), galaxy.sectorCount);
   ASSERT_NE(SelfPlayer, nullptr);
   EXPECT_EQ(SelfPlayer->Number, 1);
 }
@@ -135,7 +135,7 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   // The game in play stays open, with one word on the map set aside, and
   // takes the messages after it.
   EXPECT_TRUE(UniverseState & usLoaded);
-  ASSERT_NE(ObjectDatabase, nullptr);
+  ASSERT_NE(Game::World().ObjectDatabase, nullptr);
   EXPECT_EQ(reports.All().size(), 1u) << testing::PrintToString(reports.All());
   const uint32_t objects = ObjectCount();
   Feed(TestSupport::DebrisFullInfo(galaxy, 2, 77, 1500, 1500));
@@ -183,12 +183,12 @@ TEST_F(StarMap, ANewMapWithAnUnusableHeadLeavesTheGamesParameters) {
     EXPECT_EQ(UniverseUnits, units) << c.name;
     EXPECT_EQ(SectorsPerSide, perSide) << c.name;
     EXPECT_EQ(SectorSize, sectorSize) << c.name;
-    ASSERT_NE(ObjectDatabase, nullptr) << c.name;
+    ASSERT_NE(Game::World().ObjectDatabase, nullptr) << c.name;
     uint32_t objects = 0;
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
-      TSector& s = ObjectDatabase->Sector(i);
+    for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i) {
+      TSector& s = Game::World().ObjectDatabase->Sector(i);
       for (TListObject* o = s.Head(lsY); o != nullptr; o = o->NextY(), ++objects)
-        EXPECT_EQ(ObjectDatabase->HoldingSector(o->Position.x, o->Position.y), &s) << c.name;
+        EXPECT_EQ(Game::World().ObjectDatabase->HoldingSector(o->Position.x, o->Position.y), &s) << c.name;
     }
     EXPECT_EQ(objects, 3u) << c.name;
   }
@@ -267,7 +267,7 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
     // Built from the new map: the model is there whatever the save did.
     if (ReadFileBytes(StarMapPath()) != next.StarMapFile()) continue;
     ASSERT_TRUE(UniverseState & usLoaded);
-    ASSERT_NE(ObjectDatabase, nullptr);
+    ASSERT_NE(Game::World().ObjectDatabase, nullptr);
     EXPECT_EQ(ObjectCount(), built);
     if (UniverseState & usDatabaseClean) continue;
     ++saveFailures;

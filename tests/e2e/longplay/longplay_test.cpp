@@ -171,8 +171,9 @@ TMarker* MarkerWithText(const std::string& text) {
 }
 
 TListObject* Find(const DemoGalaxy& g, uint8_t type, uint8_t owner, int32_t x, int32_t y, uint32_t id) {
-  return ObjectDatabase != nullptr ? ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id))
-                                   : nullptr;
+  return Game::World().ObjectDatabase != nullptr
+             ? Game::World().ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id))
+             : nullptr;
 }
 
 // The player of one run: gives the orders in turn through the windows, asks
@@ -747,7 +748,8 @@ class Player {
       const double row = 0.2 + 0.1 * shape;
       TestSupport::DragOnMap(at(0.25, row), at(0.45, row + 0.08));
       QApplication::processEvents();
-      if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return Note("no marker drawn"), true;
+      if (Game::World().EditedMarker == nullptr || (Game::World().EditedMarker->State & msNew) == 0)
+        return Note("no marker drawn"), true;
       panel->eText->setText(QString::fromStdString(text));
       MarkOrders();
       panel->bnSave->click();

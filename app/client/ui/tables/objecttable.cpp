@@ -149,17 +149,17 @@ TListObject* TObjectTableWindow::RowObject(int32_t row) const {
 }
 
 bool TObjectTableWindow::FocusPointAt(const TObject* object) const {
-  return FocusObject != nullptr && FocusObject->Type() == otDeepSpace && object != nullptr &&
-         FocusObject->Position.x == object->Position.x && FocusObject->Position.y == object->Position.y;
+  return World().MapFocus != nullptr && World().MapFocus->Type() == otDeepSpace && object != nullptr &&
+         World().MapFocus->Position.x == object->Position.x && World().MapFocus->Position.y == object->Position.y;
 }
 
 void TObjectTableWindow::MapRule(TListObject* object) {
   if (MainServices() == nullptr || object == nullptr) return;
   const bool centre = ForceCentre();
   if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
-    if (object != SelectedObject) MainServices()->SelectOwnObject(object, centre);
-    else if (object != FocusObject) MainServices()->FocusMapObject(object, centre);
-  } else if (object != FocusObject) {
+    if (object != World().SelectedObject) MainServices()->SelectOwnObject(object, centre);
+    else if (object != World().MapFocus) MainServices()->FocusMapObject(object, centre);
+  } else if (object != World().MapFocus) {
     MainServices()->FocusMapObject(object, centre);
   }
 }

@@ -63,7 +63,7 @@ std::string TFOtherTable::ExportFirstLine(uint8_t view) const {
 }
 
 void TFOtherTable::MapRule(TListObject* object) {
-  if (MainServices() != nullptr && object != nullptr && object != FocusObject && !FocusPointAt(object))
+  if (MainServices() != nullptr && object != nullptr && object != World().MapFocus && !FocusPointAt(object))
     MainServices()->FocusMapObject(object, ForceCentre());
 }
 

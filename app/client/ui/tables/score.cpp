@@ -149,7 +149,8 @@ void TFScore::ComputeFigures() {
   m_nSupportBase = 0;
   m_fSupportRate = 0;
   m_nSafeColonize = 0;
-  if (ObjectDatabase != nullptr) ObjectDatabase->GetScoreFigures(m_nSupportBase, m_fSupportRate, m_nSafeColonize);
+  if (World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->GetScoreFigures(m_nSupportBase, m_fSupportRate, m_nSafeColonize);
 }
 
 void TFScore::showEvent(QShowEvent* e) {

@@ -101,7 +101,7 @@ class Durability : public GameFixture {
       c.events = MailStore->EventCount();
       c.mails = MailStore->UserMailCount();
     }
-    if (ObjectDatabase != nullptr) c.objects = ObjectCount();
+    if (Game::World().ObjectDatabase != nullptr) c.objects = ObjectCount();
     return c;
   }
   // Blocks as a login burst brings them: events and mail stamped with the

@@ -4,8 +4,6 @@
 
 namespace Game {
 
-TMapSession* MapSession = nullptr;
-
 uint32_t KeySectorIndex(int32_t x, int32_t y) {
   if (!OnMap(x, y) || SectorSize <= 0) return SectorCount();
   return static_cast<uint32_t>((y / SectorSize) * SectorsPerSide + x / SectorSize);

@@ -38,12 +38,12 @@ bool UnknownSubCode() {
 }
 
 bool CanPlaceAt(const TPoint& p) {
-  return ObjectDatabase != nullptr && ObjectDatabase->HoldingSector(p.x, p.y) != nullptr;
+  return World().ObjectDatabase != nullptr && World().ObjectDatabase->HoldingSector(p.x, p.y) != nullptr;
 }
 
 bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
   if (!CanPlaceAt(p)) return false;
-  TSector* target = ObjectDatabase->HoldingSector(p.x, p.y);
+  TSector* target = World().ObjectDatabase->HoldingSector(p.x, p.y);
   if (object->Sector == nullptr) {
     object->Position = p;
     SectorInsertObject(target, object);
@@ -64,7 +64,7 @@ bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
 }
 
 void RedrawIfVisible(const TPoint& p) {
-  if (InRect(VisibleRect, p.x, p.y)) UniverseState |= usRedrawMap;
+  if (InRect(World().VisibleRect, p.x, p.y)) UniverseState |= usRedrawMap;
 }
 
 void FinishObjectMessage(TListObject* object, bool applyFilter) {

@@ -16,8 +16,6 @@
 
 namespace Game {
 
-TObjects* ObjectDatabase = nullptr;
-
 namespace {
 
 // The smallest stored records: a type byte and a list object with an empty
@@ -33,14 +31,14 @@ void AppendTrace(const char* format, uint32_t a, uint32_t b, uint32_t c) {
 }
 
 void NotifySelection(const TObject* object) {
-  if (object == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
-  if (object == SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
+  if (object == World().MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
+  if (object == World().SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 }  // namespace
 
 TListObject* FindObject(const TObjectKey& key) {
-  return ObjectDatabase != nullptr ? ObjectDatabase->FindObject(key) : nullptr;
+  return World().ObjectDatabase != nullptr ? World().ObjectDatabase->FindObject(key) : nullptr;
 }
 
 TObjects::TObjects() {
@@ -56,7 +54,7 @@ TObjects::TObjects() {
   }
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].HeldKeys = &m_HeldKeys;
   LayOut();
-  ObjectDatabase = this;
+  World().ObjectDatabase = this;
   NextGameSerial();
   ResetObjectCache();
   // A new game session reports again what the last one reported once.
@@ -66,14 +64,14 @@ TObjects::TObjects() {
 TObjects::~TObjects() {
   NextGameSerial();
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].ReleaseFleets();
-  if (DeletedObjects != nullptr) DeletedObjects->ReleaseFleets();
+  if (World().DeletedObjects != nullptr) World().DeletedObjects->ReleaseFleets();
   // The selection never outlives the objects it points to.
-  MapFocus = nullptr;
-  SelectedObject = nullptr;
-  PreviousSelectedObject = nullptr;
+  World().MapFocus = nullptr;
+  World().SelectedObject = nullptr;
+  World().PreviousSelectedObject = nullptr;
   m_pSectors.reset();
   FreeCRelations();
-  if (ObjectDatabase == this) ObjectDatabase = nullptr;
+  if (World().ObjectDatabase == this) World().ObjectDatabase = nullptr;
 }
 
 void TObjects::TSectorGridRelease::operator()(TSector* sectors) const {
@@ -178,7 +176,7 @@ bool TObjects::Save(TByteWriter& out) const {
     }
     out.PatchU32(countAt, n);
   }
-  WriteTargetKey(out, SelectedObject);
+  WriteTargetKey(out, World().SelectedObject);
   return true;
 }
 
@@ -241,7 +239,7 @@ bool TObjects::Load(TByteReader& in) {
     FreeCRelations();
     return false;
   }
-  if (!selected.IsNone()) AddCRelation(selected, [](TListObject* o) { SelectedObject = o; });
+  if (!selected.IsNone()) AddCRelation(selected, [](TListObject* o) { World().SelectedObject = o; });
   return ResolveCRelations();
 }
 

@@ -21,7 +21,7 @@ namespace Game {
 
 namespace {
 void Redraw() { UniverseState |= usRedrawMap; }
-bool InView(const TListObject* o) { return InRect(VisibleRect, o->Position.x, o->Position.y); }
+bool InView(const TListObject* o) { return InRect(World().VisibleRect, o->Position.x, o->Position.y); }
 
 // One row serves every object of a fill: the table takes what the row holds,
 // and the row, cleared back to what NewRow makes, takes the next object. A
@@ -143,8 +143,8 @@ void TObjects::UpdateTerraformPotential() {
   ++Changes;
   ForEach(otPlanet, [](TListObject* o) {
     o->UpdateTerraformPotential();
-    if (o == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
-    if (o == SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
+    if (o == World().MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
+    if (o == World().SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
   });
   Redraw();
 }

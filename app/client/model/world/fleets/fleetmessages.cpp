@@ -103,7 +103,7 @@ const char* FleetTraceName(uint8_t code) {
 }
 
 void NotifyIfNeighboursShown(const TListObject* object) {
-  if (object->Neighbours != nullptr && object->Neighbours == NeighboursInUse)
+  if (object->Neighbours != nullptr && object->Neighbours == World().NeighboursInUse)
     NotifyMainForm(nkMain, mnNeighbourSizes, 0);
 }
 }  // namespace
@@ -190,8 +190,9 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
       const bool wasShip = design->IsShip();
       const uint8_t moved = owner->Designs.MoveToFreeSlot(*owner, slot);
       if (moved != NoDesign) {
-        const bool taken = ObjectDatabase != nullptr &&
-                           ObjectDatabase->ReplaceDesign(slot, moved, owner->Number, wasShip ? otFleet : otPlanet);
+        const bool taken =
+            World().ObjectDatabase != nullptr &&
+            World().ObjectDatabase->ReplaceDesign(slot, moved, owner->Number, wasShip ? otFleet : otPlanet);
         if (!taken) owner->Designs.DropDesign(moved);
       } else {
         // No free slot: the old design gives way to the one the server names.
@@ -370,7 +371,7 @@ bool TFleet::RefreshSelf(TByteReader& in) {
   PlaceOrMoveObject(this, p);
   AfterMove();
   RefreshFocusStatus(this);
-  if (this == SelectedObject) NotifyMainForm(nkMain, mnFleetWayPoints, 0);
+  if (this == World().SelectedObject) NotifyMainForm(nkMain, mnFleetWayPoints, 0);
   NotifyIfNeighboursShown(this);
   return true;
 }
@@ -384,7 +385,7 @@ bool TFleet::WayPointsFullInfo(TByteReader& in) {
   if ((flags & FLG_Complete) && WayPoints.size() >= 2) Warp = WayPoints[1].Warp;
   else if (flags & FLG_RunTask) Warp = 18;
   ApplyScannerFilter();
-  if (this == SelectedObject) {
+  if (this == World().SelectedObject) {
     UniverseState |= usRedrawMap;
     NotifyMainForm(nkMain, mnFleetTasks, 0);
   }
@@ -396,7 +397,7 @@ bool TFleet::ReadBattlePlans(TByteReader& in) {
   std::vector<TBattlePlan> plans;
   if (!in.U8(count) || !ReadPlans(in, count, plans)) return false;
   BattlePlans = std::move(plans);
-  if (this == SelectedObject) NotifyMainForm(nkMain, mnBattlePlans, 0);
+  if (this == World().SelectedObject) NotifyMainForm(nkMain, mnBattlePlans, 0);
   return true;
 }
 

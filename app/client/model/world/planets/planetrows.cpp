@@ -135,7 +135,7 @@ std::string ProductionText(const TProductionQueueItem& q) {
     return text + Format(" {%c} - %d", letter, q.Remaining);
   }
   if (flags & 0x2000) {
-    const TPlanet* selected = AsPlanet(SelectedObject);
+    const TPlanet* selected = AsPlanet(World().SelectedObject);
     const uint32_t target = q.GetParam32();
     if (selected == nullptr || selected->Object.IdName != target)
       return text + " -> " + Format("\"%s #%d\"", PlanetName(target), static_cast<int32_t>(target));
@@ -278,7 +278,7 @@ void TPlanet::FillForeignRow(TTableRow& row) {
 }
 
 void TPlanet::FillUnownedRow(TTableRow& row) {
-  const bool target = ObjectDatabase != nullptr && ObjectDatabase->IsColonizationTarget(this);
+  const bool target = World().ObjectDatabase != nullptr && World().ObjectDatabase->IsColonizationTarget(this);
   CommonCells(*this, row, target ? '+' : NoPrefix);
   double surface[3];
   for (int i = 0; i < 3; ++i) surface[i] = Planet.Minerals[i] != 0 ? Planet.Minerals[i] : -1;

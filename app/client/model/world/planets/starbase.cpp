@@ -51,7 +51,8 @@ void SyncForeignDesign(TPlayer& player, uint8_t d, uint8_t hull, uint8_t number)
   if (design != nullptr) {
     const uint8_t moved = player.Designs.MoveToFreeSlot(player, d);
     if (moved != 255) {
-      const bool used = ObjectDatabase != nullptr && ObjectDatabase->ReplaceDesign(d, moved, player.Number, otPlanet);
+      const bool used =
+          World().ObjectDatabase != nullptr && World().ObjectDatabase->ReplaceDesign(d, moved, player.Number, otPlanet);
       if (!used) player.Designs.DropDesign(moved);
     }
   }
@@ -114,8 +115,8 @@ bool TStarBase::Load(TByteReader& in) {
   in.U16(MDLimit);
   if (!key.Read(in)) return false;
   MDTarget = nullptr;
-  if (!key.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(key, [this](TListObject* o) { MDTarget = AsPlanet(o); });
+  if (!key.IsNone() && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->AddCRelation(key, [this](TListObject* o) { MDTarget = AsPlanet(o); });
   return true;
 }
 

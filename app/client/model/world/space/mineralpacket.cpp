@@ -35,8 +35,8 @@ bool TMineralPacket::Load(TByteReader& in) {
     return false;
   Packet = packet;
   Target = nullptr;
-  if (!target.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(target, [this](TListObject* o) { Target = o; });
+  if (!target.IsNone() && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->AddCRelation(target, [this](TListObject* o) { Target = o; });
   return true;
 }
 

@@ -31,7 +31,7 @@ void Unlink(TWormhole* wormhole) {
   if (partner->Link() == wormhole) partner->SetLink(nullptr);
   wormhole->SetLink(nullptr);
   UniverseState |= usRedrawMap;
-  if (MapFocus == partner) NotifyMainForm(nkMain, mnFocus, 0);
+  if (World().MapFocus == partner) NotifyMainForm(nkMain, mnFocus, 0);
 }
 }  // namespace
 
@@ -63,8 +63,8 @@ bool TWormhole::Load(TByteReader& in) {
   if (!TMovableObject::Load(in) || !in.U8(type) || !link.Read(in)) return false;
   WormholeType = type;
   SetLink(nullptr);
-  if (!link.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(link, [this](TListObject* o) { SetLink(AsWormhole(o)); });
+  if (!link.IsNone() && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->AddCRelation(link, [this](TListObject* o) { SetLink(AsWormhole(o)); });
   return true;
 }
 

@@ -87,7 +87,7 @@ QFrame* Bevel(QWidget* parent, const char* name, int left, int top, int width) {
   return f;
 }
 
-TPlanet* SelectedPlanet() { return AsPlanet(SelectedObject); }
+TPlanet* SelectedPlanet() { return AsPlanet(World().SelectedObject); }
 
 // Draws the page's queue lines: colours by the estimate, the count right,
 // the name left with an end ellipsis.
@@ -125,7 +125,7 @@ class TQueueLineDelegate : public QStyledItemDelegate {
     painter->fillRect(r, brush);
     painter->setPen(font);
     r.adjust(2, 0, -3, 0);
-    const uint32_t planet = SelectedObject != nullptr ? SelectedObject->Object.IdName : 0;
+    const uint32_t planet = World().SelectedObject != nullptr ? World().SelectedObject->Object.IdName : 0;
     const TQueueLineText text = QueueLineText(*item, planet, Platform::FromQString(m_Page.DirDisableText));
     if (!text.Count.empty()) {
       const QString count = Q(text.Count);
@@ -510,8 +510,8 @@ void TPlanetCommandPage::ReadoutMouseDown(QWidget* control, const QPoint& screen
     case roHint: {
       const int kind = control->property("HintKind").toInt();
       if (kind == hkEnvironment && planet == nullptr) return;
-      if (SelectedObject != nullptr)
-        ShowHintInfo(SelectedObject, kind, control->property("Tag").toInt(), screen.x(), screen.y());
+      if (World().SelectedObject != nullptr)
+        ShowHintInfo(World().SelectedObject, kind, control->property("Tag").toInt(), screen.x(), screen.y());
       return;
     }
     case roScanner:

@@ -387,7 +387,7 @@ void TFleetTaskPage::RunTaskTypeChanged() {
 }
 
 void TFleetTaskPage::Reload() {
-  TListObject* selection = SelectedObject;
+  TListObject* selection = World().SelectedObject;
   if (selection == nullptr || selection->Type() != otFleet) return;
   {
     const QSignalBlocker block(pnCmdFT_cbTaskType);

@@ -377,7 +377,7 @@ void TFProductQueue::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFProductQueue::LoadPlanet() {
-  TPlanet* planet = AsPlanet(SelectedObject);
+  TPlanet* planet = AsPlanet(World().SelectedObject);
   if (planet == nullptr || !planet->IsOwn()) return;
   if (!Editor.Load(planet)) return;
   chOnlyRmd->setChecked(Editor.OnlyRmd());
@@ -528,9 +528,10 @@ void TFProductQueue::bnTemplateClick() {
 }
 
 void TFProductQueue::bnPrevNextClick(bool next) {
-  TPlanet* current = AsPlanet(SelectedObject);
-  if (current == nullptr || ObjectDatabase == nullptr) return;
-  TListObject* other = next ? ObjectDatabase->NextOwnObject(current) : ObjectDatabase->PrevOwnObject(current);
+  TPlanet* current = AsPlanet(World().SelectedObject);
+  if (current == nullptr || World().ObjectDatabase == nullptr) return;
+  TListObject* other =
+      next ? World().ObjectDatabase->NextOwnObject(current) : World().ObjectDatabase->PrevOwnObject(current);
   if (other == nullptr || other == current || MainServices() == nullptr) return;
   MainServices()->SelectOwnObject(other, false);
   update();
@@ -551,7 +552,7 @@ void TFProductQueue::bnPlanetStatusClick() {
 }
 
 void TFProductQueue::ShowPlanetStatus() {
-  TPlanet* planet = AsPlanet(SelectedObject);
+  TPlanet* planet = AsPlanet(World().SelectedObject);
   if (planet == nullptr || planet->Building() == nullptr || SelfPlayer == nullptr) return;
   // The scanner's ranges as it has them (no sector limit, unlike the planet page).
   const TPlanetReadouts s = PlanetReadouts(*planet, *SelfPlayer, 0);
@@ -589,7 +590,7 @@ bool TFProductQueue::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
     if (const QVariant kind = watched->property("HintKind"); kind.isValid()) {
-      TPlanet* planet = AsPlanet(SelectedObject);
+      TPlanet* planet = AsPlanet(World().SelectedObject);
       if (planet != nullptr) {
         const QPoint at = m->globalPosition().toPoint();
         ShowHintInfo(planet, kind.toInt(), watched->property("Tag").toInt(), at.x(), at.y());
@@ -637,7 +638,7 @@ void TFProductQueue::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
 
 void ShowProductQueue() {
   if (FProductQueue == nullptr || FProductQueue->isVisible()) return;
-  TPlanet* planet = AsPlanet(SelectedObject);
+  TPlanet* planet = AsPlanet(World().SelectedObject);
   if (planet == nullptr || !planet->IsOwn()) return;
   ShowModalWindow(FProductQueue);
 }

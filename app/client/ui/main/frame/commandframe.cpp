@@ -170,9 +170,10 @@ void TFMain::ResetCommandPanels() {
   bnScannerCmd->setChecked((InterfaceFlags & vfCommandShown) != 0);
   pnCommand->setVisible(bnScannerCmd->isChecked());
   ArrangeScanner();
-  if (SelectedObject) SelectOwnObject(SelectedObject, false);
-  else if (FocusObject) FocusMapObject(FocusObject, false);
-  else if (TListObject* home = ObjectDatabase != nullptr ? ObjectDatabase->NextOwnObject(nullptr) : nullptr)
+  if (World().SelectedObject) SelectOwnObject(World().SelectedObject, false);
+  else if (World().MapFocus) FocusMapObject(World().MapFocus, false);
+  else if (TListObject* home =
+               World().ObjectDatabase != nullptr ? World().ObjectDatabase->NextOwnObject(nullptr) : nullptr)
     // A game entered with nothing chosen opens on the player's first own
     // planet, centred, rather than on whatever corner the view last held.
     SelectOwnObject(home, true);
@@ -217,8 +218,8 @@ void TFMain::ActivateCommandPage(QWidget* sheet) {
   }
   CurrentCommandPage = sheet;
   // An object page shows the selection: the summary header above it too.
-  if (SelectedObject != nullptr && FocusObject != SelectedObject && ShowsObjectPage())
-    FocusMapObject(SelectedObject, false);
+  if (World().SelectedObject != nullptr && World().MapFocus != World().SelectedObject && ShowsObjectPage())
+    FocusMapObject(World().SelectedObject, false);
   if (sheet == tsActionMail && MailForm) MailForm->SetShown(true);
   if (sheet == tsActionEvents && EventsForm) EventsForm->SetShown(true);
   const int mode = sheet->property("Tag").toInt();
@@ -240,7 +241,7 @@ void TFMain::SetObjectTab(QWidget* sheet) {
 void TFMain::ShowModePage() {
   const int objectIndex = pcActionsTab->indexOf(tsActionObject);
   const int neighboursIndex = pcActionsTab->indexOf(tsActionNeighbours);
-  if (!SelectedObject) {
+  if (!World().SelectedObject) {
     ActivateCommandPage(tsActionMail);
     pcActionsTab->setTabVisible(objectIndex, false);
     pcActionsTab->setTabVisible(neighboursIndex, false);
@@ -254,7 +255,7 @@ void TFMain::ShowModePage() {
   QWidget* sheet = tsFleetTasks;
   if (InterfaceFlags & vfMailPage) sheet = tsActionMail;
   else if (InterfaceFlags & vfEventsPage) sheet = tsActionEvents;
-  else if (SelectedObject->Type() == otPlanet) sheet = tsActionPlanet;
+  else if (World().SelectedObject->Type() == otPlanet) sheet = tsActionPlanet;
   else if (InterfaceFlags & vfFleetItems) sheet = tsFleetItems;
   else if (InterfaceFlags & vfFleetMerge) sheet = tsFleetMerge;
   else if (InterfaceFlags & vfFleetSplit) sheet = tsFleetSplit;
@@ -332,12 +333,12 @@ void TFMain::OnModelNotify(TNotice notice, intptr_t value) { m_Notices.Route(not
 void TFMain::SubscribeCommandNotices() {
   TNoticeRouter& notices = m_Notices;
   notices.Subscribe(nkMain, mnFocus, [this](intptr_t) {
-    if (!pnCommand->isHidden() && FocusObject) UpdateSummary();
+    if (!pnCommand->isHidden() && World().MapFocus) UpdateSummary();
   });
   notices.Subscribe(nkMain, mnSelection, [this](intptr_t) {
     const bool visible = !pnCommand->isHidden();
     QWidget* page = CurrentCommandPage;
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
     if (type == otPlanet) {
       if (visible && page == tsActionPlanet && m_Pages.Page(cmdPlanet)) m_Pages.Page(cmdPlanet)->Show();
     } else if (type == otFleet) {
@@ -348,7 +349,7 @@ void TFMain::SubscribeCommandNotices() {
   notices.Subscribe(nkMain, mnNeighbours, [this](intptr_t) {
     const bool visible = !pnCommand->isHidden();
     QWidget* page = CurrentCommandPage;
-    TListObject* selection = SelectedObject;
+    TListObject* selection = World().SelectedObject;
     const uint8_t type = selection ? selection->Type() : 0;
     const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
     if (visible && page == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) m_Pages.Page(cmdNeighbours)->Show();
@@ -367,26 +368,26 @@ void TFMain::SubscribeCommandNotices() {
       m_Pages.Page(cmdNeighbours)->UpdateSizes();
   });
   const auto queue = [this](intptr_t) {
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
     if (type == otPlanet && !pnCommand->isHidden() && CurrentCommandPage == tsActionPlanet && m_Pages.Page(cmdPlanet))
       m_Pages.Page(cmdPlanet)->Show();
   };
   notices.Subscribe(nkMain, mnQueueChanged, queue);
   notices.Subscribe(nkMain, mnQueueRebuilt, queue);
   notices.Subscribe(nkMain, mnFleetTasks, [this](intptr_t) {
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
     if (type == otFleet && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
       m_Pages.Page(cmdFleetTasks)->Reload();
   });
   notices.Subscribe(nkMain, mnFleetWayPoints, [this](intptr_t) {
-    TListObject* selection = SelectedObject;
+    TListObject* selection = World().SelectedObject;
     const uint8_t type = selection ? selection->Type() : 0;
     const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
     if (type == otFleet && selection == edited && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
       m_Pages.Page(cmdFleetTasks)->Show();
   });
   notices.Subscribe(nkMain, mnBattlePlans, [this](intptr_t) {
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
     if (type == otFleet && !pnCommand->isHidden() && CurrentCommandPage == tsFleetItems && m_Pages.Page(cmdFleetItems))
       m_Pages.Page(cmdFleetItems)->UpdateBattlePlanCombo();
   });
@@ -396,7 +397,8 @@ void TFMain::SubscribeCommandNotices() {
 void TFMain::SubscribeSummaryNotices() {
   for (uint8_t code : {pnRaceName, pnLanguage, pnEmblem})
     m_Notices.Subscribe(nkPlayers, code, [this](intptr_t value) {
-      if (FocusObject != nullptr && static_cast<intptr_t>(FocusObject->Object.IdOwner) == value) UpdateSummary();
+      if (World().MapFocus != nullptr && static_cast<intptr_t>(World().MapFocus->Object.IdOwner) == value)
+        UpdateSummary();
     });
 }
 

@@ -152,7 +152,7 @@ void TIdleLoop::StepCollapse() {
     StarMapClosing = 0;
     if (CollapseState == csIdle && Universe != nullptr) CollapseState = csRequested;
   }
-  if (CollapseState != csIdle && Universe != nullptr && ObjectDatabase != nullptr) {
+  if (CollapseState != csIdle && Universe != nullptr && World().ObjectDatabase != nullptr) {
     if (CollapseState == csRequested) {
       BeginCollapse();
     } else if (CollapseState == csRunning) {
@@ -176,7 +176,7 @@ void TIdleLoop::BeginCollapse() {
   // At least one unit a step, so that a small map still finishes.
   CollapseStep = std::max<int32_t>(1, static_cast<int32_t>(CollapseRadius * 0.01));
   CollapseLastTick = Now();
-  CollapseCentre = ObjectDatabase->HitTest(TPoint{UniverseUnits / 2, UniverseUnits / 2}, 2, SectorSize);
+  CollapseCentre = World().ObjectDatabase->HitTest(TPoint{UniverseUnits / 2, UniverseUnits / 2}, 2, SectorSize);
   if (!CollapseCentre) {
     CollapseState = csIdle;
     return;
@@ -203,9 +203,9 @@ void TIdleLoop::BeginCollapse() {
     setButton("bnScannerRaces", false);
     DrawFlags &= ~dfRaceFilter;
     RaceFilterMode = fiAll;
-    ObjectDatabase->ApplyScannerFilter(otAllTypes);
+    World().ObjectDatabase->ApplyScannerFilter(otAllTypes);
   }
-  FocusObject = CollapseCentre;
+  World().MapFocus = CollapseCentre;
   m_Main.ApplyZoom(0);
   CollapseState = csRunning;
   UniverseState |= usRedrawMap;
@@ -220,7 +220,7 @@ void TIdleLoop::GrowCollapse() {
     CollapseLastTick = now;
     CollapseCurrent += CollapseStep;
     if (CollapseCurrent > CollapseRadius) CollapseState = csFinished;
-    else ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
+    else World().ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
   }
 }
 
@@ -279,7 +279,7 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
   if (Universe->SaveOwed()) Universe->SaveDatabase();
 
   const bool online = Online();
-  if (online && Synchronised() && ObjectDatabase != nullptr && SelfPlayer != nullptr) {
+  if (online && Synchronised() && World().ObjectDatabase != nullptr && SelfPlayer != nullptr) {
     StepAging();
     StepAutoSave();
     StepTableRefresh();
@@ -298,7 +298,7 @@ void TIdleLoop::StepAging() {
   } else {
     AgingCount = 0;
     const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
-    if (!(settings & 0x80)) ObjectDatabase->ExpireOldObjects();
+    if (!(settings & 0x80)) World().ObjectDatabase->ExpireOldObjects();
   }
 }
 

@@ -75,8 +75,6 @@ namespace Game {
 
 TFMain* FMain = nullptr;
 bool FormsCreated = false;
-TObject*& FocusObject = MapFocus;
-TListObject*& PreviousObject = PreviousSelectedObject;
 int32_t MarkerEditMode = 0;
 int32_t MarkerInitMode = 0;
 int32_t MarkerInitStep = 0;
@@ -228,7 +226,7 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
 void InstallMainWindowSeams(TFMain& main) {
   SetWorldHost(&main.m_WorldHost);
   SetSessionHost(&main.m_SessionHost);
-  if (Universe != nullptr) MapSession = Universe;
+  if (Universe != nullptr) World().MapSession = Universe;
   // Every message box marks the main window modal while it shows.
   Platform::SetModalBracket(&main);
 }
@@ -249,7 +247,7 @@ TFMain::~TFMain() {
   // The session's host goes with the window that answers it.
   if (&SessionHost() == &m_SessionHost) {
     SetSessionHost(nullptr);
-    if (Universe != nullptr && MapSession == Universe) MapSession = nullptr;
+    if (Universe != nullptr && World().MapSession == Universe) World().MapSession = nullptr;
   }
   ActiveCommandSheet = nullptr;
   HostedObjectSheet = nullptr;
@@ -986,15 +984,16 @@ void TFMain::ShowRaceHint(TObject* object, const QPoint& screen) {
 void TFMain::ShowSelectedObjectPage(int mode) {
   // The player asks for the selected object's page: the summary header above
   // it names that object too, not another one focused at its place.
-  if (SelectedObject != nullptr && FocusObject != SelectedObject) FocusMapObject(SelectedObject, false);
+  if (World().SelectedObject != nullptr && World().MapFocus != World().SelectedObject)
+    FocusMapObject(World().SelectedObject, false);
   SetCommandMode(mode);
 }
 
 void TFMain::pcActionsTabChange() {
   QWidget* page = pcActionsTab->currentWidget();
-  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
-  if (page == tsActionObject && (type == 7 || type == 2) && FocusObject != SelectedObject)
-    FocusMapObject(SelectedObject, false);
+  const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
+  if (page == tsActionObject && (type == 7 || type == 2) && World().MapFocus != World().SelectedObject)
+    FocusMapObject(World().SelectedObject, false);
   if (page == tsActionObject && type == 7) SelectFleetPageMode();
   else if (page == tsActionObject && type == 2) SetCommandMode(3);
   else if (page == tsActionEvents) SetCommandMode(2);
@@ -1166,7 +1165,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   if (e->type() == QEvent::KeyRelease) {
     if (key.key() == Qt::Key_QuoteLeft && FocusHighlight) {
       FocusHighlight = 0;
-      if (FocusObject) UniverseState |= usRedrawMap;
+      if (World().MapFocus) UniverseState |= usRedrawMap;
     }
     return false;
   }
@@ -1185,7 +1184,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
     return false;
   }
   if (key.key() == Qt::Key_QuoteLeft && (mods & Qt::ControlModifier) && !FocusHighlight) {
-    if (FocusObject) {
+    if (World().MapFocus) {
       FocusHighlight = 1;
       UniverseState |= usRedrawMap;
       MapView().RecenterView(Scanner);
@@ -1205,11 +1204,11 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
     }
     if ((mods & Qt::ControlModifier) && bookmark.ZoomIndex != -1) {
       // The view moves without following the focus.
-      TObject* focus = FocusObject;
-      FocusObject = nullptr;
+      TObject* focus = World().MapFocus;
+      World().MapFocus = nullptr;
       Universe->SetViewRect(bookmark.View);
       ApplyZoom(bookmark.ZoomIndex);
-      FocusObject = focus;
+      World().MapFocus = focus;
       return true;
     }
   }
@@ -1260,7 +1259,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
     return true;
   }
   if (!(UniverseState & usLoaded)) return false;
-  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+  const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
   const int32_t zoom = MapView().ZoomIndex();
   switch (command) {
     case cmZoomIn:
@@ -1284,7 +1283,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
       if (type == 7) ShowSelectedObjectPage(7);
       return true;
     case cmObjectPage:
-      if (SelectedObject) ShowSelectedObjectPage(type == 2 ? 3 : 4);
+      if (World().SelectedObject) ShowSelectedObjectPage(type == 2 ? 3 : 4);
       return true;
     case cmCommandArea:
       if (bnScannerCmd->isEnabled()) {
@@ -1302,7 +1301,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
       SetCommandMode(1);
       return true;
     case cmPreviousObject:
-      if (PreviousObject) SelectOwnObject(PreviousObject, false);
+      if (World().PreviousSelectedObject) SelectOwnObject(World().PreviousSelectedObject, false);
       return true;
     case cmMapRefresh:
       mapRefresh();

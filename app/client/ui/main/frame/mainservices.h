@@ -126,10 +126,8 @@ class TModalOpenMark {
   uint8_t m_Saved = 0;
 };
 
-// The star-map focus, the selected own object (SelectedObject) and the one
-// selected before: the world model's own selection under the window's names.
-extern TObject*& FocusObject;
-extern TListObject*& PreviousObject;
+// The star-map focus, the selected own object and the one selected before are
+// the world state's (MapFocus, SelectedObject, PreviousSelectedObject).
 // The selected planet, or for a selected fleet the first planet at its point.
 extern TListObject* SelectionPlanet;
 // The object whose memo is being edited (null: none).

@@ -39,10 +39,10 @@ constexpr Platform::TColor kRubberColour = 0x008000;
 
 double Scale() { return BackBuffer != nullptr ? BackBuffer->Scale : 0.0; }
 
-TRect MouseView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
+TRect MouseView() { return World().MapSession != nullptr ? World().MapSession->ViewRect() : World().VisibleRect; }
 
 TListObject* HitAt(const TPoint& p, uint8_t type, int32_t radius) {
-  return ObjectDatabase != nullptr ? ObjectDatabase->HitTest(p, type, radius) : nullptr;
+  return World().ObjectDatabase != nullptr ? World().ObjectDatabase->HitTest(p, type, radius) : nullptr;
 }
 
 // A radius of N pixels in map units.
@@ -89,7 +89,7 @@ QPoint WayPointCell(int x, int y) { return QPoint(x - x % 10 + 5, y - y % 10 + 5
 
 void TMapMouse::SetMapMouseState(int32_t state) {
   MapMouseState = state;
-  MapDragMode = static_cast<uint8_t>(state);
+  World().MapDragMode = static_cast<uint8_t>(state);
 }
 
 QPoint TMapMouse::UniverseToScreen(const TPoint& p) const {
@@ -135,7 +135,7 @@ static TObject* WayPointTargetAt(int x, int y) {
 }
 
 void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  if (!(UniverseState & usLoaded) || ObjectDatabase == nullptr || Scale() <= 0.0) return;
+  if (!(UniverseState & usLoaded) || World().ObjectDatabase == nullptr || Scale() <= 0.0) return;
   SetMapMouseState(mmsNone);
   TPoint p;
   ScreenToUniverse(p, x, y);
@@ -148,12 +148,12 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
   }
 
   if (button == Qt::LeftButton) {
-    TListObject* selection = SelectedObject;
+    TListObject* selection = World().SelectedObject;
     if (selection == nullptr) {
       // With nothing selected a click considers planets only.
       TListObject* o = HitAt(p, otPlanet, -1);
       if (o == nullptr) return;
-      if (FocusObject == nullptr || !(o->Position == FocusObject->Position))
+      if (World().MapFocus == nullptr || !(o->Position == World().MapFocus->Position))
         m_Frame.Services().FocusMapObject(o, false);
       if (o->Object.IdOwner == WorldPlayers().SelfNumber()) m_Frame.Services().SelectOwnObject(o, false);
       return;
@@ -236,12 +236,12 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
     // A general click: focus, then select, then cycle through the point.
     TListObject* o = HitAt(p, 255, -1);
     if (o == nullptr) return;
-    TObject* focus = FocusObject;
+    TObject* focus = World().MapFocus;
     if (focus == nullptr || !(o->Position == focus->Position) || focus->Type() == otDeepSpace) {
       m_Frame.Services().FocusMapObject(o, false);
       return;
     }
-    if (focus != SelectedObject && IsOwnPlanetOrFleet(focus)) {
+    if (focus != World().SelectedObject && IsOwnPlanetOrFleet(focus)) {
       m_Frame.Services().SelectOwnObject(focus, false);
       return;
     }
@@ -290,7 +290,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
       const TObjectKey key = object->MakeKey();
       item->setData(QList<QVariant>{QVariant(key.Word), QVariant(key.IdName)});
       item->setCheckable(true);
-      item->setChecked(object == SelectedObject);
+      item->setChecked(object == World().SelectedObject);
       QObject::connect(item, &QAction::triggered, m_Frame.Services().Window(),
                        [this, item] { MNeighboursClick(item); });
     }
@@ -375,7 +375,7 @@ void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers sh
     MarkerMouseMove(held, shift, x, y);
     return;
   }
-  const TListObject* selection = SelectedObject;
+  const TListObject* selection = World().SelectedObject;
   if (selection == nullptr) return;
   const bool modifier = (shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
   int cursor = 7;
@@ -501,7 +501,7 @@ bool AskMarkerQuestion(QWidget* owner, const QString& title) {
   return Platform::AskOkCancel(owner, title, Platform::ToQString(lblCommonF[12].c_str()));
 }
 
-bool TMapMouse::MarkerDrawingActive() const { return MarkerEditMode != 0 && EditedMarker != nullptr; }
+bool TMapMouse::MarkerDrawingActive() const { return MarkerEditMode != 0 && World().EditedMarker != nullptr; }
 
 void TMapMouse::StopMarkerDrawing() {
   if (MarkerEditMode == 0) return;
@@ -511,9 +511,9 @@ void TMapMouse::StopMarkerDrawing() {
 }
 
 bool TMapMouse::MarkerReadoutReference(TPoint& from, const TObject*& named) const {
-  if (EditedMarker == nullptr) return false;
-  from = MarkerInitMode == 1 && MarkerInitStep == 1 ? MarkerDragStart : EditedMarker->Position;
-  named = EditedMarker;
+  if (World().EditedMarker == nullptr) return false;
+  from = MarkerInitMode == 1 && MarkerInitStep == 1 ? MarkerDragStart : World().EditedMarker->Position;
+  named = World().EditedMarker;
   return true;
 }
 
@@ -534,7 +534,7 @@ bool TMapMouse::SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const {
 }
 
 void TMapMouse::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (button != Qt::LeftButton || marker == nullptr || marker->Shape == nullptr) return;
   if (MarkerInitMode == 1) {
     TPoint p;
@@ -566,7 +566,7 @@ void TMapMouse::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
 }
 
 void TMapMouse::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (MapMouseState == mmsMarkerNew || MapMouseState == mmsMarkerPoint) {
     if (!(held & Qt::LeftButton)) {
       ScannerMouseUp(Qt::LeftButton, shift, x, y);
@@ -604,7 +604,7 @@ void TMapMouse::MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int 
 }
 
 void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   MarkerSegment = index;
   const uint8_t type = ShapeOf(marker);
   if (MarkerInitMode == 1) {
@@ -673,7 +673,7 @@ void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
 }
 
 void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   const uint8_t type = ShapeOf(marker);
   const TPoint offset = {p3.x - MarkerDragStart.x, p3.y - MarkerDragStart.y};
   const TPoint c = MarkerDragStart;
@@ -747,7 +747,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
 
 void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
   TrackMarkerDrag(p3, p1, p2, ctrl, shift);
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (marker == nullptr || marker->Shape == nullptr) return;
   const uint8_t type = ShapeOf(marker);
   if (MarkerInitMode == 1) {
@@ -843,7 +843,7 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
         // The question ran a loop of its own, in which the server's record of
         // the marker may have replaced its shape or its points: the vertex goes
         // only from the line asked about, found again.
-        TMarkerMultiLine* again = game == GameSerial() && EditedMarker == marker ? MultiLine(marker) : nullptr;
+        TMarkerMultiLine* again = game == GameSerial() && World().EditedMarker == marker ? MultiLine(marker) : nullptr;
         if (again == nullptr || again->PointCount() != n) return RedrawMarkerMap();
         again->DeletePoint(static_cast<uint8_t>(k));
         const int maximum = again->PointCount();
@@ -868,11 +868,11 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
 }
 
 void TMapMouse::AddMarkerVertex(const TPoint& p) {
-  TMarkerMultiLine* line = MultiLine(EditedMarker);
+  TMarkerMultiLine* line = MultiLine(World().EditedMarker);
   if (line == nullptr || line->PointCount() >= 255) return;
   const int n = line->PointCount();
   MarkerSegment = std::clamp(MarkerSegment, 0, n);
-  const TPoint from = MarkerSegment == 0 ? EditedMarker->Position : line->Points[MarkerSegment - 1];
+  const TPoint from = MarkerSegment == 0 ? World().EditedMarker->Position : line->Points[MarkerSegment - 1];
   if (Distance(p, from) < FivePixels()) return;
   line->InsertPoint(p, static_cast<uint8_t>(MarkerSegment));
   ++MarkerSegment;
@@ -882,7 +882,7 @@ void TMapMouse::AddMarkerVertex(const TPoint& p) {
 }
 
 void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (marker == nullptr || marker->Shape == nullptr || BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull())
     return;
   const QPoint a = UniverseToScreen(p1), b = UniverseToScreen(p2), m = UniverseToScreen(p3);

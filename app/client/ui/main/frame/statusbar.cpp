@@ -83,8 +83,8 @@ QImage ProgressPanelPicture(const QString& text, const QSize& size, const QFont&
 }
 
 void TFMain::UpdateFocusStatus() {
-  const TObject* f = FocusObject;
-  const TObject* s = SelectedObject;
+  const TObject* f = World().MapFocus;
+  const TObject* s = World().SelectedObject;
   if (f == nullptr && s == nullptr) {
     for (int i = 0; i <= 4; ++i) ScannerStatus->SetPanelText(i, QString());
     return;
@@ -105,7 +105,7 @@ void TFMain::UpdateFocusStatus() {
 }
 
 void TFMain::ShowPointReadout(int index, const TObject* object) {
-  const TObject* s = SelectedObject;
+  const TObject* s = World().SelectedObject;
   if (s == nullptr || object == nullptr) return;
   SetNumberPanel(*this, Platform::ToQString(FormatLabel(sWP.c_str(), "%d", index).c_str()));
   SetCoordinatePanels(*this, object->Position.x, object->Position.y);

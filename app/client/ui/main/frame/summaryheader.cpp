@@ -134,7 +134,7 @@ void TFMain::BuildSummaryHeader() {
 }
 
 void TFMain::UpdateSummaryTab() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   QWidget* panel = nullptr;
   if (focus != nullptr && focus->Type() < 10) panel = SummaryPanelByType[focus->Type()];
   if (panel == SummaryPanelByType[otPlanet] && (InterfaceFlags & vfStarbaseSummary) &&
@@ -154,7 +154,7 @@ void TFMain::UpdateSummaryTab() {
 }
 
 void TFMain::UpdateSummary() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr) return;
   // The object's name; a panel may name it otherwise (a starbase puts its
   // design before the planet's name) while it shows.
@@ -275,7 +275,7 @@ void TFMain::UpdateSummary() {
 }
 
 void TFMain::UpdateMemoButton() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() == otDeepSpace) return;
   const size_t glyph = static_cast<TListObject*>(focus)->Memo.IsBlank() ? 3 : 4;
   if (glyph < imgGlyphs.Images.size()) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[glyph])));
@@ -284,7 +284,7 @@ void TFMain::UpdateMemoButton() {
 
 void TFMain::bnCmdMemoClick(QObject* sender) {
   if (MemoObject == nullptr) {
-    TObject* focus = FocusObject;
+    TObject* focus = World().MapFocus;
     if (focus == nullptr || focus->Type() == otDeepSpace) return;
     MemoObject = focus;
   }
@@ -317,9 +317,9 @@ void TFMain::bnCmdMemoClick(QObject* sender) {
 }
 
 void TFMain::imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr) return;
-  if ((shift & Qt::ControlModifier) && focus != SelectedObject &&
+  if ((shift & Qt::ControlModifier) && focus != World().SelectedObject &&
       focus->Object.IdOwner == WorldPlayers().SelfNumber() && (focus->Type() == otPlanet || focus->Type() == otFleet)) {
     SelectOwnObject(focus, false);
     return;
@@ -332,7 +332,7 @@ void TFMain::imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
 }
 
 void TFMain::imgCmdRaceMouseDown(int x, int y) {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus != nullptr && focus->Object.IdOwner != 0) ShowRaceHint(focus, imgCmdRace->mapToGlobal(QPoint(x, y)));
 }
 

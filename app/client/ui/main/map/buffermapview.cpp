@@ -52,8 +52,8 @@ void TBufferMapView::DrawFocusMarker(int phase) {
 
 void RedrawStarMap() {
   if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
-  if (MapSession != nullptr) {
-    MapSession->RefreshScanner();
+  if (World().MapSession != nullptr) {
+    World().MapSession->RefreshScanner();
     return;
   }
   PaintStarMap();

@@ -237,7 +237,7 @@ void TPlanetPanel::SetScale(int index) {
 }
 
 void TPlanetPanel::Hint(QWidget*, int kind, int index, const QPoint& screen) {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otPlanet) return;
   ShowHintInfo(focus, kind, index, screen.x(), screen.y());
 }

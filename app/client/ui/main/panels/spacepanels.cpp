@@ -101,7 +101,7 @@ void TWormholePanel::ShowObject(TObject* object) {
 }
 
 void TWormholePanel::vTransitionClick() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otWormhole) return;
   if (TWormhole* exit = static_cast<TWormhole*>(focus)->Link()) FocusOn(exit, true);
 }

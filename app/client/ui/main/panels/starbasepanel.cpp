@@ -134,7 +134,7 @@ void TStarbasePanel::Init() {
 }
 
 TPlanet* TStarbasePanel::FocusPlanet() const {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otPlanet) return nullptr;
   auto* planet = static_cast<TPlanet*>(focus);
   return planet->StarBase != nullptr ? planet : nullptr;
@@ -235,7 +235,7 @@ void TStarbasePanel::sgWarpEndDrag() {
 }
 
 void TStarbasePanel::MDLimitClick() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otPlanet) return;
   auto* planet = static_cast<TPlanet*>(focus);
   CurrentPlanet = planet;

@@ -149,7 +149,7 @@ TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
   fleet->Memo = "fleet memo";
   db->Sector(22).PlanetCount = 1;
   RemoveObjectFromWorld(gone);  // its key is saved as no key
-  SelectedObject = fleet;
+  Game::World().SelectedObject = fleet;
 
   TByteWriter out;
   ASSERT_TRUE(db->Save(out));
@@ -171,7 +171,7 @@ TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
   ASSERT_TRUE(planet2 && fleet2 && packet2);
   EXPECT_EQ(packet2->Target, planet2);
   EXPECT_EQ(fleet2->Target, nullptr);
-  EXPECT_EQ(SelectedObject, fleet2);
+  EXPECT_EQ(Game::World().SelectedObject, fleet2);
   EXPECT_STREQ(fleet2->Memo.c_str(), "fleet memo");
   ASSERT_NE(fleet2->Neighbours, nullptr);
   EXPECT_EQ(fleet2->Neighbours, planet2->Neighbours);

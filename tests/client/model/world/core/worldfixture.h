@@ -46,8 +46,8 @@ class TThing : public TListObject {
   bool Load(TByteReader& in) override {
     TObjectKey key;
     if (!TListObject::Load(in) || !key.Read(in)) return false;
-    if (!key.IsNone() && ObjectDatabase != nullptr)
-      ObjectDatabase->AddCRelation(key, [this](TListObject* o) { Target = o; });
+    if (!key.IsNone() && Game::World().ObjectDatabase != nullptr)
+      Game::World().ObjectDatabase->AddCRelation(key, [this](TListObject* o) { Target = o; });
     return true;
   }
   bool TM(TByteReader& in, const TMessageContext&) override {

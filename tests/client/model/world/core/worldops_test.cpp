@@ -145,7 +145,7 @@ TEST_F(World, StatisticsScoreAndTableFills) {
   table.view = 1;
   db->FillPlanetTable(table, false);
   EXPECT_EQ(table.rows.size(), 2u);
-  VisibleRect = {0, 0, 250, 250};
+  Game::World().VisibleRect = {0, 0, 250, 250};
   table.rows.clear();
   db->FillOtherTable(table, true, otMarker);
   EXPECT_TRUE(table.rows.empty());
@@ -203,7 +203,7 @@ TEST_F(World, UnownedPlanetRowsAskTheFleetsOnce) {
     TFreePlanet() : TThing(otPlanet) { LastUpdate = 5; }
     void FillViewRow(TTableRow& row, uint8_t) override {
       if (row.Cells.empty()) row.Cells.resize(1);
-      row.Cells[0].Text = ObjectDatabase->IsColonizationTarget(this) ? "+" : "-";
+      row.Cells[0].Text = Game::World().ObjectDatabase->IsColonizationTarget(this) ? "+" : "-";
     }
   };
   targetQuestions = planetQuestions = 0;

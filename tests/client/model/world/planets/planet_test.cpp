@@ -74,7 +74,7 @@ TEST_F(Planets, FullInfoMakesThePlanetOwnAndKeepsItsBuilding) {
   EXPECT_EQ(planet->Planet.Population, 250000);
   EXPECT_EQ(planet->Planet.Habitability, 100);
   EXPECT_EQ(planet->LastUpdate, 1000u);
-  EXPECT_EQ(SelectedObject, planet);
+  EXPECT_EQ(Game::World().SelectedObject, planet);
   EXPECT_EQ(std::string(MessageTrace.c_str()), "TPlanet::TM FullInfo ");
 
   Starbase(game->Self(), 4, 0, 100);
@@ -410,7 +410,7 @@ TEST_F(Planets, FollowedPlanetSurvivesTheDatabase) {
   const std::vector<uint8_t> saved = Saved(*planet);
   ASSERT_TRUE(Deliver(planet, RefreshOther(3, 2, 5, false, false)));
 
-  SelectedObject = nullptr;
+  Game::World().SelectedObject = nullptr;
   db.reset();
   db = std::make_unique<TObjects>();
   TByteReader in(out.Span());

@@ -158,7 +158,7 @@ TEST_F(Space, WormholeLinksDiscoveryAndRemoval) {
   ASSERT_EQ(a->Link(), b);
 
   // Leaving sight unlinks the partner, and the next save stores no key for it.
-  MapFocus = b;
+  Game::World().MapFocus = b;
   ASSERT_TRUE(Send(Message().Key(otWormhole, 0, 0, 1).U8(5).Take()));
   EXPECT_EQ(b->Link(), nullptr);
   ExpectSurvivesSaveAndLoad();

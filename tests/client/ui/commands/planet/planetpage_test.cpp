@@ -51,10 +51,10 @@ class PlanetPageWindow : public PlanetTest::Planets {
     own->m_pBuilding = std::make_unique<TPlanetBuilding>();
     own->Planet.Population = 50000;
     own->m_pBuilding->Factories = 5;
-    SelectedObject = own;
+    Game::World().SelectedObject = own;
   }
   void TearDown() override {
-    SelectedObject = nullptr;
+    Game::World().SelectedObject = nullptr;
     Planets::TearDown();
     main.reset();
   }
@@ -94,7 +94,7 @@ TEST_F(PlanetPageWindow, OwnPlanetFillsThePageForeignAndUnownedLeaveIt) {
     TPlanet* other = NewPlanet(owner == 2 ? 4 : 5, 3000 + owner, 3000);
     other->Object.IdOwner = owner;
     other->Planet.Population = 777;
-    SelectedObject = other;
+    Game::World().SelectedObject = other;
     page->Show();
     EXPECT_EQ(page->pnCmdPT_vPopul->text(), "50000") << int(owner);
     EXPECT_EQ(CurrentPlanet, own);

@@ -176,7 +176,7 @@ TEST_F(RoutePage, ADirtyPageKeepsItsEditsThroughNotificationsUntilCancel) {
   EXPECT_EQ(Lines().size(), 3u);
   EXPECT_FALSE(CommandPageDirty[cmdFleetTasks]);
   EXPECT_EQ(page->SelectedLine(), 0);
-  EXPECT_EQ(FocusObject, fleet->WayPoints[0].Target);
+  EXPECT_EQ(Game::World().MapFocus, fleet->WayPoints[0].Target);
 }
 
 TEST_F(RoutePage, SendQueuesTheChangesAndReloadsButKeepsThemWhenItCannotSend) {
@@ -244,7 +244,7 @@ TEST_F(RoutePage, TheFirstWaypointOfAFleetInFlightStaysWithTheFleet) {
   EXPECT_FALSE(SendEnabled());
   // Line 0 of a fleet in open space focuses the fleet, not its point.
   page->SelectWayPoint(0);
-  EXPECT_EQ(FocusObject, fleet);
+  EXPECT_EQ(Game::World().MapFocus, fleet);
 }
 
 TEST_F(RoutePage, APolylineMarkerBecomesWaypointsInItsOrderSkippingRepeats) {

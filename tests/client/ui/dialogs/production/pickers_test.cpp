@@ -27,11 +27,11 @@ class Pickers : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
     ServerParams.PlanetCount = 3;
-    PlanetNames = {"Alpha", "Beta", "Gamma"};
+    Game::World().PlanetNames = {"Alpha", "Beta", "Gamma"};
   }
   void TearDown() override {
     ServerParams.PlanetCount = 0;
-    PlanetNames.clear();
+    Game::World().PlanetNames.clear();
   }
   // Runs work on the modal dialog once it is up.
   static void WhenModal(std::function<void(QWidget*)> work) {
@@ -90,7 +90,7 @@ TEST_F(Pickers, TargetPlanetTakesItsTextsFromTheResearchAndProductionSections) {
   dialog.FormShow();
   EXPECT_EQ(dialog.sName->text().toStdString(), "(stays here)");
   // A planet's name is shown as it is.
-  PlanetNames[2] = "<b>R&D</b>";
+  Game::World().PlanetNames[2] = "<b>R&D</b>";
   dialog.eIdPlanet->setText("2");
   EXPECT_EQ(dialog.sName->text().toStdString(), "<b>R&D</b>");
   EXPECT_EQ(dialog.sName->textFormat(), Qt::PlainText);

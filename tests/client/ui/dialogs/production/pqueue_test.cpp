@@ -238,7 +238,7 @@ TEST_F(QueueEditor, LineColoursFollowTheEstimate) {
 
 TEST_F(QueueEditor, LineTextsByKind) {
   ServerParams.PlanetCount = 3;
-  PlanetNames = {"Alpha", "Beta", "Gamma"};
+  Game::World().PlanetNames = {"Alpha", "Beta", "Gamma"};
   auto texts = [&](uint16_t code, int16_t count, int16_t total, uint32_t param = 0) {
     TProductionQueueItem item;
     item.Code = code;
@@ -273,7 +273,7 @@ TEST_F(QueueEditor, LineTextsByKind) {
   missing.Code = TechCode(15, 40);
   EXPECT_FALSE(editor.LineTexts(missing, "").Drawn);
   ServerParams.PlanetCount = 0;
-  PlanetNames.clear();
+  Game::World().PlanetNames.clear();
 }
 
 TEST_F(QueueEditor, ItemInfoAndTheCompletionText) {

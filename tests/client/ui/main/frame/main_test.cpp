@@ -152,8 +152,8 @@ class MainTest : public TestSupport::QtAppTest {
     Game::SyncTargetTime = 0;
     Game::AutoSave = 10;
     Game::CommonSets = 0;
-    Game::FocusObject = nullptr;
-    Game::SelectedObject = Game::PreviousObject = nullptr;
+    Game::World().MapFocus = nullptr;
+    Game::World().SelectedObject = Game::World().PreviousSelectedObject = nullptr;
   }
   void TearDown() override {
     game.reset();
@@ -563,7 +563,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
   Game::TPlanet far;
   far.Object.IdName = 11024;
   far.Position = {10337 * perLightYear + perLightYear / 2, 9876 * perLightYear};
-  Game::FocusObject = &far;
+  Game::World().MapFocus = &far;
   main->UpdateFocusStatus();
   QApplication::processEvents();
   for (const int i : {1, 2}) {
@@ -579,7 +579,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
   int sum = 0;
   for (int i = 0; i < 7; ++i) sum += bar.PanelWidth(i);
   EXPECT_EQ(sum, bar.width());
-  Game::FocusObject = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
@@ -1042,7 +1042,7 @@ TEST_F(MainTest, TheClosingSequence) {
   auto* centre = new Game::TPlanet;
   centre->Object.IdName = 2;
   centre->Position = {units / 2, units / 2};
-  Game::SectorInsertObject(Game::ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
+  Game::SectorInsertObject(Game::World().ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
   // The server's closing mail starts it.
   Game::StarMapClosing = 1;
   main->IdleLoop().Step();
@@ -1059,7 +1059,7 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags & (0x20 | 0x100), 0u);
   EXPECT_EQ(Game::DrawFlags & (0x40 | 0x10000), 0x40u | 0x10000u);
-  EXPECT_EQ(Game::FocusObject, centre);
+  EXPECT_EQ(Game::World().MapFocus, centre);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 0);
   const int32_t radius = static_cast<int32_t>(units / 2 * 1.4);
   EXPECT_EQ(loop.CollapseRadius, radius);
@@ -1105,25 +1105,25 @@ TEST_F(MainTest, TheWindowAnswersTheSessionUntilItIsGone) {
   {
     auto main = Open();
     EXPECT_EQ(&Game::SessionHost(), &main->GameSessionHost());
-    EXPECT_EQ(Game::MapSession, nullptr);
+    EXPECT_EQ(Game::World().MapSession, nullptr);
     ASSERT_TRUE(TheGame().Open());
     // The star map's view is the session's: a view set on the map reaches it
     // and starts its request delay.
-    ASSERT_EQ(Game::MapSession, Game::Universe);
+    ASSERT_EQ(Game::World().MapSession, Game::Universe);
     Game::ViewRequestDelay = 0;
-    Game::MapSession->SetViewRect({1, 2, 3, 4});
+    Game::World().MapSession->SetViewRect({1, 2, 3, 4});
     EXPECT_EQ(Game::ViewRequestDelay, 10);
     EXPECT_EQ(Game::Universe->ViewRect(), (Game::TRect{1, 2, 3, 4}));
-    EXPECT_EQ(Game::VisibleRect, (Game::TRect{1, 2, 3, 4}));
+    EXPECT_EQ(Game::World().VisibleRect, (Game::TRect{1, 2, 3, 4}));
     delete Game::Universe;
-    EXPECT_EQ(Game::MapSession, nullptr);
+    EXPECT_EQ(Game::World().MapSession, nullptr);
     EXPECT_EQ(Game::UniverseState, 0);
     ASSERT_TRUE(TheGame().Open());
-    EXPECT_EQ(Game::MapSession, Game::Universe);
+    EXPECT_EQ(Game::World().MapSession, Game::Universe);
   }
   // The window is gone: the session asks nobody.
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
-  EXPECT_EQ(Game::MapSession, nullptr);
+  EXPECT_EQ(Game::World().MapSession, nullptr);
 }
 
 // The map's redraws while received messages are still queued: one, then none
@@ -1290,7 +1290,7 @@ TEST_F(MainTest, ViewBookmarks) {
 
   // Ctrl+3 recalls bookmark 3 and keeps the focus.
   int focus = 0;
-  Game::FocusObject = reinterpret_cast<Game::TObject*>(&focus);
+  Game::World().MapFocus = reinterpret_cast<Game::TObject*>(&focus);
   main->ApplyZoom(2);
   ASSERT_NE(Game::Universe->ViewRect(), view);
   map.keys.clear();
@@ -1302,8 +1302,8 @@ TEST_F(MainTest, ViewBookmarks) {
   EXPECT_LE(std::abs(shown.top - view.top) + std::abs(shown.bottom - view.bottom), 2);
   EXPECT_EQ(shown.right - shown.left, view.right - view.left);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 7);
-  EXPECT_EQ(Game::FocusObject, reinterpret_cast<Game::TObject*>(&focus));
-  Game::FocusObject = nullptr;
+  EXPECT_EQ(Game::World().MapFocus, reinterpret_cast<Game::TObject*>(&focus));
+  Game::World().MapFocus = nullptr;
 }
 
 TEST_F(MainTest, ZoomKeysAndWheelStayInsideTheZoomTable) {

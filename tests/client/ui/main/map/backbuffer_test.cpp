@@ -130,7 +130,7 @@ TEST_F(Map, DraggingMovesTheViewWithTheMouse) {
 TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
   Show(6, 5000, 5000);
   TDeepSpace focus(5100, 5050);
-  MapFocus = &focus;
+  Game::World().MapFocus = &focus;
   for (uint32_t sets : {0u, 1u}) {
     Show(6, 5000, 5000);
     CommonSets = sets;
@@ -145,9 +145,9 @@ TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
       EXPECT_NEAR(centre.x, 5000, 3);
       EXPECT_NEAR(centre.y, 5000, 3);
     }
-    EXPECT_EQ(MapFocus, &focus);  // the focus itself stays
+    EXPECT_EQ(Game::World().MapFocus, &focus);  // the focus itself stays
   }
-  MapFocus = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 TEST(ClipLine, Cases) {
@@ -189,7 +189,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   view->PaintScanner();
   const QImage clean = view->Screen().copy();
   TDeepSpace focus(5000, 5000);
-  MapFocus = &focus;
+  Game::World().MapFocus = &focus;
   const QPoint p = MapToPixel(focus.Position);
 
   view->DrawFocusMarker(true);
@@ -201,7 +201,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
 
   ProbeObject* own = Probe(otFleet, 1, 5000, 5000, Platform::clWhite);
   WorldHost().SelectOwnObject(own, false);
-  MapFocus = &focus;
+  Game::World().MapFocus = &focus;
   view->DrawFocusMarker(true);
   EXPECT_EQ(FocusMarkerRect, Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24));
   view->DrawFocusMarker(false);
@@ -209,11 +209,11 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
 
   // A focus outside the drawn rectangle draws nothing.
   TDeepSpace away(100, 100);
-  MapFocus = &away;
+  Game::World().MapFocus = &away;
   view->DrawFocusMarker(true);
   EXPECT_EQ(view->Screen(), clean);
   WorldHost().SelectOwnObject(nullptr, false);
-  MapFocus = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 }  // namespace

@@ -107,13 +107,13 @@ class Map : public TestSupport::QtAppTest {
     SetDefaultInterfaceSettings();
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
-    MapSession = &session;
+    Game::World().MapSession = &session;
     MapRoutes = &WorldMapRoutes();
     PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
   }
   void TearDown() override {
-    MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     MapRoutes = nullptr;
     PlayerColorHook = nullptr;
     MarkerEditor = TMarkerEditorState();

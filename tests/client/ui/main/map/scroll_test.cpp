@@ -64,7 +64,7 @@ class MovedPicture : public TestSupport::QtAppTest {
     SetDefaultInterfaceSettings();
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
-    MapSession = &session;
+    Game::World().MapSession = &session;
     MapRoutes = &WorldMapRoutes();
     PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
@@ -74,23 +74,23 @@ class MovedPicture : public TestSupport::QtAppTest {
     // whose planet lies just outside the view still reaches into it.
     uint32_t last = 0;
     for (const DemoGalaxy::Planet& p : galaxy.Planets()) last = std::max(last, p.id);
-    PlanetNames.clear();
+    Game::World().PlanetNames.clear();
     for (uint32_t n = 0; n <= last; ++n)
-      PlanetNames.emplace_back(
+      Game::World().PlanetNames.emplace_back(
           (std::string(n % 7 == 0 ? "The far and wide Nebula of " : "P") + std::to_string(n)).c_str());
   }
   void TearDown() override {
     PassObjects.ReadAhead = true;
-    MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     MapRoutes = nullptr;
     PlayerColorHook = nullptr;
-    MapFocus = nullptr;
-    SelectedObject = nullptr;
+    Game::World().MapFocus = nullptr;
+    Game::World().SelectedObject = nullptr;
     view.reset();
     CommonSets = savedCommonSets;
     SetProgramFolder("");
     UniverseState = 0;
-    PlanetNames.clear();
+    Game::World().PlanetNames.clear();
   }
 
   // Markers of the player that cross the galaxy: a dashed line with both
@@ -131,10 +131,10 @@ class MovedPicture : public TestSupport::QtAppTest {
   bool SelectAnOwnPlanet() {
     for (const DemoGalaxy::Planet& p : galaxy.Planets())
       if (p.state == DemoGalaxy::Own) {
-        SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
+        Game::World().SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
         break;
       }
-    return SelectedObject != nullptr;
+    return Game::World().SelectedObject != nullptr;
   }
 
   // Shows the zoom centred on a point with a whole redraw.
@@ -320,8 +320,10 @@ TEST_F(MovedPicture, AViewMovedPastThePathsCollectedForItDrawsEveryPath) {
     int shown = 0;
     // Seven tenths of the view at a time, farther than the strokes at hand
     // reach past it.
-    const int across = static_cast<int>((VisibleRect.right - VisibleRect.left) * 0.7 / view->ScrollUnit);
-    const int down = static_cast<int>((VisibleRect.bottom - VisibleRect.top) * 0.7 / view->ScrollUnit);
+    const int across =
+        static_cast<int>((Game::World().VisibleRect.right - Game::World().VisibleRect.left) * 0.7 / view->ScrollUnit);
+    const int down =
+        static_cast<int>((Game::World().VisibleRect.bottom - Game::World().VisibleRect.top) * 0.7 / view->ScrollUnit);
     for (int step = 0; step < 8; ++step) {
       const bool horizontal = step % 2 == 0;
       const uint32_t moved = view->MovedPictures;
@@ -331,7 +333,8 @@ TEST_F(MovedPicture, AViewMovedPastThePathsCollectedForItDrawsEveryPath) {
       EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", step " << step;
       shown += pathsShown() ? 1 : 0;
     }
-    const int32_t units = static_cast<int32_t>((VisibleRect.right - VisibleRect.left) * 0.8);
+    const int32_t units =
+        static_cast<int32_t>((Game::World().VisibleRect.right - Game::World().VisibleRect.left) * 0.8);
     view->DragView({units, units}, {0, 0});
     EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", dragged";
     EXPECT_GT(shown, 0) << "zoom " << zoom << ": no paths in any view";
@@ -351,7 +354,7 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
     // A new size keeps the focus in the middle: the view moves onto it first
     // (the focus is part of what the picture shows, so it is set before the
     // picture is drawn).
-    MapFocus = SelectedObject;
+    Game::World().MapFocus = Game::World().SelectedObject;
     Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
     view->Recenter();
     PaintStarMap();

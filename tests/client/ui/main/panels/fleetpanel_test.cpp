@@ -194,7 +194,7 @@ TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
     TSummaryPanelLinks* previous;
     std::vector<int> designs;
   } previewed;
-  FocusObject = &fleet;
+  Game::World().MapFocus = &fleet;
   ft->PictureMouseDown(Qt::RightButton, QPoint(10, 10));
   std::vector<std::string> items;
   for (QAction* item : menu.actions()) {

@@ -138,7 +138,7 @@ class MarkerPanelTest : public TestSupport::SmallGameWindow<Main> {
   TMarker* NewMarker(int shape) {
     main->miMarkerClick(shape);
     QApplication::processEvents();
-    return EditedMarker;
+    return Game::World().EditedMarker;
   }
 
   LinkedHost host;
@@ -159,7 +159,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   Drag({1000, 1000}, {1200, 1100});
   EXPECT_EQ(MarkerInitMode, 0);
   EXPECT_TRUE(panel->pnInitMode->isHidden());
-  ASSERT_EQ(EditedMarker, marker);
+  ASSERT_EQ(Game::World().EditedMarker, marker);
   EXPECT_NE(marker->Sector, nullptr);
   EXPECT_EQ(marker->State & msNew, msNew);
   // Snapped to the 5-pixel cell's centre.
@@ -204,7 +204,7 @@ TEST_F(MarkerPanelTest, AFirstSegmentShorterThanFivePixelsIsRefused) {
   EXPECT_EQ(panel->sInitStep->text(), "first");
   // The placement can be left without a marker.
   panel->bnInitCancel->click();
-  EXPECT_EQ(EditedMarker, nullptr);
+  EXPECT_EQ(Game::World().EditedMarker, nullptr);
   EXPECT_EQ(MarkerInitMode, 0);
   EXPECT_FALSE(main->MapMouse().MarkerDrawingActive());
 }
@@ -236,7 +236,7 @@ TEST_F(MarkerPanelTest, FocusingAnotherMarkerDropsAnUnsavedNewOneAndUndoesUnsave
   TMarker* known = Put(mtPoint, 1, 3000, 3000, 7);
   TMarker* other = Put(mtPoint, 1, 3500, 3000, 8);
   main->FocusMapObject(known, false);
-  ASSERT_EQ(EditedMarker, known);
+  ASSERT_EQ(Game::World().EditedMarker, known);
   panel->cbTextColor->setCurrentIndex(panel->cbTextColor->findData(9));
   EXPECT_EQ(known->Shape->Colors & 0x0F, 9);
   EXPECT_TRUE(panel->bnCancel->isEnabled());
@@ -248,7 +248,7 @@ TEST_F(MarkerPanelTest, FocusingAnotherMarkerDropsAnUnsavedNewOneAndUndoesUnsave
   EXPECT_EQ(fresh->Object.IdName, 0u);
 
   main->FocusMapObject(other, false);
-  EXPECT_EQ(EditedMarker, other);
+  EXPECT_EQ(Game::World().EditedMarker, other);
   EXPECT_EQ(fresh->Sector, nullptr);
   EXPECT_TRUE(fresh->IsRemoved());
 }
@@ -279,7 +279,7 @@ TEST_F(MarkerPanelTest, AForeignMarkerIsReadOnlyAndOnlyDeleted) {
   EXPECT_EQ(sent.blocks[0].size(), 10u);
   EXPECT_EQ(sent.blocks[0][6] | sent.blocks[0][7] << 8, 21);
   EXPECT_TRUE(foreign->IsHidden());
-  EXPECT_EQ(EditedMarker, nullptr);
+  EXPECT_EQ(Game::World().EditedMarker, nullptr);
 }
 
 TEST_F(MarkerPanelTest, APointWithoutAPinShowsThePenGroup) {

@@ -47,7 +47,7 @@ class Fixture : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     using namespace Game;
-    FocusObject = nullptr;
+    Game::World().MapFocus = nullptr;
     panel.reset();
     for (auto& l : lblWayPointWarpF) l = "";
     for (auto& l : lblMineralF) l = "";

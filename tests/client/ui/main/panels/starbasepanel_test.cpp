@@ -42,7 +42,7 @@ class StarbasePanel : public PanelTest::Fixture {
     planet.StarBase->Design = 3;
     planet.StarBase->Value = 150;
     planet.StarBase->MDWarp = 6;
-    FocusObject = &planet;
+    Game::World().MapFocus = &planet;
   }
   void TearDown() override {
     sb.reset();

@@ -121,8 +121,8 @@ std::string TFFind::SearchText() const {
 
 void TFFind::bnFindClick() {
   eName->setFocus();
-  if (!(UniverseState & usLoaded) || eName->text().isEmpty() || ObjectDatabase == nullptr) return;
-  TListObject* object = ObjectDatabase->FindByName(SearchText().c_str(), SearchKind(), SearchRace());
+  if (!(UniverseState & usLoaded) || eName->text().isEmpty() || World().ObjectDatabase == nullptr) return;
+  TListObject* object = World().ObjectDatabase->FindByName(SearchText().c_str(), SearchKind(), SearchRace());
   if (object != nullptr) {
     Found = object;
     FoundObject = THeldObject(object);

@@ -41,7 +41,7 @@ class HintFacts : public Map {
     ally->Designs.SetDesign(0, std::move(scout));
     players->SetPlayer(std::move(ally));
     InstallPlayersLink();
-    PlanetNames = {"", "Vega"};
+    Game::World().PlanetNames = {"", "Vega"};
     lblPlayerRelationF[4] = "Allied";
     t.SOPopul = "%s: %u people.";
     t.OSupport = "Room for %2$d.";  // unfit: the built-in text stands in
@@ -54,7 +54,7 @@ class HintFacts : public Map {
   }
   void TearDown() override {
     lblPlayerRelationF[4] = "";
-    PlanetNames.clear();
+    Game::World().PlanetNames.clear();
     RemovePlayersLink();
     players.reset();
     Map::TearDown();
