@@ -164,8 +164,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         TPlanet* target = AsPlanet(HitAt(p, otPlanet, -1));
         // The route belongs to the production record: without one there is nothing to route.
         if (target == nullptr || planet->m_pBuilding == nullptr) return;
-        CurrentPlanet = planet;
-        if (TPlanetBuilding::SendRoute(target)) {
+        if (TPlanetBuilding::SendRoute(*planet, target)) {
           planet->m_pBuilding->RouteTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }
@@ -178,8 +177,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         if (!(planet->Planet.Flags & plMassDriver)) return;
         TPlanet* target = AsPlanet(HitAt(p, otPlanet, -1));
         if (target == nullptr || planet->m_pBuilding == nullptr || planet->StarBase == nullptr) return;
-        CurrentPlanet = planet;
-        if (TPlanetBuilding::SendMDTarget(target)) {
+        if (TPlanetBuilding::SendMDTarget(*planet, target)) {
           planet->StarBase->MDTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }

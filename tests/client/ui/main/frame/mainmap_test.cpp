@@ -149,7 +149,6 @@ class MainMap : public TestSupport::SmallGameWindow<Main> {
   }
   void TearDown() override {
     SmallGameWindow::TearDown();
-    CurrentPlanet = nullptr;
     lblObjectTypeF[1] = "";
   }
 
@@ -390,7 +389,6 @@ TEST_F(MainMap, CtrlClickSendsTheRouteAndStoresItsTarget) {
   EXPECT_EQ(sent.blocks[0], expected.Vector());
   EXPECT_EQ(sent.blocks[0].size(), 20u);
   EXPECT_EQ(home->m_pBuilding->RouteTarget, other);
-  EXPECT_EQ(CurrentPlanet, home);
 
   // The planet itself drops the route.
   Click(Qt::ControlModifier, home);
