@@ -220,8 +220,6 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   SubscribeSummaryNotices();
   SubscribeLowerWindows();
   FMain = this;
-  ActiveCommandSheet = nullptr;
-  HostedObjectSheet = nullptr;
   FormCreate();
 }
 
@@ -251,8 +249,6 @@ TFMain::~TFMain() {
     SetSessionHost(nullptr);
     if (Universe != nullptr && MapSession == Universe) MapSession = nullptr;
   }
-  ActiveCommandSheet = nullptr;
-  HostedObjectSheet = nullptr;
   if (Platform::ModalBracket() == this) Platform::SetModalBracket(nullptr);
   if (FMain == this) FMain = nullptr;
 }

@@ -181,6 +181,7 @@ class TFMain : public QMainWindow,
   void ShowCurrentPage();
   void MarkCommandPageDirty(int mode, bool dirty) override;
   bool CommandAreaShown() const override { return !pnCommand->isHidden(); }
+  const TCommandAreaState& CommandArea() const { return m_CommandArea; }
   void bnCmdSendClick();
   void bnCmdCancelClick();
 
@@ -326,6 +327,7 @@ class TFMain : public QMainWindow,
   TNoticeRouter m_Notices;
   TNoticeRouter m_WindowNotices;
   TCommandPages m_Pages;
+  TCommandAreaState m_CommandArea;
   // What the tool bar needs of the frame.
   TMainToolButtons& ToolButtons() override { return *this; }
   QMenu* ZoomPopup() override { return ZoomMenu; }

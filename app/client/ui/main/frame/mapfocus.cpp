@@ -138,7 +138,7 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
     TListObject* old = SelectedObject;
     SelectionPlanet = nullptr;
     SelectedObject = nullptr;
-    CommandPageDirty[cmdPlanet] = CommandPageDirty[cmdFleetItems] = false;
+    m_CommandArea.CommandPageDirty[cmdPlanet] = m_CommandArea.CommandPageDirty[cmdFleetItems] = false;
     for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
     if (old == FocusObject) {
       FocusMapObject(nullptr, centre);

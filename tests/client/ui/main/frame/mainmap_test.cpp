@@ -368,7 +368,7 @@ TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
   EXPECT_EQ(main->CurrentCommandPage, neighbours);
   main->SetCommandMode(cmdFleetTasks);
   EXPECT_EQ(FocusObject, orbit);
-  EXPECT_TRUE(CommandPageDirty[cmdFleetTasks]);
+  EXPECT_TRUE(main->CommandArea().CommandPageDirty[cmdFleetTasks]);
   main->MarkCommandPageDirty(cmdFleetTasks, false);
 }
 
