@@ -338,7 +338,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   // The new-marker pop-up: a new marker of each shape.
   for (int i = 0; i < 5; ++i)
     add({"pop-up MarkerMenu " + std::to_string(i), 0, [i] { FMain->MarkerMenu->actions().at(i)->trigger(); },
-         [] { return MarkerEditMode != 0; }});
+         [] { return FMain->Selection().MarkerEditMode != 0; }});
   // The mineral scale of the planet panel: a press on the scale under the
   // mineral bars opens it; an item sets the scale the bars, their scale and
   // the map's mineral filter use.

@@ -354,7 +354,7 @@ TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
     EXPECT_EQ(main->CurrentCommandPage, step.page) << n;
     ++n;
   }
-  EXPECT_EQ(SelectionPlanet, home);  // a fleet in orbit knows its planet
+  EXPECT_EQ(main->Selection().SelectionPlanet, home);  // a fleet in orbit knows its planet
   EXPECT_EQ(PreviousObject, home);
 
   // Focusing elsewhere keeps the selected fleet's unsent orders; its page
