@@ -21,9 +21,6 @@
 
 namespace Game {
 
-TListObject* SelectionPlanet = nullptr;
-TObject* MemoObject = nullptr;
-
 namespace {
 
 // The point of open space the focus stands on; this unit owns it.
@@ -92,7 +89,7 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   if (object == nullptr) object = SelectedObject;
   if (object == nullptr) {
     if (FocusObject) {
-      if (FocusObject == MemoObject) MemoObject = nullptr;
+      if (FocusObject == m_Selection.MemoObject) m_Selection.MemoObject = nullptr;
       DeleteFocusPoint();
       FocusObject = nullptr;
     }
@@ -136,9 +133,9 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   Scanner->setCursor(GameCursor(7));
   if (object == nullptr) {
     TListObject* old = SelectedObject;
-    SelectionPlanet = nullptr;
+    m_Selection.SelectionPlanet = nullptr;
     SelectedObject = nullptr;
-    CommandPageDirty[cmdPlanet] = CommandPageDirty[cmdFleetItems] = false;
+    m_CommandArea.CommandPageDirty[cmdPlanet] = m_CommandArea.CommandPageDirty[cmdFleetItems] = false;
     for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
     if (old == FocusObject) {
       FocusMapObject(nullptr, centre);
@@ -159,9 +156,9 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   FocusObject = selected;
   SelectedObject = selected;
   if (selected->Type() == otPlanet) {
-    SelectionPlanet = selected;
+    m_Selection.SelectionPlanet = selected;
   } else {
-    SelectionPlanet = selected->Neighbours ? selected->Neighbours->FirstPlanet() : nullptr;
+    m_Selection.SelectionPlanet = selected->Neighbours ? selected->Neighbours->FirstPlanet() : nullptr;
     // Unsent edits of the fleet pages are dropped; the pages reload on the notice below.
     for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
   }
