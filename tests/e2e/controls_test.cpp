@@ -339,11 +339,16 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   // The new-marker pop-up: a new marker of each shape.
   for (int i = 0; i < 5; ++i)
     add({"pop-up MarkerMenu " + std::to_string(i), 0, [i] { FMain->MarkerMenu->actions().at(i)->trigger(); },
-         [] { return MarkerEditMode != 0; }});
+         [] { return FMain->Selection().MarkerEditMode != 0; }});
   // The mineral scale of the planet panel: a press on the scale under the
   // mineral bars opens it; an item sets the scale the bars, their scale and
   // the map's mineral filter use.
   int scaleBefore = 0;
+  // The row the program's planet panel has chosen.
+  auto chosenScale = [] {
+    const auto* panel = dynamic_cast<const TPlanetPanel*>(FMain->SummaryHooks[otPlanet]);
+    return panel != nullptr ? panel->MineralScaleIndex : -1;
+  };
   add({"pop-up GreedMenu (mineral scale of the planet panel)", 0,
        [&] {
          stage = 0;
@@ -353,7 +358,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          QWidget* scale = FMain->findChild<QWidget*>("pnSumPT_gScale");
          if (scale == nullptr || !scale->isVisible()) return false;
          if (stage == 0) {
-           scaleBefore = MineralScaleIndex;
+           scaleBefore = chosenScale();
            last = scale->grab().toImage();
            stage = 1;
            MouseOn(scale, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
@@ -369,11 +374,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            stage = 2;
            return false;
          }
-         return MineralScaleIndex == tag && MnrScale == MineralScales[tag].Full &&
+         return chosenScale() == tag && MnrScale == MineralScales[tag].Full &&
                 FMain->GreedMenu->actions().at(tag)->isChecked() && scale->grab().toImage() != last;
        },
        [&] { FMain->GreedMenu->actions().at(scaleBefore)->trigger(); },
-       [&] { return "stage " + std::to_string(stage) + ", scale " + std::to_string(MineralScaleIndex); }});
+       [&] { return "stage " + std::to_string(stage) + ", scale " + std::to_string(chosenScale()); }});
   // The objects at a point of the map: a right click on the planet lists them;
   // the fleet's item selects the fleet.
   add({"pop-up MNeighbours (objects at a point of the map)", 0,

@@ -89,7 +89,7 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
         seen.added = seen.drawn.size() - before;
         seen.dirtyBeforeSend = FMain->findChild<QPushButton*>("bnSend_Tasks")->isEnabled();
         FMain->findChild<QPushButton*>("bnSend_Tasks")->click();
-        seen.cleanAfterSend = !CommandPageDirty[cmdFleetTasks];
+        seen.cleanAfterSend = !FMain->CommandArea().CommandPageDirty[cmdFleetTasks];
         seen.step = 2;
         return;
       }

@@ -4,7 +4,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +43,8 @@ namespace Game {
 namespace {
 
 constexpr uint32_t kSecondsPerDay = 86400;
+// The longest the daily roll goes without reading the local time.
+constexpr int64_t kRollRecheckSeconds = 3600;
 
 const char* const kTraceNames[10] = {
     nullptr,
@@ -313,8 +317,18 @@ void TUniverse::QueueSendBlock(TNetOStream& stream) {
 }
 
 void TUniverse::RollDailyStatistics() {
+  // The idle loop asks every second; the local time is read only when the
+  // real clock says a day may have passed since the last roll, after the
+  // real clock went back, or an hour after the last reading (summer time
+  // moves the local clock against the real one).
+  const int64_t real = static_cast<int64_t>(std::time(nullptr));
+  if (m_RollCheck.lastRoll == m_LastRoll && real >= m_RollCheck.read && real < m_RollCheck.next) return;
   const uint32_t now = LocalTimeNow();
-  if ((now - m_LastRoll) / kSecondsPerDay == 0) return;
+  const uint32_t gone = now - m_LastRoll;
+  if (gone / kSecondsPerDay == 0) {
+    m_RollCheck = {m_LastRoll, real, real + std::min<int64_t>(kSecondsPerDay - gone, kRollRecheckSeconds)};
+    return;
+  }
   m_LastRoll = now;
   TCriticalSection::TLock client(ClientLock);
   TCriticalSection::TLock list(SendListLock);

@@ -225,6 +225,14 @@ class TUniverse : public TMapSession {
   TRect m_View{};
   uint32_t m_LastAging = 0;
   uint32_t m_LastRoll = 0;
+  // The daily roll's last reading of the local time: for which last roll, at
+  // which real time (seconds since the epoch), and from when it must read it
+  // again.
+  struct TRollCheck {
+    uint32_t lastRoll = 0;
+    int64_t read = 0;
+    int64_t next = 0;
+  } m_RollCheck;
   bool m_bProcessing = false;
   uint32_t m_LastEventCommit = 0;  // tick of the last commit of recorded events
 };

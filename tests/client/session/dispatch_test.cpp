@@ -240,6 +240,26 @@ TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
   EXPECT_EQ(current[5], 0u);
 }
 
+// The roll asked every second comes at the second a day has passed since the
+// last one, neither before nor later, however often it was asked before.
+TEST_F(Dispatch, TheDailyRollComesWhenTheDayIsFull) {
+  OpenGame();
+  const uint32_t last = LocalTimeNow() - 86400 + 2;
+  Universe->SetLastRoll(last);
+  Universe->RollDailyStatistics();
+  if (LocalTimeNow() - last < 86400) {
+    EXPECT_EQ(Universe->LastRoll(), last);
+  }
+  EXPECT_TRUE(PollUntil([&] {
+    Universe->RollDailyStatistics();
+    return Universe->LastRoll() != last;
+  }));
+  // Rolled as the clock reached the day (a few seconds' room for a loaded
+  // machine), not at a later reading.
+  EXPECT_GE(Universe->LastRoll() - last, 86400u);
+  EXPECT_LE(Universe->LastRoll() - last, 86400u + 5);
+}
+
 TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
   OpenGame();
   ViewRequestDelay = 0;

@@ -123,6 +123,18 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
   SvrList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SvrList->setSortingEnabled(true);
   SvrList->sortByColumn(0, Qt::AscendingOrder);
+  {
+    const auto rowsChanged = [this] {
+      m_RowRequestWaits = -1;
+      m_Polled.rows = false;
+    };
+    const QAbstractItemModel* rows = SvrList->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+    connect(rows, &QAbstractItemModel::dataChanged, this, rowsChanged);
+  }
   SvrList->setIconSize(QSize(16, 16));
   SvrList->header()->resizeSection(0, 140);
   SvrList->header()->resizeSection(1, 150);
@@ -220,6 +232,8 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
 
 TFServers::~TFServers() {
   if (FServers == this) FServers = nullptr;
+  // The rows go with the window's children, after this part of it.
+  SvrList->model()->disconnect(this);
 }
 
 void TFServers::FormCreate() {
@@ -822,9 +836,18 @@ void TFServers::PollQueuedRequests() {
   if (RequestsWaiting() && RequestQueued) RequestQueued();
 }
 
+bool TFServers::RowsWaitForRequests() const {
+  // The idle loop asks at every pass: the rows are read again only after they changed.
+  if (m_RowRequestWaits < 0) {
+    m_RowRequestWaits = 0;
+    for (int i = 0; i < SvrList->topLevelItemCount() && m_RowRequestWaits == 0; ++i)
+      if (RowRequest(SvrList->topLevelItem(i)) != rrNone) m_RowRequestWaits = 1;
+  }
+  return m_RowRequestWaits > 0;
+}
+
 bool TFServers::RequestsWaiting() const {
-  for (int i = 0; i < SvrList->topLevelItemCount(); ++i)
-    if (RowRequest(SvrList->topLevelItem(i)) != rrNone) return true;
+  if (RowsWaitForRequests()) return true;
   // A registration or login that a finished request started goes on until
   // the server has let the player in.
   if (GServer == nullptr || GServer->Client() == nullptr) return false;
@@ -836,6 +859,13 @@ void TFServers::PollServerRequests() {
   // A request that has ended waits until the game under way is opened or closed.
   if (Servers == nullptr || GameChangeUnderWay()) return;
   if (isVisible()) ShowOpenGameDate();
+  // With no request waiting, a poll changes a row only for a status of the
+  // login session that its row does not show yet: rows and status as they
+  // were at the last poll that went through them change nothing.
+  const bool nothingNew =
+      !RowsWaitForRequests() && m_Polled.rows && m_Polled.session == GServer &&
+      (GServer == nullptr || (m_Polled.name == GServer->ServerName && m_Polled.status == GServer->Status));
+  if (nothingNew) return;
   for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = SvrList->topLevelItem(i);
     TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());
@@ -897,6 +927,8 @@ void TFServers::PollServerRequests() {
     SetRowRequest(row, rrNone);
     RefreshButtons(3);
   }
+  m_Polled = {true, GServer, GServer != nullptr ? GServer->ServerName : TString(),
+              GServer != nullptr ? GServer->Status : TString()};
 }
 
 void TFServers::FinishRegister(TIServer* entry) {

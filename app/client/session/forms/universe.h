@@ -166,6 +166,18 @@ class TFServers : public QWidget {
   TString m_ModeHint[3];
   TString m_Text[7];
   RaceRecord m_Registration;
+  // Whether a row waits for a request: -1 unknown until the rows are read
+  // again, which a change of the rows asks for.
+  mutable int m_RowRequestWaits = -1;
+  bool RowsWaitForRequests() const;
+  // What the last poll through the rows saw: the rows unchanged since, and
+  // the login session with its server's name and status.
+  struct TPolled {
+    bool rows = false;
+    const void* session = nullptr;
+    TString name;
+    TString status;
+  } m_Polled;
 };
 
 // Set by the start-up when it creates the window; valid until the program ends.

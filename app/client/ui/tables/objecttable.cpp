@@ -125,7 +125,7 @@ void TObjectTableWindow::EditRowMemo(int32_t row, uint32_t column, TListObject* 
   // by its object afterwards.
   const THeldObject held(object);
   const uint8_t view = m_pTable->View();
-  MemoObject = object;
+  MainServices()->Selection().MemoObject = object;
   MainServices()->bnCmdMemoClick(nullptr);
   TListObject* again = held.Find();
   if (again == nullptr || !m_pTable || m_pTable->View() != view) return;

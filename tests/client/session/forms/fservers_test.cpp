@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -410,6 +411,12 @@ TEST_F(ServerWindowTest, AQueuedRequestWakesTheDriverAndWaitsUntilItEnds) {
   Window().SvrList->clearSelection();
   Window().bnRefreshClick();
   EXPECT_EQ(wakes, 1);
+  // A list filled anew holds no row that waits.
+  Select({"Alpha"});
+  Window().bnRefreshClick();
+  EXPECT_TRUE(Window().RequestsWaiting());
+  Window().OnNotify(nkMain, mnServerList, 0);
+  EXPECT_FALSE(Window().RequestsWaiting());
 }
 
 TEST_F(ServerWindowTest, RegisterThenLogOut) {
@@ -522,6 +529,25 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   EXPECT_EQ(GServer, nullptr);
   EXPECT_EQ(Row("Renamed")->text(2).toStdString(), "Status6");
   EXPECT_NE(Universe, nullptr);  // the saved game stays open
+}
+
+// The row of the login session's server shows the session's status as it
+// changes, polled after polls that found nothing new.
+TEST_F(ServerWindowTest, TheLoginSessionsRowFollowsItsStatus) {
+  AddEntry("Alpha", GameFolder());
+  Select({"Alpha"});
+  Window().bnToGameClick();
+  ASSERT_NE(Universe, nullptr);
+  Window().bnToGameClick();
+  ServeQuery();
+  ASSERT_NE(GServer, nullptr);
+  ASSERT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
+  for (const char* status : {"First state", "First state", "Second state"}) {
+    GServer->Status = status;
+    Window().PollServerRequests();
+    Window().PollServerRequests();
+    EXPECT_EQ(Row("Alpha")->text(2), QString(status));
+  }
 }
 
 TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {

@@ -32,12 +32,11 @@ uint32_t Ticks(double t) {
 
 }  // namespace
 
-void TProductionQueue::Estimate(bool onlyRemainder, bool firstOnly) {
-  if (SelfPlayer == nullptr || CurrentPlanet == nullptr || CurrentPlanet->Building() == nullptr) return;
+void TProductionQueue::Estimate(const TProductionPlanet& planet, bool onlyRemainder, bool firstOnly) {
+  if (SelfPlayer == nullptr || planet.Building() == nullptr) return;
   const uint32_t year = ServerParams.UnitsPerYear;
   if (year == 0) return;
   const TSelfPlayer& race = *SelfPlayer;
-  const TProductionPlanet& planet = *CurrentPlanet;
   const TPlanetBuilding& building = *planet.Building();
   const float Y = static_cast<float>(year);
   const float never = Y * 100.0f;

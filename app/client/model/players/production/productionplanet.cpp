@@ -6,7 +6,6 @@
 
 namespace Game {
 
-TProductionPlanet* CurrentPlanet = nullptr;
 void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** target) = nullptr;
 
 bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count,

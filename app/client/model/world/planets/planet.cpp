@@ -25,9 +25,7 @@ TPlanet* AsPlanet(TObject* object) {
 
 TPlanet::TPlanet() { Object.IdType = otPlanet; }
 
-TPlanet::~TPlanet() {
-  if (CurrentPlanet == this) CurrentPlanet = nullptr;
-}
+TPlanet::~TPlanet() = default;
 
 bool TPlanet::IsOwn() const { return Object.IdOwner != 0 && Object.IdOwner == WorldPlayers().SelfNumber(); }
 
@@ -39,7 +37,6 @@ TPlanetKey TPlanet::PlanetKey() const {
 TString TPlanet::GetName() const { return Game::PlanetName(Object.IdName); }
 
 bool TPlanet::Save(TByteWriter& out) const {
-  CurrentPlanet = const_cast<TPlanet*>(this);
   TListObject::Save(out);
   out.U8(Planet.Flags).I8(Planet.Habitability).I8(Planet.TerraformedHabitability);
   for (int8_t v : Planet.NaturalEnv) out.I8(v);
@@ -55,7 +52,6 @@ bool TPlanet::Save(TByteWriter& out) const {
 }
 
 bool TPlanet::Load(TByteReader& in) {
-  CurrentPlanet = this;
   if (!TListObject::Load(in)) return false;
   bPlanet p;
   in.U8(p.Flags);

@@ -110,7 +110,6 @@ int CountedHabitability(int h) { return h >= 1 && h <= 4 ? 5 : h; }
 bool TPlanet::TM(TByteReader& in, const TMessageContext& message) {
   MessageTrace += "TPlanet::TM ";
   if (LastUpdate > ModelTime()) return false;
-  CurrentPlanet = this;
   uint8_t code = 0;
   if (!in.U8(code)) return false;
   switch (code) {
@@ -159,7 +158,7 @@ bool TPlanet::TM(TByteReader& in, const TMessageContext& message) {
       return MessageIncident(code, in, message);
     default:
       MessageTrace += "m_pBuilding ";
-      return m_pBuilding ? m_pBuilding->TM(code, in, message) : false;
+      return m_pBuilding ? m_pBuilding->TM(*this, code, in, message) : false;
   }
 }
 

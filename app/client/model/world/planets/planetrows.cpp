@@ -237,8 +237,7 @@ void TPlanet::FillOwnRow(TTableRow& row) {
   if (b.Head() == nullptr) {
     row.Cells[6].Sort = 0;
   } else {
-    CurrentPlanet = this;
-    m_pBuilding->Estimate((Planet.Flags & plOnlyRemainder) != 0, true);
+    m_pBuilding->Estimate(*this, (Planet.Flags & plOnlyRemainder) != 0, true);
     const TProductionQueueItem& q = *b.Head();
     std::string text = ProductionText(q);
     if (text.size() > 199) text.resize(199);

@@ -342,7 +342,7 @@ TProductionQueueItem* TPlanetCommandPage::LineItem(int line) const {
   TPlanetBuilding* building = planet != nullptr ? planet->Building() : nullptr;
   if (building == nullptr || building->Head() == nullptr) return nullptr;
   std::vector<TProductionQueueItem*> lines;
-  building->FillList(lines, (planet->PlanetFlags() & pfOnlyRemainder) != 0);
+  building->FillList(*planet, lines, (planet->PlanetFlags() & pfOnlyRemainder) != 0);
   const int at = place.toInt();
   return at >= 0 && at < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(at)] : nullptr;
 }
@@ -387,7 +387,6 @@ void TPlanetCommandPage::pnCmdPT_Show() {
   TPlanet* planet = SelectedPlanet();
   if (planet == nullptr || SelfPlayer == nullptr) return;
   if (planet->Building() == nullptr) return;
-  CurrentPlanet = planet;
   const std::string none = TechnologyLabels[tlNone].c_str();
   const TPlanetReadouts r = PlanetReadouts(*planet, *SelfPlayer, HalfSectorYears());
   pnCmdPT_vPopul->setText(Q(r.Population));
@@ -433,7 +432,7 @@ void TPlanetCommandPage::RefillQueue(TPlanet& planet) {
     pnCmdPT_bnQClear->setEnabled(false);
   } else {
     std::vector<TProductionQueueItem*> lines;
-    building->FillList(lines, (planet.PlanetFlags() & pfOnlyRemainder) != 0);
+    building->FillList(planet, lines, (planet.PlanetFlags() & pfOnlyRemainder) != 0);
     for (size_t i = 0; i < lines.size(); ++i) {
       auto* line = new QListWidgetItem();
       line->setData(Qt::UserRole, static_cast<int>(i));

@@ -142,10 +142,9 @@ TCompletionText CompletionText(const TProductionQueueItem* item, const std::stri
 int RefillSelection(int oldIndex, int lineCount) { return std::max(0, std::min(oldIndex, lineCount - 1)); }
 
 bool SendClearQueue(TPlanet& planet) {
-  CurrentPlanet = &planet;
   TByteWriter op;
   op.U8(poClear);
-  return SendPlanetCommand(1, op);
+  return SendPlanetCommand(planet, 1, op);
 }
 
 }  // namespace Game

@@ -457,9 +457,9 @@ void TFleetTaskPage::UpdateNeighboursButton() {
   if (!EditedWayPoints || EditedFleetPtr == nullptr) return;
   TFleet* fleet = EditedFleetPtr;
   const bool atPlanet = (fleet->Object.Flags & ofAtPlanet) != 0;
-  if (SelectionPlanet != nullptr && !atPlanet) SelectionPlanet = nullptr;
-  else if (SelectionPlanet == nullptr && atPlanet && fleet->Neighbours != nullptr)
-    SelectionPlanet = fleet->Neighbours->FirstPlanet();
+  TListObject*& planet = m_Main.Selection().SelectionPlanet;
+  if (planet != nullptr && !atPlanet) planet = nullptr;
+  else if (planet == nullptr && atPlanet && fleet->Neighbours != nullptr) planet = fleet->Neighbours->FirstPlanet();
   const int line = SelectedLine();
   bool visible = false;
   if (line == 0) {

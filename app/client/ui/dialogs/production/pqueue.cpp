@@ -443,8 +443,7 @@ void TFProductQueue::RefillTree() {
     trTech->clear();
     return;
   }
-  Editor.MakeCurrent();
-  FillBuildTree(*SelfPlayer, trTech, *Editor.Edited());
+  FillBuildTree(*SelfPlayer, Editor.Planet(), trTech, *Editor.Edited());
   ShowTreeCost();
 }
 

@@ -47,9 +47,6 @@ const TCommandModeBits CommandModeBits[8] = {
     ModeBits(kFleetPageBits, vfObjectPage | vfFleetSplit, 544),
 };
 
-QWidget* ActiveCommandSheet = nullptr;
-QWidget* HostedObjectSheet = nullptr;
-bool CommandPageDirty[8] = {};
 void (*ShowMassDriverLimitDialog)(QWidget*, TProductionPlanet*, int32_t, const QPoint&) = nullptr;
 
 void TSummaryPanel::TakeNewMarker(TMarker* marker) { delete marker; }
@@ -146,9 +143,9 @@ void TFMain::ResetCommandPanels() {
   CurrentCommandPage = nullptr;
   // No sheet is active either: the page chosen first in the new game (the one
   // active before among them) must be activated and shown afresh.
-  if (ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
-  if (ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
-  ActiveCommandSheet = nullptr;
+  if (m_CommandArea.ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
+  if (m_CommandArea.ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
+  m_CommandArea.ActiveCommandSheet = nullptr;
   for (QWidget* panel : SummaryPanelByType) {
     if (panel == nullptr) continue;
     panel->hide();
@@ -156,7 +153,7 @@ void TFMain::ResetCommandPanels() {
     panel->move(5, 39);
     panel->lower();
   }
-  for (bool& dirty : CommandPageDirty) dirty = false;
+  for (bool& dirty : m_CommandArea.CommandPageDirty) dirty = false;
   MarkCommandPageDirty(cmdFleetTasks, false);
   MarkCommandPageDirty(cmdFleetMerge, false);
   MarkCommandPageDirty(cmdFleetSplit, false);
@@ -199,10 +196,10 @@ void TFMain::SetCommandMode(int mode) {
 }
 
 void TFMain::ActivateCommandPage(QWidget* sheet) {
-  if (sheet == nullptr || sheet == ActiveCommandSheet) return;
-  if (ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
-  if (ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
-  ActiveCommandSheet = sheet;
+  if (sheet == nullptr || sheet == m_CommandArea.ActiveCommandSheet) return;
+  if (m_CommandArea.ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
+  if (m_CommandArea.ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
+  m_CommandArea.ActiveCommandSheet = sheet;
   const QSignalBlocker actions(pcActionsTab), fleet(pcFleetTab);
   if (pcActionsTab->indexOf(sheet) >= 0) {
     if (sheet == tsActionPlanet) {
@@ -228,10 +225,10 @@ void TFMain::ActivateCommandPage(QWidget* sheet) {
 
 void TFMain::SetObjectTab(QWidget* sheet) {
   if (QWidget* focused = focusWidget(); focused && tsActionObject->isAncestorOf(focused)) focused->clearFocus();
-  if (HostedObjectSheet == sheet) return;
-  if (HostedObjectSheet) MoveControls(tsActionObject, HostedObjectSheet);
+  if (m_CommandArea.HostedObjectSheet == sheet) return;
+  if (m_CommandArea.HostedObjectSheet) MoveControls(tsActionObject, m_CommandArea.HostedObjectSheet);
   MoveControls(sheet, tsActionObject);
-  HostedObjectSheet = sheet;
+  m_CommandArea.HostedObjectSheet = sheet;
   const int index = pcActionsTab->indexOf(tsActionObject);
   pcActionsTab->setTabText(index, sheet->property("Caption").toString());
   tsActionObject->setProperty("ImageIndex", sheet->property("ImageIndex"));
@@ -277,11 +274,11 @@ void TFMain::ShowCurrentPage() {
   } else if (page == tsFleetItems) {
     show(cmdFleetItems);
   } else if (page == tsFleetMerge) {
-    if (!CommandPageDirty[cmdFleetMerge]) show(cmdFleetMerge);
+    if (!m_CommandArea.CommandPageDirty[cmdFleetMerge]) show(cmdFleetMerge);
   } else if (page == tsFleetSplit) {
-    if (!CommandPageDirty[cmdFleetSplit]) show(cmdFleetSplit);
+    if (!m_CommandArea.CommandPageDirty[cmdFleetSplit]) show(cmdFleetSplit);
   } else if (page == tsFleetTasks) {
-    if (!CommandPageDirty[cmdFleetTasks]) show(cmdFleetTasks);
+    if (!m_CommandArea.CommandPageDirty[cmdFleetTasks]) show(cmdFleetTasks);
   } else if (page == tsActionNeighbours) {
     show(cmdNeighbours);
   }
@@ -289,7 +286,7 @@ void TFMain::ShowCurrentPage() {
 
 void TFMain::MarkCommandPageDirty(int mode, bool dirty) {
   if (mode < 0 || mode > 7) return;
-  CommandPageDirty[mode] = dirty;
+  m_CommandArea.CommandPageDirty[mode] = dirty;
   const char* send = nullptr;
   const char* cancel = nullptr;
   if (mode == cmdFleetTasks) {
@@ -342,7 +339,8 @@ void TFMain::SubscribeCommandNotices() {
     if (type == otPlanet) {
       if (visible && page == tsActionPlanet && m_Pages.Page(cmdPlanet)) m_Pages.Page(cmdPlanet)->Show();
     } else if (type == otFleet) {
-      if (!CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks)) m_Pages.Page(cmdFleetTasks)->Reload();
+      if (!m_CommandArea.CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+        m_Pages.Page(cmdFleetTasks)->Reload();
       if (visible && page != tsActionNeighbours) ShowCurrentPage();
     }
   });
@@ -358,9 +356,11 @@ void TFMain::SubscribeCommandNotices() {
     if (page == tsFleetItems) {
       pnCmdFI_bnMerge->setEnabled(selection->Neighbours != nullptr);
     } else if (page == tsFleetMerge) {
-      if (!CommandPageDirty[cmdFleetMerge] && m_Pages.Page(cmdFleetMerge)) m_Pages.Page(cmdFleetMerge)->Show();
+      if (!m_CommandArea.CommandPageDirty[cmdFleetMerge] && m_Pages.Page(cmdFleetMerge))
+        m_Pages.Page(cmdFleetMerge)->Show();
     } else if (page == tsFleetSplit) {
-      if (!CommandPageDirty[cmdFleetSplit] && m_Pages.Page(cmdFleetSplit)) m_Pages.Page(cmdFleetSplit)->Show();
+      if (!m_CommandArea.CommandPageDirty[cmdFleetSplit] && m_Pages.Page(cmdFleetSplit))
+        m_Pages.Page(cmdFleetSplit)->Show();
     }
   });
   notices.Subscribe(nkMain, mnNeighbourSizes, [this](intptr_t) {
@@ -376,14 +376,15 @@ void TFMain::SubscribeCommandNotices() {
   notices.Subscribe(nkMain, mnQueueRebuilt, queue);
   notices.Subscribe(nkMain, mnFleetTasks, [this](intptr_t) {
     const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
-    if (type == otFleet && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+    if (type == otFleet && !m_CommandArea.CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
       m_Pages.Page(cmdFleetTasks)->Reload();
   });
   notices.Subscribe(nkMain, mnFleetWayPoints, [this](intptr_t) {
     TListObject* selection = World().SelectedObject;
     const uint8_t type = selection ? selection->Type() : 0;
     const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
-    if (type == otFleet && selection == edited && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+    if (type == otFleet && selection == edited && !m_CommandArea.CommandPageDirty[cmdFleetTasks] &&
+        m_Pages.Page(cmdFleetTasks))
       m_Pages.Page(cmdFleetTasks)->Show();
   });
   notices.Subscribe(nkMain, mnBattlePlans, [this](intptr_t) {

@@ -75,10 +75,6 @@ namespace Game {
 
 TFMain* FMain = nullptr;
 bool FormsCreated = false;
-int32_t MarkerEditMode = 0;
-int32_t MarkerInitMode = 0;
-int32_t MarkerInitStep = 0;
-int32_t MarkerSegment = 0;
 bool (*SaveServerList)() = nullptr;
 
 namespace {
@@ -205,8 +201,6 @@ QString MenuItemText(const QString& text) { return Platform::PlainCaption(text);
 TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   setObjectName("FMain");
   setWindowTitle(kProductName);
-  MarkerInitMode = 0;
-  MarkerInitStep = 0;
   BuildLayout();
   MailForm = MailFormFactory ? MailFormFactory(this, *this) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
@@ -218,8 +212,6 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   SubscribeSummaryNotices();
   SubscribeLowerWindows();
   FMain = this;
-  ActiveCommandSheet = nullptr;
-  HostedObjectSheet = nullptr;
   FormCreate();
 }
 
@@ -249,8 +241,6 @@ TFMain::~TFMain() {
     SetSessionHost(nullptr);
     if (Universe != nullptr && World().MapSession == Universe) World().MapSession = nullptr;
   }
-  ActiveCommandSheet = nullptr;
-  HostedObjectSheet = nullptr;
   if (Platform::ModalBracket() == this) Platform::SetModalBracket(nullptr);
   if (FMain == this) FMain = nullptr;
 }
@@ -751,7 +741,7 @@ void TFMain::LoadMainTexts() {
 
 void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
   if (state == 0) {
-    MarkerEditMode = 0;
+    m_Selection.MarkerEditMode = 0;
     FocusHighlight = 0;
     for (QAction* a : MainView->actions()) a->setEnabled(false);
     MainView->menuAction()->setEnabled(false);
@@ -780,7 +770,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     }
   } else if (state == 1) {
     HostStarMap();
-    MarkerEditMode = 0;
+    m_Selection.MarkerEditMode = 0;
     FocusHighlight = 0;
     for (QAction* a : MainView->actions()) a->setEnabled(true);
     MainView->menuAction()->setEnabled(true);

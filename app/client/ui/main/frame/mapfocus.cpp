@@ -21,9 +21,6 @@
 
 namespace Game {
 
-TListObject* SelectionPlanet = nullptr;
-TObject* MemoObject = nullptr;
-
 namespace {
 
 // The point of open space the focus stands on; this unit owns it.
@@ -94,7 +91,7 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   if (object == nullptr) object = World().SelectedObject;
   if (object == nullptr) {
     if (World().MapFocus) {
-      if (World().MapFocus == MemoObject) MemoObject = nullptr;
+      if (World().MapFocus == m_Selection.MemoObject) m_Selection.MemoObject = nullptr;
       DeleteFocusPoint();
       World().MapFocus = nullptr;
     }
@@ -138,9 +135,9 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   Scanner->setCursor(GameCursor(7));
   if (object == nullptr) {
     TListObject* old = World().SelectedObject;
-    SelectionPlanet = nullptr;
+    m_Selection.SelectionPlanet = nullptr;
     World().SelectedObject = nullptr;
-    CommandPageDirty[cmdPlanet] = CommandPageDirty[cmdFleetItems] = false;
+    m_CommandArea.CommandPageDirty[cmdPlanet] = m_CommandArea.CommandPageDirty[cmdFleetItems] = false;
     for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
     if (old == World().MapFocus) {
       FocusMapObject(nullptr, centre);
@@ -161,9 +158,9 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   World().MapFocus = selected;
   World().SelectedObject = selected;
   if (selected->Type() == otPlanet) {
-    SelectionPlanet = selected;
+    m_Selection.SelectionPlanet = selected;
   } else {
-    SelectionPlanet = selected->Neighbours ? selected->Neighbours->FirstPlanet() : nullptr;
+    m_Selection.SelectionPlanet = selected->Neighbours ? selected->Neighbours->FirstPlanet() : nullptr;
     // Unsent edits of the fleet pages are dropped; the pages reload on the notice below.
     for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
   }

@@ -164,8 +164,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         TPlanet* target = AsPlanet(HitAt(p, otPlanet, -1));
         // The route belongs to the production record: without one there is nothing to route.
         if (target == nullptr || planet->m_pBuilding == nullptr) return;
-        CurrentPlanet = planet;
-        if (TPlanetBuilding::SendRoute(target)) {
+        if (TPlanetBuilding::SendRoute(*planet, target)) {
           planet->m_pBuilding->RouteTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }
@@ -178,8 +177,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         if (!(planet->Planet.Flags & plMassDriver)) return;
         TPlanet* target = AsPlanet(HitAt(p, otPlanet, -1));
         if (target == nullptr || planet->m_pBuilding == nullptr || planet->StarBase == nullptr) return;
-        CurrentPlanet = planet;
-        if (TPlanetBuilding::SendMDTarget(target)) {
+        if (TPlanetBuilding::SendMDTarget(*planet, target)) {
           planet->StarBase->MDTarget = target == planet ? nullptr : target;
           UniverseState |= usRedrawMap;
         }
@@ -490,29 +488,34 @@ TPoint HalfSize(const TPoint& p1, const TPoint& p2) {
 
 }  // namespace
 
-void RedrawMarkerMap() {
-  MarkerEditor.EditorOn = MarkerEditMode != 0;
-  MarkerEditor.AddingPoints = MarkerInitMode == 1;
-  MarkerEditor.SelectedPoint = MarkerSegment;
+void RedrawMarkerMap(const TMainSelection& state) {
+  MarkerEditor.EditorOn = state.MarkerEditMode != 0;
+  MarkerEditor.AddingPoints = state.MarkerInitMode == 1;
+  MarkerEditor.SelectedPoint = state.MarkerSegment;
   UniverseState |= usRedrawMap;
 }
+
+TMainSelection& TMapMouse::Selection() const { return m_Frame.Services().Selection(); }
 
 bool AskMarkerQuestion(QWidget* owner, const QString& title) {
   return Platform::AskOkCancel(owner, title, Platform::ToQString(lblCommonF[12].c_str()));
 }
 
-bool TMapMouse::MarkerDrawingActive() const { return MarkerEditMode != 0 && World().EditedMarker != nullptr; }
+bool TMapMouse::MarkerDrawingActive() const {
+  return Selection().MarkerEditMode != 0 && World().EditedMarker != nullptr;
+}
 
 void TMapMouse::StopMarkerDrawing() {
-  if (MarkerEditMode == 0) return;
-  MarkerEditMode = 0;
+  if (Selection().MarkerEditMode == 0) return;
+  Selection().MarkerEditMode = 0;
   if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->SetEditButton(false);
-  RedrawMarkerMap();
+  RedrawMarkerMap(Selection());
 }
 
 bool TMapMouse::MarkerReadoutReference(TPoint& from, const TObject*& named) const {
   if (World().EditedMarker == nullptr) return false;
-  from = MarkerInitMode == 1 && MarkerInitStep == 1 ? MarkerDragStart : World().EditedMarker->Position;
+  from = Selection().MarkerInitMode == 1 && Selection().MarkerInitStep == 1 ? MarkerDragStart
+                                                                            : World().EditedMarker->Position;
   named = World().EditedMarker;
   return true;
 }
@@ -536,7 +539,7 @@ bool TMapMouse::SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const {
 void TMapMouse::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
   TMarker* marker = World().EditedMarker;
   if (button != Qt::LeftButton || marker == nullptr || marker->Shape == nullptr) return;
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     TPoint p;
     if (!SnapMarkerPoint(x, y, false, p)) return;
     SetMapMouseState(mmsMarkerNew);
@@ -579,7 +582,7 @@ void TMapMouse::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shi
     m_Frame.ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
     return;
   }
-  if (MarkerInitMode == 1 || marker == nullptr) return;
+  if (Selection().MarkerInitMode == 1 || marker == nullptr) return;
   int cursor = 7;
   if ((shift & Qt::ShiftModifier) && ShapeOf(marker) == mtMultiLine) {
     cursor = 8;
@@ -605,11 +608,11 @@ void TMapMouse::MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int 
 
 void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
   TMarker* marker = World().EditedMarker;
-  MarkerSegment = index;
+  Selection().MarkerSegment = index;
   const uint8_t type = ShapeOf(marker);
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     if (type == mtLine || type == mtMultiLine) {
-      ++MarkerInitStep;
+      ++Selection().MarkerInitStep;
       if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSecondPointPrompt();
     }
     p1 = p2 = p3;
@@ -689,7 +692,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
       p1 = {moving.x + 2 * u, moving.y + 2 * v};
     }
   };
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     p2 = p3;
     if (!IsBox(type)) return;
     const bool centre = m_Frame.MarkerEditing() != nullptr && m_Frame.MarkerEditing()->DrawCenter();
@@ -702,7 +705,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
   }
   switch (type) {
     case mtLine:
-      if (MarkerSegment == 0) {
+      if (Selection().MarkerSegment == 0) {
         p1 = p3;
         p2 = ctrl ? TPoint{MarkerDragOther.x + offset.x, MarkerDragOther.y + offset.y} : MarkerDragOther;
       } else {
@@ -715,7 +718,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
       if (ctrl) {
         p1 = {MarkerDragOther.x + offset.x, MarkerDragOther.y + offset.y};
         p2 = p3;
-      } else if (MarkerSegment == 0 || MarkerSegment == n) {
+      } else if (Selection().MarkerSegment == 0 || Selection().MarkerSegment == n) {
         p1 = MarkerDragOther;
         p2 = p3;
       } else {
@@ -726,12 +729,12 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
     }
     case mtRectangle:
     case mtCircle:
-      if (MarkerSegment == 0) {
+      if (Selection().MarkerSegment == 0) {
         const TPoint half = HalfSize(p1, p2);
         p1 = {p3.x - half.x, p3.y - half.y};
         p2 = {p3.x + half.x, p3.y + half.y};
       } else if (shift) {
-        const bool first = MarkerSegment == 1 || MarkerSegment == 4;
+        const bool first = Selection().MarkerSegment == 1 || Selection().MarkerSegment == 4;
         TPoint& moving = first ? p1 : p2;
         const TPoint fixed = first ? p2 : p1;
         moving = ctrl ? SquareCorner(fixed, p3) : p3;
@@ -750,23 +753,23 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
   TMarker* marker = World().EditedMarker;
   if (marker == nullptr || marker->Shape == nullptr) return;
   const uint8_t type = ShapeOf(marker);
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     // The first point again: the panel shows its first prompt once more.
-    const auto restart = [] {
-      MarkerInitStep = 0;
-      RedrawMarkerMap();
+    const auto restart = [this] {
+      Selection().MarkerInitStep = 0;
+      RedrawMarkerMap(Selection());
       PostNotifyMainForm(nkMain, mnFocus, 0);
     };
     // The panel may drop the marker when it cannot go into the world.
     const auto finish = [this](bool editing) {
       if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->FinishPlacement();
       if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->SetEditButton(editing);
-      MarkerEditMode = editing ? 1 : 0;
-      RedrawMarkerMap();
+      Selection().MarkerEditMode = editing ? 1 : 0;
+      RedrawMarkerMap(Selection());
     };
     switch (type) {
       case mtPoint:
-        if (!OnMap(p2)) return RedrawMarkerMap();
+        if (!OnMap(p2)) return RedrawMarkerMap(Selection());
         marker->Position = p2;
         return finish(false);
       case mtLine:
@@ -778,7 +781,7 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
           return finish(false);
         }
         MultiLine(marker)->InsertPoint(p2, 0);
-        MarkerSegment = 1;
+        Selection().MarkerSegment = 1;
         if (m_Frame.MarkerEditing() != nullptr)
           m_Frame.MarkerEditing()->ShowSegment(MultiLine(marker)->PointCount(), 1);
         return finish(true);
@@ -795,19 +798,19 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
     }
   }
   const auto changed = [this] {
-    RedrawMarkerMap();
+    RedrawMarkerMap(Selection());
     if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->UpdateButtons();
   };
   switch (type) {
     case mtPoint:
-      if (!OnMap(p2)) return RedrawMarkerMap();
+      if (!OnMap(p2)) return RedrawMarkerMap(Selection());
       marker->MoveTo(p2);
       return changed();
     case mtLine:
-      if (MarkerSegment == 0 || ctrl) {
-        if (!OnMap(p1)) return RedrawMarkerMap();
+      if (Selection().MarkerSegment == 0 || ctrl) {
+        if (!OnMap(p1)) return RedrawMarkerMap(Selection());
         marker->MoveTo(p1);
-        if (MarkerSegment == 0 && !ctrl) return changed();
+        if (Selection().MarkerSegment == 0 && !ctrl) return changed();
       }
       Pair(marker)->Pair = p2;
       return changed();
@@ -817,18 +820,18 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
       if (ctrl) {
         const TPoint offset = {p3.x - MarkerDragStart.x, p3.y - MarkerDragStart.y};
         const TPoint moved = {marker->Position.x + offset.x, marker->Position.y + offset.y};
-        if (!OnMap(moved)) return RedrawMarkerMap();
+        if (!OnMap(moved)) return RedrawMarkerMap(Selection());
         marker->MoveTo(moved);
         for (TPoint& v : line.Points) v = {v.x + offset.x, v.y + offset.y};
         return changed();
       }
-      if (MarkerSegment == 0) {
-        if (!OnMap(p3)) return RedrawMarkerMap();
+      if (Selection().MarkerSegment == 0) {
+        if (!OnMap(p3)) return RedrawMarkerMap(Selection());
         marker->MoveTo(p3);
         return changed();
       }
-      const int k = MarkerSegment;
-      if (k < 1 || k > n) return RedrawMarkerMap();
+      const int k = Selection().MarkerSegment;
+      if (k < 1 || k > n) return RedrawMarkerMap(Selection());
       if (n < 2) {
         line.Points[k - 1] = p3;
         return changed();
@@ -839,16 +842,17 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
         const QString title =
             m_Frame.MarkerEditing() != nullptr ? m_Frame.MarkerEditing()->DropSegmentTitle() : QString();
         const uint32_t game = GameSerial();
-        if (!AskMarkerQuestion(m_Frame.Services().Window(), title)) return RedrawMarkerMap();
+        if (!AskMarkerQuestion(m_Frame.Services().Window(), title)) return RedrawMarkerMap(Selection());
         // The question ran a loop of its own, in which the server's record of
         // the marker may have replaced its shape or its points: the vertex goes
         // only from the line asked about, found again.
         TMarkerMultiLine* again = game == GameSerial() && World().EditedMarker == marker ? MultiLine(marker) : nullptr;
-        if (again == nullptr || again->PointCount() != n) return RedrawMarkerMap();
+        if (again == nullptr || again->PointCount() != n) return RedrawMarkerMap(Selection());
         again->DeletePoint(static_cast<uint8_t>(k));
         const int maximum = again->PointCount();
-        MarkerSegment = std::min(MarkerSegment, maximum);
-        if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(maximum, MarkerSegment);
+        Selection().MarkerSegment = std::min(Selection().MarkerSegment, maximum);
+        if (m_Frame.MarkerEditing() != nullptr)
+          m_Frame.MarkerEditing()->ShowSegment(maximum, Selection().MarkerSegment);
         return changed();
       }
       line.Points[k - 1] = p3;
@@ -857,7 +861,7 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
     case mtRectangle:
     case mtCircle: {
       const TPoint centre = HalfWay(p1, p2);
-      if (!OnMap(centre)) return RedrawMarkerMap();
+      if (!OnMap(centre)) return RedrawMarkerMap(Selection());
       marker->MoveTo(centre);
       Pair(marker)->Pair = HalfSize(p1, p2);
       return changed();
@@ -871,13 +875,15 @@ void TMapMouse::AddMarkerVertex(const TPoint& p) {
   TMarkerMultiLine* line = MultiLine(World().EditedMarker);
   if (line == nullptr || line->PointCount() >= 255) return;
   const int n = line->PointCount();
-  MarkerSegment = std::clamp(MarkerSegment, 0, n);
-  const TPoint from = MarkerSegment == 0 ? World().EditedMarker->Position : line->Points[MarkerSegment - 1];
+  Selection().MarkerSegment = std::clamp(Selection().MarkerSegment, 0, n);
+  const TPoint from =
+      Selection().MarkerSegment == 0 ? World().EditedMarker->Position : line->Points[Selection().MarkerSegment - 1];
   if (Distance(p, from) < FivePixels()) return;
-  line->InsertPoint(p, static_cast<uint8_t>(MarkerSegment));
-  ++MarkerSegment;
-  if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(line->PointCount(), MarkerSegment);
-  RedrawMarkerMap();
+  line->InsertPoint(p, static_cast<uint8_t>(Selection().MarkerSegment));
+  ++Selection().MarkerSegment;
+  if (m_Frame.MarkerEditing() != nullptr)
+    m_Frame.MarkerEditing()->ShowSegment(line->PointCount(), Selection().MarkerSegment);
+  RedrawMarkerMap(Selection());
   if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->UpdateButtons();
 }
 
@@ -898,7 +904,7 @@ void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoin
     };
     switch (marker->Shape->Type()) {
       case mtPoint:
-        if (MarkerInitMode != 1) canvas.Rectangle(a.x() - 10, a.y() - 10, a.x() + 10, a.y() + 10);
+        if (Selection().MarkerInitMode != 1) canvas.Rectangle(a.x() - 10, a.y() - 10, a.x() + 10, a.y() + 10);
         break;
       case mtLine:
         segment(a, b);

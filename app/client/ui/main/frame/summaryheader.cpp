@@ -283,18 +283,18 @@ void TFMain::UpdateMemoButton() {
 }
 
 void TFMain::bnCmdMemoClick(QObject* sender) {
-  if (MemoObject == nullptr) {
+  if (m_Selection.MemoObject == nullptr) {
     TObject* focus = World().MapFocus;
     if (focus == nullptr || focus->Type() == otDeepSpace) return;
-    MemoObject = focus;
+    m_Selection.MemoObject = focus;
   }
-  if (MemoObject->Type() == otDeepSpace) {
-    MemoObject = nullptr;
+  if (m_Selection.MemoObject->Type() == otDeepSpace) {
+    m_Selection.MemoObject = nullptr;
     return;
   }
   // The dialog runs a loop of its own while the game goes on: the object is
   // found again by its key afterwards, and one that has gone changes nothing.
-  const THeldObject held(static_cast<TListObject*>(MemoObject));
+  const THeldObject held(static_cast<TListObject*>(m_Selection.MemoObject));
   bool changed = false;
   if (MemoDialog != nullptr) {
     // Beside the button: its right edge, level with the map's filter button.
@@ -304,9 +304,9 @@ void TFMain::bnCmdMemoClick(QObject* sender) {
       const QPoint right = bnCmdMemo->mapTo(pnCommand, QPoint(bnCmdMemo->width(), 0));
       at = pnCommand->mapToGlobal(QPoint(right.x(), bnScannerVFilter->y()));
     }
-    changed = MemoDialog(this, beside ? &at : nullptr);
+    changed = MemoDialog(this, m_Selection.MemoObject, beside ? &at : nullptr);
   }
-  MemoObject = nullptr;
+  m_Selection.MemoObject = nullptr;
   TListObject* object = held.Find();
   if (changed && object != nullptr) {
     const size_t glyph = object->Memo.IsBlank() ? 3 : 4;

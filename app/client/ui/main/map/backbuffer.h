@@ -185,9 +185,6 @@ class TBackBuffer {
   void StartDrawThreads();
   void StopDrawThreads();
   void PlaceScrollBars(const TRect& r);
-  // Copies a rectangle of the buffer onto the screen picture and asks the paint
-  // box to show it.
-  void RestoreScreen(const QRect& rect);
   void ShowOnPaintBox(const QRect& rect);
 
   // The state of the world and the settings a picture shows, as one number.

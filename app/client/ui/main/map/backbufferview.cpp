@@ -545,11 +545,6 @@ void TBackBuffer::PaintScanner() {
   DrawFocusMarker(BlinkState);
 }
 
-void TBackBuffer::RestoreScreen(const QRect& rect) {
-  Platform::BitBlt(m_Screen, rect.x(), rect.y(), rect.width(), rect.height(), m_Bitmap, rect.x(), rect.y());
-  ShowOnPaintBox(rect);
-}
-
 void TBackBuffer::DrawFocusMarker(bool on) {
   const TObject* focus = World().MapFocus;
   if (focus == nullptr || !InRect(World().DrawClipRect, focus->Position.x, focus->Position.y) || m_Screen.isNull())
@@ -564,21 +559,24 @@ void TBackBuffer::DrawFocusMarker(bool on) {
   }
   const QRect dest = large ? Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24)
                            : Platform::WinRect(p.x() - 4, p.y() + 6, p.x() + 5, p.y() + 16);
-  if (FocusMarkerRect.isNull()) {
-    if (!on) return;
-    FocusMarkerRect = dest;
-  } else {
-    RestoreScreen(FocusMarkerRect);
-    FocusMarkerRect = dest;
-  }
-  if (!on) return;
+  const QRect left = FocusMarkerRect;
+  if (left.isNull() && !on) return;
+  // The place the marker leaves is restored and the one it takes drawn before
+  // either is shown: a blink, in the same place, is one update of the box.
+  if (!left.isNull())
+    Platform::BitBlt(m_Screen, left.x(), left.y(), left.width(), left.height(), m_Bitmap, left.x(), left.y());
+  FocusMarkerRect = dest;
+  bool drawn = false;
   const int maskX = large ? 82 : 64;
   const QRect mask(maskX, 0, dest.width(), dest.height());
   const QRect picture(maskX + dest.width(), 0, dest.width(), dest.height());
-  if (!ScannerSheet.rect().contains(mask) || !ScannerSheet.rect().contains(picture)) return;
-  Platform::StretchBlt(m_Screen, dest, ScannerSheet, mask, Platform::RasterOp::SrcAnd);
-  Platform::StretchBlt(m_Screen, dest, ScannerSheet, picture, Platform::RasterOp::SrcPaint);
-  ShowOnPaintBox(dest);
+  if (on && ScannerSheet.rect().contains(mask) && ScannerSheet.rect().contains(picture)) {
+    Platform::StretchBlt(m_Screen, dest, ScannerSheet, mask, Platform::RasterOp::SrcAnd);
+    Platform::StretchBlt(m_Screen, dest, ScannerSheet, picture, Platform::RasterOp::SrcPaint);
+    drawn = true;
+  }
+  if (!left.isNull() && (left != dest || !drawn)) ShowOnPaintBox(left);
+  if (drawn) ShowOnPaintBox(dest);
 }
 
 void ScreenToUniverse(TPoint& out, int px, int py) {

@@ -128,6 +128,13 @@ TStrokeArea GalaxyPixels(const QRect& pixels) {
           MapPass->PixelY + pixels.bottom()};
 }
 
+// The rectangle of the picture of the galaxy whose strokes a pass over part
+// of the view draws (an arrowhead reaches a few pixels on).
+TStrokeArea StrokesNear(const QRect& pixels) {
+  const TStrokeArea a = GalaxyPixels(pixels);
+  return {a.Left - 8, a.Top - 8, a.Right + 8, a.Bottom + 8};
+}
+
 // Collects the paths layer for the area and half a view beyond it on every
 // side: a view that moves on by less than that finds its strokes among
 // them. Without the paths layer there is nothing to collect.
@@ -841,9 +848,15 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
     Platform::TMapCanvas pass(canvas, BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
                               &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
     MapPass = &pass;
-    if ((DrawFlags & dfPaths) != 0 && !StrokeIndexMade) {
-      StrokeIndex.Build(Strokes());
-      StrokeIndexMade = true;
+    if ((DrawFlags & dfPaths) != 0) {
+      if (!StrokeIndexMade) {
+        StrokeIndex.Build(Strokes());
+        StrokeIndexMade = true;
+      }
+      for (const QRect& band : bands) {
+        const TStrokeArea near = StrokesNear(band);
+        StrokeIndex.Prepare(near.Left, near.Top, near.Right, near.Bottom);
+      }
     }
     FindReaches(objects, canvas);
     canvas.Picture();
@@ -975,14 +988,16 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     } else if (const std::vector<uint32_t>* strokes = WholePartStrokes(area.pixels)) {
       DrawPathStrokes(Strokes(), area.pixels, strokes);
     } else {
-      // The strokes near the part (an arrowhead reaches a few pixels on).
+      // The strokes near the part. Parts drawn side by side find the index
+      // made and filed for them: only a part drawn alone makes it here.
+      const TStrokeArea reach = StrokesNear(area.pixels);
       if (!StrokeIndexMade) {
         StrokeIndex.Build(Strokes());
         StrokeIndexMade = true;
       }
+      StrokeIndex.Prepare(reach.Left, reach.Top, reach.Right, reach.Bottom);
       thread_local std::vector<uint32_t> near;
-      StrokeIndex.Near(pass.PixelX + area.pixels.left() - 8, pass.PixelY + area.pixels.top() - 8,
-                       pass.PixelX + area.pixels.right() + 8, pass.PixelY + area.pixels.bottom() + 8, near);
+      StrokeIndex.Near(reach.Left, reach.Top, reach.Right, reach.Bottom, near);
       DrawPathStrokes(Strokes(), area.pixels, &near);
     }
   } else if (area.whole) {

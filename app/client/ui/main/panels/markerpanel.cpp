@@ -364,7 +364,7 @@ void TMarkerPanel::TakeNewMarker(TMarker* marker) {
     World().EditedMarker = nullptr;
     delete World().EditedMarkerCopy;
     World().EditedMarkerCopy = nullptr;
-    MarkerInitMode = MarkerInitStep = 0;
+    m_Main.Selection().MarkerInitMode = m_Main.Selection().MarkerInitStep = 0;
   }
   m_Placing.reset(marker);
 }
@@ -374,7 +374,7 @@ void TMarkerPanel::LeaveEditedMarker() {
   if (old->State & msDrawing) {
     World().EditedMarker = nullptr;
     if (m_Placing.get() == old) m_Placing.reset();
-    MarkerInitMode = MarkerInitStep = 0;
+    m_Main.Selection().MarkerInitMode = m_Main.Selection().MarkerInitStep = 0;
   } else if (old->Object.IdName == 0) {
     if (old->Sector != nullptr) RemoveObjectFromWorld(old);
   } else if (old->State & msModified) {
@@ -395,19 +395,19 @@ void TMarkerPanel::Show() {
     World().EditedMarker = marker;
     World().EditedMarkerCopy = marker->Clone();
     if (marker->State & msDrawing) {
-      MarkerInitMode = 1;
-      MarkerInitStep = 0;
+      m_Main.Selection().MarkerInitMode = 1;
+      m_Main.Selection().MarkerInitStep = 0;
     } else {
-      MarkerInitMode = 0;
+      m_Main.Selection().MarkerInitMode = 0;
       if (marker->Shape->Type() == mtMultiLine)
-        MarkerSegment = static_cast<TMarkerMultiLine&>(*marker->Shape).PointCount();
+        m_Main.Selection().MarkerSegment = static_cast<TMarkerMultiLine&>(*marker->Shape).PointCount();
     }
     SetEditButton(false);
-    MarkerEditMode = 0;
-    RedrawMarkerMap();
+    m_Main.Selection().MarkerEditMode = 0;
+    RedrawMarkerMap(m_Main.Selection());
   }
   const uint8_t type = marker->Shape->Type();
-  if (MarkerInitMode == 1) {
+  if (m_Main.Selection().MarkerInitMode == 1) {
     const QString typeName = type < lblMarkerTypeCount ? Q(lblMarkerTypeF[type]) : QString();
     initCaption->setText(QString("%1: '%2'").arg(m_InitCaption, typeName));
     pnInitMode->setGeometry(pnSumMR->rect());
@@ -418,11 +418,11 @@ void TMarkerPanel::Show() {
     rbDrawCenter->setVisible(box);
     sInitStep->setVisible(!box);
     if (type == mtPoint) sInitStep->setText(m_InitPoint);
-    else if (!box) sInitStep->setText(MarkerInitStep == 0 ? m_InitLine0 : m_InitLine1);
+    else if (!box) sInitStep->setText(m_Main.Selection().MarkerInitStep == 0 ? m_InitLine0 : m_InitLine1);
     else if (type == mtRectangle) rbDrawCorner->setChecked(true);
     else rbDrawCenter->setChecked(true);
-    MarkerEditMode = 1;
-    RedrawMarkerMap();
+    m_Main.Selection().MarkerEditMode = 1;
+    RedrawMarkerMap(m_Main.Selection());
     return;
   }
   pnInitMode->hide();
@@ -465,8 +465,8 @@ void TMarkerPanel::Show() {
     if (rows.segment) {
       const int count = static_cast<TMarkerMultiLine&>(shape).PointCount();
       udSegment->setMaximum(count);
-      MarkerSegment = std::clamp(MarkerSegment, 0, count);
-      udSegment->setValue(MarkerSegment);
+      m_Main.Selection().MarkerSegment = std::clamp(m_Main.Selection().MarkerSegment, 0, count);
+      udSegment->setValue(m_Main.Selection().MarkerSegment);
     }
     if (rows.arrow) chPenArrow->setChecked((style & 0x0800) != 0);
     if (rows.penStyle) {
@@ -512,7 +512,7 @@ void TMarkerPanel::SetEditButton(bool down) {
 void TMarkerPanel::CancelEdit(bool refresh) { bnCancelClick(refresh); }
 
 void TMarkerPanel::Changed() {
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
   UpdateButtons();
 }
 
@@ -603,8 +603,8 @@ void TMarkerPanel::udSegmentClick() {
   if (m_Filling > 0 || World().EditedMarker == nullptr || World().EditedMarker->Shape == nullptr ||
       World().EditedMarker->Shape->Type() != mtMultiLine)
     return;
-  MarkerSegment = udSegment->value();
-  RedrawMarkerMap();
+  m_Main.Selection().MarkerSegment = udSegment->value();
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::UpdateButtons() {
@@ -619,8 +619,8 @@ void TMarkerPanel::UpdateButtons() {
 }
 
 void TMarkerPanel::bnEditModeClick() {
-  MarkerEditMode = bnEditMode->isChecked() ? 1 : 0;
-  RedrawMarkerMap();
+  m_Main.Selection().MarkerEditMode = bnEditMode->isChecked() ? 1 : 0;
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::bnSaveClick() {
@@ -629,7 +629,7 @@ void TMarkerPanel::bnSaveClick() {
   delete World().EditedMarkerCopy;
   World().EditedMarkerCopy = m->Clone();
   Show();
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
   KeepPlayerEdit(TPlayerEdit::Game);
 }
 
@@ -637,7 +637,7 @@ void TMarkerPanel::bnCancelClick(bool refresh) {
   if (World().EditedMarker == nullptr || World().EditedMarkerCopy == nullptr) return;
   CancelMarkerEdit();
   if (refresh) Show();
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::DropEdited() {
@@ -646,7 +646,7 @@ void TMarkerPanel::DropEdited() {
   delete World().EditedMarkerCopy;
   World().EditedMarkerCopy = nullptr;
   (void)m;
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
   KeepPlayerEdit(TPlayerEdit::Game);
   m_Main.FocusMapObject(nullptr, false);
 }
@@ -655,7 +655,7 @@ void TMarkerPanel::bnDeleteClick() {
   TMarker* m = World().EditedMarker;
   if (m == nullptr) return;
   SetEditButton(false);
-  MarkerEditMode = 0;
+  m_Main.Selection().MarkerEditMode = 0;
   // The question runs a loop of its own while the game goes on: the marker
   // must still be the one edited, in the world of the same game, afterwards.
   // (A marker that leaves the world is kept until its game closes.)
@@ -688,11 +688,11 @@ void TMarkerPanel::bnInitCancelClick() {
   if (placing != nullptr && m_Placing.get() == placing) m_Placing.reset();
   delete World().EditedMarkerCopy;
   World().EditedMarkerCopy = nullptr;
-  MarkerInitStep = 0;
-  MarkerInitMode = 0;
+  m_Main.Selection().MarkerInitStep = 0;
+  m_Main.Selection().MarkerInitMode = 0;
   SetEditButton(false);
-  MarkerEditMode = 0;
-  RedrawMarkerMap();
+  m_Main.Selection().MarkerEditMode = 0;
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::FinishPlacement() {
@@ -703,11 +703,11 @@ void TMarkerPanel::FinishPlacement() {
     return;
   }
   if (m_Placing.get() == m) (void)m_Placing.release();
-  MarkerInitStep = 0;
-  MarkerInitMode = 0;
+  m_Main.Selection().MarkerInitStep = 0;
+  m_Main.Selection().MarkerInitMode = 0;
   delete World().EditedMarkerCopy;
   World().EditedMarkerCopy = m->Clone();
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
   KeepPlayerEdit(TPlayerEdit::Game);
   PostNotifyMainForm(nkMain, mnFocus, 0);
 }

@@ -24,7 +24,6 @@ namespace Game {
 const TMineralScale MineralScales[MineralScaleCount] = {{100, 10},     {500, 50},     {1000, 200},
                                                         {2500, 500},   {5000, 750},   {7500, 1000},
                                                         {10000, 1500}, {20000, 3000}, {30000, 5000}};
-int32_t MineralScaleIndex = 2;
 
 namespace {
 
@@ -47,7 +46,7 @@ class TScaleBox : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setFont(font());
-    const TMineralScale& row = MineralScales[MineralScaleIndex];
+    const TMineralScale& row = MineralScales[m_Owner.MineralScaleIndex];
     const QFontMetrics metrics(font());
     for (const TScaleMark& m : ScaleMarks(row.Full, row.Step, m_Owner.infMnr[2]->width(), metrics))
       p.drawText(m.X, metrics.ascent(), QString::number(m.Value));

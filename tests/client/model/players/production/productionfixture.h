@@ -175,11 +175,9 @@ class Production : public ::testing::Test {
     for (uint8_t c = 0; c < 19; ++c)
       for (uint8_t i = 0; i < game.catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
     Game::ServerParams.UnitsPerYear = 100;
-    Game::CurrentPlanet = &planet;
     Game::MessageTrace = "";
   }
   void TearDown() override {
-    Game::CurrentPlanet = nullptr;
     Game::ServerParams.UnitsPerYear = 0;
     Game::ResearchBudgetPercent = nullptr;
   }
@@ -207,7 +205,7 @@ class Production : public ::testing::Test {
   }
   bool Deliver(uint8_t subKind, const TestSupport::Message& body) {
     Game::TByteReader in(body.View());
-    return building().TM(subKind, in, {});
+    return building().TM(planet, subKind, in, {});
   }
 
   SmallGame game;

@@ -79,7 +79,6 @@ class Planets : public WorldTest::World {
     std::ofstream(game->folder.File("TEXT/ENG/RMAIL.TXT")) << RmailText();
   }
   void TearDown() override {
-    CurrentPlanet = nullptr;
     Game::World().PlanetNames.clear();
     game.reset();
     World::TearDown();

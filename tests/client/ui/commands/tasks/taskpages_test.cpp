@@ -122,7 +122,7 @@ class TaskPage : public TestSupport::SmallGameWindow<> {
     page->pnCmdFT_cbTaskType->setCurrentIndex(type);
     parts->pnCmdFT_cbTaskTypeChange();
   }
-  bool Dirty() const { return CommandPageDirty[cmdFleetTasks]; }
+  bool Dirty() const { return main->CommandArea().CommandPageDirty[cmdFleetTasks]; }
   TWayPointTask* TaskAt(int i) const { return (*page->EditedWayPoints)[i].Task; }
   QAction* Item(QMenu* menu, int data) const {
     for (QAction* action : menu->actions())

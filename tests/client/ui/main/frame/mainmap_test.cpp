@@ -149,7 +149,6 @@ class MainMap : public TestSupport::SmallGameWindow<Main> {
   }
   void TearDown() override {
     SmallGameWindow::TearDown();
-    CurrentPlanet = nullptr;
     lblObjectTypeF[1] = "";
   }
 
@@ -355,7 +354,7 @@ TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
     EXPECT_EQ(main->CurrentCommandPage, step.page) << n;
     ++n;
   }
-  EXPECT_EQ(SelectionPlanet, home);  // a fleet in orbit knows its planet
+  EXPECT_EQ(main->Selection().SelectionPlanet, home);  // a fleet in orbit knows its planet
   EXPECT_EQ(Game::World().PreviousSelectedObject, home);
 
   // Focusing elsewhere keeps the selected fleet's unsent orders; its page
@@ -369,7 +368,7 @@ TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
   EXPECT_EQ(main->CurrentCommandPage, neighbours);
   main->SetCommandMode(cmdFleetTasks);
   EXPECT_EQ(Game::World().MapFocus, orbit);
-  EXPECT_TRUE(CommandPageDirty[cmdFleetTasks]);
+  EXPECT_TRUE(main->CommandArea().CommandPageDirty[cmdFleetTasks]);
   main->MarkCommandPageDirty(cmdFleetTasks, false);
 }
 
@@ -390,7 +389,6 @@ TEST_F(MainMap, CtrlClickSendsTheRouteAndStoresItsTarget) {
   EXPECT_EQ(sent.blocks[0], expected.Vector());
   EXPECT_EQ(sent.blocks[0].size(), 20u);
   EXPECT_EQ(home->m_pBuilding->RouteTarget, other);
-  EXPECT_EQ(CurrentPlanet, home);
 
   // The planet itself drops the route.
   Click(Qt::ControlModifier, home);

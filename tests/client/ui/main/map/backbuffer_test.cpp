@@ -2,6 +2,8 @@
 // dragging, the zoom's focus rule, line clipping, planet cells and the focus arrow.
 #include "client/ui/main/map/backbuffer.h"
 
+#include <QApplication>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QWidget>
 #include <cmath>
@@ -214,6 +216,43 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   EXPECT_EQ(view->Screen(), clean);
   WorldHost().SelectOwnObject(nullptr, false);
   Game::World().MapFocus = nullptr;
+}
+
+// What the paint box is asked to show of the focus marker: the place it
+// blinks in, and when it moves the place it left as well.
+TEST_F(Map, TheFocusMarkerShowsThePlaceItLeavesAndThePlaceItTakes) {
+  class TPaintBox : public QWidget {
+   public:
+    QRegion painted;
+
+   protected:
+    void paintEvent(QPaintEvent* e) override { painted += e->region(); }
+  } box;
+  box.resize(400, 300);
+  box.show();
+  view->SetControls(&box, nullptr, nullptr, nullptr);
+  Show(11, 5000, 5000);
+  view->PaintScanner();
+  TDeepSpace first(5000, 5000), second(0, 0);
+  const QPoint p = MapToPixel(first.Position);
+  ScreenToUniverse(second.Position, p.x() + 40, p.y() + 30);
+  const auto shown = [&](TObject& focus, bool on) {
+    MapFocus = &focus;
+    box.painted = QRegion();
+    view->DrawFocusMarker(on);
+    QApplication::processEvents();
+    return box.painted;
+  };
+  shown(first, true);
+  const QRect at = FocusMarkerRect;
+  EXPECT_EQ(shown(first, false), QRegion(at));
+  EXPECT_EQ(shown(first, true), QRegion(at));
+  const QRegion moved = shown(second, true);
+  ASSERT_NE(FocusMarkerRect, at);
+  EXPECT_EQ(moved, QRegion(at) + QRegion(FocusMarkerRect));
+  EXPECT_EQ(view->Screen().copy(at), view->Bitmap().copy(at));
+  view->SetControls(nullptr, nullptr, nullptr, nullptr);
+  MapFocus = nullptr;
 }
 
 }  // namespace

@@ -112,7 +112,6 @@ class MarkerPanelTest : public TestSupport::SmallGameWindow<Main> {
   }
   void TearDown() override {
     SmallGameWindow::TearDown();
-    MarkerEditMode = MarkerInitMode = MarkerInitStep = MarkerSegment = 0;
     lblCommonF[12] = "";
   }
 
@@ -157,7 +156,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   EXPECT_TRUE(main->MapMouse().MarkerDrawingActive());
 
   Drag({1000, 1000}, {1200, 1100});
-  EXPECT_EQ(MarkerInitMode, 0);
+  EXPECT_EQ(main->Selection().MarkerInitMode, 0);
   EXPECT_TRUE(panel->pnInitMode->isHidden());
   ASSERT_EQ(Game::World().EditedMarker, marker);
   EXPECT_NE(marker->Sector, nullptr);
@@ -196,8 +195,8 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
 TEST_F(MarkerPanelTest, AFirstSegmentShorterThanFivePixelsIsRefused) {
   TMarker* marker = NewMarker(mtLine);
   Drag({1000, 1000}, {1000, 1000});
-  EXPECT_EQ(MarkerInitMode, 1);
-  EXPECT_EQ(MarkerInitStep, 0);
+  EXPECT_EQ(main->Selection().MarkerInitMode, 1);
+  EXPECT_EQ(main->Selection().MarkerInitStep, 0);
   EXPECT_EQ(marker->Sector, nullptr);
   EXPECT_EQ(marker->Position, At(1000, 1000));
   // The first prompt comes back with the posted focus notice.
@@ -205,7 +204,7 @@ TEST_F(MarkerPanelTest, AFirstSegmentShorterThanFivePixelsIsRefused) {
   // The placement can be left without a marker.
   panel->bnInitCancel->click();
   EXPECT_EQ(Game::World().EditedMarker, nullptr);
-  EXPECT_EQ(MarkerInitMode, 0);
+  EXPECT_EQ(main->Selection().MarkerInitMode, 0);
   EXPECT_FALSE(main->MapMouse().MarkerDrawingActive());
 }
 
@@ -311,7 +310,7 @@ TEST_F(MarkerPanelTest, DroppingAVertexOnItsNeighbourAsksFirst) {
   Drag({1400, 1000}, {1200, 1000});
   ASSERT_EQ(shape.PointCount(), 1);
   EXPECT_EQ(panel->udSegment->maximum(), 1);
-  EXPECT_LE(MarkerSegment, 1);
+  EXPECT_LE(main->Selection().MarkerSegment, 1);
 
   // A drag elsewhere just moves the vertex, and the change enables Save.
   Drag({1200, 1000}, {1300, 1200});
@@ -376,7 +375,7 @@ TEST_F(MarkerPanelTest, ShiftClickAddsPolylinePointsButNotCloseOnesNorPast255) {
   shape.Points = {{1200, 1000}};
   main->FocusMapObject(line, false);
   panel->bnEditMode->click();
-  EXPECT_EQ(MarkerSegment, 1);
+  EXPECT_EQ(main->Selection().MarkerSegment, 1);
   const auto shiftClick = [&](const TPoint& p) {
     const QPoint q = Pixel(p);
     main->ScannerMouseDown(Qt::LeftButton, Qt::ShiftModifier, q.x(), q.y());
@@ -387,10 +386,10 @@ TEST_F(MarkerPanelTest, ShiftClickAddsPolylinePointsButNotCloseOnesNorPast255) {
   shiftClick({1300, 1100});
   ASSERT_EQ(shape.PointCount(), 2);
   EXPECT_EQ(shape.Points[1], At(1300, 1100));
-  EXPECT_EQ(MarkerSegment, 2);
+  EXPECT_EQ(main->Selection().MarkerSegment, 2);
 
   shape.Points.assign(255, TPoint{1500, 1500});
-  MarkerSegment = 255;
+  main->Selection().MarkerSegment = 255;
   shiftClick({2000, 2000});
   EXPECT_EQ(shape.PointCount(), 255);
 }
@@ -433,19 +432,17 @@ TEST_F(MarkerPanelTest, TheMemoIsSavedOnlyWhenChangedAndMarksTheDatabase) {
   }
   EXPECT_STREQ(marker->Memo.c_str(), "");
   EXPECT_EQ(MemoTextFromEdit("Rich\nore"), "Rich\r\nore");
-  EXPECT_EQ(MemoObject, nullptr);
+  EXPECT_EQ(main->Selection().MemoObject, nullptr);
 }
 
 TEST_F(MarkerPanelTest, TheMemoTakesNoMoreThan250TypedCharacters) {
   TMarker* marker = Put(mtPoint, 1, 3000, 3000, 7);
   marker->Memo = std::string(300, 'a').c_str();
-  MemoObject = marker;
-  TFMemo dialog(main.get());
+  TFMemo dialog(main.get(), marker);
   EXPECT_EQ(dialog.eMemo->toPlainText().size(), 300);  // a stored longer memo is shown whole
   dialog.eMemo->setPlainText(QString(10, 'b'));
   dialog.eMemo->insertPlainText(QString(260, 'c'));
   EXPECT_EQ(dialog.eMemo->toPlainText().size(), 10);
-  MemoObject = nullptr;
 }
 
 // The memo is made after the main window's layout; its heading still shows
@@ -455,9 +452,7 @@ TEST_F(MarkerPanelTest, TheMemoNamesItsObjectAsItIs) {
   fleet.Object.IdOwner = 1;
   fleet.FleetName = "R&D <b>Eye</b><img src=x>";
   lblObjectTypeF[otFleet] = "Fleet";
-  MemoObject = &fleet;
-  TFMemo dialog(main.get());
-  MemoObject = nullptr;
+  TFMemo dialog(main.get(), &fleet);
   lblObjectTypeF[otFleet] = "";
   EXPECT_EQ(dialog.sName->textFormat(), Qt::PlainText);
   EXPECT_EQ(dialog.sName->text().toStdString(), "Fleet: R&D <b>Eye</b><img src=x>");

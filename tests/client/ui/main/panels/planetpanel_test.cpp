@@ -49,7 +49,6 @@ class PlanetPanel : public PanelTest::Fixture {
     pt.reset();
     SelfPlayer = nullptr;
     self.reset();
-    MineralScaleIndex = 2;
     MnrScale = 1000;
     UniverseState = 0;
     Fixture::TearDown();
@@ -154,14 +153,14 @@ TEST_F(PlanetPanel, TheScaleRowsReachTheBarsAndTheMapOnlyWhenTheyChange) {
   EXPECT_EQ(pt->infMnr[1]->FullScale(), 100);
   EXPECT_EQ(pt->infMnr[1]->GridStep(), 10);
   pt->SetScale(9);  // outside the table: ignored
-  EXPECT_EQ(MineralScaleIndex, 0);
+  EXPECT_EQ(pt->MineralScaleIndex, 0);
   // A stored scale that matches no row keeps the row chosen.
   MnrScale = 1234;
   pt->Init();
-  EXPECT_EQ(MineralScaleIndex, 0);
+  EXPECT_EQ(pt->MineralScaleIndex, 0);
   MnrScale = 30000;
   pt->Init();
-  EXPECT_EQ(MineralScaleIndex, 8);
+  EXPECT_EQ(pt->MineralScaleIndex, 8);
 
   const QFontMetrics metrics(panel->font());
   const auto small = ScaleMarks(100, 10, 250, metrics);

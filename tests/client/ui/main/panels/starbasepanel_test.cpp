@@ -47,7 +47,6 @@ class StarbasePanel : public PanelTest::Fixture {
   void TearDown() override {
     sb.reset();
     players.reset();
-    CurrentPlanet = nullptr;
     Fixture::TearDown();
   }
   static void AddDesign(TPlayer& player, uint8_t slot, const char* name, int32_t armour) {
