@@ -10,4 +10,12 @@ struct TFreshGame {
   Game::TInstalled<Game::TServerState> Server;
 };
 
+// For a program that is no test suite (a fuzz target, a benchmark, a tool):
+// one fresh game for the whole run, made on the first call and never torn
+// down, so that nothing ending after it at exit finds it gone.
+inline bool InstallProgramGame() {
+  static TFreshGame* const game = new TFreshGame;
+  return game != nullptr;
+}
+
 }  // namespace TestSupport

@@ -8,6 +8,7 @@
 #include "client/foundation/base/floatcast.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/model/players/designs/designitem.h"
@@ -130,7 +131,7 @@ void TPlanetBuilding::AddLoss(int16_t value) {
 }
 
 void TPlanetBuilding::Finish(uint8_t subCode) {
-  UpdatedAt = ServerParams.ModelTime;
+  UpdatedAt = Server().ServerParams.ModelTime;
   if (CurrentPlanet != nullptr && CurrentPlanet->IsSelected())
     NotifyMainForm(nkMain, subCode, static_cast<int32_t>(CurrentPlanet->PlanetId()));
 }
@@ -139,7 +140,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
   TProductionPlanet* planet = CurrentPlanet;
   switch (subKind) {
     case pqEmpty: {
-      MessageTrace += "PQEmpty ";
+      Server().MessageTrace += "PQEmpty ";
       Clear();
       if (planet) planet->SetPlanetFlags(planet->PlanetFlags() & ~pfChangesSent);
       Finish(mnQueueChanged);
@@ -151,7 +152,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
       return true;
     }
     case pqFullInfo: {
-      MessageTrace += "PQFullInfo ";
+      Server().MessageTrace += "PQFullInfo ";
       uint8_t n = 0;
       if (!in.U8(n)) return false;
       TProductionQueue read;
@@ -175,7 +176,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
       return true;
     }
     case pqRefresh: {
-      MessageTrace += "PQRefresh ";
+      Server().MessageTrace += "PQRefresh ";
       uint8_t id = 0;
       int16_t remaining = 0;
       uint8_t params[16];
@@ -210,7 +211,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
       return true;
     }
     case pqConstructed: {
-      MessageTrace += "PQConstructed ";
+      Server().MessageTrace += "PQConstructed ";
       uint8_t id = 0;
       uint16_t unused = 0;
       int16_t remaining = 0;
@@ -225,7 +226,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
       return Constructed(item, remaining, params, message);
     }
     case pqFailureMP: {
-      MessageTrace += "PQFailureMP ";
+      Server().MessageTrace += "PQFailureMP ";
       uint8_t id = 0;
       if (!in.U8(id)) return false;
       if (TProductionQueueItem* item = FindItem(id)) {
@@ -240,7 +241,7 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
       return true;
     }
     default:
-      MessageTrace += "end unpack ";
+      Server().MessageTrace += "end unpack ";
       return false;
   }
 }
@@ -345,7 +346,7 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
               if (installed->Cost[i] > 0)
                 planet.SetMineral(i, AddToStock(planet.Mineral(i), installed->Cost[i] * factor));
             ScannerIndex = NoInstallation;
-            UniverseState |= usRedrawMap;
+            Server().UniverseState |= usRedrawMap;
             number = evScannerDismantled;
           }
         } else if (flags & 0x2000) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -135,7 +136,7 @@ static TObject* WayPointTargetAt(int x, int y) {
 }
 
 void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  if (!(UniverseState & usLoaded) || ObjectDatabase == nullptr || Scale() <= 0.0) return;
+  if (!(Server().UniverseState & usLoaded) || ObjectDatabase == nullptr || Scale() <= 0.0) return;
   SetMapMouseState(mmsNone);
   TPoint p;
   ScreenToUniverse(p, x, y);
@@ -167,7 +168,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         CurrentPlanet = planet;
         if (TPlanetBuilding::SendRoute(target)) {
           planet->m_pBuilding->RouteTarget = target == planet ? nullptr : target;
-          UniverseState |= usRedrawMap;
+          Server().UniverseState |= usRedrawMap;
         }
         m_Frame.PageControls().pnCmdPT_bnSetRoute->setChecked(false);
         SetScreenCursor(0);
@@ -181,7 +182,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         CurrentPlanet = planet;
         if (TPlanetBuilding::SendMDTarget(target)) {
           planet->StarBase->MDTarget = target == planet ? nullptr : target;
-          UniverseState |= usRedrawMap;
+          Server().UniverseState |= usRedrawMap;
         }
         m_Frame.PageControls().pnSumSB_bnMDTarget->setChecked(false);
         SetScreenCursor(0);
@@ -307,7 +308,7 @@ void TMapMouse::MNeighboursClick(QAction* item) {
 }
 
 void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
-  if (!(UniverseState & usLoaded) || Scale() <= 0.0) return;
+  if (!(Server().UniverseState & usLoaded) || Scale() <= 0.0) return;
   switch (MapMouseState) {
     case mmsView: {
       if (!(held & Qt::RightButton)) {
@@ -494,7 +495,7 @@ void RedrawMarkerMap() {
   MarkerEditor.EditorOn = MarkerEditMode != 0;
   MarkerEditor.AddingPoints = MarkerInitMode == 1;
   MarkerEditor.SelectedPoint = MarkerSegment;
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 bool AskMarkerQuestion(QWidget* owner, const QString& title) {
