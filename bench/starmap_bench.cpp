@@ -325,6 +325,7 @@ void BM_NewSize(benchmark::State& state) {
   m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
   if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
   bool narrow = false;
+  const uint32_t movedBefore = m.view->MovedPictures;
   for (auto _ : state) {
     narrow = !narrow;
     const auto start = Clock::now();
@@ -336,6 +337,9 @@ void BM_NewSize(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
   SetCounters(state, m);
+  // The share of the new sizes that moved the picture (the rest drew it whole).
+  state.counters["moved"] =
+      static_cast<double>(m.view->MovedPictures - movedBefore) / static_cast<double>(state.iterations());
   m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
   m.view->Recenter();
   PaintStarMap();

@@ -1,6 +1,7 @@
 #include "platform/gdi/blit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Platform {
@@ -173,6 +174,39 @@ void StretchCopy(QImage& dst, const QRect& dstRect, const QImage& src, const QRe
 
 namespace {
 
+// Pixels as one vector of four or of two: the same bitwise operation on each
+// pixel, a few at a time (a symbol's rows are 3 to 19 pixels long, too short
+// for the compiler's own loops to pay).
+using TQuad = uint32_t __attribute__((vector_size(16)));
+using TPair = uint32_t __attribute__((vector_size(8)));
+
+template <class V>
+V LoadPixels(const uchar* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The n pixels of a row at `out` set to pixel(out, sources...) | opaque,
+// each source read at the same pixel as out.
+template <class Pixel, class... Sources>
+void PixelRow(uchar* out, int n, Pixel pixel, const Sources*... sources) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const TQuad v = pixel(LoadPixels<TQuad>(out + 4 * i), LoadPixels<TQuad>(sources + 4 * i)...) | kOpaque;
+    std::memcpy(out + 4 * i, &v, sizeof v);
+  }
+  if (i + 2 <= n) {
+    const TPair v = pixel(LoadPixels<TPair>(out + 4 * i), LoadPixels<TPair>(sources + 4 * i)...) | kOpaque;
+    std::memcpy(out + 4 * i, &v, sizeof v);
+    i += 2;
+  }
+  if (i < n) {
+    const QRgb v = pixel(LoadPixels<QRgb>(out + 4 * i), LoadPixels<QRgb>(sources + 4 * i)...) | kOpaque;
+    std::memcpy(out + 4 * i, &v, sizeof v);
+  }
+}
+
 // The part of a w x h block at (dx, dy) that lies in dst, in the clip and
 // (read from (sx, sy)) in the source: its first and last column and row in
 // dst; false when nothing.
@@ -207,20 +241,21 @@ void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int
   const uchar* const inBits = src.constBits();
   const qsizetype inStride = src.bytesPerLine();
   const int n = x1 - x0 + 1;
-  for (int y = y0; y <= y1; ++y) {
-    auto* out = reinterpret_cast<QRgb*>(outBits + y * outStride) + x0;
-    const auto* in = reinterpret_cast<const QRgb*>(inBits + (y - dy + sy) * inStride) + (x0 - dx + sx);
-    switch (op) {
-      case RasterOp::SrcAnd:
-        for (int i = 0; i < n; ++i) out[i] = (out[i] & in[i]) | kOpaque;
-        break;
-      case RasterOp::SrcPaint:
-        for (int i = 0; i < n; ++i) out[i] = out[i] | in[i] | kOpaque;
-        break;
-      default:
-        for (int i = 0; i < n; ++i) out[i] = in[i] | kOpaque;
-        break;
-    }
+  uchar* out = outBits + y0 * outStride + x0 * qsizetype{4};
+  const uchar* in = inBits + (y0 - dy + sy) * inStride + (x0 - dx + sx) * qsizetype{4};
+  const auto rows = [&](auto pixel) {
+    for (int y = y0; y <= y1; ++y, out += outStride, in += inStride) PixelRow(out, n, pixel, in);
+  };
+  switch (op) {
+    case RasterOp::SrcAnd:
+      rows([](auto d, auto s) { return d & s; });
+      break;
+    case RasterOp::SrcPaint:
+      rows([](auto d, auto s) { return d | s; });
+      break;
+    default:
+      rows([](auto, auto s) { return s; });
+      break;
   }
 }
 
@@ -246,12 +281,12 @@ void CopyMasked(QImage& dst, int dx, int dy, int w, int h, const QImage& sheet, 
   const uchar* const inBits = sheet.constBits();
   const qsizetype inStride = sheet.bytesPerLine();
   const int n = x1 - x0 + 1;
-  for (int y = y0; y <= y1; ++y) {
-    auto* out = reinterpret_cast<QRgb*>(outBits + y * outStride) + x0;
-    const auto* mask = reinterpret_cast<const QRgb*>(inBits + (y - dy + maskY) * inStride) + (x0 - dx + maskX);
-    const auto* pic = reinterpret_cast<const QRgb*>(inBits + (y - dy + picY) * inStride) + (x0 - dx + picX);
-    for (int i = 0; i < n; ++i) out[i] = (out[i] & mask[i]) | pic[i] | kOpaque;
-  }
+  uchar* out = outBits + y0 * outStride + x0 * qsizetype{4};
+  const uchar* mask = inBits + (y0 - dy + maskY) * inStride + (x0 - dx + maskX) * qsizetype{4};
+  const uchar* pic = inBits + (y0 - dy + picY) * inStride + (x0 - dx + picX) * qsizetype{4};
+  for (int y = y0; y <= y1; ++y, out += outStride, mask += inStride, pic += inStride)
+    PixelRow(
+        out, n, [](auto d, auto m, auto p) { return (d & m) | p; }, mask, pic);
 }
 
 void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell, const QRect& spriteCell) {

@@ -1,12 +1,14 @@
 #include "platform/gdi/canvas.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
 #include <QStaticText>
 #include <QStringList>
+#include <QTextLayout>
 #include <QTransform>
 #include <algorithm>
 #include <mutex>
@@ -166,6 +168,10 @@ QPainter& TCanvas::Painter() {
   // the lines waiting for the line pen go first.
   FlushLines();
   m_LinePenSet = false;
+  return OpenPainter();
+}
+
+QPainter& TCanvas::OpenPainter() {
   if (!m_pPainter) {
     m_pPainter = std::make_unique<QPainter>(&m_Picture);
     m_pPainter->setRenderHint(QPainter::Antialiasing, false);
@@ -209,9 +215,24 @@ const QFontMetrics& TCanvas::Metrics() const {
 }
 
 void TCanvas::FlushLines() {
+  if (!m_GlyphIndexes.empty()) FlushGlyphs();
   if (m_Lines.empty()) return;
   if (m_pPainter) m_pPainter->drawLines(m_Lines.data(), static_cast<int>(m_Lines.size()));
   m_Lines.clear();
+}
+
+void TCanvas::FlushGlyphs() {
+  QPainter& painter = OpenPainter();
+  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter.setPen(ToQColor(m_GlyphColor));
+  QGlyphRun run;
+  run.setRawFont(m_GlyphFont);
+  run.setRawData(m_GlyphIndexes.data(), m_GlyphPositions.data(), static_cast<int>(m_GlyphIndexes.size()));
+  painter.drawGlyphRun(QPointF(0, 0), run);
+  m_GlyphIndexes.clear();
+  m_GlyphPositions.clear();
+  m_GlyphFont = QRawFont();
+  m_pGlyphFace = nullptr;
 }
 
 void TCanvas::EndPainting() {
@@ -634,12 +655,19 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
 struct TCanvas::TLaidText {
   int Width = 0;
   QStaticText Glyphs;
+  // Its glyphs in one font, where drawing the text at (0, 0) puts them
+  // (none: the text takes glyphs of more than one font, or none).
+  QGlyphRun Run;
+  std::vector<quint32> Indexes;
+  std::vector<QPointF> Positions;
 };
 
 TCanvas::TLaidText& TCanvas::Laid(const char* text) {
   Face();
   // A bounded store: the texts of one picture, many times over.
   if (m_LaidCount >= 50000) {
+    // The texts waiting are told apart by their font's store.
+    if (!m_GlyphIndexes.empty()) FlushGlyphs();
     m_Laid.clear();
     m_pFaceLaid = nullptr;
     m_pLastLaid = nullptr;
@@ -667,6 +695,20 @@ TCanvas::TLaidText& TCanvas::Laid(const char* text) {
   laid->Glyphs.setTextFormat(Qt::PlainText);
   laid->Glyphs.setPerformanceHint(QStaticText::AggressiveCaching);
   laid->Glyphs.prepare(QTransform(), Face());
+  QTextLayout layout(unicode, Face());
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  const QList<QGlyphRun> runs = layout.glyphRuns();
+  if (runs.size() == 1 && !runs[0].overline() && !runs[0].underline() && !runs[0].strikeOut()) {
+    laid->Run = runs[0];
+    const QList<quint32> indexes = laid->Run.glyphIndexes();
+    const QList<QPointF> positions = laid->Run.positions();
+    if (indexes.size() == positions.size()) {
+      laid->Indexes.assign(indexes.begin(), indexes.end());
+      laid->Positions.assign(positions.begin(), positions.end());
+    }
+  }
   return *m_pFaceLaid->emplace(std::string(key), std::move(laid)).first->second;
 }
 
@@ -676,6 +718,20 @@ int TCanvas::TextHeight(const char*) { return FaceHeight(); }
 void TCanvas::TextOut(int x, int y, const char* text) {
   if (text == nullptr || *text == 0) return;
   TLaidText& laid = Laid(text);
+  if (Brush.Style == BrushStyle::Clear && !laid.Indexes.empty()) {
+    // Drawn with the texts before it when they are of its font and colour.
+    if (!m_GlyphIndexes.empty() && (m_pGlyphFace != m_pFaceLaid || m_GlyphColor != Font.Color)) FlushGlyphs();
+    if (!m_Lines.empty()) FlushLines();
+    m_LinePenSet = false;
+    if (m_GlyphIndexes.empty()) {
+      m_pGlyphFace = m_pFaceLaid;
+      m_GlyphFont = laid.Run.rawFont();
+      m_GlyphColor = Font.Color;
+    }
+    m_GlyphIndexes.insert(m_GlyphIndexes.end(), laid.Indexes.begin(), laid.Indexes.end());
+    for (const QPointF& at : laid.Positions) m_GlyphPositions.push_back(at + QPointF(x, y));
+    return;
+  }
   QPainter& painter = Painter();
   painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
   if (!m_PainterFaceSet || m_PainterFaceSpec.Name != Font.Name || m_PainterFaceSpec.Height != Font.Height ||

@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QLine>
 #include <QPoint>
+#include <QPointF>
+#include <QRawFont>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -218,8 +220,22 @@ class TCanvas {
   TLaidText* m_pLastLaid = nullptr;
   const TLaidTexts* m_LastLaidFace = nullptr;
   std::string m_LastLaidText;
-  // Draws the lines that wait for the painter's line pen.
+  // Draws the lines that wait for the painter's line pen, then the texts
+  // that wait to be drawn together (only one of them waits at a time).
   void FlushLines();
+  // The painter, opened when it is not; nothing waiting is drawn.
+  QPainter& OpenPainter();
+
+  // Texts with a clear brush in one colour and font, one after the other,
+  // wait as one run of glyphs (their glyphs where each text's own drawing
+  // puts them, in the same order) and are drawn together: drawing a text
+  // costs the toolkit far more than its few glyphs do.
+  void FlushGlyphs();
+  std::vector<quint32> m_GlyphIndexes;
+  std::vector<QPointF> m_GlyphPositions;
+  const void* m_pGlyphFace = nullptr;  // the font's laid texts
+  QRawFont m_GlyphFont;                // the font of their glyphs
+  TColor m_GlyphColor = 0;
 
   // An ellipse in copy mode with a solid (or no) 1-pixel pen and a solid (or
   // no) brush, written from the runs of pixels the toolkit gives a box of its

@@ -385,16 +385,73 @@ TEST_F(CanvasShortWays, TextsLaidOutOnceDrawTheToolkitsPixels) {
   EXPECT_EQ(ours, theirs) << "one text in each face in turn";
 }
 
+TEST_F(CanvasShortWays, TextsDrawnTogetherKeepTheirPlaceAmongTheFigures) {
+  // Overlapping texts with a clear brush in two colours and two faces, with
+  // a block copy and a filled rectangle between them: each lies over what
+  // was drawn before it, as when every text is drawn on its own.
+  const QColor first(250, 240, 10), second(20, 200, 255), fill(90, 0, 40), block(0, 120, 0);
+  QImage solid(6, 6, QImage::Format_RGB32);
+  solid.fill(block);
+  struct Step {
+    int x, y;
+    const char* text;  // null: the block at (x, y), or the rectangle when y < 0
+    QColor colour;
+    bool serif;
+  };
+  const Step steps[] = {{5, 5, "1234", first, false}, {8, 7, "77", first, false},   {10, 6, "1234", second, false},
+                        {12, 8, nullptr, {}, false},  {14, 9, "88", second, false}, {3, 12, "Planet 17", second, true},
+                        {20, -1, nullptr, {}, false}, {20, 10, "5", first, true},   {22, 11, "96", first, false}};
+  QImage ours = Noise(90, 40), theirs = ours;
+  {
+    TCanvas canvas(ours);
+    canvas.Brush.Style = Platform::BrushStyle::Clear;
+    for (const Step& s : steps) {
+      if (s.text == nullptr && s.y >= 0) {
+        canvas.CopyRect(QRect(s.x, s.y, 6, 6), solid, solid.rect());
+      } else if (s.text == nullptr) {
+        canvas.Brush.Style = Platform::BrushStyle::Solid;
+        canvas.Brush.Color = Platform::MakeColor(fill.red(), fill.green(), fill.blue());
+        canvas.FillRect(QRect(s.x, 3, 5, 20));
+        canvas.Brush.Style = Platform::BrushStyle::Clear;
+      } else {
+        canvas.Font.Name = s.serif ? "MS Serif" : "MS Sans Serif";
+        canvas.Font.Height = s.serif ? -12 : -7;
+        canvas.Font.Color = Platform::MakeColor(s.colour.red(), s.colour.green(), s.colour.blue());
+        canvas.TextOut(s.x, s.y, s.text);
+      }
+    }
+  }
+  {
+    QPainter painter(&theirs);
+    for (const Step& s : steps) {
+      if (s.text == nullptr) {
+        painter.fillRect(s.y >= 0 ? QRect(s.x, s.y, 6, 6) : QRect(s.x, 3, 5, 20), s.y >= 0 ? block : fill);
+        continue;
+      }
+      const QFont font = Platform::MakeFont(s.serif ? "MS Serif" : "MS Sans Serif", s.serif ? -12 : -7, false);
+      painter.setFont(font);
+      painter.setPen(s.colour);
+      painter.drawText(QPoint(s.x, s.y + QFontMetrics(font).ascent()), QString::fromLatin1(s.text));
+    }
+  }
+  EXPECT_EQ(ours, theirs);
+}
+
 TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {
-  // Cells of a sheet copied whole, cut by the picture's edges and by a clip.
+  // Cells of a sheet copied whole, cut by the picture's edges and by a clip,
+  // in each copy mode a symbol uses; rows of 1 to 11 pixels (written a few
+  // pixels at a time, with what is left over one by one).
   const QImage sheet = Noise(40, 30);
   for (const QRect clip : {QRect(), QRect(10, 5, 30, 20)})
     for (const QPoint at : {QPoint(12, 9), QPoint(-3, 4), QPoint(45, 30), QPoint(2, -2)}) {
       QImage fast = Noise(50, 35).mirrored(), slow = fast;
-      Platform::CopyBlock(fast, at.x(), at.y(), 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, clip);
-      Platform::StretchBlt(slow, QRect(at.x(), at.y(), 9, 7), sheet, QRect(3, 4, 9, 7), Platform::RasterOp::SrcPaint,
-                           clip);
-      EXPECT_EQ(fast, slow) << at.x() << "," << at.y();
+      for (const Platform::RasterOp op :
+           {Platform::RasterOp::SrcPaint, Platform::RasterOp::SrcAnd, Platform::RasterOp::SrcCopy})
+        for (const int w : {9, 1, 2, 3, 4, 5, 6, 7}) {
+          Platform::CopyBlock(fast, at.x(), at.y(), w, 7, sheet, 3, 4, op, clip);
+          Platform::StretchBlt(slow, QRect(at.x(), at.y(), w, 7), sheet, QRect(3, 4, w, 7), op, clip);
+          ASSERT_EQ(fast, slow) << at.x() << "," << at.y() << " mode " << static_cast<int>(op) << " width " << w;
+        }
       Platform::CopyMasked(fast, at.x(), at.y(), 11, 11, sheet, 0, 1, 20, 15, clip);
       Platform::BitBlt(slow, at.x(), at.y(), 11, 11, sheet, 0, 1, Platform::RasterOp::SrcAnd);
       Platform::BitBlt(slow, at.x(), at.y(), 11, 11, sheet, 20, 15, Platform::RasterOp::SrcPaint);

@@ -337,9 +337,29 @@ void TStrokeBoxes::Build(const std::vector<TPathStroke>& strokes) {
   for (const TPathStroke& s : strokes)
     m_Boxes.push_back({clamp(std::min(s.X1, s.X2)), clamp(std::min(s.Y1, s.Y2)), clamp(std::max(s.X1, s.X2)),
                        clamp(std::max(s.Y1, s.Y2))});
-  // Each axis's bands by counting: how many strokes each band holds, then
+  m_Columns = TBands();
+  m_Rows = TBands();
+  m_ColumnsFiled = m_RowsFiled = false;
+}
+
+namespace {
+
+// A look-up reads the bands across the rectangle's narrower side: they hold
+// the fewest strokes.
+bool ReadsColumns(int64_t left, int64_t top, int64_t right, int64_t bottom) { return right - left <= bottom - top; }
+
+}  // namespace
+
+void TStrokeBoxes::Prepare(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  const bool columns = ReadsColumns(left, top, right, bottom);
+  if (!(columns ? m_ColumnsFiled : m_RowsFiled)) File(columns);
+}
+
+void TStrokeBoxes::File(bool across) {
+  (across ? m_ColumnsFiled : m_RowsFiled) = true;
+  // The axis's bands by counting: how many strokes each band holds, then
   // the strokes in band order (each band's in stroke order).
-  const auto bands = [&](TBands& out, bool across) {
+  const auto bands = [&](TBands& out) {
     out = TBands();
     int64_t first = INT64_MAX, last = INT64_MIN;
     for (const TBox& b : m_Boxes) {
@@ -369,19 +389,21 @@ void TStrokeBoxes::Build(const std::vector<TPathStroke>& strokes) {
       for (int64_t k = from; k <= to; ++k) out.Strokes[fill[static_cast<size_t>(k)]++] = i;
     }
   };
-  bands(m_Columns, true);
-  bands(m_Rows, false);
+  bands(across ? m_Columns : m_Rows);
 }
 
 void TStrokeBoxes::Near(int64_t left, int64_t top, int64_t right, int64_t bottom, std::vector<uint32_t>& out) const {
   out.clear();
-  // The bands across the rectangle's narrower side hold the fewest strokes.
-  const bool columns = right - left <= bottom - top;
+  const bool columns = ReadsColumns(left, top, right, bottom);
   const TBands& bands = columns ? m_Columns : m_Rows;
   const auto take = [&](uint32_t i) {
     const TBox& b = m_Boxes[i];
     if (b.right >= left && b.left <= right && b.bottom >= top && b.top <= bottom) out.push_back(i);
   };
+  if (!(columns ? m_ColumnsFiled : m_RowsFiled)) {
+    for (uint32_t i = 0; i < m_Boxes.size(); ++i) take(i);
+    return;
+  }
   const int64_t first = std::max<int64_t>(StrokeBand(columns ? left : top) - bands.First, 0);
   const int64_t last = std::min<int64_t>(StrokeBand(columns ? right : bottom) - bands.First,
                                          static_cast<int64_t>(bands.Offsets.size()) - 2);

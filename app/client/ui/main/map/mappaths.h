@@ -89,11 +89,17 @@ void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area,
 // of the picture of the galaxy they cross, so that a pass over a strip of
 // the view (a column or a row of it) finds the few strokes that reach it
 // among the many of the galaxy.
+// The bands of an axis are filed when a look-up first needs them (a moved
+// picture's strips need one axis only): Prepare files them ahead of
+// look-ups made side by side, which only read.
 class TStrokeBoxes {
  public:
   void Build(const std::vector<TPathStroke>& strokes);
+  // Files the bands a look-up of the rectangle reads, unless filed.
+  void Prepare(int64_t left, int64_t top, int64_t right, int64_t bottom);
   // The numbers, in order, of the strokes whose box meets the rectangle of
-  // the picture of the galaxy (pixels).
+  // the picture of the galaxy (pixels). Without its bands filed, every
+  // stroke is tried.
   void Near(int64_t left, int64_t top, int64_t right, int64_t bottom, std::vector<uint32_t>& out) const;
 
  private:
@@ -108,8 +114,10 @@ class TStrokeBoxes {
     std::vector<uint32_t> Strokes;
     std::vector<uint32_t> Wide;
   };
+  void File(bool across);
   std::vector<TBox> m_Boxes;
   TBands m_Columns, m_Rows;
+  bool m_ColumnsFiled = false, m_RowsFiled = false;
 };
 
 // The boxes, in the pixels of the new view, of the arrowheads that stand

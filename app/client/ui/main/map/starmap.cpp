@@ -70,6 +70,9 @@ TRect Meet(const TRect& a, const TRect& b) {
 // How far the marks of each kind reach from their map point, in pixels: an
 // object's symbol with its badges, flags and bars; a fleet's ship count.
 constexpr int kObjectReach = 40;
+// Below its point an object's symbol reaches less far: the widest, a planet's
+// largest disc (21 pixels), 10 pixels.
+constexpr int kObjectReachBelow = 10;
 constexpr int kCountReach = 24;
 constexpr int kShapeReach = 3;  // a circle's box is drawn two pixels wider
 
@@ -105,9 +108,6 @@ int32_t FindWidestMineField(TObjects& objects) {
   return widest;
 }
 
-// Set while the parts of a whole pass are drawn side by side.
-bool WholeInParts = false;
-
 // The paths layer of the last pass over the whole view, collected for an
 // area of the picture of the galaxy around the view (StrokesArea), and its
 // grid (made when a pass over part of a view first needs it).
@@ -127,6 +127,13 @@ bool ArrowStrokesFound = false;
 TStrokeArea GalaxyPixels(const QRect& pixels) {
   return {MapPass->PixelX + pixels.left(), MapPass->PixelY + pixels.top(), MapPass->PixelX + pixels.right(),
           MapPass->PixelY + pixels.bottom()};
+}
+
+// The rectangle of the picture of the galaxy whose strokes a pass over part
+// of the view draws (an arrowhead reaches a few pixels on).
+TStrokeArea StrokesNear(const QRect& pixels) {
+  const TStrokeArea a = GalaxyPixels(pixels);
+  return {a.Left - 8, a.Top - 8, a.Right + 8, a.Bottom + 8};
 }
 
 // Collects the paths layer for the area and half a view beyond it on every
@@ -348,6 +355,17 @@ void TakeShipCount(const TListObject* o) {
   ShipCountMarks.push_back({p.x(), p.y(), count, ShipCountLift(o), colour});
 }
 
+// Whether a fleet's ship count can fall into the part of the view the pass
+// draws: a count stands above its point (its text ends `lift`, 5 pixels or
+// more, above it) and reaches kCountReach pixels up and to either side.
+bool CountReachesPart(const TPoint& p) {
+  const QRect& part = MapPass->Canvas.Clip();
+  if (part.isEmpty()) return true;
+  const QPoint at = MapToPixel(p);
+  return at.x() >= part.left() - kCountReach && at.x() <= part.right() + kCountReach && at.y() >= part.top() &&
+         at.y() <= part.bottom() + kCountReach;
+}
+
 void DrawShipCountText(Platform::TCanvas& canvas, const QPoint& p, int32_t count, int lift) {
   char text[16];
   *std::to_chars(text, text + sizeof text - 1, count).ptr = 0;
@@ -501,9 +519,20 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 }
 
 namespace {
+// Whether an object's symbol can fall into the part of the view the pass
+// draws: it reaches kObjectReach pixels up and to either side of its point,
+// kObjectReachBelow down.
+bool ObjectReachesPart(const TPoint& p) {
+  const QRect& part = MapPass->Canvas.Clip();
+  if (part.isEmpty()) return true;
+  const QPoint at = MapToPixel(p);
+  return at.x() >= part.left() - kObjectReach && at.x() <= part.right() + kObjectReach &&
+         at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + kObjectReach;
+}
+
 void DrawObject(TListObject* o) {
   if (!InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
-  if (ReachesPart(o->Position, kObjectReach)) o->Draw(*MapPass);
+  if (ObjectReachesPart(o->Position)) o->Draw(*MapPass);
   if (TakeShipCounts) TakeShipCount(o);
 }
 }  // namespace
@@ -651,8 +680,7 @@ void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
 void DrawSectorShipCounts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
-    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y) || !ReachesPart(o->Position, kCountReach))
-      return;
+    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position)) return;
     const int32_t count = ShipCountShown(o);
     if (count == 0) return;
     if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
@@ -701,6 +729,40 @@ void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
 
 void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas);
 
+// The parts of a whole pass drawn side by side (bands across the view, top
+// to bottom) and the strokes of each, in order: those whose rows, with an
+// arrowhead's few pixels on, meet the band's. Each part walking all the
+// strokes would walk them as many times as there are parts.
+std::vector<QRect> WholeParts;
+std::vector<std::vector<uint32_t>> WholePartsStrokes;
+
+void SortStrokesIntoParts() {
+  WholePartsStrokes.assign(WholeParts.size(), {});
+  if ((DrawFlags & dfPaths) == 0 || WholeParts.empty()) return;
+  std::vector<int> tops;
+  for (const QRect& part : WholeParts) tops.push_back(part.top());
+  const int64_t oy = MapPass->PixelY, first = WholeParts.front().top(), last = WholeParts.back().bottom();
+  const std::vector<TPathStroke>& strokes = Strokes();
+  for (uint32_t i = 0; i < strokes.size(); ++i) {
+    const TPathStroke& s = strokes[i];
+    const int64_t top = std::max(std::min(s.Y1, s.Y2) - oy - 8, first);
+    const int64_t bottom = std::min(std::max(s.Y1, s.Y2) - oy + 8, last);
+    if (top > bottom) continue;
+    // The band holding each end: the last one starting at or above it.
+    const auto from = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(top)) - tops.begin() - 1;
+    const auto to = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(bottom)) - tops.begin() - 1;
+    for (auto b = from; b <= to; ++b) WholePartsStrokes[static_cast<size_t>(b)].push_back(i);
+  }
+}
+
+// The strokes of a part of the whole pass under way (null: no such part).
+const std::vector<uint32_t>* WholePartStrokes(const QRect& part) {
+  const auto at = std::lower_bound(WholeParts.begin(), WholeParts.end(), part.top(),
+                                   [](const QRect& r, int top) { return r.top() < top; });
+  if (at == WholeParts.end() || *at != part) return nullptr;
+  return &WholePartsStrokes[static_cast<size_t>(at - WholeParts.begin())];
+}
+
 // The view cut into parts for as many threads: the rows the galaxy covers
 // (nearly all that costs) in bands across the whole width, two a thread, so
 // that a thread done with a band of thin space takes another, and the rows
@@ -731,10 +793,20 @@ void DrawStarMap(TObjects& objects) {
     return;
   }
   FindWholePassState(objects, BackBuffer->Canvas());
-  WholeInParts = true;
-  BackBuffer->DrawParts(WholePassParts(BackBuffer->DrawThreads()),
+  WholeParts = WholePassParts(BackBuffer->DrawThreads());
+  {
+    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, VisibleRect.left, VisibleRect.top,
+                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    MapPass = &pass;
+    SortStrokesIntoParts();
+    MapPass = nullptr;
+  }
+  // Passes over parts drawn later (also after a failure) are no parts of it.
+  struct TPartsEnd {
+    ~TPartsEnd() { WholeParts.clear(); }
+  } partsEnd;
+  BackBuffer->DrawParts(WholeParts,
                         [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
-  WholeInParts = false;
   FocusMarkerRect = QRect();
 }
 
@@ -775,9 +847,15 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
     Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
                               &BackBuffer->MarkerSheet);
     MapPass = &pass;
-    if ((DrawFlags & dfPaths) != 0 && !StrokeIndexMade) {
-      StrokeIndex.Build(Strokes());
-      StrokeIndexMade = true;
+    if ((DrawFlags & dfPaths) != 0) {
+      if (!StrokeIndexMade) {
+        StrokeIndex.Build(Strokes());
+        StrokeIndexMade = true;
+      }
+      for (const QRect& band : bands) {
+        const TStrokeArea near = StrokesNear(band);
+        StrokeIndex.Prepare(near.Left, near.Top, near.Right, near.Bottom);
+      }
     }
     FindReaches(objects, canvas);
     canvas.Picture();
@@ -906,19 +984,19 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     if (area.whole) {
       CollectStrokes(objects, GalaxyPixels(area.pixels));
       DrawPathStrokes(Strokes(), area.pixels);
-    } else if (WholeInParts) {
-      // The parts of a whole pass share the strokes and each draws those
-      // whose box meets it.
-      DrawPathStrokes(Strokes(), area.pixels);
+    } else if (const std::vector<uint32_t>* strokes = WholePartStrokes(area.pixels)) {
+      DrawPathStrokes(Strokes(), area.pixels, strokes);
     } else {
-      // The strokes near the part (an arrowhead reaches a few pixels on).
+      // The strokes near the part. Parts drawn side by side find the index
+      // made and filed for them: only a part drawn alone makes it here.
+      const TStrokeArea reach = StrokesNear(area.pixels);
       if (!StrokeIndexMade) {
         StrokeIndex.Build(Strokes());
         StrokeIndexMade = true;
       }
+      StrokeIndex.Prepare(reach.Left, reach.Top, reach.Right, reach.Bottom);
       thread_local std::vector<uint32_t> near;
-      StrokeIndex.Near(pass.PixelX + area.pixels.left() - 8, pass.PixelY + area.pixels.top() - 8,
-                       pass.PixelX + area.pixels.right() + 8, pass.PixelY + area.pixels.bottom() + 8, near);
+      StrokeIndex.Near(reach.Left, reach.Top, reach.Right, reach.Bottom, near);
       DrawPathStrokes(Strokes(), area.pixels, &near);
     }
   } else if (area.whole) {
