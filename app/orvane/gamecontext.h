@@ -1,6 +1,6 @@
 // The game context: made once by the program start and kept for the whole
 // run, it owns what the game's windows and model share and no single window
-// owns: the seams of the session and the model (sessionseams.h), the event
+// owns: the game object (game.h), the seams of the session and the model (sessionseams.h), the event
 // and mail store's place in the model, the server list, the star map's back
 // buffer, the windows made at start, and the open game session (deleted
 // before the server list it points into). It implements the services the
@@ -35,6 +35,7 @@
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/panels/panelcommon.h"
+#include "orvane/game.h"
 #include "orvane/sessionseams.h"
 
 class QWidget;
@@ -104,6 +105,9 @@ class TGameContext {
   template <class T>
   void CreateWindow(T*& global);
 
+  // First, so that it is installed before anything else is made and gone
+  // after everything else.
+  TGame m_Game;
   TGameUpcalls m_Upcalls;
   TMailStoreParts m_ModelParts;
   TSessionSeams m_Session{&m_ModelParts};

@@ -39,6 +39,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -931,7 +932,7 @@ void TFMain::ScannerVFMenuClick(QAction* item) {
   int position = static_cast<int>(items.indexOf(item));
   if (position < 1 || position > 4) position = 0;
   DrawFlags = (DrawFlags & ~dfViewFilter) | kValues[position];
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   items[position]->setChecked(true);
   bnScannerVFilter->setToolTip(items[position]->text());
   if (static_cast<int>(imgGlyphs.Images.size()) > 5 + position)
@@ -1156,7 +1157,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   if (e->type() == QEvent::KeyRelease) {
     if (key.key() == Qt::Key_QuoteLeft && FocusHighlight) {
       FocusHighlight = 0;
-      if (FocusObject) UniverseState |= usRedrawMap;
+      if (FocusObject) Server().UniverseState |= usRedrawMap;
     }
     return false;
   }
@@ -1177,7 +1178,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   if (key.key() == Qt::Key_QuoteLeft && (mods & Qt::ControlModifier) && !FocusHighlight) {
     if (FocusObject) {
       FocusHighlight = 1;
-      UniverseState |= usRedrawMap;
+      Server().UniverseState |= usRedrawMap;
       MapView().RecenterView(Scanner);
     }
     return true;
@@ -1249,7 +1250,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
     if (servers && !servers->isVisible()) MainFileServersClick();
     return true;
   }
-  if (!(UniverseState & usLoaded)) return false;
+  if (!(Server().UniverseState & usLoaded)) return false;
   const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
   const int32_t zoom = MapView().ZoomIndex();
   switch (command) {
