@@ -57,6 +57,15 @@
 #include "client/ui/main/map/maplinks.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
+#include "client/foundation/config/serverstate.h"
+#include "support/freshgame.h"
+
+namespace {
+
+// This program runs with one game for the whole run.
+[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+
+}  // namespace
 // clang-format on
 
 namespace {
@@ -323,7 +332,7 @@ void BM_NewSize(benchmark::State& state) {
     const int before = m.paints.Paints;
     m.scanner->setGeometry(0, 0, narrow ? kBoxWidth - kCommandAreaWidth : kBoxWidth, kBoxHeight);
     m.view->Recenter();
-    if ((UniverseState & usRedrawMap) != 0) PaintStarMap();
+    if ((Server().UniverseState & usRedrawMap) != 0) PaintStarMap();
     if (!Painted(m, before)) return state.SkipWithError("the paint box did not paint");
     state.SetIterationTime(Seconds(Clock::now() - start));
   }

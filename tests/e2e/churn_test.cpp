@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/commandsink.h"
@@ -633,7 +634,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            if (c->second != nullptr) FMain->FocusMapObject(c->second, true);
          },
          [c] {
-           return c->second != nullptr && Game::World().MapFocus == c->second && (UniverseState & usRedrawMap) == 0;
+           return c->second != nullptr && Game::World().MapFocus == c->second && (Server().UniverseState & usRedrawMap) == 0;
          },
          [c] {
            const QPoint at = FMain->MapMouse().UniverseToScreen(c->second->Position);
@@ -1320,7 +1321,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     return fastBase + (now - fastBase) * 40;
   };
   const auto loggedIn = [] {
-    return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && ClientIsLive() &&
+    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && ClientIsLive() &&
            BackBuffer != nullptr && !BackBuffer->IntroMode && SelfPlayer != nullptr &&
            TestSupport::PagePlayer::Installed().parts != nullptr;
   };
@@ -1328,7 +1329,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   const auto loginState = [] {
     std::string s;
     s += GServer == nullptr ? "no link" : GServer->IsLoggedIn() ? "logged in" : "not logged in";
-    s += (UniverseState & usLoaded) ? ", loaded" : ", not loaded";
+    s += (Server().UniverseState & usLoaded) ? ", loaded" : ", not loaded";
     s += ClientIsLive() ? ", live" : ", not live";
     s += BackBuffer == nullptr ? ", no map" : BackBuffer->IntroMode ? ", intro" : ", map";
     s += SelfPlayer == nullptr ? ", no self" : "";

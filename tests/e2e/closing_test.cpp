@@ -19,6 +19,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
@@ -87,7 +88,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
     const TIdleLoop& loop = FMain->IdleLoop();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held and the clock running
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
           return;
         seen.game = GamePath.c_str();
@@ -95,7 +96,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         if (!fs::exists(database)) return;
         // The game has moved on since it was last saved, and its interface
         // settings file is gone: the closing sequence must write both.
-        if (UniverseState & usDatabaseClean) return;
+        if (Server().UniverseState & usDatabaseClean) return;
         seen.databaseBefore = fs::last_write_time(database);
         fs::remove(seen.game + "/INTERF.INI");
         server->SendClosingMail();
@@ -161,7 +162,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   TWatch again;
   again.program = "orvane_closing_e2e";
   again.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
         !ClientIsLive() || BackBuffer == nullptr)
       return;
     next.opened = true;

@@ -37,6 +37,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/world/base/neighbours.h"
@@ -176,7 +177,7 @@ std::function<bool()> Page(QWidget* TFMain::*sheet) {
 }
 int32_t Zoom() { return MapView().ZoomIndex(); }
 // The map has been drawn since its last change.
-bool Drawn() { return (UniverseState & usRedrawMap) == 0; }
+bool Drawn() { return (Server().UniverseState & usRedrawMap) == 0; }
 // The point is in the middle of the map.
 bool Centred(QPoint at) {
   return (at - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <= 4;
@@ -640,17 +641,17 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            FServers->SvrList->clearSelection();
            FServers->SvrList->setCurrentItem(rows.first());
            rows.first()->setSelected(true);
-           dateFrom = ServerParams.ModelTime;
+           dateFrom = Server().ServerParams.ModelTime;
            stage = 1;
            return false;
          }
-         return ServerParams.ModelTime > dateFrom + 1 &&
-                FServers->vModelTime->text() == Platform::ToQString(FormatGameDate(ServerParams.ModelTime));
+         return Server().ServerParams.ModelTime > dateFrom + 1 &&
+                FServers->vModelTime->text() == Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime));
        },
        [] {},
        [] {
          return "shows " + FServers->vModelTime->text().toStdString() + ", the clock is at " +
-                FormatGameDate(ServerParams.ModelTime);
+                FormatGameDate(Server().ServerParams.ModelTime);
        }});
   add({"key F2 inside the design window (technologies)", 0,
        [&stage] {
@@ -1082,7 +1083,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   run.program = "orvane_controls_e2e";
   run.step = [&](const std::function<void()>&) {
     if (!play.ready) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+      if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
           !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
         return;
       const auto planets = Own(otPlanet);

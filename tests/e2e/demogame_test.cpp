@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/fleets/fleet.h"
@@ -108,7 +109,7 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   run.step = [&](const std::function<void()>& finish) {
     switch (first.step) {
       case 0: {  // registered, with the galaxy: an own fleet resting in open space is selected
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         first.loginTime = ModelTime();
@@ -199,7 +200,7 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   again.step = [&](const std::function<void()>& finish) {
     switch (second.step) {
       case 0:  // logged in again on the saved game
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
             server->Logins() == 0)
           return;
         second.fleet = static_cast<TFleet*>(Held(otFleet, galaxyFleet));

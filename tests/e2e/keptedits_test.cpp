@@ -38,6 +38,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/mail/usermail.h"
@@ -90,7 +91,7 @@ constexpr uint32_t kColour = 0x563412;
 constexpr int kBookmarkZoom = 8;
 
 bool InGame() {
-  return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() && (UniverseState & usLoaded) &&
+  return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() && (Server().UniverseState & usLoaded) &&
          MailStore != nullptr && Universe != nullptr && Game::World().ObjectDatabase != nullptr;
 }
 
@@ -472,7 +473,7 @@ TEST_F(KeptEdits, TerminateHangUpAndInterruptEndTheProgramAsGameExitDoes) {
           watch.step = [&](const std::function<void()>&) {
             // Some of the server's messages have come since the game's last
             // save: only a close saves them into the database.
-            if (said || !InGame() || (UniverseState & usDatabaseClean)) return;
+            if (said || !InGame() || (Server().UniverseState & usDatabaseClean)) return;
             said = true;
             ChildRun::Say("ready");
           };
@@ -625,7 +626,7 @@ TEST_F(KeptEdits, WithoutAWindowManagerTheWindowFillsTheScreenAndALostDisplaySav
         TWatch watch;
         bool said = false;
         watch.step = [&](const std::function<void()>&) {
-          if (said || !InGame() || (UniverseState & usDatabaseClean)) return;
+          if (said || !InGame() || (Server().UniverseState & usDatabaseClean)) return;
           said = true;
           ChildRun::Say("ready " + std::to_string(FMain->width()) + "x" + std::to_string(FMain->height()));
         };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/mail/mailfilter.h"
@@ -89,7 +90,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // in the game, the races' mail and the galaxy's events stored
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || UserMailTable.Count() < 3 ||
             EventsTable.Count() == 0)
           return;
@@ -271,7 +272,7 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
     run.step = [&](const std::function<void()>& finish) {
       switch (seen.step) {
         case 0:  // in the game, the races' mail and the galaxy's events stored
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
               UserMailTable.Count() < 3 || EventsTable.Count() == 0)
             return;
           mail = qobject_cast<TMailForm*>(FMain->MailForm);

@@ -31,6 +31,7 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
@@ -164,7 +165,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   const uint32_t rowRequests = static_cast<uint32_t>(
       std::count_if(std::begin(refreshRows), std::end(refreshRows), [](const TRefreshRow& row) { return row.sent; }));
 
-  auto drawn = [] { return (UniverseState & usRedrawMap) == 0; };
+  auto drawn = [] { return (Server().UniverseState & usRedrawMap) == 0; };
   auto press = [](const char* name) { QTimer::singleShot(0, qApp, [name] { MapBarButton(name)->click(); }); };
   auto rightRelease = [] { TestSupport::RightReleaseOnRefresh(); };
   auto f12 = [] { TestSupport::PressF12(); };
@@ -197,7 +198,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     QWidget* modal = QApplication::activeModalWidget();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held, the whole map in view
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode || !MapRefreshOnline())
           return;
         seen.step = 1;
@@ -604,7 +605,7 @@ TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
             BackBuffer == nullptr || BackBuffer->IntroMode)
           return;
         seen.step = 1;

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/core/objects.h"
@@ -112,7 +113,7 @@ class MarkersRun : public TestSupport::DemoProgramTest {
                                 "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
   }
   bool Ready() const {
-    return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) &&
+    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
            TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
   }
   TMarkerPanel* Panel() const { return static_cast<TMarkerPanel*>(FMain->SummaryHooks[otMarker]); }
@@ -290,7 +291,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
   std::map<std::string, TSeenMarker> again;
   TWatch second;
   second.step = [&](const std::function<void()>& finish) {
-    if (!(UniverseState & usLoaded)) return;
+    if (!(Server().UniverseState & usLoaded)) return;
     again = DrawnMarkers();
     if (again.size() < 4 && !Ready()) return;
     finish();

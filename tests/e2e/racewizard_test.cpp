@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -147,7 +148,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
           return;
         }
         case 2: {  // logged in with the whole galaxy, the map on the home planet
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded)) return;
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded)) return;
           if (TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0) return;
           if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
           seen.loggedIn = true;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
@@ -215,7 +216,7 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
   bool ready = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
         !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
       return;
     ready = true;

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/forms/chlang.h"
@@ -1241,7 +1242,7 @@ void TourRun::Tour() {
   };
   run.step = [&](const std::function<void()>& finish) {
     if (!tour.ready) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+      if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
           TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || BackBuffer == nullptr ||
           BackBuffer->IntroMode || !fs::exists(std::string(GamePath.c_str()) + "/13000.BTL"))
         return;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/netistream.h"
 #include "client/model/players/designs/playertechnology.h"
 #include "client/model/players/players/designmessages.h"
@@ -900,7 +901,7 @@ struct DemoWorld {
       if (entry.path().filename() != "PLAYER.INI") std::filesystem::remove_all(entry.path(), ec);
     WriteStarMap();
     new Game::TUniverse(files.entry, true);
-    if (!(Game::UniverseState & Game::usLoaded)) {
+    if (!(Game::Server().UniverseState & Game::usLoaded)) {
       Game::Universe->Received().Init((files.folder + "/CACHE.IN").c_str());
       Game::Universe->LoadStarMap(false);
     }
@@ -940,7 +941,7 @@ DemoWorld& TheWorld() {
 
 WireFuzz::Held HeldNow() {
   WireFuzz::Held held;
-  held.mapUnits = Game::UniverseUnits > 0 ? Game::UniverseUnits : 1;
+  held.mapUnits = Game::Server().UniverseUnits > 0 ? Game::Server().UniverseUnits : 1;
   Game::TObjects* db = Game::World().ObjectDatabase;
   if (db == nullptr) return held;
   const uint8_t self = Game::SelfNumber;
@@ -1036,7 +1037,7 @@ void ReadMarkersAndPaint(DemoWorld& world) {
       const auto* marker = static_cast<const Game::TMarker*>(o);
       for (double scale : {0.001, 1.0, 36.0}) (void)marker->HitTestPoint(marker->Position, scale);
     }
-  const int32_t last = Game::UniverseUnits > 0 ? Game::UniverseUnits - 1 : 0;
+  const int32_t last = Game::Server().UniverseUnits > 0 ? Game::Server().UniverseUnits - 1 : 0;
   for (int32_t zoom : {0, 10}) {
     Game::World().MapSession->SetViewRect({last / 2, last / 2, last / 2, last / 2});
     world.view->SetZoom(zoom);
@@ -1071,7 +1072,7 @@ void CheckWorldHoldsEveryKind(const WireFuzz::Held& held) {
   if (Game::SelfPlayer == nullptr || Game::SelfPlayer->Designs.Design(0) == nullptr) missing = "the own designs";
   if (missing != nullptr) {
     std::fprintf(stderr, "fuzz_session_dispatch: the model after the login lacks %s (%s)\n", missing,
-                 Game::MessageTrace.c_str());
+                 Game::Server().MessageTrace.c_str());
     std::abort();
   }
 }
@@ -1112,11 +1113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       installed[1] = planet->Building()->Factories;
     }
     DemoWorld::Feed(message);
-    const bool reported = (Game::UniverseState & Game::usMessageReported) != 0;
-    Game::UniverseState &= static_cast<uint16_t>(~Game::usMessageReported);
+    const bool reported = (Game::Server().UniverseState & Game::usMessageReported) != 0;
+    Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usMessageReported);
     DemoWorld::Drain();
-    const bool taken = (Game::UniverseState & Game::usMessageReported) == 0;
-    if (reported) Game::UniverseState |= Game::usMessageReported;
+    const bool taken = (Game::Server().UniverseState & Game::usMessageReported) == 0;
+    if (reported) Game::Server().UniverseState |= Game::usMessageReported;
     ++g_Figures.messages;
     auto& counts = g_Figures.kinds[kind];
     ++counts.first;

@@ -14,6 +14,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -28,6 +29,13 @@
 #include "orvane/sessionseams.h"
 #include "support/freshgame.h"
 #include "support/galaxy.h"
+
+namespace {
+
+// This program runs with one game for the whole run.
+[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+
+}  // namespace
 
 namespace SessionFuzz {
 
@@ -93,7 +101,7 @@ struct World {
     Game::ResetServerParams();
     WriteStarMap();
     new Game::TUniverse(entry, true);
-    if (!(Game::UniverseState & Game::usLoaded)) {
+    if (!(Game::Server().UniverseState & Game::usLoaded)) {
       Game::Universe->Received().Init((folder + "/CACHE.IN").c_str());
       Game::Universe->LoadStarMap(false);
     }

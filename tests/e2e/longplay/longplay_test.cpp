@@ -51,6 +51,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/netclient.h"
 #include "client/model/players/players/players.h"
@@ -216,7 +217,7 @@ class Player {
     if (!m_Ready) {
       // The first run waits for the whole galaxy; a later one for the saved
       // game and the login (the play has merged fleets away since).
-      if (!Online() || !TUniverse::CanSendCommands() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+      if (!Online() || !TUniverse::CanSendCommands() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
           (m_FirstRun && TestSupport::MissingGalaxyObjects(m_Galaxy) != 0))
         return;
       m_Ready = true;
@@ -227,7 +228,7 @@ class Player {
       });
       if (FMain->pnCommand->isHidden()) FMain->bnScannerCmd->click();
       m_ReadyAt = m_LastSample = now;
-      ChildRun::Say("ready " + std::to_string(ServerParams.ModelTime));
+      ChildRun::Say("ready " + std::to_string(Server().ServerParams.ModelTime));
     }
     if (now - m_LastSample >= std::chrono::seconds(1)) {
       m_LastSample = now;
@@ -320,7 +321,7 @@ class Player {
   void Play(std::chrono::steady_clock::time_point now) {
     if (m_Move < 0) {
       if (!Drained()) return;
-      if (ServerParams.ModelTime >= m_Until) {
+      if (Server().ServerParams.ModelTime >= m_Until) {
         m_RestCpu = TestSupport::OwnProcessorMs();
         return SetMode(Mode::Resting, now);
       }
@@ -1065,7 +1066,7 @@ TEST_F(LongPlay, HalfAnHourOfOrdersThroughCutsAndAKillReachesTheServerOnceEachIn
   std::unique_ptr<TestSupport::CommandRecorder> recorder;
   third.closeWindows = [&recorder] { recorder.reset(); };
   third.step = [&](const std::function<void()>& finish) {
-    if (!opened.loaded && (UniverseState & usLoaded)) {
+    if (!opened.loaded && (Server().UniverseState & usLoaded)) {
       opened.loaded = true;
       Progress("the third start has loaded the saved game");
       TestSupport::EachWorldObject([&](TListObject* o) {

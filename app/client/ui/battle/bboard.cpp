@@ -22,6 +22,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -229,7 +230,7 @@ TFBattle::TFBattle(QWidget* owner) : QDialog(owner) {
   Board = std::make_unique<TBackBuffer2>(490, 490);
   imgBBoard->setCursor(GameCursor(6));
   LoadBattleTexts();
-  m_uGameId = ServerParams.StarMapId;
+  m_uGameId = Server().ServerParams.StarMapId;
 }
 
 TFBattle::~TFBattle() {
@@ -458,7 +459,7 @@ void TFBattle::SelectBattle(int page) {
     UpdatePlaybackButtons();
     ShowRoundStart();
   }
-  if (m_uGameId == ServerParams.StarMapId && m_uGameId != 0) {
+  if (m_uGameId == Server().ServerParams.StarMapId && m_uGameId != 0) {
     TListObject* object = FindObject(TObjectKey::Make(otBattle, 0, 0, m_uBattleId));
     m_pBattle = object != nullptr && object->Object.IdType == otBattle ? static_cast<TBattle*>(object) : nullptr;
   }
@@ -470,7 +471,7 @@ void TFBattle::ResetBattleView() {
   Play.Reset();
   m_pBattle = nullptr;
   m_uBattleId = 0;
-  m_uGameId = ServerParams.StarMapId;
+  m_uGameId = Server().ServerParams.StarMapId;
   bnBattlePlan->hide();
   AnimTimer->stop();
   m_sTitle = TString();
@@ -837,7 +838,7 @@ void TFBattle::ShowRoundStart() {
 void OpenBattleViewer(uint32_t battleId) {
   if (FBattle == nullptr || FBattle->isVisible()) return;
   FBattle->m_uBattleId = battleId;
-  FBattle->m_uGameId = ServerParams.StarMapId;
+  FBattle->m_uGameId = Server().ServerParams.StarMapId;
   const TModalOpenMark modal;
   ShowModalWindow(FBattle);
 }
@@ -862,7 +863,7 @@ class TViewerHost : public TBattleHost {
   bool MainWindowShown() override {
     return MainWindowWidget() != nullptr && MainWindowWidget()->isVisible() && !MainWindowWidget()->isMinimized();
   }
-  uint8_t ServerVersionD() override { return static_cast<uint8_t>(VersionD(ServerMainVersion)); }
+  uint8_t ServerVersionD() override { return static_cast<uint8_t>(VersionD(Server().ServerMainVersion)); }
 };
 }  // namespace
 

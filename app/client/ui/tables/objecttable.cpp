@@ -13,6 +13,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -111,7 +112,7 @@ void TObjectTableWindow::LoadTexts() {
 
 QString TObjectTableWindow::WindowCaption(uint8_t view) const {
   const QString name = view < m_sViewCaption.size() ? m_sViewCaption[view] : QString();
-  return QString("%1 [%2]").arg(name, Platform::ToQString(FormatGameDate(ServerParams.ModelTime)));
+  return QString("%1 [%2]").arg(name, Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime)));
 }
 
 bool TObjectTableWindow::ForceCentre() const {
@@ -320,7 +321,7 @@ void TObjectTableWindow::FormResize() {
   vRecords->setGeometry(chVisibleOverlay->geometry().right() + 8, 6,
                         std::max(20, bnExport->x() - chVisibleOverlay->geometry().right() - 12), 20);
   Grid->setGeometry(0, 33, width(), height() - 33);
-  if (isVisible() && Universe != nullptr && (UniverseState & usLoaded) && !m_pTable) bnRefreshClick();
+  if (isVisible() && Universe != nullptr && (Server().UniverseState & usLoaded) && !m_pTable) bnRefreshClick();
 }
 
 void TObjectTableWindow::keyPressEvent(QKeyEvent* e) {

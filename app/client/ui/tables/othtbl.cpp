@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/tablemodels/statother.h"
@@ -42,7 +43,7 @@ void TFOtherTable::LoadTexts() {
 }
 
 QString TFOtherTable::WindowCaption(uint8_t) const {
-  return QString("%1 [%2]").arg(m_sCaption, Platform::ToQString(FormatGameDate(ServerParams.ModelTime)));
+  return QString("%1 [%2]").arg(m_sCaption, Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime)));
 }
 
 std::unique_ptr<TStatTable> TFOtherTable::BuildModel(uint8_t view) { return std::make_unique<TStatOther>(view); }

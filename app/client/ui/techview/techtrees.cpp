@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -356,7 +357,7 @@ void FillDesignTree(QTreeWidget* tree, int mode) {
     return;
   }
   if (Players == nullptr) return;
-  for (uint32_t n = 1; n <= ServerParams.MaxPlayers; ++n) {
+  for (uint32_t n = 1; n <= Server().ServerParams.MaxPlayers; ++n) {
     TPlayer* player = Players->Player(n);
     if (player == nullptr || player == SelfPlayer) continue;
     QTreeWidgetItem* node = AddTechNode(tree, nullptr, TechLabel(Players->PlayerDisplayName(n, false)),

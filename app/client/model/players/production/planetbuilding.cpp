@@ -8,6 +8,7 @@
 #include "client/foundation/base/floatcast.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/model/players/designs/designitem.h"
@@ -130,14 +131,14 @@ void TPlanetBuilding::AddLoss(int16_t value) {
 }
 
 void TPlanetBuilding::Finish(const TProductionPlanet& planet, uint8_t subCode) {
-  UpdatedAt = ServerParams.ModelTime;
+  UpdatedAt = Server().ServerParams.ModelTime;
   if (planet.IsSelected()) NotifyMainForm(nkMain, subCode, static_cast<int32_t>(planet.PlanetId()));
 }
 
 bool TPlanetBuilding::TM(TProductionPlanet& planet, uint8_t subKind, TByteReader& in, const TMessageContext& message) {
   switch (subKind) {
     case pqEmpty: {
-      MessageTrace += "PQEmpty ";
+      Server().MessageTrace += "PQEmpty ";
       Clear();
       planet.SetPlanetFlags(planet.PlanetFlags() & ~pfChangesSent);
       Finish(planet, mnQueueChanged);
@@ -147,7 +148,7 @@ bool TPlanetBuilding::TM(TProductionPlanet& planet, uint8_t subKind, TByteReader
       return true;
     }
     case pqFullInfo: {
-      MessageTrace += "PQFullInfo ";
+      Server().MessageTrace += "PQFullInfo ";
       uint8_t n = 0;
       if (!in.U8(n)) return false;
       TProductionQueue read;
@@ -171,7 +172,7 @@ bool TPlanetBuilding::TM(TProductionPlanet& planet, uint8_t subKind, TByteReader
       return true;
     }
     case pqRefresh: {
-      MessageTrace += "PQRefresh ";
+      Server().MessageTrace += "PQRefresh ";
       uint8_t id = 0;
       int16_t remaining = 0;
       uint8_t params[16];
@@ -206,7 +207,7 @@ bool TPlanetBuilding::TM(TProductionPlanet& planet, uint8_t subKind, TByteReader
       return true;
     }
     case pqConstructed: {
-      MessageTrace += "PQConstructed ";
+      Server().MessageTrace += "PQConstructed ";
       uint8_t id = 0;
       uint16_t unused = 0;
       int16_t remaining = 0;
@@ -221,7 +222,7 @@ bool TPlanetBuilding::TM(TProductionPlanet& planet, uint8_t subKind, TByteReader
       return Constructed(planet, item, remaining, params, message);
     }
     case pqFailureMP: {
-      MessageTrace += "PQFailureMP ";
+      Server().MessageTrace += "PQFailureMP ";
       uint8_t id = 0;
       if (!in.U8(id)) return false;
       if (TProductionQueueItem* item = FindItem(id)) {
@@ -234,7 +235,7 @@ bool TPlanetBuilding::TM(TProductionPlanet& planet, uint8_t subKind, TByteReader
       return true;
     }
     default:
-      MessageTrace += "end unpack ";
+      Server().MessageTrace += "end unpack ";
       return false;
   }
 }
@@ -338,7 +339,7 @@ bool TPlanetBuilding::Constructed(TProductionPlanet& planet, TProductionQueueIte
               if (installed->Cost[i] > 0)
                 planet.SetMineral(i, AddToStock(planet.Mineral(i), installed->Cost[i] * factor));
             ScannerIndex = NoInstallation;
-            UniverseState |= usRedrawMap;
+            Server().UniverseState |= usRedrawMap;
             number = evScannerDismantled;
           }
         } else if (flags & 0x2000) {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -34,7 +35,7 @@ uint32_t Ticks(double t) {
 
 void TProductionQueue::Estimate(const TProductionPlanet& planet, bool onlyRemainder, bool firstOnly) {
   if (SelfPlayer == nullptr || planet.Building() == nullptr) return;
-  const uint32_t year = ServerParams.UnitsPerYear;
+  const uint32_t year = Server().ServerParams.UnitsPerYear;
   if (year == 0) return;
   const TSelfPlayer& race = *SelfPlayer;
   const TPlanetBuilding& building = *planet.Building();

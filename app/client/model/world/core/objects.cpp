@@ -6,6 +6,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldevents.h"
@@ -27,7 +28,7 @@ constexpr size_t kSectorHeader = 6 * 4 + 2 * 4;
 void AppendTrace(const char* format, uint32_t a, uint32_t b, uint32_t c) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, format, a, b, c);
-  MessageTrace += buffer;
+  Server().MessageTrace += buffer;
 }
 
 void NotifySelection(const TObject* object) {
@@ -80,7 +81,7 @@ void TObjects::TSectorGridRelease::operator()(TSector* sectors) const {
 }
 
 void TObjects::LayOut() {
-  const int32_t perRow = SectorsPerSide;
+  const int32_t perRow = Server().SectorsPerSide;
   for (int32_t r = 0; r < perRow; ++r)
     for (int32_t c = 0; c < perRow; ++c) {
       const uint32_t index = static_cast<uint32_t>(r * perRow + c);
@@ -88,12 +89,12 @@ void TObjects::LayOut() {
       TSector& s = m_pSectors[index];
       s.Column = c;
       s.Row = r;
-      s.Rect.left = c * SectorSize;
-      s.Rect.top = r * SectorSize;
+      s.Rect.left = c * Server().SectorSize;
+      s.Rect.top = r * Server().SectorSize;
       // The last column and row reach to the map's edge when the map side is
       // not a multiple of the grid side.
-      s.Rect.right = c == perRow - 1 ? MapSize() - 1 : s.Rect.left + SectorSize - 1;
-      s.Rect.bottom = r == perRow - 1 ? MapSize() - 1 : s.Rect.top + SectorSize - 1;
+      s.Rect.right = c == perRow - 1 ? MapSize() - 1 : s.Rect.left + Server().SectorSize - 1;
+      s.Rect.bottom = r == perRow - 1 ? MapSize() - 1 : s.Rect.top + Server().SectorSize - 1;
     }
 }
 
@@ -104,7 +105,7 @@ TSector* TObjects::HoldingSector(int32_t x, int32_t y) {
 }
 
 bool TObjects::SectorsRead(TByteReader& in) {
-  const int32_t perRow = SectorsPerSide;
+  const int32_t perRow = Server().SectorsPerSide;
   const uint32_t sectors = SectorCount();
   for (int32_t r = 0; r < perRow; ++r)
     for (int32_t c = 0; c < perRow; ++c) {
@@ -127,7 +128,7 @@ bool TObjects::SectorsRead(TByteReader& in) {
 bool TObjects::BuildSectors(TByteReader& in) {
   ++Changes;
   LayOut();
-  const int32_t perRow = SectorsPerSide;
+  const int32_t perRow = Server().SectorsPerSide;
   for (int32_t r = 0; r < perRow; ++r)
     for (int32_t c = 0; c < perRow; ++c) {
       const uint32_t index = static_cast<uint32_t>(r * perRow + c);
@@ -371,7 +372,7 @@ bool TObjects::CachePObj(TByteReader& in, const TMessageContext& message) {
   auto* object = static_cast<TListObject*>(created);
   object->Object.IdOwner = key.Owner();
   object->Object.IdName = key.IdName;
-  MessageTrace += "CC2 ";
+  Server().MessageTrace += "CC2 ";
   if (!object->TM(in, message)) {
     // A handler that failed part-way may still have placed the object.
     if (object->Sector != nullptr) SectorRemoveObject(object->Sector, object);

@@ -13,6 +13,7 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
@@ -243,7 +244,7 @@ void TPlanet::FillOwnRow(TTableRow& row) {
     if (text.size() > 199) text.resize(199);
     // Before the server parameters arrive a game year has no length: no
     // completion class then.
-    const uint32_t year = ServerParams.UnitsPerYear;
+    const uint32_t year = Server().ServerParams.UnitsPerYear;
     double sort = 0;
     if (q.IsAutoBuild()) sort = -1;
     else if (year == 0) sort = 0;

@@ -5,6 +5,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/components.h"
@@ -39,7 +40,7 @@ void CreateHullDesign(TPlayer& player, uint8_t d, uint8_t hull, uint8_t number) 
   auto design = std::make_unique<TDesignItem>(player.Technologies, tcOrbitalHull, hull, number);
   design->CalcSummary(player);
   player.Designs.SetDesign(d, std::move(design));
-  player.Designs.SetTime(ServerParams.ModelTime);
+  player.Designs.SetTime(Server().ServerParams.ModelTime);
   NotifyMainForm(nkDesigns, dnChanged, player.Number);
 }
 

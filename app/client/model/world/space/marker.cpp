@@ -5,6 +5,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
@@ -115,7 +116,7 @@ bool TMarker::TM(TByteReader& in, const TMessageContext& message) {
       if (Shape != nullptr && Shape->Type() == shape->Type()) Shape->Assign(*shape);
       else Shape = std::move(shape);
       PlaceOrMoveObject(this, p);
-      if (first && !(UniverseState & usRepair)) {
+      if (first && !(Server().UniverseState & usRepair)) {
         const TString owner = WorldPlayers().DisplayName(Object.IdOwner, true);
         char number[16];
         std::snprintf(number, sizeof number, "%u", Object.IdName);
@@ -126,7 +127,7 @@ bool TMarker::TM(TByteReader& in, const TMessageContext& message) {
       return true;
     }
     case 0x34: {
-      MessageTrace += "FleetTarget2Transfer ";
+      Server().MessageTrace += "FleetTarget2Transfer ";
       TObjectKey other;
       uint8_t flag = 0;
       if (!other.Read(in) || !in.U8(flag)) return false;
@@ -351,7 +352,7 @@ void CancelMarkerEdit() {
   World().EditedMarker->Assign(*World().EditedMarkerCopy);
   World().EditedMarker->PlaceInSector();
   WorldHost().MarkerEditCancelled();
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 void DrawMarkerPin(Platform::TMapCanvas& map, const TMarker*, int x, int y, uint8_t kind, uint8_t colour) {

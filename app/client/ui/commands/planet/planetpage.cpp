@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -118,7 +119,7 @@ class TQueueLineDelegate : public QStyledItemDelegate {
       return;
     }
     uint32_t f = 0, b = 0;
-    if (QueueLineColours(QueueLineColour(*item, ServerParams.UnitsPerYear), selected, f, b)) {
+    if (QueueLineColours(QueueLineColour(*item, Server().ServerParams.UnitsPerYear), selected, f, b)) {
       font = ColourOf(f);
       brush = ColourOf(b);
     }

@@ -6,6 +6,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -112,7 +113,7 @@ TQueueLineText QueueLineText(const TProductionQueueItem& item, uint32_t selected
       t.Name += " " + dirDisable;
     } else {
       // The number comes from the server: a planet outside the galaxy has no name.
-      const char* name = target < ServerParams.PlanetCount ? PlanetName(target) : "???";
+      const char* name = target < Server().ServerParams.PlanetCount ? PlanetName(target) : "???";
       t.Name += Format(" -> \"%s #%u\"", name, target);
     }
   } else {

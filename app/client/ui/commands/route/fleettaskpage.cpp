@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -406,7 +407,7 @@ void TFleetTaskPage::Reload() {
   RebuildList(0);
   pnCmdFT_gSpeed->setRange(0, kSpeedPositions);
   ShowTaskControls(EditedWayPoints->Count() > 0 ? 0 : -1);
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 void TFleetTaskPage::Refresh() {
@@ -632,7 +633,7 @@ void TFleetTaskPage::Redisplay(int line, bool rebuild) {
   ShowTaskControls(line);
   --TargetChangeCount;
   FocusSelectedWayPoint();
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   MarkDirty();
 }
 
@@ -756,7 +757,7 @@ void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
     ++TargetChangeCount;
     ShowTaskControls(index);
     --TargetChangeCount;
-    UniverseState |= usRedrawMap;
+    Server().UniverseState |= usRedrawMap;
   } else {
     if (index < pnCmdFT_lbWPs->count()) pnCmdFT_lbWPs->item(index)->setText(LineText((*EditedWayPoints)[index]));
     {
@@ -764,7 +765,7 @@ void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
       pnCmdFT_lbWPs->setCurrentRow(index);
     }
     ShowTaskControls(index);
-    UniverseState |= usRedrawMap;
+    Server().UniverseState |= usRedrawMap;
   }
   FocusSelectedWayPoint();
   MarkDirty();

@@ -16,6 +16,7 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -107,7 +108,7 @@ class TQueueDelegate : public QStyledItemDelegate {
       painter->restore();
       return;
     }
-    switch (TQueueEditor::LineStatus(*item, ServerParams.UnitsPerYear)) {
+    switch (TQueueEditor::LineStatus(*item, Server().ServerParams.UnitsPerYear)) {
       case TLineStatus::AutoBuild:
         if (focused) back = Qt::black;
         break;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/designs/designitem.h"
@@ -302,7 +303,7 @@ TLineTexts TQueueEditor::LineTexts(const TProductionQueueItem& item, const std::
       texts.Name += " " + dirDisable;
     } else {
       // The number comes from the server: a planet outside the galaxy has no name.
-      const char* name = target < ServerParams.PlanetCount ? PlanetName(target) : "???";
+      const char* name = target < Server().ServerParams.PlanetCount ? PlanetName(target) : "???";
       texts.Name += Format(" -> \"%s #%u\"", name, target);
     }
   } else {

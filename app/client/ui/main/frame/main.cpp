@@ -39,6 +39,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -929,7 +930,7 @@ void TFMain::ScannerVFMenuClick(QAction* item) {
   int position = static_cast<int>(items.indexOf(item));
   if (position < 1 || position > 4) position = 0;
   DrawFlags = (DrawFlags & ~dfViewFilter) | kValues[position];
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   items[position]->setChecked(true);
   bnScannerVFilter->setToolTip(items[position]->text());
   if (static_cast<int>(imgGlyphs.Images.size()) > 5 + position)
@@ -1155,7 +1156,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   if (e->type() == QEvent::KeyRelease) {
     if (key.key() == Qt::Key_QuoteLeft && FocusHighlight) {
       FocusHighlight = 0;
-      if (World().MapFocus) UniverseState |= usRedrawMap;
+      if (World().MapFocus) Server().UniverseState |= usRedrawMap;
     }
     return false;
   }
@@ -1176,7 +1177,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   if (key.key() == Qt::Key_QuoteLeft && (mods & Qt::ControlModifier) && !FocusHighlight) {
     if (World().MapFocus) {
       FocusHighlight = 1;
-      UniverseState |= usRedrawMap;
+      Server().UniverseState |= usRedrawMap;
       MapView().RecenterView(Scanner);
     }
     return true;
@@ -1248,7 +1249,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
     if (servers && !servers->isVisible()) MainFileServersClick();
     return true;
   }
-  if (!(UniverseState & usLoaded)) return false;
+  if (!(Server().UniverseState & usLoaded)) return false;
   const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
   const int32_t zoom = MapView().ZoomIndex();
   switch (command) {

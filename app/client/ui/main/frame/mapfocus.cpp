@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
@@ -120,7 +121,7 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   } else if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) {
     m_Pages.Page(cmdNeighbours)->FocusChanged();
   }
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   if (centre || !InRect(CurrentView(), World().MapFocus->Position.x, World().MapFocus->Position.y))
     MapView().RecenterView(Scanner);
   UpdateFocusStatus();
@@ -168,7 +169,7 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   ShowModePage();
   if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
     m_Pages.Page(cmdNeighbours)->FocusChanged();
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   KeepPlayerEdit(TPlayerEdit::View);
   if (centre || !InRect(CurrentView(), selected->Position.x, selected->Position.y)) MapView().RecenterView(Scanner);
   UpdateFocusStatus();
@@ -195,7 +196,7 @@ void TFMain::bnCmdCenterClick() {
 void TFMain::miMarkerClick(int shapeCode) {
   // The marker panel owns a marker being placed; without it there is nothing to place.
   TSummaryPanel* panel = SummaryHooks[otMarker];
-  if (panel == nullptr || shapeCode < 0 || shapeCode > 4 || !(UniverseState & usLoaded)) return;
+  if (panel == nullptr || shapeCode < 0 || shapeCode > 4 || !(Server().UniverseState & usLoaded)) return;
   auto* marker = new TMarker(static_cast<uint8_t>(shapeCode));
   marker->Object.IdOwner = WorldPlayers().SelfNumber();
   marker->State = 1;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -135,7 +136,7 @@ static TObject* WayPointTargetAt(int x, int y) {
 }
 
 void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  if (!(UniverseState & usLoaded) || World().ObjectDatabase == nullptr || Scale() <= 0.0) return;
+  if (!(Server().UniverseState & usLoaded) || World().ObjectDatabase == nullptr || Scale() <= 0.0) return;
   SetMapMouseState(mmsNone);
   TPoint p;
   ScreenToUniverse(p, x, y);
@@ -166,7 +167,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         if (target == nullptr || planet->m_pBuilding == nullptr) return;
         if (TPlanetBuilding::SendRoute(*planet, target)) {
           planet->m_pBuilding->RouteTarget = target == planet ? nullptr : target;
-          UniverseState |= usRedrawMap;
+          Server().UniverseState |= usRedrawMap;
         }
         m_Frame.PageControls().pnCmdPT_bnSetRoute->setChecked(false);
         SetScreenCursor(0);
@@ -179,7 +180,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         if (target == nullptr || planet->m_pBuilding == nullptr || planet->StarBase == nullptr) return;
         if (TPlanetBuilding::SendMDTarget(*planet, target)) {
           planet->StarBase->MDTarget = target == planet ? nullptr : target;
-          UniverseState |= usRedrawMap;
+          Server().UniverseState |= usRedrawMap;
         }
         m_Frame.PageControls().pnSumSB_bnMDTarget->setChecked(false);
         SetScreenCursor(0);
@@ -305,7 +306,7 @@ void TMapMouse::MNeighboursClick(QAction* item) {
 }
 
 void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
-  if (!(UniverseState & usLoaded) || Scale() <= 0.0) return;
+  if (!(Server().UniverseState & usLoaded) || Scale() <= 0.0) return;
   switch (MapMouseState) {
     case mmsView: {
       if (!(held & Qt::RightButton)) {
@@ -492,7 +493,7 @@ void RedrawMarkerMap(const TMainSelection& state) {
   MarkerEditor.EditorOn = state.MarkerEditMode != 0;
   MarkerEditor.AddingPoints = state.MarkerInitMode == 1;
   MarkerEditor.SelectedPoint = state.MarkerSegment;
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 TMainSelection& TMapMouse::Selection() const { return m_Frame.Services().Selection(); }

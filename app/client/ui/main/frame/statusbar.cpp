@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
@@ -146,7 +147,7 @@ void TFMain::ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& r
       painter.drawImage(rect.topLeft(), imgLinkStatus.Images[link]);
     return;
   }
-  if (panel == 5 && ServerParams.ModelTime < SyncTargetTime) {
+  if (panel == 5 && Server().ServerParams.ModelTime < Server().SyncTargetTime) {
     const QImage picture = ProgressPanelPicture(ScannerStatus->PanelText(5), rect.size(), ScannerStatus->font(),
                                                 ScannerStatus->palette().color(QPalette::Window));
     painter.drawImage(rect.topLeft(), picture);

@@ -11,6 +11,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -83,7 +84,7 @@ int OtherObjectCell(const TObject* object) {
 
 QString ReportAgeText(uint32_t reportTime, uint32_t now) {
   const uint32_t age = now - reportTime;
-  const uint32_t day = ServerParams.TimeUnits[tuDay];
+  const uint32_t day = Server().ServerParams.TimeUnits[tuDay];
   if (age < day) return QString();
   TString span = FormatGameSpan(age);
   span.ToLower();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/base/object.h"
@@ -103,7 +104,7 @@ void PaintStarMap() {
     BackBuffer->KeepPass();
   }
   BackBuffer->PaintScanner();
-  UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+  Server().UniverseState &= static_cast<uint16_t>(~usRedrawMap);
 }
 
 uint64_t TBackBuffer::PictureStamp() const {
@@ -343,7 +344,7 @@ void TBackBuffer::EndIntro() {
   IntroMode = false;
   FocusMarkerRect = QRect();
   const double units = UnitsPerLightYear();
-  const double p = ServerParams.MapScale;
+  const double p = Server().ServerParams.MapScale;
   // A server that sends no scale or no light year leaves the zooms it would
   // divide by zero at 0; such a zoom shows nothing instead of failing.
   const double base = units > 0.0 && p > 0.0 ? 600.0 / (std::sqrt(p) * units * 7.0) : 0.0;
@@ -442,9 +443,9 @@ void TBackBuffer::UpdateView() {
 
 void TBackBuffer::Recenter() {
   // Read first: a new view asks for a redraw itself.
-  const bool pending = (UniverseState & usRedrawMap) != 0;
+  const bool pending = (Server().UniverseState & usRedrawMap) != 0;
   UpdateView();
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   if (pending || World().MapSession == nullptr || !PictureMayMove()) return;
   m_ScrollPass = true;
   World().MapSession->RefreshScanner();
@@ -481,7 +482,7 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
       ClampToMap(r);
       Origin = {r.left, r.top};
       // Nothing else waits to be drawn: the picture may move with the view.
-      m_ScrollPass = (UniverseState & usRedrawMap) == 0;
+      m_ScrollPass = (Server().UniverseState & usRedrawMap) == 0;
       World().MapSession->SetViewRect(r);
       World().MapSession->RefreshScanner();
       m_ScrollPass = false;
@@ -493,10 +494,10 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
         // The view the scroll ended on is told again (the server hears of it
         // now); the picture of it needs no redraw when the scroll's own redraw
         // drew it and nothing else has asked for one.
-        const bool pending = (UniverseState & usRedrawMap) != 0;
+        const bool pending = (Server().UniverseState & usRedrawMap) != 0;
         World().MapSession->SetViewRect(World().MapSession->ViewRect());
         if (!pending && m_Pass.Valid && m_Pass.Visible == World().VisibleRect)
-          UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+          Server().UniverseState &= static_cast<uint16_t>(~usRedrawMap);
       }
       break;
     default:
@@ -517,7 +518,7 @@ void TBackBuffer::DragView(const TPoint& from, const TPoint& to) {
     bar->setValue(static_cast<int>((bar == m_pHorizontal ? Origin.x : Origin.y) / unit));
     bar->setProperty("Tag", 0);
   }
-  m_ScrollPass = (UniverseState & usRedrawMap) == 0;
+  m_ScrollPass = (Server().UniverseState & usRedrawMap) == 0;
   World().MapSession->SetViewRect(r);
   World().MapSession->RefreshScanner();
   m_ScrollPass = false;

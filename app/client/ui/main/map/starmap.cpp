@@ -9,6 +9,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
@@ -895,7 +896,7 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   canvas.Pen = Platform::TPen();
   canvas.Brush = Platform::TBrush();
   const TRect clip = World().DrawClipRect;
-  const int32_t sector = SectorSize;
+  const int32_t sector = Server().SectorSize;
   const bool markers = MarkerFilterMode != fiNone;
   // A pass over part of the view draws the markers that reach it.
   if (markers && !area.whole) {

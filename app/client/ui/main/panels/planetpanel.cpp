@@ -7,6 +7,7 @@
 
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -231,7 +232,7 @@ void TPlanetPanel::SetScale(int index) {
   gScale->update();
   if (row.Full != MnrScale) {
     MnrScale = row.Full;
-    if (UniverseState & usLoaded) UniverseState |= usRedrawMap;
+    if (Server().UniverseState & usLoaded) Server().UniverseState |= usRedrawMap;
   }
 }
 

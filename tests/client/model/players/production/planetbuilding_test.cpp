@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "productionfixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(Production, SmoothedPairs) {
 TEST_F(Production, QueueEmptyFullInfoAndFailure) {
   planet.Flags = pfChangesSent | pfOnlyRemainder;
   planet.Selected = true;
-  Game::ServerParams.ModelTime = 4321;
+  Game::Server().ServerParams.ModelTime = 4321;
   Queued(building(), 1, TechCode(18, qMines), 3);
 
   const float paid[4] = {1, 2, 3, 4};
@@ -98,7 +99,7 @@ TEST_F(Production, QueueEmptyFullInfoAndFailure) {
   EXPECT_EQ(building().UpdatedAt, 4321u);
   ASSERT_FALSE(SmallGame::Sent().empty());
   EXPECT_EQ(SmallGame::Sent().back(), (Notification{0, 8, 77}));
-  EXPECT_EQ(std::string(MessageTrace.c_str()), "PQFullInfo ");
+  EXPECT_EQ(std::string(Server().MessageTrace.c_str()), "PQFullInfo ");
 
   // An item index out of range, a short message and more items than a queue
   // holds each fail whole and change nothing.
@@ -204,7 +205,7 @@ TEST_F(Production, ConstructedInstallationsAndEvents) {
   ASSERT_EQ(planet.Steps.size(), 1u);
   EXPECT_EQ(planet.Steps[0], (std::array<int, 4>{8, 0, 7, 2}));
   EXPECT_EQ(b.Count(), 2);
-  EXPECT_EQ(std::string(MessageTrace.c_str()),
+  EXPECT_EQ(std::string(Server().MessageTrace.c_str()),
             "PQConstructed PQConstructed PQConstructed PQConstructed PQConstructed ");
 }
 
@@ -220,7 +221,7 @@ TEST_F(Production, DismantlingReturnsRecycledMinerals) {
     b.DefenceIndex = 0;
     b.DefenceCount = 3;
     b.ScannerIndex = 0;
-    UniverseState = 0;
+    Server().UniverseState = 0;
     Queued(b, 1, TechCode(18, qDefencesOff), 5);
     Queued(b, 2, TechCode(18, qScannerOff), 1);
     ASSERT_TRUE(Deliver(pqConstructed, Message().U8(1).U16(0).I16(0).Zeros(16)));
@@ -233,7 +234,7 @@ TEST_F(Production, DismantlingReturnsRecycledMinerals) {
     ASSERT_TRUE(Deliver(pqConstructed, Message().U8(2).U16(0).I16(0).Zeros(16)));
     EXPECT_EQ(planet.Minerals[0], static_cast<int32_t>(before0 + scanner.Cost[0] * factor));
     EXPECT_EQ(b.ScannerIndex, NoInstallation);
-    EXPECT_TRUE(UniverseState & usRedrawMap);
+    EXPECT_TRUE(Server().UniverseState & usRedrawMap);
     EXPECT_EQ(game.events.back().Template, 49);
   }
 }

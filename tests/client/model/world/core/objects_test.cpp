@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/core/heldobject.h"
 #include "worldfixture.h"
 
@@ -107,9 +108,9 @@ TEST_F(World, MessagesForUnknownKeysLeaveNothingBehind) {
   EXPECT_EQ(ObjectsInWorld(), 0u);
   EXPECT_EQ(deleted->Count(), 0u);
   // A planet key: nothing is created and the trace names it.
-  MessageTrace = "";
+  Server().MessageTrace = "";
   EXPECT_FALSE(Send(Message().Key(otPlanet, 2, 11, 41).U8(scRefreshOther).Position(1, 1).Take()));
-  EXPECT_STREQ(MessageTrace.c_str(), "CC1 Type:2,IdOwner:2,IdName:41 ");
+  EXPECT_STREQ(Server().MessageTrace.c_str(), "CC1 Type:2,IdOwner:2,IdName:41 ");
   // Open space and a type that names no class.
   EXPECT_FALSE(Send(Message().Key(otDeepSpace, 0, 0, 1).U8(scRefreshOther).Position(1, 1).Take()));
   EXPECT_FALSE(Send(Message().Key(12, 0, 0, 1).U8(scRefreshOther).Position(1, 1).Take()));
@@ -307,7 +308,7 @@ class UnevenGrid : public World {
 };
 
 TEST_F(UnevenGrid, PointsPastTheLastFullSectorBelongToTheEdgeSectors) {
-  EXPECT_EQ(SectorSize, 3333);
+  EXPECT_EQ(Server().SectorSize, 3333);
   EXPECT_EQ(db->Sector(8).Rect, (TRect{6666, 6666, 9999, 9999}));
   EXPECT_EQ(db->Sector(2).Rect, (TRect{6666, 0, 9999, 3332}));
   TThing* edge = Put(otDebris, 0, 1, 9999, 9999);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -243,7 +244,7 @@ TEST_F(FleetPages, RenameChangesOnlyTheLocalName) {
   TestSupport::CommandCapture sent;
   TFleet* f = Select(PutFleet(1, 7, 5000, 5000, {{0, 1}}));
   f->FleetName = "Old";
-  UniverseState = usDatabaseClean | usLoaded;
+  Server().UniverseState = usDatabaseClean | usLoaded;
   std::string asked;
   items->Dialogs.Rename = [&](const std::string& kind, std::string& name) {
     asked = kind + ":" + name;
@@ -255,7 +256,7 @@ TEST_F(FleetPages, RenameChangesOnlyTheLocalName) {
   EXPECT_EQ(asked, "fleet:Old");
   EXPECT_STREQ(f->FleetName.c_str(), "  Vanguard");
   EXPECT_TRUE(sent.blocks.empty());
-  EXPECT_EQ(UniverseState & usDatabaseClean, 0);
+  EXPECT_EQ(Server().UniverseState & usDatabaseClean, 0);
   EXPECT_EQ(game->Sent(), (std::vector<ModelTest::Notification>{{nkMain, mnSelection, 0}, {nkMain, mnFocus, 0}}));
   // Cancelled, or the selection gone while the dialog was open: nothing changes.
   items->Dialogs.Rename = [&](const std::string&, std::string& name) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionqueueitem.h"
 #include "client/model/world/planets/planetfixture.h"
@@ -45,7 +46,7 @@ class PlanetPageWindow : public PlanetTest::Planets {
       ++asked;
       return answer;
     };
-    ServerParams.UnitsPerYear = 100;
+    Server().ServerParams.UnitsPerYear = 100;
     own = NewPlanet(3);
     own->Object.IdOwner = 1;
     own->m_pBuilding = std::make_unique<TPlanetBuilding>();

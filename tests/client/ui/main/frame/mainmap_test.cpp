@@ -24,6 +24,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -792,7 +793,7 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
   main->bnScannerCmd->setChecked(true);
   main->bnScannerCmdClick();
   main->ApplyZoom(7);
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   main->IdleLoop().Step();
 
   // A click on a planet focuses it and the status bar names it.

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "client/foundation/config/serverstate.h"
 #include "mapfixture.h"
 
 namespace MapTest {
@@ -25,7 +26,7 @@ TEST_F(Map, ZoomTableFollowsTheLightYearAndTheMapScale) {
   view->SetZoom(12);  // ignored
   EXPECT_EQ(IdxZoom, 6);
   // A server without a map scale leaves the zooms that would divide by it empty.
-  ServerParams.MapScale = 0;
+  Server().ServerParams.MapScale = 0;
   view->EndIntro();
   EXPECT_EQ(view->ZoomTable[3], 0.0);
   EXPECT_DOUBLE_EQ(view->ZoomTable[11], 60.0);

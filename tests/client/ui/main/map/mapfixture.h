@@ -11,6 +11,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -97,7 +98,7 @@ class Map : public TestSupport::QtAppTest {
     SetWorldPlayers(nullptr);
     ResetWorldView();
     SetDefaultInterfaceSettings();
-    UniverseState = 0;
+    Server().UniverseState = 0;
     savedCommonSets = CommonSets;
     CommonSets = 0;
     SetProgramFolder(ORVANE_PROGRAM_DIR);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -42,7 +43,7 @@ class ViewSession : public TMapSession {
   void SetViewRect(const TRect& rect) override {
     view = rect;
     SetMapViewRect(rect);
-    UniverseState |= usRedrawMap;
+    Server().UniverseState |= usRedrawMap;
   }
   void RefreshScanner() override { PaintStarMap(); }
   TRect view = {0, 0, -1, -1};
@@ -56,7 +57,7 @@ class MovedPicture : public TestSupport::QtAppTest {
   void SetUp() override {
     ASSERT_EQ("", model.LogIn(galaxy));
     AddLongLines();
-    UniverseState = 0;
+    Server().UniverseState = 0;
     savedCommonSets = CommonSets;
     CommonSets = 0;
     SetProgramFolder(ORVANE_PROGRAM_DIR);
@@ -89,7 +90,7 @@ class MovedPicture : public TestSupport::QtAppTest {
     view.reset();
     CommonSets = savedCommonSets;
     SetProgramFolder("");
-    UniverseState = 0;
+    Server().UniverseState = 0;
     Game::World().PlanetNames.clear();
   }
 
@@ -364,16 +365,16 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
       view->Recenter();
       EXPECT_EQ(view->Bitmap().size(), box);
       EXPECT_EQ(view->MovedPictures, moved + 1) << "zoom " << zoom << ", " << box.width() << "x" << box.height();
-      EXPECT_EQ(UniverseState & usRedrawMap, 0) << "zoom " << zoom << ": drawn at once";
+      EXPECT_EQ(Server().UniverseState & usRedrawMap, 0) << "zoom " << zoom << ": drawn at once";
       EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", " << box.width() << "x" << box.height();
     }
   }
   // With another redraw waiting the new size waits for it, drawn whole.
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   const uint32_t moved = view->MovedPictures;
   view->SetPaintBoxSize(640, 300);
   view->Recenter();
-  EXPECT_NE(UniverseState & usRedrawMap, 0);
+  EXPECT_NE(Server().UniverseState & usRedrawMap, 0);
   PaintStarMap();
   EXPECT_EQ(view->MovedPictures, moved);
   EXPECT_EQ(Difference(), "");
@@ -390,7 +391,7 @@ TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   };
   EXPECT_TRUE(scroll());
   // A redraw asked for before the scroll (a message, a window): the whole view.
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   EXPECT_FALSE(scroll());
   // An object changed without asking (outside the view): the whole view.
   ++model.objects->Changes;

@@ -25,6 +25,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -173,7 +174,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   EXPECT_TRUE(panel->bnSave->isEnabled());
   EXPECT_TRUE(panel->bnCancel->isEnabled());
 
-  UniverseState |= usDatabaseClean;
+  Server().UniverseState |= usDatabaseClean;
   panel->bnSave->click();
   ASSERT_EQ(sent.blocks.size(), 1u);
   const std::vector<uint8_t>& b = sent.blocks[0];
@@ -185,7 +186,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   EXPECT_EQ(b[6] | b[7] << 8, At(1000, 1000).x);
   EXPECT_EQ(b[10] | b[11] << 8, At(1000, 1000).y);
   EXPECT_EQ(b[14], mtLine);
-  EXPECT_FALSE(UniverseState & usDatabaseClean);
+  EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
   EXPECT_FALSE(panel->bnSave->isEnabled());
   EXPECT_FALSE(panel->bnCancel->isEnabled());
   // Sent and not yet confirmed: no date in the header.
@@ -416,7 +417,7 @@ TEST_F(MarkerPanelTest, TheMemoIsSavedOnlyWhenChangedAndMarksTheDatabase) {
     bool changed;
   } steps[] = {{"", false}, {"Rich\nore", true}, {"Rich\nore", false}, {"", true}};
   for (const auto& step : steps) {
-    UniverseState |= usDatabaseClean;
+    Server().UniverseState |= usDatabaseClean;
     main->notices.clear();
     QTimer::singleShot(0, [&step] {
       auto* dialog = dynamic_cast<TFMemo*>(QApplication::activeModalWidget());
@@ -426,7 +427,7 @@ TEST_F(MarkerPanelTest, TheMemoIsSavedOnlyWhenChangedAndMarksTheDatabase) {
     });
     main->bnCmdMemo->click();
     QApplication::processEvents();
-    EXPECT_EQ(!(UniverseState & usDatabaseClean), step.changed) << step.typed;
+    EXPECT_EQ(!(Server().UniverseState & usDatabaseClean), step.changed) << step.typed;
     EXPECT_EQ(main->notices.empty(), !step.changed) << step.typed;
     EXPECT_EQ(main->bnCmdMemo->property("Glyph").toInt(), marker->Memo.IsBlank() ? 3 : 4);
   }

@@ -3,6 +3,7 @@
 // read from the live planets, fleets and players.
 #include "client/ui/main/map/mapfixture.h"
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -19,7 +20,7 @@ class HintFacts : public Map {
  protected:
   void SetUp() override {
     Map::SetUp();
-    ServerParams.MaxPlayers = 4;
+    Server().ServerParams.MaxPlayers = 4;
     players = std::make_unique<TPlayers>();
     auto self = std::make_unique<TSelfPlayer>();
     self->Number = 1;
