@@ -104,6 +104,15 @@
 #include "client/ui/dialogs/player/race.h"
 #include "orvane/winmain.h"
 #include "platform/ui/displaylink.h"
+#include "client/foundation/config/serverstate.h"
+#include "support/freshgame.h"
+
+namespace {
+
+// This program runs with one game for the whole run.
+[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+
+}  // namespace
 // clang-format on
 
 namespace {
@@ -150,7 +159,7 @@ bool Receive(const Prepared& p, DemoModel& model) {
   for (const Bytes& container : p.containers) blocks.push_back(TestSupport::ScriptServer::Decode(container));
   std::string failed;
   if (!model.LoadStarMap(*p.galaxy, failed)) return false;
-  Game::ServerParams.ModelTime = p.galaxy->StartTime();
+  Game::Server().ServerParams.ModelTime = p.galaxy->StartTime();
   for (size_t i = 2; i < blocks.size(); ++i)
     if (!model.ApplyBlock(blocks[i]).empty()) return false;
   return true;
@@ -508,9 +517,9 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
                                          : Game::GServer->IsLoggedIn() ? 2
                                                                        : 1) +
                           " model " +
-                          std::to_string(Game::ObjectDatabase == nullptr          ? 0
-                                         : (Game::UniverseState & Game::usLoaded) ? 2
-                                                                                  : 1);
+                          std::to_string(Game::ObjectDatabase == nullptr                   ? 0
+                                         : (Game::Server().UniverseState & Game::usLoaded) ? 2
+                                                                                           : 1);
         if (Game::FServers != nullptr && Game::FServers->SvrList->topLevelItemCount() > 0)
           now += " row '" + Game::FServers->SvrList->topLevelItem(0)->text(2).toStdString() + "'";
         if (now != seen) {
@@ -519,7 +528,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         }
       }
       if (!complete) {
-        if (Game::ObjectDatabase == nullptr || !(Game::UniverseState & Game::usLoaded)) return;
+        if (Game::ObjectDatabase == nullptr || !(Game::Server().UniverseState & Game::usLoaded)) return;
         if (loaded == Clock::time_point()) loaded = Clock::now();
         held = 0;
         for (uint32_t i = 0; i < Game::ObjectDatabase->SectorTotal(); ++i)
@@ -528,13 +537,13 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         // The last object is in: ask for the redraw a message would, and
         // wait for the idle loop to draw it.
         complete = true;
-        Game::UniverseState |= Game::usRedrawMap;
+        Game::Server().UniverseState |= Game::usRedrawMap;
         // The loop sleeps once the queue is empty; a redraw asked from
         // outside a pass wakes it, as input would.
         Game::FMain->IdleLoop().Wake();
         return;
       }
-      if (Game::UniverseState & Game::usRedrawMap) return;
+      if (Game::Server().UniverseState & Game::usRedrawMap) return;
       // Drawn into the buffer: the paint box's paint of it, flushed to the
       // X server and answered by it (the paint may have come already; then
       // the box paints once more).
@@ -589,7 +598,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
           Game::FMain->OnAccelCommand(Game::cmCommandArea);
           Game::FMain->IdleLoop().Wake();
           const bool shown = Game::FMain->pnCommand->isVisible();
-          while ((Game::UniverseState & Game::usRedrawMap) != 0 || scannerPaints == seen) {
+          while ((Game::Server().UniverseState & Game::usRedrawMap) != 0 || scannerPaints == seen) {
             if (Clock::now() - pressed > std::chrono::seconds(10)) break;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
           }

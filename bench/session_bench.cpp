@@ -26,6 +26,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/encrypt.h"
@@ -36,7 +37,15 @@
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
 #include "support/demo/galaxy.h"
+#include "support/freshgame.h"
 #include "support/galaxy.h"
+
+namespace {
+
+// This program runs with one game for the whole run.
+[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+
+}  // namespace
 
 namespace {
 
@@ -234,7 +243,7 @@ uint64_t StoredGame() {
 void BM_SaveDatabase(benchmark::State& state) {
   StoredGame();
   for (auto _ : state) {
-    Game::UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
+    Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
     if (!Game::Universe->SaveDatabase()) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * StoredGame()));
@@ -244,11 +253,11 @@ BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
 void BM_LoadDatabase(benchmark::State& state) {
   StoredGame();
   Bench& bench = TheBench();
-  Game::UniverseState |= Game::usDatabaseClean;
+  Game::Server().UniverseState |= Game::usDatabaseClean;
   delete Game::Universe;
   for (auto _ : state) {
     new Game::TUniverse(bench.entry, false);
-    if (!(Game::UniverseState & Game::usLoaded)) state.SkipWithError("load failed");
+    if (!(Game::Server().UniverseState & Game::usLoaded)) state.SkipWithError("load failed");
     state.PauseTiming();
     delete Game::Universe;
     state.ResumeTiming();
@@ -276,7 +285,7 @@ void BM_SaveDemoDatabase(benchmark::State& state) {
   Bench& bench = TheBench();
   LogInDemoGalaxy(bench, static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) {
-    Game::UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
+    Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
     if (!Game::Universe->SaveDatabase()) state.SkipWithError("save failed");
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(bench.folder + "/ORVANE.DAT"));

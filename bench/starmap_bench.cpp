@@ -57,6 +57,15 @@
 #include "client/ui/main/map/maplinks.h"
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
+#include "client/foundation/config/serverstate.h"
+#include "support/freshgame.h"
+
+namespace {
+
+// This program runs with one game for the whole run.
+[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+
+}  // namespace
 // clang-format on
 
 namespace {
@@ -111,7 +120,7 @@ struct TMap {
   bool ok = false;
 
   ~TMap() {
-    MapSession = nullptr;
+    World().MapSession = nullptr;
     MapRoutes = nullptr;
     PlayerColorHook = nullptr;
     view.reset();
@@ -162,7 +171,7 @@ TMap& Map(int64_t objects) {
   m.scanner->installEventFilter(&m.paints);
   m.window->show();
   QGuiApplication::sync();
-  MapSession = &m.session;
+  World().MapSession = &m.session;
   m.view->EndIntro();
   m.ok = true;
   return m;
@@ -190,7 +199,7 @@ TObject* HomePlanet(TMap& m) {
 bool ShowHome(TMap& m, int32_t zoom) {
   TObject* home = HomePlanet(m);
   if (home == nullptr) return false;
-  MapFocus = home;
+  World().MapFocus = home;
   ShowZoom(m, zoom);
   return true;
 }
@@ -203,7 +212,7 @@ bool Painted(TMap& m, int before) {
 }
 
 void SetCounters(benchmark::State& state, const TMap& m) {
-  const TRect v = VisibleRect;
+  const TRect v = World().VisibleRect;
   state.counters["objects"] = static_cast<double>(m.objects);
   state.counters["view_ly"] = static_cast<double>(v.right - v.left + 1) / UnitsPerLightYear();
   state.counters["map_ly"] = static_cast<double>(MapSize()) / UnitsPerLightYear();
@@ -284,7 +293,7 @@ void BM_ScrollStep(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
   SetCounters(state, m);
-  MapFocus = nullptr;
+  World().MapFocus = nullptr;
 }
 BENCHMARK(BM_ScrollStep)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -302,7 +311,7 @@ void BM_HomeRedraw(benchmark::State& state) {
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
   SetCounters(state, m);
-  MapFocus = nullptr;
+  World().MapFocus = nullptr;
 }
 BENCHMARK(BM_HomeRedraw)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -323,7 +332,7 @@ void BM_NewSize(benchmark::State& state) {
     const int before = m.paints.Paints;
     m.scanner->setGeometry(0, 0, narrow ? kBoxWidth - kCommandAreaWidth : kBoxWidth, kBoxHeight);
     m.view->Recenter();
-    if ((UniverseState & usRedrawMap) != 0) PaintStarMap();
+    if ((Server().UniverseState & usRedrawMap) != 0) PaintStarMap();
     if (!Painted(m, before)) return state.SkipWithError("the paint box did not paint");
     state.SetIterationTime(Seconds(Clock::now() - start));
   }
@@ -334,7 +343,7 @@ void BM_NewSize(benchmark::State& state) {
   m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
   m.view->Recenter();
   PaintStarMap();
-  MapFocus = nullptr;
+  World().MapFocus = nullptr;
 }
 BENCHMARK(BM_NewSize)
     ->Args({6, 50000})
@@ -355,7 +364,7 @@ void WritePictures(const std::string& folder) {
     if (!ShowHome(m, zoom)) break;
     m.view->Bitmap().save(QString::fromStdString(folder + "/home-179000-" + std::to_string(zoom) + ".png"));
   }
-  MapFocus = nullptr;
+  World().MapFocus = nullptr;
 }
 
 }  // namespace

@@ -11,9 +11,18 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
+#include "support/freshgame.h"
+
+namespace {
+
+// This program runs with one game for the whole run.
+[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+
+}  // namespace
 
 namespace {
 
@@ -31,10 +40,10 @@ void SetUpMap() {
   static bool done = false;
   if (done) return;
   done = true;
-  ServerParams.UniverseSize = 1000;
-  ServerParams.UnitsPerYear = 1000;
-  ServerParams.SectorCount = 400;
-  for (uint32_t& unit : ServerParams.TimeUnits) unit = 10;
+  Server().ServerParams.UniverseSize = 1000;
+  Server().ServerParams.UnitsPerYear = 1000;
+  Server().ServerParams.SectorCount = 400;
+  for (uint32_t& unit : Server().ServerParams.TimeUnits) unit = 10;
   DeriveGameConstants();
   SetObjectCreator(otPlanet, []() -> TObject* { return new TBenchObject(otPlanet); });
 }

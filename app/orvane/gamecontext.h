@@ -1,6 +1,6 @@
 // The game context: made once by the program start and kept for the whole
 // run, it owns what the game's windows and model share and no single window
-// owns: the seams of the session and the model (sessionseams.h), the event
+// owns: the game object (game.h), the seams of the session and the model (sessionseams.h), the event
 // and mail store's place in the model, the server list, the star map's back
 // buffer, the windows made at start (TStartupWindows, startupwindows.h, with the
 // answers the program start installs for them: the main menu's, the table
@@ -37,6 +37,7 @@
 #include "client/ui/battle/bboard.h"
 #include "client/ui/commands/planet/productiondialogs.h"
 #include "client/ui/main/panels/panelcommon.h"
+#include "orvane/game.h"
 #include "orvane/sessionseams.h"
 #include "orvane/startupwindows.h"
 #include "orvane/wiremenus.h"
@@ -126,6 +127,9 @@ class TGameContext {
   template <class T>
   void CreateWindow(T*& pointer);
 
+  // First, so that it is installed before anything else is made and gone
+  // after everything else.
+  TGame m_Game;
   // The windows made at start that others open or notify.
   TStartupWindows m_StartupWindows;
   TProgramMenuDialogs m_MenuDialogs{m_StartupWindows};

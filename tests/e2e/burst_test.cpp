@@ -20,6 +20,7 @@
 #include <ctime>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
@@ -79,8 +80,9 @@ TEST_F(BurstRun, TheWindowSystemGetsItsTurnWhileABurstOfMessagesIsWorkedOff) {
     seen.last = now;
   };
   auto live = [this] {
-    return Universe != nullptr && (UniverseState & usLoaded) && Universe->Received().IsEmpty() && GServer != nullptr &&
-           GServer->IsLoggedIn() && MapRefreshOnline() && TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
+    return Universe != nullptr && (Server().UniverseState & usLoaded) && Universe->Received().IsEmpty() &&
+           GServer != nullptr && GServer->IsLoggedIn() && MapRefreshOnline() &&
+           TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
   };
   TWatch run;
   run.limit = std::chrono::seconds(150);

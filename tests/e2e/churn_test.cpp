@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/commandsink.h"
@@ -275,13 +276,13 @@ TPlanet* OwnPlanet(bool withMassDriver) {
 bool FocusOnMap(TListObject* object) {
   if (object == nullptr) return false;
   MainWindow()->FocusMapObject(object, true);
-  if (FocusObject == object) return true;
+  if (Game::World().MapFocus == object) return true;
   const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
     MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
-  return FocusObject == object;
+  return Game::World().MapFocus == object;
 }
 
 // The own ship design the design windows work on: the one the server's churn
@@ -649,7 +650,10 @@ std::vector<TEntry> ChurnRun::Entries() {
                  }
            if (c->second != nullptr) MainWindow()->FocusMapObject(c->second, true);
          },
-         [c] { return c->second != nullptr && FocusObject == c->second && (UniverseState & usRedrawMap) == 0; },
+         [c] {
+           return c->second != nullptr && Game::World().MapFocus == c->second &&
+                  (Server().UniverseState & usRedrawMap) == 0;
+         },
          [c] {
            const QPoint at = MainWindow()->MapMouse().UniverseToScreen(c->second->Position);
            MainWindow()->ScannerMouseDown(Qt::RightButton, Qt::NoModifier, at.x(), at.y());
@@ -682,7 +686,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = OwnPlanet(false);
            MainWindow()->SelectOwnObject(c->object, true);
          },
-         [c] { return SelectedObject == c->object; },
+         [c] { return Game::World().SelectedObject == c->object; },
          [] { Key(MainWindow()->Scanner, Qt::Key_Q, Qt::ControlModifier); }, TopIs<TFProductQueue>, holding(c),
          [](QWidget* w) {
            if (QueueEditor()->bnSend->isEnabled()) QueueEditor()->bnSend->click();
@@ -697,7 +701,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->stage = 0;
            MainWindow()->SelectOwnObject(c->object, true);
          },
-         [c] { return SelectedObject == c->object; },
+         [c] { return Game::World().SelectedObject == c->object; },
          [] { Key(MainWindow()->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
@@ -723,7 +727,7 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->stage = 0;
            MainWindow()->SelectOwnObject(c->object, true);
          },
-         [c] { return c->object != nullptr && SelectedObject == c->object; },
+         [c] { return c->object != nullptr && Game::World().SelectedObject == c->object; },
          [] { Key(MainWindow()->Scanner, Qt::Key_Q, Qt::ControlModifier); },
          [c]() -> QWidget* {
            if (c->stage == 0) {
@@ -958,7 +962,9 @@ std::vector<TEntry> ChurnRun::Entries() {
              if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdObj->isVisible(); },
+         [c] {
+           return c->object != nullptr && Game::World().MapFocus == c->object && MainWindow()->imgCmdObj->isVisible();
+         },
          [] { Press(MainWindow()->imgCmdObj, QPoint(10, 10), Qt::RightButton, false); },
          // It lists designs by number: the fleet stays (the split entries
          // after it need a fleet of several designs).
@@ -974,7 +980,9 @@ std::vector<TEntry> ChurnRun::Entries() {
              if (static_cast<TFleet*>(o)->Groups.size() > 1 && c->object == nullptr) c->object = o;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdObj->isVisible(); },
+         [c] {
+           return c->object != nullptr && Game::World().MapFocus == c->object && MainWindow()->imgCmdObj->isVisible();
+         },
          [] {
            Press(MainWindow()->imgCmdObj, QPoint(10, 10), Qt::RightButton, false);
            Later([] {
@@ -1016,7 +1024,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   };
   auto itemsPageShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
-      return c->object != nullptr && SelectedObject == c->object &&
+      return c->object != nullptr && Game::World().SelectedObject == c->object &&
              MainWindow()->CurrentCommandPage == MainWindow()->tsFleetItems;
     };
   };
@@ -1084,7 +1092,8 @@ std::vector<TEntry> ChurnRun::Entries() {
            MainWindow()->SetCommandMode(cmdPlanet);
          },
          [c] {
-           return SelectedObject == c->object && MainWindow()->CurrentCommandPage == MainWindow()->tsActionPlanet;
+           return Game::World().SelectedObject == c->object &&
+                  MainWindow()->CurrentCommandPage == MainWindow()->tsActionPlanet;
          },
          [] {
            if (auto* b = Named<QPushButton>("pnCmdPT_bnQClear")) b->click();
@@ -1093,7 +1102,8 @@ std::vector<TEntry> ChurnRun::Entries() {
          [this, c] {
            // No key pressed in the question changed what lies behind it.
            if (playing != Pass::Churn) return std::string();
-           return SelectedObject == c->object ? std::string() : std::string("the selection changed behind the box");
+           return Game::World().SelectedObject == c->object ? std::string()
+                                                            : std::string("the selection changed behind the box");
          }});
   }
 
@@ -1106,8 +1116,8 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = foreign.size() > 2 ? foreign[2] : nullptr;
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object; }, [] { MainWindow()->bnCmdMemo->click(); },
-         [] { return TopIs<TFMemo>(); }, holding(c),
+         [c] { return c->object != nullptr && Game::World().MapFocus == c->object; },
+         [] { MainWindow()->bnCmdMemo->click(); }, [] { return TopIs<TFMemo>(); }, holding(c),
          [](QWidget* w) {
            static_cast<TFMemo*>(w)->eMemo->setPlainText("Written while the game went on");
            AcceptWindow(w);
@@ -1157,7 +1167,9 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = own.empty() ? nullptr : own.back();
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdObj->isVisible(); },
+         [c] {
+           return c->object != nullptr && Game::World().MapFocus == c->object && MainWindow()->imgCmdObj->isVisible();
+         },
          [] { Press(MainWindow()->imgCmdObj, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
          holding(c), [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
   }
@@ -1171,7 +1183,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   };
   auto markerShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
-      return c->object != nullptr && FocusObject == c->object &&
+      return c->object != nullptr && Game::World().MapFocus == c->object &&
              MainWindow()->CurrentSummaryPanel == MainWindow()->SummaryPanelByType[otMarker];
     };
   };
@@ -1203,7 +1215,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   };
   auto starbaseShown = [](std::shared_ptr<TChosen> c) {
     return [c] {
-      return c->object != nullptr && FocusObject == c->object &&
+      return c->object != nullptr && Game::World().MapFocus == c->object &&
              MainWindow()->CurrentSummaryPanel == MainWindow()->SummaryPanelByType[0];
     };
   };
@@ -1230,7 +1242,9 @@ std::vector<TEntry> ChurnRun::Entries() {
            c->object = OwnPlanet(false);
            FocusOnMap(c->object);
          },
-         [c] { return c->object != nullptr && FocusObject == c->object && MainWindow()->imgCmdRace->isVisible(); },
+         [c] {
+           return c->object != nullptr && Game::World().MapFocus == c->object && MainWindow()->imgCmdRace->isVisible();
+         },
          [] { Press(MainWindow()->imgCmdRace, QPoint(4, 4), Qt::LeftButton, false); }, [] { return TopAbove(nullptr); },
          holding(c), [](QWidget* w) { Press(w, QPoint(3, 3), Qt::LeftButton); }});
   }
@@ -1334,7 +1348,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     return fastBase + (now - fastBase) * 40;
   };
   const auto loggedIn = [] {
-    return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && ClientIsLive() &&
+    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && ClientIsLive() &&
            BackBuffer != nullptr && !BackBuffer->IntroMode && SelfPlayer != nullptr &&
            TestSupport::PagePlayer::Installed().parts != nullptr;
   };
@@ -1342,7 +1356,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   const auto loginState = [] {
     std::string s;
     s += GServer == nullptr ? "no link" : GServer->IsLoggedIn() ? "logged in" : "not logged in";
-    s += (UniverseState & usLoaded) ? ", loaded" : ", not loaded";
+    s += (Server().UniverseState & usLoaded) ? ", loaded" : ", not loaded";
     s += ClientIsLive() ? ", live" : ", not live";
     s += BackBuffer == nullptr ? ", no map" : BackBuffer->IntroMode ? ", intro" : ", map";
     s += SelfPlayer == nullptr ? ", no self" : "";

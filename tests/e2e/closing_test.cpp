@@ -19,6 +19,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
@@ -57,7 +58,7 @@ int RedPixels(const QImage& image) {
 
 // How many planets the world model holds hidden (-1: no world).
 int HiddenPlanets() {
-  if (ObjectDatabase == nullptr) return -1;
+  if (Game::World().ObjectDatabase == nullptr) return -1;
   int hidden = 0;
   EachWorldObject([&hidden](TListObject* o) { hidden += o->Type() == otPlanet && o->IsHidden() ? 1 : 0; });
   return hidden;
@@ -89,7 +90,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
     const TIdleLoop& loop = MainWindow()->IdleLoop();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held and the clock running
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
           return;
         seen.game = GamePath.c_str();
@@ -97,7 +98,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         if (!fs::exists(database)) return;
         // The game has moved on since it was last saved, and its interface
         // settings file is gone: the closing sequence must write both.
-        if (UniverseState & usDatabaseClean) return;
+        if (Server().UniverseState & usDatabaseClean) return;
         seen.databaseBefore = fs::last_write_time(database);
         fs::remove(seen.game + "/INTERF.INI");
         server->SendClosingMail();
@@ -111,7 +112,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         }
         seen.interfaceWritten = fs::exists(seen.game + "/INTERF.INI");
         seen.databaseWritten = fs::last_write_time(seen.game + "/" + kDatabaseFile) != seen.databaseBefore;
-        seen.centred = FocusObject != nullptr && FocusObject == loop.CollapseCentre;
+        seen.centred = Game::World().MapFocus != nullptr && Game::World().MapFocus == loop.CollapseCentre;
         seen.zoom = MapView().ZoomIndex();
         seen.step = 2;
         return;
@@ -163,7 +164,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   TWatch again;
   again.program = "orvane_closing_e2e";
   again.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
         !ClientIsLive() || BackBuffer == nullptr)
       return;
     next.opened = true;

@@ -37,6 +37,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/world/base/neighbours.h"
@@ -201,7 +202,7 @@ std::function<bool()> Page(QWidget* TFMain::*sheet) {
 }
 int32_t Zoom() { return MapView().ZoomIndex(); }
 // The map has been drawn since its last change.
-bool Drawn() { return (UniverseState & usRedrawMap) == 0; }
+bool Drawn() { return (Server().UniverseState & usRedrawMap) == 0; }
 // The point is in the middle of the map.
 bool Centred(QPoint at) {
   return (at - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <= 4;
@@ -223,8 +224,9 @@ QAction* ItemTagged(QMenu* menu, int tag) {
 QImage MapPicture() { return MainWindow()->Scanner->grab().toImage(); }
 int Differing(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return a.width() * a.height();
-  const QPoint focus =
-      FocusObject != nullptr ? MainWindow()->MapMouse().UniverseToScreen(FocusObject->Position) : QPoint(-100, -100);
+  const QPoint focus = Game::World().MapFocus != nullptr
+                           ? MainWindow()->MapMouse().UniverseToScreen(Game::World().MapFocus->Position)
+                           : QPoint(-100, -100);
   int n = 0;
   for (int y = 0; y < a.height(); y += 2)
     for (int x = 0; x < a.width(); x += 2) {
@@ -236,8 +238,8 @@ int Differing(const QImage& a, const QImage& b) {
 // Pixels of the map on the focus's diagonals, 30 to 150 pixels out, that
 // differ between the two pictures.
 int DiagonalsDiffering(const QImage& a, const QImage& b) {
-  if (FocusObject == nullptr || a.size() != b.size()) return 0;
-  const QPoint p = MainWindow()->MapMouse().UniverseToScreen(FocusObject->Position);
+  if (Game::World().MapFocus == nullptr || a.size() != b.size()) return 0;
+  const QPoint p = MainWindow()->MapMouse().UniverseToScreen(Game::World().MapFocus->Position);
   int n = 0;
   for (int d = 30; d <= 150; ++d)
     for (QPoint q : {p + QPoint(d, d), p + QPoint(-d, d), p + QPoint(d, -d), p + QPoint(-d, -d)})
@@ -248,15 +250,15 @@ int DiagonalsDiffering(const QImage& a, const QImage& b) {
 // Every object the world model holds, hidden ones included.
 template <class Work>
 void EachWorldObject(Work work) {
-  if (ObjectDatabase == nullptr) return;
-  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
-    for (TListObject* o = ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
+  if (Game::World().ObjectDatabase == nullptr) return;
+  for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
 }
 
 // The player's own objects of a type, not hidden.
 std::vector<TListObject*> Own(uint8_t type) {
   std::vector<TListObject*> out;
-  if (ObjectDatabase == nullptr) return out;
+  if (Game::World().ObjectDatabase == nullptr) return out;
   EachWorldObject([&out, type](TListObject* o) {
     if (o->Type() == type && o->Object.IdOwner == TestSupport::DemoGalaxy::SelfNumber && !o->IsHidden())
       out.push_back(o);
@@ -363,11 +365,16 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   // The new-marker pop-up: a new marker of each shape.
   for (int i = 0; i < 5; ++i)
     add({"pop-up MarkerMenu " + std::to_string(i), 0, [i] { MainWindow()->MarkerMenu->actions().at(i)->trigger(); },
-         [] { return MarkerEditMode != 0; }});
+         [] { return MainWindow()->Selection().MarkerEditMode != 0; }});
   // The mineral scale of the planet panel: a press on the scale under the
   // mineral bars opens it; an item sets the scale the bars, their scale and
   // the map's mineral filter use.
   int scaleBefore = 0;
+  // The row the program's planet panel has chosen.
+  auto chosenScale = [] {
+    const auto* panel = dynamic_cast<const TPlanetPanel*>(FMain->SummaryHooks[otPlanet]);
+    return panel != nullptr ? panel->MineralScaleIndex : -1;
+  };
   add({"pop-up GreedMenu (mineral scale of the planet panel)", 0,
        [&] {
          stage = 0;
@@ -377,7 +384,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          QWidget* scale = MainWindow()->findChild<QWidget*>("pnSumPT_gScale");
          if (scale == nullptr || !scale->isVisible()) return false;
          if (stage == 0) {
-           scaleBefore = MineralScaleIndex;
+           scaleBefore = chosenScale();
            last = scale->grab().toImage();
            stage = 1;
            MouseOn(scale, QEvent::MouseButtonPress, QPoint(20, 5), Qt::LeftButton);
@@ -393,11 +400,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            stage = 2;
            return false;
          }
-         return MineralScaleIndex == tag && MnrScale == MineralScales[tag].Full &&
+         return chosenScale() == tag && MnrScale == MineralScales[tag].Full &&
                 MainWindow()->GreedMenu->actions().at(tag)->isChecked() && scale->grab().toImage() != last;
        },
        [&] { MainWindow()->GreedMenu->actions().at(scaleBefore)->trigger(); },
-       [&] { return "stage " + std::to_string(stage) + ", scale " + std::to_string(MineralScaleIndex); }});
+       [&] { return "stage " + std::to_string(stage) + ", scale " + std::to_string(chosenScale()); }});
   // The objects at a point of the map: a right click on the planet lists them;
   // the fleet's item selects the fleet.
   add({"pop-up MNeighbours (objects at a point of the map)", 0,
@@ -430,7 +437,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            item->trigger();
            return false;
          }
-         return SelectedObject == homeFleet;
+         return Game::World().SelectedObject == homeFleet;
        },
        [] {}, [&] { return "stage " + std::to_string(stage); }});
   // The designs of a fleet of several: a right press on its picture in the
@@ -442,7 +449,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&] {
          if (stage == 0) {
-           if (FocusObject != bigFleet || !MainWindow()->imgCmdObj->isVisible()) return false;
+           if (Game::World().MapFocus != bigFleet || !MainWindow()->imgCmdObj->isVisible()) return false;
            stage = 1;
            MouseOn(MainWindow()->imgCmdObj, QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton);
            return false;
@@ -587,7 +594,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          MainWindow()->SelectOwnObject(planet, false);
          Press(Qt::Key_Backspace, Qt::ControlModifier)();
        },
-       [&fleet] { return SelectedObject == fleet; }});
+       [&fleet] { return Game::World().SelectedObject == fleet; }});
   add({"key F11 (server list)", 0, Press(Qt::Key_F11), Modal(FServers)});
   add({"key F12 (map refresh request)", 0,
        [&, this] {
@@ -665,17 +672,17 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            FServers->SvrList->clearSelection();
            FServers->SvrList->setCurrentItem(rows.first());
            rows.first()->setSelected(true);
-           dateFrom = ServerParams.ModelTime;
+           dateFrom = Server().ServerParams.ModelTime;
            stage = 1;
            return false;
          }
-         return ServerParams.ModelTime > dateFrom + 1 &&
-                FServers->vModelTime->text() == Platform::ToQString(FormatGameDate(ServerParams.ModelTime));
+         return Server().ServerParams.ModelTime > dateFrom + 1 &&
+                FServers->vModelTime->text() == Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime));
        },
        [] {},
        [] {
          return "shows " + FServers->vModelTime->text().toStdString() + ", the clock is at " +
-                FormatGameDate(ServerParams.ModelTime);
+                FormatGameDate(Server().ServerParams.ModelTime);
        }});
   add({"key F2 inside the design window (technologies)", 0,
        [&stage] {
@@ -789,8 +796,12 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          selectPlanet();
          Click("bnCmdNext_P")();
        },
-       [&] { return SelectedObject != nullptr && SelectedObject != planet && SelectedObject->Type() == otPlanet; }});
-  add({"button bnCmdPrev_P (back to the planet)", 0, Click("bnCmdPrev_P"), [&] { return SelectedObject == planet; }});
+       [&] {
+         return Game::World().SelectedObject != nullptr && Game::World().SelectedObject != planet &&
+                Game::World().SelectedObject->Type() == otPlanet;
+       }});
+  add({"button bnCmdPrev_P (back to the planet)", 0, Click("bnCmdPrev_P"),
+       [&] { return Game::World().SelectedObject == planet; }});
   add({"button bnCmdCenter_P (the map on the planet)", 0,
        [&] {
          // The map looks elsewhere (a page points at another planet, and the
@@ -803,7 +814,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&] {
          const QPoint p = MainWindow()->MapMouse().UniverseToScreen(planet->Position);
-         return FocusObject == planet &&
+         return Game::World().MapFocus == planet &&
                 (p - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <=
                     4;
        }});
@@ -812,7 +823,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          selectFleet();
          Click("bnCmdCenter_F")();
        },
-       [&] { return FocusObject == fleet; }});
+       [&] { return Game::World().MapFocus == fleet; }});
   // The fleet task page: its duration and template pop-ups change the task of
   // the first waypoint; Cancel gives the fleet's route back, Send sends it.
   const auto taskOfFirstWaypoint = [&]() -> TWayPointTask* {
@@ -1014,7 +1025,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&] {
          if (stage == 0) {
-           if (FocusObject != planet || !MainWindow()->imgCmdRace->isVisible()) return false;
+           if (Game::World().MapFocus != planet || !MainWindow()->imgCmdRace->isVisible()) return false;
            stage = 1;
            LaterPress(MainWindow()->imgCmdRace, Qt::LeftButton);
            return false;
@@ -1029,7 +1040,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&] {
          auto* figure = MainWindow()->findChild<QWidget*>("pnSumPT_vPopul");
          if (stage == 0) {
-           if (FocusObject != planet || figure == nullptr || !figure->isVisible()) return false;
+           if (Game::World().MapFocus != planet || figure == nullptr || !figure->isVisible()) return false;
            stage = 1;
            LaterPress(figure, Qt::LeftButton);
            return false;
@@ -1062,7 +1073,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            MouseOnMap(QEvent::MouseButtonRelease, at, Qt::LeftButton);
            return false;
          }
-         return FocusObject != nullptr && FocusObject->Position == otherPlanet->Position;
+         return Game::World().MapFocus != nullptr && Game::World().MapFocus->Position == otherPlanet->Position;
        },
        [] {}, [&] { return "stage " + std::to_string(stage); }});
   add({"map left click again (select)", 0,
@@ -1071,7 +1082,9 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          MouseOnMap(QEvent::MouseButtonPress, at, Qt::LeftButton);
          MouseOnMap(QEvent::MouseButtonRelease, at, Qt::LeftButton);
        },
-       [&] { return SelectedObject != nullptr && SelectedObject == FocusObject; }});
+       [&] {
+         return Game::World().SelectedObject != nullptr && Game::World().SelectedObject == Game::World().MapFocus;
+       }});
   add({"map scroll bar", 0,
        [&remember] {
          remember();
@@ -1105,7 +1118,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   run.program = "orvane_controls_e2e";
   run.step = [&](const std::function<void()>&) {
     if (!play.ready) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+      if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
           !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
         return;
       const auto planets = Own(otPlanet);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/world/core/objects.h"
@@ -47,24 +48,25 @@ TEST_F(DamagedMapInPlay, TheGameGoesOnAsItWasAndTheMapIsKeptAside) {
   std::string kept;
   uint32_t objects = 0;
   watch.step = [&](const std::function<void()>& finish) {
-    const bool inGame =
-        GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && ObjectDatabase != nullptr;
+    const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
+                        Game::World().ObjectDatabase != nullptr;
     if (!sent) {
       if (!inGame || Universe == nullptr) return;
-      kept = std::string(StarMapFilePath(ServerParams.StarMapId).c_str()) + kStarMapNewSuffix + kStarMapRejectedSuffix;
+      kept = std::string(StarMapFilePath(Server().ServerParams.StarMapId).c_str()) + kStarMapNewSuffix +
+             kStarMapRejectedSuffix;
       server->SendWithNextTick(TestSupport::NewStarMapMessage(damaged));
       sent = true;
       return;
     }
     if (clockAtMap == 0) {
       if (!fs::exists(kept)) return;
-      clockAtMap = ServerParams.ModelTime;
+      clockAtMap = Server().ServerParams.ModelTime;
       return;
     }
     // Later messages are applied: the clock goes on in the game.
-    if (!inGame || ServerParams.ModelTime < clockAtMap + 2) return;
-    clockAfter = ServerParams.ModelTime;
-    objects = ObjectDatabase->SectorTotal();
+    if (!inGame || Server().ServerParams.ModelTime < clockAtMap + 2) return;
+    clockAfter = Server().ServerParams.ModelTime;
+    objects = Game::World().ObjectDatabase->SectorTotal();
     finish();
   };
   ASSERT_EQ(RunWatched(watch), 0);

@@ -32,6 +32,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -237,7 +238,8 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
   // whole galaxy held, the map drawn and three different dates on the clock.
   bool Observe(TRun& run) {
     if (!run.done || GServer == nullptr || !GServer->IsLoggedIn()) return false;
-    if (!(UniverseState & usLoaded) || Missing() != 0 || BackBuffer == nullptr || BackBuffer->IntroMode) return false;
+    if (!(Server().UniverseState & usLoaded) || Missing() != 0 || BackBuffer == nullptr || BackBuffer->IntroMode)
+      return false;
     run.dates.insert(MainWindow()->ScannerStatus->PanelText(5).toStdString());
     if (run.dates.size() < 3) return false;
     run.ready = true;
@@ -345,7 +347,7 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // logged in, the galaxy held, commands may go
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive())
           return;
         seen.step = 1;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/fleets/fleet.h"
@@ -51,7 +52,8 @@ class DemoGameRun : public TestSupport::DemoProgramTest {
 
   // The client's object of a galaxy object, wherever it stands now.
   TListObject* Held(uint8_t type, const DemoGalaxy::Object& o) const {
-    return ObjectDatabase->FindObject(TObjectKey::Make(type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
+    return Game::World().ObjectDatabase->FindObject(
+        TObjectKey::Make(type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
   }
 
   // The own planets and own fleets not reported since that model time, by
@@ -62,8 +64,8 @@ class DemoGameRun : public TestSupport::DemoProgramTest {
     const DemoGalaxy& g = server->Galaxy();
     for (const DemoGalaxy::Planet& p : g.Planets()) {
       if (p.state != DemoGalaxy::Own) continue;
-      const TListObject* held =
-          ObjectDatabase->FindObject(TObjectKey::Make(otPlanet, DemoGalaxy::SelfNumber, g.KeySector(p.x, p.y), p.id));
+      const TListObject* held = Game::World().ObjectDatabase->FindObject(
+          TObjectKey::Make(otPlanet, DemoGalaxy::SelfNumber, g.KeySector(p.x, p.y), p.id));
       if (held == nullptr || held->LastUpdate < time)
         old.push_back("planet " + std::to_string(p.id) +
                       (held != nullptr ? " of " + std::to_string(held->LastUpdate) : ""));
@@ -109,12 +111,12 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   run.step = [&](const std::function<void()>& finish) {
     switch (first.step) {
       case 0: {  // registered, with the galaxy: an own fleet resting in open space is selected
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         first.loginTime = ModelTime();
         // The client opens on the home planet (the own planet it selects first).
-        if (const TObject* selected = SelectedObject; selected != nullptr && selected->Type() == otPlanet)
+        if (const TObject* selected = Game::World().SelectedObject; selected != nullptr && selected->Type() == otPlanet)
           first.openedOn = static_cast<const TListObject*>(selected)->Object.IdName;
         for (const DemoGalaxy::Object& o : server->Galaxy().Objects()) {
           if (o.type != otFleet || o.owner != DemoGalaxy::SelfNumber) continue;
@@ -200,7 +202,7 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   again.step = [&](const std::function<void()>& finish) {
     switch (second.step) {
       case 0:  // logged in again on the saved game
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
             server->Logins() == 0)
           return;
         second.fleet = static_cast<TFleet*>(Held(otFleet, galaxyFleet));

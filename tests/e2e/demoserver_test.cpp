@@ -18,6 +18,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netclient.h"
@@ -172,7 +173,7 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
   std::string failed;
   model.race = race;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   for (size_t i = 2; i < expected.size(); ++i) {
     const Bytes block = Next(expected[i].size());
     // The race the server echoes is this race, without its password.

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -98,7 +99,7 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // logged in, the galaxy held, commands may go
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         seen.step = 1;

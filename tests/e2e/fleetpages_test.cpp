@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/world/base/neighbours.h"
@@ -102,7 +103,7 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0: {  // logged in with the galaxy: select the fleet of four designs
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         seen.fleet = Fleet(4001);
@@ -184,7 +185,7 @@ TEST_F(FleetPagesRun, APlayerMergesSplitsRenamesAndChangesAPlanAndALimit) {
         seen.planEchoed = design != nullptr && (own.Flags ^ design->Plan.Flags) == bpRam && seen.comboIndex == 1;
         for (const DemoGalaxy::Planet& p : server->Galaxy().Planets())
           if (p.state == DemoGalaxy::Own && p.starbase && seen.planet == nullptr)
-            seen.planet = AsPlanet(ObjectDatabase->FindObject(
+            seen.planet = AsPlanet(Game::World().ObjectDatabase->FindObject(
                 TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id)));
         if (seen.planet == nullptr || seen.planet->StarBase == nullptr || ShowMassDriverLimitDialog == nullptr)
           return finish();

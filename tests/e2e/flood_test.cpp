@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "client/foundation/config/gamefiles.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/encrypt.h"
 #include "client/foundation/net/netclient.h"
@@ -90,7 +91,8 @@ TEST_F(FloodRun, TheClientEndsTheLinkAtItsBoundAndAnswersThroughout) {
       seen.residentPeak = std::max(seen.residentPeak, figures.residentBytes);
     switch (seen.step) {
       case 0:  // logged in, the game open: the flood begins
-        if (GServer == nullptr || !GServer->IsLoggedIn() || Universe == nullptr || !(UniverseState & usLoaded)) return;
+        if (GServer == nullptr || !GServer->IsLoggedIn() || Universe == nullptr || !(Server().UniverseState & usLoaded))
+          return;
         seen.heapAtLogin = TestSupport::LiveHeapBytes();
         seen.heapPeak = seen.heapAtLogin;
         seen.residentAtLogin = seen.residentPeak;

@@ -20,6 +20,7 @@
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/designs/designitem.h"
@@ -90,15 +91,15 @@ TEST(DemoGalaxy, StarMapFileGivesTheParametersCatalogueAndPlanets) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  EXPECT_EQ(ServerParams.StarMapId, galaxy.Generation());
-  EXPECT_EQ(ServerParams.UniverseSize, galaxy.UniverseSize());
-  EXPECT_EQ(ServerParams.SectorCount, galaxy.SectorCount());
-  EXPECT_EQ(ServerParams.PlanetCount, galaxy.Planets().size());
-  EXPECT_EQ(ServerParams.UnitsPerYear, DemoGalaxy::UnitsPerYear);
-  EXPECT_EQ(ServerParams.MaxPlayers, DemoGalaxy::MaxPlayers);
-  EXPECT_EQ(UniverseUnits, galaxy.MapUnits());
+  EXPECT_EQ(Server().ServerParams.StarMapId, galaxy.Generation());
+  EXPECT_EQ(Server().ServerParams.UniverseSize, galaxy.UniverseSize());
+  EXPECT_EQ(Server().ServerParams.SectorCount, galaxy.SectorCount());
+  EXPECT_EQ(Server().ServerParams.PlanetCount, galaxy.Planets().size());
+  EXPECT_EQ(Server().ServerParams.UnitsPerYear, DemoGalaxy::UnitsPerYear);
+  EXPECT_EQ(Server().ServerParams.MaxPlayers, DemoGalaxy::MaxPlayers);
+  EXPECT_EQ(Server().UniverseUnits, galaxy.MapUnits());
   // The map side is a whole number of sectors.
-  EXPECT_EQ(SectorSize * SectorsPerSide, UniverseUnits);
+  EXPECT_EQ(Server().SectorSize * Server().SectorsPerSide, Server().UniverseUnits);
 
   for (uint8_t c = 0; c < TechnologyCategoryCount; ++c) {
     EXPECT_EQ(model.technology->Count(c), galaxy.CatalogueCounts()[c]) << "category " << int(c);
@@ -129,7 +130,7 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.ResearchMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
@@ -194,7 +195,7 @@ TEST(DemoGalaxy, TheHomePlanetSuitsTheRegisteredRace) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   // The demo race's ranges; the third one immune.
   for (int k = 0; k < 3; ++k) {
     model.race.EnvMin[k] = static_cast<int8_t>(k == 2 ? 102 : 10 + 20 * k);
@@ -219,7 +220,7 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.TechnologyMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
@@ -278,7 +279,7 @@ TEST(DemoGalaxy, ModelHoldsEveryObjectTheServerReports) {
   ASSERT_TRUE(history.ReadFile(stored));
   EXPECT_EQ(history.RoundCount, 3u);
   EXPECT_EQ(history.LastRound, 2u);
-  EXPECT_EQ(ServerParams.ModelTime, galaxy.StartTime());
+  EXPECT_EQ(Server().ServerParams.ModelTime, galaxy.StartTime());
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();
 }
 
@@ -297,7 +298,7 @@ TEST(DemoGalaxy, EveryObjectOfALargeGalaxyIsAnObjectOfItsOwn) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
@@ -315,7 +316,7 @@ TEST(DemoGalaxy, FleetsHeadTheWayTheyMove) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   ASSERT_EQ("", model.ApplyAll(galaxy.PlayerMessages(model.race)));
   ASSERT_EQ("", model.ApplyAll(galaxy.ObjectMessages()));
   // Along the course: the share of the move that lies in the heading's direction.
@@ -388,7 +389,7 @@ TEST(DemoGalaxy, FleetsHeadTheWayTheyMove) {
 // keeps of the model, the clock, and the events and mails handed on.
 Bytes ModelState(const DemoModel& model) {
   TByteWriter out;
-  out.U32(ServerParams.ModelTime);
+  out.U32(Server().ServerParams.ModelTime);
   model.players->Save(out);
   model.research->Save(out);
   EXPECT_TRUE(model.objects->Save(out));
@@ -415,7 +416,7 @@ TEST(DemoGalaxy, EveryMessageIsAppliedWholeOrNotAtAll) {
   DemoModel model;
   std::string failed;
   ASSERT_TRUE(model.LoadStarMap(galaxy, failed)) << failed;
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   std::vector<Bytes> messages{DemoGalaxy::ModelTimer(galaxy.StartTime())};
   for (const std::vector<Bytes>& part :
        {galaxy.PlayerMessages(model.race), galaxy.ResearchMessages(), galaxy.TechnologyMessages(),

@@ -10,11 +10,11 @@
 namespace TestSupport {
 
 inline size_t MissingGalaxyObjects(const DemoGalaxy& galaxy) {
-  if (Game::ObjectDatabase == nullptr) return galaxy.Objects().size();
+  if (Game::World().ObjectDatabase == nullptr) return galaxy.Objects().size();
   size_t missing = 0;
   for (const auto& o : galaxy.Objects())
-    if (Game::ObjectDatabase->FindObject(Game::TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id)) ==
-        nullptr)
+    if (Game::World().ObjectDatabase->FindObject(
+            Game::TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id)) == nullptr)
       ++missing;
   return missing;
 }

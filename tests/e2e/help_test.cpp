@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/players/research.h"
 #include "client/session/gserver.h"
@@ -105,7 +106,8 @@ void HelpRun::Play() {
   run.step = [&](const std::function<void()>& finish) {
     switch (step) {
       case 0:  // logged in with the galaxy
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Research == nullptr) return;
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Research == nullptr)
+          return;
         step = 1;
         MainWindow()->findChild<QAction*>("MainHelpIntroduction")->trigger();
         return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/session/gserver.h"
 #include "client/ui/main/frame/main.h"
@@ -82,9 +83,9 @@ TEST_F(IdleRun, ALoggedInClientLeftAloneWakesOnlyForWhatIsDueAndPaintsOnlyWhatCh
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // logged in, the whole galaxy held and drawn, caught up
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || BackBuffer == nullptr ||
-            BackBuffer->IntroMode || ServerParams.ModelTime < SyncTargetTime)
+            BackBuffer->IntroMode || Server().ServerParams.ModelTime < Server().SyncTargetTime)
           return;
         seen.settled = Clock::now();
         seen.step = 1;
@@ -99,14 +100,14 @@ TEST_F(IdleRun, ALoggedInClientLeftAloneWakesOnlyForWhatIsDueAndPaintsOnlyWhatCh
         MainWindow()->ScannerStatus->installEventFilter(&paints);
         MainWindow()->findChild<QWidget*>("Scanner")->installEventFilter(&paints);
         seen.start = Clock::now();
-        seen.modelAtStart = ServerParams.ModelTime;
+        seen.modelAtStart = Server().ServerParams.ModelTime;
         seen.step = 2;
         return;
       }
       case 2:
         if (Clock::now() - seen.start < kIdle) return;
         seen.end = Clock::now();
-        seen.modelAtEnd = ServerParams.ModelTime;
+        seen.modelAtEnd = Server().ServerParams.ModelTime;
         QObject::disconnect(counting);
         MainWindow()->ScannerStatus->removeEventFilter(&paints);
         MainWindow()->findChild<QWidget*>("Scanner")->removeEventFilter(&paints);

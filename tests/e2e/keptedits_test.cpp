@@ -38,6 +38,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/mail/usermail.h"
@@ -98,8 +99,9 @@ constexpr uint32_t kColour = 0x563412;
 constexpr int kBookmarkZoom = 8;
 
 bool InGame() {
-  return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() && (UniverseState & usLoaded) &&
-         MailStore != nullptr && Universe != nullptr && ObjectDatabase != nullptr;
+  return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() &&
+         (Server().UniverseState & usLoaded) && MailStore != nullptr && Universe != nullptr &&
+         Game::World().ObjectDatabase != nullptr;
 }
 
 TMarker* MarkerWithText(const char* text) {
@@ -121,7 +123,7 @@ TListObject* ObjectOf(const std::string& text) {
   std::istringstream in(text);
   TObjectKey key;
   in >> key.Word >> key.IdName;
-  return ObjectDatabase != nullptr ? ObjectDatabase->FindObject(key) : nullptr;
+  return Game::World().ObjectDatabase != nullptr ? Game::World().ObjectDatabase->FindObject(key) : nullptr;
 }
 
 class KeptEdits : public TestSupport::DemoProgramTest {
@@ -338,7 +340,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                  TestSupport::DragOnMap(a, a + QPoint(30, 20));
                  QApplication::processEvents();
                  auto* panel = static_cast<TMarkerPanel*>(MainWindow()->SummaryHooks[otMarker]);
-                 if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return;
+                 if (Game::World().EditedMarker == nullptr || (Game::World().EditedMarker->State & msNew) == 0) return;
                  panel->eText->setText(kMarkerText);
                  panel->bnSave->click();
                },
@@ -436,7 +438,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                << "|queue template=" << (SelfPlayer->Templates[kLocalSlot] != nullptr ? "kept" : "-")
                << "|colour=" << colour << "|planet names=" << ((DrawFlags & dfPlanetNames) ? "on" : "off")
                << (names->isChecked() ? " pressed" : "") << "|view filter=" << (DrawFlags & dfViewFilter)
-               << "|selected=" << (SelectedObject == planet ? "planet" : "other")
+               << "|selected=" << (Game::World().SelectedObject == planet ? "planet" : "other")
                << "|bookmark=" << ViewBookmarks[0].ZoomIndex << "|window=" << MainWindow()->width() << "x"
                << MainWindow()->height() << (MainWindow()->isMaximized() ? " maximised" : "")
                << "|marker=" << (MarkerWithText(kMarkerText) != nullptr ? "kept" : "-");
@@ -484,7 +486,7 @@ TEST_F(KeptEdits, TerminateHangUpAndInterruptEndTheProgramAsGameExitDoes) {
           watch.step = [&](const std::function<void()>&) {
             // Some of the server's messages have come since the game's last
             // save: only a close saves them into the database.
-            if (said || !InGame() || (UniverseState & usDatabaseClean)) return;
+            if (said || !InGame() || (Server().UniverseState & usDatabaseClean)) return;
             said = true;
             ChildRun::Say("ready");
           };
@@ -637,7 +639,7 @@ TEST_F(KeptEdits, WithoutAWindowManagerTheWindowFillsTheScreenAndALostDisplaySav
         TWatch watch;
         bool said = false;
         watch.step = [&](const std::function<void()>&) {
-          if (said || !InGame() || (UniverseState & usDatabaseClean)) return;
+          if (said || !InGame() || (Server().UniverseState & usDatabaseClean)) return;
           said = true;
           ChildRun::Say("ready " + std::to_string(MainWindow()->width()) + "x" +
                         std::to_string(MainWindow()->height()));

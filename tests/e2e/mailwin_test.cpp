@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/mail/mailfilter.h"
@@ -91,7 +92,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // in the game, the races' mail and the galaxy's events stored
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || UserMailTable.Count() < 3 ||
             EventsTable.Count() == 0)
           return;
@@ -195,8 +196,8 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         // The map's focus is the battle's place, and the view came round to
         // it (centred, unless the map's edge holds it back).
         const QSize size = BackBuffer->Bitmap().size();
-        seen.mapCentred = FocusObject != nullptr && FocusObject->Position.x == event.Header.X &&
-                          FocusObject->Position.y == event.Header.Y &&
+        seen.mapCentred = Game::World().MapFocus != nullptr && Game::World().MapFocus->Position.x == event.Header.X &&
+                          Game::World().MapFocus->Position.y == event.Header.Y &&
                           std::abs(seen.target.x() - seen.centre.x()) <= size.width() / 4 &&
                           std::abs(seen.target.y() - seen.centre.y()) <= size.height() / 4;
         seen.step = 7;
@@ -273,7 +274,7 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
     run.step = [&](const std::function<void()>& finish) {
       switch (seen.step) {
         case 0:  // in the game, the races' mail and the galaxy's events stored
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
               UserMailTable.Count() < 3 || EventsTable.Count() == 0)
             return;
           mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);

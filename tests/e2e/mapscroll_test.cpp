@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/session/universe.h"
@@ -42,7 +43,8 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
   bool wholeAfterChange = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
-    if (ObjectDatabase == nullptr || !(UniverseState & usLoaded) || MainWindow() == nullptr || BackBuffer == nullptr)
+    if (Game::World().ObjectDatabase == nullptr || !(Server().UniverseState & usLoaded) || FMain == nullptr ||
+        BackBuffer == nullptr)
       return;
     QScrollBar* bar = MainWindow()->ScannerSBHor;
     switch (stage) {
@@ -53,13 +55,14 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         stage = 1;
         return;
       case 1:
-        if ((UniverseState & usRedrawMap) != 0 || bar->isHidden() || bar->maximum() <= 0) return;
+        if ((Server().UniverseState & usRedrawMap) != 0 || bar->isHidden() || bar->maximum() <= 0) return;
         stage = 2;
         return;
       case 2: {
         // A press of the arrow, as the player's click on it triggers it,
         // between two passes of the idle loop with nothing waiting.
-        if ((UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty()) return;
+        if ((Server().UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty())
+          return;
         const uint32_t before = BackBuffer->MovedPictures;
         bar->triggerAction(presses % 3 == 2 ? QAbstractSlider::SliderSingleStepSub
                                             : QAbstractSlider::SliderSingleStepAdd);
@@ -72,7 +75,7 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
       }
       case 3: {
         // A world that changed: the next press draws the whole view.
-        ++ObjectDatabase->Changes;
+        ++Game::World().ObjectDatabase->Changes;
         const uint32_t moved = BackBuffer->MovedPictures;
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         wholeAfterChange = BackBuffer->MovedPictures == moved;
@@ -84,12 +87,13 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         // The command area hidden, then shown again (Ctrl+S): the map's
         // paint box changes width, and the picture moves into the new size
         // at once.
-        if ((UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty()) return;
+        if ((Server().UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty())
+          return;
         const uint32_t before = BackBuffer->MovedPictures;
         const int width = BackBuffer->Bitmap().width();
         MainWindow()->OnAccelCommand(cmCommandArea);
         if (BackBuffer->Bitmap().width() != width) ++resized;
-        if (BackBuffer->MovedPictures != before && (UniverseState & usRedrawMap) == 0) ++toggledMoved;
+        if (BackBuffer->MovedPictures != before && (Server().UniverseState & usRedrawMap) == 0) ++toggledMoved;
         const QImage picture = BackBuffer->Bitmap().copy();
         PaintStarMap();
         if (picture != BackBuffer->Bitmap()) differences += " command area " + std::to_string(stage);

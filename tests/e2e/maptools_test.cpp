@@ -31,6 +31,7 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
@@ -96,12 +97,12 @@ void PressOnMap(int key, Qt::KeyboardModifiers modifiers) {
 // The header names the focus, and a planet's or fleet's page below it is the
 // focus's own (the mail, events and neighbours pages name no other object).
 bool HeaderAndPageAgree() {
-  if (FocusObject == nullptr) return false;
-  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  if (Game::World().MapFocus == nullptr) return false;
+  const QString name = Platform::ToQString(Game::World().MapFocus->GetName().c_str());
   // A name longer than the header ends in an ellipsis there.
   const QString shown = MainWindow()->eCmdObjName->text();
   const bool named = shown == name || (shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)));
-  return named && (!MainWindow()->ShowsObjectPage() || FocusObject == SelectedObject);
+  return named && (!MainWindow()->ShowsObjectPage() || Game::World().MapFocus == Game::World().SelectedObject);
 }
 
 // The header names the object, and below it the neighbours page lists what
@@ -117,7 +118,7 @@ bool ShowsNeighboursOf(const TListObject* object) {
 
 // The selection's own page shows under a header that names it.
 bool ShowsSelectionPage(const TListObject* selection) {
-  return selection != nullptr && SelectedObject == selection && FocusObject == selection &&
+  return selection != nullptr && Game::World().SelectedObject == selection && Game::World().MapFocus == selection &&
          MainWindow()->ShowsObjectPage() && HeaderAndPageAgree();
 }
 
@@ -172,7 +173,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
   const uint32_t rowRequests = static_cast<uint32_t>(
       std::count_if(std::begin(refreshRows), std::end(refreshRows), [](const TRefreshRow& row) { return row.sent; }));
 
-  auto drawn = [] { return (UniverseState & usRedrawMap) == 0; };
+  auto drawn = [] { return (Server().UniverseState & usRedrawMap) == 0; };
   auto press = [](const char* name) { QTimer::singleShot(0, qApp, [name] { MapBarButton(name)->click(); }); };
   auto rightRelease = [] { TestSupport::RightReleaseOnRefresh(); };
   auto f12 = [] { TestSupport::PressF12(); };
@@ -206,7 +207,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     QWidget* modal = QApplication::activeModalWidget();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held, the whole map in view
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode || !MapRefreshOnline())
           return;
         seen.step = 1;
@@ -346,7 +347,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         const int64_t cx = server->Galaxy().MapUnits() / 2, cy = cx;
         std::vector<std::pair<TListObject*, std::string>> planets;
         for (const auto& p : server->Galaxy().Planets())
-          if (TListObject* o = ObjectDatabase->FindObject(
+          if (TListObject* o = Game::World().ObjectDatabase->FindObject(
                   TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id))) {
             TString name = o->GetName();
             name.ToUpper();
@@ -371,9 +372,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // is shown while the player looks for another.
         if (MainWindow()->pnCommand->isHidden()) PressOnMap(Qt::Key_S, Qt::ControlModifier);
         PressOnMap(Qt::Key_A, Qt::ControlModifier);
-        seen.selected = SelectedObject;
+        seen.selected = Game::World().SelectedObject;
         seen.objectPageBeforeFind = MainWindow()->ShowsObjectPage() && !MainWindow()->pnCommand->isHidden() &&
-                                    seen.target != SelectedObject && HeaderAndPageAgree();
+                                    seen.target != Game::World().SelectedObject && HeaderAndPageAgree();
         QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainViewFind")->trigger(); });
         seen.step = 8;
         return;
@@ -400,9 +401,9 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
       case 9: {
         // The dialog is gone from the screen a moment before its loop has
         // ended and the main window has focused what it found.
-        if (modal != nullptr || FocusObject != seen.target || !drawn()) return;
+        if (modal != nullptr || Game::World().MapFocus != seen.target || !drawn()) return;
         seen.focused = true;
-        seen.neighboursAfterFind = ShowsNeighboursOf(seen.target) && SelectedObject == seen.selected;
+        seen.neighboursAfterFind = ShowsNeighboursOf(seen.target) && Game::World().SelectedObject == seen.selected;
         const QPoint at = MainWindow()->MapMouse().UniverseToScreen(seen.target->Position);
         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
@@ -413,7 +414,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // An own fleet by its number.
         for (const auto& o : server->Galaxy().Objects())
           if (o.type == otFleet && o.owner == DemoGalaxy::SelfNumber && seen.fleet == nullptr) {
-            seen.fleet = ObjectDatabase->FindObject(
+            seen.fleet = Game::World().ObjectDatabase->FindObject(
                 TObjectKey::Make(o.type, o.owner, server->Galaxy().KeySector(o.x, o.y), o.id));
             if (seen.fleet != nullptr) {
               const std::string text = "#" + std::to_string(o.id);
@@ -434,25 +435,27 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.step = 11;
         return;
       case 11: {
-        if (modal != nullptr || FocusObject != seen.fleet) return;
+        if (modal != nullptr || Game::World().MapFocus != seen.fleet) return;
         seen.foundByNumber = true;
         // An own fleet found is focused, not selected: the neighbours page of
         // its point shows below its name; Ctrl+A goes back to the selection.
-        seen.neighboursAfterFleet = ShowsNeighboursOf(seen.fleet) && SelectedObject == seen.selected;
+        seen.neighboursAfterFleet = ShowsNeighboursOf(seen.fleet) && Game::World().SelectedObject == seen.selected;
         PressOnMap(Qt::Key_A, Qt::ControlModifier);
         seen.selectionPageAfterFleet = ShowsSelectionPage(seen.selected);
         // Clicks on an own planet with company at its point, another planet
         // selected (the next one, when it was that one) and its page shown.
         TListObject* planet = nullptr;
         for (const auto& p : server->Galaxy().Planets())
-          if (TListObject* o = ObjectDatabase->FindObject(
+          if (TListObject* o = Game::World().ObjectDatabase->FindObject(
                   TObjectKey::Make(otPlanet, p.owner, server->Galaxy().KeySector(p.x, p.y), p.id)))
             if (o->Object.IdOwner == DemoGalaxy::SelfNumber && o->Neighbours != nullptr &&
                 o->Neighbours->Objects().size() > 1 && planet == nullptr)
               planet = o;
-        if (planet == nullptr || SelectedObject == nullptr || SelectedObject->Type() != otPlanet) return finish();
-        if (SelectedObject == planet) MainWindow()->findChild<QToolButton*>("bnCmdNext_P")->click();
-        TListObject* before = SelectedObject;
+        if (planet == nullptr || Game::World().SelectedObject == nullptr ||
+            Game::World().SelectedObject->Type() != otPlanet)
+          return finish();
+        if (Game::World().SelectedObject == planet) MainWindow()->findChild<QToolButton*>("bnCmdNext_P")->click();
+        TListObject* before = Game::World().SelectedObject;
         if (before == planet || !MainWindow()->ShowsObjectPage()) return finish();
         // The map zoomed out, so that the planet is in sight.
         MainWindow()->mmZoomClick(0);
@@ -467,13 +470,13 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
           MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
         };
         click();  // focuses the planet: the neighbours page of its point, the old selection stays
-        seen.firstClick = ShowsNeighboursOf(planet) && SelectedObject == before;
+        seen.firstClick = ShowsNeighboursOf(planet) && Game::World().SelectedObject == before;
         click();  // selects it: its page
-        seen.secondClick = SelectedObject == planet && ShowsSelectionPage(planet);
+        seen.secondClick = Game::World().SelectedObject == planet && ShowsSelectionPage(planet);
         click();  // the next object at the point: the neighbours page again, the planet stays selected
-        seen.thirdClick = FocusObject != planet && FocusObject != nullptr &&
-                          FocusObject->Position == planet->Position && SelectedObject == planet &&
-                          ShowsNeighboursOf(planet);
+        seen.thirdClick = Game::World().MapFocus != planet && Game::World().MapFocus != nullptr &&
+                          Game::World().MapFocus->Position == planet->Position &&
+                          Game::World().SelectedObject == planet && ShowsNeighboursOf(planet);
         return finish();
       }
     }
@@ -612,7 +615,7 @@ TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
             BackBuffer == nullptr || BackBuffer->IntroMode)
           return;
         seen.step = 1;

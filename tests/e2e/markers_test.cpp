@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/core/objects.h"
@@ -61,10 +62,10 @@ struct TSeenMarker {
 // Every marker of the world.
 std::vector<TMarker*> Markers() {
   std::vector<TMarker*> out;
-  if (ObjectDatabase == nullptr) return out;
-  for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i)
-    for (TListObject* o = ObjectDatabase->Sector(i).FirstOfType(otMarker); o != nullptr && o->Type() == otMarker;
-         o = o->NextType())
+  if (Game::World().ObjectDatabase == nullptr) return out;
+  for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(i).FirstOfType(otMarker);
+         o != nullptr && o->Type() == otMarker; o = o->NextType())
       out.push_back(static_cast<TMarker*>(o));
   return out;
 }
@@ -114,7 +115,7 @@ class MarkersRun : public TestSupport::DemoProgramTest {
                                 "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
   }
   bool Ready() const {
-    return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) &&
+    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
            TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
   }
   TMarkerPanel* Panel() const { return static_cast<TMarkerPanel*>(MainWindow()->SummaryHooks[otMarker]); }
@@ -168,7 +169,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
         const double row = 0.15 + 0.14 * s;
         TestSupport::DragOnMap(at(0.2, row), at(0.45, row + 0.08));
         QApplication::processEvents();
-        if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return finish();
+        if (Game::World().EditedMarker == nullptr || (Game::World().EditedMarker->State & msNew) == 0) return finish();
         panel->eText->setText(kTexts[s]);
         Shot(MainWindow(), "placed" + std::to_string(s));
         panel->bnSave->click();
@@ -293,7 +294,7 @@ TEST_F(MarkersRun, EveryShapeIsDrawnSavedSharedEditedAndDeletedAndTheMarkersSurv
   std::map<std::string, TSeenMarker> again;
   TWatch second;
   second.step = [&](const std::function<void()>& finish) {
-    if (!(UniverseState & usLoaded)) return;
+    if (!(Server().UniverseState & usLoaded)) return;
     again = DrawnMarkers();
     if (again.size() < 4 && !Ready()) return;
     finish();

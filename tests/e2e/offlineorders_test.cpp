@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/session/gserver.h"
@@ -39,7 +40,7 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
   }
 
   static bool InGame() {
-    return GServer != nullptr && (UniverseState & usLoaded) && MailStore != nullptr && Universe != nullptr;
+    return GServer != nullptr && (Server().UniverseState & usLoaded) && MailStore != nullptr && Universe != nullptr;
   }
 
   // The first run: in the game, it says so and waits for the link to go;

@@ -74,7 +74,7 @@ struct PagePlayer {
 inline Game::TFleet* DemoFleet(const DemoServer& server, uint32_t id) {
   for (const DemoGalaxy::Object& o : server.Galaxy().Objects())
     if (o.type == Game::otFleet && o.id == id)
-      return static_cast<Game::TFleet*>(Game::ObjectDatabase->FindObject(
+      return static_cast<Game::TFleet*>(Game::World().ObjectDatabase->FindObject(
           Game::TObjectKey::Make(Game::otFleet, o.owner, server.Galaxy().KeySector(o.x, o.y), o.id)));
   return nullptr;
 }

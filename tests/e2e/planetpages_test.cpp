@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/world/base/neighbours.h"
@@ -75,7 +76,7 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0: {  // logged in with the galaxy: select the own planet with the longest queue
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         const DemoGalaxy& g = server->Galaxy();
@@ -84,7 +85,8 @@ TEST_F(PlanetPagesRun, APlayerReadsThePlanetPageClearsTheQueueAndLooksAtTheNeigh
             seen.planet = &p;
         if (seen.planet == nullptr) return finish();
         auto find = [&g](const DemoGalaxy::Planet& p) {
-          return AsPlanet(ObjectDatabase->FindObject(TObjectKey::Make(2, p.owner, g.KeySector(p.x, p.y), p.id)));
+          return AsPlanet(
+              Game::World().ObjectDatabase->FindObject(TObjectKey::Make(2, p.owner, g.KeySector(p.x, p.y), p.id)));
         };
         seen.own = find(*seen.planet);
         // An own planet with company: an own fleet waits there.

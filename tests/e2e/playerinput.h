@@ -37,9 +37,9 @@ inline void DragOnMap(QPoint a, QPoint b) {
 // Every object the world model holds, hidden ones included.
 template <class Work>
 void EachWorldObject(Work work) {
-  if (Game::ObjectDatabase == nullptr) return;
-  for (uint32_t i = 0; i < Game::ObjectDatabase->SectorTotal(); ++i)
-    for (Game::TListObject* o = Game::ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
+  if (Game::World().ObjectDatabase == nullptr) return;
+  for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+    for (Game::TListObject* o = Game::World().ObjectDatabase->Sector(i).Head(0); o != nullptr; o = o->NextY()) work(o);
 }
 
 }  // namespace TestSupport

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/objects.h"
@@ -70,7 +71,7 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
           return;
         // The map refresh button waits for the server's answer.

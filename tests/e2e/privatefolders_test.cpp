@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/foundation/config/secrets.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/session/forms/universe.h"
 #include "client/session/gserver.h"
@@ -60,7 +61,7 @@ class PrivateFolders : public TestSupport::DemoProgramTest {
   void Register() {
     TWatch run;
     run.step = [&](const std::function<void()>& finish) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || Universe == nullptr || !(UniverseState & usLoaded) ||
+      if (GServer == nullptr || !GServer->IsLoggedIn() || Universe == nullptr || !(Server().UniverseState & usLoaded) ||
           TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0)
         return;
       gamePath = GamePath.c_str();

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/research.h"
@@ -99,7 +100,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0: {  // logged in with the galaxy: select the own planet with the longest queue
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         const DemoGalaxy& g = server->Galaxy();
@@ -107,7 +108,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
           if (p.state == DemoGalaxy::Own && (seen.planet == nullptr || p.queueItems > seen.planet->queueItems))
             seen.planet = &p;
         if (seen.planet == nullptr) return finish();
-        seen.own = AsPlanet(ObjectDatabase->FindObject(
+        seen.own = AsPlanet(Game::World().ObjectDatabase->FindObject(
             TObjectKey::Make(2, seen.planet->owner, g.KeySector(seen.planet->x, seen.planet->y), seen.planet->id)));
         if (seen.own == nullptr || seen.own->Building() == nullptr) return;
         MainWindow()->SelectOwnObject(seen.own, true);
@@ -132,7 +133,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
           seen.statusShown = QueueEditor()->pnPlanetInfo->isVisible();
           const TFProductQueue& q = *QueueEditor();
           const std::string none = TechnologyLabels[tlNone].c_str();
-          for (int i = 0; i < 100 && (i == 0 || SelectedObject != seen.own); ++i) {
+          for (int i = 0; i < 100 && (i == 0 || Game::World().SelectedObject != seen.own); ++i) {
             page->pnCmdPT_Show();
             QueueEditor()->ShowPlanetStatus();
             const std::pair<const QLabel*, const QLabel*> pairs[] = {
@@ -156,7 +157,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
             QueueEditor()->bnNext->click();
           }
           QueueEditor()->bnPlanetStatus->click();
-          if (SelectedObject != seen.own) return finish();
+          if (Game::World().SelectedObject != seen.own) return finish();
         }
         seen.itemsBefore = QueueEditor()->lbQueue->count() - 1;
         // The first planetary item the planet takes, at the end of the

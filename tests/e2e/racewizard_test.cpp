@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -154,12 +155,12 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
           return;
         }
         case 2: {  // logged in with the whole galaxy, the map on the home planet
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded)) return;
+          if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded)) return;
           if (TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0) return;
           if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
           seen.loggedIn = true;
           const DemoGalaxy::Planet& home = Home();
-          auto* planet = dynamic_cast<TPlanet*>(ObjectDatabase->FindObject(
+          auto* planet = dynamic_cast<TPlanet*>(Game::World().ObjectDatabase->FindObject(
               TObjectKey::Make(otPlanet, home.owner, server->Galaxy().KeySector(home.x, home.y), home.id)));
           seen.homeOwn = planet != nullptr && planet->IsOwn();
           seen.homeStarbase = planet != nullptr && planet->HasStarbase();

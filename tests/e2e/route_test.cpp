@@ -14,6 +14,7 @@
 #include <numbers>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/fleets/fleet.h"
@@ -58,14 +59,14 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0: {  // logged in with the galaxy: select an own fleet resting in open space
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         const DemoGalaxy& g = server->Galaxy();
         for (const DemoGalaxy::Object& o : g.Objects()) {
           if (o.type != 7 || o.owner != DemoGalaxy::SelfNumber) continue;
           auto* f = static_cast<TFleet*>(
-              ObjectDatabase->FindObject(TObjectKey::Make(7, o.owner, g.KeySector(o.x, o.y), o.id)));
+              Game::World().ObjectDatabase->FindObject(TObjectKey::Make(7, o.owner, g.KeySector(o.x, o.y), o.id)));
           if (f == nullptr || f->WayPoints.empty()) continue;
           seen.fleet = f;
           seen.fleetId = o.id;
@@ -91,7 +92,7 @@ TEST_F(RouteRun, APlayerRoutesAFleetOnTheMapSendsItAndTheFleetSetsOff) {
         seen.added = seen.drawn.size() - before;
         seen.dirtyBeforeSend = MainWindow()->findChild<QPushButton*>("bnSend_Tasks")->isEnabled();
         MainWindow()->findChild<QPushButton*>("bnSend_Tasks")->click();
-        seen.cleanAfterSend = !CommandPageDirty[cmdFleetTasks];
+        seen.cleanAfterSend = !MainWindow()->CommandArea().CommandPageDirty[cmdFleetTasks];
         seen.step = 2;
         return;
       }

@@ -13,6 +13,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netostream.h"
@@ -89,7 +90,7 @@ class DemoSession : public ::testing::Test {
     thread.join();
     ResetWorldView();
     ResetServerParams();
-    UniverseState = 0;
+    Server().UniverseState = 0;
   }
 
   // Runs the session's main-loop work until the condition holds (10 s at most).
@@ -110,17 +111,17 @@ class DemoSession : public ::testing::Test {
   // Every object of the galaxy, found under its key at its place with its owner.
   void ExpectTheWholeGalaxy() {
     const DemoGalaxy& galaxy = server->Galaxy();
-    ASSERT_NE(ObjectDatabase, nullptr);
+    ASSERT_NE(Game::World().ObjectDatabase, nullptr);
     for (const auto& o : galaxy.Objects()) {
       const TListObject* object =
-          ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id));
+          Game::World().ObjectDatabase->FindObject(TObjectKey::Make(o.type, o.owner, galaxy.KeySector(o.x, o.y), o.id));
       ASSERT_NE(object, nullptr) << "object " << o.id << " of type " << int(o.type);
       EXPECT_EQ(object->Position, (TPoint{o.x, o.y})) << o.id;
       EXPECT_EQ(object->Object.IdOwner, o.owner) << o.id;
     }
     uint32_t planets = 0, own = 0;
-    for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
-      for (TListObject* p = ObjectDatabase->Sector(s).Head(lsType); p != nullptr; p = p->NextType())
+    for (uint32_t s = 0; s < Game::World().ObjectDatabase->SectorTotal(); ++s)
+      for (TListObject* p = Game::World().ObjectDatabase->Sector(s).Head(lsType); p != nullptr; p = p->NextType())
         if (p->Type() == otPlanet) {
           ++planets;
           if (p->Object.IdOwner == DemoGalaxy::SelfNumber) ++own;
@@ -143,10 +144,12 @@ class DemoSession : public ::testing::Test {
 
 TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) {
   new TUniverse(entry, true);
-  ASSERT_FALSE(UniverseState & usLoaded);  // nothing saved yet
+  ASSERT_FALSE(Server().UniverseState & usLoaded);  // nothing saved yet
   ASSERT_TRUE(Universe->Connect());
-  ASSERT_TRUE(Run([&] { return (UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }))
-      << Missing() << " missing; " << (reports.All().empty() ? "" : reports.All()[0]);
+  ASSERT_TRUE(Run([&] {
+    return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0;
+  })) << Missing()
+      << " missing; " << (reports.All().empty() ? "" : reports.All()[0]);
   EXPECT_TRUE(server->LastLoginWasFull());
   ExpectTheWholeGalaxy();
 
@@ -164,13 +167,13 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
   ASSERT_TRUE(Universe->SaveDatabase());
   delete Universe;
   ASSERT_TRUE(fs::exists(folder + "/" + kDatabaseFile));
-  ASSERT_EQ(ObjectDatabase, nullptr);
+  ASSERT_EQ(Game::World().ObjectDatabase, nullptr);
 
   // The next start loads the game before it connects, then logs in without a
   // refresh: the server sends only the clock, and the galaxy is all there.
   const uint32_t logins = server->Logins();
   new TUniverse(entry, true);
-  ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   ExpectTheWholeGalaxy();
   ASSERT_TRUE(Universe->Connect());
   ASSERT_TRUE(Run([&] { return server->Logins() > logins && TUniverse::CanSendCommands(); }));
@@ -184,7 +187,8 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
 TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
   new TUniverse(entry, true);
   ASSERT_TRUE(Universe->Connect());
-  ASSERT_TRUE(Run([&] { return (UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }));
+  ASSERT_TRUE(
+      Run([&] { return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }));
   ASSERT_TRUE(Universe->SaveDatabase());
   delete Universe;
 
@@ -195,16 +199,16 @@ TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
     if (!keepBackup) fs::remove(folder + "/" + kDatabaseBackupFile);
     const uint32_t logins = server->Logins();
     new TUniverse(entry, true);
-    EXPECT_EQ((UniverseState & usLoaded) != 0, keepBackup);
+    EXPECT_EQ((Server().UniverseState & usLoaded) != 0, keepBackup);
     ASSERT_TRUE(Universe->Connect());
     ASSERT_TRUE(Run([&] {
-      return server->Logins() > logins && (UniverseState & usLoaded) && !(UniverseState & usRepair) &&
+      return server->Logins() > logins && (Server().UniverseState & usLoaded) && !(Server().UniverseState & usRepair) &&
              TUniverse::CanSendCommands() && Missing() == 0;
     })) << Missing()
         << " missing";
     EXPECT_TRUE(server->LastLoginWasFull());
     ExpectTheWholeGalaxy();
-    UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+    Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     ASSERT_TRUE(Universe->SaveDatabase());  // a backup again for the next case
     delete Universe;
   }
@@ -213,8 +217,10 @@ TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
 TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheSessionLogsInAgain) {
   new TUniverse(entry, true);
   ASSERT_TRUE(Universe->Connect());
-  ASSERT_TRUE(Run([&] { return (UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }))
-      << Missing() << " missing; " << (reports.All().empty() ? "" : reports.All()[0]);
+  ASSERT_TRUE(Run([&] {
+    return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0;
+  })) << Missing()
+      << " missing; " << (reports.All().empty() ? "" : reports.All()[0]);
   ASSERT_NE(SelfPlayer, nullptr);
   ASSERT_NE(SelfPlayer->Designs.Design(1), nullptr);
   const uint32_t logins = server->Logins();
@@ -269,7 +275,7 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
   // What the server sent is all held: the galaxy, both answers, and the clock
   // of the new link.
   ExpectTheWholeGalaxy();
-  ASSERT_TRUE(Run([&] { return ServerParams.ModelTime >= server->ModelTime() - 1; }));
+  ASSERT_TRUE(Run([&] { return Server().ServerParams.ModelTime >= server->ModelTime() - 1; }));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
@@ -80,8 +81,9 @@ class SummaryPanelsRun : public TestSupport::DemoProgramTest {
 // Every list object the world holds.
 std::vector<TListObject*> WorldObjects() {
   std::vector<TListObject*> out;
-  for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
-    for (TListObject* o = ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY()) out.push_back(o);
+  for (uint32_t s = 0; s < Game::World().ObjectDatabase->SectorTotal(); ++s)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY())
+      out.push_back(o);
   return out;
 }
 
@@ -91,11 +93,11 @@ bool ClickOn(TListObject* object) {
   MainWindow()->FocusMapObject(object, true);  // brings it into view
   MainWindow()->FocusMapObject(nullptr, false);
   const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
     MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
-  return FocusObject == object;
+  return Game::World().MapFocus == object;
 }
 
 // The text a label or edit of the main window shows; empty when hidden.
@@ -216,7 +218,7 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
   bool ready = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
         !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
       return;
     ready = true;

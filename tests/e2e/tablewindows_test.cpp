@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -174,7 +175,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held, commands may go
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
             !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
           return;
         int own = 0;
@@ -209,7 +210,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         QMouseEvent dbl(QEvent::MouseButtonDblClick, rect.center(), grid->viewport()->mapToGlobal(rect.center()),
                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid->viewport(), &dbl);
-        seen.focused = FocusObject == cell->Object || SelectedObject == cell->Object;
+        seen.focused = Game::World().MapFocus == cell->Object || Game::World().SelectedObject == cell->Object;
         seen.step = 1;
         return;
       }
@@ -362,7 +363,7 @@ TEST_F(TableWindowsRun, TheTablesOpenCascadedOnTheScreenShowingRows) {
   TWatch run;
   run.program = "orvane_tables_e2e";
   run.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) || Missing() != 0 ||
+    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
         BackBuffer == nullptr || BackBuffer->IntroMode)
       return;
     const std::pair<TObjectTableWindow*, const char*> tables[] = {

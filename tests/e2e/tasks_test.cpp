@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/fleets/fleet.h"
@@ -52,7 +53,7 @@ class TaskRun : public TestSupport::DemoProgramTest {
 
   TListObject* Find(uint8_t type, uint8_t owner, int32_t x, int32_t y, uint32_t id) const {
     const DemoGalaxy& g = server->Galaxy();
-    return ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id));
+    return Game::World().ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id));
   }
   TFleet* Fleet(const DemoGalaxy::Object* o) const {
     return dynamic_cast<TFleet*>(Find(o->type, o->owner, o->x, o->y, o->id));
@@ -77,7 +78,7 @@ TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheSer
     const DemoGalaxy& g = server->Galaxy();
     switch (seen.step) {
       case 0: {  // logged in with the galaxy: the carrier rests and loads 40 kT of ironium
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(g) != 0 || !ClientIsLive())
           return;
         player = PagePlayer::Installed();

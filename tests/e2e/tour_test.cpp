@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/forms/chlang.h"
@@ -730,9 +731,10 @@ void PressEscape(QWidget* window) {
 // Every list object the world holds.
 std::vector<TListObject*> WorldObjects() {
   std::vector<TListObject*> out;
-  if (ObjectDatabase == nullptr) return out;
-  for (uint32_t s = 0; s < ObjectDatabase->SectorTotal(); ++s)
-    for (TListObject* o = ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY()) out.push_back(o);
+  if (Game::World().ObjectDatabase == nullptr) return out;
+  for (uint32_t s = 0; s < Game::World().ObjectDatabase->SectorTotal(); ++s)
+    for (TListObject* o = Game::World().ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY())
+      out.push_back(o);
   return out;
 }
 TListObject* FirstObject(const std::function<bool(const TListObject&)>& matches) {
@@ -748,11 +750,11 @@ bool ClickOnMap(TListObject* object) {
   MainWindow()->FocusMapObject(object, true);  // brings it into view
   MainWindow()->FocusMapObject(nullptr, false);
   const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && FocusObject != object; ++i) {
+  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
     MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
     MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
   }
-  return FocusObject == object;
+  return Game::World().MapFocus == object;
 }
 
 class TourRun : public TestSupport::DemoProgramTest {
@@ -1002,10 +1004,10 @@ void TourRun::Tour() {
              Keys(Qt::Key_A, Qt::ControlModifier)();
            },
            [company]() -> QWidget* {
-             return company->first != nullptr && FocusObject == company->first &&
+             return company->first != nullptr && Game::World().MapFocus == company->first &&
                             MainWindow()->CurrentCommandPage == MainWindow()->tsActionPlanet &&
                             MainWindow()->tsActionObject->isVisible()
-                        ? MainWindow()
+                        ? FMain
                         : nullptr;
            },
            MainWindow, leaveOpen});
@@ -1130,8 +1132,8 @@ void TourRun::Tour() {
          },
          [kind, target]() -> QWidget* {
            QWidget* panel = MainWindow()->SummaryPanelByType[kind.panel];
-           return *target != nullptr && FocusObject == *target && MainWindow()->CurrentSummaryPanel == panel &&
-                          panel->isVisible()
+           return *target != nullptr && Game::World().MapFocus == *target &&
+                          MainWindow()->CurrentSummaryPanel == panel && panel->isVisible()
                       ? panel
                       : nullptr;
          },
@@ -1168,8 +1170,9 @@ void TourRun::Tour() {
        },
        []() -> QWidget* {
          QWidget* panel = MainWindow()->SummaryPanelByType[otMarker];
-         return FocusObject != nullptr && FocusObject->Type() == otMarker && FocusObject->Object.IdOwner == self &&
-                        MainWindow()->CurrentSummaryPanel == panel && panel->isVisible()
+         return Game::World().MapFocus != nullptr && Game::World().MapFocus->Type() == otMarker &&
+                        Game::World().MapFocus->Object.IdOwner == self && MainWindow()->CurrentSummaryPanel == panel &&
+                        panel->isVisible()
                     ? panel
                     : nullptr;
        },
@@ -1186,8 +1189,8 @@ void TourRun::Tour() {
        },
        [&]() -> QWidget* {
          QWidget* panel = MainWindow()->SummaryPanelByType[0];
-         return basePlanet != nullptr && FocusObject == basePlanet && MainWindow()->CurrentSummaryPanel == panel &&
-                        panel->isVisible()
+         return basePlanet != nullptr && Game::World().MapFocus == basePlanet &&
+                        MainWindow()->CurrentSummaryPanel == panel && panel->isVisible()
                     ? panel
                     : nullptr;
        },
@@ -1202,7 +1205,7 @@ void TourRun::Tour() {
   // longer than the header has room for, shown from its start.
   add({"pnSummaryWrap-LongName", [&] { ClickOnMap(mergeFleet); },
        [&]() -> QWidget* {
-         return mergeFleet != nullptr && FocusObject == mergeFleet && MainWindow()->eCmdObjName->isVisible()
+         return mergeFleet != nullptr && Game::World().MapFocus == mergeFleet && MainWindow()->eCmdObjName->isVisible()
                     ? MainWindow()->pnSummaryWrap
                     : nullptr;
        },
@@ -1264,7 +1267,7 @@ void TourRun::Tour() {
   };
   run.step = [&](const std::function<void()>& finish) {
     if (!tour.ready) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || !(UniverseState & usLoaded) ||
+      if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
           TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || BackBuffer == nullptr ||
           BackBuffer->IntroMode || !fs::exists(std::string(GamePath.c_str()) + "/13000.BTL"))
         return;
@@ -1320,9 +1323,11 @@ void TourRun::Tour() {
                      (MainWindow()->CurrentCommandPage ? MainWindow()->CurrentCommandPage->objectName().toStdString()
                                                        : std::string("none")) +
                      ", selected type " +
-                     std::to_string(SelectedObject ? static_cast<int>(SelectedObject->Type()) : -1) + ", focus type " +
-                     std::to_string(FocusObject ? static_cast<int>(FocusObject->Type()) : -1) + ", modal " +
-                     (modal ? NameOf(modal) : std::string("none")) + ")");
+                     std::to_string(
+                         Game::World().SelectedObject ? static_cast<int>(Game::World().SelectedObject->Type()) : -1) +
+                     ", focus type " +
+                     std::to_string(Game::World().MapFocus ? static_cast<int>(Game::World().MapFocus->Type()) : -1) +
+                     ", modal " + (modal ? NameOf(modal) : std::string("none")) + ")");
           tour.phase = 2;
           tour.ticks = 0;
           return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/ui/battle/battleplay.h"
 #include "client/ui/battle/boarddraw.h"
@@ -41,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   play.bnForwardClick(true, false);
   if (play.Round() != nullptr) Fuzz::CheckBoard(*play.Round());
-  Game::MessageTrace = "";
+  Game::Server().MessageTrace = "";
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/battles/battleround.h"
 #include "fuzz/battleboard.h"
@@ -27,7 +28,7 @@ std::vector<uint8_t> Saved(const Game::TBattleRound& round) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::QuietReports();
-  Game::MessageTrace = "";
+  Game::Server().MessageTrace = "";
   if (size == 0) return 0;
   Game::TBattleRound round(data[0] & 1 ? 10 : 14);
   Game::TByteReader in(data + 1, size - 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "fuzz/mailstore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(store->ReadEvent(n, event));
     FUZZ_CHECK(event.Header.TextLength <= Game::MaxEventTextLength);
     FUZZ_CHECK(event.Text.size() < Game::MaxEventTextLength);
-    FUZZ_CHECK(event.Header.Time <= Game::ServerParams.ModelTime);
+    FUZZ_CHECK(event.Header.Time <= Game::Server().ServerParams.ModelTime);
   }
   Game::bEMsg fresh;
-  fresh.Time = Game::ServerParams.ModelTime;
+  fresh.Time = Game::Server().ServerParams.ModelTime;
   fresh.Template = 7;
   fresh.Text = "fuzzed";
   fresh.TextLength = 7;

@@ -14,6 +14,7 @@
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
@@ -142,7 +143,7 @@ void SendQueueSeeds() {
 void ServerParamsSeeds() {
   const std::string path = Fuzz::Path("PARAMS.DAT");
   Game::ResetServerParams();
-  Game::TServerParams& p = Game::ServerParams;
+  Game::TServerParams& p = Game::Server().ServerParams;
   p.StarMapId = 77;
   std::strcpy(p.GameName, "Orvane test galaxy");
   p.MaxPlayers = 16;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "session_world.h"
 
 namespace {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   new Game::TUniverse(world.entry, false);
   SessionFuzz::CheckModel();
   // Closing saves nothing new: the load left the database clean or unloaded.
-  Game::UniverseState |= Game::usDatabaseClean;
+  Game::Server().UniverseState |= Game::usDatabaseClean;
   delete Game::Universe;
   return 0;
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/netistream.h"
 #include "client/model/players/designs/playertechnology.h"
 #include "client/model/players/players/designmessages.h"
@@ -871,7 +872,7 @@ struct DemoWorld {
   }
   // The session and the view go before the program's Qt objects do.
   ~DemoWorld() {
-    Game::MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     delete Game::Universe;
     view.reset();
   }
@@ -891,7 +892,7 @@ struct DemoWorld {
   }
   // A session over the galaxy as a login leaves it.
   void Open() {
-    Game::MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     delete Game::Universe;
     Game::ResetServerParams();
     // What the last session saved goes: every model starts from the login.
@@ -900,7 +901,7 @@ struct DemoWorld {
       if (entry.path().filename() != "PLAYER.INI") std::filesystem::remove_all(entry.path(), ec);
     WriteStarMap();
     new Game::TUniverse(files.entry, true);
-    if (!(Game::UniverseState & Game::usLoaded)) {
+    if (!(Game::Server().UniverseState & Game::usLoaded)) {
       Game::Universe->Received().Init((files.folder + "/CACHE.IN").c_str());
       Game::Universe->LoadStarMap(false);
     }
@@ -908,7 +909,7 @@ struct DemoWorld {
       Feed(block);
       Drain();
     }
-    Game::MapSession = Game::Universe;
+    Game::World().MapSession = Game::Universe;
     // The zooms follow the galaxy's scale, known once its map is read.
     view->EndIntro();
   }
@@ -940,8 +941,8 @@ DemoWorld& TheWorld() {
 
 WireFuzz::Held HeldNow() {
   WireFuzz::Held held;
-  held.mapUnits = Game::UniverseUnits > 0 ? Game::UniverseUnits : 1;
-  Game::TObjects* db = Game::ObjectDatabase;
+  held.mapUnits = Game::Server().UniverseUnits > 0 ? Game::Server().UniverseUnits : 1;
+  Game::TObjects* db = Game::World().ObjectDatabase;
   if (db == nullptr) return held;
   const uint8_t self = Game::SelfNumber;
   for (uint32_t i = 0; i < db->SectorTotal(); ++i)
@@ -1018,17 +1019,17 @@ TestSupport::Bytes NextMessage(WireFuzz::Input& in, const DemoWorld& world, cons
 }
 
 Game::TPlanet* PlanetOf(const std::pair<uint32_t, uint32_t>& key) {
-  if (Game::ObjectDatabase == nullptr) return nullptr;
+  if (Game::World().ObjectDatabase == nullptr) return nullptr;
   Game::TObjectKey k;
   k.Word = key.first;
   k.IdName = key.second;
-  return Game::AsPlanet(Game::ObjectDatabase->FindObject(k));
+  return Game::AsPlanet(Game::World().ObjectDatabase->FindObject(k));
 }
 
 // Every marker hit-tested at its corners at a few scales; the star map
 // painted whole, which draws every marker's shape.
 void ReadMarkersAndPaint(DemoWorld& world) {
-  Game::TObjects* db = Game::ObjectDatabase;
+  Game::TObjects* db = Game::World().ObjectDatabase;
   if (db == nullptr || Game::Universe == nullptr) return;
   for (uint32_t i = 0; i < db->SectorTotal(); ++i)
     for (Game::TListObject* o = db->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
@@ -1036,9 +1037,9 @@ void ReadMarkersAndPaint(DemoWorld& world) {
       const auto* marker = static_cast<const Game::TMarker*>(o);
       for (double scale : {0.001, 1.0, 36.0}) (void)marker->HitTestPoint(marker->Position, scale);
     }
-  const int32_t last = Game::UniverseUnits > 0 ? Game::UniverseUnits - 1 : 0;
+  const int32_t last = Game::Server().UniverseUnits > 0 ? Game::Server().UniverseUnits - 1 : 0;
   for (int32_t zoom : {0, 10}) {
-    Game::MapSession->SetViewRect({last / 2, last / 2, last / 2, last / 2});
+    Game::World().MapSession->SetViewRect({last / 2, last / 2, last / 2, last / 2});
     world.view->SetZoom(zoom);
     // A view without a picture or a scale would draw nothing and read no marker.
     SessionFuzz::Check(!world.view->Bitmap().isNull() && world.view->Scale > 0.0);
@@ -1056,8 +1057,8 @@ void CheckWorldHoldsEveryKind(const WireFuzz::Held& held) {
   for (uint8_t type = Game::otPlanet; type <= Game::otMarker; ++type)
     if (held.keys[type].empty()) missing = "an object type";
   bool foreignPlanet = false, starbase = false, ownFleet = false, foreignFleet = false;
-  for (uint32_t i = 0; Game::ObjectDatabase != nullptr && i < Game::ObjectDatabase->SectorTotal(); ++i)
-    for (Game::TListObject* o = Game::ObjectDatabase->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
+  for (uint32_t i = 0; Game::World().ObjectDatabase != nullptr && i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+    for (Game::TListObject* o = Game::World().ObjectDatabase->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
       const bool own = o->Object.IdOwner == Game::SelfNumber;
       if (o->Type() == Game::otPlanet && !own && o->Object.IdOwner != 0) foreignPlanet = true;
       if (o->Type() == Game::otPlanet && Game::AsPlanet(o)->StarBase != nullptr) starbase = true;
@@ -1071,7 +1072,7 @@ void CheckWorldHoldsEveryKind(const WireFuzz::Held& held) {
   if (Game::SelfPlayer == nullptr || Game::SelfPlayer->Designs.Design(0) == nullptr) missing = "the own designs";
   if (missing != nullptr) {
     std::fprintf(stderr, "fuzz_session_dispatch: the model after the login lacks %s (%s)\n", missing,
-                 Game::MessageTrace.c_str());
+                 Game::Server().MessageTrace.c_str());
     std::abort();
   }
 }
@@ -1083,19 +1084,19 @@ int g_Runs = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DemoWorld& world = TheWorld();
   static const bool fresh = std::getenv("ORVANE_FUZZ_FRESH") != nullptr;
-  if (fresh || Game::Universe == nullptr || Game::ObjectDatabase == nullptr || g_Runs++ % 256 == 0) {
+  if (fresh || Game::Universe == nullptr || Game::World().ObjectDatabase == nullptr || g_Runs++ % 256 == 0) {
     world.Open();
     static bool checked = false;
     if (!checked) {
       checked = true;
       CheckWorldHoldsEveryKind(HeldNow());
     }
-    if (Game::ObjectDatabase == nullptr) return 0;
+    if (Game::World().ObjectDatabase == nullptr) return 0;
   }
   ++g_Figures.inputs;
   WireFuzz::Input in(data, size);
   for (int n = 0; n < 48 && !in.Empty(); ++n) {
-    if (Game::Universe == nullptr || Game::ObjectDatabase == nullptr) break;
+    if (Game::Universe == nullptr || Game::World().ObjectDatabase == nullptr) break;
     const WireFuzz::Held held = HeldNow();
     Promise promise;
     std::string kind;
@@ -1112,11 +1113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       installed[1] = planet->Building()->Factories;
     }
     DemoWorld::Feed(message);
-    const bool reported = (Game::UniverseState & Game::usMessageReported) != 0;
-    Game::UniverseState &= static_cast<uint16_t>(~Game::usMessageReported);
+    const bool reported = (Game::Server().UniverseState & Game::usMessageReported) != 0;
+    Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usMessageReported);
     DemoWorld::Drain();
-    const bool taken = (Game::UniverseState & Game::usMessageReported) == 0;
-    if (reported) Game::UniverseState |= Game::usMessageReported;
+    const bool taken = (Game::Server().UniverseState & Game::usMessageReported) == 0;
+    if (reported) Game::Server().UniverseState |= Game::usMessageReported;
     ++g_Figures.messages;
     auto& counts = g_Figures.kinds[kind];
     ++counts.first;

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The program never sets the parameters back while a game's model lives: a
   // model an earlier input left keeps the ones it was built by, and a load
   // that fails must leave them so.
-  if (Game::ObjectDatabase == nullptr) Game::ResetServerParams();
+  if (Game::World().ObjectDatabase == nullptr) Game::ResetServerParams();
   Game::Universe->Registration.StarMapId = world.galaxy.generation;
   Game::Universe->LoadStarMap(false);
   SessionFuzz::CheckModel();

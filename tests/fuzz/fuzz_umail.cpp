@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "fuzz/mailstore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Game::bUserMail mail;
   for (uint32_t n = 1; n <= count; ++n) {
     FUZZ_CHECK(store->ReadUserMail(n, mail));
-    FUZZ_CHECK(mail.Time <= Game::ServerParams.ModelTime + 1);
+    FUZZ_CHECK(mail.Time <= Game::Server().ServerParams.ModelTime + 1);
     FUZZ_CHECK(std::memchr(mail.Text, 0, sizeof mail.Text) != nullptr);
   }
   if (count > 0) FUZZ_CHECK(store->DeleteUserMail((count + 1) / 2));
   const uint32_t left = store->UserMailCount();
   Game::bUserMail added;
-  added.Time = Game::ServerParams.ModelTime + 1;
+  added.Time = Game::Server().ServerParams.ModelTime + 1;
   added.Sender = 3;
   std::strcpy(added.Text, "fuzzed");
   FUZZ_CHECK(store->AddUserMail(added));

@@ -8,6 +8,14 @@
 
 #include "client/foundation/base/report.h"
 #include "platform/kernel/kernel.h"
+#include "support/freshgame.h"
+
+namespace {
+
+// This program runs with one game for the whole run.
+[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
+
+}  // namespace
 
 namespace Fuzz {
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -25,9 +26,9 @@ inline std::string MailGameFolder() {
   const std::string game = Path("GAME");
   Game::GamePath = game.c_str();
   Game::LangPath = Folder().c_str();
-  Game::ServerParams.ModelTime = 100000;
-  Game::ServerParams.UnitsPerYear = 100;
-  Game::ServerParams.MaxPlayers = 16;
+  Game::Server().ServerParams.ModelTime = 100000;
+  Game::Server().ServerParams.UnitsPerYear = 100;
+  Game::Server().ServerParams.MaxPlayers = 16;
   Game::SaveMailY = 2;
   Game::CommonSets = 1u << Game::csADelBattle;
   Game::SelfNumber = 1;

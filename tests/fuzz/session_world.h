@@ -14,6 +14,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -26,11 +27,15 @@
 #include "client/session/servers.h"
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
+#include "support/freshgame.h"
 #include "support/galaxy.h"
 
 namespace SessionFuzz {
 
 namespace fs = std::filesystem;
+
+// The game state the target's sessions work in, for the program's life.
+inline const bool ProgramGameInstalled = TestSupport::InstallProgramGame();
 
 inline void Check(bool condition) {
   if (!condition) std::abort();
@@ -89,7 +94,7 @@ struct World {
     Game::ResetServerParams();
     WriteStarMap();
     new Game::TUniverse(entry, true);
-    if (!(Game::UniverseState & Game::usLoaded)) {
+    if (!(Game::Server().UniverseState & Game::usLoaded)) {
       Game::Universe->Received().Init((folder + "/CACHE.IN").c_str());
       Game::Universe->LoadStarMap(false);
     }
@@ -99,7 +104,7 @@ struct World {
 // Every object lies in the sector that holds its position and is listed where
 // its sector says; every kept key was resolved.
 inline void CheckModel() {
-  Game::TObjects* db = Game::ObjectDatabase;
+  Game::TObjects* db = Game::World().ObjectDatabase;
   if (db == nullptr) return;
   Check(db->PendingRelations() == 0);
   for (uint32_t i = 0; i < db->SectorTotal(); ++i) {
@@ -113,7 +118,7 @@ inline void CheckModel() {
     }
     Check(n == s.ObjectCount);
   }
-  for (Game::TListObject* o : {Game::SelectedObject, Game::PreviousSelectedObject})
+  for (Game::TListObject* o : {Game::World().SelectedObject, Game::World().PreviousSelectedObject})
     if (o != nullptr) Check(db->FindObject(o->MakeKey()) == o);
 }
 

@@ -19,6 +19,7 @@
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
@@ -64,15 +65,16 @@ void ReadTraffic(TByteReader& in, uint32_t* counters) {
 }
 
 void ClearSelection() {
-  MapFocus = nullptr;
-  PreviousSelectedObject = nullptr;
-  SelectedObject = nullptr;
+  World().MapFocus = nullptr;
+  World().PreviousSelectedObject = nullptr;
+  World().SelectedObject = nullptr;
 }
 
 }  // namespace
 
 bool ServerParamsFitTheModel() {
-  return ServerParams.SectorCount <= kMaxSectors && UniverseUnits > 0 && SectorsPerSide > 0 && SectorSize > 0;
+  return Game::Server().ServerParams.SectorCount <= kMaxSectors && Game::Server().UniverseUnits > 0 &&
+         Game::Server().SectorsPerSide > 0 && Game::Server().SectorSize > 0;
 }
 
 bool TUniverse::WriteDatabase(TFile& file) {
@@ -81,7 +83,7 @@ bool TUniverse::WriteDatabase(TFile& file) {
   if (Technology == nullptr || !Technology->Save(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SavePlayers(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SaveResearch(out)) return false;
-  if (!ObjectDatabase->Save(out)) return false;
+  if (!World().ObjectDatabase->Save(out)) return false;
   out.Bytes(AdvertImage.c_str(), std::strlen(AdvertImage.c_str())).U8(0);
   out.Bytes(AdvertLink.c_str(), std::strlen(AdvertLink.c_str())).U8(0);
   out.U32(AdvertRefresh).U32(m_LastRoll);
@@ -114,13 +116,13 @@ bool TUniverse::SaveDatabase() {
   // A model that is not whole (a load under way, or one that failed) has
   // nothing to save; and without the journal's place the files would land
   // in whatever folder the process runs in.
-  if (!(UniverseState & usLoaded) || ObjectDatabase == nullptr) return false;
+  if (!(Game::Server().UniverseState & usLoaded) || World().ObjectDatabase == nullptr) return false;
   if (GamePath.IsBlank() || m_Received.Path().IsBlank()) {
     LogDetail("Error TUniverse::SaveDatabase() the game has no folder or no journal");
     return false;
   }
   SaveViewState();
-  if (UniverseState & usDatabaseClean) {
+  if (Game::Server().UniverseState & usDatabaseClean) {
     m_EditWaiting = false;
     return true;
   }
@@ -205,7 +207,7 @@ bool TUniverse::SaveDatabase() {
     if (!stopped) ReportSaveFailure(WriteFailureText(GameFilePath(kReceiveCacheFile).c_str(), saveError));
     return false;
   }
-  UniverseState |= usDatabaseClean;
+  Game::Server().UniverseState |= usDatabaseClean;
   m_SaveFailureReported = false;
   m_SaveFailed = false;
   m_EditWaiting = false;
@@ -215,16 +217,16 @@ bool TUniverse::SaveDatabase() {
 void KeepPlayerEdit(TPlayerEdit edit) {
   if (Universe != nullptr) Universe->KeepPlayerEdit(edit);
   // Without a session the model at least knows it differs from any save.
-  else if (edit == TPlayerEdit::Game) UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  else if (edit == TPlayerEdit::Game) Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
 
 void TUniverse::KeepPlayerEdit(TPlayerEdit edit) {
-  if (!(UniverseState & usLoaded)) return;
+  if (!(Game::Server().UniverseState & usLoaded)) return;
   if (edit == TPlayerEdit::View) {
     SaveViewState();
     return;
   }
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
   m_EditWaiting = true;
   // A save must not cut into a message being applied or a game being opened
   // or closed: the idle loop's next pass saves then.
@@ -233,7 +235,7 @@ void TUniverse::KeepPlayerEdit(TPlayerEdit edit) {
 }
 
 bool TUniverse::SaveOwed() const {
-  if (!(UniverseState & usLoaded)) return false;
+  if (!(Game::Server().UniverseState & usLoaded)) return false;
   return m_EditWaiting || (m_SaveFailed && Platform::GetTickCount() - m_SaveFailedTick >= kSaveRetryMs);
 }
 
@@ -246,10 +248,10 @@ std::string BookmarkKey(int i) { return "Bookmark" + std::to_string(i + 1); }
 }  // namespace
 
 bool TUniverse::SaveViewState() {
-  if (!(UniverseState & usLoaded) || GamePath.IsBlank()) return false;
+  if (!(Game::Server().UniverseState & usLoaded) || GamePath.IsBlank()) return false;
   if (SessionHost().CollapseStep() >= 2) return false;
   SaveInterfaceSettings(GamePath.c_str(), SessionHost().CollapseStep(), [](Platform::TIniFile& file) {
-    const TObjectKey selected = MakeObjectKey(SelectedObject);
+    const TObjectKey selected = MakeObjectKey(World().SelectedObject);
     file.WriteString(
         kViewSection, "Selected",
         selected.IsNone() ? std::string() : std::to_string(selected.Word) + "," + std::to_string(selected.IdName));
@@ -281,7 +283,7 @@ void TUniverse::LoadViewState() {
   const std::string selected = file.ReadString(kViewSection, "Selected", "-");
   int64_t key[2] = {};
   if (selected.empty()) {
-    SelectedObject = nullptr;
+    World().SelectedObject = nullptr;
   } else if (numbers(selected, key, 2) && key[0] >= 0 && key[0] <= UINT32_MAX && key[1] >= 0 && key[1] <= UINT32_MAX) {
     TObjectKey held;
     held.Word = static_cast<uint32_t>(key[0]);
@@ -290,7 +292,7 @@ void TUniverse::LoadViewState() {
     TListObject* object = FindObject(held);
     if (object != nullptr && (object->Type() == otPlanet || object->Type() == otFleet) &&
         object->Object.IdOwner == SelfNumber)
-      SelectedObject = object;
+      World().SelectedObject = object;
   }
   for (int i = 0; i < kViewMarkCount; ++i) {
     int64_t v[5] = {};
@@ -357,7 +359,7 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   if (Technology == nullptr || !Technology->Load(in)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, FileVersion)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadResearch(in)) return false;
-  if (!ObjectDatabase->Load(in)) return false;
+  if (!World().ObjectDatabase->Load(in)) return false;
   TString image, link;
   if (!ReadZeroText(in, image, UINT32_MAX) || !ReadZeroText(in, link, UINT32_MAX)) return false;
   uint32_t refresh = 0, roll = 0;
@@ -446,7 +448,7 @@ bool TUniverse::LoadDatabase(bool connect) {
 
 bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) {
   rejected = false;
-  UniverseState = 0;
+  Game::Server().UniverseState = 0;
   ClearSelection();
   const TString path = GameFilePath(kDatabaseFile);
   TFile file;
@@ -474,7 +476,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
   }
   const TString unreadable = FormatLabel(lblCommonF[8], "Cannot read the file %s", path.c_str());
   if (!LoadServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
-    ServerParams.StarMapId = 0;
+    Game::Server().ServerParams.StarMapId = 0;
     file.Close();
     reject(unreadable);
     return false;
@@ -496,7 +498,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
   const bool pictureFailed = Technology != nullptr && Technology->PictureFailed();
   if (!ok) {
     CloseModel();
-    ServerParams.StarMapId = 0;
+    Game::Server().ServerParams.StarMapId = 0;
     if (pictureFailed) {
       EndProgram(-1);
       return false;
@@ -518,22 +520,22 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
     return false;
   }
   m_Received.Load(GameFilePath(kReceiveCacheFile).c_str(), m_SavedJournalStart);
-  UniverseState = usLoaded | usDatabaseClean;
+  Game::Server().UniverseState = usLoaded | usDatabaseClean;
   LoadViewState();
   return true;
 }
 
 bool TUniverse::LoadPlanetNames() {
-  PlanetNames.clear();
+  World().PlanetNames.clear();
   const std::string path = std::string(RootPath.c_str()) + "/TEXT/PLANET.TXT";
   TFile file;
   if (!file.Open(path.c_str(), fmRead | fmText)) {
     LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s", path.c_str()).c_str());
     return false;
   }
-  const uint32_t count = ServerParams.PlanetCount;
+  const uint32_t count = Game::Server().ServerParams.PlanetCount;
   // The count comes from the server: the table grows with the file, not ahead of it.
-  PlanetNames.reserve(count < 65536 ? count : 65536);
+  World().PlanetNames.reserve(count < 65536 ? count : 65536);
   char line[512];
   char rest[512];
   uint32_t i = 0;
@@ -549,11 +551,11 @@ bool TUniverse::LoadPlanetNames() {
     if (whole) --n;
     if (n > 0 && line[n - 1] == '\r') --n;
     line[n] = 0;
-    PlanetNames.emplace_back(line);
+    World().PlanetNames.emplace_back(line);
   }
   // Names past the file stay empty; past the largest table nothing is kept
   // (a lookup there finds no name).
-  if (i < count) PlanetNames.resize(count < kMaxPlanetNames ? count : kMaxPlanetNames);
+  if (i < count) World().PlanetNames.resize(count < kMaxPlanetNames ? count : kMaxPlanetNames);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/commandsink.h"
@@ -61,7 +62,7 @@ const char* const kTraceNames[10] = {
 
 // Drags on the star map during which nothing is dispatched, aged or redrawn.
 bool DragHoldsUpdates() {
-  switch (MapDragMode) {
+  switch (World().MapDragMode) {
     case mmsMeasure:
     case mmsWayPoint:
     case mmsView:
@@ -74,7 +75,7 @@ bool DragHoldsUpdates() {
 }
 
 bool DragHoldsRedraw() {
-  switch (MapDragMode) {
+  switch (World().MapDragMode) {
     case mmsMeasure:
     case mmsWayPoint:
     case mmsMarkerNew:
@@ -130,7 +131,7 @@ void TUniverse::ProcessUniverse() {
   // 3. Drain.
   DrainCounter = 0;
   if (!loginUnderWay && !m_Received.IsEmpty()) {
-    UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+    Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     do {
       // What the message adds to the event and mail store is stamped with
       // where it began, so that the store takes it once however often a
@@ -148,20 +149,20 @@ void TUniverse::ProcessUniverse() {
     } while (!m_Received.IsEmpty());
   }
   // 4. Aging and redraw.
-  if (ObjectDatabase != nullptr) {
-    const uint32_t year = ServerParams.UnitsPerYear;
-    const uint32_t now = ServerParams.ModelTime;
+  if (World().ObjectDatabase != nullptr) {
+    const uint32_t year = Game::Server().ServerParams.UnitsPerYear;
+    const uint32_t now = Game::Server().ServerParams.ModelTime;
     if (now > year && now - year > m_LastAging) {
       m_LastAging = now;
-      ObjectDatabase->AgeObjects();
+      World().ObjectDatabase->AgeObjects();
     }
-    if ((UniverseState & usRedrawMap) && !SessionHost().IsMinimised() && SessionHost().MapBufferExists())
+    if ((Game::Server().UniverseState & usRedrawMap) && !SessionHost().IsMinimised() && SessionHost().MapBufferExists())
       RefreshScanner();
   }
   // 5. View-region request.
-  if (IdxZoom != 0 && (UniverseState & usViewRequest) && ViewRequestDelay == 0 && GServer != nullptr &&
-      GServer->IsLoggedIn() && ServerParams.ModelTime >= SyncTargetTime) {
-    UniverseState &= static_cast<uint16_t>(~usViewRequest);
+  if (IdxZoom != 0 && (Game::Server().UniverseState & usViewRequest) && ViewRequestDelay == 0 && GServer != nullptr &&
+      GServer->IsLoggedIn() && Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime) {
+    Game::Server().UniverseState &= static_cast<uint16_t>(~usViewRequest);
     if (SelfPlayer != nullptr) {
       const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
       if (!(settings & 0x80)) {
@@ -182,7 +183,7 @@ bool TUniverse::DispatchServerMessage(const TMessageContext& message) {
   if (type == stNone) {
     ok = true;
   } else if (type <= stTechnology) {
-    MessageTrace = kTraceNames[type];
+    Game::Server().MessageTrace = kTraceNames[type];
     switch (type) {
       case stModelTimer:
         ok = ModelTimer(in);
@@ -209,7 +210,7 @@ bool TUniverse::DispatchServerMessage(const TMessageContext& message) {
         break;
       }
       case stObject:
-        ok = ObjectDatabase != nullptr && ObjectDatabase->CachePObj(in, message);
+        ok = World().ObjectDatabase != nullptr && World().ObjectDatabase->CachePObj(in, message);
         break;
       case stPlayer:
         ok = Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in, message);
@@ -237,25 +238,25 @@ bool TUniverse::ModelTimer(TByteReader& in) {
   in.U8(byte8);
   in.U8(check);
   if (!in.Ok() || check != kModelTimerCheck) return false;
-  if (time != ServerParams.ModelTime && ObjectDatabase != nullptr) ObjectDatabase->ResetObjectCache();
-  if (tick != ServerParams.TickMs) {
-    ServerParams.TickMs = tick;
+  if (time != Game::Server().ServerParams.ModelTime && World().ObjectDatabase != nullptr) World().ObjectDatabase->ResetObjectCache();
+  if (tick != Game::Server().ServerParams.TickMs) {
+    Game::Server().ServerParams.TickMs = tick;
     if (m_pServer != nullptr) {
       TServerInfo info = m_pServer->Info();
-      info.HourInLY = static_cast<float>(tick * 0.001 * ServerParams.HoursPerYear);
+      info.HourInLY = static_cast<float>(tick * 0.001 * Game::Server().ServerParams.HoursPerYear);
       m_pServer->SetInfo(info);
     }
   }
-  ServerParams.ModelTime = time;
+  Game::Server().ServerParams.ModelTime = time;
   ServerTimerByte = byte8;
-  if (ServerParams.TimeUnits[0] != 0) {
+  if (Game::Server().ServerParams.TimeUnits[0] != 0) {
     uint8_t mask = 0;
     const uint64_t next = static_cast<uint64_t>(time) + 1;
     for (int i = 0; i < 6; ++i) {
-      const uint32_t unit = ServerParams.TimeUnits[i];
+      const uint32_t unit = Game::Server().ServerParams.TimeUnits[i];
       if (unit != 0 && next % unit == 0) mask |= static_cast<uint8_t>(1u << i);
     }
-    ServerParams.CalendarMask = mask;
+    Game::Server().ServerParams.CalendarMask = mask;
   }
   SessionHost().SetDisplayedClock(time, Platform::GetTickCount());
   SessionHost().UpdateLinkStatus();
@@ -266,12 +267,12 @@ void TUniverse::ReportBadMessage() {
   // The trace names the message's class and sub-codes and the numbers read,
   // never a secret: the player's box shows it under the text, so that a
   // report of the fault says which message it was.
-  std::string trace = MessageTrace.c_str();
+  std::string trace = Game::Server().MessageTrace.c_str();
   while (!trace.empty() && trace.back() == ' ') trace.pop_back();
   LogDetail("The server sent a message that could not be read: [%s]", trace.c_str());
-  if (UniverseState & usMessageReported) return;
+  if (Game::Server().UniverseState & usMessageReported) return;
   if (ProgramEnding()) return;
-  UniverseState |= usMessageReported;
+  Game::Server().UniverseState |= usMessageReported;
   const TString head = FormatLabel(lblCommonF[14], "The server sent a message that could not be read");
   LogMessage("%s\n[%s]", head.c_str(), trace.c_str());
   if (m_pServer != nullptr) m_pServer->SetNeedRepair(1);
@@ -281,31 +282,31 @@ void TUniverse::ReportBadMessage() {
 void TUniverse::RefreshScanner() {
   if (DragHoldsRedraw()) return;
   SessionHost().DrawStarMap();
-  UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+  Game::Server().UniverseState &= static_cast<uint16_t>(~usRedrawMap);
 }
 
 void TUniverse::SetViewRect(const TRect& rect) {
-  UniverseState |= usRedrawMap;
+  Game::Server().UniverseState |= usRedrawMap;
   if (rect == m_View) return;
-  UniverseState |= usViewRequest;
+  Game::Server().UniverseState |= usViewRequest;
   const double longer = 0.7 * ViewRequestDelay;
   ViewRequestDelay = static_cast<uint8_t>(static_cast<uint32_t>(longer > 10 ? longer : 10) & 0xFF);
   m_View = rect;
-  VisibleRect = rect;
-  DrawClipRect = rect;
+  World().VisibleRect = rect;
+  World().DrawClipRect = rect;
   const double scale = SessionHost().MapScale();
   const int32_t margin = scale > 0 ? static_cast<int32_t>(15.0 / scale) : 0;
-  const int32_t last = UniverseUnits > 0 ? UniverseUnits - 1 : 0;
-  DrawClipRect.left = std::max(0, DrawClipRect.left - margin);
-  DrawClipRect.top = std::max(0, DrawClipRect.top - margin);
-  DrawClipRect.right = std::min(last, DrawClipRect.right + margin);
-  DrawClipRect.bottom = std::min(last, DrawClipRect.bottom + margin);
+  const int32_t last = Game::Server().UniverseUnits > 0 ? Game::Server().UniverseUnits - 1 : 0;
+  World().DrawClipRect.left = std::max(0, World().DrawClipRect.left - margin);
+  World().DrawClipRect.top = std::max(0, World().DrawClipRect.top - margin);
+  World().DrawClipRect.right = std::min(last, World().DrawClipRect.right + margin);
+  World().DrawClipRect.bottom = std::min(last, World().DrawClipRect.bottom + margin);
 }
 
 bool TUniverse::CanSendCommands() {
   if (CommonSets & 4) return true;
   return GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
-         ServerParams.ModelTime >= SyncTargetTime;
+         Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime;
 }
 
 void TUniverse::QueueSendBlock(TNetOStream& stream) {
@@ -313,7 +314,7 @@ void TUniverse::QueueSendBlock(TNetOStream& stream) {
   if (bytes.empty()) return;
   TCriticalSection::TLock lock(SendListLock);
   m_Outgoing.AddBlock(std::move(bytes));
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
 
 void TUniverse::RollDailyStatistics() {
@@ -355,7 +356,7 @@ void TUniverse::ApplyLanguageChange() {
       QueueCommand(out, SessionCommandSink());
     }
   }
-  if (ObjectDatabase != nullptr) ObjectDatabase->SendPendingMarkers();
+  if (World().ObjectDatabase != nullptr) World().ObjectDatabase->SendPendingMarkers();
 }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/calendar.h"
 #include "client/foundation/text/labels.h"
@@ -143,8 +144,8 @@ TGServer::~TGServer() {
   StopClient(m_pClient);
   delete m_pRequest;
   if (GServer == this) GServer = nullptr;
-  SyncTargetTime = ServerParams.ModelTime;
-  SyncStart = ServerParams.ModelTime;
+  Server().SyncTargetTime = Server().ServerParams.ModelTime;
+  SyncStart = Server().ServerParams.ModelTime;
   if (Universe != nullptr && m_Online) {
     if (Universe->Server() != nullptr) Universe->Server()->ChangeOnline(-1);
     m_Online = 0;
@@ -173,11 +174,11 @@ namespace {
 // Builds the game from the star-map file already on disk, keeping the model
 // time and the synchronisation target the login gave.
 void BuildFromKnownStarMap() {
-  const uint32_t modelTime = ServerParams.ModelTime;
-  const uint32_t target = SyncTargetTime;
+  const uint32_t modelTime = Server().ServerParams.ModelTime;
+  const uint32_t target = Server().SyncTargetTime;
   Universe->LoadStarMap(false);
-  ServerParams.ModelTime = modelTime;
-  SyncTargetTime = target;
+  Server().ServerParams.ModelTime = modelTime;
+  Server().SyncTargetTime = target;
 }
 
 }  // namespace
@@ -237,8 +238,8 @@ bool PollLogin(TGServer* session) {
   if (SelfPlayer != nullptr) SelfPlayer->Budget = budget;
 
   if (request->Kind == TCursor::rkRegister) {
-    ServerParams.ModelTime = modelTime;
-    SyncTargetTime = modelTime;
+    Server().ServerParams.ModelTime = modelTime;
+    Server().SyncTargetTime = modelTime;
     SyncStart = modelTime;
     RaceRecord record;
     {
@@ -264,14 +265,14 @@ bool PollLogin(TGServer* session) {
       if (repaired) NotifyMainForm(nkMain, mnServerState, 0);
       if (Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
     }
-    session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
+    session->Status = StatusText((Server().UniverseState & usLoaded) ? 5 : 3);
     session->m_Handled = 1;
     return true;
   }
 
   // A login.
-  SyncTargetTime = modelTime;
-  SyncStart = ServerParams.ModelTime;
+  Server().SyncTargetTime = modelTime;
+  SyncStart = Server().ServerParams.ModelTime;
   if (Servers != nullptr) Servers->SetCurrent(session->ServerName.c_str());
   const bool rebuild = Universe != nullptr && Universe->Registration.CacheMarker == 'U';
   if (rebuild) {
@@ -286,9 +287,9 @@ bool PollLogin(TGServer* session) {
     if (entry != nullptr) entry->ChangeOnline(+1);
     session->m_Handled = 1;
     session->m_Online = 1;
-    session->Status = StatusText((UniverseState & usLoaded) ? 5 : 3);
+    session->Status = StatusText((Server().UniverseState & usLoaded) ? 5 : 3);
     NotifyMainForm(nkMain, mnServerInfo, 0);
-    if (!(UniverseState & usLoaded) && Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
+    if (!(Server().UniverseState & usLoaded) && Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
@@ -34,9 +35,9 @@ void SetRepairStatus(int k) {
 }
 
 void ClearRepairSelection() {
-  MapFocus = nullptr;
-  PreviousSelectedObject = nullptr;
-  SelectedObject = nullptr;
+  World().MapFocus = nullptr;
+  World().PreviousSelectedObject = nullptr;
+  World().SelectedObject = nullptr;
 }
 
 uint8_t SelfPlayerNumber() { return SelfPlayer != nullptr ? SelfPlayer->Number : 0; }
@@ -65,7 +66,7 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
   if (!in.Ok()) return false;
   if (apply) std::memcpy(ViewBookmarks, marks, sizeof marks);
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayersRepair(in, apply)) return false;
-  if (ObjectDatabase == nullptr || !ObjectDatabase->LoadRepairData(in, apply)) return false;
+  if (World().ObjectDatabase == nullptr || !World().ObjectDatabase->LoadRepairData(in, apply)) return false;
   if (!SelfPlayer->Designs.LoadRepair(in, apply)) return false;
   return in.U32(parts.Third) && in.U32(parts.Fourth);
 }
@@ -73,16 +74,16 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
 }  // namespace
 
 bool TUniverse::WriteRepairFile() {
-  if (!(UniverseState & usLoaded)) return false;
+  if (!(Game::Server().UniverseState & usLoaded)) return false;
   const TString path = GameFilePath(kRepairFile);
   TByteWriter out;
   out.U16(DatabaseVersion).U8(SelfPlayerNumber());
-  MakeObjectKey(SelectedObject).Write(out);
+  MakeObjectKey(World().SelectedObject).Write(out);
   for (const TViewMark& mark : ViewBookmarks)
     out.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
   bool ok = true;
   if (ModelParts() != nullptr) ok = ModelParts()->SavePlayersRepair(out);
-  if (ok && ObjectDatabase != nullptr) ok = ObjectDatabase->SaveRepairData(out);
+  if (ok && World().ObjectDatabase != nullptr) ok = World().ObjectDatabase->SaveRepairData(out);
   if (ok && SelfPlayer != nullptr) SelfPlayer->Designs.SaveRepair(out);
   uint32_t third = 0, fourth = 0;
   if (ModelParts() != nullptr) ModelParts()->GetRepairTotals(third, fourth);
@@ -98,33 +99,33 @@ bool TUniverse::WriteRepairFile() {
 
 void TUniverse::OnBegRepair() {
   DrainCounter = kMessagesPerPass;
-  UniverseState |= usRepair;
+  Game::Server().UniverseState |= usRepair;
   SetRepairStatus(7);
-  if (UniverseState & usLoaded) {
+  if (Game::Server().UniverseState & usLoaded) {
     TSessionWaitCursor wait;
     WriteRepairFile();
     SessionHost().ResetMainView(0, false);
     InterfaceFlags &= ~vfCommandShown;
     SessionHost().ViewFlagsChanged();
     CloseModel();
-    PlanetNames.clear();
-    UniverseState = usRepair;
+    World().PlanetNames.clear();
+    Game::Server().UniverseState = usRepair;
     ClearRepairSelection();
   }
   if (Registration.StarMapId == 0) return;
   LoadInterfaceSettings(GamePath.c_str());
   InterfaceFlags &= ~vfCommandShown;
   SessionHost().ViewFlagsChanged();
-  const uint32_t modelTime = ServerParams.ModelTime;
-  const uint32_t tick = ServerParams.TickMs;
-  const uint32_t word = ServerParams.ParamWord;
-  const uint32_t target = SyncTargetTime;
+  const uint32_t modelTime = Game::Server().ServerParams.ModelTime;
+  const uint32_t tick = Game::Server().ServerParams.TickMs;
+  const uint32_t word = Game::Server().ServerParams.ParamWord;
+  const uint32_t target = Game::Server().SyncTargetTime;
   if (!LoadStarMap(true)) return;
-  UniverseState |= usRepair;
-  ServerParams.ModelTime = modelTime;
-  ServerParams.TickMs = tick;
-  ServerParams.ParamWord = word;
-  SyncTargetTime = target;
+  Game::Server().UniverseState |= usRepair;
+  Game::Server().ServerParams.ModelTime = modelTime;
+  Game::Server().ServerParams.TickMs = tick;
+  Game::Server().ServerParams.ParamWord = word;
+  Game::Server().SyncTargetTime = target;
   if (m_pServer != nullptr) m_pServer->SetNeedRepair(0);
   NotifyMainForm(nkMain, mnServerState, 0);
 }
@@ -136,13 +137,13 @@ void TUniverse::OnEndRepair() {
     SelfPlayer->Technologies.UpdateCosts(levels);
     SelfPlayer->Designs.UpdateCosts(SelfPlayer->Technologies);
   }
-  UniverseState &= static_cast<uint16_t>(~usRepair);
+  Game::Server().UniverseState &= static_cast<uint16_t>(~usRepair);
   if (m_pServer != nullptr && m_pServer->NeedRepair) {
     m_pServer->SetNeedRepair(0);
     NotifyMainForm(nkMain, mnServerState, 0);
   }
   TFile file;
-  if ((UniverseState & usLoaded) && file.Open(GameFilePath(kRepairFile).c_str(), fmRead | fmBinary)) {
+  if ((Game::Server().UniverseState & usLoaded) && file.Open(GameFilePath(kRepairFile).c_str(), fmRead | fmBinary)) {
     TSessionWaitCursor wait;
     const int64_t size = file.Size();
     std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
@@ -164,8 +165,8 @@ void TUniverse::OnEndRepair() {
         if (!parts.Selected.IsNone()) {
           if (TListObject* object = FindObject(parts.Selected)) WorldHost().SelectOwnObject(object, false);
         }
-        UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
-        UniverseState |= usRedrawMap;
+        Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+        Game::Server().UniverseState |= usRedrawMap;
         SaveDatabase();
       }
     }

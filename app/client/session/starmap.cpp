@@ -16,6 +16,7 @@
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
@@ -102,17 +103,17 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   // A game in play is given up for a new map only once the map reads whole:
   // one that came damaged is set aside, told once, and the game goes on as it
   // was (its database, its store and its map file are kept).
-  if ((UniverseState & usLoaded) && ObjectDatabase != nullptr && !StarMapReads(fresh)) {
+  if ((Game::Server().UniverseState & usLoaded) && World().ObjectDatabase != nullptr && !StarMapReads(fresh)) {
     SetStarMapAside(fresh.c_str());
     SetStatus(5);
     return true;
   }
   const uint32_t previousMap = Registration.StarMapId;
   Registration.StarMapId = generation;
-  const uint32_t modelTime = ServerParams.ModelTime;
-  const uint32_t tick = ServerParams.TickMs;
-  const uint32_t word = ServerParams.ParamWord;
-  const uint32_t target = SyncTargetTime;
+  const uint32_t modelTime = Game::Server().ServerParams.ModelTime;
+  const uint32_t tick = Game::Server().ServerParams.TickMs;
+  const uint32_t word = Game::Server().ServerParams.ParamWord;
+  const uint32_t target = Game::Server().SyncTargetTime;
   // The player's windows are laid out afresh for another game's map only: the
   // same map again (a journal replayed after a kill) keeps where they are.
   if (!LoadStarMapFile(fresh.c_str(), false, generation != previousMap)) {
@@ -125,10 +126,10 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   } else {
     Platform::SyncFolder(Platform::FolderOf(path.c_str()));
   }
-  ServerParams.ModelTime = modelTime;
-  ServerParams.TickMs = tick;
-  ServerParams.ParamWord = word;
-  SyncTargetTime = target;
+  Game::Server().ServerParams.ModelTime = modelTime;
+  Game::Server().ServerParams.TickMs = tick;
+  Game::Server().ServerParams.ParamWord = word;
+  Game::Server().SyncTargetTime = target;
   SetStatus(5);
   return true;
 }
@@ -144,7 +145,7 @@ void TUniverse::SetStarMapAside(const char* path) {
 bool TUniverse::BuildFromStarMap(TByteReader& in) {
   CreateModel();
   if (!Technology->Load(in)) return false;
-  return ObjectDatabase->BuildSectors(in);
+  return World().ObjectDatabase->BuildSectors(in);
 }
 
 bool TUniverse::LoadStarMap(bool repair) {
@@ -153,7 +154,7 @@ bool TUniverse::LoadStarMap(bool repair) {
 }
 
 bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayout) {
-  UniverseState = 0;
+  Game::Server().UniverseState = 0;
   const TString path = mapPath;
   TFile file;
   if (!file.Open(path.c_str(), fmRead | fmBinary)) {
@@ -189,12 +190,12 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     // (a new map that came damaged) goes on with its own grid and calendar,
     // which its objects' sectors were laid out by.
     PutBackServerParams(kept);
-    ServerParams.StarMapId = 0;
+    Game::Server().ServerParams.StarMapId = 0;
     ReportFileError(8, "Cannot read the file %s", path.c_str());
     return false;
   }
   // The file's model time never replaces the client's.
-  ServerParams.ModelTime = kept.Params.ModelTime;
+  Game::Server().ServerParams.ModelTime = kept.Params.ModelTime;
 
   bool mailFailed = false;
   bool ok = false;
@@ -215,7 +216,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
   if (ok) ok = AddStarMapSelfPlayer(Registration);
   bool saved = false;
   if (ok) {
-    UniverseState = usLoaded;
+    Game::Server().UniverseState = usLoaded;
     // The save below writes the interface settings too: read the player's
     // first, or a rebuild would put the defaults over them.
     LoadInterfaceSettings(GamePath.c_str());
@@ -229,8 +230,8 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     // A picture of the program is missing, not the files: they stay as they
     // are, and the program ends (the picture has been reported).
     CloseModel();
-    UniverseState = 0;
-    ServerParams.StarMapId = 0;
+    Game::Server().UniverseState = 0;
+    Game::Server().ServerParams.StarMapId = 0;
     EndProgram(-1);
     return false;
   }
@@ -238,17 +239,17 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     // A map that does not build is set aside; the database (the last state
     // that loads) stays. A store that does not open says nothing about the
     // map.
-    const bool mapFailed = !mailFailed && (ObjectDatabase == nullptr || !(UniverseState & usLoaded));
+    const bool mapFailed = !mailFailed && (World().ObjectDatabase == nullptr || !(Game::Server().UniverseState & usLoaded));
     if (mapFailed) SetStarMapAside(path.c_str());
     CloseModel();
-    UniverseState = 0;
-    ServerParams.StarMapId = 0;
+    Game::Server().UniverseState = 0;
+    Game::Server().ServerParams.StarMapId = 0;
     if (!mailFailed) ReportFileError(8, "Cannot read the file %s", path.c_str());
     return false;
   }
   NotifyMainForm(nkPlayers, pnList, 0);
   SessionHost().ResetMainView(1, freshLayout && !repair);
-  if (saved) UniverseState |= usDatabaseClean;
+  if (saved) Game::Server().UniverseState |= usDatabaseClean;
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/commandsink.h"
@@ -114,7 +115,7 @@ void TUniverse::CommonStart(TIServer* server) {
   // A closing sequence of an earlier session must not stop this one's saves.
   SessionHost().ResetCollapse();
   Universe = this;
-  UniverseState = 0;
+  Game::Server().UniverseState = 0;
   m_pServer = server;
   SessionHost().SetDisplayedClock(0, 0);
   QueuedCommandsThreshold = PCSSize;
@@ -125,7 +126,7 @@ void TUniverse::CommonStart(TIServer* server) {
   }
   const TServerInfo info = server->Info();
   ServerNetVersion = info.NetVersion;
-  ServerMainVersion = info.MainVersion;
+  Game::Server().ServerMainVersion = info.MainVersion;
   for (TViewMark& mark : ViewBookmarks) mark = TViewMark{};
   // The advertisement values and a "$CLP$" closing of an earlier session go.
   ResetPlayerSessionState();
@@ -179,7 +180,7 @@ TUniverse::TUniverse(TIServer* server, bool connect) {
   Registration.StarMapId = starMap;
   if (starMap != 0 && LoadDatabase(connect)) {
     SessionHost().ResetMainView(1, false);
-    UniverseState |= usDatabaseClean;
+    Game::Server().UniverseState |= usDatabaseClean;
   } else if (!ProgramEnding()) {
     m_Outgoing.Init(GameFilePath(kSendCacheFile).c_str());
   }
@@ -188,17 +189,17 @@ TUniverse::TUniverse(TIServer* server, bool connect) {
 TUniverse::~TUniverse() {
   const TGameChange closing;
   SessionHost().SessionClosed();
-  UniverseState |= usClosing;
+  Game::Server().UniverseState |= usClosing;
   delete GServer;
-  const bool wasDirty = (UniverseState & usDatabaseClean) == 0;
+  const bool wasDirty = (Game::Server().UniverseState & usDatabaseClean) == 0;
   SaveDatabase();
   if (wasDirty) WriteRepairFile();
   SessionHost().ResetMainView(0, false);
   CloseModel();
-  PlanetNames.clear();
-  UniverseState = 0;
+  World().PlanetNames.clear();
+  Game::Server().UniverseState = 0;
   ViewRequestDelay = 0;
-  ServerParams.StarMapId = 0;
+  Game::Server().ServerParams.StarMapId = 0;
   ResetWorldView();
   // A closing sequence this session ran stays finished (the intro shows the
   // end of the game); the next session's start clears it.
@@ -223,19 +224,19 @@ void TUniverse::CloseModel() {
   Guarded([] { SessionHost().CancelMarkerEdit(); });
   Guarded([] {
     // A point of open space in focus belongs to nobody else.
-    if (MapFocus != nullptr && MapFocus->Type() == otDeepSpace) {
-      TObject* point = MapFocus;
-      MapFocus = nullptr;
+    if (World().MapFocus != nullptr && World().MapFocus->Type() == otDeepSpace) {
+      TObject* point = World().MapFocus;
+      World().MapFocus = nullptr;
       delete point;
     }
   });
   Guarded([] { delete Players; });
-  Guarded([] { delete ObjectDatabase; });
+  Guarded([] { delete World().ObjectDatabase; });
   Guarded([] {
     if (ModelParts() != nullptr) ModelParts()->DeleteResearch();
   });
   Guarded([] { delete Technology; });
-  Guarded([] { delete DeletedObjects; });
+  Guarded([] { delete World().DeletedObjects; });
   Guarded([] {
     if (ModelParts() != nullptr) ModelParts()->DeleteMail();
   });
@@ -243,7 +244,8 @@ void TUniverse::CloseModel() {
 
 bool TUniverse::Connect() {
   if (ProgramEnding()) return false;
-  if (m_RefreshAtLogin || !(UniverseState & usLoaded) || (UniverseState & usRepair)) return ConnectWithCache();
+  if (m_RefreshAtLogin || !(Game::Server().UniverseState & usLoaded) || (Game::Server().UniverseState & usRepair))
+    return ConnectWithCache();
   SessionHost().ClearSynchronising();
   delete GServer;
   Registration.CacheMarker = 0;

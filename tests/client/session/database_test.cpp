@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/netostream.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/space/debris.h"
@@ -58,8 +59,8 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
   EXPECT_EQ(std::string(file.end() - 4, file.end()), "OVNA");
 
   Reopen();
-  ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
-  EXPECT_EQ(UniverseState, usLoaded | usDatabaseClean);
+  ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  EXPECT_EQ(Server().UniverseState, usLoaded | usDatabaseClean);
   EXPECT_EQ(ObjectCount(), 2u);
   TDebris* seven = Debris(7, 1200, 3400);
   ASSERT_NE(seven, nullptr);
@@ -72,7 +73,7 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
   EXPECT_EQ(AdvertRefresh, 300u);
   EXPECT_EQ(Universe->TrafficCounters()[3], 77u);
   EXPECT_EQ(Universe->TrafficCounters()[10], 1u);  // the queued command is back
-  EXPECT_EQ(PlanetNames.size(), galaxy.planetCount);
+  EXPECT_EQ(Game::World().PlanetNames.size(), galaxy.planetCount);
   EXPECT_TRUE(reports.All().empty());
 }
 
@@ -80,7 +81,7 @@ TEST_F(Database, AnEmptiedSendCacheDropsTheSavedQueue) {
   MakeGame();
   DiscardSavedQueue = true;
   Reopen();
-  ASSERT_TRUE(UniverseState & usLoaded);
+  ASSERT_TRUE(Server().UniverseState & usLoaded);
   EXPECT_EQ(Universe->TrafficCounters()[10], 0u);
   EXPECT_FALSE(DiscardSavedQueue);
 }
@@ -108,7 +109,7 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
     reports.Clear();
     entry->NeedRepair = 0;
     new TUniverse(entry, false);
-    EXPECT_EQ((UniverseState & usLoaded) != 0, c.loads) << c.version;
+    EXPECT_EQ((Server().UniverseState & usLoaded) != 0, c.loads) << c.version;
     EXPECT_EQ(fs::exists(File(kDatabaseFile)), c.loads) << c.version;
     if (c.shown != nullptr) {
       char text[512];
@@ -117,7 +118,7 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
       EXPECT_EQ(entry->NeedRepair, 1);
     }
     // Clean (just loaded or nothing loaded): closing writes no repair file.
-    UniverseState |= usDatabaseClean;
+    Server().UniverseState |= usDatabaseClean;
     delete Universe;
     EXPECT_FALSE(fs::exists(File("REPAIR.DAT")));
   }
@@ -130,7 +131,7 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
 TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
   MakeGame();
   Universe->TrafficCounters()[3] = 78;
-  UniverseState &= ~usDatabaseClean;
+  Server().UniverseState &= ~usDatabaseClean;
   ASSERT_TRUE(Universe->SaveDatabase());  // the first copy becomes the backup
   delete Universe;
   const std::vector<uint8_t> backup = ReadFileBytes(File(kDatabaseBackupFile));
@@ -151,7 +152,7 @@ TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
     reports.Clear();
     entry->NeedRepair = 0;
     new TUniverse(entry, c.connect);
-    ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+    ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
     EXPECT_EQ(Universe->TrafficCounters()[3], 77u);  // what the backup holds
     EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), backup);
     EXPECT_EQ(ReadFileBytes(File(kDatabaseBackupFile)), backup);
@@ -169,7 +170,7 @@ TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
   WriteFileBytes(File(kDatabaseBackupFile), badBackup);
   WriteFileBytes(File(kDatabaseFile), garbage);
   OpenGame();
-  ASSERT_TRUE(UniverseState & usLoaded);
+  ASSERT_TRUE(Server().UniverseState & usLoaded);
   EXPECT_EQ(ReadFileBytes(File(kDatabaseBackupFile)), badBackup);
   EXPECT_EQ(ReadFileBytes(rejected), garbage);
   EXPECT_EQ(ReadFileBytes(rejected + ".1"), garbage);
@@ -185,7 +186,7 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     WriteStarMap();
     MakeGame();  // saved with two debris
     ASSERT_TRUE(Universe->SaveDatabase());
-    UniverseState &= ~usDatabaseClean;
+    Server().UniverseState &= ~usDatabaseClean;
     ASSERT_TRUE(Universe->SaveDatabase());  // a backup exists too
     Feed(DebrisFullInfo(galaxy, 2, 9, 5000, 5000));
     Universe->ProcessUniverse();
@@ -196,7 +197,7 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     DatabaseSaveStop = nullptr;
     Crash();
     new TUniverse(entry, false);
-    ASSERT_TRUE(UniverseState & usLoaded) << "stopped at " << point;
+    ASSERT_TRUE(Server().UniverseState & usLoaded) << "stopped at " << point;
     const uint32_t count = ObjectCount();
     EXPECT_TRUE(count == 2 || count == 3) << count;
     if (point == dsRenamed) {
@@ -216,7 +217,7 @@ TEST_F(Database, AFailingSaveIsReportedOnceAndTriedAgain) {
   MakeGame();
   const std::string blocked = File(kDatabaseNewFile);
   const std::string shown = "Cannot write the file " + blocked + ": an error of the system";
-  auto dirty = [] { UniverseState &= static_cast<uint16_t>(~usDatabaseClean); };
+  auto dirty = [] { Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean); };
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     fs::create_directory(blocked);  // the file cannot be created
@@ -224,10 +225,10 @@ TEST_F(Database, AFailingSaveIsReportedOnceAndTriedAgain) {
     dirty();
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(Universe->SaveDatabase());
     EXPECT_EQ(reports.All(), (std::vector<std::string>{shown}));
-    EXPECT_FALSE(UniverseState & usDatabaseClean);
+    EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
     fs::remove(blocked);
     EXPECT_TRUE(Universe->SaveDatabase());
-    EXPECT_TRUE(UniverseState & usDatabaseClean);
+    EXPECT_TRUE(Server().UniverseState & usDatabaseClean);
     EXPECT_EQ(reports.All().size(), 1u);
   }
 }
@@ -247,11 +248,11 @@ TEST_F(Database, PlanetNamesPastTheEndOfTheFileAreEmpty) {
   galaxy.planetCount = 5;
   WriteStarMap();
   OpenGame();
-  ASSERT_EQ(PlanetNames.size(), 5u);
-  EXPECT_STREQ(PlanetNames[0].c_str(), "Ab");
-  EXPECT_STREQ(PlanetNames[1].c_str(), "C");
-  EXPECT_STREQ(PlanetNames[2].c_str(), "D");
-  EXPECT_STREQ(PlanetNames[4].c_str(), "");
+  ASSERT_EQ(Game::World().PlanetNames.size(), 5u);
+  EXPECT_STREQ(Game::World().PlanetNames[0].c_str(), "Ab");
+  EXPECT_STREQ(Game::World().PlanetNames[1].c_str(), "C");
+  EXPECT_STREQ(Game::World().PlanetNames[2].c_str(), "D");
+  EXPECT_STREQ(Game::World().PlanetNames[4].c_str(), "");
 }
 
 // Line n names planet n however long a line is: an overlong name is cut,
@@ -262,12 +263,12 @@ TEST_F(Database, AnOverlongPlanetNameIsCutAndTheNextLineNamesTheNextPlanet) {
   galaxy.planetCount = 5;
   WriteStarMap();
   OpenGame();
-  ASSERT_EQ(PlanetNames.size(), 5u);
-  EXPECT_STREQ(PlanetNames[0].c_str(), "First");
-  EXPECT_EQ(std::string(PlanetNames[1].c_str()), std::string(511, 'L'));
-  EXPECT_STREQ(PlanetNames[2].c_str(), "Third");
-  EXPECT_EQ(std::string(PlanetNames[3].c_str()), std::string(511, 'M'));
-  EXPECT_STREQ(PlanetNames[4].c_str(), "Fifth");
+  ASSERT_EQ(Game::World().PlanetNames.size(), 5u);
+  EXPECT_STREQ(Game::World().PlanetNames[0].c_str(), "First");
+  EXPECT_EQ(std::string(Game::World().PlanetNames[1].c_str()), std::string(511, 'L'));
+  EXPECT_STREQ(Game::World().PlanetNames[2].c_str(), "Third");
+  EXPECT_EQ(std::string(Game::World().PlanetNames[3].c_str()), std::string(511, 'M'));
+  EXPECT_STREQ(Game::World().PlanetNames[4].c_str(), "Fifth");
 }
 
 TEST_F(Database, TheShippedPlanetNamesCoverALargeGalaxy) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/net/netostream.h"
 #include "client/foundation/text/calendar.h"
@@ -100,12 +101,12 @@ TEST_F(Dispatch, AStepStartedInsideAStepDoesNothing) {
 
 TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
   OpenGame();
-  ServerParams.TickMs = 1000;
+  Server().ServerParams.TickMs = 1000;
   Feed(Block({{0}, ModelTimerMessage(4321, 500, 30)}));
   Universe->ProcessUniverse();
   EXPECT_TRUE(Universe->Received().IsEmpty());
-  EXPECT_EQ(ServerParams.ModelTime, 4321u);
-  EXPECT_EQ(ServerParams.TickMs, 500u);
+  EXPECT_EQ(Server().ServerParams.ModelTime, 4321u);
+  EXPECT_EQ(Server().ServerParams.TickMs, 500u);
   EXPECT_EQ(ServerTimerByte, 30);
   // The entry's hours per light year follow the tick: 500 ms x 0.001 x 2.0.
   EXPECT_FLOAT_EQ(entry->Info().HourInLY, 1.0f);
@@ -114,11 +115,11 @@ TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
 
 TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
   OpenGame();
-  const uint32_t before = ServerParams.ModelTime;
+  const uint32_t before = Server().ServerParams.ModelTime;
   Feed(Block({ModelTimerMessage(5000, 1000, 24, 171), {0}}));
   Feed({0});
   Universe->ProcessUniverse();
-  EXPECT_EQ(ServerParams.ModelTime, before);
+  EXPECT_EQ(Server().ServerParams.ModelTime, before);
   ASSERT_EQ(reports.All().size(), 1u);
   // The text, and under it the trace of the message that failed.
   EXPECT_EQ(reports.All()[0], "Common14\n[nSvr2ClnType::ModelTimer]");
@@ -151,7 +152,7 @@ TEST_F(Dispatch, ObjectMessagesReachTheirObjects) {
   Universe->ProcessUniverse();
   ASSERT_TRUE(reports.All().empty()) << reports.All()[0];
   EXPECT_EQ(ObjectCount(), 2u);
-  EXPECT_FALSE(UniverseState & usDatabaseClean);
+  EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
   TListObject* found = FindObject(TObjectKey::Make(5, 0, galaxy.SectorOf(1200, 3400), 7));
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->Position, (TPoint{1200, 3400}));
@@ -170,31 +171,31 @@ TEST_F(Dispatch, TheRollOverBitsFollowTheModelTime) {
       {{2, 0, 6, 0, 0, 0}, 5, 0x05},  // units of 0 are skipped
   };
   for (const Case& c : cases) {
-    std::copy(std::begin(c.units), std::end(c.units), ServerParams.TimeUnits);
-    Feed(ModelTimerMessage(c.time, ServerParams.TickMs));
+    std::copy(std::begin(c.units), std::end(c.units), Server().ServerParams.TimeUnits);
+    Feed(ModelTimerMessage(c.time, Server().ServerParams.TickMs));
     Universe->ProcessUniverse();
-    EXPECT_EQ(ServerParams.CalendarMask, c.mask) << c.time;
+    EXPECT_EQ(Server().ServerParams.CalendarMask, c.mask) << c.time;
   }
   // Without a first unit the byte stays as it was.
-  ServerParams.TimeUnits[0] = 0;
-  ServerParams.CalendarMask = 0x77;
-  Feed(ModelTimerMessage(1, ServerParams.TickMs));
+  Server().ServerParams.TimeUnits[0] = 0;
+  Server().ServerParams.CalendarMask = 0x77;
+  Feed(ModelTimerMessage(1, Server().ServerParams.TickMs));
   Universe->ProcessUniverse();
-  EXPECT_EQ(ServerParams.CalendarMask, 0x77);
+  EXPECT_EQ(Server().ServerParams.CalendarMask, 0x77);
 }
 
 TEST_F(Dispatch, AnEmptyCommandQueuesNothing) {
   OpenGame();
-  ASSERT_TRUE(UniverseState & usDatabaseClean);
+  ASSERT_TRUE(Server().UniverseState & usDatabaseClean);
   TNetOStream empty;
   Universe->QueueSendBlock(empty);
-  EXPECT_TRUE(UniverseState & usDatabaseClean);
+  EXPECT_TRUE(Server().UniverseState & usDatabaseClean);
   EXPECT_EQ(Universe->TrafficCounters()[10], 0u);
   TNetOStream command;
   const uint8_t bytes[] = {4, 1, 2};
   command.Write(bytes, 3);
   Universe->QueueSendBlock(command);
-  EXPECT_FALSE(UniverseState & usDatabaseClean);
+  EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
   EXPECT_EQ(Universe->TrafficCounters()[10], 1u);
   EXPECT_EQ(command.Length(), 0u);
 }
@@ -266,15 +267,15 @@ TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
   const TRect a{100, 200, 3000, 4000};
   Universe->SetViewRect(a);
   EXPECT_EQ(ViewRequestDelay, 10);
-  EXPECT_TRUE(UniverseState & usViewRequest);
-  EXPECT_EQ(VisibleRect, a);
+  EXPECT_TRUE(Server().UniverseState & usViewRequest);
+  EXPECT_EQ(Game::World().VisibleRect, a);
   ViewRequestDelay = 40;
   Universe->SetViewRect({0, 0, 10, 10});
   EXPECT_EQ(ViewRequestDelay, 28);
-  UniverseState &= ~usViewRequest;
+  Server().UniverseState &= ~usViewRequest;
   Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
-  EXPECT_FALSE(UniverseState & usViewRequest);
-  EXPECT_TRUE(UniverseState & usRedrawMap);
+  EXPECT_FALSE(Server().UniverseState & usViewRequest);
+  EXPECT_TRUE(Server().UniverseState & usRedrawMap);
 }
 
 TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
@@ -316,8 +317,8 @@ bool SlowHandler(TByteReader& in) {
 // may be in this thread's hands then, and none is consumed from the new ones.
 TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
   OpenGame();
-  UniverseState |= usLoaded;
-  ServerParams.ModelTime = 5000;
+  Server().UniverseState |= usLoaded;
+  Server().ServerParams.ModelTime = 5000;
   const PlayerMessageParts parts(&SlowHandler);
   s_SlowMessages = 0;
   ASSERT_TRUE(Universe->Connect());
@@ -329,7 +330,7 @@ TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
   });
   const bool caughtUp = PollUntil([] {
     Universe->ProcessUniverse();
-    return ServerParams.ModelTime == 4100;
+    return Server().ServerParams.ModelTime == 4100;
   });
   serverSide.join();
   ASSERT_TRUE(caughtUp);

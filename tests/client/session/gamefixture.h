@@ -16,6 +16,7 @@
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -91,7 +92,7 @@ class GameFixture : public ::testing::Test {
     notices.reset();
     ResetWorldView();
     ResetServerParams();
-    UniverseState = 0;
+    Server().UniverseState = 0;
     CommonSets = 0;
   }
 
@@ -103,15 +104,15 @@ class GameFixture : public ::testing::Test {
   // the star map when no database loads.
   void OpenGame() {
     new TUniverse(entry, true);
-    if (!(UniverseState & usLoaded)) {
+    if (!(Server().UniverseState & usLoaded)) {
       Universe->Received().Init(File(kReceiveCacheFile).c_str());
       ASSERT_TRUE(Universe->LoadStarMap(false));
     }
   }
   // Closes the session without saving, as a crash would.
   void Crash() {
-    UniverseState |= usDatabaseClean;
-    UniverseState &= static_cast<uint16_t>(~usLoaded);
+    Server().UniverseState |= usDatabaseClean;
+    Server().UniverseState &= static_cast<uint16_t>(~usLoaded);
     delete Universe;
   }
   void Feed(const std::vector<uint8_t>& block) {
@@ -122,7 +123,8 @@ class GameFixture : public ::testing::Test {
   uint32_t Unread() { return Universe->Received().HeadView().Size; }
   uint32_t ObjectCount() const {
     uint32_t n = 0;
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) n += ObjectDatabase->Sector(i).ObjectCount;
+    for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+      n += Game::World().ObjectDatabase->Sector(i).ObjectCount;
     return n;
   }
 

@@ -8,6 +8,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/session/fixture.h"
@@ -33,7 +34,7 @@ class ServerQueryTest : public ::testing::Test {
     SetReportUiThread();
     DataTimeout = 5;
     SvrTimeout = 3;
-    ServerParams.ModelTime = 1;
+    Server().ServerParams.ModelTime = 1;
     m_pEntry = new TIServer("Scripted");
     m_pEntry->Address = m_Server.Address().c_str();
     m_List.Add(m_pEntry);
@@ -151,7 +152,7 @@ TEST_F(ServerQueryTest, RegistrationWritesThePlayerFileAndCountsThePlayer) {
   EXPECT_STREQ(GServer->Status.c_str(), "Status3");
   EXPECT_EQ(GServer->PlayerNumber, 4);
   EXPECT_EQ(GServer->Budget, 300);
-  EXPECT_EQ(SyncTargetTime, 5000u);
+  EXPECT_EQ(Server().SyncTargetTime, 5000u);
   EXPECT_EQ(SyncStart, 5000u);
   EXPECT_EQ(m_pEntry->Info().RegPlayers, 4);
   EXPECT_EQ(m_pEntry->Info().OnlinePlayers, 3);
@@ -207,7 +208,7 @@ TEST_F(ServerQueryTest, LoginChecksThePlayerNumberAndCapsTheOnlineCount) {
     EXPECT_STREQ(GServer->Status.c_str(), c.accepted ? "Status7" : "NetError16");
     EXPECT_EQ(m_pEntry->Info().OnlinePlayers, c.onlineAfter);
     if (c.accepted) {
-      EXPECT_EQ(SyncTargetTime, 7000u);
+      EXPECT_EQ(Server().SyncTargetTime, 7000u);
     }
     delete Universe;
   }
@@ -222,9 +223,9 @@ TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
   MakeGameFolder();
   SetInfo(4, 0);
   new TUniverse(m_pEntry, false);
-  UniverseState |= usLoaded;
-  ServerParams.ModelTime = 6000;
-  SyncTargetTime = 6000;
+  Server().UniverseState |= usLoaded;
+  Server().ServerParams.ModelTime = 6000;
+  Server().SyncTargetTime = 6000;
   ASSERT_TRUE(Universe->Connect());
   Universe->ProcessUniverse();
   ASSERT_TRUE(m_Server.Accept());
@@ -238,9 +239,9 @@ TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
 
   Universe->ProcessUniverse();
   EXPECT_TRUE(GServer->IsLoggedIn());
-  EXPECT_EQ(SyncTargetTime, 7000u);
+  EXPECT_EQ(Server().SyncTargetTime, 7000u);
   EXPECT_FALSE(TUniverse::CanSendCommands());  // still behind the server
-  ServerParams.ModelTime = 7000;
+  Server().ServerParams.ModelTime = 7000;
   EXPECT_TRUE(TUniverse::CanSendCommands());
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/heldobject.h"
 #include "client/model/world/core/sector.h"
@@ -39,13 +40,13 @@ class Repair : public GameFixture {
   void RunRepair() {
     Feed(BegRepairMessage());
     Universe->ProcessUniverse();
-    EXPECT_TRUE(UniverseState & usRepair);
-    EXPECT_TRUE(UniverseState & usLoaded);
+    EXPECT_TRUE(Server().UniverseState & usRepair);
+    EXPECT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(ObjectCount(), 0u);  // the fresh model of the star map
     ViewBookmarks[0] = {};
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
     Universe->ProcessUniverse();
-    EXPECT_FALSE(UniverseState & usRepair);
+    EXPECT_FALSE(Server().UniverseState & usRepair);
   }
 };
 
@@ -58,7 +59,7 @@ TEST_F(Repair, WhatOnlyTheClientKnewComesBack) {
   EXPECT_EQ(ViewBookmarks[0].ZoomIndex, 3);
   EXPECT_EQ(entry->NeedRepair, 0);
   EXPECT_TRUE(reports.Has("Common15"));
-  EXPECT_TRUE(UniverseState & usDatabaseClean);  // saved after the merge
+  EXPECT_TRUE(Server().UniverseState & usDatabaseClean);  // saved after the merge
 }
 
 // A dialog, box or menu left open across the rebuild holds keys: what it held
@@ -129,7 +130,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     out.I32(3).I32(1).I32(2).I32(3).I32(4).Zeros(5 * 20);
     Players->SaveRepair(out);
     const uint32_t sector = galaxy.SectorOf(1200, 3400);
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
+    for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i) {
       if (i != sector) {
         out.U32(0);
         continue;
@@ -166,7 +167,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     TFleet* held = ownFleet();
-    SectorInsertObject(ObjectDatabase->HoldingSector(1300, 3400), held);
+    SectorInsertObject(Game::World().ObjectDatabase->HoldingSector(1300, 3400), held);
     std::vector<uint8_t> file = repairFile(c.withFleet);
     file.resize(file.size() - c.cut);
     WriteFileBytes(File(kRepairFile), file);
@@ -176,7 +177,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     Universe->ProcessUniverse();
     EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.what;
     EXPECT_EQ(ViewBookmarks[0].ZoomIndex == 3, c.merged) << c.what;
-    EXPECT_EQ(ObjectDatabase->PendingRelations(), 0u) << c.what;
+    EXPECT_EQ(Game::World().ObjectDatabase->PendingRelations(), 0u) << c.what;
     EXPECT_TRUE(reports.Has("Common15")) << c.what;
     delete Universe;
     fs::remove(File(kDatabaseFile));
@@ -194,7 +195,7 @@ TEST_F(Repair, ABeginWithoutAGameWritesNoFileAndStillBuildsTheGame) {
   Feed(BegRepairMessage());
   Universe->ProcessUniverse();
   EXPECT_FALSE(fs::exists(File(kRepairFile)));
-  EXPECT_EQ(UniverseState & (usLoaded | usRepair), usLoaded | usRepair);
+  EXPECT_EQ(Server().UniverseState & (usLoaded | usRepair), usLoaded | usRepair);
   // A damaged settings file is mended as it is read.
   EXPECT_EQ(IdxZoom, 6);
   EXPECT_EQ(GreedStep, 500);
@@ -209,11 +210,11 @@ TEST_F(Repair, ARepairFileThatCannotBeCreatedShowsTheCreateText) {
 
 TEST_F(Repair, ClosingWithUnsavedChangesWritesTheRepairFile) {
   MakeGame();
-  ASSERT_FALSE(UniverseState & usDatabaseClean);
+  ASSERT_FALSE(Server().UniverseState & usDatabaseClean);
   delete Universe;
   EXPECT_TRUE(fs::exists(File(kRepairFile)));
   EXPECT_EQ(Universe, nullptr);
-  EXPECT_EQ(UniverseState, 0);
+  EXPECT_EQ(Server().UniverseState, 0);
 }
 
 }  // namespace

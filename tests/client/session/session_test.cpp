@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/netostream.h"
 #include "client/session/gamefixture.h"
 #include "client/session/gserver.h"
@@ -50,7 +51,7 @@ TEST_F(Session, ALoginGameEndsWithADatabaseTheNextStartLoads) {
   EXPECT_FALSE(TUniverse::CanSendCommands());  // not caught up yet
 
   Deliver(NewStarMapMessage(galaxy.StarMapFile()));
-  ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   Deliver(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), DebrisFullInfo(galaxy, 3, 8, 8000, 8000),
                  ModelTimerMessage(7000, 1000)}));
   EXPECT_EQ(ObjectCount(), 2u);
@@ -68,21 +69,21 @@ TEST_F(Session, ALoginGameEndsWithADatabaseTheNextStartLoads) {
   IdxZoom = 6;
   Universe->SetViewRect({100, 200, 3000, 4000});
   Universe->ProcessUniverse();
-  EXPECT_TRUE(UniverseState & usViewRequest);  // the delay runs
+  EXPECT_TRUE(Server().UniverseState & usViewRequest);  // the delay runs
   ViewRequestDelay = 0;
   IdxZoom = 0;
   Universe->ProcessUniverse();
-  EXPECT_TRUE(UniverseState & usViewRequest);  // the whole map is shown
+  EXPECT_TRUE(Server().UniverseState & usViewRequest);  // the whole map is shown
   IdxZoom = 6;
   Universe->ProcessUniverse();
-  EXPECT_FALSE(UniverseState & usViewRequest);
+  EXPECT_FALSE(Server().UniverseState & usViewRequest);
   ASSERT_TRUE(server.ReadBlock(sent));
   EXPECT_EQ(sent, TestSupport::Message().U8(1).U8(1).I32(100).I32(200).I32(3000).I32(4000).Take());
 
   delete Universe;
   ASSERT_TRUE(fs::exists(File(kDatabaseFile)));
   new TUniverse(entry, false);
-  ASSERT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   EXPECT_EQ(ObjectCount(), 2u);
   EXPECT_EQ(Universe->Registration.StarMapId, galaxy.generation);
 }
@@ -112,7 +113,7 @@ TEST_F(Session, OnlyAnotherGamesMapLaysTheWindowsOutAfresh) {
   for (const char* expected : {"view1 laid out", "view1"}) {
     host.calls.clear();
     Deliver(NewStarMapMessage(galaxy.StarMapFile()));
-    ASSERT_TRUE(UniverseState & usLoaded);
+    ASSERT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(host.calls, (std::vector<std::string>{expected}));
   }
   delete Universe;
@@ -141,7 +142,7 @@ TEST_F(Session, TheWindowsFollowTheSessionsLife) {
   SetSessionHost(nullptr);
   // The closing state is gone: the next session of the run saves again.
   new TUniverse(entry, false);
-  ASSERT_TRUE(UniverseState & usLoaded);
+  ASSERT_TRUE(Server().UniverseState & usLoaded);
   EXPECT_EQ(ObjectCount(), 1u);
 }
 

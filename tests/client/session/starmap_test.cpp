@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/base/object.h"
 #include "client/session/gamefixture.h"
 #include "client/session/starmap.h"
@@ -23,33 +24,33 @@ class StarMap : public GameFixture {
   void OpenEmpty() {
     fs::remove(StarMapPath());
     new TUniverse(entry, true);
-    ASSERT_FALSE(UniverseState & usLoaded);
+    ASSERT_FALSE(Server().UniverseState & usLoaded);
     Universe->Received().Init(File(kReceiveCacheFile).c_str());
   }
 };
 
 TEST_F(StarMap, ANewStarMapBuildsTheGameAndKeepsTheClientsClock) {
   OpenEmpty();
-  ServerParams.ModelTime = 5000;
-  ServerParams.TickMs = 700;
-  ServerParams.ParamWord = 9;
-  SyncTargetTime = 6000;
+  Server().ServerParams.ModelTime = 5000;
+  Server().ServerParams.TickMs = 700;
+  Server().ServerParams.ParamWord = 9;
+  Server().SyncTargetTime = 6000;
   galaxy.modelTime = 1234;
   galaxy.tickMs = 1000;
   Feed(NewStarMapMessage(galaxy.StarMapFile()));
   Feed({0});
   Universe->ProcessUniverse();
   ASSERT_TRUE(reports.All().empty()) << reports.All()[0];
-  EXPECT_EQ(UniverseState & (usLoaded | usDatabaseClean), usLoaded | usDatabaseClean);
+  EXPECT_EQ(Server().UniverseState & (usLoaded | usDatabaseClean), usLoaded | usDatabaseClean);
   EXPECT_EQ(Unread(), 1u);  // the map ends the pass
-  EXPECT_EQ(ServerParams.ModelTime, 5000u);
-  EXPECT_EQ(ServerParams.TickMs, 700u);
-  EXPECT_EQ(ServerParams.ParamWord, 9u);
-  EXPECT_EQ(SyncTargetTime, 6000u);
+  EXPECT_EQ(Server().ServerParams.ModelTime, 5000u);
+  EXPECT_EQ(Server().ServerParams.TickMs, 700u);
+  EXPECT_EQ(Server().ServerParams.ParamWord, 9u);
+  EXPECT_EQ(Server().SyncTargetTime, 6000u);
   EXPECT_EQ(Universe->Registration.StarMapId, galaxy.generation);
   EXPECT_EQ(ReadFileBytes(StarMapPath()), galaxy.StarMapFile());
   EXPECT_TRUE(fs::exists(File(kDatabaseFile)));
-  EXPECT_EQ(ObjectDatabase->SectorTotal(), galaxy.sectorCount);
+  EXPECT_EQ(Game::World().ObjectDatabase->SectorTotal(), galaxy.sectorCount);
   ASSERT_NE(SelfPlayer, nullptr);
   EXPECT_EQ(SelfPlayer->Number, 1);
 }
@@ -59,7 +60,7 @@ TEST_F(StarMap, AnEmptyMapIsDeletedAndFailsTheMessage) {
   Feed(NewStarMapMessage({}));
   Universe->ProcessUniverse();
   EXPECT_FALSE(fs::exists(StarMapPath()));
-  EXPECT_FALSE(UniverseState & usLoaded);
+  EXPECT_FALSE(Server().UniverseState & usLoaded);
   ASSERT_FALSE(reports.All().empty());
   EXPECT_EQ(reports.All().back(), "Common14\n[nSvr2ClnType::NewStarMap]");
 }
@@ -98,7 +99,7 @@ TEST_F(StarMap, UnusableParametersAndOtherVersionsAreRefused) {
     new TUniverse(entry, true);
     Universe->Registration.StarMapId = galaxy.generation;
     EXPECT_FALSE(Universe->LoadStarMap(false)) << c.name;
-    EXPECT_FALSE(UniverseState & usLoaded) << c.name;
+    EXPECT_FALSE(Server().UniverseState & usLoaded) << c.name;
     EXPECT_FALSE(fs::exists(StarMapPath())) << c.name;
     char text[512];
     std::snprintf(text, sizeof text, c.shown, StarMapPath().c_str());
@@ -123,7 +124,7 @@ TEST_F(StarMap, AStarMapOfAnotherGameIsDeletedWhenTheSessionOpens) {
 // stay as they were.
 TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   OpenGame();
-  ASSERT_TRUE(UniverseState & usLoaded);
+  ASSERT_TRUE(Server().UniverseState & usLoaded);
   ASSERT_TRUE(Universe->SaveDatabase());
   const std::vector<uint8_t> map = ReadFileBytes(StarMapPath());
   const std::vector<uint8_t> database = ReadFileBytes(File(kDatabaseFile));
@@ -134,8 +135,8 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   Universe->ProcessUniverse();
   // The game in play stays open, with one word on the map set aside, and
   // takes the messages after it.
-  EXPECT_TRUE(UniverseState & usLoaded);
-  ASSERT_NE(ObjectDatabase, nullptr);
+  EXPECT_TRUE(Server().UniverseState & usLoaded);
+  ASSERT_NE(Game::World().ObjectDatabase, nullptr);
   EXPECT_EQ(reports.All().size(), 1u) << testing::PrintToString(reports.All());
   const uint32_t objects = ObjectCount();
   Feed(TestSupport::DebrisFullInfo(galaxy, 2, 77, 1500, 1500));
@@ -147,7 +148,7 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   Crash();
   reports.Clear();
   new TUniverse(entry, false);
-  EXPECT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+  EXPECT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
 }
 
@@ -168,9 +169,9 @@ TEST_F(StarMap, ANewMapWithAnUnusableHeadLeavesTheGamesParameters) {
   galaxy.planetCount = 3;
   WriteStarMap();
   OpenGame();
-  ASSERT_TRUE(UniverseState & usLoaded);
-  const uint32_t size = ServerParams.UniverseSize, sectors = ServerParams.SectorCount;
-  const int32_t units = UniverseUnits, perSide = SectorsPerSide, sectorSize = SectorSize;
+  ASSERT_TRUE(Server().UniverseState & usLoaded);
+  const uint32_t size = Server().ServerParams.UniverseSize, sectors = Server().ServerParams.SectorCount;
+  const int32_t units = Server().UniverseUnits, perSide = Server().SectorsPerSide, sectorSize = Server().SectorSize;
   for (const Case& c : cases) {
     TestSupport::Galaxy g = galaxy;
     c.change(g);
@@ -178,17 +179,17 @@ TEST_F(StarMap, ANewMapWithAnUnusableHeadLeavesTheGamesParameters) {
     if (c.cut != 0) file.resize(c.cut);
     Feed(NewStarMapMessage(file));
     Universe->ProcessUniverse();
-    EXPECT_EQ(ServerParams.UniverseSize, size) << c.name;
-    EXPECT_EQ(ServerParams.SectorCount, sectors) << c.name;
-    EXPECT_EQ(UniverseUnits, units) << c.name;
-    EXPECT_EQ(SectorsPerSide, perSide) << c.name;
-    EXPECT_EQ(SectorSize, sectorSize) << c.name;
-    ASSERT_NE(ObjectDatabase, nullptr) << c.name;
+    EXPECT_EQ(Server().ServerParams.UniverseSize, size) << c.name;
+    EXPECT_EQ(Server().ServerParams.SectorCount, sectors) << c.name;
+    EXPECT_EQ(Server().UniverseUnits, units) << c.name;
+    EXPECT_EQ(Server().SectorsPerSide, perSide) << c.name;
+    EXPECT_EQ(Server().SectorSize, sectorSize) << c.name;
+    ASSERT_NE(Game::World().ObjectDatabase, nullptr) << c.name;
     uint32_t objects = 0;
-    for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
-      TSector& s = ObjectDatabase->Sector(i);
+    for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i) {
+      TSector& s = Game::World().ObjectDatabase->Sector(i);
       for (TListObject* o = s.Head(lsY); o != nullptr; o = o->NextY(), ++objects)
-        EXPECT_EQ(ObjectDatabase->HoldingSector(o->Position.x, o->Position.y), &s) << c.name;
+        EXPECT_EQ(Game::World().ObjectDatabase->HoldingSector(o->Position.x, o->Position.y), &s) << c.name;
     }
     EXPECT_EQ(objects, 3u) << c.name;
   }
@@ -214,7 +215,7 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
     Feed(message);
     Universe->ProcessUniverse();
   });
-  ASSERT_TRUE(UniverseState & usLoaded);
+  ASSERT_TRUE(Server().UniverseState & usLoaded);
   Crash();
   ASSERT_GT(steps, 5u);
   for (uint64_t n : TestSupport::SweepSteps(steps, kSweepSteps)) {
@@ -229,7 +230,7 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
         [&] { new TUniverse(entry, false); }));
     reports.Clear();
     new TUniverse(entry, false);
-    EXPECT_TRUE(UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
+    EXPECT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
     const std::vector<uint8_t> found = ReadFileBytes(StarMapPath());
     EXPECT_TRUE(found == galaxy.StarMapFile() || found == next.StarMapFile());
     Crash();
@@ -258,7 +259,7 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
     SCOPED_TRACE("step " + std::to_string(n) + " of " + std::to_string(steps) + " fails");
     Crash();
     new TUniverse(entry, false);
-    ASSERT_TRUE(UniverseState & usLoaded);
+    ASSERT_TRUE(Server().UniverseState & usLoaded);
     reports.Clear();
     Platform::ArmFileFault(n, Platform::TFileFault::Fail);
     Feed(message);
@@ -266,10 +267,10 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
     Platform::ArmFileFault(0, Platform::TFileFault::None);
     // Built from the new map: the model is there whatever the save did.
     if (ReadFileBytes(StarMapPath()) != next.StarMapFile()) continue;
-    ASSERT_TRUE(UniverseState & usLoaded);
-    ASSERT_NE(ObjectDatabase, nullptr);
+    ASSERT_TRUE(Server().UniverseState & usLoaded);
+    ASSERT_NE(Game::World().ObjectDatabase, nullptr);
     EXPECT_EQ(ObjectCount(), built);
-    if (UniverseState & usDatabaseClean) continue;
+    if (Server().UniverseState & usDatabaseClean) continue;
     ++saveFailures;
     int told = 0;
     for (const std::string& text : reports.All()) told += text.find("Cannot write") != std::string::npos ? 1 : 0;
@@ -280,7 +281,7 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
     Crash();
     reports.Clear();
     new TUniverse(entry, false);
-    ASSERT_TRUE(UniverseState & usLoaded);
+    ASSERT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(ObjectCount(), built);
     EXPECT_EQ(Universe->Registration.StarMapId, galaxy.generation);
     EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
@@ -294,13 +295,13 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
 TEST_F(StarMap, ASaveRefusesAJournalWithoutAPlace) {
   WriteStarMap();
   new TUniverse(entry, true);
-  ASSERT_FALSE(UniverseState & usLoaded);
+  ASSERT_FALSE(Server().UniverseState & usLoaded);
   ASSERT_TRUE(Universe->Received().Path().IsBlank());
   const fs::path here = fs::current_path();
   const char* const names[] = {".NEW", "CACHE.POS", "CACHE.POS.NEW", "ORVANE.NEW"};
   for (const char* name : names) fs::remove(here / name);
   ASSERT_TRUE(Universe->LoadStarMap(false));
-  EXPECT_TRUE(UniverseState & usLoaded);
+  EXPECT_TRUE(Server().UniverseState & usLoaded);
   EXPECT_FALSE(Universe->SaveDatabase());
   for (const char* name : names) {
     EXPECT_FALSE(fs::exists(here / name)) << name;

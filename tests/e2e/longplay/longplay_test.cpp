@@ -51,6 +51,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/netclient.h"
 #include "client/model/players/players/players.h"
@@ -181,8 +182,9 @@ TMarker* MarkerWithText(const std::string& text) {
 }
 
 TListObject* Find(const DemoGalaxy& g, uint8_t type, uint8_t owner, int32_t x, int32_t y, uint32_t id) {
-  return ObjectDatabase != nullptr ? ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id))
-                                   : nullptr;
+  return Game::World().ObjectDatabase != nullptr
+             ? Game::World().ObjectDatabase->FindObject(TObjectKey::Make(type, owner, g.KeySector(x, y), id))
+             : nullptr;
 }
 
 // The player of one run: gives the orders in turn through the windows, asks
@@ -226,7 +228,7 @@ class Player {
     if (!m_Ready) {
       // The first run waits for the whole galaxy; a later one for the saved
       // game and the login (the play has merged fleets away since).
-      if (!Online() || !TUniverse::CanSendCommands() || !(UniverseState & usLoaded) || !ClientIsLive() ||
+      if (!Online() || !TUniverse::CanSendCommands() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
           (m_FirstRun && TestSupport::MissingGalaxyObjects(m_Galaxy) != 0))
         return;
       m_Ready = true;
@@ -237,7 +239,7 @@ class Player {
       });
       if (MainWindow()->pnCommand->isHidden()) MainWindow()->bnScannerCmd->click();
       m_ReadyAt = m_LastSample = now;
-      ChildRun::Say("ready " + std::to_string(ServerParams.ModelTime));
+      ChildRun::Say("ready " + std::to_string(Server().ServerParams.ModelTime));
     }
     if (now - m_LastSample >= std::chrono::seconds(1)) {
       m_LastSample = now;
@@ -330,7 +332,7 @@ class Player {
   void Play(std::chrono::steady_clock::time_point now) {
     if (m_Move < 0) {
       if (!Drained()) return;
-      if (ServerParams.ModelTime >= m_Until) {
+      if (Server().ServerParams.ModelTime >= m_Until) {
         m_RestCpu = TestSupport::OwnProcessorMs();
         return SetMode(Mode::Resting, now);
       }
@@ -759,7 +761,8 @@ class Player {
       const double row = 0.2 + 0.1 * shape;
       TestSupport::DragOnMap(at(0.25, row), at(0.45, row + 0.08));
       QApplication::processEvents();
-      if (EditedMarker == nullptr || (EditedMarker->State & msNew) == 0) return Note("no marker drawn"), true;
+      if (Game::World().EditedMarker == nullptr || (Game::World().EditedMarker->State & msNew) == 0)
+        return Note("no marker drawn"), true;
       panel->eText->setText(QString::fromStdString(text));
       MarkOrders();
       panel->bnSave->click();
@@ -1077,7 +1080,7 @@ TEST_F(LongPlay, HalfAnHourOfOrdersThroughCutsAndAKillReachesTheServerOnceEachIn
   std::unique_ptr<TestSupport::CommandRecorder> recorder;
   third.closeWindows = [&recorder] { recorder.reset(); };
   third.step = [&](const std::function<void()>& finish) {
-    if (!opened.loaded && (UniverseState & usLoaded)) {
+    if (!opened.loaded && (Server().UniverseState & usLoaded)) {
       opened.loaded = true;
       Progress("the third start has loaded the saved game");
       TestSupport::EachWorldObject([&](TListObject* o) {

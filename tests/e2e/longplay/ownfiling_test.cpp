@@ -19,6 +19,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/session/gserver.h"
@@ -64,18 +65,18 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     int ticksSince = -1;
     bool said = false;
     watch.step = [&](const std::function<void()>& finish) {
-      const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) &&
+      const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
                           MailStore != nullptr && Universe != nullptr;
       if (!inGame || Universe->LastAging() <= checkedAfter || said) return;
       // The check's events count once a pass over the server's messages
       // has committed them: two ticks later they have.
-      if (ServerParams.ModelTime != clock) {
-        clock = ServerParams.ModelTime;
+      if (Server().ServerParams.ModelTime != clock) {
+        clock = Server().ServerParams.ModelTime;
         ++ticksSince;
       }
       if (ticksSince < 2) return;
       said = true;
-      ChildRun::Say("checked " + std::to_string(ServerParams.UnitsPerYear));
+      ChildRun::Say("checked " + std::to_string(Server().ServerParams.UnitsPerYear));
       if (last) finish();
     };
     return RunWatched(watch);
@@ -103,7 +104,7 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     } listener;
     bool armed = false;
     watch.step = [&](const std::function<void()>& finish) {
-      if (!armed && Universe != nullptr && GServer != nullptr && !(UniverseState & usLoaded)) {
+      if (!armed && Universe != nullptr && GServer != nullptr && !(Server().UniverseState & usLoaded)) {
         armed = listener.armed = true;
         if (RaceFileListener() != &listener) {
           listener.next = RaceFileListener();
@@ -111,7 +112,7 @@ class OwnFiling : public TestSupport::DemoProgramTest {
         }
         Platform::ArmFileFault(n, n != 0 ? Platform::TFileFault::End : Platform::TFileFault::None);
       }
-      if (GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && MailStore != nullptr) {
+      if (GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && MailStore != nullptr) {
         if (n == 0) ChildRun::Say("steps " + std::to_string(Platform::FileStepCount()));
         finish();
       }

@@ -45,6 +45,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/session/gserver.h"
@@ -216,8 +217,8 @@ class RandomKills : public TestSupport::DemoProgramTest {
   }
 
   static bool Online() {
-    return GServer != nullptr && GServer->IsLoggedIn() && (UniverseState & usLoaded) && MailStore != nullptr &&
-           Universe != nullptr && MainWindow() != nullptr && ServerParams.ModelTime >= SyncTargetTime;
+    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && MailStore != nullptr &&
+           Universe != nullptr && FMain != nullptr && Server().ServerParams.ModelTime >= Server().SyncTargetTime;
   }
 
   // One run in a child process: in the game, a mail order through the mail
@@ -243,7 +244,7 @@ class RandomKills : public TestSupport::DemoProgramTest {
       }
       // Offline the session may go (refused again and again) while the game
       // stays open and takes orders.
-      if (Universe == nullptr || MailStore == nullptr || !(UniverseState & usLoaded)) return;
+      if (Universe == nullptr || MailStore == nullptr || !(Server().UniverseState & usLoaded)) return;
       if (plan.offline && !offline && (GServer == nullptr || !GServer->IsLoggedIn())) {
         offline = true;
         ChildRun::Say("offline");
@@ -251,8 +252,8 @@ class RandomKills : public TestSupport::DemoProgramTest {
       // The check's events count once a pass over the server's messages has
       // committed them: two ticks after it they have.
       if (plan.yearly && !checked && Universe->LastAging() > agingAtReady) {
-        if (ServerParams.ModelTime != clock) {
-          clock = ServerParams.ModelTime;
+        if (Server().ServerParams.ModelTime != clock) {
+          clock = Server().ServerParams.ModelTime;
           ++ticksSince;
         }
         if (ticksSince >= 2) {

@@ -15,6 +15,7 @@
 #include "client/foundation/config/modelupcalls.h"
 #include "client/foundation/config/secrets.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/players/designmessages.h"
@@ -60,8 +61,8 @@ class DemoModel : public QuietUpcalls {
       return true;
     };
     for (uint8_t& on : EventSwitches) on = 1;
-    UniverseState = 0;
-    MessageTrace = "";
+    Server().UniverseState = 0;
+    Server().MessageTrace = "";
   }
   ~DemoModel() override {
     RemovePlayersLink();
@@ -139,7 +140,7 @@ class DemoModel : public QuietUpcalls {
         in.U32(tick);
         in.U8(kept);
         if (!in.U8(check) || check != 0xAA) return false;
-        ServerParams.ModelTime = time;
+        Server().ServerParams.ModelTime = time;
         return true;
       }
       case 5:
@@ -166,10 +167,10 @@ class DemoModel : public QuietUpcalls {
       const size_t at = in.Position();
       uint8_t type = 0;
       in.U8(type);
-      MessageTrace = "";
+      Server().MessageTrace = "";
       if (!Apply(type, in) || !in.Ok())
         return "message " + std::to_string(n) + " of type " + std::to_string(type) + " at byte " + std::to_string(at) +
-               " refused: " + MessageTrace.c_str();
+               " refused: " + Server().MessageTrace.c_str();
       ++n;
     }
     return "";
@@ -195,13 +196,13 @@ class DemoModel : public QuietUpcalls {
       TByteReader in(messages[i]);
       uint8_t type = 0;
       in.U8(type);
-      MessageTrace = "";
+      Server().MessageTrace = "";
       if (!Apply(type, in) || !in.Ok())
         return "message " + std::to_string(i) + " of type " + std::to_string(type) +
-               " refused: " + MessageTrace.c_str();
+               " refused: " + Server().MessageTrace.c_str();
       if (!in.AtEnd())
         return "message " + std::to_string(i) + " of type " + std::to_string(type) + " left " +
-               std::to_string(in.Remaining()) + " bytes unread: " + MessageTrace.c_str();
+               std::to_string(in.Remaining()) + " bytes unread: " + Server().MessageTrace.c_str();
     }
     return "";
   }

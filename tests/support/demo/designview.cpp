@@ -23,6 +23,7 @@
 #include <string>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/foundation/text/labels.h"
@@ -37,6 +38,7 @@
 #include "platform/ui/qtext.h"
 #include "support/demo/demomodel.h"
 #include "support/demo/galaxy.h"
+#include "support/freshgame.h"
 
 namespace {
 
@@ -198,7 +200,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "the demo star map did not load: %s\n", failed.c_str());
     return 1;
   }
-  ServerParams.ModelTime = galaxy.StartTime();
+  Server().ServerParams.ModelTime = galaxy.StartTime();
   for (const auto& messages : {galaxy.PlayerMessages(model.race), galaxy.ResearchMessages(),
                                galaxy.TechnologyMessages(), galaxy.DesignMessages()}) {
     const std::string refused = model.ApplyAll(messages);
@@ -224,4 +226,7 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+  TestSupport::InstallProgramGame();
+  return Run(argc, argv);
+}

@@ -4,26 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "client/foundation/config/serverstate.h"
+
 namespace Game {
 
-TServerParams ServerParams;
-
-int32_t UniverseUnits = 0;
-int32_t SectorsPerSide = 0;
-int32_t SectorSize = 0;
-int32_t HalfSectorSize = 0;
-
 int32_t HalfSectorYears() {
-  return ServerParams.UnitsPerYear != 0 ? HalfSectorSize / static_cast<int32_t>(ServerParams.UnitsPerYear) : 0;
+  const TServerState& s = Server();
+  const auto year = static_cast<int32_t>(s.ServerParams.UnitsPerYear);
+  return year != 0 ? s.HalfSectorSize / year : 0;
 }
-uint32_t DurationSpans[8] = {};
-int32_t PatrolRanges[8] = {};
-uint32_t SyncTargetTime = 7;
-
-TMineFieldKind MineFieldKinds[2] = {
-    {3, 3, 0.0f, {100, 125}},
-    {10, 2, 0.0f, {500, 600}},
-};
 
 namespace {
 
@@ -40,10 +29,10 @@ bool WriteF32(TFile& f, float v) {
   return f.WriteU32(bits);
 }
 
-// Reads the record into ServerParams field by field; a short read stops at once
+// Reads the record into the server parameters field by field; a short read stops at once
 // and leaves the fields read so far changed.
 bool ReadRecord(TFile& f, bool withTail) {
-  TServerParams& p = ServerParams;
+  TServerParams& p = Server().ServerParams;
   if (!f.ReadU32(p.StarMapId) || !f.Read(p.GameName, sizeof p.GameName) || !f.ReadU8(p.MaxPlayers) ||
       !f.ReadU8(p.ParamByte1) || !f.ReadU32(p.UniverseSize) || !f.ReadU32(p.MapScale) || !f.ReadU32(p.SectorCount) ||
       !f.ReadU32(p.PlanetCount) || !f.ReadU32(p.UnitsPerYear) || !ReadF32(f, p.HoursPerYear))
@@ -65,7 +54,7 @@ bool LoadRecord(TFile& f, bool withTail) { return ReadRecord(f, withTail) && Der
 }  // namespace
 
 bool SaveServerParams(TFile& f) {
-  const TServerParams& p = ServerParams;
+  const TServerParams& p = Server().ServerParams;
   if (!f.WriteU32(p.StarMapId) || !f.Write(p.GameName, sizeof p.GameName) || !f.WriteU8(p.MaxPlayers) ||
       !f.WriteU8(p.ParamByte1) || !f.WriteU32(p.UniverseSize) || !f.WriteU32(p.MapScale) ||
       !f.WriteU32(p.SectorCount) || !f.WriteU32(p.PlanetCount) || !f.WriteU32(p.UnitsPerYear) ||
@@ -83,7 +72,7 @@ bool LoadServerParams(TFile& f, uint16_t fileVersion) { return LoadRecord(f, Ver
 bool LoadStarMapServerParams(TFile& f, uint16_t fileVersion) { return LoadRecord(f, VersionD(fileVersion) >= 16); }
 
 bool ServerParamsUsable() {
-  const TServerParams& p = ServerParams;
+  const TServerParams& p = Server().ServerParams;
   if (p.UniverseSize == 0 || p.SectorCount == 0 || p.UnitsPerYear == 0) return false;
   for (uint32_t unit : p.TimeUnits)
     if (unit == 0) return false;
@@ -92,43 +81,45 @@ bool ServerParamsUsable() {
 
 bool DeriveGameConstants() {
   if (!ServerParamsUsable()) return false;
-  const TServerParams& p = ServerParams;
+  TServerState& s = Server();
+  TServerParams& p = s.ServerParams;
   // The product is taken in 32 bits, as the server does: a universe too large
   // for the map units wraps rather than widening.
-  UniverseUnits = static_cast<int32_t>(p.UniverseSize * p.UnitsPerYear);
-  SectorsPerSide = static_cast<int32_t>(std::sqrt(static_cast<double>(p.SectorCount)));
-  SectorSize = UniverseUnits / SectorsPerSide;
-  HalfSectorSize = SectorSize / 2;
+  s.UniverseUnits = static_cast<int32_t>(p.UniverseSize * p.UnitsPerYear);
+  s.SectorsPerSide = static_cast<int32_t>(std::sqrt(static_cast<double>(p.SectorCount)));
+  s.SectorSize = s.UniverseUnits / s.SectorsPerSide;
+  s.HalfSectorSize = s.SectorSize / 2;
 
   const uint32_t month = p.TimeUnits[tuMonth];
   const uint32_t year = p.TimeUnits[tuYear];
   const uint32_t spans[8] = {p.TimeUnits[tuDay], month, 6 * month, year, 2 * year, 3 * year, 5 * year, 10 * year};
-  std::memcpy(DurationSpans, spans, sizeof spans);
+  std::memcpy(s.DurationSpans, spans, sizeof spans);
 
-  const int32_t patrolLimit = HalfSectorSize / static_cast<int32_t>(p.UnitsPerYear);
+  const int32_t patrolLimit = s.HalfSectorSize / static_cast<int32_t>(p.UnitsPerYear);
   for (int i = 0; i < 8; ++i) {
-    PatrolRanges[i] = 30 * (i + 1);
-    if (PatrolRanges[i] > patrolLimit) PatrolRanges[i] = 0;
+    s.PatrolRanges[i] = 30 * (i + 1);
+    if (s.PatrolRanges[i] > patrolLimit) s.PatrolRanges[i] = 0;
   }
 
-  for (TMineFieldKind& kind : MineFieldKinds) kind.HitPercent = static_cast<float>(kind.HitTenths * 0.1);
+  for (TMineFieldKind& kind : s.MineFieldKinds) kind.HitPercent = static_cast<float>(kind.HitTenths * 0.1);
 
   const uint32_t modelTime = p.ModelTime;
-  ServerParams.CalendarMask = 0;
+  p.CalendarMask = 0;
   for (int k = 0; k < 6; ++k)
-    if (modelTime % p.TimeUnits[k] == 0) ServerParams.CalendarMask |= static_cast<uint8_t>(1 << k);
+    if (modelTime % p.TimeUnits[k] == 0) p.CalendarMask |= static_cast<uint8_t>(1 << k);
 
-  SyncTargetTime = modelTime > 1 ? modelTime : 1;
+  s.SyncTargetTime = modelTime > 1 ? modelTime : 1;
   return true;
 }
 
 void ResetServerParams() {
-  ServerParams = TServerParams();
-  UniverseUnits = SectorsPerSide = SectorSize = HalfSectorSize = 0;
-  std::memset(DurationSpans, 0, sizeof DurationSpans);
-  std::memset(PatrolRanges, 0, sizeof PatrolRanges);
-  SyncTargetTime = 7;
-  for (TMineFieldKind& kind : MineFieldKinds) kind.HitPercent = 0.0f;
+  TServerState& s = Server();
+  s.ServerParams = TServerParams();
+  s.UniverseUnits = s.SectorsPerSide = s.SectorSize = s.HalfSectorSize = 0;
+  std::memset(s.DurationSpans, 0, sizeof s.DurationSpans);
+  std::memset(s.PatrolRanges, 0, sizeof s.PatrolRanges);
+  s.SyncTargetTime = 7;
+  for (TMineFieldKind& kind : s.MineFieldKinds) kind.HitPercent = 0.0f;
 }
 
 namespace {
@@ -146,15 +137,16 @@ void CopyValue(T (&to)[N], const T (&from)[N]) {
 // them and putting them back go over one list.
 template <class State, class Copy>
 void EachValue(State& state, Copy copy) {
-  copy(state.Params, ServerParams);
-  copy(state.UniverseUnits, UniverseUnits);
-  copy(state.SectorsPerSide, SectorsPerSide);
-  copy(state.SectorSize, SectorSize);
-  copy(state.HalfSectorSize, HalfSectorSize);
-  copy(state.DurationSpans, DurationSpans);
-  copy(state.PatrolRanges, PatrolRanges);
-  copy(state.SyncTargetTime, SyncTargetTime);
-  copy(state.MineFieldKinds, MineFieldKinds);
+  TServerState& s = Server();
+  copy(state.Params, s.ServerParams);
+  copy(state.UniverseUnits, s.UniverseUnits);
+  copy(state.SectorsPerSide, s.SectorsPerSide);
+  copy(state.SectorSize, s.SectorSize);
+  copy(state.HalfSectorSize, s.HalfSectorSize);
+  copy(state.DurationSpans, s.DurationSpans);
+  copy(state.PatrolRanges, s.PatrolRanges);
+  copy(state.SyncTargetTime, s.SyncTargetTime);
+  copy(state.MineFieldKinds, s.MineFieldKinds);
 }
 
 }  // namespace

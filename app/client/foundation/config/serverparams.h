@@ -1,6 +1,7 @@
 // The game server's parameters of the current game (universe size, sector grid,
-// players, calendar, model time) and the constants derived from them. The record
-// comes from the star-map file of a new game and is kept in the local database.
+// players, calendar, model time) and the constants derived from them, kept in
+// the game's server state (serverstate.h). The record comes from the star-map
+// file of a new game and is kept in the local database.
 #pragma once
 #include <cstdint>
 
@@ -43,18 +44,8 @@ constexpr uint32_t ServerParamsShortSize = 155;
 // Indexes into TServerParams::TimeUnits.
 enum : int { tuSecond = 0, tuMinute, tuHour, tuDay, tuMonth, tuYear };
 
-extern TServerParams ServerParams;
-
-// Derived by DeriveGameConstants after every successful load.
-extern int32_t UniverseUnits;  // side of the universe in map units
-extern int32_t SectorsPerSide;
-extern int32_t SectorSize;  // side of a sector in map units
-extern int32_t HalfSectorSize;
 // Half a sector's side in light years (whole years); 0 while no game year is known.
 int32_t HalfSectorYears();
-extern uint32_t DurationSpans[8];  // 1 day, 1 month, 6 months, 1, 2, 3, 5, 10 years in ticks
-extern int32_t PatrolRanges[8];    // 30 .. 240 light years; 0 where not offered
-extern uint32_t SyncTargetTime;    // model time to catch up to before commands may be sent
 
 struct TMineFieldKind {
   int8_t HitTenths;       // chance to hit per warp above the safe speed, in tenths of a percent
@@ -62,7 +53,6 @@ struct TMineFieldKind {
   float HitPercent;       // HitTenths / 10, set by DeriveGameConstants
   uint16_t Damage[2];     // damage points per ship, shown as "%d(%d)dp"
 };
-extern TMineFieldKind MineFieldKinds[2];
 
 // The fourth part (bits 11 to 15) of a packed file version word.
 inline uint32_t VersionD(uint16_t versionWord) { return versionWord >> 11; }
@@ -75,13 +65,13 @@ bool LoadServerParams(TFile& file, uint16_t fileVersion);
 // Reads the record from a star-map file; the last three fields only from D 16 on.
 bool LoadStarMapServerParams(TFile& file, uint16_t fileVersion);
 
-// Recomputes the derived values from ServerParams. A record that cannot yield
-// them (a zero universe size, sector count, year or calendar unit would divide
+// Recomputes the derived values (serverstate.h) from the server parameters. A
+// record that cannot yield them (a zero universe size, sector count, year or calendar unit would divide
 // by zero or give an empty map) changes nothing and answers false; the loaders
 // then answer false, so the caller treats the file as unreadable.
 bool DeriveGameConstants();
 
-// True when ServerParams can yield the derived values (see DeriveGameConstants).
+// True when the server parameters can yield the derived values (see DeriveGameConstants).
 bool ServerParamsUsable();
 
 // Back to the values before any load (record, derived values and mine kinds).

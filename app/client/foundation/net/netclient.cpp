@@ -18,6 +18,7 @@
 #include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/encrypt.h"
 #include "client/foundation/net/netaddress.h"
@@ -141,7 +142,7 @@ void TNetClient::PostRequest(TCursor* cursor) {
     // The model time belongs to the thread that posts; the login's answer is
     // weighed against the value it had now (the session reads no message
     // until the login is over, so it is still the value then).
-    m_LoginModelTime = ServerParams.ModelTime;
+    m_LoginModelTime = Server().ServerParams.ModelTime;
     m_LastError = "";
     cursor->State = TCursor::rsPosted;
     cursor->Result = TCursor::rcNone;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 
 namespace Game {
@@ -14,8 +15,8 @@ namespace {
 constexpr int TextSize = 256;
 
 bool CalendarUsable() {
-  if (ServerParams.UnitsPerYear == 0) return false;
-  for (uint32_t unit : ServerParams.TimeUnits)
+  if (Server().ServerParams.UnitsPerYear == 0) return false;
+  for (uint32_t unit : Server().ServerParams.TimeUnits)
     if (unit == 0) return false;
   return true;
 }
@@ -70,8 +71,8 @@ const char* FormatGameDate(uint32_t ticks) {
   static char text[TextSize];
   text[0] = 0;
   if (!CalendarUsable()) return text;
-  const uint32_t* u = ServerParams.TimeUnits;
-  const uint32_t year = ticks / ServerParams.UnitsPerYear + 3000;
+  const uint32_t* u = Server().ServerParams.TimeUnits;
+  const uint32_t year = ticks / Server().ServerParams.UnitsPerYear + 3000;
   const uint32_t month = ticks % u[tuYear] / u[tuMonth] + 1;
   const uint32_t day = static_cast<uint32_t>((ticks % u[tuMonth] / u[tuDay] + 1) * Stretch(30.0, u[tuMonth]));
   const uint32_t hour = static_cast<uint32_t>((ticks % u[tuDay] / u[tuHour] + 1) * Stretch(24.0, u[tuDay]));
@@ -83,8 +84,8 @@ const char* FormatGameSpan(uint32_t ticks) {
   static char text[TextSize];
   text[0] = 0;
   if (!CalendarUsable() || ticks == 0) return text;
-  const uint32_t* u = ServerParams.TimeUnits;
-  if (SpanIn(text, ticks, ServerParams.UnitsPerYear, tuYear)) return text;
+  const uint32_t* u = Server().ServerParams.TimeUnits;
+  if (SpanIn(text, ticks, Server().ServerParams.UnitsPerYear, tuYear)) return text;
   if (SpanIn(text, ticks, u[tuMonth], tuMonth)) return text;
   if (StretchedSpanIn(text, ticks, u[tuDay], StretchF(30.0f, u[tuMonth]), tuDay)) return text;
   if (StretchedSpanIn(text, ticks, u[tuHour], StretchF(24.0f, u[tuDay]), tuHour)) return text;
@@ -95,9 +96,9 @@ const char* FormatGameSpan(uint32_t ticks) {
 const char* FormatRealTime(uint32_t ticks) {
   static char text[TextSize];
   text[0] = 0;
-  if (ServerParams.UnitsPerYear == 0) return text;
-  const double secondsPerYear = ServerParams.TickMs * 0.001 * ServerParams.HoursPerYear * 3600.0;
-  const double real = static_cast<double>(ticks) / ServerParams.UnitsPerYear * secondsPerYear;
+  if (Server().ServerParams.UnitsPerYear == 0) return text;
+  const double secondsPerYear = Server().ServerParams.TickMs * 0.001 * Server().ServerParams.HoursPerYear * 3600.0;
+  const double real = static_cast<double>(ticks) / Server().ServerParams.UnitsPerYear * secondsPerYear;
   // A damaged record (negative or huge hours per year) must not make the
   // conversion undefined: the count is kept within 0 .. 2^32 - 1.
   uint32_t s = 0;

@@ -7,6 +7,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/mail/mailtemplates.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "platform/kernel/filewrite.h"
@@ -238,7 +239,7 @@ void TMailFilterE::ParseConditions(const char* text, TRecord& record) {
       ++p;
       uint32_t owner = 0;
       // A longer owner is surely above the largest player number.
-      if (ReadNumber(p, 9, owner) && owner <= ServerParams.MaxPlayers) c.Owner = static_cast<uint8_t>(owner);
+      if (ReadNumber(p, 9, owner) && owner <= Server().ServerParams.MaxPlayers) c.Owner = static_cast<uint8_t>(owner);
     }
     record.Conds.push_back(c);
   }
@@ -353,7 +354,7 @@ void TMailFilterU::ParseConditions(const char* text, TRecord& record) {
     TMailCondition c;
     if (*p == '+' || *p == '-') c.Exclude = *p++ == '-' ? 1 : 0;
     uint32_t player = 0;
-    if (!ReadNumber(p, 9, player) || player < 1 || player > ServerParams.MaxPlayers) continue;
+    if (!ReadNumber(p, 9, player) || player < 1 || player > Server().ServerParams.MaxPlayers) continue;
     c.Player = static_cast<uint8_t>(player);
     record.Conds.push_back(c);
   }

@@ -10,6 +10,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labelformat.h"
@@ -532,7 +533,7 @@ bool TUserMail::FiledWithinYear(const bEMsg& event) {
   const auto it = m_YearlyFiled.find({EventKeyOf(event), kind});
   if (it == m_YearlyFiled.end()) return false;
   const uint32_t apart = event.Time > it->second ? event.Time - it->second : it->second - event.Time;
-  const uint32_t year = ServerParams.UnitsPerYear;
+  const uint32_t year = Server().ServerParams.UnitsPerYear;
   return year == 0 ? apart == 0 : apart < year;
 }
 
@@ -556,8 +557,8 @@ bool TUserMail::CompactEvents(std::vector<TEventIndexEntry>& entries) {
     std::filesystem::copy_file(path, kept, std::filesystem::copy_options::overwrite_existing, ignored);
     ReportSetAside(path, kept);
   }
-  const uint64_t now = ServerParams.ModelTime;
-  const uint64_t year = ServerParams.UnitsPerYear;
+  const uint64_t now = Server().ServerParams.ModelTime;
+  const uint64_t year = Server().ServerParams.UnitsPerYear;
   const uint64_t readSpan = year * SaveMailY;
   const uint64_t readBound = readSpan >= now ? 0 : now - readSpan;
   const uint64_t ageBound = year * 100 >= now ? 0 : now - year * 100;
@@ -745,7 +746,7 @@ void TUserMail::OpenUserMail() {
   // and all after it, is dropped (without marks the journal brings it again).
   // A record beyond the end of the file is damage: the file is kept as it was
   // for a look and the records that are whole stay.
-  const uint64_t latest = static_cast<uint64_t>(ServerParams.ModelTime) + 1;
+  const uint64_t latest = static_cast<uint64_t>(Server().ServerParams.ModelTime) + 1;
   uint32_t good = 0;
   bool cut = false;
   for (uint32_t n = 1; n <= count; ++n) {
@@ -1067,7 +1068,7 @@ bool TUserMail::SendMail(uint8_t recipient, const char* text) {
   QueueCommand(TByteWriter().U8(ccOwnPlayer).U8(ccMail).U8(recipient).Bytes(full.c_str(), full.size() + 1));
 
   bSentMail sent;
-  sent.Time = ServerParams.ModelTime;
+  sent.Time = Server().ServerParams.ModelTime;
   sent.Recipient = recipient;
   std::memcpy(sent.Text, full.data(), std::min<size_t>(full.size(), SentMailTextSize - 1));
   TByteWriter out(SMailRecordSize);

@@ -57,8 +57,8 @@ int CompareFleetRows(const void* a, const void* b) {
 }
 
 TStatFleet::TStatFleet(uint8_t view, TTableFill fill) : TStatTable(view, ClassLayout(), FleetCells, CompareFleetRows) {
-  if (fill != TTableFill::FromGame || ObjectDatabase == nullptr || view >= ViewCount) return;
-  ObjectDatabase->FillFleetTable(*this, ClassLayout().VisibleOnly(view));
+  if (fill != TTableFill::FromGame || World().ObjectDatabase == nullptr || view >= ViewCount) return;
+  World().ObjectDatabase->FillFleetTable(*this, ClassLayout().VisibleOnly(view));
   if (Count() > 0) Sort();
 }
 

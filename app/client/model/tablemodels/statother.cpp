@@ -45,8 +45,8 @@ int CompareOtherRows(const void* a, const void* b) {
 }
 
 TStatOther::TStatOther(uint8_t view, TTableFill fill) : TStatTable(view, ClassLayout(), OtherCells, CompareOtherRows) {
-  if (fill != TTableFill::FromGame || ObjectDatabase == nullptr || view >= ViewCount) return;
-  ObjectDatabase->FillOtherTable(*this, ClassLayout().VisibleOnly(view), OtherViewTypes[view]);
+  if (fill != TTableFill::FromGame || World().ObjectDatabase == nullptr || view >= ViewCount) return;
+  World().ObjectDatabase->FillOtherTable(*this, ClassLayout().VisibleOnly(view), OtherViewTypes[view]);
   if (Count() > 0) Sort();
 }
 

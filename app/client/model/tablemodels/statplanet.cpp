@@ -105,8 +105,8 @@ int ComparePlanetRows(const void* a, const void* b) {
 
 TStatPlanet::TStatPlanet(uint8_t view, TTableFill fill)
     : TStatTable(view, ClassLayout(), PlanetCells, ComparePlanetRows) {
-  if (fill != TTableFill::FromGame || ObjectDatabase == nullptr || view >= ViewCount) return;
-  ObjectDatabase->FillPlanetTable(*this, ClassLayout().VisibleOnly(view));
+  if (fill != TTableFill::FromGame || World().ObjectDatabase == nullptr || view >= ViewCount) return;
+  World().ObjectDatabase->FillPlanetTable(*this, ClassLayout().VisibleOnly(view));
   if (Count() > 0) Sort();
 }
 

@@ -66,7 +66,7 @@ TPlayersView g_View;
 void InstallPlayersLink() {
   SetWorldPlayers(&g_View);
   UpdateTerraformPotential = [] {
-    if (ObjectDatabase != nullptr) ObjectDatabase->UpdateTerraformPotential();
+    if (World().ObjectDatabase != nullptr) World().ObjectDatabase->UpdateTerraformPotential();
   };
 }
 
@@ -76,19 +76,19 @@ void RemovePlayersLink() {
 }
 
 void TPlayersWorldLink::DropPlayerObjects(uint8_t player) {
-  if (ObjectDatabase != nullptr) ObjectDatabase->DropPlayerObjects(player);
+  if (World().ObjectDatabase != nullptr) World().ObjectDatabase->DropPlayerObjects(player);
 }
 
 void TPlayersWorldLink::DropDesign(uint8_t design, uint8_t player) {
-  if (ObjectDatabase != nullptr) ObjectDatabase->DropDesign(design, player);
+  if (World().ObjectDatabase != nullptr) World().ObjectDatabase->DropDesign(design, player);
 }
 
 bool TPlayersWorldLink::ReplaceDesign(uint8_t oldDesign, uint8_t newDesign, uint8_t player, uint8_t type) {
-  return ObjectDatabase != nullptr && ObjectDatabase->ReplaceDesign(oldDesign, newDesign, player, type);
+  return World().ObjectDatabase != nullptr && World().ObjectDatabase->ReplaceDesign(oldDesign, newDesign, player, type);
 }
 
 void TPlayersWorldLink::RefreshNeighbourFlags() {
-  if (ObjectDatabase != nullptr) ObjectDatabase->RefreshNeighbourFlags();
+  if (World().ObjectDatabase != nullptr) World().ObjectDatabase->RefreshNeighbourFlags();
 }
 
 bool TPlayersWorldLink::ObjectName(const uint8_t key[8], TString& name) {

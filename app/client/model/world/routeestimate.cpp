@@ -5,6 +5,7 @@
 
 #include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/cargoorders.h"
 #include "client/model/players/players/players.h"
@@ -301,10 +302,10 @@ TRouteEstimate EstimateRouteLeg(TWayPoints& copy, int n, const TFleet& fleet, bo
     r.FuelLeft -= legFuel;
     const uint8_t code = d.Task != nullptr ? d.Task->Duration : kDurationNone;
     if (code < kDurationNone) {
-      time += d.Task->TimeSpan != -1 ? d.Task->TimeSpan : static_cast<int32_t>(DurationSpans[code]);
+      time += d.Task->TimeSpan != -1 ? d.Task->TimeSpan : static_cast<int32_t>(Server().DurationSpans[code]);
     } else if (code == kDurationEndless) {
       if (d.Task->Type() == wtBombPlanet) {
-        time += static_cast<int32_t>(5 * ServerParams.UnitsPerYear);
+        time += static_cast<int32_t>(5 * Server().ServerParams.UnitsPerYear);
       } else {
         // A task that never ends: the fleet never leaves this waypoint.
         fuel = 0.0f;

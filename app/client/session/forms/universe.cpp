@@ -24,6 +24,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netaddress.h"
@@ -558,11 +559,12 @@ void TFServers::ShowGameInfo(TIServer* entry, uint32_t updateTime) {
 }
 
 void TFServers::ShowOpenGameDate() {
-  if (!(UniverseState & usLoaded) || ServerParams.TimeUnits[0] == 0 || vModelTime->text().isEmpty()) return;
+  if (!(Server().UniverseState & usLoaded) || Server().ServerParams.TimeUnits[0] == 0 || vModelTime->text().isEmpty())
+    return;
   QTreeWidgetItem* row = SelectedRow();
   const TIServer* entry = row != nullptr && Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
   if (entry == nullptr || !IsOpenGameOf(entry)) return;
-  const QString date = Q(FormatGameDate(ServerParams.ModelTime));
+  const QString date = Q(FormatGameDate(Server().ServerParams.ModelTime));
   if (vModelTime->text() != date) vModelTime->setText(date);
 }
 
@@ -811,7 +813,7 @@ void TFServers::bnToGameClick() {
       QApplication::processEvents();
       OpenSavedGame(entry, false);
       RefreshButtons(3);
-      if (UniverseState & usLoaded) Servers->SetCurrent(entry->SvrName.c_str());
+      if (Server().UniverseState & usLoaded) Servers->SetCurrent(entry->SvrName.c_str());
       break;
     default:
       break;
@@ -955,7 +957,7 @@ void TFServers::FinishLogin(TIServer* entry) {
   if (Universe == nullptr) {
     OpenSavedGame(entry, false);
   } else if (IsOpenGameOf(entry)) {
-    if (ServerParams.StarMapId != entry->Info().Generation) OpenSavedGame(entry, false);
+    if (Server().ServerParams.StarMapId != entry->Info().Generation) OpenSavedGame(entry, false);
   } else {
     OpenSavedGame(entry, false);
   }
@@ -964,7 +966,7 @@ void TFServers::FinishLogin(TIServer* entry) {
 
 bool TFServers::FinishRepair(TIServer* entry) {
   const uint32_t generation = entry->Info().Generation;
-  if (Universe != nullptr && (!IsOpenGameOf(entry) || ServerParams.StarMapId != generation)) CloseGame();
+  if (Universe != nullptr && (!IsOpenGameOf(entry) || Server().ServerParams.StarMapId != generation)) CloseGame();
   if (Universe == nullptr) {
     GamePath = ServerDataFolder(generation);
     if (entry->GamePath.IsEmpty()) entry->GamePath = GamePath;

@@ -22,6 +22,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -227,7 +228,7 @@ TFBattle::TFBattle(QWidget* owner) : QDialog(owner) {
   Board = std::make_unique<TBackBuffer2>(490, 490);
   imgBBoard->setCursor(GameCursor(6));
   LoadBattleTexts();
-  m_uGameId = ServerParams.StarMapId;
+  m_uGameId = Server().ServerParams.StarMapId;
 }
 
 TFBattle::~TFBattle() {
@@ -456,7 +457,7 @@ void TFBattle::SelectBattle(int page) {
     UpdatePlaybackButtons();
     ShowRoundStart();
   }
-  if (m_uGameId == ServerParams.StarMapId && m_uGameId != 0) {
+  if (m_uGameId == Server().ServerParams.StarMapId && m_uGameId != 0) {
     TListObject* object = FindObject(TObjectKey::Make(otBattle, 0, 0, m_uBattleId));
     m_pBattle = object != nullptr && object->Object.IdType == otBattle ? static_cast<TBattle*>(object) : nullptr;
   }
@@ -468,7 +469,7 @@ void TFBattle::ResetBattleView() {
   Play.Reset();
   m_pBattle = nullptr;
   m_uBattleId = 0;
-  m_uGameId = ServerParams.StarMapId;
+  m_uGameId = Server().ServerParams.StarMapId;
   bnBattlePlan->hide();
   AnimTimer->stop();
   m_sTitle = TString();
@@ -835,7 +836,7 @@ void TFBattle::ShowRoundStart() {
 void TBattleViewer::Open(uint32_t battleId) {
   if (FBattle == nullptr || FBattle->isVisible()) return;
   FBattle->m_uBattleId = battleId;
-  FBattle->m_uGameId = ServerParams.StarMapId;
+  FBattle->m_uGameId = Server().ServerParams.StarMapId;
   const TModalOpenMark modal;
   ShowModalWindow(FBattle);
 }
@@ -870,7 +871,7 @@ bool TBattleViewer::MainWindowShown() {
   return MainWindowWidget() != nullptr && MainWindowWidget()->isVisible() && !MainWindowWidget()->isMinimized();
 }
 
-uint8_t TBattleViewer::ServerVersionD() { return static_cast<uint8_t>(VersionD(ServerMainVersion)); }
+uint8_t TBattleViewer::ServerVersionD() { return static_cast<uint8_t>(VersionD(Server().ServerMainVersion)); }
 
 void OpenBattleViewer(uint32_t battleId) { BattleViewerLink().Open(battleId); }
 

@@ -312,11 +312,11 @@ void TEventsForm::ShowTarget(const bEMsg& event, QPoint point) {
     case TTargetAction::ShowRegion: {
       if (Universe == nullptr || BackBuffer == nullptr) break;
       // The map shows the rectangle, not whatever it is focused on.
-      TObject* focus = MapFocus;
-      MapFocus = nullptr;
+      TObject* focus = World().MapFocus;
+      World().MapFocus = nullptr;
       Universe->SetViewRect(TRect{target.Rect[0], target.Rect[1], target.Rect[2], target.Rect[3]});
       BackBuffer->SetZoom(IdxZoom);
-      MapFocus = focus;
+      World().MapFocus = focus;
       break;
     }
     case TTargetAction::None:

@@ -137,8 +137,9 @@ TEventTarget EventTarget(const bEMsg& event, bool battleViewerShown) {
       const uint8_t owner = (key.Word >> 4) & 0xFF;
       // A battle already in the map's focus opens in the viewer when its
       // record is kept; the first Show only centres the map on it.
-      if (type == otBattle && !battleViewerShown && MapFocus != nullptr && MapFocus->Position.x == event.X &&
-          MapFocus->Position.y == event.Y && TFile::Exists(MakeBattleFileName(key.IdName).c_str())) {
+      if (type == otBattle && !battleViewerShown && World().MapFocus != nullptr &&
+          World().MapFocus->Position.x == event.X && World().MapFocus->Position.y == event.Y &&
+          TFile::Exists(MakeBattleFileName(key.IdName).c_str())) {
         t.Action = TTargetAction::OpenBattle;
         t.Battle = key.IdName;
         return t;
@@ -156,7 +157,8 @@ TEventTarget EventTarget(const bEMsg& event, bool battleViewerShown) {
       return t;
     }
     case etPlayer: {
-      TListObject* first = ObjectDatabase != nullptr ? ObjectDatabase->FindFirstOfOwner(event.Key[0]) : nullptr;
+      TListObject* first =
+          World().ObjectDatabase != nullptr ? World().ObjectDatabase->FindFirstOfOwner(event.Key[0]) : nullptr;
       t.Action = first != nullptr ? TTargetAction::Focus : TTargetAction::NoPlayerObject;
       t.Object = first;
       return t;

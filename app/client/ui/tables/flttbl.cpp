@@ -120,10 +120,10 @@ void TFFleetTable::MapRule(TListObject* object) {
   const bool centre = ForceCentre();
   // A focus on the open-space point where the fleet stands stays.
   auto focus = [&](TObject* o) {
-    if (o != FocusObject && !FocusPointAt(o)) MainServices()->FocusMapObject(o, centre);
+    if (o != World().MapFocus && !FocusPointAt(o)) MainServices()->FocusMapObject(o, centre);
   };
   if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
-    if (object != SelectedObject) MainServices()->SelectOwnObject(object, centre);
+    if (object != World().SelectedObject) MainServices()->SelectOwnObject(object, centre);
     else focus(object);
   } else {
     focus(object);
@@ -133,7 +133,7 @@ void TFFleetTable::MapRule(TListObject* object) {
 void TFFleetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton button, QPoint at) {
   if (column == 2) {
     const auto* cell = dynamic_cast<const TCellNObject*>(Grid->Cell(row, 2));
-    if (cell != nullptr && cell->Object != nullptr && cell->Object != FocusObject && MainServices() != nullptr)
+    if (cell != nullptr && cell->Object != nullptr && cell->Object != World().MapFocus && MainServices() != nullptr)
       MainServices()->FocusMapObject(cell->Object, ForceCentre());
     return;
   }

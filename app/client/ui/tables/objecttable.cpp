@@ -13,6 +13,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -111,7 +112,7 @@ void TObjectTableWindow::LoadTexts() {
 
 QString TObjectTableWindow::WindowCaption(uint8_t view) const {
   const QString name = view < m_sViewCaption.size() ? m_sViewCaption[view] : QString();
-  return QString("%1 [%2]").arg(name, Platform::ToQString(FormatGameDate(ServerParams.ModelTime)));
+  return QString("%1 [%2]").arg(name, Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime)));
 }
 
 bool TObjectTableWindow::ForceCentre() const {
@@ -125,7 +126,7 @@ void TObjectTableWindow::EditRowMemo(int32_t row, uint32_t column, TListObject* 
   // by its object afterwards.
   const THeldObject held(object);
   const uint8_t view = m_pTable->View();
-  MemoObject = object;
+  MainServices()->Selection().MemoObject = object;
   MainServices()->bnCmdMemoClick(nullptr);
   TListObject* again = held.Find();
   if (again == nullptr || !m_pTable || m_pTable->View() != view) return;
@@ -149,17 +150,17 @@ TListObject* TObjectTableWindow::RowObject(int32_t row) const {
 }
 
 bool TObjectTableWindow::FocusPointAt(const TObject* object) const {
-  return FocusObject != nullptr && FocusObject->Type() == otDeepSpace && object != nullptr &&
-         FocusObject->Position.x == object->Position.x && FocusObject->Position.y == object->Position.y;
+  return World().MapFocus != nullptr && World().MapFocus->Type() == otDeepSpace && object != nullptr &&
+         World().MapFocus->Position.x == object->Position.x && World().MapFocus->Position.y == object->Position.y;
 }
 
 void TObjectTableWindow::MapRule(TListObject* object) {
   if (MainServices() == nullptr || object == nullptr) return;
   const bool centre = ForceCentre();
   if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
-    if (object != SelectedObject) MainServices()->SelectOwnObject(object, centre);
-    else if (object != FocusObject) MainServices()->FocusMapObject(object, centre);
-  } else if (object != FocusObject) {
+    if (object != World().SelectedObject) MainServices()->SelectOwnObject(object, centre);
+    else if (object != World().MapFocus) MainServices()->FocusMapObject(object, centre);
+  } else if (object != World().MapFocus) {
     MainServices()->FocusMapObject(object, centre);
   }
 }
@@ -320,7 +321,7 @@ void TObjectTableWindow::FormResize() {
   vRecords->setGeometry(chVisibleOverlay->geometry().right() + 8, 6,
                         std::max(20, bnExport->x() - chVisibleOverlay->geometry().right() - 12), 20);
   Grid->setGeometry(0, 33, width(), height() - 33);
-  if (isVisible() && Universe != nullptr && (UniverseState & usLoaded) && !m_pTable) bnRefreshClick();
+  if (isVisible() && Universe != nullptr && (Server().UniverseState & usLoaded) && !m_pTable) bnRefreshClick();
 }
 
 void TObjectTableWindow::keyPressEvent(QKeyEvent* e) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/tablemodels/statother.h"
@@ -40,7 +41,7 @@ void TFOtherTable::LoadTexts() {
 }
 
 QString TFOtherTable::WindowCaption(uint8_t) const {
-  return QString("%1 [%2]").arg(m_sCaption, Platform::ToQString(FormatGameDate(ServerParams.ModelTime)));
+  return QString("%1 [%2]").arg(m_sCaption, Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime)));
 }
 
 std::unique_ptr<TStatTable> TFOtherTable::BuildModel(uint8_t view) { return std::make_unique<TStatOther>(view); }
@@ -61,7 +62,7 @@ std::string TFOtherTable::ExportFirstLine(uint8_t view) const {
 }
 
 void TFOtherTable::MapRule(TListObject* object) {
-  if (MainServices() != nullptr && object != nullptr && object != FocusObject && !FocusPointAt(object))
+  if (MainServices() != nullptr && object != nullptr && object != World().MapFocus && !FocusPointAt(object))
     MainServices()->FocusMapObject(object, ForceCentre());
 }
 

@@ -179,7 +179,7 @@ void TFPlanetTable::ColumnPress(int32_t row, uint32_t column, Qt::MouseButton bu
   TListObject* planet = RowObject(row);
   if (column == 15 || column == 16) {
     const auto* cell = dynamic_cast<const TCellLObject*>(Grid->Cell(row, column));
-    if (cell != nullptr && cell->Object != nullptr && cell->Object != FocusObject && MainServices() != nullptr)
+    if (cell != nullptr && cell->Object != nullptr && cell->Object != World().MapFocus && MainServices() != nullptr)
       MainServices()->FocusMapObject(cell->Object, ForceCentre());
     return;
   }

@@ -17,6 +17,7 @@
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
@@ -219,8 +220,8 @@ void TFPlayerRel::ShowCounts(bool withLimit) {
   if (!m_pEdited || !m_pBaseline) return;
   const std::array<int32_t, 5> counts = CountRelations(*m_pEdited, *m_pBaseline);
   for (int i = 0; i < 5; ++i) vsRel[i]->setText(QString::number(counts[i]));
-  if (withLimit && ServerParams.MaxRelCount != 0)
-    vsRel[4]->setText(QString("%1 (max %2)").arg(counts[4]).arg(ServerParams.MaxRelCount));
+  if (withLimit && Server().ServerParams.MaxRelCount != 0)
+    vsRel[4]->setText(QString("%1 (max %2)").arg(counts[4]).arg(Server().ServerParams.MaxRelCount));
 }
 
 void TFPlayerRel::Refresh() {
@@ -361,7 +362,7 @@ void TFPlayerRel::SetRowColour(int32_t row, uint32_t colour) {
   if (player == nullptr || colour == 0 || colour == 0xFFFFFF || colour == static_cast<uint32_t>(cell->Value)) return;
   cell->Value = colour;
   player->Colour = colour;
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   KeepPlayerEdit(TPlayerEdit::Game);
   grPlayers->viewport()->update();
 }

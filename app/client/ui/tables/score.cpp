@@ -12,6 +12,7 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
@@ -147,7 +148,8 @@ void TFScore::ComputeFigures() {
   m_nSupportBase = 0;
   m_fSupportRate = 0;
   m_nSafeColonize = 0;
-  if (ObjectDatabase != nullptr) ObjectDatabase->GetScoreFigures(m_nSupportBase, m_fSupportRate, m_nSafeColonize);
+  if (World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->GetScoreFigures(m_nSupportBase, m_fSupportRate, m_nSafeColonize);
 }
 
 void TFScore::showEvent(QShowEvent* e) {
@@ -229,11 +231,12 @@ void TFScore::DropTable() {
 
 void TFScore::FillTable() {
   if (!isVisible()) return;
-  setWindowTitle(QString("%1 [%2]").arg(m_sCaption, Platform::ToQString(FormatGameDate(ServerParams.ModelTime))));
+  setWindowTitle(
+      QString("%1 [%2]").arg(m_sCaption, Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime))));
   grScores->SetTable(nullptr, 0);
   m_pTable = std::make_unique<TStatPlayer>(0);
   grScores->SetTable(m_pTable.get(), 0);
-  const uint32_t now = ServerParams.ModelTime;
+  const uint32_t now = Server().ServerParams.ModelTime;
   const uint32_t start = SelfPlayer != nullptr ? SelfPlayer->Time : now;
   vAge->setText(Span(now - start).toLower());
   vAge->adjustSize();
@@ -257,7 +260,7 @@ void TFScore::FillTable() {
   vSupport1->move(sSupport->geometry().right() + gap, vSupport1->y());
   vSupport2->move(vSupport1->geometry().right() + gap, vSupport2->y());
   if (SelfPlayer != nullptr) {
-    const uint32_t p = static_cast<uint32_t>(ServerParams.AgeYears) * UnitsPerLightYear();
+    const uint32_t p = static_cast<uint32_t>(Server().ServerParams.AgeYears) * UnitsPerLightYear();
     const uint32_t a = now - start;
     if (p >= a) {
       vSafeColonize->setText(QString("%1 <- %2").arg(m_nSafeColonize).arg(Span(p - a)));

@@ -141,7 +141,7 @@ void TFSendM2R::keyPressEvent(QKeyEvent* e) {
 void TFSendM2R::HoldMarker(const TMarker* marker) { m_Marker = THeldObject(marker); }
 
 void TFSendM2R::bnSendClick() {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (marker == nullptr || Choice.Chosen() < 1) return;
   // The game goes on while the dialog shows: the marker sent is the one it
   // was opened for, still edited and in the world, or none.
@@ -154,9 +154,9 @@ void TFSendM2R::bnSendClick() {
 }
 
 void ShowSendMarkerDialog(QWidget* owner, const QPoint& topLeft) {
-  if (EditedMarker == nullptr) return;
+  if (World().EditedMarker == nullptr) return;
   TFSendM2R dialog(owner);
-  dialog.HoldMarker(EditedMarker);
+  dialog.HoldMarker(World().EditedMarker);
   dialog.move(topLeft);
   dialog.FormShow();
   const TModalOpenMark modal;

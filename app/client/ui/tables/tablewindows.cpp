@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/tablemodels/statfleet.h"
@@ -81,7 +82,7 @@ class TPlaceKeeper : public QObject {
 
  private:
   static void Save() {
-    if ((UniverseState & usLoaded) && GamePath.Length() != 0)
+    if ((Server().UniverseState & usLoaded) && GamePath.Length() != 0)
       SaveInterfaceSettings(GamePath.c_str(), BackBuffer != nullptr ? BackBuffer->CollapseStep : 0);
   }
 

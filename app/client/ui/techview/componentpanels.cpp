@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/techhelpers.h"
 #include "client/model/players/tech/technology.h"
@@ -150,7 +151,7 @@ void ShowInfo(const TShipMineBlow& item, QWidget* form, uint8_t starbase, uint8_
   // The figures of the item's minefield kind; a kind the table does not
   // have shows its rows empty.
   if (item.Kind >= 0 && item.Kind < 2) {
-    const TMineFieldKind& kind = MineFieldKinds[item.Kind];
+    const TMineFieldKind& kind = Server().MineFieldKinds[item.Kind];
     panel.CaptionRow(2, FormatText("%d", kind.SafeWarpLess1 + 1).c_str());
     panel.CaptionRow(3, FormatText("%.1f%%", static_cast<double>(kind.HitPercent)).c_str());
     panel.CaptionRow(4, FormatText("%d(%d)dp", kind.Damage[0], kind.Damage[1]).c_str());

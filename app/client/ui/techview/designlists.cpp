@@ -164,14 +164,14 @@ void FillDesignTree(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* p
   CleanUpGroup(group, group->childCount() == 1 && lift(group));
 }
 
-void AddBuildableDesigns(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* parent, uint8_t kind,
-                         uint16_t hullMask, uint32_t data, const TProductionQueue& queue) {
-  const TProductionPlanet* planet = CurrentPlanet;
-  if (tree == nullptr || planet == nullptr) return;
+void AddBuildableDesigns(const TPlayer& player, const TProductionPlanet& planet, QTreeWidget* tree,
+                         QTreeWidgetItem* parent, uint8_t kind, uint16_t hullMask, uint32_t data,
+                         const TProductionQueue& queue) {
+  if (tree == nullptr) return;
   const TPlayerDesigns& designs = player.Designs;
-  const bool hasStarbase = planet->HasStarbase();
-  const int32_t dock = hasStarbase ? GetDesignDockCapacity({planet->StarbasePlayer(), planet->StarbaseDesign()}) : 0;
-  const bool ownStarbase = hasStarbase && planet->StarbasePlayer() == player.Number;
+  const bool hasStarbase = planet.HasStarbase();
+  const int32_t dock = hasStarbase ? GetDesignDockCapacity({planet.StarbasePlayer(), planet.StarbaseDesign()}) : 0;
+  const bool ownStarbase = hasStarbase && planet.StarbasePlayer() == player.Number;
 
   for (uint32_t n = 0; n < designs.SlotCount(); ++n) {
     const TDesignItem* design = designs.Design(n);
@@ -191,7 +191,7 @@ void AddBuildableDesigns(const TPlayer& player, QTreeWidget* tree, QTreeWidgetIt
       if (!fitted) continue;
       if (dock == 0 || (dock > 0 && dock < design->Mass)) continue;
     } else {
-      if (ownStarbase && planet->StarbaseDesign() == n) continue;
+      if (ownStarbase && planet.StarbaseDesign() == n) continue;
       TProductionQueueItem probe;
       probe.Code = MakeItemCode(true, 0, static_cast<uint8_t>(n));
       if (queue.CountSameKind(&probe) > 0) continue;

@@ -23,6 +23,7 @@ namespace Game {
 class TDesignItem;
 class TPlayer;
 class TPlayerDesigns;
+class TProductionPlanet;
 class TProductionQueue;
 
 // The node data of a tree: four bytes, b0 in the lowest byte.
@@ -53,11 +54,12 @@ void FillAliasList(const TPlayerDesigns& designs, QListWidget* list);
 void FillDesignTree(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* parent, int mode);
 
 // Adds under parent the designs of the player of the kind (0 ship, 1
-// starbase) that CurrentPlanet can build: ship designs whose hull has a bit
+// starbase) that the planet can build: ship designs whose hull has a bit
 // of hullMask and that its starbase's dock takes, starbase designs other than
 // the installed one and not already queued. Each node's data is data with the
 // design number as its index byte.
-void AddBuildableDesigns(const TPlayer& player, QTreeWidget* tree, QTreeWidgetItem* parent, uint8_t kind,
-                         uint16_t hullMask, uint32_t data, const TProductionQueue& queue);
+void AddBuildableDesigns(const TPlayer& player, const TProductionPlanet& planet, QTreeWidget* tree,
+                         QTreeWidgetItem* parent, uint8_t kind, uint16_t hullMask, uint32_t data,
+                         const TProductionQueue& queue);
 
 }  // namespace Game

@@ -10,6 +10,7 @@
 
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/designs/playerdesigns.h"
@@ -154,7 +155,7 @@ void DesignBlock(TLines& lines, const TPlayer* owner, const TBaseTechnology* hul
         if (s == 0 && w < 10) {
           const uint32_t square = WarpSquares[w];
           const float k = static_cast<float>(square * 0.005);
-          const double diagonal = ServerParams.UniverseSize * 1.4142135623730951;
+          const double diagonal = Server().ServerParams.UniverseSize * 1.4142135623730951;
           rangeEmpty = EstimatedRange(k, engine.Fuel[w], design.Mass, square, design.FuelCapacity,
                                       design.FuelGeneration, diagonal);
           rangeFull = design.Cargo > 0 ? EstimatedRange(k, engine.Fuel[w], design.Cargo + design.Mass, square,

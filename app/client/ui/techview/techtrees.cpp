@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -200,10 +201,10 @@ void FillComponentTree(const TPlayerTechnology& technologies, QTreeWidget* tree,
   }
 }
 
-void FillBuildTree(const TPlayer& player, QTreeWidget* tree, const TProductionQueue& queue) {
+void FillBuildTree(const TPlayer& player, const TProductionPlanet* planet, QTreeWidget* tree,
+                   const TProductionQueue& queue) {
   if (tree == nullptr) return;
   TRefill refill(tree, true);
-  TProductionPlanet* planet = CurrentPlanet;
   const TPlanetBuilding* building = planet != nullptr ? planet->Building() : nullptr;
   if (building == nullptr) return;
   const TPlayerTechnology& technologies = player.Technologies;
@@ -215,14 +216,14 @@ void FillBuildTree(const TPlayer& player, QTreeWidget* tree, const TProductionQu
     for (int c = 0; c < HullClassCount; ++c) {
       const uint32_t key = BuildKey(blBuild, bsShipDesigns, kTechNoByte, kTechNoByte);
       QTreeWidgetItem* heading = AddTechNode(tree, nullptr, TechLabel(lblHullClassF[c]), key);
-      AddBuildableDesigns(player, tree, heading, 0, HullClassMask(c), key, queue);
+      AddBuildableDesigns(player, *planet, tree, heading, 0, HullClassMask(c), key, queue);
       LiftOrEmptyInto(heading);
     }
   }
   {
     const uint32_t key = BuildKey(blBuild, bsStarbaseDesigns, kTechNoByte, kTechNoByte);
     QTreeWidgetItem* heading = AddTechNode(tree, nullptr, TechLabel(lblHullClassF[HullClassCount]), key);
-    AddBuildableDesigns(player, tree, heading, 1, 0, key, queue);
+    AddBuildableDesigns(player, *planet, tree, heading, 1, 0, key, queue);
     LiftOrEmptyInto(heading);
   }
 
@@ -356,7 +357,7 @@ void FillDesignTree(QTreeWidget* tree, int mode) {
     return;
   }
   if (Players == nullptr) return;
-  for (uint32_t n = 1; n <= ServerParams.MaxPlayers; ++n) {
+  for (uint32_t n = 1; n <= Server().ServerParams.MaxPlayers; ++n) {
     TPlayer* player = Players->Player(n);
     if (player == nullptr || player == SelfPlayer) continue;
     QTreeWidgetItem* node = AddTechNode(tree, nullptr, TechLabel(Players->PlayerDisplayName(n, false)),

@@ -32,6 +32,7 @@ namespace Game {
 
 class TPlayer;
 class TPlayerTechnology;
+class TProductionPlanet;
 class TProductionQueue;
 
 // Build tree lists and sections.
@@ -51,12 +52,13 @@ void FillTechnologyTree(const TPlayerTechnology& technologies, QTreeWidget* tree
 // take, alien ones left out.
 void FillComponentTree(const TPlayerTechnology& technologies, QTreeWidget* tree, uint8_t starbase);
 
-// What CurrentPlanet can build with the player's set, given the working queue
-// of its production: the player's designs the planet's starbase can build,
+// What the planet can build with the player's set, given the working queue
+// of its production (nothing without a planet or its building): the player's designs the planet's starbase can build,
 // the planetary items within the planet's capacities for the player's race,
 // the automatic-build items (always shown, even empty) and what can be
 // dismantled.
-void FillBuildTree(const TPlayer& player, QTreeWidget* tree, const TProductionQueue& queue);
+void FillBuildTree(const TPlayer& player, const TProductionPlanet* planet, QTreeWidget* tree,
+                   const TProductionQueue& queue);
 
 // Modes 0 and 1: the own player's designs (0) or hulls (1); mode 2 and above:
 // every other present player's designs under a node of that player.

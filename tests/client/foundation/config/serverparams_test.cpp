@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "support/tempdir.h"
 
 using namespace Game;
@@ -94,16 +95,16 @@ class ServerParamsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ServerParamsTest, StartValuesBeforeAnyLoad) {
-  EXPECT_EQ(ServerParams.TickMs, 1000u);
-  EXPECT_EQ(ServerParams.SectorCount, 1u);
-  EXPECT_EQ(ServerParams.ParamWord, 1u);
-  EXPECT_EQ(ServerParams.ModelTime, 1u);
-  EXPECT_EQ(ServerParams.CalendarMask, 255);
-  EXPECT_EQ(ServerParams.AgeYears, 70);
-  EXPECT_EQ(ServerParams.ParamShort, 20);
-  EXPECT_EQ(ServerParams.MaxRelCount, 0);
-  EXPECT_EQ(ServerParams.GameName[0], 0);
-  EXPECT_EQ(SyncTargetTime, 7u);
+  EXPECT_EQ(Server().ServerParams.TickMs, 1000u);
+  EXPECT_EQ(Server().ServerParams.SectorCount, 1u);
+  EXPECT_EQ(Server().ServerParams.ParamWord, 1u);
+  EXPECT_EQ(Server().ServerParams.ModelTime, 1u);
+  EXPECT_EQ(Server().ServerParams.CalendarMask, 255);
+  EXPECT_EQ(Server().ServerParams.AgeYears, 70);
+  EXPECT_EQ(Server().ServerParams.ParamShort, 20);
+  EXPECT_EQ(Server().ServerParams.MaxRelCount, 0);
+  EXPECT_EQ(Server().ServerParams.GameName[0], 0);
+  EXPECT_EQ(Server().SyncTargetTime, 7u);
   std::string saved = Save();
   EXPECT_EQ(saved.size(), ServerParamsSize);
 }
@@ -116,23 +117,23 @@ TEST_F(ServerParamsTest, FullRecordRoundTripsByteForByte) {
     int64_t position = 0;
     ASSERT_TRUE(Load(bytes, starMap, starMap ? 16 : 7, &position)) << starMap;
     EXPECT_EQ(position, 161);
-    EXPECT_EQ(ServerParams.StarMapId, 0xCAFEF00Du);
-    EXPECT_STREQ(ServerParams.GameName, "Game of tests");
-    EXPECT_EQ(ServerParams.MaxPlayers, 12);
-    EXPECT_EQ(ServerParams.UniverseSize, 100u);
-    EXPECT_EQ(ServerParams.MapScale, 4321u);
-    EXPECT_EQ(ServerParams.PlanetCount, 250u);
-    EXPECT_EQ(ServerParams.HoursPerYear, 2.5f);
-    EXPECT_EQ(ServerParams.TimeUnits[tuMonth], 2592000u);
-    EXPECT_EQ(ServerParams.ParamWord, 0x01020304u);
-    EXPECT_EQ(ServerParams.ModelTime, 7200u);
-    EXPECT_EQ(ServerParams.TickMs, 250u);
-    EXPECT_EQ(ServerParams.GameOptions, 0x80000001u);
-    EXPECT_EQ(ServerParams.AgeYears, 50);
-    EXPECT_EQ(ServerParams.ParamShort, 0xBEEF);
-    EXPECT_EQ(ServerParams.MaxRelCount, 9);
+    EXPECT_EQ(Server().ServerParams.StarMapId, 0xCAFEF00Du);
+    EXPECT_STREQ(Server().ServerParams.GameName, "Game of tests");
+    EXPECT_EQ(Server().ServerParams.MaxPlayers, 12);
+    EXPECT_EQ(Server().ServerParams.UniverseSize, 100u);
+    EXPECT_EQ(Server().ServerParams.MapScale, 4321u);
+    EXPECT_EQ(Server().ServerParams.PlanetCount, 250u);
+    EXPECT_EQ(Server().ServerParams.HoursPerYear, 2.5f);
+    EXPECT_EQ(Server().ServerParams.TimeUnits[tuMonth], 2592000u);
+    EXPECT_EQ(Server().ServerParams.ParamWord, 0x01020304u);
+    EXPECT_EQ(Server().ServerParams.ModelTime, 7200u);
+    EXPECT_EQ(Server().ServerParams.TickMs, 250u);
+    EXPECT_EQ(Server().ServerParams.GameOptions, 0x80000001u);
+    EXPECT_EQ(Server().ServerParams.AgeYears, 50);
+    EXPECT_EQ(Server().ServerParams.ParamShort, 0xBEEF);
+    EXPECT_EQ(Server().ServerParams.MaxRelCount, 9);
     // The stored mask is recomputed: 7200 is a multiple of the second, minute and hour.
-    EXPECT_EQ(ServerParams.CalendarMask, 0x07);
+    EXPECT_EQ(Server().ServerParams.CalendarMask, 0x07);
     std::string saved = Save();
     std::string expected = bytes;
     expected[148] = 0x07;
@@ -151,21 +152,21 @@ TEST_F(ServerParamsTest, OlderVersionsLackTheTail) {
   const Case cases[] = {{false, 6, false}, {false, 7, true}, {true, 15, false}, {true, 16, true}};
   for (const Case& c : cases) {
     ResetServerParams();
-    ServerParams.AgeYears = 33;  // as if a game had been loaded before
-    ServerParams.ParamShort = 44;
-    ServerParams.MaxRelCount = 55;
+    Server().ServerParams.AgeYears = 33;  // as if a game had been loaded before
+    Server().ServerParams.ParamShort = 44;
+    Server().ServerParams.MaxRelCount = 55;
     const std::string bytes = c.readsTail ? MakeRecord(Record(), true) : shortRecord;
     int64_t position = 0;
     ASSERT_TRUE(Load(bytes, c.starMap, c.d, &position)) << c.d;
     if (c.readsTail) {
       EXPECT_EQ(position, 161) << c.d;
-      EXPECT_EQ(ServerParams.AgeYears, 50) << c.d;
-      EXPECT_EQ(ServerParams.MaxRelCount, 9) << c.d;
+      EXPECT_EQ(Server().ServerParams.AgeYears, 50) << c.d;
+      EXPECT_EQ(Server().ServerParams.MaxRelCount, 9) << c.d;
     } else {
       EXPECT_EQ(position, 155) << c.d;  // the marker after the record is not touched
-      EXPECT_EQ(ServerParams.AgeYears, 33) << c.d;
-      EXPECT_EQ(ServerParams.ParamShort, 44) << c.d;
-      EXPECT_EQ(ServerParams.MaxRelCount, 55) << c.d;
+      EXPECT_EQ(Server().ServerParams.AgeYears, 33) << c.d;
+      EXPECT_EQ(Server().ServerParams.ParamShort, 44) << c.d;
+      EXPECT_EQ(Server().ServerParams.MaxRelCount, 55) << c.d;
       // Saved again, the record gets its tail: the short form plus the kept values.
       std::string saved = Save();
       ASSERT_EQ(saved.size(), ServerParamsSize);
@@ -195,20 +196,20 @@ TEST_F(ServerParamsTest, DerivedConstants) {
     r.universeSize = c.universeSize;
     r.sectorCount = c.sectorCount;
     ASSERT_TRUE(Load(MakeRecord(r, true), false, 9));
-    EXPECT_EQ(UniverseUnits, c.units) << c.universeSize << "/" << c.sectorCount;
-    EXPECT_EQ(SectorsPerSide, c.perSide) << c.sectorCount;
-    EXPECT_EQ(SectorSize, c.sector) << c.universeSize << "/" << c.sectorCount;
-    EXPECT_EQ(HalfSectorSize, c.half);
+    EXPECT_EQ(Server().UniverseUnits, c.units) << c.universeSize << "/" << c.sectorCount;
+    EXPECT_EQ(Server().SectorsPerSide, c.perSide) << c.sectorCount;
+    EXPECT_EQ(Server().SectorSize, c.sector) << c.universeSize << "/" << c.sectorCount;
+    EXPECT_EQ(Server().HalfSectorSize, c.half);
     for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(PatrolRanges[i], i < c.offered ? 30 * (i + 1) : 0) << c.universeSize << " range " << i;
+      EXPECT_EQ(Server().PatrolRanges[i], i < c.offered ? 30 * (i + 1) : 0) << c.universeSize << " range " << i;
   }
 
   const uint32_t spans[8] = {86400, 2592000, 15552000, 31104000, 62208000, 93312000, 155520000, 311040000};
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(DurationSpans[i], spans[i]) << i;
-  EXPECT_FLOAT_EQ(MineFieldKinds[0].HitPercent, 0.3f);
-  EXPECT_FLOAT_EQ(MineFieldKinds[1].HitPercent, 1.0f);
-  EXPECT_EQ(MineFieldKinds[0].SafeWarpLess1, 3);
-  EXPECT_EQ(MineFieldKinds[1].Damage[1], 600);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Server().DurationSpans[i], spans[i]) << i;
+  EXPECT_FLOAT_EQ(Server().MineFieldKinds[0].HitPercent, 0.3f);
+  EXPECT_FLOAT_EQ(Server().MineFieldKinds[1].HitPercent, 1.0f);
+  EXPECT_EQ(Server().MineFieldKinds[0].SafeWarpLess1, 3);
+  EXPECT_EQ(Server().MineFieldKinds[1].Damage[1], 600);
 }
 
 TEST_F(ServerParamsTest, CalendarMaskAndSyncTarget) {
@@ -228,15 +229,15 @@ TEST_F(ServerParamsTest, CalendarMaskAndSyncTarget) {
     Record r;
     r.modelTime = c.modelTime;
     ASSERT_TRUE(Load(MakeRecord(r, true), true, 16));
-    EXPECT_EQ(ServerParams.CalendarMask, c.mask) << c.modelTime;
-    EXPECT_EQ(SyncTargetTime, c.sync) << c.modelTime;
+    EXPECT_EQ(Server().ServerParams.CalendarMask, c.mask) << c.modelTime;
+    EXPECT_EQ(Server().SyncTargetTime, c.sync) << c.modelTime;
   }
 }
 
 TEST_F(ServerParamsTest, ZeroDivisorsAreRefused) {
   ASSERT_TRUE(Load(MakeRecord(Record(), true), false, 9));
-  const int32_t sectorBefore = SectorSize;
-  const uint32_t syncBefore = SyncTargetTime;
+  const int32_t sectorBefore = Server().SectorSize;
+  const uint32_t syncBefore = Server().SyncTargetTime;
 
   for (int field = 0; field < 9; ++field) {
     Record r;
@@ -246,8 +247,8 @@ TEST_F(ServerParamsTest, ZeroDivisorsAreRefused) {
     if (field == 2) r.sectorCount = 0;
     if (field >= 3) r.units[field - 3] = 0;
     EXPECT_FALSE(Load(MakeRecord(r, true), false, 9)) << field;
-    EXPECT_EQ(SectorSize, sectorBefore) << field;
-    EXPECT_EQ(SyncTargetTime, syncBefore) << field;
+    EXPECT_EQ(Server().SectorSize, sectorBefore) << field;
+    EXPECT_EQ(Server().SyncTargetTime, syncBefore) << field;
     EXPECT_FALSE(DeriveGameConstants()) << field;
   }
 }
@@ -260,7 +261,7 @@ TEST_F(ServerParamsTest, ShortFileAndFailedWrites) {
     TFile f;
     ASSERT_TRUE(f.Open(path.c_str(), 66));
     EXPECT_FALSE(LoadServerParams(f, VersionWord(9))) << cut;
-    EXPECT_EQ(SyncTargetTime, 7u) << cut;  // nothing derived
+    EXPECT_EQ(Server().SyncTargetTime, 7u) << cut;  // nothing derived
   }
   // A file opened only for reading refuses every write.
   std::string path = dir.File("ro.bin");

@@ -17,6 +17,7 @@
 #include "client/foundation/config/loginkey.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/net/netistream.h"
@@ -63,7 +64,7 @@ class LoginTest : public ::testing::Test {
     m_Game = m_Root.Path() + "/DATA/1F";
     fs::create_directories(m_Game);
     GamePath = m_Game.c_str();
-    ServerParams.ModelTime = 1000;
+    Server().ServerParams.ModelTime = 1000;
     ASSERT_TRUE(m_Stream.Init((m_Game + "/CACHE.IN").c_str()));
     ASSERT_TRUE(m_Queue.Init((m_Game + "/CACHE.OUT").c_str()));
     m_Record.ClientVersion = 0x0B21;
@@ -285,7 +286,7 @@ TEST_F(LoginTest, ResumeWithEarlierModelTimeRestartsTheReceivedCache) {
   Start(TCursor::rkLogin);
   // The answer is weighed against the model time the request was posted
   // with: the network thread never reads the clock the session moves on.
-  ServerParams.ModelTime = 0;
+  Server().ServerParams.ModelTime = 0;
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, Answer(1, 999)));
   ASSERT_TRUE(WaitState(TCursor::rsDone));
   EXPECT_EQ(TestSupport::ReadFileBytes(m_Game + "/CACHE.IN"), std::string(10, '\0'));

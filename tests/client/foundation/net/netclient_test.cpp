@@ -22,6 +22,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
@@ -44,7 +45,7 @@ using TestSupport::WaitUntil;
 // received-message cache stays as the test made it.
 Bytes ResumeAnswer() {
   Bytes answer(8, 0);
-  PutLE32(answer.data() + 1, ServerParams.ModelTime);
+  PutLE32(answer.data() + 1, Server().ServerParams.ModelTime);
   return answer;
 }
 

@@ -6,6 +6,7 @@
 
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 
 using namespace Game;
@@ -29,9 +30,9 @@ class GameTimeTest : public ::testing::Test {
   }
 
   static void Calendar(uint32_t year, uint32_t u0, uint32_t u1, uint32_t u2, uint32_t u3, uint32_t u4, uint32_t u5) {
-    ServerParams.UnitsPerYear = year;
+    Server().ServerParams.UnitsPerYear = year;
     const uint32_t units[6] = {u0, u1, u2, u3, u4, u5};
-    for (int i = 0; i < 6; ++i) ServerParams.TimeUnits[i] = units[i];
+    for (int i = 0; i < 6; ++i) Server().ServerParams.TimeUnits[i] = units[i];
   }
   // A calendar in real seconds: 30-day months, 360-day years.
   static void RealCalendar() { Calendar(31104000, 1, 60, 3600, 86400, 2592000, 31104000); }
@@ -46,7 +47,7 @@ TEST_F(GameTimeTest, EmptyUntilACalendarIsLoaded) {
   // A calendar with a zero unit other than the second gives no text either.
   for (int zero = 0; zero < 6; ++zero) {
     RealCalendar();
-    ServerParams.TimeUnits[zero] = 0;
+    Server().ServerParams.TimeUnits[zero] = 0;
     EXPECT_STREQ(FormatGameDate(99999), "") << zero;
     EXPECT_STREQ(FormatGameSpan(99999), "") << zero;
   }
@@ -108,21 +109,21 @@ TEST_F(GameTimeTest, GameSpans) {
 
 TEST_F(GameTimeTest, RealTimes) {
   Calendar(3600, 1, 60, 3600, 86400, 2592000, 31104000);
-  ServerParams.TickMs = 1000;
-  ServerParams.HoursPerYear = 1.0f;
+  Server().ServerParams.TickMs = 1000;
+  Server().ServerParams.HoursPerYear = 1.0f;
   EXPECT_STREQ(FormatRealTime(0), "00:00:00");
   EXPECT_STREQ(FormatRealTime(3600), "01:00:00");
   EXPECT_STREQ(FormatRealTime(3661), "01:01:01");
   EXPECT_STREQ(FormatRealTime(90000), "1day 01:00:00");
   EXPECT_STREQ(FormatRealTime(2 * 86400 + 59), "2days 00:00:59");
-  ServerParams.TickMs = 500;  // ticks twice as fast
+  Server().ServerParams.TickMs = 500;  // ticks twice as fast
   EXPECT_STREQ(FormatRealTime(7200), "01:00:00");
-  ServerParams.HoursPerYear = 0.5f;
+  Server().ServerParams.HoursPerYear = 0.5f;
   EXPECT_STREQ(FormatRealTime(7200), "00:30:00");
   // A damaged record cannot make the conversion undefined.
-  ServerParams.HoursPerYear = -3.0f;
+  Server().ServerParams.HoursPerYear = -3.0f;
   EXPECT_STREQ(FormatRealTime(7200), "00:00:00");
-  ServerParams.HoursPerYear = 1e30f;
+  Server().ServerParams.HoursPerYear = 1e30f;
   EXPECT_STREQ(FormatRealTime(7200), "49710days 06:28:15");
 }
 

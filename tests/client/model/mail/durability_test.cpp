@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/foundation/config/eventsink.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/netistream.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
@@ -101,7 +102,7 @@ class Durability : public GameFixture {
       c.events = MailStore->EventCount();
       c.mails = MailStore->UserMailCount();
     }
-    if (ObjectDatabase != nullptr) c.objects = ObjectCount();
+    if (Game::World().ObjectDatabase != nullptr) c.objects = ObjectCount();
     return c;
   }
   // Blocks as a login burst brings them: events and mail stamped with the
@@ -123,7 +124,7 @@ class Durability : public GameFixture {
   // handled since, and blocks received but not yet handled.
   void PlayUpToTheSave() {
     new TUniverse(entry, false);
-    ASSERT_TRUE(UniverseState & usLoaded);
+    ASSERT_TRUE(Server().UniverseState & usLoaded);
     for (const auto& b : Burst(0, 4)) Feed(b);
     Drain();
     for (const auto& b : Burst(4, 5)) Feed(b);
@@ -141,7 +142,7 @@ class Durability : public GameFixture {
     reports.Clear();
     entry->NeedRepair = 0;
     new TUniverse(entry, false);
-    if (!(UniverseState & usLoaded)) {
+    if (!(Server().UniverseState & usLoaded)) {
       ADD_FAILURE() << "the game did not open";
       return {};
     }

@@ -12,6 +12,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/mail/mailfilter.h"
@@ -58,9 +59,9 @@ inline Game::bEMsg ObjectEvent(uint32_t time, uint16_t type, const char* text, u
 class MailStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedTime = Game::ServerParams.ModelTime;
-    savedYear = Game::ServerParams.UnitsPerYear;
-    savedMax = Game::ServerParams.MaxPlayers;
+    savedTime = Game::Server().ServerParams.ModelTime;
+    savedYear = Game::Server().ServerParams.UnitsPerYear;
+    savedMax = Game::Server().ServerParams.MaxPlayers;
     savedSaveMailY = Game::SaveMailY;
     savedSets = Game::CommonSets;
     savedSelf = Game::SelfNumber;
@@ -69,9 +70,9 @@ class MailStoreTest : public ::testing::Test {
     ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"),
                                             "[MSG]\nM007=New {PM1}\n[EFILTER]\nM00=Losses\nM11=Fleets\n"
                                             "[UFILTER]\nM00=Personal\nM01=Allies\nM02=Everybody\n"));
-    Game::ServerParams.ModelTime = 10000;
-    Game::ServerParams.UnitsPerYear = 100;
-    Game::ServerParams.MaxPlayers = 16;
+    Game::Server().ServerParams.ModelTime = 10000;
+    Game::Server().ServerParams.UnitsPerYear = 100;
+    Game::Server().ServerParams.MaxPlayers = 16;
     Game::SaveMailY = 2;
     Game::CommonSets = Game::DefaultCommonSets;
     Game::SelfNumber = 1;
@@ -86,9 +87,9 @@ class MailStoreTest : public ::testing::Test {
     Game::MailWriteFault = nullptr;
     Game::GamePath = "";
     Game::LangPath = "";
-    Game::ServerParams.ModelTime = savedTime;
-    Game::ServerParams.UnitsPerYear = savedYear;
-    Game::ServerParams.MaxPlayers = savedMax;
+    Game::Server().ServerParams.ModelTime = savedTime;
+    Game::Server().ServerParams.UnitsPerYear = savedYear;
+    Game::Server().ServerParams.MaxPlayers = savedMax;
     Game::SaveMailY = savedSaveMailY;
     Game::CommonSets = savedSets;
     Game::SelfNumber = savedSelf;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/netistream.h"
 #include "client/model/mail/usermail.h"
 #include "mailfixture.h"
@@ -175,7 +176,7 @@ TEST_F(SideFiles, WithoutMarksItCanTrustTheStoreTakesNoMessageHandedOverAgainTwi
       if (c.present) PutFile(File("MAIL.POS"), c.marks);
       else std::filesystem::remove(File("MAIL.POS"));
       reports.Clear();
-      Game::ServerParams.ModelTime = 10000;
+      Game::Server().ServerParams.ModelTime = 10000;
       // A stopped start hands over the messages up to its stop (1: none);
       // the files stay as it left them.
       for (const uint64_t last : start.stopped) {
@@ -183,7 +184,7 @@ TEST_F(SideFiles, WithoutMarksItCanTrustTheStoreTakesNoMessageHandedOverAgainTwi
         for (uint64_t k = 2; k <= last; ++k) handOver(k);
         store.reset();
       }
-      Game::ServerParams.ModelTime = start.clock;
+      Game::Server().ServerParams.ModelTime = start.clock;
       ASSERT_TRUE(Open());
       for (uint64_t k = 2; k <= 4; ++k) handOver(k);
       Message(5, false, 10002, "new");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "mailfixture.h"
 #include "support/commandcapture.h"
@@ -121,7 +122,7 @@ TEST_F(MailStoreTest, OpeningDropsReadEventsPastTheirYearsOldOnesAndFutureOnes) 
       {20000, true, true},    // now
       {20001, false, false},  // from the future
   };
-  Game::ServerParams.ModelTime = 20000;
+  Game::Server().ServerParams.ModelTime = 20000;
   ASSERT_TRUE(Open());
   std::vector<std::string> expected;
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -24,6 +24,7 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -58,7 +59,7 @@ class ServerWindowTest : public TestSupport::QtAppTest {
     DataTimeout = 5;
     SvrTimeout = 3;
     CommonSets = 0;
-    ServerParams.ModelTime = 1;
+    Server().ServerParams.ModelTime = 1;
     fs::create_directories(m_Root.root.Path() + "/TEXT/ENG");
     TestSupport::WriteFileBytes(m_Root.root.Path() + "/TEXT/ENG/CONTROLS.TXT",
                                 "[FServers]\nF00=Info %s\nF01=never\nF02=Duplicate\nF03=Delete?\nF04=Replace.Sure\n"
@@ -561,7 +562,7 @@ TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
   Universe->ProcessUniverse();  // posts the login
   // The game's players, as the galaxy received so far made them, one of them
   // shown online.
-  ServerParams.MaxPlayers = 16;
+  Server().ServerParams.MaxPlayers = 16;
   SelfNumber = 1;
   Universe->CreateModel();
   ASSERT_TRUE(Players->AddSelfPlayer(Universe->Registration));

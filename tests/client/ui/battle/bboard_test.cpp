@@ -19,6 +19,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
 #include "client/ui/battle/battlerecord.h"
@@ -58,13 +59,13 @@ class BattleViewer : public TestSupport::QtAppTest {
     BattleViewerSpeed = 5;
     BattleViewerMove = 0;
     BattleViewerAttack = 0;
-    ServerParams.StarMapId = 0x1234;
+    Server().ServerParams.StarMapId = 0x1234;
   }
   void TearDown() override {
     CommonSets = savedSets;
     GamePath = "";
     LangPath = "";
-    ServerParams.StarMapId = 0;
+    Server().ServerParams.StarMapId = 0;
   }
   // Battle 77 of game 0x1234: two rounds of a blue stack closing in on a red
   // one and shooting it; the red stack's design is not in the record.

@@ -24,6 +24,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/notifykinds.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/mail/mailfixture.h"
 #include "client/model/mail/mailtable.h"
@@ -59,7 +60,7 @@ class MailWindowTest : public MailTest::MailStoreTest {
     TMailTable::ClassLayout().Reset();
     g_Played.clear();
     PlayNewsSound = [](const char* path) { g_Played.push_back(path); };
-    Game::ServerParams.MaxPlayers = 8;
+    Game::Server().ServerParams.MaxPlayers = 8;
     players = std::make_unique<TPlayers>();
     RaceRecord race;
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/ui/tables/score.h"
@@ -22,11 +23,11 @@ using namespace Game;
 class ScoreChartWindow : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    saved = ServerParams;
+    saved = Server().ServerParams;
     savedSelf = SelfNumber;
     SelfNumber = 1;
-    ServerParams.MaxPlayers = 4;
-    ServerParams.UnitsPerYear = 1440;
+    Server().ServerParams.MaxPlayers = 4;
+    Server().ServerParams.UnitsPerYear = 1440;
     players = std::make_unique<TPlayers>();
     RaceRecord race;
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
@@ -41,7 +42,7 @@ class ScoreChartWindow : public TestSupport::QtAppTest {
   void TearDown() override {
     players.reset();
     SelfPlayer = nullptr;
-    ServerParams = saved;
+    Server().ServerParams = saved;
     SelfNumber = savedSelf;
   }
   static void Fill(TPlayer& p, std::initializer_list<float> values) {

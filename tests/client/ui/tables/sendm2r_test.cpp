@@ -26,7 +26,7 @@ class SendMarker : public TestSupport::QtAppTest {
     SetWorldPlayers(nullptr);
   }
   void TearDown() override {
-    EditedMarker = nullptr;
+    Game::World().EditedMarker = nullptr;
     DefaultWorldPlayers().Clear();
   }
 };
@@ -76,7 +76,7 @@ TEST_F(SendMarker, TheCommandListsTheChosenRacesByName) {
   // Without an edited marker nothing goes.
   dialog.bnSendClick();
   EXPECT_TRUE(sent.blocks.empty());
-  EditedMarker = &marker;
+  Game::World().EditedMarker = &marker;
   sent.Allow(false);
   dialog.bnSendClick();
   EXPECT_TRUE(sent.blocks.empty());

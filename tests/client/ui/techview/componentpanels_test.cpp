@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/ui/techview/techpanelfixture.h"
 #include "support/capturedreports.h"
@@ -176,10 +177,10 @@ TEST_F(ComponentPanels, MineLayerRowsFromItsMinefieldKind) {
   Load({Item(8, 0, Own([](auto& w) { w.I8(1).I16(80); })), Item(8, 1, Own([](auto& w) { w.I8(5).I16(80); })),
         Item(8, 2, Own([](auto& w) { w.I8(-1).I16(80); }))},
        Texts);
-  MineFieldKinds[1].SafeWarpLess1 = 4;
-  MineFieldKinds[1].HitPercent = 2.5f;
-  MineFieldKinds[1].Damage[0] = 100;
-  MineFieldKinds[1].Damage[1] = 125;
+  Server().MineFieldKinds[1].SafeWarpLess1 = 4;
+  Server().MineFieldKinds[1].HitPercent = 2.5f;
+  Server().MineFieldKinds[1].Damage[0] = 100;
+  Server().MineFieldKinds[1].Damage[1] = 125;
   Reference ref;
   const int s = ref.Step();
   const struct {
@@ -204,8 +205,8 @@ TEST_F(ComponentPanels, MineLayerRowsFromItsMinefieldKind) {
 }
 
 TEST(ScannerRanges, BeyondHalfASectorTheyShowInUnitsOfIt) {
-  const int32_t oldHalf = HalfSectorSize;
-  const uint32_t oldUnits = ServerParams.UnitsPerYear;
+  const int32_t oldHalf = Server().HalfSectorSize;
+  const uint32_t oldUnits = Server().ServerParams.UnitsPerYear;
   const struct {
     int32_t half;
     uint32_t units;
@@ -222,15 +223,15 @@ TEST(ScannerRanges, BeyondHalfASectorTheyShowInUnitsOfIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.half) + "/" + std::to_string(c.units));
-    HalfSectorSize = c.half;
-    ServerParams.UnitsPerYear = c.units;
+    Server().HalfSectorSize = c.half;
+    Server().ServerParams.UnitsPerYear = c.units;
     TString first, second;
     ScannerRangeTexts(c.first, c.second, first, second);
     EXPECT_STREQ(first.c_str(), c.texts[0]);
     EXPECT_STREQ(second.c_str(), c.texts[1]);
   }
-  HalfSectorSize = oldHalf;
-  ServerParams.UnitsPerYear = oldUnits;
+  Server().HalfSectorSize = oldHalf;
+  Server().ServerParams.UnitsPerYear = oldUnits;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
@@ -98,12 +99,12 @@ class SmallGame {
     }
     Game::lblTypeMineBlowF[0] = "Light field";
     Game::lblTypeMineBlowF[1] = "Heavy field";
-    m_Old = {Game::ServerParams.MaxPlayers, Game::ServerParams.UniverseSize, Game::ServerParams.UnitsPerYear,
-             Game::HalfSectorSize};
-    Game::ServerParams.MaxPlayers = 4;
-    Game::ServerParams.UniverseSize = 1000;
-    Game::ServerParams.UnitsPerYear = 1440;
-    Game::HalfSectorSize = 50 * 1440;  // half a sector: 50 light years
+    m_Old = {Game::Server().ServerParams.MaxPlayers, Game::Server().ServerParams.UniverseSize,
+             Game::Server().ServerParams.UnitsPerYear, Game::Server().HalfSectorSize};
+    Game::Server().ServerParams.MaxPlayers = 4;
+    Game::Server().ServerParams.UniverseSize = 1000;
+    Game::Server().ServerParams.UnitsPerYear = 1440;
+    Game::Server().HalfSectorSize = 50 * 1440;  // half a sector: 50 light years
     players = std::make_unique<Game::TPlayers>();
     Game::RaceRecord race;
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
@@ -113,10 +114,10 @@ class SmallGame {
   }
   ~SmallGame() {
     players.reset();
-    Game::ServerParams.MaxPlayers = m_Old.maxPlayers;
-    Game::ServerParams.UniverseSize = m_Old.universe;
-    Game::ServerParams.UnitsPerYear = m_Old.units;
-    Game::HalfSectorSize = m_Old.half;
+    Game::Server().ServerParams.MaxPlayers = m_Old.maxPlayers;
+    Game::Server().ServerParams.UniverseSize = m_Old.universe;
+    Game::Server().ServerParams.UnitsPerYear = m_Old.units;
+    Game::Server().HalfSectorSize = m_Old.half;
     Game::RootPath = m_OldRoot;
     Game::LangPath = m_OldLang;
   }

@@ -138,15 +138,11 @@ TEST_F(DesignLists, HullTreeLiftsShipHullClassesButNeverTheStarbaseHulls) {
 class Buildable : public DesignLists {
  protected:
   Buildable() : planet(77) {}
-  void SetUp() override {
-    DesignLists::SetUp();
-    Game::CurrentPlanet = &planet;
-  }
   // The designs offered under a fresh heading.
   std::string Offered(uint8_t kind, uint16_t hullMask) {
     tree.clear();
     auto* heading = new QTreeWidgetItem(&tree, QStringList{"Heading"});
-    Game::AddBuildableDesigns(Self(), &tree, heading, kind, hullMask, PackNodeKey(0, kind, 255, 255), queue);
+    Game::AddBuildableDesigns(Self(), planet, &tree, heading, kind, hullMask, PackNodeKey(0, kind, 255, 255), queue);
     std::string names;
     for (int i = 0; i < heading->childCount(); ++i) names += heading->child(i)->text(0).toStdString() + ";";
     return names;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/players/research.h"
@@ -63,7 +64,7 @@ class PanelFixture : public TestSupport::QtAppTest {
     players.reset();
     research.reset();
     catalogue.reset();
-    Game::ServerParams.MaxPlayers = 0;
+    Game::Server().ServerParams.MaxPlayers = 0;
     Game::SetPictureLoader(nullptr);
     Game::RootPath = m_OldRoot;
     Game::LangPath = m_OldLang;
@@ -77,7 +78,7 @@ class PanelFixture : public TestSupport::QtAppTest {
     const std::vector<uint8_t> section = TestSupport::TechSection(items);
     Game::TByteReader in(section);
     ASSERT_TRUE(catalogue->Load(in));
-    Game::ServerParams.MaxPlayers = 4;
+    Game::Server().ServerParams.MaxPlayers = 4;
     research = std::make_unique<Game::TResearch>();
     players = std::make_unique<Game::TPlayers>();
     Game::RaceRecord race;

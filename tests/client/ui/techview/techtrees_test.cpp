@@ -153,9 +153,8 @@ class BuildTree : public TreeTest::Fixture {
     // Population 0, habitability 100%: P = 1,000,000 gives 1000 mines,
     // 1000 factories and 100 defences.
     planet.Habitability = 100;
-    Game::CurrentPlanet = &planet;
   }
-  void Fill() { Game::FillBuildTree(Self(), &tree, queue); }
+  void Fill() { Game::FillBuildTree(Self(), &planet, &tree, queue); }
   void Queue(uint8_t category, uint8_t index, int16_t count) {
     auto* item = new Game::TProductionQueueItem();
     item->Code = Game::MakeItemCode(false, category, index);

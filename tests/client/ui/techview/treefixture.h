@@ -100,7 +100,6 @@ class Fixture : public TestSupport::QtAppTest {
     for (auto& t : Game::lblGroupTechnologyF) t = "";
     for (auto& t : Game::lblTechnologyF) t = "";
     for (auto& t : Game::lblHullClassF) t = "";
-    Game::CurrentPlanet = nullptr;
     game.reset();
   }
   // The catalogue; the own player owns every item when ownAll is set.

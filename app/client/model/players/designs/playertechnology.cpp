@@ -7,6 +7,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
@@ -149,7 +150,7 @@ TBaseTechnology* TPlayerTechnology::AddItem(TPlayer& owner, uint8_t category, ui
     TerraformingChanged(category);
     NotifyMainForm(nkTechnology, tnSelfAdded, NumberOf(SelfPlayer));
   }
-  m_Time = ServerParams.ModelTime;
+  m_Time = Server().ServerParams.ModelTime;
   return place.item;
 }
 
@@ -203,7 +204,7 @@ void TPlayerTechnology::AddDesignTechnologies(const TRaceDefinition& race, const
 }
 
 void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index, const TMessageContext& message) const {
-  if (UniverseState & usRepair) return;
+  if (Server().UniverseState & usRepair) return;
   const TBaseTechnology* item = Technology ? Technology->Item(category, index) : nullptr;
   if (item == nullptr || EventSwitches[NewTechnologyEvent] == 0) return;
   if (std::none_of(std::begin(item->Required), std::end(item->Required), [](int16_t r) { return r > 0; })) return;
@@ -218,7 +219,7 @@ void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index, const
   const TString text = NewTechnologyText(item->GetName(), group);
 
   bEMsg event;
-  event.Time = ServerParams.ModelTime;
+  event.Time = Server().ServerParams.ModelTime;
   event.Template = NewTechnologyEvent;
   event.ObjectFlag = 3;
   event.Key[0] = category;
@@ -229,16 +230,16 @@ void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index, const
 }
 
 bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in, const TMessageContext& message) {
-  MessageTrace += "TM ";
-  if (m_Time > ServerParams.ModelTime) return false;
+  Server().MessageTrace += "TM ";
+  if (m_Time > Server().ServerParams.ModelTime) return false;
   uint8_t kind = 0;
   if (!in.U8(kind)) return false;
   static const char* const TraceNames[4] = {nullptr, "NewSelf ", "NewAlien ", "ClearAlienFLG "};
   if (kind < tmNewSelf || kind > tmClearAlienFlag) {
-    MessageTrace += "end unpack ";
+    Server().MessageTrace += "end unpack ";
     return false;
   }
-  MessageTrace += TraceNames[kind];
+  Server().MessageTrace += TraceNames[kind];
   uint8_t category = 0, index = 0;
   in.U8(category);
   in.U8(index);
@@ -250,7 +251,7 @@ bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in, 
     case tmNewSelf:
     case tmNewAlien: {
       TBaseTechnology* item = PutCopy(category, index, RaceOf(&owner, SelfPlayer));
-      m_Time = ServerParams.ModelTime;
+      m_Time = Server().ServerParams.ModelTime;
       if (kind == tmNewSelf) {
         TerraformingChanged(category);
         MailNewTechnology(category, index, message);
@@ -263,7 +264,7 @@ bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in, 
     }
     default: {
       if (TBaseTechnology* item = Item(category, index)) item->Flags &= static_cast<uint16_t>(~tfAlien);
-      m_Time = ServerParams.ModelTime;
+      m_Time = Server().ServerParams.ModelTime;
       MailNewTechnology(category, index, message);
       NotifyMainForm(nkTechnology, tnAlienCleared, NumberOf(SelfPlayer));
       return true;

@@ -6,6 +6,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/model/players/designs/designitem.h"
@@ -76,7 +77,7 @@ bool OwnRecordsTaken(const TPlayerDesigns& list, const std::vector<TReceived>& r
   for (const TReceived& r : records) {
     if (r.Player != SelfPlayer->Number) continue;
     if ((held[r.Number] || list.Design(r.Number) != nullptr) && !TDesignItem::CanTakeOver(*r.Design)) {
-      MessageTrace += "design refused ";
+      Server().MessageTrace += "design refused ";
       return false;
     }
     held[r.Number] = true;
@@ -99,7 +100,7 @@ bool Self(TPlayerDesigns& list, TByteReader& in) {
       list.Design(r.Number)->AddMissingParts(*SelfPlayer);
     }
     list.Design(r.Number)->CalcSummary(*SelfPlayer);
-    list.SetTime(ServerParams.ModelTime);
+    list.SetTime(Server().ServerParams.ModelTime);
   }
   NotifyMainForm(nkDesigns, dnOwn, SelfPlayer->Number);
   return true;
@@ -128,7 +129,7 @@ bool AlienRecordsTaken(const std::vector<TReceived>& records) {
     for (const auto& [at, kind] : earlier)
       if (at == slot) sameKind = kind == r.Design->Kind;
     if (sameKind && !TDesignItem::CanTakeOver(*r.Design)) {
-      MessageTrace += "design refused ";
+      Server().MessageTrace += "design refused ";
       return false;
     }
     earlier.emplace_back(slot, r.Design->Kind);
@@ -163,7 +164,7 @@ bool Alien(TByteReader& in) {
       list.Design(r.Number)->AddMissingParts(*p);
     }
     list.Design(r.Number)->CalcSummary(*p);
-    list.SetTime(ServerParams.ModelTime);
+    list.SetTime(Server().ServerParams.ModelTime);
     NotifyMainForm(nkDesigns, dnChanged, r.Player);
   }
   return true;
@@ -177,7 +178,7 @@ bool Drop(TPlayerDesigns& own, TByteReader& in) {
   TPlayerDesigns* list = p == nullptr ? nullptr : p == SelfPlayer ? &own : &p->Designs;
   if (list != nullptr) {
     list->DropDesign(number);
-    list->SetTime(ServerParams.ModelTime);
+    list->SetTime(Server().ServerParams.ModelTime);
   }
   NotifyMainForm(nkDesigns, dnDropped, p != nullptr ? player : 0);
   if (PlayersWorld() != nullptr) PlayersWorld()->DropDesign(number, player);
@@ -194,7 +195,7 @@ bool RefreshBuild(TPlayerDesigns& own, TByteReader& in) {
     d->BeBuild = counters[0];
     d->WasIsBuild = counters[1];
     d->IsUsed = counters[2];
-    own.SetTime(ServerParams.ModelTime);
+    own.SetTime(Server().ServerParams.ModelTime);
     NotifyMainForm(nkDesigns, dnCounters, number);
   }
   return true;
@@ -247,28 +248,28 @@ bool UnpackDesigns(TPlayerDesigns& own, TByteReader& in) {
   if (!in.U8(kind)) return false;
   switch (kind) {
     case dmSelf:
-      MessageTrace += "Self ";
+      Server().MessageTrace += "Self ";
       return Self(own, in);
     case dmAlien:
-      MessageTrace += "Alien ";
+      Server().MessageTrace += "Alien ";
       return Alien(in);
     case dmDrop:
-      MessageTrace += "Drop ";
+      Server().MessageTrace += "Drop ";
       return Drop(own, in);
     case dmRefreshBuild:
-      MessageTrace += "RefreshBuild ";
+      Server().MessageTrace += "RefreshBuild ";
       return RefreshBuild(own, in);
     case dmRelation:
-      MessageTrace += "Relation ";
+      Server().MessageTrace += "Relation ";
       return Relation(own, in);
     case dmAlias:
-      MessageTrace += "Aliace ";
+      Server().MessageTrace += "Aliace ";
       return Alias(own, in);
     case dmPlan:
-      MessageTrace += "ChangeBattlePlan ";
+      Server().MessageTrace += "ChangeBattlePlan ";
       return ChangePlan(own, in);
     default:
-      MessageTrace += "end unpack ";
+      Server().MessageTrace += "end unpack ";
       return false;
   }
 }

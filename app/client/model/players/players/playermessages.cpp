@@ -9,6 +9,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/playerini.h"
@@ -130,7 +131,7 @@ bool TPlayers::TM(TByteReader& in, const TMessageContext& message) {
       nullptr,
       "DebdSupport ",
   };
-  if (kind < 21 && Names[kind] != nullptr) MessageTrace += Names[kind];
+  if (kind < 21 && Names[kind] != nullptr) Server().MessageTrace += Names[kind];
   switch (kind) {
     case pmNew:
       return New(in, message);
@@ -172,7 +173,7 @@ bool TPlayers::TM(TByteReader& in, const TMessageContext& message) {
     case pmDebdSupport:
       return DebdSupport(in, message);
     default:
-      MessageTrace += "end unpack ";
+      Server().MessageTrace += "end unpack ";
       return false;
   }
 }
@@ -206,7 +207,7 @@ bool TPlayers::New(TByteReader& in, const TMessageContext& message) {
   if (number == SelfNumber || number == 0 || number > MaxNumber()) return true;
 
   PutReceived(number, raceType, emblem, name, language, prCautious, 0, time);
-  if (!(UniverseState & usRepair)) {
+  if (!(Server().UniverseState & usRepair)) {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[1] = {shown.c_str()};
     bEMsg event;
@@ -370,7 +371,7 @@ bool TPlayers::TextMail(TByteReader& in, const TMessageContext& message) {
   }
 
   bUserMail mail;
-  mail.Time = ServerParams.ModelTime + 1;
+  mail.Time = Server().ServerParams.ModelTime + 1;
   mail.Sender = sender;
   mail.Receiver = SelfNumber;
   if (std::strlen(t) > 3 && t[0] == '[' && t[2] == ']') {
@@ -398,7 +399,7 @@ bool TPlayers::RefreshScore(TByteReader& in) {
   }
   LastBudget = budget;
   for (TScoreReport& r : reports) {
-    r.Entry.Time = ServerParams.ModelTime;
+    r.Entry.Time = Server().ServerParams.ModelTime;
     if (TPlayer* p = Player(r.Player)) {
       p->Time = r.Time;
       p->AddScoreHistory(r.Entry);
@@ -411,7 +412,7 @@ bool TPlayers::RefreshScore(TByteReader& in) {
 bool TPlayers::PlayerScore(TByteReader& in, bool notify) {
   TScoreReport r;
   if (!ReadReport(in, r)) return false;
-  r.Entry.Time = ServerParams.ModelTime;
+  r.Entry.Time = Server().ServerParams.ModelTime;
   if (TPlayer* p = Player(r.Player)) {
     p->Time = r.Time;
     p->AddScoreHistory(r.Entry);
@@ -507,7 +508,7 @@ bool TPlayers::SendMapRegion(TByteReader& in, const TMessageContext& message) {
   in.U8(number);
   if (!in.Bytes(region, sizeof region)) return false;
   if (EventSwitches[evMapRegion] == 0 || Player(number) == nullptr) return true;
-  const double ly = ServerParams.UnitsPerYear ? ServerParams.UnitsPerYear : 1;
+  const double ly = Server().ServerParams.UnitsPerYear ? Server().ServerParams.UnitsPerYear : 1;
   double corner[4];
   for (int i = 0; i < 4; ++i) corner[i] = static_cast<int32_t>(GetLE32(region + 4 * i)) / ly;
   char area[128];
@@ -536,7 +537,7 @@ bool TPlayers::ChangeUMode(TByteReader& in) {
   in.U8(periodOldPI);
   if (!in.U16(periodOutScr)) return false;
   if (SelfPlayer == nullptr) return true;
-  if (!(mode & umNoViewRequests) && (SelfPlayer->UMode & umNoViewRequests)) UniverseState |= usViewRequest;
+  if (!(mode & umNoViewRequests) && (SelfPlayer->UMode & umNoViewRequests)) Server().UniverseState |= usViewRequest;
   SelfPlayer->PeriodOldPI = periodOldPI;
   SelfPlayer->PeriodOutScr = periodOutScr;
   SelfPlayer->UMode = mode;

@@ -7,6 +7,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/research.h"
@@ -33,19 +34,19 @@ bool TScoreEntry::Read(TByteReader& in) {
 
 TPlayer::TPlayer() {
   EnterPlayerParts(this, Parts());
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
 }
 
 TPlayer::TPlayer(uint8_t number, uint8_t borrowed) : Technologies(borrowed) {
   EnterPlayerParts(this, Parts());
   Number = number;
   Colour = DefaultPlayerColour(number);
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
 }
 
 TPlayer::TPlayer(const RaceRecord& race, uint8_t borrowed) : TRaceDefinition(race), Technologies(borrowed) {
   EnterPlayerParts(this, Parts());
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
   Flags = plShowScore | plSelfRaceFilter;
 }
 
@@ -53,7 +54,7 @@ TPlayer::TPlayer(const TDesignItem& design) {
   EnterPlayerParts(this, Parts());
   Number = PreviewPlayerNumber;
   Flags = 0;
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
   Technologies.AddDesignTechnologies(*this, design);
 }
 
@@ -97,7 +98,7 @@ void TPlayer::Save(TByteWriter& out) const { SaveRecord(out); }
 bool TPlayer::Load(TByteReader& in, uint16_t fileVersion) { return LoadRecord(in, fileVersion); }
 
 void TPlayer::AddScoreHistory(const TScoreEntry& entry) {
-  const uint32_t year = ServerParams.UnitsPerYear;
+  const uint32_t year = Server().ServerParams.UnitsPerYear;
   if (HistoryIndex >= ScoreHistoryLength) HistoryIndex = ScoreHistoryLength - 1;
   TScoreEntry& latest = History[HistoryIndex];
   if (year == 0 || entry.Time / year == latest.Time / year) {
@@ -229,7 +230,9 @@ bool TSelfPlayer::Load(TByteReader& in, uint16_t fileVersion) {
 
 // ---- TPlayers ----------------------------------------------------------------
 
-TPlayers::TPlayers() : m_Players(ServerParams.MaxPlayers ? ServerParams.MaxPlayers + 1u : 0u) { Players = this; }
+TPlayers::TPlayers() : m_Players(Server().ServerParams.MaxPlayers ? Server().ServerParams.MaxPlayers + 1u : 0u) {
+  Players = this;
+}
 
 TPlayers::~TPlayers() {
   m_Players.clear();

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -38,7 +39,7 @@ void FillScoreTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows)
   if (SelfPlayer == nullptr) return;
   const uint32_t t = ShownEntry(*SelfPlayer).Time;
   if (t == 0 && !HistoryEmpty(*SelfPlayer)) return;
-  const uint32_t year = ServerParams.UnitsPerYear;
+  const uint32_t year = Server().ServerParams.UnitsPerYear;
   for (uint32_t n = 1; n <= players.MaxNumber(); ++n) {
     const TPlayer* p = players.Player(n);
     if (p == nullptr || ShownEntry(*p).Time != t) continue;
@@ -73,8 +74,8 @@ void FillRelationsTable(const TPlayers& players, std::vector<TPlayerTableRow>& r
     row[1].Text = name;
     const bool known = p->Relation >= 0 && p->Relation < lblPlayerRelationCount;
     row[2] = {known ? lblPlayerRelationF[p->Relation] : TString(), static_cast<double>(p->Relation)};
-    if (p->Time != 0 && p->Time < ServerParams.ModelTime) {
-      const uint32_t span = ServerParams.ModelTime - p->Time;
+    if (p->Time != 0 && p->Time < Server().ServerParams.ModelTime) {
+      const uint32_t span = Server().ServerParams.ModelTime - p->Time;
       TString text(FormatGameSpan(span));
       row[3] = {text.ToLower(), static_cast<double>(span)};
     }

@@ -5,6 +5,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
@@ -118,25 +119,25 @@ void TResearch::GetLevels(int16_t levels[ResearchFieldCount]) const {
 }
 
 bool TResearch::TM(TByteReader& in, const TMessageContext& message) {
-  MessageTrace += "TM ";
-  if (Time > ServerParams.ModelTime) return false;
+  Server().MessageTrace += "TM ";
+  if (Time > Server().ServerParams.ModelTime) return false;
   uint8_t kind = 0;
   if (!in.U8(kind)) return false;
   switch (kind) {
     case rmNewLevel:
-      MessageTrace += "NewLevel ";
+      Server().MessageTrace += "NewLevel ";
       return NewLevel(in, message);
     case rmArtefact:
-      MessageTrace += "Artefact ";
+      Server().MessageTrace += "Artefact ";
       return Artefact(in, message);
     case rmRefresh:
-      MessageTrace += "Refresh ";
+      Server().MessageTrace += "Refresh ";
       return Refresh(in);
     case rmFullInfo:
-      MessageTrace += "FullInfo ";
+      Server().MessageTrace += "FullInfo ";
       return FullInfo(in);
     default:
-      MessageTrace += "end unpack ";
+      Server().MessageTrace += "end unpack ";
       return false;
   }
 }
@@ -157,10 +158,10 @@ bool TResearch::NewLevel(TByteReader& in, const TMessageContext& message) {
   f.Level = level;
   f.Points = points;
   CalcOtherLevels();
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
   CurrentField = next;
 
-  if (!(UniverseState & usRepair)) {
+  if (!(Server().UniverseState & usRepair)) {
     char shown[16];
     std::snprintf(shown, sizeof shown, "%d", level - 1);
     const char* const args[3] = {shown, FieldLabel(field), FieldLabel(next)};
@@ -190,7 +191,7 @@ bool TResearch::Artefact(TByteReader& in, const TMessageContext& message) {
   if (!in.Ok() || !IsField(field)) return false;
 
   Fields[field].Points += points;
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
 
   char amount[64];
   std::snprintf(amount, sizeof amount, "%.0f", points);
@@ -225,12 +226,12 @@ bool TResearch::Refresh(TByteReader& in) {
   in.U32(resources);
   if (!in.Ok() || !IsField(field)) return false;
 
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
   CurrentField = field;
   YearSpending = spending;
   YearResources = resources;
   Fields[field].Points = points;
-  if (ServerParams.CalendarMask & CalendarYear) {
+  if (Server().ServerParams.CalendarMask & CalendarYear) {
     LastYearSpending = YearSpending;
     LastYearResources = YearResources;
     YearSpending = YearResources = 0;
@@ -254,7 +255,7 @@ bool TResearch::FullInfo(TByteReader& in) {
   for (const TResearchField& f : fields)
     if (f.NextField >= lblFieldOfStudyCount) return false;
 
-  Time = ServerParams.ModelTime;
+  Time = Server().ServerParams.ModelTime;
   Budget = budget;
   CurrentField = field;
   for (int i = 0; i < ResearchFieldCount; ++i) {

@@ -8,6 +8,7 @@
 #include "client/foundation/base/floatcast.h"
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/model/players/designs/designitem.h"
@@ -129,29 +130,25 @@ void TPlanetBuilding::AddLoss(int16_t value) {
   }
 }
 
-void TPlanetBuilding::Finish(uint8_t subCode) {
-  UpdatedAt = ServerParams.ModelTime;
-  if (CurrentPlanet != nullptr && CurrentPlanet->IsSelected())
-    NotifyMainForm(nkMain, subCode, static_cast<int32_t>(CurrentPlanet->PlanetId()));
+void TPlanetBuilding::Finish(const TProductionPlanet& planet, uint8_t subCode) {
+  UpdatedAt = Server().ServerParams.ModelTime;
+  if (planet.IsSelected()) NotifyMainForm(nkMain, subCode, static_cast<int32_t>(planet.PlanetId()));
 }
 
-bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext& message) {
-  TProductionPlanet* planet = CurrentPlanet;
+bool TPlanetBuilding::TM(TProductionPlanet& planet, uint8_t subKind, TByteReader& in, const TMessageContext& message) {
   switch (subKind) {
     case pqEmpty: {
-      MessageTrace += "PQEmpty ";
+      Server().MessageTrace += "PQEmpty ";
       Clear();
-      if (planet) planet->SetPlanetFlags(planet->PlanetFlags() & ~pfChangesSent);
-      Finish(mnQueueChanged);
-      if (planet) {
-        const TString name = planet->PlanetName();
-        const char* args[1] = {name.c_str()};
-        RecordPlanetEvent(*planet, evQueueEmpty, args, 1, message);
-      }
+      planet.SetPlanetFlags(planet.PlanetFlags() & ~pfChangesSent);
+      Finish(planet, mnQueueChanged);
+      const TString name = planet.PlanetName();
+      const char* args[1] = {name.c_str()};
+      RecordPlanetEvent(planet, evQueueEmpty, args, 1, message);
       return true;
     }
     case pqFullInfo: {
-      MessageTrace += "PQFullInfo ";
+      Server().MessageTrace += "PQFullInfo ";
       uint8_t n = 0;
       if (!in.U8(n)) return false;
       TProductionQueue read;
@@ -170,12 +167,12 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
         Append(new TProductionQueueItem(*p));
         read.DeleteItem(p);
       }
-      if (planet) planet->SetPlanetFlags(planet->PlanetFlags() & ~pfChangesSent);
-      Finish(mnQueueRebuilt);
+      planet.SetPlanetFlags(planet.PlanetFlags() & ~pfChangesSent);
+      Finish(planet, mnQueueRebuilt);
       return true;
     }
     case pqRefresh: {
-      MessageTrace += "PQRefresh ";
+      Server().MessageTrace += "PQRefresh ";
       uint8_t id = 0;
       int16_t remaining = 0;
       uint8_t params[16];
@@ -205,12 +202,12 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
       item->Remaining = remaining;
       std::memcpy(item->Params, params, sizeof params);
       if (item != m_pHead) MoveToTop(item);
-      if (planet) planet->SetPlanetFlags(planet->PlanetFlags() & ~pfChangesSent);
-      Finish(mnQueueChanged);
+      planet.SetPlanetFlags(planet.PlanetFlags() & ~pfChangesSent);
+      Finish(planet, mnQueueChanged);
       return true;
     }
     case pqConstructed: {
-      MessageTrace += "PQConstructed ";
+      Server().MessageTrace += "PQConstructed ";
       uint8_t id = 0;
       uint16_t unused = 0;
       int16_t remaining = 0;
@@ -221,33 +218,30 @@ bool TPlanetBuilding::TM(uint8_t subKind, TByteReader& in, const TMessageContext
       in.Bytes(params, sizeof params);
       if (!in.Ok()) return false;
       TProductionQueueItem* item = FindItem(id);
-      if (item == nullptr || planet == nullptr) return true;
-      return Constructed(item, remaining, params, message);
+      if (item == nullptr) return true;
+      return Constructed(planet, item, remaining, params, message);
     }
     case pqFailureMP: {
-      MessageTrace += "PQFailureMP ";
+      Server().MessageTrace += "PQFailureMP ";
       uint8_t id = 0;
       if (!in.U8(id)) return false;
       if (TProductionQueueItem* item = FindItem(id)) {
         DeleteItem(item);
-        Finish(mnQueueChanged);
+        Finish(planet, mnQueueChanged);
       }
-      if (planet) {
-        const TString name = planet->PlanetName();
-        const char* args[1] = {name.c_str()};
-        RecordPlanetEvent(*planet, evQueueFailure, args, 1, message);
-      }
+      const TString name = planet.PlanetName();
+      const char* args[1] = {name.c_str()};
+      RecordPlanetEvent(planet, evQueueFailure, args, 1, message);
       return true;
     }
     default:
-      MessageTrace += "end unpack ";
+      Server().MessageTrace += "end unpack ";
       return false;
   }
 }
 
-bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining, const uint8_t params[16],
-                                  const TMessageContext& message) {
-  TProductionPlanet& planet = *CurrentPlanet;
+bool TPlanetBuilding::Constructed(TProductionPlanet& planet, TProductionQueueItem* item, int16_t remaining,
+                                  const uint8_t params[16], const TMessageContext& message) {
   const int d = item->Remaining - remaining;
   TEventArgs event;
   event.text[0] = planet.PlanetName().c_str();
@@ -345,7 +339,7 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
               if (installed->Cost[i] > 0)
                 planet.SetMineral(i, AddToStock(planet.Mineral(i), installed->Cost[i] * factor));
             ScannerIndex = NoInstallation;
-            UniverseState |= usRedrawMap;
+            Server().UniverseState |= usRedrawMap;
             number = evScannerDismantled;
           }
         } else if (flags & 0x2000) {
@@ -376,53 +370,51 @@ bool TPlanetBuilding::Constructed(TProductionQueueItem* item, int16_t remaining,
     item->Remaining = remaining;
     std::memcpy(item->Params, params, sizeof item->Params);
   }
-  Finish(mnQueueRebuilt);
+  Finish(planet, mnQueueRebuilt);
   return true;
 }
 
-bool SendPlanetCommand(uint16_t operations, const TByteWriter& body) {
-  if (CurrentPlanet == nullptr || !CanSendCommands()) return false;
+bool SendPlanetCommand(const TProductionPlanet& planet, uint16_t operations, const TByteWriter& body) {
+  if (!CanSendCommands()) return false;
   TByteWriter command;
   command.U8(ccObject);
-  WriteKey(command, CurrentPlanet->PlanetKey());
+  WriteKey(command, planet.PlanetKey());
   command.U16(operations).Bytes(body.Span());
   QueueCommand(command);
   return true;
 }
 
-bool TPlanetBuilding::SendOnlyRmd(bool on) {
+bool TPlanetBuilding::SendOnlyRmd(const TProductionPlanet& planet, bool on) {
   TByteWriter op;
   op.U8(poOnlyRmd).U8(on ? 1 : 0);
-  return SendPlanetCommand(1, op);
+  return SendPlanetCommand(planet, 1, op);
 }
 
-bool TPlanetBuilding::SendRoute(const TProductionPlanet* target) {
-  if (CurrentPlanet == nullptr) return false;
+bool TPlanetBuilding::SendRoute(const TProductionPlanet& planet, const TProductionPlanet* target) {
   TByteWriter op;
   op.U8(poRoute);
   // Routing to the planet itself tells the server to drop the route.
-  WriteKey(op, (target ? target : CurrentPlanet)->PlanetKey());
-  return SendPlanetCommand(1, op);
+  WriteKey(op, (target ? target : &planet)->PlanetKey());
+  return SendPlanetCommand(planet, 1, op);
 }
 
-bool TPlanetBuilding::SendMDTarget(const TProductionPlanet* target) {
-  if (CurrentPlanet == nullptr) return false;
+bool TPlanetBuilding::SendMDTarget(const TProductionPlanet& planet, const TProductionPlanet* target) {
   TByteWriter op;
   op.U8(poMDTarget);
-  WriteKey(op, (target ? target : CurrentPlanet)->PlanetKey());
-  return SendPlanetCommand(1, op);
+  WriteKey(op, (target ? target : &planet)->PlanetKey());
+  return SendPlanetCommand(planet, 1, op);
 }
 
-bool TPlanetBuilding::SendMDWarp(uint8_t warp) {
+bool TPlanetBuilding::SendMDWarp(const TProductionPlanet& planet, uint8_t warp) {
   TByteWriter op;
   op.U8(poMDWarp).U8(warp);
-  return SendPlanetCommand(1, op);
+  return SendPlanetCommand(planet, 1, op);
 }
 
-bool TPlanetBuilding::SendMDLimit(uint16_t limit) {
+bool TPlanetBuilding::SendMDLimit(const TProductionPlanet& planet, uint16_t limit) {
   TByteWriter op;
   op.U8(poMDLimit).U16(limit);
-  return SendPlanetCommand(1, op);
+  return SendPlanetCommand(planet, 1, op);
 }
 
 }  // namespace Game

@@ -68,21 +68,21 @@ class TPlanetBuilding : public TProductionQueue {
 
   void Save(TByteWriter& out) const;
   bool Load(TByteReader& in);
-  // One queue message for CurrentPlanet; false for a short or unreadable
-  // message (nothing changed) or an unknown sub-kind.
-  bool TM(uint8_t subKind, TByteReader& in, const TMessageContext& message);
+  // One queue message for the planet that owns this building; false for a
+  // short or unreadable message (nothing changed) or an unknown sub-kind.
+  bool TM(TProductionPlanet& planet, uint8_t subKind, TByteReader& in, const TMessageContext& message);
 
   // A smoothed pair takes a new value: the first value fills both members,
   // later ones average the pair with the value (the second is the last value).
   void AddPercent(int8_t value);
   void AddLoss(int16_t value);
 
-  // Single-operation planet commands for CurrentPlanet.
-  static bool SendOnlyRmd(bool on);
-  static bool SendRoute(const TProductionPlanet* target);
-  static bool SendMDTarget(const TProductionPlanet* target);
-  static bool SendMDWarp(uint8_t warp);
-  static bool SendMDLimit(uint16_t limit);
+  // Single-operation planet commands for the planet.
+  static bool SendOnlyRmd(const TProductionPlanet& planet, bool on);
+  static bool SendRoute(const TProductionPlanet& planet, const TProductionPlanet* target);
+  static bool SendMDTarget(const TProductionPlanet& planet, const TProductionPlanet* target);
+  static bool SendMDWarp(const TProductionPlanet& planet, uint8_t warp);
+  static bool SendMDLimit(const TProductionPlanet& planet, uint16_t limit);
 
   int16_t Mines = 0;
   int16_t Factories = 0;
@@ -97,14 +97,14 @@ class TPlanetBuilding : public TProductionQueue {
   TProductionPlanet* RouteTarget = nullptr;
 
  private:
-  void Finish(uint8_t subCode);
-  bool Constructed(TProductionQueueItem* item, int16_t remaining, const uint8_t params[16],
+  void Finish(const TProductionPlanet& planet, uint8_t subCode);
+  bool Constructed(TProductionPlanet& planet, TProductionQueueItem* item, int16_t remaining, const uint8_t params[16],
                    const TMessageContext& message);
 };
 
-// Builds and queues one planet command for CurrentPlanet from operations
-// already written; false without a planet or when commands may not be sent.
-bool SendPlanetCommand(uint16_t operations, const TByteWriter& body);
+// Builds and queues one planet command for the planet from operations
+// already written; false when commands may not be sent.
+bool SendPlanetCommand(const TProductionPlanet& planet, uint16_t operations, const TByteWriter& body);
 
 // How a planet's yearly resources split: Share to the share the two 16-bit
 // rates name (1/20000 each), Research of the rest to research by the two

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -32,12 +33,11 @@ uint32_t Ticks(double t) {
 
 }  // namespace
 
-void TProductionQueue::Estimate(bool onlyRemainder, bool firstOnly) {
-  if (SelfPlayer == nullptr || CurrentPlanet == nullptr || CurrentPlanet->Building() == nullptr) return;
-  const uint32_t year = ServerParams.UnitsPerYear;
+void TProductionQueue::Estimate(const TProductionPlanet& planet, bool onlyRemainder, bool firstOnly) {
+  if (SelfPlayer == nullptr || planet.Building() == nullptr) return;
+  const uint32_t year = Server().ServerParams.UnitsPerYear;
   if (year == 0) return;
   const TSelfPlayer& race = *SelfPlayer;
-  const TProductionPlanet& planet = *CurrentPlanet;
   const TPlanetBuilding& building = *planet.Building();
   const float Y = static_cast<float>(year);
   const float never = Y * 100.0f;

@@ -32,7 +32,7 @@ constexpr uint16_t LimitsDismantleVariant = 666;
 // What the limit rules work with, fixed for one call.
 struct TLimits {
   const TSelfPlayer& self;
-  TProductionPlanet& planet;
+  const TProductionPlanet& planet;
   TPlanetBuilding& building;
 
   int64_t Population() const { return planet.PlanetPopulation(); }
@@ -88,10 +88,10 @@ int DefenceLimit(const TRaceDefinition& race, int factories, int64_t p) {
   return static_cast<int>(std::min<int64_t>(100, static_cast<int64_t>(resources * 10.0L / 27.0L)));
 }
 
-int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* insertAfter) {
-  if (item == nullptr || SelfPlayer == nullptr || CurrentPlanet == nullptr || CurrentPlanet->Building() == nullptr)
-    return aiRefused;
-  TLimits limits{*SelfPlayer, *CurrentPlanet, *CurrentPlanet->Building()};
+int TProductionQueue::AddItem(const TProductionPlanet& planet, TProductionQueueItem* item,
+                              TProductionQueueItem* insertAfter) {
+  if (item == nullptr || SelfPlayer == nullptr || planet.Building() == nullptr) return aiRefused;
+  TLimits limits{*SelfPlayer, planet, *planet.Building()};
   const TPlanetBuilding& building = limits.building;
   int result = aiAdded;
   int count = item->Remaining;
@@ -102,9 +102,9 @@ int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* 
     if (!design->IsShip()) {
       count = 1;
       result = aiLimitReached;
-      if (CurrentPlanet->HasStarbase()) {
-        const TPlayer* owner = Players ? Players->Player(CurrentPlanet->StarbasePlayer()) : nullptr;
-        const TDesignItem* installed = owner ? owner->Designs.Design(CurrentPlanet->StarbaseDesign()) : nullptr;
+      if (planet.HasStarbase()) {
+        const TPlayer* owner = Players ? Players->Player(planet.StarbasePlayer()) : nullptr;
+        const TDesignItem* installed = owner ? owner->Designs.Design(planet.StarbaseDesign()) : nullptr;
         if (installed != nullptr) {
           const double share = installed->HullIndex() == design->HullIndex() ? 0.85 : 0.5;
           for (int i = 0; i < 4; ++i) item->SetInvested(i, static_cast<float>(installed->Cost[i] * share));
@@ -165,7 +165,7 @@ int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* 
           count = 1;
         } else if (!(flags & 0x0080) && (flags & 0x2000)) {
           TProductionPickers* pickers = ProductionPickers();
-          uint32_t id = CurrentPlanet->PlanetId();
+          uint32_t id = planet.PlanetId();
           if (pickers == nullptr || !pickers->PickTargetPlanet(t->GetName(), id)) return aiCancelled;
           item->SetParam32(id);
           count = 1;
@@ -178,7 +178,7 @@ int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* 
           item->SetParam8(letter);
           insertAfter = pickers->InsertAfterNow(insertAfter);
         } else if (flags & 0x0080) {
-          if (!autoBuild && !(CurrentPlanet->PlanetFlags() & pfUnitEntries)) count = 0;
+          if (!autoBuild && !(planet.PlanetFlags() & pfUnitEntries)) count = 0;
         }
         break;
       }
@@ -193,7 +193,7 @@ int TProductionQueue::AddItem(TProductionQueueItem* item, TProductionQueueItem* 
   return result;
 }
 
-int TProductionQueue::SetItemCount(TProductionQueueItem* item, int16_t change) {
+int TProductionQueue::SetItemCount(const TProductionPlanet& planet, TProductionQueueItem* item, int16_t change) {
   if (change == 0) return 0;
   if (m_pHead == nullptr || item == nullptr || !Contains(item)) return 2;
   int d = change;
@@ -203,8 +203,8 @@ int TProductionQueue::SetItemCount(TProductionQueueItem* item, int16_t change) {
   }
   int result = 2;
   if (d > 0) {
-    if (SelfPlayer == nullptr || CurrentPlanet == nullptr || CurrentPlanet->Building() == nullptr) return 0;
-    TLimits limits{*SelfPlayer, *CurrentPlanet, *CurrentPlanet->Building()};
+    if (SelfPlayer == nullptr || planet.Building() == nullptr) return 0;
+    TLimits limits{*SelfPlayer, planet, *planet.Building()};
     const TPlanetBuilding& building = limits.building;
     const int own = item->Remaining;
     // Grows d up to l - t; false when there is no room at all.

@@ -3,10 +3,10 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 
 namespace Game {
 
-TProductionPlanet* CurrentPlanet = nullptr;
 void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** target) = nullptr;
 
 bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count,
@@ -15,7 +15,7 @@ bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber,
   const TString text = FormatMailTemplate(templateNumber, args, count);
   const TPlanetKey key = planet.PlanetKey();
   bEMsg event;
-  event.Time = ServerParams.ModelTime;
+  event.Time = Server().ServerParams.ModelTime;
   event.Template = static_cast<uint8_t>(templateNumber);
   event.ObjectFlag = 1;
   PutLE32(event.Key, key.Word);

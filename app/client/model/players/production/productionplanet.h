@@ -1,8 +1,7 @@
 // What the production code asks of the planet it works on. Production lives
-// below the world model, so the world's planet implements this interface and
-// publishes the planet being unpacked, edited, estimated or offered for
-// building in CurrentPlanet; the queue editor, the planet panel and the planet
-// table set it too before they call the queue operations.
+// below the world model, so the world's planet implements this interface, and
+// whoever unpacks, edits, estimates or offers a planet's building hands the
+// planet to the queue operations and the planet commands.
 //
 // Planet flag bits that production reads and writes:
 //   8  the planet admits unit entries and a mass-driver target
@@ -73,9 +72,6 @@ class TProductionPlanet {
   // True when the planet is the star map's selected object.
   virtual bool IsSelected() const = 0;
 };
-
-// The planet whose production is being worked on; null when none.
-extern TProductionPlanet* CurrentPlanet;
 
 // The world installs it: keeps a stored key while the database loads and fills
 // *target with the planet that answers it once every object is in place (null

@@ -176,8 +176,9 @@ void TProductionQueue::ApplyTemplate(const TProductionQueue& tmpl) {
   }
 }
 
-void TProductionQueue::FillList(std::vector<TProductionQueueItem*>& lines, bool onlyRemainder) {
-  Estimate(onlyRemainder, false);
+void TProductionQueue::FillList(const TProductionPlanet& planet, std::vector<TProductionQueueItem*>& lines,
+                                bool onlyRemainder) {
+  Estimate(planet, onlyRemainder, false);
   lines.clear();
   for (TProductionQueueItem* p = m_pHead; p != nullptr; p = p->Next) lines.push_back(p);
 }

@@ -6,8 +6,8 @@
 //
 // Stored queue: u8 Count, then Count 60-byte items in queue order.
 //
-// AddItem, SetItemCount, Estimate and SendChanges work on CurrentPlanet, its
-// building and the own player (SelfPlayer), which their caller sets.
+// AddItem, SetItemCount, Estimate and SendChanges work for the planet their
+// caller hands them, its building and the own player (SelfPlayer).
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -17,6 +17,7 @@
 
 namespace Game {
 
+class TProductionPlanet;
 class TProductionQueueItem;
 
 constexpr uint8_t MaxQueueItems = 250;
@@ -83,7 +84,7 @@ class TProductionQueue {
   // Replaces the auto-build items by copies of the template's items.
   void ApplyTemplate(const TProductionQueue& tmpl);
   // Runs the estimate, then lists the items in order for a list drawn by its owner.
-  void FillList(std::vector<TProductionQueueItem*>& lines, bool onlyRemainder);
+  void FillList(const TProductionPlanet& planet, std::vector<TProductionQueueItem*>& lines, bool onlyRemainder);
   // Same Count and the items agree pairwise in Id, Remaining and Total.
   bool Equals(const TProductionQueue& other) const;
   bool IsHeadPercentItem() const;
@@ -92,19 +93,19 @@ class TProductionQueue {
   bool NoBetterScanner(uint8_t index) const;
 
   // Links a new item after insertAfter (at the head when it is null or not in
-  // the queue) within the planet's limits; answers aiAdded, aiLimitReached,
+  // the queue) within the limits of the planet; answers aiAdded, aiLimitReached,
   // aiRefused (the caller keeps and frees the item) or aiCancelled (likewise).
-  int AddItem(TProductionQueueItem* item, TProductionQueueItem* insertAfter);
+  int AddItem(const TProductionPlanet& planet, TProductionQueueItem* item, TProductionQueueItem* insertAfter);
   // Changes an item's count within the planet's limits: 2 done (or nothing to
   // do), 1 done and the limit reached, 0 refused.
-  int SetItemCount(TProductionQueueItem* item, int16_t change);
+  int SetItemCount(const TProductionPlanet& planet, TProductionQueueItem* item, int16_t change);
   // Fills Time1 and Time2 of the items (of the first only with firstOnly).
-  void Estimate(bool onlyRemainder, bool firstOnly);
-  // Sends, as one planet command for CurrentPlanet, the fewest operations that
+  void Estimate(const TProductionPlanet& planet, bool onlyRemainder, bool firstOnly);
+  // Sends, as one planet command for the planet, the fewest operations that
   // turn this queue (the server's copy the editor started from) into the edited
   // one; false when commands may not be sent now. Items the server finished
   // meanwhile whose count the player raised become new items of the edited queue.
-  bool SendChanges(TProductionQueue& edited) const;
+  bool SendChanges(const TProductionPlanet& planet, TProductionQueue& edited) const;
 
  protected:
   TProductionQueueItem* Predecessor(const TProductionQueueItem* item, bool& found) const;

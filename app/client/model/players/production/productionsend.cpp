@@ -29,9 +29,9 @@ void WriteAdd(TByteWriter& ops, const TProductionQueueItem& item, uint8_t anchor
 
 }  // namespace
 
-bool TProductionQueue::SendChanges(TProductionQueue& edited) const {
-  if (!CanSendCommands() || CurrentPlanet == nullptr) return false;
-  const TPlanetBuilding* live = CurrentPlanet->Building();
+bool TProductionQueue::SendChanges(const TProductionPlanet& planet, TProductionQueue& edited) const {
+  if (!CanSendCommands()) return false;
+  const TPlanetBuilding* live = planet.Building();
   TByteWriter ops;
   uint16_t n = 0;
 
@@ -100,7 +100,7 @@ bool TProductionQueue::SendChanges(TProductionQueue& edited) const {
   }
 
   if (n == 0) return true;
-  return SendPlanetCommand(n, ops);
+  return SendPlanetCommand(planet, n, ops);
 }
 
 }  // namespace Game

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "client/foundation/base/report.h"
+#include "client/model/world/base/worldstate.h"
 
 namespace Game {
 
@@ -18,6 +19,5 @@ class TMapSession {
   // A full redraw: the background, the layers of the world, the copy to the screen.
   virtual void RefreshScanner() = 0;
 };
-extern TMapSession* MapSession;
 
 }  // namespace Game

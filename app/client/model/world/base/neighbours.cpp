@@ -42,8 +42,6 @@ bool InList(const TObject* object, const TNeighbours* list) {
 
 }  // namespace
 
-TNeighbours* NeighboursInUse = nullptr;
-
 uint8_t WhoIsHere(const TListObject* object) {
   if (object->IsHidden()) return 0;
   const uint8_t owner = object->Object.IdOwner;
@@ -82,8 +80,9 @@ void TNeighbours::Add(TListObject* object) {
   m_Objects.insert(m_Objects.begin(), object);
   if (object->Type() == otFleet) Flags |= WhoIsHere(object);
   else if (object->Type() == otBattle) Flags |= whBattle;
-  if (SelectedObject != nullptr && SelectedObject->Neighbours == this) NotifyMainForm(nkMain, mnNeighbours, 0);
-  else if (MapFocus != nullptr && InList(MapFocus, this)) NotifyMainForm(nkMain, mnNeighbours, 0);
+  if (World().SelectedObject != nullptr && World().SelectedObject->Neighbours == this)
+    NotifyMainForm(nkMain, mnNeighbours, 0);
+  else if (World().MapFocus != nullptr && InList(World().MapFocus, this)) NotifyMainForm(nkMain, mnNeighbours, 0);
 }
 
 bool TNeighbours::Remove(TListObject* object, bool reset) {
@@ -160,10 +159,10 @@ void LeaveNeighbours(TListObject* object) {
   if (list == nullptr) return;
   if (list->Remove(object, false)) delete list;
   // The leaving object still points to the list here, so it counts as a member.
-  if (SelectedObject != nullptr && SelectedObject->Neighbours == list) {
+  if (World().SelectedObject != nullptr && World().SelectedObject->Neighbours == list) {
     object->Neighbours = nullptr;
     NotifyMainForm(nkMain, mnNeighbours, 0);
-  } else if (MapFocus != nullptr && InList(MapFocus, list)) {
+  } else if (World().MapFocus != nullptr && InList(World().MapFocus, list)) {
     object->Neighbours = nullptr;
     NotifyMainForm(nkMain, mnNeighbours, 0);
   } else {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/model/world/base/worldstate.h"
+
 namespace Game {
 
 class TListObject;
@@ -45,11 +47,6 @@ class TNeighbours {
  private:
   std::vector<TListObject*> m_Objects;  // front = head node
 };
-
-// The co-located list the neighbours panel shows (set by the panel's drawing
-// buffer; null when it shows none). A handler that changed an object of this
-// list tells the panel to reload it.
-extern TNeighbours* NeighboursInUse;
 
 // The who-is-here bits: which kinds of owner a shared point holds (also the
 // owner classes of the minefield filter).

@@ -173,7 +173,8 @@ TObjectCreator ObjectCreator(uint8_t type) { return type < 16 ? g_Creators[type]
 
 void RefreshFocusStatus(const TObject* object) {
   if (object == nullptr) return;
-  if ((object == MapFocus || object == SelectedObject) && MapDragMode != mmsMeasure && MapDragMode != mmsWayPoint)
+  if ((object == World().MapFocus || object == World().SelectedObject) && World().MapDragMode != mmsMeasure &&
+      World().MapDragMode != mmsWayPoint)
     WorldHost().UpdateFocusStatus();
 }
 

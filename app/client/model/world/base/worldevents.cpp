@@ -7,6 +7,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 
 namespace Game {
 
@@ -28,7 +29,7 @@ bool FileModelEvent(uint32_t templateNumber, const char* const* args, int count,
   const TString text = FormatMailTemplate(templateNumber, args, count);
   bEMsg event;
   event.Read = 0;
-  event.Time = ServerParams.ModelTime;
+  event.Time = Server().ServerParams.ModelTime;
   event.Template = static_cast<uint8_t>(templateNumber);
   event.Extra = static_cast<uint8_t>(templateNumber >> 8);
   event.ObjectFlag = objectFlag ? 1 : 0;

@@ -5,36 +5,32 @@
 
 namespace Game {
 
-TObject* MapFocus = nullptr;
-TListObject* SelectedObject = nullptr;
-TListObject* PreviousSelectedObject = nullptr;
-TRect VisibleRect = {0, 0, -1, -1};
-uint8_t MapDragMode = 0;
-
 namespace {
 TWorldHost g_DefaultHost;
 TWorldHost* g_pHost = nullptr;
 }  // namespace
 
 void TWorldHost::SelectOwnObject(TListObject* object, bool) {
-  if (SelectedObject != object) PreviousSelectedObject = SelectedObject;
-  SelectedObject = object;
-  MapFocus = object;
+  if (World().SelectedObject != object) World().PreviousSelectedObject = World().SelectedObject;
+  World().SelectedObject = object;
+  World().MapFocus = object;
 }
 
-void TWorldHost::FocusMapObject(TObject* object, bool) { MapFocus = object != nullptr ? object : SelectedObject; }
+void TWorldHost::FocusMapObject(TObject* object, bool) {
+  World().MapFocus = object != nullptr ? object : World().SelectedObject;
+}
 
-TListObject* SelectedOwnObject() { return SelectedObject; }
+TListObject* SelectedOwnObject() { return World().SelectedObject; }
 
 TWorldHost& WorldHost() { return g_pHost != nullptr ? *g_pHost : g_DefaultHost; }
 void SetWorldHost(TWorldHost* host) { g_pHost = host; }
 
 void ResetWorldView() {
-  MapFocus = nullptr;
-  SelectedObject = nullptr;
-  PreviousSelectedObject = nullptr;
-  VisibleRect = {0, 0, -1, -1};
-  MapDragMode = 0;
+  World().MapFocus = nullptr;
+  World().SelectedObject = nullptr;
+  World().PreviousSelectedObject = nullptr;
+  World().VisibleRect = {0, 0, -1, -1};
+  World().MapDragMode = 0;
   SetDefaultInterfaceSettings();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "client/foundation/base/report.h"
+#include "client/model/world/base/worldstate.h"
 
 namespace Game {
 
@@ -13,17 +14,9 @@ class TObject;
 class TListObject;
 class TNeighbours;
 
-// The main window's selection: the object the star map is focused on (possibly a
-// point of open space), the selected own planet or fleet and the one before it.
-extern TObject* MapFocus;
-extern TListObject* SelectedObject;
-extern TListObject* PreviousSelectedObject;
-// SelectedObject through a call, for the windows' code.
+// The selection (the world state's SelectedObject) through a call, for the
+// windows' code.
 TListObject* SelectedOwnObject();
-// The map rectangle the star map shows, bounds inclusive.
-extern TRect VisibleRect;
-// The star map's mouse drag in progress, one of the drag modes below.
-extern uint8_t MapDragMode;
 // The drag modes (the star map's mouse states, ui/main/mapmouse.h).
 enum : int32_t {
   mmsNone = 0,         // no drag

@@ -9,6 +9,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 
 namespace Game {
 
@@ -18,13 +19,15 @@ struct TPoint {
   bool operator==(const TPoint&) const = default;
 };
 
-inline int32_t MapSize() { return UniverseUnits; }
-inline uint32_t SectorCount() { return ServerParams.SectorCount; }
-inline int32_t PickRadius() { return HalfSectorSize; }
-inline uint32_t UnitsPerLightYear() { return ServerParams.UnitsPerYear; }
-inline uint32_t ModelTime() { return ServerParams.ModelTime; }
+inline int32_t MapSize() { return Server().UniverseUnits; }
+inline uint32_t SectorCount() { return Server().ServerParams.SectorCount; }
+inline int32_t PickRadius() { return Server().HalfSectorSize; }
+inline uint32_t UnitsPerLightYear() { return Server().ServerParams.UnitsPerYear; }
+inline uint32_t ModelTime() { return Server().ServerParams.ModelTime; }
 
-inline bool OnMap(int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < UniverseUnits && y < UniverseUnits; }
+inline bool OnMap(int32_t x, int32_t y) {
+  return x >= 0 && y >= 0 && x < Server().UniverseUnits && y < Server().UniverseUnits;
+}
 inline bool OnMap(const TPoint& p) { return OnMap(p.x, p.y); }
 
 // The sector index a key carries, computed as the server computes it; the sector

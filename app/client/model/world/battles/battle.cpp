@@ -6,6 +6,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -126,12 +127,12 @@ bool TBattle::RefreshSelf(TByteReader& in) {
   Stamp();
   ClearSummary();
   history->AppendRound(round, *this);
-  const uint32_t game = ServerParams.StarMapId;
+  const uint32_t game = Server().ServerParams.StarMapId;
   if (host.ViewerVisible()) {
     if (host.ViewerBattleId() == Object.IdName && host.ViewerGameId() == game) host.OnBattleUpdated(*history);
     else host.RefreshBattleList();
   } else if (!(Object.Flags & bfViewerOpened) && CommonSet(csShowRBattle) && host.MainWindowShown() &&
-             WorldHost().IsLoggedIn() && ModelTime() >= SyncTargetTime && host.ViewerBattleId() == 0 &&
+             WorldHost().IsLoggedIn() && ModelTime() >= Server().SyncTargetTime && host.ViewerBattleId() == 0 &&
              history->IndexOfParticipant(WorldPlayers().SelfNumber()) != 255) {
     Object.Flags |= bfViewerOpened;
     host.SetViewerBattle(Object.IdName, game);
@@ -141,17 +142,17 @@ bool TBattle::RefreshSelf(TByteReader& in) {
 }
 
 bool TBattle::TM(TByteReader& in, const TMessageContext& message) {
-  MessageTrace += "TBattle::TM ";
+  Server().MessageTrace += "TBattle::TM ";
   if (ModelTime() < LastUpdate) return false;
   uint8_t code = 0;
   if (!in.U8(code)) return false;
   TPoint p;
   switch (code) {
     case scRefreshSelf:
-      MessageTrace += "RefreshSelf ";
+      Server().MessageTrace += "RefreshSelf ";
       return RefreshSelf(in);
     case bmBeginBattle:
-      MessageTrace += "BeginBattle ";
+      Server().MessageTrace += "BeginBattle ";
       if (!Place(in, p)) return false;
       Object.Flags |= bfReported;
       Stamp();
@@ -159,14 +160,14 @@ bool TBattle::TM(TByteReader& in, const TMessageContext& message) {
       Event(104, message);
       return true;
     case scRefreshOther:
-      MessageTrace += "RefreshOther ";
+      Server().MessageTrace += "RefreshOther ";
       if (!Place(in, p)) return false;
       Object.Flags = static_cast<uint8_t>((Object.Flags & ~bfRounds) | bfReported);
       Stamp();
       CountParticipants();
       return true;
     case bmEndBattle: {
-      MessageTrace += "EndBattle ";
+      Server().MessageTrace += "EndBattle ";
       uint8_t result = 0;
       if (!in.U8(result)) return false;
       // The end of a battle never placed has nowhere to stand: it is dropped.
@@ -179,7 +180,7 @@ bool TBattle::TM(TByteReader& in, const TMessageContext& message) {
     }
     case scMarkDelete:
     case scLostVisible:
-      MessageTrace += "MarkDelete,LostVisible ";
+      Server().MessageTrace += "MarkDelete,LostVisible ";
       return RemoveByMessage(this);
     default:
       return UnknownSubCode();

@@ -10,6 +10,7 @@
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/worldplayers.h"
@@ -266,7 +267,7 @@ bool TBattleHistory::AppendRound(TByteReader& in, TBattle& battle) {
 void TBattleHistory::AppendRound(TBattleRound& round, TBattle& battle) {
   Battle = &battle;
   BattleId = battle.Object.IdName;
-  GameId = ServerParams.StarMapId;
+  GameId = Server().ServerParams.StarMapId;
   const TListObject* planet = battle.Neighbours != nullptr ? battle.Neighbours->FirstPlanet() : nullptr;
   if (planet != nullptr) PlanetId = static_cast<int32_t>(planet->Object.IdName);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "client/foundation/base/floatcast.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/worldmap.h"
 #include "client/model/world/battles/battlehistory.h"
@@ -182,7 +183,7 @@ bool TBattleRound::ReadCells(TByteReader& in, bool wire) {
 }
 
 bool TBattleRound::Unpack(TByteReader& in) {
-  MessageTrace += "TBattleRound::UnpackHeader ";
+  Server().MessageTrace += "TBattleRound::UnpackHeader ";
   TBattleRound fresh(Side);
   fresh.ReceivedTime = ModelTime();
   uint8_t marker = 0;

@@ -9,14 +9,12 @@
 
 namespace Game {
 
-TDeletedObjects* DeletedObjects = nullptr;
-
-TDeletedObjects::TDeletedObjects() { DeletedObjects = this; }
+TDeletedObjects::TDeletedObjects() { World().DeletedObjects = this; }
 
 TDeletedObjects::~TDeletedObjects() {
   for (TListObject* o : m_Objects) delete o;
   m_Objects.clear();
-  if (DeletedObjects == this) DeletedObjects = nullptr;
+  if (World().DeletedObjects == this) World().DeletedObjects = nullptr;
 }
 
 void TDeletedObjects::Add(TListObject* object) { m_Objects.push_back(object); }
@@ -42,26 +40,26 @@ void RemoveObjectFromWorld(TListObject* object) {
   object->LeavingWorld();
   object->Object.Flags |= ofRemoved;
   if (object->Sector != nullptr) SectorRemoveObject(object->Sector, object);
-  if (DeletedObjects == nullptr) new TDeletedObjects();
-  DeletedObjects->Add(object);
-  if (PreviousSelectedObject == object) PreviousSelectedObject = nullptr;
-  if (SelectedObject == object) {
+  if (World().DeletedObjects == nullptr) new TDeletedObjects();
+  World().DeletedObjects->Add(object);
+  if (World().PreviousSelectedObject == object) World().PreviousSelectedObject = nullptr;
+  if (World().SelectedObject == object) {
     if (object->Object.IdType != otFleet) {
       host.SelectOwnObject(nullptr, false);
     } else {
       object->Object.IdOwner = 0;
       TListObject* next = nullptr;
-      if (ObjectDatabase != nullptr) {
-        next = ObjectDatabase->NextOwnObject(object);
-        if (next == nullptr) next = ObjectDatabase->NextOwnObject(nullptr);
+      if (World().ObjectDatabase != nullptr) {
+        next = World().ObjectDatabase->NextOwnObject(object);
+        if (next == nullptr) next = World().ObjectDatabase->NextOwnObject(nullptr);
       }
       host.SelectOwnObject(next, false);
     }
     // The host may have kept the removed object as the one selected before.
-    if (PreviousSelectedObject == object) PreviousSelectedObject = nullptr;
+    if (World().PreviousSelectedObject == object) World().PreviousSelectedObject = nullptr;
   }
-  if (MapFocus == object) host.FocusMapObject(nullptr, false);
-  if (ObjectDatabase != nullptr) ObjectDatabase->ForgetCachedObject(object);
+  if (World().MapFocus == object) host.FocusMapObject(nullptr, false);
+  if (World().ObjectDatabase != nullptr) World().ObjectDatabase->ForgetCachedObject(object);
 }
 
 }  // namespace Game

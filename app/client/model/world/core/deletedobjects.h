@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/model/world/base/worldstate.h"
+
 namespace Game {
 
 class TListObject;
@@ -26,8 +28,6 @@ class TDeletedObjects {
  private:
   std::vector<TListObject*> m_Objects;
 };
-
-extern TDeletedObjects* DeletedObjects;
 
 // Takes an object out of the world: out of its sector and neighbour list, the
 // tables, the battle viewer, the selection and the focus, and into the

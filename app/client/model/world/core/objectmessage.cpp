@@ -1,5 +1,6 @@
 #include "client/model/world/core/objectmessage.h"
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldhost.h"
@@ -9,22 +10,22 @@
 namespace Game {
 
 bool BeginObjectMessage(TListObject* object, const char* traceName, TByteReader& in, uint8_t& code) {
-  MessageTrace += traceName;
+  Server().MessageTrace += traceName;
   if (ModelTime() < object->LastUpdate) return false;
   if (!in.U8(code)) return false;
   switch (code) {
     case scFullInfo:
-      MessageTrace += "FullInfo ";
+      Server().MessageTrace += "FullInfo ";
       break;
     case scRefreshSelf:
-      MessageTrace += "RefreshSelf ";
+      Server().MessageTrace += "RefreshSelf ";
       break;
     case scRefreshOther:
-      MessageTrace += "RefreshOther ";
+      Server().MessageTrace += "RefreshOther ";
       break;
     case scMarkDelete:
     case scLostVisible:
-      MessageTrace += "MarkDelete,LostVisible ";
+      Server().MessageTrace += "MarkDelete,LostVisible ";
       break;
     default:
       break;
@@ -33,17 +34,17 @@ bool BeginObjectMessage(TListObject* object, const char* traceName, TByteReader&
 }
 
 bool UnknownSubCode() {
-  MessageTrace += "end unpack ";
+  Server().MessageTrace += "end unpack ";
   return false;
 }
 
 bool CanPlaceAt(const TPoint& p) {
-  return ObjectDatabase != nullptr && ObjectDatabase->HoldingSector(p.x, p.y) != nullptr;
+  return World().ObjectDatabase != nullptr && World().ObjectDatabase->HoldingSector(p.x, p.y) != nullptr;
 }
 
 bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
   if (!CanPlaceAt(p)) return false;
-  TSector* target = ObjectDatabase->HoldingSector(p.x, p.y);
+  TSector* target = World().ObjectDatabase->HoldingSector(p.x, p.y);
   if (object->Sector == nullptr) {
     object->Position = p;
     SectorInsertObject(target, object);
@@ -64,7 +65,7 @@ bool PlaceOrMoveObject(TListObject* object, const TPoint& p) {
 }
 
 void RedrawIfVisible(const TPoint& p) {
-  if (InRect(VisibleRect, p.x, p.y)) UniverseState |= usRedrawMap;
+  if (InRect(World().VisibleRect, p.x, p.y)) Server().UniverseState |= usRedrawMap;
 }
 
 void FinishObjectMessage(TListObject* object, bool applyFilter) {

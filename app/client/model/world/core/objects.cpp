@@ -6,6 +6,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/base/report.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldevents.h"
@@ -15,8 +16,6 @@
 #include "platform/kernel/kernel.h"
 
 namespace Game {
-
-TObjects* ObjectDatabase = nullptr;
 
 namespace {
 
@@ -29,18 +28,18 @@ constexpr size_t kSectorHeader = 6 * 4 + 2 * 4;
 void AppendTrace(const char* format, uint32_t a, uint32_t b, uint32_t c) {
   char buffer[96];
   std::snprintf(buffer, sizeof buffer, format, a, b, c);
-  MessageTrace += buffer;
+  Server().MessageTrace += buffer;
 }
 
 void NotifySelection(const TObject* object) {
-  if (object == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
-  if (object == SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
+  if (object == World().MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
+  if (object == World().SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 }  // namespace
 
 TListObject* FindObject(const TObjectKey& key) {
-  return ObjectDatabase != nullptr ? ObjectDatabase->FindObject(key) : nullptr;
+  return World().ObjectDatabase != nullptr ? World().ObjectDatabase->FindObject(key) : nullptr;
 }
 
 TObjects::TObjects() {
@@ -56,7 +55,7 @@ TObjects::TObjects() {
   }
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].HeldKeys = &m_HeldKeys;
   LayOut();
-  ObjectDatabase = this;
+  World().ObjectDatabase = this;
   NextGameSerial();
   ResetObjectCache();
   // A new game session reports again what the last one reported once.
@@ -66,14 +65,14 @@ TObjects::TObjects() {
 TObjects::~TObjects() {
   NextGameSerial();
   for (uint32_t i = 0; i < m_Count; ++i) m_pSectors[i].ReleaseFleets();
-  if (DeletedObjects != nullptr) DeletedObjects->ReleaseFleets();
+  if (World().DeletedObjects != nullptr) World().DeletedObjects->ReleaseFleets();
   // The selection never outlives the objects it points to.
-  MapFocus = nullptr;
-  SelectedObject = nullptr;
-  PreviousSelectedObject = nullptr;
+  World().MapFocus = nullptr;
+  World().SelectedObject = nullptr;
+  World().PreviousSelectedObject = nullptr;
   m_pSectors.reset();
   FreeCRelations();
-  if (ObjectDatabase == this) ObjectDatabase = nullptr;
+  if (World().ObjectDatabase == this) World().ObjectDatabase = nullptr;
 }
 
 void TObjects::TSectorGridRelease::operator()(TSector* sectors) const {
@@ -82,7 +81,7 @@ void TObjects::TSectorGridRelease::operator()(TSector* sectors) const {
 }
 
 void TObjects::LayOut() {
-  const int32_t perRow = SectorsPerSide;
+  const int32_t perRow = Server().SectorsPerSide;
   for (int32_t r = 0; r < perRow; ++r)
     for (int32_t c = 0; c < perRow; ++c) {
       const uint32_t index = static_cast<uint32_t>(r * perRow + c);
@@ -90,12 +89,12 @@ void TObjects::LayOut() {
       TSector& s = m_pSectors[index];
       s.Column = c;
       s.Row = r;
-      s.Rect.left = c * SectorSize;
-      s.Rect.top = r * SectorSize;
+      s.Rect.left = c * Server().SectorSize;
+      s.Rect.top = r * Server().SectorSize;
       // The last column and row reach to the map's edge when the map side is
       // not a multiple of the grid side.
-      s.Rect.right = c == perRow - 1 ? MapSize() - 1 : s.Rect.left + SectorSize - 1;
-      s.Rect.bottom = r == perRow - 1 ? MapSize() - 1 : s.Rect.top + SectorSize - 1;
+      s.Rect.right = c == perRow - 1 ? MapSize() - 1 : s.Rect.left + Server().SectorSize - 1;
+      s.Rect.bottom = r == perRow - 1 ? MapSize() - 1 : s.Rect.top + Server().SectorSize - 1;
     }
 }
 
@@ -106,7 +105,7 @@ TSector* TObjects::HoldingSector(int32_t x, int32_t y) {
 }
 
 bool TObjects::SectorsRead(TByteReader& in) {
-  const int32_t perRow = SectorsPerSide;
+  const int32_t perRow = Server().SectorsPerSide;
   const uint32_t sectors = SectorCount();
   for (int32_t r = 0; r < perRow; ++r)
     for (int32_t c = 0; c < perRow; ++c) {
@@ -129,7 +128,7 @@ bool TObjects::SectorsRead(TByteReader& in) {
 bool TObjects::BuildSectors(TByteReader& in) {
   ++Changes;
   LayOut();
-  const int32_t perRow = SectorsPerSide;
+  const int32_t perRow = Server().SectorsPerSide;
   for (int32_t r = 0; r < perRow; ++r)
     for (int32_t c = 0; c < perRow; ++c) {
       const uint32_t index = static_cast<uint32_t>(r * perRow + c);
@@ -178,7 +177,7 @@ bool TObjects::Save(TByteWriter& out) const {
     }
     out.PatchU32(countAt, n);
   }
-  WriteTargetKey(out, SelectedObject);
+  WriteTargetKey(out, World().SelectedObject);
   return true;
 }
 
@@ -241,7 +240,7 @@ bool TObjects::Load(TByteReader& in) {
     FreeCRelations();
     return false;
   }
-  if (!selected.IsNone()) AddCRelation(selected, [](TListObject* o) { SelectedObject = o; });
+  if (!selected.IsNone()) AddCRelation(selected, [](TListObject* o) { World().SelectedObject = o; });
   return ResolveCRelations();
 }
 
@@ -373,7 +372,7 @@ bool TObjects::CachePObj(TByteReader& in, const TMessageContext& message) {
   auto* object = static_cast<TListObject*>(created);
   object->Object.IdOwner = key.Owner();
   object->Object.IdName = key.IdName;
-  MessageTrace += "CC2 ";
+  Server().MessageTrace += "CC2 ";
   if (!object->TM(in, message)) {
     // A handler that failed part-way may still have placed the object.
     if (object->Sector != nullptr) SectorRemoveObject(object->Sector, object);

@@ -32,6 +32,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/messagecontext.h"
 #include "client/model/world/base/objectkey.h"
+#include "client/model/world/base/worldstate.h"
 #include "client/model/world/core/heldkeys.h"
 #include "client/model/world/core/sector.h"
 
@@ -144,9 +145,6 @@ class TObjects {
   std::unordered_set<const TObject*> m_ColonizeTargets;
   bool m_ColonizeTargetsKnown = false;
 };
-
-// The database of the session (null without a game).
-extern TObjects* ObjectDatabase;
 
 // Through the session's database; null without one.
 TListObject* FindObject(const TObjectKey& key);

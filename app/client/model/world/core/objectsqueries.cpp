@@ -2,6 +2,7 @@
 // by name, the first object of an owner and the next and previous own object.
 #include <algorithm>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldplayers.h"
 #include "client/model/world/core/objects.h"
@@ -37,8 +38,8 @@ TListObject* TObjects::HitTest(const TPoint& point, uint8_t filter, int32_t radi
     if (!probe.visit) continue;
     const int32_t column = home->Column + probe.dc;
     const int32_t row = home->Row + probe.dr;
-    if (column < 0 || row < 0 || column >= SectorsPerSide || row >= SectorsPerSide) continue;
-    const uint32_t index = static_cast<uint32_t>(row * SectorsPerSide + column);
+    if (column < 0 || row < 0 || column >= Server().SectorsPerSide || row >= Server().SectorsPerSide) continue;
+    const uint32_t index = static_cast<uint32_t>(row * Server().SectorsPerSide + column);
     if (index >= m_Count) continue;
     TSector& s = m_pSectors[index];
     const int64_t px = static_cast<int64_t>(p.x) + static_cast<int64_t>(probe.sx) * r;

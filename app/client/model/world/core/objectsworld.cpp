@@ -7,6 +7,7 @@
 
 #include "client/foundation/base/floatcast.h"
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
@@ -20,8 +21,8 @@
 namespace Game {
 
 namespace {
-void Redraw() { UniverseState |= usRedrawMap; }
-bool InView(const TListObject* o) { return InRect(VisibleRect, o->Position.x, o->Position.y); }
+void Redraw() { Server().UniverseState |= usRedrawMap; }
+bool InView(const TListObject* o) { return InRect(World().VisibleRect, o->Position.x, o->Position.y); }
 
 // One row serves every object of a fill: the table takes what the row holds,
 // and the row, cleared back to what NewRow makes, takes the next object. A
@@ -45,7 +46,7 @@ void TObjects::AgeObjects() {
 void TObjects::ExpireOldObjects() {
   ++Changes;
   const int32_t days = WorldPlayers().PeriodOutScr();
-  uint32_t keep = static_cast<uint32_t>(days * static_cast<int32_t>(ServerParams.TimeUnits[tuDay]) * 3);
+  uint32_t keep = static_cast<uint32_t>(days * static_cast<int32_t>(Server().ServerParams.TimeUnits[tuDay]) * 3);
   if (keep < UnitsPerLightYear() + 1) keep = UnitsPerLightYear() + 1;
   const uint8_t self = WorldPlayers().SelfNumber();
   const uint32_t now = ModelTime();
@@ -57,7 +58,7 @@ void TObjects::ExpireOldObjects() {
     if (o->Object.IdOwner == self) return;
     if (now - o->LastUpdate > keep) {
       RemoveObjectFromWorld(o);
-      UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+      Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     }
   });
   Redraw();
@@ -77,7 +78,7 @@ void TObjects::ApplyScannerFilter(uint8_t type) {
       if (o->Neighbours != nullptr) o->Neighbours->RefreshFlags(o);
   }
   Redraw();
-  UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
+  Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
 
 void TObjects::RefreshNeighbourFlags() {
@@ -143,8 +144,8 @@ void TObjects::UpdateTerraformPotential() {
   ++Changes;
   ForEach(otPlanet, [](TListObject* o) {
     o->UpdateTerraformPotential();
-    if (o == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
-    if (o == SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
+    if (o == World().MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
+    if (o == World().SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
   });
   Redraw();
 }
@@ -235,8 +236,9 @@ void TObjects::GetScoreFigures(int32_t& resources, float& share, int32_t& balanc
     resources = SaturateInt32(r);
     share = w / static_cast<float>(r);
   }
-  int32_t q =
-      ServerParams.MaxPlayers != 0 ? static_cast<int32_t>(ServerParams.PlanetCount / ServerParams.MaxPlayers) : 0;
+  int32_t q = Server().ServerParams.MaxPlayers != 0
+                  ? static_cast<int32_t>(Server().ServerParams.PlanetCount / Server().ServerParams.MaxPlayers)
+                  : 0;
   if (q < 2) q = 2;
   balance = static_cast<int32_t>(q * 0.5) + (q > b ? q : b) - n;
 }

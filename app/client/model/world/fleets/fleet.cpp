@@ -212,8 +212,8 @@ void TFleet::DropDesignShips(uint8_t design) {
     if (g.Count != 0) kept.push_back(std::move(g));
   Groups = std::move(kept);
   UpdateScanRanges();
-  if (this == MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
-  if (this == SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
+  if (this == World().MapFocus) NotifyMainForm(nkMain, mnFocus, 0);
+  if (this == World().SelectedObject) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // A group whose design (or engine, or hull) the owner lacks adds nothing.
 #include <cmath>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/components.h"
@@ -119,7 +120,7 @@ int32_t TFleet::GetMaxRange() const {
   const float cargo = static_cast<float>(CargoAmounts[0]) + static_cast<float>(CargoAmounts[1]) +
                       static_cast<float>(CargoAmounts[2]) + static_cast<float>(CargoAmounts[3]);
   const float rate = FuelRate(w, cargo);
-  const float diagonal = static_cast<float>(ServerParams.UniverseSize) * std::sqrt(2.0f);
+  const float diagonal = static_cast<float>(Server().ServerParams.UniverseSize) * std::sqrt(2.0f);
   if (rate > 0.0f) {
     const float range = static_cast<float>(WarpSpeed(w) * Fuel) / rate;
     return static_cast<int32_t>(range < diagonal ? range : diagonal);

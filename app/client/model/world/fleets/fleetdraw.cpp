@@ -29,7 +29,7 @@ void TFleet::Draw(Platform::TMapCanvas& map) {
   const QPoint p = map.ToPixel(Position.x, Position.y);
   const int d = HeadingRow(Heading);
   const uint8_t here = Neighbours != nullptr ? Neighbours->Flags : 0;
-  if (SelectedObject == this) {
+  if (World().SelectedObject == this) {
     const bool battle = (here & whBattle) != 0;
     const int top = battle ? 0 : d * 11;
     const int picture = battle ? 210 : (here & (whAllied | whOther | whHostile)) != 0 ? 243 : 232;
@@ -44,7 +44,7 @@ void TFleet::Draw(Platform::TMapCanvas& map) {
       break;
     }
     if ((here & whBattle) != 0) {
-      if (SelectedObject != nullptr && SelectedObject->Position == Position) return;
+      if (World().SelectedObject != nullptr && World().SelectedObject->Position == Position) return;
       map.CopyScannerSprite(p.x() - 4, p.y() - 4, 106, 111, 115, 111, 9, 9);
       return;
     }

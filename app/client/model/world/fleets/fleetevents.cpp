@@ -119,14 +119,14 @@ bool TFleet::EventMessage(uint8_t code, TByteReader& in, const TMessageContext& 
       WayPoints[1].SetTarget(ResolveWayPointTarget(key, p));
       ApplyScannerFilter();
       RedrawIfVisible(Position);
-      if (this == SelectedObject) NotifyMainForm(nkMain, mnFleetTasks, 0);
+      if (this == World().SelectedObject) NotifyMainForm(nkMain, mnFleetTasks, 0);
       one(kind != 0 ? 67 : 68);
       return true;
     }
     case fmWPTasksComplete:
       ApplyScannerFilter();
       RedrawIfVisible(Position);
-      if (this == SelectedObject) NotifyMainForm(nkMain, mnFleetTasks, 0);
+      if (this == World().SelectedObject) NotifyMainForm(nkMain, mnFleetTasks, 0);
       one(69);
       return true;
     case fmWPTaskAbort: {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -103,7 +104,7 @@ const char* FleetTraceName(uint8_t code) {
 }
 
 void NotifyIfNeighboursShown(const TListObject* object) {
-  if (object->Neighbours != nullptr && object->Neighbours == NeighboursInUse)
+  if (object->Neighbours != nullptr && object->Neighbours == World().NeighboursInUse)
     NotifyMainForm(nkMain, mnNeighbourSizes, 0);
 }
 }  // namespace
@@ -117,9 +118,9 @@ bool UnpackWayPoints(TByteReader& in, uint8_t count, std::vector<TFleetWayPoint>
 }
 
 bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
-  MessageTrace += "UnpackCommand2 ";
+  Server().MessageTrace += "UnpackCommand2 ";
   if (code == scFullInfo) {
-    MessageTrace += "FullInfo ";
+    Server().MessageTrace += "FullInfo ";
     TPoint p;
     uint8_t groups = 0, plans = 0;
     in.I32(p.x);
@@ -137,7 +138,7 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
     if (!in.U8(r.WayPointFlags) || !in.U8(waypoints)) return false;
     if (!UnpackWayPoints(in, waypoints, r.WayPoints)) return false;
     if ((r.WayPointFlags & (FLG_Complete | FLG_RunTask)) && r.WayPoints.empty()) {
-      MessageTrace += "no waypoint 0 ";
+      Server().MessageTrace += "no waypoint 0 ";
       return in.Fail();
     }
     if (r.WayPointFlags & FLG_Complete) {
@@ -151,7 +152,7 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
     return true;
   }
   if (code == scRefreshOther) {
-    MessageTrace += "RefreshOther ";
+    Server().MessageTrace += "RefreshOther ";
     TPoint p;
     uint32_t mass = 0;
     uint8_t groups = 0;
@@ -172,7 +173,7 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
     if (!CanPlaceAt(p)) return in.Fail();
     TPlayer* owner = Players != nullptr ? Players->Player(r.Object.IdOwner) : nullptr;
     if (owner == nullptr) {
-      MessageTrace += "unknown owner ";
+      Server().MessageTrace += "unknown owner ";
       return false;
     }
     // The record is whole: bring the owner's designs in line with it.
@@ -190,8 +191,9 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
       const bool wasShip = design->IsShip();
       const uint8_t moved = owner->Designs.MoveToFreeSlot(*owner, slot);
       if (moved != NoDesign) {
-        const bool taken = ObjectDatabase != nullptr &&
-                           ObjectDatabase->ReplaceDesign(slot, moved, owner->Number, wasShip ? otFleet : otPlanet);
+        const bool taken =
+            World().ObjectDatabase != nullptr &&
+            World().ObjectDatabase->ReplaceDesign(slot, moved, owner->Number, wasShip ? otFleet : otPlanet);
         if (!taken) owner->Designs.DropDesign(moved);
       } else {
         // No free slot: the old design gives way to the one the server names.
@@ -205,7 +207,7 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
     r.Position = p;
     return true;
   }
-  MessageTrace += "end unpack ";
+  Server().MessageTrace += "end unpack ";
   return false;
 }
 
@@ -286,7 +288,7 @@ bool TFleet::RefreshSelf(TByteReader& in) {
   for (int32_t& amount : cargo) in.I32(amount);
   if (!in.U16(changed)) return false;
   if (changed > Groups.size() || changed * 2u > in.Remaining()) {
-    MessageTrace += "bad group count ";
+    Server().MessageTrace += "bad group count ";
     return in.Fail();
   }
   struct TDamage {
@@ -298,7 +300,7 @@ bool TFleet::RefreshSelf(TByteReader& in) {
     uint8_t d = 0;
     if (!in.U8(entry.Group) || !in.U8(d)) return false;
     if (entry.Group >= Groups.size() || d * 4u > in.Remaining()) {
-      MessageTrace += "bad group ";
+      Server().MessageTrace += "bad group ";
       return in.Fail();
     }
     entry.Values.resize(d);
@@ -311,11 +313,11 @@ bool TFleet::RefreshSelf(TByteReader& in) {
   TObject* newTarget0 = nullptr;
   TObject* newTarget1 = nullptr;
   if (flags & FLG_RunTask) {
-    MessageTrace += "FLG_RunTask ";
+    Server().MessageTrace += "FLG_RunTask ";
     TObjectKey key;
     uint8_t type = 0;
     if (WayPoints.empty()) {
-      MessageTrace += "no waypoint 0 ";
+      Server().MessageTrace += "no waypoint 0 ";
       return in.Fail();
     }
     if (!key.Read(in) || !in.U8(type)) return false;
@@ -323,7 +325,7 @@ bool TFleet::RefreshSelf(TByteReader& in) {
     if (w0.Task != nullptr && w0.Task->Type() == type) task.reset(w0.Task->Clone());
     else task.reset(CreateWayPointTask(type));
     if (!task) return in.Fail();
-    MessageTrace += "WPTask unpack ";
+    Server().MessageTrace += "WPTask unpack ";
     if (!task->Unpack(in)) return false;
     if (key.Type() == otDeepSpace) {
       // The record names no point of its own: the fleet's position stands in.
@@ -332,9 +334,9 @@ bool TFleet::RefreshSelf(TByteReader& in) {
       newTarget0 = FindObject(key);
     }
   } else if (flags & FLG_Complete) {
-    MessageTrace += "FLG_Complete ";
+    Server().MessageTrace += "FLG_Complete ";
     if (WayPoints.size() < 2) {
-      MessageTrace += "no waypoint 1 ";
+      Server().MessageTrace += "no waypoint 1 ";
       return in.Fail();
     }
     TObjectKey key;
@@ -370,7 +372,7 @@ bool TFleet::RefreshSelf(TByteReader& in) {
   PlaceOrMoveObject(this, p);
   AfterMove();
   RefreshFocusStatus(this);
-  if (this == SelectedObject) NotifyMainForm(nkMain, mnFleetWayPoints, 0);
+  if (this == World().SelectedObject) NotifyMainForm(nkMain, mnFleetWayPoints, 0);
   NotifyIfNeighboursShown(this);
   return true;
 }
@@ -384,8 +386,8 @@ bool TFleet::WayPointsFullInfo(TByteReader& in) {
   if ((flags & FLG_Complete) && WayPoints.size() >= 2) Warp = WayPoints[1].Warp;
   else if (flags & FLG_RunTask) Warp = 18;
   ApplyScannerFilter();
-  if (this == SelectedObject) {
-    UniverseState |= usRedrawMap;
+  if (this == World().SelectedObject) {
+    Server().UniverseState |= usRedrawMap;
     NotifyMainForm(nkMain, mnFleetTasks, 0);
   }
   return true;
@@ -396,21 +398,21 @@ bool TFleet::ReadBattlePlans(TByteReader& in) {
   std::vector<TBattlePlan> plans;
   if (!in.U8(count) || !ReadPlans(in, count, plans)) return false;
   BattlePlans = std::move(plans);
-  if (this == SelectedObject) NotifyMainForm(nkMain, mnBattlePlans, 0);
+  if (this == World().SelectedObject) NotifyMainForm(nkMain, mnBattlePlans, 0);
   return true;
 }
 
 bool TFleet::TM(TByteReader& in, const TMessageContext& message) {
-  MessageTrace += "TFleet::TM ";
+  Server().MessageTrace += "TFleet::TM ";
   if (LastUpdate > ModelTime()) {
     char text[64];
     std::snprintf(text, sizeof text, "SysTM:%d,OjbTM:%d", static_cast<int>(ModelTime()), static_cast<int>(LastUpdate));
-    MessageTrace += text;
+    Server().MessageTrace += text;
     return false;
   }
   uint8_t code = 0;
   if (!in.U8(code)) return false;
-  if (const char* name = FleetTraceName(code)) MessageTrace += name;
+  if (const char* name = FleetTraceName(code)) Server().MessageTrace += name;
   switch (code) {
     case scRefreshSelf:
     case fmWPsFullInfo:

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
@@ -188,7 +189,7 @@ void TFleet::FillOwnTableRow(TTableRow& row) {
         // Before the server parameters arrive a game year has no length and
         // a light year no units: no time then.
         const int32_t speed = WarpSpeed(Warp);
-        const double year = ServerParams.UnitsPerYear;
+        const double year = Server().ServerParams.UnitsPerYear;
         const double units = static_cast<double>(UnitsPerLightYear());
         if (speed > 0 && year > 0 && units > 0) {
           const double dx = static_cast<double>(next.Target->Position.x) - Position.x;

@@ -107,8 +107,8 @@ bool TFleetWayPoint::Load(TByteReader& in, const TPoint& fallback) {
   SetTask(task.release());
   // Until the reference resolves, the waypoint holds a point where the fleet is.
   SetTarget(new TDeepSpace(fallback.x, fallback.y));
-  if (ObjectDatabase != nullptr) {
-    ObjectDatabase->AddCRelation(key, [this](TListObject* object) {
+  if (World().ObjectDatabase != nullptr) {
+    World().ObjectDatabase->AddCRelation(key, [this](TListObject* object) {
       if (object != nullptr) SetTarget(object);
     });
   }

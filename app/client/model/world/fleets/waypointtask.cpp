@@ -251,8 +251,8 @@ bool TInterceptTask::Load(TByteReader& in) {
   Point.Object = point.Object;
   Corrections = corrections;
   Target = nullptr;
-  if (!key.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(key, [this](TListObject* object) { Target = object; });
+  if (!key.IsNone() && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->AddCRelation(key, [this](TListObject* object) { Target = object; });
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/tech/technology.h"
@@ -142,7 +143,7 @@ bool TPlanet::TerraformStep(const int8_t maxima[3], int8_t step, const TPlayer& 
 int64_t TPlanet::GetPopulationLoss(int32_t population, int32_t capacity) const {
   const int h = Planet.Habitability;
   const double p = population;
-  if (VersionD(ServerMainVersion) >= 15) {
+  if (VersionD(Server().ServerMainVersion) >= 15) {
     double loss = 0.0;
     if (h < 0) loss = std::abs(h) * p * 0.01;
     if (population > capacity) loss += std::max(100.0, 0.8 * (p - capacity));

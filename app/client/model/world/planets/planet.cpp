@@ -25,9 +25,7 @@ TPlanet* AsPlanet(TObject* object) {
 
 TPlanet::TPlanet() { Object.IdType = otPlanet; }
 
-TPlanet::~TPlanet() {
-  if (CurrentPlanet == this) CurrentPlanet = nullptr;
-}
+TPlanet::~TPlanet() = default;
 
 bool TPlanet::IsOwn() const { return Object.IdOwner != 0 && Object.IdOwner == WorldPlayers().SelfNumber(); }
 
@@ -39,7 +37,6 @@ TPlanetKey TPlanet::PlanetKey() const {
 TString TPlanet::GetName() const { return Game::PlanetName(Object.IdName); }
 
 bool TPlanet::Save(TByteWriter& out) const {
-  CurrentPlanet = const_cast<TPlanet*>(this);
   TListObject::Save(out);
   out.U8(Planet.Flags).I8(Planet.Habitability).I8(Planet.TerraformedHabitability);
   for (int8_t v : Planet.NaturalEnv) out.I8(v);
@@ -55,7 +52,6 @@ bool TPlanet::Save(TByteWriter& out) const {
 }
 
 bool TPlanet::Load(TByteReader& in) {
-  CurrentPlanet = this;
   if (!TListObject::Load(in)) return false;
   bPlanet p;
   in.U8(p.Flags);
@@ -115,26 +111,26 @@ void TPlanet::ClearOwner() {
   Planet.Population = 0;
   m_pBuilding.reset();
   StarBase.reset();
-  if (SelectedObject == this) {
-    TListObject* next = ObjectDatabase ? ObjectDatabase->NextOwnObject(nullptr) : nullptr;
+  if (World().SelectedObject == this) {
+    TListObject* next = World().ObjectDatabase ? World().ObjectDatabase->NextOwnObject(nullptr) : nullptr;
     WorldHost().SelectOwnObject(next, false);
   }
-  if (MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
+  if (World().MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
 }
 
 void TPlanet::DropOwner() {
   Object.IdOwner = 0;
   m_pBuilding.reset();
   RemoveStarbase();
-  if (MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
-  if (SelectedObject == this) NotifyMainForm(nkMain, mnSelection, 0);
+  if (World().MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
+  if (World().SelectedObject == this) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 void TPlanet::DropStarbaseDesign(uint8_t design) {
   if (!StarBase || StarBase->Design != design) return;
   RemoveStarbase();
-  if (MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
-  if (SelectedObject == this) NotifyMainForm(nkMain, mnSelection, 0);
+  if (World().MapFocus == this) NotifyMainForm(nkMain, mnFocus, 0);
+  if (World().SelectedObject == this) NotifyMainForm(nkMain, mnSelection, 0);
 }
 
 void TPlanet::Event(uint32_t templateNumber, const char* const* args, int count, const TMessageContext& message) const {
@@ -211,10 +207,10 @@ TProductionPlanet* TPlanet::FindPlanet(uint32_t idName) const {
   return AsPlanet(Game::FindObject(key));
 }
 
-bool TPlanet::IsSelected() const { return SelectedObject == this; }
+bool TPlanet::IsSelected() const { return World().SelectedObject == this; }
 
 void TPlanet::Select() {
-  if (SelectedObject == nullptr) WorldHost().SelectOwnObject(this, false);
+  if (World().SelectedObject == nullptr) WorldHost().SelectOwnObject(this, false);
   else NeighboursChanged();
 }
 
@@ -225,11 +221,11 @@ void TPlanet::NeighboursChanged() {
 void InstallPlanetClass() {
   SetObjectCreator(otPlanet, []() -> TObject* { return new TPlanet(); });
   KeepPlanetRelation = [](const TPlanetKey& key, TProductionPlanet** target) {
-    if (ObjectDatabase == nullptr) return;
-    ObjectDatabase->AddCRelation({key.Word, key.IdName}, [target](TListObject* o) { *target = AsPlanet(o); });
+    if (World().ObjectDatabase == nullptr) return;
+    World().ObjectDatabase->AddCRelation({key.Word, key.IdName}, [target](TListObject* o) { *target = AsPlanet(o); });
   };
   UpdateTerraformPotential = [] {
-    if (ObjectDatabase != nullptr) ObjectDatabase->UpdateTerraformPotential();
+    if (World().ObjectDatabase != nullptr) World().ObjectDatabase->UpdateTerraformPotential();
   };
 }
 

@@ -94,7 +94,7 @@ void Badge(const Platform::TMapCanvas& map, const QPoint& p, uint8_t here, bool 
 
 // The selected planet, or the planet at the point of the selected fleet.
 bool TPlanet::IsSelectionPlanet() const {
-  const TListObject* selected = SelectedObject;
+  const TListObject* selected = World().SelectedObject;
   if (selected == nullptr) return false;
   if (selected == this) return true;
   return Neighbours != nullptr && selected->Neighbours == Neighbours && Neighbours->FirstPlanet() == this;

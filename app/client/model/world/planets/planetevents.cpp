@@ -26,6 +26,7 @@
 #include <string>
 
 #include "client/foundation/base/floatcast.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/components.h"
@@ -119,7 +120,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
   TArgs args;
   switch (code) {
     case scCometCrash: {
-      MessageTrace += "CometCrash ";
+      Server().MessageTrace += "CometCrash ";
       args.Add(name);
       if (owner == 0) {
         args.Send(*this, 14, message);
@@ -131,13 +132,13 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scCapture:
-      MessageTrace += "Capture ";
+      Server().MessageTrace += "Capture ";
       Planet.Flags |= plDetails;
       FinishObjectMessage(this, false);
       args.Add(name).Add(PlayerName(owner)).Send(*this, 62, message);
       return true;
     case scKillAttacker: {
-      MessageTrace += "KillAttacker ";
+      Server().MessageTrace += "KillAttacker ";
       uint8_t attacker = 0;
       TLosses l;
       in.U8(attacker);
@@ -149,12 +150,12 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scLostAttacker:
-      MessageTrace += "LostAttacker ";
+      Server().MessageTrace += "LostAttacker ";
       FinishObjectMessage(this, false);
       args.Add(name).Add(PlayerName(owner)).Send(*this, 63, message);
       return true;
     case scAbandon: {
-      MessageTrace += "Abandon ";
+      Server().MessageTrace += "Abandon ";
       uint8_t reason = 0, player = 0;
       in.U8(reason);
       in.U8(player);
@@ -184,7 +185,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
     }
     case scMPAttack:
     case scMPArrived: {
-      MessageTrace += code == scMPAttack ? "MPAttack " : "MPArrived ";
+      Server().MessageTrace += code == scMPAttack ? "MPAttack " : "MPArrived ";
       TObjectKey packet;
       float amounts[3] = {};
       TLosses l;
@@ -216,7 +217,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scMPCrash: {
-      MessageTrace += "MPCrash ";
+      Server().MessageTrace += "MPCrash ";
       TObjectKey packet;
       if (!packet.Read(in)) return false;
       RedrawIfVisible(Position);
@@ -226,7 +227,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scScrapFleet2Planet: {
-      MessageTrace += "ScrapFleet2Planet ";
+      Server().MessageTrace += "ScrapFleet2Planet ";
       TObjectKey fleet;
       uint32_t amounts[4] = {};
       fleet.Read(in);
@@ -262,7 +263,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scBombardment: {
-      MessageTrace += "Bombardment ";
+      Server().MessageTrace += "Bombardment ";
       TObjectKey fleet;
       int32_t percent = 0;
       TLosses l;
@@ -286,7 +287,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scFleetBegUpgrade: {
-      MessageTrace += "FleetBegUpgrade ";
+      Server().MessageTrace += "FleetBegUpgrade ";
       TObjectKey fleet;
       int32_t value = 0;
       uint8_t flag = 0;
@@ -298,7 +299,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scFleetTarget2Transfer: {
-      MessageTrace += "FleetTarget2Transfer ";
+      Server().MessageTrace += "FleetTarget2Transfer ";
       TObjectKey fleet;
       uint8_t flag = 0;
       fleet.Read(in);
@@ -308,7 +309,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scEarthquake: {
-      MessageTrace += "Earthquake ";
+      Server().MessageTrace += "Earthquake ";
       TLosses l;
       uint8_t scanner = 0;
       in.I32(l.colonists);
@@ -335,7 +336,7 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       return true;
     }
     case scDefOrbitalAttack: {
-      MessageTrace += "DefOrbitalAttack ";
+      Server().MessageTrace += "DefOrbitalAttack ";
       uint8_t a = 0, b = 0;
       uint32_t value = 0;
       in.U8(a);

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -108,30 +109,29 @@ int CountedHabitability(int h) { return h >= 1 && h <= 4 ? 5 : h; }
 }  // namespace
 
 bool TPlanet::TM(TByteReader& in, const TMessageContext& message) {
-  MessageTrace += "TPlanet::TM ";
+  Server().MessageTrace += "TPlanet::TM ";
   if (LastUpdate > ModelTime()) return false;
-  CurrentPlanet = this;
   uint8_t code = 0;
   if (!in.U8(code)) return false;
   switch (code) {
     case scFullInfo:
-      MessageTrace += "FullInfo ";
+      Server().MessageTrace += "FullInfo ";
       return MessageFullInfo(in);
     case scRefreshSelf:
-      MessageTrace += "RefreshSelf ";
+      Server().MessageTrace += "RefreshSelf ";
       return MessageRefreshSelf(in);
     case scRefreshOther:
     case scReport:
-      MessageTrace += "RefreshOther ";
+      Server().MessageTrace += "RefreshOther ";
       return MessageRefreshOther(in, code == scReport, message);
     case scColonize:
-      MessageTrace += "Colonize ";
+      Server().MessageTrace += "Colonize ";
       return MessageColonize(in, message);
     case scRefreshBuilding:
-      MessageTrace += "RefreshBuilding ";
+      Server().MessageTrace += "RefreshBuilding ";
       return MessageRefreshBuilding(in);
     case scRefreshTerraform:
-      MessageTrace += "RefreshTerraform ";
+      Server().MessageTrace += "RefreshTerraform ";
       return MessageRefreshTerraform(in);
     case scStarbaseGone:
       RemoveStarbase();
@@ -140,7 +140,7 @@ bool TPlanet::TM(TByteReader& in, const TMessageContext& message) {
       return true;
     case scMarkDelete:
     case scLostVisible:
-      MessageTrace += "MarkDelete,LostVisible ";
+      Server().MessageTrace += "MarkDelete,LostVisible ";
       return true;
     case scCometCrash:
     case scCapture:
@@ -158,8 +158,8 @@ bool TPlanet::TM(TByteReader& in, const TMessageContext& message) {
     case scDefOrbitalAttack:
       return MessageIncident(code, in, message);
     default:
-      MessageTrace += "m_pBuilding ";
-      return m_pBuilding ? m_pBuilding->TM(code, in, message) : false;
+      Server().MessageTrace += "m_pBuilding ";
+      return m_pBuilding ? m_pBuilding->TM(*this, code, in, message) : false;
   }
 }
 

@@ -2,8 +2,6 @@
 
 namespace Game {
 
-std::vector<TString> PlanetNames;
-
-const char* PlanetName(uint32_t n) { return n < PlanetNames.size() ? PlanetNames[n].c_str() : "???"; }
+const char* PlanetName(uint32_t n) { return n < World().PlanetNames.size() ? World().PlanetNames[n].c_str() : "???"; }
 
 }  // namespace Game

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "client/foundation/base/tstring.h"
+#include "client/model/world/base/worldstate.h"
 
 namespace Game {
-
-extern std::vector<TString> PlanetNames;
 
 // The name of planet n; "???" for a number the table does not hold.
 const char* PlanetName(uint32_t n);

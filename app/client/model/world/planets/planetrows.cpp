@@ -13,6 +13,7 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
@@ -135,7 +136,7 @@ std::string ProductionText(const TProductionQueueItem& q) {
     return text + Format(" {%c} - %d", letter, q.Remaining);
   }
   if (flags & 0x2000) {
-    const TPlanet* selected = AsPlanet(SelectedObject);
+    const TPlanet* selected = AsPlanet(World().SelectedObject);
     const uint32_t target = q.GetParam32();
     if (selected == nullptr || selected->Object.IdName != target)
       return text + " -> " + Format("\"%s #%d\"", PlanetName(target), static_cast<int32_t>(target));
@@ -237,14 +238,13 @@ void TPlanet::FillOwnRow(TTableRow& row) {
   if (b.Head() == nullptr) {
     row.Cells[6].Sort = 0;
   } else {
-    CurrentPlanet = this;
-    m_pBuilding->Estimate((Planet.Flags & plOnlyRemainder) != 0, true);
+    m_pBuilding->Estimate(*this, (Planet.Flags & plOnlyRemainder) != 0, true);
     const TProductionQueueItem& q = *b.Head();
     std::string text = ProductionText(q);
     if (text.size() > 199) text.resize(199);
     // Before the server parameters arrive a game year has no length: no
     // completion class then.
-    const uint32_t year = ServerParams.UnitsPerYear;
+    const uint32_t year = Server().ServerParams.UnitsPerYear;
     double sort = 0;
     if (q.IsAutoBuild()) sort = -1;
     else if (year == 0) sort = 0;
@@ -278,7 +278,7 @@ void TPlanet::FillForeignRow(TTableRow& row) {
 }
 
 void TPlanet::FillUnownedRow(TTableRow& row) {
-  const bool target = ObjectDatabase != nullptr && ObjectDatabase->IsColonizationTarget(this);
+  const bool target = World().ObjectDatabase != nullptr && World().ObjectDatabase->IsColonizationTarget(this);
   CommonCells(*this, row, target ? '+' : NoPrefix);
   double surface[3];
   for (int i = 0; i < 3; ++i) surface[i] = Planet.Minerals[i] != 0 ? Planet.Minerals[i] : -1;

@@ -5,6 +5,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/components.h"
@@ -39,7 +40,7 @@ void CreateHullDesign(TPlayer& player, uint8_t d, uint8_t hull, uint8_t number) 
   auto design = std::make_unique<TDesignItem>(player.Technologies, tcOrbitalHull, hull, number);
   design->CalcSummary(player);
   player.Designs.SetDesign(d, std::move(design));
-  player.Designs.SetTime(ServerParams.ModelTime);
+  player.Designs.SetTime(Server().ServerParams.ModelTime);
   NotifyMainForm(nkDesigns, dnChanged, player.Number);
 }
 
@@ -51,7 +52,8 @@ void SyncForeignDesign(TPlayer& player, uint8_t d, uint8_t hull, uint8_t number)
   if (design != nullptr) {
     const uint8_t moved = player.Designs.MoveToFreeSlot(player, d);
     if (moved != 255) {
-      const bool used = ObjectDatabase != nullptr && ObjectDatabase->ReplaceDesign(d, moved, player.Number, otPlanet);
+      const bool used =
+          World().ObjectDatabase != nullptr && World().ObjectDatabase->ReplaceDesign(d, moved, player.Number, otPlanet);
       if (!used) player.Designs.DropDesign(moved);
     }
   }
@@ -114,8 +116,8 @@ bool TStarBase::Load(TByteReader& in) {
   in.U16(MDLimit);
   if (!key.Read(in)) return false;
   MDTarget = nullptr;
-  if (!key.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(key, [this](TListObject* o) { MDTarget = AsPlanet(o); });
+  if (!key.IsNone() && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->AddCRelation(key, [this](TListObject* o) { MDTarget = AsPlanet(o); });
   return true;
 }
 

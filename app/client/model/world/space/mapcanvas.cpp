@@ -5,8 +5,6 @@
 
 namespace Game {
 
-TRect DrawClipRect = {0, 0, -1, -1};
-
 int OwnerClass(uint8_t owner) {
   if (owner == 0) return ocNone;
   TWorldPlayers& players = WorldPlayers();

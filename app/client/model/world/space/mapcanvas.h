@@ -7,12 +7,12 @@
 
 #include "client/foundation/base/report.h"
 #include "client/model/world/base/worldmap.h"
+#include "client/model/world/base/worldstate.h"
 
 namespace Game {
 
-// The visible rectangle grown by 15 pixels and clamped to the map, bounds
-// inclusive: what a pass draws objects from.
-extern TRect DrawClipRect;
+// What a pass draws objects from is the world state's DrawClipRect: the
+// visible rectangle grown by 15 pixels and clamped to the map.
 
 // The owner of an object as the symbols colour it (an owner number that names
 // no player counts as any other); the symbols' tables are indexed by it.

@@ -5,6 +5,7 @@
 
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
@@ -20,9 +21,6 @@
 #include "platform/gdi/mapcanvas.h"
 
 namespace Game {
-
-TMarker* EditedMarker = nullptr;
-TMarker* EditedMarkerCopy = nullptr;
 
 namespace {
 
@@ -43,8 +41,8 @@ TMarker::TMarker() { Object.IdType = otMarker; }
 TMarker::TMarker(uint8_t shapeCode) : TMarker() { Shape.reset(CreateMarkerShape(shapeCode)); }
 
 TMarker::~TMarker() {
-  if (EditedMarker == this) EditedMarker = nullptr;
-  if (EditedMarkerCopy == this) EditedMarkerCopy = nullptr;
+  if (World().EditedMarker == this) World().EditedMarker = nullptr;
+  if (World().EditedMarkerCopy == this) World().EditedMarkerCopy = nullptr;
 }
 
 bool TMarker::Save(TByteWriter& out) const {
@@ -84,7 +82,7 @@ bool TMarker::TM(TByteReader& in, const TMessageContext& message) {
       std::unique_ptr<TMarkerType> shape = ReadShape(in);
       if (shape == nullptr || !in.Ok() || !CanPlaceAt(p)) return false;
       // The server's record replaces unsaved changes of the marker being edited.
-      if (EditedMarker == this && (State & msModified)) CancelMarkerEdit();
+      if (World().EditedMarker == this && (State & msModified)) CancelMarkerEdit();
       if (Shape != nullptr && Shape->Type() == shape->Type()) Shape->Assign(*shape);
       else Shape = std::move(shape);
       Lookers = lookers;
@@ -94,9 +92,9 @@ bool TMarker::TM(TByteReader& in, const TMessageContext& message) {
       if (players.MaxMarkerId() < Object.IdName) players.SetMaxMarkerId(Object.IdName);
       if (players.LastMarkerId() < Object.IdName) players.SetLastMarkerId(Object.IdName);
       FinishObjectMessage(this);
-      if (EditedMarker == this) {
-        delete EditedMarkerCopy;
-        EditedMarkerCopy = Clone();
+      if (World().EditedMarker == this) {
+        delete World().EditedMarkerCopy;
+        World().EditedMarkerCopy = Clone();
       }
       return true;
     }
@@ -118,7 +116,7 @@ bool TMarker::TM(TByteReader& in, const TMessageContext& message) {
       if (Shape != nullptr && Shape->Type() == shape->Type()) Shape->Assign(*shape);
       else Shape = std::move(shape);
       PlaceOrMoveObject(this, p);
-      if (first && !(UniverseState & usRepair)) {
+      if (first && !(Server().UniverseState & usRepair)) {
         const TString owner = WorldPlayers().DisplayName(Object.IdOwner, true);
         char number[16];
         std::snprintf(number, sizeof number, "%u", Object.IdName);
@@ -129,7 +127,7 @@ bool TMarker::TM(TByteReader& in, const TMessageContext& message) {
       return true;
     }
     case 0x34: {
-      MessageTrace += "FleetTarget2Transfer ";
+      Server().MessageTrace += "FleetTarget2Transfer ";
       TObjectKey other;
       uint8_t flag = 0;
       if (!other.Read(in) || !in.U8(flag)) return false;
@@ -232,7 +230,8 @@ bool TMarker::SendToPlayers(const uint8_t* players, uint8_t count) {
 }
 
 bool TMarker::AddNew() {
-  TSector* sector = ObjectDatabase != nullptr ? ObjectDatabase->HoldingSector(Position.x, Position.y) : nullptr;
+  TSector* sector =
+      World().ObjectDatabase != nullptr ? World().ObjectDatabase->HoldingSector(Position.x, Position.y) : nullptr;
   if (sector == nullptr || Sector != nullptr) return false;
   SectorInsertObject(sector, this);
   State = msNew;
@@ -241,8 +240,8 @@ bool TMarker::AddNew() {
 }
 
 void TMarker::PlaceInSector() {
-  if (Sector != nullptr || ObjectDatabase == nullptr) return;
-  if (TSector* sector = ObjectDatabase->HoldingSector(Position.x, Position.y)) {
+  if (Sector != nullptr || World().ObjectDatabase == nullptr) return;
+  if (TSector* sector = World().ObjectDatabase->HoldingSector(Position.x, Position.y)) {
     SectorInsertObject(sector, this);
   }
 }
@@ -348,12 +347,12 @@ int32_t TMarker::HitTestPoint(const TPoint& p, double scale) const {
 }
 
 void CancelMarkerEdit() {
-  if (EditedMarker == nullptr || EditedMarkerCopy == nullptr) return;
-  TMarker::RemoveEditedFromSector(EditedMarker);
-  EditedMarker->Assign(*EditedMarkerCopy);
-  EditedMarker->PlaceInSector();
+  if (World().EditedMarker == nullptr || World().EditedMarkerCopy == nullptr) return;
+  TMarker::RemoveEditedFromSector(World().EditedMarker);
+  World().EditedMarker->Assign(*World().EditedMarkerCopy);
+  World().EditedMarker->PlaceInSector();
   WorldHost().MarkerEditCancelled();
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 void DrawMarkerPin(Platform::TMapCanvas& map, const TMarker*, int x, int y, uint8_t kind, uint8_t colour) {

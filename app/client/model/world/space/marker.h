@@ -25,6 +25,7 @@
 #include <memory>
 
 #include "client/model/world/base/object.h"
+#include "client/model/world/base/worldstate.h"
 #include "client/model/world/space/markertype.h"
 
 namespace Game {
@@ -88,10 +89,6 @@ class TMarker : public TListObject {
   std::unique_ptr<TMarkerType> Shape;
 };
 
-// The marker open in the marker panel (not owned) and its saved copy (owned by
-// the panel's editing; replaced after each save and confirmation).
-extern TMarker* EditedMarker;
-extern TMarker* EditedMarkerCopy;
 // The model half of the panel's cancel: the edited marker is restored from its
 // saved copy.
 void CancelMarkerEdit();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/worldevents.h"
@@ -35,8 +36,8 @@ bool TMineralPacket::Load(TByteReader& in) {
     return false;
   Packet = packet;
   Target = nullptr;
-  if (!target.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(target, [this](TListObject* o) { Target = o; });
+  if (!target.IsNone() && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->AddCRelation(target, [this](TListObject* o) { Target = o; });
   return true;
 }
 
@@ -76,7 +77,7 @@ bool TMineralPacket::TM(TByteReader& in, const TMessageContext& message) {
     case scLostVisible:
       return RemoveByMessage(this);
     case 0x10: {
-      MessageTrace += "MPScattered ";
+      Server().MessageTrace += "MPScattered ";
       char number[16];
       std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(Object.IdName));
       const char* args[] = {number};
@@ -84,7 +85,7 @@ bool TMineralPacket::TM(TByteReader& in, const TMessageContext& message) {
       return true;
     }
     case 0x11: {
-      MessageTrace += "MPStealed ";
+      Server().MessageTrace += "MPStealed ";
       uint8_t player = 0;
       if (!in.U8(player)) return false;
       char number[16];

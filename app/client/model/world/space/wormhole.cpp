@@ -5,6 +5,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/worldevents.h"
@@ -30,8 +31,8 @@ void Unlink(TWormhole* wormhole) {
   if (partner == nullptr) return;
   if (partner->Link() == wormhole) partner->SetLink(nullptr);
   wormhole->SetLink(nullptr);
-  UniverseState |= usRedrawMap;
-  if (MapFocus == partner) NotifyMainForm(nkMain, mnFocus, 0);
+  Server().UniverseState |= usRedrawMap;
+  if (World().MapFocus == partner) NotifyMainForm(nkMain, mnFocus, 0);
 }
 }  // namespace
 
@@ -63,8 +64,8 @@ bool TWormhole::Load(TByteReader& in) {
   if (!TMovableObject::Load(in) || !in.U8(type) || !link.Read(in)) return false;
   WormholeType = type;
   SetLink(nullptr);
-  if (!link.IsNone() && ObjectDatabase != nullptr)
-    ObjectDatabase->AddCRelation(link, [this](TListObject* o) { SetLink(AsWormhole(o)); });
+  if (!link.IsNone() && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->AddCRelation(link, [this](TListObject* o) { SetLink(AsWormhole(o)); });
   return true;
 }
 
@@ -103,7 +104,7 @@ bool TWormhole::TM(TByteReader& in, const TMessageContext& message) {
   PlaceOrMoveObject(this, p);
   FinishObjectMessage(this);
   RefreshFocusStatus(this);
-  if (first && !(UniverseState & usRepair)) {
+  if (first && !(Server().UniverseState & usRepair)) {
     char number[16];
     std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(Object.IdName));
     const char* args[] = {number};

@@ -45,8 +45,9 @@
 namespace Game {
 
 TFleet* SelectedFleet() {
-  return SelectedObject != nullptr && SelectedObject->Type() == otFleet ? static_cast<TFleet*>(SelectedObject)
-                                                                        : nullptr;
+  return World().SelectedObject != nullptr && World().SelectedObject->Type() == otFleet
+             ? static_cast<TFleet*>(World().SelectedObject)
+             : nullptr;
 }
 
 namespace {
@@ -351,7 +352,7 @@ void TFleetItemsPage::bnRenameClick() {
   ClearActiveControl(m_Main);
   if (SelectedFleet() == nullptr || !Dialogs.Rename) return;
   const THeldObject chosen(SelectedFleet());
-  std::string name = SelectedObject->GetName().c_str();
+  std::string name = World().SelectedObject->GetName().c_str();
   if (!Dialogs.Rename(lblObjectTypeF[7].c_str(), name)) return;
   // The model goes on while the dialog is open: the fleet is found again.
   TFleet* fleet = ChosenFleetAgain(chosen);

@@ -91,8 +91,7 @@ void TFMDLimit::bnSendClick() {
     reject();
     return;
   }
-  CurrentPlanet = planet;
-  if (TPlanetBuilding::SendMDLimit(static_cast<uint16_t>(value))) accept();
+  if (TPlanetBuilding::SendMDLimit(*planet, static_cast<uint16_t>(value))) accept();
 }
 
 void ShowMassDriverLimit(QWidget* owner, TProductionPlanet* planet, int32_t currentLimit, const QPoint& at) {

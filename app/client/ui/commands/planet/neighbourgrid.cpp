@@ -25,7 +25,6 @@
 namespace Game {
 
 TDrawBuffer* NeighbourBuffer = nullptr;
-TNeighbours*& NeighbourList = NeighboursInUse;
 
 namespace {
 
@@ -91,7 +90,7 @@ TDrawBuffer::TDrawBuffer(const TNeighbourControls& controls, const TNeighbourPic
                          TNeighbourActions& actions)
     : Pictures(pictures), m_Controls(controls), m_Actions(actions) {
   NeighbourBuffer = this;
-  NeighbourList = nullptr;
+  World().NeighboursInUse = nullptr;
 }
 
 TDrawBuffer::~TDrawBuffer() {
@@ -103,11 +102,11 @@ void TDrawBuffer::Clear() {
   ScrollX = ScrollY = ContentWidth = ContentHeight = 0;
   Objects.clear();
   Scale = 1.0;
-  NeighbourList = nullptr;
+  World().NeighboursInUse = nullptr;
 }
 
 void TDrawBuffer::Reload() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() == otDeepSpace) {
     Clear();
     Layout();
@@ -115,9 +114,9 @@ void TDrawBuffer::Reload() {
   }
   auto* object = static_cast<TListObject*>(focus);
   TNeighbours* list = object->Neighbours;
-  if (list != NeighbourList) {
+  if (list != World().NeighboursInUse) {
     ScrollX = ScrollY = 0;
-    NeighbourList = list;
+    World().NeighboursInUse = list;
   }
   Objects.clear();
   if (list != nullptr) Objects = list->GetSortedObjects();
@@ -126,10 +125,10 @@ void TDrawBuffer::Reload() {
 }
 
 void TDrawBuffer::FocusChanged() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus != nullptr && focus->Type() != otDeepSpace) {
     TNeighbours* list = static_cast<TListObject*>(focus)->Neighbours;
-    if (list != nullptr && list == NeighbourList) {
+    if (list != nullptr && list == World().NeighboursInUse) {
       Layout();
       return;
     }
@@ -225,7 +224,7 @@ void TDrawBuffer::Layout() {
 
   int32_t y = 0;
   for (const TListObject* o : Objects) {
-    if (o == FocusObject) {
+    if (o == World().MapFocus) {
       if (y < ViewRect.top) {
         const int32_t d = ViewRect.top - y;
         ViewRect.top -= d;
@@ -312,9 +311,9 @@ void TDrawBuffer::Paint() {
   const QImage* tile = Pictures.StarBackground;
   if (tile != nullptr && tile->width() > 0 && tile->height() > 0) {
     int64_t ox = ScrollX, oy = ScrollY;
-    if (FocusObject != nullptr) {
-      ox += static_cast<int64_t>(FocusObject->Position.x * Pictures.MapScale);
-      oy += static_cast<int64_t>(FocusObject->Position.y * Pictures.MapScale);
+    if (World().MapFocus != nullptr) {
+      ox += static_cast<int64_t>(World().MapFocus->Position.x * Pictures.MapScale);
+      oy += static_cast<int64_t>(World().MapFocus->Position.y * Pictures.MapScale);
     }
     int dx = static_cast<int>(ox % tile->width()), dy = static_cast<int>(oy % tile->height());
     // A negative remainder starts the tiles one tile further left (up).
@@ -362,7 +361,7 @@ void TDrawBuffer::Paint() {
           if (damage > 0)
             DrawDamageBar(painter, 80, rowTop + 33 + textHeight, rowTop + 60, DamagePercent(damage, design->Armor));
         }
-        if (o == FocusObject)
+        if (o == World().MapFocus)
           DrawFocusRect(painter, QRect(0, rowTop, planet->StarBase != nullptr ? 84 : kPlanetPicture, kPlanetPicture));
       }
       if (ViewRect.left < kRaceColumn && owner != nullptr) {
@@ -403,11 +402,12 @@ void TDrawBuffer::Paint() {
                              Qt::AlignLeft | Qt::AlignTop, text);
           }
         }
-        if (o == FocusObject) DrawFocusRect(painter, QRect(kCell * col0, rowTop, kRaceColumn + kCell * groups, kCell));
+        if (o == World().MapFocus)
+          DrawFocusRect(painter, QRect(kCell * col0, rowTop, kRaceColumn + kCell * groups, kCell));
       } else if (o->Type() != otPlanet) {
         if (const QImage* icon = Icon(Pictures.OT32, OtherObjectIcon(*o)))
           painter.drawImage(kCell * col0 + kRaceColumn, rowTop, *icon);
-        if (o == FocusObject) DrawFocusRect(painter, QRect(kCell * col0, rowTop, 52, kCell));
+        if (o == World().MapFocus) DrawFocusRect(painter, QRect(kCell * col0, rowTop, 52, kCell));
       }
     }
   }
@@ -464,13 +464,13 @@ void TDrawBuffer::Click(Qt::MouseButton button, int x, int y, const QPoint& scre
     if (on) InterfaceFlags |= vfStarbaseSummary;
     else InterfaceFlags &= ~vfStarbaseSummary;
   };
-  if (obj != FocusObject) {
+  if (obj != World().MapFocus) {
     if (obj->Type() == otPlanet) setStarbaseView(onStarbase);
     m_Actions.FocusMapObject(obj);
     return;
   }
   const bool own = SelfPlayer != nullptr && obj->Object.IdOwner == SelfPlayer->Number;
-  if (obj != SelectedObject && own &&
+  if (obj != World().SelectedObject && own &&
       (obj->Type() == otFleet || (obj->Type() == otPlanet && onStarbase == starbaseView))) {
     if (obj->Type() == otPlanet) setStarbaseView(onStarbase);
     m_Actions.SelectOwnObject(obj);

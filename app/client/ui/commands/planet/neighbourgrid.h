@@ -109,10 +109,10 @@ class TDrawBuffer {
   TNeighbourActions& m_Actions;
 };
 
-// The one grid of the neighbours page (null when none) and the co-located
-// list it shows (null when the focus stands alone or there is no grid).
+// The one grid of the neighbours page (null when none). The co-located list it
+// shows is the world state's NeighboursInUse (null when the focus stands alone
+// or there is no grid).
 extern TDrawBuffer* NeighbourBuffer;
-extern TNeighbours*& NeighbourList;
 
 // The width a row of the object takes in the grid and its height.
 int32_t NeighbourRowWidth(const TListObject& object);

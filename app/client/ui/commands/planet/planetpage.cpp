@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -87,7 +88,7 @@ QFrame* Bevel(QWidget* parent, const char* name, int left, int top, int width) {
   return f;
 }
 
-TPlanet* SelectedPlanet() { return AsPlanet(SelectedObject); }
+TPlanet* SelectedPlanet() { return AsPlanet(World().SelectedObject); }
 
 // Draws the page's queue lines: colours by the estimate, the count right,
 // the name left with an end ellipsis.
@@ -118,14 +119,14 @@ class TQueueLineDelegate : public QStyledItemDelegate {
       return;
     }
     uint32_t f = 0, b = 0;
-    if (QueueLineColours(QueueLineColour(*item, ServerParams.UnitsPerYear), selected, f, b)) {
+    if (QueueLineColours(QueueLineColour(*item, Server().ServerParams.UnitsPerYear), selected, f, b)) {
       font = ColourOf(f);
       brush = ColourOf(b);
     }
     painter->fillRect(r, brush);
     painter->setPen(font);
     r.adjust(2, 0, -3, 0);
-    const uint32_t planet = SelectedObject != nullptr ? SelectedObject->Object.IdName : 0;
+    const uint32_t planet = World().SelectedObject != nullptr ? World().SelectedObject->Object.IdName : 0;
     const TQueueLineText text = QueueLineText(*item, planet, Platform::FromQString(m_Page.DirDisableText));
     if (!text.Count.empty()) {
       const QString count = Q(text.Count);
@@ -342,7 +343,7 @@ TProductionQueueItem* TPlanetCommandPage::LineItem(int line) const {
   TPlanetBuilding* building = planet != nullptr ? planet->Building() : nullptr;
   if (building == nullptr || building->Head() == nullptr) return nullptr;
   std::vector<TProductionQueueItem*> lines;
-  building->FillList(lines, (planet->PlanetFlags() & pfOnlyRemainder) != 0);
+  building->FillList(*planet, lines, (planet->PlanetFlags() & pfOnlyRemainder) != 0);
   const int at = place.toInt();
   return at >= 0 && at < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(at)] : nullptr;
 }
@@ -387,7 +388,6 @@ void TPlanetCommandPage::pnCmdPT_Show() {
   TPlanet* planet = SelectedPlanet();
   if (planet == nullptr || SelfPlayer == nullptr) return;
   if (planet->Building() == nullptr) return;
-  CurrentPlanet = planet;
   const std::string none = TechnologyLabels[tlNone].c_str();
   const TPlanetReadouts r = PlanetReadouts(*planet, *SelfPlayer, HalfSectorYears());
   pnCmdPT_vPopul->setText(Q(r.Population));
@@ -433,7 +433,7 @@ void TPlanetCommandPage::RefillQueue(TPlanet& planet) {
     pnCmdPT_bnQClear->setEnabled(false);
   } else {
     std::vector<TProductionQueueItem*> lines;
-    building->FillList(lines, (planet.PlanetFlags() & pfOnlyRemainder) != 0);
+    building->FillList(planet, lines, (planet.PlanetFlags() & pfOnlyRemainder) != 0);
     for (size_t i = 0; i < lines.size(); ++i) {
       auto* line = new QListWidgetItem();
       line->setData(Qt::UserRole, static_cast<int>(i));
@@ -510,8 +510,8 @@ void TPlanetCommandPage::ReadoutMouseDown(QWidget* control, const QPoint& screen
     case roHint: {
       const int kind = control->property("HintKind").toInt();
       if (kind == hkEnvironment && planet == nullptr) return;
-      if (SelectedObject != nullptr)
-        ShowHintInfo(SelectedObject, kind, control->property("Tag").toInt(), screen.x(), screen.y());
+      if (World().SelectedObject != nullptr)
+        ShowHintInfo(World().SelectedObject, kind, control->property("Tag").toInt(), screen.x(), screen.y());
       return;
     }
     case roScanner:

@@ -6,6 +6,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -112,7 +113,7 @@ TQueueLineText QueueLineText(const TProductionQueueItem& item, uint32_t selected
       t.Name += " " + dirDisable;
     } else {
       // The number comes from the server: a planet outside the galaxy has no name.
-      const char* name = target < ServerParams.PlanetCount ? PlanetName(target) : "???";
+      const char* name = target < Server().ServerParams.PlanetCount ? PlanetName(target) : "???";
       t.Name += Format(" -> \"%s #%u\"", name, target);
     }
   } else {
@@ -142,10 +143,9 @@ TCompletionText CompletionText(const TProductionQueueItem* item, const std::stri
 int RefillSelection(int oldIndex, int lineCount) { return std::max(0, std::min(oldIndex, lineCount - 1)); }
 
 bool SendClearQueue(TPlanet& planet) {
-  CurrentPlanet = &planet;
   TByteWriter op;
   op.U8(poClear);
-  return SendPlanetCommand(1, op);
+  return SendPlanetCommand(planet, 1, op);
 }
 
 }  // namespace Game

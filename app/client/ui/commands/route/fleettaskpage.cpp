@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -387,7 +388,7 @@ void TFleetTaskPage::RunTaskTypeChanged() {
 }
 
 void TFleetTaskPage::Reload() {
-  TListObject* selection = SelectedObject;
+  TListObject* selection = World().SelectedObject;
   if (selection == nullptr || selection->Type() != otFleet) return;
   {
     const QSignalBlocker block(pnCmdFT_cbTaskType);
@@ -406,7 +407,7 @@ void TFleetTaskPage::Reload() {
   RebuildList(0);
   pnCmdFT_gSpeed->setRange(0, kSpeedPositions);
   ShowTaskControls(EditedWayPoints->Count() > 0 ? 0 : -1);
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 void TFleetTaskPage::Refresh() {
@@ -457,9 +458,9 @@ void TFleetTaskPage::UpdateNeighboursButton() {
   if (!EditedWayPoints || EditedFleetPtr == nullptr) return;
   TFleet* fleet = EditedFleetPtr;
   const bool atPlanet = (fleet->Object.Flags & ofAtPlanet) != 0;
-  if (SelectionPlanet != nullptr && !atPlanet) SelectionPlanet = nullptr;
-  else if (SelectionPlanet == nullptr && atPlanet && fleet->Neighbours != nullptr)
-    SelectionPlanet = fleet->Neighbours->FirstPlanet();
+  TListObject*& planet = m_Main.Selection().SelectionPlanet;
+  if (planet != nullptr && !atPlanet) planet = nullptr;
+  else if (planet == nullptr && atPlanet && fleet->Neighbours != nullptr) planet = fleet->Neighbours->FirstPlanet();
   const int line = SelectedLine();
   bool visible = false;
   if (line == 0) {
@@ -632,7 +633,7 @@ void TFleetTaskPage::Redisplay(int line, bool rebuild) {
   ShowTaskControls(line);
   --TargetChangeCount;
   FocusSelectedWayPoint();
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   MarkDirty();
 }
 
@@ -756,7 +757,7 @@ void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
     ++TargetChangeCount;
     ShowTaskControls(index);
     --TargetChangeCount;
-    UniverseState |= usRedrawMap;
+    Server().UniverseState |= usRedrawMap;
   } else {
     if (index < pnCmdFT_lbWPs->count()) pnCmdFT_lbWPs->item(index)->setText(LineText((*EditedWayPoints)[index]));
     {
@@ -764,7 +765,7 @@ void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
       pnCmdFT_lbWPs->setCurrentRow(index);
     }
     ShowTaskControls(index);
-    UniverseState |= usRedrawMap;
+    Server().UniverseState |= usRedrawMap;
   }
   FocusSelectedWayPoint();
   MarkDirty();

@@ -1,6 +1,7 @@
 #include "client/ui/commands/tasks/taskchecks.h"
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/cargoorders.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -121,7 +122,7 @@ TWayPointTask* ReplacementTask(const TFleetWayPoint& w, const TFleetWayPoint* ba
 
 int OfferedPatrolRanges() {
   int n = 0;
-  while (n < 8 && PatrolRanges[n] != 0) ++n;
+  while (n < 8 && Server().PatrolRanges[n] != 0) ++n;
   return n;
 }
 

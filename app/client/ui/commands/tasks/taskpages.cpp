@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
@@ -320,7 +321,8 @@ void TTaskPages::pnCmdFT_cbTaskTypeChange() {
           const QSignalBlocker a(p.pnCmdFT_cbPatrolRange), b(p.pnCmdFT_cbPatrolWhom);
           p.pnCmdFT_cbPatrolRange->clear();
           for (int i = 0; i < 8; ++i)
-            if (PatrolRanges[i] != 0) p.pnCmdFT_cbPatrolRange->addItem(Label(lblPatrolRangeF, lblPatrolRangeCount, i));
+            if (Server().PatrolRanges[i] != 0)
+              p.pnCmdFT_cbPatrolRange->addItem(Label(lblPatrolRangeF, lblPatrolRangeCount, i));
           p.pnCmdFT_cbPatrolWhom->clear();
           for (int i = 0; i < kPatrolKinds; ++i)
             p.pnCmdFT_cbPatrolWhom->addItem(Label(lblPatrolWhomF, lblPatrolWhomCount, i));
@@ -578,7 +580,7 @@ void TTaskPages::pnCmdFT_MNeighboursClick(QAction* item) {
     ++m_Page.TargetChangeCount;
     m_Page.ShowTaskControls(i);
     --m_Page.TargetChangeCount;
-    UniverseState |= usRedrawMap;
+    Server().UniverseState |= usRedrawMap;
   } else {
     if (QListWidgetItem* line = m_Page.pnCmdFT_lbWPs->item(i))
       line->setText(TFleetTaskPage::LineText((*m_Page.EditedWayPoints)[i]));

@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "client/ui/dialogs/designs/designrules.h"
@@ -54,7 +55,7 @@ bool TFDesignPreview::FormShow() {
     const TDesignItem* design = participant != nullptr ? participant->GetDesign(m_Index) : nullptr;
     // A design the record lacks is not painted: the panel stays empty.
     if (design == nullptr || SelfPlayer == nullptr) return false;
-    if (m_pBattle->GameId == ServerParams.StarMapId && m_Player == SelfNumber) {
+    if (m_pBattle->GameId == Server().ServerParams.StarMapId && m_Player == SelfNumber) {
       PaintDesignSummary(pnComponent, SelfPlayer, DesignCategory, design->HullIndex(), nullptr, design, NoSlot);
     } else {
       // A design of another game or player is shown with exactly its own

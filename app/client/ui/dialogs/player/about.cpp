@@ -218,7 +218,7 @@ void TFAbout::ShowPage(int page) {
     vRank->setText(text);
   }
   double figures[20] = {};
-  if (ObjectDatabase != nullptr) ObjectDatabase->CollectStatistics(figures);
+  if (World().ObjectDatabase != nullptr) World().ObjectDatabase->CollectStatistics(figures);
   const TCountTexts counts = CountTexts(figures);
   for (int i = 0; i < 6; ++i) {
     if (QLabel* l = Find(this, "vsStal0%d", i)) l->setText(QString::fromStdString(counts.Self[i]));

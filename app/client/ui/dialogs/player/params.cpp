@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -540,7 +541,7 @@ void TFParams::FormActivate() {
     ShowParamsTab(ptCommon);
   }
   if (QWidget* focused = focusWidget()) focused->clearFocus();
-  const bool loaded = (UniverseState & usLoaded) != 0;
+  const bool loaded = (Server().UniverseState & usLoaded) != 0;
   ParamsTabs->setTabVisible(ptUpdData, loaded);
   ParamsTabs->setTabVisible(ptPlayer, loaded);
 }

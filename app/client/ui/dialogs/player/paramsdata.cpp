@@ -7,6 +7,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
 #include "client/foundation/text/language.h"
@@ -72,7 +73,7 @@ TSkinSettings TSkinSettings::Stored() { return {SkinName.c_str(), ::Game::HueOff
 
 bool ClientIsLive() {
   return GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
-         ServerParams.ModelTime >= SyncTargetTime;
+         Server().ServerParams.ModelTime >= Server().SyncTargetTime;
 }
 
 std::vector<TLanguageName> LanguageNames() {

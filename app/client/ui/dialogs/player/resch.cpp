@@ -16,6 +16,7 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -264,7 +265,7 @@ void TFResearch::ShowCurrentField() {
 }
 
 void TFResearch::UpdateEstimate() {
-  const TResearchEstimate e = Editor.Estimate(ServerParams.ModelTime, ServerParams.UnitsPerYear);
+  const TResearchEstimate e = Editor.Estimate(Server().ServerParams.ModelTime, Server().ServerParams.UnitsPerYear);
   if (!e.Known) {
     vRmdTime->setText("?");
     vRmdTime->setToolTip(QString());

@@ -16,6 +16,7 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -105,7 +106,7 @@ class TQueueDelegate : public QStyledItemDelegate {
       painter->restore();
       return;
     }
-    switch (TQueueEditor::LineStatus(*item, ServerParams.UnitsPerYear)) {
+    switch (TQueueEditor::LineStatus(*item, Server().ServerParams.UnitsPerYear)) {
       case TLineStatus::AutoBuild:
         if (focused) back = Qt::black;
         break;
@@ -375,7 +376,7 @@ void TFProductQueue::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFProductQueue::LoadPlanet() {
-  TPlanet* planet = AsPlanet(SelectedObject);
+  TPlanet* planet = AsPlanet(World().SelectedObject);
   if (planet == nullptr || !planet->IsOwn()) return;
   if (!Editor.Load(planet)) return;
   chOnlyRmd->setChecked(Editor.OnlyRmd());
@@ -441,8 +442,7 @@ void TFProductQueue::RefillTree() {
     trTech->clear();
     return;
   }
-  Editor.MakeCurrent();
-  FillBuildTree(*SelfPlayer, trTech, *Editor.Edited());
+  FillBuildTree(*SelfPlayer, Editor.Planet(), trTech, *Editor.Edited());
   ShowTreeCost();
 }
 
@@ -526,9 +526,10 @@ void TFProductQueue::bnTemplateClick() {
 }
 
 void TFProductQueue::bnPrevNextClick(bool next) {
-  TPlanet* current = AsPlanet(SelectedObject);
-  if (current == nullptr || ObjectDatabase == nullptr) return;
-  TListObject* other = next ? ObjectDatabase->NextOwnObject(current) : ObjectDatabase->PrevOwnObject(current);
+  TPlanet* current = AsPlanet(World().SelectedObject);
+  if (current == nullptr || World().ObjectDatabase == nullptr) return;
+  TListObject* other =
+      next ? World().ObjectDatabase->NextOwnObject(current) : World().ObjectDatabase->PrevOwnObject(current);
   if (other == nullptr || other == current || MainServices() == nullptr) return;
   MainServices()->SelectOwnObject(other, false);
   update();
@@ -549,7 +550,7 @@ void TFProductQueue::bnPlanetStatusClick() {
 }
 
 void TFProductQueue::ShowPlanetStatus() {
-  TPlanet* planet = AsPlanet(SelectedObject);
+  TPlanet* planet = AsPlanet(World().SelectedObject);
   if (planet == nullptr || planet->Building() == nullptr || SelfPlayer == nullptr) return;
   // The scanner's ranges as it has them (no sector limit, unlike the planet page).
   const TPlanetReadouts s = PlanetReadouts(*planet, *SelfPlayer, 0);
@@ -587,7 +588,7 @@ bool TFProductQueue::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseButtonPress) {
     auto* m = static_cast<QMouseEvent*>(e);
     if (const QVariant kind = watched->property("HintKind"); kind.isValid()) {
-      TPlanet* planet = AsPlanet(SelectedObject);
+      TPlanet* planet = AsPlanet(World().SelectedObject);
       if (planet != nullptr) {
         const QPoint at = m->globalPosition().toPoint();
         ShowHintInfo(planet, kind.toInt(), watched->property("Tag").toInt(), at.x(), at.y());
@@ -635,7 +636,7 @@ void TFProductQueue::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
 
 void ShowProductQueue(TFProductQueue* editor) {
   if (editor == nullptr || editor->isVisible()) return;
-  TPlanet* planet = AsPlanet(SelectedObject);
+  TPlanet* planet = AsPlanet(World().SelectedObject);
   if (planet == nullptr || !planet->IsOwn()) return;
   ShowModalWindow(editor);
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/commandsink.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/designs/designitem.h"
@@ -61,14 +62,9 @@ void TQueueEditor::Close() {
   m_pServerCopy.reset();
 }
 
-void TQueueEditor::MakeCurrent() const { CurrentPlanet = m_pPlanet; }
-
 const std::vector<TProductionQueueItem*>& TQueueEditor::RefreshLines() {
   std::vector<TProductionQueueItem*> items;
-  if (m_pEdited) {
-    MakeCurrent();
-    m_pEdited->FillList(items, m_OnlyRmd);
-  }
+  if (m_pEdited && m_pPlanet != nullptr) m_pEdited->FillList(*m_pPlanet, items, m_OnlyRmd);
   m_Lines.assign(1, nullptr);
   m_Lines.insert(m_Lines.end(), items.begin(), items.end());
   return m_Lines;
@@ -87,8 +83,8 @@ int TQueueEditor::LineOf(const TProductionQueueItem* item) const {
 
 TQueueAdd TQueueEditor::Add(uint32_t nodeData, int selectedLine, uint8_t keys, bool ancestorsBranch) {
   TQueueAdd result;
-  if (!m_pEdited || NodeIndex(nodeData) == 255 || m_pEdited->Count() >= MaxEditedItems) return result;
-  MakeCurrent();
+  if (!m_pEdited || m_pPlanet == nullptr || NodeIndex(nodeData) == 255 || m_pEdited->Count() >= MaxEditedItems)
+    return result;
   if (selectedLine < 0 || selectedLine >= static_cast<int>(m_Lines.size())) selectedLine = 0;
   TProductionQueueItem* after = LineItem(selectedLine);
 
@@ -104,7 +100,7 @@ TQueueAdd TQueueEditor::Add(uint32_t nodeData, int selectedLine, uint8_t keys, b
     TProductionQueueItem* next = after != nullptr ? after->Next : m_pEdited->Head();
     for (TProductionQueueItem* same : {after, next}) {
       if (same == nullptr || same->Code != item->Code) continue;
-      const int r = m_pEdited->SetItemCount(same, count);
+      const int r = m_pEdited->SetItemCount(*m_pPlanet, same, count);
       result.RemoveNode = r != 2;
       result.Done = true;
       RefreshLines();
@@ -116,7 +112,7 @@ TQueueAdd TQueueEditor::Add(uint32_t nodeData, int selectedLine, uint8_t keys, b
 
   const bool scannerRule = !design && !item->IsAutoBuild() && item->Category() == tcPlanetaryScanner && ancestorsBranch;
   ++m_AddInProgress;
-  const int r = m_pEdited->AddItem(item.get(), after);
+  const int r = m_pEdited->AddItem(*m_pPlanet, item.get(), after);
   --m_AddInProgress;
   if (r == aiCancelled) return result;
   if (r == aiRefused) {
@@ -136,8 +132,7 @@ TQueueAdd TQueueEditor::Add(uint32_t nodeData, int selectedLine, uint8_t keys, b
 bool TQueueEditor::Remove(int line, uint8_t keys, bool& refill, bool (*treeHas)(uint32_t, void*), void* context) {
   refill = false;
   TProductionQueueItem* item = LineItem(line);
-  if (line < 1 || item == nullptr || !m_pEdited) return false;
-  MakeCurrent();
+  if (line < 1 || item == nullptr || !m_pEdited || m_pPlanet == nullptr) return false;
   const int16_t delta = (keys & qkCtrl) ? -100 : (keys & qkShift) ? -10 : -1;
   if (!item->IsAutoBuild()) {
     if (item->IsDesign()) {
@@ -155,7 +150,7 @@ bool TQueueEditor::Remove(int line, uint8_t keys, bool& refill, bool (*treeHas)(
       }
     }
   }
-  m_pEdited->SetItemCount(item, delta);
+  m_pEdited->SetItemCount(*m_pPlanet, item, delta);
   RefreshLines();
   UpdateChanges();
   return true;
@@ -234,18 +229,17 @@ TQueueEditor::TSendResult TQueueEditor::Send() {
     result.Blocked = true;
     return result;
   }
-  MakeCurrent();
   // A change whose command could not be queued stays pending, so Send stays
   // enabled for it.
   if (m_Changes & chOnlyRmd) {
-    if (TPlanetBuilding::SendOnlyRmd(m_OnlyRmd)) {
+    if (TPlanetBuilding::SendOnlyRmd(*m_pPlanet, m_OnlyRmd)) {
       const uint8_t flags = m_pPlanet->PlanetFlags();
       m_pPlanet->SetPlanetFlags(m_OnlyRmd ? flags | pfOnlyRemainder : flags & ~pfOnlyRemainder);
       m_Changes &= ~chOnlyRmd;
     }
   }
   if ((m_Changes & chQueue) && m_pServerCopy && m_pEdited) {
-    if (m_pServerCopy->SendChanges(*m_pEdited)) {
+    if (m_pServerCopy->SendChanges(*m_pPlanet, *m_pEdited)) {
       m_pPlanet->SetPlanetFlags(m_pPlanet->PlanetFlags() | pfChangesSent);
       m_Changes &= ~chQueue;
       result.QueueSent = true;
@@ -309,7 +303,7 @@ TLineTexts TQueueEditor::LineTexts(const TProductionQueueItem& item, const std::
       texts.Name += " " + dirDisable;
     } else {
       // The number comes from the server: a planet outside the galaxy has no name.
-      const char* name = target < ServerParams.PlanetCount ? PlanetName(target) : "???";
+      const char* name = target < Server().ServerParams.PlanetCount ? PlanetName(target) : "???";
       texts.Name += Format(" -> \"%s #%u\"", name, target);
     }
   } else {

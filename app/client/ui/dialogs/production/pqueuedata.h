@@ -89,9 +89,6 @@ class TQueueEditor {
   bool SendEnabled() const { return m_Changes != 0; }
   bool OnlyRmd() const { return m_OnlyRmd; }
 
-  // Makes the planet and the own player current for the model's operations.
-  void MakeCurrent() const;
-
   // Runs the estimate and answers the lines: line 0 null, then the items.
   const std::vector<TProductionQueueItem*>& RefreshLines();
   const std::vector<TProductionQueueItem*>& Lines() const { return m_Lines; }

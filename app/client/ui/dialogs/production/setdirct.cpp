@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/planets/planetnames.h"
 #include "platform/ui/controltexts.h"
 #include "platform/ui/qtext.h"
@@ -84,7 +85,7 @@ void TFSetDirect::eIdPlanetChange() {
   if (n == static_cast<int64_t>(m_PlanetNumber)) {
     sName->setText(m_sDirDisable);
     bnOK->setEnabled(true);
-  } else if (n < 0 || n >= static_cast<int64_t>(ServerParams.PlanetCount)) {
+  } else if (n < 0 || n >= static_cast<int64_t>(Server().ServerParams.PlanetCount)) {
     sName->setText("???");
     bnOK->setEnabled(false);
   } else {

@@ -47,9 +47,6 @@ const TCommandModeBits CommandModeBits[8] = {
     ModeBits(kFleetPageBits, vfObjectPage | vfFleetSplit, 544),
 };
 
-QWidget* ActiveCommandSheet = nullptr;
-QWidget* HostedObjectSheet = nullptr;
-bool CommandPageDirty[8] = {};
 void (*ShowMassDriverLimitDialog)(QWidget*, TProductionPlanet*, int32_t, const QPoint&) = nullptr;
 
 void TSummaryPanel::TakeNewMarker(TMarker* marker) { delete marker; }
@@ -146,9 +143,9 @@ void TFMain::ResetCommandPanels() {
   CurrentCommandPage = nullptr;
   // No sheet is active either: the page chosen first in the new game (the one
   // active before among them) must be activated and shown afresh.
-  if (ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
-  if (ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
-  ActiveCommandSheet = nullptr;
+  if (m_CommandArea.ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
+  if (m_CommandArea.ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
+  m_CommandArea.ActiveCommandSheet = nullptr;
   for (QWidget* panel : SummaryPanelByType) {
     if (panel == nullptr) continue;
     panel->hide();
@@ -156,7 +153,7 @@ void TFMain::ResetCommandPanels() {
     panel->move(5, 39);
     panel->lower();
   }
-  for (bool& dirty : CommandPageDirty) dirty = false;
+  for (bool& dirty : m_CommandArea.CommandPageDirty) dirty = false;
   MarkCommandPageDirty(cmdFleetTasks, false);
   MarkCommandPageDirty(cmdFleetMerge, false);
   MarkCommandPageDirty(cmdFleetSplit, false);
@@ -170,9 +167,10 @@ void TFMain::ResetCommandPanels() {
   bnScannerCmd->setChecked((InterfaceFlags & vfCommandShown) != 0);
   pnCommand->setVisible(bnScannerCmd->isChecked());
   ArrangeScanner();
-  if (SelectedObject) SelectOwnObject(SelectedObject, false);
-  else if (FocusObject) FocusMapObject(FocusObject, false);
-  else if (TListObject* home = ObjectDatabase != nullptr ? ObjectDatabase->NextOwnObject(nullptr) : nullptr)
+  if (World().SelectedObject) SelectOwnObject(World().SelectedObject, false);
+  else if (World().MapFocus) FocusMapObject(World().MapFocus, false);
+  else if (TListObject* home =
+               World().ObjectDatabase != nullptr ? World().ObjectDatabase->NextOwnObject(nullptr) : nullptr)
     // A game entered with nothing chosen opens on the player's first own
     // planet, centred, rather than on whatever corner the view last held.
     SelectOwnObject(home, true);
@@ -198,10 +196,10 @@ void TFMain::SetCommandMode(int mode) {
 }
 
 void TFMain::ActivateCommandPage(QWidget* sheet) {
-  if (sheet == nullptr || sheet == ActiveCommandSheet) return;
-  if (ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
-  if (ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
-  ActiveCommandSheet = sheet;
+  if (sheet == nullptr || sheet == m_CommandArea.ActiveCommandSheet) return;
+  if (m_CommandArea.ActiveCommandSheet == tsActionMail && MailForm) MailForm->SetShown(false);
+  if (m_CommandArea.ActiveCommandSheet == tsActionEvents && EventsForm) EventsForm->SetShown(false);
+  m_CommandArea.ActiveCommandSheet = sheet;
   const QSignalBlocker actions(pcActionsTab), fleet(pcFleetTab);
   if (pcActionsTab->indexOf(sheet) >= 0) {
     if (sheet == tsActionPlanet) {
@@ -217,8 +215,8 @@ void TFMain::ActivateCommandPage(QWidget* sheet) {
   }
   CurrentCommandPage = sheet;
   // An object page shows the selection: the summary header above it too.
-  if (SelectedObject != nullptr && FocusObject != SelectedObject && ShowsObjectPage())
-    FocusMapObject(SelectedObject, false);
+  if (World().SelectedObject != nullptr && World().MapFocus != World().SelectedObject && ShowsObjectPage())
+    FocusMapObject(World().SelectedObject, false);
   if (sheet == tsActionMail && MailForm) MailForm->SetShown(true);
   if (sheet == tsActionEvents && EventsForm) EventsForm->SetShown(true);
   const int mode = sheet->property("Tag").toInt();
@@ -227,10 +225,10 @@ void TFMain::ActivateCommandPage(QWidget* sheet) {
 
 void TFMain::SetObjectTab(QWidget* sheet) {
   if (QWidget* focused = focusWidget(); focused && tsActionObject->isAncestorOf(focused)) focused->clearFocus();
-  if (HostedObjectSheet == sheet) return;
-  if (HostedObjectSheet) MoveControls(tsActionObject, HostedObjectSheet);
+  if (m_CommandArea.HostedObjectSheet == sheet) return;
+  if (m_CommandArea.HostedObjectSheet) MoveControls(tsActionObject, m_CommandArea.HostedObjectSheet);
   MoveControls(sheet, tsActionObject);
-  HostedObjectSheet = sheet;
+  m_CommandArea.HostedObjectSheet = sheet;
   const int index = pcActionsTab->indexOf(tsActionObject);
   pcActionsTab->setTabText(index, sheet->property("Caption").toString());
   tsActionObject->setProperty("ImageIndex", sheet->property("ImageIndex"));
@@ -240,7 +238,7 @@ void TFMain::SetObjectTab(QWidget* sheet) {
 void TFMain::ShowModePage() {
   const int objectIndex = pcActionsTab->indexOf(tsActionObject);
   const int neighboursIndex = pcActionsTab->indexOf(tsActionNeighbours);
-  if (!SelectedObject) {
+  if (!World().SelectedObject) {
     ActivateCommandPage(tsActionMail);
     pcActionsTab->setTabVisible(objectIndex, false);
     pcActionsTab->setTabVisible(neighboursIndex, false);
@@ -254,7 +252,7 @@ void TFMain::ShowModePage() {
   QWidget* sheet = tsFleetTasks;
   if (InterfaceFlags & vfMailPage) sheet = tsActionMail;
   else if (InterfaceFlags & vfEventsPage) sheet = tsActionEvents;
-  else if (SelectedObject->Type() == otPlanet) sheet = tsActionPlanet;
+  else if (World().SelectedObject->Type() == otPlanet) sheet = tsActionPlanet;
   else if (InterfaceFlags & vfFleetItems) sheet = tsFleetItems;
   else if (InterfaceFlags & vfFleetMerge) sheet = tsFleetMerge;
   else if (InterfaceFlags & vfFleetSplit) sheet = tsFleetSplit;
@@ -276,11 +274,11 @@ void TFMain::ShowCurrentPage() {
   } else if (page == tsFleetItems) {
     show(cmdFleetItems);
   } else if (page == tsFleetMerge) {
-    if (!CommandPageDirty[cmdFleetMerge]) show(cmdFleetMerge);
+    if (!m_CommandArea.CommandPageDirty[cmdFleetMerge]) show(cmdFleetMerge);
   } else if (page == tsFleetSplit) {
-    if (!CommandPageDirty[cmdFleetSplit]) show(cmdFleetSplit);
+    if (!m_CommandArea.CommandPageDirty[cmdFleetSplit]) show(cmdFleetSplit);
   } else if (page == tsFleetTasks) {
-    if (!CommandPageDirty[cmdFleetTasks]) show(cmdFleetTasks);
+    if (!m_CommandArea.CommandPageDirty[cmdFleetTasks]) show(cmdFleetTasks);
   } else if (page == tsActionNeighbours) {
     show(cmdNeighbours);
   }
@@ -288,7 +286,7 @@ void TFMain::ShowCurrentPage() {
 
 void TFMain::MarkCommandPageDirty(int mode, bool dirty) {
   if (mode < 0 || mode > 7) return;
-  CommandPageDirty[mode] = dirty;
+  m_CommandArea.CommandPageDirty[mode] = dirty;
   const char* send = nullptr;
   const char* cancel = nullptr;
   if (mode == cmdFleetTasks) {
@@ -332,23 +330,24 @@ void TFMain::OnModelNotify(TNotice notice, intptr_t value) { m_Notices.Route(not
 void TFMain::SubscribeCommandNotices() {
   TNoticeRouter& notices = m_Notices;
   notices.Subscribe(nkMain, mnFocus, [this](intptr_t) {
-    if (!pnCommand->isHidden() && FocusObject) UpdateSummary();
+    if (!pnCommand->isHidden() && World().MapFocus) UpdateSummary();
   });
   notices.Subscribe(nkMain, mnSelection, [this](intptr_t) {
     const bool visible = !pnCommand->isHidden();
     QWidget* page = CurrentCommandPage;
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
     if (type == otPlanet) {
       if (visible && page == tsActionPlanet && m_Pages.Page(cmdPlanet)) m_Pages.Page(cmdPlanet)->Show();
     } else if (type == otFleet) {
-      if (!CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks)) m_Pages.Page(cmdFleetTasks)->Reload();
+      if (!m_CommandArea.CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+        m_Pages.Page(cmdFleetTasks)->Reload();
       if (visible && page != tsActionNeighbours) ShowCurrentPage();
     }
   });
   notices.Subscribe(nkMain, mnNeighbours, [this](intptr_t) {
     const bool visible = !pnCommand->isHidden();
     QWidget* page = CurrentCommandPage;
-    TListObject* selection = SelectedObject;
+    TListObject* selection = World().SelectedObject;
     const uint8_t type = selection ? selection->Type() : 0;
     const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
     if (visible && page == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) m_Pages.Page(cmdNeighbours)->Show();
@@ -357,9 +356,11 @@ void TFMain::SubscribeCommandNotices() {
     if (page == tsFleetItems) {
       pnCmdFI_bnMerge->setEnabled(selection->Neighbours != nullptr);
     } else if (page == tsFleetMerge) {
-      if (!CommandPageDirty[cmdFleetMerge] && m_Pages.Page(cmdFleetMerge)) m_Pages.Page(cmdFleetMerge)->Show();
+      if (!m_CommandArea.CommandPageDirty[cmdFleetMerge] && m_Pages.Page(cmdFleetMerge))
+        m_Pages.Page(cmdFleetMerge)->Show();
     } else if (page == tsFleetSplit) {
-      if (!CommandPageDirty[cmdFleetSplit] && m_Pages.Page(cmdFleetSplit)) m_Pages.Page(cmdFleetSplit)->Show();
+      if (!m_CommandArea.CommandPageDirty[cmdFleetSplit] && m_Pages.Page(cmdFleetSplit))
+        m_Pages.Page(cmdFleetSplit)->Show();
     }
   });
   notices.Subscribe(nkMain, mnNeighbourSizes, [this](intptr_t) {
@@ -367,26 +368,27 @@ void TFMain::SubscribeCommandNotices() {
       m_Pages.Page(cmdNeighbours)->UpdateSizes();
   });
   const auto queue = [this](intptr_t) {
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
     if (type == otPlanet && !pnCommand->isHidden() && CurrentCommandPage == tsActionPlanet && m_Pages.Page(cmdPlanet))
       m_Pages.Page(cmdPlanet)->Show();
   };
   notices.Subscribe(nkMain, mnQueueChanged, queue);
   notices.Subscribe(nkMain, mnQueueRebuilt, queue);
   notices.Subscribe(nkMain, mnFleetTasks, [this](intptr_t) {
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
-    if (type == otFleet && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
+    if (type == otFleet && !m_CommandArea.CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
       m_Pages.Page(cmdFleetTasks)->Reload();
   });
   notices.Subscribe(nkMain, mnFleetWayPoints, [this](intptr_t) {
-    TListObject* selection = SelectedObject;
+    TListObject* selection = World().SelectedObject;
     const uint8_t type = selection ? selection->Type() : 0;
     const TObject* edited = WayPointEditor ? WayPointEditor->EditedFleet() : nullptr;
-    if (type == otFleet && selection == edited && !CommandPageDirty[cmdFleetTasks] && m_Pages.Page(cmdFleetTasks))
+    if (type == otFleet && selection == edited && !m_CommandArea.CommandPageDirty[cmdFleetTasks] &&
+        m_Pages.Page(cmdFleetTasks))
       m_Pages.Page(cmdFleetTasks)->Show();
   });
   notices.Subscribe(nkMain, mnBattlePlans, [this](intptr_t) {
-    const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+    const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
     if (type == otFleet && !pnCommand->isHidden() && CurrentCommandPage == tsFleetItems && m_Pages.Page(cmdFleetItems))
       m_Pages.Page(cmdFleetItems)->UpdateBattlePlanCombo();
   });
@@ -396,7 +398,8 @@ void TFMain::SubscribeCommandNotices() {
 void TFMain::SubscribeSummaryNotices() {
   for (uint8_t code : {pnRaceName, pnLanguage, pnEmblem})
     m_Notices.Subscribe(nkPlayers, code, [this](intptr_t value) {
-      if (FocusObject != nullptr && static_cast<intptr_t>(FocusObject->Object.IdOwner) == value) UpdateSummary();
+      if (World().MapFocus != nullptr && static_cast<intptr_t>(World().MapFocus->Object.IdOwner) == value)
+        UpdateSummary();
     });
 }
 

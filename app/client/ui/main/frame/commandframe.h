@@ -140,11 +140,14 @@ class TWayPointEditing {
   }
 };
 
-// The sheet last activated, the sheet whose controls the object tab hosts
-// (null, the planet or the fleet sheet) and the pages' unsent-changes flags by mode.
-extern QWidget* ActiveCommandSheet;
-extern QWidget* HostedObjectSheet;
-extern bool CommandPageDirty[8];
+// The command area's own state, kept by the main window: the sheet last
+// activated, the sheet whose controls the object tab hosts (null, the planet
+// or the fleet sheet) and the pages' unsent-changes flags by mode.
+struct TCommandAreaState {
+  QWidget* ActiveCommandSheet = nullptr;
+  QWidget* HostedObjectSheet = nullptr;
+  bool CommandPageDirty[8] = {};
+};
 
 // The mass-driver limit dialog, built with the fleet pages above the summary
 // panels: the starbase panel opens it for the planet with the starbase's

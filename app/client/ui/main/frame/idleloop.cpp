@@ -13,6 +13,7 @@
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
@@ -51,7 +52,7 @@ bool Online() {
 // News waits in the mail store: new mail or new events.
 bool NewsWaits() { return MailStore != nullptr && (MailStore->NewMail || MailStore->NewEvents); }
 
-bool Synchronised() { return ServerParams.ModelTime >= SyncTargetTime; }
+bool Synchronised() { return Server().ServerParams.ModelTime >= Server().SyncTargetTime; }
 
 // Runs a handler of another window by name when that window offers it.
 void RunWindowHandler(const char* window, const char* handler) {
@@ -116,11 +117,13 @@ void TIdleLoop::Step() {
 
 bool TIdleLoop::ClockRuns() const {
   const TMainSessionHost& clock = m_Main.GameSessionHost();
-  return Universe != nullptr && ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
-         ServerParams.TickMs != 0 && Online() && Synchronised();
+  return Universe != nullptr && Server().ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
+         Server().ServerParams.TickMs != 0 && Online() && Synchronised();
 }
 
-bool TIdleLoop::SecondRidesClock() const { return ServerClockSteps && ServerParams.TickMs <= 1000 && ClockRuns(); }
+bool TIdleLoop::SecondRidesClock() const {
+  return ServerClockSteps && Server().ServerParams.TickMs <= 1000 && ClockRuns();
+}
 
 // A. The game session's update step and the displayed clock.
 void TIdleLoop::StepSession() {
@@ -130,10 +133,10 @@ void TIdleLoop::StepSession() {
   if (ClockRuns()) {
     const uint32_t now = Now();
     const uint32_t units = static_cast<uint32_t>(
-        static_cast<double>(static_cast<uint32_t>(now - clock.DisplayedClockTick)) / ServerParams.TickMs);
+        static_cast<double>(static_cast<uint32_t>(now - clock.DisplayedClockTick)) / Server().ServerParams.TickMs);
     if (units > 0) {
       // Whole units only: the part of a unit not yet shown stays to be counted.
-      clock.DisplayedClockTick += units * ServerParams.TickMs;
+      clock.DisplayedClockTick += units * Server().ServerParams.TickMs;
       clock.DisplayedClock += units;
       // The message was late: the loop steps the clock itself.
       m_LoopClockStep = true;
@@ -152,7 +155,7 @@ void TIdleLoop::StepCollapse() {
     StarMapClosing = 0;
     if (CollapseState == csIdle && Universe != nullptr) CollapseState = csRequested;
   }
-  if (CollapseState != csIdle && Universe != nullptr && ObjectDatabase != nullptr) {
+  if (CollapseState != csIdle && Universe != nullptr && World().ObjectDatabase != nullptr) {
     if (CollapseState == csRequested) {
       BeginCollapse();
     } else if (CollapseState == csRunning) {
@@ -171,12 +174,12 @@ void TIdleLoop::StepCollapse() {
 // Saves the game, shows the whole galaxy with the scanner ranges round the
 // planet at the map's centre, or ends at once when there is none.
 void TIdleLoop::BeginCollapse() {
-  CollapseRadius = static_cast<int32_t>(static_cast<double>(UniverseUnits / 2) * 1.4);
+  CollapseRadius = static_cast<int32_t>(static_cast<double>(Server().UniverseUnits / 2) * 1.4);
   CollapseCurrent = 0;
   // At least one unit a step, so that a small map still finishes.
   CollapseStep = std::max<int32_t>(1, static_cast<int32_t>(CollapseRadius * 0.01));
   CollapseLastTick = Now();
-  CollapseCentre = ObjectDatabase->HitTest(TPoint{UniverseUnits / 2, UniverseUnits / 2}, 2, SectorSize);
+  CollapseCentre = World().ObjectDatabase->HitTest(TPoint{Server().UniverseUnits / 2, Server().UniverseUnits / 2}, 2, Server().SectorSize);
   if (!CollapseCentre) {
     CollapseState = csIdle;
     return;
@@ -203,12 +206,12 @@ void TIdleLoop::BeginCollapse() {
     setButton("bnScannerRaces", false);
     DrawFlags &= ~dfRaceFilter;
     RaceFilterMode = fiAll;
-    ObjectDatabase->ApplyScannerFilter(otAllTypes);
+    World().ObjectDatabase->ApplyScannerFilter(otAllTypes);
   }
-  FocusObject = CollapseCentre;
+  World().MapFocus = CollapseCentre;
   m_Main.ApplyZoom(0);
   CollapseState = csRunning;
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 // The hidden circle grows a step at shrinking delays, until it passes the radius.
@@ -220,7 +223,7 @@ void TIdleLoop::GrowCollapse() {
     CollapseLastTick = now;
     CollapseCurrent += CollapseStep;
     if (CollapseCurrent > CollapseRadius) CollapseState = csFinished;
-    else ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
+    else World().ObjectDatabase->HideObjectsInRadius(CollapseCentre->Position, CollapseCurrent);
   }
 }
 
@@ -279,7 +282,7 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
   if (Universe->SaveOwed()) Universe->SaveDatabase();
 
   const bool online = Online();
-  if (online && Synchronised() && ObjectDatabase != nullptr && SelfPlayer != nullptr) {
+  if (online && Synchronised() && World().ObjectDatabase != nullptr && SelfPlayer != nullptr) {
     StepAging();
     StepAutoSave();
     StepTableRefresh();
@@ -298,7 +301,7 @@ void TIdleLoop::StepAging() {
   } else {
     AgingCount = 0;
     const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
-    if (!(settings & 0x80)) ObjectDatabase->ExpireOldObjects();
+    if (!(settings & 0x80)) World().ObjectDatabase->ExpireOldObjects();
   }
 }
 
@@ -317,7 +320,7 @@ void TIdleLoop::StepAutoSave() {
 // The object tables refresh themselves once a game day when the player asks for it.
 void TIdleLoop::StepTableRefresh() {
   if (CommonSet(csAutoUpdStat)) {
-    const uint32_t day = ServerParams.TimeUnits[tuDay];
+    const uint32_t day = Server().ServerParams.TimeUnits[tuDay];
     const uint32_t period = day == 1 ? 24 : day;
     if (TableRefreshCount < period) {
       ++TableRefreshCount;
@@ -346,7 +349,7 @@ void TIdleLoop::StepClientTimeouts() {
 void TIdleLoop::StepLinkIcon(bool online) {
   int32_t s = 0;
   if (GServer == nullptr) s = 0;
-  else if (online) s = SyncTargetTime > ServerParams.ModelTime ? 3 : 4;
+  else if (online) s = Server().SyncTargetTime > Server().ServerParams.ModelTime ? 3 : 4;
   else s = GServer->RequestState() == 3 ? 0 : 2;
   int32_t t = s;
   if (s == LinkState) t = s == 0 ? 1 : s == 3 ? 2 : s;
@@ -390,7 +393,7 @@ void TIdleLoop::RunPass() {
     DrainCounter = 0;
     Step();
     const bool drawOwed = m_Main.GameSessionHost().TakeDeferredMapDraw();
-    if (drawOwed) UniverseState |= usRedrawMap;
+    if (drawOwed) Server().UniverseState |= usRedrawMap;
     // The next pass follows at once only while there is more to work off: a
     // pass that emptied the queue has drawn what it applied, and a second pass
     // would find nothing.
@@ -444,13 +447,13 @@ uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {
   // unit ends, so the loop wakes for the clock only when that message is late
   // by kClockGraceMs: waking exactly on time would be a pass of its own just
   // before the message's.
-  if (ClockRuns()) wait = std::min(wait, left(clock.DisplayedClockTick, ServerParams.TickMs + kClockGraceMs));
+  if (ClockRuns()) wait = std::min(wait, left(clock.DisplayedClockTick, Server().ServerParams.TickMs + kClockGraceMs));
   return wait;
 }
 
 void TIdleLoop::UpdateLinkStatus() {
-  const uint32_t model = ServerParams.ModelTime;
-  const uint32_t target = SyncTargetTime;
+  const uint32_t model = Server().ServerParams.ModelTime;
+  const uint32_t target = Server().SyncTargetTime;
   TStatusPanels* status = m_Main.ScannerStatus;
   if (target > model) {
     SyncInProgress = 1;
@@ -469,7 +472,7 @@ void TIdleLoop::UpdateLinkStatus() {
   const TMainSessionHost& clock = m_Main.GameSessionHost();
   const uint32_t shown = Universe != nullptr && clock.DisplayedClock != 0 ? clock.DisplayedClock : model;
   status->SetPanelText(5, Platform::ToQString(FormatGameDate(shown)));
-  if (SyncInProgress && Online() && (UniverseState & usLoaded)) {
+  if (SyncInProgress && Online() && (Server().UniverseState & usLoaded)) {
     SyncInProgress = 0;
     Universe->ApplyLanguageChange();
   }

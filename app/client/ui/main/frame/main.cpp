@@ -39,6 +39,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -75,12 +76,6 @@ namespace Game {
 
 TFMain* FMain = nullptr;
 bool FormsCreated = false;
-TObject*& FocusObject = MapFocus;
-TListObject*& PreviousObject = PreviousSelectedObject;
-int32_t MarkerEditMode = 0;
-int32_t MarkerInitMode = 0;
-int32_t MarkerInitStep = 0;
-int32_t MarkerSegment = 0;
 bool (*SaveServerList)() = nullptr;
 
 namespace {
@@ -207,8 +202,6 @@ QString MenuItemText(const QString& text) { return Platform::PlainCaption(text);
 TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   setObjectName("FMain");
   setWindowTitle(kProductName);
-  MarkerInitMode = 0;
-  MarkerInitStep = 0;
   BuildLayout();
   MailForm = MailFormFactory ? MailFormFactory(this, *this) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
@@ -220,15 +213,13 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   SubscribeSummaryNotices();
   SubscribeLowerWindows();
   FMain = this;
-  ActiveCommandSheet = nullptr;
-  HostedObjectSheet = nullptr;
   FormCreate();
 }
 
 void InstallMainWindowSeams(TFMain& main) {
   SetWorldHost(&main.m_WorldHost);
   SetSessionHost(&main.m_SessionHost);
-  if (Universe != nullptr) MapSession = Universe;
+  if (Universe != nullptr) World().MapSession = Universe;
   // Every message box marks the main window modal while it shows.
   Platform::SetModalBracket(&main);
 }
@@ -249,10 +240,8 @@ TFMain::~TFMain() {
   // The session's host goes with the window that answers it.
   if (&SessionHost() == &m_SessionHost) {
     SetSessionHost(nullptr);
-    if (Universe != nullptr && MapSession == Universe) MapSession = nullptr;
+    if (Universe != nullptr && World().MapSession == Universe) World().MapSession = nullptr;
   }
-  ActiveCommandSheet = nullptr;
-  HostedObjectSheet = nullptr;
   if (Platform::ModalBracket() == this) Platform::SetModalBracket(nullptr);
   if (FMain == this) FMain = nullptr;
 }
@@ -753,7 +742,7 @@ void TFMain::LoadMainTexts() {
 
 void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
   if (state == 0) {
-    MarkerEditMode = 0;
+    m_Selection.MarkerEditMode = 0;
     FocusHighlight = 0;
     for (QAction* a : MainView->actions()) a->setEnabled(false);
     MainView->menuAction()->setEnabled(false);
@@ -782,7 +771,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     }
   } else if (state == 1) {
     HostStarMap();
-    MarkerEditMode = 0;
+    m_Selection.MarkerEditMode = 0;
     FocusHighlight = 0;
     for (QAction* a : MainView->actions()) a->setEnabled(true);
     MainView->menuAction()->setEnabled(true);
@@ -941,7 +930,7 @@ void TFMain::ScannerVFMenuClick(QAction* item) {
   int position = static_cast<int>(items.indexOf(item));
   if (position < 1 || position > 4) position = 0;
   DrawFlags = (DrawFlags & ~dfViewFilter) | kValues[position];
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   items[position]->setChecked(true);
   bnScannerVFilter->setToolTip(items[position]->text());
   if (static_cast<int>(imgGlyphs.Images.size()) > 5 + position)
@@ -987,15 +976,16 @@ void TFMain::ShowRaceHint(TObject* object, const QPoint& screen) {
 void TFMain::ShowSelectedObjectPage(int mode) {
   // The player asks for the selected object's page: the summary header above
   // it names that object too, not another one focused at its place.
-  if (SelectedObject != nullptr && FocusObject != SelectedObject) FocusMapObject(SelectedObject, false);
+  if (World().SelectedObject != nullptr && World().MapFocus != World().SelectedObject)
+    FocusMapObject(World().SelectedObject, false);
   SetCommandMode(mode);
 }
 
 void TFMain::pcActionsTabChange() {
   QWidget* page = pcActionsTab->currentWidget();
-  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
-  if (page == tsActionObject && (type == 7 || type == 2) && FocusObject != SelectedObject)
-    FocusMapObject(SelectedObject, false);
+  const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
+  if (page == tsActionObject && (type == 7 || type == 2) && World().MapFocus != World().SelectedObject)
+    FocusMapObject(World().SelectedObject, false);
   if (page == tsActionObject && type == 7) SelectFleetPageMode();
   else if (page == tsActionObject && type == 2) SetCommandMode(3);
   else if (page == tsActionEvents) SetCommandMode(2);
@@ -1167,7 +1157,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   if (e->type() == QEvent::KeyRelease) {
     if (key.key() == Qt::Key_QuoteLeft && FocusHighlight) {
       FocusHighlight = 0;
-      if (FocusObject) UniverseState |= usRedrawMap;
+      if (World().MapFocus) Server().UniverseState |= usRedrawMap;
     }
     return false;
   }
@@ -1186,9 +1176,9 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
     return false;
   }
   if (key.key() == Qt::Key_QuoteLeft && (mods & Qt::ControlModifier) && !FocusHighlight) {
-    if (FocusObject) {
+    if (World().MapFocus) {
       FocusHighlight = 1;
-      UniverseState |= usRedrawMap;
+      Server().UniverseState |= usRedrawMap;
       MapView().RecenterView(Scanner);
     }
     return true;
@@ -1206,11 +1196,11 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
     }
     if ((mods & Qt::ControlModifier) && bookmark.ZoomIndex != -1) {
       // The view moves without following the focus.
-      TObject* focus = FocusObject;
-      FocusObject = nullptr;
+      TObject* focus = World().MapFocus;
+      World().MapFocus = nullptr;
       Universe->SetViewRect(bookmark.View);
       ApplyZoom(bookmark.ZoomIndex);
-      FocusObject = focus;
+      World().MapFocus = focus;
       return true;
     }
   }
@@ -1260,8 +1250,8 @@ bool TFMain::OnAccelCommand(uint16_t command) {
     if (servers && !servers->isVisible()) MainFileServersClick();
     return true;
   }
-  if (!(UniverseState & usLoaded)) return false;
-  const uint8_t type = SelectedObject ? SelectedObject->Type() : 0;
+  if (!(Server().UniverseState & usLoaded)) return false;
+  const uint8_t type = World().SelectedObject ? World().SelectedObject->Type() : 0;
   const int32_t zoom = MapView().ZoomIndex();
   switch (command) {
     case cmZoomIn:
@@ -1285,7 +1275,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
       if (type == 7) ShowSelectedObjectPage(7);
       return true;
     case cmObjectPage:
-      if (SelectedObject) ShowSelectedObjectPage(type == 2 ? 3 : 4);
+      if (World().SelectedObject) ShowSelectedObjectPage(type == 2 ? 3 : 4);
       return true;
     case cmCommandArea:
       if (bnScannerCmd->isEnabled()) {
@@ -1303,7 +1293,7 @@ bool TFMain::OnAccelCommand(uint16_t command) {
       SetCommandMode(1);
       return true;
     case cmPreviousObject:
-      if (PreviousObject) SelectOwnObject(PreviousObject, false);
+      if (World().PreviousSelectedObject) SelectOwnObject(World().PreviousSelectedObject, false);
       return true;
     case cmMapRefresh:
       mapRefresh();

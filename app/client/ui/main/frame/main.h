@@ -95,6 +95,7 @@ class TFMain : public QMainWindow,
   // The other windows' subscriptions; the frame's own parts subscribe to
   // its own router, which is routed first (OnModelNotify).
   TNoticeRouter& Notices() override { return m_WindowNotices; }
+  TMainSelection& Selection() override { return m_Selection; }
 
   // False when a picture the window needs could not be loaded at creation
   // (already reported): the program must end with exit status -1.
@@ -181,6 +182,7 @@ class TFMain : public QMainWindow,
   void ShowCurrentPage();
   void MarkCommandPageDirty(int mode, bool dirty) override;
   bool CommandAreaShown() const override { return !pnCommand->isHidden(); }
+  const TCommandAreaState& CommandArea() const { return m_CommandArea; }
   void bnCmdSendClick();
   void bnCmdCancelClick();
 
@@ -235,12 +237,12 @@ class TFMain : public QMainWindow,
   // The marker panel as the map's editing sees it (installed by the program start).
   TMarkerEditing* MarkerPanel = nullptr;
 
-  // The memo of the focused object or of MemoObject (a table's row); sender:
+  // The memo of the focused object or of Selection().MemoObject (a table's row); sender:
   // the header's memo button, or null from a table. The dialog itself is
   // built above this window: MemoDialog shows it (placed at the screen point
-  // when one is given) and answers whether the memo changed.
+  // when one is given) for the object and answers whether the memo changed.
   void bnCmdMemoClick(QObject* sender) override;
-  bool (*MemoDialog)(QWidget* owner, const QPoint* at) = nullptr;
+  bool (*MemoDialog)(QWidget* owner, TObject* object, const QPoint* at) = nullptr;
 
   virtual void ShowRaceHint(TObject* object, const QPoint& screen);
   // The map refresh request; the tool bar does it.
@@ -326,6 +328,8 @@ class TFMain : public QMainWindow,
   TNoticeRouter m_Notices;
   TNoticeRouter m_WindowNotices;
   TCommandPages m_Pages;
+  TCommandAreaState m_CommandArea;
+  TMainSelection m_Selection;
   // What the tool bar needs of the frame.
   TMainToolButtons& ToolButtons() override { return *this; }
   QMenu* ZoomPopup() override { return ZoomMenu; }

@@ -27,15 +27,15 @@ void TMainSessionHost::SetDisplayedClock(uint32_t modelTime, uint32_t tick) {
 void TMainSessionHost::CloseTableModels() { TableWindowLink().CloseTableModels(); }
 
 void TMainSessionHost::CancelMarkerEdit() {
-  if (EditedMarker != nullptr && (EditedMarker->State & msModified)) {
+  if (World().EditedMarker != nullptr && (World().EditedMarker->State & msModified)) {
     if (m_Main.MarkerPanel != nullptr) m_Main.MarkerPanel->CancelEdit(false);
     else Game::CancelMarkerEdit();
   }
   // The edited marker goes with its model, and the copy of it kept for an
   // undo is nobody's then.
-  EditedMarker = nullptr;
-  delete EditedMarkerCopy;
-  EditedMarkerCopy = nullptr;
+  World().EditedMarker = nullptr;
+  delete World().EditedMarkerCopy;
+  World().EditedMarkerCopy = nullptr;
 }
 
 bool TMainSessionHost::IsMinimised() { return m_Main.isMinimized(); }
@@ -75,14 +75,14 @@ void TMainSessionHost::ShowLoginStatus() {
 void TMainSessionHost::SessionOpened() {
   DisplayedClock = 0;
   DisplayedClockTick = 0;
-  MapSession = Universe;
+  World().MapSession = Universe;
 }
 
 void TMainSessionHost::SessionClosed() {
   // Nothing that shows this game stays open while it goes: each window is
   // answered as Cancel now, and the handler behind it finds the game closed.
   m_Main.CloseGameWindows();
-  if (MapSession == Universe) MapSession = nullptr;
+  if (World().MapSession == Universe) World().MapSession = nullptr;
   // The closing sequence's centre lay in this session's world.
   m_Main.IdleLoop().CollapseCentre = nullptr;
 }

@@ -1,5 +1,6 @@
 // What the main window offers the windows, pages and panels built beside it:
-// focusing a map object and selecting an own one, the shared selection, the
+// focusing a map object and selecting an own one, the shared selection and
+// marker editing state, the
 // summary and command-area calls a page makes, the pictures loaded once at
 // creation, the controls the window lays out for pages built apart, and the
 // small window helpers (cursors, modal showing, the modal mark). A window
@@ -28,6 +29,24 @@ namespace Game {
 class TListObject;
 class TNoticeRouter;
 class TObject;
+
+// The main window's own share of the selection (the focus and the selected
+// object are the world model's, FocusObject and SelectedObject below) and its
+// marker editing state. The window keeps one; the pages and panels reach it
+// through the services they are given.
+struct TMainSelection {
+  // The selected planet, or for a selected fleet the first planet at its point.
+  TListObject* SelectionPlanet = nullptr;
+  // The object whose memo is being edited (null: none).
+  TObject* MemoObject = nullptr;
+  // The marker editing state the view reset clears.
+  int32_t MarkerEditMode = 0;
+  int32_t MarkerInitMode = 0;
+  int32_t MarkerInitStep = 0;
+  // The selected multi-line vertex (0 the marker position), and during a drag
+  // the dragged control point.
+  int32_t MarkerSegment = 0;
+};
 
 // A simple image list: the pictures of one kind, each added whole.
 struct TImageList {
@@ -84,7 +103,7 @@ class TMainServices {
   virtual bool CommandAreaShown() const = 0;
   // The status bar's point read-out of a route line (index) and its object.
   virtual void ShowPointReadout(int index, const TObject* object) = 0;
-  // The memo dialog of the focused object or of MemoObject; sender: the
+  // The memo dialog of the focused object or of Selection().MemoObject; sender: the
   // header's memo button, or null from a table.
   virtual void bnCmdMemoClick(QObject* sender) = 0;
   // The star map's cursor by GameCursor number.
@@ -95,6 +114,8 @@ class TMainServices {
   virtual const TMainPageControls& PageControls() const = 0;
   // The model's notices: a window subscribes to those it handles.
   virtual TNoticeRouter& Notices() = 0;
+  // The window's selection and marker editing state.
+  virtual TMainSelection& Selection() = 0;
 
  protected:
   ~TMainServices() = default;
@@ -125,24 +146,6 @@ class TModalOpenMark {
   TMainServices* m_pMain;
   uint8_t m_Saved = 0;
 };
-
-// The star-map focus, the selected own object (SelectedObject) and the one
-// selected before: the world model's own selection under the window's names.
-extern TObject*& FocusObject;
-extern TListObject*& PreviousObject;
-// The selected planet, or for a selected fleet the first planet at its point.
-extern TListObject* SelectionPlanet;
-// The object whose memo is being edited (null: none).
-extern TObject* MemoObject;
-// 1 while the star map highlights the focus (Ctrl+` held).
-extern uint8_t FocusHighlight;
-// The marker editing state the view reset clears.
-extern int32_t MarkerEditMode;
-extern int32_t MarkerInitMode;
-extern int32_t MarkerInitStep;
-// The selected multi-line vertex (0 the marker position), and during a drag
-// the dragged control point.
-extern int32_t MarkerSegment;
 
 // The custom cursors of the map, panels and tool dialogs by number: 4 "ohand",
 // 5 "chand", 6 "phand", 7 "scanner", 8 "add", 9 "empty", 10 "garbage"; the

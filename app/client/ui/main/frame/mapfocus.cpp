@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
@@ -21,21 +22,18 @@
 
 namespace Game {
 
-TListObject* SelectionPlanet = nullptr;
-TObject* MemoObject = nullptr;
-
 namespace {
 
 // The point of open space the focus stands on; this unit owns it.
 TDeepSpace* g_pFocusPoint = nullptr;
 
 void DeleteFocusPoint() {
-  if (FocusObject == g_pFocusPoint) FocusObject = nullptr;
+  if (World().MapFocus == g_pFocusPoint) World().MapFocus = nullptr;
   delete g_pFocusPoint;
   g_pFocusPoint = nullptr;
 }
 
-TRect CurrentView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
+TRect CurrentView() { return World().MapSession != nullptr ? World().MapSession->ViewRect() : World().VisibleRect; }
 
 }  // namespace
 
@@ -57,7 +55,9 @@ void TMainWorldHost::UpdateFocusStatus() {
   if (FMain) FMain->UpdateFocusStatus();
 }
 
-bool TMainWorldHost::ShowsNeighbours(const TNeighbours* list) { return list != nullptr && list == NeighboursInUse; }
+bool TMainWorldHost::ShowsNeighbours(const TNeighbours* list) {
+  return list != nullptr && list == World().NeighboursInUse;
+}
 
 bool TMainWorldHost::ShowsLiveBattle(const TListObject* object) { return BattleViewerLink().ShowsLiveBattle(object); }
 
@@ -89,12 +89,12 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   const bool followPage = m_FocusFromPage == 0;
   StopMarkerDrawing();
   m_IdleLoop.RestartBlink();
-  if (object == nullptr) object = SelectedObject;
+  if (object == nullptr) object = World().SelectedObject;
   if (object == nullptr) {
-    if (FocusObject) {
-      if (FocusObject == MemoObject) MemoObject = nullptr;
+    if (World().MapFocus) {
+      if (World().MapFocus == m_Selection.MemoObject) m_Selection.MemoObject = nullptr;
       DeleteFocusPoint();
-      FocusObject = nullptr;
+      World().MapFocus = nullptr;
     }
     UpdateSummaryTab();
     SetCommandMode(cmdMail);
@@ -105,14 +105,14 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   if (object->Type() == otDeepSpace) {
     // A copy of the caller's point: the caller keeps its own.
     g_pFocusPoint = new TDeepSpace(object->Position.x, object->Position.y);
-    FocusObject = g_pFocusPoint;
+    World().MapFocus = g_pFocusPoint;
   } else {
     g_pFocusPoint = nullptr;
-    FocusObject = object;
+    World().MapFocus = object;
   }
   delete previousPoint;
   UpdateSummaryTab();
-  if (followPage && FocusObject != SelectedObject && ShowsObjectPage()) {
+  if (followPage && World().MapFocus != World().SelectedObject && ShowsObjectPage()) {
     // The selection's page under another object's header would name two
     // objects: the page of the focus's point shows instead. The selection
     // stays (a second click on an own planet or fleet selects it), and so do
@@ -121,8 +121,8 @@ void TFMain::FocusMapObject(TObject* object, bool centre) {
   } else if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours)) {
     m_Pages.Page(cmdNeighbours)->FocusChanged();
   }
-  UniverseState |= usRedrawMap;
-  if (centre || !InRect(CurrentView(), FocusObject->Position.x, FocusObject->Position.y))
+  Server().UniverseState |= usRedrawMap;
+  if (centre || !InRect(CurrentView(), World().MapFocus->Position.x, World().MapFocus->Position.y))
     MapView().RecenterView(Scanner);
   UpdateFocusStatus();
   NotifyMainForm(nkMain, mnFocus, 0);
@@ -135,12 +135,12 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   SetScreenCursor(0);
   Scanner->setCursor(GameCursor(7));
   if (object == nullptr) {
-    TListObject* old = SelectedObject;
-    SelectionPlanet = nullptr;
-    SelectedObject = nullptr;
-    CommandPageDirty[cmdPlanet] = CommandPageDirty[cmdFleetItems] = false;
+    TListObject* old = World().SelectedObject;
+    m_Selection.SelectionPlanet = nullptr;
+    World().SelectedObject = nullptr;
+    m_CommandArea.CommandPageDirty[cmdPlanet] = m_CommandArea.CommandPageDirty[cmdFleetItems] = false;
     for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
-    if (old == FocusObject) {
+    if (old == World().MapFocus) {
       FocusMapObject(nullptr, centre);
     } else {
       SetCommandMode(cmdMail);
@@ -155,13 +155,13 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   // Only planets and fleets are ever selected, and both are list objects.
   auto* selected = static_cast<TListObject*>(object);
   DeleteFocusPoint();
-  PreviousObject = SelectedObject;
-  FocusObject = selected;
-  SelectedObject = selected;
+  World().PreviousSelectedObject = World().SelectedObject;
+  World().MapFocus = selected;
+  World().SelectedObject = selected;
   if (selected->Type() == otPlanet) {
-    SelectionPlanet = selected;
+    m_Selection.SelectionPlanet = selected;
   } else {
-    SelectionPlanet = selected->Neighbours ? selected->Neighbours->FirstPlanet() : nullptr;
+    m_Selection.SelectionPlanet = selected->Neighbours ? selected->Neighbours->FirstPlanet() : nullptr;
     // Unsent edits of the fleet pages are dropped; the pages reload on the notice below.
     for (int mode : {cmdFleetTasks, cmdFleetMerge, cmdFleetSplit}) MarkCommandPageDirty(mode, false);
   }
@@ -169,7 +169,7 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
   ShowModePage();
   if (!pnCommand->isHidden() && CurrentCommandPage == tsActionNeighbours && m_Pages.Page(cmdNeighbours))
     m_Pages.Page(cmdNeighbours)->FocusChanged();
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   KeepPlayerEdit(TPlayerEdit::View);
   if (centre || !InRect(CurrentView(), selected->Position.x, selected->Position.y)) MapView().RecenterView(Scanner);
   UpdateFocusStatus();
@@ -178,25 +178,25 @@ void TFMain::SelectOwnObject(TObject* object, bool centre) {
 }
 
 void TFMain::bnCmdPrevClick() {
-  if (!SelectedObject || !ObjectDatabase) return;
-  TListObject* previous = ObjectDatabase->PrevOwnObject(SelectedObject);
-  if (previous && previous != SelectedObject) SelectOwnObject(previous, false);
+  if (!World().SelectedObject || !World().ObjectDatabase) return;
+  TListObject* previous = World().ObjectDatabase->PrevOwnObject(World().SelectedObject);
+  if (previous && previous != World().SelectedObject) SelectOwnObject(previous, false);
 }
 
 void TFMain::bnCmdNextClick() {
-  if (!SelectedObject || !ObjectDatabase) return;
-  TListObject* next = ObjectDatabase->NextOwnObject(SelectedObject);
-  if (next && next != SelectedObject) SelectOwnObject(next, false);
+  if (!World().SelectedObject || !World().ObjectDatabase) return;
+  TListObject* next = World().ObjectDatabase->NextOwnObject(World().SelectedObject);
+  if (next && next != World().SelectedObject) SelectOwnObject(next, false);
 }
 
 void TFMain::bnCmdCenterClick() {
-  if (SelectedObject) FocusMapObject(SelectedObject, true);
+  if (World().SelectedObject) FocusMapObject(World().SelectedObject, true);
 }
 
 void TFMain::miMarkerClick(int shapeCode) {
   // The marker panel owns a marker being placed; without it there is nothing to place.
   TSummaryPanel* panel = SummaryHooks[otMarker];
-  if (panel == nullptr || shapeCode < 0 || shapeCode > 4 || !(UniverseState & usLoaded)) return;
+  if (panel == nullptr || shapeCode < 0 || shapeCode > 4 || !(Server().UniverseState & usLoaded)) return;
   auto* marker = new TMarker(static_cast<uint8_t>(shapeCode));
   marker->Object.IdOwner = WorldPlayers().SelfNumber();
   marker->State = 1;

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -39,10 +40,10 @@ constexpr Platform::TColor kRubberColour = 0x008000;
 
 double Scale() { return BackBuffer != nullptr ? BackBuffer->Scale : 0.0; }
 
-TRect MouseView() { return MapSession != nullptr ? MapSession->ViewRect() : VisibleRect; }
+TRect MouseView() { return World().MapSession != nullptr ? World().MapSession->ViewRect() : World().VisibleRect; }
 
 TListObject* HitAt(const TPoint& p, uint8_t type, int32_t radius) {
-  return ObjectDatabase != nullptr ? ObjectDatabase->HitTest(p, type, radius) : nullptr;
+  return World().ObjectDatabase != nullptr ? World().ObjectDatabase->HitTest(p, type, radius) : nullptr;
 }
 
 // A radius of N pixels in map units.
@@ -89,7 +90,7 @@ QPoint WayPointCell(int x, int y) { return QPoint(x - x % 10 + 5, y - y % 10 + 5
 
 void TMapMouse::SetMapMouseState(int32_t state) {
   MapMouseState = state;
-  MapDragMode = static_cast<uint8_t>(state);
+  World().MapDragMode = static_cast<uint8_t>(state);
 }
 
 QPoint TMapMouse::UniverseToScreen(const TPoint& p) const {
@@ -135,7 +136,7 @@ static TObject* WayPointTargetAt(int x, int y) {
 }
 
 void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  if (!(UniverseState & usLoaded) || ObjectDatabase == nullptr || Scale() <= 0.0) return;
+  if (!(Server().UniverseState & usLoaded) || World().ObjectDatabase == nullptr || Scale() <= 0.0) return;
   SetMapMouseState(mmsNone);
   TPoint p;
   ScreenToUniverse(p, x, y);
@@ -148,12 +149,12 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
   }
 
   if (button == Qt::LeftButton) {
-    TListObject* selection = SelectedObject;
+    TListObject* selection = World().SelectedObject;
     if (selection == nullptr) {
       // With nothing selected a click considers planets only.
       TListObject* o = HitAt(p, otPlanet, -1);
       if (o == nullptr) return;
-      if (FocusObject == nullptr || !(o->Position == FocusObject->Position))
+      if (World().MapFocus == nullptr || !(o->Position == World().MapFocus->Position))
         m_Frame.Services().FocusMapObject(o, false);
       if (o->Object.IdOwner == WorldPlayers().SelfNumber()) m_Frame.Services().SelectOwnObject(o, false);
       return;
@@ -164,10 +165,9 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         TPlanet* target = AsPlanet(HitAt(p, otPlanet, -1));
         // The route belongs to the production record: without one there is nothing to route.
         if (target == nullptr || planet->m_pBuilding == nullptr) return;
-        CurrentPlanet = planet;
-        if (TPlanetBuilding::SendRoute(target)) {
+        if (TPlanetBuilding::SendRoute(*planet, target)) {
           planet->m_pBuilding->RouteTarget = target == planet ? nullptr : target;
-          UniverseState |= usRedrawMap;
+          Server().UniverseState |= usRedrawMap;
         }
         m_Frame.PageControls().pnCmdPT_bnSetRoute->setChecked(false);
         SetScreenCursor(0);
@@ -178,10 +178,9 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
         if (!(planet->Planet.Flags & plMassDriver)) return;
         TPlanet* target = AsPlanet(HitAt(p, otPlanet, -1));
         if (target == nullptr || planet->m_pBuilding == nullptr || planet->StarBase == nullptr) return;
-        CurrentPlanet = planet;
-        if (TPlanetBuilding::SendMDTarget(target)) {
+        if (TPlanetBuilding::SendMDTarget(*planet, target)) {
           planet->StarBase->MDTarget = target == planet ? nullptr : target;
-          UniverseState |= usRedrawMap;
+          Server().UniverseState |= usRedrawMap;
         }
         m_Frame.PageControls().pnSumSB_bnMDTarget->setChecked(false);
         SetScreenCursor(0);
@@ -236,12 +235,12 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
     // A general click: focus, then select, then cycle through the point.
     TListObject* o = HitAt(p, 255, -1);
     if (o == nullptr) return;
-    TObject* focus = FocusObject;
+    TObject* focus = World().MapFocus;
     if (focus == nullptr || !(o->Position == focus->Position) || focus->Type() == otDeepSpace) {
       m_Frame.Services().FocusMapObject(o, false);
       return;
     }
-    if (focus != SelectedObject && IsOwnPlanetOrFleet(focus)) {
+    if (focus != World().SelectedObject && IsOwnPlanetOrFleet(focus)) {
       m_Frame.Services().SelectOwnObject(focus, false);
       return;
     }
@@ -290,7 +289,7 @@ void TMapMouse::ScannerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers s
       const TObjectKey key = object->MakeKey();
       item->setData(QList<QVariant>{QVariant(key.Word), QVariant(key.IdName)});
       item->setCheckable(true);
-      item->setChecked(object == SelectedObject);
+      item->setChecked(object == World().SelectedObject);
       QObject::connect(item, &QAction::triggered, m_Frame.Services().Window(),
                        [this, item] { MNeighboursClick(item); });
     }
@@ -307,7 +306,7 @@ void TMapMouse::MNeighboursClick(QAction* item) {
 }
 
 void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
-  if (!(UniverseState & usLoaded) || Scale() <= 0.0) return;
+  if (!(Server().UniverseState & usLoaded) || Scale() <= 0.0) return;
   switch (MapMouseState) {
     case mmsView: {
       if (!(held & Qt::RightButton)) {
@@ -375,7 +374,7 @@ void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers sh
     MarkerMouseMove(held, shift, x, y);
     return;
   }
-  const TListObject* selection = SelectedObject;
+  const TListObject* selection = World().SelectedObject;
   if (selection == nullptr) return;
   const bool modifier = (shift & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
   int cursor = 7;
@@ -490,30 +489,35 @@ TPoint HalfSize(const TPoint& p1, const TPoint& p2) {
 
 }  // namespace
 
-void RedrawMarkerMap() {
-  MarkerEditor.EditorOn = MarkerEditMode != 0;
-  MarkerEditor.AddingPoints = MarkerInitMode == 1;
-  MarkerEditor.SelectedPoint = MarkerSegment;
-  UniverseState |= usRedrawMap;
+void RedrawMarkerMap(const TMainSelection& state) {
+  MarkerEditor.EditorOn = state.MarkerEditMode != 0;
+  MarkerEditor.AddingPoints = state.MarkerInitMode == 1;
+  MarkerEditor.SelectedPoint = state.MarkerSegment;
+  Server().UniverseState |= usRedrawMap;
 }
+
+TMainSelection& TMapMouse::Selection() const { return m_Frame.Services().Selection(); }
 
 bool AskMarkerQuestion(QWidget* owner, const QString& title) {
   return Platform::AskOkCancel(owner, title, Platform::ToQString(lblCommonF[12].c_str()));
 }
 
-bool TMapMouse::MarkerDrawingActive() const { return MarkerEditMode != 0 && EditedMarker != nullptr; }
+bool TMapMouse::MarkerDrawingActive() const {
+  return Selection().MarkerEditMode != 0 && World().EditedMarker != nullptr;
+}
 
 void TMapMouse::StopMarkerDrawing() {
-  if (MarkerEditMode == 0) return;
-  MarkerEditMode = 0;
+  if (Selection().MarkerEditMode == 0) return;
+  Selection().MarkerEditMode = 0;
   if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->SetEditButton(false);
-  RedrawMarkerMap();
+  RedrawMarkerMap(Selection());
 }
 
 bool TMapMouse::MarkerReadoutReference(TPoint& from, const TObject*& named) const {
-  if (EditedMarker == nullptr) return false;
-  from = MarkerInitMode == 1 && MarkerInitStep == 1 ? MarkerDragStart : EditedMarker->Position;
-  named = EditedMarker;
+  if (World().EditedMarker == nullptr) return false;
+  from = Selection().MarkerInitMode == 1 && Selection().MarkerInitStep == 1 ? MarkerDragStart
+                                                                            : World().EditedMarker->Position;
+  named = World().EditedMarker;
   return true;
 }
 
@@ -534,9 +538,9 @@ bool TMapMouse::SnapMarkerPoint(int x, int y, bool clamp, TPoint& p) const {
 }
 
 void TMapMouse::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (button != Qt::LeftButton || marker == nullptr || marker->Shape == nullptr) return;
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     TPoint p;
     if (!SnapMarkerPoint(x, y, false, p)) return;
     SetMapMouseState(mmsMarkerNew);
@@ -566,7 +570,7 @@ void TMapMouse::MarkerMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
 }
 
 void TMapMouse::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shift, int x, int y) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (MapMouseState == mmsMarkerNew || MapMouseState == mmsMarkerPoint) {
     if (!(held & Qt::LeftButton)) {
       ScannerMouseUp(Qt::LeftButton, shift, x, y);
@@ -579,7 +583,7 @@ void TMapMouse::MarkerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers shi
     m_Frame.ShowMarkerReadout(MarkerP3.x, MarkerP3.y);
     return;
   }
-  if (MarkerInitMode == 1 || marker == nullptr) return;
+  if (Selection().MarkerInitMode == 1 || marker == nullptr) return;
   int cursor = 7;
   if ((shift & Qt::ShiftModifier) && ShapeOf(marker) == mtMultiLine) {
     cursor = 8;
@@ -604,12 +608,12 @@ void TMapMouse::MarkerMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, int 
 }
 
 void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
-  TMarker* marker = EditedMarker;
-  MarkerSegment = index;
+  TMarker* marker = World().EditedMarker;
+  Selection().MarkerSegment = index;
   const uint8_t type = ShapeOf(marker);
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     if (type == mtLine || type == mtMultiLine) {
-      ++MarkerInitStep;
+      ++Selection().MarkerInitStep;
       if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSecondPointPrompt();
     }
     p1 = p2 = p3;
@@ -673,7 +677,7 @@ void TMapMouse::BeginMarkerDrag(TPoint& p3, TPoint& p1, TPoint& p2, int index) {
 }
 
 void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   const uint8_t type = ShapeOf(marker);
   const TPoint offset = {p3.x - MarkerDragStart.x, p3.y - MarkerDragStart.y};
   const TPoint c = MarkerDragStart;
@@ -689,7 +693,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
       p1 = {moving.x + 2 * u, moving.y + 2 * v};
     }
   };
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     p2 = p3;
     if (!IsBox(type)) return;
     const bool centre = m_Frame.MarkerEditing() != nullptr && m_Frame.MarkerEditing()->DrawCenter();
@@ -702,7 +706,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
   }
   switch (type) {
     case mtLine:
-      if (MarkerSegment == 0) {
+      if (Selection().MarkerSegment == 0) {
         p1 = p3;
         p2 = ctrl ? TPoint{MarkerDragOther.x + offset.x, MarkerDragOther.y + offset.y} : MarkerDragOther;
       } else {
@@ -715,7 +719,7 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
       if (ctrl) {
         p1 = {MarkerDragOther.x + offset.x, MarkerDragOther.y + offset.y};
         p2 = p3;
-      } else if (MarkerSegment == 0 || MarkerSegment == n) {
+      } else if (Selection().MarkerSegment == 0 || Selection().MarkerSegment == n) {
         p1 = MarkerDragOther;
         p2 = p3;
       } else {
@@ -726,12 +730,12 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
     }
     case mtRectangle:
     case mtCircle:
-      if (MarkerSegment == 0) {
+      if (Selection().MarkerSegment == 0) {
         const TPoint half = HalfSize(p1, p2);
         p1 = {p3.x - half.x, p3.y - half.y};
         p2 = {p3.x + half.x, p3.y + half.y};
       } else if (shift) {
-        const bool first = MarkerSegment == 1 || MarkerSegment == 4;
+        const bool first = Selection().MarkerSegment == 1 || Selection().MarkerSegment == 4;
         TPoint& moving = first ? p1 : p2;
         const TPoint fixed = first ? p2 : p1;
         moving = ctrl ? SquareCorner(fixed, p3) : p3;
@@ -747,26 +751,26 @@ void TMapMouse::TrackMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool c
 
 void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctrl, bool shift) {
   TrackMarkerDrag(p3, p1, p2, ctrl, shift);
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (marker == nullptr || marker->Shape == nullptr) return;
   const uint8_t type = ShapeOf(marker);
-  if (MarkerInitMode == 1) {
+  if (Selection().MarkerInitMode == 1) {
     // The first point again: the panel shows its first prompt once more.
-    const auto restart = [] {
-      MarkerInitStep = 0;
-      RedrawMarkerMap();
+    const auto restart = [this] {
+      Selection().MarkerInitStep = 0;
+      RedrawMarkerMap(Selection());
       PostNotifyMainForm(nkMain, mnFocus, 0);
     };
     // The panel may drop the marker when it cannot go into the world.
     const auto finish = [this](bool editing) {
       if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->FinishPlacement();
       if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->SetEditButton(editing);
-      MarkerEditMode = editing ? 1 : 0;
-      RedrawMarkerMap();
+      Selection().MarkerEditMode = editing ? 1 : 0;
+      RedrawMarkerMap(Selection());
     };
     switch (type) {
       case mtPoint:
-        if (!OnMap(p2)) return RedrawMarkerMap();
+        if (!OnMap(p2)) return RedrawMarkerMap(Selection());
         marker->Position = p2;
         return finish(false);
       case mtLine:
@@ -778,7 +782,7 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
           return finish(false);
         }
         MultiLine(marker)->InsertPoint(p2, 0);
-        MarkerSegment = 1;
+        Selection().MarkerSegment = 1;
         if (m_Frame.MarkerEditing() != nullptr)
           m_Frame.MarkerEditing()->ShowSegment(MultiLine(marker)->PointCount(), 1);
         return finish(true);
@@ -795,19 +799,19 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
     }
   }
   const auto changed = [this] {
-    RedrawMarkerMap();
+    RedrawMarkerMap(Selection());
     if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->UpdateButtons();
   };
   switch (type) {
     case mtPoint:
-      if (!OnMap(p2)) return RedrawMarkerMap();
+      if (!OnMap(p2)) return RedrawMarkerMap(Selection());
       marker->MoveTo(p2);
       return changed();
     case mtLine:
-      if (MarkerSegment == 0 || ctrl) {
-        if (!OnMap(p1)) return RedrawMarkerMap();
+      if (Selection().MarkerSegment == 0 || ctrl) {
+        if (!OnMap(p1)) return RedrawMarkerMap(Selection());
         marker->MoveTo(p1);
-        if (MarkerSegment == 0 && !ctrl) return changed();
+        if (Selection().MarkerSegment == 0 && !ctrl) return changed();
       }
       Pair(marker)->Pair = p2;
       return changed();
@@ -817,18 +821,18 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
       if (ctrl) {
         const TPoint offset = {p3.x - MarkerDragStart.x, p3.y - MarkerDragStart.y};
         const TPoint moved = {marker->Position.x + offset.x, marker->Position.y + offset.y};
-        if (!OnMap(moved)) return RedrawMarkerMap();
+        if (!OnMap(moved)) return RedrawMarkerMap(Selection());
         marker->MoveTo(moved);
         for (TPoint& v : line.Points) v = {v.x + offset.x, v.y + offset.y};
         return changed();
       }
-      if (MarkerSegment == 0) {
-        if (!OnMap(p3)) return RedrawMarkerMap();
+      if (Selection().MarkerSegment == 0) {
+        if (!OnMap(p3)) return RedrawMarkerMap(Selection());
         marker->MoveTo(p3);
         return changed();
       }
-      const int k = MarkerSegment;
-      if (k < 1 || k > n) return RedrawMarkerMap();
+      const int k = Selection().MarkerSegment;
+      if (k < 1 || k > n) return RedrawMarkerMap(Selection());
       if (n < 2) {
         line.Points[k - 1] = p3;
         return changed();
@@ -839,16 +843,17 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
         const QString title =
             m_Frame.MarkerEditing() != nullptr ? m_Frame.MarkerEditing()->DropSegmentTitle() : QString();
         const uint32_t game = GameSerial();
-        if (!AskMarkerQuestion(m_Frame.Services().Window(), title)) return RedrawMarkerMap();
+        if (!AskMarkerQuestion(m_Frame.Services().Window(), title)) return RedrawMarkerMap(Selection());
         // The question ran a loop of its own, in which the server's record of
         // the marker may have replaced its shape or its points: the vertex goes
         // only from the line asked about, found again.
-        TMarkerMultiLine* again = game == GameSerial() && EditedMarker == marker ? MultiLine(marker) : nullptr;
-        if (again == nullptr || again->PointCount() != n) return RedrawMarkerMap();
+        TMarkerMultiLine* again = game == GameSerial() && World().EditedMarker == marker ? MultiLine(marker) : nullptr;
+        if (again == nullptr || again->PointCount() != n) return RedrawMarkerMap(Selection());
         again->DeletePoint(static_cast<uint8_t>(k));
         const int maximum = again->PointCount();
-        MarkerSegment = std::min(MarkerSegment, maximum);
-        if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(maximum, MarkerSegment);
+        Selection().MarkerSegment = std::min(Selection().MarkerSegment, maximum);
+        if (m_Frame.MarkerEditing() != nullptr)
+          m_Frame.MarkerEditing()->ShowSegment(maximum, Selection().MarkerSegment);
         return changed();
       }
       line.Points[k - 1] = p3;
@@ -857,7 +862,7 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
     case mtRectangle:
     case mtCircle: {
       const TPoint centre = HalfWay(p1, p2);
-      if (!OnMap(centre)) return RedrawMarkerMap();
+      if (!OnMap(centre)) return RedrawMarkerMap(Selection());
       marker->MoveTo(centre);
       Pair(marker)->Pair = HalfSize(p1, p2);
       return changed();
@@ -868,21 +873,23 @@ void TMapMouse::EndMarkerDrag(const TPoint& p3, TPoint& p1, TPoint& p2, bool ctr
 }
 
 void TMapMouse::AddMarkerVertex(const TPoint& p) {
-  TMarkerMultiLine* line = MultiLine(EditedMarker);
+  TMarkerMultiLine* line = MultiLine(World().EditedMarker);
   if (line == nullptr || line->PointCount() >= 255) return;
   const int n = line->PointCount();
-  MarkerSegment = std::clamp(MarkerSegment, 0, n);
-  const TPoint from = MarkerSegment == 0 ? EditedMarker->Position : line->Points[MarkerSegment - 1];
+  Selection().MarkerSegment = std::clamp(Selection().MarkerSegment, 0, n);
+  const TPoint from =
+      Selection().MarkerSegment == 0 ? World().EditedMarker->Position : line->Points[Selection().MarkerSegment - 1];
   if (Distance(p, from) < FivePixels()) return;
-  line->InsertPoint(p, static_cast<uint8_t>(MarkerSegment));
-  ++MarkerSegment;
-  if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->ShowSegment(line->PointCount(), MarkerSegment);
-  RedrawMarkerMap();
+  line->InsertPoint(p, static_cast<uint8_t>(Selection().MarkerSegment));
+  ++Selection().MarkerSegment;
+  if (m_Frame.MarkerEditing() != nullptr)
+    m_Frame.MarkerEditing()->ShowSegment(line->PointCount(), Selection().MarkerSegment);
+  RedrawMarkerMap(Selection());
   if (m_Frame.MarkerEditing() != nullptr) m_Frame.MarkerEditing()->UpdateButtons();
 }
 
 void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2) {
-  TMarker* marker = EditedMarker;
+  TMarker* marker = World().EditedMarker;
   if (marker == nullptr || marker->Shape == nullptr || BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull())
     return;
   const QPoint a = UniverseToScreen(p1), b = UniverseToScreen(p2), m = UniverseToScreen(p3);
@@ -898,7 +905,7 @@ void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoin
     };
     switch (marker->Shape->Type()) {
       case mtPoint:
-        if (MarkerInitMode != 1) canvas.Rectangle(a.x() - 10, a.y() - 10, a.x() + 10, a.y() + 10);
+        if (Selection().MarkerInitMode != 1) canvas.Rectangle(a.x() - 10, a.y() - 10, a.x() + 10, a.y() + 10);
         break;
       case mtLine:
         segment(a, b);

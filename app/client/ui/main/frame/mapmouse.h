@@ -32,6 +32,7 @@ class TObject;
 class TScannerView;
 class TWayPointEditing;
 struct TMainPageControls;
+struct TMainSelection;
 
 // True while the state keeps server messages waiting, and while it keeps the
 // map from being repainted.
@@ -45,10 +46,10 @@ void SetScreenCursor(int number);
 // The centre of the 10-pixel cell under a pixel (waypoint points).
 QPoint WayPointCell(int x, int y);
 
-// The map's drawing of the edited marker's handles follows the edit state
-// (MarkerEditMode, MarkerInitMode, MarkerSegment); this brings it in step and
-// asks for a redraw.
-void RedrawMarkerMap();
+// The map's drawing of the edited marker's handles follows the window's edit
+// state (MarkerEditMode, MarkerInitMode, MarkerSegment); this brings it in
+// step and asks for a redraw.
+void RedrawMarkerMap(const TMainSelection& state);
 
 // The confirmation question of the marker editing: the title, the common
 // question text, OK and Cancel; true on OK.
@@ -129,6 +130,8 @@ class TMapMouse {
   // Rubber lines on the paint box, drawn twice to erase.
   void DrawRubberLine(const QPoint& a, const QPoint& b, bool clip);
   TMapMouseFrame& m_Frame;
+  // The window's marker editing state.
+  TMainSelection& Selection() const;
 };
 
 }  // namespace Game

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/object.h"
@@ -83,8 +84,8 @@ QImage ProgressPanelPicture(const QString& text, const QSize& size, const QFont&
 }
 
 void TFMain::UpdateFocusStatus() {
-  const TObject* f = FocusObject;
-  const TObject* s = SelectedObject;
+  const TObject* f = World().MapFocus;
+  const TObject* s = World().SelectedObject;
   if (f == nullptr && s == nullptr) {
     for (int i = 0; i <= 4; ++i) ScannerStatus->SetPanelText(i, QString());
     return;
@@ -105,7 +106,7 @@ void TFMain::UpdateFocusStatus() {
 }
 
 void TFMain::ShowPointReadout(int index, const TObject* object) {
-  const TObject* s = SelectedObject;
+  const TObject* s = World().SelectedObject;
   if (s == nullptr || object == nullptr) return;
   SetNumberPanel(*this, Platform::ToQString(FormatLabel(sWP.c_str(), "%d", index).c_str()));
   SetCoordinatePanels(*this, object->Position.x, object->Position.y);
@@ -146,7 +147,7 @@ void TFMain::ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& r
       painter.drawImage(rect.topLeft(), imgLinkStatus.Images[link]);
     return;
   }
-  if (panel == 5 && ServerParams.ModelTime < SyncTargetTime) {
+  if (panel == 5 && Server().ServerParams.ModelTime < Server().SyncTargetTime) {
     const QImage picture = ProgressPanelPicture(ScannerStatus->PanelText(5), rect.size(), ScannerStatus->font(),
                                                 ScannerStatus->palette().color(QPalette::Window));
     painter.drawImage(rect.topLeft(), picture);

@@ -11,6 +11,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -83,7 +84,7 @@ int OtherObjectCell(const TObject* object) {
 
 QString ReportAgeText(uint32_t reportTime, uint32_t now) {
   const uint32_t age = now - reportTime;
-  const uint32_t day = ServerParams.TimeUnits[tuDay];
+  const uint32_t day = Server().ServerParams.TimeUnits[tuDay];
   if (age < day) return QString();
   TString span = FormatGameSpan(age);
   span.ToLower();
@@ -134,7 +135,7 @@ void TFMain::BuildSummaryHeader() {
 }
 
 void TFMain::UpdateSummaryTab() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   QWidget* panel = nullptr;
   if (focus != nullptr && focus->Type() < 10) panel = SummaryPanelByType[focus->Type()];
   if (panel == SummaryPanelByType[otPlanet] && (InterfaceFlags & vfStarbaseSummary) &&
@@ -154,7 +155,7 @@ void TFMain::UpdateSummaryTab() {
 }
 
 void TFMain::UpdateSummary() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr) return;
   // The object's name; a panel may name it otherwise (a starbase puts its
   // design before the planet's name) while it shows.
@@ -275,7 +276,7 @@ void TFMain::UpdateSummary() {
 }
 
 void TFMain::UpdateMemoButton() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() == otDeepSpace) return;
   const size_t glyph = static_cast<TListObject*>(focus)->Memo.IsBlank() ? 3 : 4;
   if (glyph < imgGlyphs.Images.size()) bnCmdMemo->setIcon(QIcon(QPixmap::fromImage(imgGlyphs.Images[glyph])));
@@ -283,18 +284,18 @@ void TFMain::UpdateMemoButton() {
 }
 
 void TFMain::bnCmdMemoClick(QObject* sender) {
-  if (MemoObject == nullptr) {
-    TObject* focus = FocusObject;
+  if (m_Selection.MemoObject == nullptr) {
+    TObject* focus = World().MapFocus;
     if (focus == nullptr || focus->Type() == otDeepSpace) return;
-    MemoObject = focus;
+    m_Selection.MemoObject = focus;
   }
-  if (MemoObject->Type() == otDeepSpace) {
-    MemoObject = nullptr;
+  if (m_Selection.MemoObject->Type() == otDeepSpace) {
+    m_Selection.MemoObject = nullptr;
     return;
   }
   // The dialog runs a loop of its own while the game goes on: the object is
   // found again by its key afterwards, and one that has gone changes nothing.
-  const THeldObject held(static_cast<TListObject*>(MemoObject));
+  const THeldObject held(static_cast<TListObject*>(m_Selection.MemoObject));
   bool changed = false;
   if (MemoDialog != nullptr) {
     // Beside the button: its right edge, level with the map's filter button.
@@ -304,9 +305,9 @@ void TFMain::bnCmdMemoClick(QObject* sender) {
       const QPoint right = bnCmdMemo->mapTo(pnCommand, QPoint(bnCmdMemo->width(), 0));
       at = pnCommand->mapToGlobal(QPoint(right.x(), bnScannerVFilter->y()));
     }
-    changed = MemoDialog(this, beside ? &at : nullptr);
+    changed = MemoDialog(this, m_Selection.MemoObject, beside ? &at : nullptr);
   }
-  MemoObject = nullptr;
+  m_Selection.MemoObject = nullptr;
   TListObject* object = held.Find();
   if (changed && object != nullptr) {
     const size_t glyph = object->Memo.IsBlank() ? 3 : 4;
@@ -317,9 +318,9 @@ void TFMain::bnCmdMemoClick(QObject* sender) {
 }
 
 void TFMain::imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr) return;
-  if ((shift & Qt::ControlModifier) && focus != SelectedObject &&
+  if ((shift & Qt::ControlModifier) && focus != World().SelectedObject &&
       focus->Object.IdOwner == WorldPlayers().SelfNumber() && (focus->Type() == otPlanet || focus->Type() == otFleet)) {
     SelectOwnObject(focus, false);
     return;
@@ -332,7 +333,7 @@ void TFMain::imgCmdObjMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers sh
 }
 
 void TFMain::imgCmdRaceMouseDown(int x, int y) {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus != nullptr && focus->Object.IdOwner != 0) ShowRaceHint(focus, imgCmdRace->mapToGlobal(QPoint(x, y)));
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -213,13 +214,13 @@ void TBackBuffer::SetViewFlag(uint32_t mask, bool on) {
 
 void SetViewFilter(uint32_t bit) {
   DrawFlags = (DrawFlags & ~dfViewFilter) | bit;
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 void SetDrawFlag(uint32_t mask, bool on) {
   if (on) DrawFlags |= mask;
   else DrawFlags &= ~mask;
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 QRect IconCellRect(uint32_t n, int sheetWidth) {

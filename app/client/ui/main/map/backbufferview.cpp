@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/base/object.h"
@@ -31,12 +32,12 @@ thread_local Platform::TMapCanvas* MapPass = nullptr;
 QPoint MapToPixel(int32_t x, int32_t y) {
   // Inside a pass its context holds the view's origin in pixels already.
   if (MapPass != nullptr && BackBuffer != nullptr && MapPass->Scale == BackBuffer->Scale &&
-      MapPass->OriginX == VisibleRect.left && MapPass->OriginY == VisibleRect.top)
+      MapPass->OriginX == World().VisibleRect.left && MapPass->OriginY == World().VisibleRect.top)
     return MapPass->ToPixel(x, y);
   const double s = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
   using Platform::TMapCanvas;
-  return QPoint(static_cast<int>(TMapCanvas::MapPixel(x, s) - TMapCanvas::MapPixel(VisibleRect.left, s)),
-                static_cast<int>(TMapCanvas::MapPixel(y, s) - TMapCanvas::MapPixel(VisibleRect.top, s)));
+  return QPoint(static_cast<int>(TMapCanvas::MapPixel(x, s) - TMapCanvas::MapPixel(World().VisibleRect.left, s)),
+                static_cast<int>(TMapCanvas::MapPixel(y, s) - TMapCanvas::MapPixel(World().VisibleRect.top, s)));
 }
 
 namespace {
@@ -87,23 +88,23 @@ bool IsTagged(const QScrollBar* bar) { return bar->property("Tag").toInt() == 1;
 }  // namespace
 
 void SetMapViewRect(const TRect& rect) {
-  VisibleRect = rect;
+  World().VisibleRect = rect;
   const double scale = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
   const int32_t grow = scale > 0.0 ? static_cast<int32_t>(15.0 / scale) : 0;
   const int32_t last = MapSize() - 1;
-  DrawClipRect = {std::max(0, rect.left - grow), std::max(0, rect.top - grow), std::min(last, rect.right + grow),
-                  std::min(last, rect.bottom + grow)};
+  World().DrawClipRect = {std::max(0, rect.left - grow), std::max(0, rect.top - grow),
+                          std::min(last, rect.right + grow), std::min(last, rect.bottom + grow)};
 }
 
 void PaintStarMap() {
   if (BackBuffer == nullptr) return;
   if (!BackBuffer->MovePicture()) {
     BackBuffer->DrawBackground();
-    if (ObjectDatabase != nullptr) DrawStarMap(*ObjectDatabase);
+    if (World().ObjectDatabase != nullptr) DrawStarMap(*World().ObjectDatabase);
     BackBuffer->KeepPass();
   }
   BackBuffer->PaintScanner();
-  UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+  Server().UniverseState &= static_cast<uint16_t>(~usRedrawMap);
 }
 
 uint64_t TBackBuffer::PictureStamp() const {
@@ -123,25 +124,25 @@ uint64_t TBackBuffer::PictureStamp() const {
   mix(static_cast<uint32_t>(MineFieldFilterMode));
   mix(static_cast<uint32_t>(MarkerFilterMode));
   mix(CommonSet(csPlainBackground) ? 1 : 0);
-  mix(reinterpret_cast<uintptr_t>(MapFocus));
-  mix(reinterpret_cast<uintptr_t>(SelectedObject));
+  mix(reinterpret_cast<uintptr_t>(World().MapFocus));
+  mix(reinterpret_cast<uintptr_t>(World().SelectedObject));
   mix(reinterpret_cast<uintptr_t>(SelectedOwnObject()));
-  mix(reinterpret_cast<uintptr_t>(EditedMarker));
+  mix(reinterpret_cast<uintptr_t>(World().EditedMarker));
   mix(FocusHighlight);
   mix(reinterpret_cast<uintptr_t>(MapRoutes));
   mix(reinterpret_cast<uintptr_t>(PlayerColorHook));
-  mix(reinterpret_cast<uintptr_t>(ObjectDatabase));
+  mix(reinterpret_cast<uintptr_t>(World().ObjectDatabase));
   return h;
 }
 
 void TBackBuffer::KeepPass() {
   m_Pass.Valid = !IntroMode && !m_Bitmap.isNull() && Scale > 0.0;
-  m_Pass.Visible = VisibleRect;
-  m_Pass.Clip = DrawClipRect;
+  m_Pass.Visible = World().VisibleRect;
+  m_Pass.Clip = World().DrawClipRect;
   m_Pass.Scale = Scale;
   m_Pass.Size = m_Bitmap.size();
   m_Pass.Stamp = PictureStamp();
-  m_Pass.Changes = ObjectDatabase != nullptr ? ObjectDatabase->Changes : 0;
+  m_Pass.Changes = World().ObjectDatabase != nullptr ? World().ObjectDatabase->Changes : 0;
 }
 
 void TBackBuffer::ShiftBitmap(int dx, int dy) {
@@ -165,12 +166,12 @@ void TBackBuffer::ShiftBitmap(int dx, int dy) {
 }
 
 bool TBackBuffer::PictureMayMove() const {
-  if (!m_Pass.Valid || IntroMode || ObjectDatabase == nullptr || m_Bitmap.isNull()) return false;
+  if (!m_Pass.Valid || IntroMode || World().ObjectDatabase == nullptr || m_Bitmap.isNull()) return false;
   // The marker editor's handles and the focus highlight are placed by the
   // view's edges, not by the galaxy: those pictures are drawn whole.
-  const bool handles = EditedMarker != nullptr && MarkerEditor.EditorOn;
+  const bool handles = World().EditedMarker != nullptr && MarkerEditor.EditorOn;
   return !handles && FocusHighlight == 0 && Scale == m_Pass.Scale && m_Pass.Stamp == PictureStamp() &&
-         m_Pass.Changes == ObjectDatabase->Changes;
+         m_Pass.Changes == World().ObjectDatabase->Changes;
 }
 
 bool TBackBuffer::MovePicture() {
@@ -188,14 +189,14 @@ bool TBackBuffer::MovePicture() {
   const int ow = m_Pass.Size.width(), oh = m_Pass.Size.height();
   const TRect was = m_Pass.Visible, wasClip = m_Pass.Clip;
   const int64_t oldX = TMapCanvas::MapPixel(was.left, Scale), oldY = TMapCanvas::MapPixel(was.top, Scale);
-  const int64_t newX = TMapCanvas::MapPixel(VisibleRect.left, Scale),
-                newY = TMapCanvas::MapPixel(VisibleRect.top, Scale);
+  const int64_t newX = TMapCanvas::MapPixel(World().VisibleRect.left, Scale),
+                newY = TMapCanvas::MapPixel(World().VisibleRect.top, Scale);
   const int64_t dx = newX - oldX, dy = newY - oldY;
   if (std::abs(dx) >= std::min(w, ow) || std::abs(dy) >= std::min(h, oh)) return false;
-  const bool across = was.left != VisibleRect.left || wasClip.left != DrawClipRect.left ||
-                      wasClip.right != DrawClipRect.right || dx != 0 || w != ow;
-  const bool down = was.top != VisibleRect.top || wasClip.top != DrawClipRect.top ||
-                    wasClip.bottom != DrawClipRect.bottom || dy != 0 || h != oh;
+  const bool across = was.left != World().VisibleRect.left || wasClip.left != World().DrawClipRect.left ||
+                      wasClip.right != World().DrawClipRect.right || dx != 0 || w != ow;
+  const bool down = was.top != World().VisibleRect.top || wasClip.top != World().DrawClipRect.top ||
+                    wasClip.bottom != World().DrawClipRect.bottom || dy != 0 || h != oh;
   if (!across && !down) {
     ++MovedPictures;
     return true;
@@ -207,14 +208,14 @@ bool TBackBuffer::MovePicture() {
   // rectangles holds.
   int reachAcross = kMarkOverhang + 1;
   if (across) {
-    const TRect strips[2] = {{std::min(wasClip.left, DrawClipRect.left), DrawClipRect.top,
-                              std::max(wasClip.left, DrawClipRect.left), DrawClipRect.bottom},
-                             {std::min(wasClip.right, DrawClipRect.right), DrawClipRect.top,
-                              std::max(wasClip.right, DrawClipRect.right), DrawClipRect.bottom}};
+    const TRect strips[2] = {{std::min(wasClip.left, World().DrawClipRect.left), World().DrawClipRect.top,
+                              std::max(wasClip.left, World().DrawClipRect.left), World().DrawClipRect.bottom},
+                             {std::min(wasClip.right, World().DrawClipRect.right), World().DrawClipRect.top,
+                              std::max(wasClip.right, World().DrawClipRect.right), World().DrawClipRect.bottom}};
     int widest = 0;
     for (const TRect& strip : strips)
-      for (uint32_t i = 0; i < ObjectDatabase->SectorTotal(); ++i) {
-        TSector& sector = ObjectDatabase->Sector(i);
+      for (uint32_t i = 0; i < World().ObjectDatabase->SectorTotal(); ++i) {
+        TSector& sector = World().ObjectDatabase->Sector(i);
         if (sector.Rect.left <= strip.right && sector.Rect.right >= strip.left && sector.Rect.top <= strip.bottom &&
             sector.Rect.bottom >= strip.top)
           widest = std::max(widest, WidestPlanetName(sector, strip));
@@ -256,13 +257,13 @@ bool TBackBuffer::MovePicture() {
   if ((DrawFlags & dfPaths) != 0) {
     // The strokes that reach either view (collected again first when the
     // view has left the area the last collection was for).
-    const std::vector<TPathStroke>& strokes = PathStrokesOfPass(*ObjectDatabase, all.united(old));
+    const std::vector<TPathStroke>& strokes = PathStrokesOfPass(*World().ObjectDatabase, all.united(old));
     CutArrowBoxes(strokes, ArrowStrokesOfPass(), oldX, oldY, oldBounds, newX, newY, arrows);
   }
   if (MarkerFilterMode != fiNone)
     for (uint32_t i : MarkerSectorsOfPass())
-      if (i < ObjectDatabase->SectorTotal())
-        MarkerCutArrowBoxes(ObjectDatabase->Sector(i), oldX, oldY, oldBounds, newX, newY, arrows);
+      if (i < World().ObjectDatabase->SectorTotal())
+        MarkerCutArrowBoxes(World().ObjectDatabase->Sector(i), oldX, oldY, oldBounds, newX, newY, arrows);
   for (const QRect& a : arrows) parts.push_back(a);
 
   // The parts as a few rectangles, each drawn by a pass of its own: while
@@ -301,9 +302,9 @@ bool TBackBuffer::MovePicture() {
   if (columns)
     for (QRect& r : rects) r = swapped(r);
   for (const QRect& r : rects) DrawBackground(r);
-  DrawStarMapParts(*ObjectDatabase, rects);
-  m_Pass.Visible = VisibleRect;
-  m_Pass.Clip = DrawClipRect;
+  DrawStarMapParts(*World().ObjectDatabase, rects);
+  m_Pass.Visible = World().VisibleRect;
+  m_Pass.Clip = World().DrawClipRect;
   m_Pass.Size = m_Bitmap.size();
   ++MovedPictures;
   return true;
@@ -343,7 +344,7 @@ void TBackBuffer::EndIntro() {
   IntroMode = false;
   FocusMarkerRect = QRect();
   const double units = UnitsPerLightYear();
-  const double p = ServerParams.MapScale;
+  const double p = Server().ServerParams.MapScale;
   // A server that sends no scale or no light year leaves the zooms it would
   // divide by zero at 0; such a zoom shows nothing instead of failing.
   const double base = units > 0.0 && p > 0.0 ? 600.0 / (std::sqrt(p) * units * 7.0) : 0.0;
@@ -358,16 +359,16 @@ void TBackBuffer::SetZoom(int32_t index) {
   IdxZoom = index;
   Scale = ZoomTable[index];
   if (OnZoomChanged) OnZoomChanged(index);
-  TObject* focus = MapFocus;
-  const bool keep = focus != nullptr && CommonSet(csAutoFocus) && MapSession != nullptr &&
-                    InRect(MapSession->ViewRect(), focus->Position.x, focus->Position.y);
-  if (!keep) MapFocus = nullptr;
+  TObject* focus = World().MapFocus;
+  const bool keep = focus != nullptr && CommonSet(csAutoFocus) && World().MapSession != nullptr &&
+                    InRect(World().MapSession->ViewRect(), focus->Position.x, focus->Position.y);
+  if (!keep) World().MapFocus = nullptr;
   UpdateView();
-  MapFocus = focus;
+  World().MapFocus = focus;
 }
 
 void TBackBuffer::UpdateView() {
-  if (IntroMode || MapSession == nullptr || Scale <= 0.0) return;
+  if (IntroMode || World().MapSession == nullptr || Scale <= 0.0) return;
   const QSize box = PaintBoxSize();
   int w = box.width();
   int h = box.height();
@@ -425,10 +426,10 @@ void TBackBuffer::UpdateView() {
   if (r.bottom - r.top + 1 > size) r.bottom = size - 1;
   MoveRect(r, Origin.x, Origin.y);
   TPoint c;
-  if (MapFocus != nullptr) {
-    c = MapFocus->Position;
+  if (World().MapFocus != nullptr) {
+    c = World().MapFocus->Position;
   } else {
-    const TRect view = MapSession->ViewRect();
+    const TRect view = World().MapSession->ViewRect();
     c = {static_cast<int32_t>((view.left + view.right) * 0.5), static_cast<int32_t>((view.top + view.bottom) * 0.5)};
   }
   MoveRect(r, static_cast<int32_t>(c.x - (r.left + r.right) * 0.5),
@@ -437,17 +438,17 @@ void TBackBuffer::UpdateView() {
   Origin = {r.left, r.top};
   PlaceScrollBars(r);
   ClipBounds = {ClientRect.left, ClientRect.right - 1, ClientRect.top, ClientRect.bottom - 1};
-  MapSession->SetViewRect(r);
+  World().MapSession->SetViewRect(r);
 }
 
 void TBackBuffer::Recenter() {
   // Read first: a new view asks for a redraw itself.
-  const bool pending = (UniverseState & usRedrawMap) != 0;
+  const bool pending = (Server().UniverseState & usRedrawMap) != 0;
   UpdateView();
-  UniverseState |= usRedrawMap;
-  if (pending || MapSession == nullptr || !PictureMayMove()) return;
+  Server().UniverseState |= usRedrawMap;
+  if (pending || World().MapSession == nullptr || !PictureMayMove()) return;
   m_ScrollPass = true;
-  MapSession->RefreshScanner();
+  World().MapSession->RefreshScanner();
   m_ScrollPass = false;
 }
 
@@ -464,7 +465,7 @@ void TBackBuffer::PlaceScrollBars(const TRect& r) {
 }
 
 void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
-  if (MapSession == nullptr) return;
+  if (World().MapSession == nullptr) return;
   switch (code) {
     case scLineUp:
     case scLineDown:
@@ -472,7 +473,7 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
     case scPageDown:
     case scThumbTrack: {
       m_EndScrollLatch = false;
-      TRect r = MapSession->ViewRect();
+      TRect r = World().MapSession->ViewRect();
       MoveRect(r, -Origin.x, -Origin.y);
       const int32_t value = static_cast<int32_t>(position * ScrollUnit);
       if (horizontal) Origin.x = value;
@@ -481,9 +482,9 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
       ClampToMap(r);
       Origin = {r.left, r.top};
       // Nothing else waits to be drawn: the picture may move with the view.
-      m_ScrollPass = (UniverseState & usRedrawMap) == 0;
-      MapSession->SetViewRect(r);
-      MapSession->RefreshScanner();
+      m_ScrollPass = (Server().UniverseState & usRedrawMap) == 0;
+      World().MapSession->SetViewRect(r);
+      World().MapSession->RefreshScanner();
       m_ScrollPass = false;
       break;
     }
@@ -493,10 +494,10 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
         // The view the scroll ended on is told again (the server hears of it
         // now); the picture of it needs no redraw when the scroll's own redraw
         // drew it and nothing else has asked for one.
-        const bool pending = (UniverseState & usRedrawMap) != 0;
-        MapSession->SetViewRect(MapSession->ViewRect());
-        if (!pending && m_Pass.Valid && m_Pass.Visible == VisibleRect)
-          UniverseState &= static_cast<uint16_t>(~usRedrawMap);
+        const bool pending = (Server().UniverseState & usRedrawMap) != 0;
+        World().MapSession->SetViewRect(World().MapSession->ViewRect());
+        if (!pending && m_Pass.Valid && m_Pass.Visible == World().VisibleRect)
+          Server().UniverseState &= static_cast<uint16_t>(~usRedrawMap);
       }
       break;
     default:
@@ -505,8 +506,8 @@ void TBackBuffer::ScrollView(bool horizontal, int code, int position) {
 }
 
 void TBackBuffer::DragView(const TPoint& from, const TPoint& to) {
-  if (MapSession == nullptr) return;
-  TRect r = MapSession->ViewRect();
+  if (World().MapSession == nullptr) return;
+  TRect r = World().MapSession->ViewRect();
   MoveRect(r, from.x - to.x, from.y - to.y);
   ClampToMap(r);
   Origin = {r.left, r.top};
@@ -517,9 +518,9 @@ void TBackBuffer::DragView(const TPoint& from, const TPoint& to) {
     bar->setValue(static_cast<int>((bar == m_pHorizontal ? Origin.x : Origin.y) / unit));
     bar->setProperty("Tag", 0);
   }
-  m_ScrollPass = (UniverseState & usRedrawMap) == 0;
-  MapSession->SetViewRect(r);
-  MapSession->RefreshScanner();
+  m_ScrollPass = (Server().UniverseState & usRedrawMap) == 0;
+  World().MapSession->SetViewRect(r);
+  World().MapSession->RefreshScanner();
   m_ScrollPass = false;
 }
 
@@ -546,8 +547,9 @@ void TBackBuffer::PaintScanner() {
 }
 
 void TBackBuffer::DrawFocusMarker(bool on) {
-  const TObject* focus = MapFocus;
-  if (focus == nullptr || !InRect(DrawClipRect, focus->Position.x, focus->Position.y) || m_Screen.isNull()) return;
+  const TObject* focus = World().MapFocus;
+  if (focus == nullptr || !InRect(World().DrawClipRect, focus->Position.x, focus->Position.y) || m_Screen.isNull())
+    return;
   m_pCanvas->Picture();
   const QPoint p = MapToPixel(focus->Position);
   bool large = false;
@@ -579,9 +581,9 @@ void TBackBuffer::DrawFocusMarker(bool on) {
 }
 
 void ScreenToUniverse(TPoint& out, int px, int py) {
-  if (MapSession == nullptr || BackBuffer == nullptr || BackBuffer->Scale <= 0.0) return;
+  if (World().MapSession == nullptr || BackBuffer == nullptr || BackBuffer->Scale <= 0.0) return;
   // The inverse of MapToPixel: the point drawn at the pixel.
-  const TRect view = MapSession->ViewRect();
+  const TRect view = World().MapSession->ViewRect();
   const double s = BackBuffer->Scale;
   using Platform::TMapCanvas;
   out = {TMapCanvas::MapUnit(px + TMapCanvas::MapPixel(view.left, s), s),

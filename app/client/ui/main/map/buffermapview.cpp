@@ -1,6 +1,7 @@
 #include "client/ui/main/map/buffermapview.h"
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/core/objects.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -17,7 +18,7 @@ void TBufferMapView::SetZoom(int32_t index) {
     return;
   }
   BackBuffer->SetZoom(index);
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
 }
 
 void TBufferMapView::RecenterView(QWidget*) {
@@ -52,8 +53,8 @@ void TBufferMapView::DrawFocusMarker(int phase) {
 
 void RedrawStarMap() {
   if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
-  if (MapSession != nullptr) {
-    MapSession->RefreshScanner();
+  if (World().MapSession != nullptr) {
+    World().MapSession->RefreshScanner();
     return;
   }
   PaintStarMap();

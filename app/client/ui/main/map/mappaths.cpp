@@ -579,7 +579,7 @@ const TObject* DrawEditedRoute() {
           DrawCourse(*movable, std::max(n, 5), false);
         }
       }
-      if (InRect(DrawClipRect, w1.InterceptPoint.x, w1.InterceptPoint.y)) {
+      if (InRect(World().DrawClipRect, w1.InterceptPoint.x, w1.InterceptPoint.y)) {
         const QPoint x = MapToPixel(w1.InterceptPoint);
         UsePen(MakeColor(0, 128, 0));
         Segment(QPoint(x.x(), x.y() - 5), QPoint(x.x(), x.y() + 5));
@@ -592,7 +592,7 @@ const TObject* DrawEditedRoute() {
 }
 
 void DrawFocusCourse(const TObject* interceptTarget) {
-  const TObject* focus = MapFocus;
+  const TObject* focus = World().MapFocus;
   if (focus == nullptr || focus == interceptTarget || (focus->Object.Flags & ofMovable) == 0) return;
   if (focus->Object.IdOwner != 0 && focus->Object.IdOwner == WorldPlayers().SelfNumber()) return;
   const auto* movable = static_cast<const TMovableObject*>(focus);

@@ -103,7 +103,7 @@ bool AreaBox(const TMarker& marker, const TMarkerType& shape, int& l, int& t, in
   // within the range of map coordinates.
   const TRect box = {SaturateInt32(int64_t{c.x} - radius.x), SaturateInt32(int64_t{c.y} - radius.y),
                      SaturateInt32(int64_t{c.x} + radius.x), SaturateInt32(int64_t{c.y} + radius.y)};
-  if (!MarkerMeets(box, DrawClipRect)) return false;
+  if (!MarkerMeets(box, World().DrawClipRect)) return false;
   const QPoint lt = MapToPixel(box.left, box.top);
   const QPoint rb = MapToPixel(box.right, box.bottom);
   l = lt.x();
@@ -122,12 +122,12 @@ bool AreaReachesPart(int l, int t, int r, int b) {
 
 // DrawClipRect in pixels of the view.
 QRect VisiblePixels() {
-  const QPoint lt = MapToPixel(DrawClipRect.left, DrawClipRect.top);
-  const QPoint rb = MapToPixel(DrawClipRect.right, DrawClipRect.bottom);
+  const QPoint lt = MapToPixel(World().DrawClipRect.left, World().DrawClipRect.top);
+  const QPoint rb = MapToPixel(World().DrawClipRect.right, World().DrawClipRect.bottom);
   return QRect(lt, rb);
 }
 
-bool InClip(const TPoint& p) { return InRect(DrawClipRect, p.x, p.y); }
+bool InClip(const TPoint& p) { return InRect(World().DrawClipRect, p.x, p.y); }
 
 // The arrowhead at the far end of a line: two 6-pixel wings from b back toward a.
 void DrawEndArrow(Platform::TCanvas& canvas, const QPoint& a, const QPoint& b) {
@@ -323,8 +323,8 @@ void DrawSectorMarkerPins(TSector& sector) {
 void DrawSectorMarkerTexts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   const double scale = MapPass->Scale;
-  const QRect visible(0, 0, static_cast<int>((VisibleRect.right - VisibleRect.left) * scale) + 1,
-                      static_cast<int>((VisibleRect.bottom - VisibleRect.top) * scale) + 1);
+  const QRect visible(0, 0, static_cast<int>((World().VisibleRect.right - World().VisibleRect.left) * scale) + 1,
+                      static_cast<int>((World().VisibleRect.bottom - World().VisibleRect.top) * scale) + 1);
   // A pass over part of the view passes over the texts whose characters,
   // however wide, cannot reach its part.
   const QRect& part = canvas.Clip();
@@ -411,8 +411,8 @@ void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TCli
 }
 
 void DrawMarkerEditingHandles() {
-  TMarker* marker = EditedMarker;
-  if (marker == nullptr || marker != MapFocus || !MarkerEditor.EditorOn || MarkerEditor.AddingPoints ||
+  TMarker* marker = World().EditedMarker;
+  if (marker == nullptr || marker != World().MapFocus || !MarkerEditor.EditorOn || MarkerEditor.AddingPoints ||
       marker->Shape == nullptr || MapPass == nullptr)
     return;
   const TColor silver = MakeColor(192, 192, 192);

@@ -9,6 +9,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/world/base/neighbours.h"
 #include "client/model/world/base/object.h"
@@ -238,7 +239,7 @@ int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
     changes = objects.Changes;
     within = {0, 0, -1, -1};
   }
-  const TRect clip = DrawClipRect;
+  const TRect clip = World().DrawClipRect;
   if (within.left != clip.left || within.top != clip.top || within.right != clip.right ||
       within.bottom != clip.bottom) {
     longest = 0;
@@ -264,7 +265,7 @@ int NameReach(TObjects& objects, Platform::TCanvas& canvas) {
 bool CircleBox(const TPoint& c, int64_t rad, int& l, int& t, int& r, int& b) {
   const TRect box = {static_cast<int32_t>(c.x - rad), static_cast<int32_t>(c.y - rad), static_cast<int32_t>(c.x + rad),
                      static_cast<int32_t>(c.y + rad)};
-  if (!MapMeets(box, DrawClipRect)) return false;
+  if (!MapMeets(box, World().DrawClipRect)) return false;
   const QPoint lt = MapToPixel(box.left, box.top);
   const QPoint rb = MapToPixel(box.right, box.bottom);
   l = lt.x();
@@ -376,7 +377,7 @@ void DrawGrid() {
   const double scale = MapPass->Scale;
   const int64_t s = static_cast<int64_t>(GreedStep) * UnitsPerLightYear();
   if (s <= 0 || scale <= 0.0) return;
-  const TRect v = VisibleRect;
+  const TRect v = World().VisibleRect;
   const int64_t rows0 = v.top / s;
   const int64_t cols0 = v.left / s;
   const int height = static_cast<int>((v.bottom - v.top + 1) * scale);
@@ -419,12 +420,12 @@ void DrawGrid() {
   canvas.Brush.Style = Platform::BrushStyle::Clear;
   const int64_t n = MapSize() / (static_cast<int64_t>(UnitsPerLightYear()) * 500);
   for (int64_t r = rows0; r < n; ++r) {
-    if (r * s > DrawClipRect.bottom) break;
+    if (r * s > World().DrawClipRect.bottom) break;
     for (int64_t c = cols0; c < n; ++c) {
       const int64_t ax = c * s + s / 2;
       const int64_t ay = r * s;
-      if (ax > DrawClipRect.right) break;
-      if (!InRect(DrawClipRect, static_cast<int32_t>(ax), static_cast<int32_t>(ay))) continue;
+      if (ax > World().DrawClipRect.right) break;
+      if (!InRect(World().DrawClipRect, static_cast<int32_t>(ax), static_cast<int32_t>(ay))) continue;
       char label[16];
       GridLabel(label, sizeof label, static_cast<int32_t>(c), static_cast<int32_t>(r));
       const QPoint p = MapToPixel(static_cast<int32_t>(ax), static_cast<int32_t>(ay));
@@ -437,9 +438,10 @@ void DrawGrid() {
 }
 
 void DrawFocusDiagonals() {
-  const TObject* focus = MapFocus;
-  if (!FocusHighlight || focus == nullptr || !InRect(DrawClipRect, focus->Position.x, focus->Position.y)) return;
-  const TRect v = VisibleRect;
+  const TObject* focus = World().MapFocus;
+  if (!FocusHighlight || focus == nullptr || !InRect(World().DrawClipRect, focus->Position.x, focus->Position.y))
+    return;
+  const TRect v = World().VisibleRect;
   const int64_t r = std::max({int64_t{0}, int64_t{focus->Position.x} - v.left, int64_t{v.right} - focus->Position.x,
                               int64_t{focus->Position.y} - v.top, int64_t{v.bottom} - focus->Position.y});
   const int d = static_cast<int>(r * MapPass->Scale);
@@ -460,8 +462,8 @@ void DrawFocusDiagonals() {
 
 const std::vector<TPathStroke>& PathStrokesOfPass(TObjects& objects, const QRect& within) {
   if (BackBuffer != nullptr && BackBuffer->Scale > 0.0) {
-    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, VisibleRect.left, VisibleRect.top,
-                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, World().VisibleRect.left,
+                              World().VisibleRect.top, &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
     MapPass = &pass;
     CollectStrokesFor(objects, within);
     MapPass = nullptr;
@@ -530,7 +532,7 @@ bool ObjectReachesPart(const TPoint& p) {
 }
 
 void DrawObject(TListObject* o) {
-  if (!InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
+  if (!InRect(World().DrawClipRect, o->Position.x, o->Position.y)) return;
   if (ObjectReachesPart(o->Position)) o->Draw(*MapPass);
   if (TakeShipCounts) TakeShipCount(o);
 }
@@ -661,7 +663,7 @@ void DrawSectorPlanetNames(TSector& sector) { DrawSectorPlanetNames(sector, QRec
 void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   ForEachOfType(sector, otPlanet, [&](TListObject* o) {
-    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y)) return;
+    if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y)) return;
     const TString name = o->GetName();
     if (name.IsBlank()) return;
     const QPoint p = MapToPixel(o->Position);
@@ -679,7 +681,8 @@ void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
 void DrawSectorShipCounts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
-    if (o->IsHidden() || !InRect(DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position)) return;
+    if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position))
+      return;
     const int32_t count = ShipCountShown(o);
     if (count == 0) return;
     if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
@@ -716,8 +719,8 @@ void FindReaches(TObjects& objects, Platform::TCanvas& canvas) {
 // grid, where the markers reach, the longest name), found before the parts
 // of a whole view are drawn side by side: they only read it.
 void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
-  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
-                            &BackBuffer->MarkerSheet);
+  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
+                            &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
   MapPass = &pass;
   FindWholeState(objects);
   // The grid of the strokes is made when a pass over a strip first needs it.
@@ -794,8 +797,8 @@ void DrawStarMap(TObjects& objects) {
   FindWholePassState(objects, BackBuffer->Canvas());
   WholeParts = WholePassParts(BackBuffer->DrawThreads());
   {
-    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, VisibleRect.left, VisibleRect.top,
-                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, World().VisibleRect.left,
+                              World().VisibleRect.top, &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
     MapPass = &pass;
     SortStrokesIntoParts();
     MapPass = nullptr;
@@ -831,8 +834,8 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
   {
     // The strokes the parts need, collected again when those at hand were
     // collected around another view.
-    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, VisibleRect.left, VisibleRect.top,
-                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, World().VisibleRect.left,
+                              World().VisibleRect.top, &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
     MapPass = &pass;
     QRect all;
     for (const QRect& band : bands) all = all.united(band);
@@ -843,8 +846,8 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
     // What the passes over parts find for themselves when first needed is
     // found here, before they run side by side and only read it.
     Platform::TCanvas& canvas = BackBuffer->Canvas();
-    Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
-                              &BackBuffer->MarkerSheet);
+    Platform::TMapCanvas pass(canvas, BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
+                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
     MapPass = &pass;
     if ((DrawFlags & dfPaths) != 0) {
       if (!StrokeIndexMade) {
@@ -877,8 +880,8 @@ void DrawStarMapPart(TObjects& objects, const QRect& part) {
 namespace {
 
 void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
-  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, VisibleRect.left, VisibleRect.top, &BackBuffer->ScannerSheet,
-                            &BackBuffer->MarkerSheet);
+  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
+                            &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
   MapPass = &pass;
   TPassArea area;
   area.whole = part.isEmpty();
@@ -892,8 +895,8 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
   canvas.CopyMode = Platform::RasterOp::SrcCopy;
   canvas.Pen = Platform::TPen();
   canvas.Brush = Platform::TBrush();
-  const TRect clip = DrawClipRect;
-  const int32_t sector = SectorSize;
+  const TRect clip = World().DrawClipRect;
+  const int32_t sector = Server().SectorSize;
   const bool markers = MarkerFilterMode != fiNone;
   // A pass over part of the view draws the markers that reach it.
   if (markers && !area.whole) {

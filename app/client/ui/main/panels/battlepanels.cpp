@@ -121,7 +121,7 @@ void TBattlePanel::ShowObject(TObject* object) {
 }
 
 void TBattlePanel::bnViewClick() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otBattle || BattleHost().ViewerVisible()) return;
   const uint32_t id = focus->Object.IdName;
   std::error_code error;

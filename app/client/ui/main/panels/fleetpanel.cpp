@@ -301,7 +301,7 @@ void TFleetPanel::DrawTaskMore(const TFleet& fleet) {
 }
 
 void TFleetPanel::PictureMouseDown(Qt::MouseButton button, const QPoint& screen) {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otFleet) return;
   auto* fleet = static_cast<TFleet*>(focus);
   if (button == Qt::LeftButton) {
@@ -332,7 +332,7 @@ void TFleetPanel::PictureMouseDown(Qt::MouseButton button, const QPoint& screen)
 }
 
 void TFleetPanel::vNextWPClick() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otFleet) return;
   auto* fleet = static_cast<TFleet*>(focus);
   if (!IsOwn(*fleet) || fleet->WayPoints.size() < 2 || fleet->WayPoints[1].Target == nullptr) return;

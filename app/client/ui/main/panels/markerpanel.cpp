@@ -65,7 +65,7 @@ uint16_t& StyleWord(TMarkerType& shape) {
 
 // The colour code of the edited marker at that bit offset (code 1 without one).
 uint32_t EditedColour(int shift) {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   return m != nullptr && m->Shape != nullptr ? (m->Shape->Colors >> shift) & 0x0F : 1;
 }
 
@@ -156,10 +156,10 @@ TMarkerRows MarkerRowsFor(uint8_t shape, uint8_t imageStyle) {
 TMarkerPanel::TMarkerPanel(TMainServices& main) : QObject(main.Window()), m_Main(main) { Build(); }
 
 TMarkerPanel::~TMarkerPanel() {
-  if (m_Placing != nullptr && EditedMarker == m_Placing.get()) EditedMarker = nullptr;
+  if (m_Placing != nullptr && World().EditedMarker == m_Placing.get()) World().EditedMarker = nullptr;
   m_Placing.reset();
-  delete EditedMarkerCopy;
-  EditedMarkerCopy = nullptr;
+  delete World().EditedMarkerCopy;
+  World().EditedMarkerCopy = nullptr;
 }
 
 void TMarkerPanel::Build() {
@@ -359,55 +359,55 @@ int TMarkerPanel::SelectedCode(const QComboBox* box) const {
 }
 
 void TMarkerPanel::TakeNewMarker(TMarker* marker) {
-  if (m_Placing != nullptr && EditedMarker == m_Placing.get()) {
+  if (m_Placing != nullptr && World().EditedMarker == m_Placing.get()) {
     // The focus is moving to the new one: the old placement ends without a marker.
-    EditedMarker = nullptr;
-    delete EditedMarkerCopy;
-    EditedMarkerCopy = nullptr;
-    MarkerInitMode = MarkerInitStep = 0;
+    World().EditedMarker = nullptr;
+    delete World().EditedMarkerCopy;
+    World().EditedMarkerCopy = nullptr;
+    m_Main.Selection().MarkerInitMode = m_Main.Selection().MarkerInitStep = 0;
   }
   m_Placing.reset(marker);
 }
 
 void TMarkerPanel::LeaveEditedMarker() {
-  TMarker* old = EditedMarker;
+  TMarker* old = World().EditedMarker;
   if (old->State & msDrawing) {
-    EditedMarker = nullptr;
+    World().EditedMarker = nullptr;
     if (m_Placing.get() == old) m_Placing.reset();
-    MarkerInitMode = MarkerInitStep = 0;
+    m_Main.Selection().MarkerInitMode = m_Main.Selection().MarkerInitStep = 0;
   } else if (old->Object.IdName == 0) {
     if (old->Sector != nullptr) RemoveObjectFromWorld(old);
   } else if (old->State & msModified) {
     bnCancelClick(false);
   }
-  EditedMarker = nullptr;
-  delete EditedMarkerCopy;
-  EditedMarkerCopy = nullptr;
+  World().EditedMarker = nullptr;
+  delete World().EditedMarkerCopy;
+  World().EditedMarkerCopy = nullptr;
 }
 
 void TMarkerPanel::Show() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otMarker) return;
   auto* marker = static_cast<TMarker*>(focus);
   if (marker->Shape == nullptr) return;
-  if (EditedMarker != marker) {
-    if (EditedMarker != nullptr) LeaveEditedMarker();
-    EditedMarker = marker;
-    EditedMarkerCopy = marker->Clone();
+  if (World().EditedMarker != marker) {
+    if (World().EditedMarker != nullptr) LeaveEditedMarker();
+    World().EditedMarker = marker;
+    World().EditedMarkerCopy = marker->Clone();
     if (marker->State & msDrawing) {
-      MarkerInitMode = 1;
-      MarkerInitStep = 0;
+      m_Main.Selection().MarkerInitMode = 1;
+      m_Main.Selection().MarkerInitStep = 0;
     } else {
-      MarkerInitMode = 0;
+      m_Main.Selection().MarkerInitMode = 0;
       if (marker->Shape->Type() == mtMultiLine)
-        MarkerSegment = static_cast<TMarkerMultiLine&>(*marker->Shape).PointCount();
+        m_Main.Selection().MarkerSegment = static_cast<TMarkerMultiLine&>(*marker->Shape).PointCount();
     }
     SetEditButton(false);
-    MarkerEditMode = 0;
-    RedrawMarkerMap();
+    m_Main.Selection().MarkerEditMode = 0;
+    RedrawMarkerMap(m_Main.Selection());
   }
   const uint8_t type = marker->Shape->Type();
-  if (MarkerInitMode == 1) {
+  if (m_Main.Selection().MarkerInitMode == 1) {
     const QString typeName = type < lblMarkerTypeCount ? Q(lblMarkerTypeF[type]) : QString();
     initCaption->setText(QString("%1: '%2'").arg(m_InitCaption, typeName));
     pnInitMode->setGeometry(pnSumMR->rect());
@@ -418,11 +418,11 @@ void TMarkerPanel::Show() {
     rbDrawCenter->setVisible(box);
     sInitStep->setVisible(!box);
     if (type == mtPoint) sInitStep->setText(m_InitPoint);
-    else if (!box) sInitStep->setText(MarkerInitStep == 0 ? m_InitLine0 : m_InitLine1);
+    else if (!box) sInitStep->setText(m_Main.Selection().MarkerInitStep == 0 ? m_InitLine0 : m_InitLine1);
     else if (type == mtRectangle) rbDrawCorner->setChecked(true);
     else rbDrawCenter->setChecked(true);
-    MarkerEditMode = 1;
-    RedrawMarkerMap();
+    m_Main.Selection().MarkerEditMode = 1;
+    RedrawMarkerMap(m_Main.Selection());
     return;
   }
   pnInitMode->hide();
@@ -465,8 +465,8 @@ void TMarkerPanel::Show() {
     if (rows.segment) {
       const int count = static_cast<TMarkerMultiLine&>(shape).PointCount();
       udSegment->setMaximum(count);
-      MarkerSegment = std::clamp(MarkerSegment, 0, count);
-      udSegment->setValue(MarkerSegment);
+      m_Main.Selection().MarkerSegment = std::clamp(m_Main.Selection().MarkerSegment, 0, count);
+      udSegment->setValue(m_Main.Selection().MarkerSegment);
     }
     if (rows.arrow) chPenArrow->setChecked((style & 0x0800) != 0);
     if (rows.penStyle) {
@@ -512,12 +512,12 @@ void TMarkerPanel::SetEditButton(bool down) {
 void TMarkerPanel::CancelEdit(bool refresh) { bnCancelClick(refresh); }
 
 void TMarkerPanel::Changed() {
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
   UpdateButtons();
 }
 
 void TMarkerPanel::ColorChange(QComboBox* box) {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   const int code = SelectedCode(box);
   if (m_Filling > 0 || m == nullptr || m->Shape == nullptr || code < 0) return;
   int shift = 0;
@@ -539,7 +539,7 @@ void TMarkerPanel::ColorChange(QComboBox* box) {
 }
 
 void TMarkerPanel::cbImageStyleChange() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   const int code = SelectedCode(cbImageStyle);
   if (m_Filling > 0 || m == nullptr || m->Shape == nullptr || code < 0) return;
   m->Shape->ImageStyle = static_cast<uint8_t>(code);
@@ -548,7 +548,7 @@ void TMarkerPanel::cbImageStyleChange() {
 }
 
 void TMarkerPanel::cbBrushStyleChange() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   const int code = SelectedCode(cbBrushStyle);
   if (m_Filling > 0 || m == nullptr || m->Shape == nullptr || code < 0) return;
   const uint8_t type = m->Shape->Type();
@@ -560,7 +560,7 @@ void TMarkerPanel::cbBrushStyleChange() {
 }
 
 void TMarkerPanel::cbPenStyleChange() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   const int code = SelectedCode(cbPenStyle);
   if (m_Filling > 0 || m == nullptr || m->Shape == nullptr || code < 0) return;
   if (m->Shape->Type() != mtPoint) {
@@ -571,7 +571,7 @@ void TMarkerPanel::cbPenStyleChange() {
 }
 
 void TMarkerPanel::udPenWidthClick() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   if (m_Filling > 0 || m == nullptr || m->Shape == nullptr) return;
   if (m->Shape->Type() != mtPoint) {
     uint16_t& style = StyleWord(*m->Shape);
@@ -582,7 +582,7 @@ void TMarkerPanel::udPenWidthClick() {
 }
 
 void TMarkerPanel::chPenArrowClick() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   if (m_Filling > 0 || m == nullptr || m->Shape == nullptr) return;
   const uint8_t type = m->Shape->Type();
   if (type == mtLine || type == mtMultiLine) {
@@ -593,24 +593,24 @@ void TMarkerPanel::chPenArrowClick() {
 }
 
 void TMarkerPanel::eTextChange() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   if (m_Filling > 0 || m == nullptr || m->Shape == nullptr) return;
   m->Shape->Text = Platform::FromQString(eText->text()).c_str();
   Changed();
 }
 
 void TMarkerPanel::udSegmentClick() {
-  if (m_Filling > 0 || EditedMarker == nullptr || EditedMarker->Shape == nullptr ||
-      EditedMarker->Shape->Type() != mtMultiLine)
+  if (m_Filling > 0 || World().EditedMarker == nullptr || World().EditedMarker->Shape == nullptr ||
+      World().EditedMarker->Shape->Type() != mtMultiLine)
     return;
-  MarkerSegment = udSegment->value();
-  RedrawMarkerMap();
+  m_Main.Selection().MarkerSegment = udSegment->value();
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::UpdateButtons() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   bool save = true, cancel = true;
-  if (m != nullptr && EditedMarkerCopy != nullptr && m->IsUnchangedFrom(*EditedMarkerCopy)) {
+  if (m != nullptr && World().EditedMarkerCopy != nullptr && m->IsUnchangedFrom(*World().EditedMarkerCopy)) {
     save = m->Object.IdName == 0;
     cancel = false;
   }
@@ -619,48 +619,48 @@ void TMarkerPanel::UpdateButtons() {
 }
 
 void TMarkerPanel::bnEditModeClick() {
-  MarkerEditMode = bnEditMode->isChecked() ? 1 : 0;
-  RedrawMarkerMap();
+  m_Main.Selection().MarkerEditMode = bnEditMode->isChecked() ? 1 : 0;
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::bnSaveClick() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   if (m == nullptr || !m->SendToServer()) return;
-  delete EditedMarkerCopy;
-  EditedMarkerCopy = m->Clone();
+  delete World().EditedMarkerCopy;
+  World().EditedMarkerCopy = m->Clone();
   Show();
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
   KeepPlayerEdit(TPlayerEdit::Game);
 }
 
 void TMarkerPanel::bnCancelClick(bool refresh) {
-  if (EditedMarker == nullptr || EditedMarkerCopy == nullptr) return;
+  if (World().EditedMarker == nullptr || World().EditedMarkerCopy == nullptr) return;
   CancelMarkerEdit();
   if (refresh) Show();
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::DropEdited() {
-  TMarker* m = EditedMarker;
-  EditedMarker = nullptr;
-  delete EditedMarkerCopy;
-  EditedMarkerCopy = nullptr;
+  TMarker* m = World().EditedMarker;
+  World().EditedMarker = nullptr;
+  delete World().EditedMarkerCopy;
+  World().EditedMarkerCopy = nullptr;
   (void)m;
-  RedrawMarkerMap();
+  RedrawMarkerMap(m_Main.Selection());
   KeepPlayerEdit(TPlayerEdit::Game);
   m_Main.FocusMapObject(nullptr, false);
 }
 
 void TMarkerPanel::bnDeleteClick() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   if (m == nullptr) return;
   SetEditButton(false);
-  MarkerEditMode = 0;
+  m_Main.Selection().MarkerEditMode = 0;
   // The question runs a loop of its own while the game goes on: the marker
   // must still be the one edited, in the world of the same game, afterwards.
   // (A marker that leaves the world is kept until its game closes.)
   const uint32_t game = GameSerial();
-  const auto stillEdited = [m, game] { return game == GameSerial() && EditedMarker == m && !m->IsRemoved(); };
+  const auto stillEdited = [m, game] { return game == GameSerial() && World().EditedMarker == m && !m->IsRemoved(); };
   if (m->State & msNew) {
     if (m->Sector == nullptr) return;
     if (!AskMarkerQuestion(m_Main.Window(), m_DropMarker) || !stillEdited() || m->Sector == nullptr) return;
@@ -677,37 +677,37 @@ void TMarkerPanel::bnDeleteClick() {
 }
 
 void TMarkerPanel::bnSend2RaceClick() {
-  if (EditedMarker == nullptr || SendToRaces == nullptr) return;
+  if (World().EditedMarker == nullptr || SendToRaces == nullptr) return;
   SendToRaces(m_Main.Window(), bnSend2Race->mapToGlobal(QPoint(0, 0)));
 }
 
 void TMarkerPanel::bnInitCancelClick() {
   m_Main.FocusMapObject(nullptr, false);
-  TMarker* placing = EditedMarker;
-  EditedMarker = nullptr;
+  TMarker* placing = World().EditedMarker;
+  World().EditedMarker = nullptr;
   if (placing != nullptr && m_Placing.get() == placing) m_Placing.reset();
-  delete EditedMarkerCopy;
-  EditedMarkerCopy = nullptr;
-  MarkerInitStep = 0;
-  MarkerInitMode = 0;
+  delete World().EditedMarkerCopy;
+  World().EditedMarkerCopy = nullptr;
+  m_Main.Selection().MarkerInitStep = 0;
+  m_Main.Selection().MarkerInitMode = 0;
   SetEditButton(false);
-  MarkerEditMode = 0;
-  RedrawMarkerMap();
+  m_Main.Selection().MarkerEditMode = 0;
+  RedrawMarkerMap(m_Main.Selection());
 }
 
 void TMarkerPanel::FinishPlacement() {
-  TMarker* m = EditedMarker;
+  TMarker* m = World().EditedMarker;
   if (m == nullptr) return;
   if (!m->AddNew()) {
     bnInitCancelClick();
     return;
   }
   if (m_Placing.get() == m) (void)m_Placing.release();
-  MarkerInitStep = 0;
-  MarkerInitMode = 0;
-  delete EditedMarkerCopy;
-  EditedMarkerCopy = m->Clone();
-  RedrawMarkerMap();
+  m_Main.Selection().MarkerInitStep = 0;
+  m_Main.Selection().MarkerInitMode = 0;
+  delete World().EditedMarkerCopy;
+  World().EditedMarkerCopy = m->Clone();
+  RedrawMarkerMap(m_Main.Selection());
   KeepPlayerEdit(TPlayerEdit::Game);
   PostNotifyMainForm(nkMain, mnFocus, 0);
 }

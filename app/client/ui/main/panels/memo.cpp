@@ -20,7 +20,7 @@ std::string MemoTextFromEdit(const QString& text) {
   return Platform::FromQString(lines.join(QStringLiteral("\r\n")));
 }
 
-TFMemo::TFMemo(QWidget* owner) : QDialog(owner) {
+TFMemo::TFMemo(QWidget* owner, TObject* object) : QDialog(owner) {
   setObjectName("FMemo");
   setFixedSize(285, 171);
   sName = new QLabel(this);
@@ -51,13 +51,12 @@ TFMemo::TFMemo(QWidget* owner) : QDialog(owner) {
     }
     m_Accepted = text;
   });
-  FormCreate();
+  FormCreate(object);
 }
 
-void TFMemo::FormCreate() {
+void TFMemo::FormCreate(TObject* object) {
   setProperty("HelpContext", 518);
   LoadTexts();
-  TObject* object = MemoObject;
   if (object == nullptr) return;
   const uint8_t type = object->Type();
   if (type != otDeepSpace) m_Object = THeldObject(static_cast<TListObject*>(object));
@@ -94,8 +93,8 @@ void TFMemo::bnOkClick() {
   done(result);
 }
 
-bool ShowMemoDialog(QWidget* owner, const QPoint* at) {
-  TFMemo dialog(owner);
+bool ShowMemoDialog(QWidget* owner, TObject* object, const QPoint* at) {
+  TFMemo dialog(owner, object);
   if (at != nullptr) dialog.move(at->x() - dialog.width(), at->y());
   const TModalOpenMark modal;
   return dialog.exec() == 1;

@@ -1,6 +1,6 @@
 // The memo dialog: the player's short private note on a map object, opened
 // from the summary header's memo button for the focused object or from a
-// table's memo column for the row's object (MemoObject). The note stays in the
+// table's memo column for the row's object. The note stays in the
 // local database with its object and never goes to the server.
 #pragma once
 #include <QDialog>
@@ -15,14 +15,17 @@ class QPushButton;
 
 namespace Game {
 
+class TObject;
+
 // The edit's text as the memo keeps it: lines joined by carriage return and line feed.
 std::string MemoTextFromEdit(const QString& text);
 
 class TFMemo : public QDialog {
  public:
-  explicit TFMemo(QWidget* owner);
+  // The dialog for the object's memo (null or a point of open space: none).
+  TFMemo(QWidget* owner, TObject* object);
 
-  void FormCreate();
+  void FormCreate(TObject* object);
   void LoadTexts();
   // Stores a changed text in the object the dialog was opened for: OK only
   // when it changed, else as Cancel (also when the object has gone meanwhile).
@@ -38,12 +41,12 @@ class TFMemo : public QDialog {
 
  private:
   QString m_Accepted;
-  // MemoObject as the dialog was opened: the game goes on while it shows.
+  // The object as the dialog was opened: the game goes on while it shows.
   THeldObject m_Object;
 };
 
-// Shows the dialog for MemoObject, its top-right corner at the screen point
+// Shows the dialog for the object, its top-right corner at the screen point
 // when one is given (else centred); true when the memo changed.
-bool ShowMemoDialog(QWidget* owner, const QPoint* at);
+bool ShowMemoDialog(QWidget* owner, TObject* object, const QPoint* at);
 
 }  // namespace Game

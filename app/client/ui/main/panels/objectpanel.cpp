@@ -4,7 +4,7 @@
 
 namespace Game {
 
-void TObjectPanel::Show() { ShowObject(FocusObject); }
+void TObjectPanel::Show() { ShowObject(World().MapFocus); }
 
 void TObjectPanel::FocusOn(TObject* object, bool centre) {
   if (Focus) Focus(object, centre);

@@ -134,7 +134,7 @@ void TPacketPanel::ShowObject(TObject* object) {
 }
 
 void TPacketPanel::vTargetClick() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otMineralPacket) return;
   if (TListObject* target = static_cast<TMineralPacket*>(focus)->Target) FocusOn(target, false);
 }

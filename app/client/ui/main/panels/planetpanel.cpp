@@ -7,6 +7,7 @@
 
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -24,7 +25,6 @@ namespace Game {
 const TMineralScale MineralScales[MineralScaleCount] = {{100, 10},     {500, 50},     {1000, 200},
                                                         {2500, 500},   {5000, 750},   {7500, 1000},
                                                         {10000, 1500}, {20000, 3000}, {30000, 5000}};
-int32_t MineralScaleIndex = 2;
 
 namespace {
 
@@ -47,7 +47,7 @@ class TScaleBox : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setFont(font());
-    const TMineralScale& row = MineralScales[MineralScaleIndex];
+    const TMineralScale& row = MineralScales[m_Owner.MineralScaleIndex];
     const QFontMetrics metrics(font());
     for (const TScaleMark& m : ScaleMarks(row.Full, row.Step, m_Owner.infMnr[2]->width(), metrics))
       p.drawText(m.X, metrics.ascent(), QString::number(m.Value));
@@ -232,12 +232,12 @@ void TPlanetPanel::SetScale(int index) {
   gScale->update();
   if (row.Full != MnrScale) {
     MnrScale = row.Full;
-    if (UniverseState & usLoaded) UniverseState |= usRedrawMap;
+    if (Server().UniverseState & usLoaded) Server().UniverseState |= usRedrawMap;
   }
 }
 
 void TPlanetPanel::Hint(QWidget*, int kind, int index, const QPoint& screen) {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otPlanet) return;
   ShowHintInfo(focus, kind, index, screen.x(), screen.y());
 }

@@ -26,8 +26,6 @@ struct TMineralScale {
 };
 constexpr int MineralScaleCount = 9;
 extern const TMineralScale MineralScales[MineralScaleCount];
-// The scale row chosen (2, 1000 kT, when the program starts).
-extern int32_t MineralScaleIndex;
 
 // The kT a year of mining adds to the surface: the mines the colonists can
 // work (at most those built) at the race's rate and the concentration.
@@ -69,6 +67,8 @@ class TPlanetPanel : public TObjectPanel {
   // The header's picture (the main window's imgCmdObj); null: none drawn.
   QLabel* Picture = nullptr;
   QString Uninhabited;
+  // The scale row chosen (2, 1000 kT, when the program starts).
+  int32_t MineralScaleIndex = 2;
 
  private:
   void Hint(QWidget* control, int kind, int index, const QPoint& screen);

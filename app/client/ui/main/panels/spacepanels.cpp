@@ -5,6 +5,7 @@
 
 #include "client/foundation/base/floatcast.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/base/worldplayers.h"
@@ -18,7 +19,7 @@ namespace Game {
 
 namespace {
 
-const TMineFieldKind& Kind(uint8_t kind) { return MineFieldKinds[kind < 2 ? kind : 0]; }
+const TMineFieldKind& Kind(uint8_t kind) { return Server().MineFieldKinds[kind < 2 ? kind : 0]; }
 
 // A label that reports its clicks.
 class TClickLabel : public QLabel {
@@ -101,7 +102,7 @@ void TWormholePanel::ShowObject(TObject* object) {
 }
 
 void TWormholePanel::vTransitionClick() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otWormhole) return;
   if (TWormhole* exit = static_cast<TWormhole*>(focus)->Link()) FocusOn(exit, true);
 }

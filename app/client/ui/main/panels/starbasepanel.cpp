@@ -134,7 +134,7 @@ void TStarbasePanel::Init() {
 }
 
 TPlanet* TStarbasePanel::FocusPlanet() const {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otPlanet) return nullptr;
   auto* planet = static_cast<TPlanet*>(focus);
   return planet->StarBase != nullptr ? planet : nullptr;
@@ -228,17 +228,15 @@ void TStarbasePanel::sgWarpEndDrag() {
   MDWarpDragging = false;
   TPlanet* planet = FocusPlanet();
   if (planet == nullptr || sgWarp->Speed() == MDWarpSaved) return;
-  CurrentPlanet = planet;
   bool sent = false;
-  if (planet->m_pBuilding != nullptr) sent = TPlanetBuilding::SendMDWarp(planet->StarBase->MDWarp);
+  if (planet->m_pBuilding != nullptr) sent = TPlanetBuilding::SendMDWarp(*planet, planet->StarBase->MDWarp);
   if (!sent) sgWarp->SetSpeed(MDWarpSaved);
 }
 
 void TStarbasePanel::MDLimitClick() {
-  TObject* focus = FocusObject;
+  TObject* focus = World().MapFocus;
   if (focus == nullptr || focus->Type() != otPlanet) return;
   auto* planet = static_cast<TPlanet*>(focus);
-  CurrentPlanet = planet;
   if (!(planet->Planet.Flags & plMassDriver) || planet->StarBase == nullptr) return;
   const QPoint at = gbMassDrv->mapToGlobal(QPoint(sMDLimit->x() - 1, sMDLimit->y()));
   if (ShowMassDriverLimitDialog) ShowMassDriverLimitDialog(MainWindowWidget(), planet, planet->StarBase->MDLimit, at);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
@@ -67,16 +68,16 @@ TEST(PlayerTechnology, MessageTimeGate) {
   ASSERT_TRUE(game.loaded);
   TPlayerTechnology& set = game.Self().Technologies;
   set.SetTime(1000);  // equal to the model time: applied
-  MessageTrace = "";
+  Server().MessageTrace = "";
   EXPECT_TRUE(Apply(set, {tmNewSelf, 3, 1}));
   EXPECT_NE(set.Item(3, 1), nullptr);
-  EXPECT_EQ(MessageTrace, "TM NewSelf ");
+  EXPECT_EQ(Server().MessageTrace, "TM NewSelf ");
 
   set.SetTime(1001);  // later than the model time: the message is older than the set
-  MessageTrace = "";
+  Server().MessageTrace = "";
   EXPECT_FALSE(Apply(set, {tmNewSelf, 3, 0}));
   EXPECT_EQ(set.Item(3, 0), nullptr);
-  EXPECT_EQ(MessageTrace, "TM ");
+  EXPECT_EQ(Server().MessageTrace, "TM ");
   EXPECT_EQ(set.Time(), 1001u);
 }
 
@@ -84,7 +85,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
   game.Self().Advantage = 0x0008;  // weapons cost a quarter less
-  ServerParams.ModelTime = 1200;
+  Server().ServerParams.ModelTime = 1200;
 
   // The own player's race adjusts the copy.
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 2}));
@@ -111,7 +112,7 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
 
   // Out of range: nothing changes, the message still counts as read.
   const std::vector<Notification> before = ModelTest::SmallGame::Sent();
-  ServerParams.ModelTime = 1300;
+  Server().ServerParams.ModelTime = 1300;
   for (auto message :
        {std::vector<uint8_t>{tmNewSelf, 5, 3}, {tmNewSelf, 19, 0}, {tmNewAlien, 200, 200}, {tmClearAlienFlag, 5, 9}}) {
     TByteReader in(message);
@@ -121,9 +122,9 @@ TEST(PlayerTechnology, MessagesAddReplaceAndMark) {
   EXPECT_EQ(set.Time(), 1200u);
   EXPECT_EQ(ModelTest::SmallGame::Sent(), before);
 
-  MessageTrace = "";
+  Server().MessageTrace = "";
   EXPECT_FALSE(Apply(set, {4, 5, 1}));
-  EXPECT_EQ(MessageTrace, "TM end unpack ");
+  EXPECT_EQ(Server().MessageTrace, "TM end unpack ");
   EXPECT_FALSE(Apply(set, {tmNewSelf, 5}));
   EXPECT_FALSE(Apply(set, {}));
 }
@@ -132,7 +133,7 @@ TEST(PlayerTechnology, NewTechnologyEvent) {
   ModelTest::SmallGame game(TechnologyItems());
   TPlayerTechnology& set = game.Self().Technologies;
   lblGroupTechnologyF[6] = "Beam weapons";
-  ServerParams.ModelTime = 1500;
+  Server().ServerParams.ModelTime = 1500;
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 0}));
   ASSERT_EQ(game.events.size(), 1u);
   const bEMsg& event = game.events[0];
@@ -146,9 +147,9 @@ TEST(PlayerTechnology, NewTechnologyEvent) {
   // Not for items without requirements, not during a repair, not when the
   // player switched the event off.
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 2}));
-  UniverseState |= usRepair;
+  Server().UniverseState |= usRepair;
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 1}));
-  UniverseState &= static_cast<uint16_t>(~usRepair);
+  Server().UniverseState &= static_cast<uint16_t>(~usRepair);
   EventSwitches[7] = 0;
   ASSERT_TRUE(Apply(set, {tmClearAlienFlag, 5, 1}));
   EventSwitches[7] = 1;

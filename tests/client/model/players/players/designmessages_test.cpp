@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/messagefixture.h"
 #include "support/commandcapture.h"
@@ -64,7 +65,7 @@ struct DesignGame : MessageGame {
   DesignGame() : MessageGame(Catalogue()) {}
   bool Apply(const std::vector<uint8_t>& bytes) {
     TByteReader in(bytes);
-    MessageTrace = "";
+    Server().MessageTrace = "";
     return UnpackDesigns(Self().Designs, in);
   }
 };
@@ -87,7 +88,7 @@ TEST(DesignMessages, SelfRecordsNewAndExisting) {
   OwnRecord(m, 5, 1, "After", 255, 20);
   OwnRecord(m, 6, 2, "NotMine", 255, 30);  // another player's: ignored
   ASSERT_TRUE(game.Apply(m.Take()));
-  EXPECT_STREQ(MessageTrace.c_str(), "Self ");
+  EXPECT_STREQ(Server().MessageTrace.c_str(), "Self ");
   ASSERT_NE(own.Design(4), nullptr);
   EXPECT_STREQ(own.Design(4)->Name.c_str(), "Scout");
   EXPECT_EQ(own.Design(4)->Plan.Design, 4);
@@ -98,7 +99,7 @@ TEST(DesignMessages, SelfRecordsNewAndExisting) {
   EXPECT_EQ(own.Design(5)->Mark, 1);
   EXPECT_EQ(own.Design(5)->IsUsed, 22u);
   EXPECT_EQ(own.Design(6), nullptr);
-  EXPECT_EQ(own.Time(), ServerParams.ModelTime);
+  EXPECT_EQ(own.Time(), Server().ServerParams.ModelTime);
   EXPECT_EQ(ModelTest::SmallGame::Sent().back(), (ModelTest::Notification{7, 1, 1}));
 
   // A design number beyond the list is refused whole: nothing of the message applies.
@@ -130,7 +131,7 @@ TEST(DesignMessages, ARecordADesignInItsSlotRefusesFailsTheWholeMessage) {
   alien.U8(2).U8(1).U8(7).U8(2).Text("Unknown part").U8(0).U8(1).U8(1).U8(2).U8(5).U8(1);
   for (Message* m : {&self, &alien}) {
     EXPECT_FALSE(game.Apply(m->Take()));
-    EXPECT_NE(std::string(MessageTrace.c_str()).find("design refused"), std::string::npos);
+    EXPECT_NE(std::string(Server().MessageTrace.c_str()).find("design refused"), std::string::npos);
   }
   EXPECT_EQ(own.Design(8), nullptr);
   EXPECT_STREQ(own.Design(5)->Name.c_str(), "Kept");
@@ -150,7 +151,7 @@ TEST(DesignMessages, AlienHullChangeMovesTheOldDesignWhileObjectsUseIt) {
     // Design 7 now on ship hull 1, with one shield.
     ASSERT_TRUE(
         game.Apply(Message().U8(2).U8(1).U8(7).U8(2).Text("Raider").U8(0).U8(3).U8(1).U8(2).U8(0).U8(1).Take()));
-    EXPECT_STREQ(MessageTrace.c_str(), "Alien ");
+    EXPECT_STREQ(Server().MessageTrace.c_str(), "Alien ");
     ASSERT_NE(list.Design(7), nullptr);
     EXPECT_STREQ(list.Design(7)->Name.c_str(), "Raider");
     EXPECT_EQ(list.Design(7)->HullIndex(), 1);
@@ -199,9 +200,9 @@ TEST(DesignMessages, SmallSubKinds) {
   EXPECT_EQ(world.droppedDesigns, (std::vector<std::pair<int, int>>{{3, 1}, {4, 9}}));
 
   EXPECT_FALSE(game.Apply(Message().U8(8).Take()));
-  EXPECT_STREQ(MessageTrace.c_str(), "end unpack ");
+  EXPECT_STREQ(Server().MessageTrace.c_str(), "end unpack ");
   EXPECT_FALSE(game.Apply(Message().U8(4).U8(1).U32(5).Take()));
-  EXPECT_STREQ(MessageTrace.c_str(), "RefreshBuild ");
+  EXPECT_STREQ(Server().MessageTrace.c_str(), "RefreshBuild ");
 }
 
 TEST(DesignMessages, CommandBytes) {

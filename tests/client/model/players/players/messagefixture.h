@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/players/playerfixture.h"
@@ -55,8 +56,8 @@ class MessageGame : public SmallGame {
     m_Unprotect = ::Game::UnprotectSecretHook;
     ::Game::ProtectSecretHook = &FakeProtect;
     ::Game::UnprotectSecretHook = &FakeUnprotect;
-    ::Game::UniverseState = 0;
-    ::Game::MessageTrace = "";
+    ::Game::Server().UniverseState = 0;
+    ::Game::Server().MessageTrace = "";
     ::Game::ResetPlayerSessionState();
     std::fill(std::begin(::Game::EventSwitches), std::end(::Game::EventSwitches), 1);
   }
@@ -64,7 +65,7 @@ class MessageGame : public SmallGame {
     ::Game::ProtectSecretHook = m_Protect;
     ::Game::UnprotectSecretHook = m_Unprotect;
     ::Game::GamePath = m_OldGamePath;
-    ::Game::UniverseState = 0;
+    ::Game::Server().UniverseState = 0;
   }
 
   // Applies one player message after its type byte.

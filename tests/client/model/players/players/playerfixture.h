@@ -11,6 +11,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/players/playerseams.h"
 #include "client/model/players/production/pqtemplate.h"
@@ -64,12 +65,12 @@ class SmallGame : public TestSupport::UpcallsRecorder {
     // The own player keeps its production templates as the running program does.
     m_pOldTemplates = ::Game::ProductionTemplates();
     ::Game::SetProductionTemplates(&m_Templates);
-    m_OldTime = ::Game::ServerParams.ModelTime;
+    m_OldTime = ::Game::Server().ServerParams.ModelTime;
     const std::vector<uint8_t> section = TestSupport::TechSection(items);
     ::Game::TByteReader in(section);
     loaded = catalogue.Load(in);
-    ::Game::ServerParams.MaxPlayers = 4;
-    ::Game::ServerParams.ModelTime = 1000;
+    ::Game::Server().ServerParams.MaxPlayers = 4;
+    ::Game::Server().ServerParams.ModelTime = 1000;
     players = std::make_unique<::Game::TPlayers>();
     ::Game::RaceRecord race;
     race.RaceInfo = 0x30;
@@ -81,8 +82,8 @@ class SmallGame : public TestSupport::UpcallsRecorder {
   ~SmallGame() override {
     players.reset();
     ::Game::SetProductionTemplates(m_pOldTemplates);
-    ::Game::ServerParams.ModelTime = m_OldTime;
-    ::Game::ServerParams.MaxPlayers = 0;
+    ::Game::Server().ServerParams.ModelTime = m_OldTime;
+    ::Game::Server().ServerParams.MaxPlayers = 0;
   }
 
   ::Game::TSelfPlayer& Self() { return *::Game::SelfPlayer; }

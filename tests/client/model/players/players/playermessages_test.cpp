@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/messagefixture.h"
 #include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/playerini.h"
@@ -78,7 +79,7 @@ TEST(PlayerMessages, FullInfoSetsPlayersRaceRecordAndPlayerIni) {
   MessageGame game;
   game.players->SetPlayer(std::make_unique<TPlayer>(3));
   ASSERT_TRUE(game.Player(FullInfoMessage()));
-  EXPECT_STREQ(MessageTrace.c_str(), "FullInfo ");
+  EXPECT_STREQ(Server().MessageTrace.c_str(), "FullInfo ");
 
   const TPlayer* vorn = game.players->Player(2);
   ASSERT_NE(vorn, nullptr);
@@ -170,22 +171,22 @@ TEST(PlayerMessages, EachSubKindAfterFullInfo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MessageGame game;
-    ServerParams.UnitsPerYear = 500;
+    Server().ServerParams.UnitsPerYear = 500;
     ASSERT_TRUE(game.Player(FullInfoMessage()));
     game.events.clear();
     game.texts.clear();
     ModelTest::SmallGame::Sent().clear();
-    MessageTrace = "";
+    Server().MessageTrace = "";
 
     EXPECT_EQ(game.Player(c.bytes), c.ok);
-    EXPECT_STREQ(MessageTrace.c_str(), c.name);
+    EXPECT_STREQ(Server().MessageTrace.c_str(), c.name);
     EXPECT_EQ(game.Templates(), c.events);
     if (!c.events.empty()) {
       EXPECT_EQ(game.texts[0], c.text);
     }
     EXPECT_EQ(ModelTest::SmallGame::Sent(), c.notes);
     EXPECT_EQ(game.mapRefreshes, c.bytes[0] == 19 ? 1 : 0);
-    ServerParams.UnitsPerYear = 0;
+    Server().ServerParams.UnitsPerYear = 0;
   }
 }
 
@@ -276,7 +277,7 @@ TEST(PlayerMessages, TextMailReceivers) {
   };
   for (const Case& c : cases) {
     MessageGame game;
-    ServerParams.ModelTime = 2000;
+    Server().ServerParams.ModelTime = 2000;
     ASSERT_TRUE(game.Player(Message().U8(9).U8(5).Text(c.text).Take()));
     ASSERT_EQ(game.mails.size(), 1u) << c.text;
     EXPECT_EQ(game.mails[0].Receiver, c.receiver) << c.text;
@@ -387,7 +388,7 @@ TEST(PlayerMessages, UModeSchedulesAViewRequestWhenRequestsResume) {
     MessageGame game;
     game.Self().UMode = c.before;
     ASSERT_TRUE(game.Player(Message().U8(18).U8(c.after).U8(3).U16(45).Take()));
-    EXPECT_EQ((UniverseState & usViewRequest) != 0, c.scheduled);
+    EXPECT_EQ((Server().UniverseState & usViewRequest) != 0, c.scheduled);
     EXPECT_EQ(game.Self().PeriodOutScr, 45);
   }
 }

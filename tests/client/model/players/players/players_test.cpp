@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/playercolours.h"
 #include "client/model/players/players/playerfixture.h"
 #include "client/model/players/players/playertables.h"
@@ -33,8 +34,8 @@ TScoreEntry Report(uint32_t time, float value7 = 0, uint8_t rank = 0) {
 }
 
 struct YearGame {
-  YearGame() : old(ServerParams.UnitsPerYear) { ServerParams.UnitsPerYear = 400; }
-  ~YearGame() { ServerParams.UnitsPerYear = old; }
+  YearGame() : old(Server().ServerParams.UnitsPerYear) { Server().ServerParams.UnitsPerYear = 400; }
+  ~YearGame() { Server().ServerParams.UnitsPerYear = old; }
   uint32_t old;
 };
 

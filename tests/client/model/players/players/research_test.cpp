@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/messagefixture.h"
 #include "support/commandcapture.h"
@@ -24,7 +25,7 @@ struct ResearchGame : MessageGame {
   }
   bool Apply(const std::vector<uint8_t>& bytes) {
     TByteReader in(bytes);
-    MessageTrace = "";
+    Server().MessageTrace = "";
     return research.TM(in, {});
   }
   std::vector<uint8_t> Saved() const {
@@ -84,10 +85,10 @@ TEST(Research, NewLevelLevelsToGoAndEvents) {
     ResearchGame game;
     game.research.Fields[1].Level = c.from;
     game.research.Fields[1].LevelsToGo = c.toGo;
-    UniverseState = c.repair ? usRepair : 0;
+    Server().UniverseState = c.repair ? usRepair : 0;
     ModelTest::SmallGame::Sent().clear();
     ASSERT_TRUE(game.Apply(Message().U8(1).U8(1).I16(c.to).F64(12.5).U8(c.next).Take()));
-    EXPECT_STREQ(MessageTrace.c_str(), "TM NewLevel ");
+    EXPECT_STREQ(Server().MessageTrace.c_str(), "TM NewLevel ");
     EXPECT_EQ(game.research.Fields[1].LevelsToGo, c.leftToGo);
     EXPECT_EQ(game.research.Fields[1].Level, c.to);
     EXPECT_EQ(game.research.CurrentField, c.next);
@@ -120,14 +121,14 @@ TEST(Research, ArtefactRefreshAndFullInfo) {
   EXPECT_DOUBLE_EQ(game.research.Fields[4].Points, 350);
 
   for (bool newYear : {false, true}) {
-    ServerParams.CalendarMask = newYear ? 0x20 : 0;
+    Server().ServerParams.CalendarMask = newYear ? 0x20 : 0;
     ASSERT_TRUE(game.Apply(Message().U8(3).U8(2).F64(77).U32(300).U32(1200).Take()));
     EXPECT_EQ(game.research.CurrentField, 2);
     EXPECT_DOUBLE_EQ(game.research.Fields[2].Points, 77);
     EXPECT_EQ(game.research.YearSpending, newYear ? 0u : 300u);
     EXPECT_EQ(game.research.LastYearResources, newYear ? 1200u : 0u);
   }
-  ServerParams.CalendarMask = 255;
+  Server().ServerParams.CalendarMask = 255;
 
   Message full;
   full.U8(4).U8(20).U8(3);
@@ -160,9 +161,9 @@ TEST(Research, MessagesThatFailChangeNothing) {
   }
   EXPECT_TRUE(game.events.empty());
   // A record ahead of the model clock refuses every message.
-  game.research.Time = ServerParams.ModelTime + 1;
+  game.research.Time = Server().ServerParams.ModelTime + 1;
   EXPECT_FALSE(game.Apply(Message().U8(3).U8(2).F64(1).U32(1).U32(1).Take()));
-  EXPECT_STREQ(MessageTrace.c_str(), "TM ");
+  EXPECT_STREQ(Server().MessageTrace.c_str(), "TM ");
 }
 
 TEST(Research, SendResearchChanges) {

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "productionfixture.h"
 
@@ -83,7 +84,7 @@ TEST_F(Production, SmoothedPairs) {
 TEST_F(Production, QueueEmptyFullInfoAndFailure) {
   planet.Flags = pfChangesSent | pfOnlyRemainder;
   planet.Selected = true;
-  Game::ServerParams.ModelTime = 4321;
+  Game::Server().ServerParams.ModelTime = 4321;
   Queued(building(), 1, TechCode(18, qMines), 3);
 
   const float paid[4] = {1, 2, 3, 4};
@@ -98,7 +99,7 @@ TEST_F(Production, QueueEmptyFullInfoAndFailure) {
   EXPECT_EQ(building().UpdatedAt, 4321u);
   ASSERT_FALSE(SmallGame::Sent().empty());
   EXPECT_EQ(SmallGame::Sent().back(), (Notification{0, 8, 77}));
-  EXPECT_EQ(std::string(MessageTrace.c_str()), "PQFullInfo ");
+  EXPECT_EQ(std::string(Server().MessageTrace.c_str()), "PQFullInfo ");
 
   // An item index out of range, a short message and more items than a queue
   // holds each fail whole and change nothing.
@@ -204,7 +205,7 @@ TEST_F(Production, ConstructedInstallationsAndEvents) {
   ASSERT_EQ(planet.Steps.size(), 1u);
   EXPECT_EQ(planet.Steps[0], (std::array<int, 4>{8, 0, 7, 2}));
   EXPECT_EQ(b.Count(), 2);
-  EXPECT_EQ(std::string(MessageTrace.c_str()),
+  EXPECT_EQ(std::string(Server().MessageTrace.c_str()),
             "PQConstructed PQConstructed PQConstructed PQConstructed PQConstructed ");
 }
 
@@ -220,7 +221,7 @@ TEST_F(Production, DismantlingReturnsRecycledMinerals) {
     b.DefenceIndex = 0;
     b.DefenceCount = 3;
     b.ScannerIndex = 0;
-    UniverseState = 0;
+    Server().UniverseState = 0;
     Queued(b, 1, TechCode(18, qDefencesOff), 5);
     Queued(b, 2, TechCode(18, qScannerOff), 1);
     ASSERT_TRUE(Deliver(pqConstructed, Message().U8(1).U16(0).I16(0).Zeros(16)));
@@ -233,7 +234,7 @@ TEST_F(Production, DismantlingReturnsRecycledMinerals) {
     ASSERT_TRUE(Deliver(pqConstructed, Message().U8(2).U16(0).I16(0).Zeros(16)));
     EXPECT_EQ(planet.Minerals[0], static_cast<int32_t>(before0 + scanner.Cost[0] * factor));
     EXPECT_EQ(b.ScannerIndex, NoInstallation);
-    EXPECT_TRUE(UniverseState & usRedrawMap);
+    EXPECT_TRUE(Server().UniverseState & usRedrawMap);
     EXPECT_EQ(game.events.back().Template, 49);
   }
 }
@@ -316,22 +317,22 @@ TEST_F(Production, SingleOperationCommands) {
     w.U8(4).Bytes(key(own)).U16(1).Bytes(ops);
     return w.Take();
   };
-  ASSERT_TRUE(TPlanetBuilding::SendOnlyRmd(true));
+  ASSERT_TRUE(TPlanetBuilding::SendOnlyRmd(planet, true));
   EXPECT_EQ(commands.blocks.back(), command({1, 1}));
-  ASSERT_TRUE(TPlanetBuilding::SendRoute(nullptr));
+  ASSERT_TRUE(TPlanetBuilding::SendRoute(planet, nullptr));
   std::vector<uint8_t> route = {10};
   for (uint8_t byte : key(own)) route.push_back(byte);
   EXPECT_EQ(commands.blocks.back(), command(route));
-  ASSERT_TRUE(TPlanetBuilding::SendMDTarget(&far));
+  ASSERT_TRUE(TPlanetBuilding::SendMDTarget(planet, &far));
   std::vector<uint8_t> md = {11};
   for (uint8_t byte : key(far.PlanetKey())) md.push_back(byte);
   EXPECT_EQ(commands.blocks.back(), command(md));
-  ASSERT_TRUE(TPlanetBuilding::SendMDWarp(7));
+  ASSERT_TRUE(TPlanetBuilding::SendMDWarp(planet, 7));
   EXPECT_EQ(commands.blocks.back(), command({12, 7}));
-  ASSERT_TRUE(TPlanetBuilding::SendMDLimit(0x1234));
+  ASSERT_TRUE(TPlanetBuilding::SendMDLimit(planet, 0x1234));
   EXPECT_EQ(commands.blocks.back(), command({13, 0x34, 0x12}));
   commands.Allow(false);
-  EXPECT_FALSE(TPlanetBuilding::SendMDWarp(7));
+  EXPECT_FALSE(TPlanetBuilding::SendMDWarp(planet, 7));
   EXPECT_EQ(commands.blocks.size(), 5u);
 }
 
@@ -355,7 +356,7 @@ TEST_F(Production, SendChangesNewItemsAroundServerItems) {
   edited.Insert(NewItem(TechCode(18, qRoute), 1), edited.FindItem(10));  // B after X
   edited.Item(2)->SetParam32(0x01020304);
   building().Append(new TProductionQueueItem(*snapshot.Head()));
-  ASSERT_TRUE(snapshot.SendChanges(edited));
+  ASSERT_TRUE(snapshot.SendChanges(planet, edited));
   uint16_t n = 0;
   const std::vector<uint8_t> ops = Operations(commands, n);
   EXPECT_EQ(n, 2);
@@ -398,7 +399,7 @@ TEST_F(Production, SendChangesMovesDeletesAndCounts) {
     commands.blocks.clear();
     TProductionQueue edited(snapshot);
     c.edit(edited);
-    ASSERT_TRUE(snapshot.SendChanges(edited)) << c.what;
+    ASSERT_TRUE(snapshot.SendChanges(planet, edited)) << c.what;
     if (c.count == 0) {
       EXPECT_TRUE(commands.blocks.empty()) << c.what;
       continue;
@@ -413,7 +414,7 @@ TEST_F(Production, SendChangesMovesDeletesAndCounts) {
   commands.blocks.clear();
   TProductionQueue edited(snapshot);
   edited.FindItem(4)->Total = 3;
-  ASSERT_TRUE(snapshot.SendChanges(edited));
+  ASSERT_TRUE(snapshot.SendChanges(planet, edited));
   uint16_t n = 0;
   const uint16_t code = TechCode(15, 0);
   EXPECT_EQ(Operations(commands, n), (std::vector<uint8_t>{3, uint8_t(code), uint8_t(code >> 8), 2, 0, 3}));
@@ -423,7 +424,7 @@ TEST_F(Production, SendChangesMovesDeletesAndCounts) {
   commands.Allow(false);
   TProductionQueue refused(snapshot);
   refused.Clear();
-  EXPECT_FALSE(snapshot.SendChanges(refused));
+  EXPECT_FALSE(snapshot.SendChanges(planet, refused));
   EXPECT_TRUE(commands.blocks.empty());
   EXPECT_EQ(refused.Count(), 0);  // the edit is the caller's to keep
 }
@@ -527,7 +528,7 @@ TEST_F(Production, EditedQueueRoundTripsThroughTheServer) {
   edited.Item(edited.Count() - 1)->SetParam8('Q');
   edited.Insert(NewItem(TechCode(18, qFactories), 2), edited.Item(edited.Count() - 1));
 
-  ASSERT_TRUE(snapshot.SendChanges(edited));
+  ASSERT_TRUE(snapshot.SendChanges(planet, edited));
   ASSERT_EQ(commands.blocks.size(), 1u);
   server.Apply(commands.blocks[0]);
   ASSERT_TRUE(Deliver(pqFullInfo, server.FullInfo()));

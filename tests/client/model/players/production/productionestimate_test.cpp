@@ -19,7 +19,7 @@ TEST_F(Estimate, ItemsFollowOneAnother) {
   TPlanetBuilding& b = building();
   Queued(b, 1, TechCode(15, 1), 1);  // 1000 resources, no minerals
   Queued(b, 2, TechCode(15, 1), 2);
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   EXPECT_EQ(b.Item(0)->Time1, 100u);
   EXPECT_EQ(b.Item(0)->Time2, 100u);
   EXPECT_EQ(b.Item(1)->Time1, 200u);
@@ -28,14 +28,14 @@ TEST_F(Estimate, ItemsFollowOneAnother) {
   // Research's share slows production; a budget of 100 % stops it.
   static uint8_t budget = 50;
   ResearchBudgetPercent = [] { return budget; };
-  b.Estimate(false, false);
+  b.Estimate(planet, false, false);
   EXPECT_EQ(b.Item(0)->Time1, 200u);
   budget = 100;
-  b.Estimate(false, false);
+  b.Estimate(planet, false, false);
   EXPECT_EQ(b.Item(0)->Time1, 101u * 100);
   EXPECT_EQ(b.Item(1)->Time2, 102u * 100);
   // The remainder-only option gives production everything.
-  b.Estimate(true, true);
+  b.Estimate(planet, true, true);
   EXPECT_EQ(b.Item(0)->Time1, 100u);
   EXPECT_EQ(b.Item(1)->Time2, 102u * 100);  // first item only
 }
@@ -48,7 +48,7 @@ TEST_F(Estimate, MineralsWaitForMiningOrNever) {
   TProductionQueueItem* item = Queued(b, 1, TechCode(15, 0), 1);
   item->SetInvested(0, 50);
   item->SetInvested(3, 400);
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   EXPECT_EQ(item->Time1, 100u * 100);
   EXPECT_FLOAT_EQ(item->Invested(3), 400 - 400 * 50.0f / 100);
 
@@ -57,11 +57,11 @@ TEST_F(Estimate, MineralsWaitForMiningOrNever) {
   b.Mines = 10;
   planet.Concentrations[0] = 50;
   item->SetInvested(3, 400);
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   EXPECT_EQ(item->Time1, 1000u);
   // A concentration of 0 is never, not an infinite wait.
   planet.Concentrations[0] = 0;
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   EXPECT_EQ(item->Time1, 100u * 100);
   // Stock on the surface serves first and is gone for the next item: 10 kT
   // are left of 60, the second scanner waits for 90 kT, 1800 ticks.
@@ -69,7 +69,7 @@ TEST_F(Estimate, MineralsWaitForMiningOrNever) {
   planet.Concentrations[0] = 50;
   item->SetInvested(3, 400);
   Queued(b, 2, TechCode(15, 0), 1);
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   EXPECT_EQ(item->Time1, 20u);
   EXPECT_EQ(item->Time2, 20u);
   EXPECT_EQ(b.Item(1)->Time2, 20u + 1800);
@@ -78,18 +78,18 @@ TEST_F(Estimate, MineralsWaitForMiningOrNever) {
 TEST_F(Estimate, FactoriesSpeedTheItemsBehindThem) {
   TPlanetBuilding& b = building();
   Queued(b, 1, TechCode(15, 1), 1);
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   const uint32_t alone = b.Head()->Time2;
   EXPECT_EQ(alone, 100u);
   // Ten factories (10 resources each) make 1100 a year: the scanner then takes 91 ticks.
   b.MoveToBottom(b.Head());
   b.Insert(NewItem(TechCode(18, qFactories), 10), nullptr);
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   EXPECT_EQ(b.Head()->Time2, 10u);
   EXPECT_EQ(b.Item(1)->Time2 - b.Head()->Time2, 91u);
   // No more factories work than the colonists can man (100 here).
   b.Head()->Remaining = 5000;
-  b.Estimate(true, false);
+  b.Estimate(planet, true, false);
   EXPECT_EQ(b.Item(1)->Time2 - b.Head()->Time2, 50u);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/players/playerfixture.h"
 #include "client/model/players/production/planetbuilding.h"
@@ -174,13 +175,11 @@ class Production : public ::testing::Test {
     self.NMineWork10000 = 10;
     for (uint8_t c = 0; c < 19; ++c)
       for (uint8_t i = 0; i < game.catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
-    Game::ServerParams.UnitsPerYear = 100;
-    Game::CurrentPlanet = &planet;
-    Game::MessageTrace = "";
+    Game::Server().ServerParams.UnitsPerYear = 100;
+    Game::Server().MessageTrace = "";
   }
   void TearDown() override {
-    Game::CurrentPlanet = nullptr;
-    Game::ServerParams.UnitsPerYear = 0;
+    Game::Server().ServerParams.UnitsPerYear = 0;
     Game::ResearchBudgetPercent = nullptr;
   }
 
@@ -207,7 +206,7 @@ class Production : public ::testing::Test {
   }
   bool Deliver(uint8_t subKind, const TestSupport::Message& body) {
     Game::TByteReader in(body.View());
-    return building().TM(subKind, in, {});
+    return building().TM(planet, subKind, in, {});
   }
 
   SmallGame game;

@@ -21,7 +21,7 @@ class Limits : public Production {
   std::pair<int, int> Add(uint16_t code, int16_t count, TProductionQueue* queue = nullptr) {
     TProductionQueue& q = queue ? *queue : editor;
     std::unique_ptr<TProductionQueueItem> item(NewItem(code, count));
-    const int result = q.AddItem(item.get(), nullptr);
+    const int result = q.AddItem(planet, item.get(), nullptr);
     if (result <= 0) return {result, 0};
     return {result, item.release()->Remaining};
   }
@@ -94,7 +94,7 @@ TEST_F(Limits, ReplacingStarbaseScannerAndDefenceCreditsTheOld) {
   planet.StarbaseDesign_ = 0;
   for (auto [design, share] : {std::pair{1, 0.85}, std::pair{2, 0.5}}) {
     std::unique_ptr<TProductionQueueItem> item(NewItem(MakeItemCode(true, 0, static_cast<uint8_t>(design)), 5));
-    ASSERT_EQ(editor.AddItem(item.get(), nullptr), 1);
+    ASSERT_EQ(editor.AddItem(planet, item.get(), nullptr), 1);
     EXPECT_EQ(item->Remaining, 1);
     for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(item->Invested(i), static_cast<float>(100 * (i + 1) * share));
     editor.DeleteItem(item.release());
@@ -102,14 +102,14 @@ TEST_F(Limits, ReplacingStarbaseScannerAndDefenceCreditsTheOld) {
 
   building().ScannerIndex = 0;
   std::unique_ptr<TProductionQueueItem> scanner(NewItem(TechCode(15, 1), 1));
-  ASSERT_EQ(editor.AddItem(scanner.get(), nullptr), 1);
+  ASSERT_EQ(editor.AddItem(planet, scanner.get(), nullptr), 1);
   EXPECT_FLOAT_EQ(scanner.release()->Invested(0), static_cast<float>(0.85 * Own(15, 0).Cost[0]));
 
   // A change of defence type queues at least the installed count.
   building().DefenceIndex = 0;
   building().DefenceCount = 12;
   std::unique_ptr<TProductionQueueItem> defence(NewItem(TechCode(16, 1), 1));
-  ASSERT_EQ(editor.AddItem(defence.get(), nullptr), 1);
+  ASSERT_EQ(editor.AddItem(planet, defence.get(), nullptr), 1);
   EXPECT_EQ(defence->Remaining, 12);
   EXPECT_EQ(defence->Total, 12);
   EXPECT_FLOAT_EQ(defence.release()->Invested(1), static_cast<float>(Own(16, 0).Cost[1] * 0.85 * 12));
@@ -122,7 +122,7 @@ TEST_F(Limits, PickersForTargetPlanetAndAliasLetter) {
 
   pickers.confirm = false;
   std::unique_ptr<TProductionQueueItem> cancelled(NewItem(TechCode(18, qRoute), 1));
-  EXPECT_EQ(editor.AddItem(cancelled.get(), anchor), aiCancelled);
+  EXPECT_EQ(editor.AddItem(planet, cancelled.get(), anchor), aiCancelled);
   EXPECT_EQ(editor.Count(), 2);
   EXPECT_EQ(pickers.started, 77u);
   EXPECT_EQ(pickers.asked, Own(18, qRoute).GetName());
@@ -131,23 +131,23 @@ TEST_F(Limits, PickersForTargetPlanetAndAliasLetter) {
   pickers.planet = 4242;
   pickers.selection = selected;
   TProductionQueueItem* route = NewItem(TechCode(18, qRoute), 7);
-  ASSERT_EQ(editor.AddItem(route, anchor), aiAdded);
+  ASSERT_EQ(editor.AddItem(planet, route, anchor), aiAdded);
   EXPECT_EQ(route->GetParam32(), 4242u);
   EXPECT_EQ(route->Remaining, 1);
   EXPECT_EQ(selected->Next, route);  // placed after the selection at the dialog's close
 
   std::unique_ptr<TProductionQueueItem> noLetter(NewItem(TechCode(18, qAlias), 1));
-  EXPECT_EQ(editor.AddItem(noLetter.get(), nullptr), aiCancelled);
+  EXPECT_EQ(editor.AddItem(planet, noLetter.get(), nullptr), aiCancelled);
   pickers.letter = 'K';
   TProductionQueueItem* alias = NewItem(TechCode(18, qAlias), 2);
-  ASSERT_EQ(editor.AddItem(alias, nullptr), aiAdded);
+  ASSERT_EQ(editor.AddItem(planet, alias, nullptr), aiAdded);
   EXPECT_EQ(alias->GetParam8(), 'K');
   EXPECT_EQ(alias->Remaining, 2);
 
   // Without pickers every question counts as cancelled.
   SetProductionPickers(nullptr);
   std::unique_ptr<TProductionQueueItem> lone(NewItem(TechCode(18, qRoute), 1));
-  EXPECT_EQ(editor.AddItem(lone.get(), nullptr), aiCancelled);
+  EXPECT_EQ(editor.AddItem(planet, lone.get(), nullptr), aiCancelled);
 }
 
 TEST_F(Limits, SetItemCount) {
@@ -161,22 +161,22 @@ TEST_F(Limits, SetItemCount) {
   TProductionQueueItem* gone = Queued(editor, 8, TechCode(15, 1), 4);
 
   // 200 + 20 queued + 20 installed: 10 more reach MineLimit 250.
-  EXPECT_EQ(editor.SetItemCount(mines, 50), 1);
+  EXPECT_EQ(editor.SetItemCount(planet, mines, 50), 1);
   EXPECT_EQ(mines->Remaining, 210);
   EXPECT_EQ(mines->Total, 210);
-  EXPECT_EQ(editor.SetItemCount(mines, 1), 0);
+  EXPECT_EQ(editor.SetItemCount(planet, mines, 1), 0);
   // Dismantling never passes what is installed minus what is queued.
-  EXPECT_EQ(editor.SetItemCount(off, 1), 0);
-  EXPECT_EQ(editor.SetItemCount(percent, 30), 2);
+  EXPECT_EQ(editor.SetItemCount(planet, off, 1), 0);
+  EXPECT_EQ(editor.SetItemCount(planet, percent, 30), 2);
   EXPECT_EQ(percent->Remaining, 100);
-  EXPECT_EQ(editor.SetItemCount(percent, 1), 0);
-  EXPECT_EQ(editor.SetItemCount(ships, 30000), 2);
+  EXPECT_EQ(editor.SetItemCount(planet, percent, 1), 0);
+  EXPECT_EQ(editor.SetItemCount(planet, ships, 30000), 2);
   EXPECT_EQ(ships->Remaining, 32767);
-  EXPECT_EQ(editor.SetItemCount(scanner, 1), 0);
-  EXPECT_EQ(editor.SetItemCount(mines, -10), 2);
+  EXPECT_EQ(editor.SetItemCount(planet, scanner, 1), 0);
+  EXPECT_EQ(editor.SetItemCount(planet, mines, -10), 2);
   EXPECT_EQ(mines->Remaining, 200);
-  EXPECT_EQ(editor.SetItemCount(mines, 0), 0);
-  EXPECT_EQ(editor.SetItemCount(gone, -4), 2);
+  EXPECT_EQ(editor.SetItemCount(planet, mines, 0), 0);
+  EXPECT_EQ(editor.SetItemCount(planet, gone, -4), 2);
   EXPECT_EQ(editor.FindItem(8), nullptr);
   EXPECT_EQ(editor.Count(), 7);
 }
@@ -197,7 +197,7 @@ TEST_F(Limits, RaisingAPartlyBuiltItemKeepsItsTotalInRange) {
     editor.Clear();
     TProductionQueueItem* ships = Queued(editor, 6, TechCode(18, qUnits, true), c.remaining);
     ships->Total = c.total;
-    editor.SetItemCount(ships, c.change);
+    editor.SetItemCount(planet, ships, c.change);
     EXPECT_EQ(ships->Remaining, c.remainingAfter) << c.remaining << "/" << c.total << " + " << c.change;
     EXPECT_EQ(ships->Total, c.totalAfter) << c.remaining << "/" << c.total << " + " << c.change;
     EXPECT_EQ(ships->Total - c.total, ships->Remaining - c.remaining);

@@ -61,24 +61,24 @@ TEST_F(World, RemovingTheSelectedFleetSelectsTheNextOwnObject) {
   TThing* planet = Put(otPlanet, 1, 1, 500, 500);
   TThing* a = Put(otFleet, 1, 10, 1500, 1500);
   TThing* b = Put(otFleet, 1, 11, 5500, 5500);
-  SelectedObject = a;
-  MapFocus = a;
+  Game::World().SelectedObject = a;
+  Game::World().MapFocus = a;
   RemoveObjectFromWorld(a);
-  EXPECT_EQ(SelectedObject, b);
-  EXPECT_EQ(MapFocus, b);
+  EXPECT_EQ(Game::World().SelectedObject, b);
+  EXPECT_EQ(Game::World().MapFocus, b);
   EXPECT_EQ(a->Object.IdOwner, 0);
   EXPECT_TRUE(a->IsRemoved());
   RemoveObjectFromWorld(a);  // twice changes nothing
   EXPECT_EQ(deleted->Count(), 1u);
   RemoveObjectFromWorld(b);
-  EXPECT_EQ(SelectedObject, planet);  // no fleet left: the first own planet
-  RemoveObjectFromWorld(planet);      // planets never leave
+  EXPECT_EQ(Game::World().SelectedObject, planet);  // no fleet left: the first own planet
+  RemoveObjectFromWorld(planet);                    // planets never leave
   EXPECT_FALSE(planet->IsRemoved());
-  SelectedObject = nullptr;
+  Game::World().SelectedObject = nullptr;
   TThing* debris = Put(otDebris, 1, 20, 700, 700);
-  SelectedObject = debris;
+  Game::World().SelectedObject = debris;
   RemoveObjectFromWorld(debris);
-  EXPECT_EQ(SelectedObject, nullptr);
+  EXPECT_EQ(Game::World().SelectedObject, nullptr);
   EXPECT_EQ(deleted->Count(), 3u);
 }
 

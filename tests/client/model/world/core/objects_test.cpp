@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/core/heldobject.h"
 #include "worldfixture.h"
 
@@ -107,9 +108,9 @@ TEST_F(World, MessagesForUnknownKeysLeaveNothingBehind) {
   EXPECT_EQ(ObjectsInWorld(), 0u);
   EXPECT_EQ(deleted->Count(), 0u);
   // A planet key: nothing is created and the trace names it.
-  MessageTrace = "";
+  Server().MessageTrace = "";
   EXPECT_FALSE(Send(Message().Key(otPlanet, 2, 11, 41).U8(scRefreshOther).Position(1, 1).Take()));
-  EXPECT_STREQ(MessageTrace.c_str(), "CC1 Type:2,IdOwner:2,IdName:41 ");
+  EXPECT_STREQ(Server().MessageTrace.c_str(), "CC1 Type:2,IdOwner:2,IdName:41 ");
   // Open space and a type that names no class.
   EXPECT_FALSE(Send(Message().Key(otDeepSpace, 0, 0, 1).U8(scRefreshOther).Position(1, 1).Take()));
   EXPECT_FALSE(Send(Message().Key(12, 0, 0, 1).U8(scRefreshOther).Position(1, 1).Take()));
@@ -149,7 +150,7 @@ TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
   fleet->Memo = "fleet memo";
   db->Sector(22).PlanetCount = 1;
   RemoveObjectFromWorld(gone);  // its key is saved as no key
-  SelectedObject = fleet;
+  Game::World().SelectedObject = fleet;
 
   TByteWriter out;
   ASSERT_TRUE(db->Save(out));
@@ -171,7 +172,7 @@ TEST_F(World, SaveAndLoadKeepObjectsSelectionAndNullUnknownKeys) {
   ASSERT_TRUE(planet2 && fleet2 && packet2);
   EXPECT_EQ(packet2->Target, planet2);
   EXPECT_EQ(fleet2->Target, nullptr);
-  EXPECT_EQ(SelectedObject, fleet2);
+  EXPECT_EQ(Game::World().SelectedObject, fleet2);
   EXPECT_STREQ(fleet2->Memo.c_str(), "fleet memo");
   ASSERT_NE(fleet2->Neighbours, nullptr);
   EXPECT_EQ(fleet2->Neighbours, planet2->Neighbours);
@@ -307,7 +308,7 @@ class UnevenGrid : public World {
 };
 
 TEST_F(UnevenGrid, PointsPastTheLastFullSectorBelongToTheEdgeSectors) {
-  EXPECT_EQ(SectorSize, 3333);
+  EXPECT_EQ(Server().SectorSize, 3333);
   EXPECT_EQ(db->Sector(8).Rect, (TRect{6666, 6666, 9999, 9999}));
   EXPECT_EQ(db->Sector(2).Rect, (TRect{6666, 0, 9999, 3332}));
   TThing* edge = Put(otDebris, 0, 1, 9999, 9999);

@@ -10,6 +10,7 @@
 
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/world/base/neighbours.h"
@@ -46,8 +47,8 @@ class TThing : public TListObject {
   bool Load(TByteReader& in) override {
     TObjectKey key;
     if (!TListObject::Load(in) || !key.Read(in)) return false;
-    if (!key.IsNone() && ObjectDatabase != nullptr)
-      ObjectDatabase->AddCRelation(key, [this](TListObject* o) { Target = o; });
+    if (!key.IsNone() && Game::World().ObjectDatabase != nullptr)
+      Game::World().ObjectDatabase->AddCRelation(key, [this](TListObject* o) { Target = o; });
     return true;
   }
   bool TM(TByteReader& in, const TMessageContext&) override {
@@ -108,8 +109,8 @@ class World : public ::testing::Test {
     SetWorldPlayers(nullptr);
     SetWorldHost(nullptr);
     ResetWorldView();
-    UniverseState = 0;
-    MessageTrace = "";
+    Server().UniverseState = 0;
+    Server().MessageTrace = "";
     deleted = std::make_unique<TDeletedObjects>();
     db = std::make_unique<TObjects>();
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/core/objecttable.h"
 #include "worldfixture.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 TEST_F(World, ExpiryForgetsOnlyOldForeignObjectsOfExpiringKinds) {
   // PeriodOutScr 0: the keep time is one game year (100) plus one.
-  ServerParams.ModelTime = 10000;
+  Server().ServerParams.ModelTime = 10000;
   const uint32_t old = 10000 - 102;
   struct Case {
     uint8_t type, owner;
@@ -32,11 +33,11 @@ TEST_F(World, ExpiryForgetsOnlyOldForeignObjectsOfExpiringKinds) {
     things.push_back(Put(c.type, c.owner, id, static_cast<int32_t>(100 * id), 500, c.lastUpdate));
     ++id;
   }
-  UniverseState = usDatabaseClean;
+  Server().UniverseState = usDatabaseClean;
   db->ExpireOldObjects();
   for (size_t i = 0; i < things.size(); ++i) EXPECT_EQ(things[i]->IsRemoved(), cases[i].expires) << i;
-  EXPECT_EQ(UniverseState & usDatabaseClean, 0);
-  EXPECT_EQ(UniverseState & usRedrawMap, usRedrawMap);
+  EXPECT_EQ(Server().UniverseState & usDatabaseClean, 0);
+  EXPECT_EQ(Server().UniverseState & usRedrawMap, usRedrawMap);
 
   // A longer keep time: days x the day unit (10) x 3.
   DefaultWorldPlayers().KeepDays = 10;
@@ -124,8 +125,8 @@ TEST_F(World, StatisticsScoreAndTableFills) {
   EXPECT_EQ(figures[8], 1);
 
   DefaultWorldPlayers().Race = {1000, 10, 100};
-  ServerParams.PlanetCount = 10;
-  ServerParams.MaxPlayers = 8;
+  Server().ServerParams.PlanetCount = 10;
+  Server().ServerParams.MaxPlayers = 8;
   int32_t resources = 0, balance = 0;
   float share = 0;
   db->GetScoreFigures(resources, share, balance);
@@ -145,7 +146,7 @@ TEST_F(World, StatisticsScoreAndTableFills) {
   table.view = 1;
   db->FillPlanetTable(table, false);
   EXPECT_EQ(table.rows.size(), 2u);
-  VisibleRect = {0, 0, 250, 250};
+  Game::World().VisibleRect = {0, 0, 250, 250};
   table.rows.clear();
   db->FillOtherTable(table, true, otMarker);
   EXPECT_TRUE(table.rows.empty());
@@ -174,8 +175,8 @@ TEST_F(World, ScoreResourcesStayInRangeForAnyReportedPopulation) {
     PlaceOrMoveObject(planet, {100 * id, 100});
   }
   DefaultWorldPlayers().Race = {1, 10, 1000};
-  ServerParams.PlanetCount = 10;
-  ServerParams.MaxPlayers = 8;
+  Server().ServerParams.PlanetCount = 10;
+  Server().ServerParams.MaxPlayers = 8;
   int32_t resources = 0, balance = 0;
   float share = -1;
   db->GetScoreFigures(resources, share, balance);
@@ -203,7 +204,7 @@ TEST_F(World, UnownedPlanetRowsAskTheFleetsOnce) {
     TFreePlanet() : TThing(otPlanet) { LastUpdate = 5; }
     void FillViewRow(TTableRow& row, uint8_t) override {
       if (row.Cells.empty()) row.Cells.resize(1);
-      row.Cells[0].Text = ObjectDatabase->IsColonizationTarget(this) ? "+" : "-";
+      row.Cells[0].Text = Game::World().ObjectDatabase->IsColonizationTarget(this) ? "+" : "-";
     }
   };
   targetQuestions = planetQuestions = 0;

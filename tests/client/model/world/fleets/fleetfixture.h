@@ -10,6 +10,7 @@
 
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/playerfixture.h"
 #include "client/model/players/players/players.h"
@@ -68,7 +69,7 @@ class FleetWorld : public WorldTest::World {
     World::SetUp();
     game = std::make_unique<ModelTest::SmallGame>(Catalogue());
     ASSERT_TRUE(game->loaded);
-    ServerParams.ModelTime = 1000;
+    Server().ServerParams.ModelTime = 1000;
     game->players->SetPlayer(std::make_unique<TPlayer>(4));
     for (uint8_t p : {1, 2, 4}) {
       TPlayer& player = *Players->Player(p);

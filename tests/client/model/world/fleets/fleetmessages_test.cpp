@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/world/fleets/fleet.h"
 #include "client/model/world/fleets/fleetfixture.h"
@@ -94,10 +95,10 @@ TEST_F(FleetMessages, AFleetNewerThanTheModelRefusesEveryMessage) {
   ASSERT_TRUE(Send(ThreeWayPoints(0)));
   TFleet* fleet = Fleet();
   fleet->LastUpdate = 120;
-  ServerParams.ModelTime = 100;
-  MessageTrace = "";
+  Server().ServerParams.ModelTime = 100;
+  Server().MessageTrace = "";
   EXPECT_FALSE(Send(To(fmBreakageEngine).Take()));
-  const std::string trace = MessageTrace.c_str();
+  const std::string trace = Server().MessageTrace.c_str();
   EXPECT_EQ(trace.substr(trace.size() - 19), "SysTM:100,OjbTM:120");
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/core/objectmessage.h"
 #include "client/model/world/fleets/routefixture.h"
 #include "client/model/world/planets/planet.h"
@@ -21,7 +22,7 @@ class RouteEstimate : public RouteWorld {
     fleet = PutFleet(1, 7, 1000, 1000, {{1, 1}});
     fleet->Fuel = 150;
     fleet->WayPointFlags = FLG_RunTask;
-    for (int k = 0; k < 8; ++k) DurationSpans[k] = 10u * static_cast<uint32_t>(k + 1);
+    for (int k = 0; k < 8; ++k) Server().DurationSpans[k] = 10u * static_cast<uint32_t>(k + 1);
   }
   void TearDown() override {
     copy.reset();  // before the world its targets live in
@@ -82,7 +83,7 @@ TEST_F(RouteEstimate, EndlessTasksStopTheRouteExceptBombs) {
   Route({{5, Point(4000, 1000), bomb}, {5, Point(4000, 5000), nullptr}});
   const TRouteEstimate bombed = At(2);
   EXPECT_EQ(bombed.TimeBefore, LegTime(3000, 5));
-  EXPECT_EQ(bombed.TimeLeg, LegTime(4000, 5) + 5 * static_cast<int32_t>(ServerParams.UnitsPerYear));
+  EXPECT_EQ(bombed.TimeLeg, LegTime(4000, 5) + 5 * static_cast<int32_t>(Server().ServerParams.UnitsPerYear));
 
   Route({{5, Point(4000, 1000), new TLayMineTask()}, {5, Point(4000, 5000), nullptr}});
   const TRouteEstimate mined = At(2);

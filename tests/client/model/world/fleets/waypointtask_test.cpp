@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/world/fleets/fleetfixture.h"
 #include "support/messages.h"
 
@@ -98,8 +99,8 @@ TEST(WayPointTask, UnpackStoresOnlyAWholeRecord) {
 }
 
 TEST(WayPointTask, MiningRateIsStoredInMapUnits) {
-  const uint32_t old = ServerParams.UnitsPerYear;
-  ServerParams.UnitsPerYear = 1000;
+  const uint32_t old = Server().ServerParams.UnitsPerYear;
+  Server().ServerParams.UnitsPerYear = 1000;
   TRemoteMiningTask task;
   const std::vector<uint8_t> body = Message().U8(9).I32(-1).I32(42).F32(2.0f).Take();
   TByteReader in(body);
@@ -112,7 +113,7 @@ TEST(WayPointTask, MiningRateIsStoredInMapUnits) {
   TByteReader back(disk);
   ASSERT_TRUE(loaded.Load(back));
   EXPECT_FLOAT_EQ(loaded.MiningRate, 2000.0f);
-  ServerParams.UnitsPerYear = old;
+  Server().ServerParams.UnitsPerYear = old;
 }
 
 TEST(WayPointTask, EqualityComparesWhatThePlayerCanChange) {

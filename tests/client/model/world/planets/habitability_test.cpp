@@ -1,3 +1,4 @@
+#include "client/foundation/config/serverstate.h"
 #include "planetfixture.h"
 
 namespace PlanetTest {
@@ -105,11 +106,11 @@ TEST_F(Habitability, PopulationLoss) {
       {PackVersion(0, 0, 0, 14), 20, 500100, 500000, 100},
   };
   for (const Case& c : cases) {
-    ServerMainVersion = c.version;
+    Server().ServerMainVersion = c.version;
     planet.Planet.Habitability = c.habitability;
     EXPECT_EQ(planet.GetPopulationLoss(c.population, c.capacity), c.loss) << c.population;
   }
-  ServerMainVersion = 0;
+  Server().ServerMainVersion = 0;
 }
 
 TEST_F(Habitability, DefenceCoverage) {

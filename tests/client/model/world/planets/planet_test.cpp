@@ -2,6 +2,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 
+#include "client/foundation/config/serverstate.h"
 #include "planetfixture.h"
 
 namespace PlanetTest {
@@ -74,8 +75,8 @@ TEST_F(Planets, FullInfoMakesThePlanetOwnAndKeepsItsBuilding) {
   EXPECT_EQ(planet->Planet.Population, 250000);
   EXPECT_EQ(planet->Planet.Habitability, 100);
   EXPECT_EQ(planet->LastUpdate, 1000u);
-  EXPECT_EQ(SelectedObject, planet);
-  EXPECT_EQ(std::string(MessageTrace.c_str()), "TPlanet::TM FullInfo ");
+  EXPECT_EQ(Game::World().SelectedObject, planet);
+  EXPECT_EQ(std::string(Server().MessageTrace.c_str()), "TPlanet::TM FullInfo ");
 
   Starbase(game->Self(), 4, 0, 100);
   ASSERT_TRUE(Deliver(planet, FullInfo(4, 0)));
@@ -231,7 +232,7 @@ TEST_F(Planets, ColonizeAndStarbaseRemoval) {
   EXPECT_EQ(planet->Planet.Population, 7);
   EXPECT_EQ(planet->Planet.Flags, plDetails | plOnlyRemainder);
   EXPECT_EQ(LastEvent(), "T61|Five|Colony ship #88|{PM3}|{PM4}|{PM5}");
-  EXPECT_EQ(std::string(MessageTrace.c_str()), "TPlanet::TM Colonize ");
+  EXPECT_EQ(std::string(Server().MessageTrace.c_str()), "TPlanet::TM Colonize ");
 
   planet->StarBase = std::make_unique<TStarBase>();
   planet->Planet.Flags |= plDock | plMassDriver;
@@ -410,7 +411,7 @@ TEST_F(Planets, FollowedPlanetSurvivesTheDatabase) {
   const std::vector<uint8_t> saved = Saved(*planet);
   ASSERT_TRUE(Deliver(planet, RefreshOther(3, 2, 5, false, false)));
 
-  SelectedObject = nullptr;
+  Game::World().SelectedObject = nullptr;
   db.reset();
   db = std::make_unique<TObjects>();
   TByteReader in(out.Span());

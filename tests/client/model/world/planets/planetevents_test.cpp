@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/foundation/config/serverstate.h"
 #include "planetfixture.h"
 
 namespace PlanetTest {
@@ -47,7 +48,8 @@ TEST_F(Incidents, MineralPacketsArriveAndAttack) {
   EXPECT_EQ(planet->Building()->Factories, 5);
   EXPECT_EQ(planet->Building()->DefenceCount, 0);
   EXPECT_EQ(planet->Building()->DefenceIndex, NoInstallation);
-  EXPECT_EQ(std::string(MessageTrace.c_str()), "TPlanet::TM FullInfo TPlanet::TM MPArrived TPlanet::TM MPAttack ");
+  EXPECT_EQ(std::string(Server().MessageTrace.c_str()),
+            "TPlanet::TM FullInfo TPlanet::TM MPArrived TPlanet::TM MPAttack ");
 
   // A short record changes nothing.
   const int32_t before = planet->Planet.Minerals[0];

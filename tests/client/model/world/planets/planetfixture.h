@@ -73,14 +73,13 @@ class Planets : public WorldTest::World {
     for (uint8_t c = 12; c < 19; ++c)
       for (uint8_t i = 0; i < game->catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
     SelfNumber = 1;
-    PlanetNames = {"Zero", "One", "Two", "Three", "Four", "Five"};
+    Game::World().PlanetNames = {"Zero", "One", "Two", "Three", "Four", "Five"};
     for (int i = 0; i < 3; ++i) lblMineralF[i] = (std::string("M") + char('0' + i)).c_str();
     lblMovingMineralF[3] = "Colonists";
     std::ofstream(game->folder.File("TEXT/ENG/RMAIL.TXT")) << RmailText();
   }
   void TearDown() override {
-    CurrentPlanet = nullptr;
-    PlanetNames.clear();
+    Game::World().PlanetNames.clear();
     game.reset();
     World::TearDown();
   }

@@ -1,4 +1,5 @@
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/core/objecttable.h"
@@ -45,10 +46,10 @@ TEST_F(Rows, OwnPlanet) {
   planet->Planet.Concentration[1] = 3;
   planet->Planet.Concentration[2] = 200;
   planet->Memo = "a note longer than twenty characters";
-  const int32_t oldHalf = HalfSectorSize;
-  HalfSectorSize = 10000;  // 100 light years
+  const int32_t oldHalf = Server().HalfSectorSize;
+  Server().HalfSectorSize = 10000;  // 100 light years
   TTableRow row = Row(planet, 0);
-  HalfSectorSize = oldHalf;
+  Server().HalfSectorSize = oldHalf;
   EXPECT_EQ(Text(row, 0), "-Two #2");
   EXPECT_EQ(Text(row, 1), "Yes");
   EXPECT_EQ(Text(row, 3), "250000");

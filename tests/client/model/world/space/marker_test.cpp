@@ -100,7 +100,7 @@ TEST_F(Space, MarkerCommandsHaveTheirBytes) {
   marker->Position = {1500, 2500};
   marker->Shape->Text = "M";
   ASSERT_TRUE(marker->AddNew());
-  EditedMarker = marker;
+  Game::World().EditedMarker = marker;
   DefaultWorldPlayers().LastMarker = 41;
 
   // Logged out: numbered, kept pending, nothing sent; a second save sends nothing either.
@@ -205,21 +205,21 @@ TEST_F(Space, FullInfoDiscardsUnsavedEditsOfTheEditedMarker) {
   const auto point = Message().U8(0).U8(1).U16(0x1111).Text("Server").Take();
   ASSERT_TRUE(Send(Message().Key(otMarker, 1, 0, 8).U8(1).Position(4000, 4000).U8(0).Bytes(point).Take()));
   auto* marker = Find<TMarker>(otMarker, 1, 8);
-  EditedMarker = marker;
-  EditedMarkerCopy = marker->Clone();
+  Game::World().EditedMarker = marker;
+  Game::World().EditedMarkerCopy = marker->Clone();
   marker->MoveTo({4100, 4100});
   marker->Shape->Text = "Mine";
-  EXPECT_FALSE(marker->IsUnchangedFrom(*EditedMarkerCopy));
+  EXPECT_FALSE(marker->IsUnchangedFrom(*Game::World().EditedMarkerCopy));
   EXPECT_EQ(marker->State & msModified, msModified);
   const auto update = Message().U8(0).U8(1).U16(0x1111).Text("Update").Take();
   ASSERT_TRUE(Send(Message().Key(otMarker, 1, 0, 8).U8(1).Position(4000, 4200).U8(0).Bytes(update).Take()));
   EXPECT_EQ(host.cancelled, 1);
   EXPECT_STREQ(marker->Shape->Text.c_str(), "Update");
   EXPECT_EQ(marker->Position, (TPoint{4000, 4200}));
-  ASSERT_NE(EditedMarkerCopy, nullptr);
-  EXPECT_EQ(EditedMarkerCopy->Position, (TPoint{4000, 4200}));
-  EXPECT_TRUE(marker->IsUnchangedFrom(*EditedMarkerCopy));
-  delete EditedMarkerCopy;
+  ASSERT_NE(Game::World().EditedMarkerCopy, nullptr);
+  EXPECT_EQ(Game::World().EditedMarkerCopy->Position, (TPoint{4000, 4200}));
+  EXPECT_TRUE(marker->IsUnchangedFrom(*Game::World().EditedMarkerCopy));
+  delete Game::World().EditedMarkerCopy;
 }
 
 TEST_F(Space, MarkerPointHitTestKeepsTheLowerIndexOnTies) {

@@ -27,7 +27,7 @@ class Draw : public Space {
     picture.fill(Qt::black);
     canvas = std::make_unique<Platform::TCanvas>(picture);
     scanner = &sheet;
-    VisibleRect = {0, 0, 999, 999};
+    Game::World().VisibleRect = {0, 0, 999, 999};
   }
   void TearDown() override {
     canvas.reset();
@@ -52,7 +52,8 @@ class Draw : public Space {
   }
   QImage Drawn(TListObject* o) {
     picture.fill(Qt::black);
-    Platform::TMapCanvas map(*canvas, 0.1, VisibleRect.left, VisibleRect.top, scanner, nullptr);
+    Platform::TMapCanvas map(*canvas, 0.1, Game::World().VisibleRect.left, Game::World().VisibleRect.top, scanner,
+                             nullptr);
     o->Draw(map);
     return canvas->Picture().copy();
   }

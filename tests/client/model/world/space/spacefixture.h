@@ -13,6 +13,7 @@
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/modelupcalls.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -75,8 +76,8 @@ class Space : public ::testing::Test {
     SetWorldPlayers(nullptr);
     SetWorldHost(&host);
     ResetWorldView();
-    UniverseState = 0;
-    MessageTrace = "";
+    Server().UniverseState = 0;
+    Server().MessageTrace = "";
     for (uint8_t& on : EventSwitches) on = 1;
     savedLangPath = LangPath;
     LangPath = folder.Path().c_str();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -57,7 +58,7 @@ class FleetPages : public FleetTest::FleetWorld {
     lblCommonF[12] = "Are you sure?";
     lblObjectTypeF[7] = "fleet";
     TechnologyLabels[tlNone] = "None";
-    SelectedObject = nullptr;
+    Game::World().SelectedObject = nullptr;
     main = std::make_unique<TFMain>();
     ASSERT_TRUE(main->Created());
     items = new TFleetItemsPage(*main);
@@ -80,7 +81,7 @@ class FleetPages : public FleetTest::FleetWorld {
     AddDesign(1, 1, {.name = "Hauler", .cargo = 200, .rating = 33.3f, .armor = 100});
   }
   void TearDown() override {
-    SelectedObject = nullptr;
+    Game::World().SelectedObject = nullptr;
     main.reset();
     lblCommonF[12] = "";
     lblObjectTypeF[7] = "";
@@ -89,7 +90,7 @@ class FleetPages : public FleetTest::FleetWorld {
   }
 
   TFleet* Select(TFleet* fleet) {
-    SelectedObject = fleet;
+    Game::World().SelectedObject = fleet;
     return fleet;
   }
   QWidget* Control(const char* name) { return Platform::FindFormComponent<QWidget>(main.get(), name); }
@@ -217,14 +218,14 @@ TEST_F(FleetPages, SplitGoesToTheFleetAskedAboutOrNowhere) {
   TFleet* second = PutFleet(1, 8, 6000, 6000, {{1, 4}, {0, 1}});
   items->Show();
   items->Dialogs.Confirm = [&](const QString&, const QString&) {
-    SelectedObject = second;
+    Game::World().SelectedObject = second;
     return true;
   };
   items->bnSplitAll->click();
   EXPECT_TRUE(sent.blocks.empty());
   items->Dialogs.Confirm = [&](const QString&, const QString&) {
     RemoveObjectFromWorld(second);
-    SelectedObject = first;
+    Game::World().SelectedObject = first;
     return true;
   };
   Select(second);
@@ -243,7 +244,7 @@ TEST_F(FleetPages, RenameChangesOnlyTheLocalName) {
   TestSupport::CommandCapture sent;
   TFleet* f = Select(PutFleet(1, 7, 5000, 5000, {{0, 1}}));
   f->FleetName = "Old";
-  UniverseState = usDatabaseClean | usLoaded;
+  Server().UniverseState = usDatabaseClean | usLoaded;
   std::string asked;
   items->Dialogs.Rename = [&](const std::string& kind, std::string& name) {
     asked = kind + ":" + name;
@@ -255,12 +256,12 @@ TEST_F(FleetPages, RenameChangesOnlyTheLocalName) {
   EXPECT_EQ(asked, "fleet:Old");
   EXPECT_STREQ(f->FleetName.c_str(), "  Vanguard");
   EXPECT_TRUE(sent.blocks.empty());
-  EXPECT_EQ(UniverseState & usDatabaseClean, 0);
+  EXPECT_EQ(Server().UniverseState & usDatabaseClean, 0);
   EXPECT_EQ(game->Sent(), (std::vector<ModelTest::Notification>{{nkMain, mnSelection, 0}, {nkMain, mnFocus, 0}}));
   // Cancelled, or the selection gone while the dialog was open: nothing changes.
   items->Dialogs.Rename = [&](const std::string&, std::string& name) {
     name = "Other";
-    SelectedObject = nullptr;
+    Game::World().SelectedObject = nullptr;
     return true;
   };
   items->bnRename->click();

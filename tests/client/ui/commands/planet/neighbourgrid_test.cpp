@@ -29,11 +29,11 @@ using namespace Game;
 struct Recorder : TNeighbourActions {
   void FocusMapObject(TObject* o) override {
     log.push_back("focus " + std::to_string(o->Object.IdName));
-    FocusObject = o;
+    Game::World().MapFocus = o;
   }
   void SelectOwnObject(TObject* o) override {
     log.push_back("select " + std::to_string(o->Object.IdName));
-    SelectedObject = static_cast<TListObject*>(o);
+    Game::World().SelectedObject = static_cast<TListObject*>(o);
   }
   void ShowStarbaseSummary(bool starbase) override {
     log.push_back(starbase ? "starbase view" : "planet view");
@@ -95,13 +95,13 @@ class NeighbourGrid : public PlanetTest::Planets {
     big = Fleet(11, 2, {0, 1, 2});
     small = Fleet(12, 1, {2});
     Starbase(game->Self(), 0, 0, 0).Armor = 100;
-    FocusObject = planet;
-    SelectedObject = nullptr;
+    Game::World().MapFocus = planet;
+    Game::World().SelectedObject = nullptr;
   }
   void TearDown() override {
     grid.reset();
-    FocusObject = nullptr;
-    SelectedObject = nullptr;
+    Game::World().MapFocus = nullptr;
+    Game::World().SelectedObject = nullptr;
     InterfaceFlags &= ~vfStarbaseSummary;
     Planets::TearDown();
   }
@@ -148,7 +148,7 @@ TEST_F(NeighbourGrid, PlanetWithAStarbaseAndTwoFleets) {
   g.Reload();
   ASSERT_EQ(g.Objects.size(), 3u);
   EXPECT_EQ(g.Objects[0], planet);
-  EXPECT_EQ(NeighbourList, planet->Neighbours);
+  EXPECT_EQ(Game::World().NeighboursInUse, planet->Neighbours);
   EXPECT_EQ(g.ContentWidth, 116);   // 20 + 3 x 32
   EXPECT_EQ(g.ContentHeight, 128);  // 64 + 2 x 32
   EXPECT_EQ(g.Scale, 1.0);
@@ -185,12 +185,12 @@ TEST_F(NeighbourGrid, FleetDamageBarsTakeAnyDamageTheWireSends) {
 
 TEST_F(NeighbourGrid, AFocusAloneShowsOneObject) {
   TPlanet* lone = NewPlanet(4, 3000, 3000);
-  FocusObject = lone;
+  Game::World().MapFocus = lone;
   Grid().Reload();
   ASSERT_EQ(Grid().Objects.size(), 1u);
-  EXPECT_EQ(NeighbourList, nullptr);
+  EXPECT_EQ(Game::World().NeighboursInUse, nullptr);
   EXPECT_EQ(Grid().ContentHeight, 64);
-  FocusObject = nullptr;
+  Game::World().MapFocus = nullptr;
   Grid().FocusChanged();
   EXPECT_TRUE(Grid().Objects.empty());
   EXPECT_EQ(Grid().ContentWidth, 0);
@@ -201,12 +201,12 @@ TEST_F(NeighbourGrid, StarbaseIconSwitchesTheSummaryPictureSelects) {
   // A focused own planet, not selected, with the planet in the summary.
   Grid().Click(Qt::LeftButton, 60, 40, {});
   EXPECT_EQ(actions.log, (std::vector<std::string>{"starbase view"}));
-  EXPECT_EQ(SelectedObject, nullptr);
+  EXPECT_EQ(Game::World().SelectedObject, nullptr);
   InterfaceFlags &= ~vfStarbaseSummary;
   actions.log.clear();
   Grid().Click(Qt::LeftButton, 10, 10, {});
   EXPECT_EQ(actions.log, (std::vector<std::string>{"select 3"}));
-  EXPECT_EQ(SelectedObject, planet);
+  EXPECT_EQ(Game::World().SelectedObject, planet);
   // Right of the picture column a planet row takes no clicks; the right
   // button on the starbase previews its design.
   actions.log.clear();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionqueueitem.h"
 #include "client/model/world/planets/planetfixture.h"
@@ -45,16 +46,16 @@ class PlanetPageWindow : public PlanetTest::Planets {
       ++asked;
       return answer;
     };
-    ServerParams.UnitsPerYear = 100;
+    Server().ServerParams.UnitsPerYear = 100;
     own = NewPlanet(3);
     own->Object.IdOwner = 1;
     own->m_pBuilding = std::make_unique<TPlanetBuilding>();
     own->Planet.Population = 50000;
     own->m_pBuilding->Factories = 5;
-    SelectedObject = own;
+    Game::World().SelectedObject = own;
   }
   void TearDown() override {
-    SelectedObject = nullptr;
+    Game::World().SelectedObject = nullptr;
     Planets::TearDown();
     main.reset();
   }
@@ -89,15 +90,13 @@ TEST_F(PlanetPageWindow, OwnPlanetFillsThePageForeignAndUnownedLeaveIt) {
   EXPECT_NE(page->LineItem(0), nullptr);
   EXPECT_EQ(page->pnCmdPT_lbQueue->currentRow(), 0);
   EXPECT_TRUE(page->pnCmdPT_bnQClear->isEnabled());
-  EXPECT_EQ(CurrentPlanet, own);
   for (uint8_t owner : {2, 0}) {
     TPlanet* other = NewPlanet(owner == 2 ? 4 : 5, 3000 + owner, 3000);
     other->Object.IdOwner = owner;
     other->Planet.Population = 777;
-    SelectedObject = other;
+    Game::World().SelectedObject = other;
     page->Show();
     EXPECT_EQ(page->pnCmdPT_vPopul->text(), "50000") << int(owner);
-    EXPECT_EQ(CurrentPlanet, own);
   }
 }
 

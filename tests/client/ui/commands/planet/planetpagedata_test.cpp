@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionqueueitem.h"
 #include "client/model/players/tech/components.h"
@@ -32,8 +33,8 @@ class PlanetPage : public PlanetTest::Planets {
     self.NFactoryWork10000 = 10;
     self.NColonistYTo1Resource = 1000;
     self.NResourceYFrom10Factory = 10;
-    ServerParams.UnitsPerYear = 100;
-    ServerParams.PlanetCount = 6;
+    Server().ServerParams.UnitsPerYear = 100;
+    Server().ServerParams.PlanetCount = 6;
     own = NewPlanet(3);
     own->Object.IdOwner = 1;
     own->m_pBuilding = std::make_unique<TPlanetBuilding>();

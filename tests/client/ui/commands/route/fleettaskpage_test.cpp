@@ -168,15 +168,15 @@ TEST_F(RoutePage, ADirtyPageKeepsItsEditsThroughNotificationsUntilCancel) {
   main->SelectOwnObject(fleet, true);
   page->AddWayPointAt(new TDeepSpace(100, 100), false);
   ASSERT_EQ(Lines().size(), 4u);
-  ASSERT_TRUE(CommandPageDirty[cmdFleetTasks]);
+  ASSERT_TRUE(main->CommandArea().CommandPageDirty[cmdFleetTasks]);
   for (uint8_t code : {mnSelection, mnFleetTasks, mnFleetWayPoints}) main->OnModelNotify({nkMain, code}, 0);
   EXPECT_EQ(Lines().size(), 4u);
   EXPECT_EQ(page->EditedWayPoints->Count(), 4);
   main->bnCmdCancelClick();
   EXPECT_EQ(Lines().size(), 3u);
-  EXPECT_FALSE(CommandPageDirty[cmdFleetTasks]);
+  EXPECT_FALSE(main->CommandArea().CommandPageDirty[cmdFleetTasks]);
   EXPECT_EQ(page->SelectedLine(), 0);
-  EXPECT_EQ(FocusObject, fleet->WayPoints[0].Target);
+  EXPECT_EQ(Game::World().MapFocus, fleet->WayPoints[0].Target);
 }
 
 TEST_F(RoutePage, SendQueuesTheChangesAndReloadsButKeepsThemWhenItCannotSend) {
@@ -244,7 +244,7 @@ TEST_F(RoutePage, TheFirstWaypointOfAFleetInFlightStaysWithTheFleet) {
   EXPECT_FALSE(SendEnabled());
   // Line 0 of a fleet in open space focuses the fleet, not its point.
   page->SelectWayPoint(0);
-  EXPECT_EQ(FocusObject, fleet);
+  EXPECT_EQ(Game::World().MapFocus, fleet);
 }
 
 TEST_F(RoutePage, APolylineMarkerBecomesWaypointsInItsOrderSkippingRepeats) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/tech/components.h"
 #include "client/model/world/fleets/fleetfixture.h"
 #include "client/model/world/fleets/waypoint.h"
@@ -39,7 +40,7 @@ class TaskWorld : public FleetTest::FleetWorld {
     game.reset();
     game = std::make_unique<ModelTest::SmallGame>(TaskCatalogue());
     ASSERT_TRUE(game->loaded);
-    ServerParams.ModelTime = 1000;
+    Server().ServerParams.ModelTime = 1000;
     game->players->SetPlayer(std::make_unique<TPlayer>(4));
     for (uint8_t p : {1, 2, 4}) {
       TPlayer& player = *Players->Player(p);

@@ -26,6 +26,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -122,7 +123,7 @@ class TaskPage : public TestSupport::SmallGameWindow<> {
     page->pnCmdFT_cbTaskType->setCurrentIndex(type);
     parts->pnCmdFT_cbTaskTypeChange();
   }
-  bool Dirty() const { return CommandPageDirty[cmdFleetTasks]; }
+  bool Dirty() const { return main->CommandArea().CommandPageDirty[cmdFleetTasks]; }
   TWayPointTask* TaskAt(int i) const { return (*page->EditedWayPoints)[i].Task; }
   QAction* Item(QMenu* menu, int data) const {
     for (QAction* action : menu->actions())
@@ -137,7 +138,7 @@ class TaskPage : public TestSupport::SmallGameWindow<> {
 
 TEST_F(TaskPage, ASwitchAndBackBringsTheServersTaskBackAndTheNewWaypointGetsDefaults) {
   // Four patrol ranges offered.
-  for (int i = 0; i < 8; ++i) PatrolRanges[i] = i < 4 ? 30 * (i + 1) : 0;
+  for (int i = 0; i < 8; ++i) Server().PatrolRanges[i] = i < 4 ? 30 * (i + 1) : 0;
   RoutedFleet();
   Select(2);
   ASSERT_EQ(page->pnCmdFT_cbTaskType->currentIndex(), wtPatrol);

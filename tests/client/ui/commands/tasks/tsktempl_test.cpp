@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/playerfixture.h"
@@ -95,13 +96,13 @@ TEST_F(TaskTemplWindow, ImportNamesAFreeSlotThenAsksForANameAndDeleteFreesIt) {
     if (accept) name = "Colonists";
     return accept;
   };
-  UniverseState = usDatabaseClean;
+  Server().UniverseState = usDatabaseClean;
   window.bnImportClick();
   EXPECT_TRUE(asked.startsWith("<") && asked.endsWith(" #1>")) << asked.toStdString();
   EXPECT_EQ(window.rbT[1]->text(), asked);
   ASSERT_TRUE(TaskTemplateSlot(game.Self(), 1).has_value());
   EXPECT_EQ(TaskTemplateSlot(game.Self(), 1)->Cargo[3], (TTaskTemplateCargo{3, 40}));
-  EXPECT_EQ(UniverseState & usDatabaseClean, 0);
+  EXPECT_EQ(Server().UniverseState & usDatabaseClean, 0);
   EXPECT_TRUE(window.bnRename->isEnabled());
 
   // Into a used slot: duration and cargo replaced, the name kept; the rename accepted.

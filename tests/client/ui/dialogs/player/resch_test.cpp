@@ -10,6 +10,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/ui/dialogs/player/resch.h"
 #include "client/ui/dialogs/player/reschdata.h"
 #include "support/commandcapture.h"
@@ -117,7 +118,7 @@ TEST_F(ResearchEditor, ARefreshKeepsTheUnsentSettings) {
 
 TEST_F(ResearchEditor, TheWindowShowsTheRecordAndSendsTheBudget) {
   TestSupport::CommandCapture capture;
-  ServerParams.UnitsPerYear = 100;
+  Server().ServerParams.UnitsPerYear = 100;
   model.CurrentField = 2;
   model.Fields[0].Level = 4;
   TFResearch window;
@@ -151,7 +152,7 @@ TEST_F(ResearchEditor, TheWindowShowsTheRecordAndSendsTheBudget) {
   window.bnExit->click();
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.Editor.Copy().CurrentField, 0);
-  ServerParams.UnitsPerYear = 0;
+  Server().ServerParams.UnitsPerYear = 0;
 }
 
 // Before the first year has ended there is nothing to show for the last one:

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/production/productionqueue.h"
 #include "client/model/world/planets/planetnames.h"
@@ -26,12 +27,12 @@ using namespace Game;
 class Pickers : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    ServerParams.PlanetCount = 3;
-    PlanetNames = {"Alpha", "Beta", "Gamma"};
+    Server().ServerParams.PlanetCount = 3;
+    Game::World().PlanetNames = {"Alpha", "Beta", "Gamma"};
   }
   void TearDown() override {
-    ServerParams.PlanetCount = 0;
-    PlanetNames.clear();
+    Server().ServerParams.PlanetCount = 0;
+    Game::World().PlanetNames.clear();
   }
   // Runs work on the modal dialog once it is up.
   static void WhenModal(std::function<void(QWidget*)> work) {
@@ -90,7 +91,7 @@ TEST_F(Pickers, TargetPlanetTakesItsTextsFromTheResearchAndProductionSections) {
   dialog.FormShow();
   EXPECT_EQ(dialog.sName->text().toStdString(), "(stays here)");
   // A planet's name is shown as it is.
-  PlanetNames[2] = "<b>R&D</b>";
+  Game::World().PlanetNames[2] = "<b>R&D</b>";
   dialog.eIdPlanet->setText("2");
   EXPECT_EQ(dialog.sName->text().toStdString(), "<b>R&D</b>");
   EXPECT_EQ(dialog.sName->textFormat(), Qt::PlainText);
@@ -119,7 +120,7 @@ TEST_F(Pickers, TargetPlanetAnswers) {
 }
 
 TEST_F(Pickers, AliasLetterChoice) {
-  ServerParams.MaxPlayers = 2;
+  Server().ServerParams.MaxPlayers = 2;
   auto players = std::make_unique<TPlayers>();
   RaceRecord race;
   players->SetPlayer(std::make_unique<TSelfPlayer>(1, race));
@@ -163,7 +164,7 @@ TEST_F(Pickers, AliasLetterChoice) {
   RemoveProductionPickers();
   EXPECT_EQ(ProductionPickers(), nullptr);
   players.reset();
-  ServerParams.MaxPlayers = 0;
+  Server().ServerParams.MaxPlayers = 0;
 }
 
 }  // namespace

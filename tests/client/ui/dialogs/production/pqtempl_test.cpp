@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/production/productionfixture.h"
 #include "client/ui/dialogs/production/pqtempldata.h"
@@ -51,14 +52,14 @@ TEST_F(Templates, OpeningSelectsTheFirstEmptySlotOrSlotZero) {
 
 TEST_F(Templates, ImportTakesTheAutoBuildItemsAndNamesLocalSlots) {
   editor.Open();
-  UniverseState = usDatabaseClean;
+  Server().UniverseState = usDatabaseClean;
   ASSERT_TRUE(editor.Import(6, *queue.Edited(), true, "Template"));
   const TPQTemplate* t = editor.Template(6);
   ASSERT_NE(t, nullptr);
   EXPECT_STREQ(t->GetName(), "<Template #1>");
   EXPECT_EQ(t->Count(), 1);
   EXPECT_EQ(t->OnlyRmd, 1);
-  EXPECT_EQ(UniverseState & usDatabaseClean, 0u);
+  EXPECT_EQ(Server().UniverseState & usDatabaseClean, 0u);
   ASSERT_TRUE(editor.Import(7, *queue.Edited(), false, "Template"));
   EXPECT_STREQ(editor.Template(7)->GetName(), "<Template #2>");
   ASSERT_TRUE(editor.Rename(7, "Mining worlds"));
@@ -69,7 +70,7 @@ TEST_F(Templates, ImportTakesTheAutoBuildItemsAndNamesLocalSlots) {
   EXPECT_FALSE(editor.Import(1, plain, false, "Template"));
   EXPECT_EQ(editor.Template(1), nullptr);
   EXPECT_TRUE(editor.SameAsServer());
-  UniverseState = 0;
+  Server().UniverseState = 0;
 }
 
 TEST_F(Templates, SendQueuesTheSetAndClearCommands) {

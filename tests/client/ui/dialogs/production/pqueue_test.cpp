@@ -10,6 +10,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/production/planetbuilding.h"
 #include "client/model/players/production/productionfixture.h"
 #include "client/model/world/planets/planetnames.h"
@@ -237,8 +238,8 @@ TEST_F(QueueEditor, LineColoursFollowTheEstimate) {
 }
 
 TEST_F(QueueEditor, LineTextsByKind) {
-  ServerParams.PlanetCount = 3;
-  PlanetNames = {"Alpha", "Beta", "Gamma"};
+  Server().ServerParams.PlanetCount = 3;
+  Game::World().PlanetNames = {"Alpha", "Beta", "Gamma"};
   auto texts = [&](uint16_t code, int16_t count, int16_t total, uint32_t param = 0) {
     TProductionQueueItem item;
     item.Code = code;
@@ -272,13 +273,13 @@ TEST_F(QueueEditor, LineTextsByKind) {
   TProductionQueueItem missing;
   missing.Code = TechCode(15, 40);
   EXPECT_FALSE(editor.LineTexts(missing, "").Drawn);
-  ServerParams.PlanetCount = 0;
-  PlanetNames.clear();
+  Server().ServerParams.PlanetCount = 0;
+  Game::World().PlanetNames.clear();
 }
 
 TEST_F(QueueEditor, ItemInfoAndTheCompletionText) {
   const uint32_t units[6] = {1, 1, 1, 4, 20, 100};
-  std::copy(units, units + 6, ServerParams.TimeUnits);
+  std::copy(units, units + 6, Server().ServerParams.TimeUnits);
   TProductionQueueItem item;
   item.Code = TechCode(16, 0);  // cost 10, 20, 0, 30
   item.Remaining = 3;
@@ -305,7 +306,7 @@ TEST_F(QueueEditor, ItemInfoAndTheCompletionText) {
   item.Code = TechCode(18, qRoute + 1);  // the mass driver entry costs nothing
   EXPECT_FALSE(TQueueEditor::ItemInfo(&item, "", "").Visible);
   EXPECT_FALSE(TQueueEditor::ItemInfo(nullptr, "", "").Visible);
-  std::fill(ServerParams.TimeUnits, ServerParams.TimeUnits + 6, 0u);
+  std::fill(Server().ServerParams.TimeUnits, Server().ServerParams.TimeUnits + 6, 0u);
 }
 
 TEST_F(QueueEditor, TreeCostPanel) {

@@ -20,7 +20,7 @@ class QueueWindow : public PlanetTest::Planets {
  protected:
   static void SetUpTestSuite() { TestSupport::EnsureQtApplication(); }
   void TearDown() override {
-    SelectedObject = nullptr;
+    Game::World().SelectedObject = nullptr;
     window.reset();
     Planets::TearDown();
   }
@@ -32,7 +32,7 @@ class QueueWindow : public PlanetTest::Planets {
   }
   // What the closing of a game does to its world, and the next game's new one.
   void NextWorld() {
-    SelectedObject = nullptr;
+    Game::World().SelectedObject = nullptr;
     db.reset();
     deleted.reset();
     deleted = std::make_unique<TDeletedObjects>();
@@ -45,7 +45,7 @@ class QueueWindow : public PlanetTest::Planets {
 // Shown again in the next game on a planet it cannot edit (another player's),
 // the window's buttons and the server's queue notices find no planet.
 TEST_F(QueueWindow, ThePlanetOfAClosedGameIsNotReachedFromTheNextOne) {
-  SelectedObject = OwnPlanet(3);
+  Game::World().SelectedObject = OwnPlanet(3);
   window->show();
   ASSERT_NE(window->Editor.Planet(), nullptr);
   window->hide();
@@ -53,7 +53,7 @@ TEST_F(QueueWindow, ThePlanetOfAClosedGameIsNotReachedFromTheNextOne) {
   NextWorld();
   TPlanet* foreign = NewPlanet(3, 3000, 3000);
   foreign->Object.IdOwner = 2;
-  SelectedObject = foreign;
+  Game::World().SelectedObject = foreign;
   window->show();
   EXPECT_EQ(window->Editor.Planet(), nullptr);
   window->bnTemplateClick();

@@ -145,20 +145,20 @@ class MainTest : public TestSupport::QtAppTest {
     Game::LangPath = (root + "/TEXT/ENG").c_str();
     Game::GamePath = (root + "/DATA/G").c_str();
     Game::MainFormPlacement = {0, 10, 10, 903, 600};
-    Game::UniverseState = 0;
+    Game::Server().UniverseState = 0;
     fakeNow = 100000;
     Log().clear();
     Game::ResetServerParams();
-    Game::SyncTargetTime = 0;
+    Game::Server().SyncTargetTime = 0;
     Game::AutoSave = 10;
     Game::CommonSets = 0;
-    Game::FocusObject = nullptr;
-    Game::SelectedObject = Game::PreviousObject = nullptr;
+    Game::World().MapFocus = nullptr;
+    Game::World().SelectedObject = Game::World().PreviousSelectedObject = nullptr;
   }
   void TearDown() override {
     game.reset();
     Game::FormsCreated = false;
-    Game::UniverseState = 0;
+    Game::Server().UniverseState = 0;
   }
 
   // A main window ready as after the start-up, optionally with the game shown.
@@ -192,20 +192,20 @@ class MainTest : public TestSupport::QtAppTest {
     if (Game::Universe == nullptr) {
       ASSERT_TRUE(TheGame().Open());
     }
-    Game::UniverseState |= Game::usLoaded;
+    Game::Server().UniverseState |= Game::usLoaded;
     main.ResetMainView(1);
   }
   // Logs the session in and lets the model time be caught up.
   void GoOnline() {
     ASSERT_TRUE(TheGame().LogIn());
-    Game::SyncTargetTime = Game::ServerParams.ModelTime;
+    Game::Server().SyncTargetTime = Game::Server().ServerParams.ModelTime;
   }
   // Online, with a game day of 86,400 ticks of a second each: the shown
   // clock steps once a second.
   void GoOnlineWithSecondTicks() {
     GoOnline();
-    Game::ServerParams.TimeUnits[Game::tuDay] = 86400;
-    Game::ServerParams.TickMs = 1000;
+    Game::Server().ServerParams.TimeUnits[Game::tuDay] = 86400;
+    Game::Server().ServerParams.TickMs = 1000;
   }
 
   // A save of the session writes the game's interface settings first: the
@@ -563,7 +563,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
   Game::TPlanet far;
   far.Object.IdName = 11024;
   far.Position = {10337 * perLightYear + perLightYear / 2, 9876 * perLightYear};
-  Game::FocusObject = &far;
+  Game::World().MapFocus = &far;
   main->UpdateFocusStatus();
   QApplication::processEvents();
   for (const int i : {1, 2}) {
@@ -579,7 +579,7 @@ TEST_F(MainTest, TheCoordinatePanelsHoldAFarPointWhole) {
   int sum = 0;
   for (int i = 0; i < 7; ++i) sum += bar.PanelWidth(i);
   EXPECT_EQ(sum, bar.width());
-  Game::FocusObject = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 TEST_F(MainTest, AMissingPictureEndsTheStartWithItsReport) {
@@ -618,7 +618,7 @@ TEST_F(MainTest, AutoSaveRunsOnlineAtTheGivenTicksAndNeverOffline) {
   EXPECT_FALSE(Saved());
   // Catching up counts as offline too.
   Game::AutoSave = 1;
-  Game::SyncTargetTime = Game::ServerParams.ModelTime + 100;
+  Game::Server().SyncTargetTime = Game::Server().ServerParams.ModelTime + 100;
   Seconds(*main, 200);
   EXPECT_FALSE(Saved());
 }
@@ -639,7 +639,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   TableWindow planets("FPlanetTable"), fleets("FFleetTable"), others("FOtherTable");
   Game::CommonSets = 8;
   main->IdleLoop().TableRefreshCount = 0;
-  Game::ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
+  Game::Server().ServerParams.TimeUnits[Game::tuDay] = 1;  // a one-unit day refreshes every 25 seconds
   Log().clear();
   // The session rolls its daily traffic statistics when a day has passed since
   // the last roll: with the last roll set a day back each second, every
@@ -659,7 +659,7 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   EXPECT_EQ(Log(), order);
   EXPECT_EQ(rolls, 25);
 
-  Game::ServerParams.TimeUnits[Game::tuDay] = 5;
+  Game::Server().ServerParams.TimeUnits[Game::tuDay] = 5;
   Log().clear();
   Seconds(*main, 6);
   EXPECT_EQ(Log(), order);
@@ -683,10 +683,10 @@ TEST_F(MainTest, TheLinkStateBlinksWithoutALoginAndWhileCatchingUp) {
   };
   EXPECT_EQ(shown(), "1010");
   GoOnline();
-  Game::ServerParams.ModelTime = 50;
-  Game::SyncTargetTime = 100;
+  Game::Server().ServerParams.ModelTime = 50;
+  Game::Server().SyncTargetTime = 100;
   EXPECT_EQ(shown(), "3232");
-  Game::ServerParams.ModelTime = 100;
+  Game::Server().ServerParams.ModelTime = 100;
   EXPECT_EQ(shown(), "4444");
   // A new login the server has not answered yet.
   ASSERT_TRUE(TheGame().StartLogIn());
@@ -710,8 +710,8 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
     return TestSupport::Bytes{};
   };
   Game::SyncStart = 0;
-  Game::ServerParams.ModelTime = 25;
-  Game::SyncTargetTime = 100;
+  Game::Server().ServerParams.ModelTime = 25;
+  Game::Server().SyncTargetTime = 100;
   main->IdleLoop().UpdateLinkStatus();
   EXPECT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
@@ -722,7 +722,7 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "0");
   Game::SyncStart = 0;
   EXPECT_TRUE(languageBlock(1000).empty());
-  Game::ServerParams.ModelTime = 100;
+  Game::Server().ServerParams.ModelTime = 100;
   main->IdleLoop().UpdateLinkStatus();
   main->IdleLoop().UpdateLinkStatus();
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
@@ -737,8 +737,8 @@ TEST_F(MainTest, ALogoutWhileCatchingUpLeavesNoPercentage) {
   ShowGame(*main);
   GoOnline();
   Game::SyncStart = 0;
-  Game::ServerParams.ModelTime = 25;
-  Game::SyncTargetTime = 100;
+  Game::Server().ServerParams.ModelTime = 25;
+  Game::Server().SyncTargetTime = 100;
   main->IdleLoop().UpdateLinkStatus();
   ASSERT_TRUE(main->ScannerStatus->OwnerDrawn(5));
   delete Game::GServer;
@@ -860,8 +860,8 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   ASSERT_TRUE(TheGame().StartLogIn());
   run(3000);
   ASSERT_TRUE(TheGame().FinishLogIn());
-  Game::SyncTargetTime = Game::ServerParams.ModelTime;
-  Game::ServerParams.TimeUnits[Game::tuDay] = 1;
+  Game::Server().SyncTargetTime = Game::Server().ServerParams.ModelTime;
+  Game::Server().ServerParams.TimeUnits[Game::tuDay] = 1;
   run(3000);
   EXPECT_EQ(clock.DisplayedClock, 531u);
 }
@@ -1025,7 +1025,7 @@ TEST_F(MainTest, TheClosingSequence) {
   auto main = Open();
   ShowGame(*main);
   const int32_t units = TheGame().galaxy.Units();
-  ASSERT_EQ(Game::UniverseUnits, units);
+  ASSERT_EQ(Game::Server().UniverseUnits, units);
   Game::DrawFlags = 0x20 | 0x100 | 1;
   const uint32_t layers = Game::DrawFlags;
   const Game::TIdleLoop& loop = main->IdleLoop();
@@ -1042,7 +1042,7 @@ TEST_F(MainTest, TheClosingSequence) {
   auto* centre = new Game::TPlanet;
   centre->Object.IdName = 2;
   centre->Position = {units / 2, units / 2};
-  Game::SectorInsertObject(Game::ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
+  Game::SectorInsertObject(Game::World().ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
   // The server's closing mail starts it.
   Game::StarMapClosing = 1;
   main->IdleLoop().Step();
@@ -1059,7 +1059,7 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags & (0x20 | 0x100), 0u);
   EXPECT_EQ(Game::DrawFlags & (0x40 | 0x10000), 0x40u | 0x10000u);
-  EXPECT_EQ(Game::FocusObject, centre);
+  EXPECT_EQ(Game::World().MapFocus, centre);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 0);
   const int32_t radius = static_cast<int32_t>(units / 2 * 1.4);
   EXPECT_EQ(loop.CollapseRadius, radius);
@@ -1105,25 +1105,25 @@ TEST_F(MainTest, TheWindowAnswersTheSessionUntilItIsGone) {
   {
     auto main = Open();
     EXPECT_EQ(&Game::SessionHost(), &main->GameSessionHost());
-    EXPECT_EQ(Game::MapSession, nullptr);
+    EXPECT_EQ(Game::World().MapSession, nullptr);
     ASSERT_TRUE(TheGame().Open());
     // The star map's view is the session's: a view set on the map reaches it
     // and starts its request delay.
-    ASSERT_EQ(Game::MapSession, Game::Universe);
+    ASSERT_EQ(Game::World().MapSession, Game::Universe);
     Game::ViewRequestDelay = 0;
-    Game::MapSession->SetViewRect({1, 2, 3, 4});
+    Game::World().MapSession->SetViewRect({1, 2, 3, 4});
     EXPECT_EQ(Game::ViewRequestDelay, 10);
     EXPECT_EQ(Game::Universe->ViewRect(), (Game::TRect{1, 2, 3, 4}));
-    EXPECT_EQ(Game::VisibleRect, (Game::TRect{1, 2, 3, 4}));
+    EXPECT_EQ(Game::World().VisibleRect, (Game::TRect{1, 2, 3, 4}));
     delete Game::Universe;
-    EXPECT_EQ(Game::MapSession, nullptr);
-    EXPECT_EQ(Game::UniverseState, 0);
+    EXPECT_EQ(Game::World().MapSession, nullptr);
+    EXPECT_EQ(Game::Server().UniverseState, 0);
     ASSERT_TRUE(TheGame().Open());
-    EXPECT_EQ(Game::MapSession, Game::Universe);
+    EXPECT_EQ(Game::World().MapSession, Game::Universe);
   }
   // The window is gone: the session asks nobody.
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
-  EXPECT_EQ(Game::MapSession, nullptr);
+  EXPECT_EQ(Game::World().MapSession, nullptr);
 }
 
 // The map's redraws while received messages are still queued: one, then none
@@ -1138,9 +1138,9 @@ TEST_F(MainTest, ABurstOfMessagesDrawsTheMapSeldomAndOnceAtItsEnd) {
   ASSERT_FALSE(Game::Universe->Received().IsEmpty());
   // A drawn map has its redraw bit cleared.
   auto drawn = [] {
-    Game::UniverseState |= Game::usRedrawMap;
+    Game::Server().UniverseState |= Game::usRedrawMap;
     Game::SessionHost().DrawStarMap();
-    return (Game::UniverseState & Game::usRedrawMap) == 0;
+    return (Game::Server().UniverseState & Game::usRedrawMap) == 0;
   };
 
   host.TakeDeferredMapDraw();
@@ -1175,7 +1175,7 @@ TEST_F(MainTest, WaitCursorsNestAndGiveTheCursorBack) {
 
 TEST_F(MainTest, F12InAModalWindowStillRequestsTheMapRefresh) {
   auto main = Open();
-  Game::UniverseState |= Game::usLoaded;
+  Game::Server().UniverseState |= Game::usLoaded;
   main->ApplyZoom(5);
   Recorder servers("FServers");
   std::vector<int> seen;
@@ -1290,7 +1290,7 @@ TEST_F(MainTest, ViewBookmarks) {
 
   // Ctrl+3 recalls bookmark 3 and keeps the focus.
   int focus = 0;
-  Game::FocusObject = reinterpret_cast<Game::TObject*>(&focus);
+  Game::World().MapFocus = reinterpret_cast<Game::TObject*>(&focus);
   main->ApplyZoom(2);
   ASSERT_NE(Game::Universe->ViewRect(), view);
   map.keys.clear();
@@ -1302,8 +1302,8 @@ TEST_F(MainTest, ViewBookmarks) {
   EXPECT_LE(std::abs(shown.top - view.top) + std::abs(shown.bottom - view.bottom), 2);
   EXPECT_EQ(shown.right - shown.left, view.right - view.left);
   EXPECT_EQ(Game::MapView().ZoomIndex(), 7);
-  EXPECT_EQ(Game::FocusObject, reinterpret_cast<Game::TObject*>(&focus));
-  Game::FocusObject = nullptr;
+  EXPECT_EQ(Game::World().MapFocus, reinterpret_cast<Game::TObject*>(&focus));
+  Game::World().MapFocus = nullptr;
 }
 
 TEST_F(MainTest, ZoomKeysAndWheelStayInsideTheZoomTable) {
@@ -1537,4 +1537,5 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
 
 }  // namespace
 
+#include "client/foundation/config/serverstate.h"
 #include "main_test.moc"

@@ -24,6 +24,7 @@
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -143,13 +144,12 @@ class MainMap : public TestSupport::SmallGameWindow<Main> {
     // The game session, whose world is the one built here; the star map
     // reaches it for its view.
     OpenGame();
-    ASSERT_EQ(MapSession, Universe);
+    ASSERT_EQ(Game::World().MapSession, Universe);
     ShowGame();
     Calls().clear();
   }
   void TearDown() override {
     SmallGameWindow::TearDown();
-    CurrentPlanet = nullptr;
     lblObjectTypeF[1] = "";
   }
 
@@ -232,13 +232,13 @@ TEST_F(MainMap, AnEnteredGameOpensOnTheHomePlanetAtTheDefaultZoomWithEveryObject
 
   EXPECT_EQ(IdxZoom, 6);
   EXPECT_DOUBLE_EQ(view->Scale, view->ZoomTable[6]);
-  EXPECT_EQ(SelectedObject, home);
+  EXPECT_EQ(Game::World().SelectedObject, home);
   const QPoint centre(view->Bitmap().width() / 2, view->Bitmap().height() / 2);
   const QPoint at = Pixel(home->Position);
   EXPECT_LE((at - centre).manhattanLength(), 4) << at.x() << "," << at.y();
 
   // The session's redraw of the map, then what the paint box shows.
-  MapSession->RefreshScanner();
+  Game::World().MapSession->RefreshScanner();
   const QImage shown = main->Scanner->grab().toImage();
   for (const auto& d : drawn) {
     const QPoint p = Pixel(d.object->Position);
@@ -268,17 +268,17 @@ TEST_F(MainMap, FocusingNullFallsBackToTheSelectionOrClearsTheFocusSilently) {
   TPlanet* far = Planet(2, 1000, 1000, 12);
   main->SelectOwnObject(home, false);
   main->FocusMapObject(far, false);
-  ASSERT_EQ(FocusObject, far);
+  ASSERT_EQ(Game::World().MapFocus, far);
 
   main->notices.clear();
   main->FocusMapObject(nullptr, false);
-  EXPECT_EQ(FocusObject, home);
+  EXPECT_EQ(Game::World().MapFocus, home);
   EXPECT_EQ(main->notices, (std::vector<TNotice>{TNotice{0, 3}}));
 
   main->SelectOwnObject(nullptr, false);
   main->notices.clear();
   main->FocusMapObject(nullptr, false);
-  EXPECT_EQ(FocusObject, nullptr);
+  EXPECT_EQ(Game::World().MapFocus, nullptr);
   EXPECT_TRUE(main->notices.empty());
   EXPECT_EQ(main->CurrentCommandPage, main->tsActionMail);
   for (int i = 0; i <= 4; ++i) EXPECT_EQ(Panel(i), "") << i;
@@ -287,14 +287,14 @@ TEST_F(MainMap, FocusingNullFallsBackToTheSelectionOrClearsTheFocusSilently) {
 TEST_F(MainMap, AMapPointFocusIsACopyTheWindowOwns) {
   TDeepSpace point(1200, 1300);
   main->FocusMapObject(&point, false);
-  TObject* first = FocusObject;
+  TObject* first = Game::World().MapFocus;
   ASSERT_NE(first, &point);
   EXPECT_EQ(first->Position, point.Position);
   // Passing the focus itself again gives a fresh copy at the same place.
   main->FocusMapObject(first, false);
-  EXPECT_NE(FocusObject, nullptr);
-  EXPECT_EQ(FocusObject->Position, point.Position);
-  EXPECT_EQ(FocusObject, TemporaryFocusPoint());
+  EXPECT_NE(Game::World().MapFocus, nullptr);
+  EXPECT_EQ(Game::World().MapFocus->Position, point.Position);
+  EXPECT_EQ(Game::World().MapFocus, TemporaryFocusPoint());
   // A point has no summary panel: only its name, at the left of the header.
   main->UpdateSummary();
   EXPECT_EQ(main->CurrentSummaryPanel, nullptr);
@@ -304,7 +304,7 @@ TEST_F(MainMap, AMapPointFocusIsACopyTheWindowOwns) {
   TDeepSpace far(1879150, 1521580);
   main->FocusMapObject(&far, false);
   main->UpdateSummary();
-  const QString name = Platform::ToQString(FocusObject->GetName().c_str());
+  const QString name = Platform::ToQString(Game::World().MapFocus->GetName().c_str());
   ASSERT_TRUE(name.endsWith(')'));
   EXPECT_EQ(main->eCmdObjName->text(), name);
   const QMargins margins = main->eCmdObjName->textMargins();
@@ -320,8 +320,8 @@ TEST_F(MainMap, ClickingEmptySpaceWithoutASelectionDoesNothing) {
   main->notices.clear();
   // 1000 units from the planet: beyond the pick radius of 300.
   main->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, Pixel({1500, 500}).x(), Pixel({1500, 500}).y());
-  EXPECT_EQ(FocusObject, nullptr);
-  EXPECT_EQ(SelectedObject, nullptr);
+  EXPECT_EQ(Game::World().MapFocus, nullptr);
+  EXPECT_EQ(Game::World().SelectedObject, nullptr);
   EXPECT_TRUE(main->notices.empty());
 }
 
@@ -350,26 +350,26 @@ TEST_F(MainMap, ClicksOnOneSpotSelectOwnObjectsAndCycleThroughIt) {
   int n = 0;
   for (const auto& step : steps) {
     Click(Qt::NoModifier, home);
-    EXPECT_EQ(FocusObject, step.focus) << n;
-    EXPECT_EQ(SelectedObject, step.selection) << n;
+    EXPECT_EQ(Game::World().MapFocus, step.focus) << n;
+    EXPECT_EQ(Game::World().SelectedObject, step.selection) << n;
     EXPECT_EQ(main->CurrentCommandPage, step.page) << n;
     ++n;
   }
-  EXPECT_EQ(SelectionPlanet, home);  // a fleet in orbit knows its planet
-  EXPECT_EQ(PreviousObject, home);
+  EXPECT_EQ(main->Selection().SelectionPlanet, home);  // a fleet in orbit knows its planet
+  EXPECT_EQ(Game::World().PreviousSelectedObject, home);
 
   // Focusing elsewhere keeps the selected fleet's unsent orders; its page
   // (Ctrl+A) brings the header back to the fleet.
   main->SetCommandMode(cmdFleetTasks);
-  EXPECT_EQ(FocusObject, orbit);
+  EXPECT_EQ(Game::World().MapFocus, orbit);
   main->MarkCommandPageDirty(cmdFleetTasks, true);
   main->FocusMapObject(elsewhere, false);
-  EXPECT_EQ(FocusObject, elsewhere);
-  EXPECT_EQ(SelectedObject, orbit);
+  EXPECT_EQ(Game::World().MapFocus, elsewhere);
+  EXPECT_EQ(Game::World().SelectedObject, orbit);
   EXPECT_EQ(main->CurrentCommandPage, neighbours);
   main->SetCommandMode(cmdFleetTasks);
-  EXPECT_EQ(FocusObject, orbit);
-  EXPECT_TRUE(CommandPageDirty[cmdFleetTasks]);
+  EXPECT_EQ(Game::World().MapFocus, orbit);
+  EXPECT_TRUE(main->CommandArea().CommandPageDirty[cmdFleetTasks]);
   main->MarkCommandPageDirty(cmdFleetTasks, false);
 }
 
@@ -390,7 +390,6 @@ TEST_F(MainMap, CtrlClickSendsTheRouteAndStoresItsTarget) {
   EXPECT_EQ(sent.blocks[0], expected.Vector());
   EXPECT_EQ(sent.blocks[0].size(), 20u);
   EXPECT_EQ(home->m_pBuilding->RouteTarget, other);
-  EXPECT_EQ(CurrentPlanet, home);
 
   // The planet itself drops the route.
   Click(Qt::ControlModifier, home);
@@ -465,8 +464,8 @@ TEST_F(MainMap, TheRightClickMenuListsTheObjectsAtThePointByKind) {
   } picks[] = {{3, foreign, home}, {5, marker, home}, {2, own, own}};
   for (const auto& pick : picks) {
     main->MapMouse().MNeighboursClick(items[pick.item]);
-    EXPECT_EQ(FocusObject, pick.focus);
-    EXPECT_EQ(SelectedObject, pick.selection);
+    EXPECT_EQ(Game::World().MapFocus, pick.focus);
+    EXPECT_EQ(Game::World().SelectedObject, pick.selection);
   }
 }
 
@@ -475,9 +474,9 @@ TEST_F(MainMap, NoModelChangeIsDispatchedWhileTheViewIsDragged) {
   const TRect before = Universe->ViewRect();
   main->ScannerMouseDown(Qt::RightButton, Qt::ControlModifier, 200, 200);
   EXPECT_EQ(main->MapMouse().MapMouseState, mmsView);
-  EXPECT_EQ(MapDragMode, mmsView);
-  EXPECT_TRUE(HoldsMessages(MapDragMode));
-  EXPECT_FALSE(HoldsRepaint(MapDragMode));
+  EXPECT_EQ(Game::World().MapDragMode, mmsView);
+  EXPECT_TRUE(HoldsMessages(Game::World().MapDragMode));
+  EXPECT_FALSE(HoldsRepaint(Game::World().MapDragMode));
   main->ScannerMouseMove(Qt::RightButton, Qt::ControlModifier, 150, 170);
   const TRect after = Universe->ViewRect();
   EXPECT_EQ(after.left - before.left, 50);
@@ -485,7 +484,7 @@ TEST_F(MainMap, NoModelChangeIsDispatchedWhileTheViewIsDragged) {
   // The button came up outside the map: the next move ends the drag.
   main->ScannerMouseMove(Qt::NoButton, Qt::NoModifier, 150, 170);
   EXPECT_EQ(main->MapMouse().MapMouseState, mmsNone);
-  EXPECT_EQ(MapDragMode, 0);
+  EXPECT_EQ(Game::World().MapDragMode, 0);
 }
 
 // --- Status bar ------------------------------------------------------------------
@@ -733,8 +732,9 @@ TEST_F(MainMap, AClickOnThePixelAPlanetIsDrawnAtPicksThatPlanet) {
       view->ScrollView(true, scEndScroll, 0);
       view->ScrollView(false, scThumbTrack, position(middle.y));
       view->ScrollView(false, scEndScroll, 0);
-      const std::string where = "zoom " + std::to_string(zoom) + ", view at " + std::to_string(VisibleRect.left) + "," +
-                                std::to_string(VisibleRect.top);
+      const std::string where = "zoom " + std::to_string(zoom) + ", view at " +
+                                std::to_string(Game::World().VisibleRect.left) + "," +
+                                std::to_string(Game::World().VisibleRect.top);
       // Every pixel of the view's diagonal: the point found is drawn there,
       // or, where a unit is wider than a pixel, no nearer unit is.
       for (int px = 0; px < 150; ++px) {
@@ -755,7 +755,8 @@ TEST_F(MainMap, AClickOnThePixelAPlanetIsDrawnAtPicksThatPlanet) {
         ASSERT_TRUE(view->Bitmap().rect().contains(at)) << where;
         main->FocusMapObject(nullptr, false);
         Click(Qt::NoModifier, planet);
-        EXPECT_EQ(FocusObject, planet) << where << ", planet at " << planet->Position.x << " drawn at " << at.x();
+        EXPECT_EQ(Game::World().MapFocus, planet)
+            << where << ", planet at " << planet->Position.x << " drawn at " << at.x();
       }
     }
   }
@@ -792,7 +793,7 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
   main->bnScannerCmd->setChecked(true);
   main->bnScannerCmdClick();
   main->ApplyZoom(7);
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   main->IdleLoop().Step();
 
   // A click on a planet focuses it and the status bar names it.
@@ -800,7 +801,7 @@ TEST_F(MainMap, AGeneratedGalaxyCanBeClickedThroughAndDragged) {
   main->FocusMapObject(target, true);
   main->IdleLoop().Step();
   Click(Qt::NoModifier, target);
-  EXPECT_EQ(FocusObject, target);
+  EXPECT_EQ(Game::World().MapFocus, target);
   EXPECT_EQ(Panel(0), QString::asprintf("#%u", target->Object.IdName));
   // The map was drawn: the buffer is not all one colour.
   const QImage screen = view->Screen();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/world/base/worldhost.h"
@@ -48,13 +49,13 @@ inline bool PrepareSmallGame(const std::string& root, const std::string& control
   MainFormPlacement = {0, 10, 10, 1000, 700};
   CommonSets = 0;
   ResetServerParams();
-  ServerParams.UniverseSize = 10;
-  ServerParams.UnitsPerYear = 600;
-  ServerParams.SectorCount = 100;
-  ServerParams.MapScale = 1;
+  Server().ServerParams.UniverseSize = 10;
+  Server().ServerParams.UnitsPerYear = 600;
+  Server().ServerParams.SectorCount = 100;
+  Server().ServerParams.MapScale = 1;
   const uint32_t units[6] = {1, 2, 5, 10, 50, 600};
-  std::copy(units, units + 6, ServerParams.TimeUnits);
-  ServerParams.ModelTime = 6000;
+  std::copy(units, units + 6, Server().ServerParams.TimeUnits);
+  Server().ServerParams.ModelTime = 6000;
   if (!DeriveGameConstants()) return false;
   InstallWorldClasses();
   DefaultWorldPlayers().Clear();
@@ -76,13 +77,13 @@ void EndSmallGame(M& main, G& game, D& deleted, B& db, V& view) {
   Game::ForgetFocusPoint();
   Game::ResetWorldView();
   main.reset();
-  Game::UniverseState = Game::usDatabaseClean;
+  Game::Server().UniverseState = Game::usDatabaseClean;
   deleted.release();
   db.release();
   game.reset();
   Game::FormsCreated = false;
   view.reset();
-  Game::UniverseState = 0;
+  Game::Server().UniverseState = 0;
   Game::MapRoutes = nullptr;
   Game::PlayerColorHook = nullptr;
 }
@@ -111,7 +112,7 @@ class SmallGameWindow : public QtAppTest {
   void OpenWindow(const std::string& controls, const std::function<void()>& beforeShow = {}) {
     root = temp.Path();
     ASSERT_TRUE(PrepareSmallGame(root, controls));
-    Game::UniverseState = 0;
+    Game::Server().UniverseState = 0;
     deleted = std::make_unique<Game::TDeletedObjects>();
     db = std::make_unique<Game::TObjects>();
     view = std::make_unique<Game::TBackBuffer>();
@@ -126,7 +127,7 @@ class SmallGameWindow : public QtAppTest {
     // The world reads the players set up above, not a players model.
     Game::SetWorldPlayers(nullptr);
     new Game::TUniverse(game->entry, true);
-    Game::UniverseState |= Game::usLoaded;
+    Game::Server().UniverseState |= Game::usLoaded;
   }
   void ShowGame() {
     main->ResetMainView(1);

@@ -13,6 +13,7 @@
 
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/secrets.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
@@ -80,9 +81,9 @@ class TestGame {
     std::ofstream(map, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     new Game::TUniverse(entry, true);
-    if (Game::UniverseState & Game::usLoaded) return true;
+    if (Game::Server().UniverseState & Game::usLoaded) return true;
     Game::Universe->Received().Init(Game::GameFilePath(Game::kReceiveCacheFile).c_str());
-    return Game::Universe->LoadStarMap(false) && (Game::UniverseState & Game::usLoaded);
+    return Game::Universe->LoadStarMap(false) && (Game::Server().UniverseState & Game::usLoaded);
   }
 
   // Logs in at the scripted server; the session is then online (until the

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <cmath>
 
+#include "client/foundation/config/serverstate.h"
 #include "mapfixture.h"
 
 namespace MapTest {
@@ -25,7 +26,7 @@ TEST_F(Map, ZoomTableFollowsTheLightYearAndTheMapScale) {
   view->SetZoom(12);  // ignored
   EXPECT_EQ(IdxZoom, 6);
   // A server without a map scale leaves the zooms that would divide by it empty.
-  ServerParams.MapScale = 0;
+  Server().ServerParams.MapScale = 0;
   view->EndIntro();
   EXPECT_EQ(view->ZoomTable[3], 0.0);
   EXPECT_DOUBLE_EQ(view->ZoomTable[11], 60.0);
@@ -132,7 +133,7 @@ TEST_F(Map, DraggingMovesTheViewWithTheMouse) {
 TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
   Show(6, 5000, 5000);
   TDeepSpace focus(5100, 5050);
-  MapFocus = &focus;
+  Game::World().MapFocus = &focus;
   for (uint32_t sets : {0u, 1u}) {
     Show(6, 5000, 5000);
     CommonSets = sets;
@@ -147,9 +148,9 @@ TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
       EXPECT_NEAR(centre.x, 5000, 3);
       EXPECT_NEAR(centre.y, 5000, 3);
     }
-    EXPECT_EQ(MapFocus, &focus);  // the focus itself stays
+    EXPECT_EQ(Game::World().MapFocus, &focus);  // the focus itself stays
   }
-  MapFocus = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 TEST(ClipLine, Cases) {
@@ -191,7 +192,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   view->PaintScanner();
   const QImage clean = view->Screen().copy();
   TDeepSpace focus(5000, 5000);
-  MapFocus = &focus;
+  Game::World().MapFocus = &focus;
   const QPoint p = MapToPixel(focus.Position);
 
   view->DrawFocusMarker(true);
@@ -203,7 +204,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
 
   ProbeObject* own = Probe(otFleet, 1, 5000, 5000, Platform::clWhite);
   WorldHost().SelectOwnObject(own, false);
-  MapFocus = &focus;
+  Game::World().MapFocus = &focus;
   view->DrawFocusMarker(true);
   EXPECT_EQ(FocusMarkerRect, Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24));
   view->DrawFocusMarker(false);
@@ -211,11 +212,11 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
 
   // A focus outside the drawn rectangle draws nothing.
   TDeepSpace away(100, 100);
-  MapFocus = &away;
+  Game::World().MapFocus = &away;
   view->DrawFocusMarker(true);
   EXPECT_EQ(view->Screen(), clean);
   WorldHost().SelectOwnObject(nullptr, false);
-  MapFocus = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 // What the paint box is asked to show of the focus marker: the place it
@@ -237,7 +238,7 @@ TEST_F(Map, TheFocusMarkerShowsThePlaceItLeavesAndThePlaceItTakes) {
   const QPoint p = MapToPixel(first.Position);
   ScreenToUniverse(second.Position, p.x() + 40, p.y() + 30);
   const auto shown = [&](TObject& focus, bool on) {
-    MapFocus = &focus;
+    Game::World().MapFocus = &focus;
     box.painted = QRegion();
     view->DrawFocusMarker(on);
     QApplication::processEvents();
@@ -252,7 +253,7 @@ TEST_F(Map, TheFocusMarkerShowsThePlaceItLeavesAndThePlaceItTakes) {
   EXPECT_EQ(moved, QRegion(at) + QRegion(FocusMarkerRect));
   EXPECT_EQ(view->Screen().copy(at), view->Bitmap().copy(at));
   view->SetControls(nullptr, nullptr, nullptr, nullptr);
-  MapFocus = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 }  // namespace

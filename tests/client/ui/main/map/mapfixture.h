@@ -11,6 +11,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -97,7 +98,7 @@ class Map : public TestSupport::QtAppTest {
     SetWorldPlayers(nullptr);
     ResetWorldView();
     SetDefaultInterfaceSettings();
-    UniverseState = 0;
+    Server().UniverseState = 0;
     savedCommonSets = CommonSets;
     CommonSets = 0;
     SetProgramFolder(ORVANE_PROGRAM_DIR);
@@ -107,13 +108,13 @@ class Map : public TestSupport::QtAppTest {
     SetDefaultInterfaceSettings();
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
-    MapSession = &session;
+    Game::World().MapSession = &session;
     MapRoutes = &WorldMapRoutes();
     PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
   }
   void TearDown() override {
-    MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     MapRoutes = nullptr;
     PlayerColorHook = nullptr;
     MarkerEditor = TMarkerEditorState();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/startup/startup.h"
@@ -42,7 +43,7 @@ class ViewSession : public TMapSession {
   void SetViewRect(const TRect& rect) override {
     view = rect;
     SetMapViewRect(rect);
-    UniverseState |= usRedrawMap;
+    Server().UniverseState |= usRedrawMap;
   }
   void RefreshScanner() override { PaintStarMap(); }
   TRect view = {0, 0, -1, -1};
@@ -56,7 +57,7 @@ class MovedPicture : public TestSupport::QtAppTest {
   void SetUp() override {
     ASSERT_EQ("", model.LogIn(galaxy));
     AddLongLines();
-    UniverseState = 0;
+    Server().UniverseState = 0;
     savedCommonSets = CommonSets;
     CommonSets = 0;
     SetProgramFolder(ORVANE_PROGRAM_DIR);
@@ -64,7 +65,7 @@ class MovedPicture : public TestSupport::QtAppTest {
     SetDefaultInterfaceSettings();
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
-    MapSession = &session;
+    Game::World().MapSession = &session;
     MapRoutes = &WorldMapRoutes();
     PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
@@ -74,23 +75,23 @@ class MovedPicture : public TestSupport::QtAppTest {
     // whose planet lies just outside the view still reaches into it.
     uint32_t last = 0;
     for (const DemoGalaxy::Planet& p : galaxy.Planets()) last = std::max(last, p.id);
-    PlanetNames.clear();
+    Game::World().PlanetNames.clear();
     for (uint32_t n = 0; n <= last; ++n)
-      PlanetNames.emplace_back(
+      Game::World().PlanetNames.emplace_back(
           (std::string(n % 7 == 0 ? "The far and wide Nebula of " : "P") + std::to_string(n)).c_str());
   }
   void TearDown() override {
     PassObjects.ReadAhead = true;
-    MapSession = nullptr;
+    Game::World().MapSession = nullptr;
     MapRoutes = nullptr;
     PlayerColorHook = nullptr;
-    MapFocus = nullptr;
-    SelectedObject = nullptr;
+    Game::World().MapFocus = nullptr;
+    Game::World().SelectedObject = nullptr;
     view.reset();
     CommonSets = savedCommonSets;
     SetProgramFolder("");
-    UniverseState = 0;
-    PlanetNames.clear();
+    Server().UniverseState = 0;
+    Game::World().PlanetNames.clear();
   }
 
   // Markers of the player that cross the galaxy: a dashed line with both
@@ -131,10 +132,10 @@ class MovedPicture : public TestSupport::QtAppTest {
   bool SelectAnOwnPlanet() {
     for (const DemoGalaxy::Planet& p : galaxy.Planets())
       if (p.state == DemoGalaxy::Own) {
-        SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
+        Game::World().SelectedObject = model.Find(otPlanet, p.owner, p.id, p.x, p.y, galaxy);
         break;
       }
-    return SelectedObject != nullptr;
+    return Game::World().SelectedObject != nullptr;
   }
 
   // Shows the zoom centred on a point with a whole redraw.
@@ -320,8 +321,10 @@ TEST_F(MovedPicture, AViewMovedPastThePathsCollectedForItDrawsEveryPath) {
     int shown = 0;
     // Seven tenths of the view at a time, farther than the strokes at hand
     // reach past it.
-    const int across = static_cast<int>((VisibleRect.right - VisibleRect.left) * 0.7 / view->ScrollUnit);
-    const int down = static_cast<int>((VisibleRect.bottom - VisibleRect.top) * 0.7 / view->ScrollUnit);
+    const int across =
+        static_cast<int>((Game::World().VisibleRect.right - Game::World().VisibleRect.left) * 0.7 / view->ScrollUnit);
+    const int down =
+        static_cast<int>((Game::World().VisibleRect.bottom - Game::World().VisibleRect.top) * 0.7 / view->ScrollUnit);
     for (int step = 0; step < 8; ++step) {
       const bool horizontal = step % 2 == 0;
       const uint32_t moved = view->MovedPictures;
@@ -331,7 +334,8 @@ TEST_F(MovedPicture, AViewMovedPastThePathsCollectedForItDrawsEveryPath) {
       EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", step " << step;
       shown += pathsShown() ? 1 : 0;
     }
-    const int32_t units = static_cast<int32_t>((VisibleRect.right - VisibleRect.left) * 0.8);
+    const int32_t units =
+        static_cast<int32_t>((Game::World().VisibleRect.right - Game::World().VisibleRect.left) * 0.8);
     view->DragView({units, units}, {0, 0});
     EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", dragged";
     EXPECT_GT(shown, 0) << "zoom " << zoom << ": no paths in any view";
@@ -351,7 +355,7 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
     // A new size keeps the focus in the middle: the view moves onto it first
     // (the focus is part of what the picture shows, so it is set before the
     // picture is drawn).
-    MapFocus = SelectedObject;
+    Game::World().MapFocus = Game::World().SelectedObject;
     Show(static_cast<int32_t>(zoom), size / 2 + 1234, size / 2 - 987);
     view->Recenter();
     PaintStarMap();
@@ -361,16 +365,16 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
       view->Recenter();
       EXPECT_EQ(view->Bitmap().size(), box);
       EXPECT_EQ(view->MovedPictures, moved + 1) << "zoom " << zoom << ", " << box.width() << "x" << box.height();
-      EXPECT_EQ(UniverseState & usRedrawMap, 0) << "zoom " << zoom << ": drawn at once";
+      EXPECT_EQ(Server().UniverseState & usRedrawMap, 0) << "zoom " << zoom << ": drawn at once";
       EXPECT_EQ(Difference(), "") << "zoom " << zoom << ", " << box.width() << "x" << box.height();
     }
   }
   // With another redraw waiting the new size waits for it, drawn whole.
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   const uint32_t moved = view->MovedPictures;
   view->SetPaintBoxSize(640, 300);
   view->Recenter();
-  EXPECT_NE(UniverseState & usRedrawMap, 0);
+  EXPECT_NE(Server().UniverseState & usRedrawMap, 0);
   PaintStarMap();
   EXPECT_EQ(view->MovedPictures, moved);
   EXPECT_EQ(Difference(), "");
@@ -387,7 +391,7 @@ TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   };
   EXPECT_TRUE(scroll());
   // A redraw asked for before the scroll (a message, a window): the whole view.
-  UniverseState |= usRedrawMap;
+  Server().UniverseState |= usRedrawMap;
   EXPECT_FALSE(scroll());
   // An object changed without asking (outside the view): the whole view.
   ++model.objects->Changes;

@@ -156,7 +156,7 @@ TEST_F(Map, GridCellsAreLabelledOnlyAtFiveHundredLightYears) {
 
 TEST_F(Map, PlanetNamesAppearFromZoomThree) {
   DrawFlags = 1 | 0x200;
-  PlanetNames = {"", "Terra"};
+  Game::World().PlanetNames = {"", "Terra"};
   auto* planet = new TPlanet;
   planet->Object.IdName = 1;
   planet->Position = {5000, 5000};
@@ -169,7 +169,7 @@ TEST_F(Map, PlanetNamesAppearFromZoomThree) {
     if (zoom <= 2) EXPECT_EQ(lit, 0) << zoom;
     else EXPECT_GT(lit, 0) << zoom;
   }
-  PlanetNames.clear();
+  Game::World().PlanetNames.clear();
 }
 
 TEST_F(Map, FleetsOnOneSpotShowOneSummedCount) {
@@ -274,7 +274,8 @@ TEST_F(Map, AMarkerAreaOfTheLargestHalfExtentsCoversTheView) {
 
 TEST_F(Map, ArrowheadsOnlyOnSegmentsLongerThanThirtyPixels) {
   view->Bitmap().fill(Qt::black);
-  Platform::TMapCanvas pass(view->Canvas(), view->Scale, VisibleRect.left, VisibleRect.top, nullptr, nullptr);
+  Platform::TMapCanvas pass(view->Canvas(), view->Scale, Game::World().VisibleRect.left, Game::World().VisibleRect.top,
+                            nullptr, nullptr);
   MapPass = &pass;
   view->Canvas().Pen.Color = Platform::clWhite;
   DrawArrowHead(QPoint(10, 100), QPoint(40, 100));
@@ -294,7 +295,7 @@ TEST_F(Map, AFocusedForeignMoverShowsItsCourseUnlessItIsUnderSixPixels) {
   wormhole->Warp = 0;     // 10 units per time unit
   wormhole->Heading = 0;  // to the right
   Place(wormhole);
-  MapFocus = wormhole;
+  Game::World().MapFocus = wormhole;
   const auto red = [](TColor c) { return c == kRed; };
   Show(6, 5000, 5000);  // 10 units = 1.8 pixels: 5 units of time make 5 pixels
   QPoint p = MapToPixel(wormhole->Position);
@@ -304,7 +305,7 @@ TEST_F(Map, AFocusedForeignMoverShowsItsCourseUnlessItIsUnderSixPixels) {
   const QImage image = Render();
   EXPECT_EQ(At(image, p + QPoint(15, 0)), kRed);   // forward
   EXPECT_EQ(At(image, p + QPoint(-15, 0)), kRed);  // and back, with the tail
-  MapFocus = nullptr;
+  Game::World().MapFocus = nullptr;
 }
 
 class EmptyRoutes : public TMapRoutes {

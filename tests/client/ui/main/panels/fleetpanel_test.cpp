@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/gametime.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -85,7 +86,7 @@ TEST_F(FleetPanel, AnOwnFleetShowsGaugesAndTaskLineAndAnAlienOneOnlyItsFigures) 
   transport->Cargo[3] = {1, 0};
   fleet.WayPoints[1].SetTask(transport);
   // Two ships of a design with 200mg of fuel and 100kT of hold each.
-  ServerParams.MaxPlayers = 8;
+  Server().ServerParams.MaxPlayers = 8;
   auto players = std::make_unique<TPlayers>();
   auto self = std::make_unique<TSelfPlayer>();
   self->Number = 1;
@@ -170,7 +171,7 @@ TEST_F(FleetPanel, AnInterceptThatLostItsTargetShowsQuestionMarks) {
 // menu, each name as it is: its '&' marks no shortcut, and a click on it
 // previews that design.
 TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
-  ServerParams.MaxPlayers = 8;
+  Server().ServerParams.MaxPlayers = 8;
   auto players = std::make_unique<TPlayers>();
   auto self = std::make_unique<TSelfPlayer>();
   self->Number = 1;
@@ -194,7 +195,7 @@ TEST_F(FleetPanel, TheCompositionMenuNamesTheDesignsAsTheyAre) {
     TSummaryPanelLinks* previous;
     std::vector<int> designs;
   } previewed;
-  FocusObject = &fleet;
+  Game::World().MapFocus = &fleet;
   ft->PictureMouseDown(Qt::RightButton, QPoint(10, 10));
   std::vector<std::string> items;
   for (QAction* item : menu.actions()) {

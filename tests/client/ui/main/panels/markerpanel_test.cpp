@@ -25,6 +25,7 @@
 
 #include "client/foundation/base/notify.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
@@ -112,7 +113,6 @@ class MarkerPanelTest : public TestSupport::SmallGameWindow<Main> {
   }
   void TearDown() override {
     SmallGameWindow::TearDown();
-    MarkerEditMode = MarkerInitMode = MarkerInitStep = MarkerSegment = 0;
     lblCommonF[12] = "";
   }
 
@@ -138,7 +138,7 @@ class MarkerPanelTest : public TestSupport::SmallGameWindow<Main> {
   TMarker* NewMarker(int shape) {
     main->miMarkerClick(shape);
     QApplication::processEvents();
-    return EditedMarker;
+    return Game::World().EditedMarker;
   }
 
   LinkedHost host;
@@ -157,9 +157,9 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   EXPECT_TRUE(main->MapMouse().MarkerDrawingActive());
 
   Drag({1000, 1000}, {1200, 1100});
-  EXPECT_EQ(MarkerInitMode, 0);
+  EXPECT_EQ(main->Selection().MarkerInitMode, 0);
   EXPECT_TRUE(panel->pnInitMode->isHidden());
-  ASSERT_EQ(EditedMarker, marker);
+  ASSERT_EQ(Game::World().EditedMarker, marker);
   EXPECT_NE(marker->Sector, nullptr);
   EXPECT_EQ(marker->State & msNew, msNew);
   // Snapped to the 5-pixel cell's centre.
@@ -174,7 +174,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   EXPECT_TRUE(panel->bnSave->isEnabled());
   EXPECT_TRUE(panel->bnCancel->isEnabled());
 
-  UniverseState |= usDatabaseClean;
+  Server().UniverseState |= usDatabaseClean;
   panel->bnSave->click();
   ASSERT_EQ(sent.blocks.size(), 1u);
   const std::vector<uint8_t>& b = sent.blocks[0];
@@ -186,7 +186,7 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
   EXPECT_EQ(b[6] | b[7] << 8, At(1000, 1000).x);
   EXPECT_EQ(b[10] | b[11] << 8, At(1000, 1000).y);
   EXPECT_EQ(b[14], mtLine);
-  EXPECT_FALSE(UniverseState & usDatabaseClean);
+  EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
   EXPECT_FALSE(panel->bnSave->isEnabled());
   EXPECT_FALSE(panel->bnCancel->isEnabled());
   // Sent and not yet confirmed: no date in the header.
@@ -196,16 +196,16 @@ TEST_F(MarkerPanelTest, ANewLineIsPlacedThenSavedAndTheButtonsFollowTheChanges) 
 TEST_F(MarkerPanelTest, AFirstSegmentShorterThanFivePixelsIsRefused) {
   TMarker* marker = NewMarker(mtLine);
   Drag({1000, 1000}, {1000, 1000});
-  EXPECT_EQ(MarkerInitMode, 1);
-  EXPECT_EQ(MarkerInitStep, 0);
+  EXPECT_EQ(main->Selection().MarkerInitMode, 1);
+  EXPECT_EQ(main->Selection().MarkerInitStep, 0);
   EXPECT_EQ(marker->Sector, nullptr);
   EXPECT_EQ(marker->Position, At(1000, 1000));
   // The first prompt comes back with the posted focus notice.
   EXPECT_EQ(panel->sInitStep->text(), "first");
   // The placement can be left without a marker.
   panel->bnInitCancel->click();
-  EXPECT_EQ(EditedMarker, nullptr);
-  EXPECT_EQ(MarkerInitMode, 0);
+  EXPECT_EQ(Game::World().EditedMarker, nullptr);
+  EXPECT_EQ(main->Selection().MarkerInitMode, 0);
   EXPECT_FALSE(main->MapMouse().MarkerDrawingActive());
 }
 
@@ -236,7 +236,7 @@ TEST_F(MarkerPanelTest, FocusingAnotherMarkerDropsAnUnsavedNewOneAndUndoesUnsave
   TMarker* known = Put(mtPoint, 1, 3000, 3000, 7);
   TMarker* other = Put(mtPoint, 1, 3500, 3000, 8);
   main->FocusMapObject(known, false);
-  ASSERT_EQ(EditedMarker, known);
+  ASSERT_EQ(Game::World().EditedMarker, known);
   panel->cbTextColor->setCurrentIndex(panel->cbTextColor->findData(9));
   EXPECT_EQ(known->Shape->Colors & 0x0F, 9);
   EXPECT_TRUE(panel->bnCancel->isEnabled());
@@ -248,7 +248,7 @@ TEST_F(MarkerPanelTest, FocusingAnotherMarkerDropsAnUnsavedNewOneAndUndoesUnsave
   EXPECT_EQ(fresh->Object.IdName, 0u);
 
   main->FocusMapObject(other, false);
-  EXPECT_EQ(EditedMarker, other);
+  EXPECT_EQ(Game::World().EditedMarker, other);
   EXPECT_EQ(fresh->Sector, nullptr);
   EXPECT_TRUE(fresh->IsRemoved());
 }
@@ -279,7 +279,7 @@ TEST_F(MarkerPanelTest, AForeignMarkerIsReadOnlyAndOnlyDeleted) {
   EXPECT_EQ(sent.blocks[0].size(), 10u);
   EXPECT_EQ(sent.blocks[0][6] | sent.blocks[0][7] << 8, 21);
   EXPECT_TRUE(foreign->IsHidden());
-  EXPECT_EQ(EditedMarker, nullptr);
+  EXPECT_EQ(Game::World().EditedMarker, nullptr);
 }
 
 TEST_F(MarkerPanelTest, APointWithoutAPinShowsThePenGroup) {
@@ -311,7 +311,7 @@ TEST_F(MarkerPanelTest, DroppingAVertexOnItsNeighbourAsksFirst) {
   Drag({1400, 1000}, {1200, 1000});
   ASSERT_EQ(shape.PointCount(), 1);
   EXPECT_EQ(panel->udSegment->maximum(), 1);
-  EXPECT_LE(MarkerSegment, 1);
+  EXPECT_LE(main->Selection().MarkerSegment, 1);
 
   // A drag elsewhere just moves the vertex, and the change enables Save.
   Drag({1200, 1000}, {1300, 1200});
@@ -376,7 +376,7 @@ TEST_F(MarkerPanelTest, ShiftClickAddsPolylinePointsButNotCloseOnesNorPast255) {
   shape.Points = {{1200, 1000}};
   main->FocusMapObject(line, false);
   panel->bnEditMode->click();
-  EXPECT_EQ(MarkerSegment, 1);
+  EXPECT_EQ(main->Selection().MarkerSegment, 1);
   const auto shiftClick = [&](const TPoint& p) {
     const QPoint q = Pixel(p);
     main->ScannerMouseDown(Qt::LeftButton, Qt::ShiftModifier, q.x(), q.y());
@@ -387,10 +387,10 @@ TEST_F(MarkerPanelTest, ShiftClickAddsPolylinePointsButNotCloseOnesNorPast255) {
   shiftClick({1300, 1100});
   ASSERT_EQ(shape.PointCount(), 2);
   EXPECT_EQ(shape.Points[1], At(1300, 1100));
-  EXPECT_EQ(MarkerSegment, 2);
+  EXPECT_EQ(main->Selection().MarkerSegment, 2);
 
   shape.Points.assign(255, TPoint{1500, 1500});
-  MarkerSegment = 255;
+  main->Selection().MarkerSegment = 255;
   shiftClick({2000, 2000});
   EXPECT_EQ(shape.PointCount(), 255);
 }
@@ -417,7 +417,7 @@ TEST_F(MarkerPanelTest, TheMemoIsSavedOnlyWhenChangedAndMarksTheDatabase) {
     bool changed;
   } steps[] = {{"", false}, {"Rich\nore", true}, {"Rich\nore", false}, {"", true}};
   for (const auto& step : steps) {
-    UniverseState |= usDatabaseClean;
+    Server().UniverseState |= usDatabaseClean;
     main->notices.clear();
     QTimer::singleShot(0, [&step] {
       auto* dialog = dynamic_cast<TFMemo*>(QApplication::activeModalWidget());
@@ -427,25 +427,23 @@ TEST_F(MarkerPanelTest, TheMemoIsSavedOnlyWhenChangedAndMarksTheDatabase) {
     });
     main->bnCmdMemo->click();
     QApplication::processEvents();
-    EXPECT_EQ(!(UniverseState & usDatabaseClean), step.changed) << step.typed;
+    EXPECT_EQ(!(Server().UniverseState & usDatabaseClean), step.changed) << step.typed;
     EXPECT_EQ(main->notices.empty(), !step.changed) << step.typed;
     EXPECT_EQ(main->bnCmdMemo->property("Glyph").toInt(), marker->Memo.IsBlank() ? 3 : 4);
   }
   EXPECT_STREQ(marker->Memo.c_str(), "");
   EXPECT_EQ(MemoTextFromEdit("Rich\nore"), "Rich\r\nore");
-  EXPECT_EQ(MemoObject, nullptr);
+  EXPECT_EQ(main->Selection().MemoObject, nullptr);
 }
 
 TEST_F(MarkerPanelTest, TheMemoTakesNoMoreThan250TypedCharacters) {
   TMarker* marker = Put(mtPoint, 1, 3000, 3000, 7);
   marker->Memo = std::string(300, 'a').c_str();
-  MemoObject = marker;
-  TFMemo dialog(main.get());
+  TFMemo dialog(main.get(), marker);
   EXPECT_EQ(dialog.eMemo->toPlainText().size(), 300);  // a stored longer memo is shown whole
   dialog.eMemo->setPlainText(QString(10, 'b'));
   dialog.eMemo->insertPlainText(QString(260, 'c'));
   EXPECT_EQ(dialog.eMemo->toPlainText().size(), 10);
-  MemoObject = nullptr;
 }
 
 // The memo is made after the main window's layout; its heading still shows
@@ -455,9 +453,7 @@ TEST_F(MarkerPanelTest, TheMemoNamesItsObjectAsItIs) {
   fleet.Object.IdOwner = 1;
   fleet.FleetName = "R&D <b>Eye</b><img src=x>";
   lblObjectTypeF[otFleet] = "Fleet";
-  MemoObject = &fleet;
-  TFMemo dialog(main.get());
-  MemoObject = nullptr;
+  TFMemo dialog(main.get(), &fleet);
   lblObjectTypeF[otFleet] = "";
   EXPECT_EQ(dialog.sName->textFormat(), Qt::PlainText);
   EXPECT_EQ(dialog.sName->text().toStdString(), "Fleet: R&D <b>Eye</b><img src=x>");

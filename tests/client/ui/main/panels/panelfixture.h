@@ -12,6 +12,7 @@
 #include <string>
 
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/world/base/object.h"
@@ -28,9 +29,9 @@ class Fixture : public TestSupport::QtAppTest {
   void SetUp() override {
     using namespace Game;
     ResetServerParams();
-    ServerParams.UnitsPerYear = 1000;
+    Server().ServerParams.UnitsPerYear = 1000;
     const uint32_t units[6] = {1, 1, 1, 4, 120, 1000};
-    std::copy(units, units + 6, ServerParams.TimeUnits);
+    std::copy(units, units + 6, Server().ServerParams.TimeUnits);
     DefaultWorldPlayers().Clear();
     DefaultWorldPlayers().Self = 1;
     DefaultWorldPlayers().Set(1, "Self");
@@ -47,7 +48,7 @@ class Fixture : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     using namespace Game;
-    FocusObject = nullptr;
+    Game::World().MapFocus = nullptr;
     panel.reset();
     for (auto& l : lblWayPointWarpF) l = "";
     for (auto& l : lblMineralF) l = "";

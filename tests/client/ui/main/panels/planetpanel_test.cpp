@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/world/planets/planet.h"
@@ -49,9 +50,8 @@ class PlanetPanel : public PanelTest::Fixture {
     pt.reset();
     SelfPlayer = nullptr;
     self.reset();
-    MineralScaleIndex = 2;
     MnrScale = 1000;
-    UniverseState = 0;
+    Server().UniverseState = 0;
     Fixture::TearDown();
   }
   std::unique_ptr<TSelfPlayer> self;
@@ -145,23 +145,23 @@ TEST_F(PlanetPanel, AnImmuneParameterHasNoWindowAndNoReach) {
 
 TEST_F(PlanetPanel, TheScaleRowsReachTheBarsAndTheMapOnlyWhenTheyChange) {
   MnrScale = 1000;
-  UniverseState = usLoaded;
+  Server().UniverseState = usLoaded;
   pt->SetScale(2);
-  EXPECT_EQ(UniverseState & usRedrawMap, 0);
+  EXPECT_EQ(Server().UniverseState & usRedrawMap, 0);
   pt->SetScale(0);
   EXPECT_EQ(MnrScale, 100);
-  EXPECT_NE(UniverseState & usRedrawMap, 0);
+  EXPECT_NE(Server().UniverseState & usRedrawMap, 0);
   EXPECT_EQ(pt->infMnr[1]->FullScale(), 100);
   EXPECT_EQ(pt->infMnr[1]->GridStep(), 10);
   pt->SetScale(9);  // outside the table: ignored
-  EXPECT_EQ(MineralScaleIndex, 0);
+  EXPECT_EQ(pt->MineralScaleIndex, 0);
   // A stored scale that matches no row keeps the row chosen.
   MnrScale = 1234;
   pt->Init();
-  EXPECT_EQ(MineralScaleIndex, 0);
+  EXPECT_EQ(pt->MineralScaleIndex, 0);
   MnrScale = 30000;
   pt->Init();
-  EXPECT_EQ(MineralScaleIndex, 8);
+  EXPECT_EQ(pt->MineralScaleIndex, 8);
 
   const QFontMetrics metrics(panel->font());
   const auto small = ScaleMarks(100, 10, 250, metrics);

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -24,7 +25,7 @@ class StarbasePanel : public PanelTest::Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
-    ServerParams.MaxPlayers = 8;
+    Server().ServerParams.MaxPlayers = 8;
     players = std::make_unique<TPlayers>();
     auto self = std::make_unique<TSelfPlayer>();
     self->Number = 1;
@@ -42,12 +43,11 @@ class StarbasePanel : public PanelTest::Fixture {
     planet.StarBase->Design = 3;
     planet.StarBase->Value = 150;
     planet.StarBase->MDWarp = 6;
-    FocusObject = &planet;
+    Game::World().MapFocus = &planet;
   }
   void TearDown() override {
     sb.reset();
     players.reset();
-    CurrentPlanet = nullptr;
     Fixture::TearDown();
   }
   static void AddDesign(TPlayer& player, uint8_t slot, const char* name, int32_t armour) {

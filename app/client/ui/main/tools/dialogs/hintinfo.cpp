@@ -14,6 +14,7 @@
 
 #include "client/foundation/config/gametables.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
@@ -545,8 +546,8 @@ THintFacts MakeHintFacts(int32_t kind, const TObject* object, const TPlanet* pla
                          int32_t value) {
   THintFacts facts;
   FillRace(facts.Race);
-  facts.ModelTime = ServerParams.ModelTime;
-  facts.GameDataVersion = VersionD(ServerMainVersion);
+  facts.ModelTime = Server().ServerParams.ModelTime;
+  facts.GameDataVersion = VersionD(Server().ServerMainVersion);
   facts.Value = static_cast<uint32_t>(value);
   if (planet == nullptr && fleet != nullptr && kind == hkPopulation) planet = PlanetOfFleet(*fleet);
   facts.Planet.Present = planet != nullptr;

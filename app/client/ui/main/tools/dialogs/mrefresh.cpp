@@ -6,6 +6,7 @@
 
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/model/players/players/playercommands.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
@@ -69,7 +70,7 @@ void TFMRefresh::bnReceiveClick() {
 
 bool MapRefreshOnline() {
   return Universe != nullptr && GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
-         ServerParams.ModelTime >= SyncTargetTime;
+         Server().ServerParams.ModelTime >= Server().SyncTargetTime;
 }
 
 bool SendMapRefreshRequest() {

@@ -8,6 +8,7 @@
 
 #include "client/foundation/base/notifykinds.h"
 #include "client/foundation/base/tstring.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/players.h"
@@ -119,8 +120,8 @@ std::string TFFind::SearchText() const {
 
 void TFFind::bnFindClick() {
   eName->setFocus();
-  if (!(UniverseState & usLoaded) || eName->text().isEmpty() || ObjectDatabase == nullptr) return;
-  TListObject* object = ObjectDatabase->FindByName(SearchText().c_str(), SearchKind(), SearchRace());
+  if (!(Server().UniverseState & usLoaded) || eName->text().isEmpty() || World().ObjectDatabase == nullptr) return;
+  TListObject* object = World().ObjectDatabase->FindByName(SearchText().c_str(), SearchKind(), SearchRace());
   if (object != nullptr) {
     Found = object;
     FoundObject = THeldObject(object);

@@ -309,7 +309,8 @@ void RunFilterDialog(TFilterDlg& dialog, QAbstractButton* button, int (*exec)(TF
   if (button != nullptr) button->setChecked(down);
   SetDrawFlag(dialog.DrawBit, down);
   if (dialog.FilledBox != nullptr) SetDrawFlag(dialog.FilledBit, dialog.FilledBox->isChecked());
-  if (dialog.FilterType != 0 && ObjectDatabase != nullptr) ObjectDatabase->ApplyScannerFilter(dialog.FilterType);
+  if (dialog.FilterType != 0 && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->ApplyScannerFilter(dialog.FilterType);
   // The choice is the player's own: its modes are kept in the interface
   // settings, what it hides of the objects in the game's database.
   if (result == 1) KeepPlayerEdit(dialog.FilterType != 0 ? TPlayerEdit::Game : TPlayerEdit::View);

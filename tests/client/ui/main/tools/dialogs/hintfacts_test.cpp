@@ -3,6 +3,7 @@
 // read from the live planets, fleets and players.
 #include "client/ui/main/map/mapfixture.h"
 
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/designs/designitem.h"
 #include "client/model/players/players/players.h"
@@ -19,7 +20,7 @@ class HintFacts : public Map {
  protected:
   void SetUp() override {
     Map::SetUp();
-    ServerParams.MaxPlayers = 4;
+    Server().ServerParams.MaxPlayers = 4;
     players = std::make_unique<TPlayers>();
     auto self = std::make_unique<TSelfPlayer>();
     self->Number = 1;
@@ -41,7 +42,7 @@ class HintFacts : public Map {
     ally->Designs.SetDesign(0, std::move(scout));
     players->SetPlayer(std::move(ally));
     InstallPlayersLink();
-    PlanetNames = {"", "Vega"};
+    Game::World().PlanetNames = {"", "Vega"};
     lblPlayerRelationF[4] = "Allied";
     t.SOPopul = "%s: %u people.";
     t.OSupport = "Room for %2$d.";  // unfit: the built-in text stands in
@@ -54,7 +55,7 @@ class HintFacts : public Map {
   }
   void TearDown() override {
     lblPlayerRelationF[4] = "";
-    PlanetNames.clear();
+    Game::World().PlanetNames.clear();
     RemovePlayersLink();
     players.reset();
     Map::TearDown();

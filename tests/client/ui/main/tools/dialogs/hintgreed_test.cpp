@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
@@ -190,7 +191,7 @@ TEST_F(Greed, OkTakesTheStepEscKeepsEverythingAndAClearBoxSwitchesTheGridOff) {
   EXPECT_EQ(GreedStep, 500);
   EXPECT_FALSE(button.isChecked());
   EXPECT_EQ(DrawFlags & 0x20, 0u);
-  EXPECT_NE(UniverseState & usRedrawMap, 0);
+  EXPECT_NE(Server().UniverseState & usRedrawMap, 0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "client/foundation/config/interfsettings.h"
+#include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/players/players/playercommands.h"
@@ -40,7 +41,7 @@ class ToolDialogs : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
     SetDefaultInterfaceSettings();
-    UniverseState = 0;
+    Server().UniverseState = 0;
   }
   void TearDown() override { SetDefaultInterfaceSettings(); }
 };

@@ -1,0 +1,23 @@
+// A fresh game for one test: new parts, installed while it lives (a fixture
+// member), gone with the test, so nothing a test sets reaches the next one.
+#pragma once
+#include "client/foundation/base/installedpart.h"
+#include "client/foundation/config/serverstate.h"
+#include "client/model/world/base/worldstate.h"
+
+namespace TestSupport {
+
+struct TFreshGame {
+  Game::TInstalled<Game::TServerState> Server;
+  Game::TInstalled<Game::TWorldState> World;
+};
+
+// For a program that is no test suite (a fuzz target, a benchmark, a tool):
+// one fresh game for the whole run, made on the first call and never torn
+// down, so that nothing ending after it at exit finds it gone.
+inline bool InstallProgramGame() {
+  static TFreshGame* const game = new TFreshGame;
+  return game != nullptr;
+}
+
+}  // namespace TestSupport
