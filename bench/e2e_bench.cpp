@@ -105,14 +105,7 @@
 #include "orvane/winmain.h"
 #include "platform/ui/displaylink.h"
 #include "client/foundation/config/serverstate.h"
-#include "support/freshgame.h"
 
-namespace {
-
-// This program runs with one game for the whole run.
-[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
-
-}  // namespace
 // clang-format on
 
 namespace {
@@ -517,7 +510,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
                                          : Game::GServer->IsLoggedIn() ? 2
                                                                        : 1) +
                           " model " +
-                          std::to_string(Game::ObjectDatabase == nullptr                   ? 0
+                          std::to_string(Game::World().ObjectDatabase == nullptr           ? 0
                                          : (Game::Server().UniverseState & Game::usLoaded) ? 2
                                                                                            : 1);
         if (Game::FServers != nullptr && Game::FServers->SvrList->topLevelItemCount() > 0)
@@ -528,11 +521,11 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
         }
       }
       if (!complete) {
-        if (Game::ObjectDatabase == nullptr || !(Game::Server().UniverseState & Game::usLoaded)) return;
+        if (Game::World().ObjectDatabase == nullptr || !(Game::Server().UniverseState & Game::usLoaded)) return;
         if (loaded == Clock::time_point()) loaded = Clock::now();
         held = 0;
-        for (uint32_t i = 0; i < Game::ObjectDatabase->SectorTotal(); ++i)
-          held += Game::ObjectDatabase->Sector(i).ObjectCount;
+        for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)
+          held += Game::World().ObjectDatabase->Sector(i).ObjectCount;
         if (held < expected) return;
         // The last object is in: ask for the redraw a message would, and
         // wait for the idle loop to draw it.

@@ -37,15 +37,7 @@
 #include "client/session/universe.h"
 #include "orvane/sessionseams.h"
 #include "support/demo/galaxy.h"
-#include "support/freshgame.h"
 #include "support/galaxy.h"
-
-namespace {
-
-// This program runs with one game for the whole run.
-[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
-
-}  // namespace
 
 namespace {
 
@@ -213,8 +205,9 @@ void BM_DecodeAndApply(benchmark::State& state) {
     while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
     state.PauseTiming();
     held = 0;
-    for (uint32_t i = 0; Game::ObjectDatabase != nullptr && i < Game::ObjectDatabase->SectorTotal(); ++i)
-      held += Game::ObjectDatabase->Sector(i).ObjectCount;
+    for (uint32_t i = 0; Game::World().ObjectDatabase != nullptr && i < Game::World().ObjectDatabase->SectorTotal();
+         ++i)
+      held += Game::World().ObjectDatabase->Sector(i).ObjectCount;
     state.ResumeTiming();
   }
   // What the model holds afterwards: the login's objects (every message taken).

@@ -58,14 +58,7 @@
 #include "client/ui/main/map/scannerview.h"
 #include "client/ui/main/map/starmap.h"
 #include "client/foundation/config/serverstate.h"
-#include "support/freshgame.h"
 
-namespace {
-
-// This program runs with one game for the whole run.
-[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
-
-}  // namespace
 // clang-format on
 
 namespace {

@@ -15,14 +15,6 @@
 #include "client/model/world/base/object.h"
 #include "client/model/world/core/deletedobjects.h"
 #include "client/model/world/core/objects.h"
-#include "support/freshgame.h"
-
-namespace {
-
-// This program runs with one game for the whole run.
-[[maybe_unused]] const bool kProgramGame = TestSupport::InstallProgramGame();
-
-}  // namespace
 
 namespace {
 
@@ -33,7 +25,7 @@ class TBenchObject : public TListObject {
   explicit TBenchObject(uint8_t type) { Object.IdType = type; }
   TString GetName() const override { return TString(); }
   void Draw(Platform::TMapCanvas&) override {}
-  bool TM(TByteReader&) override { return false; }
+  bool TM(TByteReader&, const TMessageContext&) override { return false; }
 };
 
 void SetUpMap() {
