@@ -238,7 +238,8 @@ bool TUniverse::ModelTimer(TByteReader& in) {
   in.U8(byte8);
   in.U8(check);
   if (!in.Ok() || check != kModelTimerCheck) return false;
-  if (time != Game::Server().ServerParams.ModelTime && World().ObjectDatabase != nullptr) World().ObjectDatabase->ResetObjectCache();
+  if (time != Game::Server().ServerParams.ModelTime && World().ObjectDatabase != nullptr)
+    World().ObjectDatabase->ResetObjectCache();
   if (tick != Game::Server().ServerParams.TickMs) {
     Game::Server().ServerParams.TickMs = tick;
     if (m_pServer != nullptr) {

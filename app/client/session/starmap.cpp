@@ -239,7 +239,8 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     // A map that does not build is set aside; the database (the last state
     // that loads) stays. A store that does not open says nothing about the
     // map.
-    const bool mapFailed = !mailFailed && (World().ObjectDatabase == nullptr || !(Game::Server().UniverseState & usLoaded));
+    const bool mapFailed =
+        !mailFailed && (World().ObjectDatabase == nullptr || !(Game::Server().UniverseState & usLoaded));
     if (mapFailed) SetStarMapAside(path.c_str());
     CloseModel();
     Game::Server().UniverseState = 0;

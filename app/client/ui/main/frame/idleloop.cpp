@@ -179,7 +179,8 @@ void TIdleLoop::BeginCollapse() {
   // At least one unit a step, so that a small map still finishes.
   CollapseStep = std::max<int32_t>(1, static_cast<int32_t>(CollapseRadius * 0.01));
   CollapseLastTick = Now();
-  CollapseCentre = World().ObjectDatabase->HitTest(TPoint{Server().UniverseUnits / 2, Server().UniverseUnits / 2}, 2, Server().SectorSize);
+  CollapseCentre = World().ObjectDatabase->HitTest(TPoint{Server().UniverseUnits / 2, Server().UniverseUnits / 2}, 2,
+                                                   Server().SectorSize);
   if (!CollapseCentre) {
     CollapseState = csIdle;
     return;
