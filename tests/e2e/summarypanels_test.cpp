@@ -46,6 +46,7 @@
 namespace {
 
 using namespace Game;
+using TestSupport::ClickOnMap;
 using TestSupport::DemoGalaxy;
 using TestSupport::MainWindow;
 
@@ -85,19 +86,6 @@ std::vector<TListObject*> WorldObjects() {
     for (TListObject* o = Game::World().ObjectDatabase->Sector(s).Head(0); o != nullptr; o = o->NextY())
       out.push_back(o);
   return out;
-}
-
-// Clicks the object's point on the star map until the focus is the object
-// (a click on a spot cycles through what lies there); true once it is.
-bool ClickOn(TListObject* object) {
-  MainWindow()->FocusMapObject(object, true);  // brings it into view
-  MainWindow()->FocusMapObject(nullptr, false);
-  const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
-    MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-    MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-  }
-  return Game::World().MapFocus == object;
 }
 
 // The text a label or edit of the main window shows; empty when hidden.
@@ -236,7 +224,7 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
       if (kind.object == nullptr) continue;
       // The planet panel shows a planet; its button switches to the starbase.
       InterfaceFlags &= ~static_cast<uint32_t>(vfStarbaseSummary);
-      if (!ClickOn(kind.object)) continue;
+      if (!ClickOnMap(kind.object)) continue;
       if (kind.panelType == 0) {
         MainWindow()->pnSumPTShowSB->click();
         QApplication::processEvents();

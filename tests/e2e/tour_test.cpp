@@ -115,6 +115,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Game;
+using TestSupport::ClickOnMap;
 using TestSupport::MainWindow;
 
 // The program's windows this test plays.
@@ -741,20 +742,6 @@ TListObject* FirstObject(const std::function<bool(const TListObject&)>& matches)
   for (TListObject* o : WorldObjects())
     if (matches(*o)) return o;
   return nullptr;
-}
-
-// Clicks the object's point on the star map until it is the focus (a click
-// on a spot goes round what lies there).
-bool ClickOnMap(TListObject* object) {
-  if (object == nullptr) return false;
-  MainWindow()->FocusMapObject(object, true);  // brings it into view
-  MainWindow()->FocusMapObject(nullptr, false);
-  const QPoint at = MainWindow()->MapMouse().UniverseToScreen(object->Position);
-  for (int i = 0; i < 8 && Game::World().MapFocus != object; ++i) {
-    MainWindow()->ScannerMouseDown(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-    MainWindow()->ScannerMouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
-  }
-  return Game::World().MapFocus == object;
 }
 
 class TourRun : public TestSupport::DemoProgramTest {
