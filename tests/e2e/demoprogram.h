@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -157,7 +158,9 @@ class DemoProgramTest : public ::testing::Test {
         if (std::chrono::steady_clock::now() > deadline) return finish();
         QWidget* modal = QApplication::activeModalWidget();
         if (modal != nullptr && !run.plays(modal)) {
-          run.modals.push_back(modal->metaObject()->className());
+          auto* box = qobject_cast<QMessageBox*>(modal);
+          run.modals.push_back(modal->metaObject()->className() +
+                               (box != nullptr ? ": " + box->text().toStdString() : std::string()));
           modal->close();
         }
         run.step(finish);

@@ -119,7 +119,10 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     };
     const int code = RunWatched(watch);
     if (RaceFileListener() == &listener) SetRaceFileListener(listener.next);
-    for (const std::string& box : watch.modals) ChildRun::Say("box " + box);
+    for (std::string box : watch.modals) {
+      std::replace(box.begin(), box.end(), '\n', ' ');
+      ChildRun::Say("box " + box);
+    }
     return code;
   }
 };

@@ -239,8 +239,9 @@ void TUserMail::CloseAll() {
 bool TUserMail::CreateMissing(const char* name, const uint8_t* header, uint32_t size) {
   const std::string path = Path(name);
   if (TFile::Exists(path.c_str())) return true;
-  TFile file;
-  if (!file.Open(path.c_str(), fmCreate | fmBinary) || !file.Write(header, size) || !file.Flush()) {
+  // Written whole or not at all: a file left empty by a stop between its
+  // creation and its header would be taken for damage at the next start.
+  if (!Platform::WriteFileAtomic(path, std::span<const uint8_t>(header, size))) {
     ReportCannotCreate(path);
     return false;
   }

@@ -244,6 +244,29 @@ TEST_F(SideFiles, AnOpeningWhoseWritesFailCutsNothingAtTheNextStart) {
   EXPECT_EQ(mailNotWritable, 1);
 }
 
+// Case: the first opening of a new game's store created each file empty and
+// then wrote its header; a kill between (the registration's first start)
+// left an empty event log, which the next start took for damage, set aside
+// and reported in a box. Killed at any step of that first opening, the next
+// start opens without a word and keeps what it is given.
+TEST_F(SideFiles, AFirstOpeningKilledAtAnyStepLeavesNothingToReport) {
+  const uint64_t steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Open()); });
+  ASSERT_GE(steps, 4u);
+  for (uint64_t n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
+    store.reset();
+    for (const auto& entry : std::filesystem::directory_iterator(game.Path())) std::filesystem::remove(entry.path());
+    ASSERT_TRUE(TestSupport::EndsAtStep(n, [&] { Open(); }));
+    reports.Clear();
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(reports.All().empty()) << testing::PrintToString(reports.All());
+    Message(1, false, 9001, "1");
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(Texts(), TextList{"event 1"});
+    EXPECT_EQ(ReceivedTexts(), TextList{"mail 1"});
+  }
+}
+
 // The yearly check runs again after a restart whose save came before its
 // last run: the store files its events once a game year for an object and
 // kind, whatever the clock of the run that comes again.
