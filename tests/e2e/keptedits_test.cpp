@@ -41,6 +41,7 @@
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/config/settings.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/players/tasktemplate.h"
@@ -100,7 +101,7 @@ constexpr int kBookmarkZoom = 8;
 
 bool InGame() {
   return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() &&
-         (Server().UniverseState & usLoaded) && MailStore != nullptr && Universe != nullptr &&
+         (Server().UniverseState & usLoaded) && Mail().MailStore != nullptr && Universe != nullptr &&
          Game::World().ObjectDatabase != nullptr;
 }
 

@@ -26,6 +26,7 @@
 #include "client/foundation/config/sessionstate.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/mailtable.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldhost.h"
@@ -152,7 +153,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         mail->bnCmdM_Delete->click();
         seen.afterDelete = mail->pnCmdML_MTable->rowCount();
         seen.deletedGone = RowOf(UserMailTable, "Your worlds will burn.") == 0 &&
-                           MailStore->UserMailCount() == static_cast<uint32_t>(seen.answeredRows - 1);
+                           Mail().MailStore->UserMailCount() == static_cast<uint32_t>(seen.answeredRows - 1);
         // A letter of many short lines: the memo keeps what goes out whole.
         mail->bnCmdM_New->click();
         mail->pnCmdML_vMSText->setPlainText(QString("line\n").repeated(120));
@@ -191,7 +192,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         if (++seen.wait < 10) return;
         seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         TStoredEvent event;
-        MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
+        Mail().MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
         seen.target = MainWindow()->MapMouse().UniverseToScreen({event.Header.X, event.Header.Y});
         // The map's focus is the battle's place, and the view came round to
         // it (centred, unless the map's edge holds it back).

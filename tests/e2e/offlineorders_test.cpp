@@ -12,6 +12,7 @@
 
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
@@ -40,7 +41,8 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
   }
 
   static bool InGame() {
-    return GServer != nullptr && (Server().UniverseState & usLoaded) && MailStore != nullptr && Universe != nullptr;
+    return GServer != nullptr && (Server().UniverseState & usLoaded) && Mail().MailStore != nullptr &&
+           Universe != nullptr;
   }
 
   // The first run: in the game, it says so and waits for the link to go;
@@ -59,7 +61,7 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
         stage = 2;
       } else if (stage == 2 && given < 3) {
         const std::string text = "Offline order " + std::to_string(given);
-        if (MailStore->SendMail(0, text.c_str())) ChildRun::Say("given " + std::to_string(++given));
+        if (Mail().MailStore->SendMail(0, text.c_str())) ChildRun::Say("given " + std::to_string(++given));
       }
     };
     return RunWatched(watch);

@@ -21,6 +21,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/session/gserver.h"
 #include "client/session/racefile.h"
@@ -66,7 +67,7 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     bool said = false;
     watch.step = [&](const std::function<void()>& finish) {
       const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
-                          MailStore != nullptr && Universe != nullptr;
+                          Mail().MailStore != nullptr && Universe != nullptr;
       if (!inGame || Universe->LastAging() <= checkedAfter || said) return;
       // The check's events count once a pass over the server's messages
       // has committed them: two ticks later they have.
@@ -112,7 +113,8 @@ class OwnFiling : public TestSupport::DemoProgramTest {
         }
         Platform::ArmFileFault(n, n != 0 ? Platform::TFileFault::End : Platform::TFileFault::None);
       }
-      if (GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && MailStore != nullptr) {
+      if (GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
+          Mail().MailStore != nullptr) {
         if (n == 0) ChildRun::Say("steps " + std::to_string(Platform::FileStepCount()));
         finish();
       }

@@ -47,6 +47,7 @@
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/config/sessionstate.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/session/gserver.h"
 #include "client/session/universe.h"
@@ -217,8 +218,9 @@ class RandomKills : public TestSupport::DemoProgramTest {
   }
 
   static bool Online() {
-    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && MailStore != nullptr &&
-           Universe != nullptr && FMain != nullptr && Server().ServerParams.ModelTime >= Server().SyncTargetTime;
+    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
+           Mail().MailStore != nullptr && Universe != nullptr && FMain != nullptr &&
+           Server().ServerParams.ModelTime >= Server().SyncTargetTime;
   }
 
   // One run in a child process: in the game, a mail order through the mail
@@ -244,7 +246,7 @@ class RandomKills : public TestSupport::DemoProgramTest {
       }
       // Offline the session may go (refused again and again) while the game
       // stays open and takes orders.
-      if (Universe == nullptr || MailStore == nullptr || !(Server().UniverseState & usLoaded)) return;
+      if (Universe == nullptr || Mail().MailStore == nullptr || !(Server().UniverseState & usLoaded)) return;
       if (plan.offline && !offline && (GServer == nullptr || !GServer->IsLoggedIn())) {
         offline = true;
         ChildRun::Say("offline");

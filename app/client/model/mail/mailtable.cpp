@@ -7,6 +7,7 @@
 
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/gametime.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
 #include "client/model/tablemodels/tablesettings.h"
@@ -141,17 +142,17 @@ TMailTable::TRecord* TMailTable::MakeMailRow(uint32_t n, const bUserMail& mail) 
 }
 
 void TMailTable::Fill() {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   if (m_View == mvEvents) {
-    MailStore->ReadEvents([this](uint32_t n, TStoredEvent& event) {
+    Mail().MailStore->ReadEvents([this](uint32_t n, TStoredEvent& event) {
       AddRecord(MakeEventRow(n, event.Header, event.Text));
       return true;
     });
     return;
   }
-  for (uint32_t n = 1; n <= MailStore->UserMailCount(); ++n) {
+  for (uint32_t n = 1; n <= Mail().MailStore->UserMailCount(); ++n) {
     bUserMail mail;
-    if (!MailStore->ReadUserMail(n, mail)) break;
+    if (!Mail().MailStore->ReadUserMail(n, mail)) break;
     AddRecord(MakeMailRow(n, mail));
   }
 }
@@ -305,26 +306,26 @@ void TMailTable::InsertSorted(TRecord* row) {
 }
 
 bool TMailTable::DeleteMail(int32_t row) {
-  if (m_View != mvMail || MailStore == nullptr) return false;
+  if (m_View != mvMail || Mail().MailStore == nullptr) return false;
   TRecord* r = Row(row);
-  if (r == nullptr || !MailStore->DeleteUserMail(r->Text()->RecordNo)) return false;
+  if (r == nullptr || !Mail().MailStore->DeleteUserMail(r->Text()->RecordNo)) return false;
   Reload();
   return true;
 }
 
 bool TMailTable::DeleteAllMail() {
-  if (m_View != mvMail || MailStore == nullptr) return false;
+  if (m_View != mvMail || Mail().MailStore == nullptr) return false;
   std::vector<uint32_t> numbers;
   for (TRecord* r = m_pHead; r != nullptr; r = r->NextRow()) numbers.push_back(r->Text()->RecordNo);
   // All in one replacement of the file: one by one, each would write the
   // whole file again.
-  const bool deleted = !numbers.empty() && MailStore->DeleteUserMails(numbers);
+  const bool deleted = !numbers.empty() && Mail().MailStore->DeleteUserMails(numbers);
   Reload();
   return deleted;
 }
 
 bool TMailTable::MarkRead(int32_t first, int32_t n, void (*mark)(uint32_t)) {
-  if (n <= 0 || MailStore == nullptr) return false;
+  if (n <= 0 || Mail().MailStore == nullptr) return false;
   bool marked = false;
   TRecord* r = Row(std::max(first, 0));
   for (int32_t k = 0; k < n && r != nullptr; ++k, r = r->NextRow()) {
@@ -340,7 +341,7 @@ bool TMailTable::MarkRead(int32_t first, int32_t n, void (*mark)(uint32_t)) {
 
 bool TMailTable::MarkEventsRead(int32_t first, int32_t n) {
   if (m_View != mvEvents) return false;
-  const bool marked = MarkRead(first, n, [](uint32_t record) { MailStore->MarkEventRead(record); });
+  const bool marked = MarkRead(first, n, [](uint32_t record) { Mail().MailStore->MarkEventRead(record); });
   if (n - 1 == m_Count && n > 0) {
     if (EventFilters.IsAllCurrent()) EventFilters.ClearUnreadMarks();
     else Reload();
@@ -350,7 +351,7 @@ bool TMailTable::MarkEventsRead(int32_t first, int32_t n) {
 
 bool TMailTable::MarkMailRead(int32_t first, int32_t n) {
   if (m_View != mvMail) return false;
-  const bool marked = MarkRead(first, n, [](uint32_t record) { MailStore->MarkUserMailRead(record); });
+  const bool marked = MarkRead(first, n, [](uint32_t record) { Mail().MailStore->MarkUserMailRead(record); });
   if (n - 1 == m_Count && n > 0 && MailFilters.IsAllCurrent()) MailFilters.ClearUnreadMarks();
   return marked;
 }

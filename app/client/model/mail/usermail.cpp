@@ -16,6 +16,7 @@
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
 #include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/mailtable.h"
 #include "client/model/mail/mailtemplates.h"
 #include "client/model/players/players/playercommands.h"
@@ -26,7 +27,6 @@
 
 namespace Game {
 
-TUserMail* MailStore = nullptr;
 bool (*MailSynchronising)() = nullptr;
 
 namespace {
@@ -209,7 +209,7 @@ bool ReadEventHeader(TByteReader& in, bEMsg& event) {
   return true;
 }
 
-TUserMail::TUserMail() { MailStore = this; }
+TUserMail::TUserMail() { Mail().MailStore = this; }
 
 TUserMail::~TUserMail() {
   // Only lists read from their files go back to them: a store that never
@@ -222,7 +222,7 @@ TUserMail::~TUserMail() {
   UserMailTable.Clear();
   EventFilters.Clear();
   MailFilters.Clear();
-  if (MailStore == this) MailStore = nullptr;
+  if (Mail().MailStore == this) Mail().MailStore = nullptr;
   CloseAll();
 }
 
@@ -1120,12 +1120,14 @@ bool TUserMail::ClearSent() {
 // --- the session's parts and the model's sinks ---
 
 void CreateMailStore() {
-  if (MailStore == nullptr) new TUserMail();
+  if (Mail().MailStore == nullptr) new TUserMail();
 }
 
-void DeleteMailStore() { delete MailStore; }
+void DeleteMailStore() { delete Mail().MailStore; }
 
-bool OpenMailStore(bool keepTables) { return MailStore != nullptr && MailStore->OpenMailFiles(keepTables); }
+bool OpenMailStore(bool keepTables) {
+  return Mail().MailStore != nullptr && Mail().MailStore->OpenMailFiles(keepTables);
+}
 
 void RefreshMailTables() {
   EventsTable.Reload();
@@ -1135,19 +1137,19 @@ void RefreshMailTables() {
 }
 
 bool TMailStoreUpcalls::EventArrived(const bEMsg& event, const TMessageContext& message) {
-  return MailStore != nullptr && MailStore->AddReceivedMail(event, message);
+  return Mail().MailStore != nullptr && Mail().MailStore->AddReceivedMail(event, message);
 }
 
 void TMailStoreUpcalls::EventsCommitted() {
-  if (MailStore != nullptr) MailStore->CommitEvents();
+  if (Mail().MailStore != nullptr) Mail().MailStore->CommitEvents();
 }
 
 void TMailStoreUpcalls::UserMailArrived(const bUserMail& mail, const TMessageContext& message) {
-  if (MailStore != nullptr) MailStore->AddUserMail(mail, message);
+  if (Mail().MailStore != nullptr) Mail().MailStore->AddUserMail(mail, message);
 }
 
 void TMailStoreUpcalls::MailFromPlayerDeleted(uint8_t player) {
-  if (MailStore != nullptr) MailStore->DeleteMailFromPlayer(player);
+  if (Mail().MailStore != nullptr) Mail().MailStore->DeleteMailFromPlayer(player);
 }
 
 }  // namespace Game

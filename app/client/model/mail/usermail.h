@@ -117,9 +117,10 @@ bool ReadEventHeader(TByteReader& in, bEMsg& event);
 
 class TUserMail {
  public:
-  // Publishes itself in MailStore.
+  // Publishes itself as the mail state's MailStore.
   TUserMail();
-  // Saves both filter files, clears the filter lists and MailStore.
+  // Saves both filter files, clears the filter lists and the mail state's
+  // MailStore.
   ~TUserMail();
   TUserMail(const TUserMail&) = delete;
   TUserMail& operator=(const TUserMail&) = delete;
@@ -285,9 +286,6 @@ class TUserMail {
   uint32_t m_SentBrowse = 1;
 };
 
-// The store of the open game, or null.
-extern TUserMail* MailStore;
-
 // True while the model catches up with the server: appended events and mail
 // then tell no window (the lists are rebuilt when it ends). Null: never.
 extern bool (*MailSynchronising)();
@@ -299,7 +297,7 @@ bool OpenMailStore(bool keepTables);
 void RefreshMailTables();
 
 // The model's up-calls as the store answers them: events and mail go to
-// MailStore while there is one; the notices meant for the windows go nowhere
+// the mail state's MailStore while there is one; the notices meant for the windows go nowhere
 // (the game context, which has windows, answers them in its own part).
 class TMailStoreUpcalls : public TModelUpcalls {
  public:

@@ -22,6 +22,7 @@
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/mailtemplates.h"
 #include "client/model/world/base/object.h"
 #include "client/model/world/base/worldhost.h"
@@ -264,7 +265,7 @@ bool TEventsForm::SwitchesChanged() const {
 
 bool TEventsForm::ReadRowEvent(int row, TStoredEvent& event) {
   TMailTable::TRecord* r = EventsTable.Row(row - 1);
-  if (MailStore == nullptr || r == nullptr || !MailStore->ReadEvent(r->Text()->RecordNo, event)) {
+  if (Mail().MailStore == nullptr || r == nullptr || !Mail().MailStore->ReadEvent(r->Text()->RecordNo, event)) {
     bnCmdShowTarget_E->setEnabled(false);
     return false;
   }
@@ -393,7 +394,7 @@ void TEventsForm::pnCmdML_eEFFilterNameChange() { EditFilterName(pnCmdML_eEFFilt
 void TEventsForm::pnCmdML_eFilterCondChange() { EditFilterConditions<TMailFilterE>(pnCmdML_eEFFilterCond, EditBuffer); }
 
 void TEventsForm::bnCmdEF_SaveClick() {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   if (m_Mode == emSwitches) {
     std::memcpy(EventSwitches, EditBuffer.Kinds, sizeof EditBuffer.Kinds);
     EventsTable.SaveFilterFile();

@@ -22,6 +22,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/text/labelformat.h"
 #include "client/foundation/text/labels.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/mailtemplates.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -237,20 +238,20 @@ void TMailForm::UpdateButtons() {
 }
 
 void TMailForm::bnCmdM_DeleteClick(bool ctrl) {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   const bool done = ctrl ? UserMailTable.DeleteAllMail() : UserMailTable.DeleteMail(pnCmdML_MTable->CurrentRow() - 1);
   if (done) RefreshList();
 }
 
 void TMailForm::pnCmdML_MTableDblClick(int row) {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   TMailTable::TRecord* r = UserMailTable.Row(row - 1);
   if (r == nullptr) return;
   const auto sender = static_cast<uint8_t>(r->Number(mcSender)->Value);
   if (!CanReply(sender)) return;
   // The answer starts as a new mail to the sender; the sender's label on the
   // mail (to everybody, to allies) is his choice and is not followed.
-  MailStore->ResetSentBrowse();
+  Mail().MailStore->ResetSentBrowse();
   SetMode(mmCompose);
   ShowSentMail();
   ++m_Updating;
@@ -336,7 +337,7 @@ bool TMailForm::CanSaveFilter() const {
 }
 
 void TMailForm::bnCmdMF_SaveClick() {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   if (!StoreFilter(MailFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eMFFilterName, CopyFilter)) return;
   UserMailTable.SaveFilterFile();
   SetMode(mmList);
@@ -368,12 +369,12 @@ void TMailForm::FillRecipients() {
 }
 
 void TMailForm::ShowSentMail() {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   bSentMail mail;
-  MailStore->ReadCurrentSent(MailStore->SentBrowse(), mail);
+  Mail().MailStore->ReadCurrentSent(Mail().MailStore->SentBrowse(), mail);
   ++m_Updating;
-  pnCmdML_MSCaption->setText(QText(
-      SentCaption(Platform::FromQString(m_SCaption), MailStore->SentBrowse(), MailStore->SentCount(), mail.Time)));
+  pnCmdML_MSCaption->setText(QText(SentCaption(Platform::FromQString(m_SCaption), Mail().MailStore->SentBrowse(),
+                                               Mail().MailStore->SentCount(), mail.Time)));
   if (mail.Time != 0) {
     pnCmdML_cbMSRecipient->setCurrentIndex(static_cast<int>(RecipientIndex(Recipients, mail.Recipient)));
     pnCmdML_vMSText->setPlainText(QText(PlainMailText(mail.Text)));
@@ -385,26 +386,26 @@ void TMailForm::ShowSentMail() {
 }
 
 void TMailForm::bnCmdM_NewClick() {
-  if (MailStore != nullptr) MailStore->ResetSentBrowse();
+  if (Mail().MailStore != nullptr) Mail().MailStore->ResetSentBrowse();
   m_Sent = false;
   ShowSentMail();
   SetMode(mmCompose);
 }
 
 void TMailForm::bnCmdSend_SMClick() {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   QString text = pnCmdML_vMSText->toPlainText();
   text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-  if (!MailStore->SendMail(SelectedRecipient(), Platform::FromQString(text).c_str())) return;
+  if (!Mail().MailStore->SendMail(SelectedRecipient(), Platform::FromQString(text).c_str())) return;
   ShowSentMail();
   m_Sent = true;
   bnCmdSend_SM->setEnabled(false);
 }
 
 void TMailForm::bnCmdClear_SMClick(bool ctrl) {
-  if (MailStore == nullptr) return;
-  if (ctrl) MailStore->ClearSent();
-  else MailStore->DeleteCurrentSent();
+  if (Mail().MailStore == nullptr) return;
+  if (ctrl) Mail().MailStore->ClearSent();
+  else Mail().MailStore->DeleteCurrentSent();
   ShowSentMail();
   pnCmdML_vMSText->setFocus();
 }
@@ -457,7 +458,7 @@ void TMailForm::pnCmdML_cbMSRecipientChange() {
 // --- export ---
 
 void TMailForm::pnCmdML_bnMExportClick() {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   const TMailFilterRecord* chosen = ChosenFilter();
   std::vector<std::string> captions;
   for (const QString& c : m_Captions) captions.push_back(Platform::FromQString(c));

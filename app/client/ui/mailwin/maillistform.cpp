@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "client/model/mail/mailstate.h"
 #include "client/ui/mailwin/mailgrid.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/controltexts.h"
@@ -197,15 +198,15 @@ int TMailListForm::UpdateListButtons() {
 
 void TMailListForm::SoundNews(TNotice notice) {
   // The list is on screen only while it and every parent are visible.
-  const uint8_t news = MailStore != nullptr ? MailStore->*m_Kind.News : 0;
+  const uint8_t news = Mail().MailStore != nullptr ? Mail().MailStore->*m_Kind.News : 0;
   if (NewsSoundWanted(m_pGrid->parentWidget()->isVisible(), notice, m_Kind.NewsNotice, news) &&
       PlayNewsSound != nullptr)
     PlayNewsSound(m_Kind.SoundPath().c_str());
 }
 
 void TMailListForm::RefreshList(bool chosen) {
-  if (MailStore == nullptr) return;
-  MailStore->*m_Kind.News = 0;
+  if (Mail().MailStore == nullptr) return;
+  Mail().MailStore->*m_Kind.News = 0;
   TMailTable& table = m_Kind.Table;
   const int32_t row = std::min(table.CurrentRow, table.Count());
   if (row <= 0) m_pCaption->setText(m_ListCaption);
@@ -225,11 +226,11 @@ void TMailListForm::RefreshList(bool chosen) {
 }
 
 void TMailListForm::ListRowSelected(int row) {
-  if (m_Updating != 0 || row == 0 || MailStore == nullptr) return;
+  if (m_Updating != 0 || row == 0 || Mail().MailStore == nullptr) return;
   TMailTable& table = m_Kind.Table;
   table.CurrentRow = row;
-  m_pCaption->setText(
-      QText(ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (MailStore->*m_Kind.Stored)())));
+  m_pCaption->setText(QText(
+      ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (Mail().MailStore->*m_Kind.Stored)())));
   UpdateButtons();
   if (m_ListSelects) return;
   TMailTable::TRecord* r = table.Row(row - 1);
@@ -243,7 +244,7 @@ void TMailListForm::OnSecondTick() {
 }
 
 void TMailListForm::MarkListRead() {
-  if (MailStore == nullptr) return;
+  if (Mail().MailStore == nullptr) return;
   if ((m_Kind.Table.*m_Kind.MarkRead)(0, m_Kind.Table.Count() + 1)) RefreshList();
 }
 

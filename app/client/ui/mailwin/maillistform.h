@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "client/foundation/text/labels.h"
+#include "client/model/mail/mailstate.h"
 #include "client/ui/mailwin/maillogic.h"
 #include "client/ui/main/frame/dockedwindow.h"
 #include "platform/ui/messagebox.h"
@@ -178,12 +179,12 @@ class TMailListForm : public TDockedWindow {
   template <class L>
   void DeleteChosenFilter(L& filters) {
     auto* chosen = ChosenIn(filters);
-    if (chosen == nullptr || MailStore == nullptr) return;
+    if (chosen == nullptr || Mail().MailStore == nullptr) return;
     // The question runs a loop of its own, in which the store may be opened
     // again: the filter is looked up by its name afterwards.
     const QVariant asked = FilterItemData(chosen->Name);
     if (!AskDeleteFilter()) return;
-    chosen = MailStore != nullptr ? NamedFilter(filters, asked) : nullptr;
+    chosen = Mail().MailStore != nullptr ? NamedFilter(filters, asked) : nullptr;
     if (chosen == nullptr || chosen->Id != 0) return;
     filters.Remove(chosen);
     m_Kind.Table.SaveFilterFile();

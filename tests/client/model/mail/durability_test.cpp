@@ -16,6 +16,7 @@
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/net/netistream.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/playerseams.h"
@@ -98,9 +99,9 @@ class Durability : public GameFixture {
   }
   TGameCounts Counts() {
     TGameCounts c;
-    if (MailStore != nullptr) {
-      c.events = MailStore->EventCount();
-      c.mails = MailStore->UserMailCount();
+    if (Mail().MailStore != nullptr) {
+      c.events = Mail().MailStore->EventCount();
+      c.mails = Mail().MailStore->UserMailCount();
     }
     if (Game::World().ObjectDatabase != nullptr) c.objects = ObjectCount();
     return c;

@@ -27,6 +27,7 @@
 #include "client/foundation/config/serverstate.h"
 #include "client/foundation/startup/startup.h"
 #include "client/model/mail/mailfixture.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/mailtable.h"
 #include "client/model/players/players/players.h"
 #include "client/model/players/tech/racedefinition.h"
@@ -272,7 +273,7 @@ TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
   EXPECT_EQ(std::string(block.begin() + 3, block.end() - 1), sent);
   // The sent list keeps the whole of it, line breaks and all.
   bSentMail stored;
-  ASSERT_TRUE(MailStore->ReadCurrentSent(MailStore->SentCount(), stored));
+  ASSERT_TRUE(Game::Mail().MailStore->ReadCurrentSent(Game::Mail().MailStore->SentCount(), stored));
   EXPECT_EQ(std::string(stored.Text), sent);
   // A pair of UTF-16 halves at the limit goes whole or not at all.
   const QString pair = QString::fromUtf8("\xF0\x9F\x9A\x80");

@@ -18,6 +18,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netclient.h"
 #include "client/foundation/text/gametime.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/players.h"
@@ -50,7 +51,7 @@ bool Online() {
 }
 
 // News waits in the mail store: new mail or new events.
-bool NewsWaits() { return MailStore != nullptr && (MailStore->NewMail || MailStore->NewEvents); }
+bool NewsWaits() { return Mail().MailStore != nullptr && (Mail().MailStore->NewMail || Mail().MailStore->NewEvents); }
 
 bool Synchronised() { return Server().ServerParams.ModelTime >= Server().SyncTargetTime; }
 
@@ -249,11 +250,12 @@ void TIdleLoop::StepAnimation(uint32_t now) {
     AnimationCount += ticks;
     if (AnimationCount > 6) {
       AnimationCount %= 7;
-      if (Universe != nullptr && MailStore != nullptr) {
+      if (Universe != nullptr && Mail().MailStore != nullptr) {
         QWidget* mail = m_Main.tsActionMail;
         QWidget* events = m_Main.tsActionEvents;
-        if (MailStore->NewMail && m_Main.CurrentCommandPage != mail) SetSheetImage(mail, SheetImage(mail) == 3 ? 4 : 3);
-        if (MailStore->NewEvents && m_Main.CurrentCommandPage != events)
+        if (Mail().MailStore->NewMail && m_Main.CurrentCommandPage != mail)
+          SetSheetImage(mail, SheetImage(mail) == 3 ? 4 : 3);
+        if (Mail().MailStore->NewEvents && m_Main.CurrentCommandPage != events)
           SetSheetImage(events, SheetImage(events) == 1 ? 2 : 1);
       }
     }

@@ -43,6 +43,7 @@
 #include "client/foundation/config/settings.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/text/gametime.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/usermail.h"
 #include "client/model/players/players/playermessages.h"
 #include "client/model/world/base/object.h"
@@ -779,14 +780,14 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   Game::SetModelParts(&withMail);
   auto main = Open();
   ShowGame(*main);
-  ASSERT_NE(Game::MailStore, nullptr);
+  ASSERT_NE(Game::Mail().MailStore, nullptr);
   GoOnlineWithSecondTicks();
   Game::SessionHost().SetDisplayedClock(500, fakeNow);
   const Game::TMainSessionHost& clock = main->GameSessionHost();
   Game::TIdleLoop& loop = main->IdleLoop();
   loop.LastBlinkTick = loop.LastAnimationTick = loop.LastSecondTick = fakeNow;
   loop.AnimationCount = 0;
-  Game::MailStore->NewMail = 1;
+  Game::Mail().MailStore->NewMail = 1;
   // The action tabs show their icons: their blinking is seen.
   QPixmap icon(8, 8);
   icon.fill(Qt::red);
@@ -826,7 +827,7 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
 
   // With no news the tab icons keep still: the loop wakes for the blink, the
   // second and the clock, and often enough to take up server messages.
-  Game::MailStore->NewMail = 0;
+  Game::Mail().MailStore->NewMail = 0;
   passes = blinks = 0;
   run(10000);
   EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);  // where the last blink fell decides
@@ -838,14 +839,14 @@ TEST_F(MainTest, AnIdleLoopWakesOnlyWhenABranchIsDue) {
   // the animation tick wakes no pass of its own (each wait is still that of a
   // blink or a second); the icons' state goes on being kept at the passes.
   main->pcActionsTab->setTabIcon(main->pcActionsTab->indexOf(main->tsActionMail), QIcon());
-  Game::MailStore->NewMail = 1;
+  Game::Mail().MailStore->NewMail = 1;
   passes = blinks = flips = 0;
   run(10000);
   EXPECT_NEAR(blinks, 10000.0 / 601, 1.0);
   EXPECT_EQ(seconds, 30);
   EXPECT_LE(passes, blinks + 10 + 2);
   EXPECT_GT(flips, 0);
-  Game::MailStore->NewMail = 0;
+  Game::Mail().MailStore->NewMail = 0;
 
   // Online, the server's timer message sets the shown clock as each unit
   // ends; the loop wakes to advance it alone only once the message is late.
