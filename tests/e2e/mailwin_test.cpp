@@ -94,8 +94,8 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
     switch (seen.step) {
       case 0:  // in the game, the races' mail and the galaxy's events stored
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
-            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || UserMailTable.Count() < 3 ||
-            EventsTable.Count() == 0)
+            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() ||
+            Mail().UserMailTable.Count() < 3 || Mail().EventsTable.Count() == 0)
           return;
         mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);
         events = qobject_cast<TEventsForm*>(MainWindow()->EventsForm);
@@ -109,15 +109,15 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
       case 1: {  // the mail page lists the mail; the player picks the first race's letter
         if (!mail->pnCmdMail->isVisible()) return;
         seen.mailRows = mail->pnCmdML_MTable->rowCount();
-        const int row = RowOf(UserMailTable, "Greetings, neighbour");
+        const int row = RowOf(Mail().UserMailTable, "Greetings, neighbour");
         if (row == 0) return finish();
         mail->pnCmdML_MTable->SelectRow(row);
         seen.step = 2;
         return;
       }
       case 2: {  // within a second or two it is read
-        const int row = RowOf(UserMailTable, "Greetings, neighbour");
-        if (UserMailTable.Row(row - 1)->Read == 0) {
+        const int row = RowOf(Mail().UserMailTable, "Greetings, neighbour");
+        if (Mail().UserMailTable.Row(row - 1)->Read == 0) {
           if (++seen.wait < 60) return;
           return finish();
         }
@@ -135,24 +135,24 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         seen.wait = 0;
         return;
       case 4: {  // the race writes back
-        if (UserMailTable.Count() < 4) {
+        if (Mail().UserMailTable.Count() < 4) {
           if (++seen.wait < 100) return;
           return finish();
         }
         mail->CmdCancel_SM->click();
         seen.answeredRows = mail->pnCmdML_MTable->rowCount();
-        const int row = RowOf(UserMailTable, "We have read your letter");
+        const int row = RowOf(Mail().UserMailTable, "We have read your letter");
         if (row != 0) {
-          seen.answer = UserMailTable.Row(row - 1)->Text()->Text.c_str();
-          seen.answerUnread = UserMailTable.Row(row - 1)->Read == 0;
+          seen.answer = Mail().UserMailTable.Row(row - 1)->Text()->Text.c_str();
+          seen.answerUnread = Mail().UserMailTable.Row(row - 1)->Read == 0;
         }
         // The threat goes.
-        const int threat = RowOf(UserMailTable, "Your worlds will burn.");
+        const int threat = RowOf(Mail().UserMailTable, "Your worlds will burn.");
         if (threat == 0) return finish();
         mail->pnCmdML_MTable->SelectRow(threat);
         mail->bnCmdM_Delete->click();
         seen.afterDelete = mail->pnCmdML_MTable->rowCount();
-        seen.deletedGone = RowOf(UserMailTable, "Your worlds will burn.") == 0 &&
+        seen.deletedGone = RowOf(Mail().UserMailTable, "Your worlds will burn.") == 0 &&
                            Mail().MailStore->UserMailCount() == static_cast<uint32_t>(seen.answeredRows - 1);
         // A letter of many short lines: the memo keeps what goes out whole.
         mail->bnCmdM_New->click();
@@ -168,15 +168,15 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         seen.eventsAll = events->pnCmdML_ETable->rowCount();
         int battles = -1;
         // The combo names its filters; category 0 is battles and losses.
-        for (const auto& f : EventFilters.Records())
+        for (const auto& f : Mail().EventFilters.Records())
           if (f->Id == 1) battles = events->pnCmdML_cbEFilter->findData(QByteArray(f->Name));
         if (battles < 0) return finish();
         events->pnCmdML_cbEFilter->setCurrentIndex(battles);
         seen.eventsFiltered = events->pnCmdML_ETable->rowCount();
         seen.onlyBattles = seen.eventsFiltered > 0;
         int battle = 0;
-        for (int r = 0; r < EventsTable.Count(); ++r) {
-          const int value = static_cast<int>(EventsTable.Row(r)->Number(mcKind)->Value);
+        for (int r = 0; r < Mail().EventsTable.Count(); ++r) {
+          const int value = static_cast<int>(Mail().EventsTable.Row(r)->Number(mcKind)->Value);
           seen.onlyBattles = seen.onlyBattles && value / 256 == 0;
           if (battle == 0 && value % 256 >= 104 && value % 256 <= 106) battle = r + 1;
         }
@@ -192,7 +192,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
         if (++seen.wait < 10) return;
         seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
         TStoredEvent event;
-        Mail().MailStore->ReadEvent(EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
+        Mail().MailStore->ReadEvent(Mail().EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
         seen.target = MainWindow()->MapMouse().UniverseToScreen({event.Header.X, event.Header.Y});
         // The map's focus is the battle's place, and the view came round to
         // it (centred, unless the map's edge holds it back).
@@ -276,7 +276,7 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
       switch (seen.step) {
         case 0:  // in the game, the races' mail and the galaxy's events stored
           if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
-              UserMailTable.Count() < 3 || EventsTable.Count() == 0)
+              Mail().UserMailTable.Count() < 3 || Mail().EventsTable.Count() == 0)
             return;
           mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);
           events = qobject_cast<TEventsForm*>(MainWindow()->EventsForm);
@@ -287,26 +287,26 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
           return;
         case 1:  // the mail page shows with a row selected, for a few seconds
           if (!mail->pnCmdMail->isVisible() || mail->pnCmdML_MTable->currentRow() < 0) return;
-          seen.mailAtSight = UnreadRows(UserMailTable);
-          seen.mailRows = UserMailTable.Count();
+          seen.mailAtSight = UnreadRows(Mail().UserMailTable);
+          seen.mailRows = Mail().UserMailTable.Count();
           seen.shown = std::chrono::steady_clock::now();
           seen.step = 2;
           return;
         case 2:
           if (!waited()) return;
-          seen.mailAfter = UnreadRows(UserMailTable);
+          seen.mailAfter = UnreadRows(Mail().UserMailTable);
           MainWindow()->pcActionsTab->setCurrentWidget(MainWindow()->tsActionEvents);
           seen.step = 3;
           return;
         case 3:  // the events page likewise
           if (!events->pnCmdEvents->isVisible() || events->pnCmdML_ETable->currentRow() < 0) return;
-          seen.eventsAtSight = UnreadRows(EventsTable);
+          seen.eventsAtSight = UnreadRows(Mail().EventsTable);
           seen.shown = std::chrono::steady_clock::now();
           seen.step = 4;
           return;
         case 4:
           if (!waited()) return;
-          seen.eventsAfter = UnreadRows(EventsTable);
+          seen.eventsAfter = UnreadRows(Mail().EventsTable);
           if (!stepNext) {
             seen.step = 7;
             return finish();
@@ -315,14 +315,14 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
           seen.step = 5;
           return;
         case 5: {  // the player clicks the mail the page shows selected: it is read
-          if (!mail->pnCmdMail->isVisible() || UserMailTable.CurrentRow < 1) return;
-          ClickRow(mail->pnCmdML_MTable, UserMailTable.CurrentRow);
+          if (!mail->pnCmdMail->isVisible() || Mail().UserMailTable.CurrentRow < 1) return;
+          ClickRow(mail->pnCmdML_MTable, Mail().UserMailTable.CurrentRow);
           seen.shown = std::chrono::steady_clock::now();
           seen.step = 8;
           return;
         }
         case 8: {
-          const TMailTable::TRecord* row = UserMailTable.Row(UserMailTable.CurrentRow - 1);
+          const TMailTable::TRecord* row = Mail().UserMailTable.Row(Mail().UserMailTable.CurrentRow - 1);
           seen.clickRead = row != nullptr && row->Read != 0;
           if (!seen.clickRead && std::chrono::steady_clock::now() - seen.shown < std::chrono::seconds(20)) return;
           // Then steps to the next mail.
@@ -333,8 +333,9 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
           return;
         }
         case 6: {
-          const TMailTable::TRecord* row =
-              UserMailTable.CurrentRow > 0 ? UserMailTable.Row(UserMailTable.CurrentRow - 1) : nullptr;
+          const TMailTable::TRecord* row = Mail().UserMailTable.CurrentRow > 0
+                                               ? Mail().UserMailTable.Row(Mail().UserMailTable.CurrentRow - 1)
+                                               : nullptr;
           seen.nextRead = row != nullptr && row->Read != 0;
           if (!seen.nextRead && std::chrono::steady_clock::now() - seen.shown < std::chrono::seconds(20)) return;
           seen.step = 7;

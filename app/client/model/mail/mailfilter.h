@@ -176,10 +176,6 @@ class TMailFilterU : public TFilterList<TMailFilterRecord> {
   static const char* ConditionChars() { return "0123456789+- "; }
 };
 
-// The filter lists of the event list and of the mail list.
-extern TMailFilterE EventFilters;
-extern TMailFilterU MailFilters;
-
 // Writes bytes to path through path + ".tmp", flushed and renamed over path;
 // false (the old file untouched) when any step fails.
 bool ReplaceFile(const char* path, std::span<const uint8_t> bytes);

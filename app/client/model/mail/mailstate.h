@@ -1,7 +1,10 @@
 // The mail's part of the game state: the event and mail store of the open
-// game. The game object owns one and installs it while it lives; the mail's
-// code reaches it through Mail().
+// game, the event and mail lists and their filter lists. The game object owns
+// one and installs it while it lives; the mail's code reaches it through
+// Mail().
 #pragma once
+#include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailtable.h"
 
 namespace Game {
 
@@ -11,6 +14,14 @@ struct TMailState {
   // The store of the open game, or null (the session creates and deletes it
   // with the model; it publishes itself here).
   TUserMail* MailStore = nullptr;
+  // The filter lists of the event list and of the mail list (the store
+  // loads them from the game folder and clears them when it goes).
+  TMailFilterE EventFilters;
+  TMailFilterU MailFilters;
+  // The event list and the mail list; both are empty until the store opens.
+  // After the filters: a list's rows may name a filter of them.
+  TMailTable EventsTable{mvEvents};
+  TMailTable UserMailTable{mvMail};
 
   // Makes a mail state the one Mail() returns for the installer's life and
   // puts back the one installed before.

@@ -14,9 +14,6 @@
 
 namespace Game {
 
-TMailTable EventsTable(mvEvents);
-TMailTable UserMailTable(mvMail);
-
 namespace {
 
 TTableLayoutDefaults MailDefaults() {
@@ -95,6 +92,12 @@ void TMailTable::AddRecord(TRecord* row) {
 }
 
 void TMailTable::Clear() {
+  FreeRows();
+  if (m_View == mvEvents) Mail().EventFilters.ResetCounts();
+  else Mail().MailFilters.ResetCounts();
+}
+
+void TMailTable::FreeRows() {
   while (m_pHead != nullptr) {
     TRecord* next = m_pHead->NextRow();
     delete m_pHead;
@@ -106,12 +109,10 @@ void TMailTable::Clear() {
   m_CursorRow = -1;
   m_OrderKnown = false;
   m_Order.clear();
-  if (m_View == mvEvents) EventFilters.ResetCounts();
-  else MailFilters.ResetCounts();
 }
 
 TMailTable::TRecord* TMailTable::MakeEventRow(uint32_t n, const bEMsg& event, const std::string& text) {
-  if (EventFilters.Apply(event)) return nullptr;
+  if (Mail().EventFilters.Apply(event)) return nullptr;
   auto* row = new TRecord();
   row->CreateCells(mvEvents);
   row->Number(mcDate)->Text = FormatGameDate(event.Time);
@@ -126,7 +127,7 @@ TMailTable::TRecord* TMailTable::MakeEventRow(uint32_t n, const bEMsg& event, co
 }
 
 TMailTable::TRecord* TMailTable::MakeMailRow(uint32_t n, const bUserMail& mail) {
-  if (MailFilters.Apply(mail, SelfNumber)) return nullptr;
+  if (Mail().MailFilters.Apply(mail, SelfNumber)) return nullptr;
   auto* row = new TRecord();
   row->CreateCells(mvMail);
   row->Number(mcDate)->Text = FormatGameDate(mail.Time);
@@ -343,7 +344,7 @@ bool TMailTable::MarkEventsRead(int32_t first, int32_t n) {
   if (m_View != mvEvents) return false;
   const bool marked = MarkRead(first, n, [](uint32_t record) { Mail().MailStore->MarkEventRead(record); });
   if (n - 1 == m_Count && n > 0) {
-    if (EventFilters.IsAllCurrent()) EventFilters.ClearUnreadMarks();
+    if (Mail().EventFilters.IsAllCurrent()) Mail().EventFilters.ClearUnreadMarks();
     else Reload();
   }
   return marked;
@@ -352,14 +353,14 @@ bool TMailTable::MarkEventsRead(int32_t first, int32_t n) {
 bool TMailTable::MarkMailRead(int32_t first, int32_t n) {
   if (m_View != mvMail) return false;
   const bool marked = MarkRead(first, n, [](uint32_t record) { Mail().MailStore->MarkUserMailRead(record); });
-  if (n - 1 == m_Count && n > 0 && MailFilters.IsAllCurrent()) MailFilters.ClearUnreadMarks();
+  if (n - 1 == m_Count && n > 0 && Mail().MailFilters.IsAllCurrent()) Mail().MailFilters.ClearUnreadMarks();
   return marked;
 }
 
 void TMailTable::SetFilter(TEventFilterRecord* filter) {
   if (m_View != mvEvents) return;
   uint32_t row = static_cast<uint32_t>(std::max(CurrentRow, 0));
-  EventFilters.SetCurrent(filter, row);
+  Mail().EventFilters.SetCurrent(filter, row);
   CurrentRow = static_cast<int32_t>(row);
   Reload();
 }
@@ -367,7 +368,7 @@ void TMailTable::SetFilter(TEventFilterRecord* filter) {
 void TMailTable::SetFilter(TMailFilterRecord* filter) {
   if (m_View != mvMail) return;
   uint32_t row = static_cast<uint32_t>(std::max(CurrentRow, 0));
-  MailFilters.SetCurrent(filter, row);
+  Mail().MailFilters.SetCurrent(filter, row);
   CurrentRow = static_cast<int32_t>(row);
   Reload();
 }
@@ -375,8 +376,8 @@ void TMailTable::SetFilter(TMailFilterRecord* filter) {
 bool TMailTable::SaveFilterFile() const {
   if (GamePath.Length() == 0) return false;
   const std::string folder = GamePath.c_str();
-  if (m_View == mvEvents) return EventFilters.Save((folder + "/RFILTER.DAT").c_str());
-  return MailFilters.Save((folder + "/UFILTER.DAT").c_str());
+  if (m_View == mvEvents) return Mail().EventFilters.Save((folder + "/RFILTER.DAT").c_str());
+  return Mail().MailFilters.Save((folder + "/UFILTER.DAT").c_str());
 }
 
 }  // namespace Game

@@ -1,8 +1,8 @@
 // The list model behind the grids of the events window and the mail window:
 // the stored events (view 0) or received mails (view 1) that the view's
 // current filter shows, sorted on the view's three sort keys, with a current
-// row and a read flag per row. Two instances live for the whole program,
-// EventsTable and UserMailTable; both are empty until the store opens.
+// row and a read flag per row. The game's mail part holds the two,
+// EventsTable and UserMailTable (mailstate.h).
 //
 // Cells of a row (column: view 0 events / view 1 mail):
 //   0 TCellNumber   game date text, value = model time (both)
@@ -49,7 +49,9 @@ class TMailTable {
   };
 
   explicit TMailTable(uint8_t view) : m_View(view) {}
-  ~TMailTable() { Clear(); }
+  // Its rows go; the filter lists' counts are left alone (they go with the
+  // game's mail part that holds both, no longer installed by then).
+  ~TMailTable() { FreeRows(); }
   TMailTable(const TMailTable&) = delete;
   TMailTable& operator=(const TMailTable&) = delete;
 
@@ -107,6 +109,8 @@ class TMailTable {
   int32_t CurrentRow = 0;
 
  private:
+  // Deletes every row and forgets the order and the cursor.
+  void FreeRows();
   bool MarkRead(int32_t first, int32_t n, void (*mark)(uint32_t));
   void Fill();
   // The order of the view's sort keys: negative, zero or positive.
@@ -131,9 +135,6 @@ class TMailTable {
   int32_t m_CursorRow = -1;
   TRecord* m_pCursor = nullptr;
 };
-
-extern TMailTable EventsTable;
-extern TMailTable UserMailTable;
 
 // The mail list's column layout in the interface settings file.
 void SaveMailTableSettings(Platform::TIniFile& ini);

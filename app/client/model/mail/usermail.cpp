@@ -215,13 +215,13 @@ TUserMail::~TUserMail() {
   // Only lists read from their files go back to them: a store that never
   // loaded its filters must not write empty lists over the player's own.
   if (!m_Folder.empty() && m_FiltersLoaded) {
-    EventFilters.Save(Path(kEventFilterFile).c_str());
-    MailFilters.Save(Path(kMailFilterFile).c_str());
+    Mail().EventFilters.Save(Path(kEventFilterFile).c_str());
+    Mail().MailFilters.Save(Path(kMailFilterFile).c_str());
   }
-  EventsTable.Clear();
-  UserMailTable.Clear();
-  EventFilters.Clear();
-  MailFilters.Clear();
+  Mail().EventsTable.Clear();
+  Mail().UserMailTable.Clear();
+  Mail().EventFilters.Clear();
+  Mail().MailFilters.Clear();
   if (Mail().MailStore == this) Mail().MailStore = nullptr;
   CloseAll();
 }
@@ -249,10 +249,10 @@ bool TUserMail::CreateMissing(const char* name, const uint8_t* header, uint32_t 
 }
 
 bool TUserMail::OpenMailFiles(bool keepTables) {
-  EventsTable.Clear();
-  UserMailTable.Clear();
-  EventFilters.Clear();
-  MailFilters.Clear();
+  Mail().EventsTable.Clear();
+  Mail().UserMailTable.Clear();
+  Mail().EventFilters.Clear();
+  Mail().MailFilters.Clear();
   std::memset(EventSwitches, 1, sizeof EventSwitches);
   NewEvents = NewMail = 0;
   m_EventCount = m_IndexCount = m_UMailCount = m_SentCount = 0;
@@ -312,12 +312,12 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   }
   if (!OpenFilters()) return false;
   if (!keepTables) {
-    EventsTable.Reload();
+    Mail().EventsTable.Reload();
     PostNotifyMainForm(nkMain, mnEventsChanged, 0);
   }
   OpenUserMail();
   if (!keepTables) {
-    UserMailTable.Reload();
+    Mail().UserMailTable.Reload();
     PostNotifyMainForm(nkMain, mnMailChanged, 0);
   }
   OpenSentMail();
@@ -698,10 +698,10 @@ bool TUserMail::OpenFilters() {
     bool (*load)(const char*);
   };
   const TFilterFile files[] = {
-      {kEventFilterFile, [](const char* p) { return EventFilters.Save(p); },
-       [](const char* p) { return EventFilters.LoadFile(p); }},
-      {kMailFilterFile, [](const char* p) { return MailFilters.Save(p); },
-       [](const char* p) { return MailFilters.LoadFile(p); }},
+      {kEventFilterFile, [](const char* p) { return Mail().EventFilters.Save(p); },
+       [](const char* p) { return Mail().EventFilters.LoadFile(p); }},
+      {kMailFilterFile, [](const char* p) { return Mail().MailFilters.Save(p); },
+       [](const char* p) { return Mail().MailFilters.LoadFile(p); }},
   };
   for (const TFilterFile& f : files) {
     const std::string path = Path(f.name);
@@ -879,7 +879,7 @@ bool TUserMail::AddReceivedMail(const bEMsg& event, const TMessageContext& messa
   NewEvents = 1;
   if (Synchronising()) return true;
   const std::string shown(text, length);
-  EventsTable.InsertSorted(TMailTable::MakeEventRow(m_EventCount, stored, shown));
+  Mail().EventsTable.InsertSorted(TMailTable::MakeEventRow(m_EventCount, stored, shown));
   NotifyMainForm(nkMain, mnEventsChanged, 0);
   return true;
 }
@@ -1002,7 +1002,7 @@ bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& messag
   m_MailThrough = through;
   NewMail = fromSelf ? 0 : 1;
   if (Synchronising()) return true;
-  UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
+  Mail().UserMailTable.InsertSorted(TMailTable::MakeMailRow(m_UMailCount, record));
   NotifyMainForm(nkMain, mnMailChanged, 0);
   return true;
 }
@@ -1027,7 +1027,7 @@ void TUserMail::DeleteMailFromPlayer(uint8_t player) {
   if (!KeepUserMail([player](uint32_t, const uint8_t* record) { return record[5] != player; }) || m_UMailCount == count)
     return;
   if (Synchronising()) return;
-  UserMailTable.Reload();
+  Mail().UserMailTable.Reload();
   NotifyMainForm(nkMain, mnMailChanged, 0);
 }
 
@@ -1130,8 +1130,8 @@ bool OpenMailStore(bool keepTables) {
 }
 
 void RefreshMailTables() {
-  EventsTable.Reload();
-  UserMailTable.Reload();
+  Mail().EventsTable.Reload();
+  Mail().UserMailTable.Reload();
   NotifyMainForm(nkMain, mnEventsChanged, 0);
   NotifyMainForm(nkMain, mnMailChanged, 0);
 }

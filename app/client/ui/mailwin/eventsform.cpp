@@ -107,7 +107,7 @@ class TKindPress : public QObject {
   TEventsForm& m_Form;
 };
 
-const TMailListKind kEventsList{EventsTable,
+const TMailListKind kEventsList{&TMailState::EventsTable,
                                 'E',
                                 "sECaption",
                                 TNotice{nkMain, mnEventsChanged},
@@ -138,7 +138,7 @@ void TEventsForm::BuildLayout() {
   EM_SortTable = m_pSortMenu;
   pnCmdML_cbEFilter->setItemDelegate(new TFilterDelegate<TEventFilterRecord>(
       pnCmdML_cbEFilter,
-      [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(EventFilters, item); }));
+      [](const QVariant& item) -> const TEventFilterRecord* { return NamedFilter(Mail().EventFilters, item); }));
   bnCmdE_Reset = Named(new QPushButton(pnCmdEvents), "bnCmdE_Reset");
   bnCmdShowTarget_E = Named(new QPushButton(pnCmdEvents), "bnCmdShowTarget_E");
   for (QPushButton* b : {bnCmdE_Reset, bnCmdShowTarget_E}) buttons->addWidget(b);
@@ -242,7 +242,7 @@ void TEventsForm::SetMode(TMode mode) {
 void TEventsForm::UpdateButtons() {
   if (m_Mode == emList) {
     bnCmdShowTarget_E->setEnabled(UpdateListButtons() > 0);
-    bnCmdE_Reset->setEnabled(EventsTable.Count() > 0);
+    bnCmdE_Reset->setEnabled(Mail().EventsTable.Count() > 0);
   } else if (m_Mode == emFilter) {
     bnCmdEF_Save->setEnabled(CanSaveFilter());
   } else {
@@ -264,7 +264,7 @@ bool TEventsForm::SwitchesChanged() const {
 }
 
 bool TEventsForm::ReadRowEvent(int row, TStoredEvent& event) {
-  TMailTable::TRecord* r = EventsTable.Row(row - 1);
+  TMailTable::TRecord* r = Mail().EventsTable.Row(row - 1);
   if (Mail().MailStore == nullptr || r == nullptr || !Mail().MailStore->ReadEvent(r->Text()->RecordNo, event)) {
     bnCmdShowTarget_E->setEnabled(false);
     return false;
@@ -349,7 +349,7 @@ void TEventsForm::MMailFilterClick(TFilterEdit tag) {
       SetMode(emFilter);
       break;
     case feDelete:
-      DeleteChosenFilter(EventFilters);
+      DeleteChosenFilter(Mail().EventFilters);
       break;
     case feSwitches:
       pnCmdML_EFCaption->setText(m_Generation);
@@ -397,14 +397,15 @@ void TEventsForm::bnCmdEF_SaveClick() {
   if (Mail().MailStore == nullptr) return;
   if (m_Mode == emSwitches) {
     std::memcpy(EventSwitches, EditBuffer.Kinds, sizeof EditBuffer.Kinds);
-    EventsTable.SaveFilterFile();
+    Mail().EventsTable.SaveFilterFile();
     SetMode(emList);
     RefreshList();
     return;
   }
-  if (!StoreFilter(EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName, CopyEventFilter))
+  if (!StoreFilter(Mail().EventFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eEFFilterName,
+                   CopyEventFilter))
     return;
-  EventsTable.SaveFilterFile();
+  Mail().EventsTable.SaveFilterFile();
   SetMode(emList);
   pnCmdML_cbEFilterChange();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailstate.h"
 #include "client/ui/mailwin/maillistform.h"
 #include "client/ui/mailwin/maillogic.h"
 
@@ -46,7 +47,7 @@ class TEventsForm : public TMailListForm {
   void UpdateButtons() override;
   void RefreshFilterEditor();
   void RefreshSwitchEditor();
-  void FillFilterCombo() override { FillFilterComboFrom(EventFilters); }
+  void FillFilterCombo() override { FillFilterComboFrom(Mail().EventFilters); }
   bool CanSaveFilter() const;
   bool SwitchesChanged() const;
   // Carries out the event's target action; point: where a pop-up goes (screen).
@@ -88,8 +89,8 @@ class TEventsForm : public TMailListForm {
   void DrawCell(QPainter& painter, const QRect& rect, uint32_t column, TMailTable::TRecord& row, int place,
                 bool selected) override;
   void FillKinds();
-  TEventFilterRecord* ChosenFilter() const { return ChosenIn(EventFilters); }
-  void ApplyChosenFilter() override { EventsTable.SetFilter(ChosenFilter()); }
+  TEventFilterRecord* ChosenFilter() const { return ChosenIn(Mail().EventFilters); }
+  void ApplyChosenFilter() override { Mail().EventsTable.SetFilter(ChosenFilter()); }
   // Reads the event of the grid row (1-based); false, with Show disabled, when it cannot be read.
   bool ReadRowEvent(int row, TStoredEvent& event);
 

@@ -48,7 +48,7 @@ void CopyFilter(TMailFilterRecord& to, const TMailFilterRecord& from) {
   to.Conds = from.Conds;
 }
 
-const TMailListKind kMailList{UserMailTable,
+const TMailListKind kMailList{&TMailState::UserMailTable,
                               'M',
                               "sUCaption",
                               TNotice{nkMain, mnMailChanged},
@@ -82,7 +82,7 @@ void TMailForm::BuildLayout() {
   MM_SortTable = m_pSortMenu;
   pnCmdML_cbMFilter->setItemDelegate(new TFilterDelegate<TMailFilterRecord>(
       pnCmdML_cbMFilter,
-      [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(MailFilters, item); }));
+      [](const QVariant& item) -> const TMailFilterRecord* { return NamedFilter(Mail().MailFilters, item); }));
   bnCmdM_New = Named(new QPushButton(pnCmdMail), "bnCmdM_New");
   bnCmdM_Reset = Named(new QPushButton(pnCmdMail), "bnCmdM_Reset");
   bnCmdM_Delete = Named(new QPushButton(pnCmdMail), "bnCmdM_Delete");
@@ -239,13 +239,14 @@ void TMailForm::UpdateButtons() {
 
 void TMailForm::bnCmdM_DeleteClick(bool ctrl) {
   if (Mail().MailStore == nullptr) return;
-  const bool done = ctrl ? UserMailTable.DeleteAllMail() : UserMailTable.DeleteMail(pnCmdML_MTable->CurrentRow() - 1);
+  const bool done =
+      ctrl ? Mail().UserMailTable.DeleteAllMail() : Mail().UserMailTable.DeleteMail(pnCmdML_MTable->CurrentRow() - 1);
   if (done) RefreshList();
 }
 
 void TMailForm::pnCmdML_MTableDblClick(int row) {
   if (Mail().MailStore == nullptr) return;
-  TMailTable::TRecord* r = UserMailTable.Row(row - 1);
+  TMailTable::TRecord* r = Mail().UserMailTable.Row(row - 1);
   if (r == nullptr) return;
   const auto sender = static_cast<uint8_t>(r->Number(mcSender)->Value);
   if (!CanReply(sender)) return;
@@ -272,7 +273,7 @@ void TMailForm::pnCmdML_MTableDblClick(int row) {
 
 void TMailForm::PlayerHint(int row, uint32_t column, QPoint at) {
   if (column != mcSender && column != mcReceiver) return;
-  TMailTable::TRecord* r = UserMailTable.Row(row - 1);
+  TMailTable::TRecord* r = Mail().UserMailTable.Row(row - 1);
   if (r == nullptr || Players == nullptr) return;
   const auto value = static_cast<int32_t>(r->Number(column)->Value);
   if (column == mcSender && (value == 0 || value == SelfNumber)) return;
@@ -298,7 +299,7 @@ void TMailForm::MMailFilterClick(TFilterEdit tag) {
       SetMode(mmFilter);
       break;
     case feDelete:
-      DeleteChosenFilter(MailFilters);
+      DeleteChosenFilter(Mail().MailFilters);
       break;
     default:
       break;
@@ -338,8 +339,9 @@ bool TMailForm::CanSaveFilter() const {
 
 void TMailForm::bnCmdMF_SaveClick() {
   if (Mail().MailStore == nullptr) return;
-  if (!StoreFilter(MailFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eMFFilterName, CopyFilter)) return;
-  UserMailTable.SaveFilterFile();
+  if (!StoreFilter(Mail().MailFilters, ChosenFilter(), EditBuffer, FilterEditMode, pnCmdML_eMFFilterName, CopyFilter))
+    return;
+  Mail().UserMailTable.SaveFilterFile();
   SetMode(mmList);
   pnCmdML_cbMFilterChange();
 }
@@ -464,7 +466,7 @@ void TMailForm::pnCmdML_bnMExportClick() {
   for (const QString& c : m_Captions) captions.push_back(Platform::FromQString(c));
   const std::vector<std::string> lines =
       ExportLines(Platform::FromQString(pnCmdML_sMFilter->text()), chosen != nullptr ? chosen->Name : "",
-                  pnCmdML_MTable->DisplayOrder(), captions, UserMailTable);
+                  pnCmdML_MTable->DisplayOrder(), captions, Mail().UserMailTable);
   const std::string path = WriteMailExport(lines);
   if (path.empty()) {
     LogMessage("%s", FormatLabel(lblCommonF[3], "Cannot open the file %s",

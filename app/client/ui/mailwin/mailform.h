@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/model/mail/mailfilter.h"
+#include "client/model/mail/mailstate.h"
 #include "client/ui/mailwin/maillistform.h"
 #include "client/ui/mailwin/maillogic.h"
 
@@ -54,7 +55,7 @@ class TMailForm : public TMailListForm {
   TMode Mode() const { return m_Mode; }
   void UpdateButtons() override;
   void RefreshFilterEditor();
-  void FillFilterCombo() override { FillFilterComboFrom(MailFilters); }
+  void FillFilterCombo() override { FillFilterComboFrom(Mail().MailFilters); }
   void FillRecipients();
   void ShowSentMail();
   // The recipient chosen in compose mode (0 otherwise, and for 255 or above).
@@ -115,8 +116,8 @@ class TMailForm : public TMailListForm {
                 bool selected) override;
   void DrawPlayerIcon(QPainter& painter, const QRect& rect, uint32_t column, int32_t value);
   void PlayerHint(int row, uint32_t column, QPoint at);
-  TMailFilterRecord* ChosenFilter() const { return ChosenIn(MailFilters); }
-  void ApplyChosenFilter() override { UserMailTable.SetFilter(ChosenFilter()); }
+  TMailFilterRecord* ChosenFilter() const { return ChosenIn(Mail().MailFilters); }
+  void ApplyChosenFilter() override { Mail().UserMailTable.SetFilter(ChosenFilter()); }
 
   TMode m_Mode = mmList;
   bool m_Sent = false;  // Send stays disabled after a send until the text changes

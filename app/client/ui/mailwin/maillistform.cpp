@@ -105,7 +105,7 @@ QHBoxLayout* TMailListForm::BuildList(QWidget* panel, std::initializer_list<QToo
   for (QToolButton* tool : tools) filter->addWidget(tool);
   filter->addWidget(m_pFilterButton);
   v->addLayout(filter);
-  m_pGrid = ListNamed(new TMailGrid(m_Kind.Table, panel), "pnCmdML_%cTable", letter);
+  m_pGrid = ListNamed(new TMailGrid(ListTable(), panel), "pnCmdML_%cTable", letter);
   m_pGrid->DrawCell = [this](QPainter& p, const QRect& r, uint32_t c, TMailTable::TRecord& row, int place, bool sel) {
     DrawCell(p, r, c, row, place, sel);
   };
@@ -192,7 +192,7 @@ void TMailListForm::ShowList() {
 int TMailListForm::UpdateListButtons() {
   const int row = m_pGrid->CurrentRow();
   m_pPrev->setEnabled(row > 1);
-  m_pNext->setEnabled(row < m_Kind.Table.Count());
+  m_pNext->setEnabled(row < ListTable().Count());
   return row;
 }
 
@@ -207,7 +207,7 @@ void TMailListForm::SoundNews(TNotice notice) {
 void TMailListForm::RefreshList(bool chosen) {
   if (Mail().MailStore == nullptr) return;
   Mail().MailStore->*m_Kind.News = 0;
-  TMailTable& table = m_Kind.Table;
+  TMailTable& table = ListTable();
   const int32_t row = std::min(table.CurrentRow, table.Count());
   if (row <= 0) m_pCaption->setText(m_ListCaption);
   ++m_Updating;
@@ -227,7 +227,7 @@ void TMailListForm::RefreshList(bool chosen) {
 
 void TMailListForm::ListRowSelected(int row) {
   if (m_Updating != 0 || row == 0 || Mail().MailStore == nullptr) return;
-  TMailTable& table = m_Kind.Table;
+  TMailTable& table = ListTable();
   table.CurrentRow = row;
   m_pCaption->setText(QText(
       ListCaption(Platform::FromQString(m_ListCaption), row, table.Count(), (Mail().MailStore->*m_Kind.Stored)())));
@@ -240,16 +240,16 @@ void TMailListForm::ListRowSelected(int row) {
 void TMailListForm::OnSecondTick() {
   if (!m_PendingMark) return;
   m_PendingMark = false;
-  if ((m_Kind.Table.*m_Kind.MarkRead)(m_pGrid->CurrentRow() - 1, 1)) m_pGrid->viewport()->update();
+  if ((ListTable().*m_Kind.MarkRead)(m_pGrid->CurrentRow() - 1, 1)) m_pGrid->viewport()->update();
 }
 
 void TMailListForm::MarkListRead() {
   if (Mail().MailStore == nullptr) return;
-  if ((m_Kind.Table.*m_Kind.MarkRead)(0, m_Kind.Table.Count() + 1)) RefreshList();
+  if ((ListTable().*m_Kind.MarkRead)(0, ListTable().Count() + 1)) RefreshList();
 }
 
 void TMailListForm::StepList(bool forward, bool ctrl) {
-  TMailTable& table = m_Kind.Table;
+  TMailTable& table = ListTable();
   const int row = m_pGrid->CurrentRow();
   const int target = ctrl ? (forward ? table.Count() : 1) : (forward ? row + 1 : row - 1);
   if (target < 1 || target > table.Count()) return (forward ? m_pNext : m_pPrev)->setEnabled(false);
@@ -261,8 +261,8 @@ void TMailListForm::PopupSortMenu(uint32_t column, QPoint at) {
   m_SortColumn = column;
   m_pSortMenu->clear();
   const QString caption = column < m_Captions.size() ? m_Captions[column] : QString();
-  const THeaderField* h = TMailTable::ClassLayout().Header(m_Kind.Table.View(), column);
-  const bool key = m_Kind.Table.IsSortKey(column);
+  const THeaderField* h = TMailTable::ClassLayout().Header(ListTable().View(), column);
+  const bool key = ListTable().IsSortKey(column);
   QAction* asc = m_pSortMenu->addAction(m_Asc.arg(caption));
   QAction* desc = m_pSortMenu->addAction(m_Desc.arg(caption));
   asc->setCheckable(true);
@@ -275,7 +275,7 @@ void TMailListForm::PopupSortMenu(uint32_t column, QPoint at) {
 }
 
 void TMailListForm::MMailSortTableClick(int ascending) {
-  TMailTable& table = m_Kind.Table;
+  TMailTable& table = ListTable();
   if (THeaderField* h = TMailTable::ClassLayout().Header(table.View(), m_SortColumn)) h->SortAsc = ascending ? 1 : 0;
   table.MakePrimarySortKey(m_SortColumn);
   table.Sort();

@@ -45,7 +45,7 @@ class TMailGrid;
 
 // What one list takes from the store, apart from its rows.
 struct TMailListKind {
-  TMailTable& Table;
+  TMailTable TMailState::*Table;          // the list in the game's mail part
   char Letter;                            // in the names of the list's controls: 'M' mail, 'E' events
   const char* CaptionKey;                 // the list caption's text in "CONTROLS.TXT"
   TNotice NewsNotice;                     // the notice of news in this list
@@ -187,7 +187,7 @@ class TMailListForm : public TDockedWindow {
     chosen = Mail().MailStore != nullptr ? NamedFilter(filters, asked) : nullptr;
     if (chosen == nullptr || chosen->Id != 0) return;
     filters.Remove(chosen);
-    m_Kind.Table.SaveFilterFile();
+    ListTable().SaveFilterFile();
     FillFilterCombo();
     FilterChanged();
     FocusGrid();
@@ -287,6 +287,8 @@ class TMailListForm : public TDockedWindow {
   }
 
   const TMailListKind m_Kind;
+  // The list of the game in play.
+  TMailTable& ListTable() const { return Mail().*m_Kind.Table; }
   // The list's controls, named as the layout names them with the list's letter.
   QLabel *m_pCaption = nullptr, *m_pFilterLabel = nullptr;
   QComboBox* m_pFilterCombo = nullptr;

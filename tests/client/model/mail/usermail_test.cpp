@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/foundation/config/serverstate.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/world/battles/battlehistory.h"
 #include "mailfixture.h"
 #include "support/commandcapture.h"
@@ -514,7 +515,7 @@ TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
   auto own = std::make_unique<Game::TMailFilterU::TRecord>();
   own->SetName("Mine");
   own->Receivers = Game::mrPersonal;
-  Game::MailFilters.Append(std::move(own));
+  Game::Mail().MailFilters.Append(std::move(own));
   store.reset();
   const Bytes filters = FileBytes(File("RFILTER.DAT"));
   const Bytes mailFilters = FileBytes(File("UFILTER.DAT"));
@@ -527,8 +528,8 @@ TEST_F(MailStoreTest, AStoreThatDidNotOpenKeepsThePlayersFilters) {
   EXPECT_EQ(FileBytes(File("UFILTER.DAT")), mailFilters);
   std::filesystem::remove(File("RMAIL.DAT"));
   ASSERT_TRUE(Open());
-  ASSERT_NE(Game::MailFilters.Current(), nullptr);
-  EXPECT_STREQ(Game::MailFilters.Current()->Name, "Mine");
+  ASSERT_NE(Game::Mail().MailFilters.Current(), nullptr);
+  EXPECT_STREQ(Game::Mail().MailFilters.Current()->Name, "Mine");
 }
 
 // The model's up-calls reach the store while there is one.

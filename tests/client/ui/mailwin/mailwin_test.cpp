@@ -56,8 +56,6 @@ class MailWindowTest : public MailTest::MailStoreTest {
 
   void SetUp() override {
     MailStoreTest::SetUp();
-    EventsTable.CurrentRow = 0;
-    UserMailTable.CurrentRow = 0;
     TMailTable::ClassLayout().Reset();
     g_Played.clear();
     PlayNewsSound = [](const char* path) { g_Played.push_back(path); };
@@ -72,8 +70,6 @@ class MailWindowTest : public MailTest::MailStoreTest {
   }
   void TearDown() override {
     PlayNewsSound = nullptr;
-    EventsTable.Clear();
-    UserMailTable.Clear();
     players.reset();
     SelfPlayer = nullptr;
     MailStoreTest::TearDown();
@@ -187,13 +183,13 @@ TEST_F(MailWindowTest, AChosenMailTurnsReadAtTheNextTick) {
   form.show();
   Mail(2, 100, "one");
   Mail(2, 101, "two");
-  UserMailTable.CurrentRow = 0;
-  UserMailTable.Reload();
+  Game::Mail().UserMailTable.CurrentRow = 0;
+  Game::Mail().UserMailTable.Reload();
   form.Refresh();
   form.pnCmdML_MTable->SelectRow(2);
-  EXPECT_EQ(UserMailTable.Row(1)->Read, 0);
+  EXPECT_EQ(Game::Mail().UserMailTable.Row(1)->Read, 0);
   form.OnSecondTick();
-  EXPECT_EQ(UserMailTable.Row(1)->Read, 1);
+  EXPECT_EQ(Game::Mail().UserMailTable.Row(1)->Read, 1);
   bUserMail m;
   ASSERT_TRUE(store->ReadUserMail(2, m));
   EXPECT_EQ(m.Read, 1);
@@ -229,7 +225,7 @@ TEST_F(MailWindowTest, DoubleClickAnswersAnotherPlayerOnly) {
   Mail(1, 101, "from myself");
   Mail(2, 102, "from Keshari");
   Mail(6, 103, "from one who left");
-  UserMailTable.Reload();
+  Game::Mail().UserMailTable.Reload();
   form.Refresh();
   for (int row : {1, 2}) {
     form.pnCmdML_MTableDblClick(row);
@@ -303,14 +299,14 @@ TEST_F(MailWindowTest, RecipientsListAlliesOnlyWithAnAllyAndNeverOneself) {
 TEST_F(MailWindowTest, TheExportHasAFilterLineOnlyWithAFilterAndOneLinePerMail) {
   Mail(0, 100, "line one\nline two\r\nend");
   Mail(2, 101, "short");
-  UserMailTable.Reload();
+  Game::Mail().UserMailTable.Reload();
   const std::vector<std::string> captions = {"Date", "Text", "From", "To", "Kind"};
   const std::vector<uint32_t> order = {2, 3, 1, 0};
-  auto lines = ExportLines("Filter:", "", order, captions, UserMailTable);
+  auto lines = ExportLines("Filter:", "", order, captions, Game::Mail().UserMailTable);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "From\tTo\tText\tDate");
   EXPECT_EQ(lines[1].substr(0, 38), "[S]\t*Self (ENG)\tline one line two end\t");
-  lines = ExportLines("Filter:", "Personal", order, captions, UserMailTable);
+  lines = ExportLines("Filter:", "Personal", order, captions, Game::Mail().UserMailTable);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "Filter:: Personal");
   const std::string path = WriteMailExport(lines);
@@ -350,7 +346,7 @@ TEST_F(MailWindowTest, ShowActsOnEachKindOfTarget) {
   form.ResetLayout();
   form.SetShown(true);
   form.show();
-  EventsTable.Reload();
+  Game::Mail().EventsTable.Reload();
   form.Refresh();
   ASSERT_TRUE(form.bnCmdShowTarget_E->isEnabled());
   form.bnCmdShowTarget_E->click();
@@ -482,7 +478,7 @@ TEST_F(MailWindowTest, BothListsRepaintTheirFilterComboWhenTheListIsShownAnew) {
     list.form->show();
   }
   ASSERT_TRUE(store->AddReceivedMail(MailTest::Event(100, 0, "news")));
-  EventsTable.Reload();
+  Game::Mail().EventsTable.Reload();
   Mail(2, 100, "news");
   // The paints the window owes from before are done first.
   auto settle = [](TPaints& paints) {
