@@ -8,6 +8,7 @@
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
+#include "client/model/mail/mailstate.h"
 #include "client/model/mail/mailtemplates.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "platform/kernel/filewrite.h"
@@ -164,7 +165,7 @@ bool TMailFilterE::Load(std::span<const uint8_t> bytes) {
   for (int c = 0; c < EventCategoryCount; ++c) {
     auto r = std::make_unique<TRecord>();
     r->Id = c + 1;
-    r->SetName(EventFilterNames[c].c_str());
+    r->SetName(Mail().EventFilterNames[c].c_str());
     for (int t = 0; t < kMailTemplateCount; ++t) r->Kinds[t] = EventCategory[t] == c ? 1 : 0;
     loaded.push_back(std::move(r));
   }
@@ -294,7 +295,7 @@ bool TMailFilterU::Load(std::span<const uint8_t> bytes) {
   for (int f = 0; f < MailReceiverFilterCount; ++f) {
     auto r = std::make_unique<TRecord>();
     r->Id = f + 1;
-    r->SetName(MailFilterNames[f].c_str());
+    r->SetName(Mail().MailFilterNames[f].c_str());
     r->Receivers = receivers[f];
     loaded.push_back(std::move(r));
   }

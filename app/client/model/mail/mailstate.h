@@ -1,8 +1,10 @@
 // The mail's part of the game state: the event and mail store of the open
-// game, the event and mail lists and their filter lists. The game object owns
-// one and installs it while it lives; the mail's code reaches it through
-// Mail().
+// game, the event and mail lists and their filter lists, and the texts loaded
+// with the game's event templates. The game object owns one and installs it
+// while it lives; the mail's code reaches it through Mail().
 #pragma once
+#include "client/foundation/base/tstring.h"
+#include "client/foundation/config/eventsink.h"
 #include "client/model/mail/mailfilter.h"
 #include "client/model/mail/mailtable.h"
 
@@ -22,6 +24,14 @@ struct TMailState {
   // After the filters: a list's rows may name a filter of them.
   TMailTable EventsTable{mvEvents};
   TMailTable UserMailTable{mvMail};
+  // The texts of the language's "RMAIL.TXT" as the store loads them when it
+  // opens (mailtemplates.h): the event templates, the names of the category
+  // filters and of the receiver filters, and the short name of every event
+  // kind.
+  TString MailTemplates[kMailTemplateCount];
+  TString EventFilterNames[EventCategoryCount];
+  TString MailFilterNames[MailReceiverFilterCount];
+  TString EventKindNames[kMailTemplateCount];
 
   // Makes a mail state the one Mail() returns for the installer's life and
   // puts back the one installed before.

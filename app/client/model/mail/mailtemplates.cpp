@@ -4,14 +4,10 @@
 #include <string>
 
 #include "client/foundation/config/settings.h"
+#include "client/model/mail/mailstate.h"
 #include "platform/ini/inifile.h"
 
 namespace Game {
-
-TString MailTemplates[kMailTemplateCount];
-TString EventFilterNames[EventCategoryCount];
-TString MailFilterNames[MailReceiverFilterCount];
-TString EventKindNames[kMailTemplateCount];
 
 namespace {
 void ReadSection(Platform::TIniFile& file, const char* section, const char* keyFormat, TString* out, int count) {
@@ -25,10 +21,10 @@ void ReadSection(Platform::TIniFile& file, const char* section, const char* keyF
 
 void LoadMailTemplates() {
   Platform::TIniFile file(std::string(LangPath.c_str()) + "/RMAIL.TXT", true);
-  ReadSection(file, "MSG", "M%03d", MailTemplates, kMailTemplateCount);
-  ReadSection(file, "EFILTER", "M%02d", EventFilterNames, EventCategoryCount);
-  ReadSection(file, "UFILTER", "M%02d", MailFilterNames, MailReceiverFilterCount);
-  ReadSection(file, "NAME", "M%03d", EventKindNames, kMailTemplateCount);
+  ReadSection(file, "MSG", "M%03d", Mail().MailTemplates, kMailTemplateCount);
+  ReadSection(file, "EFILTER", "M%02d", Mail().EventFilterNames, EventCategoryCount);
+  ReadSection(file, "UFILTER", "M%02d", Mail().MailFilterNames, MailReceiverFilterCount);
+  ReadSection(file, "NAME", "M%03d", Mail().EventKindNames, kMailTemplateCount);
 }
 
 }  // namespace Game

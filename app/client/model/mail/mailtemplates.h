@@ -1,8 +1,9 @@
 // The texts of the language file "RMAIL.TXT" besides the event templates the
 // model expands: the names of the built-in event filters (one per event
 // category), of the three receiver filters of the mail list, and the short
-// name of every event kind. Loaded when the event and mail store opens; a
-// change of language during a game does not reload them.
+// name of every event kind, kept in the game's mail part (mailstate.h).
+// Loaded when the event and mail store opens; a change of language during a
+// game does not reload them.
 //
 // "RMAIL.TXT" (an INI file; a missing key reads as the empty text):
 //   [MSG]      M000 .. M120  event templates ("\n" a line break, {PMk} argument k)
@@ -16,12 +17,8 @@
 
 namespace Game {
 
-extern TString MailTemplates[kMailTemplateCount];
-extern TString EventFilterNames[EventCategoryCount];
-extern TString MailFilterNames[MailReceiverFilterCount];
-extern TString EventKindNames[kMailTemplateCount];
-
-// Reads the four sections from "RMAIL.TXT" of the language folder (LangPath).
+// Reads the four sections from "RMAIL.TXT" of the language folder (LangPath)
+// into the mail part.
 void LoadMailTemplates();
 
 }  // namespace Game

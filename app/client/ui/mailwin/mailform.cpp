@@ -175,9 +175,9 @@ void TMailForm::LoadTexts(Platform::TIniFile& texts) {
                           {CmdCancel_SM, "bnCmdCancelSend", "bnCmdCancelSendHint"},
                           {bnCmdClear_SM, "bnCmdClear", "bnCmdClearHint"}});
   pnCmdML_eMFFilterCond->setToolTip(ReadText(texts, "sMailCondHint"));
-  pnCmdML_chbMFReceiver0->setText(QText(MailFilterNames[0].c_str()));
-  pnCmdML_chbMFReceiver1->setText(QText(MailFilterNames[1].c_str()));
-  pnCmdML_chbMFReceiver2->setText(QText(MailFilterNames[2].c_str()));
+  pnCmdML_chbMFReceiver0->setText(QText(Mail().MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(QText(Mail().MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(QText(Mail().MailFilterNames[2].c_str()));
   pnCmdML_MTable->LayoutColumns(m_Captions);
 }
 
@@ -187,9 +187,9 @@ void TMailForm::ResetLayout() {
   pnCmdML_chbMFReceiver1->setProperty("Tag", mrAllies);
   pnCmdML_chbMFReceiver2->setProperty("Tag", mrEverybody);
   // The receiver names come with the store's templates.
-  pnCmdML_chbMFReceiver0->setText(QText(MailFilterNames[0].c_str()));
-  pnCmdML_chbMFReceiver1->setText(QText(MailFilterNames[1].c_str()));
-  pnCmdML_chbMFReceiver2->setText(QText(MailFilterNames[2].c_str()));
+  pnCmdML_chbMFReceiver0->setText(QText(Mail().MailFilterNames[0].c_str()));
+  pnCmdML_chbMFReceiver1->setText(QText(Mail().MailFilterNames[1].c_str()));
+  pnCmdML_chbMFReceiver2->setText(QText(Mail().MailFilterNames[2].c_str()));
   SetMode(mmList);
 }
 
