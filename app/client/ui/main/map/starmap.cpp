@@ -69,7 +69,8 @@ TRect Meet(const TRect& a, const TRect& b) {
 }
 
 // How far the marks of each kind reach from their map point, in pixels: an
-// object's symbol with its badges, flags and bars; a fleet's ship count.
+// object's symbol with its badges, flags and bars (less far above it in
+// most views: ObjectReachAbove); a fleet's ship count.
 constexpr int kObjectReach = 40;
 // Below its point an object's symbol reaches less far: the widest, a planet's
 // largest disc (21 pixels), 10 pixels.
@@ -521,15 +522,29 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 }
 
 namespace {
+// How far above its point an object's symbol reaches in the view the draw
+// flags choose: in the mineral and concentration views a planet's bars, 32
+// pixels (the large axis and a full bar over it); in the value view a
+// planet's flag on its pole, 20; in the icon view the starbase signs beside
+// the selection's large planet icon, 11; in the population view a planet's
+// largest disc, 10. Fleets, packets, debris, wormholes and minefields reach
+// 5 or less.
+int ObjectReachAbove() {
+  if ((DrawFlags & (dfMineral | dfConcentration)) != 0) return 32;
+  if ((DrawFlags & dfNormal) != 0) return 11;
+  if ((DrawFlags & dfValue) != 0) return 20;
+  return kObjectReachBelow;
+}
+
 // Whether an object's symbol can fall into the part of the view the pass
-// draws: it reaches kObjectReach pixels up and to either side of its point,
-// kObjectReachBelow down.
+// draws: it reaches kObjectReach pixels to either side of its point,
+// ObjectReachAbove() up and kObjectReachBelow down.
 bool ObjectReachesPart(const TPoint& p) {
   const QRect& part = MapPass->Canvas.Clip();
   if (part.isEmpty()) return true;
   const QPoint at = MapToPixel(p);
   return at.x() >= part.left() - kObjectReach && at.x() <= part.right() + kObjectReach &&
-         at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + kObjectReach;
+         at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + ObjectReachAbove();
 }
 
 void DrawObject(TListObject* o) {
