@@ -827,9 +827,12 @@ std::vector<QRect> WholePassParts(unsigned threads) {
 
 }  // namespace
 
-void DrawStarMap(TObjects& objects) {
+namespace {
+
+void DrawWholeStarMap(TObjects& objects, bool background) {
   if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0 ||
       BackBuffer->DrawThreads() <= 1) {
+    if (background && BackBuffer != nullptr) BackBuffer->DrawBackground();
     DrawStarMapPart(objects, QRect());
     return;
   }
@@ -846,10 +849,19 @@ void DrawStarMap(TObjects& objects) {
   struct TPartsEnd {
     ~TPartsEnd() { WholeParts.clear(); }
   } partsEnd;
-  BackBuffer->DrawParts(WholeParts,
-                        [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
+  // The parts cover the whole view: each draws the background under it.
+  BackBuffer->DrawParts(WholeParts, [&objects, background](const QRect& part, Platform::TCanvas& canvas) {
+    if (background) BackBuffer->DrawBackground(canvas.Picture(), part);
+    DrawPass(objects, part, canvas);
+  });
   FocusMarkerRect = QRect();
 }
+
+}  // namespace
+
+void DrawStarMap(TObjects& objects) { DrawWholeStarMap(objects, false); }
+
+void DrawStarMapOnBackground(TObjects& objects) { DrawWholeStarMap(objects, true); }
 
 void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
   if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0) {

@@ -203,10 +203,11 @@ class MovedPicture : public TestSupport::QtAppTest {
     return differ;
   }
 
-  // The pixels that differ between a whole redraw by one thread and by
-  // several side by side (each count in turn), at the zoom with the planets'
-  // view in a paint box of the size; and the picture drawn something. Empty
-  // when none differ.
+  // The pixels that differ between a whole redraw on its background by one
+  // thread and by several side by side (each count in turn, every band
+  // drawing its own background), at the zoom with the planets' view in a
+  // paint box of the size; and the picture drawn something. Empty when none
+  // differ.
   std::string ThreadsDifference(int32_t zoom, uint32_t planets, QSize box) {
     DrawFlags = (DrawFlags & ~dfViewFilter) | planets;
     view->SetPaintBoxSize(box.width(), box.height());
@@ -216,8 +217,7 @@ class MovedPicture : public TestSupport::QtAppTest {
       Show(zoom, size / 2 - 777, size / 2 + 555);
       // Another picture in the buffer first: every pixel is drawn anew.
       view->Bitmap().fill(0x123456);
-      view->DrawBackground();
-      DrawStarMap(*model.objects);
+      DrawStarMapOnBackground(*model.objects);
       return view->Bitmap().copy();
     };
     const QImage one = draw(1);
