@@ -696,13 +696,25 @@ void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
 
 void DrawSectorShipCounts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
+  const QRect& part = canvas.Clip();
+  const int high = canvas.TextHeight("");
+  // The digits leave a row or more of their text's box clear above and
+  // below them; a row more is left for a font whose glyphs spill over.
+  constexpr int kGlyphSpill = 1;
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position))
+      return;
+    const QPoint p = MapToPixel(o->Position);
+    const int lift = ShipCountLift(o);
+    // The text stands in the rows from `lift` + its height above the point
+    // to `lift` + 1 above it: a count whose rows miss the part draws nothing there.
+    if (!part.isEmpty() &&
+        (p.y() - lift - high - kGlyphSpill > part.bottom() || p.y() - lift - 1 + kGlyphSpill < part.top()))
       return;
     const int32_t count = ShipCountShown(o);
     if (count == 0) return;
     if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
-    DrawShipCountText(canvas, MapToPixel(o->Position), count, ShipCountLift(o));
+    DrawShipCountText(canvas, p, count, lift);
   });
 }
 
