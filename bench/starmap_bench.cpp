@@ -331,6 +331,11 @@ void BM_NewSize(benchmark::State& state) {
   m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
   if (!ShowHome(m, static_cast<int32_t>(state.range(0))))
     return state.SkipWithError("the view is not at the home planet");
+  // The view is at the home planet before the key is timed, as the player
+  // sees it then (otherwise the first new size would draw the view whole).
+  m.view->Recenter();
+  if ((Server().UniverseState & usRedrawMap) != 0) PaintStarMap();
+  QGuiApplication::sync();
   bool narrow = false;
   const uint32_t movedBefore = m.view->MovedPictures;
   for (auto _ : state) {
