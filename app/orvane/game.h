@@ -3,6 +3,7 @@
 // game context owns it, made before the windows and gone after them.
 #pragma once
 #include "client/foundation/base/installedpart.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/model/mail/mailstate.h"
 #include "client/model/world/base/worldstate.h"
@@ -10,6 +11,7 @@
 namespace Game {
 
 struct TGame {
+  TInstalled<TProgramState> Program;
   TInstalled<TServerState> Server;
   TInstalled<TWorldState> World;
   TInstalled<TMailState> Mail;

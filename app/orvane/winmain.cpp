@@ -160,7 +160,7 @@ void CloseProgram() {
 // What of the close runs once the display is gone (the process is inside
 // exit then): no window is touched and no box shown.
 void SaveWithoutDisplay() {
-  ReportHook = StderrReportHook;
+  Program().ReportHook = StderrReportHook;
   SetReportQueuedNotifier(nullptr);
   if (Universe != nullptr && !GameChangeUnderWay()) Universe->SaveDatabase();
   if (SaveServerList) SaveServerList();
@@ -183,7 +183,6 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   // Before the libraries look for it (and warn when the session names none).
   Platform::PrepareRuntimeFolder();
   Platform::PrepareDisplayLink();
-  PlatformId = 2;
   SetReportUiThread();
   TApplication app(argc, argv);
   // The loop ends when the main window closes, not when the last window does.
@@ -203,19 +202,19 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   try {
     // No display name: the platform would add it to every window's title.
     QApplication::setApplicationName("Orvane");
-    ReportHook = ReportErrorHook;
+    Program().ReportHook = ReportErrorHook;
     ResetProgramEnding();
     // Ends every running loop, a box's own included; asked before the main
     // loop runs, the main loop is not entered.
-    EndProgramHook = [](int code) {
+    Program().EndProgramHook = [](int code) {
       if (QThread::currentThread()->loopLevel() == 0) return;
       // The windows whose loops run return a Cancel before the program ends.
       if (FMain != nullptr) FMain->CloseAllModalWindows();
       QCoreApplication::exit(code);
     };
-    ChooseLanguageHook = ChooseLanguage;
-    RepairFilesHook = RepairFiles;
-    StartupCursorHook = StartupCursor;
+    Program().ChooseLanguageHook = ChooseLanguage;
+    Program().RepairFilesHook = RepairFiles;
+    Program().StartupCursorHook = StartupCursor;
     SetMainMenuDialogs(&context.MenuDialogs());
     // The battle viewer: opened from the menu, the summary panel and the
     // events window; the battle objects report their rounds to it.
@@ -320,12 +319,12 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   RemoveProductionPickers();
   context.DestroyWindows();
   SetReportQueuedNotifier(nullptr);
-  ReportHook = nullptr;
-  EndProgramHook = nullptr;
+  Program().ReportHook = nullptr;
+  Program().EndProgramHook = nullptr;
   ResetProgramEnding();
-  ChooseLanguageHook = nullptr;
-  RepairFilesHook = nullptr;
-  StartupCursorHook = nullptr;
+  Program().ChooseLanguageHook = nullptr;
+  Program().RepairFilesHook = nullptr;
+  Program().StartupCursorHook = nullptr;
   Platform::LoadQtTranslations("");
   SetMainMenuDialogs(nullptr);
   SetBattleViewerLink(nullptr);

@@ -60,16 +60,12 @@ class DemoProgramTest : public ::testing::Test {
     LayOutFolder();
     Game::SetProgramFolder(folder.c_str());
     for (auto& label : Game::lblCommonF) label = "";  // as in a fresh process
-    protect = Game::ProtectSecretHook;
-    unprotect = Game::UnprotectSecretHook;
-    Game::ProtectSecretHook = ::SessionTest::FakeProtect;
-    Game::UnprotectSecretHook = ::SessionTest::FakeUnprotect;
+    Game::Program().ProtectSecretHook = ::SessionTest::FakeProtect;
+    Game::Program().UnprotectSecretHook = ::SessionTest::FakeUnprotect;
   }
 
   void TearDown() override {
     Game::SetProgramFolder("");
-    Game::ProtectSecretHook = protect;
-    Game::UnprotectSecretHook = unprotect;
     if (server != nullptr) server->Stop();
     if (thread.joinable()) thread.join();
   }
@@ -115,11 +111,18 @@ class DemoProgramTest : public ::testing::Test {
     return [this](const std::function<void()>& fork) { server->WhileStill(fork); };
   }
 
-  // Runs the client's program start with these hooks; what it returns.
+  // Runs the client's program start with these hooks; what it returns. The
+  // program's game keeps its secrets in the test's store, as the test does.
   static int RunProgram(Game::TStartupHooks& hooks, const char* program = "orvane_demo_launcher") {
     std::string name = program;
     char* argv[] = {name.data(), nullptr};
-    return Game::WinMain(1, argv, &hooks);
+    Game::TStartupHooks withStore = hooks;
+    withStore.applicationCreated = [before = hooks.applicationCreated] {
+      Game::Program().ProtectSecretHook = ::SessionTest::FakeProtect;
+      Game::Program().UnprotectSecretHook = ::SessionTest::FakeUnprotect;
+      if (before) before();
+    };
+    return Game::WinMain(1, argv, &withStore);
   }
 
   // A run played by the test's steps once the demo entry has been started.
@@ -174,8 +177,6 @@ class DemoProgramTest : public ::testing::Test {
   std::string folder;
   std::unique_ptr<DemoServer> server;
   std::thread thread;
-  Game::TProtectSecret protect = nullptr;
-  Game::TUnprotectSecret unprotect = nullptr;
 };
 
 }  // namespace TestSupport

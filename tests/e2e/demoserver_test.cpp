@@ -80,7 +80,6 @@ class DemoServerTest : public ::testing::Test {
     SetReportUiThread();
     DataTimeout = 10;
     SvrTimeout = 5;
-    std::memcpy(LoginKeyTable, kDefaultLoginKeyTable, 9);
     DemoServer::Options options;
     options.galaxy = {9, 400};
     options.tickMs = 100;

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz::EmptyFolder();
   Fuzz::MakeFolder("DATA");
   Game::RootPath = Fuzz::Folder().c_str();
-  Game::ProtectSecretHook = Seal;
-  Game::UnprotectSecretHook = Open;
+  Game::Program().ProtectSecretHook = Seal;
+  Game::Program().UnprotectSecretHook = Open;
   const std::string in = Fuzz::Path("DATA/IN.URC");
   Fuzz::WriteFile(in, std::string_view(reinterpret_cast<const char*>(data), size));
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(text.compare(at + 1, end == std::string::npos ? std::string::npos : end - at - 1, clear) != 0);
     }
   }
-  Game::ProtectSecretHook = nullptr;
-  Game::UnprotectSecretHook = nullptr;
+  Game::Program().ProtectSecretHook = nullptr;
+  Game::Program().UnprotectSecretHook = nullptr;
   return 0;
 }

@@ -207,7 +207,7 @@ void StartupSeeds() {
   Fuzz::WriteFile(program + "/TEXT/LANGUAGE.INI", "[Head]\nCounter=1\nCurrent=0\n[Lang0]\nId=ENG\nName=English\n");
   Fuzz::WriteFile(program + "/TEXT/ENG/ELEMENT.TXT", "[Common]\nF00=Orvane\n");
   Game::SetProgramFolder(program.c_str());
-  Game::ChooseLanguageHook = [] { Game::LangPath = (Fuzz::Path("PROG") + "/TEXT/ENG").c_str(); };
+  Game::Program().ChooseLanguageHook = [] { Game::LangPath = (Fuzz::Path("PROG") + "/TEXT/ENG").c_str(); };
   Game::LoadStartupSettings();
   Game::MainFormPlacement = {0, 10, 20, 800, 600};
   Game::SaveWindowState(false);
@@ -223,7 +223,7 @@ void StartupSeeds() {
             {"Public", "LangPath", "/nowhere"},
             {"Public", "LoginKeyTable", "zz"}}));
   Game::SetProgramFolder("");
-  Game::ChooseLanguageHook = nullptr;
+  Game::Program().ChooseLanguageHook = nullptr;
 }
 
 }  // namespace

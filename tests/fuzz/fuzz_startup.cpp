@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string ini = Program() + "/STARTUP.INI";
   Fuzz::WriteFile(ini, std::string_view(reinterpret_cast<const char*>(data), size));
   Game::SetProgramFolder(Program().c_str());
-  Game::ChooseLanguageHook = ChooseEnglish;
-  Game::RepairFilesHook = nullptr;
+  Game::Program().ChooseLanguageHook = ChooseEnglish;
+  Game::Program().RepairFilesHook = nullptr;
 
   FUZZ_CHECK(Game::LoadStartupSettings());
   const std::vector<std::string> first = Settings();

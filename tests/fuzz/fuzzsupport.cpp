@@ -80,7 +80,7 @@ int Record(const char* text) {
 
 void QuietReports() {
   Game::SetReportUiThread();
-  Game::ReportHook = Record;
+  Game::Program().ReportHook = Record;
   Platform::SetBeepHandler([](uint32_t) {});
   ReportList().clear();
 }

@@ -66,7 +66,7 @@ struct World {
     fs::copy_file(std::string(ORVANE_SOURCE_DIR) + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT");
     Game::RootPath = root.c_str();
     Game::LangPath = (root + "/TEXT/ENG").c_str();
-    Game::ReportHook = &Quiet;
+    Game::Program().ReportHook = &Quiet;
     Game::SelfNumber = 1;
     folder = root + "/DATA/1F";
     new Game::TServers();

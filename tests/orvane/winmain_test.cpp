@@ -179,10 +179,10 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     EXPECT_EQ(TestSupport::MainWindow()->windowTitle(), "Orvane");
     // A model notice reaches the main window through the context's up-calls
     // (a sent one that a window took ends the drain pass).
-    Game::DrainCounter = 0;
+    Game::Program().DrainCounter = 0;
     Game::NotifyMainForm(Game::nkMain, 15, 0);
-    EXPECT_EQ(Game::DrainCounter, 100);
-    Game::DrainCounter = 0;
+    EXPECT_EQ(Game::Program().DrainCounter, 100);
+    Game::Program().DrainCounter = 0;
     // The event and mail store takes the model's events and mail.
     EXPECT_NE(dynamic_cast<Game::TMailStoreUpcalls*>(Game::ModelUpcalls()), nullptr);
     // The session feeds the model, the store among its parts, and takes its commands.
@@ -418,11 +418,11 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"map routes", [] { return MapRoutes == &WorldMapRoutes(); }},
       {"player colours", [] { return PlayerColorHook == &WorldPlayerColor; }},
       // The start-up and the transport.
-      {"report box", [] { return ReportHook != nullptr; }},
-      {"program end", [] { return EndProgramHook != nullptr; }},
-      {"language dialog", [] { return ChooseLanguageHook != nullptr; }},
-      {"repair dialog", [] { return RepairFilesHook != nullptr; }},
-      {"start-up cursor", [] { return StartupCursorHook != nullptr; }},
+      {"report box", [] { return Program().ReportHook != nullptr; }},
+      {"program end", [] { return Program().EndProgramHook != nullptr; }},
+      {"language dialog", [] { return Program().ChooseLanguageHook != nullptr; }},
+      {"repair dialog", [] { return Program().RepairFilesHook != nullptr; }},
+      {"start-up cursor", [] { return Program().StartupCursorHook != nullptr; }},
       {"received block wakes the idle loop", [] { return BlockArrivedHook.load() != nullptr; }},
   };
   std::vector<std::string> missing, leftBehind;

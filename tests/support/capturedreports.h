@@ -13,11 +13,11 @@ class CapturedReports {
   CapturedReports() {
     Game::SetReportUiThread();
     Texts().clear();
-    Game::ReportHook = &Record;
+    Game::Program().ReportHook = &Record;
   }
   ~CapturedReports() {
     Game::DeliverQueuedReports();
-    Game::ReportHook = nullptr;
+    Game::Program().ReportHook = nullptr;
   }
   CapturedReports(const CapturedReports&) = delete;
   CapturedReports& operator=(const CapturedReports&) = delete;

@@ -2,6 +2,7 @@
 // member), gone with the test, so nothing a test sets reaches the next one.
 #pragma once
 #include "client/foundation/base/installedpart.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/model/mail/mailstate.h"
 #include "client/model/world/base/worldstate.h"
@@ -9,6 +10,7 @@
 namespace TestSupport {
 
 struct TFreshGame {
+  Game::TInstalled<Game::TProgramState> Program;
   Game::TInstalled<Game::TServerState> Server;
   Game::TInstalled<Game::TWorldState> World;
   Game::TInstalled<Game::TMailState> Mail;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/thread.h"
 #include "client/foundation/config/eventsink.h"
@@ -129,7 +130,7 @@ void TUniverse::ProcessUniverse() {
   // 2. Drags.
   if (DragHoldsUpdates()) return;
   // 3. Drain.
-  DrainCounter = 0;
+  Program().DrainCounter = 0;
   if (!loginUnderWay && !m_Received.IsEmpty()) {
     Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
     do {
@@ -145,7 +146,7 @@ void TUniverse::ProcessUniverse() {
         m_Received.SkipBlock();
         break;
       }
-      if (++DrainCounter > kMessagesPerPass) break;
+      if (++Program().DrainCounter > kMessagesPerPass) break;
     } while (!m_Received.IsEmpty());
   }
   // 4. Aging and redraw.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
@@ -98,7 +99,7 @@ bool TUniverse::WriteRepairFile() {
 }
 
 void TUniverse::OnBegRepair() {
-  DrainCounter = kMessagesPerPass;
+  Program().DrainCounter = kMessagesPerPass;
   Game::Server().UniverseState |= usRepair;
   SetRepairStatus(7);
   if (Game::Server().UniverseState & usLoaded) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
@@ -78,7 +79,7 @@ bool StarMapReads(const std::string& path) {
 }  // namespace
 
 bool TUniverse::OnNewStarMap(TByteReader& in) {
-  DrainCounter = kMessagesPerPass;
+  Program().DrainCounter = kMessagesPerPass;
   TSessionWaitCursor wait;
   SetStatus(4);
   SessionHost().ShowLoginStatus();

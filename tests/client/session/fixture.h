@@ -32,17 +32,13 @@ class RootFolder {
     std::filesystem::create_directories(Data());
     for (int i = 0; i < Game::lblSvrStatusCount; ++i) Game::lblSvrStatusF[i] = ("Status" + std::to_string(i)).c_str();
     for (int i = 0; i < Game::lblNetErrorCount; ++i) Game::lblNetErrorF[i] = ("NetError" + std::to_string(i)).c_str();
-    m_Protect = Game::ProtectSecretHook;
-    m_Unprotect = Game::UnprotectSecretHook;
-    Game::ProtectSecretHook = FakeProtect;
-    Game::UnprotectSecretHook = FakeUnprotect;
+    Game::Program().ProtectSecretHook = FakeProtect;
+    Game::Program().UnprotectSecretHook = FakeUnprotect;
   }
   ~RootFolder() {
     Game::RootPath = "";
     Game::LangPath = "";
     Game::GamePath = "";
-    Game::ProtectSecretHook = m_Protect;
-    Game::UnprotectSecretHook = m_Unprotect;
     for (auto& text : Game::lblSvrStatusF) text = "";
     for (auto& text : Game::lblNetErrorF) text = "";
   }
@@ -50,10 +46,6 @@ class RootFolder {
   std::string List() const { return Data() + "/SERVERS.INI"; }
 
   TestSupport::TempDir root;
-
- private:
-  Game::TProtectSecret m_Protect;
-  Game::TUnprotectSecret m_Unprotect;
 };
 
 }  // namespace SessionTest

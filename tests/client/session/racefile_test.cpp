@@ -186,7 +186,7 @@ TEST_F(RaceFile, AClearOrUncleanPasswordIsSealedInPlaceAndTheFileClosedToOthers)
 
   // Without a store the clear password stays where it is: sealing never
   // costs the player his password.
-  Game::ProtectSecretHook = nullptr;
+  Game::Program().ProtectSecretHook = nullptr;
   const std::string path = root.Data() + "/Older.urc";
   const std::string older = "[Step1]\nPassword=ABC123\n";
   ASSERT_TRUE(TestSupport::WriteFileBytes(path, older));
@@ -194,7 +194,6 @@ TEST_F(RaceFile, AClearOrUncleanPasswordIsSealedInPlaceAndTheFileClosedToOthers)
   ASSERT_TRUE(Game::LoadRaceFile(path, r));
   EXPECT_STREQ(r.Password, "ABC123");
   EXPECT_EQ(TestSupport::ReadFileBytes(path), older);
-  Game::ProtectSecretHook = SessionTest::FakeProtect;
   Game::lblCommonF[17] = "";
 }
 

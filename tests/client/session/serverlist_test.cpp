@@ -308,8 +308,8 @@ TEST_F(ServerListTest, ProxyPasswordIsNeverWrittenInClear) {
 
   // Without a store the value it cannot open is kept as it stands, and a new
   // password is left out with one warning rather than written in clear.
-  ProtectSecretHook = nullptr;
-  UnprotectSecretHook = nullptr;
+  Program().ProtectSecretHook = nullptr;
+  Program().UnprotectSecretHook = nullptr;
   SaveAndDrop();
   ASSERT_TRUE(List().Load());
   EXPECT_STREQ(List().First()->ProxyUP.c_str(), "");

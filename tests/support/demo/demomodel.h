@@ -55,8 +55,7 @@ class DemoModel : public QuietUpcalls {
     SetModelUpcalls(this);
     // PLAYER.INI keeps the password only sealed; this store seals every
     // secret the same way and never in clear.
-    m_Protect = ProtectSecretHook;
-    ProtectSecretHook = [](const std::string&, std::string& stored) {
+    Program().ProtectSecretHook = [](const std::string&, std::string& stored) {
       stored = "sealed";
       return true;
     };
@@ -79,7 +78,6 @@ class DemoModel : public QuietUpcalls {
     RootPath = m_OldRoot;
     LangPath = m_OldLang;
     GamePath = m_OldGame;
-    ProtectSecretHook = m_Protect;
   }
 
   bool EventArrived(const bEMsg& event, const TMessageContext&) override {
@@ -230,7 +228,6 @@ class DemoModel : public QuietUpcalls {
   TString m_OldRoot;
   TString m_OldLang;
   TString m_OldGame;
-  TProtectSecret m_Protect = nullptr;
 };
 
 }  // namespace DemoModelNames

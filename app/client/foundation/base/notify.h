@@ -14,16 +14,12 @@ namespace Game {
 using TNotifyValue = intptr_t;
 inline TNotifyValue NotifyValue(const void* object) { return reinterpret_cast<TNotifyValue>(object); }
 
-// The game session's drain counter: its update step counts the received messages
-// of one pass in it and ends the pass when it exceeds 100.
-extern int32_t DrainCounter;
-
 // Both go through the model's up-calls (TModelUpcalls::SendNotice and
 // PostNotice, client/foundation/config/modelupcalls.h, where they are defined):
 // the game context hands them to the main window.
 
 // Sends the notification at once (every window has handled it when this returns)
-// and ends the current drain pass after the message being dispatched. Does
+// and ends the current drain pass (the program's DrainCounter) after the message being dispatched. Does
 // nothing, not even to the counter, while there is no main window.
 void NotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value);
 

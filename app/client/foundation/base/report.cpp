@@ -15,9 +15,6 @@
 
 namespace Game {
 
-TReportHook ReportHook = nullptr;
-TEndProgramHook EndProgramHook = nullptr;
-
 namespace {
 
 std::atomic<bool> g_Ending{false};
@@ -71,7 +68,8 @@ int ShowReport(const char* text) {
     std::vector<std::string>& showing;
     ~TDone() { showing.pop_back(); }
   } done{showing};
-  return ReportHook(text);
+  const TProgramState* program = InstalledProgram();
+  return program != nullptr && program->ReportHook != nullptr ? program->ReportHook(text) : 0;
 }
 
 }  // namespace
@@ -117,7 +115,8 @@ void LogDetail(const char* format, ...) {
 }
 
 int CallReportHook(const char* text) {
-  if (!ReportHook || !text) return 0;
+  const TProgramState* program = InstalledProgram();
+  if (program == nullptr || !program->ReportHook || !text) return 0;
   if (IsReportUiThread()) return ShowReport(text);
   std::function<void()> notifier;
   {
@@ -160,7 +159,8 @@ int DeliverQueuedReports() {
         break;
       }
     }
-    if (ReportHook) ShowReport(text.c_str());
+    const TProgramState* program = InstalledProgram();
+    if (program != nullptr && program->ReportHook) ShowReport(text.c_str());
     ++shown;
   }
   return shown;
@@ -186,7 +186,8 @@ void EndProgram(int code) {
   const bool first = !g_Ending.exchange(true);
   if (!first) return;
   g_EndCode = code;
-  if (EndProgramHook) EndProgramHook(code);
+  const TProgramState* program = InstalledProgram();
+  if (program != nullptr && program->EndProgramHook) program->EndProgramHook(code);
 }
 
 bool ProgramEnding() { return g_Ending; }

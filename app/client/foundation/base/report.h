@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "client/foundation/base/programstate.h"
+
 namespace Game {
 
-using TReportHook = int (*)(const char* text);
-
-// Null until the start-up installs the hook; a report then only beeps.
-extern TReportHook ReportHook;
+// The hook is the program's (Program().ReportHook): null until the start-up
+// installs it, and a report then only beeps.
 
 constexpr int kReportBufferSize = 1024;
 
@@ -21,7 +21,7 @@ void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // trace of a message that could not be read, which mean nothing to the player.
 void LogDetail(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Calls ReportHook on the user-interface thread; a text that is being shown
+// Calls the report hook on the user-interface thread; a text that is being shown
 // already (its box is still open: the box's own event loop runs the code that
 // reports again) is not shown a second time. On any other thread the text is
 // queued for the user-interface thread and 0 is returned at once: the caller may
@@ -39,7 +39,7 @@ bool IsBeepingReport(const char* text);
 void SetReportUiThread();
 bool IsReportUiThread();
 
-// Shows the reports queued by other threads through ReportHook, oldest first,
+// Shows the reports queued by other threads through the report hook, oldest first,
 // a repeated one with " (N times)" added, and then, when any were left out,
 // "Warning N more reports were left out"; called by the user-interface thread
 // when it is idle. Returns how many it showed.
@@ -56,9 +56,8 @@ int StderrReportHook(const char* text);
 // Ends the program with the exit code, after the reason has been reported:
 // the program start installs the hook, which leaves the event loop. From the
 // call on ProgramEnding() answers true, so that nothing more is loaded,
-// connected or written meanwhile. Without a hook only that mark is set.
-using TEndProgramHook = void (*)(int code);
-extern TEndProgramHook EndProgramHook;
+// connected or written meanwhile. Without a hook (Program().EndProgramHook)
+// only that mark is set.
 void EndProgram(int code);
 bool ProgramEnding();
 int ProgramEndCode();

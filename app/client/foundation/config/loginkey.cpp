@@ -7,7 +7,6 @@
 namespace Game {
 
 const uint8_t kDefaultLoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
-uint8_t LoginKeyTable[9] = {0x5A, 0xC3, 0x17, 0x8E, 0x64, 0xB9, 0x2D, 0xF0, 0x41};
 
 namespace {
 
@@ -34,7 +33,7 @@ bool SetLoginKeyTable(const char* hexDigits) {
     }
   }
   TCriticalSection::TLock lock(ClientLock);
-  std::memcpy(LoginKeyTable, table, sizeof table);
+  std::memcpy(Program().LoginKeyTable, table, sizeof table);
   return true;
 }
 

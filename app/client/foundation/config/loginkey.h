@@ -5,12 +5,13 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/programstate.h"
+
 namespace Game {
 
 extern const uint8_t kDefaultLoginKeyTable[9];
-extern uint8_t LoginKeyTable[9];
 
-// Sets LoginKeyTable from 18 hexadecimal digits; false (the table unchanged)
+// Sets the program's LoginKeyTable from 18 hexadecimal digits; false (the table unchanged)
 // for anything else. Null restores the built-in table.
 bool SetLoginKeyTable(const char* hexDigits);
 

@@ -1,6 +1,7 @@
 #include "client/foundation/config/modelupcalls.h"
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 
 namespace Game {
 
@@ -13,7 +14,7 @@ void SetModelUpcalls(TModelUpcalls* upcalls) { g_pUpcalls = upcalls; }
 
 void NotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value) {
   if (g_pUpcalls == nullptr || !g_pUpcalls->SendNotice(TNotice{kind, subKind}, value)) return;
-  DrainCounter = 100;
+  Program().DrainCounter = 100;
 }
 
 void PostNotifyMainForm(uint8_t kind, uint8_t subKind, TNotifyValue value) {

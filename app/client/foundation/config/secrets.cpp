@@ -6,20 +6,6 @@
 
 namespace Game {
 
-namespace {
-
-bool PlatformProtect(const std::string& clear, std::string& stored) { return Platform::ProtectSecret(clear, stored); }
-
-bool PlatformUnprotect(const std::string& stored, std::string& clear) {
-  return Platform::UnprotectSecret(stored, clear) == Platform::StoredSecret::Protected;
-}
-
-}  // namespace
-
-// The user's own store; tests put a store of their own in its place.
-TProtectSecret ProtectSecretHook = PlatformProtect;
-TUnprotectSecret UnprotectSecretHook = PlatformUnprotect;
-
 TStoredSecret ReadStoredSecret(const std::string& stored, std::string& clear) {
   Platform::WipeSecret(clear);
   if (stored.empty()) return TStoredSecret::Empty;
@@ -28,7 +14,8 @@ TStoredSecret ReadStoredSecret(const std::string& stored, std::string& clear) {
     clear = stored;
     return TStoredSecret::Clear;
   }
-  if (UnprotectSecretHook == nullptr || !UnprotectSecretHook(stored.substr(prefix), clear)) {
+  const TUnprotectSecret unprotect = Program().UnprotectSecretHook;
+  if (unprotect == nullptr || !unprotect(stored.substr(prefix), clear)) {
     Platform::WipeSecret(clear);
     return TStoredSecret::Sealed;
   }
@@ -39,7 +26,8 @@ bool ProtectStoredSecret(const std::string& clear, std::string& stored) {
   stored.clear();
   if (clear.empty()) return true;
   std::string text;
-  if (ProtectSecretHook == nullptr || !ProtectSecretHook(clear, text) || text.empty()) return false;
+  const TProtectSecret protect = Program().ProtectSecretHook;
+  if (protect == nullptr || !protect(clear, text) || text.empty()) return false;
   stored = kProtectedPrefix + text;
   return true;
 }

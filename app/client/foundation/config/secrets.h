@@ -2,7 +2,8 @@
 // entry, the race password of a race file) are written only in the protected
 // form of the per-user secret store, never as clear text.
 //
-// The store is reached through two hooks, the user's own store by default;
+// The store is reached through two hooks of the program's state
+// (Program().ProtectSecretHook and UnprotectSecretHook), the user's own store by default;
 // while they are null no secret can be protected, so a writer leaves the secret
 // out of the file rather than write it in clear. A stored value carries the prefix kProtectedPrefix before the
 // store's own text, so that a clear value left by an older file is told apart
@@ -10,15 +11,9 @@
 #pragma once
 #include <string>
 
+#include "client/foundation/base/programstate.h"
+
 namespace Game {
-
-// Turns a clear secret into the store's text; false when it cannot.
-using TProtectSecret = bool (*)(const std::string& clear, std::string& stored);
-// Turns the store's text back into the secret; false when it is not one of its own.
-using TUnprotectSecret = bool (*)(const std::string& stored, std::string& clear);
-
-extern TProtectSecret ProtectSecretHook;
-extern TUnprotectSecret UnprotectSecretHook;
 
 inline constexpr char kProtectedPrefix[] = "$P1$";
 

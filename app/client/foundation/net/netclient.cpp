@@ -968,7 +968,7 @@ bool TNetClient::SendKeyedRecord(TFrame keyFrame) {
   const bool registration = keyFrame == TFrame::RegisterKey;
   // The key for this one frame: the server's part combined with the table.
   uint8_t exchange[9];
-  for (int i = 0; i < 9; ++i) exchange[i] = static_cast<uint8_t>(m_Key[i] ^ LoginKeyTable[i]);
+  for (int i = 0; i < 9; ++i) exchange[i] = static_cast<uint8_t>(m_Key[i] ^ Program().LoginKeyTable[i]);
   // The block key of the session to come, from the system's random source.
   uint8_t fresh[9];
   do {

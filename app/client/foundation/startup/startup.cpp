@@ -19,12 +19,6 @@
 
 namespace Game {
 
-uint32_t PlatformId = 2;
-int32_t DefaultCharSet = 1;
-TStartupDialogHook ChooseLanguageHook = nullptr;
-TStartupDialogHook RepairFilesHook = nullptr;
-TStartupCursorHook StartupCursorHook = nullptr;
-
 namespace {
 
 std::string Join(const TString& folder, const char* name) { return std::string(folder.c_str()) + name; }
@@ -111,7 +105,7 @@ bool LoadStartupSettings() {
       LogMessage("File TEXT/LANGUAGE.INI not found...");
       return false;
     }
-    if (ChooseLanguageHook) ChooseLanguageHook();
+    if (Program().ChooseLanguageHook) Program().ChooseLanguageHook();
     if (!Exists(Join(LangPath, "/ELEMENT.TXT"))) {
       LogMessage("Language resources not found...");
       return false;
@@ -122,8 +116,8 @@ bool LoadStartupSettings() {
     Platform::TIniFile languages(Join(RootPath, "/TEXT/LANGUAGE.INI"));
     LoadedLanguage = languages.ReadInteger("Head", "Current", 0);
     CurrentLanguage = LoadedLanguage;
-    DefaultCharSet = languages.ReadInteger(LanguageSection(LoadedLanguage), "CharSet", 1);
-    Platform::SetCodePage(Platform::CodePageForCharSet(DefaultCharSet));
+    Program().DefaultCharSet = languages.ReadInteger(LanguageSection(LoadedLanguage), "CharSet", 1);
+    Platform::SetCodePage(Platform::CodePageForCharSet(Program().DefaultCharSet));
   }
 
   // One client at a time writes a folder's files: a second one would write
@@ -185,12 +179,12 @@ bool LoadStartupSettings() {
   LoadElementLabels();
 
   if (ini.ReadInteger("Public", "Crush", 0) != 0) {
-    if (StartupCursorHook) StartupCursorHook(TStartupCursor::Remember);
+    if (Program().StartupCursorHook) Program().StartupCursorHook(TStartupCursor::Remember);
     // Cleared before the dialog: a crash inside it must not bring it back forever.
     ini.WriteInteger("Public", "Crush", 0);
     Platform::MessageBeep(0x40);
-    if (RepairFilesHook) RepairFilesHook();
-    if (StartupCursorHook) StartupCursorHook(TStartupCursor::Hourglass);
+    if (Program().RepairFilesHook) Program().RepairFilesHook();
+    if (Program().StartupCursorHook) Program().StartupCursorHook(TStartupCursor::Hourglass);
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/tstring.h"
 
 namespace Game {
@@ -19,28 +20,15 @@ namespace Game {
 TString ProgramFolder();
 void SetProgramFolder(const char* folder);
 
-// The platform identifier the star-map painters read; 2 is a platform whose
-// drawing takes the full coordinate range.
-extern uint32_t PlatformId;
-
-// The Windows font character set of the language in use (1 the default set);
-// its code page is the one of every 8-bit text of this run.
-extern int32_t DefaultCharSet;
-
-// The dialogs the load may show are windows: the start-up installs them here.
+// The dialogs the load may show are windows: the start-up installs them in
+// the program's state (programstate.h: ChooseLanguageHook, RepairFilesHook).
 // The language choice sets LangPath and stores the choice in "LANGUAGE.INI";
-// the repair dialog acts on the current server's game files. A null hook shows nothing.
-using TStartupDialogHook = void (*)();
-extern TStartupDialogHook ChooseLanguageHook;
-extern TStartupDialogHook RepairFilesHook;
-
-// The cursor around the repair dialog: Remember before the dialog (the cursor
-// in force then), Hourglass once it has closed, so the rest of the start-up
-// shows the hourglass; the program start brings the remembered cursor back
-// once its windows exist. A null hook does nothing.
-enum class TStartupCursor : uint8_t { Remember, Hourglass };
-using TStartupCursorHook = void (*)(TStartupCursor step);
-extern TStartupCursorHook StartupCursorHook;
+// the repair dialog acts on the current server's game files. A null hook
+// shows nothing. Around the repair dialog the StartupCursorHook is called:
+// Remember before the dialog (the cursor in force then), Hourglass once it
+// has closed, so the rest of the start-up shows the hourglass; the program
+// start brings the remembered cursor back once its windows exist. The load
+// also sets the program's DefaultCharSet from the language in use.
 
 // Connects the platform layer to the program: its reports go through
 // LogMessage and its window texts come from LangPath. The program start calls

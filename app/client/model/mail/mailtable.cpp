@@ -197,8 +197,7 @@ TCellValue* TMailTable::GetCell(uint32_t column, int32_t row) {
 }
 
 int TMailTable::Compare(const TRecord& a, const TRecord& b) const {
-  SortView = m_View;
-  return CompareTableRows(ClassLayout(), TSortElement::None, a, b);
+  return CompareTableRows(ClassLayout(), TSortElement::None, m_View, a, b);
 }
 
 int32_t TMailTable::PlaceOf(const TRecord* row) const {

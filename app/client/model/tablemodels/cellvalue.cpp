@@ -135,10 +135,6 @@ void* TCellValue::operator new(size_t size) { return TablePiece(size); }
 
 void TCellValue::operator delete(void* cell, size_t size) noexcept { FreeTablePiece(cell, size); }
 
-uint8_t SortView = 0;
-uint8_t MineralSortIndex = 0;
-uint8_t CargoSortIndex = 0;
-
 int CompareCellTexts(const TString& a, const TString& b) {
   // strcmp compares as unsigned char, which is the byte order wanted.
   return std::strcmp(a.c_str(), b.c_str());
@@ -161,17 +157,21 @@ double Element(const double (&values)[N], uint8_t index) {
 
 }  // namespace
 
-bool TCellNumber::IsGreater(const TCellValue& other) const {
+bool TCellNumber::IsGreater(const TCellValue& other, const TSortState&) const {
   return CompareCellNumbers(Value, static_cast<const TCellNumber&>(other).Value) > 0;
 }
-bool TCellNumber::IsEqual(const TCellValue& other) const {
+bool TCellNumber::IsEqual(const TCellValue& other, const TSortState&) const {
   return CompareCellNumbers(Value, static_cast<const TCellNumber&>(other).Value) == 0;
 }
 
-bool TCellText::IsGreater(const TCellValue& other) const { return CompareCellTexts(Text, other.Text) > 0; }
-bool TCellText::IsEqual(const TCellValue& other) const { return CompareCellTexts(Text, other.Text) == 0; }
+bool TCellText::IsGreater(const TCellValue& other, const TSortState&) const {
+  return CompareCellTexts(Text, other.Text) > 0;
+}
+bool TCellText::IsEqual(const TCellValue& other, const TSortState&) const {
+  return CompareCellTexts(Text, other.Text) == 0;
+}
 
-bool TCellProduct::IsGreater(const TCellValue& other) const {
+bool TCellProduct::IsGreater(const TCellValue& other, const TSortState&) const {
   const auto& o = static_cast<const TCellProduct&>(other);
   if (State != -1 && o.State == -1) return false;
   if (State == -1 && o.State != -1) return true;
@@ -179,33 +179,33 @@ bool TCellProduct::IsGreater(const TCellValue& other) const {
   if (c != 0) return c > 0;
   return State > o.State;
 }
-bool TCellProduct::IsEqual(const TCellValue& other) const {
+bool TCellProduct::IsEqual(const TCellValue& other, const TSortState&) const {
   const auto& o = static_cast<const TCellProduct&>(other);
   return State == o.State && CompareCellTexts(Text, o.Text) == 0;
 }
 
-bool TCellMineral::IsGreater(const TCellValue& other) const {
+bool TCellMineral::IsGreater(const TCellValue& other, const TSortState& sort) const {
   const auto& o = static_cast<const TCellMineral&>(other);
-  return CompareCellNumbers(Element(Values, MineralSortIndex), Element(o.Values, MineralSortIndex)) > 0;
+  return CompareCellNumbers(Element(Values, sort.MineralSortIndex), Element(o.Values, sort.MineralSortIndex)) > 0;
 }
-bool TCellMineral::IsEqual(const TCellValue& other) const {
+bool TCellMineral::IsEqual(const TCellValue& other, const TSortState& sort) const {
   const auto& o = static_cast<const TCellMineral&>(other);
-  return CompareCellNumbers(Element(Values, MineralSortIndex), Element(o.Values, MineralSortIndex)) == 0;
+  return CompareCellNumbers(Element(Values, sort.MineralSortIndex), Element(o.Values, sort.MineralSortIndex)) == 0;
 }
 
-bool TCellMMineral::IsGreater(const TCellValue& other) const {
+bool TCellMMineral::IsGreater(const TCellValue& other, const TSortState& sort) const {
   const auto& o = static_cast<const TCellMMineral&>(other);
-  return CompareCellNumbers(Element(Values, CargoSortIndex), Element(o.Values, CargoSortIndex)) > 0;
+  return CompareCellNumbers(Element(Values, sort.CargoSortIndex), Element(o.Values, sort.CargoSortIndex)) > 0;
 }
-bool TCellMMineral::IsEqual(const TCellValue& other) const {
+bool TCellMMineral::IsEqual(const TCellValue& other, const TSortState& sort) const {
   const auto& o = static_cast<const TCellMMineral&>(other);
-  return CompareCellNumbers(Element(Values, CargoSortIndex), Element(o.Values, CargoSortIndex)) == 0;
+  return CompareCellNumbers(Element(Values, sort.CargoSortIndex), Element(o.Values, sort.CargoSortIndex)) == 0;
 }
 
-bool TCellMailText::IsGreater(const TCellValue& other) const {
+bool TCellMailText::IsGreater(const TCellValue& other, const TSortState&) const {
   return RecordNo > static_cast<const TCellMailText&>(other).RecordNo;
 }
-bool TCellMailText::IsEqual(const TCellValue& other) const {
+bool TCellMailText::IsEqual(const TCellValue& other, const TSortState&) const {
   return RecordNo == static_cast<const TCellMailText&>(other).RecordNo;
 }
 

@@ -21,12 +21,14 @@ class TObject;
 class TListObject;
 class TPlayer;
 
-// The view of the table being sorted, and the element of the mineral (planet)
-// and cargo (fleet) cells the comparisons use: set by the row comparators
-// only, one table sorts at a time.
-extern uint8_t SortView;
-extern uint8_t MineralSortIndex;
-extern uint8_t CargoSortIndex;
+// A table's sort state: the view being sorted, and the element of the
+// mineral (planet) and cargo (fleet) cells the comparisons use. The table
+// that sorts keeps it; the row comparison hands it to the cells.
+struct TSortState {
+  uint8_t SortView = 0;
+  uint8_t MineralSortIndex = 0;
+  uint8_t CargoSortIndex = 0;
+};
 
 // The pool the cells come from, which serves the other small pieces of a
 // table's rows as well (their arrays of cells, the rows themselves): pieces of
@@ -62,8 +64,8 @@ class TCellValue {
   static void* operator new(size_t size);
   static void operator delete(void* cell, size_t size) noexcept;
   // The other cell is one of the same column of another row, so of this class.
-  virtual bool IsGreater(const TCellValue& other) const = 0;
-  virtual bool IsEqual(const TCellValue& other) const = 0;
+  virtual bool IsGreater(const TCellValue& other, const TSortState& sort) const = 0;
+  virtual bool IsEqual(const TCellValue& other, const TSortState& sort) const = 0;
 
   TString Text;
 };
@@ -76,16 +78,16 @@ int CompareCellNumbers(double a, double b);
 // Any numeric column; whoever fills the cell formats the text.
 class TCellNumber : public TCellValue {
  public:
-  bool IsGreater(const TCellValue& other) const override;
-  bool IsEqual(const TCellValue& other) const override;
+  bool IsGreater(const TCellValue& other, const TSortState& sort) const override;
+  bool IsEqual(const TCellValue& other, const TSortState& sort) const override;
   double Value = 0.0;
 };
 
 // The cells that sort by their text.
 class TCellText : public TCellValue {
  public:
-  bool IsGreater(const TCellValue& other) const override;
-  bool IsEqual(const TCellValue& other) const override;
+  bool IsGreater(const TCellValue& other, const TSortState& sort) const override;
+  bool IsEqual(const TCellValue& other, const TSortState& sort) const override;
 };
 
 // Plain text columns (memo, names).
@@ -123,34 +125,34 @@ class TCellStarbase : public TCellText {
 // and auto-built items last; equal texts order by State.
 class TCellProduct : public TCellValue {
  public:
-  bool IsGreater(const TCellValue& other) const override;
-  bool IsEqual(const TCellValue& other) const override;
+  bool IsGreater(const TCellValue& other, const TSortState& sort) const override;
+  bool IsEqual(const TCellValue& other, const TSortState& sort) const override;
   int32_t State = 0;
 };
 
 // A planet's three minerals and, in element 3, their average; sorts by
-// element MineralSortIndex.
+// element MineralSortIndex of the sort state.
 class TCellMineral : public TCellValue {
  public:
-  bool IsGreater(const TCellValue& other) const override;
-  bool IsEqual(const TCellValue& other) const override;
+  bool IsGreater(const TCellValue& other, const TSortState& sort) const override;
+  bool IsEqual(const TCellValue& other, const TSortState& sort) const override;
   double Values[4] = {};
 };
 
 // A fleet's four cargo kinds and, in element 4, their average; sorts by
-// element CargoSortIndex.
+// element CargoSortIndex of the sort state.
 class TCellMMineral : public TCellValue {
  public:
-  bool IsGreater(const TCellValue& other) const override;
-  bool IsEqual(const TCellValue& other) const override;
+  bool IsGreater(const TCellValue& other, const TSortState& sort) const override;
+  bool IsEqual(const TCellValue& other, const TSortState& sort) const override;
   double Values[5] = {};
 };
 
 // The text column of the event and mail lists: the record's number in its store.
 class TCellMailText : public TCellValue {
  public:
-  bool IsGreater(const TCellValue& other) const override;
-  bool IsEqual(const TCellValue& other) const override;
+  bool IsGreater(const TCellValue& other, const TSortState& sort) const override;
+  bool IsEqual(const TCellValue& other, const TSortState& sort) const override;
   uint32_t RecordNo = 0;
 };
 

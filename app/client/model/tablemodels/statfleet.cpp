@@ -51,9 +51,9 @@ TTableLayout& TStatFleet::ClassLayout() {
   return layout;
 }
 
-int CompareFleetRows(const void* a, const void* b) {
-  return CompareTableRows(TStatFleet::ClassLayout(), TSortElement::Cargo, **static_cast<TStatTable::TRecord* const*>(a),
-                          **static_cast<TStatTable::TRecord* const*>(b));
+int CompareFleetRows(uint8_t view, const void* a, const void* b) {
+  return CompareTableRows(TStatFleet::ClassLayout(), TSortElement::Cargo, view,
+                          **static_cast<TStatTable::TRecord* const*>(a), **static_cast<TStatTable::TRecord* const*>(b));
 }
 
 TStatFleet::TStatFleet(uint8_t view, TTableFill fill) : TStatTable(view, ClassLayout(), FleetCells, CompareFleetRows) {

@@ -18,6 +18,6 @@ class TStatFleet : public TStatTable {
   bool RemoveObjectRows(const TObjectSet& objects) { return RemoveRowsNaming(objects, {0, 2}); }
 };
 
-int CompareFleetRows(const void* a, const void* b);
+int CompareFleetRows(uint8_t view, const void* a, const void* b);
 
 }  // namespace Game

@@ -39,9 +39,9 @@ TTableLayout& TStatOther::ClassLayout() {
   return layout;
 }
 
-int CompareOtherRows(const void* a, const void* b) {
-  return CompareTableRows(TStatOther::ClassLayout(), TSortElement::None, **static_cast<TStatTable::TRecord* const*>(a),
-                          **static_cast<TStatTable::TRecord* const*>(b));
+int CompareOtherRows(uint8_t view, const void* a, const void* b) {
+  return CompareTableRows(TStatOther::ClassLayout(), TSortElement::None, view,
+                          **static_cast<TStatTable::TRecord* const*>(a), **static_cast<TStatTable::TRecord* const*>(b));
 }
 
 TStatOther::TStatOther(uint8_t view, TTableFill fill) : TStatTable(view, ClassLayout(), OtherCells, CompareOtherRows) {

@@ -22,6 +22,6 @@ class TStatOther : public TStatTable {
   bool RemoveObjectRows(const TObjectSet& objects) { return RemoveRowsNaming(objects, {1}); }
 };
 
-int CompareOtherRows(const void* a, const void* b);
+int CompareOtherRows(uint8_t view, const void* a, const void* b);
 
 }  // namespace Game

@@ -98,8 +98,8 @@ TTableLayout& TStatPlanet::ClassLayout() {
   return layout;
 }
 
-int ComparePlanetRows(const void* a, const void* b) {
-  return CompareTableRows(TStatPlanet::ClassLayout(), TSortElement::Mineral,
+int ComparePlanetRows(uint8_t view, const void* a, const void* b) {
+  return CompareTableRows(TStatPlanet::ClassLayout(), TSortElement::Mineral, view,
                           **static_cast<TStatTable::TRecord* const*>(a), **static_cast<TStatTable::TRecord* const*>(b));
 }
 

@@ -22,6 +22,6 @@ class TStatPlanet : public TStatTable {
   static TTableLayout& ClassLayout();
 };
 
-int ComparePlanetRows(const void* a, const void* b);
+int ComparePlanetRows(uint8_t view, const void* a, const void* b);
 
 }  // namespace Game

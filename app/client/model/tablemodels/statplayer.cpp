@@ -68,14 +68,14 @@ TTableLayout& TPlayerRel::ClassLayout() {
   return layout;
 }
 
-int ComparePlayerRows(const void* a, const void* b) {
-  return CompareTableRows(TStatPlayer::ClassLayout(), TSortElement::None, **static_cast<TStatTable::TRecord* const*>(a),
-                          **static_cast<TStatTable::TRecord* const*>(b));
+int ComparePlayerRows(uint8_t view, const void* a, const void* b) {
+  return CompareTableRows(TStatPlayer::ClassLayout(), TSortElement::None, view,
+                          **static_cast<TStatTable::TRecord* const*>(a), **static_cast<TStatTable::TRecord* const*>(b));
 }
 
-int CompareRelRows(const void* a, const void* b) {
-  return CompareTableRows(TPlayerRel::ClassLayout(), TSortElement::None, **static_cast<TStatTable::TRecord* const*>(a),
-                          **static_cast<TStatTable::TRecord* const*>(b));
+int CompareRelRows(uint8_t view, const void* a, const void* b) {
+  return CompareTableRows(TPlayerRel::ClassLayout(), TSortElement::None, view,
+                          **static_cast<TStatTable::TRecord* const*>(a), **static_cast<TStatTable::TRecord* const*>(b));
 }
 
 TStatPlayer::TStatPlayer(uint8_t, TTableFill fill) : TStatTable(0, ClassLayout(), ScoreCells, ComparePlayerRows) {

@@ -25,7 +25,7 @@ class TPlayerRel : public TStatTable {
   static TTableLayout& ClassLayout();
 };
 
-int ComparePlayerRows(const void* a, const void* b);
-int CompareRelRows(const void* a, const void* b);
+int ComparePlayerRows(uint8_t view, const void* a, const void* b);
+int CompareRelRows(uint8_t view, const void* a, const void* b);
 
 }  // namespace Game

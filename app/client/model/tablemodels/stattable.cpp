@@ -310,7 +310,7 @@ TKeyKind KindOf(TCellKind cell) {
 
 void TStatTable::Sort() {
   if (m_Count < 2) return;
-  SortView = m_View;
+  m_SortState.SortView = m_View;
   const TSortFields& fields = m_Layout.SortFields(m_View);
   TKeyOrder orders[3];
   int keys = 0;
@@ -325,8 +325,8 @@ void TStatTable::Sort() {
     o.Ascending = h->SortAsc != 0;
   }
   // The index bytes as the row comparator leaves them for the first key.
-  MineralSortIndex = keys > 0 && orders[0].Cell == TCellKind::Mineral ? orders[0].Element : 0;
-  CargoSortIndex = keys > 0 && orders[0].Cell == TCellKind::MMineral ? orders[0].Element : 0;
+  m_SortState.MineralSortIndex = keys > 0 && orders[0].Cell == TCellKind::Mineral ? orders[0].Element : 0;
+  m_SortState.CargoSortIndex = keys > 0 && orders[0].Cell == TCellKind::MMineral ? orders[0].Element : 0;
 
   // Kept from one sort to the next (one table sorts at a time): a large
   // table's keys then need no fresh pages.
@@ -463,16 +463,18 @@ bool TStatTable::RemoveRowsNaming(const TObjectSet& objects, std::initializer_li
   return removed;
 }
 
-int CompareTableRows(const TTableLayout& layout, TSortElement element, const TStatTable::TRecord& a,
+int CompareTableRows(const TTableLayout& layout, TSortElement element, uint8_t view, const TStatTable::TRecord& a,
                      const TStatTable::TRecord& b) {
-  const uint8_t v = SortView;
+  const uint8_t v = view;
+  TSortState sort;
+  sort.SortView = v;
   const TSortFields& keys = layout.SortFields(v);
   for (int32_t c : keys) {
     const THeaderField* h = layout.Header(v, static_cast<uint32_t>(c));
     if (h == nullptr) continue;
     const auto index = static_cast<uint8_t>(h->SortnValue & 0xFF);
-    MineralSortIndex = element == TSortElement::Mineral ? index : 0;
-    CargoSortIndex = element == TSortElement::Cargo ? index : 0;
+    sort.MineralSortIndex = element == TSortElement::Mineral ? index : 0;
+    sort.CargoSortIndex = element == TSortElement::Cargo ? index : 0;
     const TCellValue* x = a.Cells[c].get();
     const TCellValue* y = b.Cells[c].get();
     // The keys name columns the view has; a row built elsewhere without the
@@ -481,8 +483,8 @@ int CompareTableRows(const TTableLayout& layout, TSortElement element, const TSt
       if (x == y) continue;
       return (x == nullptr) == (h->SortAsc != 0) ? -1 : 1;
     }
-    if (x->IsEqual(*y)) continue;
-    const bool greater = x->IsGreater(*y);
+    if (x->IsEqual(*y, sort)) continue;
+    const bool greater = x->IsGreater(*y, sort);
     if (h->SortAsc != 0) return greater ? 1 : -1;
     return greater ? -1 : 1;
   }

@@ -22,9 +22,9 @@ namespace Game {
 // The class of cell a column holds, the same in every view of a table.
 enum class TCellKind : uint8_t { Number, String, LObject, NObject, Player, Starbase, Product, Mineral, MMineral };
 
-// A standard array-sort comparison: two pointers to elements, each element a
-// pointer to a row; negative, zero or positive.
-using TRowComparator = int (*)(const void*, const void*);
+// A standard array-sort comparison in a view of the table: two pointers to
+// elements, each element a pointer to a row; negative, zero or positive.
+using TRowComparator = int (*)(uint8_t view, const void*, const void*);
 
 // The objects of a run of removals (the rows naming them go in one pass).
 using TObjectSet = std::unordered_set<const TObject*>;
@@ -81,6 +81,9 @@ class TStatTable : public TObjectTable {
   const TTableLayout& Layout() const { return m_Layout; }
   // The model's row comparator (Sort orders the rows as it does).
   TRowComparator Comparator() const { return m_Compare; }
+  // The sort state the last Sort left: its view, and the element indexes as
+  // the row comparison takes them for the first key.
+  const TSortState& SortState() const { return m_SortState; }
 
  protected:
   TStatTable(uint8_t view, TTableLayout& layout, const TCellKind* kinds, TRowComparator compare);
@@ -97,14 +100,15 @@ class TStatTable : public TObjectTable {
   TTableLayout& m_Layout;
   const TCellKind* m_pKinds;
   TRowComparator m_Compare;
+  TSortState m_SortState;
   // The rows from the last to the head, kept with the list: a sort reads the
   // rows through it instead of following the list, whose links lie wherever
   // the last sort left the rows, and a cell of any row is found at once.
   std::vector<TRecord*> m_Rows;
 };
 
-// The comparison the named row comparators share, on the keys of SortView.
-int CompareTableRows(const TTableLayout& layout, TSortElement element, const TStatTable::TRecord& a,
+// The comparison the named row comparators share, on the keys of the view.
+int CompareTableRows(const TTableLayout& layout, TSortElement element, uint8_t view, const TStatTable::TRecord& a,
                      const TStatTable::TRecord& b);
 
 }  // namespace Game

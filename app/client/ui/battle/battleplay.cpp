@@ -14,8 +14,6 @@
 
 namespace Game {
 
-uint32_t BattleTickCounter = 0;
-
 namespace {
 
 TBattleSink g_NoSink;

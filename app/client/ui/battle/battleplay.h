@@ -170,6 +170,9 @@ class TBattlePlayback {
   TBattleTexts Texts;
   TBattleSink* Sink = nullptr;
   std::string FilePath;
+  // The playback timer's running tick counter, never reset: the viewer keeps
+  // one playback for all the battles it shows.
+  uint32_t BattleTickCounter = 0;
 
  private:
   TBattleSink& sink();
@@ -183,8 +186,5 @@ class TBattlePlayback {
   bool m_PhaseAttack = false;
   bool m_PhaseSet = false;
 };
-
-// The program's running tick counter of the playback timer (never reset).
-extern uint32_t BattleTickCounter;
 
 }  // namespace Game

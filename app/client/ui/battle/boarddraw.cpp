@@ -18,8 +18,6 @@
 
 namespace Game {
 
-TBackBuffer2* BackBuffer2 = nullptr;
-
 const TTrailRow TrailRows[10] = {{50, 57, 7, 6}, {50, 57, 7, 6}, {64, 69, 5, 5}, {64, 69, 5, 5}, {64, 69, 5, 5},
                                  {74, 77, 3, 3}, {74, 77, 3, 3}, {74, 77, 3, 3}, {74, 77, 3, 4}, {74, 77, 3, 4}};
 
@@ -45,11 +43,6 @@ int TextHeight(const QFont& font) { return QFontMetrics(font).height(); }
 TBackBuffer2::TBackBuffer2(int width, int height)
     : Bitmap(width, height, QImage::Format_RGB32), BoardRect(0, 0, width, height) {
   Bitmap.fill(Qt::black);
-  BackBuffer2 = this;
-}
-
-TBackBuffer2::~TBackBuffer2() {
-  if (BackBuffer2 == this) BackBuffer2 = nullptr;
 }
 
 void TBackBuffer2::PrepareBoardCanvas() {

@@ -29,7 +29,6 @@ struct TBoardPictures {
 class TBackBuffer2 {
  public:
   TBackBuffer2(int width, int height);
-  ~TBackBuffer2();
   TBackBuffer2(const TBackBuffer2&) = delete;
   TBackBuffer2& operator=(const TBackBuffer2&) = delete;
 
@@ -42,9 +41,6 @@ class TBackBuffer2 {
   QRect BoardRect;
   QImage Sprites;
 };
-
-// The one board buffer (set by its constructor, cleared by its destructor).
-extern TBackBuffer2* BackBuffer2;
 
 // The trail behind a salvo's head: mask x, sprite x, size, gap per row.
 struct TTrailRow {

@@ -7,8 +7,6 @@
 
 namespace Game {
 
-TWaveOut* WaveOut = nullptr;
-
 const char* const TSoundRender::VoiceFiles[SoundVoices] = {"LASER1.WAV", "LASER2.WAV", "TORP1.WAV", "TORP2.WAV",
                                                            "BOOM.WAV"};
 
@@ -19,8 +17,7 @@ bool TSoundBuffer::LoadWave(const std::string& path) {
   return Platform::LoadWaveFile(path, Samples);
 }
 
-bool TSoundBuffer::Trigger() {
-  TWaveOut* out = WaveOut;
+bool TSoundBuffer::Trigger(TWaveOut* out) {
   if (out == nullptr || Samples.empty()) return false;
   std::lock_guard<std::recursive_mutex> lock(out->Lock());
   // A fifth and later trigger while the voice still plays is ignored.
@@ -59,7 +56,7 @@ TWaveOut& TSoundRender::AttachDetached() {
 
 bool TSoundRender::Play(int n) {
   if (n < 0 || n >= SoundVoices) return false;
-  return Voices[n].Trigger();
+  return Voices[n].Trigger(m_WaveOut.get());
 }
 
 void TSoundRender::StopAll() {
@@ -109,7 +106,6 @@ void TWaveOut::OpenDetached(TSoundRender* render) {
   m_Queue.clear();
   m_Played = 0;
   m_Open = true;
-  WaveOut = this;
 }
 
 bool TWaveOut::Open(TSoundRender* render) {
@@ -131,7 +127,6 @@ void TWaveOut::Close() {
   m_Queue.clear();
   m_Block.clear();
   std::fill(std::begin(m_Free), std::end(m_Free), 0);
-  if (WaveOut == this) WaveOut = nullptr;
 }
 
 bool TWaveOut::Refill() {

@@ -32,8 +32,9 @@ class TSoundBuffer {
   // Loads the samples of a WAVE file; false leaves the voice empty.
   bool LoadWave(const std::string& path);
   // Restarts the voice (up to four restarts while it still plays) and refills
-  // the device's free buffers; false without a device or without samples.
-  bool Trigger();
+  // the free buffers of the wave-out it plays on; false without one or
+  // without samples.
+  bool Trigger(TWaveOut* out);
 
   uint32_t Length() const { return static_cast<uint32_t>(Samples.size()); }
 
@@ -123,8 +124,5 @@ class TWaveOut {
   std::atomic<uint32_t> m_Completions{0};
   TSoundRender* m_Render = nullptr;
 };
-
-// The one wave-out, set while one is open (null otherwise).
-extern TWaveOut* WaveOut;
 
 }  // namespace Game

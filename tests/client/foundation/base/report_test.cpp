@@ -28,10 +28,9 @@ class ReportTest : public ::testing::Test {
       EXPECT_EQ(type, 0xFFFFFFFFu);
       ++beeps;
     });
-    Game::ReportHook = HookRecorder;
+    Game::Program().ReportHook = HookRecorder;
   }
   void TearDown() override {
-    Game::ReportHook = nullptr;
     Platform::SetBeepHandler(nullptr);
     Game::SetReportQueuedNotifier(nullptr);
     Game::DeliverQueuedReports();
@@ -68,7 +67,7 @@ TEST_F(ReportTest, BeepsForErrorsAndWarningsInAnyCase) {
 }
 
 TEST_F(ReportTest, WithoutAHookOnlyBeeps) {
-  Game::ReportHook = nullptr;
+  Game::Program().ReportHook = nullptr;
   Game::LogMessage("ERROR nothing shown");
   EXPECT_EQ(beeps, 1);
   EXPECT_TRUE(reported.empty());
@@ -137,7 +136,7 @@ TEST_F(ReportTest, NoSecondBoxOfATextWhoseBoxIsOpen) {
   std::vector<std::string> boxes;
   shown = &boxes;
   depth = 0;
-  Game::ReportHook = [](const char* text) {
+  Game::Program().ReportHook = [](const char* text) {
     shown->emplace_back(text);
     if (++depth < 4) {  // while "open", the loop reports both texts again
       Game::LogMessage("Cannot create the file X");

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/modelupcalls.h"
 #include "support/quietupcalls.h"
 
@@ -55,22 +56,21 @@ TEST(Notify, ValueCarriesAPointerWhole) {
 // A sent notice ends the session's drain pass only when a main window took
 // it; a posted one never does, and without up-calls nothing happens.
 TEST(Notify, SendEndsTheDrainPassOnlyWhenAWindowTookIt) {
-  DrainCounter = 5;
+  Program().DrainCounter = 5;
   NotifyMainForm(6, 3, 0);
-  EXPECT_EQ(DrainCounter, 5);
+  EXPECT_EQ(Program().DrainCounter, 5);
   {
     TNoticeTaker taker;
     taker.window = false;
     NotifyMainForm(6, 3, 0);
-    EXPECT_EQ(DrainCounter, 5);
+    EXPECT_EQ(Program().DrainCounter, 5);
     taker.window = true;
     PostNotifyMainForm(6, 3, 0);
-    EXPECT_EQ(DrainCounter, 5);
+    EXPECT_EQ(Program().DrainCounter, 5);
     NotifyMainForm(6, 3, 0);
-    EXPECT_EQ(DrainCounter, 100);
+    EXPECT_EQ(Program().DrainCounter, 100);
     EXPECT_EQ(taker.delivered.size(), 2u);
   }
-  DrainCounter = 0;
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ RaceRecord ReadFile(const std::string& path) {
 
 // Without a secret store no password is written at all.
 struct NoSecretStore {
-  NoSecretStore() : m_Protect(Game::ProtectSecretHook) { Game::ProtectSecretHook = nullptr; }
-  ~NoSecretStore() { Game::ProtectSecretHook = m_Protect; }
-  Game::TProtectSecret m_Protect;
+  NoSecretStore() { Game::Program().ProtectSecretHook = nullptr; }
 };
 
 }  // namespace
@@ -130,25 +128,19 @@ namespace {
 
 // A secret store of the test's own: a protected value is the text reversed.
 struct ReversingStore {
-  ReversingStore() : m_Protect(Game::ProtectSecretHook), m_Unprotect(Game::UnprotectSecretHook) {
-    Game::ProtectSecretHook = [](const std::string& clear, std::string& stored) {
+  ReversingStore() {
+    Game::Program().ProtectSecretHook = [](const std::string& clear, std::string& stored) {
       stored.assign(clear.rbegin(), clear.rend());
       return true;
     };
-    Game::UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
+    Game::Program().UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
       clear.assign(stored.rbegin(), stored.rend());
       return true;
     };
   }
-  ~ReversingStore() {
-    Game::ProtectSecretHook = m_Protect;
-    Game::UnprotectSecretHook = m_Unprotect;
-  }
   static std::string Sealed(const std::string& clear) {
     return Game::kProtectedPrefix + std::string(clear.rbegin(), clear.rend());
   }
-  Game::TProtectSecret m_Protect;
-  Game::TUnprotectSecret m_Unprotect;
 };
 
 std::string RecordBytes(const RaceRecord& r) {

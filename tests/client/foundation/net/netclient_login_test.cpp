@@ -59,7 +59,6 @@ class LoginTest : public ::testing::Test {
     SetReportUiThread();  // reports of the network thread wait for this one
     DataTimeout = 5;
     SvrTimeout = 3;
-    std::memcpy(LoginKeyTable, kDefaultLoginKeyTable, 9);
     RootPath = m_Root.Path().c_str();
     m_Game = m_Root.Path() + "/DATA/1F";
     fs::create_directories(m_Game);
@@ -226,8 +225,8 @@ TEST_F(LoginTest, FreshStartNeitherRecursesNorFollowsLinks) {
   ASSERT_EQ(::symlink(outside.c_str(), (m_Game + "/link").c_str()), 0);
   ASSERT_TRUE(TestSupport::WriteFileBytes(m_Game + "/old.dat", "old"));
   g_Reports.clear();
-  const TReportHook saved = ReportHook;
-  ReportHook = [](const char* text) {
+  const TReportHook saved = Program().ReportHook;
+  Program().ReportHook = [](const char* text) {
     g_Reports.push_back(text);
     return 0;
   };
@@ -240,7 +239,7 @@ TEST_F(LoginTest, FreshStartNeitherRecursesNorFollowsLinks) {
 
   // What was left alone is reported (from the network thread, through the queue).
   DeliverQueuedReports();
-  ReportHook = saved;
+  Program().ReportHook = saved;
   std::string all;
   for (const auto& r : g_Reports) all += r + "\n";
   EXPECT_NE(all.find("/sub left in place"), std::string::npos) << all;
@@ -391,10 +390,10 @@ TEST_F(LoginTest, KeyTableComesFromTheSettingAndMustMatchTheServer) {
   EXPECT_FALSE(SetLoginKeyTable("00112233445566778"));    // too short
   EXPECT_FALSE(SetLoginKeyTable("0011223344556677889"));  // too long
   EXPECT_FALSE(SetLoginKeyTable("00112233445566778G"));
-  EXPECT_TRUE(std::equal(LoginKeyTable, LoginKeyTable + 9, kDefaultLoginKeyTable));
+  EXPECT_TRUE(std::equal(Program().LoginKeyTable, Program().LoginKeyTable + 9, kDefaultLoginKeyTable));
   ASSERT_TRUE(SetLoginKeyTable("00112233445566778f"));
   const uint8_t table[9] = {0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x8F};
-  EXPECT_TRUE(std::equal(LoginKeyTable, LoginKeyTable + 9, table));
+  EXPECT_TRUE(std::equal(Program().LoginKeyTable, Program().LoginKeyTable + 9, table));
 
   // A server with the default table cannot read the record.
   Start(TCursor::rkLogin);

@@ -64,8 +64,8 @@ class StartupSettingsTest : public ::testing::Test {
     Game::RootPath = "";
     Game::LangPath = "";
     Game::LastRace = "";
-    Game::ChooseLanguageHook = ChooseFirstLanguage;
-    Game::RepairFilesHook = [] {
+    Game::Program().ChooseLanguageHook = ChooseFirstLanguage;
+    Game::Program().RepairFilesHook = [] {
       ++repairDialogs;
       crushWhenRepairShown = Platform::TIniFile(Game::ProgramFolder().c_str() + std::string("/STARTUP.INI"))
                                  .ReadString("Public", "Crush", "<none>");
@@ -77,8 +77,6 @@ class StartupSettingsTest : public ::testing::Test {
   }
   void TearDown() override {
     Game::SetProgramFolder("");
-    Game::ChooseLanguageHook = nullptr;
-    Game::RepairFilesHook = nullptr;
     Platform::SetBeepHandler(nullptr);
     Platform::SetCodePage(Platform::CodePageWestern);
     Game::RootPath = "";
@@ -203,7 +201,7 @@ TEST_F(StartupSettingsTest, TheLanguageSetsTheCodePage) {
   ASSERT_TRUE(Game::LoadStartupSettings());
   EXPECT_EQ(Game::LoadedLanguage, 1);
   EXPECT_EQ(Game::CurrentLanguage, 1);
-  EXPECT_EQ(Game::DefaultCharSet, 204);
+  EXPECT_EQ(Game::Program().DefaultCharSet, 204);
   EXPECT_EQ(Platform::GetCodePage(), Platform::CodePageCyrillic);
 }
 
@@ -223,24 +221,23 @@ TEST_F(StartupSettingsTest, CrashFlagIsClearedBeforeTheRepairDialogShowsOnce) {
 TEST_F(StartupSettingsTest, RepairDialogSitsBetweenRememberingTheCursorAndTheHourglass) {
   static std::vector<std::string> steps;
   steps.clear();
-  Game::StartupCursorHook = [](Game::TStartupCursor step) {
+  Game::Program().StartupCursorHook = [](Game::TStartupCursor step) {
     const std::string crush = Platform::TIniFile(Game::ProgramFolder().c_str() + std::string("/STARTUP.INI"))
                                   .ReadString("Public", "Crush", "<none>");
     steps.push_back((step == Game::TStartupCursor::Remember ? "remember, Crush=" : "hourglass, Crush=") + crush);
   };
-  Game::RepairFilesHook = [] { steps.push_back("repair"); };
+  Game::Program().RepairFilesHook = [] { steps.push_back("repair"); };
   WriteSettings("Crush=1\n");
   ASSERT_TRUE(Game::LoadStartupSettings());
   EXPECT_EQ(steps, (std::vector<std::string>{"remember, Crush=1", "repair", "hourglass, Crush=0"}));
   steps.clear();
   ASSERT_TRUE(Game::LoadStartupSettings());  // no crash, no dialog, no cursor change
   EXPECT_TRUE(steps.empty());
-  Game::StartupCursorHook = nullptr;
 }
 
 TEST_F(StartupSettingsTest, LoadFailuresReportOnceAndEndTheStart) {
   // No language chosen in the dialog.
-  Game::ChooseLanguageHook = ChooseNothing;
+  Game::Program().ChooseLanguageHook = ChooseNothing;
   EXPECT_FALSE(Game::LoadStartupSettings());
   EXPECT_EQ(reports.All(), std::vector<std::string>{"Language resources not found..."});
 
@@ -335,7 +332,7 @@ TEST_F(StartupSettingsTest, LoginKeyTableComesFromTheSettingsOrIsBuiltIn) {
   const uint8_t other[9] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF, 0x10};
   WriteSettings("LoginKeyTable=0123456789abcdef10\n");
   ASSERT_TRUE(Game::LoadStartupSettings());
-  EXPECT_TRUE(std::equal(other, other + 9, Game::LoginKeyTable));
+  EXPECT_TRUE(std::equal(other, other + 9, Game::Program().LoginKeyTable));
   EXPECT_TRUE(reports.All().empty());
   // The key is read, never written back.
   EXPECT_NE(ReadFileBytes(Ini()).find("LoginKeyTable=0123456789abcdef10"), std::string::npos);
@@ -344,7 +341,8 @@ TEST_F(StartupSettingsTest, LoginKeyTableComesFromTheSettingsOrIsBuiltIn) {
     WriteSettings(bad);
     reports.Clear();
     ASSERT_TRUE(Game::LoadStartupSettings());
-    EXPECT_TRUE(std::equal(Game::kDefaultLoginKeyTable, Game::kDefaultLoginKeyTable + 9, Game::LoginKeyTable)) << bad;
+    EXPECT_TRUE(std::equal(Game::kDefaultLoginKeyTable, Game::kDefaultLoginKeyTable + 9, Game::Program().LoginKeyTable))
+        << bad;
     EXPECT_EQ(reports.All().size(), *bad ? 1u : 0u) << bad;
   }
 }

@@ -93,12 +93,10 @@ int RecordingHook(const char* text) {
 
 TEST(LabelFormat, ReportLabelGoesThroughTheMessageReport) {
   SetReportUiThread();
-  TReportHook saved = ReportHook;
-  ReportHook = RecordingHook;
+  Program().ReportHook = RecordingHook;
   lastReportCalls = 0;
   ReportLabel(TString("Cannot create %s %%d"), "Cannot create %s", "A.DAT");
   ReportLabel("%n", "Cannot create %s", "B.DAT");
-  ReportHook = saved;
   EXPECT_EQ(lastReportCalls, 2);
   EXPECT_EQ(lastReport, "Cannot create B.DAT");
 }

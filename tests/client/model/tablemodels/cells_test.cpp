@@ -18,8 +18,8 @@ TEST(Cells, TextsOrderByUnsignedBytes) {
       TCellString a, b;
       a.Text = ascending[i];
       b.Text = ascending[j];
-      EXPECT_EQ(a.IsGreater(b), i > j) << i << " " << j;
-      EXPECT_EQ(a.IsEqual(b), i == j) << i << " " << j;
+      EXPECT_EQ(a.IsGreater(b, {}), i > j) << i << " " << j;
+      EXPECT_EQ(a.IsEqual(b, {}), i == j) << i << " " << j;
     }
 }
 
@@ -37,8 +37,8 @@ TEST(Cells, NumbersOrderWithNaNLowestAndEqualToItself) {
     TCellNumber a, b;
     a.Value = c.a;
     b.Value = c.b;
-    EXPECT_EQ(a.IsGreater(b), c.greater) << c.a << " " << c.b;
-    EXPECT_EQ(a.IsEqual(b), c.equal) << c.a << " " << c.b;
+    EXPECT_EQ(a.IsGreater(b, {}), c.greater) << c.a << " " << c.b;
+    EXPECT_EQ(a.IsEqual(b, {}), c.equal) << c.a << " " << c.b;
   }
 }
 
@@ -56,8 +56,8 @@ TEST(Cells, ProductOrderPutsEmptyQueuesFirstAndAutoBuiltItemsLast) {
       a.State = ascending[i].state;
       b.Text = ascending[j].text;
       b.State = ascending[j].state;
-      EXPECT_EQ(a.IsGreater(b), i > j) << i << " " << j;
-      EXPECT_EQ(a.IsEqual(b), i == j) << i << " " << j;
+      EXPECT_EQ(a.IsGreater(b, {}), i > j) << i << " " << j;
+      EXPECT_EQ(a.IsEqual(b, {}), i == j) << i << " " << j;
     }
 }
 
@@ -67,35 +67,34 @@ TEST(Cells, MineralAndCargoCellsCompareTheChosenElement) {
   std::copy(v1, v1 + 4, m1.Values);
   std::copy(v2, v2 + 4, m2.Values);
   const bool greater[4] = {false, true, false, true};
+  TSortState sort;
   for (uint8_t i = 0; i < 4; ++i) {
-    MineralSortIndex = i;
-    CargoSortIndex = 0;
-    EXPECT_EQ(m1.IsGreater(m2), greater[i]) << int(i);
-    EXPECT_EQ(m1.IsEqual(m2), i == 2) << int(i);
+    sort.MineralSortIndex = i;
+    EXPECT_EQ(m1.IsGreater(m2, sort), greater[i]) << int(i);
+    EXPECT_EQ(m1.IsEqual(m2, sort), i == 2) << int(i);
   }
   TCellMMineral c1, c2;
   c1.Values[4] = 7;
   c2.Values[4] = 3;
   c2.Values[0] = 1;
-  MineralSortIndex = 0;
-  CargoSortIndex = 4;
-  EXPECT_TRUE(c1.IsGreater(c2));
-  CargoSortIndex = 0;
-  EXPECT_FALSE(c1.IsGreater(c2));
+  sort = {};
+  sort.CargoSortIndex = 4;
+  EXPECT_TRUE(c1.IsGreater(c2, sort));
+  sort.CargoSortIndex = 0;
+  EXPECT_FALSE(c1.IsGreater(c2, sort));
   // An element beyond the cell's values reads the average.
-  CargoSortIndex = 9;
-  EXPECT_TRUE(c1.IsGreater(c2));
-  CargoSortIndex = 0;
+  sort.CargoSortIndex = 9;
+  EXPECT_TRUE(c1.IsGreater(c2, sort));
 }
 
 TEST(Cells, AMailTextCellComparesRecordNumbersUnsigned) {
   TCellMailText a, b;
   a.RecordNo = 0x80000000u;
   b.RecordNo = 5;
-  EXPECT_TRUE(a.IsGreater(b));
-  EXPECT_FALSE(b.IsGreater(a));
+  EXPECT_TRUE(a.IsGreater(b, {}));
+  EXPECT_FALSE(b.IsGreater(a, {}));
   b.RecordNo = a.RecordNo;
-  EXPECT_TRUE(a.IsEqual(b));
+  EXPECT_TRUE(a.IsEqual(b, {}));
 }
 
 }  // namespace

@@ -33,9 +33,8 @@ class DemoTables : public Tables {
 
   // Every row of the table is in its order: no row sorts before the one above.
   void ExpectSorted(TStatTable& table, TRowComparator compare) {
-    SortView = table.View();
     for (TStatTable::TRecord* r = table.Head(); r != nullptr && r->Next != nullptr; r = r->Next)
-      EXPECT_LE(compare(&r, &r->Next), 0);
+      EXPECT_LE(compare(table.View(), &r, &r->Next), 0);
   }
 
   const DemoGalaxy galaxy{{3, 500}};

@@ -30,9 +30,8 @@ TEST_F(Tables, RowsCompareOnThreeKeysEachInItsDirection) {
     AddScoreRow(table, "a", c.a);  // in front
     TStatTable::TRecord* a = table.Head();
     TStatTable::TRecord* b = a->Next;
-    SortView = 0;
-    EXPECT_EQ(ComparePlayerRows(&a, &b), c.expected) << c.a[0] << c.a[1] << c.a[2] << int(c.asc1);
-    EXPECT_EQ(ComparePlayerRows(&b, &a), -c.expected);
+    EXPECT_EQ(ComparePlayerRows(0, &a, &b), c.expected) << c.a[0] << c.a[1] << c.a[2] << int(c.asc1);
+    EXPECT_EQ(ComparePlayerRows(0, &b, &a), -c.expected);
   }
 }
 
@@ -57,8 +56,8 @@ TEST_F(Tables, MineralAndCargoKeysSortOnTheirElement) {
     EXPECT_EQ(Column(table, 0),
               (std::vector<std::string>{expected[element][0], expected[element][1], expected[element][2]}))
         << element;
-    EXPECT_EQ(SortView, 2);
-    EXPECT_EQ(CargoSortIndex, 0);
+    EXPECT_EQ(table.SortState().SortView, 2);
+    EXPECT_EQ(table.SortState().CargoSortIndex, 0);
   }
   // Own fleets by the cargo average, descending.
   TTableLayout& fleets = TStatFleet::ClassLayout();
@@ -73,7 +72,7 @@ TEST_F(Tables, MineralAndCargoKeysSortOnTheirElement) {
   }
   table.Sort();
   EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"x", "z", "y"}));
-  EXPECT_EQ(MineralSortIndex, 0);
+  EXPECT_EQ(table.SortState().MineralSortIndex, 0);
 }
 
 TEST_F(Tables, ANaNSortsAsTheLowestValue) {
@@ -130,11 +129,10 @@ TEST_F(Tables, SortingAgreesWithTheRowComparatorForEveryPrimaryKey) {
         table.MakePrimarySortKey(c);
         table.Sort();
         int32_t rows = 0;
-        SortView = view;
         for (TStatTable::TRecord* r = table.Head(); r != nullptr; r = r->Next) {
           ++rows;
           if (r->Next != nullptr) {
-            ASSERT_LE(table.Comparator()(&r, &r->Next), 0) << "column " << c << " asc " << int(asc);
+            ASSERT_LE(table.Comparator()(view, &r, &r->Next), 0) << "column " << c << " asc " << int(asc);
           }
         }
         EXPECT_EQ(rows, table.Count());

@@ -705,10 +705,10 @@ TEST_F(ServerWindowTest, NoGameIsOpenedOrClosedWhileABoxOfItsLoadShows) {
   ASSERT_EQ(Window().ToGameMode(), TFServers::tgLoad);
   g_BoxWindow = &Window();
   g_Boxes = 0;
-  const TReportHook before = ReportHook;
-  ReportHook = PressTheListInsideTheBox;
+  const TReportHook before = Program().ReportHook;
+  Program().ReportHook = PressTheListInsideTheBox;
   Window().bnToGameClick();
-  ReportHook = before;
+  Program().ReportHook = before;
   g_BoxWindow = nullptr;
   EXPECT_GE(g_Boxes, 1);
   ASSERT_NE(Universe, nullptr);

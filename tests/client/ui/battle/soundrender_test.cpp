@@ -140,7 +140,6 @@ TEST(SoundDevice, TheGeneratedSoundsPlayOnTheDummyDriver) {
   EXPECT_GE(render.WaveOut()->Completions(), 3u);
   render.Shutdown();
   EXPECT_FALSE(render.HasDevice());
-  EXPECT_EQ(WaveOut, nullptr);
   EXPECT_FALSE(render.Play(svBoom));
 }
 

@@ -24,8 +24,6 @@
 
 namespace Game {
 
-TDrawBuffer* NeighbourBuffer = nullptr;
-
 namespace {
 
 constexpr int kCell = 32;
@@ -89,14 +87,10 @@ int HullIconIndex(uint8_t raceType, uint8_t hullIndex, int listCount) {
 TDrawBuffer::TDrawBuffer(const TNeighbourControls& controls, const TNeighbourPictures& pictures,
                          TNeighbourActions& actions)
     : Pictures(pictures), m_Controls(controls), m_Actions(actions) {
-  NeighbourBuffer = this;
   World().NeighboursInUse = nullptr;
 }
 
-TDrawBuffer::~TDrawBuffer() {
-  Clear();
-  if (NeighbourBuffer == this) NeighbourBuffer = nullptr;
-}
+TDrawBuffer::~TDrawBuffer() { Clear(); }
 
 void TDrawBuffer::Clear() {
   ScrollX = ScrollY = ContentWidth = ContentHeight = 0;

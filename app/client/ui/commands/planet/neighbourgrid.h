@@ -109,10 +109,9 @@ class TDrawBuffer {
   TNeighbourActions& m_Actions;
 };
 
-// The one grid of the neighbours page (null when none). The co-located list it
-// shows is the world state's NeighboursInUse (null when the focus stands alone
-// or there is no grid).
-extern TDrawBuffer* NeighbourBuffer;
+// The neighbours page owns its grid. The co-located list it shows is the
+// world state's NeighboursInUse (null when the focus stands alone or there is
+// no grid).
 
 // The width a row of the object takes in the grid and its height.
 int32_t NeighbourRowWidth(const TListObject& object);

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
@@ -393,14 +394,14 @@ void TIdleLoop::RunPass() {
   do {
     // The session's update step counts the messages it dispatches here; a
     // pass that never reaches its dispatch leaves the count at 0.
-    DrainCounter = 0;
+    Program().DrainCounter = 0;
     Step();
     const bool drawOwed = m_Main.GameSessionHost().TakeDeferredMapDraw();
     if (drawOwed) Server().UniverseState |= usRedrawMap;
     // The next pass follows at once only while there is more to work off: a
     // pass that emptied the queue has drawn what it applied, and a second pass
     // would find nothing.
-    more = DrainCounter > 0 && (drawOwed || (Universe != nullptr && !Universe->Received().IsEmpty()));
+    more = Program().DrainCounter > 0 && (drawOwed || (Universe != nullptr && !Universe->Received().IsEmpty()));
   } while (more && !ProgramEnding() &&
            std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBurstSliceMs));
   m_Timer->start(static_cast<int>(Wait(more)));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/serverstate.h"
@@ -504,7 +505,7 @@ int WidestPlanetName(TSector& sector, const TRect& within) {
 }
 
 void ApplyLargeShapeRule(int& left, int& top, int& right, int& bottom) {
-  if (PlatformId == 2) return;
+  if (Program().PlatformId == 2) return;
   const int64_t sum = int64_t{right} - left + (int64_t{bottom} - top);
   if (sum <= 16000) return;
   const double f = 16000.0 / static_cast<double>(sum);

@@ -52,18 +52,14 @@ class MessageGame : public SmallGame {
     std::strcpy(race.LognName, "PILOT");
     std::strcpy(race.Password, "OLDPASS");
     race.StarMapId = 0x1234;
-    m_Protect = ::Game::ProtectSecretHook;
-    m_Unprotect = ::Game::UnprotectSecretHook;
-    ::Game::ProtectSecretHook = &FakeProtect;
-    ::Game::UnprotectSecretHook = &FakeUnprotect;
+    ::Game::Program().ProtectSecretHook = &FakeProtect;
+    ::Game::Program().UnprotectSecretHook = &FakeUnprotect;
     ::Game::Server().UniverseState = 0;
     ::Game::Server().MessageTrace = "";
     ::Game::ResetPlayerSessionState();
     std::fill(std::begin(::Game::EventSwitches), std::end(::Game::EventSwitches), 1);
   }
   ~MessageGame() override {
-    ::Game::ProtectSecretHook = m_Protect;
-    ::Game::UnprotectSecretHook = m_Unprotect;
     ::Game::GamePath = m_OldGamePath;
     ::Game::Server().UniverseState = 0;
   }
@@ -88,8 +84,6 @@ class MessageGame : public SmallGame {
  private:
   TestSupport::TempDir m_Game;
   ::Game::TString m_OldGamePath;
-  ::Game::TProtectSecret m_Protect = nullptr;
-  ::Game::TUnprotectSecret m_Unprotect = nullptr;
 };
 
 }  // namespace ModelTest

@@ -217,7 +217,7 @@ TEST(PlayerMessages, ChangePasswordLeavesNoClearPasswordOnDisk) {
   EXPECT_EQ(PasswordFromIni(IniValue(game.PlayerIniPath(), "Password")), "NEWPASS1");
 
   // Without a secret store the password is not written at all.
-  ProtectSecretHook = nullptr;
+  Program().ProtectSecretHook = nullptr;
   ASSERT_TRUE(game.Player(Message().U8(7).Text("OTHER22").Take()));
   file = game.PlayerIni();
   EXPECT_EQ(file.find("OTHER22"), std::string::npos);

@@ -144,7 +144,6 @@ class NeighbourGrid : public PlanetTest::Planets {
 
 TEST_F(NeighbourGrid, PlanetWithAStarbaseAndTwoFleets) {
   TDrawBuffer& g = Grid();
-  EXPECT_EQ(NeighbourBuffer, &g);
   g.Reload();
   ASSERT_EQ(g.Objects.size(), 3u);
   EXPECT_EQ(g.Objects[0], planet);

@@ -316,13 +316,11 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
     std::filesystem::create_directories(temp.File("DATA"));
     TestSupport::WriteFileBytes(temp.File("STARTUP.INI"), "[Public]\n");
     SetProgramFolder(temp.Path().c_str());
-    protect = ProtectSecretHook;
-    unprotect = UnprotectSecretHook;
-    ProtectSecretHook = [](const std::string& clear, std::string& stored) {
+    Program().ProtectSecretHook = [](const std::string& clear, std::string& stored) {
       stored = "sealed:" + std::string(clear.rbegin(), clear.rend());
       return true;
     };
-    UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
+    Program().UnprotectSecretHook = [](const std::string& stored, std::string& clear) {
       if (stored.rfind("sealed:", 0) != 0) return false;
       clear.assign(stored.rbegin(), stored.rend() - 7);
       return true;
@@ -352,8 +350,6 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
   void TearDown() override {
     SetRaceFileListener(nullptr);
     delete wizard;
-    ProtectSecretHook = protect;
-    UnprotectSecretHook = unprotect;
     SetProgramFolder("");
     RootPath = saved.root;
     LastRace = saved.last;
@@ -372,8 +368,6 @@ class RaceWizardWindow : public TestSupport::QtAppTest {
   struct {
     TString root, last;
   } saved;
-  TProtectSecret protect;
-  TUnprotectSecret unprotect;
   TFRaceWizard* wizard = nullptr;
   std::vector<std::string> messages, asked;
   int answer = TFRaceWizard::mrCancel;

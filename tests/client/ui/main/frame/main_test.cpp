@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/config/interfsettings.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
@@ -1364,7 +1365,7 @@ TEST_F(MainTest, NotificationsGoToTheSubscribedWindowsInOrderAfterTheMainWindows
   // sub-kind of the same kind only.
   Recorder design("FCmdDesign"), queue("FProductQueue"), find("FFind"), tech("FTechnology"), servers("FServers"),
       research("FResearch"), relations("FPlayerRel"), other("FOther", {{6, 1}});
-  Game::DrainCounter = 3;
+  Game::Program().DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
   std::vector<std::string> order;
   for (const Got& g : Log()) {
@@ -1377,7 +1378,7 @@ TEST_F(MainTest, NotificationsGoToTheSubscribedWindowsInOrderAfterTheMainWindows
   EXPECT_EQ(main->got, (std::vector<Got>{{"FMain", {6, 10}, 1234}}));
   EXPECT_EQ(main->othersHadBefore, 0u);
   EXPECT_TRUE(other.got.empty());
-  EXPECT_EQ(Game::DrainCounter, 100);
+  EXPECT_EQ(Game::Program().DrainCounter, 100);
 }
 
 // A window hears its notices from its subscription on, whatever its name or
@@ -1436,12 +1437,12 @@ class NotifyTest : public TestSupport::QtAppTest {
 TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
   Game::FormsCreated = true;
   Recorder other("FScore");
-  Game::DrainCounter = 7;
+  Game::Program().DrainCounter = 7;
   NotifyMainForm(6, 1, 0);
   PostNotifyMainForm(6, 1, 0);
   QApplication::processEvents();
   EXPECT_TRUE(other.got.empty());
-  EXPECT_EQ(Game::DrainCounter, 7);
+  EXPECT_EQ(Game::Program().DrainCounter, 7);
 }
 
 TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
@@ -1452,19 +1453,19 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   shown.show();
   ASSERT_EQ(Game::FMain, &main);
 
-  Game::DrainCounter = 3;
+  Game::Program().DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
   // Every subscribed window has it already, shown or not; kind and sub-kind are bytes.
   EXPECT_EQ(shown.got, (std::vector<Got>{{"FScore", {6, 10}, 1234}}));
   EXPECT_EQ(hidden.got, (std::vector<Got>{{"FFind", {6, 10}, 1234}}));
   EXPECT_EQ(main.got, (std::vector<Got>{{"FMain", {6, 10}, 1234}}));
   EXPECT_EQ(main.othersHadBefore, 0u);
-  EXPECT_EQ(Game::DrainCounter, 100);
+  EXPECT_EQ(Game::Program().DrainCounter, 100);
 
   // A second notification of the same message still leaves the counter at 100.
-  Game::DrainCounter = 100;
+  Game::Program().DrainCounter = 100;
   NotifyMainForm(9, 3, -1);
-  EXPECT_EQ(Game::DrainCounter, 100);
+  EXPECT_EQ(Game::Program().DrainCounter, 100);
   EXPECT_EQ(shown.got.back(), (Got{"FScore", {9, 3}, -1}));
 }
 
@@ -1473,11 +1474,11 @@ TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
   Game::InstallMainWindowSeams(main);
   Game::FormsCreated = true;
   Recorder other("FScore");
-  Game::DrainCounter = 42;
+  Game::Program().DrainCounter = 42;
   PostNotifyMainForm(0, 15, 0);
   PostNotifyMainForm(6, 6, 7);
   EXPECT_TRUE(other.got.empty());
-  EXPECT_EQ(Game::DrainCounter, 42);
+  EXPECT_EQ(Game::Program().DrainCounter, 42);
   QApplication::processEvents();
   EXPECT_EQ(other.got, (std::vector<Got>{{"FScore", {0, 15}, 0}, {"FScore", {6, 6}, 7}}));
 }
@@ -1527,10 +1528,10 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
     EXPECT_EQ(other->got.size(), 1u);
   }
   EXPECT_EQ(Game::FMain, nullptr);
-  Game::DrainCounter = 1;
+  Game::Program().DrainCounter = 1;
   NotifyMainForm(6, 1, 0);
   EXPECT_EQ(other->got.size(), 1u);
-  EXPECT_EQ(Game::DrainCounter, 1);
+  EXPECT_EQ(Game::Program().DrainCounter, 1);
   // Its subscriptions went with the main window: the window goes later
   // without touching it (the sanitizer reports any use of the gone router).
   other.reset();

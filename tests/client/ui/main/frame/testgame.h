@@ -43,10 +43,8 @@ class TestGame {
     const auto copy = fs::copy_options::overwrite_existing;
     fs::copy_file(source + "/data/TEXT/ENG/TECHNLGY.TXT", root + "/TEXT/ENG/TECHNLGY.TXT", copy);
     fs::copy_file(source + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT", copy);
-    m_Protect = Game::ProtectSecretHook;
-    m_Unprotect = Game::UnprotectSecretHook;
-    Game::ProtectSecretHook = SessionTest::FakeProtect;
-    Game::UnprotectSecretHook = SessionTest::FakeUnprotect;
+    Game::Program().ProtectSecretHook = SessionTest::FakeProtect;
+    Game::Program().UnprotectSecretHook = SessionTest::FakeUnprotect;
     Game::SelfNumber = 1;
     entry = new Game::TIServer("Srv");
     Game::TServerInfo info;
@@ -67,8 +65,6 @@ class TestGame {
   ~TestGame() {
     delete Game::Universe;
     Game::SetModelParts(nullptr);
-    Game::ProtectSecretHook = m_Protect;
-    Game::UnprotectSecretHook = m_Unprotect;
   }
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
@@ -123,8 +119,6 @@ class TestGame {
  private:
   std::string m_Root;
   std::string m_Folder;
-  Game::TProtectSecret m_Protect = nullptr;
-  Game::TUnprotectSecret m_Unprotect = nullptr;
 };
 
 }  // namespace MainTestSupport
