@@ -4,6 +4,7 @@
 #pragma once
 #include "client/foundation/base/installedpart.h"
 #include "client/foundation/config/serverstate.h"
+#include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
 
 namespace Game {
@@ -11,6 +12,7 @@ namespace Game {
 struct TGame {
   TInstalled<TServerState> Server;
   TInstalled<TWorldState> World;
+  TInstalled<TPlayersState> PlayerState;
 };
 
 }  // namespace Game

@@ -3,6 +3,7 @@
 #pragma once
 #include "client/foundation/base/installedpart.h"
 #include "client/foundation/config/serverstate.h"
+#include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
 
 namespace TestSupport {
@@ -10,6 +11,7 @@ namespace TestSupport {
 struct TFreshGame {
   Game::TInstalled<Game::TServerState> Server;
   Game::TInstalled<Game::TWorldState> World;
+  Game::TInstalled<Game::TPlayersState> PlayerState;
 };
 
 // For a program that is no test suite (a fuzz target, a benchmark, a tool):

@@ -66,7 +66,7 @@ class MailWindowTest : public MailTest::MailStoreTest {
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);
     ASSERT_TRUE(players->AddSelfPlayer(race));
-    SelfPlayer = static_cast<TSelfPlayer*>(players->Player(SelfNumber));
+    PlayerState().SelfPlayer = static_cast<TSelfPlayer*>(players->Player(PlayerState().SelfNumber));
     ASSERT_TRUE(Open());
   }
   void TearDown() override {
@@ -74,7 +74,6 @@ class MailWindowTest : public MailTest::MailStoreTest {
     EventsTable.Clear();
     UserMailTable.Clear();
     players.reset();
-    SelfPlayer = nullptr;
     MailStoreTest::TearDown();
   }
 

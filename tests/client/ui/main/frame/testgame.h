@@ -47,7 +47,7 @@ class TestGame {
     m_Unprotect = Game::UnprotectSecretHook;
     Game::ProtectSecretHook = SessionTest::FakeProtect;
     Game::UnprotectSecretHook = SessionTest::FakeUnprotect;
-    Game::SelfNumber = 1;
+    Game::PlayerState().SelfNumber = 1;
     entry = new Game::TIServer("Srv");
     Game::TServerInfo info;
     info.Generation = galaxy.generation;
