@@ -134,8 +134,8 @@ void SetMapViewRect(const TRect& rect) {
 void PaintStarMap() {
   if (BackBuffer == nullptr) return;
   if (!BackBuffer->MovePicture()) {
-    BackBuffer->DrawBackground();
-    if (World().ObjectDatabase != nullptr) DrawStarMap(*World().ObjectDatabase);
+    if (World().ObjectDatabase != nullptr) DrawStarMapOnBackground(*World().ObjectDatabase);
+    else BackBuffer->DrawBackground();
     BackBuffer->KeepPass();
   }
   BackBuffer->PaintScanner();
