@@ -70,7 +70,7 @@ struct Bench {
     Game::RootPath = root.c_str();
     Game::LangPath = (root + "/TEXT/ENG").c_str();
     Game::Program().ReportHook = &Quiet;
-    Game::SelfNumber = 1;
+    Game::PlayerState().SelfNumber = 1;
     new Game::TServers();
     entry = new Game::TIServer("Bench");
     Game::Servers->Add(entry);

@@ -6,6 +6,7 @@
 #include "client/foundation/base/programstate.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/model/mail/mailstate.h"
+#include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
 
 namespace Game {
@@ -14,6 +15,7 @@ struct TGame {
   TInstalled<TProgramState> Program;
   TInstalled<TServerState> Server;
   TInstalled<TWorldState> World;
+  TInstalled<TPlayersState> PlayerState;
   TInstalled<TMailState> Mail;
 };
 

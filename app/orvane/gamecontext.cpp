@@ -113,8 +113,8 @@ void TWindowDialogs::TechPreviewAt(uint8_t player, uint8_t category, uint8_t ind
 void TWindowDialogs::BattlePlan(QWidget* owner, const TString& caption, uint8_t design, TListObject* fleet) {
   const TBattlePlan* plan = nullptr;
   if (fleet != nullptr && fleet->Type() == otFleet) plan = static_cast<TFleet*>(fleet)->GetBattlePlan(design);
-  else if (SelfPlayer != nullptr && SelfPlayer->Designs.Design(design) != nullptr)
-    plan = &SelfPlayer->Designs.Design(design)->Plan;
+  else if (PlayerState().SelfPlayer != nullptr && PlayerState().SelfPlayer->Designs.Design(design) != nullptr)
+    plan = &PlayerState().SelfPlayer->Designs.Design(design)->Plan;
   TBattlePlan opened = plan != nullptr ? *plan : TBattlePlan();
   opened.Design = design;
   const TModalOpenMark modal;

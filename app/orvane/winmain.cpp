@@ -233,7 +233,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     // participant's design.
     ShowBattleRecord = OpenBattleViewer;
     EventTechPreview = [](uint8_t category, uint8_t item, int32_t x, int32_t y) {
-      ShowTechPreviewAt(SelfNumber, category, item, x, y, 0);
+      ShowTechPreviewAt(PlayerState().SelfNumber, category, item, x, y, 0);
     };
     if (hooks && hooks->applicationCreated) hooks->applicationCreated();
 

@@ -288,9 +288,10 @@ bool FocusOnMap(TListObject* object) {
 // The own ship design the design windows work on: the one the server's churn
 // replaces (the first ship design by number).
 int FirstOwnShipDesign() {
-  if (SelfPlayer == nullptr) return -1;
-  for (uint32_t n = 0; n < SelfPlayer->Designs.SlotCount(); ++n)
-    if (const TDesignItem* d = SelfPlayer->Designs.Design(n); d != nullptr && d->IsShip()) return static_cast<int>(n);
+  if (PlayerState().SelfPlayer == nullptr) return -1;
+  for (uint32_t n = 0; n < PlayerState().SelfPlayer->Designs.SlotCount(); ++n)
+    if (const TDesignItem* d = PlayerState().SelfPlayer->Designs.Design(n); d != nullptr && d->IsShip())
+      return static_cast<int>(n);
   return -1;
 }
 bool SelectDesignNode(int design) {
@@ -534,7 +535,9 @@ std::vector<TEntry> ChurnRun::Entries() {
     });
     add({"FCmdDesign-Delete",
          [this, design] { *design = Open().AddOwnDesignWithNextTick(); },
-         [design] { return SelfPlayer != nullptr && SelfPlayer->Designs.Design(*design) != nullptr; },
+         [design] {
+           return PlayerState().SelfPlayer != nullptr && PlayerState().SelfPlayer->Designs.Design(*design) != nullptr;
+         },
          open,
          shown,
          {},
@@ -1349,7 +1352,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   };
   const auto loggedIn = [] {
     return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && ClientIsLive() &&
-           BackBuffer != nullptr && !BackBuffer->IntroMode && SelfPlayer != nullptr &&
+           BackBuffer != nullptr && !BackBuffer->IntroMode && PlayerState().SelfPlayer != nullptr &&
            TestSupport::PagePlayer::Installed().parts != nullptr;
   };
   // The player's way into a game: the server list (F11), its row, Login.
@@ -1359,7 +1362,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     s += (Server().UniverseState & usLoaded) ? ", loaded" : ", not loaded";
     s += ClientIsLive() ? ", live" : ", not live";
     s += BackBuffer == nullptr ? ", no map" : BackBuffer->IntroMode ? ", intro" : ", map";
-    s += SelfPlayer == nullptr ? ", no self" : "";
+    s += PlayerState().SelfPlayer == nullptr ? ", no self" : "";
     s += Universe != nullptr && Universe->Server() != nullptr
              ? std::string(", in ") + Universe->Server()->SvrName.c_str()
              : std::string(", no game");
@@ -1535,8 +1538,9 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           bool arrived = true;
           for (const TObjectKey& k : run.heldKeys)
             if (k.Type() != otPlanet && FindObject(k) != nullptr) arrived = false;
-          const TDesignItem* d =
-              SelfPlayer != nullptr && run.design != 255 ? SelfPlayer->Designs.Design(run.design) : nullptr;
+          const TDesignItem* d = PlayerState().SelfPlayer != nullptr && run.design != 255
+                                     ? PlayerState().SelfPlayer->Designs.Design(run.design)
+                                     : nullptr;
           if (run.design != 255 && (d == nullptr || std::string(d->Name.c_str()).rfind("Churned", 0) != 0))
             arrived = false;
           if (!arrived && run.ticks < 150) return;

@@ -364,7 +364,7 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
         return;
       }
       case 2:  // the server has the command and its echo has reached the own player
-        if (!received() || SelfPlayer == nullptr || SelfPlayer->PeriodOldPI != 11) return;
+        if (!received() || PlayerState().SelfPlayer == nullptr || PlayerState().SelfPlayer->PeriodOldPI != 11) return;
         seen.echoed = true;
         seen.closedAfterSave = !ParamsWindow()->bnSave[ptUpdData]->isEnabled();
         ParamsWindow()->done(QDialog::Rejected);

@@ -179,7 +179,7 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
     ASSERT_EQ(block.size(), expected[i].size()) << "block " << i;
     EXPECT_EQ("", model.ApplyBlock(block)) << "block " << i;
   }
-  EXPECT_NE(Players->Player(3), nullptr);
+  EXPECT_NE(PlayerState().Players->Player(3), nullptr);
 
   // Commands of three kinds through the model's own senders.
   QueueSink sink(queue);
@@ -210,15 +210,15 @@ TEST_F(DemoServerTest, RegisteredClientReceivesTheGalaxyAndItsCommandsAreAnswere
           const Bytes block = NextWhole();
           if (block.empty() || !model.ApplyBlock(block).empty()) return false;
         }
-        return (marker->State & msNew) == 0 && SelfPlayer->Designs.Design(1)->Alias == 'Q' &&
-               SelfPlayer->PeriodOutScr == 40;
+        return (marker->State & msNew) == 0 && PlayerState().SelfPlayer->Designs.Design(1)->Alias == 'Q' &&
+               PlayerState().SelfPlayer->PeriodOutScr == 40;
       },
       10000));
   EXPECT_EQ(model.research->Budget, 25);
-  EXPECT_EQ(SelfPlayer->Emblem, 5);
-  EXPECT_STREQ(SelfPlayer->RaceName, "Wire Runners");
-  EXPECT_EQ(SelfPlayer->UMode, 0x84);
-  EXPECT_EQ(SelfPlayer->PeriodOldPI, 12);
+  EXPECT_EQ(PlayerState().SelfPlayer->Emblem, 5);
+  EXPECT_STREQ(PlayerState().SelfPlayer->RaceName, "Wire Runners");
+  EXPECT_EQ(PlayerState().SelfPlayer->UMode, 0x84);
+  EXPECT_EQ(PlayerState().SelfPlayer->PeriodOldPI, 12);
   EXPECT_STREQ(server->RaceOf("WIRE").RaceName, "Wire Runners");
   EXPECT_EQ(server->RaceOf("WIRE").Emblem, 5);
   EXPECT_TRUE(reports.All().empty()) << reports.All().front();

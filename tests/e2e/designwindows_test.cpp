@@ -112,7 +112,8 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
         QTreeWidgetItem* node = nullptr;
         for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it && node == nullptr; ++it) {
           const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
-          if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == SelfNumber) node = *it;
+          if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == PlayerState().SelfNumber)
+            node = *it;
         }
         if (node == nullptr) return;
         DesignWindow()->trTech->setCurrentItem(node);
@@ -158,7 +159,7 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
         if (sent.empty()) return;
         seen.sent = true;
         for (uint32_t n = 0; n < MaxDesigns && seen.number == 255; ++n)
-          if (const TDesignItem* d = SelfPlayer->Designs.Design(n); d != nullptr && d->Name == kNewName)
+          if (const TDesignItem* d = PlayerState().SelfPlayer->Designs.Design(n); d != nullptr && d->Name == kNewName)
             seen.number = static_cast<uint8_t>(n);
         QTreeWidgetItem* node = NodeWithText(DesignWindow()->trTech, kNewName);
         if (seen.number == 255 || node == nullptr) return;
@@ -171,7 +172,7 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
         return;
       }
       case 4:
-        if (ReceivedCommand(3, 3).empty() || SelfPlayer->Designs.Design(seen.number) != nullptr) return;
+        if (ReceivedCommand(3, 3).empty() || PlayerState().SelfPlayer->Designs.Design(seen.number) != nullptr) return;
         seen.deleted = NodeWithText(DesignWindow()->trTech, kNewName) == nullptr;
         DesignWindow()->close();
         seen.step = 5;
@@ -189,7 +190,7 @@ TEST_F(DesignWindowsRun, APlayerDesignsAShipSendsItSeesItListedAndBrowsesTheTech
             TechnologyWindow()->pnComponent->isVisible())
           seen.ownTech = name->text().toStdString();
         for (int i = 0; i < TechnologyWindow()->cbRace->count(); ++i)
-          if (TechnologyWindow()->cbRace->itemData(i).toInt() != SelfNumber)
+          if (TechnologyWindow()->cbRace->itemData(i).toInt() != PlayerState().SelfNumber)
             TechnologyWindow()->cbRace->setCurrentIndex(i);
         TechnologyWindow()->trTech->setCurrentItem(FirstLeaf(TechnologyWindow()->trTech));
         if (auto* name = TechnologyWindow()->findChild<QLabel*>("vFullName");

@@ -137,9 +137,9 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   ASSERT_EQ("", model.ApplyAll(galaxy.DesignMessages()));
   ASSERT_EQ("", model.ApplyAll(galaxy.EventMessages()));
 
-  EXPECT_STREQ(SelfPlayer->RaceName, "Test Pioneers");
+  EXPECT_STREQ(PlayerState().SelfPlayer->RaceName, "Test Pioneers");
   for (const auto& p : galaxy.OtherPlayers()) {
-    const TPlayer* player = Players->Player(p.number);
+    const TPlayer* player = PlayerState().Players->Player(p.number);
     ASSERT_NE(player, nullptr) << int(p.number);
     EXPECT_EQ(std::string(player->RaceName), p.name);
     EXPECT_EQ(player->Relation, p.relation);
@@ -149,7 +149,7 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   // them), placed by the score.
   const size_t players = 1 + galaxy.OtherPlayers().size();
   for (uint8_t n = 1; n <= players; ++n) {
-    const TPlayer* player = Players->Player(n);
+    const TPlayer* player = PlayerState().Players->Player(n);
     ASSERT_NE(player, nullptr) << int(n);
     const auto planets = std::count_if(galaxy.Planets().begin(), galaxy.Planets().end(), [n](const auto& p) {
       return p.owner == n && (p.state == DemoGalaxy::Own || p.state == DemoGalaxy::Foreign);
@@ -165,13 +165,13 @@ TEST(DemoGalaxy, ModelHoldsThePlayersResearchTechnologiesAndDesigns) {
   // The own technology levels are the research's.
   int levels = 0;
   for (int16_t level : galaxy.ResearchLevels()) levels += level;
-  EXPECT_EQ(Players->Player(DemoGalaxy::SelfNumber)->Latest().Values[8], static_cast<float>(levels));
-  EXPECT_TRUE(Players->Player(2)->Flags & plOnline);
+  EXPECT_EQ(PlayerState().Players->Player(DemoGalaxy::SelfNumber)->Latest().Values[8], static_cast<float>(levels));
+  EXPECT_TRUE(PlayerState().Players->Player(2)->Flags & plOnline);
   for (int f = 0; f < 6; ++f) EXPECT_EQ(model.research->Fields[f].Level, galaxy.ResearchLevels()[f]);
   for (const auto& [c, i] : galaxy.OwnTechnologies())
-    EXPECT_NE(SelfPlayer->Technologies.Item(c, i), nullptr) << int(c) << "/" << int(i);
+    EXPECT_NE(PlayerState().SelfPlayer->Technologies.Item(c, i), nullptr) << int(c) << "/" << int(i);
   for (const auto& d : galaxy.Designs()) {
-    const TPlayer* owner = Players->Player(d.player);
+    const TPlayer* owner = PlayerState().Players->Player(d.player);
     const TDesignItem* design = owner->Designs.Design(d.number);
     ASSERT_NE(design, nullptr) << d.name;
     EXPECT_EQ(std::string(design->Name.c_str()), d.name);

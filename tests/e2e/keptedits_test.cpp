@@ -197,7 +197,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
               rename->bnOK->click();
             } else if (auto* tasks = dynamic_cast<TFTaskTempl*>(w)) {
               // A local slot takes the route's transport task; its name is asked.
-              if (TaskTemplateSlot(*SelfPlayer, kLocalSlot)) tasks->close();
+              if (TaskTemplateSlot(*PlayerState().SelfPlayer, kLocalSlot)) tasks->close();
               else if (!std::exchange(templateAsked, true))
                 QTimer::singleShot(0, tasks, [tasks] {
                   tasks->rbT[kLocalSlot]->click();
@@ -207,7 +207,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
               name->setTextValue(kTaskTemplate);
               name->accept();
             } else if (w == QueueEditor()) {
-              if (SelfPlayer->Templates[kLocalSlot] != nullptr) {
+              if (PlayerState().SelfPlayer->Templates[kLocalSlot] != nullptr) {
                 w->close();
               } else if (!std::exchange(queueAsked, true)) {
                 // A mine built automatically into the queue: a template keeps
@@ -223,14 +223,15 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
               }
             } else if (auto* queue = dynamic_cast<TFPQTemplate*>(w)) {
               // A local slot takes the planet's queue.
-              if (SelfPlayer->Templates[kLocalSlot] != nullptr) queue->close();
+              if (PlayerState().SelfPlayer->Templates[kLocalSlot] != nullptr) queue->close();
               else
                 QTimer::singleShot(0, queue, [queue] {
                   queue->rbT[kLocalSlot]->click();
                   queue->bnImport->click();
                 });
             } else if (w == RelationsWindow()) {
-              if (made.player >= 0 && Players->Player(static_cast<uint8_t>(made.player))->Colour == kColour) {
+              if (made.player >= 0 &&
+                  PlayerState().Players->Player(static_cast<uint8_t>(made.player))->Colour == kColour) {
                 w->close();
               } else if (!colourAsked && RelationsWindow()->Table() != nullptr &&
                          RelationsWindow()->Table()->Count() > 0) {
@@ -295,7 +296,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                  if (window != nullptr) later([window] { window->trigger(); });
                },
                [&] {
-                 const auto slot = TaskTemplateSlot(*SelfPlayer, kLocalSlot);
+                 const auto slot = TaskTemplateSlot(*PlayerState().SelfPlayer, kLocalSlot);
                  return slot && std::string(slot->Name) == kTaskTemplate && noModal();
                }},
               // The planet stays selected from here on: the selection is
@@ -311,11 +312,12 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                    QApplication::sendEvent(MainWindow()->Scanner, &key);
                  });
                },
-               [&] { return SelfPlayer->Templates[kLocalSlot] != nullptr && noModal(); }},
+               [&] { return PlayerState().SelfPlayer->Templates[kLocalSlot] != nullptr && noModal(); }},
               {"colour", always,
                [&] { later([] { MainWindow()->findChild<QAction*>("MainCommandPlayerRelations")->trigger(); }); },
                [&] {
-                 return made.player >= 0 && Players->Player(static_cast<uint8_t>(made.player))->Colour == kColour &&
+                 return made.player >= 0 &&
+                        PlayerState().Players->Player(static_cast<uint8_t>(made.player))->Colour == kColour &&
                         noModal();
                }},
               {"view filter", always, [] { MainWindow()->findChild<QAction*>("miSVFMineral")->trigger(); },
@@ -428,15 +430,15 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
           TListObject* fleet = ObjectOf(fleetKey);
           TListObject* planet = ObjectOf(planetKey);
           if (fleet == nullptr || planet == nullptr) return;
-          const auto task = TaskTemplateSlot(*SelfPlayer, kLocalSlot);
-          const TPlayer* race = Players->Player(static_cast<uint8_t>(player));
+          const auto task = TaskTemplateSlot(*PlayerState().SelfPlayer, kLocalSlot);
+          const TPlayer* race = PlayerState().Players->Player(static_cast<uint8_t>(player));
           char colour[16];
           std::snprintf(colour, sizeof colour, "%06X", race != nullptr ? race->Colour : 0u);
           const auto* names = MainWindow()->pnScanner->findChild<QToolButton*>("bnScannerPlanetNames");
           std::ostringstream seen;
           seen << "seen memo=" << fleet->Memo.c_str() << "|fleet name=" << fleet->GetName().c_str()
                << "|task template=" << (task ? task->Name : "-")
-               << "|queue template=" << (SelfPlayer->Templates[kLocalSlot] != nullptr ? "kept" : "-")
+               << "|queue template=" << (PlayerState().SelfPlayer->Templates[kLocalSlot] != nullptr ? "kept" : "-")
                << "|colour=" << colour << "|planet names=" << ((DrawFlags & dfPlanetNames) ? "on" : "off")
                << (names->isChecked() ? " pressed" : "") << "|view filter=" << (DrawFlags & dfViewFilter)
                << "|selected=" << (Game::World().SelectedObject == planet ? "planet" : "other")

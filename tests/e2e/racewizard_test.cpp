@@ -166,9 +166,9 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
           seen.homeStarbase = planet != nullptr && planet->HasStarbase();
           seen.homeInView =
               MainWindow()->Scanner->rect().contains(MainWindow()->MapMouse().UniverseToScreen({home.x, home.y}));
-          if (Players != nullptr) {
-            seen.self = Players->PlayerDisplayName(1, false).c_str();
-            seen.sixth = Players->PlayerDisplayName(6, false).c_str();
+          if (PlayerState().Players != nullptr) {
+            seen.self = PlayerState().Players->PlayerDisplayName(1, false).c_str();
+            seen.sixth = PlayerState().Players->PlayerDisplayName(6, false).c_str();
           }
           seen.step = 3;
           QAction* item = MainWindow()->findChild<QAction*>("MainFileRaceWizard");

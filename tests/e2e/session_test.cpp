@@ -221,15 +221,15 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
     return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0;
   })) << Missing()
       << " missing; " << (reports.All().empty() ? "" : reports.All()[0]);
-  ASSERT_NE(SelfPlayer, nullptr);
-  ASSERT_NE(SelfPlayer->Designs.Design(1), nullptr);
+  ASSERT_NE(PlayerState().SelfPlayer, nullptr);
+  ASSERT_NE(PlayerState().SelfPlayer->Designs.Design(1), nullptr);
   const uint32_t logins = server->Logins();
 
   // A command through the model's sender, answered before the cut.
   const size_t start = server->ReceivedCount();
   std::vector<Bytes> queued = {{3, 5, 1, 'Q'}};
   ASSERT_TRUE(SendDesignAlias(1, 'Q'));
-  ASSERT_TRUE(Run([&] { return SelfPlayer->Designs.Design(1)->Alias == 'Q'; }));
+  ASSERT_TRUE(Run([&] { return PlayerState().SelfPlayer->Designs.Design(1)->Alias == 'Q'; }));
 
   // Then a command far longer than the socket buffers hold, so that it is
   // still on its way when the server ends the link after its first frame, and
@@ -257,7 +257,7 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
   ASSERT_TRUE(Universe->Connect());
   ASSERT_TRUE(Run([&] {
     return server->Logins() > logins && server->ReceivedCount() >= start + queued.size() &&
-           SelfPlayer->Designs.Design(1)->Alias == 'R';
+           PlayerState().SelfPlayer->Designs.Design(1)->Alias == 'R';
   })) << server->ReceivedCount() - start
       << " of " << queued.size() << " commands arrived";
 

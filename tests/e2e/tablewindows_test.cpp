@@ -286,7 +286,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         const auto* number = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(4, 0));
         if (number == nullptr) return finish();
         seen.player = static_cast<uint8_t>(number->Value);
-        const int8_t now = Players->Player(seen.player)->Relation;
+        const int8_t now = PlayerState().Players->Player(seen.player)->Relation;
         seen.chosen = now == prHostile ? prCautious : prHostile;
         RelationsWindow()->rbRel[seen.chosen]->click();
         seen.sendEnabled = RelationsWindow()->bnSend->isEnabled();
@@ -297,7 +297,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
       case 4: {  // the server's answer: the player's relation and the table
         for (const auto& b : server->Received())
           if (b.size() == 4 && b[0] == 1 && b[1] == 7) seen.command = b;
-        if (Players->Player(seen.player)->Relation != seen.chosen) return;
+        if (PlayerState().Players->Player(seen.player)->Relation != seen.chosen) return;
         seen.echoed = server->DiplomacyOf(seen.player).relation == seen.chosen;
         for (int32_t r = 0; r < RelationsWindow()->Table()->Count(); ++r) {
           const auto* n = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(4, r));

@@ -859,7 +859,7 @@ struct DemoWorld {
     info.Generation = galaxy.Generation();
     info.MaxPlayers = DemoGalaxy::MaxPlayers;
     files.entry->SetInfo(info);
-    Game::SelfNumber = DemoGalaxy::SelfNumber;
+    Game::PlayerState().SelfNumber = DemoGalaxy::SelfNumber;
     for (const auto& list : {galaxy.PlanetMessages(), galaxy.ObjectMessages(), galaxy.DesignMessages(),
                              galaxy.ResearchMessages(), galaxy.TechnologyMessages(), galaxy.PlayerMessages(Race())})
       demoMessages.insert(demoMessages.end(), list.begin(), list.end());
@@ -944,7 +944,7 @@ WireFuzz::Held HeldNow() {
   held.mapUnits = Game::Server().UniverseUnits > 0 ? Game::Server().UniverseUnits : 1;
   Game::TObjects* db = Game::World().ObjectDatabase;
   if (db == nullptr) return held;
-  const uint8_t self = Game::SelfNumber;
+  const uint8_t self = Game::PlayerState().SelfNumber;
   for (uint32_t i = 0; i < db->SectorTotal(); ++i)
     for (Game::TListObject* o = db->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
       const Game::TObjectKey key = o->MakeKey();
@@ -1059,7 +1059,7 @@ void CheckWorldHoldsEveryKind(const WireFuzz::Held& held) {
   bool foreignPlanet = false, starbase = false, ownFleet = false, foreignFleet = false;
   for (uint32_t i = 0; Game::World().ObjectDatabase != nullptr && i < Game::World().ObjectDatabase->SectorTotal(); ++i)
     for (Game::TListObject* o = Game::World().ObjectDatabase->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
-      const bool own = o->Object.IdOwner == Game::SelfNumber;
+      const bool own = o->Object.IdOwner == Game::PlayerState().SelfNumber;
       if (o->Type() == Game::otPlanet && !own && o->Object.IdOwner != 0) foreignPlanet = true;
       if (o->Type() == Game::otPlanet && Game::AsPlanet(o)->StarBase != nullptr) starbase = true;
       if (o->Type() == Game::otFleet) (own ? ownFleet : foreignFleet) = true;
@@ -1068,8 +1068,10 @@ void CheckWorldHoldsEveryKind(const WireFuzz::Held& held) {
   if (!foreignPlanet) missing = "a foreign planet";
   if (!starbase) missing = "a starbase";
   if (!ownFleet || !foreignFleet) missing = "own and foreign fleets";
-  if (Game::Players == nullptr || Game::Players->MaxNumber() < 2) missing = "the other players";
-  if (Game::SelfPlayer == nullptr || Game::SelfPlayer->Designs.Design(0) == nullptr) missing = "the own designs";
+  if (Game::PlayerState().Players == nullptr || Game::PlayerState().Players->MaxNumber() < 2)
+    missing = "the other players";
+  if (Game::PlayerState().SelfPlayer == nullptr || Game::PlayerState().SelfPlayer->Designs.Design(0) == nullptr)
+    missing = "the own designs";
   if (missing != nullptr) {
     std::fprintf(stderr, "fuzz_session_dispatch: the model after the login lacks %s (%s)\n", missing,
                  Game::Server().MessageTrace.c_str());

@@ -31,7 +31,7 @@ inline std::string MailGameFolder() {
   Game::Server().ServerParams.MaxPlayers = 16;
   Game::SaveMailY = 2;
   Game::CommonSets = 1u << Game::csADelBattle;
-  Game::SelfNumber = 1;
+  Game::PlayerState().SelfNumber = 1;
   return game;
 }
 

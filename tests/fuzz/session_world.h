@@ -67,7 +67,7 @@ struct World {
     Game::RootPath = root.c_str();
     Game::LangPath = (root + "/TEXT/ENG").c_str();
     Game::Program().ReportHook = &Quiet;
-    Game::SelfNumber = 1;
+    Game::PlayerState().SelfNumber = 1;
     folder = root + "/DATA/1F";
     new Game::TServers();
     entry = new Game::TIServer("Fuzz");

@@ -5,6 +5,7 @@
 #include "client/foundation/base/programstate.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/model/mail/mailstate.h"
+#include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
 
 namespace TestSupport {
@@ -13,6 +14,7 @@ struct TFreshGame {
   Game::TInstalled<Game::TProgramState> Program;
   Game::TInstalled<Game::TServerState> Server;
   Game::TInstalled<Game::TWorldState> World;
+  Game::TInstalled<Game::TPlayersState> PlayerState;
   Game::TInstalled<Game::TMailState> Mail;
 };
 

@@ -291,7 +291,7 @@ void TUniverse::LoadViewState() {
     // Only an own planet or fleet is ever selected.
     TListObject* object = FindObject(held);
     if (object != nullptr && (object->Type() == otPlanet || object->Type() == otFleet) &&
-        object->Object.IdOwner == SelfNumber)
+        object->Object.IdOwner == PlayerState().SelfNumber)
       World().SelectedObject = object;
   }
   for (int i = 0; i < kViewMarkCount; ++i) {

@@ -164,7 +164,7 @@ void TUniverse::ProcessUniverse() {
   if (IdxZoom != 0 && (Game::Server().UniverseState & usViewRequest) && ViewRequestDelay == 0 && GServer != nullptr &&
       GServer->IsLoggedIn() && Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime) {
     Game::Server().UniverseState &= static_cast<uint16_t>(~usViewRequest);
-    if (SelfPlayer != nullptr) {
+    if (PlayerState().SelfPlayer != nullptr) {
       const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
       if (!(settings & 0x80)) {
         TByteWriter out;
@@ -214,16 +214,17 @@ bool TUniverse::DispatchServerMessage(const TMessageContext& message) {
         ok = World().ObjectDatabase != nullptr && World().ObjectDatabase->CachePObj(in, message);
         break;
       case stPlayer:
-        ok = Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in, message);
+        ok = PlayerState().Players != nullptr && ModelParts() != nullptr && ModelParts()->PlayerMessage(in, message);
         break;
       case stDesign:
-        ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->DesignMessage(in);
+        ok = PlayerState().SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->DesignMessage(in);
         break;
       case stResearch:
         ok = ModelParts() != nullptr && ModelParts()->ResearchExists() && ModelParts()->ResearchMessage(in, message);
         break;
       case stTechnology:
-        ok = SelfPlayer != nullptr && ModelParts() != nullptr && ModelParts()->TechnologyMessage(in, message);
+        ok = PlayerState().SelfPlayer != nullptr && ModelParts() != nullptr &&
+             ModelParts()->TechnologyMessage(in, message);
         break;
     }
   }
@@ -347,7 +348,7 @@ void TUniverse::RollDailyStatistics() {
 
 void TUniverse::ApplyLanguageChange() {
   if (ModelParts() != nullptr) ModelParts()->RefreshMailTables();
-  if (SelfPlayer != nullptr) {
+  if (PlayerState().SelfPlayer != nullptr) {
     Platform::TIniFile list(std::string(RootPath.c_str()) + "/TEXT/LANGUAGE.INI");
     const std::string section = "Lang" + std::to_string(CurrentLanguage);
     const std::string id = list.ReadString(section, "Id", "");

@@ -233,9 +233,9 @@ bool PollLogin(TGServer* session) {
   }
   session->PlayerNumber = number;
   session->Budget = budget;
-  SelfNumber = number;
+  PlayerState().SelfNumber = number;
   LastBudget = budget;
-  if (SelfPlayer != nullptr) SelfPlayer->Budget = budget;
+  if (PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->Budget = budget;
 
   if (request->Kind == TCursor::rkRegister) {
     Server().ServerParams.ModelTime = modelTime;

@@ -16,20 +16,26 @@ void SetModelParts(TModelParts* parts) { g_pModelParts = parts; }
 namespace Parts {
 
 bool SavePlayers(TByteWriter& out) {
-  if (Players == nullptr) return false;
-  Players->Save(out);
+  if (PlayerState().Players == nullptr) return false;
+  PlayerState().Players->Save(out);
   return true;
 }
-bool LoadPlayers(TByteReader& in, uint16_t fileVersion) { return Players != nullptr && Players->Load(in, fileVersion); }
+bool LoadPlayers(TByteReader& in, uint16_t fileVersion) {
+  return PlayerState().Players != nullptr && PlayerState().Players->Load(in, fileVersion);
+}
 bool SavePlayersRepair(TByteWriter& out) {
-  if (Players == nullptr) return false;
-  Players->SaveRepair(out);
+  if (PlayerState().Players == nullptr) return false;
+  PlayerState().Players->SaveRepair(out);
   return true;
 }
-bool LoadPlayersRepair(TByteReader& in, bool apply) { return Players != nullptr && Players->LoadRepair(in, apply); }
-bool AddSelfPlayer(const RaceRecord& record) { return Players != nullptr && Players->AddSelfPlayer(record); }
-const char* SelfLanguage() { return SelfPlayer != nullptr ? SelfPlayer->Language : ""; }
-uint8_t SelfSettings() { return SelfPlayer != nullptr ? SelfPlayer->UMode : 0; }
+bool LoadPlayersRepair(TByteReader& in, bool apply) {
+  return PlayerState().Players != nullptr && PlayerState().Players->LoadRepair(in, apply);
+}
+bool AddSelfPlayer(const RaceRecord& record) {
+  return PlayerState().Players != nullptr && PlayerState().Players->AddSelfPlayer(record);
+}
+const char* SelfLanguage() { return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Language : ""; }
+uint8_t SelfSettings() { return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->UMode : 0; }
 
 void CreateResearch() { new TResearch(); }
 void DeleteResearch() { delete Research; }
@@ -54,14 +60,17 @@ void SetRepairTotals(uint32_t third, uint32_t fourth) {
 }
 
 bool PlayerMessage(TByteReader& in, const TMessageContext& message) {
-  return Players != nullptr && Players->TM(in, message);
+  return PlayerState().Players != nullptr && PlayerState().Players->TM(in, message);
 }
-bool DesignMessage(TByteReader& in) { return SelfPlayer != nullptr && UnpackDesigns(SelfPlayer->Designs, in); }
+bool DesignMessage(TByteReader& in) {
+  return PlayerState().SelfPlayer != nullptr && UnpackDesigns(PlayerState().SelfPlayer->Designs, in);
+}
 bool ResearchMessage(TByteReader& in, const TMessageContext& message) {
   return Research != nullptr && Research->TM(in, message);
 }
 bool TechnologyMessage(TByteReader& in, const TMessageContext& message) {
-  return SelfPlayer != nullptr && SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in, message);
+  return PlayerState().SelfPlayer != nullptr &&
+         PlayerState().SelfPlayer->Technologies.UnpackTechnology(*PlayerState().SelfPlayer, in, message);
 }
 
 }  // namespace Parts

@@ -41,7 +41,7 @@ void ClearRepairSelection() {
   World().SelectedObject = nullptr;
 }
 
-uint8_t SelfPlayerNumber() { return SelfPlayer != nullptr ? SelfPlayer->Number : 0; }
+uint8_t SelfPlayerNumber() { return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Number : 0; }
 
 // Items 3 to 9 of the repair file: the selection, the bookmarks, the players',
 // objects' and designs' parts and the two research totals.
@@ -68,7 +68,7 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
   if (apply) std::memcpy(ViewBookmarks, marks, sizeof marks);
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayersRepair(in, apply)) return false;
   if (World().ObjectDatabase == nullptr || !World().ObjectDatabase->LoadRepairData(in, apply)) return false;
-  if (!SelfPlayer->Designs.LoadRepair(in, apply)) return false;
+  if (!PlayerState().SelfPlayer->Designs.LoadRepair(in, apply)) return false;
   return in.U32(parts.Third) && in.U32(parts.Fourth);
 }
 
@@ -85,7 +85,7 @@ bool TUniverse::WriteRepairFile() {
   bool ok = true;
   if (ModelParts() != nullptr) ok = ModelParts()->SavePlayersRepair(out);
   if (ok && World().ObjectDatabase != nullptr) ok = World().ObjectDatabase->SaveRepairData(out);
-  if (ok && SelfPlayer != nullptr) SelfPlayer->Designs.SaveRepair(out);
+  if (ok && PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->Designs.SaveRepair(out);
   uint32_t third = 0, fourth = 0;
   if (ModelParts() != nullptr) ModelParts()->GetRepairTotals(third, fourth);
   out.U32(third).U32(fourth);
@@ -132,11 +132,11 @@ void TUniverse::OnBegRepair() {
 }
 
 void TUniverse::OnEndRepair() {
-  if (SelfPlayer != nullptr) {
+  if (PlayerState().SelfPlayer != nullptr) {
     int16_t levels[6] = {};
     if (ModelParts() != nullptr) ModelParts()->ResearchLevels(levels);
-    SelfPlayer->Technologies.UpdateCosts(levels);
-    SelfPlayer->Designs.UpdateCosts(SelfPlayer->Technologies);
+    PlayerState().SelfPlayer->Technologies.UpdateCosts(levels);
+    PlayerState().SelfPlayer->Designs.UpdateCosts(PlayerState().SelfPlayer->Technologies);
   }
   Game::Server().UniverseState &= static_cast<uint16_t>(~usRepair);
   if (m_pServer != nullptr && m_pServer->NeedRepair) {
@@ -157,7 +157,8 @@ void TUniverse::OnEndRepair() {
     in.U8(player);
     // The file is read whole once without changing anything, and merged only
     // when every part of it reads: a damaged file is ignored, not half merged.
-    if (in.Ok() && version == DatabaseVersion && SelfPlayer != nullptr && player == SelfPlayer->Number) {
+    if (in.Ok() && version == DatabaseVersion && PlayerState().SelfPlayer != nullptr &&
+        player == PlayerState().SelfPlayer->Number) {
       TByteReader check = in;
       TRepairParts parts;
       if (ReadRepairParts(check, false, parts) && ReadRepairParts(in, true, parts)) {

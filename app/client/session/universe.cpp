@@ -230,7 +230,7 @@ void TUniverse::CloseModel() {
       delete point;
     }
   });
-  Guarded([] { delete Players; });
+  Guarded([] { delete PlayerState().Players; });
   Guarded([] { delete World().ObjectDatabase; });
   Guarded([] {
     if (ModelParts() != nullptr) ModelParts()->DeleteResearch();

@@ -280,7 +280,7 @@ TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
 
 TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
   OpenGame();
-  ASSERT_NE(SelfPlayer, nullptr);
+  ASSERT_NE(PlayerState().SelfPlayer, nullptr);
   Platform::TIniFile languages(root.root.Path() + "/TEXT/LANGUAGE.INI");
   languages.WriteString("Lang1", "Id", "rus");
   CurrentLanguage = 1;

@@ -68,7 +68,7 @@ class GameFixture : public ::testing::Test {
     lblCommonF[15] = "Common15";
     lblCommonF[16] = "Common16";
     notices = std::make_unique<TestSupport::NoticeRecorder>();
-    SelfNumber = 1;
+    PlayerState().SelfNumber = 1;
     entry = new TIServer("Test");
     TServerInfo info;
     info.Generation = galaxy.generation;

@@ -128,7 +128,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     TByteWriter out;
     out.U16(DatabaseVersion).U8(1).U32(0xFFFFFFFFu).U32(0);
     out.I32(3).I32(1).I32(2).I32(3).I32(4).Zeros(5 * 20);
-    Players->SaveRepair(out);
+    PlayerState().Players->SaveRepair(out);
     const uint32_t sector = galaxy.SectorOf(1200, 3400);
     for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i) {
       if (i != sector) {
@@ -145,7 +145,7 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
         EXPECT_TRUE(fleet->Save(out));
       }
     }
-    SelfPlayer->Designs.SaveRepair(out);
+    PlayerState().SelfPlayer->Designs.SaveRepair(out);
     out.U32(5).U32(6);
     return out.Take();
   };

@@ -51,8 +51,8 @@ TEST_F(StarMap, ANewStarMapBuildsTheGameAndKeepsTheClientsClock) {
   EXPECT_EQ(ReadFileBytes(StarMapPath()), galaxy.StarMapFile());
   EXPECT_TRUE(fs::exists(File(kDatabaseFile)));
   EXPECT_EQ(Game::World().ObjectDatabase->SectorTotal(), galaxy.sectorCount);
-  ASSERT_NE(SelfPlayer, nullptr);
-  EXPECT_EQ(SelfPlayer->Number, 1);
+  ASSERT_NE(PlayerState().SelfPlayer, nullptr);
+  EXPECT_EQ(PlayerState().SelfPlayer->Number, 1);
 }
 
 TEST_F(StarMap, AnEmptyMapIsDeletedAndFailsTheMessage) {

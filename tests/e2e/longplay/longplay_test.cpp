@@ -691,7 +691,7 @@ class Player {
       QTreeWidgetItem* node = nullptr;
       for (QTreeWidgetItemIterator it(DesignWindow()->trTech); *it && node == nullptr; ++it) {
         const uint32_t data = (*it)->data(0, Qt::UserRole).toUInt();
-        if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == SelfNumber &&
+        if ((data >> 16 & 0xFF) == 255 && (data >> 24) != 255 && (data & 0xFF) == PlayerState().SelfNumber &&
             (*it)->text(0).toStdString().rfind("Longplay", 0) != 0)
           node = *it;
       }
@@ -805,7 +805,8 @@ class Player {
       const int32_t row = m_Relations % RelationsWindow()->Table()->Count();
       RelationsWindow()->grPlayers->SelectRow(row);
       const auto* number = dynamic_cast<const TCellNumber*>(RelationsWindow()->Table()->GetCell(4, row));
-      const TPlayer* player = number != nullptr ? Players->Player(static_cast<uint8_t>(number->Value)) : nullptr;
+      const TPlayer* player =
+          number != nullptr ? PlayerState().Players->Player(static_cast<uint8_t>(number->Value)) : nullptr;
       if (player == nullptr) {
         Note("no player in the relations window");
         RelationsWindow()->close();

@@ -121,7 +121,7 @@ class DemoModel : public QuietUpcalls {
     std::strcpy(race.Password, "SECRET1");
     race.StarMapId = galaxy.Generation();
     m_Session.race = &race;
-    SelfNumber = DemoGalaxy::SelfNumber;
+    PlayerState().SelfNumber = DemoGalaxy::SelfNumber;
     if (!players->AddSelfPlayer(race)) return failed = "own player", false;
     return true;
   }
@@ -146,11 +146,11 @@ class DemoModel : public QuietUpcalls {
       case 6:
         return players->TM(in, message);
       case 7:
-        return UnpackDesigns(SelfPlayer->Designs, in);
+        return UnpackDesigns(PlayerState().SelfPlayer->Designs, in);
       case 8:
         return research->TM(in, message);
       case 9:
-        return SelfPlayer->Technologies.UnpackTechnology(*SelfPlayer, in, message);
+        return PlayerState().SelfPlayer->Technologies.UnpackTechnology(*PlayerState().SelfPlayer, in, message);
       default:
         return false;
     }

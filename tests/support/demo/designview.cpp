@@ -78,7 +78,7 @@ class TDesignView : public QWidget {
 
     m_pTree = Make<QTreeWidget>(this, "trTech", 8, 8, 180, 390);
     m_pTree->setHeaderLabel(Platform::ControlText(kSection, "SelfDesign", "Own designs"));
-    const TPlayerDesigns& designs = SelfPlayer->Designs;
+    const TPlayerDesigns& designs = PlayerState().SelfPlayer->Designs;
     for (uint32_t n = 0; n < designs.SlotCount(); ++n) {
       const TDesignItem* design = designs.Design(n);
       if (design == nullptr) continue;
@@ -154,8 +154,10 @@ class TDesignView : public QWidget {
     m_Slot = slot;
     // As the design window does: the slot map is filled when a design is
     // chosen; a click repaints with the slot highlighted.
-    if (newDesign && slot != NoSlot) PaintSummary(*SelfPlayer, this, DesignCategory, design, &m_Map, NoSlot);
-    PaintSummary(*SelfPlayer, this, DesignCategory, design, newDesign && slot == NoSlot ? &m_Map : nullptr, slot);
+    if (newDesign && slot != NoSlot)
+      PaintSummary(*PlayerState().SelfPlayer, this, DesignCategory, design, &m_Map, NoSlot);
+    PaintSummary(*PlayerState().SelfPlayer, this, DesignCategory, design,
+                 newDesign && slot == NoSlot ? &m_Map : nullptr, slot);
   }
 
   QTreeWidget* m_pTree = nullptr;
@@ -209,7 +211,7 @@ int Run(int argc, char** argv) {
       return 1;
     }
   }
-  if (SelfPlayer->Designs.Design(static_cast<uint32_t>(design)) == nullptr) {
+  if (PlayerState().SelfPlayer->Designs.Design(static_cast<uint32_t>(design)) == nullptr) {
     std::fprintf(stderr, "the own player has no design %d\n", design);
     return 1;
   }

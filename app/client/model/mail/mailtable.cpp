@@ -40,7 +40,7 @@ TTableLayoutDefaults MailDefaults() {
 }
 
 TString PlayerName(uint8_t number) {
-  if (Players != nullptr) return Players->PlayerDisplayName(number, false);
+  if (PlayerState().Players != nullptr) return PlayerState().Players->PlayerDisplayName(number, false);
   char text[8];
   std::snprintf(text, sizeof text, "#%u", static_cast<unsigned>(number));
   return TString(text);
@@ -127,7 +127,7 @@ TMailTable::TRecord* TMailTable::MakeEventRow(uint32_t n, const bEMsg& event, co
 }
 
 TMailTable::TRecord* TMailTable::MakeMailRow(uint32_t n, const bUserMail& mail) {
-  if (Mail().MailFilters.Apply(mail, SelfNumber)) return nullptr;
+  if (Mail().MailFilters.Apply(mail, PlayerState().SelfNumber)) return nullptr;
   auto* row = new TRecord();
   row->CreateCells(mvMail);
   row->Number(mcDate)->Text = FormatGameDate(mail.Time);

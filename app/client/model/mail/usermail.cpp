@@ -982,7 +982,7 @@ bool TUserMail::ReadUserMail(uint32_t n, bUserMail& mail) {
 bool TUserMail::AddUserMail(const bUserMail& mail, const TMessageContext& message) {
   if (!m_UMail.IsOpen() || m_UMailReadOnly) return false;
   bUserMail record = mail;
-  const bool fromSelf = mail.Sender == SelfNumber;
+  const bool fromSelf = mail.Sender == PlayerState().SelfNumber;
   record.Read = 0;
   record.Text[sizeof record.Text - 1] = 0;
   {

@@ -79,17 +79,17 @@ int CompareRelRows(uint8_t view, const void* a, const void* b) {
 }
 
 TStatPlayer::TStatPlayer(uint8_t, TTableFill fill) : TStatTable(0, ClassLayout(), ScoreCells, ComparePlayerRows) {
-  if (fill != TTableFill::FromGame || Players == nullptr) return;
+  if (fill != TTableFill::FromGame || PlayerState().Players == nullptr) return;
   std::vector<TPlayerTableRow> rows;
-  FillScoreTable(*Players, rows);
+  FillScoreTable(*PlayerState().Players, rows);
   AddPlayerRows(*this, rows);
   if (Count() > 0) Sort();
 }
 
 TPlayerRel::TPlayerRel(uint8_t, TTableFill fill) : TStatTable(0, ClassLayout(), RelationCells, CompareRelRows) {
-  if (fill != TTableFill::FromGame || Players == nullptr) return;
+  if (fill != TTableFill::FromGame || PlayerState().Players == nullptr) return;
   std::vector<TPlayerTableRow> rows;
-  FillRelationsTable(*Players, rows);
+  FillRelationsTable(*PlayerState().Players, rows);
   AddPlayerRows(*this, rows);
   if (Count() > 0) Sort();
 }

@@ -68,7 +68,7 @@ void Fill(TCellValue& cell, TCellKind kind, TTableCell& from) {
     }
     case TCellKind::Player:
       static_cast<TCellPlayer&>(cell).Player =
-          Players != nullptr && from.Player != 0 ? Players->Player(from.Player) : nullptr;
+          PlayerState().Players != nullptr && from.Player != 0 ? PlayerState().Players->Player(from.Player) : nullptr;
       break;
     case TCellKind::Starbase:
       // The row's figure is a double: one that no flags word holds (below 0,

@@ -14,7 +14,9 @@ namespace {
 
 class TPlayersView : public TWorldPlayers {
  public:
-  uint8_t SelfNumber() const override { return SelfPlayer != nullptr ? SelfPlayer->Number : 0; }
+  uint8_t SelfNumber() const override {
+    return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Number : 0;
+  }
   bool Exists(uint8_t player) const override { return Find(player) != nullptr; }
   TString Name(uint8_t player) const override {
     const TPlayer* p = Find(player);
@@ -29,34 +31,40 @@ class TPlayersView : public TWorldPlayers {
     return p != nullptr ? p->Flags : 0;
   }
   TString DisplayName(uint8_t player, bool withNumber) const override {
-    if (Players != nullptr) return Players->PlayerDisplayName(player, withNumber);
+    if (PlayerState().Players != nullptr) return PlayerState().Players->PlayerDisplayName(player, withNumber);
     char text[16];
     std::snprintf(text, sizeof text, "??? #%d", player);
     return TString(text);
   }
-  uint32_t LastMarkerId() const override { return SelfPlayer != nullptr ? SelfPlayer->LastMarkerId : 0; }
-  void SetLastMarkerId(uint32_t id) override {
-    if (SelfPlayer != nullptr) SelfPlayer->LastMarkerId = id;
+  uint32_t LastMarkerId() const override {
+    return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->LastMarkerId : 0;
   }
-  uint32_t MaxMarkerId() const override { return SelfPlayer != nullptr ? SelfPlayer->MaxMarkerId : 0; }
+  void SetLastMarkerId(uint32_t id) override {
+    if (PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->LastMarkerId = id;
+  }
+  uint32_t MaxMarkerId() const override {
+    return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->MaxMarkerId : 0;
+  }
   void SetMaxMarkerId(uint32_t id) override {
-    if (SelfPlayer != nullptr) SelfPlayer->MaxMarkerId = id;
+    if (PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->MaxMarkerId = id;
   }
   int16_t PeriodOutScr() const override {
-    return SelfPlayer != nullptr ? static_cast<int16_t>(SelfPlayer->PeriodOutScr) : 0;
+    return PlayerState().SelfPlayer != nullptr ? static_cast<int16_t>(PlayerState().SelfPlayer->PeriodOutScr) : 0;
   }
   TRaceNumbers SelfRace() const override {
     TRaceNumbers race;
-    if (SelfPlayer != nullptr) {
-      race.NColonistYTo1Resource = SelfPlayer->NColonistYTo1Resource;
-      race.NResourceYFrom10Factory = SelfPlayer->NResourceYFrom10Factory;
-      race.NFactoryWork10000 = SelfPlayer->NFactoryWork10000;
+    if (PlayerState().SelfPlayer != nullptr) {
+      race.NColonistYTo1Resource = PlayerState().SelfPlayer->NColonistYTo1Resource;
+      race.NResourceYFrom10Factory = PlayerState().SelfPlayer->NResourceYFrom10Factory;
+      race.NFactoryWork10000 = PlayerState().SelfPlayer->NFactoryWork10000;
     }
     return race;
   }
 
  private:
-  static const TPlayer* Find(uint8_t player) { return Players != nullptr ? Players->Player(player) : nullptr; }
+  static const TPlayer* Find(uint8_t player) {
+    return PlayerState().Players != nullptr ? PlayerState().Players->Player(player) : nullptr;
+  }
 };
 
 TPlayersView g_View;

@@ -165,7 +165,7 @@ void MoveFuel(const TTransportTask& task, const TObject* at, const TFleet& fleet
 }
 
 bool HasGateTrait(uint8_t owner) {
-  const TPlayer* p = Players != nullptr ? Players->Player(owner) : nullptr;
+  const TPlayer* p = PlayerState().Players != nullptr ? PlayerState().Players->Player(owner) : nullptr;
   return p != nullptr && (p->Advantage & kGateCargoTrait) != 0;
 }
 

@@ -880,7 +880,7 @@ void TFServers::PollServerRequests() {
         if (GServer->RequestState() == TCursor::rsFinished) {
           delete GServer;
           // A failed login session leaves nobody shown online.
-          if (Players != nullptr) Players->ClearOnlineStatus();
+          if (PlayerState().Players != nullptr) PlayerState().Players->ClearOnlineStatus();
         }
         RefreshButtons(3);
       }

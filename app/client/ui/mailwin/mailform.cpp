@@ -274,10 +274,11 @@ void TMailForm::pnCmdML_MTableDblClick(int row) {
 void TMailForm::PlayerHint(int row, uint32_t column, QPoint at) {
   if (column != mcSender && column != mcReceiver) return;
   TMailTable::TRecord* r = Mail().UserMailTable.Row(row - 1);
-  if (r == nullptr || Players == nullptr) return;
+  if (r == nullptr || PlayerState().Players == nullptr) return;
   const auto value = static_cast<int32_t>(r->Number(column)->Value);
-  if (column == mcSender && (value == 0 || value == SelfNumber)) return;
-  if (value < 1 || value > Players->MaxNumber() || Players->Player(value) == nullptr) return;
+  if (column == mcSender && (value == 0 || value == PlayerState().SelfNumber)) return;
+  if (value < 1 || value > PlayerState().Players->MaxNumber() || PlayerState().Players->Player(value) == nullptr)
+    return;
   ShowHintInfoValue(value, hkPlayerNumber, at.x(), at.y());
 }
 
@@ -487,12 +488,12 @@ void TMailForm::DrawPlayerIcon(QPainter& p, const QRect& rect, uint32_t column, 
   const auto& icons =
       MainServices() != nullptr ? MainServices()->Pictures().img_MailPlayers16.Images : std::vector<QImage>();
   auto smallIcon = [&icons](int i) { return i < static_cast<int>(icons.size()) ? &icons[i] : nullptr; };
-  const int32_t maxPlayer = Players != nullptr ? Players->MaxNumber() : 0;
+  const int32_t maxPlayer = PlayerState().Players != nullptr ? PlayerState().Players->MaxNumber() : 0;
   const QPoint topLeft(rect.x() + (rect.width() - 16) / 2, rect.y() + 2);
   if (value >= 1 && value <= maxPlayer) {
-    if (value == SelfNumber) {
+    if (value == PlayerState().SelfNumber) {
       icon = column == mcReceiver ? smallIcon(4) : nullptr;
-    } else if (const TPlayer* player = Players->Player(value)) {
+    } else if (const TPlayer* player = PlayerState().Players->Player(value)) {
       if (MainServices() != nullptr && !MainServices()->Pictures().imgEmblems.Images.empty()) {
         const QImage& strip = MainServices()->Pictures().imgEmblems.Images.front();
         emblem = strip.copy(player->Emblem * kMailEmblemSize, 0, kMailEmblemSize, kMailEmblemSize)

@@ -43,12 +43,12 @@ std::string SentCaption(const std::string& caption, uint32_t browse, uint32_t se
 std::vector<TRecipient> MailRecipients(const std::string& everybody, const std::string& allies) {
   std::vector<TRecipient> out;
   std::vector<TPlayerName> names;
-  const bool allied = Players != nullptr && Players->FillNameList(names);
+  const bool allied = PlayerState().Players != nullptr && PlayerState().Players->FillNameList(names);
   out.push_back({everybody, 0});
   if (allied) out.push_back({allies, MailToAll});
   std::vector<TRecipient> players;
   for (const TPlayerName& n : names)
-    if (n.Number != SelfNumber) players.push_back({n.Text.c_str(), n.Number});
+    if (n.Number != PlayerState().SelfNumber) players.push_back({n.Text.c_str(), n.Number});
   std::stable_sort(players.begin(), players.end(),
                    [](const TRecipient& a, const TRecipient& b) { return a.Name < b.Name; });
   out.insert(out.end(), players.begin(), players.end());
@@ -61,7 +61,9 @@ size_t RecipientIndex(const std::vector<TRecipient>& list, uint8_t number) {
   return 0;
 }
 
-bool CanReply(uint8_t sender) { return SelfPlayer != nullptr && sender != 0 && sender != SelfNumber; }
+bool CanReply(uint8_t sender) {
+  return PlayerState().SelfPlayer != nullptr && sender != 0 && sender != PlayerState().SelfNumber;
+}
 
 std::string ReplyPrefix(uint8_t sender) {
   char text[12];
@@ -152,8 +154,9 @@ TEventTarget EventTarget(const bEMsg& event, bool battleViewerShown) {
         return t;
       }
       t.Object = found;
-      t.Action = (type == otPlanet || type == otFleet) && owner == SelfNumber && owner != 0 ? TTargetAction::SelectOwn
-                                                                                            : TTargetAction::Focus;
+      t.Action = (type == otPlanet || type == otFleet) && owner == PlayerState().SelfNumber && owner != 0
+                     ? TTargetAction::SelectOwn
+                     : TTargetAction::Focus;
       return t;
     }
     case etPlayer: {

@@ -20,10 +20,10 @@ bool Queue(std::vector<uint8_t>&& bytes) {
 }  // namespace
 
 TPlayersDiplomacyInfo::TPlayersDiplomacyInfo() {
-  if (Players == nullptr) return;
-  const uint8_t self = SelfPlayer != nullptr ? SelfPlayer->Number : 0;
-  for (uint32_t n = 1; n <= Players->MaxNumber(); ++n) {
-    const TPlayer* p = Players->Player(n);
+  if (PlayerState().Players == nullptr) return;
+  const uint8_t self = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Number : 0;
+  for (uint32_t n = 1; n <= PlayerState().Players->MaxNumber(); ++n) {
+    const TPlayer* p = PlayerState().Players->Player(n);
     if (p == nullptr || n == self) continue;
     Entries.push_back({static_cast<uint8_t>(n), static_cast<uint8_t>(p->Relation), p->DiplomacyFlags});
   }

@@ -122,7 +122,7 @@ void TFFleetTable::MapRule(TListObject* object) {
   auto focus = [&](TObject* o) {
     if (o != World().MapFocus && !FocusPointAt(o)) MainServices()->FocusMapObject(o, centre);
   };
-  if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
+  if (PlayerState().SelfPlayer != nullptr && object->Object.IdOwner == PlayerState().SelfPlayer->Number) {
     if (object != World().SelectedObject) MainServices()->SelectOwnObject(object, centre);
     else focus(object);
   } else {

@@ -157,7 +157,7 @@ bool TObjectTableWindow::FocusPointAt(const TObject* object) const {
 void TObjectTableWindow::MapRule(TListObject* object) {
   if (MainServices() == nullptr || object == nullptr) return;
   const bool centre = ForceCentre();
-  if (SelfPlayer != nullptr && object->Object.IdOwner == SelfPlayer->Number) {
+  if (PlayerState().SelfPlayer != nullptr && object->Object.IdOwner == PlayerState().SelfPlayer->Number) {
     if (object != World().SelectedObject) MainServices()->SelectOwnObject(object, centre);
     else if (object != World().MapFocus) MainServices()->FocusMapObject(object, centre);
   } else if (object != World().MapFocus) {

@@ -162,12 +162,13 @@ bool TFPlanetTable::ProductionColumnPress(TListObject* row, uint32_t column, QPo
     case 10:
     case 11: {
       const TPlanetBuilding* building = planet->Building();
-      if (building == nullptr || SelfPlayer == nullptr) return true;
+      if (building == nullptr || PlayerState().SelfPlayer == nullptr) return true;
       const uint8_t category = column == 10 ? tcPlanetaryScanner : tcPlanetaryDefence;
       const uint8_t index = column == 10 ? building->ScannerIndex : building->DefenceIndex;
-      const TBaseTechnology* tech = SelfPlayer->Technologies.Item(category, index);
+      const TBaseTechnology* tech = PlayerState().SelfPlayer->Technologies.Item(category, index);
       if (tech != nullptr && ProductionDialogs() != nullptr)
-        ProductionDialogs()->TechPreviewAt(SelfPlayer->Number, tech->Category, tech->Index, at.x(), at.y(), 0);
+        ProductionDialogs()->TechPreviewAt(PlayerState().SelfPlayer->Number, tech->Category, tech->Index, at.x(),
+                                           at.y(), 0);
       return true;
     }
     default:

@@ -269,7 +269,7 @@ TFPlayerRel::TRowPlayer TFPlayerRel::RowPlayer(int32_t row) {
   const auto* number = dynamic_cast<const TCellNumber*>(grPlayers->Cell(row, kNumberColumn));
   if (number == nullptr) return out;
   const auto player = static_cast<uint8_t>(number->Value);
-  if (Players == nullptr || Players->Player(player) == nullptr) return out;
+  if (PlayerState().Players == nullptr || PlayerState().Players->Player(player) == nullptr) return out;
   out.edited = m_pEdited->Find(player);
   out.baseline = m_pBaseline->Find(player);
   if (out.edited == nullptr || out.baseline == nullptr) out = TRowPlayer();
@@ -291,7 +291,7 @@ void TFPlayerRel::SyncRowControls(int32_t row) {
   rbRel[std::min<uint8_t>(Shown(p.edited->Relation), 3)]->setChecked(true);
   MarkBold(std::min<uint8_t>(Shown(p.baseline->Relation), 3));
   bnSendMap->setEnabled(IdxZoom >= 3 && p.baseline->Relation >= prNeutral && p.baseline->Relation <= prAllied);
-  const TPlayer* player = Players->Player(p.edited->Player);
+  const TPlayer* player = PlayerState().Players->Player(p.edited->Player);
   chShowScore->setChecked(player != nullptr && (player->Flags & plShowScore));
   QCheckBox* deny[5] = {chDenidMail, chDenidMap, chDenidMarker, chDenidPMarker, chDenidRcvFleet};
   for (int i = 0; i < 5; ++i) deny[i]->setChecked(p.edited->DenyFlags & kDenyBits[i]);
@@ -339,7 +339,7 @@ void TFPlayerRel::chShowScoreClick(bool on) {
   const int32_t row = grPlayers->CurrentRow();
   const TRowPlayer p = RowPlayer(row);
   if (p.edited == nullptr) return;
-  TPlayer* player = Players->Player(p.edited->Player);
+  TPlayer* player = PlayerState().Players->Player(p.edited->Player);
   if (on) player->Flags |= plShowScore;
   else player->Flags &= static_cast<uint8_t>(~plShowScore);
   KeepPlayerEdit(TPlayerEdit::Game);
@@ -355,8 +355,8 @@ void TFPlayerRel::SetRowColour(uint32_t colour) { SetRowColour(grPlayers->Curren
 void TFPlayerRel::SetRowColour(int32_t row, uint32_t colour) {
   auto* cell = dynamic_cast<TCellNumber*>(grPlayers->Cell(row, kColourColumn));
   const auto* number = dynamic_cast<const TCellNumber*>(grPlayers->Cell(row, kNumberColumn));
-  if (cell == nullptr || number == nullptr || Players == nullptr) return;
-  TPlayer* player = Players->Player(static_cast<uint32_t>(number->Value));
+  if (cell == nullptr || number == nullptr || PlayerState().Players == nullptr) return;
+  TPlayer* player = PlayerState().Players->Player(static_cast<uint32_t>(number->Value));
   // Black is the map's background and white the own colour: neither can
   // mark another player.
   if (player == nullptr || colour == 0 || colour == 0xFFFFFF || colour == static_cast<uint32_t>(cell->Value)) return;
@@ -397,17 +397,18 @@ void TFPlayerRel::bnColorClick() {
 void TFPlayerRel::bnSendMapClick() {
   const int32_t row = grPlayers->CurrentRow();
   const auto* number = dynamic_cast<const TCellNumber*>(grPlayers->Cell(row, kNumberColumn));
-  if (!CanSendCommands() || number == nullptr || Universe == nullptr || Players == nullptr) return;
+  if (!CanSendCommands() || number == nullptr || Universe == nullptr || PlayerState().Players == nullptr) return;
   const auto player = static_cast<uint8_t>(number->Value);
-  const QString name = Platform::ToQString(Players->PlayerDisplayName(player, false).c_str());
-  const TString asked = Players->PlayerDisplayName(player, false);
+  const QString name = Platform::ToQString(PlayerState().Players->PlayerDisplayName(player, false).c_str());
+  const TString asked = PlayerState().Players->PlayerDisplayName(player, false);
   if (!Platform::AskOkCancel(this, Platform::ToQString(lblCommonF[12].c_str()),
                              QString(m_sConfirm).replace("%s", name)))
     return;
   // The question ran a loop of its own: the map goes to the player it named,
   // still in the game, or to nobody.
-  if (!CanSendCommands() || Universe == nullptr || Players == nullptr || Players->Player(player) == nullptr ||
-      !(Players->PlayerDisplayName(player, false) == asked))
+  if (!CanSendCommands() || Universe == nullptr || PlayerState().Players == nullptr ||
+      PlayerState().Players->Player(player) == nullptr ||
+      !(PlayerState().Players->PlayerDisplayName(player, false) == asked))
     return;
   if (SendMapRegion(player, Universe->ViewRect())) bnSendMap->setEnabled(false);
 }

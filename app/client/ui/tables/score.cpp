@@ -237,10 +237,10 @@ void TFScore::FillTable() {
   m_pTable = std::make_unique<TStatPlayer>(0);
   grScores->SetTable(m_pTable.get(), 0);
   const uint32_t now = Server().ServerParams.ModelTime;
-  const uint32_t start = SelfPlayer != nullptr ? SelfPlayer->Time : now;
+  const uint32_t start = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Time : now;
   vAge->setText(Span(now - start).toLower());
   vAge->adjustSize();
-  const int32_t budget = SelfPlayer != nullptr ? SelfPlayer->Budget : 0;
+  const int32_t budget = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Budget : 0;
   const int32_t overdraft =
       Universe != nullptr && Universe->Server() != nullptr ? Universe->Server()->Info().Overdraft : 0;
   vBudget->setText(QString::number(budget));
@@ -259,7 +259,7 @@ void TFScore::FillTable() {
   sSupport->move(right - (sSupport->width() + vSupport1->width() + vSupport2->width() + 2 * gap), sSupport->y());
   vSupport1->move(sSupport->geometry().right() + gap, vSupport1->y());
   vSupport2->move(vSupport1->geometry().right() + gap, vSupport2->y());
-  if (SelfPlayer != nullptr) {
+  if (PlayerState().SelfPlayer != nullptr) {
     const uint32_t p = static_cast<uint32_t>(Server().ServerParams.AgeYears) * UnitsPerLightYear();
     const uint32_t a = now - start;
     if (p >= a) {
@@ -306,13 +306,13 @@ void TFScore::DrawChart(uint32_t k) {
   const QFontMetrics fm(p.font());
   const int h = fm.height();
   const uint32_t Y = UnitsPerLightYear();
-  if (SelfPlayer == nullptr || Players == nullptr || Y == 0) return;
-  const TSelfPlayer& self = *SelfPlayer;
+  if (PlayerState().SelfPlayer == nullptr || PlayerState().Players == nullptr || Y == 0) return;
+  const TSelfPlayer& self = *PlayerState().SelfPlayer;
   const uint32_t n = std::min<uint32_t>(self.HistoryIndex, ScoreHistoryLength - 1);
   const TChartYears years = ChartYears(self.History, n, Y);
   double lo = 0, hi = 0;
-  for (uint32_t number = 1; number <= Players->MaxNumber(); ++number) {
-    const TPlayer* pl = Players->Player(number);
+  for (uint32_t number = 1; number <= PlayerState().Players->MaxNumber(); ++number) {
+    const TPlayer* pl = PlayerState().Players->Player(number);
     if (pl == nullptr || !(pl->Flags & plShowScore)) continue;
     AddChartValues(lo, hi, pl->History, std::min<uint32_t>(pl->HistoryIndex, ScoreHistoryLength - 1), k, Y,
                    years.Start);
@@ -351,10 +351,10 @@ void TFScore::DrawChart(uint32_t k) {
     return QPoint(ChartPixel(x0 + x), ChartPixel(y1 - y));
   };
   std::vector<TChartEntry> entries;
-  for (uint32_t number = 1; number <= Players->MaxNumber(); ++number) {
-    const TPlayer* pl = Players->Player(number);
+  for (uint32_t number = 1; number <= PlayerState().Players->MaxNumber(); ++number) {
+    const TPlayer* pl = PlayerState().Players->Player(number);
     if (pl == nullptr || !(pl->Flags & plShowScore)) continue;
-    const QColor colour = pl == SelfPlayer ? QColor(Qt::white) : WinColour(pl->Colour);
+    const QColor colour = pl == PlayerState().SelfPlayer ? QColor(Qt::white) : WinColour(pl->Colour);
     const uint32_t last = std::min<uint32_t>(pl->HistoryIndex, ScoreHistoryLength - 1);
     uint32_t j = 0;
     while (j < last && static_cast<double>(pl->History[j].Time) / Y < years.Start) ++j;
@@ -386,13 +386,13 @@ void TFScore::DrawChart(uint32_t k) {
   SortChartLegend(entries);
   int y = h + 4, rank = 0;
   for (const TChartEntry& e : entries) {
-    const TPlayer* pl = Players->Player(e.Player);
+    const TPlayer* pl = PlayerState().Players->Player(e.Player);
     if (pl == nullptr) continue;
     ++rank;
-    const QString name = Platform::ToQString(Players->PlayerDisplayName(e.Player, false).c_str());
+    const QString name = Platform::ToQString(PlayerState().Players->PlayerDisplayName(e.Player, false).c_str());
     const QString text = entries.size() > 1 ? QString("%1 %2").arg(rank).arg(name) : name;
-    p.setPen(pl == SelfPlayer ? QColor(Qt::white) : WinColour(pl->Colour));
-    if (pl == SelfPlayer) {
+    p.setPen(pl == PlayerState().SelfPlayer ? QColor(Qt::white) : WinColour(pl->Colour));
+    if (pl == PlayerState().SelfPlayer) {
       p.drawText(x0 + 4, 2 + fm.ascent(), text);
     } else {
       p.drawText(x0 + 4, y + fm.ascent(), text);

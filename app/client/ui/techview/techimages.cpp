@@ -29,8 +29,9 @@ const QImage& MarkBitmap() {
 }
 
 TOwnershipMark OwnershipMarkFor(const TPlayer* shown, uint32_t category, uint32_t index) {
-  const TBaseTechnology* own = SelfPlayer != nullptr ? SelfPlayer->Technologies.Item(category, index) : nullptr;
-  const bool selfShown = shown == SelfPlayer;
+  const TBaseTechnology* own =
+      PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Technologies.Item(category, index) : nullptr;
+  const bool selfShown = shown == PlayerState().SelfPlayer;
   if (own == nullptr || (own->HasFlags(tfAlien) && !selfShown)) return TOwnershipMark::Missing;
   if (own->HasFlags(tfAlien)) return TOwnershipMark::Alien;
   return TOwnershipMark::None;

@@ -254,8 +254,8 @@ bool ShowBaseInfo(const TBaseTechnology& item, QWidget* form, uint8_t starbase, 
   ShowCosts(item, starbase, c);
   ShowResearchNeed(need, c);
 
-  const uint16_t A = SelfPlayer != nullptr ? SelfPlayer->Advantage : 0;
-  const uint16_t D = SelfPlayer != nullptr ? SelfPlayer->Disadvantage : 0;
+  const uint16_t A = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Advantage : 0;
+  const uint16_t D = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Disadvantage : 0;
   TColor colour = clBlack;
   const TString line = RestrictionLine(item, A, D, colour);
   SetText(c.restriction, line.c_str());

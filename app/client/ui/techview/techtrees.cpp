@@ -352,15 +352,15 @@ void FillDesignTree(QTreeWidget* tree, int mode) {
   if (tree == nullptr) return;
   TRefill refill(tree, true);
   if (mode == 0 || mode == 1) {
-    if (SelfPlayer == nullptr) return;
-    FillDesignTree(*SelfPlayer, tree, nullptr, mode);
+    if (PlayerState().SelfPlayer == nullptr) return;
+    FillDesignTree(*PlayerState().SelfPlayer, tree, nullptr, mode);
     return;
   }
-  if (Players == nullptr) return;
+  if (PlayerState().Players == nullptr) return;
   for (uint32_t n = 1; n <= Server().ServerParams.MaxPlayers; ++n) {
-    TPlayer* player = Players->Player(n);
-    if (player == nullptr || player == SelfPlayer) continue;
-    QTreeWidgetItem* node = AddTechNode(tree, nullptr, TechLabel(Players->PlayerDisplayName(n, false)),
+    TPlayer* player = PlayerState().Players->Player(n);
+    if (player == nullptr || player == PlayerState().SelfPlayer) continue;
+    QTreeWidgetItem* node = AddTechNode(tree, nullptr, TechLabel(PlayerState().Players->PlayerDisplayName(n, false)),
                                         PackNodeKey(static_cast<uint8_t>(n), kTechNoByte, kTechNoByte, kTechNoByte));
     FillDesignTree(*player, tree, node, mode);
   }
@@ -381,12 +381,12 @@ void FillNextTechnologies(const TPlayerTechnology&, const int16_t levels[6], uin
   std::copy(levels, levels + 6, l);
   const int f = field < 6 ? field : 0;
   const int s = l[f];
-  if (Technology != nullptr && SelfPlayer != nullptr && field < 6) {
+  if (Technology != nullptr && PlayerState().SelfPlayer != nullptr && field < 6) {
     for (uint32_t c = 0; c < TechnologyCategoryCount && n < 10; ++c) {
       for (uint32_t i = 0; i < Technology->Count(c) && n < 10; ++i) {
         const TBaseTechnology* item = Technology->Item(c, i);
         if (item == nullptr || (item->Flags & tfHidden) || item->IsAvailable(l)) continue;
-        if (!TTechnology::RaceMayUse(*item, c, *SelfPlayer)) continue;
+        if (!TTechnology::RaceMayUse(*item, c, *PlayerState().SelfPlayer)) continue;
         const int needed = item->Required[f] - s;
         l[f] = static_cast<int16_t>(s + 4);
         if (item->IsAvailable(l)) {

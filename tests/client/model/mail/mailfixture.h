@@ -64,7 +64,6 @@ class MailStoreTest : public ::testing::Test {
     savedMax = Game::Server().ServerParams.MaxPlayers;
     savedSaveMailY = Game::SaveMailY;
     savedSets = Game::CommonSets;
-    savedSelf = Game::SelfNumber;
     Game::GamePath = game.Path().c_str();
     Game::LangPath = lang.Path().c_str();
     ASSERT_TRUE(TestSupport::WriteFileBytes(lang.File("RMAIL.TXT"),
@@ -75,7 +74,7 @@ class MailStoreTest : public ::testing::Test {
     Game::Server().ServerParams.MaxPlayers = 16;
     Game::SaveMailY = 2;
     Game::CommonSets = Game::DefaultCommonSets;
-    Game::SelfNumber = 1;
+    Game::PlayerState().SelfNumber = 1;
     for (int i = 0; i < Game::lblCommonCount; ++i) savedLabels[i] = Game::lblCommonF[i];
     Game::lblCommonF[3] = "Cannot open the file %s";
     Game::lblCommonF[4] = "Cannot create the file %s";
@@ -92,7 +91,6 @@ class MailStoreTest : public ::testing::Test {
     Game::Server().ServerParams.MaxPlayers = savedMax;
     Game::SaveMailY = savedSaveMailY;
     Game::CommonSets = savedSets;
-    Game::SelfNumber = savedSelf;
     for (int i = 0; i < Game::lblCommonCount; ++i) Game::lblCommonF[i] = savedLabels[i];
   }
 
@@ -159,7 +157,7 @@ class MailStoreTest : public ::testing::Test {
 
  private:
   uint32_t savedTime = 0, savedYear = 0, savedSaveMailY = 0, savedSets = 0;
-  uint8_t savedMax = 0, savedSelf = 0;
+  uint8_t savedMax = 0;
   Game::TString savedLabels[Game::lblCommonCount];
 };
 

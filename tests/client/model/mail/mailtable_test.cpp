@@ -30,7 +30,7 @@ class MailTableTest : public MailStoreTest {
     bUserMail m;
     m.Time = time;
     m.Sender = sender;
-    m.Receiver = SelfNumber;
+    m.Receiver = PlayerState().SelfNumber;
     std::strncpy(m.Text, text, sizeof m.Text - 1);
     ASSERT_TRUE(store->AddUserMail(m));
     if (read) store->MarkUserMailRead(store->UserMailCount());

@@ -90,7 +90,7 @@ TEST_F(DemoTables, PlanetViewsListTheirPlanetsWithTheirTexts) {
         EXPECT_EQ(p.state, DemoGalaxy::Foreign);
         EXPECT_EQ(std::string(table.GetCell(3, r)->Text.c_str()), "\xB1" + std::to_string(p.population));
         auto* owner = static_cast<TCellPlayer*>(table.GetCell(17, r));
-        EXPECT_EQ(owner->Player, Players->Player(p.owner));
+        EXPECT_EQ(owner->Player, PlayerState().Players->Player(p.owner));
         EXPECT_EQ(text.substr(0, 1), nbsp);
       } else {
         EXPECT_EQ(planet->Object.IdOwner, 0);
@@ -136,7 +136,7 @@ TEST_F(DemoTables, FleetViewsListOwnAndAlienFleets) {
         const std::string text = table.GetCell(0, r)->Text.c_str();
         const std::string id = " #" + std::to_string(o.id);
         EXPECT_EQ(text.substr(text.size() - id.size()), id);
-        EXPECT_EQ(static_cast<TCellPlayer*>(table.GetCell(23, r))->Player, Players->Player(o.owner));
+        EXPECT_EQ(static_cast<TCellPlayer*>(table.GetCell(23, r))->Player, PlayerState().Players->Player(o.owner));
       }
     }
   }
@@ -162,7 +162,7 @@ TEST_F(DemoTables, OtherViewsListTheirKindOfObject) {
       }
       auto* owner = static_cast<TCellPlayer*>(table.GetCell(3, r));
       const uint8_t number = name->Object->Object.IdOwner;
-      EXPECT_EQ(owner->Player, number != 0 ? Players->Player(number) : nullptr);
+      EXPECT_EQ(owner->Player, number != 0 ? PlayerState().Players->Player(number) : nullptr);
     }
   }
 }
@@ -173,7 +173,7 @@ TEST_F(DemoTables, ScoreAndRelationTablesListThePlayers) {
   ExpectSorted(relations, CompareRelRows);
   for (int32_t r = 0; r < relations.Count(); ++r) {
     const auto number = static_cast<uint32_t>(NumberAt(relations, 4, r));
-    const TPlayer* player = Players->Player(number);
+    const TPlayer* player = PlayerState().Players->Player(number);
     ASSERT_NE(player, nullptr);
     EXPECT_NE(number, DemoGalaxy::SelfNumber);
     EXPECT_EQ(NumberAt(relations, 2, r), player->Relation);

@@ -563,10 +563,10 @@ TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
   // The game's players, as the galaxy received so far made them, one of them
   // shown online.
   Server().ServerParams.MaxPlayers = 16;
-  SelfNumber = 1;
+  PlayerState().SelfNumber = 1;
   Universe->CreateModel();
-  ASSERT_TRUE(Players->AddSelfPlayer(Universe->Registration));
-  Players->Player(1)->Flags |= plOnline;
+  ASSERT_TRUE(PlayerState().Players->AddSelfPlayer(Universe->Registration));
+  PlayerState().Players->Player(1)->Flags |= plOnline;
   ASSERT_TRUE(m_Server.Accept());
   ASSERT_TRUE(m_Server.ServeRefusal(TCursor::rkLogin, 4));
   EXPECT_TRUE(PollUntil([&] {
@@ -574,9 +574,9 @@ TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
     Window().PollServerRequests();
     return GServer == nullptr;
   }));
-  ASSERT_NE(Players, nullptr);
-  ASSERT_NE(Players->Player(1), nullptr);
-  EXPECT_EQ(Players->Player(1)->Flags & plOnline, 0);
+  ASSERT_NE(PlayerState().Players, nullptr);
+  ASSERT_NE(PlayerState().Players->Player(1), nullptr);
+  EXPECT_EQ(PlayerState().Players->Player(1)->Flags & plOnline, 0);
 }
 
 TEST_F(ServerWindowTest, RepairWritesThePlayerFileAndAsksForTheData) {

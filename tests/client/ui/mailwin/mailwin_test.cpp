@@ -65,13 +65,12 @@ class MailWindowTest : public MailTest::MailStoreTest {
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);
     ASSERT_TRUE(players->AddSelfPlayer(race));
-    SelfPlayer = static_cast<TSelfPlayer*>(players->Player(SelfNumber));
+    PlayerState().SelfPlayer = static_cast<TSelfPlayer*>(players->Player(PlayerState().SelfNumber));
     ASSERT_TRUE(Open());
   }
   void TearDown() override {
     PlayNewsSound = nullptr;
     players.reset();
-    SelfPlayer = nullptr;
     MailStoreTest::TearDown();
   }
 

@@ -24,8 +24,7 @@ class ScoreChartWindow : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
     saved = Server().ServerParams;
-    savedSelf = SelfNumber;
-    SelfNumber = 1;
+    PlayerState().SelfNumber = 1;
     Server().ServerParams.MaxPlayers = 4;
     Server().ServerParams.UnitsPerYear = 1440;
     players = std::make_unique<TPlayers>();
@@ -33,7 +32,7 @@ class ScoreChartWindow : public TestSupport::QtAppTest {
     std::strncpy(race.RaceName, "Self", sizeof race.RaceName - 1);
     std::memcpy(race.Language, "ENG", 3);
     ASSERT_TRUE(players->AddSelfPlayer(race));
-    SelfPlayer = static_cast<TSelfPlayer*>(players->Player(SelfNumber));
+    PlayerState().SelfPlayer = static_cast<TSelfPlayer*>(players->Player(PlayerState().SelfNumber));
     auto other = std::make_unique<TPlayer>(2);
     std::strncpy(other->RaceName, "Other", sizeof other->RaceName - 1);
     std::memcpy(other->Language, "ENG", 3);
@@ -41,9 +40,7 @@ class ScoreChartWindow : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     players.reset();
-    SelfPlayer = nullptr;
     Server().ServerParams = saved;
-    SelfNumber = savedSelf;
   }
   static void Fill(TPlayer& p, std::initializer_list<float> values) {
     uint8_t j = 0;
@@ -56,13 +53,12 @@ class ScoreChartWindow : public TestSupport::QtAppTest {
   }
 
   TServerParams saved;
-  uint8_t savedSelf = 0;
   std::unique_ptr<TPlayers> players;
 };
 
 TEST_F(ScoreChartWindow, ValuesBeyondAnyScaleAreDrawnWithoutEndlessSearchOrWrongPixels) {
   const float inf = std::numeric_limits<float>::infinity(), big = std::numeric_limits<float>::max();
-  Fill(*SelfPlayer, {10, inf, 20, std::nanf(""), 30, 40});
+  Fill(*PlayerState().SelfPlayer, {10, inf, 20, std::nanf(""), 30, 40});
   Fill(*players->Player(2), {-big, big, -inf, 1e12f, 5, big});
   TFScore window;
   window.resize(640, 480);

@@ -93,7 +93,7 @@ class ComponentPanels : public PanelTest::PanelFixture {
  protected:
   QImage Show(const TBaseTechnology& item, uint8_t starbase = 0) {
     form = MakeForm();
-    ShowInfo(item, form.get(), starbase, 0, SelfPlayer);
+    ShowInfo(item, form.get(), starbase, 0, PlayerState().SelfPlayer);
     return Image(form.get(), "vDescr")->Picture().copy();
   }
   std::unique_ptr<QWidget> form;
@@ -328,7 +328,7 @@ TEST_F(ComponentPanels, TheClassPanelFollowsTheItemsClass) {
   const QImage gate = Show(static_cast<const TBaseTechnology&>(*catalogue->Item(13, 0)));
   EXPECT_GT(CountText(gate, QRect(0, 0, W, H), Platform::clBlack), 20);
   form = MakeForm();
-  ShowInfo(static_cast<const TBaseTechnology&>(*catalogue->Item(18, 0)), form.get(), 0, 0, SelfPlayer);
+  ShowInfo(static_cast<const TBaseTechnology&>(*catalogue->Item(18, 0)), form.get(), 0, 0, PlayerState().SelfPlayer);
   EXPECT_FALSE(Image(form.get(), "vDescr")->HasPicture());
   EXPECT_EQ(Text(form.get(), "vFullName"), "ID01");
 }
@@ -339,7 +339,7 @@ TEST_F(ComponentPanels, AFormWithoutTheDescriptionGetsTheCommonPanelOnly) {
   FormLayout layout;
   layout.descr = false;
   form = MakeForm(layout);
-  ShowInfo(*catalogue->Item(13, 0), form.get(), 0, 0, SelfPlayer);
+  ShowInfo(*catalogue->Item(13, 0), form.get(), 0, 0, PlayerState().SelfPlayer);
   EXPECT_EQ(reports.All(), std::vector<std::string>{"component vDescr not found"});
   EXPECT_EQ(Text(form.get(), "vFullName"), "ID01");
 }

@@ -109,8 +109,9 @@ class SmallGame {
     Game::RaceRecord race;
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<Game::TPlayer>(2));
-    Game::SelfNumber = 1;
-    for (const auto& [c, i] : own) Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, c, i);
+    Game::PlayerState().SelfNumber = 1;
+    for (const auto& [c, i] : own)
+      Game::PlayerState().SelfPlayer->Technologies.AddItem(*Game::PlayerState().SelfPlayer, c, i);
   }
   ~SmallGame() {
     players.reset();

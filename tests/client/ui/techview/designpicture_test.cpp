@@ -46,12 +46,12 @@ class DesignPictureTest : public TestSupport::QtAppTest {
   ~DesignPictureTest() override { Game::TechnologyLabels[Game::tlUnlimit] = saved; }
 
   const Game::TBaseTechnology* Hull(uint8_t category, uint8_t index) {
-    return Game::SelfPlayer->Technologies.Item(category, index);
+    return Game::PlayerState().SelfPlayer->Technologies.Item(category, index);
   }
   QImage Paint(const Game::TBaseTechnology* hull, const Game::TDesignItem* design = nullptr,
                Game::TDesignSlotMap* map = nullptr, uint8_t highlighted = Game::NoSlot, QLabel* canHold = nullptr) {
     QImage bitmap;
-    Game::PaintSlotPicture(bitmap, Game::SelfPlayer, hull, design, map, highlighted, canHold);
+    Game::PaintSlotPicture(bitmap, Game::PlayerState().SelfPlayer, hull, design, map, highlighted, canHold);
     return bitmap;
   }
 
@@ -82,11 +82,11 @@ TEST_F(DesignPictureTest, SlotsAreCentredOnTheGridByTheSpanOfTheirColumns) {
   // pushed off the picture.
   for (const Case& c :
        {Case{0, 0, 0, {64, 128, 192}}, Case{1, 0, 0, {0, 64, 128, 192, 256}}, Case{3, 2, 3, {64, 128, 192}}}) {
-    Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, 0, c.hull);
+    Game::PlayerState().SelfPlayer->Technologies.AddItem(*Game::PlayerState().SelfPlayer, 0, c.hull);
     Game::TDesignSlotMap map;
     map.Cells[9][9] = {3, 1, 1};  // left from an earlier paint: cleared
     Form form;
-    Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, 0, c.hull, &map, nullptr, Game::NoSlot);
+    Game::PaintDesignSummary(&form.widget, Game::PlayerState().SelfPlayer, 0, c.hull, &map, nullptr, Game::NoSlot);
     const QImage picture = form.picture->Picture();
     EXPECT_EQ(picture, Paint(Hull(0, c.hull)));
     EXPECT_EQ(picture.size(), QSize(320, 320));
@@ -210,7 +210,7 @@ TEST_F(DesignPictureTest, FilledSlotShowsIconBoltsCountAndTheMarkOfAMissingCompo
     EXPECT_EQ(before.pixel(at + QPoint(1, 1)) & 0xFFFFFF, bolt->pixel(1, 1) & 0xFFFFFF) << at.x() << "," << at.y();
   // The shield in slot 1 is missing from the own player's list, also on the
   // own player's design: once the player has it, only the mark's cell changes.
-  Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, 2, 0);
+  Game::PlayerState().SelfPlayer->Technologies.AddItem(*Game::PlayerState().SelfPlayer, 2, 0);
   const QRect changed = Changed(before, Paint(Hull(0, 0), design.get()));
   EXPECT_FALSE(changed.isEmpty());
   EXPECT_TRUE(QRect(128 + 4, 128 + 4, 17, 17).contains(changed));
@@ -218,15 +218,15 @@ TEST_F(DesignPictureTest, FilledSlotShowsIconBoltsCountAndTheMarkOfAMissingCompo
 
 TEST_F(DesignPictureTest, CompactFormStretchesThePictureAndKeepsItTransparent) {
   auto design = Design(true, 0, {{1, 0, 1}, {0, 255, 0}, {0, 255, 0}});
-  Game::SelfPlayer->Designs.SetDesign(0, std::move(design));
+  Game::PlayerState().SelfPlayer->Designs.SetDesign(0, std::move(design));
   Platform::TImage image;
   image.setObjectName(Game::CompactDesignImageName);
   image.resize(110, 110);
-  Game::PaintSummary(*Game::SelfPlayer, &image, Game::DesignCategory, 0, nullptr, Game::NoSlot);
+  Game::PaintSummary(*Game::PlayerState().SelfPlayer, &image, Game::DesignCategory, 0, nullptr, Game::NoSlot);
   const QImage& picture = image.Picture();
   ASSERT_EQ(picture.size(), QSize(110, 110));
   EXPECT_EQ(image.TransparentColor(), Game::SlotPictureTransparent);
-  const QImage full = Paint(Hull(0, 0), Game::SelfPlayer->Designs.Design(0));
+  const QImage full = Paint(Hull(0, 0), Game::PlayerState().SelfPlayer->Designs.Design(0));
   // Every pixel is the full picture's pixel at the scaled place, the
   // transparent ones shown transparent.
   int slotPixels = 0;
@@ -251,7 +251,7 @@ TEST_F(DesignPictureTest, HullIconCarriesTheMarkOfAHullTheOwnPlayerLacks) {
   other.Technologies.AddItem(other, 0, 2);
   Game::PaintDesignSummary(&form.widget, &other, 0, 2, nullptr, nullptr, Game::NoSlot);
   const QImage marked = form.tech->Picture().copy();
-  Game::SelfPlayer->Technologies.AddItem(*Game::SelfPlayer, 0, 2);
+  Game::PlayerState().SelfPlayer->Technologies.AddItem(*Game::PlayerState().SelfPlayer, 0, 2);
   Game::PaintDesignSummary(&form.widget, &other, 0, 2, nullptr, nullptr, Game::NoSlot);
   const QImage own = form.tech->Picture().copy();
   EXPECT_EQ(own.size(), QSize(64, 64));
@@ -268,7 +268,8 @@ TEST_F(DesignPictureTest, HullIconCarriesTheMarkOfAHullTheOwnPlayerLacks) {
 TEST_F(DesignPictureTest, WithoutAHullThePanelDrawsItsEmptyFrame) {
   Form form;
   auto good = Design(true, 0, {{1, 0, 1}, {0, 255, 0}, {0, 255, 0}});
-  Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, Game::DesignCategory, 0, nullptr, good.get(), Game::NoSlot);
+  Game::PaintDesignSummary(&form.widget, Game::PlayerState().SelfPlayer, Game::DesignCategory, 0, nullptr, good.get(),
+                           Game::NoSlot);
   // A design on hull 5, which neither the list nor the catalogue has, and a
   // bare hull past the list.
   auto orphan = Design(true, 5, {{1, 0, 1}});
@@ -276,8 +277,9 @@ TEST_F(DesignPictureTest, WithoutAHullThePanelDrawsItsEmptyFrame) {
   for (int round = 0; round < 2; ++round) {
     Game::TDesignSlotMap map;
     if (round == 0)
-      Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, Game::DesignCategory, 0, &map, orphan.get(), 0);
-    else Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, 0, 9, &map, nullptr, 0);
+      Game::PaintDesignSummary(&form.widget, Game::PlayerState().SelfPlayer, Game::DesignCategory, 0, &map,
+                               orphan.get(), 0);
+    else Game::PaintDesignSummary(&form.widget, Game::PlayerState().SelfPlayer, 0, 9, &map, nullptr, 0);
     const QImage shown = form.picture->Picture();
     ASSERT_EQ(shown.size(), QSize(320, 320));
     for (int y = 0; y < 320; y += 7)
@@ -289,7 +291,7 @@ TEST_F(DesignPictureTest, WithoutAHullThePanelDrawsItsEmptyFrame) {
     EXPECT_EQ(map.HullSlots, nullptr);
   }
   EXPECT_EQ(form.name->text(), "");
-  Game::PaintDesignSummary(&form.widget, Game::SelfPlayer, Game::DesignCategory, 0, nullptr, orphan.get(),
+  Game::PaintDesignSummary(&form.widget, Game::PlayerState().SelfPlayer, Game::DesignCategory, 0, nullptr, orphan.get(),
                            Game::NoSlot);
   EXPECT_EQ(form.name->text(), "Orphan");
 }

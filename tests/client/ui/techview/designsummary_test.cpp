@@ -61,7 +61,8 @@ class DesignSummaryTest : public TestSupport::QtAppTest {
   }
   std::vector<Game::TSummaryLine> Lines(const Game::TDesignItem& design) {
     return Game::DesignSummaryLines(
-        Game::SelfPlayer, Game::SelfPlayer->Technologies.Item(design.HullCategory(), design.HullIndex()), &design);
+        Game::PlayerState().SelfPlayer,
+        Game::PlayerState().SelfPlayer->Technologies.Item(design.HullCategory(), design.HullIndex()), &design);
   }
   std::string ValueFor(std::vector<TDesignSlot> entries, const std::string& label, uint16_t mass = 0) {
     auto design = Design(true, 0, entries);
@@ -214,17 +215,20 @@ TEST_F(DesignSummaryTest, UpperBlockForEachKindOfSubject) {
   EXPECT_EQ(ValueOf(Lines(*starbase), "Dock space:"), "-");
 
   // Bare hulls: a hull that makes fuel shows a fixed 200 mg.
-  const Game::TBaseTechnology* hull = Game::SelfPlayer->Technologies.Item(0, 1);
+  const Game::TBaseTechnology* hull = Game::PlayerState().SelfPlayer->Technologies.Item(0, 1);
   EXPECT_EQ(
-      pairs(Game::DesignSummaryLines(Game::SelfPlayer, hull, nullptr)),
+      pairs(Game::DesignSummaryLines(Game::PlayerState().SelfPlayer, hull, nullptr)),
       (Lines_{
           {"Mass:", "0kT"}, {"Fuel:", "300mg"}, {"Fuel making:", "200mg"}, {"Armour:", "40dp"}, {"Initiative:", "3"}}));
-  EXPECT_EQ(pairs(Game::DesignSummaryLines(Game::SelfPlayer, Game::SelfPlayer->Technologies.Item(12, 2), nullptr)),
+  EXPECT_EQ(pairs(Game::DesignSummaryLines(Game::PlayerState().SelfPlayer,
+                                           Game::PlayerState().SelfPlayer->Technologies.Item(12, 2), nullptr)),
             (Lines_{{"Dock space:", "200kT"}, {"Hull:", "500dp"}, {"Worth:", "2"}}));
-  EXPECT_EQ(ValueOf(Game::DesignSummaryLines(Game::SelfPlayer, Game::SelfPlayer->Technologies.Item(12, 0), nullptr),
+  EXPECT_EQ(ValueOf(Game::DesignSummaryLines(Game::PlayerState().SelfPlayer,
+                                             Game::PlayerState().SelfPlayer->Technologies.Item(12, 0), nullptr),
                     "Dock space:"),
             "Unlimited");
-  EXPECT_EQ(ValueOf(Game::DesignSummaryLines(Game::SelfPlayer, Game::SelfPlayer->Technologies.Item(12, 1), nullptr),
+  EXPECT_EQ(ValueOf(Game::DesignSummaryLines(Game::PlayerState().SelfPlayer,
+                                             Game::PlayerState().SelfPlayer->Technologies.Item(12, 1), nullptr),
                     "Dock space:"),
             "-");
 }
@@ -238,13 +242,13 @@ TEST_F(DesignSummaryTest, PanelFillsItsControlsAndDrawsTheValueColumn) {
   design->WasIsBuild = 9;
   design->IsUsed = 2;
   design->Mass = 140;
-  Game::SelfPlayer->Designs.SetDesign(3, std::move(design));
+  Game::PlayerState().SelfPlayer->Designs.SetDesign(3, std::move(design));
 
   Form form;
   form.canHold->setText("stale");
   form.canHold->show();
   Game::TDesignSlotMap map;
-  Game::PaintSummary(*Game::SelfPlayer, &form.widget, Game::DesignCategory, 3, &map, Game::NoSlot);
+  Game::PaintSummary(*Game::PlayerState().SelfPlayer, &form.widget, Game::DesignCategory, 3, &map, Game::NoSlot);
   EXPECT_EQ(form.name->text(), "Lancer");
   const char* expectedCosts[4] = {"12", "-1", "7", "300"};
   for (int k = 0; k < 4; ++k) EXPECT_EQ(form.costs[k]->text().toStdString(), expectedCosts[k]);
@@ -253,10 +257,10 @@ TEST_F(DesignSummaryTest, PanelFillsItsControlsAndDrawsTheValueColumn) {
   EXPECT_EQ(form.counters[2]->text(), "2");  // vIsUsed: the third
   EXPECT_EQ(form.canHold->text(), "");
   EXPECT_FALSE(form.canHold->isVisibleTo(&form.widget));
-  EXPECT_EQ(map.DesignSlots, &Game::SelfPlayer->Designs.Design(3)->Slots);
+  EXPECT_EQ(map.DesignSlots, &Game::PlayerState().SelfPlayer->Designs.Design(3)->Slots);
   EXPECT_EQ(map.SlotAt(100, 150), 1);  // columns 0..7: squares from 32
   // A click on an empty slot shows what it holds.
-  Game::PaintSummary(*Game::SelfPlayer, &form.widget, Game::DesignCategory, 3, nullptr, 2);
+  Game::PaintSummary(*Game::PlayerState().SelfPlayer, &form.widget, Game::DesignCategory, 3, nullptr, 2);
   EXPECT_EQ(form.canHold->text(), "Can hold 2 many23");
   EXPECT_TRUE(form.canHold->isVisibleTo(&form.widget));
 
@@ -267,7 +271,7 @@ TEST_F(DesignSummaryTest, PanelFillsItsControlsAndDrawsTheValueColumn) {
   const QRgb face = Platform::ToQRgb(Platform::clBtnFace);
   EXPECT_EQ(column.pixel(0, 0), face);
   EXPECT_EQ(column.pixel(199, 259), face);
-  const size_t count = Lines(*Game::SelfPlayer->Designs.Design(3)).size();
+  const size_t count = Lines(*Game::PlayerState().SelfPlayer->Designs.Design(3)).size();
   ASSERT_GT(count, 4u);
   auto navyIn = [&](const QRect& area) {
     int n = 0;
@@ -294,11 +298,11 @@ TEST_F(DesignSummaryTest, PanelFillsItsControlsAndDrawsTheValueColumn) {
   // eName takes the name when there is no vName; a form without pnBuild keeps
   // no counters; a missing required control is reported.
   Form editor(false, false);
-  Game::PaintSummary(*Game::SelfPlayer, &editor.widget, Game::DesignCategory, 3, nullptr, Game::NoSlot);
+  Game::PaintSummary(*Game::PlayerState().SelfPlayer, &editor.widget, Game::DesignCategory, 3, nullptr, Game::NoSlot);
   EXPECT_EQ(editor.edit->text(), "Lancer");
   EXPECT_TRUE(game.reports.All().empty());
   delete form.summary;
-  Game::PaintSummary(*Game::SelfPlayer, &form.widget, Game::DesignCategory, 3, nullptr, Game::NoSlot);
+  Game::PaintSummary(*Game::PlayerState().SelfPlayer, &form.widget, Game::DesignCategory, 3, nullptr, Game::NoSlot);
   ASSERT_EQ(game.reports.All().size(), 1u);
   EXPECT_EQ(game.reports.All().front(), "component vSummary not found");
 }

@@ -19,7 +19,7 @@ int ChangedPixels(const QImage& a, const QImage& b, const QRect& area) {
 TEST_F(TechImagesTest, MissingMarkDrawsOnlyInsideItsCell) {
   ASSERT_EQ(Game::MarkBitmap().size(), QSize(260, 130));
   // Without an own player every item is missing.
-  Game::SelfPlayer = nullptr;
+  Game::PlayerState().SelfPlayer = nullptr;
   EXPECT_EQ(Game::OwnershipMarkFor(nullptr, 1, 0), Game::TOwnershipMark::Missing);
   QImage before(64, 64, QImage::Format_RGB32);
   before.fill(QColor(40, 80, 120));

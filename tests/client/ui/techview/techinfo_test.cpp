@@ -57,7 +57,7 @@ TEST_F(TechInfo, LevelsCaptionColoursAndTheResearchStillNeeded) {
   research->Fields[5].Points = 500;
 
   auto form = MakeForm();
-  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 1), form.get(), 0, 0, SelfPlayer));
+  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 1), form.get(), 0, 0, PlayerState().SelfPlayer));
   EXPECT_EQ(Text(form.get(), "vFullName"), "ID02");
   const char* levels[6] = {"--", "3", "--", "1", "--", "2"};
   const Platform::TColor colours[6] = {clBlack, clMaroon, clBlack, clBlack, clBlack, clMaroon};
@@ -75,7 +75,7 @@ TEST_F(TechInfo, LevelsCaptionColoursAndTheResearchStillNeeded) {
 
   // An item without requirements on the same form: every level "--", every
   // caption black, the need hidden again.
-  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 0), form.get(), 0, 0, SelfPlayer));
+  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 0), form.get(), 0, 0, PlayerState().SelfPlayer));
   for (int i = 0; i < 6; ++i) {
     const std::string field = std::to_string(i);
     EXPECT_EQ(Text(form.get(), ("vFS" + field).c_str()), "--");
@@ -110,7 +110,7 @@ TEST_F(TechInfo, StarbaseCostsAreHalvedOutsideGroup13AndNeverDropToNothing) {
   auto form = MakeForm();
   for (uint8_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
-    ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, i), form.get(), cases[i].starbase, 0, SelfPlayer));
+    ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, i), form.get(), cases[i].starbase, 0, PlayerState().SelfPlayer));
     for (int j = 0; j < 4; ++j)
       EXPECT_EQ(Text(form.get(), ("vMineral" + std::to_string(j)).c_str()), cases[i].costs[j]);
   }
@@ -181,12 +181,12 @@ TEST_F(TechInfo, TheRestrictionLineOfTheOwnRaceReachesTheLabel) {
   lblADVF[1] = "Fast breeders";
   lblADVF[2] = "Wrong";
   auto form = MakeForm();
-  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 1), form.get(), 0, 0, SelfPlayer));
+  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 1), form.get(), 0, 0, PlayerState().SelfPlayer));
   EXPECT_EQ(Text(form.get(), "vShortMemo"), "Only for \"Fast breeders\"");
   EXPECT_EQ(Colour(form.get(), "vShortMemo"), clMaroon);  // the own race has neither advantage
 
-  SelfPlayer->Advantage = 0x0004;
-  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 1), form.get(), 0, 0, SelfPlayer));
+  PlayerState().SelfPlayer->Advantage = 0x0004;
+  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(2, 1), form.get(), 0, 0, PlayerState().SelfPlayer));
   EXPECT_EQ(Colour(form.get(), "vShortMemo"), clBlack);
 }
 
@@ -209,13 +209,13 @@ TEST_F(TechInfo, TheOwnershipMarkSitsAtTheHullCornerOrInsetByFour) {
     auto form = MakeForm(layout);
     const TBaseTechnology& item = *catalogue->Item(c.category, 0);
     // Owned: the icon alone.
-    SelfPlayer->Technologies.AddItem(*SelfPlayer, c.category, 0);
-    ASSERT_TRUE(ShowBaseInfo(item, form.get(), 0, 0, SelfPlayer));
+    PlayerState().SelfPlayer->Technologies.AddItem(*PlayerState().SelfPlayer, c.category, 0);
+    ASSERT_TRUE(ShowBaseInfo(item, form.get(), 0, 0, PlayerState().SelfPlayer));
     const QImage owned = Image(form.get(), "imgTech")->Picture().copy();
     ASSERT_EQ(owned.size(), c.size);
     // Alien while the own player is shown: the alien mark.
-    SelfPlayer->Technologies.Item(c.category, 0)->Flags |= tfAlien;
-    ASSERT_TRUE(ShowBaseInfo(item, form.get(), 0, 0, SelfPlayer));
+    PlayerState().SelfPlayer->Technologies.Item(c.category, 0)->Flags |= tfAlien;
+    ASSERT_TRUE(ShowBaseInfo(item, form.get(), 0, 0, PlayerState().SelfPlayer));
     const QImage alien = Image(form.get(), "imgTech")->Picture().copy();
     // Alien while another player is shown: the missing mark.
     ASSERT_TRUE(ShowBaseInfo(item, form.get(), 0, 0, players->Player(2)));
@@ -236,9 +236,9 @@ TEST_F(TechInfo, AProductionEntryHasNoIconButEverythingElse) {
   LoadSmall({entry});
   auto form = MakeForm();
   // An icon of another item must not stay behind.
-  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(0, 0), form.get(), 0, 0, SelfPlayer));
+  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(0, 0), form.get(), 0, 0, PlayerState().SelfPlayer));
   ASSERT_TRUE(Image(form.get(), "imgTech")->HasPicture());
-  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(18, 1), form.get(), 0, 0, SelfPlayer));
+  ASSERT_TRUE(ShowBaseInfo(*catalogue->Item(18, 1), form.get(), 0, 0, PlayerState().SelfPlayer));
   EXPECT_FALSE(Image(form.get(), "imgTech")->HasPicture());
   EXPECT_EQ(Text(form.get(), "vFullName"), "ID02");
   EXPECT_EQ(Text(form.get(), "vFS2"), "4");
@@ -253,7 +253,7 @@ TEST_F(TechInfo, ResearchNeedIsOptionalButOtherControlsAreRequired) {
     FormLayout layout;
     layout.researchNeed = false;
     auto form = MakeForm(layout);
-    EXPECT_TRUE(ShowBaseInfo(*catalogue->Item(2, 0), form.get(), 0, 0, SelfPlayer));
+    EXPECT_TRUE(ShowBaseInfo(*catalogue->Item(2, 0), form.get(), 0, 0, PlayerState().SelfPlayer));
     EXPECT_TRUE(reports.All().empty());
     EXPECT_EQ(Text(form.get(), "vFullName"), "Mover");
   }
@@ -263,7 +263,7 @@ TEST_F(TechInfo, ResearchNeedIsOptionalButOtherControlsAreRequired) {
     FormLayout layout;
     layout.without = missing;
     auto form = MakeForm(layout);
-    EXPECT_FALSE(ShowBaseInfo(*catalogue->Item(2, 0), form.get(), 0, 0, SelfPlayer));
+    EXPECT_FALSE(ShowBaseInfo(*catalogue->Item(2, 0), form.get(), 0, 0, PlayerState().SelfPlayer));
     EXPECT_EQ(reports.All(), std::vector<std::string>{std::string("component ") + missing + " not found"});
     // Nothing is filled without it.
     EXPECT_EQ(Text(form.get(), "vFullName"), "");

@@ -86,7 +86,7 @@ class PanelFixture : public TestSupport::QtAppTest {
     race.Disadvantage = D;
     players->SetPlayer(std::make_unique<Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<Game::TPlayer>(2));
-    Game::SelfNumber = 1;
+    Game::PlayerState().SelfNumber = 1;
   }
 
   // A form with the information panel's controls.

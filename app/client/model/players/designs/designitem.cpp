@@ -51,7 +51,7 @@ TDesignItem::TDesignItem(const TPlayer& player, uint8_t number, const TPlayerTec
   const TDesignItem* design = PlayerParts(&player)->Designs->Design(number);
   if (design == nullptr) return;
   CopyLayout(technologies, *design);
-  const TPlayerParts* self = PlayerParts(SelfPlayer);
+  const TPlayerParts* self = PlayerParts(PlayerState().SelfPlayer);
   const TBaseTechnology* hull = Hull(self ? *self->Technologies : technologies);
   if (hull != nullptr) Name = hull->GetName();
 }
@@ -60,7 +60,7 @@ void TDesignItem::CopyLayout(const TPlayerTechnology& technologies, const TDesig
   RaceType = design.RaceType;
   Kind = design.Kind;
   Name = design.Name;
-  const TPlayerParts* self = PlayerParts(SelfPlayer);
+  const TPlayerParts* self = PlayerParts(PlayerState().SelfPlayer);
   const TBaseTechnology* hull = Hull(self ? *self->Technologies : technologies);
   if (!Usable(hull)) return;
   SlotCount = design.SlotCount;
@@ -342,7 +342,7 @@ void TDesignItem::CalcSummary(const TPlayer& owner) {
   ScanRange[1] = static_cast<uint32_t>(Truncate(std::pow(Q2, 0.25)));
 
   if (E1 + E2 > 0) {
-    const TPlayerParts* self = PlayerParts(SelfPlayer);
+    const TPlayerParts* self = PlayerParts(PlayerState().SelfPlayer);
     const bool D = self != nullptr && parts->Race == self->Race && (self->Race->Disadvantage & 0x20);
     auto dropBoth = [&](bool dropFirst) {
       if (dropFirst) E1 = 0;

@@ -146,9 +146,9 @@ TBaseTechnology* TPlayerTechnology::AddItem(TPlayer& owner, uint8_t category, ui
     }
     NotifyMainForm(nkTechnology, tnAlienAdded, NumberOf(&owner));
   } else {
-    if (PutCopy(category, index, RaceOf(SelfPlayer, &owner)) == nullptr) return place.item;
+    if (PutCopy(category, index, RaceOf(PlayerState().SelfPlayer, &owner)) == nullptr) return place.item;
     TerraformingChanged(category);
-    NotifyMainForm(nkTechnology, tnSelfAdded, NumberOf(SelfPlayer));
+    NotifyMainForm(nkTechnology, tnSelfAdded, NumberOf(PlayerState().SelfPlayer));
   }
   m_Time = Server().ServerParams.ModelTime;
   return place.item;
@@ -250,15 +250,15 @@ bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in, 
   switch (kind) {
     case tmNewSelf:
     case tmNewAlien: {
-      TBaseTechnology* item = PutCopy(category, index, RaceOf(&owner, SelfPlayer));
+      TBaseTechnology* item = PutCopy(category, index, RaceOf(&owner, PlayerState().SelfPlayer));
       m_Time = Server().ServerParams.ModelTime;
       if (kind == tmNewSelf) {
         TerraformingChanged(category);
         MailNewTechnology(category, index, message);
-        NotifyMainForm(nkTechnology, tnSelfAdded, NumberOf(SelfPlayer));
+        NotifyMainForm(nkTechnology, tnSelfAdded, NumberOf(PlayerState().SelfPlayer));
       } else {
         item->Flags |= tfAlien;
-        NotifyMainForm(nkTechnology, tnAlienAdded, NumberOf(SelfPlayer));
+        NotifyMainForm(nkTechnology, tnAlienAdded, NumberOf(PlayerState().SelfPlayer));
       }
       return true;
     }
@@ -266,7 +266,7 @@ bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in, 
       if (TBaseTechnology* item = Item(category, index)) item->Flags &= static_cast<uint16_t>(~tfAlien);
       m_Time = Server().ServerParams.ModelTime;
       MailNewTechnology(category, index, message);
-      NotifyMainForm(nkTechnology, tnAlienCleared, NumberOf(SelfPlayer));
+      NotifyMainForm(nkTechnology, tnAlienCleared, NumberOf(PlayerState().SelfPlayer));
       return true;
     }
   }

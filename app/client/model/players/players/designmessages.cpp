@@ -75,7 +75,7 @@ bool ReadRecords(TByteReader& in, bool own, std::vector<TReceived>& out) {
 bool OwnRecordsTaken(const TPlayerDesigns& list, const std::vector<TReceived>& records) {
   bool held[MaxDesigns] = {};
   for (const TReceived& r : records) {
-    if (r.Player != SelfPlayer->Number) continue;
+    if (r.Player != PlayerState().SelfPlayer->Number) continue;
     if ((held[r.Number] || list.Design(r.Number) != nullptr) && !TDesignItem::CanTakeOver(*r.Design)) {
       Server().MessageTrace += "design refused ";
       return false;
@@ -87,22 +87,22 @@ bool OwnRecordsTaken(const TPlayerDesigns& list, const std::vector<TReceived>& r
 
 bool Self(TPlayerDesigns& list, TByteReader& in) {
   std::vector<TReceived> records;
-  if (!ReadRecords(in, true, records) || SelfPlayer == nullptr) return false;
+  if (!ReadRecords(in, true, records) || PlayerState().SelfPlayer == nullptr) return false;
   if (!OwnRecordsTaken(list, records)) return false;
   for (TReceived& r : records) {
-    if (r.Player != SelfPlayer->Number) continue;
+    if (r.Player != PlayerState().SelfPlayer->Number) continue;
     if (TDesignItem* existing = list.Design(r.Number)) {
-      if (!existing->AssignReceived(*r.Design, *SelfPlayer)) return false;
+      if (!existing->AssignReceived(*r.Design, *PlayerState().SelfPlayer)) return false;
     } else {
       list.SetDesign(r.Number, std::move(r.Design));
       if (r.Predecessor != NoDesign)
         if (TDesignItem* before = list.Design(r.Predecessor)) before->Related = r.Number;
-      list.Design(r.Number)->AddMissingParts(*SelfPlayer);
+      list.Design(r.Number)->AddMissingParts(*PlayerState().SelfPlayer);
     }
-    list.Design(r.Number)->CalcSummary(*SelfPlayer);
+    list.Design(r.Number)->CalcSummary(*PlayerState().SelfPlayer);
     list.SetTime(Server().ServerParams.ModelTime);
   }
-  NotifyMainForm(nkDesigns, dnOwn, SelfPlayer->Number);
+  NotifyMainForm(nkDesigns, dnOwn, PlayerState().SelfPlayer->Number);
   return true;
 }
 
@@ -112,8 +112,8 @@ void GainHull(TPlayer& owner, const TDesignItem& d) {
 }
 
 TPlayer* AlienOwner(const TReceived& r) {
-  TPlayer* p = Players != nullptr ? Players->Player(r.Player) : nullptr;
-  return p == SelfPlayer ? nullptr : p;
+  TPlayer* p = PlayerState().Players != nullptr ? PlayerState().Players->Player(r.Player) : nullptr;
+  return p == PlayerState().SelfPlayer ? nullptr : p;
 }
 
 // As OwnRecordsTaken, for the designs of other players: a record that takes
@@ -174,8 +174,8 @@ bool Drop(TPlayerDesigns& own, TByteReader& in) {
   uint8_t number = 0, player = 0;
   in.U8(number);
   if (!in.U8(player)) return false;
-  TPlayer* p = Players != nullptr ? Players->Player(player) : nullptr;
-  TPlayerDesigns* list = p == nullptr ? nullptr : p == SelfPlayer ? &own : &p->Designs;
+  TPlayer* p = PlayerState().Players != nullptr ? PlayerState().Players->Player(player) : nullptr;
+  TPlayerDesigns* list = p == nullptr ? nullptr : p == PlayerState().SelfPlayer ? &own : &p->Designs;
   if (list != nullptr) {
     list->DropDesign(number);
     list->SetTime(Server().ServerParams.ModelTime);

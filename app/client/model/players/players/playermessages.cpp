@@ -204,7 +204,7 @@ bool TPlayers::New(TByteReader& in, const TMessageContext& message) {
   ReadServerText(in, name);
   ReadServerText(in, language);
   if (!in.U32(time)) return false;
-  if (number == SelfNumber || number == 0 || number > MaxNumber()) return true;
+  if (number == PlayerState().SelfNumber || number == 0 || number > MaxNumber()) return true;
 
   PutReceived(number, raceType, emblem, name, language, prCautious, 0, time);
   if (!(Server().UniverseState & usRepair)) {
@@ -242,7 +242,7 @@ bool TPlayers::ChangeRaceName(TByteReader& in, const TMessageContext& message) {
   TPlayer* p = Player(number);
   if (p == nullptr) return true;
   const std::string name = CleanServerText(text.c_str(), RaceNameWidth);
-  if (p == SelfPlayer) {
+  if (p == PlayerState().SelfPlayer) {
     CopyField(p->RaceName, sizeof p->RaceName, name);
     if (RaceRecord* game = GameRace(); game != nullptr) CopyField(game->RaceName, sizeof game->RaceName, name);
     if (HasGameFolder()) WritePlayerRaceName(PlayerIniPath(), name.c_str());
@@ -263,7 +263,7 @@ bool TPlayers::ChangeEmblem(TByteReader& in, const TMessageContext& message) {
   if (!in.U8(emblem)) return false;
   TPlayer* p = Player(number);
   if (p == nullptr) return true;
-  if (p == SelfPlayer) {
+  if (p == PlayerState().SelfPlayer) {
     if (RaceRecord* game = GameRace(); game != nullptr) game->Emblem = emblem;
     if (HasGameFolder()) WritePlayerEmblem(PlayerIniPath(), emblem);
   } else {
@@ -284,7 +284,7 @@ bool TPlayers::ChangeLanguage(TByteReader& in, const TMessageContext& message) {
   TPlayer* p = Player(number);
   if (p == nullptr) return true;
   const std::string code = CleanServerText(text.c_str(), LanguageWidth);
-  if (p == SelfPlayer) {
+  if (p == PlayerState().SelfPlayer) {
     if (RaceRecord* game = GameRace(); game != nullptr) CopyField(game->Language, sizeof game->Language, code);
   } else {
     const TString shown = PlayerDisplayName(number, false);
@@ -373,7 +373,7 @@ bool TPlayers::TextMail(TByteReader& in, const TMessageContext& message) {
   bUserMail mail;
   mail.Time = Server().ServerParams.ModelTime + 1;
   mail.Sender = sender;
-  mail.Receiver = SelfNumber;
+  mail.Receiver = PlayerState().SelfNumber;
   if (std::strlen(t) > 3 && t[0] == '[' && t[2] == ']') {
     mail.Receiver = t[1] == 'A' ? MailToAll : MailBroadcast;
     t += 3;
@@ -393,9 +393,9 @@ bool TPlayers::RefreshScore(TByteReader& in) {
   for (TScoreReport& r : reports) ReadReport(in, r);
   if (!in.I16(rankTotal)) return false;
 
-  if (SelfPlayer != nullptr) {
-    SelfPlayer->Budget = budget;
-    SelfPlayer->RankTotal = rankTotal;
+  if (PlayerState().SelfPlayer != nullptr) {
+    PlayerState().SelfPlayer->Budget = budget;
+    PlayerState().SelfPlayer->RankTotal = rankTotal;
   }
   LastBudget = budget;
   for (TScoreReport& r : reports) {
@@ -450,7 +450,7 @@ bool TPlayers::FullInfo(TByteReader& in) {
 
   for (const TEntry& e : entries) {
     // The own number and numbers without a slot are not other players.
-    if (e.Number == SelfNumber || e.Number == 0 || e.Number > MaxNumber()) continue;
+    if (e.Number == PlayerState().SelfNumber || e.Number == 0 || e.Number > MaxNumber()) continue;
     PutReceived(e.Number, e.RaceType, e.Emblem, e.Name, e.Language, e.Relation, e.Diplomacy, std::nullopt);
   }
 
@@ -464,12 +464,12 @@ bool TPlayers::FullInfo(TByteReader& in) {
   std::memcpy(race.BlockKey, game.BlockKey, sizeof race.BlockKey);
   CopyField(race.RaceName, sizeof race.RaceName, CleanServerText(race.RaceName, RaceNameWidth));
   CopyField(race.Language, sizeof race.Language, CleanServerText(race.Language, LanguageWidth));
-  if (SelfPlayer != nullptr) {
-    static_cast<TRaceDefinition&>(*SelfPlayer) = race;
-    SelfPlayer->SMode = sMode;
-    SelfPlayer->UMode = uMode;
-    SelfPlayer->PeriodOldPI = periodOldPI;
-    SelfPlayer->PeriodOutScr = periodOutScr;
+  if (PlayerState().SelfPlayer != nullptr) {
+    static_cast<TRaceDefinition&>(*PlayerState().SelfPlayer) = race;
+    PlayerState().SelfPlayer->SMode = sMode;
+    PlayerState().SelfPlayer->UMode = uMode;
+    PlayerState().SelfPlayer->PeriodOldPI = periodOldPI;
+    PlayerState().SelfPlayer->PeriodOutScr = periodOutScr;
   }
   if (gameRace != nullptr) *gameRace = race;
   if (ModelUpcalls() != nullptr) ModelUpcalls()->ShowRaceRecord(race);
@@ -486,7 +486,7 @@ bool TPlayers::SetPQTemplate(TByteReader& in) {
   if (slot >= ServerTemplateSlots || ProductionTemplates() == nullptr) return false;
   TPQTemplatePtr received(ProductionTemplates()->Unpack(in));
   if (!received) return false;
-  if (SelfPlayer != nullptr) SelfPlayer->Templates[slot] = std::move(received);
+  if (PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->Templates[slot] = std::move(received);
   return true;
 }
 
@@ -526,7 +526,7 @@ bool TPlayers::SendMapRegion(TByteReader& in, const TMessageContext& message) {
 bool TPlayers::ChangeSMode(TByteReader& in) {
   uint8_t mode = 0;
   if (!in.U8(mode)) return false;
-  if (SelfPlayer != nullptr) SelfPlayer->SMode = mode;
+  if (PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->SMode = mode;
   return true;
 }
 
@@ -536,11 +536,12 @@ bool TPlayers::ChangeUMode(TByteReader& in) {
   in.U8(mode);
   in.U8(periodOldPI);
   if (!in.U16(periodOutScr)) return false;
-  if (SelfPlayer == nullptr) return true;
-  if (!(mode & umNoViewRequests) && (SelfPlayer->UMode & umNoViewRequests)) Server().UniverseState |= usViewRequest;
-  SelfPlayer->PeriodOldPI = periodOldPI;
-  SelfPlayer->PeriodOutScr = periodOutScr;
-  SelfPlayer->UMode = mode;
+  if (PlayerState().SelfPlayer == nullptr) return true;
+  if (!(mode & umNoViewRequests) && (PlayerState().SelfPlayer->UMode & umNoViewRequests))
+    Server().UniverseState |= usViewRequest;
+  PlayerState().SelfPlayer->PeriodOldPI = periodOldPI;
+  PlayerState().SelfPlayer->PeriodOutScr = periodOutScr;
+  PlayerState().SelfPlayer->UMode = mode;
   return true;
 }
 

@@ -124,14 +124,14 @@ void TPlayer::AddScoreHistory(const TScoreEntry& entry) {
 
 TSelfPlayer::TSelfPlayer() : TPlayer(0, 0) {
   EnterPlayerParts(this, Parts());  // also under its own address, should it differ
-  SelfPlayer = this;
+  PlayerState().SelfPlayer = this;
   Flags |= plSelfRaceFilter;
   Colour = 0xFFFFFF;
 }
 
 TSelfPlayer::TSelfPlayer(uint8_t number, const RaceRecord& race) : TPlayer(race, 0) {
   EnterPlayerParts(this, Parts());
-  SelfPlayer = this;
+  PlayerState().SelfPlayer = this;
   Number = number;
   Budget = LastBudget;
   UMode = 60;
@@ -143,7 +143,7 @@ TSelfPlayer::TSelfPlayer(uint8_t number, const RaceRecord& race) : TPlayer(race,
 
 TSelfPlayer::~TSelfPlayer() {
   LeavePlayerParts(this);
-  if (SelfPlayer == this) SelfPlayer = nullptr;
+  if (PlayerState().SelfPlayer == this) PlayerState().SelfPlayer = nullptr;
 }
 
 void TSelfPlayer::SaveSlots(TByteWriter& out) const {
@@ -231,12 +231,12 @@ bool TSelfPlayer::Load(TByteReader& in, uint16_t fileVersion) {
 // ---- TPlayers ----------------------------------------------------------------
 
 TPlayers::TPlayers() : m_Players(Server().ServerParams.MaxPlayers ? Server().ServerParams.MaxPlayers + 1u : 0u) {
-  Players = this;
+  PlayerState().Players = this;
 }
 
 TPlayers::~TPlayers() {
   m_Players.clear();
-  if (Players == this) Players = nullptr;
+  if (PlayerState().Players == this) PlayerState().Players = nullptr;
 }
 
 bool TPlayers::SetPlayer(std::unique_ptr<TPlayer> player) {
@@ -252,7 +252,7 @@ uint8_t TPlayers::Count() const {
 }
 
 void TPlayers::Save(TByteWriter& out) const {
-  out.U8(Count()).U8(SelfPlayer ? SelfPlayer->Number : 0);
+  out.U8(Count()).U8(PlayerState().SelfPlayer ? PlayerState().SelfPlayer->Number : 0);
   for (size_t n = 1; n < m_Players.size(); ++n) {
     if (!m_Players[n]) continue;
     out.U8(static_cast<uint8_t>(n));
@@ -270,12 +270,12 @@ bool TPlayers::Load(TByteReader& in, uint16_t fileVersion) {
     LogMessage("The players part names no own player (%d)", self);
     return false;
   }
-  TSelfPlayer* const oldSelf = SelfPlayer;
+  TSelfPlayer* const oldSelf = PlayerState().SelfPlayer;
   std::vector<std::unique_ptr<TPlayer>> players(m_Players.size());
   TSelfPlayer* loadedSelf = nullptr;
   auto fail = [&] {
     players.clear();
-    SelfPlayer = oldSelf;
+    PlayerState().SelfPlayer = oldSelf;
     return false;
   };
   for (uint32_t i = 0; i < count; ++i) {
@@ -300,8 +300,8 @@ bool TPlayers::Load(TByteReader& in, uint16_t fileVersion) {
     return fail();
   }
   m_Players = std::move(players);  // the old own player clears SelfPlayer only if it is still itself
-  SelfPlayer = loadedSelf;
-  SelfNumber = self;
+  PlayerState().SelfPlayer = loadedSelf;
+  PlayerState().SelfNumber = self;
   NotifyMainForm(nkPlayers, pnList, 0);
   NotifyMainForm(nkPlayers, pnScores, 0);
   NotifyMainForm(nkTechnology, tnSelfAdded, self);
@@ -318,9 +318,9 @@ void TPlayers::SaveRepair(TByteWriter& out) const {
     for (const TScoreEntry& e : p->History) e.Write(out);
     out.U8(p->Flags & plShowScore ? 1 : 0).U8(p->Flags & plRaceFilter ? 1 : 0);
   }
-  out.U8(SelfPlayer && (SelfPlayer->Flags & plSelfRaceFilter) ? 1 : 0);
-  if (SelfPlayer != nullptr) {
-    SelfPlayer->SaveSlots(out);
+  out.U8(PlayerState().SelfPlayer && (PlayerState().SelfPlayer->Flags & plSelfRaceFilter) ? 1 : 0);
+  if (PlayerState().SelfPlayer != nullptr) {
+    PlayerState().SelfPlayer->SaveSlots(out);
   } else {
     out.Zeros(2 * TemplateSlotCount);
   }
@@ -360,11 +360,11 @@ bool TPlayers::LoadRepair(TByteReader& in, bool apply) {
   }
   uint8_t selfFilter = 0;
   if (!in.U8(selfFilter)) return false;
-  if (SelfPlayer != nullptr) {
-    if (!apply) return SelfPlayer->LoadSlots(in, false);
-    if (selfFilter) SelfPlayer->Flags |= plSelfRaceFilter;
-    else SelfPlayer->Flags &= static_cast<uint8_t>(~plSelfRaceFilter);
-    return SelfPlayer->LoadSlots(in);
+  if (PlayerState().SelfPlayer != nullptr) {
+    if (!apply) return PlayerState().SelfPlayer->LoadSlots(in, false);
+    if (selfFilter) PlayerState().SelfPlayer->Flags |= plSelfRaceFilter;
+    else PlayerState().SelfPlayer->Flags &= static_cast<uint8_t>(~plSelfRaceFilter);
+    return PlayerState().SelfPlayer->LoadSlots(in);
   }
   TSelfPlayer scratch;  // read past the slots without an own player
   const bool ok = scratch.LoadSlots(in);
@@ -372,15 +372,15 @@ bool TPlayers::LoadRepair(TByteReader& in, bool apply) {
 }
 
 bool TPlayers::AddSelfPlayer(const RaceRecord& race) {
-  if (SelfNumber == 0 || SelfNumber >= m_Players.size()) {
-    LogMessage("The own player's number %d is out of range", SelfNumber);
+  if (PlayerState().SelfNumber == 0 || PlayerState().SelfNumber >= m_Players.size()) {
+    LogMessage("The own player's number %d is out of range", PlayerState().SelfNumber);
     return false;
   }
-  return SetPlayer(std::make_unique<TSelfPlayer>(SelfNumber, race));
+  return SetPlayer(std::make_unique<TSelfPlayer>(PlayerState().SelfNumber, race));
 }
 
 void TPlayers::DropPlayer(uint8_t number) {
-  if (number == SelfNumber && number != 0) {
+  if (number == PlayerState().SelfNumber && number != 0) {
     if (ModelUpcalls() != nullptr) ModelUpcalls()->RequestMainClose();
     return;
   }
@@ -398,7 +398,7 @@ void TPlayers::ClearOnlineStatus() {
 bool TPlayers::AllRacesShown() const {
   for (const auto& p : m_Players) {
     if (!p) continue;
-    const uint8_t bit = p.get() == SelfPlayer ? plSelfRaceFilter : plRaceFilter;
+    const uint8_t bit = p.get() == PlayerState().SelfPlayer ? plSelfRaceFilter : plRaceFilter;
     if (!(p->Flags & bit)) return false;
   }
   return true;
@@ -422,7 +422,7 @@ TString TPlayers::PlayerDisplayName(uint32_t number, bool withNumber) const {
     std::snprintf(buffer, sizeof buffer, "??? #%u", number);
     return TString(buffer);
   }
-  const char* star = p == SelfPlayer ? "*" : "";
+  const char* star = p == PlayerState().SelfPlayer ? "*" : "";
   if (withNumber) std::snprintf(buffer, sizeof buffer, "%s%s #%u (%s)", star, p->RaceName, number, p->Language);
   else std::snprintf(buffer, sizeof buffer, "%s%s (%s)", star, p->RaceName, p->Language);
   return TString(buffer);

@@ -36,9 +36,9 @@ TPlayerTableCell YesNo(bool value) { return {lblYesNoF[value ? 1 : 0], value ? 1
 }  // namespace
 
 void FillScoreTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows) {
-  if (SelfPlayer == nullptr) return;
-  const uint32_t t = ShownEntry(*SelfPlayer).Time;
-  if (t == 0 && !HistoryEmpty(*SelfPlayer)) return;
+  if (PlayerState().SelfPlayer == nullptr) return;
+  const uint32_t t = ShownEntry(*PlayerState().SelfPlayer).Time;
+  if (t == 0 && !HistoryEmpty(*PlayerState().SelfPlayer)) return;
   const uint32_t year = Server().ServerParams.UnitsPerYear;
   for (uint32_t n = 1; n <= players.MaxNumber(); ++n) {
     const TPlayer* p = players.Player(n);
@@ -46,7 +46,7 @@ void FillScoreTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows)
     const TScoreEntry& e = ShownEntry(*p);
     TPlayerTableRow row(13);
     char text[64];
-    std::snprintf(text, sizeof text, p == SelfPlayer ? "*#%u %s" : "#%u %s", n, p->RaceName);
+    std::snprintf(text, sizeof text, p == PlayerState().SelfPlayer ? "*#%u %s" : "#%u %s", n, p->RaceName);
     row[0].Text = text;
     for (uint32_t k = 0; k < ScoreValueCount; ++k) {
       double value = e.Values[k];
@@ -57,7 +57,7 @@ void FillScoreTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows)
       }
       row[k + 1] = Number(std::floor(value + 0.5));
     }
-    std::snprintf(text, sizeof text, "%d/%d", e.Rank, SelfPlayer->RankTotal);
+    std::snprintf(text, sizeof text, "%d/%d", e.Rank, PlayerState().SelfPlayer->RankTotal);
     row[12] = {TString(text), static_cast<double>(e.Rank)};
     rows.push_back(std::move(row));
   }
@@ -66,7 +66,7 @@ void FillScoreTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows)
 void FillRelationsTable(const TPlayers& players, std::vector<TPlayerTableRow>& rows) {
   for (uint32_t n = 1; n <= players.MaxNumber(); ++n) {
     const TPlayer* p = players.Player(n);
-    if (p == nullptr || p == SelfPlayer) continue;
+    if (p == nullptr || p == PlayerState().SelfPlayer) continue;
     TPlayerTableRow row(12);
     row[0].Value = p->Colour;
     TString name((p->Flags & plOnline) ? "+" : "\xA0");

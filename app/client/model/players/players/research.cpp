@@ -39,7 +39,7 @@ void TResearch::Init() {
   for (int i = 0; i < ResearchFieldCount; ++i) {
     TResearchField& f = Fields[i];
     f = TResearchField();
-    const int trait = SelfPlayer != nullptr ? SelfPlayer->FS[i] : 0;
+    const int trait = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->FS[i] : 0;
     f.Rate = static_cast<float>((trait + 100) * 0.01);
     f.NextField = static_cast<uint8_t>(i);
   }
@@ -173,9 +173,9 @@ bool TResearch::NewLevel(TByteReader& in, const TMessageContext& message) {
 
   int16_t levels[ResearchFieldCount];
   GetLevels(levels);
-  if (SelfPlayer != nullptr) {
-    SelfPlayer->Technologies.UpdateCosts(levels);
-    SelfPlayer->Designs.UpdateCosts(SelfPlayer->Technologies);
+  if (PlayerState().SelfPlayer != nullptr) {
+    PlayerState().SelfPlayer->Technologies.UpdateCosts(levels);
+    PlayerState().SelfPlayer->Designs.UpdateCosts(PlayerState().SelfPlayer->Technologies);
   }
   return true;
 }
@@ -204,7 +204,7 @@ bool TResearch::Artefact(TByteReader& in, const TMessageContext& message) {
   } else {
     event.Template = evArtefactPlayer;
     const uint8_t player = static_cast<uint8_t>(word >> 4);
-    name = Players != nullptr ? Players->PlayerDisplayName(player, false) : TString("???");
+    name = PlayerState().Players != nullptr ? PlayerState().Players->PlayerDisplayName(player, false) : TString("???");
   }
   const char* const args[3] = {name.c_str(), FieldLabel(field), amount};
   event.ObjectFlag = 1;

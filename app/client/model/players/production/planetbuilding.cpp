@@ -60,7 +60,7 @@ constexpr double RecycleFactor = 0.7;
 constexpr double RecycleBonus = 0.3 * 0.45;
 
 double RecyclingFactor() {
-  const bool ultimate = SelfPlayer != nullptr && (SelfPlayer->Advantage & 0x0400) != 0;
+  const bool ultimate = PlayerState().SelfPlayer != nullptr && (PlayerState().SelfPlayer->Advantage & 0x0400) != 0;
   return ultimate ? RecycleFactor + RecycleBonus : RecycleFactor;
 }
 
@@ -283,9 +283,10 @@ bool TPlanetBuilding::Constructed(TProductionPlanet& planet, TProductionQueueIte
         }
         break;
       case tcPlanetaryTerraforming:
-        if (SelfPlayer != nullptr) {
+        if (PlayerState().SelfPlayer != nullptr) {
           const auto* terraform = static_cast<const TPlanetaryTerraforming*>(t);
-          planet.TerraformStep(terraform->Change, static_cast<int8_t>(std::clamp(d, -128, 127)), *SelfPlayer);
+          planet.TerraformStep(terraform->Change, static_cast<int8_t>(std::clamp(d, -128, 127)),
+                               *PlayerState().SelfPlayer);
         }
         if (remaining == 0) {
           number = evTerraformed;
@@ -317,7 +318,8 @@ bool TPlanetBuilding::Constructed(TProductionPlanet& planet, TProductionQueueIte
           if (variant == DismantleVariant && planet.HasStarbase()) number = evStarbaseDismantled;
         } else if (flags & 0x0100) {
           const TBaseTechnology* installed =
-              SelfPlayer ? SelfPlayer->Technologies.Item(tcPlanetaryDefence, DefenceIndex) : nullptr;
+              PlayerState().SelfPlayer ? PlayerState().SelfPlayer->Technologies.Item(tcPlanetaryDefence, DefenceIndex)
+                                       : nullptr;
           if (variant == DismantleVariant && DefenceIndex != NoInstallation) {
             const int k = std::min(d, static_cast<int>(DefenceCount));
             const double factor = RecyclingFactor();
@@ -333,7 +335,8 @@ bool TPlanetBuilding::Constructed(TProductionPlanet& planet, TProductionQueueIte
         } else if (flags & 0x0200) {
           if (variant == DismantleVariant && ScannerIndex != NoInstallation) {
             const TBaseTechnology* installed =
-                SelfPlayer ? SelfPlayer->Technologies.Item(tcPlanetaryScanner, ScannerIndex) : nullptr;
+                PlayerState().SelfPlayer ? PlayerState().SelfPlayer->Technologies.Item(tcPlanetaryScanner, ScannerIndex)
+                                         : nullptr;
             const double factor = RecyclingFactor();
             for (int i = 0; i < 3 && installed != nullptr; ++i)
               if (installed->Cost[i] > 0)

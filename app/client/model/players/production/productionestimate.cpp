@@ -34,10 +34,10 @@ uint32_t Ticks(double t) {
 }  // namespace
 
 void TProductionQueue::Estimate(const TProductionPlanet& planet, bool onlyRemainder, bool firstOnly) {
-  if (SelfPlayer == nullptr || planet.Building() == nullptr) return;
+  if (PlayerState().SelfPlayer == nullptr || planet.Building() == nullptr) return;
   const uint32_t year = Server().ServerParams.UnitsPerYear;
   if (year == 0) return;
-  const TSelfPlayer& race = *SelfPlayer;
+  const TSelfPlayer& race = *PlayerState().SelfPlayer;
   const TPlanetBuilding& building = *planet.Building();
   const float Y = static_cast<float>(year);
   const float never = Y * 100.0f;

@@ -90,8 +90,8 @@ int DefenceLimit(const TRaceDefinition& race, int factories, int64_t p) {
 
 int TProductionQueue::AddItem(const TProductionPlanet& planet, TProductionQueueItem* item,
                               TProductionQueueItem* insertAfter) {
-  if (item == nullptr || SelfPlayer == nullptr || planet.Building() == nullptr) return aiRefused;
-  TLimits limits{*SelfPlayer, planet, *planet.Building()};
+  if (item == nullptr || PlayerState().SelfPlayer == nullptr || planet.Building() == nullptr) return aiRefused;
+  TLimits limits{*PlayerState().SelfPlayer, planet, *planet.Building()};
   const TPlanetBuilding& building = limits.building;
   int result = aiAdded;
   int count = item->Remaining;
@@ -103,7 +103,7 @@ int TProductionQueue::AddItem(const TProductionPlanet& planet, TProductionQueueI
       count = 1;
       result = aiLimitReached;
       if (planet.HasStarbase()) {
-        const TPlayer* owner = Players ? Players->Player(planet.StarbasePlayer()) : nullptr;
+        const TPlayer* owner = PlayerState().Players ? PlayerState().Players->Player(planet.StarbasePlayer()) : nullptr;
         const TDesignItem* installed = owner ? owner->Designs.Design(planet.StarbaseDesign()) : nullptr;
         if (installed != nullptr) {
           const double share = installed->HullIndex() == design->HullIndex() ? 0.85 : 0.5;
@@ -122,7 +122,8 @@ int TProductionQueue::AddItem(const TProductionPlanet& planet, TProductionQueueI
         count = 1;
         result = aiLimitReached;
         if (building.ScannerIndex != NoInstallation) {
-          if (const TBaseTechnology* old = SelfPlayer->Technologies.Item(tcPlanetaryScanner, building.ScannerIndex))
+          if (const TBaseTechnology* old =
+                  PlayerState().SelfPlayer->Technologies.Item(tcPlanetaryScanner, building.ScannerIndex))
             for (int i = 0; i < 4; ++i) item->SetInvested(i, static_cast<float>(0.85 * old->Cost[i]));
         }
         break;
@@ -130,7 +131,8 @@ int TProductionQueue::AddItem(const TProductionPlanet& planet, TProductionQueueI
         if (building.DefenceIndex != NoInstallation && building.DefenceIndex != item->Index()) {
           count = std::max<int>(count, building.DefenceCount);
           result = aiLimitReached;
-          if (const TBaseTechnology* old = SelfPlayer->Technologies.Item(tcPlanetaryDefence, building.DefenceIndex))
+          if (const TBaseTechnology* old =
+                  PlayerState().SelfPlayer->Technologies.Item(tcPlanetaryDefence, building.DefenceIndex))
             for (int i = 0; i < 4; ++i) item->SetInvested(i, static_cast<float>(old->Cost[i] * 0.85 * count));
         } else {
           if (Clamp(count, limits.DefenceLimit(limits.PopCap()), CountSameKind(item) + building.DefenceCount))
@@ -203,8 +205,8 @@ int TProductionQueue::SetItemCount(const TProductionPlanet& planet, TProductionQ
   }
   int result = 2;
   if (d > 0) {
-    if (SelfPlayer == nullptr || planet.Building() == nullptr) return 0;
-    TLimits limits{*SelfPlayer, planet, *planet.Building()};
+    if (PlayerState().SelfPlayer == nullptr || planet.Building() == nullptr) return 0;
+    TLimits limits{*PlayerState().SelfPlayer, planet, *planet.Building()};
     const TPlanetBuilding& building = limits.building;
     const int own = item->Remaining;
     // Grows d up to l - t; false when there is no room at all.

@@ -54,13 +54,13 @@ bool TProductionQueueItem::Load(TByteReader& in) {
 }
 
 TBaseTechnology* TProductionQueueItem::Technology() const {
-  if (IsDesign() || SelfPlayer == nullptr) return nullptr;
-  return SelfPlayer->Technologies.Item(Category(), Index());
+  if (IsDesign() || PlayerState().SelfPlayer == nullptr) return nullptr;
+  return PlayerState().SelfPlayer->Technologies.Item(Category(), Index());
 }
 
 TDesignItem* TProductionQueueItem::Design() const {
-  if (!IsDesign() || SelfPlayer == nullptr) return nullptr;
-  return SelfPlayer->Designs.Design(Index());
+  if (!IsDesign() || PlayerState().SelfPlayer == nullptr) return nullptr;
+  return PlayerState().SelfPlayer->Designs.Design(Index());
 }
 
 float TProductionQueueItem::Invested(int i) const {

@@ -1,7 +1,7 @@
-// The race part of every player, as the server published it, and the
-// process-wide pointers through which the whole model finds the players.
-// Built before the players model so the technology and production code can
-// read a race without it.
+// The race part of every player, as the server published it; the players'
+// part of the game state (playersstate.h) comes with it. Built before the
+// players model so the technology and production code can read a race
+// without it.
 //
 // A player's race is the race record itself (racerecord.h); a player keeps
 // only its race part (RemainderTo and the login part stay zero), and stores
@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "client/foundation/config/racerecord.h"
+#include "client/model/players/tech/playersstate.h"
 
 namespace Game {
 
@@ -40,12 +41,5 @@ class TRaceDefinition : public RaceRecord {
   // True when the race is immune in environment parameter e (0..2).
   bool Immune(int e) const { return EnvMin[e] == EnvironmentImmune; }
 };
-
-// The players model; set by its constructor, cleared by its destructor.
-extern TPlayers* Players;
-// The own player; set by the own player's constructors, cleared by its destructor.
-extern TSelfPlayer* SelfPlayer;
-// The own player's number (1 .. MaxPlayers; 0 is never a player).
-extern uint8_t SelfNumber;
 
 }  // namespace Game

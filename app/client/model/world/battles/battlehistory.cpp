@@ -23,7 +23,9 @@ namespace {
 constexpr char kMagic[4] = {'O', 'V', 'N', 'A'};
 constexpr uint32_t kCopyPiece = 4096;
 
-TPlayer* ListedPlayer(uint8_t number) { return Players != nullptr ? Players->Player(number) : nullptr; }
+TPlayer* ListedPlayer(uint8_t number) {
+  return PlayerState().Players != nullptr ? PlayerState().Players->Player(number) : nullptr;
+}
 
 bool ReadAll(const char* path, std::vector<uint8_t>& bytes) {
   TFile file;

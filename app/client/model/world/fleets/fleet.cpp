@@ -25,7 +25,9 @@ void TFleet::ReleaseWayPoints() { WayPoints.clear(); }
 
 bool TFleet::IsOwn() const { return Object.IdOwner == WorldPlayers().SelfNumber(); }
 
-const TPlayer* TFleet::OwnerPlayer() const { return Players != nullptr ? Players->Player(Object.IdOwner) : nullptr; }
+const TPlayer* TFleet::OwnerPlayer() const {
+  return PlayerState().Players != nullptr ? PlayerState().Players->Player(Object.IdOwner) : nullptr;
+}
 
 const TDesignItem* TFleet::DesignOf(uint8_t slot) const {
   const TPlayer* owner = OwnerPlayer();

@@ -171,7 +171,7 @@ bool UnpackCommand2(TFleet& r, uint8_t code, TByteReader& in) {
     }
     if (!in.Ok()) return false;
     if (!CanPlaceAt(p)) return in.Fail();
-    TPlayer* owner = Players != nullptr ? Players->Player(r.Object.IdOwner) : nullptr;
+    TPlayer* owner = PlayerState().Players != nullptr ? PlayerState().Players->Player(r.Object.IdOwner) : nullptr;
     if (owner == nullptr) {
       Server().MessageTrace += "unknown owner ";
       return false;

@@ -158,11 +158,12 @@ int64_t TPlanet::GetPopulationLoss(int32_t population, int32_t capacity) const {
 }
 
 float TPlanet::GetDefenceCoverage(int kind) const {
-  if (!m_pBuilding || m_pBuilding->DefenceCount == 0 || SelfPlayer == nullptr || kind < 0 || kind > 1) return 0.0f;
+  if (!m_pBuilding || m_pBuilding->DefenceCount == 0 || PlayerState().SelfPlayer == nullptr || kind < 0 || kind > 1)
+    return 0.0f;
   const auto* item = static_cast<const TPlanetaryDefence*>(
-      SelfPlayer->Technologies.Item(tcPlanetaryDefence, m_pBuilding->DefenceIndex));
+      PlayerState().SelfPlayer->Technologies.Item(tcPlanetaryDefence, m_pBuilding->DefenceIndex));
   if (item == nullptr) return 0.0f;
-  const TSelfPlayer& race = *SelfPlayer;
+  const TSelfPlayer& race = *PlayerState().SelfPlayer;
   const double p = Planet.Population;
   const int16_t workable = static_cast<int16_t>(static_cast<int64_t>(p * 0.0001 * race.NFactoryWork10000));
   const int f = std::min<int>(m_pBuilding->Factories, workable);

@@ -81,9 +81,9 @@ bool TPlanet::Load(TByteReader& in) {
 }
 
 int32_t TPlanet::GetRange(uint8_t kind) const {
-  if (!m_pBuilding || !IsOwn() || SelfPlayer == nullptr || kind > 1) return 0;
+  if (!m_pBuilding || !IsOwn() || PlayerState().SelfPlayer == nullptr || kind > 1) return 0;
   const auto* scanner = static_cast<const TPlanetaryScanner*>(
-      SelfPlayer->Technologies.Item(tcPlanetaryScanner, m_pBuilding->ScannerIndex));
+      PlayerState().SelfPlayer->Technologies.Item(tcPlanetaryScanner, m_pBuilding->ScannerIndex));
   if (scanner == nullptr) return 0;
   return static_cast<int32_t>(scanner->Range[kind] * static_cast<int64_t>(UnitsPerLightYear()));
 }
@@ -187,13 +187,14 @@ bool TPlanet::ScoreFigures(TPlanetScore& score) const {
 }
 
 void TPlanet::UpdateTerraformPotential() {
-  if (SelfPlayer != nullptr) Planet.TerraformedHabitability = GetTerraformPotential(*SelfPlayer);
+  if (PlayerState().SelfPlayer != nullptr)
+    Planet.TerraformedHabitability = GetTerraformPotential(*PlayerState().SelfPlayer);
 }
 
 void TPlanet::RecomputeHabitability() {
-  if (SelfPlayer == nullptr) return;
-  Planet.Habitability = GetHabitability(*SelfPlayer);
-  Planet.TerraformedHabitability = GetTerraformPotential(*SelfPlayer);
+  if (PlayerState().SelfPlayer == nullptr) return;
+  Planet.Habitability = GetHabitability(*PlayerState().SelfPlayer);
+  Planet.TerraformedHabitability = GetTerraformPotential(*PlayerState().SelfPlayer);
 }
 
 TProductionPlanet* TPlanet::MassDriverTarget() const { return StarBase ? StarBase->MDTarget : nullptr; }

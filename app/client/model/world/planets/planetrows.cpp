@@ -116,7 +116,7 @@ void CommonCells(TPlanet& planet, TTableRow& row, char prefix) {
 
 // The text of the first queue item.
 std::string ProductionText(const TProductionQueueItem& q) {
-  const TSelfPlayer* self = SelfPlayer;
+  const TSelfPlayer* self = PlayerState().SelfPlayer;
   if (q.IsDesign()) {
     const TDesignItem* design = q.Design();
     return Format("%s - %d", design ? design->Name.c_str() : "???", q.Remaining);
@@ -158,7 +158,7 @@ void TPlanet::FillOwnRow(TTableRow& row) {
   CommonCells(*this, row, prefix);
   const TPlanetBuilding& b = *m_pBuilding;
   const double p = Planet.Population;
-  TSelfPlayer* self = SelfPlayer;
+  TSelfPlayer* self = PlayerState().SelfPlayer;
   const RaceRecord race = self ? static_cast<const RaceRecord&>(*self) : RaceRecord();
 
   const bool marked = Planet.Flags & plServerMark;

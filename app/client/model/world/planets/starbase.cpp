@@ -18,7 +18,9 @@ namespace Game {
 
 namespace {
 
-TPlayer* PlayerOf(uint8_t number) { return Players != nullptr ? Players->Player(number) : nullptr; }
+TPlayer* PlayerOf(uint8_t number) {
+  return PlayerState().Players != nullptr ? PlayerState().Players->Player(number) : nullptr;
+}
 
 // The referenced design with the player whose design it is; both null when
 // either is missing.
@@ -77,11 +79,11 @@ TStarBase::TStarBase(uint16_t word, TPlanet& planet) {
   RefreshFlags(planet);
   // The warp of the best mass driver the own player knows.
   bool first = true;
-  for (size_t i = 0; design != nullptr && SelfPlayer != nullptr && i < design->Slots.size(); ++i) {
+  for (size_t i = 0; design != nullptr && PlayerState().SelfPlayer != nullptr && i < design->Slots.size(); ++i) {
     const TDesignSlot& slot = design->Slots[i];
     if (!slot.Filled() || slot.Category != tcOrbitalMassDrive) continue;
-    const auto* drive =
-        static_cast<const TOrbitalMassDrive*>(SelfPlayer->Technologies.Item(tcOrbitalMassDrive, slot.Index));
+    const auto* drive = static_cast<const TOrbitalMassDrive*>(
+        PlayerState().SelfPlayer->Technologies.Item(tcOrbitalMassDrive, slot.Index));
     if (drive == nullptr) continue;
     if (first || static_cast<int8_t>(drive->Warp) > static_cast<int8_t>(MDWarp)) MDWarp = drive->Warp;
     first = false;
@@ -95,8 +97,8 @@ void TStarBase::RefreshFlags(TPlanet& planet) const {
   for (const TDesignSlot& slot : design->Slots) {
     if (!slot.Filled()) continue;
     if (slot.Category == tcOrbitalStargate) planet.Planet.Flags |= plStargate;
-    if (slot.Category == tcOrbitalMassDrive && SelfPlayer != nullptr &&
-        SelfPlayer->Technologies.Item(tcOrbitalMassDrive, slot.Index) != nullptr)
+    if (slot.Category == tcOrbitalMassDrive && PlayerState().SelfPlayer != nullptr &&
+        PlayerState().SelfPlayer->Technologies.Item(tcOrbitalMassDrive, slot.Index) != nullptr)
       planet.Planet.Flags |= plMassDriver;
   }
 }

@@ -229,7 +229,8 @@ void TFBattlePlane::bnDownClick() {
 void TFBattlePlane::EditFor(const TListObject* fleet) {
   m_ForFleet = fleet != nullptr;
   m_Fleet = THeldObject(fleet);
-  const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(Plan.Edited.Design) : nullptr;
+  const TDesignItem* design =
+      PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Designs.Design(Plan.Edited.Design) : nullptr;
   m_DesignKnown = design != nullptr;
   m_DesignName = design != nullptr ? design->Name : TString();
 }
@@ -248,7 +249,8 @@ void TFBattlePlane::bnSendClick() {
     for (size_t i = 0; i < sizeof key.Bytes && i < out.Size(); ++i) key.Bytes[i] = out.Data()[i];
     fleet = &key;
   } else if (m_DesignKnown) {
-    const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(Plan.Edited.Design) : nullptr;
+    const TDesignItem* design =
+        PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Designs.Design(Plan.Edited.Design) : nullptr;
     if (design == nullptr || !(design->Name == m_DesignName) || !m_Fleet.SameGame()) {
       reject();
       return;

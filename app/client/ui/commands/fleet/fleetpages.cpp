@@ -227,7 +227,8 @@ void TFleetItemsPage::Show() {
   gCargo->SetCargoAmount(fleet->CargoAmounts);
   for (int i = 0; i < 4; ++i) vMnr[i]->setText(QString("%1kT").arg(fleet->CargoAmounts[i]));
 
-  const TFleetFigures f = SumFleetFigures(*fleet, SelfPlayer != nullptr ? &SelfPlayer->Technologies : nullptr);
+  const TFleetFigures f =
+      SumFleetFigures(*fleet, PlayerState().SelfPlayer != nullptr ? &PlayerState().SelfPlayer->Technologies : nullptr);
   const std::string none = NoneText();
   vERange->setText(QString("%1LY").arg(fleet->GetMaxRange()));
   const int warp = fleet->GetOptimalWarp();

@@ -37,7 +37,9 @@ constexpr int kScrollRange = 32766;
 
 bool IsPlanet(const TListObject* o) { return o != nullptr && o->Type() == otPlanet; }
 
-TPlayer* PlayerOf(uint8_t number) { return Players != nullptr ? Players->Player(number) : nullptr; }
+TPlayer* PlayerOf(uint8_t number) {
+  return PlayerState().Players != nullptr ? PlayerState().Players->Player(number) : nullptr;
+}
 
 const QImage* Icon(const TImageList* list, int index) {
   if (list == nullptr || index < 0 || index >= static_cast<int>(list->Images.size())) return nullptr;
@@ -463,7 +465,7 @@ void TDrawBuffer::Click(Qt::MouseButton button, int x, int y, const QPoint& scre
     m_Actions.FocusMapObject(obj);
     return;
   }
-  const bool own = SelfPlayer != nullptr && obj->Object.IdOwner == SelfPlayer->Number;
+  const bool own = PlayerState().SelfPlayer != nullptr && obj->Object.IdOwner == PlayerState().SelfPlayer->Number;
   if (obj != World().SelectedObject && own &&
       (obj->Type() == otFleet || (obj->Type() == otPlanet && onStarbase == starbaseView))) {
     if (obj->Type() == otPlanet) setStarbaseView(onStarbase);

@@ -386,10 +386,10 @@ void TPlanetCommandPage::pnCmdPT_LoadTexts(Platform::TIniFile& texts) {
 
 void TPlanetCommandPage::pnCmdPT_Show() {
   TPlanet* planet = SelectedPlanet();
-  if (planet == nullptr || SelfPlayer == nullptr) return;
+  if (planet == nullptr || PlayerState().SelfPlayer == nullptr) return;
   if (planet->Building() == nullptr) return;
   const std::string none = TechnologyLabels[tlNone].c_str();
-  const TPlanetReadouts r = PlanetReadouts(*planet, *SelfPlayer, HalfSectorYears());
+  const TPlanetReadouts r = PlanetReadouts(*planet, *PlayerState().SelfPlayer, HalfSectorYears());
   pnCmdPT_vPopul->setText(Q(r.Population));
   for (int i = 0; i < 3; ++i) pnCmdPT_vMnr[i]->setText(Q(r.Minerals[i]));
   pnCmdPT_vMines->setText(Q(r.Mines));
@@ -465,15 +465,16 @@ void TPlanetCommandPage::pnCmdPT_lbQueueRightClick(const QPoint& at) {
     pnCmdPT_ShowCompletion(row);
   }
   const TProductionQueueItem* item = LineItem(row);
-  if (item == nullptr || SelfPlayer == nullptr) return;
+  if (item == nullptr || PlayerState().SelfPlayer == nullptr) return;
   const QPoint screen = pnCmdPT_lbQueue->viewport()->mapToGlobal(at);
   if (item->IsDesign()) {
     if (ProductionDialogs() != nullptr)
-      ProductionDialogs()->DesignPreview(SelfNumber, item->Index(), screen.x(), screen.y());
+      ProductionDialogs()->DesignPreview(PlayerState().SelfNumber, item->Index(), screen.x(), screen.y());
   } else if (item->Category() != kPlanetaryCategory &&
-             SelfPlayer->Technologies.Item(item->Category(), item->Index()) != nullptr) {
+             PlayerState().SelfPlayer->Technologies.Item(item->Category(), item->Index()) != nullptr) {
     if (ProductionDialogs() != nullptr)
-      ProductionDialogs()->TechPreviewAt(SelfNumber, item->Category(), item->Index(), screen.x(), screen.y(), 0);
+      ProductionDialogs()->TechPreviewAt(PlayerState().SelfNumber, item->Category(), item->Index(), screen.x(),
+                                         screen.y(), 0);
   }
 }
 
@@ -516,13 +517,13 @@ void TPlanetCommandPage::ReadoutMouseDown(QWidget* control, const QPoint& screen
     }
     case roScanner:
     case roDefence: {
-      if (planet == nullptr || planet->Building() == nullptr || SelfPlayer == nullptr) return;
+      if (planet == nullptr || planet->Building() == nullptr || PlayerState().SelfPlayer == nullptr) return;
       const bool scanner = control->property("Readout").toInt() == roScanner;
       const uint8_t category = scanner ? kScannerCategory : kDefenceCategory;
       const uint8_t index = scanner ? planet->Building()->ScannerIndex : planet->Building()->DefenceIndex;
-      if (SelfPlayer->Technologies.Item(category, index) == nullptr) return;
+      if (PlayerState().SelfPlayer->Technologies.Item(category, index) == nullptr) return;
       if (ProductionDialogs() != nullptr)
-        ProductionDialogs()->TechPreviewAt(SelfNumber, category, index, screen.x(), screen.y(), 0);
+        ProductionDialogs()->TechPreviewAt(PlayerState().SelfNumber, category, index, screen.x(), screen.y(), 0);
       return;
     }
     case roStarbase:

@@ -78,13 +78,16 @@ bool QueueLineColours(TQueueLineColour colour, bool selected, uint32_t& font, ui
 TQueueLineText QueueLineText(const TProductionQueueItem& item, uint32_t selectedPlanet, const std::string& dirDisable) {
   TQueueLineText t;
   if (item.IsDesign()) {
-    const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(item.Index()) : nullptr;
+    const TDesignItem* design =
+        PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Designs.Design(item.Index()) : nullptr;
     t.Count = Format(" %d", item.Remaining);
     t.Name = design != nullptr ? design->Name.c_str() : "???";
     return t;
   }
   const uint8_t category = item.Category();
-  const TBaseTechnology* tech = SelfPlayer != nullptr ? SelfPlayer->Technologies.Item(category, item.Index()) : nullptr;
+  const TBaseTechnology* tech = PlayerState().SelfPlayer != nullptr
+                                    ? PlayerState().SelfPlayer->Technologies.Item(category, item.Index())
+                                    : nullptr;
   t.BoldItalic = item.IsAutoBuild();
   // Without the technology the line keeps its count and shows no name.
   if (tech == nullptr) {
@@ -103,7 +106,7 @@ TQueueLineText QueueLineText(const TProductionQueueItem& item, uint32_t selected
   } else if (tech->Flags & fgNoCount) {
   } else if (tech->Flags & fgAlias) {
     const uint8_t c = item.GetParam8();
-    const TDesignItem* design = SelfPlayer->Designs.FindByAlias(c);
+    const TDesignItem* design = PlayerState().SelfPlayer->Designs.FindByAlias(c);
     if (design != nullptr) t.Name = Format("{%c} = %s", c, design->Name.c_str());
     else t.Name += Format("{%c}", c);
     t.Count = Format(" %d", item.Remaining);

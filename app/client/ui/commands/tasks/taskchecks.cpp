@@ -55,7 +55,9 @@ bool CanUpgradeAt(const TObject* target) {
 
 }  // namespace
 
-bool IsOwnedBySelf(const TObject* object) { return object != nullptr && object->Object.IdOwner == SelfNumber; }
+bool IsOwnedBySelf(const TObject* object) {
+  return object != nullptr && object->Object.IdOwner == PlayerState().SelfNumber;
+}
 
 bool ColonistsAboard(const TFleet& fleet, const TFleetWayPoint* wps, int count, int index) {
   if (fleet.CargoAmounts[CargoKindColonists] != 0) return true;

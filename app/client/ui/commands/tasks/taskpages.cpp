@@ -210,8 +210,9 @@ QString TTaskPages::MemoText(const std::string& key, uint8_t owner) const {
   for (const auto& t : texts)
     if (key == t.key) text = *t.text;
   if (owner != 0) {
-    const QString name =
-        Players != nullptr ? Platform::ToQString(Players->PlayerDisplayName(owner, false).c_str()) : QString();
+    const QString name = PlayerState().Players != nullptr
+                             ? Platform::ToQString(PlayerState().Players->PlayerDisplayName(owner, false).c_str())
+                             : QString();
     text = text + "\n" + name;
   }
   return text;
@@ -699,7 +700,7 @@ void TTaskPages::pnCmdFT_bnTemplateClick() {
   QMenu* menu = m_Main.PageControls().MTemplate;
   menu->clear();
   for (const TTemplateMenuEntry& entry :
-       TemplateMenuEntries(SelfPlayer, TString(Platform::FromQString(m_Page.sTaskCustomize).c_str()))) {
+       TemplateMenuEntries(PlayerState().SelfPlayer, TString(Platform::FromQString(m_Page.sTaskCustomize).c_str()))) {
     if (entry.Tag < 0) {
       menu->addSeparator();
       continue;
@@ -720,13 +721,13 @@ void TTaskPages::pnCmdFT_MTemplateClick(QAction* item) {
     // The window imports the task shown when it was opened: the page may show
     // another route after the game went on meanwhile.
     const uint32_t copies = m_Page.CopySerial;
-    TFTaskTempl window(m_Main.Window(), SelfPlayer,
+    TFTaskTempl window(m_Main.Window(), PlayerState().SelfPlayer,
                        [this, copies] { return copies == m_Page.CopySerial ? ShownTransportTask() : nullptr; });
     const TModalOpenMark modal(&m_Main);
     window.exec();
     return;
   }
-  const auto record = TemplateForTag(SelfPlayer, tag);
+  const auto record = TemplateForTag(PlayerState().SelfPlayer, tag);
   TTransportTask* task = ShownTransportTask();
   if (!record || task == nullptr) return;
   ApplyTaskTemplate(*record, *task);

@@ -78,8 +78,9 @@ void TFDesignAliace::showEvent(QShowEvent* event) {
 }
 
 uint8_t TFDesignAliace::CurrentAlias() const {
-  const TDesignItem* design =
-      SelfPlayer != nullptr && m_DesignIndex >= 0 ? SelfPlayer->Designs.Design(m_DesignIndex) : nullptr;
+  const TDesignItem* design = PlayerState().SelfPlayer != nullptr && m_DesignIndex >= 0
+                                  ? PlayerState().SelfPlayer->Designs.Design(m_DesignIndex)
+                                  : nullptr;
   return design != nullptr ? design->Alias : NoAlias;
 }
 
@@ -93,12 +94,13 @@ bool TFDesignAliace::Selected(uint8_t& letter, uint8_t& carrier) const {
 
 void TFDesignAliace::FormShow() {
   m_Showing = true;
-  const TDesignItem* shown =
-      SelfPlayer != nullptr && m_DesignIndex >= 0 ? SelfPlayer->Designs.Design(m_DesignIndex) : nullptr;
+  const TDesignItem* shown = PlayerState().SelfPlayer != nullptr && m_DesignIndex >= 0
+                                 ? PlayerState().SelfPlayer->Designs.Design(m_DesignIndex)
+                                 : nullptr;
   m_ShownName = shown != nullptr ? shown->Name : TString();
   m_ShownGame = GameSerial();
   cbAliaces->clear();
-  if (SelfPlayer != nullptr) FillAliasList(cbAliaces, SelfPlayer->Designs);
+  if (PlayerState().SelfPlayer != nullptr) FillAliasList(cbAliaces, PlayerState().SelfPlayer->Designs);
   const uint8_t edited = static_cast<uint8_t>(m_EditedDesign);
   if (m_Mode != ModeChoose) cbAliaces->insertItem(0, m_NoAliasText, QVariant(NoAlias | edited << 8));
   bnSend->setEnabled(false);
@@ -135,8 +137,9 @@ void TFDesignAliace::cbAliacesChange() {
 }
 
 bool TFDesignAliace::ConfirmMove(uint8_t letter, uint8_t carrier) {
-  const TDesignItem* holder =
-      letter < NoAlias && carrier < NoDesign && SelfPlayer != nullptr ? SelfPlayer->Designs.Design(carrier) : nullptr;
+  const TDesignItem* holder = letter < NoAlias && carrier < NoDesign && PlayerState().SelfPlayer != nullptr
+                                  ? PlayerState().SelfPlayer->Designs.Design(carrier)
+                                  : nullptr;
   if (holder == nullptr) return true;
   const std::string format = Platform::FromQString(m_ConfirmFormat);
   const TString text = FormatLabel(format.c_str(), "%s", holder->Name.c_str());
@@ -164,8 +167,8 @@ void TFDesignAliace::bnSendClick() {
 }
 
 bool TFDesignAliace::SameDesignShown() const {
-  const TDesignItem* design = m_ShownGame == GameSerial() && SelfPlayer != nullptr && m_DesignIndex >= 0
-                                  ? SelfPlayer->Designs.Design(m_DesignIndex)
+  const TDesignItem* design = m_ShownGame == GameSerial() && PlayerState().SelfPlayer != nullptr && m_DesignIndex >= 0
+                                  ? PlayerState().SelfPlayer->Designs.Design(m_DesignIndex)
                                   : nullptr;
   return design != nullptr && design->Name == m_ShownName;
 }

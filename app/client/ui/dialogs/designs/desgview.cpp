@@ -54,9 +54,10 @@ bool TFDesignPreview::FormShow() {
     const TBHPlayer* participant = m_pBattle->FindParticipant(m_Player);
     const TDesignItem* design = participant != nullptr ? participant->GetDesign(m_Index) : nullptr;
     // A design the record lacks is not painted: the panel stays empty.
-    if (design == nullptr || SelfPlayer == nullptr) return false;
-    if (m_pBattle->GameId == Server().ServerParams.StarMapId && m_Player == SelfNumber) {
-      PaintDesignSummary(pnComponent, SelfPlayer, DesignCategory, design->HullIndex(), nullptr, design, NoSlot);
+    if (design == nullptr || PlayerState().SelfPlayer == nullptr) return false;
+    if (m_pBattle->GameId == Server().ServerParams.StarMapId && m_Player == PlayerState().SelfNumber) {
+      PaintDesignSummary(pnComponent, PlayerState().SelfPlayer, DesignCategory, design->HullIndex(), nullptr, design,
+                         NoSlot);
     } else {
       // A design of another game or player is shown with exactly its own
       // technologies.
@@ -66,8 +67,8 @@ bool TFDesignPreview::FormShow() {
     }
     return true;
   }
-  Panel.pnBuild->setVisible(m_Player == SelfNumber && m_Category == DesignCategory);
-  TPlayer* player = Players != nullptr ? Players->Player(m_Player) : nullptr;
+  Panel.pnBuild->setVisible(m_Player == PlayerState().SelfNumber && m_Category == DesignCategory);
+  TPlayer* player = PlayerState().Players != nullptr ? PlayerState().Players->Player(m_Player) : nullptr;
   if (player == nullptr) return false;
   if (m_Category == DesignCategory && player->Designs.Design(m_Index) == nullptr) return false;
   PaintSummary(*player, pnComponent, m_Category, m_Index, nullptr, NoSlot);

@@ -96,8 +96,9 @@ TFEditDesign::TFEditDesign(QWidget* owner, uint8_t slotNumber, std::unique_ptr<T
   connect(Panel.eName, &QLineEdit::textChanged, this, [this] { eNameChange(); });
   Inform = [this](const QString& title, const QString& text) { Platform::TellPlayer(this, title, text); };
   m_Game = GameSerial();
-  const TDesignItem* replaced =
-      SelfPlayer != nullptr && m_SlotNumber != NoDesign ? SelfPlayer->Designs.Design(m_SlotNumber) : nullptr;
+  const TDesignItem* replaced = PlayerState().SelfPlayer != nullptr && m_SlotNumber != NoDesign
+                                    ? PlayerState().SelfPlayer->Designs.Design(m_SlotNumber)
+                                    : nullptr;
   if (replaced != nullptr) m_ReplacedName = replaced->Name;
   if (owner != nullptr) move(owner->pos());
   FormCreate();
@@ -115,12 +116,13 @@ void TFEditDesign::FormCreate() {
     const QString text = Platform::ControlText("FResearch", button->objectName().toLatin1().constData());
     if (!text.isEmpty()) button->setText(text);
   }
-  if (m_pDesign == nullptr || SelfPlayer == nullptr) return;
-  m_pDesign->Name = SelfPlayer->Designs.UniqueName(m_pDesign->Name.c_str());
+  if (m_pDesign == nullptr || PlayerState().SelfPlayer == nullptr) return;
+  m_pDesign->Name = PlayerState().SelfPlayer->Designs.UniqueName(m_pDesign->Name.c_str());
   SetAliasCaption();
   UpdateSendButton();
-  FillComponentTree(SelfPlayer->Technologies, trTech, m_pDesign->IsShip() ? 0 : 1);
-  PaintDesignSummary(pnComponent, SelfPlayer, DesignCategory, m_pDesign->HullIndex(), &Layout, m_pDesign.get(), NoSlot);
+  FillComponentTree(PlayerState().SelfPlayer->Technologies, trTech, m_pDesign->IsShip() ? 0 : 1);
+  PaintDesignSummary(pnComponent, PlayerState().SelfPlayer, DesignCategory, m_pDesign->HullIndex(), &Layout,
+                     m_pDesign.get(), NoSlot);
   ShowSlotCost(NoSlot);
 }
 
@@ -136,8 +138,8 @@ void TFEditDesign::UpdateSendButton() { bnSend->setEnabled(m_pDesign != nullptr 
 
 void TFEditDesign::ShowSlotCost(uint8_t slot) {
   SelectedSlot = slot;
-  const TSlotCost cost = m_pDesign != nullptr && SelfPlayer != nullptr
-                             ? SlotCost(*m_pDesign, SelfPlayer->Technologies, slot)
+  const TSlotCost cost = m_pDesign != nullptr && PlayerState().SelfPlayer != nullptr
+                             ? SlotCost(*m_pDesign, PlayerState().SelfPlayer->Technologies, slot)
                              : TSlotCost();
   ShowSlotCostFigures(Panel, cost);
   Repaint();
@@ -147,8 +149,8 @@ void TFEditDesign::Repaint() {
   if (m_pDesign == nullptr) return;
   const QString typed = Panel.eName->text();
   const QSignalBlocker block(Panel.eName);
-  PaintDesignSummary(pnComponent, SelfPlayer, DesignCategory, m_pDesign->HullIndex(), nullptr, m_pDesign.get(),
-                     SelectedSlot);
+  PaintDesignSummary(pnComponent, PlayerState().SelfPlayer, DesignCategory, m_pDesign->HullIndex(), nullptr,
+                     m_pDesign.get(), SelectedSlot);
   Panel.eName->setText(typed);
 }
 
@@ -161,18 +163,19 @@ bool TFEditDesign::imgSlotsMouseDown(QPoint at) {
   ShowSlotCost(filled ? selection : NoSlot);
   SelectedSlot = selection;
   Repaint();
-  if (!filled || SelfPlayer == nullptr || SelfPlayer->Technologies.Item(entry.Category, entry.Index) == nullptr)
+  if (!filled || PlayerState().SelfPlayer == nullptr ||
+      PlayerState().SelfPlayer->Technologies.Item(entry.Category, entry.Index) == nullptr)
     return false;
   DragSource = {slot, entry.Category, entry.Index};
   return true;
 }
 
 bool TFEditDesign::NodeComponent(QTreeWidgetItem* node, uint8_t& category, uint8_t& index) const {
-  if (node == nullptr || SelfPlayer == nullptr) return false;
+  if (node == nullptr || PlayerState().SelfPlayer == nullptr) return false;
   const uint32_t data = node->data(0, Qt::UserRole).toUInt();
   category = static_cast<uint8_t>(data >> 8);
   index = static_cast<uint8_t>(data & 0xFF);
-  return category != 0xFF && SelfPlayer->Technologies.Item(category, index) != nullptr;
+  return category != 0xFF && PlayerState().SelfPlayer->Technologies.Item(category, index) != nullptr;
 }
 
 bool TFEditDesign::BeginTreeDrag(QTreeWidgetItem* node) {
@@ -183,10 +186,11 @@ bool TFEditDesign::BeginTreeDrag(QTreeWidgetItem* node) {
 }
 
 bool TFEditDesign::imgSlotsDragOver(QPoint at) const {
-  if (m_pDesign == nullptr || SelfPlayer == nullptr) return false;
+  if (m_pDesign == nullptr || PlayerState().SelfPlayer == nullptr) return false;
   const uint8_t slot = Layout.SlotAt(at.x(), at.y());
   if (slot == NoSlot || slot == DragSource.Slot) return false;
-  return m_pDesign->CanPutInSlot(SelfPlayer->Technologies, slot, DragSource.Category, DragSource.Index, 1);
+  return m_pDesign->CanPutInSlot(PlayerState().SelfPlayer->Technologies, slot, DragSource.Category, DragSource.Index,
+                                 1);
 }
 
 void TFEditDesign::imgSlotsDragDrop(QPoint at, TDropKeys keys) {
@@ -207,7 +211,7 @@ void TFEditDesign::trTechDragDrop(TDropKeys keys) {
 }
 
 void TFEditDesign::AfterChange(uint8_t category) {
-  if (SelfPlayer != nullptr) m_pDesign->CalcSummary(*SelfPlayer);
+  if (PlayerState().SelfPlayer != nullptr) m_pDesign->CalcSummary(*PlayerState().SelfPlayer);
   if (category == tcShipEngine) UpdateSendButton();
   ShowSlotCost(SelectedSlot);
 }
@@ -235,20 +239,20 @@ void TFEditDesign::bnAliaceClick() {
 }
 
 void TFEditDesign::bnSendClick() {
-  if (m_pDesign == nullptr || SelfPlayer == nullptr) return;
+  if (m_pDesign == nullptr || PlayerState().SelfPlayer == nullptr) return;
   if (m_Game != GameSerial()) {
     done(mrExit);
     return;
   }
   if (m_SlotNumber != NoDesign) {
-    const TDesignItem* replaced = SelfPlayer->Designs.Design(m_SlotNumber);
+    const TDesignItem* replaced = PlayerState().SelfPlayer->Designs.Design(m_SlotNumber);
     if (replaced == nullptr || !(replaced->Name == m_ReplacedName)) {
       done(mrExit);
       return;
     }
   }
   const std::string name = Platform::FromQString(Panel.eName->text());
-  const TNameCheck check = CheckDesignName(SelfPlayer->Designs, name.c_str());
+  const TNameCheck check = CheckDesignName(PlayerState().SelfPlayer->Designs, name.c_str());
   if (check == TNameCheck::Blank) {
     if (Inform) Inform(Platform::ToQString(lblCommonF[1].c_str()), Platform::ToQString(lblCommonF[10].c_str()));
     Panel.eName->setFocus();
@@ -263,7 +267,7 @@ void TFEditDesign::bnSendClick() {
 }
 
 void TFEditDesign::Preview(uint8_t category, uint8_t index, QPoint global) {
-  ShowTechPreviewAt(SelfNumber, category, index, global.x(), global.y(), m_pDesign->IsShip() ? 0 : 1);
+  ShowTechPreviewAt(PlayerState().SelfNumber, category, index, global.x(), global.y(), m_pDesign->IsShip() ? 0 : 1);
 }
 
 void TFEditDesign::StartDrag(QWidget* source) {
@@ -289,7 +293,8 @@ bool TFEditDesign::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::RightButton) {
           const uint8_t slot = Layout.SlotAt(at.x(), at.y());
           if (m_pDesign != nullptr && slot < m_pDesign->Slots.size() && m_pDesign->Slots[slot].Filled() &&
-              SelfPlayer->Technologies.Item(m_pDesign->Slots[slot].Category, m_pDesign->Slots[slot].Index) != nullptr)
+              PlayerState().SelfPlayer->Technologies.Item(m_pDesign->Slots[slot].Category,
+                                                          m_pDesign->Slots[slot].Index) != nullptr)
             Preview(m_pDesign->Slots[slot].Category, m_pDesign->Slots[slot].Index, mouse->globalPosition().toPoint());
         } else if (mouse->button() == Qt::LeftButton && imgSlotsMouseDown(at)) {
           StartDrag(Panel.imgSlots);

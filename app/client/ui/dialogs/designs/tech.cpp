@@ -65,7 +65,8 @@ TFTechnology::TFTechnology(QWidget* owner) : QWidget(owner, Qt::Window) {
   setWindowTitle(m_sCaption);
   LoadTechInfoTexts(pnComponent);
   connect(cbRace, &QComboBox::currentIndexChanged, this, [this] {
-    if (!m_TreeFilling) ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
+    if (!m_TreeFilling)
+      ShowPlayer(PlayerState().Players != nullptr ? PlayerState().Players->Player(SelectedPlayer()) : nullptr);
   });
   connect(trTech, &QTreeWidget::currentItemChanged, this, [this] { ShowTechnology(); });
   if (TMainServices* main = MainServices()) {
@@ -84,13 +85,13 @@ uint8_t TFTechnology::ChosenNumber() const {
 
 uint8_t TFTechnology::SelectedPlayer() const {
   const uint8_t chosen = ChosenNumber();
-  return chosen < 255 ? chosen : SelfNumber;
+  return chosen < 255 ? chosen : PlayerState().SelfNumber;
 }
 
 void TFTechnology::FillRaceList() {
   const int remembered = cbRace->currentIndex() >= 0 ? ChosenNumber() : -1;
   std::vector<TPlayerName> names;
-  if (Players != nullptr) Players->FillNameList(names);
+  if (PlayerState().Players != nullptr) PlayerState().Players->FillNameList(names);
   // The list is sorted by name, as the players read it.
   std::stable_sort(names.begin(), names.end(), [](const TPlayerName& a, const TPlayerName& b) {
     return Platform::ToQString(a.Text.c_str()).localeAwareCompare(Platform::ToQString(b.Text.c_str())) < 0;
@@ -103,7 +104,7 @@ void TFTechnology::FillRaceList() {
     cbRace->addItem(Platform::ToQString(name.Text.c_str()), name.Number);
     numbers.push_back(name.Number);
   }
-  cbRace->setCurrentIndex(RaceEntryToSelect(numbers, remembered, SelfNumber));
+  cbRace->setCurrentIndex(RaceEntryToSelect(numbers, remembered, PlayerState().SelfNumber));
   m_TreeFilling = filling;
 }
 
@@ -124,7 +125,8 @@ void TFTechnology::ShowPlayer(const TPlayer* player) {
 void TFTechnology::ShowTechnology() {
   if (m_TreeFilling) return;
   const uint8_t number = ChosenNumber();
-  const TPlayer* player = number < 255 && Players != nullptr ? Players->Player(number) : nullptr;
+  const TPlayer* player =
+      number < 255 && PlayerState().Players != nullptr ? PlayerState().Players->Player(number) : nullptr;
   QTreeWidgetItem* node = trTech->currentItem();
   const TBaseTechnology* item = nullptr;
   if (player != nullptr && node != nullptr && node->childCount() == 0) {
@@ -146,7 +148,8 @@ void TFTechnology::ShowTechnology() {
 
 void TFTechnology::HullPreview(QPoint global) {
   const uint8_t number = ChosenNumber();
-  const TPlayer* player = number < 255 && Players != nullptr ? Players->Player(number) : nullptr;
+  const TPlayer* player =
+      number < 255 && PlayerState().Players != nullptr ? PlayerState().Players->Player(number) : nullptr;
   QTreeWidgetItem* node = trTech->currentItem();
   if (player == nullptr || node == nullptr) return;
   const uint32_t data = node->data(0, Qt::UserRole).toUInt() & 0xFFFF;
@@ -157,7 +160,7 @@ void TFTechnology::HullPreview(QPoint global) {
 
 void TFTechnology::FormShow() {
   FillRaceList();
-  ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
+  ShowPlayer(PlayerState().Players != nullptr ? PlayerState().Players->Player(SelectedPlayer()) : nullptr);
 }
 
 void TFTechnology::showEvent(QShowEvent* event) {
@@ -186,7 +189,7 @@ bool TFTechnology::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
   if (kind == nkTechnology) {
     if (isVisible() && (subKind == tnSelfAdded || subKind == tnAlienAdded || subKind == tnAlienCleared) &&
         value == SelectedPlayer())
-      ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
+      ShowPlayer(PlayerState().Players != nullptr ? PlayerState().Players->Player(SelectedPlayer()) : nullptr);
     return true;
   }
   if (kind == nkPlayers) {
@@ -195,7 +198,7 @@ bool TFTechnology::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
       FillRaceList();
     } else if (subKind == pnDropped) {
       FillRaceList();
-      ShowPlayer(Players != nullptr ? Players->Player(SelectedPlayer()) : nullptr);
+      ShowPlayer(PlayerState().Players != nullptr ? PlayerState().Players->Player(SelectedPlayer()) : nullptr);
     }
     return true;
   }

@@ -19,7 +19,7 @@ namespace {
 // The player whose technology the preview shows; null for none (0) or one not
 // present.
 const TPlayer* PreviewOwner(uint8_t player) {
-  return Players != nullptr && player != 0 ? Players->Player(player) : nullptr;
+  return PlayerState().Players != nullptr && player != 0 ? PlayerState().Players->Player(player) : nullptr;
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ TFTechPreview::TFTechPreview(QWidget* owner) : QDialog(owner, Qt::Popup | Qt::Fr
 }
 
 const TBaseTechnology* PreviewTechnology(uint8_t player, uint8_t category, uint8_t index, uint8_t& raceType) {
-  raceType = SelfPlayer != nullptr ? SelfPlayer->PictureStyle() : 0;
+  raceType = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->PictureStyle() : 0;
   const TPlayer* owner = PreviewOwner(player);
   if (owner != nullptr) {
     raceType = owner->PictureStyle();

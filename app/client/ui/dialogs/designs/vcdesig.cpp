@@ -158,15 +158,16 @@ void TFCmdDesign::RefillTree(int mode) {
   m_Refilling = true;
   pnComponent->hide();
   for (QPushButton* button : {bnCopy, bnUpgrade, bnDelete, bnAliace, bnBPlane}) button->setEnabled(false);
-  if (SelfPlayer != nullptr) {
+  if (PlayerState().SelfPlayer != nullptr) {
     Panel.pnBuild->setVisible(mode == dmOwnDesigns);
     vFreePlace->setVisible(mode != dmOtherDesigns);
     FillDesignTree(trTech, mode);
-    if (mode == dmOwnDesigns) SetCaption(SelfPlayer->Designs.Time(), true);
-    else if (mode == dmOwnHulls) SetCaption(SelfPlayer->Technologies.Time(), true);
+    if (mode == dmOwnDesigns) SetCaption(PlayerState().SelfPlayer->Designs.Time(), true);
+    else if (mode == dmOwnHulls) SetCaption(PlayerState().SelfPlayer->Technologies.Time(), true);
     else SetCaption(0, false);
     char text[32];
-    std::snprintf(text, sizeof text, "%u/%u", SelfPlayer->Designs.Count(), static_cast<unsigned>(MaxDesigns));
+    std::snprintf(text, sizeof text, "%u/%u", PlayerState().SelfPlayer->Designs.Count(),
+                  static_cast<unsigned>(MaxDesigns));
     vFreePlace->setText(text);
   } else {
     trTech->clear();
@@ -182,8 +183,9 @@ void TFCmdDesign::trTechChange() {
   NodeIndex = node.Index;
   SelectedSlot = NoSlot;
   for (QPushButton* button : {bnCopy, bnUpgrade, bnDelete, bnAliace, bnBPlane}) button->setEnabled(false);
-  ShownPlayer = node.Player != 255 && Players != nullptr ? Players->Player(node.Player) : nullptr;
-  const bool shown = ShownPlayer != nullptr && SelfPlayer != nullptr && node.Index != 255 &&
+  ShownPlayer =
+      node.Player != 255 && PlayerState().Players != nullptr ? PlayerState().Players->Player(node.Player) : nullptr;
+  const bool shown = ShownPlayer != nullptr && PlayerState().SelfPlayer != nullptr && node.Index != 255 &&
                      (node.Category != DesignNode || ShownPlayer->Designs.Design(node.Index) != nullptr);
   if (!shown) {
     imgNoItem->show();
@@ -193,13 +195,14 @@ void TFCmdDesign::trTechChange() {
   pnComponent->show();
   imgNoItem->hide();
   const int mode = ShowMode();
-  const TDesignButtons b = DesignButtons(mode, *SelfPlayer, ShownPlayer, node.Category, node.Index);
+  const TDesignButtons b = DesignButtons(mode, *PlayerState().SelfPlayer, ShownPlayer, node.Category, node.Index);
   bnCopy->setEnabled(b.Copy);
   bnUpgrade->setEnabled(b.Upgrade);
   bnDelete->setEnabled(b.Delete);
   bnAliace->setEnabled(b.Alias);
   bnBPlane->setEnabled(b.BattlePlan);
-  if (mode == dmOtherDesigns && SelfPlayer->Designs.HasFreeSlot()) SetCaption(ShownPlayer->Designs.Time(), true);
+  if (mode == dmOtherDesigns && PlayerState().SelfPlayer->Designs.HasFreeSlot())
+    SetCaption(ShownPlayer->Designs.Time(), true);
   ShowSlotCost(NoSlot);
   Paint(&Layout);
 }
@@ -239,34 +242,34 @@ void TFCmdDesign::imgSlotsMouseDown(QPoint at, Qt::MouseButton button, QPoint gl
 }
 
 void TFCmdDesign::bnCopyClick() {
-  if (SelfPlayer == nullptr || ShownPlayer == nullptr || NodeIndex == 255) return;
+  if (PlayerState().SelfPlayer == nullptr || ShownPlayer == nullptr || NodeIndex == 255) return;
   const int mode = ShowMode();
   std::unique_ptr<TDesignItem> design;
   if (mode == dmOwnDesigns) {
-    const TDesignItem* own = SelfPlayer->Designs.Design(NodeIndex);
-    if (own != nullptr) design = std::make_unique<TDesignItem>(SelfPlayer->Technologies, *own);
+    const TDesignItem* own = PlayerState().SelfPlayer->Designs.Design(NodeIndex);
+    if (own != nullptr) design = std::make_unique<TDesignItem>(PlayerState().SelfPlayer->Technologies, *own);
   } else if (mode == dmOwnHulls) {
-    design =
-        std::make_unique<TDesignItem>(SelfPlayer->Technologies, NodeCategory, NodeIndex, SelfPlayer->PictureStyle());
+    design = std::make_unique<TDesignItem>(PlayerState().SelfPlayer->Technologies, NodeCategory, NodeIndex,
+                                           PlayerState().SelfPlayer->PictureStyle());
   } else if (ShownPlayer->Designs.Design(NodeIndex) != nullptr) {
-    design = std::make_unique<TDesignItem>(*ShownPlayer, NodeIndex, SelfPlayer->Technologies);
+    design = std::make_unique<TDesignItem>(*ShownPlayer, NodeIndex, PlayerState().SelfPlayer->Technologies);
   }
   if (design == nullptr || design->Slots.empty()) return;
-  design->RaceType = SelfPlayer->PictureStyle();
+  design->RaceType = PlayerState().SelfPlayer->PictureStyle();
   design->Alias = NoAlias;
-  design->CalcSummary(*SelfPlayer);
+  design->CalcSummary(*PlayerState().SelfPlayer);
   if (OpenEditor) OpenEditor(NoDesign, std::move(design));
 }
 
 void TFCmdDesign::bnUpgradeClick() {
-  if (SelfPlayer == nullptr || ShowMode() != dmOwnDesigns) return;
-  const TDesignItem* own = SelfPlayer->Designs.Design(NodeIndex);
+  if (PlayerState().SelfPlayer == nullptr || ShowMode() != dmOwnDesigns) return;
+  const TDesignItem* own = PlayerState().SelfPlayer->Designs.Design(NodeIndex);
   if (own == nullptr) return;
-  auto design = std::make_unique<TDesignItem>(SelfPlayer->Technologies, *own);
+  auto design = std::make_unique<TDesignItem>(PlayerState().SelfPlayer->Technologies, *own);
   if (design->Slots.empty()) return;
-  design->RaceType = SelfPlayer->PictureStyle();
+  design->RaceType = PlayerState().SelfPlayer->PictureStyle();
   design->Alias = own->Alias;
-  design->CalcSummary(*SelfPlayer);
+  design->CalcSummary(*PlayerState().SelfPlayer);
   if (OpenEditor) OpenEditor(NodeIndex, std::move(design));
 }
 
@@ -282,7 +285,7 @@ void TFCmdDesign::bnDeleteClick() {
   if (!SendDropDesign(asked.Index)) return;
   for (QTreeWidgetItemIterator it(trTech); *it != nullptr; ++it) {
     const TNode node = NodeOf(*it);
-    if (node.Player == SelfNumber && node.Category == DesignNode && node.Index == asked.Index) {
+    if (node.Player == PlayerState().SelfNumber && node.Category == DesignNode && node.Index == asked.Index) {
       delete *it;
       break;
     }
@@ -291,7 +294,8 @@ void TFCmdDesign::bnDeleteClick() {
 
 TFCmdDesign::TOwnDesign TFCmdDesign::OwnDesign(uint8_t index) const {
   TOwnDesign own;
-  const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.Design(index) : nullptr;
+  const TDesignItem* design =
+      PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Designs.Design(index) : nullptr;
   if (design == nullptr) return own;
   own.Known = true;
   own.Index = index;
@@ -301,13 +305,15 @@ TFCmdDesign::TOwnDesign TFCmdDesign::OwnDesign(uint8_t index) const {
 }
 
 bool TFCmdDesign::StillOwnDesign(const TOwnDesign& asked) const {
-  if (!asked.Known || asked.Game != GameSerial() || SelfPlayer == nullptr) return false;
-  const TDesignItem* design = SelfPlayer->Designs.Design(asked.Index);
+  if (!asked.Known || asked.Game != GameSerial() || PlayerState().SelfPlayer == nullptr) return false;
+  const TDesignItem* design = PlayerState().SelfPlayer->Designs.Design(asked.Index);
   return design != nullptr && design->Name == asked.Name;
 }
 
 void TFCmdDesign::bnAliaceClick() {
-  if (SelfPlayer == nullptr || ShowMode() != dmOwnDesigns || SelfPlayer->Designs.Design(NodeIndex) == nullptr) return;
+  if (PlayerState().SelfPlayer == nullptr || ShowMode() != dmOwnDesigns ||
+      PlayerState().SelfPlayer->Designs.Design(NodeIndex) == nullptr)
+    return;
   TFDesignAliace dialog(this);
   dialog.m_Mode = TFDesignAliace::ModeSend;
   dialog.m_DesignIndex = NodeIndex;
@@ -316,8 +322,8 @@ void TFCmdDesign::bnAliaceClick() {
 }
 
 void TFCmdDesign::bnBPlaneClick() {
-  if (SelfPlayer == nullptr || ShowMode() != dmOwnDesigns) return;
-  const TDesignItem* design = SelfPlayer->Designs.Design(NodeIndex);
+  if (PlayerState().SelfPlayer == nullptr || ShowMode() != dmOwnDesigns) return;
+  const TDesignItem* design = PlayerState().SelfPlayer->Designs.Design(NodeIndex);
   if (design == nullptr) return;
   TBattlePlan plan = design->Plan;
   plan.Design = NodeIndex;
@@ -325,10 +331,10 @@ void TFCmdDesign::bnBPlaneClick() {
 }
 
 bool TFCmdDesign::trTechDragOver(QTreeWidgetItem* target) const {
-  if (SelfPlayer == nullptr || DraggedDesign == 255) return false;
+  if (PlayerState().SelfPlayer == nullptr || DraggedDesign == 255) return false;
   const TNode node = NodeOf(target);
-  if (node.Player != SelfNumber || node.Category != DesignNode) return false;
-  return CanRelateDesigns(*SelfPlayer, DraggedDesign, node.Index);
+  if (node.Player != PlayerState().SelfNumber || node.Category != DesignNode) return false;
+  return CanRelateDesigns(*PlayerState().SelfPlayer, DraggedDesign, node.Index);
 }
 
 void TFCmdDesign::trTechDragDrop(QTreeWidgetItem* target) {
@@ -373,8 +379,10 @@ bool TFCmdDesign::OnNotify(uint8_t kind, uint8_t subKind, intptr_t value) {
     if (!visible) return true;
     if ((subKind == dnOwn || subKind == dnRelation) && mode == dmOwnDesigns) RefillTree(dmOwnDesigns);
     else if (subKind == dnChanged && mode == dmOtherDesigns) RefillTree(dmOtherDesigns);
-    else if (subKind == dnDropped && mode == dmOwnDesigns && value == SelfNumber) RefillTree(dmOwnDesigns);
-    else if (subKind == dnDropped && mode == dmOtherDesigns && value != SelfNumber) RefillTree(dmOtherDesigns);
+    else if (subKind == dnDropped && mode == dmOwnDesigns && value == PlayerState().SelfNumber)
+      RefillTree(dmOwnDesigns);
+    else if (subKind == dnDropped && mode == dmOtherDesigns && value != PlayerState().SelfNumber)
+      RefillTree(dmOtherDesigns);
     else if (subKind == dnCounters && mode == dmOwnDesigns && NodeCategory == DesignNode && NodeIndex == value)
       trTechChange();
     return true;
@@ -399,8 +407,8 @@ bool TFCmdDesign::eventFilter(QObject* watched, QEvent* e) {
       DraggedDesign = 255;
       const TNode node = NodeOf(trTech->itemAt(mouse->position().toPoint()));
       if (mouse->button() == Qt::LeftButton && ShowMode() == dmOwnDesigns && CanSendCommands() &&
-          node.Category == DesignNode && node.Index < 255 && SelfPlayer != nullptr &&
-          SelfPlayer->Designs.Design(node.Index) != nullptr) {
+          node.Category == DesignNode && node.Index < 255 && PlayerState().SelfPlayer != nullptr &&
+          PlayerState().SelfPlayer->Designs.Design(node.Index) != nullptr) {
         DraggedDesign = node.Index;
         m_PressAt = mouse->position().toPoint();
       }

@@ -205,16 +205,17 @@ void TFAbout::ShowPage(int page) {
   sBudget->setText(Platform::ToQString(BudgetCaption.c_str()));
   SetColour(sBudget, Platform::clYellow);
   vBudget->clear();
-  if (SelfPlayer != nullptr && Universe != nullptr) {
-    vBudget->setText(QString::fromStdString(BudgetText(SelfPlayer->Budget)));
+  if (PlayerState().SelfPlayer != nullptr && Universe != nullptr) {
+    vBudget->setText(QString::fromStdString(BudgetText(PlayerState().SelfPlayer->Budget)));
     const int16_t overdraft = Universe->Server() != nullptr ? Universe->Server()->Info().Overdraft : 0;
-    SetColour(vBudget, BudgetColor(SelfPlayer->Budget, overdraft));
+    SetColour(vBudget, BudgetColor(PlayerState().SelfPlayer->Budget, overdraft));
   }
   vRank->clear();
-  if (SelfPlayer != nullptr) {
+  if (PlayerState().SelfPlayer != nullptr) {
     char text[48];
-    std::snprintf(text, sizeof text, "%d/%d/%d", SelfPlayer->Latest().Rank, Players != nullptr ? Players->Count() : 0,
-                  SelfPlayer->RankTotal);
+    std::snprintf(text, sizeof text, "%d/%d/%d", PlayerState().SelfPlayer->Latest().Rank,
+                  PlayerState().Players != nullptr ? PlayerState().Players->Count() : 0,
+                  PlayerState().SelfPlayer->RankTotal);
     vRank->setText(text);
   }
   double figures[20] = {};

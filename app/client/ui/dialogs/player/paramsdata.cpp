@@ -97,16 +97,17 @@ void TParamsData::Load(int tab) {
       Common = TCommonSettings::Stored();
       break;
     case ptUpdData:
-      if (StoredUpdate.PeriodOutScr == kUpdateNotLoaded && SelfPlayer != nullptr)
-        StoredUpdate = {SelfPlayer->UMode, SelfPlayer->PeriodOldPI, SelfPlayer->PeriodOutScr};
+      if (StoredUpdate.PeriodOutScr == kUpdateNotLoaded && PlayerState().SelfPlayer != nullptr)
+        StoredUpdate = {PlayerState().SelfPlayer->UMode, PlayerState().SelfPlayer->PeriodOldPI,
+                        PlayerState().SelfPlayer->PeriodOutScr};
       Update = StoredUpdate;
       break;
     case ptPlayer:
-      if (StoredPlayer.Emblem == kPlayerNotLoaded && SelfPlayer != nullptr) {
+      if (StoredPlayer.Emblem == kPlayerNotLoaded && PlayerState().SelfPlayer != nullptr) {
         StoredPlayer.Password = Universe != nullptr ? Universe->Registration.Password : "";
-        StoredPlayer.RaceName = SelfPlayer->RaceName;
-        StoredPlayer.Emblem = SelfPlayer->Emblem;
-        StoredPlayer.Mode = SelfPlayer->SMode;
+        StoredPlayer.RaceName = PlayerState().SelfPlayer->RaceName;
+        StoredPlayer.Emblem = PlayerState().SelfPlayer->Emblem;
+        StoredPlayer.Mode = PlayerState().SelfPlayer->SMode;
       }
       Player = StoredPlayer;
       break;

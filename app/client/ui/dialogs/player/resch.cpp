@@ -238,13 +238,13 @@ void TFResearch::rbFSClick(uint8_t field) {
 }
 
 void TFResearch::FillBenefits() {
-  if (SelfPlayer == nullptr) {
+  if (PlayerState().SelfPlayer == nullptr) {
     lbExpReschBnf->clear();
     return;
   }
   int16_t levels[ResearchFieldCount];
   Editor.Copy().GetLevels(levels);
-  FillNextTechnologies(SelfPlayer->Technologies, levels, Editor.Copy().CurrentField, lbExpReschBnf);
+  FillNextTechnologies(PlayerState().SelfPlayer->Technologies, levels, Editor.Copy().CurrentField, lbExpReschBnf);
 }
 
 void TFResearch::ShowCurrentField() {

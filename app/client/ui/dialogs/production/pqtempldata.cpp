@@ -24,7 +24,8 @@ bool Same(const TPQTemplate* a, const TPQTemplate* b) {
 int TTemplateEditor::Open() {
   int first = -1;
   for (int slot = 0; slot < ServerTemplateSlots; ++slot) {
-    const TPQTemplate* own = SelfPlayer != nullptr ? SelfPlayer->Templates[slot].get() : nullptr;
+    const TPQTemplate* own =
+        PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Templates[slot].get() : nullptr;
     m_pServerCopy[slot] = own != nullptr ? std::make_unique<TPQTemplate>(*own) : nullptr;
     m_pEdited[slot] = own != nullptr ? std::make_unique<TPQTemplate>(*own) : nullptr;
     if (own == nullptr && first < 0) first = slot;
@@ -37,7 +38,7 @@ int TTemplateEditor::Open() {
 const TPQTemplate* TTemplateEditor::Template(int slot) const {
   if (slot < 0 || slot >= TemplateSlots) return nullptr;
   if (slot < ServerTemplateSlots) return m_pEdited[slot].get();
-  return SelfPlayer != nullptr ? SelfPlayer->Templates[slot].get() : nullptr;
+  return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Templates[slot].get() : nullptr;
 }
 
 bool TTemplateEditor::Import(int slot, const TProductionQueue& queue, bool onlyRmd, const std::string& namePrefix) {
@@ -46,11 +47,11 @@ bool TTemplateEditor::Import(int slot, const TProductionQueue& queue, bool onlyR
   if (made->Count() == 0) return false;
   made->OnlyRmd = onlyRmd ? 1 : 0;
   if (IsLocal(slot)) {
-    if (SelfPlayer == nullptr) return false;
+    if (PlayerState().SelfPlayer == nullptr) return false;
     char name[64];
     std::snprintf(name, sizeof name, "<%s #%d>", namePrefix.c_str(), slot - 5);
     made->SetName(name);
-    SelfPlayer->Templates[slot] = TPQTemplatePtr(made.release());
+    PlayerState().SelfPlayer->Templates[slot] = TPQTemplatePtr(made.release());
     MarkDatabaseChanged();
   } else {
     m_pEdited[slot] = std::move(made);
@@ -71,15 +72,15 @@ bool TTemplateEditor::Delete(int slot) {
     m_pEdited[slot].reset();
     return true;
   }
-  if (SelfPlayer == nullptr || !SelfPlayer->Templates[slot]) return false;
-  SelfPlayer->Templates[slot].reset();
+  if (PlayerState().SelfPlayer == nullptr || !PlayerState().SelfPlayer->Templates[slot]) return false;
+  PlayerState().SelfPlayer->Templates[slot].reset();
   MarkDatabaseChanged();
   return true;
 }
 
 bool TTemplateEditor::Rename(int slot, const std::string& name) {
-  if (!IsLocal(slot) || SelfPlayer == nullptr || !SelfPlayer->Templates[slot]) return false;
-  SelfPlayer->Templates[slot]->SetName(name.c_str());
+  if (!IsLocal(slot) || PlayerState().SelfPlayer == nullptr || !PlayerState().SelfPlayer->Templates[slot]) return false;
+  PlayerState().SelfPlayer->Templates[slot]->SetName(name.c_str());
   MarkDatabaseChanged();
   return true;
 }
@@ -96,12 +97,13 @@ bool TTemplateEditor::Send() {
     TPQTemplate* server = m_pServerCopy[slot].get();
     if (edited == nullptr && server != nullptr) {
       if (!TPQTemplate::SendClear(slot)) continue;
-      if (SelfPlayer != nullptr) SelfPlayer->Templates[slot].reset();
+      if (PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->Templates[slot].reset();
       m_pServerCopy[slot].reset();
       MarkDatabaseChanged();
     } else if (edited != nullptr && (server == nullptr || !edited->Equals(*server))) {
       if (!edited->Send(slot)) continue;
-      if (SelfPlayer != nullptr) SelfPlayer->Templates[slot] = TPQTemplatePtr(new TPQTemplate(*edited));
+      if (PlayerState().SelfPlayer != nullptr)
+        PlayerState().SelfPlayer->Templates[slot] = TPQTemplatePtr(new TPQTemplate(*edited));
       m_pServerCopy[slot] = std::make_unique<TPQTemplate>(*edited);
       MarkDatabaseChanged();
     }

@@ -438,11 +438,11 @@ void TFProductQueue::ShowTreeCost() {
 }
 
 void TFProductQueue::RefillTree() {
-  if (SelfPlayer == nullptr || Editor.Edited() == nullptr) {
+  if (PlayerState().SelfPlayer == nullptr || Editor.Edited() == nullptr) {
     trTech->clear();
     return;
   }
-  FillBuildTree(*SelfPlayer, Editor.Planet(), trTech, *Editor.Edited());
+  FillBuildTree(*PlayerState().SelfPlayer, Editor.Planet(), trTech, *Editor.Edited());
   ShowTreeCost();
 }
 
@@ -551,9 +551,9 @@ void TFProductQueue::bnPlanetStatusClick() {
 
 void TFProductQueue::ShowPlanetStatus() {
   TPlanet* planet = AsPlanet(World().SelectedObject);
-  if (planet == nullptr || planet->Building() == nullptr || SelfPlayer == nullptr) return;
+  if (planet == nullptr || planet->Building() == nullptr || PlayerState().SelfPlayer == nullptr) return;
   // The scanner's ranges as it has them (no sector limit, unlike the planet page).
-  const TPlanetReadouts s = PlanetReadouts(*planet, *SelfPlayer, 0);
+  const TPlanetReadouts s = PlanetReadouts(*planet, *PlayerState().SelfPlayer, 0);
   if (!s.Filled) return;
   vPopul->setText(QueueText(s.Population));
   vResourceY->setText(QueueText(s.Resources));

@@ -293,7 +293,8 @@ TLineTexts TQueueEditor::LineTexts(const TProductionQueueItem& item, const std::
   } else if (t->Flags & fgNoCount) {
   } else if (t->Flags & fgAlias) {
     const uint8_t c = item.GetParam8();
-    const TDesignItem* design = SelfPlayer != nullptr ? SelfPlayer->Designs.FindByAlias(c) : nullptr;
+    const TDesignItem* design =
+        PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Designs.FindByAlias(c) : nullptr;
     if (design != nullptr) texts.Name = Format("{%c} = %s", c, design->Name.c_str());
     else texts.Name += Format("{%c}", c);
     texts.Count = Format(" %d", item.Remaining);
@@ -314,14 +315,14 @@ TLineTexts TQueueEditor::LineTexts(const TProductionQueueItem& item, const std::
 
 bool TQueueEditor::ItemCost(const TProductionQueueItem& item, int16_t cost[4]) {
   std::fill(cost, cost + 4, int16_t{0});
-  if (SelfPlayer == nullptr) return false;
+  if (PlayerState().SelfPlayer == nullptr) return false;
   if (item.IsDesign()) {
-    const TDesignItem* d = SelfPlayer->Designs.Design(item.Index());
+    const TDesignItem* d = PlayerState().SelfPlayer->Designs.Design(item.Index());
     if (d == nullptr) return false;
     for (int i = 0; i < 4; ++i) cost[i] = static_cast<int16_t>(d->Cost[i]);
     return true;
   }
-  const TBaseTechnology* t = SelfPlayer->Technologies.Item(item.Category(), item.Index());
+  const TBaseTechnology* t = PlayerState().SelfPlayer->Technologies.Item(item.Category(), item.Index());
   if (t == nullptr) return false;
   for (int i = 0; i < 4; ++i) cost[i] = t->Cost[i];
   return true;

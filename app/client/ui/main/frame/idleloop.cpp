@@ -286,7 +286,7 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
   if (Universe->SaveOwed()) Universe->SaveDatabase();
 
   const bool online = Online();
-  if (online && Synchronised() && World().ObjectDatabase != nullptr && SelfPlayer != nullptr) {
+  if (online && Synchronised() && World().ObjectDatabase != nullptr && PlayerState().SelfPlayer != nullptr) {
     StepAging();
     StepAutoSave();
     StepTableRefresh();

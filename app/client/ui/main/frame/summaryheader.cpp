@@ -39,8 +39,8 @@ constexpr int kEmblemSize = 32;
 bool OwnerEmblem(uint8_t owner, int& emblem) {
   emblem = 0;
   if (owner == 0) return false;
-  if (Players != nullptr) {
-    const TPlayer* player = Players->Player(owner);
+  if (PlayerState().Players != nullptr) {
+    const TPlayer* player = PlayerState().Players->Player(owner);
     if (player == nullptr) return false;
     emblem = player->Emblem;
     return true;

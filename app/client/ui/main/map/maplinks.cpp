@@ -72,7 +72,7 @@ TWorldMapRoutes& WorldMapRoutes() {
 TColor FixedPlayerColor(uint8_t player) { return static_cast<TColor>(DefaultPlayerColour(player)); }
 
 TColor WorldPlayerColor(uint8_t player) {
-  const TPlayer* p = Players != nullptr ? Players->Player(player) : nullptr;
+  const TPlayer* p = PlayerState().Players != nullptr ? PlayerState().Players->Player(player) : nullptr;
   // The colour is a plain RGB value; bits above it name no colour here.
   return p != nullptr ? static_cast<TColor>(p->Colour & 0xFFFFFF) : FixedPlayerColor(player);
 }

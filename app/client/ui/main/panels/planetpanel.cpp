@@ -282,7 +282,7 @@ void TPlanetPanel::ShowObject(TObject* object) {
     if (self) {
       vRace->hide();
     } else {
-      const TPlayer* player = Players != nullptr ? Players->Player(owner) : nullptr;
+      const TPlayer* player = PlayerState().Players != nullptr ? PlayerState().Players->Player(owner) : nullptr;
       const QString race = player != nullptr ? PanelText(player->RaceName) : PanelText(players.Name(owner));
       SetLabelTextRight(vRace, race, 313);
       vRace->show();
@@ -309,7 +309,7 @@ void TPlanetPanel::ShowObject(TObject* object) {
       for (QLabel* l : {sPopul, vPopul}) l->move(l->x() + shift, l->y());
   }
 
-  const TSelfPlayer* self = SelfPlayer;
+  const TSelfPlayer* self = PlayerState().SelfPlayer;
   for (int i = 0; i < 3; ++i) {
     SetLabelText(vEnv[i], EnvironmentValueText(i, data.Environment[i]));
     int reach = 0;

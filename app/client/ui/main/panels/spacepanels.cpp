@@ -149,7 +149,7 @@ void TMineFieldPanel::ShowObject(TObject* object) {
   const auto kind = static_cast<int8_t>(field->MineType);
   SetLabelText(vType, kind >= 0 && kind < lblTypeMineBlowCount ? PanelText(lblTypeMineBlowF[kind]) : QString());
   const bool own = field->Object.IdOwner == WorldPlayers().SelfNumber();
-  const bool advantage4 = SelfPlayer != nullptr && SelfPlayer->HasAdvantage(4);
+  const bool advantage4 = PlayerState().SelfPlayer != nullptr && PlayerState().SelfPlayer->HasAdvantage(4);
   SetLabelText(vSafeWarp, QString::number(MineFieldSafeSpeed(field->MineType, !own, advantage4)));
   SetLabelText(vChance, QString::asprintf("%.1f%%", MineFieldHitChance(field->MineType)));
   SetLabelText(vRadius, QString::asprintf("%dLY", field->RadiusLY));

@@ -146,7 +146,7 @@ void TStarbasePanel::ShowObject(TObject* object) {
   if (planet->StarBase == nullptr) return;
   const TStarBase& starbase = *planet->StarBase;
   const TDesignRef ref = starbase.Ref();
-  TPlayer* owner = Players != nullptr ? Players->Player(starbase.Player) : nullptr;
+  TPlayer* owner = PlayerState().Players != nullptr ? PlayerState().Players->Player(starbase.Player) : nullptr;
   const TDesignItem* design = owner != nullptr ? owner->Designs.Design(starbase.Design) : nullptr;
   const bool self = starbase.Player == WorldPlayers().SelfNumber();
 
@@ -185,8 +185,9 @@ void TStarbasePanel::ShowObject(TObject* object) {
   gbMassDrv->setVisible(massDriver);
   if (massDriver) {
     const TBaseTechnology* driver =
-        SelfPlayer != nullptr ? SelfPlayer->Technologies.Item(tcOrbitalMassDrive, GetDesignMassDriverItem(ref))
-                              : nullptr;
+        PlayerState().SelfPlayer != nullptr
+            ? PlayerState().SelfPlayer->Technologies.Item(tcOrbitalMassDrive, GetDesignMassDriverItem(ref))
+            : nullptr;
     gbMassDrv->setTitle(driver != nullptr ? PanelText(driver->GetName()) : QString());
     if (starbase.MDTarget != nullptr) {
       SetLabelTextRight(vMDTarget, PanelText(starbase.MDTarget->GetName()), 209);

@@ -38,15 +38,15 @@ TEST(PlayerParts, EveryLivePlayerIsFoundByItsAddressAndNoneAfterItsEnd) {
     // The own player is found both as a player and as the own player.
     ExpectPartsOf(*self, static_cast<const TPlayer*>(self.get()));
     ExpectPartsOf(*self, self.get());
-    ASSERT_EQ(SelfPlayer, self.get());
-    EXPECT_EQ(*PlayerParts(SelfPlayer)->Number, 2);
-    EXPECT_EQ(PlayerParts(SelfPlayer)->Race->RaceType(), 1);
+    ASSERT_EQ(PlayerState().SelfPlayer, self.get());
+    EXPECT_EQ(*PlayerParts(PlayerState().SelfPlayer)->Number, 2);
+    EXPECT_EQ(PlayerParts(PlayerState().SelfPlayer)->Race->RaceType(), 1);
     // The number is read through the parts when asked, not copied on entry.
     numbered.Number = 7;
     EXPECT_EQ(*PlayerParts(&numbered)->Number, 7);
     gone = &numbered;
     self.reset();
-    EXPECT_EQ(SelfPlayer, nullptr);
+    EXPECT_EQ(PlayerState().SelfPlayer, nullptr);
   }
   EXPECT_EQ(PlayerParts(gone), nullptr);
 }

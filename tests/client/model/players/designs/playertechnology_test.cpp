@@ -58,7 +58,7 @@ std::vector<TechItem> TechnologyItems() {
 bool Apply(TPlayerTechnology& set, std::initializer_list<uint8_t> message) {
   const std::vector<uint8_t> bytes(message);
   TByteReader in(bytes);
-  return set.UnpackTechnology(*SelfPlayer, in, {});
+  return set.UnpackTechnology(*PlayerState().SelfPlayer, in, {});
 }
 
 }  // namespace

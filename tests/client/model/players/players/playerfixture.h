@@ -76,7 +76,7 @@ class SmallGame : public TestSupport::UpcallsRecorder {
     race.RaceInfo = 0x30;
     players->SetPlayer(std::make_unique<::Game::TSelfPlayer>(1, race));
     players->SetPlayer(std::make_unique<::Game::TPlayer>(2));
-    ::Game::SelfNumber = 1;
+    ::Game::PlayerState().SelfNumber = 1;
     Sent().clear();
   }
   ~SmallGame() override {
@@ -86,7 +86,7 @@ class SmallGame : public TestSupport::UpcallsRecorder {
     ::Game::Server().ServerParams.MaxPlayers = 0;
   }
 
-  ::Game::TSelfPlayer& Self() { return *::Game::SelfPlayer; }
+  ::Game::TSelfPlayer& Self() { return *::Game::PlayerState().SelfPlayer; }
   ::Game::TPlayer& Other() { return *players->Player(2); }
 
   // The notices the model sent or posted, as the main window takes them.

@@ -89,11 +89,11 @@ TEST(PlayerMessages, FullInfoSetsPlayersRaceRecordAndPlayerIni) {
   EXPECT_EQ(vorn->Relation, 2);
   EXPECT_EQ(vorn->DiplomacyFlags, 0x01);
   EXPECT_NE(game.players->Player(3), nullptr);  // not named: kept
-  EXPECT_EQ(SelfPlayer, game.players->Player(1));
-  EXPECT_STREQ(SelfPlayer->RaceName, "NewHumans");
-  EXPECT_EQ(SelfPlayer->FS[2], 25);
-  EXPECT_EQ(SelfPlayer->UMode, 0x80);
-  EXPECT_EQ(SelfPlayer->PeriodOutScr, 40);
+  EXPECT_EQ(PlayerState().SelfPlayer, game.players->Player(1));
+  EXPECT_STREQ(PlayerState().SelfPlayer->RaceName, "NewHumans");
+  EXPECT_EQ(PlayerState().SelfPlayer->FS[2], 25);
+  EXPECT_EQ(PlayerState().SelfPlayer->UMode, 0x80);
+  EXPECT_EQ(PlayerState().SelfPlayer->PeriodOutScr, 40);
   EXPECT_STREQ(game.race.LognName, "PILOT");
   EXPECT_STREQ(game.race.Password, "OLDPASS");
   EXPECT_EQ(game.race.StarMapId, 0x1234u);
@@ -201,7 +201,7 @@ TEST(PlayerMessages, OwnPlayerChangesReachPlayerIni) {
   EXPECT_STREQ(game.race.RaceName, "Terrans of a very very long na");
   EXPECT_EQ(IniValue(ini, "Emblem"), "11");
   EXPECT_EQ(game.race.Emblem, 11);
-  EXPECT_STREQ(SelfPlayer->Language, "RUS");
+  EXPECT_STREQ(PlayerState().SelfPlayer->Language, "RUS");
   EXPECT_STREQ(game.race.Language, "RUS");
 }
 

@@ -109,7 +109,7 @@ TEST(Players, PlayerRecordOffsetsAndPlayersPartRoundTrip) {
   TByteReader in(part);
   ASSERT_TRUE(loaded.Load(in, Version));
   EXPECT_TRUE(in.AtEnd());
-  EXPECT_EQ(SelfPlayer, loaded.Player(1));
+  EXPECT_EQ(PlayerState().SelfPlayer, loaded.Player(1));
   EXPECT_EQ(loaded.Player(2)->Flags, plShowScore | plRaceFilter);  // online is not kept
   loaded.Player(2)->Flags |= plOnline;
   EXPECT_EQ(Saved(loaded), part);
@@ -146,11 +146,11 @@ TEST(Players, LoadFailsWithoutAValidOwnPlayer) {
     std::vector<uint8_t> bytes = good;
     bytes[1] = c.ownNumber;
     TPlayers target;
-    TSelfPlayer* before = SelfPlayer;
+    TSelfPlayer* before = PlayerState().SelfPlayer;
     TByteReader in(bytes);
     EXPECT_FALSE(target.Load(in, Version)) << c.what;
     EXPECT_EQ(target.Count(), 0) << c.what;
-    EXPECT_EQ(SelfPlayer, before) << c.what;
+    EXPECT_EQ(PlayerState().SelfPlayer, before) << c.what;
   }
   // A player number beyond MaxPlayers fails too.
   std::vector<uint8_t> bytes = good;

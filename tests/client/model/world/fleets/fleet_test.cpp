@@ -141,14 +141,14 @@ TEST_F(Fleets, WarpRules) {
   EXPECT_EQ(fleet->ChooseWarp(1000.0, 0.0f, 1e9f, false), 4);
   EXPECT_EQ(fleet->ChooseWarp(1000.0, 0.0f, 0.0f, true), 2);
   // A fleet whose engines make more fuel than they use reaches across the universe.
-  Players->Player(1)->Designs.Design(0)->FuelGeneration = 1000;
+  PlayerState().Players->Player(1)->Designs.Design(0)->FuelGeneration = 1000;
   fleet->Fuel = 10;
   EXPECT_EQ(fleet->GetMaxRange(), static_cast<int32_t>(100 * std::sqrt(2.0f)));
 }
 
 TEST_F(Fleets, WarpChoiceFallsBackToOptimalFromEconomicCodeZero) {
-  Players->Player(1)->Technologies.Item(tcShipEngine, 0);
-  auto* engine = dynamic_cast<TShipEngine*>(Players->Player(1)->Technologies.Item(tcShipEngine, 0));
+  PlayerState().Players->Player(1)->Technologies.Item(tcShipEngine, 0);
+  auto* engine = dynamic_cast<TShipEngine*>(PlayerState().Players->Player(1)->Technologies.Item(tcShipEngine, 0));
   ASSERT_NE(engine, nullptr);
   engine->EconomicWarp = 0;
   TFleet* fleet = PutFleet(1, 12, 1000, 1000, {{0, 1}});
@@ -157,14 +157,14 @@ TEST_F(Fleets, WarpChoiceFallsBackToOptimalFromEconomicCodeZero) {
 
 TEST_F(Fleets, HullImageClassesComponentsAndPlans) {
   TFleet* fleet = PutFleet(1, 12, 1000, 1000, {{0, 2}, {1, 3}});
-  Players->Player(1)->Designs.Design(1)->RaceType = 6;
+  PlayerState().Players->Player(1)->Designs.Design(1)->RaceType = 6;
   fleet->LeadGroup = 1;
   EXPECT_EQ(fleet->GetHullImage(), 6 << 8 | 1);  // hull item number 2, design number 6
   EXPECT_EQ(fleet->CountHullClasses(), 2);
   EXPECT_TRUE(fleet->HasComponent(tcShipEngine, 0xFFFF));
   EXPECT_FALSE(fleet->HasComponent(tcShipScanner, 0xFFFF));
   EXPECT_EQ(fleet->IndexOfBattlePlan(1), -1);
-  EXPECT_EQ(fleet->GetBattlePlan(1), &Players->Player(1)->Designs.Design(1)->Plan);
+  EXPECT_EQ(fleet->GetBattlePlan(1), &PlayerState().Players->Player(1)->Designs.Design(1)->Plan);
   EXPECT_EQ(fleet->GetBattlePlan(40), nullptr);
   TBattlePlan own;
   own.Design = 1;
@@ -270,7 +270,7 @@ TEST_F(Fleets, FiltersCountVisibleShips) {
   own->ApplyScannerFilter();
   EXPECT_TRUE(own->IsHidden());
   OwnFleetFilterMode = 3;
-  Players->Player(1)->Designs.Design(1)->Mark = 1;
+  PlayerState().Players->Player(1)->Designs.Design(1)->Mark = 1;
   own->ApplyScannerFilter();
   EXPECT_EQ(own->VisibleShips(), 2);
 
@@ -371,8 +371,8 @@ TEST_F(FleetRows, OwnRowMarkersDamageAndDesigns) {
   EXPECT_STREQ(row.Cells[25].Text.c_str(), "abcdefghijklmnopqrst");
   EXPECT_EQ(row.Cells[7].Values.size(), 5u);
   // A design without armour shows no damage rather than dividing by zero.
-  Players->Player(1)->Designs.Design(0)->Armor = 0;
-  Players->Player(1)->Designs.Design(1)->Armor = 0;
+  PlayerState().Players->Player(1)->Designs.Design(0)->Armor = 0;
+  PlayerState().Players->Player(1)->Designs.Design(1)->Armor = 0;
   row = Row(fleet, 0);
   EXPECT_STREQ(row.Cells[11].Text.c_str(), "0.0%");
 }

@@ -293,7 +293,7 @@ TEST_F(FleetMessages, ReducedRecordMakesAndMovesHullDesigns) {
   EXPECT_GE(designNotices, 3);  // the move and the two new hull designs
   TFleet* fleet = Fleet(31, 4);
   ASSERT_NE(fleet, nullptr);
-  const TPlayerDesigns& designs = Players->Player(4)->Designs;
+  const TPlayerDesigns& designs = PlayerState().Players->Player(4)->Designs;
   ASSERT_NE(designs.Design(5), nullptr);
   EXPECT_EQ(designs.Design(5)->HullIndex(), 1);
   EXPECT_EQ(designs.Design(5)->RaceType, 3);

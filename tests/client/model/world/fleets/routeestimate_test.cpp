@@ -120,8 +120,8 @@ TEST_F(RouteEstimate, StargatesJumpBetweenFriendlyGates) {
   const TRouteEstimate loaded = At(1);
   EXPECT_EQ(loaded.TimeBefore, -1);
   EXPECT_EQ(loaded.TimeLeg, -1);
-  Players->Player(1)->Advantage |= 0x0002;
-  Players->Player(2)->Advantage |= 0x0002;
+  PlayerState().Players->Player(1)->Advantage |= 0x0002;
+  PlayerState().Players->Player(2)->Advantage |= 0x0002;
   EXPECT_EQ(At(1).TimeLeg, 1);
 
   // Right after an edit a free jump becomes the leg's warp.

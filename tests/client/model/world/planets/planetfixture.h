@@ -72,7 +72,7 @@ class Planets : public WorldTest::World {
     self.NMineWork10000 = 10;
     for (uint8_t c = 12; c < 19; ++c)
       for (uint8_t i = 0; i < game->catalogue.Count(c); ++i) self.Technologies.AddItem(self, c, i);
-    SelfNumber = 1;
+    PlayerState().SelfNumber = 1;
     Game::World().PlanetNames = {"Zero", "One", "Two", "Three", "Four", "Five"};
     for (int i = 0; i < 3; ++i) lblMineralF[i] = (std::string("M") + char('0' + i)).c_str();
     lblMovingMineralF[3] = "Colonists";

@@ -162,7 +162,7 @@ TEST_F(PlanSending, SendAddressesTheFleetOrTheDesignAndNothingThatHasGone) {
     form.EditFor(nullptr);
     form.FormShow();
     form.chKamikaze->click();
-    Players->Player(1)->Designs.DropDesign(2);
+    PlayerState().Players->Player(1)->Designs.DropDesign(2);
     AddDesign(1, 2, {"Freighter"});
     form.bnSendClick();
     EXPECT_TRUE(sent.blocks.empty());

@@ -43,7 +43,7 @@ class TaskWorld : public FleetTest::FleetWorld {
     Server().ServerParams.ModelTime = 1000;
     game->players->SetPlayer(std::make_unique<TPlayer>(4));
     for (uint8_t p : {1, 2, 4}) {
-      TPlayer& player = *Players->Player(p);
+      TPlayer& player = *PlayerState().Players->Player(p);
       for (uint8_t h = 0; h < 3; ++h) player.Technologies.AddItem(player, tcShipHull, h);
       for (uint8_t e = 0; e < 2; ++e) player.Technologies.AddItem(player, tcShipEngine, e);
       player.Technologies.AddItem(player, tcShipMechanical, 0);

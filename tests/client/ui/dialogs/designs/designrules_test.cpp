@@ -52,7 +52,7 @@ class DesignRules : public TestSupport::QtAppTest {
   DesignRules() : game(Catalogue(), {{0, 0}, {0, 1}, {12, 0}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}) {}
 
   const Game::THullSlots& Hull(uint8_t category = 0, uint8_t index = 0) {
-    return *Game::HullSlotsOf(Game::SelfPlayer->Technologies.Item(category, index));
+    return *Game::HullSlotsOf(Game::PlayerState().SelfPlayer->Technologies.Item(category, index));
   }
   static std::vector<int> Counts(const Game::TDesignItem& d) {
     std::vector<int> out;
@@ -138,22 +138,22 @@ TEST_F(DesignRules, MovesBetweenSlotsAndBackToTheTree) {
 
 TEST_F(DesignRules, TheSlotCostOfAStarbasePartIsHalvedButNeverBelowOne) {
   auto ship = Ship({E, E, {2, 0, 3}, E, E});
-  Game::TSlotCost cost = Game::SlotCost(*ship, Game::SelfPlayer->Technologies, 2);
+  Game::TSlotCost cost = Game::SlotCost(*ship, Game::PlayerState().SelfPlayer->Technologies, 2);
   ASSERT_TRUE(cost.Shown);
   EXPECT_EQ(std::vector<int>(cost.Cost, cost.Cost + 4), (std::vector<int>{21, 9, 3, 27}));
   EXPECT_TRUE(cost.MassShown);
   EXPECT_EQ(cost.Mass, 15);
   EXPECT_EQ(std::string(cost.Caption.c_str()).substr(0, 2), "3 ");
-  EXPECT_FALSE(Game::SlotCost(*ship, Game::SelfPlayer->Technologies, 3).Shown);
-  EXPECT_FALSE(Game::SlotCost(*ship, Game::SelfPlayer->Technologies, 200).Shown);
+  EXPECT_FALSE(Game::SlotCost(*ship, Game::PlayerState().SelfPlayer->Technologies, 3).Shown);
+  EXPECT_FALSE(Game::SlotCost(*ship, Game::PlayerState().SelfPlayer->Technologies, 200).Shown);
 
   // Outside group 13 a starbase pays half, truncated; a cost of 1 still shows 1.
   auto base = Design(false, 0, {{2, 0, 1}});
-  cost = Game::SlotCost(*base, Game::SelfPlayer->Technologies, 0);
+  cost = Game::SlotCost(*base, Game::PlayerState().SelfPlayer->Technologies, 0);
   EXPECT_EQ(std::vector<int>(cost.Cost, cost.Cost + 4), (std::vector<int>{3, 1, 1, 4}));
   EXPECT_FALSE(cost.MassShown);
   base->Slots[0] = {2, 1, 3};
-  cost = Game::SlotCost(*base, Game::SelfPlayer->Technologies, 0);
+  cost = Game::SlotCost(*base, Game::PlayerState().SelfPlayer->Technologies, 0);
   EXPECT_EQ(std::vector<int>(cost.Cost, cost.Cost + 4), (std::vector<int>{3, 0, 0, 9}));
 }
 
@@ -165,8 +165,8 @@ TEST_F(DesignRules, NamesAreCutAtTheFirstForeignCharacterAndAnOwnNameIsRefused) 
 
   auto own = Ship({E, E, E, E, E});
   own->Name = "Long Eye";
-  Game::SelfPlayer->Designs.SetDesign(3, std::move(own));
-  const Game::TPlayerDesigns& designs = Game::SelfPlayer->Designs;
+  Game::PlayerState().SelfPlayer->Designs.SetDesign(3, std::move(own));
+  const Game::TPlayerDesigns& designs = Game::PlayerState().SelfPlayer->Designs;
   EXPECT_EQ(Game::CheckDesignName(designs, ""), Game::TNameCheck::Blank);
   EXPECT_EQ(Game::CheckDesignName(designs, "   "), Game::TNameCheck::Blank);
   for (const char* taken : {"Long Eye", "long eye", "  LONG EYE "})
@@ -193,7 +193,7 @@ TEST(PopupPlacement, CentredAboveThePointAndKeptOnTheScreen) {
 
 TEST_F(DesignRules, DesignWindowButtonsFollowTheListAndTheCounters) {
   using B = Game::TDesignButtons;
-  Game::TPlayerDesigns& designs = Game::SelfPlayer->Designs;
+  Game::TPlayerDesigns& designs = Game::PlayerState().SelfPlayer->Designs;
   designs.SetDesign(0, Ship({E, E, E, E, E}));
   designs.SetDesign(1, Ship({E, E, E, E, E}));
   designs.Design(1)->IsUsed = 1;
@@ -201,8 +201,8 @@ TEST_F(DesignRules, DesignWindowButtonsFollowTheListAndTheCounters) {
   designs.Design(2)->Related = 0;
   designs.Design(2)->WasIsBuild = 7;
   designs.SetDesign(3, Design(true, 1, {E}));  // an alien hull
-  const Game::TPlayer& self = *Game::SelfPlayer;
-  const Game::TPlayer* other = Game::Players->Player(2);
+  const Game::TPlayer& self = *Game::PlayerState().SelfPlayer;
+  const Game::TPlayer* other = Game::PlayerState().Players->Player(2);
   EXPECT_EQ(Game::DesignButtons(0, self, &self, 255, 0), (B{true, true, true, true, true}));
   EXPECT_EQ(Game::DesignButtons(0, self, &self, 255, 1), (B{true, true, false, true, true}));
   EXPECT_EQ(Game::DesignButtons(0, self, &self, 255, 2), (B{true, false, true, false, true}));
@@ -212,8 +212,8 @@ TEST_F(DesignRules, DesignWindowButtonsFollowTheListAndTheCounters) {
   EXPECT_EQ(Game::DesignButtons(1, self, &self, 0, 0), (B{true, false, false, false, false}));
   EXPECT_EQ(Game::DesignButtons(1, self, &self, 0, 1), B{});  // alien
   EXPECT_EQ(Game::DesignButtons(1, self, &self, 0, 7), B{});
-  Game::Players->Player(2)->Designs.SetDesign(5, Ship({E, E, E, E, E}));
-  Game::Players->Player(2)->Designs.SetDesign(6, Design(true, 4, {E}));  // a hull the own player lacks
+  Game::PlayerState().Players->Player(2)->Designs.SetDesign(5, Ship({E, E, E, E, E}));
+  Game::PlayerState().Players->Player(2)->Designs.SetDesign(6, Design(true, 4, {E}));  // a hull the own player lacks
   EXPECT_EQ(Game::DesignButtons(2, self, other, 255, 5), (B{true, false, false, false, false}));
   EXPECT_EQ(Game::DesignButtons(2, self, other, 255, 6), B{});
 
@@ -227,7 +227,7 @@ TEST_F(DesignRules, DesignWindowButtonsFollowTheListAndTheCounters) {
 }
 
 TEST_F(DesignRules, OnlyUnrelatedDesignsOfTheSameHullWithoutAlienPartsAreRelated) {
-  Game::TPlayerDesigns& designs = Game::SelfPlayer->Designs;
+  Game::TPlayerDesigns& designs = Game::PlayerState().SelfPlayer->Designs;
   designs.SetDesign(0, Ship({E, E, E, E, E}));
   designs.SetDesign(1, Ship({E, E, E, E, E}));
   designs.SetDesign(2, Design(false, 0, {E}));
@@ -236,8 +236,8 @@ TEST_F(DesignRules, OnlyUnrelatedDesignsOfTheSameHullWithoutAlienPartsAreRelated
   designs.SetDesign(4, Ship({E, E, {2, 0, 1}, E, E}));
   designs.SetDesign(5, Ship({E, E, E, E, E}));
   designs.Design(5)->Related = 1;
-  Game::SelfPlayer->Technologies.Item(2, 0)->Flags |= Game::tfAlien;
-  const Game::TPlayer& self = *Game::SelfPlayer;
+  Game::PlayerState().SelfPlayer->Technologies.Item(2, 0)->Flags |= Game::tfAlien;
+  const Game::TPlayer& self = *Game::PlayerState().SelfPlayer;
   EXPECT_TRUE(Game::CanRelateDesigns(self, 0, 1));
   EXPECT_FALSE(Game::CanRelateDesigns(self, 0, 0));   // itself
   EXPECT_FALSE(Game::CanRelateDesigns(self, 0, 2));   // another hull

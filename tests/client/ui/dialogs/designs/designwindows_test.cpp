@@ -82,11 +82,11 @@ class DesignWindows : public TestSupport::QtAppTest {
       d->IsUsed = used;
       player.Designs.SetDesign(n, std::move(d));
     };
-    add(*Game::SelfPlayer, 0, "Alpha", 'A', 0);
-    add(*Game::SelfPlayer, 1, "Beta", 'B', 1);
-    add(*Game::SelfPlayer, 2, "Gamma", 255, 0);
-    add(*Game::Players->Player(2), 4, "Raider", 255, 0);
-    Game::TPlayer& other = *Game::Players->Player(2);
+    add(*Game::PlayerState().SelfPlayer, 0, "Alpha", 'A', 0);
+    add(*Game::PlayerState().SelfPlayer, 1, "Beta", 'B', 1);
+    add(*Game::PlayerState().SelfPlayer, 2, "Gamma", 255, 0);
+    add(*Game::PlayerState().Players->Player(2), 4, "Raider", 255, 0);
+    Game::TPlayer& other = *Game::PlayerState().Players->Player(2);
     other.Technologies.AddDesignTechnologies(other, *other.Designs.Design(4));
   }
 
@@ -113,7 +113,7 @@ class DesignWindows : public TestSupport::QtAppTest {
 
 TEST_F(DesignWindows, EditorDropsEnginesAndPartsAndSendsTheDesign) {
   OwnDesigns();
-  auto design = std::make_unique<Game::TDesignItem>(Game::SelfPlayer->Technologies, 0, 0, 0);
+  auto design = std::make_unique<Game::TDesignItem>(Game::PlayerState().SelfPlayer->Technologies, 0, 0, 0);
   design->Name = "alpha";
   Game::TFEditDesign editor(nullptr, Game::NoDesign, std::move(design));
   std::vector<std::string> told;
@@ -182,7 +182,8 @@ TEST_F(DesignWindows, EditorDropsEnginesAndPartsAndSendsTheDesign) {
 
 TEST_F(DesignWindows, EditorReplacingADesignSendsItsNumberAndNothingWhileCommandsWait) {
   OwnDesigns();
-  auto copy = std::make_unique<Game::TDesignItem>(Game::SelfPlayer->Technologies, *Game::SelfPlayer->Designs.Design(2));
+  auto copy = std::make_unique<Game::TDesignItem>(Game::PlayerState().SelfPlayer->Technologies,
+                                                  *Game::PlayerState().SelfPlayer->Designs.Design(2));
   Game::TFEditDesign editor(nullptr, 2, std::move(copy));
   EXPECT_EQ(editor.Panel.eName->text(), "Gamma(2)");
   commands.Allow(false);
@@ -321,14 +322,14 @@ TEST_F(DesignWindows, DesignWindowButtonsCommandsAndNotifications) {
   EXPECT_EQ(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 0)), nullptr);
 
   // A design the server adds shows after its notification.
-  Game::SelfPlayer->Designs.SetDesign(7, Design(true, 0, {E, E, E, E}));
+  Game::PlayerState().SelfPlayer->Designs.SetDesign(7, Design(true, 0, {E, E, E, E}));
   window.OnNotify(7, 1, 1);
   EXPECT_NE(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 7)), nullptr);
   EXPECT_EQ(window.vFreePlace->text(), "4/100");
   // The counters of the shown design: Delete follows them.
   window.trTech->setCurrentItem(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 7)));
   EXPECT_TRUE(window.bnDelete->isEnabled());
-  Game::SelfPlayer->Designs.Design(7)->BeBuild = 3;
+  Game::PlayerState().SelfPlayer->Designs.Design(7)->BeBuild = 3;
   window.OnNotify(7, 4, 7);
   EXPECT_FALSE(window.bnDelete->isEnabled());
 
@@ -355,7 +356,7 @@ TEST_F(DesignWindows, DeleteDropsTheDesignAskedAboutAfterTheTreeWasFilledAgain) 
   ASSERT_TRUE(window.bnDelete->isEnabled());
   // The tree filled again while asking: the design is still there.
   window.Confirm = [&window](const QString&, const QString&) {
-    Game::SelfPlayer->Designs.SetDesign(7, Design(true, 0, {E, E, E, E}));
+    Game::PlayerState().SelfPlayer->Designs.SetDesign(7, Design(true, 0, {E, E, E, E}));
     window.OnNotify(7, 1, 1);
     return true;
   };
@@ -368,10 +369,10 @@ TEST_F(DesignWindows, DeleteDropsTheDesignAskedAboutAfterTheTreeWasFilledAgain) 
   window.trTech->setCurrentItem(Node(window.trTech, Game::PackNodeKey(1, 0, 255, 2)));
   ASSERT_TRUE(window.bnDelete->isEnabled());
   window.Confirm = [&window](const QString&, const QString&) {
-    Game::SelfPlayer->Designs.DropDesign(2);
+    Game::PlayerState().SelfPlayer->Designs.DropDesign(2);
     auto other = Design(true, 0, {E, E, E, E});
     other->Name = "Delta";
-    Game::SelfPlayer->Designs.SetDesign(2, std::move(other));
+    Game::PlayerState().SelfPlayer->Designs.SetDesign(2, std::move(other));
     window.OnNotify(7, 1, 1);
     return true;
   };
@@ -387,7 +388,7 @@ TEST_F(DesignWindows, DeleteDropsTheDesignAskedAboutAfterTheTreeWasFilledAgain) 
 TEST_F(DesignWindows, QuestionsNamingDesignsShowTheNamesAsWritten) {
   OwnDesigns();
   const char* const marked = "<b>Al</b><img src=x>&amp;";
-  Game::SelfPlayer->Designs.Design(0)->Name = marked;
+  Game::PlayerState().SelfPlayer->Designs.Design(0)->Name = marked;
   struct TSeen {
     int boxes = 0;
     Qt::TextFormat format = Qt::AutoText;
@@ -464,13 +465,13 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
     });
   };
   closeWithRelease();
-  Game::ShowTechPreviewAt(Game::SelfNumber, 2, 0, 3, 3, 0);
+  Game::ShowTechPreviewAt(Game::PlayerState().SelfNumber, 2, 0, 3, 3, 0);
   EXPECT_EQ(seen.at, QPoint(0, 0));
   EXPECT_FALSE(seen.name.empty());
 
   // The own design with its counters.
   closeWithRelease();
-  Game::ShowDesignPreview(Game::SelfNumber, Game::DesignCategory, 1, 600, 600);
+  Game::ShowDesignPreview(Game::PlayerState().SelfNumber, Game::DesignCategory, 1, 600, 600);
   EXPECT_TRUE(seen.build);
   EXPECT_EQ(seen.name, "Beta");
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -500,22 +501,22 @@ TEST_F(DesignWindows, PreviewsStandAboveThePointAndCloseOnARelease) {
 TEST_F(DesignWindows, TechnologyPreviewTakesTheCataloguesItemForPlayerZero) {
   uint8_t style = 9;
   // The own player lacks the ship hull 1; the catalogue has it.
-  EXPECT_EQ(Game::PreviewTechnology(Game::SelfNumber, 0, 1, style), nullptr);
+  EXPECT_EQ(Game::PreviewTechnology(Game::PlayerState().SelfNumber, 0, 1, style), nullptr);
   const Game::TBaseTechnology* item = Game::PreviewTechnology(0, 0, 1, style);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->Index, 1);
-  EXPECT_EQ(style, Game::SelfPlayer->PictureStyle());
-  EXPECT_EQ(Game::PreviewTechnology(Game::SelfNumber, 19, 0, style), nullptr);
-  EXPECT_EQ(Game::PreviewTechnology(Game::SelfNumber, 2, 200, style), nullptr);
+  EXPECT_EQ(style, Game::PlayerState().SelfPlayer->PictureStyle());
+  EXPECT_EQ(Game::PreviewTechnology(Game::PlayerState().SelfNumber, 19, 0, style), nullptr);
+  EXPECT_EQ(Game::PreviewTechnology(Game::PlayerState().SelfNumber, 2, 200, style), nullptr);
 }
 
 TEST_F(DesignWindows, BrowserKeepsItsPlayerAndFallsBackToTheOwn) {
-  Game::TPlayer& other = *Game::Players->Player(2);
+  Game::TPlayer& other = *Game::PlayerState().Players->Player(2);
   other.Technologies.AddItem(other, 0, 1);
   Game::TFTechnology browser;
   browser.show();
   ASSERT_EQ(browser.cbRace->count(), 2);
-  EXPECT_EQ(browser.cbRace->currentData().toInt(), Game::SelfNumber);
+  EXPECT_EQ(browser.cbRace->currentData().toInt(), Game::PlayerState().SelfNumber);
   EXPECT_TRUE(browser.imgNoItem->isVisible());
   // A leaf shows the panel; a group the no-item picture.
   QTreeWidgetItem* hull = Node(browser.trTech, 0 << 8 | 0);
@@ -540,10 +541,10 @@ TEST_F(DesignWindows, BrowserKeepsItsPlayerAndFallsBackToTheOwn) {
   browser.OnNotify(9, 2, 2);
   EXPECT_NE(Node(browser.trTech, 2 << 8 | 0), nullptr);
   // He leaves: the own player's technologies.
-  Game::Players->DropPlayer(2);
+  Game::PlayerState().Players->DropPlayer(2);
   browser.OnNotify(6, 2, 0);
   EXPECT_EQ(browser.cbRace->count(), 1);
-  EXPECT_EQ(browser.cbRace->currentData().toInt(), Game::SelfNumber);
+  EXPECT_EQ(browser.cbRace->currentData().toInt(), Game::PlayerState().SelfNumber);
   EXPECT_EQ(Node(browser.trTech, 0 << 8 | 1), nullptr);
   browser.hide();
 }

@@ -127,7 +127,7 @@ TEST_F(Pickers, AliasLetterChoice) {
   auto design = std::make_unique<TDesignItem>();
   design->Name = "Scout";
   design->Alias = 'C';
-  SelfPlayer->Designs.SetDesign(4, std::move(design));
+  PlayerState().SelfPlayer->Designs.SetDesign(4, std::move(design));
 
   TFDesignAliace dialog;
   dialog.m_Letter = 'C';

@@ -45,7 +45,7 @@ class TestGame {
     fs::copy_file(source + "/data/TEXT/PLANET.TXT", root + "/TEXT/PLANET.TXT", copy);
     Game::Program().ProtectSecretHook = SessionTest::FakeProtect;
     Game::Program().UnprotectSecretHook = SessionTest::FakeUnprotect;
-    Game::SelfNumber = 1;
+    Game::PlayerState().SelfNumber = 1;
     entry = new Game::TIServer("Srv");
     Game::TServerInfo info;
     info.Generation = galaxy.generation;

@@ -24,7 +24,7 @@ class PlanetPanel : public PanelTest::Fixture {
   void SetUp() override {
     Fixture::SetUp();
     self = std::make_unique<TSelfPlayer>();
-    SelfPlayer = self.get();
+    PlayerState().SelfPlayer = self.get();
     for (int i = 0; i < 3; ++i) {
       self->EnvMin[i] = 20;
       self->EnvMax[i] = 80;
@@ -48,7 +48,6 @@ class PlanetPanel : public PanelTest::Fixture {
   }
   void TearDown() override {
     pt.reset();
-    SelfPlayer = nullptr;
     self.reset();
     MnrScale = 1000;
     Server().UniverseState = 0;

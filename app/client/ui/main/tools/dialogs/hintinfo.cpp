@@ -483,16 +483,16 @@ void FillPlanet(THintPlanet& out, const TPlanet& planet) {
         planet.GetPopulationLoss(static_cast<int32_t>(std::min<uint32_t>(population, INT32_MAX)), capacity);
     return static_cast<int32_t>(std::clamp<int64_t>(loss, INT32_MIN, INT32_MAX));
   };
-  if (SelfPlayer != nullptr) {
+  if (PlayerState().SelfPlayer != nullptr) {
     for (int i = 0; i < 3; ++i) {
-      out.TerraformReach[i] = planet.GetTerraformReach(i, *SelfPlayer);
-      out.TerraformedHabitability[i] = planet.GetTerraformedHabitability(i, *SelfPlayer);
+      out.TerraformReach[i] = planet.GetTerraformReach(i, *PlayerState().SelfPlayer);
+      out.TerraformedHabitability[i] = planet.GetTerraformedHabitability(i, *PlayerState().SelfPlayer);
     }
   }
 }
 
 void FillRace(THintRace& out) {
-  const TSelfPlayer* self = SelfPlayer;
+  const TSelfPlayer* self = PlayerState().SelfPlayer;
   if (self == nullptr) return;
   out.MaxGrowthYRate = static_cast<int8_t>(self->MaxGrowthYRate);
   out.NColonistYTo1Resource = self->NColonistYTo1Resource;
@@ -508,18 +508,19 @@ void FillRace(THintRace& out) {
 
 void FillPlayer(THintPlayer& out, uint8_t number) {
   out.Number = number;
-  const TPlayer* player = Players != nullptr ? Players->Player(number) : nullptr;
+  const TPlayer* player = PlayerState().Players != nullptr ? PlayerState().Players->Player(number) : nullptr;
   if (player == nullptr) return;
   out.Exists = true;
-  out.IsSelf = SelfPlayer != nullptr && player->Number == SelfPlayer->Number;
+  out.IsSelf = PlayerState().SelfPlayer != nullptr && player->Number == PlayerState().SelfPlayer->Number;
   out.Relation = player->Relation;
   out.Place = player->Latest().Rank;
-  out.Places = SelfPlayer != nullptr ? SelfPlayer->RankTotal : 0;
+  out.Places = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->RankTotal : 0;
   out.TimeStamp = player->Time;
 }
 
 void FillGroups(std::vector<THintGroup>& out, const TFleet& fleet) {
-  const TPlayer* owner = Players != nullptr ? Players->Player(fleet.Object.IdOwner) : nullptr;
+  const TPlayer* owner =
+      PlayerState().Players != nullptr ? PlayerState().Players->Player(fleet.Object.IdOwner) : nullptr;
   for (const TShipGroup& group : fleet.Groups) {
     THintGroup g;
     g.Count = group.Count;

@@ -86,10 +86,10 @@ void TFFind::cbObjectChange() {
 }
 
 void TFFind::FillRaceList() {
-  const int before = cbRace->currentIndex() >= 0 ? cbRace->currentData().toInt() : SelfNumber;
+  const int before = cbRace->currentIndex() >= 0 ? cbRace->currentData().toInt() : PlayerState().SelfNumber;
   cbRace->clear();
   std::vector<TPlayerName> names;
-  if (Players != nullptr) Players->FillNameList(names);
+  if (PlayerState().Players != nullptr) PlayerState().Players->FillNameList(names);
   // Names from the server are plain text in the list.
   for (const TPlayerName& n : names) cbRace->addItem(Platform::ToQString(n.Text.c_str()), n.Number);
   const int again = cbRace->findData(before);
@@ -103,7 +103,7 @@ uint8_t TFFind::SearchKind() const {
 
 uint8_t TFFind::SearchRace() const {
   if (SearchKind() == otBattle) return 0;
-  if (cbRace->currentIndex() < 0) return SelfNumber;
+  if (cbRace->currentIndex() < 0) return PlayerState().SelfNumber;
   const int number = cbRace->currentData().toInt();
   return number >= 255 ? 0 : static_cast<uint8_t>(number);
 }

@@ -28,8 +28,8 @@ constexpr uint16_t kAllRelations = 0x1F;
 // The player behind a row; row 0 stands for the objects without owner, whose
 // mark is the own player's.
 TPlayer* RowPlayer(int number) {
-  if (Players == nullptr) return nullptr;
-  return number == 0 ? SelfPlayer : Players->Player(static_cast<uint32_t>(number));
+  if (PlayerState().Players == nullptr) return nullptr;
+  return number == 0 ? PlayerState().SelfPlayer : PlayerState().Players->Player(static_cast<uint32_t>(number));
 }
 uint8_t MarkBit(int number) { return number == 0 ? plSelfRaceFilter : plRaceFilter; }
 
@@ -66,12 +66,13 @@ TDlgFRace::TDlgFRace(QWidget* owner) : TFilterDlg(owner, "DlgFRace", 220, 575) {
 }
 
 void TDlgFRace::FillList() {
-  if (Players == nullptr) return;
+  if (PlayerState().Players == nullptr) return;
   std::vector<std::pair<QString, int>> rows;
-  for (uint32_t n = 1; n <= Players->MaxNumber(); ++n) {
-    const TPlayer* player = Players->Player(n);
-    if (player == nullptr || player == SelfPlayer) continue;
-    rows.emplace_back(Platform::ToQString(Players->PlayerDisplayName(n, false).c_str()), static_cast<int>(n));
+  for (uint32_t n = 1; n <= PlayerState().Players->MaxNumber(); ++n) {
+    const TPlayer* player = PlayerState().Players->Player(n);
+    if (player == nullptr || player == PlayerState().SelfPlayer) continue;
+    rows.emplace_back(Platform::ToQString(PlayerState().Players->PlayerDisplayName(n, false).c_str()),
+                      static_cast<int>(n));
   }
   std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   List->AddRow(Platform::ControlText("DlgFRace", "sNoOwner"), 0);
@@ -85,7 +86,7 @@ bool TDlgFRace::ButtonDown() const {
     case fiByRelation:
       return (RaceFilterClasses & kAllRelations) != kAllRelations;
     case fiByPlayer:
-      return Players == nullptr || !Players->AllRacesShown();
+      return PlayerState().Players == nullptr || !PlayerState().Players->AllRacesShown();
     default:
       return true;
   }

@@ -21,7 +21,8 @@ namespace Game {
 
 namespace {
 TDesignItem* OwnDesign(int number) {
-  return SelfPlayer != nullptr ? SelfPlayer->Designs.Design(static_cast<uint32_t>(number)) : nullptr;
+  return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Designs.Design(static_cast<uint32_t>(number))
+                                             : nullptr;
 }
 }  // namespace
 
@@ -55,9 +56,9 @@ TDlgSelfFleets::TDlgSelfFleets(QWidget* owner) : TFilterDlg(owner, "DlgSelfFleet
 }
 
 void TDlgSelfFleets::FillList() {
-  if (SelfPlayer == nullptr) return;
+  if (PlayerState().SelfPlayer == nullptr) return;
   std::vector<std::pair<QString, int>> rows;
-  const TPlayerDesigns& designs = SelfPlayer->Designs;
+  const TPlayerDesigns& designs = PlayerState().SelfPlayer->Designs;
   for (uint32_t n = 0; n < designs.SlotCount(); ++n) {
     const TDesignItem* design = designs.Design(n);
     if (design == nullptr || !design->IsShip() || design->IsUsed == 0) continue;
@@ -79,7 +80,7 @@ bool TDlgSelfFleets::ButtonDown() const {
     case fiChosen:
       return !AllHullClasses(OwnFleetFilterClasses);
     case fiMarkedDesigns:
-      return SelfPlayer == nullptr || !SelfPlayer->Designs.AllShipDesignsChecked();
+      return PlayerState().SelfPlayer == nullptr || !PlayerState().SelfPlayer->Designs.AllShipDesignsChecked();
     default:
       return true;
   }

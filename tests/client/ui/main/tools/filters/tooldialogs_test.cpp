@@ -345,7 +345,7 @@ TEST_F(ToolDialogs, FindTrimsAndUpperCasesTheTextAndTakesTheRaceByKind) {
   find.eName->setText("   ");
   EXPECT_EQ(find.SearchText(), "");
   // No race listed: the own player's; a battle has none; 255 and above count as 0.
-  SelfNumber = 3;
+  PlayerState().SelfNumber = 3;
   find.cbObject->setCurrentIndex(0);
   EXPECT_EQ(find.SearchRace(), 3);
   find.cbRace->addItem("Others", 255);
@@ -361,7 +361,6 @@ TEST_F(ToolDialogs, FindTrimsAndUpperCasesTheTextAndTakesTheRaceByKind) {
   find.bnFindClick();
   EXPECT_EQ(find.NotFoundShown, 0);
   EXPECT_EQ(find.Found, nullptr);
-  SelfNumber = 0;
 }
 
 }  // namespace

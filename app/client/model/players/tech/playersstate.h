@@ -1,0 +1,38 @@
+// The players' part of the game state: the players model, the own player and
+// its number. The game object owns one and installs it while it lives; the
+// players' code reaches it through PlayerState().
+#pragma once
+#include <cstdint>
+
+namespace Game {
+
+class TPlayers;
+class TSelfPlayer;
+
+struct TPlayersState {
+  // The players model; set by its constructor, cleared by its destructor.
+  TPlayers* Players = nullptr;
+  // The own player; set by the own player's constructors, cleared by its destructor.
+  TSelfPlayer* SelfPlayer = nullptr;
+  // The own player's number (1 .. MaxPlayers; 0 is never a player).
+  uint8_t SelfNumber = 0;
+
+  // Makes a players state the one PlayerState() returns for the installer's
+  // life and puts back the one installed before.
+  class TInstall {
+   public:
+    explicit TInstall(TPlayersState& state);
+    ~TInstall();
+    TInstall(const TInstall&) = delete;
+    TInstall& operator=(const TInstall&) = delete;
+
+   private:
+    TPlayersState* m_pPrevious;
+  };
+};
+
+// The installed players state; there must be one (the program installs its
+// game first thing, a test its fresh game).
+TPlayersState& PlayerState();
+
+}  // namespace Game
