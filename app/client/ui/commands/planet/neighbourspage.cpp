@@ -47,7 +47,7 @@ TNeighbourPictures TNeighboursPage::Pictures() const {
   p.FT32 = &m_Main.Pictures().imgm_FT32;
   p.OT32 = &m_Main.Pictures().imgm_OT32;
   p.Race16 = &m_Main.Pictures().imgm_Race16;
-  p.MapScale = BackBuffer != nullptr ? BackBuffer->Scale : 0;
+  p.MapScale = MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0;
   return p;
 }
 
