@@ -41,8 +41,8 @@ TNeighboursPage::~TNeighboursPage() = default;
 
 TNeighbourPictures TNeighboursPage::Pictures() const {
   TNeighbourPictures p;
-  p.PlanetImages = PlanetImages;
-  p.StarBackground = StarBackground;
+  p.PlanetImages = MapState().Pictures.PlanetImages.get();
+  p.StarBackground = MapState().Pictures.StarBackground.get();
   p.SB32 = &m_Main.Pictures().imgm_SB32;
   p.FT32 = &m_Main.Pictures().imgm_FT32;
   p.OT32 = &m_Main.Pictures().imgm_OT32;

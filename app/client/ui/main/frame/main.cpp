@@ -512,8 +512,8 @@ bool TFMain::LoadPictures() {
   if (!noInfo.isNull())
     pnSumPT_imgNoInfo->setPixmap(QPixmap::fromImage(
         Platform::ReplaceColor(noInfo, Platform::DefaultTransparentColor(noInfo), Platform::clSilver)));
-  ScannerSymbols = new QImage(LoadResourcePicture("Scanner"));
-  MarkerSymbols = new QImage(LoadResourcePicture("Markers"));
+  MapState().Pictures.ScannerSymbols = std::make_unique<QImage>(LoadResourcePicture("Scanner"));
+  MapState().Pictures.MarkerSymbols = std::make_unique<QImage>(LoadResourcePicture("Markers"));
 
   // Picture files: any that cannot be loaded ends the start.
   QImage picture;
@@ -526,11 +526,11 @@ bool TFMain::LoadPictures() {
   if (!LoadPictureFile(ImagePath("MAILEVS.BMP"), picture)) return false;
   imgMailEvent32.Images.push_back(MaskedImage(picture, qRgb(255, 255, 255)));
   if (!LoadPictureFile(ImagePath("PLANETS.JPG"), picture)) return false;
-  PlanetImages = new QImage(picture.convertToFormat(QImage::Format_RGB32));
+  MapState().Pictures.PlanetImages = std::make_unique<QImage>(picture.convertToFormat(QImage::Format_RGB32));
   if (!LoadPictureFile(ImagePath("STARSBGR.JPG"), picture)) return false;
-  StarBackground = new QImage(picture.convertToFormat(QImage::Format_RGB32));
+  MapState().Pictures.StarBackground = std::make_unique<QImage>(picture.convertToFormat(QImage::Format_RGB32));
   if (!LoadPictureFile(ImagePath("OTHERSO.BMP"), picture)) return false;
-  OtherObjectImages = new QImage(picture);
+  MapState().Pictures.OtherObjectImages = std::make_unique<QImage>(picture);
   imgm_OT32.Images.push_back(MaskedImage(Scaled(picture, 2), qRgb(0, 0, 0)));
   add(imgm_OT32, LoadResourcePicture("OMarker"), true, qRgb(0, 0, 0));
   if (!LoadPictureFile(ImagePath("TECH00.JPG"), picture)) return false;
@@ -601,10 +601,10 @@ void TFMain::HostStarMap() {
   auto take = [](QImage& to, const QImage* from) {
     if (to.isNull() && from && !from->isNull()) to = from->convertToFormat(QImage::Format_RGB32);
   };
-  take(MapState().BackBuffer->StarTile, StarBackground);
-  take(MapState().BackBuffer->PlanetSheet, PlanetImages);
-  take(MapState().BackBuffer->ScannerSheet, ScannerSymbols);
-  take(MapState().BackBuffer->MarkerSheet, MarkerSymbols);
+  take(MapState().BackBuffer->StarTile, MapState().Pictures.StarBackground.get());
+  take(MapState().BackBuffer->PlanetSheet, MapState().Pictures.PlanetImages.get());
+  take(MapState().BackBuffer->ScannerSheet, MapState().Pictures.ScannerSymbols.get());
+  take(MapState().BackBuffer->MarkerSheet, MapState().Pictures.MarkerSymbols.get());
   const char* const patterns[2] = {"MFLD_STD", "MFLD_HVI"};
   for (int i = 0; i < 2; ++i) {
     const QImage pattern = LoadResourcePicture(patterns[i]);
@@ -627,10 +627,7 @@ void TFMain::FormDestroy() {
   TrayIconMain = nullptr;
   delete TrayIconInfo;
   TrayIconInfo = nullptr;
-  for (QImage** picture : {&ScannerSymbols, &PlanetImages, &OtherObjectImages, &MarkerSymbols, &StarBackground}) {
-    delete *picture;
-    *picture = nullptr;
-  }
+  MapState().Pictures = TMapPictures();
 }
 
 void TFMain::ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <cstdint>
 
+#include "client/ui/main/map/mainpictures.h"
+
 namespace Game {
 
 class TBackBuffer;
@@ -46,6 +48,9 @@ struct TMapState {
   TMapRoutes* MapRoutes = nullptr;
   // The marker panel's editor, as the window sets it before a redraw.
   TMarkerEditorState MarkerEditor;
+  // The sheets the main window loads, owned here so that they outlive
+  // whatever draws with them.
+  TMapPictures Pictures;
 
   // Makes a map state the one MapState() returns for the installer's life and
   // puts back the one installed before.

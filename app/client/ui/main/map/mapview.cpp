@@ -53,11 +53,12 @@ void TMapView::DrawBackground() {
   if (!MapState().BackBuffer || MapState().BackBuffer->Bitmap().isNull()) return;
   QImage& bitmap = MapState().BackBuffer->Bitmap();
   QPainter painter(&bitmap);
-  if (MapState().BackBuffer->IntroMode || CommonSet(csPlainBackground) || !StarBackground || StarBackground->isNull()) {
+  if (MapState().BackBuffer->IntroMode || CommonSet(csPlainBackground) || !MapState().Pictures.StarBackground ||
+      MapState().Pictures.StarBackground->isNull()) {
     painter.fillRect(bitmap.rect(), Qt::black);
     return;
   }
-  painter.drawTiledPixmap(bitmap.rect(), QPixmap::fromImage(*StarBackground));
+  painter.drawTiledPixmap(bitmap.rect(), QPixmap::fromImage(*MapState().Pictures.StarBackground));
 }
 
 TScannerBox::TScannerBox(QWidget* parent) : QWidget(parent) {
