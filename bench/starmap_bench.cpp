@@ -317,6 +317,12 @@ void BM_NewSize(benchmark::State& state) {
   if (!m.ok) return state.SkipWithError("the demo galaxy did not load");
   m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
   if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
+  // A zoom keeps the view's centre while the home planet is out of view: the
+  // view is brought to it before the key is timed, as the player sees it
+  // then (otherwise the first new size jumps there and draws the view whole).
+  m.view->Recenter();
+  if ((Server().UniverseState & usRedrawMap) != 0) PaintStarMap();
+  QGuiApplication::sync();
   bool narrow = false;
   const uint32_t movedBefore = m.view->MovedPictures;
   for (auto _ : state) {
