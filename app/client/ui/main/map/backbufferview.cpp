@@ -134,8 +134,8 @@ void SetMapViewRect(const TRect& rect) {
 void PaintStarMap() {
   if (MapState().BackBuffer == nullptr) return;
   if (!MapState().BackBuffer->MovePicture()) {
-    MapState().BackBuffer->DrawBackground();
-    if (World().ObjectDatabase != nullptr) DrawStarMap(*World().ObjectDatabase);
+    if (World().ObjectDatabase != nullptr) DrawStarMapOnBackground(*World().ObjectDatabase);
+    else MapState().BackBuffer->DrawBackground();
     MapState().BackBuffer->KeepPass();
   }
   MapState().BackBuffer->PaintScanner();
