@@ -117,7 +117,7 @@ struct TMap {
 
   ~TMap() {
     World().MapSession = nullptr;
-    MapRoutes = nullptr;
+    MapState().MapRoutes = nullptr;
     PlayerColorHook = nullptr;
     view.reset();
     window.reset();
@@ -140,7 +140,7 @@ TMap& Map(int64_t objects) {
   if (!m.model->LogIn(*m.galaxy).empty()) return m;
   for (uint32_t i = 0; i < m.model->objects->SectorTotal(); ++i) m.objects += m.model->objects->Sector(i).ObjectCount;
 
-  MapRoutes = &WorldMapRoutes();
+  MapState().MapRoutes = &WorldMapRoutes();
   PlayerColorHook = WorldPlayerColor;
   SetProgramFolder(ORVANE_PROGRAM_DIR);
   m.view = std::make_unique<TBackBuffer>();

@@ -32,7 +32,7 @@ function(orvane_test name)
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/pertest/freshgametest.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvane_foundation_config orvane_model_world_base
-    orvane_model_players_tech orvane_model_mail GTest::gtest GTest::gmock GTest::gtest_main)
+    orvane_model_players_tech orvane_model_mail orvane_ui_map GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANE_PROGRAM_DIR="${ORVANE_PROGRAM_DIR}")

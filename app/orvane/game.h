@@ -8,6 +8,7 @@
 #include "client/model/mail/mailstate.h"
 #include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
+#include "client/ui/main/map/mapstate.h"
 
 namespace Game {
 
@@ -17,6 +18,7 @@ struct TGame {
   TInstalled<TWorldState> World;
   TInstalled<TPlayersState> PlayerState;
   TInstalled<TMailState> Mail;
+  TInstalled<TMapState> Map;
 };
 
 }  // namespace Game

@@ -4,17 +4,18 @@
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/maplinks.h"
 #include "client/ui/main/map/mappaths.h"
+#include "client/ui/main/map/mapstate.h"
 #include "client/ui/main/map/starmap.h"
 #include "orvane/wiring.h"
 
 namespace Game {
 
 void WireStarMap(TFMain& main) {
-  MapRoutes = &WorldMapRoutes();
+  MapState().MapRoutes = &WorldMapRoutes();
   PlayerColorHook = WorldPlayerColor;
   // They go with the window that draws them.
   QObject::connect(&main, &QObject::destroyed, [] {
-    MapRoutes = nullptr;
+    MapState().MapRoutes = nullptr;
     PlayerColorHook = nullptr;
   });
 }

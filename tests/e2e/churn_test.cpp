@@ -1352,8 +1352,8 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
   };
   const auto loggedIn = [] {
     return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && ClientIsLive() &&
-           BackBuffer != nullptr && !BackBuffer->IntroMode && PlayerState().SelfPlayer != nullptr &&
-           TestSupport::PagePlayer::Installed().parts != nullptr;
+           MapState().BackBuffer != nullptr && !MapState().BackBuffer->IntroMode &&
+           PlayerState().SelfPlayer != nullptr && TestSupport::PagePlayer::Installed().parts != nullptr;
   };
   // The player's way into a game: the server list (F11), its row, Login.
   const auto loginState = [] {
@@ -1361,7 +1361,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     s += GServer == nullptr ? "no link" : GServer->IsLoggedIn() ? "logged in" : "not logged in";
     s += (Server().UniverseState & usLoaded) ? ", loaded" : ", not loaded";
     s += ClientIsLive() ? ", live" : ", not live";
-    s += BackBuffer == nullptr ? ", no map" : BackBuffer->IntroMode ? ", intro" : ", map";
+    s += MapState().BackBuffer == nullptr ? ", no map" : MapState().BackBuffer->IntroMode ? ", intro" : ", map";
     s += PlayerState().SelfPlayer == nullptr ? ", no self" : "";
     s += Universe != nullptr && Universe->Server() != nullptr
              ? std::string(", in ") + Universe->Server()->SvrName.c_str()

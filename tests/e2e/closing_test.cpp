@@ -91,7 +91,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held and the clock running
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
           return;
         seen.game = GamePath.c_str();
         const std::string database = seen.game + "/" + kDatabaseFile;
@@ -124,7 +124,8 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
           return;
         }
         seen.ended = loop.CollapseState == csFinished;
-        seen.intro = BackBuffer != nullptr && BackBuffer->IntroMode && !MainWindow()->pnScanner->isVisible();
+        seen.intro = MapState().BackBuffer != nullptr && MapState().BackBuffer->IntroMode &&
+                     !MainWindow()->pnScanner->isVisible();
         seen.endedAt = std::chrono::steady_clock::now();
         seen.step = 3;
         return;
@@ -165,10 +166,10 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   again.program = "orvane_closing_e2e";
   again.step = [&](const std::function<void()>& finish) {
     if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-        !ClientIsLive() || BackBuffer == nullptr)
+        !ClientIsLive() || MapState().BackBuffer == nullptr)
       return;
     next.opened = true;
-    next.shown = !BackBuffer->IntroMode && MainWindow()->pnScanner->isVisible();
+    next.shown = !MapState().BackBuffer->IntroMode && MainWindow()->pnScanner->isVisible();
     next.hidden = HiddenPlanets();
     next.state = MainWindow()->IdleLoop().CollapseState;
     finish();

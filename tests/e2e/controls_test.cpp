@@ -205,7 +205,8 @@ int32_t Zoom() { return MapView().ZoomIndex(); }
 bool Drawn() { return (Server().UniverseState & usRedrawMap) == 0; }
 // The point is in the middle of the map.
 bool Centred(QPoint at) {
-  return (at - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <= 4;
+  return (at - QPoint(MapState().BackBuffer->Bitmap().width() / 2, MapState().BackBuffer->Bitmap().height() / 2))
+             .manhattanLength() <= 4;
 }
 // The hint pop-up of a kind, shown with a text.
 bool HintShown(int32_t kind) {
@@ -505,7 +506,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
              return false;
            }
            if (modal != nullptr || !Drawn()) return false;
-           const QImage now = BackBuffer->Bitmap().copy();
+           const QImage now = MapState().BackBuffer->Bitmap().copy();
            if (stage == 0) {
              // The same picture twice: nothing else moves the map.
              if (now != last) {
@@ -742,11 +743,11 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            Press(Qt::Key_QuoteLeft, Qt::ControlModifier)();
            return false;
          }
-         return FocusHighlight == 1 && DiagonalsDiffering(before, MapPicture()) > 100;
+         return MapState().FocusHighlight == 1 && DiagonalsDiffering(before, MapPicture()) > 100;
        }});
   add({"key up ` (highlight gone)", 0,
        [] { Key(MainWindow()->Scanner, Qt::Key_QuoteLeft, Qt::ControlModifier, QEvent::KeyRelease); },
-       [&before] { return FocusHighlight == 0 && DiagonalsDiffering(before, MapPicture()) < 10; }});
+       [&before] { return MapState().FocusHighlight == 0 && DiagonalsDiffering(before, MapPicture()) < 10; }});
   add({"key Shift+3 (bookmark 3 stored)", 0,
        [] {
          ViewBookmarks[2].ZoomIndex = -1;
@@ -815,8 +816,8 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&] {
          const QPoint p = MainWindow()->MapMouse().UniverseToScreen(planet->Position);
          return Game::World().MapFocus == planet &&
-                (p - QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2)).manhattanLength() <=
-                    4;
+                (p - QPoint(MapState().BackBuffer->Bitmap().width() / 2, MapState().BackBuffer->Bitmap().height() / 2))
+                        .manhattanLength() <= 4;
        }});
   add({"button bnCmdCenter_F (the map on the fleet)", 0,
        [&] {
@@ -1064,7 +1065,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        },
        [&] {
          const QPoint at = MainWindow()->MapMouse().UniverseToScreen(otherPlanet->Position);
-         const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+         const QPoint middle(MapState().BackBuffer->Bitmap().width() / 2, MapState().BackBuffer->Bitmap().height() / 2);
          if (stage == 0) {
            if ((at - middle).manhattanLength() > 4) return false;
            MainWindow()->FocusMapObject(planet, false);
@@ -1119,7 +1120,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   run.step = [&](const std::function<void()>&) {
     if (!play.ready) {
       if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-          !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+          !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
         return;
       const auto planets = Own(otPlanet);
       const auto fleets = Own(otFleet);

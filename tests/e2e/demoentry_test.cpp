@@ -238,7 +238,8 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
   // whole galaxy held, the map drawn and three different dates on the clock.
   bool Observe(TRun& run) {
     if (!run.done || GServer == nullptr || !GServer->IsLoggedIn()) return false;
-    if (!(Server().UniverseState & usLoaded) || Missing() != 0 || BackBuffer == nullptr || BackBuffer->IntroMode)
+    if (!(Server().UniverseState & usLoaded) || Missing() != 0 || MapState().BackBuffer == nullptr ||
+        MapState().BackBuffer->IntroMode)
       return false;
     run.dates.insert(MainWindow()->ScannerStatus->PanelText(5).toStdString());
     if (run.dates.size() < 3) return false;
@@ -246,7 +247,7 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
     run.map = MainWindow()->Scanner->grab().toImage();
     for (const auto& p : server->Galaxy().Planets())
       run.planets.push_back(MainWindow()->MapMouse().UniverseToScreen({p.x, p.y}));
-    run.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+    run.centre = QPoint(MapState().BackBuffer->Bitmap().width() / 2, MapState().BackBuffer->Bitmap().height() / 2);
     // The nearest own planet to the centre (the map opens on the home planet).
     int nearest = INT32_MAX;
     for (const auto& p : server->Galaxy().Planets()) {

@@ -84,8 +84,8 @@ TEST_F(IdleRun, ALoggedInClientLeftAloneWakesOnlyForWhatIsDueAndPaintsOnlyWhatCh
     switch (seen.step) {
       case 0:  // logged in, the whole galaxy held and drawn, caught up
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
-            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || BackBuffer == nullptr ||
-            BackBuffer->IntroMode || Server().ServerParams.ModelTime < Server().SyncTargetTime)
+            TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || MapState().BackBuffer == nullptr ||
+            MapState().BackBuffer->IntroMode || Server().ServerParams.ModelTime < Server().SyncTargetTime)
           return;
         seen.settled = Clock::now();
         seen.step = 1;

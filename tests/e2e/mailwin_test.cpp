@@ -190,13 +190,13 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
       }
       case 6: {  // the map came round to it
         if (++seen.wait < 10) return;
-        seen.centre = QPoint(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+        seen.centre = QPoint(MapState().BackBuffer->Bitmap().width() / 2, MapState().BackBuffer->Bitmap().height() / 2);
         TStoredEvent event;
         Mail().MailStore->ReadEvent(Mail().EventsTable.Row(seen.battleRow - 1)->Text()->RecordNo, event);
         seen.target = MainWindow()->MapMouse().UniverseToScreen({event.Header.X, event.Header.Y});
         // The map's focus is the battle's place, and the view came round to
         // it (centred, unless the map's edge holds it back).
-        const QSize size = BackBuffer->Bitmap().size();
+        const QSize size = MapState().BackBuffer->Bitmap().size();
         seen.mapCentred = Game::World().MapFocus != nullptr && Game::World().MapFocus->Position.x == event.Header.X &&
                           Game::World().MapFocus->Position.y == event.Header.Y &&
                           std::abs(seen.target.x() - seen.centre.x()) <= size.width() / 4 &&

@@ -44,7 +44,7 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
     if (Game::World().ObjectDatabase == nullptr || !(Server().UniverseState & usLoaded) || FMain == nullptr ||
-        BackBuffer == nullptr)
+        MapState().BackBuffer == nullptr)
       return;
     QScrollBar* bar = MainWindow()->ScannerSBHor;
     switch (stage) {
@@ -63,22 +63,22 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         // between two passes of the idle loop with nothing waiting.
         if ((Server().UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty())
           return;
-        const uint32_t before = BackBuffer->MovedPictures;
+        const uint32_t before = MapState().BackBuffer->MovedPictures;
         bar->triggerAction(presses % 3 == 2 ? QAbstractSlider::SliderSingleStepSub
                                             : QAbstractSlider::SliderSingleStepAdd);
-        if (BackBuffer->MovedPictures != before) ++moved;
-        const QImage picture = BackBuffer->Bitmap().copy();
+        if (MapState().BackBuffer->MovedPictures != before) ++moved;
+        const QImage picture = MapState().BackBuffer->Bitmap().copy();
         PaintStarMap();  // the whole view drawn again
-        if (picture != BackBuffer->Bitmap()) differences += " press " + std::to_string(presses);
+        if (picture != MapState().BackBuffer->Bitmap()) differences += " press " + std::to_string(presses);
         if (++presses == 8) stage = 3;
         return;
       }
       case 3: {
         // A world that changed: the next press draws the whole view.
         ++Game::World().ObjectDatabase->Changes;
-        const uint32_t moved = BackBuffer->MovedPictures;
+        const uint32_t moved = MapState().BackBuffer->MovedPictures;
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        wholeAfterChange = BackBuffer->MovedPictures == moved;
+        wholeAfterChange = MapState().BackBuffer->MovedPictures == moved;
         stage = 4;
         return;
       }
@@ -89,14 +89,15 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         // at once.
         if ((Server().UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty())
           return;
-        const uint32_t before = BackBuffer->MovedPictures;
-        const int width = BackBuffer->Bitmap().width();
+        const uint32_t before = MapState().BackBuffer->MovedPictures;
+        const int width = MapState().BackBuffer->Bitmap().width();
         MainWindow()->OnAccelCommand(cmCommandArea);
-        if (BackBuffer->Bitmap().width() != width) ++resized;
-        if (BackBuffer->MovedPictures != before && (Server().UniverseState & usRedrawMap) == 0) ++toggledMoved;
-        const QImage picture = BackBuffer->Bitmap().copy();
+        if (MapState().BackBuffer->Bitmap().width() != width) ++resized;
+        if (MapState().BackBuffer->MovedPictures != before && (Server().UniverseState & usRedrawMap) == 0)
+          ++toggledMoved;
+        const QImage picture = MapState().BackBuffer->Bitmap().copy();
         PaintStarMap();
-        if (picture != BackBuffer->Bitmap()) differences += " command area " + std::to_string(stage);
+        if (picture != MapState().BackBuffer->Bitmap()) differences += " command area " + std::to_string(stage);
         ++stage;
         return;
       }

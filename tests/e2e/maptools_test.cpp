@@ -208,7 +208,8 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held, the whole map in view
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode || !MapRefreshOnline())
+            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode ||
+            !MapRefreshOnline())
           return;
         seen.step = 1;
         return;
@@ -233,7 +234,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
           return;
         }
         if (!drawn()) return;
-        const QImage now = BackBuffer->Bitmap().copy();
+        const QImage now = MapState().BackBuffer->Bitmap().copy();
         switch (seen.phase) {
           case 0:  // the same picture twice: nothing else moves the map
             if (IdxZoom != layer.zoom) {
@@ -405,7 +406,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         seen.focused = true;
         seen.neighboursAfterFind = ShowsNeighboursOf(seen.target) && Game::World().SelectedObject == seen.selected;
         const QPoint at = MainWindow()->MapMouse().UniverseToScreen(seen.target->Position);
-        const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+        const QPoint middle(MapState().BackBuffer->Bitmap().width() / 2, MapState().BackBuffer->Bitmap().height() / 2);
         seen.centred = (at - middle).manhattanLength() <= 4;
         Shot("find-centred");
         // Ctrl+A: the selection's page, under a header that names it.
@@ -616,7 +617,7 @@ TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
     switch (seen.step) {
       case 0:
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
-            BackBuffer == nullptr || BackBuffer->IntroMode)
+            MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
           return;
         seen.step = 1;
         return;

@@ -72,7 +72,7 @@ TEST_F(PlayerWindowsRun, PlayerMessagesReachTheirWindowsAndTheOwnDropEndsTheProg
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
           return;
         // The map refresh button waits for the server's answer.
         MainWindow()->bnScannerMRefresh->setEnabled(false);

@@ -157,7 +157,7 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
         case 2: {  // logged in with the whole galaxy, the map on the home planet
           if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded)) return;
           if (TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0) return;
-          if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
+          if (MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode) return;
           seen.loggedIn = true;
           const DemoGalaxy::Planet& home = Home();
           auto* planet = dynamic_cast<TPlanet*>(Game::World().ObjectDatabase->FindObject(

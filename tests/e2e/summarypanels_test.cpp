@@ -207,7 +207,7 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
     if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-        !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+        !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
       return;
     ready = true;
     if (MainWindow()->pnCommand->isHidden()) {

@@ -176,7 +176,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held, commands may go
         if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive() || BackBuffer == nullptr || BackBuffer->IntroMode)
+            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
           return;
         int own = 0;
         for (const auto& p : server->Galaxy().Planets()) own += p.state == DemoGalaxy::Own ? 1 : 0;
@@ -218,7 +218,7 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
         const auto* cell =
             dynamic_cast<const TCellLObject*>(PlanetTable()->Table()->GetCell(0, PlanetTable()->Table()->Count() - 1));
         seen.centreAfter = MainWindow()->MapMouse().UniverseToScreen(cell->Object->Position);
-        const QPoint middle(BackBuffer->Bitmap().width() / 2, BackBuffer->Bitmap().height() / 2);
+        const QPoint middle(MapState().BackBuffer->Bitmap().width() / 2, MapState().BackBuffer->Bitmap().height() / 2);
         seen.centred = (seen.centreAfter - middle).manhattanLength() <= 4;
         if (!seen.centred) return;
         // The player sizes the planet table and leaves it open: the size is
@@ -364,7 +364,7 @@ TEST_F(TableWindowsRun, TheTablesOpenCascadedOnTheScreenShowingRows) {
   run.program = "orvane_tables_e2e";
   run.step = [&](const std::function<void()>& finish) {
     if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-        BackBuffer == nullptr || BackBuffer->IntroMode)
+        MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
       return;
     const std::pair<TObjectTableWindow*, const char*> tables[] = {
         {PlanetTable(), "MainViewPlanets"}, {FleetTable(), "MainViewFleets"}, {OtherTable(), "MainViewOther"}};

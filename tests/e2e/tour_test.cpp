@@ -1255,8 +1255,9 @@ void TourRun::Tour() {
   run.step = [&](const std::function<void()>& finish) {
     if (!tour.ready) {
       if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
-          TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() || BackBuffer == nullptr ||
-          BackBuffer->IntroMode || !fs::exists(std::string(GamePath.c_str()) + "/13000.BTL"))
+          TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() ||
+          MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode ||
+          !fs::exists(std::string(GamePath.c_str()) + "/13000.BTL"))
         return;
       planet = FirstObject([](const TListObject& o) {
         return o.Type() == otPlanet && o.Object.IdOwner == self && static_cast<const TPlanet&>(o).StarBase == nullptr;

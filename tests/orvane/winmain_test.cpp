@@ -168,10 +168,10 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) visible.push_back(w->metaObject()->className());
     EXPECT_TRUE(Game::FormsCreated);
-    EXPECT_NE(Game::BackBuffer, nullptr);
+    EXPECT_NE(Game::MapState().BackBuffer, nullptr);
     // The intro names this client's version, not 0.0.0.0x000.
-    EXPECT_EQ(Game::BackBuffer->VersionWord, Game::DatabaseVersion);
-    EXPECT_EQ(Game::BackBuffer->BuildNumber, Game::ClientBuild);
+    EXPECT_EQ(Game::MapState().BackBuffer->VersionWord, Game::DatabaseVersion);
+    EXPECT_EQ(Game::MapState().BackBuffer->BuildNumber, Game::ClientBuild);
     EXPECT_NE(Game::Servers, nullptr);
     // The tables' layouts (the mail list's too) are saved and read with the
     // interface settings.
@@ -224,7 +224,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(placed, QRect(30, 40, 900, 640));
   // Everything of the run is gone.
   EXPECT_EQ(TestSupport::MainWindow(), nullptr);
-  EXPECT_EQ(Game::BackBuffer, nullptr);
+  EXPECT_EQ(Game::MapState().BackBuffer, nullptr);
   EXPECT_EQ(Game::Servers, nullptr);
   EXPECT_EQ(Game::TableSections(), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
@@ -415,7 +415,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"mail synchronising", [] { return MailSynchronising != nullptr; }},
       {"server list saver", [] { return SaveServerList != nullptr; }},
       // The star map.
-      {"map routes", [] { return MapRoutes == &WorldMapRoutes(); }},
+      {"map routes", [] { return MapState().MapRoutes == &WorldMapRoutes(); }},
       {"player colours", [] { return PlayerColorHook == &WorldPlayerColor; }},
       // The start-up and the transport.
       {"report box", [] { return Program().ReportHook != nullptr; }},

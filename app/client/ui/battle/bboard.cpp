@@ -34,6 +34,7 @@
 #include "client/ui/battle/soundrender.h"
 #include "client/ui/main/frame/mainservices.h"
 #include "client/ui/main/map/mainpictures.h"
+#include "client/ui/main/map/mapstate.h"
 #include "platform/gdi/colors.h"
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
@@ -293,8 +294,8 @@ TBoardView TFBattle::View() {
   TBoardView view;
   view.Play = &Play;
   view.BattleId = m_uBattleId;
-  view.Pictures.StarBackground = StarBackground;
-  view.Pictures.PlanetSheet = PlanetImages;
+  view.Pictures.StarBackground = MapState().Pictures.StarBackground.get();
+  view.Pictures.PlanetSheet = MapState().Pictures.PlanetImages.get();
   if (MainServices() != nullptr) {
     view.Pictures.Starbases = &MainServices()->Pictures().imgm_SB32.Images;
     view.Pictures.Fleets = &MainServices()->Pictures().imgm_FT32.Images;

@@ -83,7 +83,8 @@ class TPlaceKeeper : public QObject {
  private:
   static void Save() {
     if ((Server().UniverseState & usLoaded) && GamePath.Length() != 0)
-      SaveInterfaceSettings(GamePath.c_str(), BackBuffer != nullptr ? BackBuffer->CollapseStep : 0);
+      SaveInterfaceSettings(GamePath.c_str(),
+                            MapState().BackBuffer != nullptr ? MapState().BackBuffer->CollapseStep : 0);
   }
 
   QWidget* m_Window;

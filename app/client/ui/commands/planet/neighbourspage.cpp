@@ -41,13 +41,13 @@ TNeighboursPage::~TNeighboursPage() = default;
 
 TNeighbourPictures TNeighboursPage::Pictures() const {
   TNeighbourPictures p;
-  p.PlanetImages = PlanetImages;
-  p.StarBackground = StarBackground;
+  p.PlanetImages = MapState().Pictures.PlanetImages.get();
+  p.StarBackground = MapState().Pictures.StarBackground.get();
   p.SB32 = &m_Main.Pictures().imgm_SB32;
   p.FT32 = &m_Main.Pictures().imgm_FT32;
   p.OT32 = &m_Main.Pictures().imgm_OT32;
   p.Race16 = &m_Main.Pictures().imgm_Race16;
-  p.MapScale = BackBuffer != nullptr ? BackBuffer->Scale : 0;
+  p.MapScale = MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0;
   return p;
 }
 

@@ -773,7 +773,7 @@ void TFleetTaskPage::DropWayPoint(int index, TObject* target) {
 
 int TFleetTaskPage::WayPointAt(const TPoint& p) {
   if (!EditedWayPoints) return 0;
-  return EditedWayPoints->NearestWayPointAt(p, BackBuffer != nullptr ? BackBuffer->Scale : 0.0);
+  return EditedWayPoints->NearestWayPointAt(p, MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0);
 }
 
 int TFleetTaskPage::FindWayPointByTarget(const TObject* object) const {

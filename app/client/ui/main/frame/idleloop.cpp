@@ -165,12 +165,12 @@ void TIdleLoop::StepCollapse() {
     } else if (CollapseState == csFinished && !GameChangeUnderWay()) {
       // The session's end resets the window to the no-game view, whose intro
       // then shows the end of the game.
-      if (BackBuffer) BackBuffer->CollapseStep = CollapseState;
+      if (MapState().BackBuffer) MapState().BackBuffer->CollapseStep = CollapseState;
       delete Universe;
     }
   }
   // The intro and the grid dialog's save read the sequence's state from the view.
-  if (BackBuffer) BackBuffer->CollapseStep = CollapseState;
+  if (MapState().BackBuffer) MapState().BackBuffer->CollapseStep = CollapseState;
 }
 
 // Saves the game, shows the whole galaxy with the scanner ranges round the

@@ -235,7 +235,7 @@ void TFMain::Leave(int saved) { ModalOpen = static_cast<uint8_t>(saved); }
 TFMain::~TFMain() {
   FormDestroy();
   if (&MapView() == &m_MapView) SetMapView(nullptr);
-  if (BackBuffer) BackBuffer->SetControls(nullptr, nullptr, nullptr, nullptr);
+  if (MapState().BackBuffer) MapState().BackBuffer->SetControls(nullptr, nullptr, nullptr, nullptr);
   SetWorldHost(nullptr);
   // The session's host goes with the window that answers it.
   if (&SessionHost() == &m_SessionHost) {
@@ -512,8 +512,8 @@ bool TFMain::LoadPictures() {
   if (!noInfo.isNull())
     pnSumPT_imgNoInfo->setPixmap(QPixmap::fromImage(
         Platform::ReplaceColor(noInfo, Platform::DefaultTransparentColor(noInfo), Platform::clSilver)));
-  ScannerSymbols = new QImage(LoadResourcePicture("Scanner"));
-  MarkerSymbols = new QImage(LoadResourcePicture("Markers"));
+  MapState().Pictures.ScannerSymbols = std::make_unique<QImage>(LoadResourcePicture("Scanner"));
+  MapState().Pictures.MarkerSymbols = std::make_unique<QImage>(LoadResourcePicture("Markers"));
 
   // Picture files: any that cannot be loaded ends the start.
   QImage picture;
@@ -526,11 +526,11 @@ bool TFMain::LoadPictures() {
   if (!LoadPictureFile(ImagePath("MAILEVS.BMP"), picture)) return false;
   imgMailEvent32.Images.push_back(MaskedImage(picture, qRgb(255, 255, 255)));
   if (!LoadPictureFile(ImagePath("PLANETS.JPG"), picture)) return false;
-  PlanetImages = new QImage(picture.convertToFormat(QImage::Format_RGB32));
+  MapState().Pictures.PlanetImages = std::make_unique<QImage>(picture.convertToFormat(QImage::Format_RGB32));
   if (!LoadPictureFile(ImagePath("STARSBGR.JPG"), picture)) return false;
-  StarBackground = new QImage(picture.convertToFormat(QImage::Format_RGB32));
+  MapState().Pictures.StarBackground = std::make_unique<QImage>(picture.convertToFormat(QImage::Format_RGB32));
   if (!LoadPictureFile(ImagePath("OTHERSO.BMP"), picture)) return false;
-  OtherObjectImages = new QImage(picture);
+  MapState().Pictures.OtherObjectImages = std::make_unique<QImage>(picture);
   imgm_OT32.Images.push_back(MaskedImage(Scaled(picture, 2), qRgb(0, 0, 0)));
   add(imgm_OT32, LoadResourcePicture("OMarker"), true, qRgb(0, 0, 0));
   if (!LoadPictureFile(ImagePath("TECH00.JPG"), picture)) return false;
@@ -595,28 +595,29 @@ void TFMain::FormCreate() {
 
 void TFMain::HostStarMap() {
   SetMapView(&m_MapView);
-  if (!BackBuffer) return;
-  BackBuffer->SetControls(Scanner, ScannerSBHor, ScannerSBVer, SBDummy);
+  if (!MapState().BackBuffer) return;
+  MapState().BackBuffer->SetControls(Scanner, ScannerSBHor, ScannerSBVer, SBDummy);
   // The view draws with the pictures the window has loaded, unless it has its own.
   auto take = [](QImage& to, const QImage* from) {
     if (to.isNull() && from && !from->isNull()) to = from->convertToFormat(QImage::Format_RGB32);
   };
-  take(BackBuffer->StarTile, StarBackground);
-  take(BackBuffer->PlanetSheet, PlanetImages);
-  take(BackBuffer->ScannerSheet, ScannerSymbols);
-  take(BackBuffer->MarkerSheet, MarkerSymbols);
+  take(MapState().BackBuffer->StarTile, MapState().Pictures.StarBackground.get());
+  take(MapState().BackBuffer->PlanetSheet, MapState().Pictures.PlanetImages.get());
+  take(MapState().BackBuffer->ScannerSheet, MapState().Pictures.ScannerSymbols.get());
+  take(MapState().BackBuffer->MarkerSheet, MapState().Pictures.MarkerSymbols.get());
   const char* const patterns[2] = {"MFLD_STD", "MFLD_HVI"};
   for (int i = 0; i < 2; ++i) {
     const QImage pattern = LoadResourcePicture(patterns[i]);
-    take(BackBuffer->MineFieldPattern[i], &pattern);
+    take(MapState().BackBuffer->MineFieldPattern[i], &pattern);
   }
   // A sheet the window could not give the view loads itself, so that the
   // objects it draws are never silently blank. A window whose start failed has
   // reported its missing picture already.
-  if (m_Created && (BackBuffer->StarTile.isNull() || BackBuffer->PlanetSheet.isNull() ||
-                    BackBuffer->ScannerSheet.isNull() || BackBuffer->MarkerSheet.isNull() ||
-                    BackBuffer->MineFieldPattern[0].isNull() || BackBuffer->MineFieldPattern[1].isNull()))
-    BackBuffer->LoadPictures();
+  if (m_Created &&
+      (MapState().BackBuffer->StarTile.isNull() || MapState().BackBuffer->PlanetSheet.isNull() ||
+       MapState().BackBuffer->ScannerSheet.isNull() || MapState().BackBuffer->MarkerSheet.isNull() ||
+       MapState().BackBuffer->MineFieldPattern[0].isNull() || MapState().BackBuffer->MineFieldPattern[1].isNull()))
+    MapState().BackBuffer->LoadPictures();
 }
 
 void TFMain::FormDestroy() {
@@ -626,10 +627,7 @@ void TFMain::FormDestroy() {
   TrayIconMain = nullptr;
   delete TrayIconInfo;
   TrayIconInfo = nullptr;
-  for (QImage** picture : {&ScannerSymbols, &PlanetImages, &OtherObjectImages, &MarkerSymbols, &StarBackground}) {
-    delete *picture;
-    *picture = nullptr;
-  }
+  MapState().Pictures = TMapPictures();
 }
 
 void TFMain::ReadPlacement(int32_t& isMaximized, int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {
@@ -743,7 +741,7 @@ void TFMain::LoadMainTexts() {
 void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
   if (state == 0) {
     m_Selection.MarkerEditMode = 0;
-    FocusHighlight = 0;
+    MapState().FocusHighlight = 0;
     for (QAction* a : MainView->actions()) a->setEnabled(false);
     MainView->menuAction()->setEnabled(false);
     for (QAction* a : {MainCommandDesign, MainCommandResearch, MainCommandPlayerRelations}) a->setEnabled(false);
@@ -761,18 +759,18 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     // A finished closing sequence shows the end of the game on the intro; a
     // running one goes on (it ends only with its session, which a new
     // session's start clears).
-    if (BackBuffer) {
-      BackBuffer->CollapseStep = m_IdleLoop.CollapseState;
+    if (MapState().BackBuffer) {
+      MapState().BackBuffer->CollapseStep = m_IdleLoop.CollapseState;
       MapView().LoadIntroImage(ImagePath("INTRO.JPG"));
     }
     if (FormsCreated) {
       ArrangeScanner();
-      if (BackBuffer) Scanner->update();
+      if (MapState().BackBuffer) Scanner->update();
     }
   } else if (state == 1) {
     HostStarMap();
     m_Selection.MarkerEditMode = 0;
-    FocusHighlight = 0;
+    MapState().FocusHighlight = 0;
     for (QAction* a : MainView->actions()) a->setEnabled(true);
     MainView->menuAction()->setEnabled(true);
     for (QAction* a : {MainCommandDesign, MainCommandResearch, MainCommandPlayerRelations}) a->setEnabled(true);
@@ -851,7 +849,7 @@ void TFMain::ArrangeScanner() {
     pnCommand->setGeometry(commandX, 0, pnCommand->width(), h);
   if (Scanner->width() != w || Scanner->height() != h) {
     Scanner->setGeometry(0, 0, w, h);
-    if (BackBuffer) MapView().RecenterView(Scanner);
+    if (MapState().BackBuffer) MapView().RecenterView(Scanner);
   }
   if (!pnCommand->isHidden() && m_Pages.Page(cmdNeighbours)) m_Pages.Page(cmdNeighbours)->Resize();
   m_ToolBar.Arrange();
@@ -918,7 +916,7 @@ void TFMain::MainFileServersClick() {
 void TFMain::MainFileExitClick() { close(); }
 
 void TFMain::mmZoomClick(int index) {
-  if (BackBuffer) ApplyZoom(index);
+  if (MapState().BackBuffer) ApplyZoom(index);
 }
 
 void TFMain::ApplyZoom(int32_t index) {
@@ -1122,7 +1120,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   auto* widget = static_cast<QWidget*>(receiver);
 
   if (e->type() == QEvent::Wheel) {
-    if (!BackBuffer) return false;
+    if (!MapState().BackBuffer) return false;
     const int delta = static_cast<QWheelEvent*>(e)->angleDelta().y();
     if (delta == 0) return true;  // a sideways turn zooms neither way
     const int32_t index = MapView().ZoomIndex();
@@ -1158,8 +1156,8 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
 
   const Qt::KeyboardModifiers mods = key.modifiers();
   if (e->type() == QEvent::KeyRelease) {
-    if (key.key() == Qt::Key_QuoteLeft && FocusHighlight) {
-      FocusHighlight = 0;
+    if (key.key() == Qt::Key_QuoteLeft && MapState().FocusHighlight) {
+      MapState().FocusHighlight = 0;
       if (World().MapFocus) Server().UniverseState |= usRedrawMap;
     }
     return false;
@@ -1178,9 +1176,9 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
     }
     return false;
   }
-  if (key.key() == Qt::Key_QuoteLeft && (mods & Qt::ControlModifier) && !FocusHighlight) {
+  if (key.key() == Qt::Key_QuoteLeft && (mods & Qt::ControlModifier) && !MapState().FocusHighlight) {
     if (World().MapFocus) {
-      FocusHighlight = 1;
+      MapState().FocusHighlight = 1;
       Server().UniverseState |= usRedrawMap;
       MapView().RecenterView(Scanner);
     }

@@ -40,7 +40,7 @@ void TMainSessionHost::CancelMarkerEdit() {
 
 bool TMainSessionHost::IsMinimised() { return m_Main.isMinimized(); }
 
-bool TMainSessionHost::MapBufferExists() { return BackBuffer != nullptr; }
+bool TMainSessionHost::MapBufferExists() { return MapState().BackBuffer != nullptr; }
 
 bool TMainSessionHost::TakeDeferredMapDraw() {
   const bool deferred = m_DrawDeferred;
@@ -60,7 +60,7 @@ void TMainSessionHost::DrawStarMap() {
   PaintStarMap();
 }
 
-double TMainSessionHost::MapScale() { return BackBuffer != nullptr ? BackBuffer->Scale : 0.0; }
+double TMainSessionHost::MapScale() { return MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0; }
 
 // The session asks for the sequence's state (csRunning and above: nothing is
 // saved), not for the size of its steps.

@@ -222,7 +222,7 @@ void TMainToolBar::bnScannerCmdClick() {
 }
 
 void TMainToolBar::bnScannerMRefreshClick() {
-  if (BackBuffer == nullptr) return;
+  if (MapState().BackBuffer == nullptr) return;
   RunMapRefreshDialog(m_pDialogs->FMRefresh, m_Frame.ToolButtons().bnScannerMRefresh,
                       [this] { m_Frame.bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0); });
 }

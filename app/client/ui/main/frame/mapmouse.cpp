@@ -38,7 +38,7 @@ bool g_ScreenCursorSet = false;
 
 constexpr Platform::TColor kRubberColour = 0x008000;
 
-double Scale() { return BackBuffer != nullptr ? BackBuffer->Scale : 0.0; }
+double Scale() { return MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0; }
 
 TRect MouseView() { return World().MapSession != nullptr ? World().MapSession->ViewRect() : World().VisibleRect; }
 
@@ -108,11 +108,11 @@ bool TMapMouse::IsSetRouteMode() const { return m_Frame.PageControls().pnCmdPT_b
 bool TMapMouse::IsMDTargetMode() const { return m_Frame.PageControls().pnSumSB_bnMDTarget->isChecked(); }
 
 void TMapMouse::DrawRubberLine(const QPoint& from, const QPoint& to, bool clip) {
-  if (BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull()) return;
+  if (MapState().BackBuffer == nullptr || MapState().BackBuffer->ScreenPicture().isNull()) return;
   QPoint a = from, b = to;
   if (clip && ClipLineToView(a, b) == -1) return;
   {
-    Platform::TCanvas canvas(BackBuffer->ScreenPicture());
+    Platform::TCanvas canvas(MapState().BackBuffer->ScreenPicture());
     canvas.Pen.Color = kRubberColour;
     canvas.Pen.Mode = Platform::PenMode::NotXor;
     canvas.MoveTo(a.x(), a.y());
@@ -314,8 +314,8 @@ void TMapMouse::ScannerMouseMove(Qt::MouseButtons held, Qt::KeyboardModifiers sh
         return;
       }
       const QPoint q(static_cast<int>(x / Scale()), static_cast<int>(y / Scale()));
-      if (q != DragP1 && BackBuffer != nullptr) {
-        BackBuffer->DragView({DragP1.x(), DragP1.y()}, {q.x(), q.y()});
+      if (q != DragP1 && MapState().BackBuffer != nullptr) {
+        MapState().BackBuffer->DragView({DragP1.x(), DragP1.y()}, {q.x(), q.y()});
         DragP1 = q;
       }
       return;
@@ -490,9 +490,9 @@ TPoint HalfSize(const TPoint& p1, const TPoint& p2) {
 }  // namespace
 
 void RedrawMarkerMap(const TMainSelection& state) {
-  MarkerEditor.EditorOn = state.MarkerEditMode != 0;
-  MarkerEditor.AddingPoints = state.MarkerInitMode == 1;
-  MarkerEditor.SelectedPoint = state.MarkerSegment;
+  MapState().MarkerEditor.EditorOn = state.MarkerEditMode != 0;
+  MapState().MarkerEditor.AddingPoints = state.MarkerInitMode == 1;
+  MapState().MarkerEditor.SelectedPoint = state.MarkerSegment;
   Server().UniverseState |= usRedrawMap;
 }
 
@@ -890,11 +890,12 @@ void TMapMouse::AddMarkerVertex(const TPoint& p) {
 
 void TMapMouse::DrawMarkerRubber(const TPoint& p3, const TPoint& p1, const TPoint& p2) {
   TMarker* marker = World().EditedMarker;
-  if (marker == nullptr || marker->Shape == nullptr || BackBuffer == nullptr || BackBuffer->ScreenPicture().isNull())
+  if (marker == nullptr || marker->Shape == nullptr || MapState().BackBuffer == nullptr ||
+      MapState().BackBuffer->ScreenPicture().isNull())
     return;
   const QPoint a = UniverseToScreen(p1), b = UniverseToScreen(p2), m = UniverseToScreen(p3);
   {
-    Platform::TCanvas canvas(BackBuffer->ScreenPicture());
+    Platform::TCanvas canvas(MapState().BackBuffer->ScreenPicture());
     canvas.Pen.Color = kRubberColour;
     canvas.Pen.Mode = Platform::PenMode::NotXor;
     canvas.Brush.Style = Platform::BrushStyle::Clear;

@@ -23,6 +23,7 @@
 #include "client/model/world/space/minefield.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/map/mainpictures.h"
+#include "client/ui/main/map/mapstate.h"
 #include "client/ui/main/map/scannerview.h"
 #include "platform/ui/plaintext.h"
 #include "platform/ui/qtext.h"
@@ -221,9 +222,10 @@ void TFMain::UpdateSummary() {
       if (cell >= 0) {
         QImage image(imgCmdObj->size(), QImage::Format_RGB32);
         image.fill(Qt::black);
-        if (OtherObjectImages != nullptr && !OtherObjectImages->isNull()) {
+        if (MapState().Pictures.OtherObjectImages != nullptr && !MapState().Pictures.OtherObjectImages->isNull()) {
           QPainter painter(&image);
-          painter.drawImage(image.rect(), *OtherObjectImages, QRect(cell, 0, kPictureSize, kPictureSize));
+          painter.drawImage(image.rect(), *MapState().Pictures.OtherObjectImages,
+                            QRect(cell, 0, kPictureSize, kPictureSize));
         }
         imgCmdObj->setPixmap(QPixmap::fromImage(image));
         hook(focus->Type());

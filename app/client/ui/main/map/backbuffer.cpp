@@ -22,13 +22,9 @@
 
 namespace Game {
 
-TBackBuffer* BackBuffer = nullptr;
-TClipBounds ClipBounds;
-QRect FocusMarkerRect;
-
 TBackBuffer::TBackBuffer(void*) {
   m_pCanvas = std::make_unique<Platform::TCanvas>(m_Bitmap);
-  BackBuffer = this;
+  MapState().BackBuffer = this;
   InterfaceFlags = 0;
   DrawFlags = 0;
   MnrScale = 0;
@@ -36,7 +32,7 @@ TBackBuffer::TBackBuffer(void*) {
 
 TBackBuffer::~TBackBuffer() {
   StopDrawThreads();
-  if (BackBuffer == this) BackBuffer = nullptr;
+  if (MapState().BackBuffer == this) MapState().BackBuffer = nullptr;
 }
 
 void TBackBuffer::StopDrawThreads() {
@@ -234,9 +230,11 @@ QRect IconCellRect(uint32_t n, int sheetWidth) {
   return QRect(static_cast<int>(c % columns) * 64, static_cast<int>(c / columns) * 64, 64, 64);
 }
 
-QRect IconCellRect(uint32_t n) { return IconCellRect(n, BackBuffer != nullptr ? BackBuffer->PlanetSheet.width() : 0); }
+QRect IconCellRect(uint32_t n) {
+  return IconCellRect(n, MapState().BackBuffer != nullptr ? MapState().BackBuffer->PlanetSheet.width() : 0);
+}
 
-int ClipLineToView(QPoint& p1, QPoint& p2) { return ClipLineToBounds(p1, p2, ClipBounds); }
+int ClipLineToView(QPoint& p1, QPoint& p2) { return ClipLineToBounds(p1, p2, MapState().ClipBounds); }
 
 int ClipLineToBounds(QPoint& p1, QPoint& p2, const TClipBounds& bounds) {
   const int64_t L = bounds.xMin, R = bounds.xMax, T = bounds.yMin, B = bounds.yMax;

@@ -3,7 +3,7 @@
 // map units and pixels (zoom table, origin, scroll bars), the star background,
 // the intro picture shown while no game is open and the focus arrow that
 // blinks under the focused object. It exists before the main window and lives
-// until the program ends; BackBuffer points to it.
+// until the program ends; the map state's BackBuffer points to it.
 //
 // A map point p is drawn at floor(p x Scale) - floor(c x Scale), c the
 // top-left corner of VisibleRect: every view at one zoom is a window on one
@@ -25,6 +25,7 @@
 #include "client/foundation/base/report.h"
 #include "client/model/world/base/mapsession.h"
 #include "client/model/world/base/worldmap.h"
+#include "client/ui/main/map/mapstate.h"
 #include "platform/gdi/canvas.h"
 #include "platform/gdi/mapcanvas.h"
 
@@ -69,7 +70,7 @@ class TDrawPool;
 
 class TBackBuffer {
  public:
-  // The owner is unused; the view publishes itself in BackBuffer. The settings
+  // The owner is unused; the view publishes itself in the map state's BackBuffer. The settings
   // words start at 0 (the interface settings then load or default them).
   explicit TBackBuffer(void* owner = nullptr);
   ~TBackBuffer();
@@ -233,18 +234,6 @@ class TBackBuffer {
   std::unique_ptr<TDrawPool> m_pPool;
 };
 
-// The view of the running program; null before it is created and after it is freed.
-extern TBackBuffer* BackBuffer;
-
-// The pixel bounds of ClipLineToView: x min, x max, y min, y max (the client
-// rectangle's left, right - 1, top, bottom - 1).
-struct TClipBounds {
-  int32_t xMin = 0, xMax = -1, yMin = 0, yMax = -1;
-};
-extern TClipBounds ClipBounds;
-// The screen rectangle of the focus arrow drawn last; empty: none on the screen.
-extern QRect FocusMarkerRect;
-
 // The map point under a pixel of the paint box, the inverse of MapToPixel (a
 // session must exist).
 void ScreenToUniverse(TPoint& out, int px, int py);
@@ -259,7 +248,7 @@ QRect IconCellRect(uint32_t n, int sheetWidth);
 // The same on the view's planet sheet.
 QRect IconCellRect(uint32_t n);
 
-// Clips a pixel segment to ClipBounds in place: 0 wholly inside and unchanged,
+// Clips a pixel segment to the map state's ClipBounds in place: 0 wholly inside and unchanged,
 // 1 clipped (the ends keep the segment's direction), -1 nothing visible.
 int ClipLineToView(QPoint& p1, QPoint& p2);
 // The same against other bounds (a view of another size).

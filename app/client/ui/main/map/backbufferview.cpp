@@ -31,10 +31,10 @@ thread_local Platform::TMapCanvas* MapPass = nullptr;
 
 QPoint MapToPixel(int32_t x, int32_t y) {
   // Inside a pass its context holds the view's origin in pixels already.
-  if (MapPass != nullptr && BackBuffer != nullptr && MapPass->Scale == BackBuffer->Scale &&
+  if (MapPass != nullptr && MapState().BackBuffer != nullptr && MapPass->Scale == MapState().BackBuffer->Scale &&
       MapPass->OriginX == World().VisibleRect.left && MapPass->OriginY == World().VisibleRect.top)
     return MapPass->ToPixel(x, y);
-  const double s = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  const double s = MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0;
   using Platform::TMapCanvas;
   return QPoint(static_cast<int>(TMapCanvas::MapPixel(x, s) - TMapCanvas::MapPixel(World().VisibleRect.left, s)),
                 static_cast<int>(TMapCanvas::MapPixel(y, s) - TMapCanvas::MapPixel(World().VisibleRect.top, s)));
@@ -124,7 +124,7 @@ void MergeToFew(std::vector<QRect>& rects, size_t most) {
 
 void SetMapViewRect(const TRect& rect) {
   World().VisibleRect = rect;
-  const double scale = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  const double scale = MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0;
   const int32_t grow = scale > 0.0 ? static_cast<int32_t>(15.0 / scale) : 0;
   const int32_t last = MapSize() - 1;
   World().DrawClipRect = {std::max(0, rect.left - grow), std::max(0, rect.top - grow),
@@ -132,13 +132,13 @@ void SetMapViewRect(const TRect& rect) {
 }
 
 void PaintStarMap() {
-  if (BackBuffer == nullptr) return;
-  if (!BackBuffer->MovePicture()) {
+  if (MapState().BackBuffer == nullptr) return;
+  if (!MapState().BackBuffer->MovePicture()) {
     if (World().ObjectDatabase != nullptr) DrawStarMapOnBackground(*World().ObjectDatabase);
-    else BackBuffer->DrawBackground();
-    BackBuffer->KeepPass();
+    else MapState().BackBuffer->DrawBackground();
+    MapState().BackBuffer->KeepPass();
   }
-  BackBuffer->PaintScanner();
+  MapState().BackBuffer->PaintScanner();
   Server().UniverseState &= static_cast<uint16_t>(~usRedrawMap);
 }
 
@@ -163,8 +163,8 @@ uint64_t TBackBuffer::PictureStamp() const {
   mix(reinterpret_cast<uintptr_t>(World().SelectedObject));
   mix(reinterpret_cast<uintptr_t>(SelectedOwnObject()));
   mix(reinterpret_cast<uintptr_t>(World().EditedMarker));
-  mix(FocusHighlight);
-  mix(reinterpret_cast<uintptr_t>(MapRoutes));
+  mix(MapState().FocusHighlight);
+  mix(reinterpret_cast<uintptr_t>(MapState().MapRoutes));
   mix(reinterpret_cast<uintptr_t>(PlayerColorHook));
   mix(reinterpret_cast<uintptr_t>(World().ObjectDatabase));
   return h;
@@ -204,8 +204,8 @@ bool TBackBuffer::PictureMayMove() const {
   if (!m_Pass.Valid || IntroMode || World().ObjectDatabase == nullptr || m_Bitmap.isNull()) return false;
   // The marker editor's handles and the focus highlight are placed by the
   // view's edges, not by the galaxy: those pictures are drawn whole.
-  const bool handles = World().EditedMarker != nullptr && MarkerEditor.EditorOn;
-  return !handles && FocusHighlight == 0 && Scale == m_Pass.Scale && m_Pass.Stamp == PictureStamp() &&
+  const bool handles = World().EditedMarker != nullptr && MapState().MarkerEditor.EditorOn;
+  return !handles && MapState().FocusHighlight == 0 && Scale == m_Pass.Scale && m_Pass.Stamp == PictureStamp() &&
          m_Pass.Changes == World().ObjectDatabase->Changes;
 }
 
@@ -362,7 +362,7 @@ void TBackBuffer::EndIntro() {
   DrawBackground();
   PaintScanner();
   IntroMode = false;
-  FocusMarkerRect = QRect();
+  MapState().FocusMarkerRect = QRect();
   const double units = UnitsPerLightYear();
   const double p = Server().ServerParams.MapScale;
   // A server that sends no scale or no light year leaves the zooms it would
@@ -457,7 +457,7 @@ void TBackBuffer::UpdateView() {
   ClampToMap(r);
   Origin = {r.left, r.top};
   PlaceScrollBars(r);
-  ClipBounds = {ClientRect.left, ClientRect.right - 1, ClientRect.top, ClientRect.bottom - 1};
+  MapState().ClipBounds = {ClientRect.left, ClientRect.right - 1, ClientRect.top, ClientRect.bottom - 1};
   World().MapSession->SetViewRect(r);
 }
 
@@ -580,13 +580,13 @@ void TBackBuffer::DrawFocusMarker(bool on) {
   }
   const QRect dest = large ? Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24)
                            : Platform::WinRect(p.x() - 4, p.y() + 6, p.x() + 5, p.y() + 16);
-  const QRect left = FocusMarkerRect;
+  const QRect left = MapState().FocusMarkerRect;
   if (left.isNull() && !on) return;
   // The place the marker leaves is restored and the one it takes drawn before
   // either is shown: a blink, in the same place, is one update of the box.
   if (!left.isNull())
     Platform::BitBlt(m_Screen, left.x(), left.y(), left.width(), left.height(), m_Bitmap, left.x(), left.y());
-  FocusMarkerRect = dest;
+  MapState().FocusMarkerRect = dest;
   bool drawn = false;
   const int maskX = large ? 82 : 64;
   const QRect mask(maskX, 0, dest.width(), dest.height());
@@ -601,10 +601,10 @@ void TBackBuffer::DrawFocusMarker(bool on) {
 }
 
 void ScreenToUniverse(TPoint& out, int px, int py) {
-  if (World().MapSession == nullptr || BackBuffer == nullptr || BackBuffer->Scale <= 0.0) return;
+  if (World().MapSession == nullptr || MapState().BackBuffer == nullptr || MapState().BackBuffer->Scale <= 0.0) return;
   // The inverse of MapToPixel: the point drawn at the pixel.
   const TRect view = World().MapSession->ViewRect();
-  const double s = BackBuffer->Scale;
+  const double s = MapState().BackBuffer->Scale;
   using Platform::TMapCanvas;
   out = {TMapCanvas::MapUnit(px + TMapCanvas::MapPixel(view.left, s), s),
          TMapCanvas::MapUnit(py + TMapCanvas::MapPixel(view.top, s), s)};

@@ -13,46 +13,46 @@ int32_t TBufferMapView::ZoomIndex() const { return IdxZoom; }
 
 void TBufferMapView::SetZoom(int32_t index) {
   if (index < 0 || index >= kZoomSteps) return;
-  if (BackBuffer == nullptr) {
+  if (MapState().BackBuffer == nullptr) {
     IdxZoom = index;
     return;
   }
-  BackBuffer->SetZoom(index);
+  MapState().BackBuffer->SetZoom(index);
   Server().UniverseState |= usRedrawMap;
 }
 
 void TBufferMapView::RecenterView(QWidget*) {
-  if (BackBuffer == nullptr) return;
-  if (BackBuffer->IntroMode) {
+  if (MapState().BackBuffer == nullptr) return;
+  if (MapState().BackBuffer->IntroMode) {
     // The intro picture stays centred on black in a paint box of any size.
-    BackBuffer->PaintScanner();
+    MapState().BackBuffer->PaintScanner();
     return;
   }
-  BackBuffer->Recenter();
+  MapState().BackBuffer->Recenter();
 }
 
 void TBufferMapView::LoadIntroImage(const std::string& path) {
-  if (BackBuffer == nullptr) return;
-  BackBuffer->LoadIntroImage(path);
-  BackBuffer->PaintScanner();
+  if (MapState().BackBuffer == nullptr) return;
+  MapState().BackBuffer->LoadIntroImage(path);
+  MapState().BackBuffer->PaintScanner();
 }
 
 void TBufferMapView::SetGameMode() {
-  if (BackBuffer != nullptr) BackBuffer->EndIntro();
+  if (MapState().BackBuffer != nullptr) MapState().BackBuffer->EndIntro();
 }
 
 void TBufferMapView::DrawBackground() {
-  if (BackBuffer != nullptr) BackBuffer->DrawBackground();
+  if (MapState().BackBuffer != nullptr) MapState().BackBuffer->DrawBackground();
 }
 
 void TBufferMapView::DrawFocusMarker(int phase) {
-  if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
-  BackBuffer->BlinkState = phase != 0;
-  BackBuffer->DrawFocusMarker(phase != 0);
+  if (MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode) return;
+  MapState().BackBuffer->BlinkState = phase != 0;
+  MapState().BackBuffer->DrawFocusMarker(phase != 0);
 }
 
 void RedrawStarMap() {
-  if (BackBuffer == nullptr || BackBuffer->IntroMode) return;
+  if (MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode) return;
   if (World().MapSession != nullptr) {
     World().MapSession->RefreshScanner();
     return;

@@ -9,12 +9,6 @@
 
 namespace Game {
 
-QImage* ScannerSymbols = nullptr;
-QImage* PlanetImages = nullptr;
-QImage* OtherObjectImages = nullptr;
-QImage* MarkerSymbols = nullptr;
-QImage* StarBackground = nullptr;
-
 namespace {
 // The start of the report of a picture that cannot be loaded.
 constexpr const char kCouldNotLoad[] = "Could not load resource: ";

@@ -3,6 +3,7 @@
 // the program's own built-in pictures.
 #pragma once
 #include <QImage>
+#include <memory>
 #include <string>
 
 namespace Game {
@@ -19,12 +20,14 @@ QImage LoadResourcePicture(const char* name);
 // RootPath + "/IMAGES/" + name.
 std::string ImagePath(const char* name);
 
-// The sheets loaded by the main window; null images before it loads them and
-// after it is gone.
-extern QImage* ScannerSymbols;
-extern QImage* PlanetImages;
-extern QImage* OtherObjectImages;
-extern QImage* MarkerSymbols;
-extern QImage* StarBackground;
+// The sheets the main window loads at creation, read by the map, its panels
+// and pages: each null before the window loads it and after the window is gone.
+struct TMapPictures {
+  std::unique_ptr<QImage> ScannerSymbols;
+  std::unique_ptr<QImage> PlanetImages;
+  std::unique_ptr<QImage> OtherObjectImages;
+  std::unique_ptr<QImage> MarkerSymbols;
+  std::unique_ptr<QImage> StarBackground;
+};
 
 }  // namespace Game

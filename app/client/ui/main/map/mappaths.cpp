@@ -25,8 +25,6 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-TMapRoutes* MapRoutes = nullptr;
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -161,11 +159,11 @@ void ReportEmptyPlanets(const TEmptyPlanets& names) {
 
 void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty) {
   const uint8_t self = WorldPlayers().SelfNumber();
-  if (MapRoutes != nullptr && (KindShown(0x01) || KindShown(0x02))) {
+  if (MapState().MapRoutes != nullptr && (KindShown(0x01) || KindShown(0x02))) {
     ForType(sector, otPlanet, [&](TListObject* planet) {
       if (planet->Object.IdOwner != self || self == 0) return;
       const TObject* target = nullptr;
-      if (!MapRoutes->PlanetRoute(planet, target)) {
+      if (!MapState().MapRoutes->PlanetRoute(planet, target)) {
         empty.push_back(planet->Object.IdName);
         return;
       }
@@ -174,7 +172,7 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty
         sink.colour = MakeColor(0, 128, 0);
         sink.Add(from, Global(target->Position), true);
       }
-      const TObject* driver = KindShown(0x02) ? MapRoutes->MassDriverTarget(planet) : nullptr;
+      const TObject* driver = KindShown(0x02) ? MapState().MapRoutes->MassDriverTarget(planet) : nullptr;
       if (driver != nullptr) {
         sink.colour = MakeColor(128, 0, 128);
         sink.Add(from, Global(driver->Position), true);
@@ -202,7 +200,7 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty
   }
   // The own fleets' routes, then the foreign fleets' courses, from one walk
   // over the fleets: the courses wait until the routes are in.
-  const bool routes = KindShown(0x10) && MapRoutes != nullptr;
+  const bool routes = KindShown(0x10) && MapState().MapRoutes != nullptr;
   const bool courses = KindShown(0x20);
   if (routes || courses) {
     thread_local std::vector<TRouteWayPoint> points;
@@ -219,7 +217,7 @@ void CollectSectorPaths(TSector& sector, TStrokeSink& sink, TEmptyPlanets& empty
       if (!routes || fleet == SelectedOwnObject() || fleet->VisibleShips() <= 0) return;
       bool complete = false;
       points.clear();
-      if (!MapRoutes->FleetRoute(fleet, points, complete) || points.size() < 2) return;
+      if (!MapState().MapRoutes->FleetRoute(fleet, points, complete) || points.size() < 2) return;
       sink.colour = MakeColor(96, 96, 255);
       const TObject* start = complete ? fleet : points[0].Target;
       for (size_t i = 0; i + 1 < points.size(); ++i) {
@@ -289,7 +287,7 @@ void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrok
   out.clear();
   if (MapPass == nullptr) return;
   const uint32_t sectors = objects.SectorTotal();
-  const unsigned threads = BackBuffer != nullptr ? BackBuffer->DrawThreads() : 1;
+  const unsigned threads = MapState().BackBuffer != nullptr ? MapState().BackBuffer->DrawThreads() : 1;
   constexpr uint32_t kLeastChunk = 16;  // sectors
   if (threads <= 1 || sectors < 2 * kLeastChunk) {
     TEmptyPlanets empty;
@@ -310,7 +308,7 @@ void CollectPaths(TObjects& objects, std::vector<TPathStroke>& out, const TStrok
   std::vector<TChunk> parts(chunks);
   std::atomic<uint32_t> next{0};
   Platform::TMapCanvas* const pass = MapPass;
-  BackBuffer->RunOnDrawThreads([&](unsigned) {
+  MapState().BackBuffer->RunOnDrawThreads([&](unsigned) {
     Platform::TMapCanvas* const own = MapPass;
     MapPass = pass;  // its scale only: nothing is drawn
     for (uint32_t c = next++; c < chunks; c = next++) {
@@ -517,7 +515,7 @@ void CutArrowBoxes(const std::vector<TPathStroke>& strokes, const std::vector<ui
     QPoint before, after;
     bool cutBefore = false, cutAfter = false;
     const bool drawnBefore = ArrowAt(s, oldX, oldY, oldBounds, before, cutBefore);
-    const bool drawnAfter = ArrowAt(s, newX, newY, ClipBounds, after, cutAfter);
+    const bool drawnAfter = ArrowAt(s, newX, newY, MapState().ClipBounds, after, cutAfter);
     if (!cutBefore && !cutAfter) continue;
     if (drawnBefore == drawnAfter && (!drawnBefore || before == after)) continue;
     if (drawnBefore)
@@ -542,9 +540,10 @@ void DrawCourse(const TMovableObject& object, int32_t n, bool withTail) {
 }
 
 const TObject* DrawEditedRoute() {
-  if (MapRoutes == nullptr || SelectedOwnObject() == nullptr || SelectedOwnObject()->Type() != otFleet) return nullptr;
+  if (MapState().MapRoutes == nullptr || SelectedOwnObject() == nullptr || SelectedOwnObject()->Type() != otFleet)
+    return nullptr;
   std::vector<TRouteWayPoint> points;
-  if (!MapRoutes->EditedRoute(points) || points.size() < 2 || points[0].Target == nullptr) return nullptr;
+  if (!MapState().MapRoutes->EditedRoute(points) || points.size() < 2 || points[0].Target == nullptr) return nullptr;
   const TObject* intercept = nullptr;
   QPoint s = MapToPixel(points[0].Target->Position);
   for (size_t i = 0; i + 1 < points.size(); ++i) {

@@ -47,7 +47,6 @@ class TMapRoutes {
   // when it holds none.
   virtual bool EditedRoute(std::vector<TRouteWayPoint>& points) = 0;
 };
-extern TMapRoutes* MapRoutes;
 
 // A line of the paths layer in the picture of the whole galaxy at the pass's
 // scale (pixels, not yet moved to the view), in its pen's colour; a

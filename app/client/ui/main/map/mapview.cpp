@@ -26,38 +26,39 @@ void TMapView::SetZoom(int32_t index) {
 }
 
 void TMapView::RecenterView(QWidget* scanner) {
-  if (!BackBuffer || !scanner || BackBuffer->IntroMode) return;
+  if (!MapState().BackBuffer || !scanner || MapState().BackBuffer->IntroMode) return;
   const QSize size = scanner->size();
-  if (BackBuffer->Bitmap().size() != size) {
-    BackBuffer->Bitmap() = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  if (MapState().BackBuffer->Bitmap().size() != size) {
+    MapState().BackBuffer->Bitmap() = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     DrawBackground();
   }
-  BackBuffer->ClientRect = {0, 0, size.width(), size.height()};
+  MapState().BackBuffer->ClientRect = {0, 0, size.width(), size.height()};
 }
 
 void TMapView::LoadIntroImage(const std::string& path) {
-  if (!BackBuffer) return;
-  BackBuffer->IntroMode = true;
+  if (!MapState().BackBuffer) return;
+  MapState().BackBuffer->IntroMode = true;
   QImage picture;
   if (!picture.load(QString::fromLocal8Bit(path.c_str()))) picture = QImage();
-  BackBuffer->Bitmap() = picture;
+  MapState().BackBuffer->Bitmap() = picture;
 }
 
 void TMapView::SetGameMode() {
-  if (!BackBuffer) return;
-  BackBuffer->IntroMode = false;
-  BackBuffer->Bitmap() = QImage();
+  if (!MapState().BackBuffer) return;
+  MapState().BackBuffer->IntroMode = false;
+  MapState().BackBuffer->Bitmap() = QImage();
 }
 
 void TMapView::DrawBackground() {
-  if (!BackBuffer || BackBuffer->Bitmap().isNull()) return;
-  QImage& bitmap = BackBuffer->Bitmap();
+  if (!MapState().BackBuffer || MapState().BackBuffer->Bitmap().isNull()) return;
+  QImage& bitmap = MapState().BackBuffer->Bitmap();
   QPainter painter(&bitmap);
-  if (BackBuffer->IntroMode || CommonSet(csPlainBackground) || !StarBackground || StarBackground->isNull()) {
+  if (MapState().BackBuffer->IntroMode || CommonSet(csPlainBackground) || !MapState().Pictures.StarBackground ||
+      MapState().Pictures.StarBackground->isNull()) {
     painter.fillRect(bitmap.rect(), Qt::black);
     return;
   }
-  painter.drawTiledPixmap(bitmap.rect(), QPixmap::fromImage(*StarBackground));
+  painter.drawTiledPixmap(bitmap.rect(), QPixmap::fromImage(*MapState().Pictures.StarBackground));
 }
 
 TScannerBox::TScannerBox(QWidget* parent) : QWidget(parent) {
@@ -67,12 +68,12 @@ TScannerBox::TScannerBox(QWidget* parent) : QWidget(parent) {
 
 void TScannerBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QImage* bitmap = BackBuffer ? &BackBuffer->Bitmap() : nullptr;
+  const QImage* bitmap = MapState().BackBuffer ? &MapState().BackBuffer->Bitmap() : nullptr;
   if (!bitmap || bitmap->isNull()) {
     painter.fillRect(rect(), Qt::black);
     return;
   }
-  if (BackBuffer->IntroMode) {
+  if (MapState().BackBuffer->IntroMode) {
     painter.fillRect(rect(), Qt::black);
     painter.drawImage((width() - bitmap->width()) / 2, (height() - bitmap->height()) / 2, *bitmap);
     return;

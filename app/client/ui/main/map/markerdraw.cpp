@@ -25,8 +25,6 @@ namespace Game {
 using Platform::MakeColor;
 using Platform::TColor;
 
-TMarkerEditorState MarkerEditor;
-
 namespace {
 
 constexpr TColor kPalette[15] = {MakeColor(255, 255, 255), MakeColor(255, 255, 0),   MakeColor(0, 255, 0),
@@ -358,7 +356,7 @@ void DrawSectorMarkerTexts(TSector& sector) {
 
 void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TClipBounds& oldBounds, int64_t newX,
                          int64_t newY, std::vector<QRect>& out) {
-  const double scale = BackBuffer != nullptr ? BackBuffer->Scale : 0.0;
+  const double scale = MapState().BackBuffer != nullptr ? MapState().BackBuffer->Scale : 0.0;
   const auto global = [&](const TPoint& p) {
     return QPoint(static_cast<int>(Platform::TMapCanvas::MapPixel(p.x, scale)),
                   static_cast<int>(Platform::TMapCanvas::MapPixel(p.y, scale)));
@@ -383,7 +381,7 @@ void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TCli
   };
   const QPoint shift(static_cast<int>(-newX), static_cast<int>(-newY));
   const auto compare = [&](const QPoint& a, const QPoint& b) {
-    const TArrows before = arrows(a, b, oldX, oldY, oldBounds), after = arrows(a, b, newX, newY, ClipBounds);
+    const TArrows before = arrows(a, b, oldX, oldY, oldBounds), after = arrows(a, b, newX, newY, MapState().ClipBounds);
     if (!before.cut && !after.cut) return;
     if (before.drawn == after.drawn && (!before.drawn || (before.middle == after.middle && before.end == after.end)))
       return;
@@ -412,8 +410,8 @@ void MarkerCutArrowBoxes(TSector& sector, int64_t oldX, int64_t oldY, const TCli
 
 void DrawMarkerEditingHandles() {
   TMarker* marker = World().EditedMarker;
-  if (marker == nullptr || marker != World().MapFocus || !MarkerEditor.EditorOn || MarkerEditor.AddingPoints ||
-      marker->Shape == nullptr || MapPass == nullptr)
+  if (marker == nullptr || marker != World().MapFocus || !MapState().MarkerEditor.EditorOn ||
+      MapState().MarkerEditor.AddingPoints || marker->Shape == nullptr || MapPass == nullptr)
     return;
   const TColor silver = MakeColor(192, 192, 192);
   const TColor aqua = MakeColor(0, 255, 255);
@@ -433,9 +431,9 @@ void DrawMarkerEditingHandles() {
       break;
     case mtMultiLine: {
       const auto& polyline = static_cast<const TMarkerMultiLine&>(shape);
-      handle(marker->Position, MarkerEditor.SelectedPoint == 0);
+      handle(marker->Position, MapState().MarkerEditor.SelectedPoint == 0);
       for (size_t j = 0; j < polyline.Points.size(); ++j)
-        handle(polyline.Points[j], MarkerEditor.SelectedPoint == static_cast<int32_t>(j + 1));
+        handle(polyline.Points[j], MapState().MarkerEditor.SelectedPoint == static_cast<int32_t>(j + 1));
       break;
     }
     case mtRectangle:

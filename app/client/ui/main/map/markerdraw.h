@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "client/model/world/base/worldmap.h"
+#include "client/ui/main/map/mapstate.h"
 #include "platform/gdi/colors.h"
 
 namespace Game {
 
 class TSector;
-struct TClipBounds;
-
-// The marker editor of the main window's marker panel, as the drawing reads it
-// (the marker being edited is the model's EditedMarker).
-struct TMarkerEditorState {
-  bool EditorOn = false;
-  bool AddingPoints = false;
-  int32_t SelectedPoint = 0;  // 0 the marker's position, j + 1 polyline point j
-};
-extern TMarkerEditorState MarkerEditor;
 
 // Colour index 0 .. 14 of a marker's colour fields; an index outside the
 // palette answers false and the element it colours is not drawn.

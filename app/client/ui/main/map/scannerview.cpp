@@ -15,7 +15,7 @@ TScannerView::TScannerView(QWidget* parent) : QWidget(parent) {
 
 void TScannerView::paintEvent(QPaintEvent* e) {
   QPainter painter(this);
-  const QImage* screen = BackBuffer != nullptr ? &BackBuffer->Screen() : nullptr;
+  const QImage* screen = MapState().BackBuffer != nullptr ? &MapState().BackBuffer->Screen() : nullptr;
   if (screen == nullptr || screen->isNull()) {
     painter.fillRect(e->rect(), Qt::black);
     return;

@@ -34,7 +34,6 @@ using Platform::MakeColor;
 using Platform::TColor;
 
 TColor (*PlayerColorHook)(uint8_t player) = nullptr;
-uint8_t FocusHighlight = 0;
 const int kNameFontHeights[12] = {0, 0, 0, -7, -8, -10, -11, -12, -12, -14, -14, -16};
 
 TColor PlayerColor(uint8_t player) {
@@ -150,7 +149,8 @@ void CollectStrokes(TObjects& objects, const TStrokeArea& need) {
     StrokesArea = TStrokeArea();
     return;
   }
-  const int64_t across = BackBuffer->Bitmap().width() / 2, down = BackBuffer->Bitmap().height() / 2;
+  const int64_t across = MapState().BackBuffer->Bitmap().width() / 2,
+                down = MapState().BackBuffer->Bitmap().height() / 2;
   StrokesArea = {need.Left - across, need.Top - down, need.Right + across, need.Bottom + down};
   CollectPaths(objects, Strokes(), &StrokesArea);
 }
@@ -442,7 +442,8 @@ void DrawGrid() {
 
 void DrawFocusDiagonals() {
   const TObject* focus = World().MapFocus;
-  if (!FocusHighlight || focus == nullptr || !InRect(World().DrawClipRect, focus->Position.x, focus->Position.y))
+  if (!MapState().FocusHighlight || focus == nullptr ||
+      !InRect(World().DrawClipRect, focus->Position.x, focus->Position.y))
     return;
   const TRect v = World().VisibleRect;
   const int64_t r = std::max({int64_t{0}, int64_t{focus->Position.x} - v.left, int64_t{v.right} - focus->Position.x,
@@ -464,9 +465,10 @@ void DrawFocusDiagonals() {
 }  // namespace
 
 const std::vector<TPathStroke>& PathStrokesOfPass(TObjects& objects, const QRect& within) {
-  if (BackBuffer != nullptr && BackBuffer->Scale > 0.0) {
-    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, World().VisibleRect.left,
-                              World().VisibleRect.top, &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+  if (MapState().BackBuffer != nullptr && MapState().BackBuffer->Scale > 0.0) {
+    Platform::TMapCanvas pass(MapState().BackBuffer->Canvas(), MapState().BackBuffer->Scale, World().VisibleRect.left,
+                              World().VisibleRect.top, &MapState().BackBuffer->ScannerSheet,
+                              &MapState().BackBuffer->MarkerSheet);
     MapPass = &pass;
     CollectStrokesFor(objects, within);
     MapPass = nullptr;
@@ -489,8 +491,8 @@ const std::vector<uint32_t>& MarkerSectorsOfPass() { return MarkerSectors; }
 
 int WidestPlanetName(TSector& sector, const TRect& within) {
   const int height = IdxZoom >= 0 && IdxZoom < 12 ? kNameFontHeights[IdxZoom] : 0;
-  if (BackBuffer == nullptr || height == 0 || (DrawFlags & dfPlanetNames) == 0) return 0;
-  Platform::TCanvas& canvas = BackBuffer->Canvas();
+  if (MapState().BackBuffer == nullptr || height == 0 || (DrawFlags & dfPlanetNames) == 0) return 0;
+  Platform::TCanvas& canvas = MapState().BackBuffer->Canvas();
   const Platform::TFontSpec saved = canvas.Font;
   canvas.Font.Height = height;
   canvas.Font.Bold = false;
@@ -652,8 +654,8 @@ void DrawSectorMinefields(TSector& sector, bool patterned) {
     const int owner = OwnerClass(o->Object.IdOwner);
     if (patterned) {
       // Only the two known mine kinds have a pattern.
-      if (field->MineType > 1 || BackBuffer == nullptr) return;
-      const QImage& pattern = BackBuffer->MineFieldPattern[field->MineType];
+      if (field->MineType > 1 || MapState().BackBuffer == nullptr) return;
+      const QImage& pattern = MapState().BackBuffer->MineFieldPattern[field->MineType];
       if (pattern.width() < 8 || pattern.height() < 8) return;
       const TColor c = owner == ocSelf     ? MakeColor(255, 255, 0)
                        : owner == ocAllied ? MakeColor(0, 0, 255)
@@ -748,12 +750,12 @@ void FindReaches(TObjects& objects, Platform::TCanvas& canvas) {
 // grid, where the markers reach, the longest name), found before the parts
 // of a whole view are drawn side by side: they only read it.
 void FindWholePassState(TObjects& objects, Platform::TCanvas& canvas) {
-  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
-                            &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+  Platform::TMapCanvas pass(canvas, MapState().BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
+                            &MapState().BackBuffer->ScannerSheet, &MapState().BackBuffer->MarkerSheet);
   MapPass = &pass;
   FindWholeState(objects);
   // The grid of the strokes is made when a pass over a strip first needs it.
-  CollectStrokes(objects, GalaxyPixels(BackBuffer->Bitmap().rect()));
+  CollectStrokes(objects, GalaxyPixels(MapState().BackBuffer->Bitmap().rect()));
   FindReaches(objects, canvas);
   MapPass = nullptr;
 }
@@ -780,7 +782,7 @@ void SortStrokesIntoParts() {
   const std::vector<TPathStroke>& strokes = Strokes();
   // A stretch of fewer strokes costs more in waking a thread than it saves.
   constexpr size_t kLeastRun = 2048;
-  const size_t threads = BackBuffer->DrawThreads();
+  const size_t threads = MapState().BackBuffer->DrawThreads();
   const size_t runs = std::clamp<size_t>(strokes.size() / kLeastRun, 1, threads * 2);
   // The lists keep what they took from one redraw to the next.
   if (WholePartsStrokes.size() < runs) WholePartsStrokes.resize(runs);
@@ -804,7 +806,7 @@ void SortStrokesIntoParts() {
   };
   if (runs == 1) return file(0);
   std::atomic<size_t> next{0};
-  BackBuffer->RunOnDrawThreads([&](unsigned) {
+  MapState().BackBuffer->RunOnDrawThreads([&](unsigned) {
     for (size_t r = next++; r < runs; r = next++) file(r);
   });
 }
@@ -823,7 +825,7 @@ int WholePartNumber(const QRect& part) {
 // below the galaxy in one part. A band as wide as the view meets few sectors
 // and path strokes for its pixels.
 std::vector<QRect> WholePassParts(unsigned threads) {
-  const QRect all = BackBuffer->Bitmap().rect();
+  const QRect all = MapState().BackBuffer->Bitmap().rect();
   const int32_t last = MapSize() - 1;
   const int bottom = std::clamp(MapToPixel(last, last).y(), all.top(), all.bottom());
   const int rows = bottom - all.top() + 1;
@@ -843,17 +845,18 @@ std::vector<QRect> WholePassParts(unsigned threads) {
 namespace {
 
 void DrawWholeStarMap(TObjects& objects, bool background) {
-  if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0 ||
-      BackBuffer->DrawThreads() <= 1) {
-    if (background && BackBuffer != nullptr) BackBuffer->DrawBackground();
+  if (MapState().BackBuffer == nullptr || MapState().BackBuffer->Bitmap().isNull() ||
+      MapState().BackBuffer->Scale <= 0.0 || MapState().BackBuffer->DrawThreads() <= 1) {
+    if (background && MapState().BackBuffer != nullptr) MapState().BackBuffer->DrawBackground();
     DrawStarMapPart(objects, QRect());
     return;
   }
-  FindWholePassState(objects, BackBuffer->Canvas());
-  WholeParts = WholePassParts(BackBuffer->DrawThreads());
+  FindWholePassState(objects, MapState().BackBuffer->Canvas());
+  WholeParts = WholePassParts(MapState().BackBuffer->DrawThreads());
   {
-    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, World().VisibleRect.left,
-                              World().VisibleRect.top, &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    Platform::TMapCanvas pass(MapState().BackBuffer->Canvas(), MapState().BackBuffer->Scale, World().VisibleRect.left,
+                              World().VisibleRect.top, &MapState().BackBuffer->ScannerSheet,
+                              &MapState().BackBuffer->MarkerSheet);
     MapPass = &pass;
     SortStrokesIntoParts();
     MapPass = nullptr;
@@ -863,11 +866,11 @@ void DrawWholeStarMap(TObjects& objects, bool background) {
     ~TPartsEnd() { WholeParts.clear(); }
   } partsEnd;
   // The parts cover the whole view: each draws the background under it.
-  BackBuffer->DrawParts(WholeParts, [&objects, background](const QRect& part, Platform::TCanvas& canvas) {
-    if (background) BackBuffer->DrawBackground(canvas.Picture(), part);
+  MapState().BackBuffer->DrawParts(WholeParts, [&objects, background](const QRect& part, Platform::TCanvas& canvas) {
+    if (background) MapState().BackBuffer->DrawBackground(canvas.Picture(), part);
     DrawPass(objects, part, canvas);
   });
-  FocusMarkerRect = QRect();
+  MapState().FocusMarkerRect = QRect();
 }
 
 }  // namespace
@@ -877,17 +880,18 @@ void DrawStarMap(TObjects& objects) { DrawWholeStarMap(objects, false); }
 void DrawStarMapOnBackground(TObjects& objects) { DrawWholeStarMap(objects, true); }
 
 void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
-  if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0) {
-    FocusMarkerRect = QRect();
+  if (MapState().BackBuffer == nullptr || MapState().BackBuffer->Bitmap().isNull() ||
+      MapState().BackBuffer->Scale <= 0.0) {
+    MapState().FocusMarkerRect = QRect();
     return;
   }
   // Cut into bands for the threads: a part of a few rows costs more in
   // finding what reaches it than it saves.
   constexpr int kLeastBand = 64;  // rows
-  const int threads = static_cast<int>(BackBuffer->DrawThreads());
+  const int threads = static_cast<int>(MapState().BackBuffer->DrawThreads());
   std::vector<QRect> bands;
   for (const QRect& part : parts) {
-    const QRect r = part.intersected(BackBuffer->Bitmap().rect());
+    const QRect r = part.intersected(MapState().BackBuffer->Bitmap().rect());
     if (r.isEmpty()) continue;
     const int n = std::clamp(r.height() / kLeastBand, 1, threads);
     for (int b = 0; b < n; ++b) {
@@ -898,8 +902,9 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
   {
     // The strokes the parts need, collected again when those at hand were
     // collected around another view.
-    Platform::TMapCanvas pass(BackBuffer->Canvas(), BackBuffer->Scale, World().VisibleRect.left,
-                              World().VisibleRect.top, &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    Platform::TMapCanvas pass(MapState().BackBuffer->Canvas(), MapState().BackBuffer->Scale, World().VisibleRect.left,
+                              World().VisibleRect.top, &MapState().BackBuffer->ScannerSheet,
+                              &MapState().BackBuffer->MarkerSheet);
     MapPass = &pass;
     QRect all;
     for (const QRect& band : bands) all = all.united(band);
@@ -909,9 +914,9 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
   if (bands.size() > 1) {
     // What the passes over parts find for themselves when first needed is
     // found here, before they run side by side and only read it.
-    Platform::TCanvas& canvas = BackBuffer->Canvas();
-    Platform::TMapCanvas pass(canvas, BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
-                              &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+    Platform::TCanvas& canvas = MapState().BackBuffer->Canvas();
+    Platform::TMapCanvas pass(canvas, MapState().BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
+                              &MapState().BackBuffer->ScannerSheet, &MapState().BackBuffer->MarkerSheet);
     MapPass = &pass;
     if ((DrawFlags & dfPaths) != 0) {
       if (!StrokeIndexMade) {
@@ -927,29 +932,31 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
     canvas.Picture();
     MapPass = nullptr;
   }
-  BackBuffer->DrawParts(bands,
-                        [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
-  FocusMarkerRect = QRect();
+  MapState().BackBuffer->DrawParts(
+      bands, [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
+  MapState().FocusMarkerRect = QRect();
 }
 
 void DrawStarMapPart(TObjects& objects, const QRect& part) {
-  if (BackBuffer != nullptr && !BackBuffer->Bitmap().isNull() && BackBuffer->Scale > 0.0) {
-    if (!part.isEmpty()) PathStrokesOfPass(objects, part.intersected(BackBuffer->Bitmap().rect()));
-    DrawPass(objects, part, BackBuffer->Canvas());
+  if (MapState().BackBuffer != nullptr && !MapState().BackBuffer->Bitmap().isNull() &&
+      MapState().BackBuffer->Scale > 0.0) {
+    if (!part.isEmpty()) PathStrokesOfPass(objects, part.intersected(MapState().BackBuffer->Bitmap().rect()));
+    DrawPass(objects, part, MapState().BackBuffer->Canvas());
   }
   // The new picture holds no focus arrow.
-  FocusMarkerRect = QRect();
+  MapState().FocusMarkerRect = QRect();
 }
 
 namespace {
 
 void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
-  Platform::TMapCanvas pass(canvas, BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
-                            &BackBuffer->ScannerSheet, &BackBuffer->MarkerSheet);
+  Platform::TMapCanvas pass(canvas, MapState().BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
+                            &MapState().BackBuffer->ScannerSheet, &MapState().BackBuffer->MarkerSheet);
   MapPass = &pass;
   TPassArea area;
   area.whole = part.isEmpty();
-  area.pixels = area.whole ? BackBuffer->Bitmap().rect() : part.intersected(BackBuffer->Bitmap().rect());
+  area.pixels =
+      area.whole ? MapState().BackBuffer->Bitmap().rect() : part.intersected(MapState().BackBuffer->Bitmap().rect());
   // Everything the pass draws stays in its part; lines keep their pixels
   // and patterns their place in the picture of the galaxy, so a part drawn
   // again matches the rest of a picture that was moved.

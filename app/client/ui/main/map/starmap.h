@@ -95,10 +95,6 @@ void ForEachOfType(TSector& sector, uint8_t type, Work work) {
 extern Platform::TColor (*PlayerColorHook)(uint8_t player);
 Platform::TColor PlayerColor(uint8_t player);
 
-// 1 while the main window's highlight key (Ctrl+`) is held: the focus gets its
-// diagonals. The window's key handling sets it, the drawing reads it.
-extern uint8_t FocusHighlight;
-
 // Character heights of planet names and marker texts by zoom index; 0: none.
 extern const int kNameFontHeights[12];
 

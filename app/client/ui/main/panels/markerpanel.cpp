@@ -348,8 +348,8 @@ void TMarkerPanel::RepaintItems(QComboBox* box) {
   const QString none = Q(TechnologyLabels[tlNone]);
   const QSize size = box->iconSize();
   for (int i = 0; i < box->count(); ++i)
-    box->setItemIcon(i, QIcon(QPixmap::fromImage(
-                            MarkerItemPicture(kind, box->itemData(i).toInt(), colour, size, MarkerSymbols, none))));
+    box->setItemIcon(i, QIcon(QPixmap::fromImage(MarkerItemPicture(kind, box->itemData(i).toInt(), colour, size,
+                                                                   MapState().Pictures.MarkerSymbols.get(), none))));
 }
 
 void TMarkerPanel::SelectCode(QComboBox* box, int code) { box->setCurrentIndex(box->findData(code)); }

@@ -249,14 +249,15 @@ void TPlanetPanel::ShowObject(TObject* object) {
   if (Picture != nullptr) {
     QImage image(Picture->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
-    if (PlanetImages != nullptr && !PlanetImages->isNull()) {
-      const QRect cell = IconCellRect(planet->Object.IdName % 80, PlanetImages->width());
+    if (MapState().Pictures.PlanetImages != nullptr && !MapState().Pictures.PlanetImages->isNull()) {
+      const QRect cell = IconCellRect(planet->Object.IdName % 80, MapState().Pictures.PlanetImages->width());
       if (!cell.isEmpty()) {
         QPainter p(&image);
-        p.drawImage(image.rect(), *PlanetImages, cell);
+        p.drawImage(image.rect(), *MapState().Pictures.PlanetImages, cell);
       }
     }
-    if ((data.Flags & plServerMark) && ScannerSymbols != nullptr) DrawBadge(image, *ScannerSymbols);
+    if ((data.Flags & plServerMark) && MapState().Pictures.ScannerSymbols != nullptr)
+      DrawBadge(image, *MapState().Pictures.ScannerSymbols);
     Picture->setPixmap(QPixmap::fromImage(image));
   }
   if (planet->LastUpdate == 0) {

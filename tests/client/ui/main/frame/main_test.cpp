@@ -1085,7 +1085,7 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_EQ(loop.CollapseCentre, nullptr);
   EXPECT_FALSE(main->pnScanner->isVisible());
   auto redPixels = [] {
-    const QImage& intro = Game::BackBuffer->Bitmap();
+    const QImage& intro = Game::MapState().BackBuffer->Bitmap();
     int red = 0;
     for (int y = 0; y < intro.height(); y += 2)
       for (int x = 0; x < intro.width(); x += 2) {

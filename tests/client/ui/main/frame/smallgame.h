@@ -65,7 +65,7 @@ inline bool PrepareSmallGame(const std::string& root, const std::string& control
   SetWorldPlayers(nullptr);
   ResetWorldView();
   // The map draws the live model, as the program start has it do.
-  MapRoutes = &WorldMapRoutes();
+  MapState().MapRoutes = &WorldMapRoutes();
   PlayerColorHook = WorldPlayerColor;
   return true;
 }
@@ -84,7 +84,6 @@ void EndSmallGame(M& main, G& game, D& deleted, B& db, V& view) {
   Game::FormsCreated = false;
   view.reset();
   Game::Server().UniverseState = 0;
-  Game::MapRoutes = nullptr;
   Game::PlayerColorHook = nullptr;
 }
 

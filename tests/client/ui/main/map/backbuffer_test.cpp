@@ -92,8 +92,8 @@ TEST_F(Map, AMapNarrowerThanThePaintBoxIsCutAndShowsNoScrollBars) {
   EXPECT_EQ(hor->maximum(), static_cast<int>((10000 - extent) / unit));
   EXPECT_EQ(hor->value(), static_cast<int>(v.left / unit));
   EXPECT_EQ(hor->pageStep(), static_cast<int>(extent / unit));
-  EXPECT_EQ(ClipBounds.xMax, 383);
-  EXPECT_EQ(ClipBounds.yMax, 283);
+  EXPECT_EQ(MapState().ClipBounds.xMax, 383);
+  EXPECT_EQ(MapState().ClipBounds.yMax, 283);
   EXPECT_EQ(hor->property("Tag").toInt(), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(Map, ZoomKeepsAVisibleFocusInTheMiddleOnlyUnderAutoFocus) {
 }
 
 TEST(ClipLine, Cases) {
-  ClipBounds = {0, 99, 0, 49};
+  MapState().ClipBounds = {0, 99, 0, 49};
   struct Case {
     QPoint a, b;
     int result;
@@ -196,7 +196,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   const QPoint p = MapToPixel(focus.Position);
 
   view->DrawFocusMarker(true);
-  EXPECT_EQ(FocusMarkerRect, Platform::WinRect(p.x() - 4, p.y() + 6, p.x() + 5, p.y() + 16));
+  EXPECT_EQ(MapState().FocusMarkerRect, Platform::WinRect(p.x() - 4, p.y() + 6, p.x() + 5, p.y() + 16));
   EXPECT_NE(view->Screen(), clean);
   EXPECT_EQ(view->Bitmap().pixel(p.x(), p.y() + 10), QColor(0, 0, 40).rgb());  // never into the buffer
   view->DrawFocusMarker(false);
@@ -206,7 +206,7 @@ TEST_F(Map, TheFocusArrowIsLargeOnTheSelectionAndBlinkingOffRestoresTheScreen) {
   WorldHost().SelectOwnObject(own, false);
   Game::World().MapFocus = &focus;
   view->DrawFocusMarker(true);
-  EXPECT_EQ(FocusMarkerRect, Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24));
+  EXPECT_EQ(MapState().FocusMarkerRect, Platform::WinRect(p.x() - 6, p.y() + 10, p.x() + 7, p.y() + 24));
   view->DrawFocusMarker(false);
   EXPECT_EQ(view->Screen(), clean);
 
@@ -245,12 +245,12 @@ TEST_F(Map, TheFocusMarkerShowsThePlaceItLeavesAndThePlaceItTakes) {
     return box.painted;
   };
   shown(first, true);
-  const QRect at = FocusMarkerRect;
+  const QRect at = MapState().FocusMarkerRect;
   EXPECT_EQ(shown(first, false), QRegion(at));
   EXPECT_EQ(shown(first, true), QRegion(at));
   const QRegion moved = shown(second, true);
-  ASSERT_NE(FocusMarkerRect, at);
-  EXPECT_EQ(moved, QRegion(at) + QRegion(FocusMarkerRect));
+  ASSERT_NE(MapState().FocusMarkerRect, at);
+  EXPECT_EQ(moved, QRegion(at) + QRegion(MapState().FocusMarkerRect));
   EXPECT_EQ(view->Screen().copy(at), view->Bitmap().copy(at));
   view->SetControls(nullptr, nullptr, nullptr, nullptr);
   Game::World().MapFocus = nullptr;

@@ -109,16 +109,13 @@ class Map : public TestSupport::QtAppTest {
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
     Game::World().MapSession = &session;
-    MapRoutes = &WorldMapRoutes();
+    MapState().MapRoutes = &WorldMapRoutes();
     PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
   }
   void TearDown() override {
     Game::World().MapSession = nullptr;
-    MapRoutes = nullptr;
     PlayerColorHook = nullptr;
-    MarkerEditor = TMarkerEditorState();
-    FocusHighlight = 0;
     ResetWorldView();
     view.reset();
     db.reset();

@@ -67,7 +67,7 @@ class MovedPicture : public TestSupport::QtAppTest {
     ASSERT_TRUE(view->LoadPictures());
     view->SetPaintBoxSize(400, 300);
     Game::World().MapSession = &session;
-    MapRoutes = &WorldMapRoutes();
+    MapState().MapRoutes = &WorldMapRoutes();
     PlayerColorHook = WorldPlayerColor;
     view->EndIntro();
     // Every layer: the defaults with the grid's labels (every 500 light years).
@@ -84,7 +84,6 @@ class MovedPicture : public TestSupport::QtAppTest {
   void TearDown() override {
     PassObjects.ReadAhead = true;
     Game::World().MapSession = nullptr;
-    MapRoutes = nullptr;
     PlayerColorHook = nullptr;
     Game::World().MapFocus = nullptr;
     Game::World().SelectedObject = nullptr;
@@ -401,10 +400,10 @@ TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   DrawFlags ^= dfShipCounts;
   EXPECT_FALSE(scroll());
   // The focus highlight's diagonals run to the view's corners.
-  FocusHighlight = 1;
+  MapState().FocusHighlight = 1;
   EXPECT_FALSE(scroll());
   // Let go, the diagonals leave the picture with one whole redraw.
-  FocusHighlight = 0;
+  MapState().FocusHighlight = 0;
   EXPECT_FALSE(scroll());
   EXPECT_TRUE(scroll());
   EXPECT_EQ(Difference(), "");

@@ -366,7 +366,7 @@ TEST_F(Map, OwnPlanetsShowTheirRouteAndMassDriverTargetWithArrows) {
 TEST_F(Map, OwnPlanetsWithoutTheirBuildingAreReportedOncePerSession) {
   TestSupport::CapturedReports reports;
   EmptyRoutes routes;
-  MapRoutes = &routes;
+  MapState().MapRoutes = &routes;
   DrawFlags = 1 | 0x100;
   Show(6, 5000, 5000);
   Probe(otPlanet, 1, 5000, 5000, 0)->Object.IdName = 17;

@@ -102,7 +102,7 @@ void TDlgGreed::keyPressEvent(QKeyEvent* e) {
 }
 
 void RunGreedDialog(TDlgGreed* greed, QAbstractButton* gridButton, int (*exec)(TDlgGreed&)) {
-  if (BackBuffer == nullptr || greed == nullptr) return;
+  if (MapState().BackBuffer == nullptr || greed == nullptr) return;
   TDlgGreed& dialog = *greed;
   dialog.cbGreedStep->setEditText(GreedStepText(GreedStep));
   dialog.chIsShow->setChecked((DrawFlags & dfGrid) != 0);

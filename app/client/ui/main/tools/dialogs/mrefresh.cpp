@@ -83,7 +83,7 @@ bool SendMapRefreshRequest() {
 
 void RunMapRefreshDialog(TFMRefresh* refresh, QWidget* button, const std::function<void()>& request,
                          int (*exec)(TFMRefresh&)) {
-  if (BackBuffer == nullptr || refresh == nullptr) return;
+  if (MapState().BackBuffer == nullptr || refresh == nullptr) return;
   TFMRefresh& dialog = *refresh;
   dialog.Request = request;
   dialog.FormShow();

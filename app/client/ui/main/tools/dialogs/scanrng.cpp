@@ -64,7 +64,7 @@ void TDlgScanner::FormShow(QWidget* button) {
 void TDlgScanner::bnOKClick() { cbScannerRange->setEditText(NormalisedScanRange(cbScannerRange->currentText())); }
 
 void RunScannerDialog(TDlgScanner* scanner, QAbstractButton* button, int (*exec)(TDlgScanner&)) {
-  if (BackBuffer == nullptr || scanner == nullptr) return;
+  if (MapState().BackBuffer == nullptr || scanner == nullptr) return;
   TDlgScanner& dialog = *scanner;
   dialog.chIsShow->setChecked((DrawFlags & dfScanRanges) != 0);
   dialog.chFilled->setChecked((DrawFlags & dfFilledRanges) != 0);

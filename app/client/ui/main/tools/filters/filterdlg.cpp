@@ -293,7 +293,7 @@ void TFilterDlg::bnOKClick() {
 }
 
 void RunFilterDialog(TFilterDlg& dialog, QAbstractButton* button, int (*exec)(TFilterDlg&)) {
-  if (BackBuffer == nullptr) return;
+  if (MapState().BackBuffer == nullptr) return;
   const int32_t savedMode = dialog.Mode != nullptr ? *dialog.Mode : 0;
   const uint32_t savedFilter = dialog.FilterValue();
   if (button != nullptr) button->setChecked(true);
