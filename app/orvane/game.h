@@ -5,12 +5,14 @@
 #include "client/foundation/base/installedpart.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/model/world/base/worldstate.h"
+#include "client/session/sessionpart.h"
 
 namespace Game {
 
 struct TGame {
   TInstalled<TServerState> Server;
   TInstalled<TWorldState> World;
+  TInstalled<TSessionState> Session;
 };
 
 }  // namespace Game

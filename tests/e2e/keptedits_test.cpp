@@ -99,8 +99,8 @@ constexpr uint32_t kColour = 0x563412;
 constexpr int kBookmarkZoom = 8;
 
 bool InGame() {
-  return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() &&
-         (Server().UniverseState & usLoaded) && MailStore != nullptr && Universe != nullptr &&
+  return Session().GServer != nullptr && Session().GServer->IsLoggedIn() && TUniverse::CanSendCommands() &&
+         (Server().UniverseState & usLoaded) && MailStore != nullptr && Session().Universe != nullptr &&
          Game::World().ObjectDatabase != nullptr;
 }
 
@@ -330,7 +330,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
               // A marker saved while the link is down stays with the client
               // until the next login.
               {"link cut", always, [] { ChildRun::Say("cut"); },
-               [] { return GServer == nullptr || !GServer->IsLoggedIn(); }},
+               [] { return Session().GServer == nullptr || !Session().GServer->IsLoggedIn(); }},
               {"marker", always,
                [] {
                  if (!MainWindow()->bnScannerCmd->isChecked()) MainWindow()->bnScannerCmd->click();

@@ -40,7 +40,8 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
   }
 
   static bool InGame() {
-    return GServer != nullptr && (Server().UniverseState & usLoaded) && MailStore != nullptr && Universe != nullptr;
+    return Session().GServer != nullptr && (Server().UniverseState & usLoaded) && MailStore != nullptr &&
+           Session().Universe != nullptr;
   }
 
   // The first run: in the game, it says so and waits for the link to go;
@@ -52,10 +53,10 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
     int given = 0;
     watch.step = [&](const std::function<void()>&) {
       if (!InGame()) return;
-      if (stage == 0 && GServer->IsLoggedIn() && TUniverse::CanSendCommands()) {
+      if (stage == 0 && Session().GServer->IsLoggedIn() && TUniverse::CanSendCommands()) {
         stage = 1;
         ChildRun::Say("ready");
-      } else if (stage == 1 && !GServer->IsLoggedIn()) {
+      } else if (stage == 1 && !Session().GServer->IsLoggedIn()) {
         stage = 2;
       } else if (stage == 2 && given < 3) {
         const std::string text = "Offline order " + std::to_string(given);
@@ -71,12 +72,12 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
     watch.limit = std::chrono::seconds(90);
     bool online = false;
     watch.step = [&](const std::function<void()>& finish) {
-      if (!InGame() || !GServer->IsLoggedIn()) return;
+      if (!InGame() || !Session().GServer->IsLoggedIn()) return;
       if (!online) {
         online = true;
         ChildRun::Say("online");
       }
-      TNetSendBlocks& queue = Universe->Outgoing();
+      TNetSendBlocks& queue = Session().Universe->Outgoing();
       if (queue.MemoryCount() + queue.FileCount() == 0 && queue.Pending() == nullptr) finish();
     };
     return RunWatched(watch);

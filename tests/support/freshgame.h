@@ -4,12 +4,14 @@
 #include "client/foundation/base/installedpart.h"
 #include "client/foundation/config/serverstate.h"
 #include "client/model/world/base/worldstate.h"
+#include "client/session/sessionpart.h"
 
 namespace TestSupport {
 
 struct TFreshGame {
   Game::TInstalled<Game::TServerState> Server;
   Game::TInstalled<Game::TWorldState> World;
+  Game::TInstalled<Game::TSessionState> Session;
 };
 
 // For a program that is no test suite (a fuzz target, a benchmark, a tool):

@@ -215,7 +215,7 @@ bool TUniverse::SaveDatabase() {
 }
 
 void KeepPlayerEdit(TPlayerEdit edit) {
-  if (Universe != nullptr) Universe->KeepPlayerEdit(edit);
+  if (Session().Universe != nullptr) Session().Universe->KeepPlayerEdit(edit);
   // Without a session the model at least knows it differs from any save.
   else if (edit == TPlayerEdit::Game) Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }

@@ -31,7 +31,7 @@ namespace Game {
 namespace {
 
 void SetRepairStatus(int k) {
-  if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
+  if (Session().GServer != nullptr) Session().GServer->Status = lblSvrStatusF[k];
 }
 
 void ClearRepairSelection() {

@@ -39,11 +39,11 @@ namespace {
 // Common error text k with the path (for the report) and with "XY" (for the status).
 void ReportFileError(int k, const char* fallback, const char* path, bool report = true) {
   if (report) LogMessage("%s", FormatLabel(lblCommonF[k], fallback, path).c_str());
-  if (GServer != nullptr) GServer->Status = FormatLabel(lblCommonF[k], fallback, "XY");
+  if (Session().GServer != nullptr) Session().GServer->Status = FormatLabel(lblCommonF[k], fallback, "XY");
 }
 
 void SetStatus(int k) {
-  if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
+  if (Session().GServer != nullptr) Session().GServer->Status = lblSvrStatusF[k];
 }
 
 bool AddStarMapSelfPlayer(const RaceRecord& record) {
@@ -97,7 +97,8 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   int error = 0;
   if (!Platform::WriteFileAtomic(fresh, map, &error)) {
     LogMessage("%s", WriteFailureText(fresh.c_str(), error).c_str());
-    if (GServer != nullptr) GServer->Status = FormatLabel(lblCommonF[4], "Cannot create the file %s", "XY");
+    if (Session().GServer != nullptr)
+      Session().GServer->Status = FormatLabel(lblCommonF[4], "Cannot create the file %s", "XY");
     return false;
   }
   // A game in play is given up for a new map only once the map reads whole:

@@ -36,7 +36,6 @@
 
 namespace Game {
 
-TUniverse* Universe = nullptr;
 uint8_t ViewRequestDelay = 0;
 TViewMark ViewBookmarks[kViewMarkCount];
 uint32_t QueuedCommandsThreshold = 0;
@@ -60,7 +59,7 @@ class TSessionSink : public TCommandSink {
  public:
   bool CanSendCommands() override { return TUniverse::CanSendCommands(); }
   void QueueSendBlock(TNetOStream& stream) override {
-    if (Universe != nullptr) Universe->QueueSendBlock(stream);
+    if (Session().Universe != nullptr) Session().Universe->QueueSendBlock(stream);
   }
 };
 TSessionSink g_Sink;
@@ -114,7 +113,7 @@ void TUniverse::CommonStart(TIServer* server) {
   SessionHost().ClearSynchronising();
   // A closing sequence of an earlier session must not stop this one's saves.
   SessionHost().ResetCollapse();
-  Universe = this;
+  Session().Universe = this;
   Game::Server().UniverseState = 0;
   m_pServer = server;
   SessionHost().SetDisplayedClock(0, 0);
@@ -161,12 +160,12 @@ TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
   Registration.StarMapId = 0;
   SetLanguage(Registration);
   Registration.StarMapId = CheckStarMapFile();
-  delete GServer;
+  delete Session().GServer;
   SessionHost().ResetMainView(0, false);
   InterfaceFlags &= ~vfCommandShown;
   SessionHost().ViewFlagsChanged();
   new TGServer(TCursor::rkRegister);
-  if (GServer != nullptr && GServer->Client() == nullptr) delete GServer;
+  if (Session().GServer != nullptr && Session().GServer->Client() == nullptr) delete Session().GServer;
 }
 
 TUniverse::TUniverse(TIServer* server, bool connect) {
@@ -190,7 +189,7 @@ TUniverse::~TUniverse() {
   const TGameChange closing;
   SessionHost().SessionClosed();
   Game::Server().UniverseState |= usClosing;
-  delete GServer;
+  delete Session().GServer;
   const bool wasDirty = (Game::Server().UniverseState & usDatabaseClean) == 0;
   SaveDatabase();
   if (wasDirty) WriteRepairFile();
@@ -205,7 +204,7 @@ TUniverse::~TUniverse() {
   // end of the game); the next session's start clears it.
   ResetPlayerSessionState();
   Registration.WipePassword();
-  if (Universe == this) Universe = nullptr;
+  if (Session().Universe == this) Session().Universe = nullptr;
 }
 
 void TUniverse::CreateModel() {
@@ -247,11 +246,11 @@ bool TUniverse::Connect() {
   if (m_RefreshAtLogin || !(Game::Server().UniverseState & usLoaded) || (Game::Server().UniverseState & usRepair))
     return ConnectWithCache();
   SessionHost().ClearSynchronising();
-  delete GServer;
+  delete Session().GServer;
   Registration.CacheMarker = 0;
   new TGServer(TCursor::rkLogin);
-  if (GServer->Client() == nullptr) {
-    delete GServer;
+  if (Session().GServer->Client() == nullptr) {
+    delete Session().GServer;
     return false;
   }
   return true;
@@ -260,12 +259,12 @@ bool TUniverse::Connect() {
 bool TUniverse::ConnectWithCache() {
   if (ProgramEnding()) return false;
   SessionHost().ClearSynchronising();
-  delete GServer;
+  delete Session().GServer;
   Registration.CacheMarker = 'U';
   m_Received.Init(GameFilePath(kReceiveCacheFile).c_str());
   new TGServer(TCursor::rkLogin);
-  if (GServer->Client() == nullptr) {
-    delete GServer;
+  if (Session().GServer->Client() == nullptr) {
+    delete Session().GServer;
     return false;
   }
   return true;

@@ -27,6 +27,7 @@
 #include "client/model/players/players/playerseams.h"
 #include "client/model/world/base/mapsession.h"
 #include "client/model/world/planets/planetnames.h"  // PlanetNames
+#include "client/session/sessionpart.h"
 
 namespace Game {
 
@@ -237,9 +238,6 @@ class TUniverse : public TMapSession {
   uint32_t m_LastEventCommit = 0;  // tick of the last commit of recorded events
 };
 
-// The game session; null while there is none.
-extern TUniverse* Universe;
-
 // The model's commands as the session takes them: queued on the current
 // session's send queue, refused while none can send. The program start
 // installs it as the command sink for the whole run.
@@ -250,7 +248,9 @@ TCommandSink& SessionCommandSink();
 // (orvane/sessionseams.h) install it for the whole run.
 class TSessionRace : public TPlayersSession {
  public:
-  RaceRecord* GameRace() override { return Universe != nullptr ? &Universe->Registration : nullptr; }
+  RaceRecord* GameRace() override {
+    return Session().Universe != nullptr ? &Session().Universe->Registration : nullptr;
+  }
 };
 
 // Session globals, valid while a session exists.

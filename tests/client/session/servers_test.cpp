@@ -161,13 +161,13 @@ TEST_F(ClearServerFilesTest, AFolderOutsideDataIsLeftAlone) {
 }
 
 TEST(TServersTest, PublishesItselfWhileItLives) {
-  EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_EQ(Game::Session().Servers, nullptr);
   {
     Game::TServers servers;
-    EXPECT_EQ(Game::Servers, &servers);
+    EXPECT_EQ(Game::Session().Servers, &servers);
     EXPECT_FALSE(servers.Changed());
   }
-  EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_EQ(Game::Session().Servers, nullptr);
 }
 
 }  // namespace

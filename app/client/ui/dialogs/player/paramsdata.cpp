@@ -72,7 +72,7 @@ TCommonSettings TCommonSettings::Stored() {
 TSkinSettings TSkinSettings::Stored() { return {SkinName.c_str(), ::Game::HueOffset, ::Game::Saturation}; }
 
 bool ClientIsLive() {
-  return GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
+  return Session().GServer != nullptr && Session().GServer->Client() != nullptr && Session().GServer->IsLoggedIn() &&
          Server().ServerParams.ModelTime >= Server().SyncTargetTime;
 }
 
@@ -103,7 +103,7 @@ void TParamsData::Load(int tab) {
       break;
     case ptPlayer:
       if (StoredPlayer.Emblem == kPlayerNotLoaded && SelfPlayer != nullptr) {
-        StoredPlayer.Password = Universe != nullptr ? Universe->Registration.Password : "";
+        StoredPlayer.Password = Session().Universe != nullptr ? Session().Universe->Registration.Password : "";
         StoredPlayer.RaceName = SelfPlayer->RaceName;
         StoredPlayer.Emblem = SelfPlayer->Emblem;
         StoredPlayer.Mode = SelfPlayer->SMode;
