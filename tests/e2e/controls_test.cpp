@@ -746,16 +746,16 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&before] { return FocusHighlight == 0 && DiagonalsDiffering(before, MapPicture()) < 10; }});
   add({"key Shift+3 (bookmark 3 stored)", 0,
        [] {
-         ViewBookmarks[2].ZoomIndex = -1;
+         Session().ViewBookmarks[2].ZoomIndex = -1;
          Press(Qt::Key_3, Qt::ShiftModifier)();
        },
-       [] { return ViewBookmarks[2].ZoomIndex == Zoom(); }});
+       [] { return Session().ViewBookmarks[2].ZoomIndex == Zoom(); }});
   add({"key Ctrl+3 (bookmark 3 recalled)", 0,
        [] {
          MainWindow()->ApplyZoom(8);
          Press(Qt::Key_3, Qt::ControlModifier)();
        },
-       [] { return Zoom() == ViewBookmarks[2].ZoomIndex; }});
+       [] { return Zoom() == Session().ViewBookmarks[2].ZoomIndex; }});
   add({"wheel away (zoom out)", 0,
        [&remember] {
          remember();

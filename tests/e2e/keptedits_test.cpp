@@ -326,7 +326,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                  QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::ShiftModifier);
                  QApplication::sendEvent(MainWindow()->Scanner, &key);
                },
-               [] { return ViewBookmarks[0].ZoomIndex == kBookmarkZoom; }},
+               [] { return Session().ViewBookmarks[0].ZoomIndex == kBookmarkZoom; }},
               // A marker saved while the link is down stays with the client
               // until the next login.
               {"link cut", always, [] { ChildRun::Say("cut"); },
@@ -439,7 +439,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                << "|colour=" << colour << "|planet names=" << ((DrawFlags & dfPlanetNames) ? "on" : "off")
                << (names->isChecked() ? " pressed" : "") << "|view filter=" << (DrawFlags & dfViewFilter)
                << "|selected=" << (Game::World().SelectedObject == planet ? "planet" : "other")
-               << "|bookmark=" << ViewBookmarks[0].ZoomIndex << "|window=" << MainWindow()->width() << "x"
+               << "|bookmark=" << Session().ViewBookmarks[0].ZoomIndex << "|window=" << MainWindow()->width() << "x"
                << MainWindow()->height() << (MainWindow()->isMaximized() ? " maximised" : "")
                << "|marker=" << (MarkerWithText(kMarkerText) != nullptr ? "kept" : "-");
           ChildRun::Say(seen.str());

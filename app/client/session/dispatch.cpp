@@ -160,7 +160,7 @@ void TUniverse::ProcessUniverse() {
       RefreshScanner();
   }
   // 5. View-region request.
-  if (IdxZoom != 0 && (Game::Server().UniverseState & usViewRequest) && ViewRequestDelay == 0 &&
+  if (IdxZoom != 0 && (Game::Server().UniverseState & usViewRequest) && Session().ViewRequestDelay == 0 &&
       Session().GServer != nullptr && Session().GServer->IsLoggedIn() &&
       Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime) {
     Game::Server().UniverseState &= static_cast<uint16_t>(~usViewRequest);
@@ -291,8 +291,8 @@ void TUniverse::SetViewRect(const TRect& rect) {
   Game::Server().UniverseState |= usRedrawMap;
   if (rect == m_View) return;
   Game::Server().UniverseState |= usViewRequest;
-  const double longer = 0.7 * ViewRequestDelay;
-  ViewRequestDelay = static_cast<uint8_t>(static_cast<uint32_t>(longer > 10 ? longer : 10) & 0xFF);
+  const double longer = 0.7 * Session().ViewRequestDelay;
+  Session().ViewRequestDelay = static_cast<uint8_t>(static_cast<uint32_t>(longer > 10 ? longer : 10) & 0xFF);
   m_View = rect;
   World().VisibleRect = rect;
   World().DrawClipRect = rect;

@@ -7,12 +7,22 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/report.h"
+
 namespace Game {
 
 class TFServers;
 class TGServer;
 class TServers;
 class TUniverse;
+
+// A stored view of the star map: the zoom index (-1 = empty) and the map
+// rectangle it showed.
+struct TViewMark {
+  int32_t ZoomIndex = -1;
+  TRect View = {0, 0, 0, 0};
+};
+constexpr int kViewMarkCount = 6;
 
 struct TSessionState {
   // The game session (it publishes itself here while it lives; null while
@@ -27,6 +37,23 @@ struct TSessionState {
   // The model time at which the catching up to SyncTargetTime (serverstate.h)
   // began.
   uint32_t SyncStart = 0;
+  // The star map's stored views (keys 1 .. 6), emptied when a session
+  // begins and kept in its local database.
+  TViewMark ViewBookmarks[kViewMarkCount];
+  // The version word of the database or star-map file last read.
+  uint16_t FileVersion = 0;
+  // The send queue's size (PCSSize) when the session began: a loaded send
+  // queue counts its blocks as restored only when the saved counter reaches it.
+  uint32_t QueuedCommandsThreshold = 0;
+  // The server entry's network version, taken when the session is made (its
+  // main version lives with the server part: the model's formulas read it).
+  uint8_t ServerNetVersion = 0;
+  // Seconds until the next view request may go.
+  uint8_t ViewRequestDelay = 0;
+  // Set when the start-up clean-up deleted the outgoing-command cache: the
+  // next database load then starts with an empty outgoing queue and skips the
+  // one saved in the local database. The load clears it.
+  bool DiscardSavedQueue = false;
 
   // Makes the part the one Session() answers while it lives; the one
   // installed before comes back after it.

@@ -173,19 +173,20 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     ReportFileError(6, "The file %s is damaged", path.c_str());
     return false;
   }
-  if (!file.ReadU16(FileVersion)) {
+  if (!file.ReadU16(Session().FileVersion)) {
     reject();
     return false;
   }
-  if (VersionA(FileVersion) != VersionA(DatabaseVersion) || VersionB(FileVersion) != VersionB(DatabaseVersion)) {
+  if (VersionA(Session().FileVersion) != VersionA(DatabaseVersion) ||
+      VersionB(Session().FileVersion) != VersionB(DatabaseVersion)) {
     reject();
-    const TString versioned = VersionedPath(path.c_str(), FileVersion);
+    const TString versioned = VersionedPath(path.c_str(), Session().FileVersion);
     LogMessage("%s", FormatLabel(lblCommonF[7], "The file %s belongs to another version", versioned.c_str()).c_str());
     ReportFileError(7, "The file %s belongs to another version", path.c_str(), false);
     return false;
   }
   const TServerParamsState kept = KeepServerParams();
-  if (!LoadStarMapServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
+  if (!LoadStarMapServerParams(file, Session().FileVersion) || !ServerParamsFitTheModel()) {
     reject();
     // The record read in part or unusable is not the game's: a game in play
     // (a new map that came damaged) goes on with its own grid and calendar,

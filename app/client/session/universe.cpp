@@ -36,12 +36,7 @@
 
 namespace Game {
 
-uint8_t ViewRequestDelay = 0;
-TViewMark ViewBookmarks[kViewMarkCount];
-uint32_t QueuedCommandsThreshold = 0;
-uint16_t FileVersion = 0;
 uint8_t ServerTimerByte = 24;
-uint8_t ServerNetVersion = 0;
 
 namespace {
 
@@ -117,16 +112,16 @@ void TUniverse::CommonStart(TIServer* server) {
   Game::Server().UniverseState = 0;
   m_pServer = server;
   SessionHost().SetDisplayedClock(0, 0);
-  QueuedCommandsThreshold = PCSSize;
+  Session().QueuedCommandsThreshold = PCSSize;
   {
     TCriticalSection::TLock lock(ClientLock);
     RestoredBlockCount = 0;
     RestoredBlocksSent = false;
   }
   const TServerInfo info = server->Info();
-  ServerNetVersion = info.NetVersion;
+  Session().ServerNetVersion = info.NetVersion;
   Game::Server().ServerMainVersion = info.MainVersion;
-  for (TViewMark& mark : ViewBookmarks) mark = TViewMark{};
+  for (TViewMark& mark : Session().ViewBookmarks) mark = TViewMark{};
   // The advertisement values and a "$CLP$" closing of an earlier session go.
   ResetPlayerSessionState();
   SessionHost().SessionOpened();
@@ -197,7 +192,7 @@ TUniverse::~TUniverse() {
   CloseModel();
   World().PlanetNames.clear();
   Game::Server().UniverseState = 0;
-  ViewRequestDelay = 0;
+  Session().ViewRequestDelay = 0;
   Game::Server().ServerParams.StarMapId = 0;
   ResetWorldView();
   // A closing sequence this session ran stays finished (the intro shows the

@@ -51,13 +51,9 @@ constexpr char kFileMagic[4] = {'O', 'V', 'N', 'A'};
 // failed server message has been reported since the state word was last reset.
 constexpr uint16_t usMessageReported = 32;
 
-// A stored view of the star map, 20 bytes in the local database and the repair
-// file: i32 zoom index (-1 = empty), then left, top, right, bottom (i32 each).
-struct TViewMark {
-  int32_t ZoomIndex = -1;
-  TRect View = {0, 0, 0, 0};
-};
-constexpr int kViewMarkCount = 6;
+// A stored view of the star map (TViewMark, sessionpart.h) takes 20 bytes in
+// the local database and the repair file: i32 zoom index (-1 = empty), then
+// left, top, right, bottom (i32 each).
 
 // An edit the player makes that the server never sends back, by where it is
 // kept: the game's database (a note on an object, a task or production-queue
@@ -254,14 +250,7 @@ class TSessionRace : public TPlayersSession {
 };
 
 // Session globals, valid while a session exists.
-extern uint8_t ViewRequestDelay;                 // seconds until a view request may go
-extern TViewMark ViewBookmarks[kViewMarkCount];  // for the whole run; start empty
-extern uint32_t QueuedCommandsThreshold;         // PCSSize when the session began
-extern uint16_t FileVersion;                     // of the database or star-map file last read
-extern uint8_t ServerTimerByte;                  // the model timer's byte 8 (default 24)
-// Copies of the entry's versions, taken when the session is created (the main
-// version lives with the session state: the model's formulas read it).
-extern uint8_t ServerNetVersion;
+extern uint8_t ServerTimerByte;  // the model timer's byte 8 (default 24)
 
 // RootPath + "/DATA/%X" for the generation; empty for 0.
 TString ServerDataFolder(uint32_t generation);

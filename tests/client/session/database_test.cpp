@@ -26,7 +26,7 @@ class Database : public GameFixture {
     const uint8_t bytes[] = {4, 9, 9, 9};
     command.Write(bytes, sizeof bytes);
     Session().Universe->QueueSendBlock(command);
-    ViewBookmarks[2] = {5, {10, 20, 30, 40}};
+    Session().ViewBookmarks[2] = {5, {10, 20, 30, 40}};
     AdvertImage = "img";
     AdvertLink = "link";
     AdvertRefresh = 300;
@@ -38,7 +38,7 @@ class Database : public GameFixture {
   }
   void Reopen(bool connect = false) {
     delete Session().Universe;
-    ViewBookmarks[2] = {};
+    Session().ViewBookmarks[2] = {};
     AdvertImage = "";
     new TUniverse(entry, connect);
   }
@@ -66,8 +66,8 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
   ASSERT_NE(seven, nullptr);
   EXPECT_EQ(seven->Debris.Contents[1], 51);
   ASSERT_NE(Debris(8, 9000, 100), nullptr);
-  EXPECT_EQ(ViewBookmarks[2].ZoomIndex, 5);
-  EXPECT_EQ(ViewBookmarks[2].View, (TRect{10, 20, 30, 40}));
+  EXPECT_EQ(Session().ViewBookmarks[2].ZoomIndex, 5);
+  EXPECT_EQ(Session().ViewBookmarks[2].View, (TRect{10, 20, 30, 40}));
   EXPECT_STREQ(AdvertImage.c_str(), "img");
   EXPECT_STREQ(AdvertLink.c_str(), "link");
   EXPECT_EQ(AdvertRefresh, 300u);
@@ -79,11 +79,11 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
 
 TEST_F(Database, AnEmptiedSendCacheDropsTheSavedQueue) {
   MakeGame();
-  DiscardSavedQueue = true;
+  Session().DiscardSavedQueue = true;
   Reopen();
   ASSERT_TRUE(Server().UniverseState & usLoaded);
   EXPECT_EQ(Session().Universe->TrafficCounters()[10], 0u);
-  EXPECT_FALSE(DiscardSavedQueue);
+  EXPECT_FALSE(Session().DiscardSavedQueue);
 }
 
 TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {

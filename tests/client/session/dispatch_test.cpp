@@ -263,15 +263,15 @@ TEST_F(Dispatch, TheDailyRollComesWhenTheDayIsFull) {
 
 TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
   OpenGame();
-  ViewRequestDelay = 0;
+  Session().ViewRequestDelay = 0;
   const TRect a{100, 200, 3000, 4000};
   Session().Universe->SetViewRect(a);
-  EXPECT_EQ(ViewRequestDelay, 10);
+  EXPECT_EQ(Session().ViewRequestDelay, 10);
   EXPECT_TRUE(Server().UniverseState & usViewRequest);
   EXPECT_EQ(Game::World().VisibleRect, a);
-  ViewRequestDelay = 40;
+  Session().ViewRequestDelay = 40;
   Session().Universe->SetViewRect({0, 0, 10, 10});
-  EXPECT_EQ(ViewRequestDelay, 28);
+  EXPECT_EQ(Session().ViewRequestDelay, 28);
   Server().UniverseState &= ~usViewRequest;
   Session().Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
   EXPECT_FALSE(Server().UniverseState & usViewRequest);

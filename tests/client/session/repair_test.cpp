@@ -34,7 +34,7 @@ class Repair : public GameFixture {
     Session().Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     Seven()->Memo = "rich";
-    ViewBookmarks[0] = {3, {1, 2, 3, 4}};
+    Session().ViewBookmarks[0] = {3, {1, 2, 3, 4}};
   }
   // The server's rebuild: begin, the game again, end.
   void RunRepair() {
@@ -43,7 +43,7 @@ class Repair : public GameFixture {
     EXPECT_TRUE(Server().UniverseState & usRepair);
     EXPECT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(ObjectCount(), 0u);  // the fresh model of the star map
-    ViewBookmarks[0] = {};
+    Session().ViewBookmarks[0] = {};
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
     Session().Universe->ProcessUniverse();
     EXPECT_FALSE(Server().UniverseState & usRepair);
@@ -56,7 +56,7 @@ TEST_F(Repair, WhatOnlyTheClientKnewComesBack) {
   RunRepair();
   ASSERT_NE(Seven(), nullptr);
   EXPECT_STREQ(Seven()->Memo.c_str(), "rich");
-  EXPECT_EQ(ViewBookmarks[0].ZoomIndex, 3);
+  EXPECT_EQ(Session().ViewBookmarks[0].ZoomIndex, 3);
   EXPECT_EQ(entry->NeedRepair, 0);
   EXPECT_TRUE(reports.Has("Common15"));
   EXPECT_TRUE(Server().UniverseState & usDatabaseClean);  // saved after the merge
@@ -96,13 +96,13 @@ TEST_F(Repair, OnlyAFileOfTheSameVersionAndPlayerIsMerged) {
     ASSERT_GT(file.size(), 3u);
     file[c.offset] = c.value;
     WriteFileBytes(File(kRepairFile), file);
-    ViewBookmarks[0] = {};
+    Session().ViewBookmarks[0] = {};
     reports.Clear();
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
     Session().Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.offset << "=" << int(c.value);
-    EXPECT_EQ(ViewBookmarks[0].ZoomIndex == 3, c.merged);
+    EXPECT_EQ(Session().ViewBookmarks[0].ZoomIndex == 3, c.merged);
     EXPECT_TRUE(reports.Has("Common15"));
     delete Session().Universe;
     fs::remove(File(kDatabaseFile));
@@ -171,12 +171,12 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
     std::vector<uint8_t> file = repairFile(c.withFleet);
     file.resize(file.size() - c.cut);
     WriteFileBytes(File(kRepairFile), file);
-    ViewBookmarks[0] = {};
+    Session().ViewBookmarks[0] = {};
     reports.Clear();
     Feed(EndRepairMessage());
     Session().Universe->ProcessUniverse();
     EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.what;
-    EXPECT_EQ(ViewBookmarks[0].ZoomIndex == 3, c.merged) << c.what;
+    EXPECT_EQ(Session().ViewBookmarks[0].ZoomIndex == 3, c.merged) << c.what;
     EXPECT_EQ(Game::World().ObjectDatabase->PendingRelations(), 0u) << c.what;
     EXPECT_TRUE(reports.Has("Common15")) << c.what;
     delete Session().Universe;

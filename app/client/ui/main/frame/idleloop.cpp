@@ -272,7 +272,7 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
   LastSecondTick = now;
   if (m_Main.MailForm) m_Main.MailForm->OnSecondTick();
   if (m_Main.EventsForm) m_Main.EventsForm->OnSecondTick();
-  if (Session().Universe != nullptr && ViewRequestDelay > 0) --ViewRequestDelay;
+  if (Session().Universe != nullptr && Session().ViewRequestDelay > 0) --Session().ViewRequestDelay;
   if (Session().Universe != nullptr && NewsWaits() && m_Main.InTray) m_Main.BlinkTrayIcon();
   if (Session().Universe == nullptr) {
     if (!requestFollowed) PollServerRequests();

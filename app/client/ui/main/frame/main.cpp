@@ -1185,7 +1185,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
   }
   const int digit = BookmarkDigit(key);
   if (Session().Universe != nullptr && digit != 0) {
-    TViewMark& bookmark = ViewBookmarks[digit - 1];
+    TViewMark& bookmark = Session().ViewBookmarks[digit - 1];
     if (mods & Qt::ShiftModifier) {
       if (!IsEditableText(receiver)) {
         bookmark.View = Session().Universe->ViewRect();

@@ -1110,9 +1110,9 @@ TEST_F(MainTest, TheWindowAnswersTheSessionUntilItIsGone) {
     // The star map's view is the session's: a view set on the map reaches it
     // and starts its request delay.
     ASSERT_EQ(Game::World().MapSession, Game::Session().Universe);
-    Game::ViewRequestDelay = 0;
+    Game::Session().ViewRequestDelay = 0;
     Game::World().MapSession->SetViewRect({1, 2, 3, 4});
-    EXPECT_EQ(Game::ViewRequestDelay, 10);
+    EXPECT_EQ(Game::Session().ViewRequestDelay, 10);
     EXPECT_EQ(Game::Session().Universe->ViewRect(), (Game::TRect{1, 2, 3, 4}));
     EXPECT_EQ(Game::World().VisibleRect, (Game::TRect{1, 2, 3, 4}));
     delete Game::Session().Universe;
@@ -1263,7 +1263,7 @@ class KeySink : public QWidget {
 TEST_F(MainTest, ViewBookmarks) {
   auto main = Open();
   ShowGame(*main);
-  for (Game::TViewMark& mark : Game::ViewBookmarks) mark = {};
+  for (Game::TViewMark& mark : Game::Session().ViewBookmarks) mark = {};
   // The session keeps the view the map shows.
   main->ApplyZoom(7);
   const Game::TRect view = Game::Session().Universe->ViewRect();
@@ -1273,15 +1273,15 @@ TEST_F(MainTest, ViewBookmarks) {
 
   // Shift+3 stores bookmark 3 unless an editable text box has the key, which gets it anyway.
   SendKey(&edit, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, -1);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, -1);
   EXPECT_EQ(edit.text(), "#");
   SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier, "#");
-  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
-  EXPECT_EQ(Game::ViewBookmarks[2].View, view);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].View, view);
   EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_3});
-  Game::ViewBookmarks[2] = {};
+  Game::Session().ViewBookmarks[2] = {};
   SendKey(&readOnly, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 7);
 
   // Ctrl+4 with bookmark 4 empty is left to the control.
   map.keys.clear();
