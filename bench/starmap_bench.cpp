@@ -12,6 +12,9 @@
 //     largest galaxy); the bar goes a few steps one way and as many back, so
 //     the view stays at home; a zoom at which the whole galaxy fits the
 //     window has nothing to scroll and is skipped;
+//   (every row at home centres the view on the home planet before it starts
+//   and fails when the view does not hold it, so that no row measures where
+//   the row before it left the view)
 //   - HomeRedraw/Z/N: a full redraw of the view over the home planet at zoom
 //     Z (the goal: under 50 ms at every zoom at the largest galaxy);
 //   - NewSize/Z/N: the paint box narrowed and widened by the command
@@ -187,14 +190,22 @@ TObject* HomePlanet(TMap& m) {
   return nullptr;
 }
 
-// Shows the zoom centred on the home planet, with a full redraw, painted;
-// false without a home planet.
+// Shows the zoom centred on the home planet, as the client's centring on an
+// object does, with a full redraw, painted; false without a home planet or
+// when the view does not hold it. A new zoom alone keeps the middle of the
+// view it had (the focus only when the view held it and the player's
+// settings ask for it), which is wherever the row before left it: each row
+// centres the view anew, so that it measures the view at home whatever ran
+// before it.
 bool ShowHome(TMap& m, int32_t zoom) {
   TObject* home = HomePlanet(m);
   if (home == nullptr) return false;
   World().MapFocus = home;
-  ShowZoom(m, zoom);
-  return true;
+  m.view->SetZoom(zoom);
+  m.view->UpdateView();
+  PaintStarMap();
+  QGuiApplication::sync();
+  return InRect(World().VisibleRect, home->Position.x, home->Position.y);
 }
 
 // Waits for the paint box to have painted since `before` paints; false when
@@ -267,7 +278,8 @@ void EveryZoomAtHome(benchmark::internal::Benchmark* b) {
 void BM_ScrollStep(benchmark::State& state) {
   TMap& m = Map(state.range(1));
   if (!m.ok) return state.SkipWithError("the demo galaxy did not load");
-  if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
+  if (!ShowHome(m, static_cast<int32_t>(state.range(0))))
+    return state.SkipWithError("the view is not at the home planet");
   if (m.horizontal->isHidden() || m.horizontal->maximum() <= 0)
     return state.SkipWithError("the whole galaxy fits the window at this zoom: nothing to scroll");
   constexpr int kStepsOneWay = 8;
@@ -295,7 +307,8 @@ BENCHMARK(BM_ScrollStep)->Apply(EveryZoomAtHome)->UseManualTime()->Unit(benchmar
 void BM_HomeRedraw(benchmark::State& state) {
   TMap& m = Map(state.range(1));
   if (!m.ok) return state.SkipWithError("the demo galaxy did not load");
-  if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
+  if (!ShowHome(m, static_cast<int32_t>(state.range(0))))
+    return state.SkipWithError("the view is not at the home planet");
   for (auto _ : state) {
     const auto start = Clock::now();
     const int before = m.paints.Paints;
@@ -316,7 +329,13 @@ void BM_NewSize(benchmark::State& state) {
   TMap& m = Map(state.range(1));
   if (!m.ok) return state.SkipWithError("the demo galaxy did not load");
   m.scanner->setGeometry(0, 0, kBoxWidth, kBoxHeight);
-  if (!ShowHome(m, static_cast<int32_t>(state.range(0)))) return state.SkipWithError("no home planet");
+  if (!ShowHome(m, static_cast<int32_t>(state.range(0))))
+    return state.SkipWithError("the view is not at the home planet");
+  // The view is at the home planet before the key is timed, as the player
+  // sees it then (otherwise the first new size would draw the view whole).
+  m.view->Recenter();
+  if ((Server().UniverseState & usRedrawMap) != 0) PaintStarMap();
+  QGuiApplication::sync();
   bool narrow = false;
   const uint32_t movedBefore = m.view->MovedPictures;
   for (auto _ : state) {
@@ -368,6 +387,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Game::ConnectPlatformHooks();
   if (const char* folder = std::getenv("STARMAP_PNG")) WritePictures(folder);
+  benchmark::AddCustomContext("home_view",
+                              "every row at home centres the view on the home planet anew, whatever row ran before");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

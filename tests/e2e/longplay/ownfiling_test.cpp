@@ -203,10 +203,13 @@ TEST_F(OwnFiling, ARegistrationKilledAtAnyStepLeavesNoneOrAWholeOne) {
   std::fprintf(stderr, "registration: %llu steps, the race file written by step %llu\n",
                static_cast<unsigned long long>(steps), static_cast<unsigned long long>(race));
   // The steps around the race file's write: the write itself, the list's
-  // right after it, and a few either side.
+  // right after it, and a few either side. The network thread's journal
+  // writes interleave with the registration's own steps as the server's
+  // blocks arrive, so a killed run may reach the race file's write later than
+  // the clean run did: the sweep goes on until a kill has come after it.
   int whole = 0, none = 0;
   uint64_t swept = 0;
-  for (uint64_t n = race > 7 ? race - 7 : 1; n <= race + 8 && n <= steps; ++n) {
+  for (uint64_t n = race > 7 ? race - 7 : 1; (n <= race + 8 || whole == 0) && n <= steps; ++n) {
     ++swept;
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     fs::remove_all(folder);

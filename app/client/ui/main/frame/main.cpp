@@ -842,10 +842,13 @@ void TFMain::ArrangeScanner() {
   const int h = clientHeight - ScannerStatus->height();
   ScannerStatus->setGeometry(0, h, clientWidth, ScannerStatus->height());
   if (!pnScanner->isHidden()) pnScanner->setGeometry(clientWidth - pnScanner->width(), 0, pnScanner->width(), h);
-  int w = 0;
-  if (!pnCommand->isHidden()) w = clientWidth - pnScanner->width() - pnCommand->width();
-  else w = clientWidth - (!pnScanner->isHidden() ? pnScanner->width() : 0);
-  if (pnCommand->x() != w || pnCommand->height() != h) pnCommand->setGeometry(w, 0, pnCommand->width(), h);
+  // The command area keeps its place left of the tool bar while hidden:
+  // parked over the bar, it was shown there first and then moved off it,
+  // which painted the whole bar again.
+  const int commandX = clientWidth - pnScanner->width() - pnCommand->width();
+  const int w = !pnCommand->isHidden() ? commandX : clientWidth - (!pnScanner->isHidden() ? pnScanner->width() : 0);
+  if (pnCommand->x() != commandX || pnCommand->height() != h)
+    pnCommand->setGeometry(commandX, 0, pnCommand->width(), h);
   if (Scanner->width() != w || Scanner->height() != h) {
     Scanner->setGeometry(0, 0, w, h);
     if (BackBuffer) MapView().RecenterView(Scanner);

@@ -184,12 +184,16 @@ void TBackBuffer::DrawBackground() { DrawBackground(QRect()); }
 
 void TBackBuffer::DrawBackground(const QRect& part) {
   if (m_Bitmap.isNull()) return;
+  DrawBackground(m_pCanvas->Picture(), part);
+}
+
+void TBackBuffer::DrawBackground(QImage& picture, const QRect& part) const {
+  if (picture.isNull()) return;
   const QRect client = Platform::WinRect(ClientRect.left, ClientRect.top, ClientRect.right, ClientRect.bottom);
-  m_pCanvas->Picture();
   const int tw = StarTile.width();
   const int th = StarTile.height();
   if (IntroMode || CommonSet(csPlainBackground) || tw <= 0 || th <= 0) {
-    Platform::StretchBlt(m_Bitmap, client, m_Bitmap, QRect(0, 0, client.width(), client.height()),
+    Platform::StretchBlt(picture, client, picture, QRect(0, 0, client.width(), client.height()),
                          Platform::RasterOp::Blackness, part);
     return;
   }
@@ -199,7 +203,7 @@ void TBackBuffer::DrawBackground(const QRect& part) {
   for (int y = -oy; y < ClientRect.bottom + oy; y += th)
     for (int x = -ox; x < ClientRect.right + ox; x += tw)
       if (part.isEmpty() || part.intersects(QRect(x, y, tw, th)))
-        Platform::StretchBlt(m_Bitmap, QRect(x, y, tw, th), StarTile, QRect(0, 0, tw, th), Platform::RasterOp::SrcCopy,
+        Platform::StretchBlt(picture, QRect(x, y, tw, th), StarTile, QRect(0, 0, tw, th), Platform::RasterOp::SrcCopy,
                              part);
 }
 

@@ -124,6 +124,9 @@ class TBackBuffer {
   void DrawBackground();
   // The background of a part of the buffer only (empty: all of it).
   void DrawBackground(const QRect& part);
+  // The same into a picture over the buffer's pixels (a drawing thread's),
+  // with no painter open on it.
+  void DrawBackground(QImage& picture, const QRect& part) const;
   // The buffer to the paint box in one block, then the focus arrow.
   void PaintScanner();
   // The buffer now holds a whole pass of the current view: the view, its

@@ -85,6 +85,41 @@ void SetBar(QScrollBar* bar, int maximum, int position, int page, int large, int
 
 bool IsTagged(const QScrollBar* bar) { return bar->property("Tag").toInt() == 1; }
 
+// Merges the rectangles until `most` are left: each time the two whose box
+// adds the least area become that box (the first such pair in index order).
+// The growth of every pair is kept and only the merged box's pairs are
+// found again: the arrowheads a moved picture redraws make dozens of
+// rectangles, and finding every pair's growth again at each merge cost more
+// than the rest of the move but its drawing.
+void MergeToFew(std::vector<QRect>& rects, size_t most) {
+  if (rects.size() <= most) return;
+  const auto area = [](const QRect& r) { return static_cast<int64_t>(r.width()) * r.height(); };
+  const auto growth = [&](size_t i, size_t j) {
+    return area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
+  };
+  // grown[i][j - i - 1]: the growth of the pair i < j.
+  std::vector<std::vector<int64_t>> grown(rects.size());
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j) grown[i].push_back(growth(i, j));
+  while (rects.size() > most) {
+    size_t bestI = 0, bestJ = 1;
+    int64_t best = INT64_MAX;
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t k = 0; k < grown[i].size(); ++k)
+        if (grown[i][k] < best) {
+          best = grown[i][k];
+          bestI = i;
+          bestJ = i + 1 + k;
+        }
+    rects[bestI] = rects[bestI].united(rects[bestJ]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    grown.erase(grown.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    for (size_t i = 0; i < bestJ; ++i) grown[i].erase(grown[i].begin() + static_cast<std::ptrdiff_t>(bestJ - i - 1));
+    for (size_t i = 0; i < bestI; ++i) grown[i][bestI - i - 1] = growth(i, bestI);
+    for (size_t j = bestI + 1; j < rects.size(); ++j) grown[bestI][j - bestI - 1] = growth(bestI, j);
+  }
+}
+
 }  // namespace
 
 void SetMapViewRect(const TRect& rect) {
@@ -99,8 +134,8 @@ void SetMapViewRect(const TRect& rect) {
 void PaintStarMap() {
   if (BackBuffer == nullptr) return;
   if (!BackBuffer->MovePicture()) {
-    BackBuffer->DrawBackground();
-    if (World().ObjectDatabase != nullptr) DrawStarMap(*World().ObjectDatabase);
+    if (World().ObjectDatabase != nullptr) DrawStarMapOnBackground(*World().ObjectDatabase);
+    else BackBuffer->DrawBackground();
     BackBuffer->KeepPass();
   }
   BackBuffer->PaintScanner();
@@ -270,22 +305,7 @@ bool TBackBuffer::MovePicture() {
   // there are many, the two whose box adds the least area become that box.
   for (const QRect& p : parts) region += p.intersected(all);
   std::vector<QRect> rects(region.begin(), region.end());
-  const auto area = [](const QRect& r) { return static_cast<int64_t>(r.width()) * r.height(); };
-  while (rects.size() > 4) {
-    size_t bestI = 0, bestJ = 1;
-    int64_t best = INT64_MAX;
-    for (size_t i = 0; i < rects.size(); ++i)
-      for (size_t j = i + 1; j < rects.size(); ++j) {
-        const int64_t grown = area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
-        if (grown < best) {
-          best = grown;
-          bestI = i;
-          bestJ = j;
-        }
-      }
-    rects[bestI] = rects[bestI].united(rects[bestJ]);
-    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
-  }
+  MergeToFew(rects, 4);
   // Drawn side by side, the parts may not overlap: the merged boxes as the
   // few bands of one region.
   // A region is cut into bands of rows; a picture moved only across is

@@ -39,6 +39,18 @@ void Segment(QPoint a, QPoint b) {
   canvas.LineTo(b.x(), b.y());
 }
 
+// Whether the line from (x1, y1) to (x2, y2) passes by the area grown by
+// `margin` pixels: all four corners lie on one side of it. A line's pixels
+// stray less than two pixels from it; an arrowhead as far as its reach.
+bool PassesBy(int64_t x1, int64_t y1, int64_t x2, int64_t y2, const QRect& area, int64_t margin) {
+  const int64_t dx = x2 - x1, dy = y2 - y1;
+  const int64_t left = area.left() - margin, right = area.right() + margin;
+  const int64_t top = area.top() - margin, bottom = area.bottom() + margin;
+  const auto side = [&](int64_t x, int64_t y) { return dx * (y - y1) - dy * (x - x1); };
+  const int64_t a = side(left, top), b = side(right, top), c = side(left, bottom), d = side(right, bottom);
+  return (a > 0 && b > 0 && c > 0 && d > 0) || (a < 0 && b < 0 && c < 0 && d < 0);
+}
+
 // The arrowhead of a route sits in the middle of the part inside the view.
 void SegmentWithArrow(QPoint a, QPoint b) {
   Segment(a, b);
@@ -461,6 +473,8 @@ void DrawPathStrokes(const std::vector<TPathStroke>& strokes, const QRect& area,
     if (std::max(x1, x2) < area.left() - grow || std::min(x1, x2) > area.right() + grow ||
         std::max(y1, y2) < area.top() - grow || std::min(y1, y2) > area.bottom() + grow)
       continue;
+    // A long slanting line's box meets many parts its line passes by.
+    if (PassesBy(x1, y1, x2, y2, area, grow + 2)) continue;
     if (!penSet || pen != s.Colour) {
       UsePen(s.Colour);
       pen = s.Colour;

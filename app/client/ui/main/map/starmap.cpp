@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -68,7 +69,8 @@ TRect Meet(const TRect& a, const TRect& b) {
 }
 
 // How far the marks of each kind reach from their map point, in pixels: an
-// object's symbol with its badges, flags and bars; a fleet's ship count.
+// object's symbol with its badges, flags and bars (less far above it in
+// most views: ObjectReachAbove); a fleet's ship count.
 constexpr int kObjectReach = 40;
 // Below its point an object's symbol reaches less far: the widest, a planet's
 // largest disc (21 pixels), 10 pixels.
@@ -520,15 +522,29 @@ void GridLabel(char* out, int size, int32_t column, int32_t row) {
 }
 
 namespace {
+// How far above its point an object's symbol reaches in the view the draw
+// flags choose: in the mineral and concentration views a planet's bars, 32
+// pixels (the large axis and a full bar over it); in the value view a
+// planet's flag on its pole, 20; in the icon view the starbase signs beside
+// the selection's large planet icon, 11; in the population view a planet's
+// largest disc, 10. Fleets, packets, debris, wormholes and minefields reach
+// 5 or less.
+int ObjectReachAbove() {
+  if ((DrawFlags & (dfMineral | dfConcentration)) != 0) return 32;
+  if ((DrawFlags & dfNormal) != 0) return 11;
+  if ((DrawFlags & dfValue) != 0) return 20;
+  return kObjectReachBelow;
+}
+
 // Whether an object's symbol can fall into the part of the view the pass
-// draws: it reaches kObjectReach pixels up and to either side of its point,
-// kObjectReachBelow down.
+// draws: it reaches kObjectReach pixels to either side of its point,
+// ObjectReachAbove() up and kObjectReachBelow down.
 bool ObjectReachesPart(const TPoint& p) {
   const QRect& part = MapPass->Canvas.Clip();
   if (part.isEmpty()) return true;
   const QPoint at = MapToPixel(p);
   return at.x() >= part.left() - kObjectReach && at.x() <= part.right() + kObjectReach &&
-         at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + kObjectReach;
+         at.y() >= part.top() - kObjectReachBelow && at.y() <= part.bottom() + ObjectReachAbove();
 }
 
 void DrawObject(TListObject* o) {
@@ -680,13 +696,25 @@ void DrawSectorPlanetNames(TSector& sector, const QRect& area) {
 
 void DrawSectorShipCounts(TSector& sector) {
   Platform::TCanvas& canvas = MapPass->Canvas;
+  const QRect& part = canvas.Clip();
+  const int high = canvas.TextHeight("");
+  // The digits leave a row or more of their text's box clear above and
+  // below them; a row more is left for a font whose glyphs spill over.
+  constexpr int kGlyphSpill = 1;
   ForEachOfType(sector, otFleet, [&](TListObject* o) {
     if (o->IsHidden() || !InRect(World().DrawClipRect, o->Position.x, o->Position.y) || !CountReachesPart(o->Position))
+      return;
+    const QPoint p = MapToPixel(o->Position);
+    const int lift = ShipCountLift(o);
+    // The text stands in the rows from `lift` + its height above the point
+    // to `lift` + 1 above it: a count whose rows miss the part draws nothing there.
+    if (!part.isEmpty() &&
+        (p.y() - lift - high - kGlyphSpill > part.bottom() || p.y() - lift - 1 + kGlyphSpill < part.top()))
       return;
     const int32_t count = ShipCountShown(o);
     if (count == 0) return;
     if ((DrawFlags & dfPlayerColours) != 0) canvas.Font.Color = PlayerColor(o->Object.IdOwner);
-    DrawShipCountText(canvas, MapToPixel(o->Position), count, ShipCountLift(o));
+    DrawShipCountText(canvas, p, count, lift);
   });
 }
 
@@ -734,35 +762,58 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas);
 // The parts of a whole pass drawn side by side (bands across the view, top
 // to bottom) and the strokes of each, in order: those whose rows, with an
 // arrowhead's few pixels on, meet the band's. Each part walking all the
-// strokes would walk them as many times as there are parts.
+// strokes would walk them as many times as there are parts. The strokes are
+// filed in runs, side by side on the drawing threads: run r of a part holds
+// those of the r-th stretch of the strokes, so the runs of a part one after
+// the other are its strokes in order.
 std::vector<QRect> WholeParts;
-std::vector<std::vector<uint32_t>> WholePartsStrokes;
+std::vector<std::vector<std::vector<uint32_t>>> WholePartsStrokes;  // [run][part]
+size_t WholeStrokeRuns = 0;
 
 void SortStrokesIntoParts() {
-  WholePartsStrokes.assign(WholeParts.size(), {});
+  WholeStrokeRuns = 0;
   if ((DrawFlags & dfPaths) == 0 || WholeParts.empty()) return;
   std::vector<int> tops;
   for (const QRect& part : WholeParts) tops.push_back(part.top());
   const int64_t oy = MapPass->PixelY, first = WholeParts.front().top(), last = WholeParts.back().bottom();
   const std::vector<TPathStroke>& strokes = Strokes();
-  for (uint32_t i = 0; i < strokes.size(); ++i) {
-    const TPathStroke& s = strokes[i];
-    const int64_t top = std::max(std::min(s.Y1, s.Y2) - oy - 8, first);
-    const int64_t bottom = std::min(std::max(s.Y1, s.Y2) - oy + 8, last);
-    if (top > bottom) continue;
-    // The band holding each end: the last one starting at or above it.
-    const auto from = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(top)) - tops.begin() - 1;
-    const auto to = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(bottom)) - tops.begin() - 1;
-    for (auto b = from; b <= to; ++b) WholePartsStrokes[static_cast<size_t>(b)].push_back(i);
-  }
+  // A stretch of fewer strokes costs more in waking a thread than it saves.
+  constexpr size_t kLeastRun = 2048;
+  const size_t threads = BackBuffer->DrawThreads();
+  const size_t runs = std::clamp<size_t>(strokes.size() / kLeastRun, 1, threads * 2);
+  // The lists keep what they took from one redraw to the next.
+  if (WholePartsStrokes.size() < runs) WholePartsStrokes.resize(runs);
+  for (size_t r = 0; r < runs; ++r) WholePartsStrokes[r].resize(WholeParts.size());
+  WholeStrokeRuns = runs;
+  const auto file = [&](size_t r) {
+    std::vector<std::vector<uint32_t>>& parts = WholePartsStrokes[r];
+    for (std::vector<uint32_t>& list : parts) list.clear();
+    const uint32_t from = static_cast<uint32_t>(strokes.size() * r / runs);
+    const uint32_t to = static_cast<uint32_t>(strokes.size() * (r + 1) / runs);
+    for (uint32_t i = from; i < to; ++i) {
+      const TPathStroke& s = strokes[i];
+      const int64_t top = std::max(std::min(s.Y1, s.Y2) - oy - 8, first);
+      const int64_t bottom = std::min(std::max(s.Y1, s.Y2) - oy + 8, last);
+      if (top > bottom) continue;
+      // The band holding each end: the last one starting at or above it.
+      const auto a = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(top)) - tops.begin() - 1;
+      const auto b = std::upper_bound(tops.begin(), tops.end(), static_cast<int>(bottom)) - tops.begin() - 1;
+      for (auto k = a; k <= b; ++k) parts[static_cast<size_t>(k)].push_back(i);
+    }
+  };
+  if (runs == 1) return file(0);
+  std::atomic<size_t> next{0};
+  BackBuffer->RunOnDrawThreads([&](unsigned) {
+    for (size_t r = next++; r < runs; r = next++) file(r);
+  });
 }
 
-// The strokes of a part of the whole pass under way (null: no such part).
-const std::vector<uint32_t>* WholePartStrokes(const QRect& part) {
+// The number of a part of the whole pass under way (-1: no such part).
+int WholePartNumber(const QRect& part) {
   const auto at = std::lower_bound(WholeParts.begin(), WholeParts.end(), part.top(),
                                    [](const QRect& r, int top) { return r.top() < top; });
-  if (at == WholeParts.end() || *at != part) return nullptr;
-  return &WholePartsStrokes[static_cast<size_t>(at - WholeParts.begin())];
+  if (at == WholeParts.end() || *at != part) return -1;
+  return static_cast<int>(at - WholeParts.begin());
 }
 
 // The view cut into parts for as many threads: the rows the galaxy covers
@@ -788,9 +839,12 @@ std::vector<QRect> WholePassParts(unsigned threads) {
 
 }  // namespace
 
-void DrawStarMap(TObjects& objects) {
+namespace {
+
+void DrawWholeStarMap(TObjects& objects, bool background) {
   if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0 ||
       BackBuffer->DrawThreads() <= 1) {
+    if (background && BackBuffer != nullptr) BackBuffer->DrawBackground();
     DrawStarMapPart(objects, QRect());
     return;
   }
@@ -807,10 +861,19 @@ void DrawStarMap(TObjects& objects) {
   struct TPartsEnd {
     ~TPartsEnd() { WholeParts.clear(); }
   } partsEnd;
-  BackBuffer->DrawParts(WholeParts,
-                        [&objects](const QRect& part, Platform::TCanvas& canvas) { DrawPass(objects, part, canvas); });
+  // The parts cover the whole view: each draws the background under it.
+  BackBuffer->DrawParts(WholeParts, [&objects, background](const QRect& part, Platform::TCanvas& canvas) {
+    if (background) BackBuffer->DrawBackground(canvas.Picture(), part);
+    DrawPass(objects, part, canvas);
+  });
   FocusMarkerRect = QRect();
 }
+
+}  // namespace
+
+void DrawStarMap(TObjects& objects) { DrawWholeStarMap(objects, false); }
+
+void DrawStarMapOnBackground(TObjects& objects) { DrawWholeStarMap(objects, true); }
 
 void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
   if (BackBuffer == nullptr || BackBuffer->Bitmap().isNull() || BackBuffer->Scale <= 0.0) {
@@ -986,8 +1049,11 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
     if (area.whole) {
       CollectStrokes(objects, GalaxyPixels(area.pixels));
       DrawPathStrokes(Strokes(), area.pixels);
-    } else if (const std::vector<uint32_t>* strokes = WholePartStrokes(area.pixels)) {
-      DrawPathStrokes(Strokes(), area.pixels, strokes);
+    } else if (const int number = WholePartNumber(area.pixels); number >= 0) {
+      for (size_t r = 0; r < WholeStrokeRuns; ++r) {
+        const std::vector<uint32_t>& strokes = WholePartsStrokes[r][static_cast<size_t>(number)];
+        if (!strokes.empty()) DrawPathStrokes(Strokes(), area.pixels, &strokes);
+      }
     } else {
       // The strokes near the part. Parts drawn side by side find the index
       // made and filed for them: only a part drawn alone makes it here.

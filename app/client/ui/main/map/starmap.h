@@ -107,6 +107,10 @@ extern const int kNameFontHeights[12];
 // after what a whole pass finds for the passes over parts of it: the same
 // picture.
 void DrawStarMap(TObjects& objects);
+// The view's background and the whole pass over it: with several drawing
+// threads each band draws its own background first, so the background is
+// drawn side by side too.
+void DrawStarMapOnBackground(TObjects& objects);
 // The same pass over a part of the view only (pixels; empty: the whole view):
 // inside the part it draws exactly what the whole pass draws there.
 void DrawStarMapPart(TObjects& objects, const QRect& part);

@@ -6,10 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,6 +43,7 @@
 #include "client/model/world/space/debris.h"
 #include "client/model/world/space/marker.h"
 #include "client/model/world/worldclasses.h"
+#include "client/ui/main/frame/accelerators.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/main.h"
 #include "client/ui/main/frame/mainservices.h"
@@ -259,6 +263,49 @@ TEST_F(MainMap, AnEnteredGameOpensOnTheHomePlanetAtTheDefaultZoomWithEveryObject
   EXPECT_EQ(main->CurrentCommandPage, main->tsActionPlanet);
   for (const char* call : {"Sum2.Show", "PT.Show"})
     EXPECT_NE(std::find(Calls().begin(), Calls().end(), call), Calls().end()) << call;
+}
+
+// What the tool bar and its buttons repaint, in the bar's pixels.
+class ToolBarPaints : public QObject {
+ public:
+  explicit ToolBarPaints(QWidget* bar) : m_pBar(bar) {
+    bar->installEventFilter(this);
+    for (QWidget* w : bar->findChildren<QWidget*>()) w->installEventFilter(this);
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) {
+      auto* w = static_cast<QWidget*>(o);
+      const QRegion r = static_cast<QPaintEvent*>(e)->region();
+      painted += w == m_pBar ? r : r.translated(w->mapTo(m_pBar, QPoint(0, 0)));
+    }
+    return false;
+  }
+  QRegion painted;
+
+ private:
+  QWidget* m_pBar;
+};
+
+// Opening and closing the command area changes one button of the tool bar
+// beside it: only that button is painted again, not the whole bar.
+TEST_F(MainMap, TheCommandAreaKeyRepaintsOnlyItsButtonOfTheToolBar) {
+  ToolBarPaints paints(main->pnScanner);
+  const QRect button = main->bnScannerCmd->geometry();
+  for (const bool shown : {true, false, true, false}) {
+    SCOPED_TRACE(shown);
+    QApplication::processEvents();
+    paints.painted = QRegion();
+    main->OnAccelCommand(cmCommandArea);
+    ASSERT_EQ(main->pnCommand->isVisible(), shown);
+    // The button's own repaint comes in a later turn of the event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while (!paints.painted.intersects(button) && waited.elapsed() < 10000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QApplication::processEvents();
+    EXPECT_EQ(paints.painted.boundingRect().united(button), button)
+        << "painted " << paints.painted.boundingRect().width() << "x" << paints.painted.boundingRect().height();
+  }
 }
 
 // --- Focus and selection -------------------------------------------------------

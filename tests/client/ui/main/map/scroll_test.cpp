@@ -23,6 +23,7 @@
 #include "client/model/world/base/worldhost.h"
 #include "client/model/world/core/objects.h"
 #include "client/model/world/core/sector.h"
+#include "client/model/world/planets/planet.h"
 #include "client/model/world/planets/planetnames.h"
 #include "client/model/world/space/marker.h"
 #include "client/ui/main/map/backbuffer.h"
@@ -202,10 +203,11 @@ class MovedPicture : public TestSupport::QtAppTest {
     return differ;
   }
 
-  // The pixels that differ between a whole redraw by one thread and by
-  // several side by side (each count in turn), at the zoom with the planets'
-  // view in a paint box of the size; and the picture drawn something. Empty
-  // when none differ.
+  // The pixels that differ between a whole redraw on its background by one
+  // thread and by several side by side (each count in turn, every band
+  // drawing its own background), at the zoom with the planets' view in a
+  // paint box of the size; and the picture drawn something. Empty when none
+  // differ.
   std::string ThreadsDifference(int32_t zoom, uint32_t planets, QSize box) {
     DrawFlags = (DrawFlags & ~dfViewFilter) | planets;
     view->SetPaintBoxSize(box.width(), box.height());
@@ -215,8 +217,7 @@ class MovedPicture : public TestSupport::QtAppTest {
       Show(zoom, size / 2 - 777, size / 2 + 555);
       // Another picture in the buffer first: every pixel is drawn anew.
       view->Bitmap().fill(0x123456);
-      view->DrawBackground();
-      DrawStarMap(*model.objects);
+      DrawStarMapOnBackground(*model.objects);
       return view->Bitmap().copy();
     };
     const QImage one = draw(1);
@@ -438,6 +439,47 @@ TEST_F(MovedPicture, AWholePassDrawsWhatPassesOverItsPartsDraw) {
     EXPECT_EQ(PixelsDiffer(whole, view->Bitmap()), "") << "zoom " << run.zoom << ", flags " << DrawFlags;
   }
   DrawFlags = saved;
+}
+
+// A pass over a part of the view draws every symbol that reaches into the
+// part from below, however far up it reaches in the view the flags choose:
+// the selection's planet with its starbase signs, with its large and small
+// mineral bars, its value flag and its largest population disc, in parts
+// one row high at each row around it.
+TEST_F(MovedPicture, APartDrawsTheSymbolsReachingItFromBelow) {
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  auto* planet = static_cast<TPlanet*>(Game::World().SelectedObject);
+  planet->Planet.Flags |= plDock | plMassDriver | plStargate | plDetails;
+  planet->Planet.Minerals[0] = planet->Planet.Minerals[1] = planet->Planet.Minerals[2] = 5000;
+  planet->Planet.Habitability = 95;
+  planet->Planet.Population = 10000000;
+  if (planet->LastUpdate == 0) planet->LastUpdate = 1;
+  const int32_t savedScale = MnrScale;
+  MnrScale = 1000;
+  const uint32_t saved = DrawFlags;
+  struct Run {
+    int32_t zoom;
+    uint32_t planets;
+  };
+  for (const Run& run :
+       {Run{5, dfNormal}, Run{5, dfMineral}, Run{2, dfConcentration}, Run{5, dfValue}, Run{5, dfPopulation}}) {
+    DrawFlags = (saved & ~dfViewFilter) | run.planets;
+    Show(run.zoom, planet->Position.x, planet->Position.y);
+    const QImage whole = view->Bitmap().copy();
+    const int y = MapToPixel(planet->Position).y();
+    const QRect around(0, y - 45, whole.width(), 60);
+    ASSERT_TRUE(whole.rect().contains(around));
+    view->Bitmap().fill(0x123456);
+    for (int row = around.top(); row <= around.bottom(); ++row) {
+      const QRect part(0, row, whole.width(), 1);
+      view->DrawBackground(part);
+      DrawStarMapPart(*model.objects, part);
+    }
+    EXPECT_EQ(PixelsDiffer(whole.copy(around), view->Bitmap().copy(around)), "")
+        << "zoom " << run.zoom << ", flags " << DrawFlags;
+  }
+  DrawFlags = saved;
+  MnrScale = savedScale;
 }
 
 // A galaxy of ten thousand objects of another seed, crowded at the widest
