@@ -441,7 +441,7 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
   Game::TStartupHooks hooks;
   hooks.running = [&] {
     Game::FMain->resize(1280, 800);
-    auto* servers = Game::FServers;
+    auto* servers = Game::Session().FServers;
     QList<QTreeWidgetItem*> rows = servers != nullptr ? servers->SvrList->findItems("Demo galaxy", Qt::MatchExactly, 0)
                                                       : QList<QTreeWidgetItem*>();
     if (rows.size() != 1) {
@@ -506,15 +506,15 @@ int RunLoginClient(const std::string& folder, uint64_t expected, int idleSeconds
       if (trace) {
         static std::string seen;
         std::string now = "session " +
-                          std::to_string(Game::GServer == nullptr      ? 0
-                                         : Game::GServer->IsLoggedIn() ? 2
-                                                                       : 1) +
+                          std::to_string(Game::Session().GServer == nullptr      ? 0
+                                         : Game::Session().GServer->IsLoggedIn() ? 2
+                                                                                 : 1) +
                           " model " +
                           std::to_string(Game::World().ObjectDatabase == nullptr           ? 0
                                          : (Game::Server().UniverseState & Game::usLoaded) ? 2
                                                                                            : 1);
-        if (Game::FServers != nullptr && Game::FServers->SvrList->topLevelItemCount() > 0)
-          now += " row '" + Game::FServers->SvrList->topLevelItem(0)->text(2).toStdString() + "'";
+        if (Game::Session().FServers != nullptr && Game::Session().FServers->SvrList->topLevelItemCount() > 0)
+          now += " row '" + Game::Session().FServers->SvrList->topLevelItem(0)->text(2).toStdString() + "'";
         if (now != seen) {
           seen = now;
           std::printf("stage %s at %.1f ms\n", now.c_str(), Ms(Clock::now() - start));

@@ -73,14 +73,14 @@ struct Bench {
     Game::PlayerState().SelfNumber = 1;
     new Game::TServers();
     entry = new Game::TIServer("Bench");
-    Game::Servers->Add(entry);
+    Game::Session().Servers->Add(entry);
     UseGame(galaxy.StarMapFile(), galaxy.generation, galaxy.maxPlayers);
   }
   ~Bench() { fs::remove_all(root); }
 
   // The server entry's game becomes this star map's, in a folder of its own.
   void UseGame(const std::vector<uint8_t>& file, uint32_t id, uint8_t players) {
-    delete Game::Universe;
+    delete Game::Session().Universe;
     map = file;
     generation = id;
     maxPlayers = players;
@@ -98,7 +98,7 @@ struct Bench {
   }
 
   void NewGame() {
-    delete Game::Universe;
+    delete Game::Session().Universe;
     fs::remove(folder + "/ORVANE.DAT");
     Game::ResetServerParams();
     char name[16];
@@ -106,8 +106,8 @@ struct Bench {
     std::ofstream(root + "/DATA/" + name + ".XY", std::ios::binary)
         .write(reinterpret_cast<const char*>(map.data()), static_cast<std::streamsize>(map.size()));
     new Game::TUniverse(entry, true);
-    Game::Universe->Received().Init((folder + "/CACHE.IN").c_str());
-    Game::Universe->LoadStarMap(false);
+    Game::Session().Universe->Received().Init((folder + "/CACHE.IN").c_str());
+    Game::Session().Universe->LoadStarMap(false);
   }
 
   // Blocks of debris FullInfo messages, count in all, object ids from first.
@@ -200,9 +200,9 @@ void BM_DecodeAndApply(benchmark::State& state) {
       std::unique_ptr<uint8_t[]> data;
       uint32_t length = 0;
       decode.Decode(g_Packed[i].get(), g_PackedSize[i], data, length);
-      Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(data.release(), length), 1);
+      Game::Session().Universe->Received().AddBlock(new Game::TNetIStream::TBlock(data.release(), length), 1);
     }
-    while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
+    while (!Game::Session().Universe->Received().IsEmpty()) Game::Session().Universe->ProcessUniverse();
     state.PauseTiming();
     held = 0;
     for (uint32_t i = 0; Game::World().ObjectDatabase != nullptr && i < Game::World().ObjectDatabase->SectorTotal();
@@ -225,10 +225,11 @@ uint64_t StoredGame() {
   for (const auto& b : bench.Blocks(kStoredObjects, 1)) {
     auto* copy = new uint8_t[b.size()];
     std::memcpy(copy, b.data(), b.size());
-    Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(b.size())), 1);
+    Game::Session().Universe->Received().AddBlock(new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(b.size())),
+                                                  1);
   }
-  while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
-  Game::Universe->SaveDatabase();
+  while (!Game::Session().Universe->Received().IsEmpty()) Game::Session().Universe->ProcessUniverse();
+  Game::Session().Universe->SaveDatabase();
   size = fs::file_size(bench.folder + "/ORVANE.DAT");
   return size;
 }
@@ -237,7 +238,7 @@ void BM_SaveDatabase(benchmark::State& state) {
   StoredGame();
   for (auto _ : state) {
     Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
-    if (!Game::Universe->SaveDatabase()) state.SkipWithError("save failed");
+    if (!Game::Session().Universe->SaveDatabase()) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * StoredGame()));
 }
@@ -247,12 +248,12 @@ void BM_LoadDatabase(benchmark::State& state) {
   StoredGame();
   Bench& bench = TheBench();
   Game::Server().UniverseState |= Game::usDatabaseClean;
-  delete Game::Universe;
+  delete Game::Session().Universe;
   for (auto _ : state) {
     new Game::TUniverse(bench.entry, false);
     if (!(Game::Server().UniverseState & Game::usLoaded)) state.SkipWithError("load failed");
     state.PauseTiming();
-    delete Game::Universe;
+    delete Game::Session().Universe;
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * StoredGame()));
@@ -267,9 +268,10 @@ void LogInDemoGalaxy(Bench& bench, uint32_t objects) {
   for (const auto& b : login.blocks) {
     auto* copy = new uint8_t[b.size()];
     std::memcpy(copy, b.data(), b.size());
-    Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(b.size())), 1);
+    Game::Session().Universe->Received().AddBlock(new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(b.size())),
+                                                  1);
   }
-  while (!Game::Universe->Received().IsEmpty()) Game::Universe->ProcessUniverse();
+  while (!Game::Session().Universe->Received().IsEmpty()) Game::Session().Universe->ProcessUniverse();
 }
 
 // The demo galaxy of state.range(0) objects, its database saved again and
@@ -279,10 +281,10 @@ void BM_SaveDemoDatabase(benchmark::State& state) {
   LogInDemoGalaxy(bench, static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) {
     Game::Server().UniverseState &= static_cast<uint16_t>(~Game::usDatabaseClean);
-    if (!Game::Universe->SaveDatabase()) state.SkipWithError("save failed");
+    if (!Game::Session().Universe->SaveDatabase()) state.SkipWithError("save failed");
   }
   state.counters["bytes"] = static_cast<double>(fs::file_size(bench.folder + "/ORVANE.DAT"));
-  delete Game::Universe;
+  delete Game::Session().Universe;
 }
 BENCHMARK(BM_SaveDemoDatabase)->Arg(600)->Arg(10000)->Arg(150000)->Unit(benchmark::kMillisecond);
 
@@ -292,7 +294,7 @@ void BM_KeepViewEdit(benchmark::State& state) {
   Bench& bench = TheBench();
   LogInDemoGalaxy(bench, static_cast<uint32_t>(state.range(0)));
   for (auto _ : state) Game::KeepPlayerEdit(Game::TPlayerEdit::View);
-  delete Game::Universe;
+  delete Game::Session().Universe;
 }
 BENCHMARK(BM_KeepViewEdit)->Arg(600)->Arg(150000)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,16 @@
-# orvane_library(NAME [DEPS lib...])
+# orvane_library(NAME [PART file] [DEPS lib...])
 # One static library for the folder that calls it, from every .cpp in it. A folder
 # that has no sources yet gives an interface library, so dependents link already.
+# PART names the file of the folder's part of the game object: it is compiled on
+# its own, outside the batches of the batched build, so that a program that only
+# installs the part (every test, through its fresh game) links that file alone and
+# not the batch of the folder's code around it.
 function(orvane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PART" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_PART)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${ARG_PART} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
@@ -32,7 +39,8 @@ function(orvane_test name)
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/pertest/freshgametest.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvane_foundation_config orvane_model_world_base
-    orvane_model_players_tech orvane_model_mail orvane_ui_map GTest::gtest GTest::gmock GTest::gtest_main)
+    orvane_model_players_tech orvane_model_mail orvane_ui_map orvane_session GTest::gtest GTest::gmock
+    GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORVANE_PROGRAM_DIR="${ORVANE_PROGRAM_DIR}")

@@ -8,6 +8,7 @@
 #include "client/model/mail/mailstate.h"
 #include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
+#include "client/session/sessionpart.h"
 #include "client/ui/main/map/mapstate.h"
 
 namespace Game {
@@ -19,6 +20,7 @@ struct TGame {
   TInstalled<TPlayersState> PlayerState;
   TInstalled<TMailState> Mail;
   TInstalled<TMapState> Map;
+  TInstalled<TSessionState> Session;
 };
 
 }  // namespace Game

@@ -178,7 +178,7 @@ void TGameContext::CreateWindows() {
   InstallMainWindowSeams(*FMain);
   WireMainWindow(*FMain);
   FMain->ToolBar().UseDialogs(m_StartupWindows.ToolDialogs);
-  CreateWindow(FServers);
+  CreateWindow(m_Game.Session.FServers);
   CreateWindow(m_StartupWindows.FRaceWizard);
   // The wizard keeps the race-file state of every load and save.
   SetRaceFileListener(m_StartupWindows.FRaceWizard);
@@ -208,7 +208,7 @@ void TGameContext::CreateWindows() {
 }
 
 void TGameContext::CloseGame() {
-  delete Universe;
+  delete m_Game.Session.Universe;
   delete m_pServers;
   m_pServers = nullptr;
   delete m_pBackBuffer;

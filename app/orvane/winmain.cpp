@@ -162,7 +162,7 @@ void CloseProgram() {
 void SaveWithoutDisplay() {
   Program().ReportHook = StderrReportHook;
   SetReportQueuedNotifier(nullptr);
-  if (Universe != nullptr && !GameChangeUnderWay()) Universe->SaveDatabase();
+  if (Session().Universe != nullptr && !GameChangeUnderWay()) Session().Universe->SaveDatabase();
   if (SaveServerList) SaveServerList();
   SaveWindowState(false);
 }
@@ -246,21 +246,21 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       // Qt's own dialogs speak the chosen language too (English without its file).
       Platform::LoadQtTranslations(LangPath.c_str());
       InstallQtPictureLoader();
-      SaveServerList = [] { return Servers != nullptr && Servers->Save(); };
+      SaveServerList = [] { return Session().Servers != nullptr && Session().Servers->Save(); };
       context.CreateWindows();
       InstallProductionPickers(context.Windows().FProductQueue,
                                [&context] { return ProductQueueSelection(context.Windows().FProductQueue); });
       // Register and the login of a game folder without PLAYER.INI go through
       // the race wizard.
-      if (FServers != nullptr) {
-        FServers->RaceWizard = [&context](RaceRecord& record) {
+      if (Session().FServers != nullptr) {
+        Session().FServers->RaceWizard = [&context](RaceRecord& record) {
           return RegisterRaceInWizard(context.Windows().FRaceWizard, record);
         };
-        FServers->RepairLogin = [&context](RaceRecord& record) {
+        Session().FServers->RepairLogin = [&context](RaceRecord& record) {
           return RepairLoginInWizard(context.Windows().FRaceWizard, record);
         };
         // The idle loop follows a request the player queues in the list.
-        FServers->RequestQueued = [] {
+        Session().FServers->RequestQueued = [] {
           if (FMain != nullptr) FMain->IdleLoop().Wake();
         };
       }

@@ -70,7 +70,7 @@ TEST_F(BattleViewerRun, TheDemoBattlePlaysWithItsSoundsAndABrowsedCopyOpens) {
     const std::string record = std::string(GamePath.c_str()) + "/13000.BTL";
     switch (seen.step) {
       case 0:  // logged in with the galaxy and the battle's record
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !fs::exists(record))
           return;
         // A copy of the record in a folder of the player's own.

@@ -75,13 +75,14 @@ TEST_F(BurstRun, TheWindowSystemGetsItsTurnWhileABurstOfMessagesIsWorkedOff) {
       seen.work += now - seen.last;
       seen.longest = std::max(seen.longest, now - seen.last);
       ++seen.turns;
-      if (Universe != nullptr && !Universe->Received().IsEmpty()) ++seen.waitingTurns;
+      if (Session().Universe != nullptr && !Session().Universe->Received().IsEmpty()) ++seen.waitingTurns;
     }
     seen.last = now;
   };
   auto live = [this] {
-    return Universe != nullptr && (Server().UniverseState & usLoaded) && Universe->Received().IsEmpty() &&
-           GServer != nullptr && GServer->IsLoggedIn() && MapRefreshOnline() &&
+    return Session().Universe != nullptr && (Server().UniverseState & usLoaded) &&
+           Session().Universe->Received().IsEmpty() && Session().GServer != nullptr &&
+           Session().GServer->IsLoggedIn() && MapRefreshOnline() &&
            TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
   };
   TWatch run;
@@ -106,7 +107,7 @@ TEST_F(BurstRun, TheWindowSystemGetsItsTurnWhileABurstOfMessagesIsWorkedOff) {
         return;
       case 2:  // until the answer's end enables the button again
         if (server->MapRefreshes() == seen.refreshes || !MainWindow()->bnScannerMRefresh->isEnabled() ||
-            !Universe->Received().IsEmpty())
+            !Session().Universe->Received().IsEmpty())
           return;
         seen.answered = true;
         seen.step = 3;

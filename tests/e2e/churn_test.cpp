@@ -377,8 +377,8 @@ class ChurnRun : public TestSupport::DemoProgramTest {
 
   // The server of the game open now.
   TestSupport::DemoServer& Open() {
-    const bool onOther = Universe != nullptr && Universe->Server() != nullptr &&
-                         std::string(Universe->Server()->SvrName.c_str()) == kOtherServer;
+    const bool onOther = Session().Universe != nullptr && Session().Universe->Server() != nullptr &&
+                         std::string(Session().Universe->Server()->SvrName.c_str()) == kOtherServer;
     return onOther ? *other : *server;
   }
 
@@ -397,11 +397,6 @@ class ChurnRun : public TestSupport::DemoProgramTest {
 std::vector<TEntry> ChurnRun::Entries() {
   std::vector<TEntry> entries;
   auto add = [&entries](TEntry e) { entries.push_back(std::move(e)); };
-  auto modal = [](auto* const& window) {
-    return [&window]() -> QWidget* {
-      return window != nullptr && QApplication::activeModalWidget() == window ? window : nullptr;
-    };
-  };
   auto menu = [](const char* item) { return [item] { Trigger(item); }; };
   auto bar = [](const char* button) { return [button] { Bar(button); }; };
   auto closeIt = [](QWidget* w) {
@@ -427,7 +422,7 @@ std::vector<TEntry> ChurnRun::Entries() {
   };
 
   // The main menu.
-  add({"FServers", {}, {}, menu("MainFileServers"), modal(FServers), {}, [](QWidget* w) { w->hide(); }});
+  add({"FServers", {}, {}, menu("MainFileServers"), TopIs<TFServers>, {}, [](QWidget* w) { w->hide(); }});
   add({"FRaceWizard", {}, {}, menu("MainFileRaceWizard"), TopIs<TFRaceWizard>, {}, closeIt});
   {
     auto c = chosen();
@@ -1351,27 +1346,28 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     return fastBase + (now - fastBase) * 40;
   };
   const auto loggedIn = [] {
-    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) && ClientIsLive() &&
-           MapState().BackBuffer != nullptr && !MapState().BackBuffer->IntroMode &&
+    return Session().GServer != nullptr && Session().GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
+           ClientIsLive() && MapState().BackBuffer != nullptr && !MapState().BackBuffer->IntroMode &&
            PlayerState().SelfPlayer != nullptr && TestSupport::PagePlayer::Installed().parts != nullptr;
   };
   // The player's way into a game: the server list (F11), its row, Login.
   const auto loginState = [] {
     std::string s;
-    s += GServer == nullptr ? "no link" : GServer->IsLoggedIn() ? "logged in" : "not logged in";
+    s += Session().GServer == nullptr ? "no link" : Session().GServer->IsLoggedIn() ? "logged in" : "not logged in";
     s += (Server().UniverseState & usLoaded) ? ", loaded" : ", not loaded";
     s += ClientIsLive() ? ", live" : ", not live";
     s += MapState().BackBuffer == nullptr ? ", no map" : MapState().BackBuffer->IntroMode ? ", intro" : ", map";
     s += PlayerState().SelfPlayer == nullptr ? ", no self" : "";
-    s += Universe != nullptr && Universe->Server() != nullptr
-             ? std::string(", in ") + Universe->Server()->SvrName.c_str()
+    s += Session().Universe != nullptr && Session().Universe->Server() != nullptr
+             ? std::string(", in ") + Session().Universe->Server()->SvrName.c_str()
              : std::string(", no game");
     return s;
   };
   const auto enter = [&run](const std::string& game) {
     run.entered = false;
     run.targetGame = game;
-    if (FServers != nullptr && !FServers->isVisible()) Later([] { Key(MainWindow(), Qt::Key_F11, Qt::NoModifier); });
+    if (Session().FServers != nullptr && !Session().FServers->isVisible())
+      Later([] { Key(MainWindow(), Qt::Key_F11, Qt::NoModifier); });
     run.entry = new TestSupport::DemoEntry(game, qApp);
     run.entry->onDone = [&run](TestSupport::DemoEntry::Outcome outcome, const std::string& status) {
       run.entered = true;
@@ -1382,8 +1378,8 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
     run.entry->Start();
   };
   const auto inGame = [](const std::string& game) {
-    return Universe != nullptr && Universe->Server() != nullptr &&
-           std::string(Universe->Server()->SvrName.c_str()) == game;
+    return Session().Universe != nullptr && Session().Universe->Server() != nullptr &&
+           std::string(Session().Universe->Server()->SvrName.c_str()) == game;
   };
   const auto next = [&](const std::string& failure) {
     if (!failure.empty()) run.failed.push_back(entries[run.at].name + ": " + failure);
@@ -1425,20 +1421,21 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
         return;
       }
       if (run.prestage == 1) {
-        if (FServers == nullptr || !FServers->isVisible()) return;
-        const auto rows = FServers->SvrList->findItems(kServerName, Qt::MatchExactly);
+        if (Session().FServers == nullptr || !Session().FServers->isVisible()) return;
+        const auto rows = Session().FServers->SvrList->findItems(kServerName, Qt::MatchExactly);
         if (rows.isEmpty()) return finish();
-        if (FServers->SvrList->selectedItems() != QList<QTreeWidgetItem*>{rows.first()}) {
-          FServers->SvrList->setCurrentItem(rows.first());
+        if (Session().FServers->SvrList->selectedItems() != QList<QTreeWidgetItem*>{rows.first()}) {
+          Session().FServers->SvrList->setCurrentItem(rows.first());
           return;
         }
-        if (FServers->ToGameMode() != TFServers::tgLogout || !FServers->bnToGame->isEnabled()) return;
-        FServers->bnToGame->click();
+        if (Session().FServers->ToGameMode() != TFServers::tgLogout || !Session().FServers->bnToGame->isEnabled())
+          return;
+        Session().FServers->bnToGame->click();
         run.prestage = 2;
         return;
       }
       if (run.prestage == 2) {
-        if (GServer != nullptr) return;
+        if (Session().GServer != nullptr) return;
         enter(kOtherServer);
         run.prestage = 3;
         return;
@@ -1453,7 +1450,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
       }
       if (run.entry != nullptr) run.entry->deleteLater();
       run.entry = nullptr;
-      if (FServers->isVisible()) FServers->hide();
+      if (Session().FServers->isVisible()) Session().FServers->hide();
       run.ticks = 0;
       run.ready = true;
       run.since = std::chrono::steady_clock::now();
@@ -1550,13 +1547,13 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           // The circle grows in a few large steps.
           TIdleLoop& loop = MainWindow()->IdleLoop();
           if (loop.CollapseState == csRunning) loop.CollapseStep = std::max(loop.CollapseStep, loop.CollapseRadius / 4);
-          if (Universe != nullptr) {
+          if (Session().Universe != nullptr) {
             if (run.ticks > 750) next("the game did not close");
             return;
           }
           MainWindow()->IdleLoop().TickSource = nullptr;
         } else {
-          if (run.ticks == 1 || FServers == nullptr || !FServers->isVisible()) {
+          if (run.ticks == 1 || Session().FServers == nullptr || !Session().FServers->isVisible()) {
             if (run.ticks > 150) next("no server list");
             return;
           }
@@ -1567,7 +1564,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
           }
           run.entry->deleteLater();
           run.entry = nullptr;
-          if (FServers->isVisible()) FServers->hide();
+          if (Session().FServers->isVisible()) Session().FServers->hide();
         }
         run.step = 4;
         run.ticks = 0;
@@ -1609,11 +1606,12 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
         if (!run.entered || !loggedIn()) {
           if (run.ticks > 1000) {
             std::string list;
-            if (FServers != nullptr)
-              list = "list " + std::string(FServers->isVisible() ? "shown" : "hidden") + ", mode " +
-                     std::to_string(FServers->ToGameMode()) + (FServers->bnToGame->isEnabled() ? " enabled" : "") +
-                     (FServers->CanLogin() ? " can log in" : "") + ", selected " +
-                     std::to_string(FServers->SvrList->selectedItems().size());
+            if (Session().FServers != nullptr)
+              list = "list " + std::string(Session().FServers->isVisible() ? "shown" : "hidden") + ", mode " +
+                     std::to_string(Session().FServers->ToGameMode()) +
+                     (Session().FServers->bnToGame->isEnabled() ? " enabled" : "") +
+                     (Session().FServers->CanLogin() ? " can log in" : "") + ", selected " +
+                     std::to_string(Session().FServers->SvrList->selectedItems().size());
             run.failed.push_back(e.name + ": no login after the closing sequence (" + run.entryStatus + "; " + list +
                                  ")");
             return finish();
@@ -1622,7 +1620,7 @@ void ChurnRun::Play(Pass pass, size_t first, size_t last) {
         }
         if (run.entry != nullptr) run.entry->deleteLater();
         run.entry = nullptr;
-        if (FServers != nullptr && FServers->isVisible()) FServers->hide();
+        if (Session().FServers != nullptr && Session().FServers->isVisible()) Session().FServers->hide();
         next("");
         return;
     }

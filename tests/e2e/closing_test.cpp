@@ -90,8 +90,8 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
     const TIdleLoop& loop = MainWindow()->IdleLoop();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held and the clock running
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+            Missing() != 0 || !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
           return;
         seen.game = GamePath.c_str();
         const std::string database = seen.game + "/" + kDatabaseFile;
@@ -107,7 +107,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
       }
       case 1:  // the sequence runs: saved first, the map on the centre planet at the smallest zoom
         if (loop.CollapseState != csRunning) {
-          if (loop.CollapseState == csFinished || Universe == nullptr) seen.step = 2;
+          if (loop.CollapseState == csFinished || Session().Universe == nullptr) seen.step = 2;
           return;
         }
         seen.interfaceWritten = fs::exists(seen.game + "/INTERF.INI");
@@ -117,7 +117,7 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
         seen.step = 2;
         return;
       case 2:  // the circle grows until the session ends
-        if (Universe != nullptr) {
+        if (Session().Universe != nullptr) {
           if (seen.radii.empty() || seen.radii.back() != loop.CollapseCurrent)
             seen.radii.push_back(loop.CollapseCurrent);
           seen.hiddenMost = std::max(seen.hiddenMost, HiddenPlanets());
@@ -165,8 +165,8 @@ TEST_F(ClosingRun, TheClosingMailSavesCollapsesTheMapEndsTheGameAndTheNextStartO
   TWatch again;
   again.program = "orvane_closing_e2e";
   again.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-        !ClientIsLive() || MapState().BackBuffer == nullptr)
+    if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        Missing() != 0 || !ClientIsLive() || MapState().BackBuffer == nullptr)
       return;
     next.opened = true;
     next.shown = !MapState().BackBuffer->IntroMode && MainWindow()->pnScanner->isVisible();

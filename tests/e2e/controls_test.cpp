@@ -167,11 +167,6 @@ QPushButton* PageButton(const char* name) { return MainWindow()->findChild<QPush
 // --- Effects ---------------------------------------------------------------
 
 bool ModalIs(QWidget* window) { return window != nullptr && QApplication::activeModalWidget() == window; }
-// The window a start-up global points at, read when asked.
-template <class T>
-std::function<bool()> Modal(T* const& window) {
-  return [&window] { return ModalIs(window); };
-}
 // The program's window of its class, found when asked.
 template <class T>
 std::function<bool()> Modal() {
@@ -314,7 +309,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   auto add = [&table](TControl c) { table.push_back(std::move(c)); };
 
   // The main menu.
-  add({"menu MainFileServers", 0, Trigger("MainFileServers"), Modal(FServers)});
+  add({"menu MainFileServers", 0, Trigger("MainFileServers"), Modal<TFServers>()});
   add({"menu MainFileRaceWizard", 0, Trigger("MainFileRaceWizard"), Modal<TFRaceWizard>()});
   add({"menu MainViewFind", 0, Trigger("MainViewFind"), Modal<TFFind>()});
   static const char* const kZoomItems[12] = {"mmZoomZ", "mmZoom0", "mmZoom1", "mmZoom2", "mmZoom3", "mmZoom4",
@@ -596,7 +591,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Press(Qt::Key_Backspace, Qt::ControlModifier)();
        },
        [&fleet] { return Game::World().SelectedObject == fleet; }});
-  add({"key F11 (server list)", 0, Press(Qt::Key_F11), Modal(FServers)});
+  add({"key F11 (server list)", 0, Press(Qt::Key_F11), Modal<TFServers>()});
   add({"key F12 (map refresh request)", 0,
        [&, this] {
          refreshes = server->MapRefreshes();
@@ -618,7 +613,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
            stage = 1;
            QTimer::singleShot(0, qApp, [] { Key(ScoreWindow(), Qt::Key_F11, Qt::NoModifier); });
          }
-         return stage == 1 && ModalIs(FServers);
+         return stage == 1 && ModalIs(Session().FServers);
        }});
   // F5 asks for the information of the selected games (not of the one being
   // played, whose login session keeps it): a second entry of the same server,
@@ -629,34 +624,35 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Trigger("MainFileServers")();
        },
        [&, this] {
-         if (!ModalIs(FServers)) return false;
+         if (!ModalIs(Session().FServers)) return false;
          if (stage == 0) {
-           if (FServers->SvrList->findItems("Demo galaxy again", Qt::MatchExactly).isEmpty()) {
-             FServers->bnAdd->click();
-             FServers->eSvrName->setText("Demo galaxy again");
-             FServers->eAddress->setText(QString::fromStdString(server->Address()));
-             FServers->bnSave->click();
+           if (Session().FServers->SvrList->findItems("Demo galaxy again", Qt::MatchExactly).isEmpty()) {
+             Session().FServers->bnAdd->click();
+             Session().FServers->eSvrName->setText("Demo galaxy again");
+             Session().FServers->eAddress->setText(QString::fromStdString(server->Address()));
+             Session().FServers->bnSave->click();
            }
-           const auto rows = FServers->SvrList->findItems("Demo galaxy again", Qt::MatchExactly);
+           const auto rows = Session().FServers->SvrList->findItems("Demo galaxy again", Qt::MatchExactly);
            if (rows.isEmpty()) return false;
-           FServers->SvrList->clearSelection();
-           FServers->SvrList->setCurrentItem(rows.first());
+           Session().FServers->SvrList->clearSelection();
+           Session().FServers->SvrList->setCurrentItem(rows.first());
            rows.first()->setSelected(true);
-           if (!FServers->bnRefresh->isEnabled()) return false;
+           if (!Session().FServers->bnRefresh->isEnabled()) return false;
            stage = 1;
-           Key(FServers, Qt::Key_F5, Qt::NoModifier);
+           Key(Session().FServers, Qt::Key_F5, Qt::NoModifier);
            return false;
          }
          // The list asked the server for the game's information.
-         const auto rows = FServers->SvrList->findItems("Demo galaxy again", Qt::MatchExactly);
-         TIServer* entry = Servers != nullptr ? Servers->FindByName("Demo galaxy again") : nullptr;
+         const auto rows = Session().FServers->SvrList->findItems("Demo galaxy again", Qt::MatchExactly);
+         TIServer* entry = Session().Servers != nullptr ? Session().Servers->FindByName("Demo galaxy again") : nullptr;
          return !rows.isEmpty() && entry != nullptr &&
                 (TFServers::RowRequest(rows.first()) != TFServers::rrNone || entry->LastUpdate != 0);
        },
        [] {},
        [&stage] {
-         return "stage " + std::to_string(stage) + (FServers->bnRefresh->isEnabled() ? ", refresh enabled" : "") +
-                ", rows " + std::to_string(FServers->SvrList->topLevelItemCount());
+         return "stage " + std::to_string(stage) +
+                (Session().FServers->bnRefresh->isEnabled() ? ", refresh enabled" : "") + ", rows " +
+                std::to_string(Session().FServers->SvrList->topLevelItemCount());
        }});
   // The server list shows the open game's date as its clock moves on, not the
   // date the server's information gave when it was asked.
@@ -666,23 +662,24 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
          Trigger("MainFileServers")();
        },
        [&] {
-         if (!ModalIs(FServers)) return false;
-         const auto rows = FServers->SvrList->findItems("Demo galaxy", Qt::MatchExactly);
+         if (!ModalIs(Session().FServers)) return false;
+         const auto rows = Session().FServers->SvrList->findItems("Demo galaxy", Qt::MatchExactly);
          if (rows.isEmpty()) return false;
          if (stage == 0) {
-           FServers->SvrList->clearSelection();
-           FServers->SvrList->setCurrentItem(rows.first());
+           Session().FServers->SvrList->clearSelection();
+           Session().FServers->SvrList->setCurrentItem(rows.first());
            rows.first()->setSelected(true);
            dateFrom = Server().ServerParams.ModelTime;
            stage = 1;
            return false;
          }
          return Server().ServerParams.ModelTime > dateFrom + 1 &&
-                FServers->vModelTime->text() == Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime));
+                Session().FServers->vModelTime->text() ==
+                    Platform::ToQString(FormatGameDate(Server().ServerParams.ModelTime));
        },
        [] {},
        [] {
-         return "shows " + FServers->vModelTime->text().toStdString() + ", the clock is at " +
+         return "shows " + Session().FServers->vModelTime->text().toStdString() + ", the clock is at " +
                 FormatGameDate(Server().ServerParams.ModelTime);
        }});
   add({"key F2 inside the design window (technologies)", 0,
@@ -750,16 +747,16 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
        [&before] { return MapState().FocusHighlight == 0 && DiagonalsDiffering(before, MapPicture()) < 10; }});
   add({"key Shift+3 (bookmark 3 stored)", 0,
        [] {
-         ViewBookmarks[2].ZoomIndex = -1;
+         Session().ViewBookmarks[2].ZoomIndex = -1;
          Press(Qt::Key_3, Qt::ShiftModifier)();
        },
-       [] { return ViewBookmarks[2].ZoomIndex == Zoom(); }});
+       [] { return Session().ViewBookmarks[2].ZoomIndex == Zoom(); }});
   add({"key Ctrl+3 (bookmark 3 recalled)", 0,
        [] {
          MainWindow()->ApplyZoom(8);
          Press(Qt::Key_3, Qt::ControlModifier)();
        },
-       [] { return Zoom() == ViewBookmarks[2].ZoomIndex; }});
+       [] { return Zoom() == Session().ViewBookmarks[2].ZoomIndex; }});
   add({"wheel away (zoom out)", 0,
        [&remember] {
          remember();
@@ -1119,8 +1116,8 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   run.program = "orvane_controls_e2e";
   run.step = [&](const std::function<void()>&) {
     if (!play.ready) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-          !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
+      if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+          Missing() != 0 || !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
         return;
       const auto planets = Own(otPlanet);
       const auto fleets = Own(otFleet);

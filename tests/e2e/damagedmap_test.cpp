@@ -48,10 +48,10 @@ TEST_F(DamagedMapInPlay, TheGameGoesOnAsItWasAndTheMapIsKeptAside) {
   std::string kept;
   uint32_t objects = 0;
   watch.step = [&](const std::function<void()>& finish) {
-    const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
-                        Game::World().ObjectDatabase != nullptr;
+    const bool inGame = Session().GServer != nullptr && Session().GServer->IsLoggedIn() &&
+                        (Server().UniverseState & usLoaded) && Game::World().ObjectDatabase != nullptr;
     if (!sent) {
-      if (!inGame || Universe == nullptr) return;
+      if (!inGame || Session().Universe == nullptr) return;
       kept = std::string(StarMapFilePath(Server().ServerParams.StarMapId).c_str()) + kStarMapNewSuffix +
              kStarMapRejectedSuffix;
       server->SendWithNextTick(TestSupport::NewStarMapMessage(damaged));

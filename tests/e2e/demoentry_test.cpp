@@ -221,7 +221,7 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
       auto* watch = new QTimer(qApp);
       QObject::connect(watch, &QTimer::timeout, [this, &run, watch, deadline] {
-        if (FServers != nullptr && FServers->isVisible()) run.serverListShown = true;
+        if (Session().FServers != nullptr && Session().FServers->isVisible()) run.serverListShown = true;
         const bool failed = run.done && run.outcome != DemoEntry::Outcome::LoggedIn;
         if (!failed && std::chrono::steady_clock::now() < deadline && !Observe(run)) return;
         watch->stop();
@@ -237,7 +237,7 @@ class DemoEntryRun : public TestSupport::DemoProgramTest {
   // Looks at the running client; true once it has seen enough: logged in, the
   // whole galaxy held, the map drawn and three different dates on the clock.
   bool Observe(TRun& run) {
-    if (!run.done || GServer == nullptr || !GServer->IsLoggedIn()) return false;
+    if (!run.done || Session().GServer == nullptr || !Session().GServer->IsLoggedIn()) return false;
     if (!(Server().UniverseState & usLoaded) || Missing() != 0 || MapState().BackBuffer == nullptr ||
         MapState().BackBuffer->IntroMode)
       return false;
@@ -348,8 +348,8 @@ TEST_F(DemoEntryRun, SettingsSendTheUpdateDataToTheServerAndTheAboutBoxShowsItsP
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // logged in, the galaxy held, commands may go
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive())
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+            Missing() != 0 || !ClientIsLive())
           return;
         seen.step = 1;
         QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainCommandChgPrm")->trigger(); });

@@ -111,7 +111,7 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   run.step = [&](const std::function<void()>& finish) {
     switch (first.step) {
       case 0: {  // registered, with the galaxy: an own fleet resting in open space is selected
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive())
           return;
         first.loginTime = ModelTime();
@@ -202,8 +202,8 @@ TEST_F(DemoGameRun, ARestartedServerGoesOnWithTheGameItSaved) {
   again.step = [&](const std::function<void()>& finish) {
     switch (second.step) {
       case 0:  // logged in again on the saved game
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
-            server->Logins() == 0)
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+            !ClientIsLive() || server->Logins() == 0)
           return;
         second.fleet = static_cast<TFleet*>(Held(otFleet, galaxyFleet));
         if (second.fleet == nullptr) return finish();

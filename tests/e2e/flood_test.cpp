@@ -79,8 +79,8 @@ TEST_F(FloodRun, TheClientEndsTheLinkAtItsBoundAndAnswersThroughout) {
           seen.longestGapMs, std::chrono::duration_cast<std::chrono::milliseconds>(now - seen.lastTick).count());
     }
     seen.lastTick = now;
-    if (Universe != nullptr && seen.step > 0) {
-      seen.queuedPeak = std::max(seen.queuedPeak, Universe->Received().QueuedBytes());
+    if (Session().Universe != nullptr && seen.step > 0) {
+      seen.queuedPeak = std::max(seen.queuedPeak, Session().Universe->Received().QueuedBytes());
       std::error_code ignored;
       const uintmax_t size = std::filesystem::file_size(seen.journal, ignored);
       if (!ignored) seen.journalPeak = std::max<uint64_t>(seen.journalPeak, size);
@@ -91,7 +91,8 @@ TEST_F(FloodRun, TheClientEndsTheLinkAtItsBoundAndAnswersThroughout) {
       seen.residentPeak = std::max(seen.residentPeak, figures.residentBytes);
     switch (seen.step) {
       case 0:  // logged in, the game open: the flood begins
-        if (GServer == nullptr || !GServer->IsLoggedIn() || Universe == nullptr || !(Server().UniverseState & usLoaded))
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || Session().Universe == nullptr ||
+            !(Server().UniverseState & usLoaded))
           return;
         seen.heapAtLogin = TestSupport::LiveHeapBytes();
         seen.heapPeak = seen.heapAtLogin;
@@ -100,7 +101,7 @@ TEST_F(FloodRun, TheClientEndsTheLinkAtItsBoundAndAnswersThroughout) {
         seen.step = 1;
         return;
       case 1:  // until the client has ended the link
-        if (GServer != nullptr && GServer->RequestState() != TCursor::rsFinished) return;
+        if (Session().GServer != nullptr && Session().GServer->RequestState() != TCursor::rsFinished) return;
         seen.ended = now;
         seen.step = 2;
         return;

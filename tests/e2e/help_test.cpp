@@ -106,7 +106,8 @@ void HelpRun::Play() {
   run.step = [&](const std::function<void()>& finish) {
     switch (step) {
       case 0:  // logged in with the galaxy
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Research == nullptr)
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+            Research == nullptr)
           return;
         step = 1;
         MainWindow()->findChild<QAction*>("MainHelpIntroduction")->trigger();

@@ -83,7 +83,7 @@ TEST_F(IdleRun, ALoggedInClientLeftAloneWakesOnlyForWhatIsDueAndPaintsOnlyWhatCh
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // logged in, the whole galaxy held and drawn, caught up
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || MapState().BackBuffer == nullptr ||
             MapState().BackBuffer->IntroMode || Server().ServerParams.ModelTime < Server().SyncTargetTime)
           return;

@@ -100,8 +100,8 @@ constexpr uint32_t kColour = 0x563412;
 constexpr int kBookmarkZoom = 8;
 
 bool InGame() {
-  return GServer != nullptr && GServer->IsLoggedIn() && TUniverse::CanSendCommands() &&
-         (Server().UniverseState & usLoaded) && Mail().MailStore != nullptr && Universe != nullptr &&
+  return Session().GServer != nullptr && Session().GServer->IsLoggedIn() && TUniverse::CanSendCommands() &&
+         (Server().UniverseState & usLoaded) && Mail().MailStore != nullptr && Session().Universe != nullptr &&
          Game::World().ObjectDatabase != nullptr;
 }
 
@@ -329,11 +329,11 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                  QKeyEvent key(QEvent::KeyPress, Qt::Key_1, Qt::ShiftModifier);
                  QApplication::sendEvent(MainWindow()->Scanner, &key);
                },
-               [] { return ViewBookmarks[0].ZoomIndex == kBookmarkZoom; }},
+               [] { return Session().ViewBookmarks[0].ZoomIndex == kBookmarkZoom; }},
               // A marker saved while the link is down stays with the client
               // until the next login.
               {"link cut", always, [] { ChildRun::Say("cut"); },
-               [] { return GServer == nullptr || !GServer->IsLoggedIn(); }},
+               [] { return Session().GServer == nullptr || !Session().GServer->IsLoggedIn(); }},
               {"marker", always,
                [] {
                  if (!MainWindow()->bnScannerCmd->isChecked()) MainWindow()->bnScannerCmd->click();
@@ -442,7 +442,7 @@ TEST_F(KeptEdits, EveryEditOfThePlayersSurvivesAKillRightAfter) {
                << "|colour=" << colour << "|planet names=" << ((DrawFlags & dfPlanetNames) ? "on" : "off")
                << (names->isChecked() ? " pressed" : "") << "|view filter=" << (DrawFlags & dfViewFilter)
                << "|selected=" << (Game::World().SelectedObject == planet ? "planet" : "other")
-               << "|bookmark=" << ViewBookmarks[0].ZoomIndex << "|window=" << MainWindow()->width() << "x"
+               << "|bookmark=" << Session().ViewBookmarks[0].ZoomIndex << "|window=" << MainWindow()->width() << "x"
                << MainWindow()->height() << (MainWindow()->isMaximized() ? " maximised" : "")
                << "|marker=" << (MarkerWithText(kMarkerText) != nullptr ? "kept" : "-");
           ChildRun::Say(seen.str());

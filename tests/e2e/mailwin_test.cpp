@@ -93,7 +93,7 @@ TEST_F(MailWindowsRun, APlayerReadsAnswersDeletesMailAndFollowsAnEventToTheMap) 
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:  // in the game, the races' mail and the galaxy's events stored
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() ||
             Mail().UserMailTable.Count() < 3 || Mail().EventsTable.Count() == 0)
           return;
@@ -275,8 +275,9 @@ TEST_F(MailWindowsRun, StartingMarksNothingReadAndNextReadsTheRowItStepsTo) {
     run.step = [&](const std::function<void()>& finish) {
       switch (seen.step) {
         case 0:  // in the game, the races' mail and the galaxy's events stored
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
-              Mail().UserMailTable.Count() < 3 || Mail().EventsTable.Count() == 0)
+          if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() ||
+              !(Server().UniverseState & usLoaded) || !ClientIsLive() || Mail().UserMailTable.Count() < 3 ||
+              Mail().EventsTable.Count() == 0)
             return;
           mail = qobject_cast<TMailForm*>(MainWindow()->MailForm);
           events = qobject_cast<TEventsForm*>(MainWindow()->EventsForm);

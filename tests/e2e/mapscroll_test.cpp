@@ -61,7 +61,8 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
       case 2: {
         // A press of the arrow, as the player's click on it triggers it,
         // between two passes of the idle loop with nothing waiting.
-        if ((Server().UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty())
+        if ((Server().UniverseState & usRedrawMap) != 0 || Session().Universe == nullptr ||
+            !Session().Universe->Received().IsEmpty())
           return;
         const uint32_t before = MapState().BackBuffer->MovedPictures;
         bar->triggerAction(presses % 3 == 2 ? QAbstractSlider::SliderSingleStepSub
@@ -87,7 +88,8 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
         // The command area hidden, then shown again (Ctrl+S): the map's
         // paint box changes width, and the picture moves into the new size
         // at once.
-        if ((Server().UniverseState & usRedrawMap) != 0 || Universe == nullptr || !Universe->Received().IsEmpty())
+        if ((Server().UniverseState & usRedrawMap) != 0 || Session().Universe == nullptr ||
+            !Session().Universe->Received().IsEmpty())
           return;
         const uint32_t before = MapState().BackBuffer->MovedPictures;
         const int width = MapState().BackBuffer->Bitmap().width();

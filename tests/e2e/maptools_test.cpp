@@ -207,8 +207,8 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
     QWidget* modal = QApplication::activeModalWidget();
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held, the whole map in view
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode ||
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+            Missing() != 0 || !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode ||
             !MapRefreshOnline())
           return;
         seen.step = 1;
@@ -344,7 +344,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         // map (so that the view can centre on it) whose name no other
         // planet's holds.
         MainWindow()->mmZoomClick(8);
-        const TRect view = Universe->ViewRect();
+        const TRect view = Session().Universe->ViewRect();
         const int64_t cx = server->Galaxy().MapUnits() / 2, cy = cx;
         std::vector<std::pair<TListObject*, std::string>> planets;
         for (const auto& p : server->Galaxy().Planets())
@@ -460,7 +460,7 @@ TEST_F(MapToolsRun, ToolBarDialogsRefreshAndFindChangeTheMapInTheRunningClient) 
         if (before == planet || !MainWindow()->ShowsObjectPage()) return finish();
         // The map zoomed out, so that the planet is in sight.
         MainWindow()->mmZoomClick(0);
-        const TRect view = Universe->ViewRect();
+        const TRect view = Session().Universe->ViewRect();
         const int64_t margin = (view.right - view.left) / 10;
         seen.planetInSight = planet->Position.x > view.left + margin && planet->Position.x < view.right - margin &&
                              planet->Position.y > view.top + margin && planet->Position.y < view.bottom - margin;
@@ -616,8 +616,8 @@ TEST_F(MapToolsRun, EveryMainMenuItemOpensItsWindowOrRunsItsAction) {
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0:
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || !ClientIsLive() ||
-            MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
           return;
         seen.step = 1;
         return;

@@ -115,7 +115,7 @@ class MarkersRun : public TestSupport::DemoProgramTest {
                                 "[Public]\nRootPath=" + folder + "\nLangPath=" + folder + "/TEXT/RUS\n");
   }
   bool Ready() const {
-    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
+    return Session().GServer != nullptr && Session().GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
            TestSupport::MissingGalaxyObjects(server->Galaxy()) == 0;
   }
   TMarkerPanel* Panel() const { return static_cast<TMarkerPanel*>(MainWindow()->SummaryHooks[otMarker]); }

@@ -41,8 +41,8 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
   }
 
   static bool InGame() {
-    return GServer != nullptr && (Server().UniverseState & usLoaded) && Mail().MailStore != nullptr &&
-           Universe != nullptr;
+    return Session().GServer != nullptr && (Server().UniverseState & usLoaded) && Mail().MailStore != nullptr &&
+           Session().Universe != nullptr;
   }
 
   // The first run: in the game, it says so and waits for the link to go;
@@ -54,10 +54,10 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
     int given = 0;
     watch.step = [&](const std::function<void()>&) {
       if (!InGame()) return;
-      if (stage == 0 && GServer->IsLoggedIn() && TUniverse::CanSendCommands()) {
+      if (stage == 0 && Session().GServer->IsLoggedIn() && TUniverse::CanSendCommands()) {
         stage = 1;
         ChildRun::Say("ready");
-      } else if (stage == 1 && !GServer->IsLoggedIn()) {
+      } else if (stage == 1 && !Session().GServer->IsLoggedIn()) {
         stage = 2;
       } else if (stage == 2 && given < 3) {
         const std::string text = "Offline order " + std::to_string(given);
@@ -73,12 +73,12 @@ class OfflineOrders : public TestSupport::DemoProgramTest {
     watch.limit = std::chrono::seconds(90);
     bool online = false;
     watch.step = [&](const std::function<void()>& finish) {
-      if (!InGame() || !GServer->IsLoggedIn()) return;
+      if (!InGame() || !Session().GServer->IsLoggedIn()) return;
       if (!online) {
         online = true;
         ChildRun::Say("online");
       }
-      TNetSendBlocks& queue = Universe->Outgoing();
+      TNetSendBlocks& queue = Session().Universe->Outgoing();
       if (queue.MemoryCount() + queue.FileCount() == 0 && queue.Pending() == nullptr) finish();
     };
     return RunWatched(watch);

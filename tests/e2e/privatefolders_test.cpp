@@ -61,12 +61,12 @@ class PrivateFolders : public TestSupport::DemoProgramTest {
   void Register() {
     TWatch run;
     run.step = [&](const std::function<void()>& finish) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || Universe == nullptr || !(Server().UniverseState & usLoaded) ||
-          TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0)
+      if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || Session().Universe == nullptr ||
+          !(Server().UniverseState & usLoaded) || TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0)
         return;
       gamePath = GamePath.c_str();
-      sessionPassword = Universe->Registration.Password;
-      const RaceRecord& kept = FServers->PendingRegistration();
+      sessionPassword = Session().Universe->Registration.Password;
+      const RaceRecord& kept = Session().FServers->PendingRegistration();
       keptPassword.assign(kept.Password, sizeof kept.Password);
       finish();
     };

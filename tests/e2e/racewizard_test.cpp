@@ -123,15 +123,15 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
       }
       switch (seen.step) {
         case 0: {  // select the server, press Register
-          if (FServers == nullptr || FServers->SvrList->topLevelItemCount() == 0) return;
-          QTreeWidgetItem* row = FServers->SvrList->topLevelItem(0);
-          if (FServers->SvrList->selectedItems() != QList<QTreeWidgetItem*>{row}) {
-            FServers->SvrList->setCurrentItem(row);
+          if (Session().FServers == nullptr || Session().FServers->SvrList->topLevelItemCount() == 0) return;
+          QTreeWidgetItem* row = Session().FServers->SvrList->topLevelItem(0);
+          if (Session().FServers->SvrList->selectedItems() != QList<QTreeWidgetItem*>{row}) {
+            Session().FServers->SvrList->setCurrentItem(row);
             return;
           }
-          if (!FServers->bnRegister->isEnabled()) return;
+          if (!Session().FServers->bnRegister->isEnabled()) return;
           seen.step = 1;
-          QTimer::singleShot(0, FServers->bnRegister, [] { FServers->bnRegister->click(); });
+          QTimer::singleShot(0, Session().FServers->bnRegister, [] { Session().FServers->bnRegister->click(); });
           return;
         }
         case 1: {  // the wizard: a race of his own
@@ -155,7 +155,8 @@ TEST_F(NewcomerRun, ANewRaceMadeInTheWizardIsRegisteredBesideTheDemoRaceAndSeesI
           return;
         }
         case 2: {  // logged in with the whole galaxy, the map on the home planet
-          if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded)) return;
+          if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded))
+            return;
           if (TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0) return;
           if (MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode) return;
           seen.loggedIn = true;

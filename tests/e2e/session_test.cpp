@@ -85,7 +85,7 @@ class DemoSession : public ::testing::Test {
     ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", race));
   }
   void TearDown() override {
-    delete Universe;
+    delete Session().Universe;
     server->Stop();
     thread.join();
     ResetWorldView();
@@ -98,7 +98,7 @@ class DemoSession : public ::testing::Test {
   bool Run(F done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
-      Universe->ProcessUniverse();
+      Session().Universe->ProcessUniverse();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -145,7 +145,7 @@ class DemoSession : public ::testing::Test {
 TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) {
   new TUniverse(entry, true);
   ASSERT_FALSE(Server().UniverseState & usLoaded);  // nothing saved yet
-  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(Run([&] {
     return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0;
   })) << Missing()
@@ -158,14 +158,14 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
   TNetOStream command;
   const uint8_t bytes[] = {4, 7, 0, 0, 0, 3};
   command.Write(bytes, sizeof bytes);
-  Universe->QueueSendBlock(command);
+  Session().Universe->QueueSendBlock(command);
   ASSERT_TRUE(Run([&] { return server->ReceivedCount() > before; }));
   bool arrived = false;
   for (const Bytes& block : server->Received()) arrived |= block == Bytes(bytes, bytes + sizeof bytes);
   EXPECT_TRUE(arrived);
 
-  ASSERT_TRUE(Universe->SaveDatabase());
-  delete Universe;
+  ASSERT_TRUE(Session().Universe->SaveDatabase());
+  delete Session().Universe;
   ASSERT_TRUE(fs::exists(folder + "/" + kDatabaseFile));
   ASSERT_EQ(Game::World().ObjectDatabase, nullptr);
 
@@ -175,7 +175,7 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
   new TUniverse(entry, true);
   ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   ExpectTheWholeGalaxy();
-  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(Run([&] { return server->Logins() > logins && TUniverse::CanSendCommands(); }));
   EXPECT_FALSE(server->LastLoginWasFull());
   ExpectTheWholeGalaxy();
@@ -186,11 +186,11 @@ TEST_F(DemoSession, TheGalaxyArrivesWholeAndTheNextStartResumesFromTheDatabase) 
 // player sees all of it without a repair of his own.
 TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
   new TUniverse(entry, true);
-  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(
       Run([&] { return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0; }));
-  ASSERT_TRUE(Universe->SaveDatabase());
-  delete Universe;
+  ASSERT_TRUE(Session().Universe->SaveDatabase());
+  delete Session().Universe;
 
   for (const bool keepBackup : {false, true}) {
     SCOPED_TRACE(keepBackup ? "the backup loads" : "no backup");
@@ -200,7 +200,7 @@ TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
     const uint32_t logins = server->Logins();
     new TUniverse(entry, true);
     EXPECT_EQ((Server().UniverseState & usLoaded) != 0, keepBackup);
-    ASSERT_TRUE(Universe->Connect());
+    ASSERT_TRUE(Session().Universe->Connect());
     ASSERT_TRUE(Run([&] {
       return server->Logins() > logins && (Server().UniverseState & usLoaded) && !(Server().UniverseState & usRepair) &&
              TUniverse::CanSendCommands() && Missing() == 0;
@@ -209,14 +209,14 @@ TEST_F(DemoSession, ARejectedDatabaseAsksForTheWholeGalaxyAtTheNextLogin) {
     EXPECT_TRUE(server->LastLoginWasFull());
     ExpectTheWholeGalaxy();
     Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
-    ASSERT_TRUE(Universe->SaveDatabase());  // a backup again for the next case
-    delete Universe;
+    ASSERT_TRUE(Session().Universe->SaveDatabase());  // a backup again for the next case
+    delete Session().Universe;
   }
 }
 
 TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheSessionLogsInAgain) {
   new TUniverse(entry, true);
-  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(Run([&] {
     return (Server().UniverseState & usLoaded) && TUniverse::CanSendCommands() && Missing() == 0;
   })) << Missing()
@@ -245,16 +245,17 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
   for (const Bytes* block : std::vector<const Bytes*>{&longCommand, &shortCommand, &aliasCommand}) {
     TNetOStream stream;
     stream.Write(block->data(), static_cast<uint32_t>(block->size()));
-    Universe->QueueSendBlock(stream);
+    Session().Universe->QueueSendBlock(stream);
     queued.push_back(*block);
   }
 
   // The link is lost with the long command half sent; the session logs in
   // again as after any lost link.
-  ASSERT_TRUE(Run([&] { return server->MidBlockCuts() == 1 && GServer->RequestState() == TCursor::rsFinished; }));
+  ASSERT_TRUE(
+      Run([&] { return server->MidBlockCuts() == 1 && Session().GServer->RequestState() == TCursor::rsFinished; }));
   EXPECT_EQ(server->ReceivedCount(), start + 1);
-  EXPECT_NE(Universe->Outgoing().MemoryCount() + Universe->Outgoing().FileCount(), 0u);
-  ASSERT_TRUE(Universe->Connect());
+  EXPECT_NE(Session().Universe->Outgoing().MemoryCount() + Session().Universe->Outgoing().FileCount(), 0u);
+  ASSERT_TRUE(Session().Universe->Connect());
   ASSERT_TRUE(Run([&] {
     return server->Logins() > logins && server->ReceivedCount() >= start + queued.size() &&
            PlayerState().SelfPlayer->Designs.Design(1)->Alias == 'R';
@@ -270,7 +271,7 @@ TEST_F(DemoSession, CommandsCutOffInTheMiddleOfABlockReachTheServerOnceAfterTheS
     EXPECT_TRUE(received[start + i] == queued[i])
         << "command " << i << " of " << received[start + i].size() << " bytes, queued " << queued[i].size();
   EXPECT_EQ(server->MidBlockCuts(), 1u);
-  EXPECT_EQ(Universe->Outgoing().MemoryCount() + Universe->Outgoing().FileCount(), 0u);
+  EXPECT_EQ(Session().Universe->Outgoing().MemoryCount() + Session().Universe->Outgoing().FileCount(), 0u);
 
   // What the server sent is all held: the galaxy, both answers, and the clock
   // of the new link.

@@ -206,8 +206,8 @@ TEST_F(SummaryPanelsRun, ClickingEachKindOfObjectFillsItsPanel) {
   bool ready = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-        !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
+    if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        Missing() != 0 || !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
       return;
     ready = true;
     if (MainWindow()->pnCommand->isHidden()) {

@@ -175,8 +175,8 @@ TEST_F(TableWindowsRun, TablesShowSortExportAndSteerTheMapScoreDrawsAndRelations
   run.step = [&](const std::function<void()>& finish) {
     switch (seen.step) {
       case 0: {  // logged in, the galaxy held, commands may go
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-            !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+            Missing() != 0 || !ClientIsLive() || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
           return;
         int own = 0;
         for (const auto& p : server->Galaxy().Planets()) own += p.state == DemoGalaxy::Own ? 1 : 0;
@@ -363,8 +363,8 @@ TEST_F(TableWindowsRun, TheTablesOpenCascadedOnTheScreenShowingRows) {
   TWatch run;
   run.program = "orvane_tables_e2e";
   run.step = [&](const std::function<void()>& finish) {
-    if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) || Missing() != 0 ||
-        MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
+    if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        Missing() != 0 || MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode)
       return;
     const std::pair<TObjectTableWindow*, const char*> tables[] = {
         {PlanetTable(), "MainViewPlanets"}, {FleetTable(), "MainViewFleets"}, {OtherTable(), "MainViewOther"}};

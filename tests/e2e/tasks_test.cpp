@@ -78,7 +78,7 @@ TEST_F(TaskRun, TransportPatrolAndColoniseAreGivenOnThePageAndCarriedOutByTheSer
     const DemoGalaxy& g = server->Galaxy();
     switch (seen.step) {
       case 0: {  // logged in with the galaxy: the carrier rests and loads 40 kT of ironium
-        if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+        if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
             TestSupport::MissingGalaxyObjects(g) != 0 || !ClientIsLive())
           return;
         player = PagePlayer::Installed();

@@ -684,14 +684,7 @@ void Click(QWidget* w, QPoint at = QPoint(4, 4), Qt::MouseButton button = Qt::Le
   QApplication::sendEvent(w, &up);
 }
 
-// The window when it is the modal one (or, for a window that is not modal,
-// shown).
-template <class T>
-std::function<QWidget*()> Modal(T* const& window) {
-  return [&window]() -> QWidget* {
-    return window != nullptr && QApplication::activeModalWidget() == window ? window : nullptr;
-  };
-}
+// The window when it is shown (for a window that is not modal).
 template <class T>
 std::function<QWidget*()> Visible() {
   return []() -> QWidget* {
@@ -813,7 +806,7 @@ void TourRun::Tour() {
   };
 
   // The main menu.
-  add({"FServers", Menu("MainFileServers"), Modal(FServers)});
+  add({"FServers", Menu("MainFileServers"), TopModal<TFServers>()});
   add({"FRaceWizard", Menu("MainFileRaceWizard"), TopModal<TFRaceWizard>(), nullptr, nullptr, {}, [](QWidget*) {
          return RaceWizard()->WizardTabs;
        }});
@@ -1254,7 +1247,7 @@ void TourRun::Tour() {
   };
   run.step = [&](const std::function<void()>& finish) {
     if (!tour.ready) {
-      if (GServer == nullptr || !GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
+      if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
           TestSupport::MissingGalaxyObjects(server->Galaxy()) != 0 || !ClientIsLive() ||
           MapState().BackBuffer == nullptr || MapState().BackBuffer->IntroMode ||
           !fs::exists(std::string(GamePath.c_str()) + "/13000.BTL"))

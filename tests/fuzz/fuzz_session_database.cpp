@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SessionFuzz::CheckModel();
   // Closing saves nothing new: the load left the database clean or unloaded.
   Game::Server().UniverseState |= Game::usDatabaseClean;
-  delete Game::Universe;
+  delete Game::Session().Universe;
   return 0;
 }

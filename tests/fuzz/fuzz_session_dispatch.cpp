@@ -873,7 +873,7 @@ struct DemoWorld {
   // The session and the view go before the program's Qt objects do.
   ~DemoWorld() {
     Game::World().MapSession = nullptr;
-    delete Game::Universe;
+    delete Game::Session().Universe;
     view.reset();
   }
   static Game::RaceRecord Race() {
@@ -893,7 +893,7 @@ struct DemoWorld {
   // A session over the galaxy as a login leaves it.
   void Open() {
     Game::World().MapSession = nullptr;
-    delete Game::Universe;
+    delete Game::Session().Universe;
     Game::ResetServerParams();
     // What the last session saved goes: every model starts from the login.
     std::error_code ec;
@@ -902,26 +902,29 @@ struct DemoWorld {
     WriteStarMap();
     new Game::TUniverse(files.entry, true);
     if (!(Game::Server().UniverseState & Game::usLoaded)) {
-      Game::Universe->Received().Init((files.folder + "/CACHE.IN").c_str());
-      Game::Universe->LoadStarMap(false);
+      Game::Session().Universe->Received().Init((files.folder + "/CACHE.IN").c_str());
+      Game::Session().Universe->LoadStarMap(false);
     }
     for (const TestSupport::Bytes& block : loginBlocks) {
       Feed(block);
       Drain();
     }
-    Game::World().MapSession = Game::Universe;
+    Game::World().MapSession = Game::Session().Universe;
     // The zooms follow the galaxy's scale, known once its map is read.
     view->EndIntro();
   }
   static void Feed(const TestSupport::Bytes& block) {
     auto* copy = new uint8_t[block.size()];
     std::memcpy(copy, block.data(), block.size());
-    Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(block.size())), 1);
+    Game::Session().Universe->Received().AddBlock(
+        new Game::TNetIStream::TBlock(copy, static_cast<uint32_t>(block.size())), 1);
   }
   static void Drain() {
-    for (int pass = 0; pass < 4096 && Game::Universe != nullptr && !Game::Universe->Received().IsEmpty(); ++pass)
-      Game::Universe->ProcessUniverse();
-    while (Game::Universe != nullptr && !Game::Universe->Received().IsEmpty()) Game::Universe->Received().SkipBlock();
+    for (int pass = 0;
+         pass < 4096 && Game::Session().Universe != nullptr && !Game::Session().Universe->Received().IsEmpty(); ++pass)
+      Game::Session().Universe->ProcessUniverse();
+    while (Game::Session().Universe != nullptr && !Game::Session().Universe->Received().IsEmpty())
+      Game::Session().Universe->Received().SkipBlock();
   }
 };
 
@@ -1030,7 +1033,7 @@ Game::TPlanet* PlanetOf(const std::pair<uint32_t, uint32_t>& key) {
 // painted whole, which draws every marker's shape.
 void ReadMarkersAndPaint(DemoWorld& world) {
   Game::TObjects* db = Game::World().ObjectDatabase;
-  if (db == nullptr || Game::Universe == nullptr) return;
+  if (db == nullptr || Game::Session().Universe == nullptr) return;
   for (uint32_t i = 0; i < db->SectorTotal(); ++i)
     for (Game::TListObject* o = db->Sector(i).Head(Game::lsY); o != nullptr; o = o->NextY()) {
       if (o->Type() != Game::otMarker) continue;
@@ -1086,7 +1089,7 @@ int g_Runs = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DemoWorld& world = TheWorld();
   static const bool fresh = std::getenv("ORVANE_FUZZ_FRESH") != nullptr;
-  if (fresh || Game::Universe == nullptr || Game::World().ObjectDatabase == nullptr || g_Runs++ % 256 == 0) {
+  if (fresh || Game::Session().Universe == nullptr || Game::World().ObjectDatabase == nullptr || g_Runs++ % 256 == 0) {
     world.Open();
     static bool checked = false;
     if (!checked) {
@@ -1098,7 +1101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ++g_Figures.inputs;
   WireFuzz::Input in(data, size);
   for (int n = 0; n < 48 && !in.Empty(); ++n) {
-    if (Game::Universe == nullptr || Game::World().ObjectDatabase == nullptr) break;
+    if (Game::Session().Universe == nullptr || Game::World().ObjectDatabase == nullptr) break;
     const WireFuzz::Held held = HeldNow();
     Promise promise;
     std::string kind;

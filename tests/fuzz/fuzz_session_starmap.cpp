@@ -20,11 +20,11 @@ SessionFuzz::World& TheWorld() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SessionFuzz::World& world = TheWorld();
-  if (Game::Universe == nullptr) {
+  if (Game::Session().Universe == nullptr) {
     std::filesystem::remove(world.folder + "/ORVANE.DAT");
     std::filesystem::remove(world.StarMapPath());
     new Game::TUniverse(world.entry, true);
-    Game::Universe->Received().Init((world.folder + "/CACHE.IN").c_str());
+    Game::Session().Universe->Received().Init((world.folder + "/CACHE.IN").c_str());
   }
   std::vector<uint8_t> file;
   if (size == 0 || (data[0] & 1) == 0) {
@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // model an earlier input left keeps the ones it was built by, and a load
   // that fails must leave them so.
   if (Game::World().ObjectDatabase == nullptr) Game::ResetServerParams();
-  Game::Universe->Registration.StarMapId = world.galaxy.generation;
-  Game::Universe->LoadStarMap(false);
+  Game::Session().Universe->Registration.StarMapId = world.galaxy.generation;
+  Game::Session().Universe->LoadStarMap(false);
   SessionFuzz::CheckModel();
   return 0;
 }

@@ -76,7 +76,7 @@ struct World {
     info.MaxPlayers = galaxy.maxPlayers;
     entry->SetInfo(info);
     entry->GamePath = folder.c_str();
-    Game::Servers->Add(entry);
+    Game::Session().Servers->Add(entry);
     Game::RaceRecord record;
     std::strcpy(record.RaceName, "Fuzzers");
     Game::SaveRaceFile(folder + "/PLAYER.INI", record);
@@ -90,13 +90,13 @@ struct World {
 
   // A session with the galaxy built from the star map.
   void OpenGame() {
-    delete Game::Universe;
+    delete Game::Session().Universe;
     Game::ResetServerParams();
     WriteStarMap();
     new Game::TUniverse(entry, true);
     if (!(Game::Server().UniverseState & Game::usLoaded)) {
-      Game::Universe->Received().Init((folder + "/CACHE.IN").c_str());
-      Game::Universe->LoadStarMap(false);
+      Game::Session().Universe->Received().Init((folder + "/CACHE.IN").c_str());
+      Game::Session().Universe->LoadStarMap(false);
     }
   }
 };

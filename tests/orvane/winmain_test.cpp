@@ -172,7 +172,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     // The intro names this client's version, not 0.0.0.0x000.
     EXPECT_EQ(Game::MapState().BackBuffer->VersionWord, Game::DatabaseVersion);
     EXPECT_EQ(Game::MapState().BackBuffer->BuildNumber, Game::ClientBuild);
-    EXPECT_NE(Game::Servers, nullptr);
+    EXPECT_NE(Game::Session().Servers, nullptr);
     // The tables' layouts (the mail list's too) are saved and read with the
     // interface settings.
     EXPECT_NE(dynamic_cast<Game::TTableLayouts*>(Game::TableSections()), nullptr);
@@ -225,7 +225,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   // Everything of the run is gone.
   EXPECT_EQ(TestSupport::MainWindow(), nullptr);
   EXPECT_EQ(Game::MapState().BackBuffer, nullptr);
-  EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_EQ(Game::Session().Servers, nullptr);
   EXPECT_EQ(Game::TableSections(), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
   EXPECT_FALSE(Game::FormsCreated);
@@ -285,7 +285,7 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     battleViewer = dynamic_cast<Game::TBattleViewer*>(&Game::BattleHost()) != nullptr &&
                    dynamic_cast<Game::TBattleViewer*>(&Game::BattleViewerLink()) != nullptr;
     raceWizard = dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr &&
-                 Game::FServers->RaceWizard && Game::FServers->RepairLogin &&
+                 Game::Session().FServers->RaceWizard && Game::Session().FServers->RepairLogin &&
                  Game::RaceFileListener() == TestSupport::ProgramWindow<Game::TFRaceWizard>();
     tables = dynamic_cast<Game::TTableWindows*>(&Game::TableWindowLink()) != nullptr &&
              dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
@@ -300,7 +300,8 @@ TEST_F(WinMainTest, TheProgramStartInstallsTheSeamsOfTheLowerLayers) {
     research = dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()) != nullptr;
     pickers = Game::ProductionPickers() != nullptr;
     // The list is saved, and the idle loop follows a request queued there.
-    serverListSaver = Game::SaveServerList != nullptr && Game::SaveServerList() && Game::FServers->RequestQueued;
+    serverListSaver =
+        Game::SaveServerList != nullptr && Game::SaveServerList() && Game::Session().FServers->RequestQueued;
     worldHost = dynamic_cast<Game::TMainWorldHost*>(&Game::WorldHost()) != nullptr;
     sessionHost = dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()) != nullptr;
     mapRefresh = dynamic_cast<Game::TGameUpcalls*>(Game::ModelUpcalls()) != nullptr;

@@ -7,6 +7,7 @@
 #include "client/model/mail/mailstate.h"
 #include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
+#include "client/session/sessionpart.h"
 #include "client/ui/main/map/mapstate.h"
 
 namespace TestSupport {
@@ -18,6 +19,7 @@ struct TFreshGame {
   Game::TInstalled<Game::TPlayersState> PlayerState;
   Game::TInstalled<Game::TMailState> Mail;
   Game::TInstalled<Game::TMapState> Map;
+  Game::TInstalled<Game::TSessionState> Session;
 };
 
 // For a program that is no test suite (a fuzz target, a benchmark, a tool):

@@ -104,7 +104,7 @@ bool TUniverse::WriteDatabase(TFile& file) {
     return false;
   TByteWriter tail;
   tail.U32(m_LastAging);
-  for (const TViewMark& mark : ViewBookmarks)
+  for (const TViewMark& mark : Session().ViewBookmarks)
     tail.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
   tail.Bytes(kFileMagic, 4);
   return file.Write(tail.Data(), static_cast<uint32_t>(tail.Size())) && file.Flush();
@@ -215,7 +215,7 @@ bool TUniverse::SaveDatabase() {
 }
 
 void KeepPlayerEdit(TPlayerEdit edit) {
-  if (Universe != nullptr) Universe->KeepPlayerEdit(edit);
+  if (Session().Universe != nullptr) Session().Universe->KeepPlayerEdit(edit);
   // Without a session the model at least knows it differs from any save.
   else if (edit == TPlayerEdit::Game) Game::Server().UniverseState &= static_cast<uint16_t>(~usDatabaseClean);
 }
@@ -256,7 +256,7 @@ bool TUniverse::SaveViewState() {
         kViewSection, "Selected",
         selected.IsNone() ? std::string() : std::to_string(selected.Word) + "," + std::to_string(selected.IdName));
     for (int i = 0; i < kViewMarkCount; ++i) {
-      const TViewMark& mark = ViewBookmarks[i];
+      const TViewMark& mark = Session().ViewBookmarks[i];
       file.WriteString(kViewSection, BookmarkKey(i),
                        std::to_string(mark.ZoomIndex) + "," + std::to_string(mark.View.left) + "," +
                            std::to_string(mark.View.top) + "," + std::to_string(mark.View.right) + "," +
@@ -300,9 +300,9 @@ void TUniverse::LoadViewState() {
     bool fits = v[0] >= -1 && v[0] < kZoomSteps;
     for (int k = 1; k < 5; ++k) fits = fits && v[k] >= INT32_MIN && v[k] <= INT32_MAX;
     if (!fits) continue;
-    ViewBookmarks[i].ZoomIndex = static_cast<int32_t>(v[0]);
-    ViewBookmarks[i].View = {static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]),
-                             static_cast<int32_t>(v[4])};
+    Session().ViewBookmarks[i].ZoomIndex = static_cast<int32_t>(v[0]);
+    Session().ViewBookmarks[i].View = {static_cast<int32_t>(v[1]), static_cast<int32_t>(v[2]),
+                                       static_cast<int32_t>(v[3]), static_cast<int32_t>(v[4])};
   }
 }
 
@@ -357,7 +357,7 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   TByteReader in(body.data(), body.size());
   failed = true;
   if (Technology == nullptr || !Technology->Load(in)) return false;
-  if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, FileVersion)) return false;
+  if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, Session().FileVersion)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadResearch(in)) return false;
   if (!World().ObjectDatabase->Load(in)) return false;
   TString image, link;
@@ -387,13 +387,13 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
                                                      TNetIStream::kStartMarkSize);
   const std::string cacheOut = GameFilePath(kSendCacheFile).c_str();
   bool loaded = false;
-  if (DiscardSavedQueue) {
-    DiscardSavedQueue = false;
+  if (Session().DiscardSavedQueue) {
+    Session().DiscardSavedQueue = false;
   } else if (file.Seek(static_cast<int64_t>(queueAt), SEEK_SET)) {
     // A damaged section is reported, and keeps what could be read of it and
     // the orders given since the save.
     loaded = true;
-    if (m_Outgoing.Load(file, cacheOut.c_str()) && m_Traffic[11] >= QueuedCommandsThreshold) {
+    if (m_Outgoing.Load(file, cacheOut.c_str()) && m_Traffic[11] >= Session().QueuedCommandsThreshold) {
       TCriticalSection::TLock lock(ClientLock);
       RestoredBlockCount = m_Traffic[10];
     }
@@ -415,7 +415,7 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   tail.Bytes(magic, 4);
   if (!tail.Ok() || std::memcmp(magic, kFileMagic, 4) != 0) return false;
   m_LastAging = aging;
-  std::memcpy(ViewBookmarks, marks, sizeof marks);
+  std::memcpy(Session().ViewBookmarks, marks, sizeof marks);
   failed = false;
   return true;
 }
@@ -463,19 +463,20 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
   };
   const TString damaged = FormatLabel(lblCommonF[6], "The file %s is damaged", path.c_str());
   uint8_t magic[4] = {};
-  if (!file.Read(magic, 4) || std::memcmp(magic, kFileMagic, 4) != 0 || !file.ReadU16(FileVersion)) {
+  if (!file.Read(magic, 4) || std::memcmp(magic, kFileMagic, 4) != 0 || !file.ReadU16(Session().FileVersion)) {
     file.Close();
     reject(damaged);
     return false;
   }
-  if (VersionA(FileVersion) != VersionA(DatabaseVersion) || VersionB(FileVersion) != VersionB(DatabaseVersion)) {
+  if (VersionA(Session().FileVersion) != VersionA(DatabaseVersion) ||
+      VersionB(Session().FileVersion) != VersionB(DatabaseVersion)) {
     file.Close();
-    const TString versioned = VersionedPath(path.c_str(), FileVersion);
+    const TString versioned = VersionedPath(path.c_str(), Session().FileVersion);
     reject(FormatLabel(lblCommonF[7], "The file %s belongs to another version", versioned.c_str()));
     return false;
   }
   const TString unreadable = FormatLabel(lblCommonF[8], "Cannot read the file %s", path.c_str());
-  if (!LoadServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
+  if (!LoadServerParams(file, Session().FileVersion) || !ServerParamsFitTheModel()) {
     Game::Server().ServerParams.StarMapId = 0;
     file.Close();
     reject(unreadable);

@@ -115,9 +115,9 @@ void TUniverse::ProcessUniverse() {
   // in it: no message is read meanwhile, so that none is in this thread's
   // hands then.
   bool loginUnderWay = false;
-  if (GServer != nullptr) {
-    if (!PollLogin(GServer)) return;
-    loginUnderWay = GServer->Client() != nullptr && GServer->RequestState() == TCursor::rsPosted;
+  if (Session().GServer != nullptr) {
+    if (!PollLogin(Session().GServer)) return;
+    loginUnderWay = Session().GServer->Client() != nullptr && Session().GServer->RequestState() == TCursor::rsPosted;
     bool sent = false;
     {
       // The network thread raises the flag under this lock.
@@ -125,7 +125,7 @@ void TUniverse::ProcessUniverse() {
       sent = RestoredBlocksSent;
       RestoredBlocksSent = false;
     }
-    if (GServer != nullptr && sent) LogMessage("%s", lblCommonF[16].c_str());
+    if (Session().GServer != nullptr && sent) LogMessage("%s", lblCommonF[16].c_str());
   }
   // 2. Drags.
   if (DragHoldsUpdates()) return;
@@ -161,8 +161,9 @@ void TUniverse::ProcessUniverse() {
       RefreshScanner();
   }
   // 5. View-region request.
-  if (IdxZoom != 0 && (Game::Server().UniverseState & usViewRequest) && ViewRequestDelay == 0 && GServer != nullptr &&
-      GServer->IsLoggedIn() && Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime) {
+  if (IdxZoom != 0 && (Game::Server().UniverseState & usViewRequest) && Session().ViewRequestDelay == 0 &&
+      Session().GServer != nullptr && Session().GServer->IsLoggedIn() &&
+      Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime) {
     Game::Server().UniverseState &= static_cast<uint16_t>(~usViewRequest);
     if (PlayerState().SelfPlayer != nullptr) {
       const uint8_t settings = ModelParts() != nullptr ? ModelParts()->SelfSettings() : 0;
@@ -292,8 +293,8 @@ void TUniverse::SetViewRect(const TRect& rect) {
   Game::Server().UniverseState |= usRedrawMap;
   if (rect == m_View) return;
   Game::Server().UniverseState |= usViewRequest;
-  const double longer = 0.7 * ViewRequestDelay;
-  ViewRequestDelay = static_cast<uint8_t>(static_cast<uint32_t>(longer > 10 ? longer : 10) & 0xFF);
+  const double longer = 0.7 * Session().ViewRequestDelay;
+  Session().ViewRequestDelay = static_cast<uint8_t>(static_cast<uint32_t>(longer > 10 ? longer : 10) & 0xFF);
   m_View = rect;
   World().VisibleRect = rect;
   World().DrawClipRect = rect;
@@ -308,7 +309,7 @@ void TUniverse::SetViewRect(const TRect& rect) {
 
 bool TUniverse::CanSendCommands() {
   if (CommonSets & 4) return true;
-  return GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
+  return Session().GServer != nullptr && Session().GServer->Client() != nullptr && Session().GServer->IsLoggedIn() &&
          Game::Server().ServerParams.ModelTime >= Game::Server().SyncTargetTime;
 }
 

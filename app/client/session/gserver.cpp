@@ -18,9 +18,6 @@
 
 namespace Game {
 
-uint32_t SyncStart = 0;
-TGServer* GServer = nullptr;
-
 namespace {
 
 constexpr int kBelowNormal = -1;
@@ -117,13 +114,13 @@ void PollServerInfo(TIServer& entry) {
 // The login session
 
 TGServer::TGServer(uint8_t kind) {
-  GServer = this;
+  Session().GServer = this;
   m_pRequest = new TCursor;
-  TIServer* entry = Universe != nullptr ? Universe->Server() : nullptr;
+  TIServer* entry = Session().Universe != nullptr ? Session().Universe->Server() : nullptr;
   if (entry != nullptr) {
     m_pClient = TNetClient::Create(entry->Address.c_str(), entry->ProxyAddress.c_str(), entry->ProxyUN.c_str(),
-                                   entry->ProxyUP.c_str(), entry->ProxyFlags, &Universe->Received(),
-                                   &Universe->Outgoing(), Universe->TrafficCounters());
+                                   entry->ProxyUP.c_str(), entry->ProxyFlags, &Session().Universe->Received(),
+                                   &Session().Universe->Outgoing(), Session().Universe->TrafficCounters());
     ServerName = entry->SvrName;
   }
   if (m_pClient == nullptr) {
@@ -134,7 +131,7 @@ TGServer::TGServer(uint8_t kind) {
   }
   m_pRequest->Kind = kind;
   m_pRequest->State = TCursor::rsNew;
-  m_pRequest->Record = &Universe->Registration;
+  m_pRequest->Record = &Session().Universe->Registration;
   Status = StatusText(0);
   m_pClient->Start();
   m_pClient->SetPriority(kBelowNormal);
@@ -143,11 +140,11 @@ TGServer::TGServer(uint8_t kind) {
 TGServer::~TGServer() {
   StopClient(m_pClient);
   delete m_pRequest;
-  if (GServer == this) GServer = nullptr;
+  if (Session().GServer == this) Session().GServer = nullptr;
   Server().SyncTargetTime = Server().ServerParams.ModelTime;
-  SyncStart = Server().ServerParams.ModelTime;
-  if (Universe != nullptr && m_Online) {
-    if (Universe->Server() != nullptr) Universe->Server()->ChangeOnline(-1);
+  Session().SyncStart = Server().ServerParams.ModelTime;
+  if (Session().Universe != nullptr && m_Online) {
+    if (Session().Universe->Server() != nullptr) Session().Universe->Server()->ChangeOnline(-1);
     m_Online = 0;
     NotifyMainForm(nkMain, mnServerInfo, 0);
   }
@@ -176,7 +173,7 @@ namespace {
 void BuildFromKnownStarMap() {
   const uint32_t modelTime = Server().ServerParams.ModelTime;
   const uint32_t target = Server().SyncTargetTime;
-  Universe->LoadStarMap(false);
+  Session().Universe->LoadStarMap(false);
   Server().ServerParams.ModelTime = modelTime;
   Server().SyncTargetTime = target;
 }
@@ -195,7 +192,7 @@ bool PollLogin(TGServer* session) {
     result = request->Result;
     std::copy(request->Answer, request->Answer + 8, answer);
   }
-  TIServer* entry = Universe != nullptr ? Universe->Server() : nullptr;
+  TIServer* entry = Session().Universe != nullptr ? Session().Universe->Server() : nullptr;
 
   if (state == TCursor::rsNew) {
     session->Status = StatusText(1);
@@ -205,7 +202,7 @@ bool PollLogin(TGServer* session) {
   }
   if (state == TCursor::rsFinished) {
     session->Status = FailureText(result, session->Client());
-    if (Universe != nullptr && session->m_Online) {
+    if (Session().Universe != nullptr && session->m_Online) {
       if (entry != nullptr) entry->ChangeOnline(-1);
       session->m_Online = 0;
       NotifyMainForm(nkMain, mnServerInfo, 0);
@@ -240,18 +237,18 @@ bool PollLogin(TGServer* session) {
   if (request->Kind == TCursor::rkRegister) {
     Server().ServerParams.ModelTime = modelTime;
     Server().SyncTargetTime = modelTime;
-    SyncStart = modelTime;
+    Session().SyncStart = modelTime;
     RaceRecord record;
     {
       TCriticalSection::TLock lock(ClientLock);
-      record = Universe != nullptr ? Universe->Registration : RaceRecord{};
+      record = Session().Universe != nullptr ? Session().Universe->Registration : RaceRecord{};
     }
     // The race file, then at once the list that names its folder: a stop
     // between finds the race file whole, which the list's next reading takes
     // for the registration.
     SaveRaceFile(std::string(GamePath.c_str()) + "/PLAYER.INI", record);
     record.WipePassword();
-    const bool open = Universe != nullptr && entry != nullptr;
+    const bool open = Session().Universe != nullptr && entry != nullptr;
     const bool repaired = open && entry->NeedRepair != 0;
     if (open) {
       entry->AddRegistered();
@@ -259,11 +256,11 @@ bool PollLogin(TGServer* session) {
       session->m_Online = 1;
       if (repaired) entry->SetNeedRepair(0);
     }
-    if (Servers != nullptr) Servers->SetCurrent(session->ServerName.c_str());
+    if (Session().Servers != nullptr) Session().Servers->SetCurrent(session->ServerName.c_str());
     if (open) {
       NotifyMainForm(nkMain, mnServerInfo, 0);
       if (repaired) NotifyMainForm(nkMain, mnServerState, 0);
-      if (Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
+      if (Session().Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
     }
     session->Status = StatusText((Server().UniverseState & usLoaded) ? 5 : 3);
     session->m_Handled = 1;
@@ -272,9 +269,9 @@ bool PollLogin(TGServer* session) {
 
   // A login.
   Server().SyncTargetTime = modelTime;
-  SyncStart = Server().ServerParams.ModelTime;
-  if (Servers != nullptr) Servers->SetCurrent(session->ServerName.c_str());
-  const bool rebuild = Universe != nullptr && Universe->Registration.CacheMarker == 'U';
+  Session().SyncStart = Server().ServerParams.ModelTime;
+  if (Session().Servers != nullptr) Session().Servers->SetCurrent(session->ServerName.c_str());
+  const bool rebuild = Session().Universe != nullptr && Session().Universe->Registration.CacheMarker == 'U';
   if (rebuild) {
     if (entry != nullptr) entry->ChangeOnline(+1);
     session->m_Handled = 1;
@@ -283,13 +280,14 @@ bool PollLogin(TGServer* session) {
     NotifyMainForm(nkMain, mnServerInfo, 0);
     return false;
   }
-  if (Universe != nullptr) {
+  if (Session().Universe != nullptr) {
     if (entry != nullptr) entry->ChangeOnline(+1);
     session->m_Handled = 1;
     session->m_Online = 1;
     session->Status = StatusText((Server().UniverseState & usLoaded) ? 5 : 3);
     NotifyMainForm(nkMain, mnServerInfo, 0);
-    if (!(Server().UniverseState & usLoaded) && Universe->Registration.StarMapId != 0) BuildFromKnownStarMap();
+    if (!(Server().UniverseState & usLoaded) && Session().Universe->Registration.StarMapId != 0)
+      BuildFromKnownStarMap();
   }
   return true;
 }

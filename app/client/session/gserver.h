@@ -13,14 +13,11 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/net/netclient.h"
+#include "client/session/sessionpart.h"
 
 namespace Game {
 
 class TIServer;
-
-// The model time the client must reach to count as synchronised lives in
-// SyncTargetTime (serverparams.h); the catching up began at SyncStart.
-extern uint32_t SyncStart;
 
 // The text of a connection error: NetError F01 .. F19 for codes 1 .. 19,
 // "Unknown error" for any other code.
@@ -64,8 +61,6 @@ class TGServer {
   TCursor* m_pRequest = nullptr;
   TNetClient* m_pClient = nullptr;
 };
-
-extern TGServer* GServer;
 
 // Advances the login of GServer; false only to end the current update pass.
 bool PollLogin(TGServer* session);

@@ -13,8 +13,6 @@
 
 namespace Game {
 
-bool DiscardSavedQueue = false;
-
 void ClearServerFiles(uint16_t flags) {
   if (flags == 0) return;
   const std::string listPath = TServers::FilePath();
@@ -37,7 +35,7 @@ void ClearServerFiles(uint16_t flags) {
   if ((flags & cfDelCacheOut) && TFile::Exists(cacheOut.c_str())) {
     changed = true;
     TFile::Remove(cacheOut.c_str());
-    DiscardSavedQueue = true;
+    Session().DiscardSavedQueue = true;
   }
   // The queue's journal goes with it, or a start would send it all the same.
   if (flags & cfDelCacheOut) {

@@ -3,12 +3,9 @@
 #pragma once
 #include <cstdint>
 
-namespace Game {
+#include "client/session/sessionpart.h"
 
-// Set when the clean-up deleted the outgoing-command cache: the next database
-// load then starts with an empty outgoing queue and skips the one saved in the
-// local database. The load clears it.
-extern bool DiscardSavedQueue;
+namespace Game {
 
 // Acts on the game folder of the current entry of "DATA/SERVERS.INI" (Head/Current,
 // section "Server%d", key GamePath) with the flags of gamefiles.h (cfFromBackup,

@@ -32,7 +32,7 @@ namespace Game {
 namespace {
 
 void SetRepairStatus(int k) {
-  if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
+  if (Session().GServer != nullptr) Session().GServer->Status = lblSvrStatusF[k];
 }
 
 void ClearRepairSelection() {
@@ -65,7 +65,7 @@ bool ReadRepairParts(TByteReader& in, bool apply, TRepairParts& parts) {
     in.I32(mark.View.bottom);
   }
   if (!in.Ok()) return false;
-  if (apply) std::memcpy(ViewBookmarks, marks, sizeof marks);
+  if (apply) std::memcpy(Session().ViewBookmarks, marks, sizeof marks);
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayersRepair(in, apply)) return false;
   if (World().ObjectDatabase == nullptr || !World().ObjectDatabase->LoadRepairData(in, apply)) return false;
   if (!PlayerState().SelfPlayer->Designs.LoadRepair(in, apply)) return false;
@@ -80,7 +80,7 @@ bool TUniverse::WriteRepairFile() {
   TByteWriter out;
   out.U16(DatabaseVersion).U8(SelfPlayerNumber());
   MakeObjectKey(World().SelectedObject).Write(out);
-  for (const TViewMark& mark : ViewBookmarks)
+  for (const TViewMark& mark : Session().ViewBookmarks)
     out.I32(mark.ZoomIndex).I32(mark.View.left).I32(mark.View.top).I32(mark.View.right).I32(mark.View.bottom);
   bool ok = true;
   if (ModelParts() != nullptr) ok = ModelParts()->SavePlayersRepair(out);

@@ -21,8 +21,6 @@
 
 namespace Game {
 
-TServers* Servers = nullptr;
-
 namespace {
 
 constexpr uint32_t kServerSecondsPerDay = 86400;
@@ -158,7 +156,7 @@ uint8_t TIServer::RequestState() const {
 
 void TIServer::SetNeedRepair(uint8_t flag) {
   NeedRepair = flag;
-  if (Servers != nullptr) Servers->MarkChanged();
+  if (Session().Servers != nullptr) Session().Servers->MarkChanged();
 }
 
 bool TIServer::IsRepairNeeded() const { return CommonSet(csARepair) || NeedRepair != 0; }
@@ -280,7 +278,7 @@ bool TIServer::ReadSection(Platform::TIniFile& file, const char* section) {
 // ---------------------------------------------------------------------------
 // The list
 
-TServers::TServers() { Servers = this; }
+TServers::TServers() { Session().Servers = this; }
 
 TServers::~TServers() {
   Save();
@@ -289,7 +287,7 @@ TServers::~TServers() {
     delete m_pFirst;
     m_pFirst = next;
   }
-  if (Servers == this) Servers = nullptr;
+  if (Session().Servers == this) Session().Servers = nullptr;
 }
 
 std::string TServers::FilePath() { return DataFolderPath() + "/SERVERS.INI"; }

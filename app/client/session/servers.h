@@ -38,6 +38,7 @@
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
 #include "client/session/localfiles.h"  // ClearServerFiles, for the start-up's repair dialog
+#include "client/session/sessionpart.h"
 
 namespace Platform {
 class TIniFile;
@@ -189,8 +190,5 @@ class TServers {
   uint8_t m_Changed = 0;
   TIServer* m_pFirst = nullptr;
 };
-
-// The server list of the running program; null outside its lifetime.
-extern TServers* Servers;
 
 }  // namespace Game

@@ -40,11 +40,11 @@ namespace {
 // Common error text k with the path (for the report) and with "XY" (for the status).
 void ReportFileError(int k, const char* fallback, const char* path, bool report = true) {
   if (report) LogMessage("%s", FormatLabel(lblCommonF[k], fallback, path).c_str());
-  if (GServer != nullptr) GServer->Status = FormatLabel(lblCommonF[k], fallback, "XY");
+  if (Session().GServer != nullptr) Session().GServer->Status = FormatLabel(lblCommonF[k], fallback, "XY");
 }
 
 void SetStatus(int k) {
-  if (GServer != nullptr) GServer->Status = lblSvrStatusF[k];
+  if (Session().GServer != nullptr) Session().GServer->Status = lblSvrStatusF[k];
 }
 
 bool AddStarMapSelfPlayer(const RaceRecord& record) {
@@ -98,7 +98,8 @@ bool TUniverse::OnNewStarMap(TByteReader& in) {
   int error = 0;
   if (!Platform::WriteFileAtomic(fresh, map, &error)) {
     LogMessage("%s", WriteFailureText(fresh.c_str(), error).c_str());
-    if (GServer != nullptr) GServer->Status = FormatLabel(lblCommonF[4], "Cannot create the file %s", "XY");
+    if (Session().GServer != nullptr)
+      Session().GServer->Status = FormatLabel(lblCommonF[4], "Cannot create the file %s", "XY");
     return false;
   }
   // A game in play is given up for a new map only once the map reads whole:
@@ -173,19 +174,20 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     ReportFileError(6, "The file %s is damaged", path.c_str());
     return false;
   }
-  if (!file.ReadU16(FileVersion)) {
+  if (!file.ReadU16(Session().FileVersion)) {
     reject();
     return false;
   }
-  if (VersionA(FileVersion) != VersionA(DatabaseVersion) || VersionB(FileVersion) != VersionB(DatabaseVersion)) {
+  if (VersionA(Session().FileVersion) != VersionA(DatabaseVersion) ||
+      VersionB(Session().FileVersion) != VersionB(DatabaseVersion)) {
     reject();
-    const TString versioned = VersionedPath(path.c_str(), FileVersion);
+    const TString versioned = VersionedPath(path.c_str(), Session().FileVersion);
     LogMessage("%s", FormatLabel(lblCommonF[7], "The file %s belongs to another version", versioned.c_str()).c_str());
     ReportFileError(7, "The file %s belongs to another version", path.c_str(), false);
     return false;
   }
   const TServerParamsState kept = KeepServerParams();
-  if (!LoadStarMapServerParams(file, FileVersion) || !ServerParamsFitTheModel()) {
+  if (!LoadStarMapServerParams(file, Session().FileVersion) || !ServerParamsFitTheModel()) {
     reject();
     // The record read in part or unusable is not the game's: a game in play
     // (a new map that came damaged) goes on with its own grid and calendar,

@@ -36,13 +36,7 @@
 
 namespace Game {
 
-TUniverse* Universe = nullptr;
-uint8_t ViewRequestDelay = 0;
-TViewMark ViewBookmarks[kViewMarkCount];
-uint32_t QueuedCommandsThreshold = 0;
-uint16_t FileVersion = 0;
 uint8_t ServerTimerByte = 24;
-uint8_t ServerNetVersion = 0;
 
 namespace {
 
@@ -60,7 +54,7 @@ class TSessionSink : public TCommandSink {
  public:
   bool CanSendCommands() override { return TUniverse::CanSendCommands(); }
   void QueueSendBlock(TNetOStream& stream) override {
-    if (Universe != nullptr) Universe->QueueSendBlock(stream);
+    if (Session().Universe != nullptr) Session().Universe->QueueSendBlock(stream);
   }
 };
 TSessionSink g_Sink;
@@ -114,20 +108,20 @@ void TUniverse::CommonStart(TIServer* server) {
   SessionHost().ClearSynchronising();
   // A closing sequence of an earlier session must not stop this one's saves.
   SessionHost().ResetCollapse();
-  Universe = this;
+  Session().Universe = this;
   Game::Server().UniverseState = 0;
   m_pServer = server;
   SessionHost().SetDisplayedClock(0, 0);
-  QueuedCommandsThreshold = PCSSize;
+  Session().QueuedCommandsThreshold = PCSSize;
   {
     TCriticalSection::TLock lock(ClientLock);
     RestoredBlockCount = 0;
     RestoredBlocksSent = false;
   }
   const TServerInfo info = server->Info();
-  ServerNetVersion = info.NetVersion;
+  Session().ServerNetVersion = info.NetVersion;
   Game::Server().ServerMainVersion = info.MainVersion;
-  for (TViewMark& mark : ViewBookmarks) mark = TViewMark{};
+  for (TViewMark& mark : Session().ViewBookmarks) mark = TViewMark{};
   // The advertisement values and a "$CLP$" closing of an earlier session go.
   ResetPlayerSessionState();
   SessionHost().SessionOpened();
@@ -161,12 +155,12 @@ TUniverse::TUniverse(TIServer* server, const RaceRecord& registration) {
   Registration.StarMapId = 0;
   SetLanguage(Registration);
   Registration.StarMapId = CheckStarMapFile();
-  delete GServer;
+  delete Session().GServer;
   SessionHost().ResetMainView(0, false);
   InterfaceFlags &= ~vfCommandShown;
   SessionHost().ViewFlagsChanged();
   new TGServer(TCursor::rkRegister);
-  if (GServer != nullptr && GServer->Client() == nullptr) delete GServer;
+  if (Session().GServer != nullptr && Session().GServer->Client() == nullptr) delete Session().GServer;
 }
 
 TUniverse::TUniverse(TIServer* server, bool connect) {
@@ -190,7 +184,7 @@ TUniverse::~TUniverse() {
   const TGameChange closing;
   SessionHost().SessionClosed();
   Game::Server().UniverseState |= usClosing;
-  delete GServer;
+  delete Session().GServer;
   const bool wasDirty = (Game::Server().UniverseState & usDatabaseClean) == 0;
   SaveDatabase();
   if (wasDirty) WriteRepairFile();
@@ -198,14 +192,14 @@ TUniverse::~TUniverse() {
   CloseModel();
   World().PlanetNames.clear();
   Game::Server().UniverseState = 0;
-  ViewRequestDelay = 0;
+  Session().ViewRequestDelay = 0;
   Game::Server().ServerParams.StarMapId = 0;
   ResetWorldView();
   // A closing sequence this session ran stays finished (the intro shows the
   // end of the game); the next session's start clears it.
   ResetPlayerSessionState();
   Registration.WipePassword();
-  if (Universe == this) Universe = nullptr;
+  if (Session().Universe == this) Session().Universe = nullptr;
 }
 
 void TUniverse::CreateModel() {
@@ -247,11 +241,11 @@ bool TUniverse::Connect() {
   if (m_RefreshAtLogin || !(Game::Server().UniverseState & usLoaded) || (Game::Server().UniverseState & usRepair))
     return ConnectWithCache();
   SessionHost().ClearSynchronising();
-  delete GServer;
+  delete Session().GServer;
   Registration.CacheMarker = 0;
   new TGServer(TCursor::rkLogin);
-  if (GServer->Client() == nullptr) {
-    delete GServer;
+  if (Session().GServer->Client() == nullptr) {
+    delete Session().GServer;
     return false;
   }
   return true;
@@ -260,12 +254,12 @@ bool TUniverse::Connect() {
 bool TUniverse::ConnectWithCache() {
   if (ProgramEnding()) return false;
   SessionHost().ClearSynchronising();
-  delete GServer;
+  delete Session().GServer;
   Registration.CacheMarker = 'U';
   m_Received.Init(GameFilePath(kReceiveCacheFile).c_str());
   new TGServer(TCursor::rkLogin);
-  if (GServer->Client() == nullptr) {
-    delete GServer;
+  if (Session().GServer->Client() == nullptr) {
+    delete Session().GServer;
     return false;
   }
   return true;

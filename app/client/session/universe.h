@@ -27,6 +27,7 @@
 #include "client/model/players/players/playerseams.h"
 #include "client/model/world/base/mapsession.h"
 #include "client/model/world/planets/planetnames.h"  // PlanetNames
+#include "client/session/sessionpart.h"
 
 namespace Game {
 
@@ -50,13 +51,9 @@ constexpr char kFileMagic[4] = {'O', 'V', 'N', 'A'};
 // failed server message has been reported since the state word was last reset.
 constexpr uint16_t usMessageReported = 32;
 
-// A stored view of the star map, 20 bytes in the local database and the repair
-// file: i32 zoom index (-1 = empty), then left, top, right, bottom (i32 each).
-struct TViewMark {
-  int32_t ZoomIndex = -1;
-  TRect View = {0, 0, 0, 0};
-};
-constexpr int kViewMarkCount = 6;
+// A stored view of the star map (TViewMark, sessionpart.h) takes 20 bytes in
+// the local database and the repair file: i32 zoom index (-1 = empty), then
+// left, top, right, bottom (i32 each).
 
 // An edit the player makes that the server never sends back, by where it is
 // kept: the game's database (a note on an object, a task or production-queue
@@ -237,9 +234,6 @@ class TUniverse : public TMapSession {
   uint32_t m_LastEventCommit = 0;  // tick of the last commit of recorded events
 };
 
-// The game session; null while there is none.
-extern TUniverse* Universe;
-
 // The model's commands as the session takes them: queued on the current
 // session's send queue, refused while none can send. The program start
 // installs it as the command sink for the whole run.
@@ -250,18 +244,13 @@ TCommandSink& SessionCommandSink();
 // (orvane/sessionseams.h) install it for the whole run.
 class TSessionRace : public TPlayersSession {
  public:
-  RaceRecord* GameRace() override { return Universe != nullptr ? &Universe->Registration : nullptr; }
+  RaceRecord* GameRace() override {
+    return Session().Universe != nullptr ? &Session().Universe->Registration : nullptr;
+  }
 };
 
 // Session globals, valid while a session exists.
-extern uint8_t ViewRequestDelay;                 // seconds until a view request may go
-extern TViewMark ViewBookmarks[kViewMarkCount];  // for the whole run; start empty
-extern uint32_t QueuedCommandsThreshold;         // PCSSize when the session began
-extern uint16_t FileVersion;                     // of the database or star-map file last read
-extern uint8_t ServerTimerByte;                  // the model timer's byte 8 (default 24)
-// Copies of the entry's versions, taken when the session is created (the main
-// version lives with the session state: the model's formulas read it).
-extern uint8_t ServerNetVersion;
+extern uint8_t ServerTimerByte;  // the model timer's byte 8 (default 24)
 
 // RootPath + "/DATA/%X" for the generation; empty for 0.
 TString ServerDataFolder(uint32_t generation);

@@ -31,10 +31,10 @@ TEST_F(Dispatch, PassesAreBoundedByTheDrainCounter) {
   Feed(std::vector<uint8_t>(250, 0));  // 250 empty messages in one block
   const uint32_t left[] = {149, 48, 0};
   for (uint32_t expected : left) {
-    Universe->ProcessUniverse();
+    Session().Universe->ProcessUniverse();
     EXPECT_EQ(Unread(), expected);
   }
-  EXPECT_TRUE(Universe->Received().IsEmpty());
+  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
 }
 
 // The standard parts with another player-message handler, in force while it
@@ -64,12 +64,12 @@ TEST_F(Dispatch, ASynchronousNotificationEndsThePass) {
   OpenGame();
   const PlayerMessageParts parts(&NotifyingHandler);
   Feed(Block({{6, 1}, {0}, {0}, {6, 2}, {0}}));
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   EXPECT_EQ(Unread(), 5u);  // only the first message
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   EXPECT_EQ(Unread(), 1u);  // two empty ones and the second notifying one
-  Universe->ProcessUniverse();
-  EXPECT_TRUE(Universe->Received().IsEmpty());
+  Session().Universe->ProcessUniverse();
+  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
 }
 
 // A handler that runs the update step again while its message is applied, as
@@ -81,9 +81,9 @@ bool ReenteringHandler(TByteReader& in) {
   uint8_t byte = 0;
   if (!in.U8(byte)) return false;
   if (s_NestedDepth++ == 0) {
-    s_NestedBefore = Universe->Received().HeadView().Size;
-    Universe->ProcessUniverse();
-    s_NestedAfter = Universe->Received().HeadView().Size;
+    s_NestedBefore = Session().Universe->Received().HeadView().Size;
+    Session().Universe->ProcessUniverse();
+    s_NestedAfter = Session().Universe->Received().HeadView().Size;
   }
   --s_NestedDepth;
   return true;
@@ -93,18 +93,18 @@ TEST_F(Dispatch, AStepStartedInsideAStepDoesNothing) {
   OpenGame();
   const PlayerMessageParts parts(&ReenteringHandler);
   Feed(Block({{6, 1}, {0}, {6, 2}, {0}}));
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   EXPECT_EQ(s_NestedAfter, s_NestedBefore);
   EXPECT_GT(s_NestedBefore, 0u);
-  EXPECT_TRUE(Universe->Received().IsEmpty());
+  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
 }
 
 TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
   OpenGame();
   Server().ServerParams.TickMs = 1000;
   Feed(Block({{0}, ModelTimerMessage(4321, 500, 30)}));
-  Universe->ProcessUniverse();
-  EXPECT_TRUE(Universe->Received().IsEmpty());
+  Session().Universe->ProcessUniverse();
+  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
   EXPECT_EQ(Server().ServerParams.ModelTime, 4321u);
   EXPECT_EQ(Server().ServerParams.TickMs, 500u);
   EXPECT_EQ(ServerTimerByte, 30);
@@ -118,7 +118,7 @@ TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
   const uint32_t before = Server().ServerParams.ModelTime;
   Feed(Block({ModelTimerMessage(5000, 1000, 24, 171), {0}}));
   Feed({0});
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   EXPECT_EQ(Server().ServerParams.ModelTime, before);
   ASSERT_EQ(reports.All().size(), 1u);
   // The text, and under it the trace of the message that failed.
@@ -126,14 +126,14 @@ TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
   EXPECT_EQ(entry->NeedRepair, 1);
   // The rest of the block went with it; the next block waits for the next pass.
   EXPECT_EQ(Unread(), 1u);
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   // A second bad message, of another kind: no second report.
   Feed({42});
   Feed(Block({{5}, {1, 2, 3}}));  // an object message cut short
-  Universe->ProcessUniverse();
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   EXPECT_EQ(reports.All().size(), 1u);
-  EXPECT_TRUE(Universe->Received().IsEmpty());
+  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
 }
 
 TEST_F(Dispatch, MessagesForMissingModelPartsFail) {
@@ -141,15 +141,15 @@ TEST_F(Dispatch, MessagesForMissingModelPartsFail) {
   const std::vector<std::vector<uint8_t>> messages = {{6, 0}, {7, 0}, {8, 0}, {2, 'X'}, {3, 0}, {10}};
   for (const auto& m : messages) {
     Feed(m);
-    EXPECT_FALSE(Universe->DispatchServerMessage({})) << int(m[0]);
-    Universe->Received().SkipBlock();
+    EXPECT_FALSE(Session().Universe->DispatchServerMessage({})) << int(m[0]);
+    Session().Universe->Received().SkipBlock();
   }
 }
 
 TEST_F(Dispatch, ObjectMessagesReachTheirObjects) {
   OpenGame();
   Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), DebrisFullInfo(galaxy, 2, 8, 9000, 100)}));
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   ASSERT_TRUE(reports.All().empty()) << reports.All()[0];
   EXPECT_EQ(ObjectCount(), 2u);
   EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
@@ -173,14 +173,14 @@ TEST_F(Dispatch, TheRollOverBitsFollowTheModelTime) {
   for (const Case& c : cases) {
     std::copy(std::begin(c.units), std::end(c.units), Server().ServerParams.TimeUnits);
     Feed(ModelTimerMessage(c.time, Server().ServerParams.TickMs));
-    Universe->ProcessUniverse();
+    Session().Universe->ProcessUniverse();
     EXPECT_EQ(Server().ServerParams.CalendarMask, c.mask) << c.time;
   }
   // Without a first unit the byte stays as it was.
   Server().ServerParams.TimeUnits[0] = 0;
   Server().ServerParams.CalendarMask = 0x77;
   Feed(ModelTimerMessage(1, Server().ServerParams.TickMs));
-  Universe->ProcessUniverse();
+  Session().Universe->ProcessUniverse();
   EXPECT_EQ(Server().ServerParams.CalendarMask, 0x77);
 }
 
@@ -188,15 +188,15 @@ TEST_F(Dispatch, AnEmptyCommandQueuesNothing) {
   OpenGame();
   ASSERT_TRUE(Server().UniverseState & usDatabaseClean);
   TNetOStream empty;
-  Universe->QueueSendBlock(empty);
+  Session().Universe->QueueSendBlock(empty);
   EXPECT_TRUE(Server().UniverseState & usDatabaseClean);
-  EXPECT_EQ(Universe->TrafficCounters()[10], 0u);
+  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 0u);
   TNetOStream command;
   const uint8_t bytes[] = {4, 1, 2};
   command.Write(bytes, 3);
-  Universe->QueueSendBlock(command);
+  Session().Universe->QueueSendBlock(command);
   EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
-  EXPECT_EQ(Universe->TrafficCounters()[10], 1u);
+  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 1u);
   EXPECT_EQ(command.Length(), 0u);
 }
 
@@ -208,7 +208,7 @@ TEST_F(Dispatch, ACommandReachesTheSenderInTheBufferItWasBuiltIn) {
   out.U8(ccObject).U32(0x1237).U32(4001).U8(15);
   const uint8_t* built = out.Data();
   QueueCommand(out, SessionCommandSink());
-  const TNetSendBlocks::TBlock block = Universe->Outgoing().Block();
+  const TNetSendBlocks::TBlock block = Session().Universe->Outgoing().Block();
   ASSERT_TRUE(block);
   EXPECT_EQ(block.Data(), built);
   EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{4, 0x37, 0x12, 0, 0, 0xA1, 0x0F, 0, 0, 15}));
@@ -224,17 +224,17 @@ TEST_F(Dispatch, CommandsMayBeSentOfflineOnlyWithTheSetting) {
 
 TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
   OpenGame();
-  uint32_t* current = Universe->TrafficCounters();
-  uint32_t* last = Universe->LastDayTraffic();
-  uint32_t* average = Universe->AverageTraffic();
+  uint32_t* current = Session().Universe->TrafficCounters();
+  uint32_t* last = Session().Universe->LastDayTraffic();
+  uint32_t* average = Session().Universe->AverageTraffic();
   for (int i = 0; i < 15; ++i) {
     current[i] = 30 + i;
     last[i] = 3000000000u;  // three large counters must not wrap
   }
-  Universe->RollDailyStatistics();  // less than a day since the session began
+  Session().Universe->RollDailyStatistics();  // less than a day since the session began
   EXPECT_EQ(average[0], 0u);
-  Universe->SetLastRoll(LocalTimeNow() - 86400);
-  Universe->RollDailyStatistics();
+  Session().Universe->SetLastRoll(LocalTimeNow() - 86400);
+  Session().Universe->RollDailyStatistics();
   // First roll: average[6] was 0, so (last + last + current) / 3.
   EXPECT_EQ(average[0], static_cast<uint32_t>((6000000000ull + 30) / 3));
   EXPECT_EQ(last[14], 44u);
@@ -246,34 +246,34 @@ TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
 TEST_F(Dispatch, TheDailyRollComesWhenTheDayIsFull) {
   OpenGame();
   const uint32_t last = LocalTimeNow() - 86400 + 2;
-  Universe->SetLastRoll(last);
-  Universe->RollDailyStatistics();
+  Session().Universe->SetLastRoll(last);
+  Session().Universe->RollDailyStatistics();
   if (LocalTimeNow() - last < 86400) {
-    EXPECT_EQ(Universe->LastRoll(), last);
+    EXPECT_EQ(Session().Universe->LastRoll(), last);
   }
   EXPECT_TRUE(PollUntil([&] {
-    Universe->RollDailyStatistics();
-    return Universe->LastRoll() != last;
+    Session().Universe->RollDailyStatistics();
+    return Session().Universe->LastRoll() != last;
   }));
   // Rolled as the clock reached the day (a few seconds' room for a loaded
   // machine), not at a later reading.
-  EXPECT_GE(Universe->LastRoll() - last, 86400u);
-  EXPECT_LE(Universe->LastRoll() - last, 86400u + 5);
+  EXPECT_GE(Session().Universe->LastRoll() - last, 86400u);
+  EXPECT_LE(Session().Universe->LastRoll() - last, 86400u + 5);
 }
 
 TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
   OpenGame();
-  ViewRequestDelay = 0;
+  Session().ViewRequestDelay = 0;
   const TRect a{100, 200, 3000, 4000};
-  Universe->SetViewRect(a);
-  EXPECT_EQ(ViewRequestDelay, 10);
+  Session().Universe->SetViewRect(a);
+  EXPECT_EQ(Session().ViewRequestDelay, 10);
   EXPECT_TRUE(Server().UniverseState & usViewRequest);
   EXPECT_EQ(Game::World().VisibleRect, a);
-  ViewRequestDelay = 40;
-  Universe->SetViewRect({0, 0, 10, 10});
-  EXPECT_EQ(ViewRequestDelay, 28);
+  Session().ViewRequestDelay = 40;
+  Session().Universe->SetViewRect({0, 0, 10, 10});
+  EXPECT_EQ(Session().ViewRequestDelay, 28);
   Server().UniverseState &= ~usViewRequest;
-  Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
+  Session().Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
   EXPECT_FALSE(Server().UniverseState & usViewRequest);
   EXPECT_TRUE(Server().UniverseState & usRedrawMap);
 }
@@ -291,12 +291,12 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
     ~OwnLanguage() override { SetModelParts(previous); }
     const char* SelfLanguage() override { return own; }
   } language;
-  Universe->ApplyLanguageChange();
-  EXPECT_EQ(Universe->TrafficCounters()[10], 0u);  // same, letter case aside
+  Session().Universe->ApplyLanguageChange();
+  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 0u);  // same, letter case aside
   own = "ENG";
-  Universe->ApplyLanguageChange();
-  ASSERT_EQ(Universe->TrafficCounters()[10], 1u);
-  const TNetSendBlocks::TBlock block = Universe->Outgoing().Block();
+  Session().Universe->ApplyLanguageChange();
+  ASSERT_EQ(Session().Universe->TrafficCounters()[10], 1u);
+  const TNetSendBlocks::TBlock block = Session().Universe->Outgoing().Block();
   ASSERT_TRUE(block);
   EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
   CurrentLanguage = 0;
@@ -307,7 +307,8 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
 int s_SlowMessages = 0;
 bool SlowHandler(TByteReader& in) {
   ++s_SlowMessages;
-  PollUntil([] { return GServer->RequestState() == TCursor::rsDone && !Universe->Received().IsEmpty(); });
+  PollUntil(
+      [] { return Session().GServer->RequestState() == TCursor::rsDone && !Session().Universe->Received().IsEmpty(); });
   uint8_t byte = 0;
   return in.U8(byte);
 }
@@ -321,7 +322,7 @@ TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
   Server().ServerParams.ModelTime = 5000;
   const PlayerMessageParts parts(&SlowHandler);
   s_SlowMessages = 0;
-  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Session().Universe->Connect());
   Feed(Block({{6, 1}, {6, 2}}));
   std::thread serverSide([this] {
     // Earlier than the saved game: the server sends everything again.
@@ -329,14 +330,14 @@ TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
       server.SendBlock(Block({{0}, ModelTimerMessage(4100, 1000)}), 1);
   });
   const bool caughtUp = PollUntil([] {
-    Universe->ProcessUniverse();
+    Session().Universe->ProcessUniverse();
     return Server().ServerParams.ModelTime == 4100;
   });
   serverSide.join();
   ASSERT_TRUE(caughtUp);
   EXPECT_EQ(s_SlowMessages, 0);  // they went with the restart, unread
   EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
-  EXPECT_TRUE(Universe->Received().IsEmpty());
+  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ class GameFixture : public ::testing::Test {
     WriteStarMap();
   }
   void TearDown() override {
-    delete Universe;
+    delete Session().Universe;
     DatabaseSaveStop = nullptr;
     notices.reset();
     ResetWorldView();
@@ -105,22 +105,22 @@ class GameFixture : public ::testing::Test {
   void OpenGame() {
     new TUniverse(entry, true);
     if (!(Server().UniverseState & usLoaded)) {
-      Universe->Received().Init(File(kReceiveCacheFile).c_str());
-      ASSERT_TRUE(Universe->LoadStarMap(false));
+      Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
+      ASSERT_TRUE(Session().Universe->LoadStarMap(false));
     }
   }
   // Closes the session without saving, as a crash would.
   void Crash() {
     Server().UniverseState |= usDatabaseClean;
     Server().UniverseState &= static_cast<uint16_t>(~usLoaded);
-    delete Universe;
+    delete Session().Universe;
   }
   void Feed(const std::vector<uint8_t>& block) {
     auto* data = new uint8_t[block.size()];
     std::memcpy(data, block.data(), block.size());
-    Universe->Received().AddBlock(new TNetIStream::TBlock(data, static_cast<uint32_t>(block.size())), 1);
+    Session().Universe->Received().AddBlock(new TNetIStream::TBlock(data, static_cast<uint32_t>(block.size())), 1);
   }
-  uint32_t Unread() { return Universe->Received().HeadView().Size; }
+  uint32_t Unread() { return Session().Universe->Received().HeadView().Size; }
   uint32_t ObjectCount() const {
     uint32_t n = 0;
     for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)

@@ -24,7 +24,6 @@ class ClearServerFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Game::RootPath = root.Path().c_str();
-    Game::DiscardSavedQueue = false;
     game = root.File("DATA/1A2B");
     fs::create_directories(game);
   }
@@ -86,7 +85,7 @@ TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
     fs::create_directories(game);
     WriteList(game);
     Put(c.before);
-    Game::DiscardSavedQueue = false;
+    Game::Session().DiscardSavedQueue = false;
 
     ClearServerFiles(c.flags);
 
@@ -96,7 +95,7 @@ TEST_F(ClearServerFilesTest, FlagsActOnTheCurrentEntrysGameFolder) {
     }
     EXPECT_EQ(Entry("GamePath"), c.gamePathKept ? game : "");
     EXPECT_EQ(Entry("NeedRepair"), c.needRepair ? "1" : "<none>");
-    EXPECT_EQ(Game::DiscardSavedQueue,
+    EXPECT_EQ(Game::Session().DiscardSavedQueue,
               (c.flags & 4) != 0 && std::string(c.before).find("CACHE.OUT") != std::string::npos);
     // The other entry is never touched.
     Platform::TIniFile list(root.File("DATA/SERVERS.INI"));
@@ -161,13 +160,13 @@ TEST_F(ClearServerFilesTest, AFolderOutsideDataIsLeftAlone) {
 }
 
 TEST(TServersTest, PublishesItselfWhileItLives) {
-  EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_EQ(Game::Session().Servers, nullptr);
   {
     Game::TServers servers;
-    EXPECT_EQ(Game::Servers, &servers);
+    EXPECT_EQ(Game::Session().Servers, &servers);
     EXPECT_FALSE(servers.Changed());
   }
-  EXPECT_EQ(Game::Servers, nullptr);
+  EXPECT_EQ(Game::Session().Servers, nullptr);
 }
 
 }  // namespace

@@ -26,19 +26,19 @@ class Session : public GameFixture {
  protected:
   void Deliver(const std::vector<uint8_t>& block) {
     ASSERT_TRUE(server.SendBlock(block, ++tag));
-    ASSERT_TRUE(WaitUntil([] { return !Universe->Received().IsEmpty(); }));
-    Universe->ProcessUniverse();
+    ASSERT_TRUE(WaitUntil([] { return !Game::Session().Universe->Received().IsEmpty(); }));
+    Game::Session().Universe->ProcessUniverse();
   }
   // A new game's session, logged in at the scripted server before any map.
   void LogInAFreshGame() {
     new TUniverse(entry, true);
-    ASSERT_TRUE(Universe->Connect());
-    Universe->ProcessUniverse();
+    ASSERT_TRUE(Game::Session().Universe->Connect());
+    Game::Session().Universe->ProcessUniverse();
     ASSERT_TRUE(server.Accept());
     ASSERT_TRUE(server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 7000, 0)));
-    ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State >= TCursor::rsFinished; }));
-    Universe->ProcessUniverse();
-    ASSERT_TRUE(GServer->IsLoggedIn());
+    ASSERT_TRUE(WaitUntil([] { return Game::Session().GServer->Request()->State >= TCursor::rsFinished; }));
+    Game::Session().Universe->ProcessUniverse();
+    ASSERT_TRUE(Game::Session().GServer->IsLoggedIn());
   }
   uint16_t tag = 0;
 };
@@ -60,32 +60,32 @@ TEST_F(Session, ALoginGameEndsWithADatabaseTheNextStartLoads) {
   TNetOStream command;
   const uint8_t bytes[] = {4, 7, 0, 0, 0, 3};
   command.Write(bytes, sizeof bytes);
-  Universe->QueueSendBlock(command);
+  Game::Session().Universe->QueueSendBlock(command);
   Bytes sent;
   ASSERT_TRUE(server.ReadBlock(sent));
   EXPECT_EQ(sent, Bytes(bytes, bytes + sizeof bytes));
 
   // The view request: only once its delay has run out, and not at zoom 0.
   IdxZoom = 6;
-  Universe->SetViewRect({100, 200, 3000, 4000});
-  Universe->ProcessUniverse();
+  Game::Session().Universe->SetViewRect({100, 200, 3000, 4000});
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_TRUE(Server().UniverseState & usViewRequest);  // the delay runs
-  ViewRequestDelay = 0;
+  Game::Session().ViewRequestDelay = 0;
   IdxZoom = 0;
-  Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_TRUE(Server().UniverseState & usViewRequest);  // the whole map is shown
   IdxZoom = 6;
-  Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_FALSE(Server().UniverseState & usViewRequest);
   ASSERT_TRUE(server.ReadBlock(sent));
   EXPECT_EQ(sent, TestSupport::Message().U8(1).U8(1).I32(100).I32(200).I32(3000).I32(4000).Take());
 
-  delete Universe;
+  delete Game::Session().Universe;
   ASSERT_TRUE(fs::exists(File(kDatabaseFile)));
   new TUniverse(entry, false);
   ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
   EXPECT_EQ(ObjectCount(), 2u);
-  EXPECT_EQ(Universe->Registration.StarMapId, galaxy.generation);
+  EXPECT_EQ(Game::Session().Universe->Registration.StarMapId, galaxy.generation);
 }
 
 // A host that records what the session asked of the windows.
@@ -116,7 +116,7 @@ TEST_F(Session, OnlyAnotherGamesMapLaysTheWindowsOutAfresh) {
     ASSERT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(host.calls, (std::vector<std::string>{expected}));
   }
-  delete Universe;
+  delete Game::Session().Universe;
   SetSessionHost(nullptr);
 }
 
@@ -128,15 +128,15 @@ TEST_F(Session, TheWindowsFollowTheSessionsLife) {
   EXPECT_EQ(host.calls.front(), "collapse");
   EXPECT_EQ(host.depth, 0);  // every wait cursor was given back
   Feed(DebrisFullInfo(galaxy, 0, 7, 1200, 3400));
-  Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   // While the closing sequence runs nothing is saved.
   host.step = 2;
   const auto before = fs::last_write_time(File(kDatabaseFile));
-  EXPECT_TRUE(Universe->SaveDatabase());
+  EXPECT_TRUE(Game::Session().Universe->SaveDatabase());
   EXPECT_EQ(fs::last_write_time(File(kDatabaseFile)), before);
   host.step = 0;
   host.calls.clear();
-  delete Universe;
+  delete Game::Session().Universe;
   // A closing sequence the session ran outlives it (the intro shows its end).
   EXPECT_EQ(host.calls, (std::vector<std::string>{"view0"}));
   SetSessionHost(nullptr);

@@ -277,7 +277,8 @@ class Player {
         // busy machine it falls behind, and catching up is no idle work).
         if (m_RestStep == 1) {
           if (now - m_ModeSince < std::chrono::milliseconds(1500)) return;
-          if (Universe != nullptr && !Universe->Received().IsEmpty() && now - m_ModeSince < std::chrono::seconds(20))
+          if (Session().Universe != nullptr && !Session().Universe->Received().IsEmpty() &&
+              now - m_ModeSince < std::chrono::seconds(20))
             return;
           m_RestStep = 2;
           m_RestCpu = TestSupport::OwnProcessorMs();
@@ -317,11 +318,12 @@ class Player {
   };
 
   static bool Online() {
-    return GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
-           GServer->RequestState() == TCursor::rsDone;
+    return Session().GServer != nullptr && Session().GServer->Client() != nullptr && Session().GServer->IsLoggedIn() &&
+           Session().GServer->RequestState() == TCursor::rsDone;
   }
   static bool Drained() {
-    return Universe != nullptr && Universe->Outgoing().MemoryCount() + Universe->Outgoing().FileCount() == 0;
+    return Session().Universe != nullptr &&
+           Session().Universe->Outgoing().MemoryCount() + Session().Universe->Outgoing().FileCount() == 0;
   }
   void Note(const std::string& text) { ChildRun::Say("note " + text); }
   void SetMode(Mode mode, std::chrono::steady_clock::time_point now) {
@@ -1092,8 +1094,8 @@ TEST_F(LongPlay, HalfAnHourOfOrdersThroughCutsAndAKillReachesTheServerOnceEachIn
       recorder =
           std::make_unique<TestSupport::CommandRecorder>([this](const Bytes& b) { orders.emplace_back("third", b); });
     }
-    if (opened.loaded && server->Logins() > loginsBefore && GServer != nullptr && GServer->IsLoggedIn() &&
-        TUniverse::CanSendCommands()) {
+    if (opened.loaded && server->Logins() > loginsBefore && Session().GServer != nullptr &&
+        Session().GServer->IsLoggedIn() && TUniverse::CanSendCommands()) {
       Progress("the third start is logged in; it closes");
       finish();
     }

@@ -66,9 +66,10 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     int ticksSince = -1;
     bool said = false;
     watch.step = [&](const std::function<void()>& finish) {
-      const bool inGame = GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
-                          Mail().MailStore != nullptr && Universe != nullptr;
-      if (!inGame || Universe->LastAging() <= checkedAfter || said) return;
+      const bool inGame = Session().GServer != nullptr && Session().GServer->IsLoggedIn() &&
+                          (Server().UniverseState & usLoaded) && Mail().MailStore != nullptr &&
+                          Session().Universe != nullptr;
+      if (!inGame || Session().Universe->LastAging() <= checkedAfter || said) return;
       // The check's events count once a pass over the server's messages
       // has committed them: two ticks later they have.
       if (Server().ServerParams.ModelTime != clock) {
@@ -105,7 +106,8 @@ class OwnFiling : public TestSupport::DemoProgramTest {
     } listener;
     bool armed = false;
     watch.step = [&](const std::function<void()>& finish) {
-      if (!armed && Universe != nullptr && GServer != nullptr && !(Server().UniverseState & usLoaded)) {
+      if (!armed && Session().Universe != nullptr && Session().GServer != nullptr &&
+          !(Server().UniverseState & usLoaded)) {
         armed = listener.armed = true;
         if (RaceFileListener() != &listener) {
           listener.next = RaceFileListener();
@@ -113,7 +115,7 @@ class OwnFiling : public TestSupport::DemoProgramTest {
         }
         Platform::ArmFileFault(n, n != 0 ? Platform::TFileFault::End : Platform::TFileFault::None);
       }
-      if (GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
+      if (Session().GServer != nullptr && Session().GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
           Mail().MailStore != nullptr) {
         if (n == 0) ChildRun::Say("steps " + std::to_string(Platform::FileStepCount()));
         finish();

@@ -218,8 +218,8 @@ class RandomKills : public TestSupport::DemoProgramTest {
   }
 
   static bool Online() {
-    return GServer != nullptr && GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
-           Mail().MailStore != nullptr && Universe != nullptr && FMain != nullptr &&
+    return Session().GServer != nullptr && Session().GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
+           Mail().MailStore != nullptr && Session().Universe != nullptr && FMain != nullptr &&
            Server().ServerParams.ModelTime >= Server().SyncTargetTime;
   }
 
@@ -241,19 +241,19 @@ class RandomKills : public TestSupport::DemoProgramTest {
       if (!ready) {
         if (!Online()) return;
         ready = true;
-        agingAtReady = Universe->LastAging();
+        agingAtReady = Session().Universe->LastAging();
         ChildRun::Say("ready");
       }
       // Offline the session may go (refused again and again) while the game
       // stays open and takes orders.
-      if (Universe == nullptr || Mail().MailStore == nullptr || !(Server().UniverseState & usLoaded)) return;
-      if (plan.offline && !offline && (GServer == nullptr || !GServer->IsLoggedIn())) {
+      if (Session().Universe == nullptr || Mail().MailStore == nullptr || !(Server().UniverseState & usLoaded)) return;
+      if (plan.offline && !offline && (Session().GServer == nullptr || !Session().GServer->IsLoggedIn())) {
         offline = true;
         ChildRun::Say("offline");
       }
       // The check's events count once a pass over the server's messages has
       // committed them: two ticks after it they have.
-      if (plan.yearly && !checked && Universe->LastAging() > agingAtReady) {
+      if (plan.yearly && !checked && Session().Universe->LastAging() > agingAtReady) {
         if (Server().ServerParams.ModelTime != clock) {
           clock = Server().ServerParams.ModelTime;
           ++ticksSince;
@@ -263,10 +263,10 @@ class RandomKills : public TestSupport::DemoProgramTest {
           ChildRun::Say("checked");
         }
       }
-      TNetSendBlocks& queue = Universe->Outgoing();
+      TNetSendBlocks& queue = Session().Universe->Outgoing();
       if (last && given >= kLastRunOrders) {
         if (queue.MemoryCount() + queue.FileCount() == 0 && queue.Pending() == nullptr &&
-            Universe->Received().IsEmpty())
+            Session().Universe->Received().IsEmpty())
           finish();
         return;
       }

@@ -36,9 +36,9 @@ void DemoEntry::Start() {
 }
 
 QTreeWidgetItem* DemoEntry::Row() const {
-  if (Game::FServers == nullptr) return nullptr;
+  if (Game::Session().FServers == nullptr) return nullptr;
   const QString name = Platform::ToQString(m_ServerName.c_str());
-  QTreeWidget* list = Game::FServers->SvrList;
+  QTreeWidget* list = Game::Session().FServers->SvrList;
   for (int i = 0; i < list->topLevelItemCount(); ++i)
     if (list->topLevelItem(i)->text(0) == name) return list->topLevelItem(i);
   return nullptr;
@@ -51,7 +51,7 @@ void DemoEntry::Poll() {
   if (TestSupport::ModalWindow<Game::TFRaceWizard>() != nullptr) return;
   // The list is filled from a notification the start-up posts; the row may
   // not be there on the first polls.
-  QTreeWidgetItem* row = Game::Servers != nullptr ? Row() : nullptr;
+  QTreeWidgetItem* row = Game::Session().Servers != nullptr ? Row() : nullptr;
   if (!m_Entering) {
     if (row != nullptr) PressNext(row);
     if (!m_Entering && m_Elapsed >= listTimeoutMs)
@@ -67,14 +67,14 @@ void DemoEntry::Poll() {
 }
 
 void DemoEntry::PressNext(QTreeWidgetItem* row) {
-  Game::TFServers* list = Game::FServers;
+  Game::TFServers* list = Game::Session().FServers;
   // A request of the row is still under way (a refresh, or the Load below).
   if (Game::TFServers::RowRequest(row) != Game::TFServers::rrNone) return;
   if (list->SvrList->selectedItems() != QList<QTreeWidgetItem*>{row}) {
     list->SvrList->setCurrentItem(row);  // as a click on the row
     return;
   }
-  const Game::TIServer* entry = Game::Servers->FindByName(Platform::FromQString(row->text(0)).c_str());
+  const Game::TIServer* entry = Game::Session().Servers->FindByName(Platform::FromQString(row->text(0)).c_str());
   if (entry == nullptr) return;
   if (entry->GamePath.IsEmpty()) {
     if (list->bnRegister->isEnabled()) Press("Register", list->bnRegister);
@@ -109,14 +109,15 @@ void DemoEntry::Press(const char* role, QAbstractButton* button) {
 }
 
 void DemoEntry::Watch(QTreeWidgetItem* row) {
-  if (Game::GServer != nullptr && Game::GServer->IsLoggedIn()) {
+  if (Game::Session().GServer != nullptr && Game::Session().GServer->IsLoggedIn()) {
     Finish(Outcome::LoggedIn, row->text(2).toStdString());
     return;
   }
   // The request has been answered and no login session goes on: the entry has
   // failed, and the row's status says why.
   const bool requestOver = Game::TFServers::RowRequest(row) == Game::TFServers::rrNone;
-  const bool sessionOver = Game::GServer == nullptr || Game::GServer->RequestState() == Game::TCursor::rsFinished;
+  const bool sessionOver =
+      Game::Session().GServer == nullptr || Game::Session().GServer->RequestState() == Game::TCursor::rsFinished;
   if ((requestOver && sessionOver) || m_Elapsed >= entryTimeoutMs) Finish(Outcome::Failed, row->text(2).toStdString());
 }
 

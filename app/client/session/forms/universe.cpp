@@ -45,8 +45,6 @@
 
 namespace Game {
 
-TFServers* FServers = nullptr;
-
 namespace {
 
 constexpr int kRequestRole = Qt::UserRole + 1;
@@ -99,7 +97,9 @@ class TWrappingDelegate : public QStyledItemDelegate {
   QTreeView* m_View;
 };
 
-bool IsOpenGameOf(const TIServer* entry) { return Universe != nullptr && Universe->Server() == entry; }
+bool IsOpenGameOf(const TIServer* entry) {
+  return Session().Universe != nullptr && Session().Universe->Server() == entry;
+}
 
 }  // namespace
 
@@ -232,14 +232,14 @@ TFServers::TFServers(QWidget* owner) : QWidget(owner, Qt::Window) {
 }
 
 TFServers::~TFServers() {
-  if (FServers == this) FServers = nullptr;
+  if (Session().FServers == this) Session().FServers = nullptr;
   // The rows go with the window's children, after this part of it.
   SvrList->model()->disconnect(this);
 }
 
 void TFServers::FormCreate() {
   LoadTexts();
-  if (Servers != nullptr) PostNotifyMainForm(nkMain, mnServerList, 0);
+  if (Session().Servers != nullptr) PostNotifyMainForm(nkMain, mnServerList, 0);
   m_ProxyShift = gbGameInfo->y() - gbProxy->y();
   ShowProxySettings(chUseProxy->isChecked());
   m_EditState = 2;
@@ -294,21 +294,21 @@ void TFServers::showEvent(QShowEvent* e) {
 }
 
 void TFServers::FormShow() {
-  if (Servers != nullptr && SelectedRow() != nullptr) ShowSelectedGameInfo();
+  if (Session().Servers != nullptr && SelectedRow() != nullptr) ShowSelectedGameInfo();
 }
 
 bool TFServers::OnNotify(uint8_t kind, uint8_t subKind, int32_t) {
   if (kind != nkMain) return false;
   switch (subKind) {
     case mnServerList: {
-      if (Servers == nullptr) return true;
+      if (Session().Servers == nullptr) return true;
       // The list is read once; a second fill shows what is already loaded.
-      if (Servers->First() == nullptr) Servers->Load();
+      if (Session().Servers->First() == nullptr) Session().Servers->Load();
       TString current;
       {
         const QSignalBlocker quiet(SvrList);
         SvrList->clear();
-        for (TIServer* entry = Servers->First(); entry != nullptr; entry = entry->Next()) {
+        for (TIServer* entry = Session().Servers->First(); entry != nullptr; entry = entry->Next()) {
           if (entry->Deleted != 0) continue;
           auto* row = new QTreeWidgetItem(QStringList{Q(entry->SvrName), Q(entry->Address), Q(entry->LastStatus)});
           for (int column = 0; column < 3; ++column) row->setToolTip(column, row->text(column));
@@ -440,7 +440,9 @@ void TFServers::RefreshButtons(int kind, const char* name) {
       row->setSelected(true);
     }
     QTreeWidgetItem* row = SelectedRow();
-    TIServer* entry = row != nullptr && Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+    TIServer* entry = row != nullptr && Session().Servers != nullptr
+                          ? Session().Servers->FindByName(T(row->text(0)).c_str())
+                          : nullptr;
     if (entry != nullptr && !entry->GamePath.IsEmpty()) OpenSavedGame(entry, false);
     GeneralRefresh();
   } else if (kind == 0 || kind == 3 || kind == 4) {
@@ -466,22 +468,22 @@ void TFServers::GeneralRefresh() {
     s.refresh = true;
   } else {
     QTreeWidgetItem* row = rows.first();
-    TIServer* entry = Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+    TIServer* entry = Session().Servers != nullptr ? Session().Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
     s.del = true;
     if (entry == nullptr || RowRequest(row) != rrNone) {
       // only add and delete
-    } else if (GServer == nullptr) {
+    } else if (Session().GServer == nullptr) {
       s.refresh = s.toGame = s.regist = s.proxy = s.editable = true;
       s.repair = entry->IsRepairNeeded() || entry->GamePath.IsEmpty();
       s.mode = (entry->GamePath.IsEmpty() || IsOpenGameOf(entry)) ? tgLogin : tgLoad;
-    } else if (!(GServer->ServerName == entry->SvrName)) {
+    } else if (!(Session().GServer->ServerName == entry->SvrName)) {
       s.refresh = s.toGame = s.proxy = s.editable = true;
       s.mode = entry->GamePath.IsEmpty() ? tgLogin : tgLoad;
-    } else if (GServer->IsLoggedIn()) {
+    } else if (Session().GServer->IsLoggedIn()) {
       s.refresh = s.toGame = true;
       s.mode = tgLogout;
     } else {
-      s.toGame = GServer->Client() == nullptr;
+      s.toGame = Session().GServer->Client() == nullptr;
     }
   }
   bnRefresh->setEnabled(s.refresh);
@@ -562,7 +564,8 @@ void TFServers::ShowOpenGameDate() {
   if (!(Server().UniverseState & usLoaded) || Server().ServerParams.TimeUnits[0] == 0 || vModelTime->text().isEmpty())
     return;
   QTreeWidgetItem* row = SelectedRow();
-  const TIServer* entry = row != nullptr && Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+  const TIServer* entry =
+      row != nullptr && Session().Servers != nullptr ? Session().Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
   if (entry == nullptr || !IsOpenGameOf(entry)) return;
   const QString date = Q(FormatGameDate(Server().ServerParams.ModelTime));
   if (vModelTime->text() != date) vModelTime->setText(date);
@@ -570,7 +573,8 @@ void TFServers::ShowOpenGameDate() {
 
 void TFServers::ShowSelectedGameInfo() {
   QTreeWidgetItem* row = SelectedRow();
-  TIServer* entry = row != nullptr && Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+  TIServer* entry =
+      row != nullptr && Session().Servers != nullptr ? Session().Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
   if (entry != nullptr) ShowGameInfo(entry, entry->LastUpdate);
 }
 
@@ -581,7 +585,7 @@ void TFServers::ShowSelectedGameInfo() {
 // loop, in which this window's buttons and requests still run) no other is:
 // the one under way is still on the stack.
 void TFServers::CloseGame() {
-  if (!GameChangeUnderWay()) delete Universe;
+  if (!GameChangeUnderWay()) delete Session().Universe;
 }
 
 void TFServers::OpenSavedGame(TIServer* entry, bool connect) {
@@ -610,7 +614,7 @@ void TFServers::SvrListChange() {
   m_EditState = 2;
   eSvrName->setText(row->text(0));
   eAddress->setText(row->text(1));
-  TIServer* entry = Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+  TIServer* entry = Session().Servers != nullptr ? Session().Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
   if (entry != nullptr) {
     ShowGameInfo(entry, entry->LastUpdate);
     eProxyAddress->setText(Q(entry->ProxyAddress));
@@ -702,7 +706,7 @@ void TFServers::bnSaveClick() {
     SvrList->addTopLevelItem(row);
     auto* entry = new TIServer(T(name).c_str());
     assign(entry);
-    if (Servers != nullptr) Servers->Add(entry);
+    if (Session().Servers != nullptr) Session().Servers->Add(entry);
     else delete entry;
     SvrList->clearSelection();
     SvrList->setCurrentItem(row);
@@ -715,12 +719,13 @@ void TFServers::bnSaveClick() {
         eSvrName->setFocus();
         return;
       }
-      TIServer* entry = Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+      TIServer* entry = Session().Servers != nullptr ? Session().Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
       if (entry != nullptr) {
-        if (GServer != nullptr && GServer->ServerName == entry->SvrName) GServer->ServerName = T(name);
+        if (Session().GServer != nullptr && Session().GServer->ServerName == entry->SvrName)
+          Session().GServer->ServerName = T(name);
         entry->SvrName = T(name);
         assign(entry);
-        Servers->MarkChanged();
+        Session().Servers->MarkChanged();
       }
       row->setText(1, address);
       row->setText(0, name);
@@ -734,12 +739,12 @@ void TFServers::bnDeleteClick() {
   QTreeWidgetItem* row = SelectedRow();
   if (row == nullptr) return;
   if (Message(Q(m_Text[3]), Q(lblCommonF[12]), true) != mrOk) return;
-  TIServer* entry = Servers != nullptr ? Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
+  TIServer* entry = Session().Servers != nullptr ? Session().Servers->FindByName(T(row->text(0)).c_str()) : nullptr;
   if (entry != nullptr) {
     // The open game cannot go while it is being opened or closed: its entry stays.
     if (IsOpenGameOf(entry) && GameChangeUnderWay()) return;
     if (IsOpenGameOf(entry)) CloseGame();
-    Servers->MarkDeleted(entry->SvrName.c_str());
+    Session().Servers->MarkDeleted(entry->SvrName.c_str());
   }
   delete row;
   if (SvrList->topLevelItemCount() == 0) {
@@ -752,12 +757,12 @@ void TFServers::bnDeleteClick() {
 }
 
 void TFServers::bnRefreshClick() {
-  if (SelectedRow() == nullptr || Servers == nullptr) return;
+  if (SelectedRow() == nullptr || Session().Servers == nullptr) return;
   for (QTreeWidgetItem* row : SvrList->selectedItems()) {
     if (RowRequest(row) != rrNone) continue;
-    TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());
+    TIServer* entry = Session().Servers->FindByName(T(row->text(0)).c_str());
     if (entry == nullptr) continue;
-    if (IsOpenGameOf(entry) && GServer != nullptr && !GServer->m_Handled) continue;
+    if (IsOpenGameOf(entry) && Session().GServer != nullptr && !Session().GServer->m_Handled) continue;
     StartRowRequest(row, rrRefresh, *entry);
   }
   PollQueuedRequests();
@@ -765,8 +770,8 @@ void TFServers::bnRefreshClick() {
 
 void TFServers::bnRegisterClick() {
   const QList<QTreeWidgetItem*> rows = SvrList->selectedItems();
-  if (rows.size() != 1 || Servers == nullptr) return;
-  TIServer* entry = Servers->FindByName(T(rows.first()->text(0)).c_str());
+  if (rows.size() != 1 || Session().Servers == nullptr) return;
+  TIServer* entry = Session().Servers->FindByName(T(rows.first()->text(0)).c_str());
   if (entry == nullptr) return;
   RaceRecord record;
   LoadRaceFile(LastRace.c_str(), record);
@@ -783,9 +788,9 @@ void TFServers::bnRegisterClick() {
 
 void TFServers::bnToGameClick() {
   const QList<QTreeWidgetItem*> rows = SvrList->selectedItems();
-  if (rows.size() != 1 || Servers == nullptr || GameChangeUnderWay()) return;
+  if (rows.size() != 1 || Session().Servers == nullptr || GameChangeUnderWay()) return;
   QTreeWidgetItem* row = rows.first();
-  TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());
+  TIServer* entry = Session().Servers->FindByName(T(row->text(0)).c_str());
   if (entry == nullptr) return;
   switch (m_Mode) {
     case tgLogin:
@@ -794,8 +799,8 @@ void TFServers::bnToGameClick() {
       break;
     case tgLogout:
       bnToGame->setEnabled(false);
-      if (GServer != nullptr) {
-        delete GServer;
+      if (Session().GServer != nullptr) {
+        delete Session().GServer;
         row->setText(2, Q(lblSvrStatusF[6]));
       }
       RefreshButtons(3);
@@ -803,17 +808,17 @@ void TFServers::bnToGameClick() {
     case tgLoad:
       if (entry->GamePath.IsEmpty()) break;
       bnToGame->setEnabled(false);
-      if (GServer != nullptr) {
-        QTreeWidgetItem* sessionRow = RowOf(GServer->ServerName.c_str());
+      if (Session().GServer != nullptr) {
+        QTreeWidgetItem* sessionRow = RowOf(Session().GServer->ServerName.c_str());
         if (sessionRow != nullptr) {
-          delete GServer;
+          delete Session().GServer;
           sessionRow->setText(2, Q(lblSvrStatusF[6]));
         }
       }
       QApplication::processEvents();
       OpenSavedGame(entry, false);
       RefreshButtons(3);
-      if (Server().UniverseState & usLoaded) Servers->SetCurrent(entry->SvrName.c_str());
+      if (Server().UniverseState & usLoaded) Session().Servers->SetCurrent(entry->SvrName.c_str());
       break;
     default:
       break;
@@ -822,8 +827,8 @@ void TFServers::bnToGameClick() {
 
 void TFServers::bnRepairClick() {
   const QList<QTreeWidgetItem*> rows = SvrList->selectedItems();
-  if (rows.size() != 1 || Servers == nullptr) return;
-  TIServer* entry = Servers->FindByName(T(rows.first()->text(0)).c_str());
+  if (rows.size() != 1 || Session().Servers == nullptr) return;
+  TIServer* entry = Session().Servers->FindByName(T(rows.first()->text(0)).c_str());
   if (entry == nullptr) return;
   if (Message(Q(m_Text[5]), Q(lblCommonF[12]), true) != mrOk) return;
   StartRowRequest(rows.first(), rrRepair, *entry);
@@ -852,33 +857,33 @@ bool TFServers::RequestsWaiting() const {
   if (RowsWaitForRequests()) return true;
   // A registration or login that a finished request started goes on until
   // the server has let the player in.
-  if (GServer == nullptr || GServer->Client() == nullptr) return false;
-  const uint8_t state = GServer->RequestState();
+  if (Session().GServer == nullptr || Session().GServer->Client() == nullptr) return false;
+  const uint8_t state = Session().GServer->RequestState();
   return state == TCursor::rsNew || state == TCursor::rsPosted;
 }
 
 void TFServers::PollServerRequests() {
   // A request that has ended waits until the game under way is opened or closed.
-  if (Servers == nullptr || GameChangeUnderWay()) return;
+  if (Session().Servers == nullptr || GameChangeUnderWay()) return;
   if (isVisible()) ShowOpenGameDate();
   // With no request waiting, a poll changes a row only for a status of the
   // login session that its row does not show yet: rows and status as they
   // were at the last poll that went through them change nothing.
-  const bool nothingNew =
-      !RowsWaitForRequests() && m_Polled.rows && m_Polled.session == GServer &&
-      (GServer == nullptr || (m_Polled.name == GServer->ServerName && m_Polled.status == GServer->Status));
+  const bool nothingNew = !RowsWaitForRequests() && m_Polled.rows && m_Polled.session == Session().GServer &&
+                          (Session().GServer == nullptr || (m_Polled.name == Session().GServer->ServerName &&
+                                                            m_Polled.status == Session().GServer->Status));
   if (nothingNew) return;
   for (int i = 0; i < SvrList->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = SvrList->topLevelItem(i);
-    TIServer* entry = Servers->FindByName(T(row->text(0)).c_str());
+    TIServer* entry = Session().Servers->FindByName(T(row->text(0)).c_str());
     if (entry == nullptr) continue;
     const int request = RowRequest(row);
     if (request == rrNone) {
-      if (GServer == nullptr || !(Q(GServer->ServerName) == row->text(0))) continue;
-      if (!SameText(row->text(2), Q(GServer->Status))) {
-        row->setText(2, Q(GServer->Status));
-        if (GServer->RequestState() == TCursor::rsFinished) {
-          delete GServer;
+      if (Session().GServer == nullptr || !(Q(Session().GServer->ServerName) == row->text(0))) continue;
+      if (!SameText(row->text(2), Q(Session().GServer->Status))) {
+        row->setText(2, Q(Session().GServer->Status));
+        if (Session().GServer->RequestState() == TCursor::rsFinished) {
+          delete Session().GServer;
           // A failed login session leaves nobody shown online.
           if (PlayerState().Players != nullptr) PlayerState().Players->ClearOnlineStatus();
         }
@@ -905,7 +910,7 @@ void TFServers::PollServerRequests() {
       SetRowRequest(row, rrNone);
       // The game is known now: a registration a stop cut off before the list
       // named its folder is found (the next save of the list names it).
-      if (entry->AdoptGameFolder()) Servers->MarkChanged();
+      if (entry->AdoptGameFolder()) Session().Servers->MarkChanged();
       bool finished = true;
       switch (request) {
         case rrRegister:
@@ -920,17 +925,17 @@ void TFServers::PollServerRequests() {
         default:
           break;
       }
-      if (finished) Servers->MarkChanged();
+      if (finished) Session().Servers->MarkChanged();
       RefreshButtons(3);
       // The rows may have changed meanwhile: the next poll goes on with them.
       return;
     }
-    Servers->MarkChanged();
+    Session().Servers->MarkChanged();
     SetRowRequest(row, rrNone);
     RefreshButtons(3);
   }
-  m_Polled = {true, GServer, GServer != nullptr ? GServer->ServerName : TString(),
-              GServer != nullptr ? GServer->Status : TString()};
+  m_Polled = {true, Session().GServer, Session().GServer != nullptr ? Session().GServer->ServerName : TString(),
+              Session().GServer != nullptr ? Session().GServer->Status : TString()};
 }
 
 void TFServers::FinishRegister(TIServer* entry) {
@@ -947,33 +952,34 @@ void TFServers::FinishRegister(TIServer* entry) {
   // The game the server just named (its generation) is written down before
   // the registration goes out: a start after a stop at any later point finds
   // the game's race file by it, whether the list names the folder yet or not.
-  Servers->MarkChanged();
-  Servers->Save();
+  Session().Servers->MarkChanged();
+  Session().Servers->Save();
   new TUniverse(entry, m_Registration);
-  if (GServer == nullptr) delete Universe;
+  if (Session().GServer == nullptr) delete Session().Universe;
 }
 
 void TFServers::FinishLogin(TIServer* entry) {
-  if (Universe == nullptr) {
+  if (Session().Universe == nullptr) {
     OpenSavedGame(entry, false);
   } else if (IsOpenGameOf(entry)) {
     if (Server().ServerParams.StarMapId != entry->Info().Generation) OpenSavedGame(entry, false);
   } else {
     OpenSavedGame(entry, false);
   }
-  if (!Universe->Connect()) CloseGame();
+  if (!Session().Universe->Connect()) CloseGame();
 }
 
 bool TFServers::FinishRepair(TIServer* entry) {
   const uint32_t generation = entry->Info().Generation;
-  if (Universe != nullptr && (!IsOpenGameOf(entry) || Server().ServerParams.StarMapId != generation)) CloseGame();
-  if (Universe == nullptr) {
+  if (Session().Universe != nullptr && (!IsOpenGameOf(entry) || Server().ServerParams.StarMapId != generation))
+    CloseGame();
+  if (Session().Universe == nullptr) {
     GamePath = ServerDataFolder(generation);
     if (entry->GamePath.IsEmpty()) entry->GamePath = GamePath;
     const std::string player = std::string(GamePath.c_str()) + "/PLAYER.INI";
     if (GamePath.IsBlank() || !TFile::Exists(player.c_str())) {
       ::mkdir(GamePath.c_str(), 0700);
-      Servers->SetCurrent(entry->SvrName.c_str());
+      Session().Servers->SetCurrent(entry->SvrName.c_str());
       RaceRecord record;
       LoadRaceFile(LastRace.c_str(), record);
       const int result = RepairLogin ? RepairLogin(record) : mrOk;
@@ -995,7 +1001,7 @@ bool TFServers::FinishRepair(TIServer* entry) {
     }
     new TUniverse(entry, true);
   }
-  if (Universe != nullptr && !Universe->ConnectWithCache()) CloseGame();
+  if (Session().Universe != nullptr && !Session().Universe->ConnectWithCache()) CloseGame();
   return true;
 }
 

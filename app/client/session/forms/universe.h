@@ -12,6 +12,7 @@
 
 #include "client/foundation/base/tstring.h"
 #include "client/foundation/config/racerecord.h"
+#include "client/session/sessionpart.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -179,8 +180,5 @@ class TFServers : public QWidget {
     TString status;
   } m_Polled;
 };
-
-// Set by the start-up when it creates the window; valid until the program ends.
-extern TFServers* FServers;
 
 }  // namespace Game

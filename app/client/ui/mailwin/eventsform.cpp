@@ -311,11 +311,11 @@ void TEventsForm::ShowTarget(const bEMsg& event, QPoint point) {
       bnCmdShowTarget_E->setEnabled(false);
       break;
     case TTargetAction::ShowRegion: {
-      if (Universe == nullptr || MapState().BackBuffer == nullptr) break;
+      if (Session().Universe == nullptr || MapState().BackBuffer == nullptr) break;
       // The map shows the rectangle, not whatever it is focused on.
       TObject* focus = World().MapFocus;
       World().MapFocus = nullptr;
-      Universe->SetViewRect(TRect{target.Rect[0], target.Rect[1], target.Rect[2], target.Rect[3]});
+      Session().Universe->SetViewRect(TRect{target.Rect[0], target.Rect[1], target.Rect[2], target.Rect[3]});
       MapState().BackBuffer->SetZoom(IdxZoom);
       World().MapFocus = focus;
       break;

@@ -321,7 +321,8 @@ void TObjectTableWindow::FormResize() {
   vRecords->setGeometry(chVisibleOverlay->geometry().right() + 8, 6,
                         std::max(20, bnExport->x() - chVisibleOverlay->geometry().right() - 12), 20);
   Grid->setGeometry(0, 33, width(), height() - 33);
-  if (isVisible() && Universe != nullptr && (Server().UniverseState & usLoaded) && !m_pTable) bnRefreshClick();
+  if (isVisible() && Session().Universe != nullptr && (Server().UniverseState & usLoaded) && !m_pTable)
+    bnRefreshClick();
 }
 
 void TObjectTableWindow::keyPressEvent(QKeyEvent* e) {

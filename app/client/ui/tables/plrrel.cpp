@@ -397,7 +397,8 @@ void TFPlayerRel::bnColorClick() {
 void TFPlayerRel::bnSendMapClick() {
   const int32_t row = grPlayers->CurrentRow();
   const auto* number = dynamic_cast<const TCellNumber*>(grPlayers->Cell(row, kNumberColumn));
-  if (!CanSendCommands() || number == nullptr || Universe == nullptr || PlayerState().Players == nullptr) return;
+  if (!CanSendCommands() || number == nullptr || Session().Universe == nullptr || PlayerState().Players == nullptr)
+    return;
   const auto player = static_cast<uint8_t>(number->Value);
   const QString name = Platform::ToQString(PlayerState().Players->PlayerDisplayName(player, false).c_str());
   const TString asked = PlayerState().Players->PlayerDisplayName(player, false);
@@ -406,11 +407,11 @@ void TFPlayerRel::bnSendMapClick() {
     return;
   // The question ran a loop of its own: the map goes to the player it named,
   // still in the game, or to nobody.
-  if (!CanSendCommands() || Universe == nullptr || PlayerState().Players == nullptr ||
+  if (!CanSendCommands() || Session().Universe == nullptr || PlayerState().Players == nullptr ||
       PlayerState().Players->Player(player) == nullptr ||
       !(PlayerState().Players->PlayerDisplayName(player, false) == asked))
     return;
-  if (SendMapRegion(player, Universe->ViewRect())) bnSendMap->setEnabled(false);
+  if (SendMapRegion(player, Session().Universe->ViewRect())) bnSendMap->setEnabled(false);
 }
 
 void TFPlayerRel::bnSendClick() {

@@ -196,7 +196,7 @@ void TFScore::FormResize() {
   sSafeColonize->move(sSafeColonize->x(), sBudget->y());
   vSafeColonize->move(vSafeColonize->x(), sBudget->y());
   m_Chart = QImage();
-  if (Universe != nullptr) cbTypeChange();
+  if (Session().Universe != nullptr) cbTypeChange();
 }
 
 void TFScore::cbTypeChange() {
@@ -241,8 +241,9 @@ void TFScore::FillTable() {
   vAge->setText(Span(now - start).toLower());
   vAge->adjustSize();
   const int32_t budget = PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->Budget : 0;
-  const int32_t overdraft =
-      Universe != nullptr && Universe->Server() != nullptr ? Universe->Server()->Info().Overdraft : 0;
+  const int32_t overdraft = Session().Universe != nullptr && Session().Universe->Server() != nullptr
+                                ? Session().Universe->Server()->Info().Overdraft
+                                : 0;
   vBudget->setText(QString::number(budget));
   SetColour(vBudget, BudgetColour(budget, overdraft));
   vBudget->adjustSize();

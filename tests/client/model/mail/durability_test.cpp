@@ -94,8 +94,8 @@ class Durability : public GameFixture {
   }
 
   void Drain() {
-    for (int i = 0; i < 1000 && !Universe->Received().IsEmpty(); ++i) Universe->ProcessUniverse();
-    Universe->ProcessUniverse();  // the pass that commits the store
+    for (int i = 0; i < 1000 && !Session().Universe->Received().IsEmpty(); ++i) Session().Universe->ProcessUniverse();
+    Session().Universe->ProcessUniverse();  // the pass that commits the store
   }
   TGameCounts Counts() {
     TGameCounts c;
@@ -154,7 +154,7 @@ class Durability : public GameFixture {
   // to, and how many file steps that save takes.
   void PrepareSaveSweep(TGameCounts& expected, uint64_t& steps) {
     OpenGame();
-    ASSERT_TRUE(Universe->SaveDatabase());
+    ASSERT_TRUE(Session().Universe->SaveDatabase());
     Crash();
     KeepBase();
     PlayUpToTheSave();
@@ -163,7 +163,7 @@ class Durability : public GameFixture {
     Crash();
     RestoreBase();
     PlayUpToTheSave();
-    steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Universe->SaveDatabase()); });
+    steps = TestSupport::StepsOf([&] { ASSERT_TRUE(Session().Universe->SaveDatabase()); });
     Crash();
   }
 
@@ -175,7 +175,7 @@ class Durability : public GameFixture {
 // before the save once more.
 TEST_F(Durability, StartsAfterCrashesAddNoEventOrMailTwice) {
   OpenGame();
-  ASSERT_TRUE(Universe->SaveDatabase());
+  ASSERT_TRUE(Session().Universe->SaveDatabase());
   for (const auto& b : Burst(0, 6)) Feed(b);
   Drain();
   const TGameCounts played = Counts();
@@ -232,7 +232,7 @@ TEST_F(Durability, ALostOrForeignJournalPositionDoublesNothing) {
     ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", record));
     WriteStarMap();
     OpenGame();
-    ASSERT_TRUE(Universe->SaveDatabase());
+    ASSERT_TRUE(Session().Universe->SaveDatabase());
     for (const auto& b : Burst(0, 4)) Feed(b);
     Drain();
     const TGameCounts played = Counts();
@@ -265,7 +265,7 @@ TEST_F(Durability, AKillAtAnyStepOfASaveLosesAndDoublesNothing) {
     SCOPED_TRACE("killed at step " + std::to_string(n) + " of " + std::to_string(steps));
     RestoreBase();
     killed += TestSupport::EndsAtStep(
-        n, [&] { Universe->SaveDatabase(); }, [&] { PlayUpToTheSave(); });
+        n, [&] { Session().Universe->SaveDatabase(); }, [&] { PlayUpToTheSave(); });
     EXPECT_EQ(OpenAndReplay(), expected);
     for (const std::string& report : reports.All()) ADD_FAILURE() << report;
     EXPECT_EQ(entry->NeedRepair, 0);
@@ -290,7 +290,7 @@ TEST_F(Durability, AFullDiskAtAnyStepOfASaveIsToldOnceAndTriedAgain) {
     bool saved = false;
     {
       TestSupport::FailingStep full(n);
-      saved = Universe->SaveDatabase();
+      saved = Session().Universe->SaveDatabase();
     }
     if (!saved) {
       // Told once however often it fails.
@@ -300,11 +300,11 @@ TEST_F(Durability, AFullDiskAtAnyStepOfASaveIsToldOnceAndTriedAgain) {
       bool again = false;
       {
         TestSupport::FailingStep full(n);
-        again = Universe->SaveDatabase();
+        again = Session().Universe->SaveDatabase();
       }
       EXPECT_EQ(reports.All().size(), 1u);
       if (!again) {
-        EXPECT_TRUE(Universe->SaveDatabase());
+        EXPECT_TRUE(Session().Universe->SaveDatabase());
       }
     }
     Crash();

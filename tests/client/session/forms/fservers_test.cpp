@@ -77,7 +77,7 @@ class ServerWindowTest : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     delete m_pWindow;
-    delete Universe;
+    delete Session().Universe;
     for (auto& text : lblCommonF) text = "";
     LastRace = "";
   }
@@ -147,13 +147,13 @@ class ServerWindowTest : public TestSupport::QtAppTest {
     Window().PollServerRequests();  // completes it
   }
   void ServeLogin(uint8_t kind, uint8_t frame, Bytes* record = nullptr) {
-    ASSERT_NE(Universe, nullptr);
-    ASSERT_NE(GServer, nullptr);
-    Universe->ProcessUniverse();  // posts the login
+    ASSERT_NE(Session().Universe, nullptr);
+    ASSERT_NE(Session().GServer, nullptr);
+    Session().Universe->ProcessUniverse();  // posts the login
     ASSERT_TRUE(m_Server.Accept());
     ASSERT_TRUE(m_Server.ServeLogin(kind, frame, ScriptServer::LoginAnswer(2, 100, 50), record));
-    ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State == TCursor::rsDone; }));
-    Universe->ProcessUniverse();
+    ASSERT_TRUE(WaitUntil([] { return Session().GServer->Request()->State == TCursor::rsDone; }));
+    Session().Universe->ProcessUniverse();
     Window().PollServerRequests();
   }
 
@@ -189,7 +189,7 @@ TEST_F(ServerWindowTest, ButtonsFollowTheSelectionAndTheLoginSession) {
   EXPECT_TRUE(Window().CanLogin());
 
   // A game folder whose game is not open: Load.
-  delete Universe;
+  delete Session().Universe;
   Select({"Saved"});
   EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame Register Proxy Editable");
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLoad);
@@ -200,7 +200,7 @@ TEST_F(ServerWindowTest, ButtonsFollowTheSelectionAndTheLoginSession) {
 
   // A login session of Saved, not yet logged in, seen from Saved and from Plain.
   new TUniverse(m_List.FindByName("Saved"), false);
-  ASSERT_TRUE(Universe->Connect());
+  ASSERT_TRUE(Session().Universe->Connect());
   Select({"Saved"});
   EXPECT_EQ(Enabled(), "Add Delete");
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
@@ -215,11 +215,11 @@ TEST_F(ServerWindowTest, ButtonsFollowTheSelectionAndTheLoginSession) {
   ASSERT_TRUE(m_Server.ServeInfo(ScriptServer::InfoBlock(ScriptServer::Info{})));
 
   // Logged in: Logout.
-  Universe->ProcessUniverse();  // posts the login
+  Session().Universe->ProcessUniverse();  // posts the login
   ASSERT_TRUE(m_Server.Accept());
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 5, 0)));
-  ASSERT_TRUE(WaitUntil([] { return GServer->Request()->State == TCursor::rsDone; }));
-  Universe->ProcessUniverse();
+  ASSERT_TRUE(WaitUntil([] { return Session().GServer->Request()->State == TCursor::rsDone; }));
+  Session().Universe->ProcessUniverse();
   Select({"Saved"});
   EXPECT_EQ(Enabled(), "Refresh Add Delete ToGame");
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogout);
@@ -438,13 +438,13 @@ TEST_F(ServerWindowTest, RegisterThenLogOut) {
   EXPECT_EQ(Window().vGActivePlayers->text().toStdString(), "3");
 
   // Registering again over the player file asks first; Cancel creates nothing.
-  delete Universe;
+  delete Session().Universe;
   Select({"Alpha"});
   m_Answer = TFServers::mrCancel;
   Window().bnRegisterClick();
   ServeQuery();
   EXPECT_EQ(m_Messages.back(), "Sure?|Replace\nSure");
-  EXPECT_EQ(Universe, nullptr);
+  EXPECT_EQ(Session().Universe, nullptr);
 }
 
 // A registration whose connection fails ends with the failure on the row,
@@ -489,7 +489,7 @@ TEST_F(ServerWindowTest, ARegistrationWhoseConnectionFailsEndsWithItsError) {
     EXPECT_NE(status, "Request sent");
     EXPECT_FALSE(status.empty());
     EXPECT_EQ(entry->QueryClient(), nullptr);
-    EXPECT_EQ(Universe, nullptr);
+    EXPECT_EQ(Session().Universe, nullptr);
   }
   lblSvrStatusF[1] = "";
   for (auto& text : lblNetErrorF) text = "";
@@ -502,9 +502,9 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   Select({"Alpha"});
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLoad);
   Window().bnToGameClick();
-  ASSERT_NE(Universe, nullptr);
-  EXPECT_EQ(Universe->Server(), m_List.FindByName("Alpha"));
-  EXPECT_STREQ(Universe->Registration.LognName, "PILOT");
+  ASSERT_NE(Session().Universe, nullptr);
+  EXPECT_EQ(Session().Universe->Server(), m_List.FindByName("Alpha"));
+  EXPECT_STREQ(Session().Universe->Registration.LognName, "PILOT");
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
 
   Window().bnToGameClick();
@@ -520,16 +520,16 @@ TEST_F(ServerWindowTest, LoadLoginRenameAndLogout) {
   // Renaming the entry renames the session, so its status keeps reaching the row.
   Window().eSvrName->setText("Renamed");
   Window().bnSaveClick();
-  EXPECT_STREQ(GServer->ServerName.c_str(), "Renamed");
-  GServer->Status = "Later";
+  EXPECT_STREQ(Session().GServer->ServerName.c_str(), "Renamed");
+  Session().GServer->Status = "Later";
   Window().PollServerRequests();
   EXPECT_EQ(Row("Renamed")->text(2).toStdString(), "Later");
 
   Select({"Renamed"});
   Window().bnToGameClick();
-  EXPECT_EQ(GServer, nullptr);
+  EXPECT_EQ(Session().GServer, nullptr);
   EXPECT_EQ(Row("Renamed")->text(2).toStdString(), "Status6");
-  EXPECT_NE(Universe, nullptr);  // the saved game stays open
+  EXPECT_NE(Session().Universe, nullptr);  // the saved game stays open
 }
 
 // The row of the login session's server shows the session's status as it
@@ -538,13 +538,13 @@ TEST_F(ServerWindowTest, TheLoginSessionsRowFollowsItsStatus) {
   AddEntry("Alpha", GameFolder());
   Select({"Alpha"});
   Window().bnToGameClick();
-  ASSERT_NE(Universe, nullptr);
+  ASSERT_NE(Session().Universe, nullptr);
   Window().bnToGameClick();
   ServeQuery();
-  ASSERT_NE(GServer, nullptr);
+  ASSERT_NE(Session().GServer, nullptr);
   ASSERT_EQ(TFServers::RowRequest(Row("Alpha")), TFServers::rrNone);
   for (const char* status : {"First state", "First state", "Second state"}) {
-    GServer->Status = status;
+    Session().GServer->Status = status;
     Window().PollServerRequests();
     Window().PollServerRequests();
     EXPECT_EQ(Row("Alpha")->text(2), QString(status));
@@ -555,24 +555,24 @@ TEST_F(ServerWindowTest, ALoginSessionThatFailsLeavesNobodyOnline) {
   AddEntry("Alpha", GameFolder());
   Select({"Alpha"});
   Window().bnToGameClick();
-  ASSERT_NE(Universe, nullptr);
+  ASSERT_NE(Session().Universe, nullptr);
   Window().bnToGameClick();
   ServeQuery();
-  ASSERT_NE(GServer, nullptr);
-  Universe->ProcessUniverse();  // posts the login
+  ASSERT_NE(Session().GServer, nullptr);
+  Session().Universe->ProcessUniverse();  // posts the login
   // The game's players, as the galaxy received so far made them, one of them
   // shown online.
   Server().ServerParams.MaxPlayers = 16;
   PlayerState().SelfNumber = 1;
-  Universe->CreateModel();
-  ASSERT_TRUE(PlayerState().Players->AddSelfPlayer(Universe->Registration));
+  Session().Universe->CreateModel();
+  ASSERT_TRUE(PlayerState().Players->AddSelfPlayer(Session().Universe->Registration));
   PlayerState().Players->Player(1)->Flags |= plOnline;
   ASSERT_TRUE(m_Server.Accept());
   ASSERT_TRUE(m_Server.ServeRefusal(TCursor::rkLogin, 4));
   EXPECT_TRUE(PollUntil([&] {
-    Universe->ProcessUniverse();
+    Session().Universe->ProcessUniverse();
     Window().PollServerRequests();
-    return GServer == nullptr;
+    return Session().GServer == nullptr;
   }));
   ASSERT_NE(PlayerState().Players, nullptr);
   ASSERT_NE(PlayerState().Players->Player(1), nullptr);
@@ -615,9 +615,9 @@ TEST_F(ServerWindowTest, TheCurrentServerIsSelectedAndItsGameOpenedAtStart) {
   EXPECT_EQ(Window().SvrList->selectedItems().first()->text(0).toStdString(), "Alpha");
   EXPECT_EQ(Window().eSvrName->text().toStdString(), "Alpha");
   EXPECT_EQ(Window().eAddress->text().toStdString(), "alpha:1");
-  ASSERT_NE(Universe, nullptr);
-  EXPECT_STREQ(Universe->Server()->SvrName.c_str(), "Alpha");
-  EXPECT_EQ(GServer, nullptr);  // opened without connecting
+  ASSERT_NE(Session().Universe, nullptr);
+  EXPECT_STREQ(Session().Universe->Server()->SvrName.c_str(), "Alpha");
+  EXPECT_EQ(Session().GServer, nullptr);  // opened without connecting
   EXPECT_EQ(Window().ToGameMode(), TFServers::tgLogin);
 }
 
@@ -686,11 +686,11 @@ TUniverse* g_Loading = nullptr;
 
 int PressTheListInsideTheBox(const char*) {
   if (g_Boxes++ > 0 || g_BoxWindow == nullptr) return 0;
-  g_Loading = Universe;
+  g_Loading = Session().Universe;
   g_BoxWindow->bnToGameClick();
   g_BoxWindow->bnDeleteClick();
   g_BoxWindow->PollServerRequests();
-  EXPECT_EQ(Universe, g_Loading);
+  EXPECT_EQ(Session().Universe, g_Loading);
   return 0;
 }
 
@@ -711,8 +711,8 @@ TEST_F(ServerWindowTest, NoGameIsOpenedOrClosedWhileABoxOfItsLoadShows) {
   Program().ReportHook = before;
   g_BoxWindow = nullptr;
   EXPECT_GE(g_Boxes, 1);
-  ASSERT_NE(Universe, nullptr);
-  EXPECT_EQ(Universe, g_Loading);
+  ASSERT_NE(Session().Universe, nullptr);
+  EXPECT_EQ(Session().Universe, g_Loading);
   EXPECT_NE(Row("Alpha"), nullptr);
   for (const char* name : {".NEW", "CACHE.POS", "CACHE.POS.NEW"}) EXPECT_FALSE(fs::exists(name)) << name;
 }

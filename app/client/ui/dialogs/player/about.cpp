@@ -205,9 +205,10 @@ void TFAbout::ShowPage(int page) {
   sBudget->setText(Platform::ToQString(BudgetCaption.c_str()));
   SetColour(sBudget, Platform::clYellow);
   vBudget->clear();
-  if (PlayerState().SelfPlayer != nullptr && Universe != nullptr) {
+  if (PlayerState().SelfPlayer != nullptr && Session().Universe != nullptr) {
     vBudget->setText(QString::fromStdString(BudgetText(PlayerState().SelfPlayer->Budget)));
-    const int16_t overdraft = Universe->Server() != nullptr ? Universe->Server()->Info().Overdraft : 0;
+    const int16_t overdraft =
+        Session().Universe->Server() != nullptr ? Session().Universe->Server()->Info().Overdraft : 0;
     SetColour(vBudget, BudgetColor(PlayerState().SelfPlayer->Budget, overdraft));
   }
   vRank->clear();
@@ -244,7 +245,7 @@ void TFAbout::FillNetPage() {
   if (m_Interval == 0) SetInterval(kNetMs);
   else if (!ClientIsLive()) return;
   const char* const columns[3] = {"vNetCur%d", "vNetDay%d", "vNetAvg%d"};
-  if (Universe == nullptr) {
+  if (Session().Universe == nullptr) {
     for (int r = 0; r < 8; ++r)
       for (const char* column : columns)
         if (QLabel* l = Find(this, column, r)) l->clear();
@@ -254,9 +255,9 @@ void TFAbout::FillNetPage() {
   {
     TCriticalSection::TLock client(ClientLock);
     TCriticalSection::TLock list(SendListLock);
-    values[0] = TrafficColumn(Universe->TrafficCounters());
-    values[1] = TrafficColumn(Universe->LastDayTraffic());
-    values[2] = TrafficColumn(Universe->AverageTraffic());
+    values[0] = TrafficColumn(Session().Universe->TrafficCounters());
+    values[1] = TrafficColumn(Session().Universe->LastDayTraffic());
+    values[2] = TrafficColumn(Session().Universe->AverageTraffic());
   }
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 8; ++r)

@@ -353,9 +353,9 @@ void TFParams::ShowParamsTab(int tab) {
       bnSetRepair->setEnabled(false);
       SelectedServer.clear();
       TString name;
-      if (FServers != nullptr && FServers->SelectedServerName(name)) SelectedServer = name.c_str();
-      if (!SelectedServer.empty() && Servers != nullptr) {
-        const TIServer* entry = Servers->FindByName(SelectedServer.c_str());
+      if (Session().FServers != nullptr && Session().FServers->SelectedServerName(name)) SelectedServer = name.c_str();
+      if (!SelectedServer.empty() && Session().Servers != nullptr) {
+        const TIServer* entry = Session().Servers->FindByName(SelectedServer.c_str());
         if (entry != nullptr && entry->NeedRepair == 0) bnSetRepair->setEnabled(true);
       }
       cbLanguage->clear();
@@ -371,7 +371,8 @@ void TFParams::ShowParamsTab(int tab) {
       updateUpDowns[1]->SetPosition(Data.Update.PeriodOldPI);
       break;
     case ptPlayer:
-      vLogin->setText(Universe != nullptr ? Platform::ToQString(Universe->Registration.LognName) : QString());
+      vLogin->setText(Session().Universe != nullptr ? Platform::ToQString(Session().Universe->Registration.LognName)
+                                                    : QString());
       eRaceName->setText(Platform::ToQString(Data.Player.RaceName.c_str()));
       ePassword->setText(Platform::ToQString(Data.Player.Password.c_str()));
       udEmblems->SetPosition(Data.Player.Emblem);
@@ -453,7 +454,7 @@ void TFParams::cbSkinNameChange(int index) {
 
 void TFParams::bnSetRepairClick() {
   bnSetRepair->setEnabled(false);
-  TIServer* entry = Servers != nullptr ? Servers->FindByName(SelectedServer.c_str()) : nullptr;
+  TIServer* entry = Session().Servers != nullptr ? Session().Servers->FindByName(SelectedServer.c_str()) : nullptr;
   if (entry == nullptr) return;
   entry->SetNeedRepair(1);
   NotifyMainForm(nkMain, mnServerState, 0);

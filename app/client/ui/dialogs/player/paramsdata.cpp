@@ -72,7 +72,7 @@ TCommonSettings TCommonSettings::Stored() {
 TSkinSettings TSkinSettings::Stored() { return {SkinName.c_str(), ::Game::HueOffset, ::Game::Saturation}; }
 
 bool ClientIsLive() {
-  return GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
+  return Session().GServer != nullptr && Session().GServer->Client() != nullptr && Session().GServer->IsLoggedIn() &&
          Server().ServerParams.ModelTime >= Server().SyncTargetTime;
 }
 
@@ -104,7 +104,7 @@ void TParamsData::Load(int tab) {
       break;
     case ptPlayer:
       if (StoredPlayer.Emblem == kPlayerNotLoaded && PlayerState().SelfPlayer != nullptr) {
-        StoredPlayer.Password = Universe != nullptr ? Universe->Registration.Password : "";
+        StoredPlayer.Password = Session().Universe != nullptr ? Session().Universe->Registration.Password : "";
         StoredPlayer.RaceName = PlayerState().SelfPlayer->RaceName;
         StoredPlayer.Emblem = PlayerState().SelfPlayer->Emblem;
         StoredPlayer.Mode = PlayerState().SelfPlayer->SMode;

@@ -749,9 +749,9 @@ void ShowRaceWizard(TFRaceWizard* wizard) {
 }
 
 void ViewRaceInWizard(TFRaceWizard* wizard) {
-  if (wizard == nullptr || Universe == nullptr) return;
+  if (wizard == nullptr || Session().Universe == nullptr) return;
   wizard->SetReadOnly(true);
-  wizard->RaceToControls(Universe->Registration);
+  wizard->RaceToControls(Session().Universe->Registration);
   wizard->exec();
 }
 

@@ -47,8 +47,8 @@ constexpr uint32_t kAnimationTickMs = 101;
 
 // Logged in over a connected client.
 bool Online() {
-  return Universe != nullptr && GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
-         GServer->RequestState() == 4;
+  return Session().Universe != nullptr && Session().GServer != nullptr && Session().GServer->Client() != nullptr &&
+         Session().GServer->IsLoggedIn() && Session().GServer->RequestState() == 4;
 }
 
 // News waits in the mail store: new mail or new events.
@@ -69,7 +69,7 @@ void RunWindowHandler(const char* window, const char* handler) {
 }
 
 void PollServerRequests() {
-  if (FServers != nullptr) FServers->PollServerRequests();
+  if (Session().FServers != nullptr) Session().FServers->PollServerRequests();
 }
 
 // The icon index of an action sheet, kept with the sheet.
@@ -109,7 +109,7 @@ void TIdleLoop::Step() {
   StepCollapse();
   // A request the server list waits for (a query, or the login it led to) is
   // followed at every pass, which come quickly meanwhile (Wait).
-  const bool requestFollowed = FServers != nullptr && FServers->RequestsWaiting();
+  const bool requestFollowed = Session().FServers != nullptr && Session().FServers->RequestsWaiting();
   if (requestFollowed) PollServerRequests();
   const uint32_t now = Now();
   StepBlink(now);
@@ -119,7 +119,7 @@ void TIdleLoop::Step() {
 
 bool TIdleLoop::ClockRuns() const {
   const TMainSessionHost& clock = m_Main.GameSessionHost();
-  return Universe != nullptr && Server().ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
+  return Session().Universe != nullptr && Server().ServerParams.TimeUnits[tuDay] != 1 && clock.DisplayedClock != 0 &&
          Server().ServerParams.TickMs != 0 && Online() && Synchronised();
 }
 
@@ -129,8 +129,8 @@ bool TIdleLoop::SecondRidesClock() const {
 
 // A. The game session's update step and the displayed clock.
 void TIdleLoop::StepSession() {
-  if (Universe == nullptr) return;
-  Universe->ProcessUniverse();
+  if (Session().Universe == nullptr) return;
+  Session().Universe->ProcessUniverse();
   TMainSessionHost& clock = m_Main.GameSessionHost();
   if (ClockRuns()) {
     const uint32_t now = Now();
@@ -155,9 +155,9 @@ void TIdleLoop::StepSession() {
 void TIdleLoop::StepCollapse() {
   if (StarMapClosing != 0) {
     StarMapClosing = 0;
-    if (CollapseState == csIdle && Universe != nullptr) CollapseState = csRequested;
+    if (CollapseState == csIdle && Session().Universe != nullptr) CollapseState = csRequested;
   }
-  if (CollapseState != csIdle && Universe != nullptr && World().ObjectDatabase != nullptr) {
+  if (CollapseState != csIdle && Session().Universe != nullptr && World().ObjectDatabase != nullptr) {
     if (CollapseState == csRequested) {
       BeginCollapse();
     } else if (CollapseState == csRunning) {
@@ -166,7 +166,7 @@ void TIdleLoop::StepCollapse() {
       // The session's end resets the window to the no-game view, whose intro
       // then shows the end of the game.
       if (MapState().BackBuffer) MapState().BackBuffer->CollapseStep = CollapseState;
-      delete Universe;
+      delete Session().Universe;
     }
   }
   // The intro and the grid dialog's save read the sequence's state from the view.
@@ -187,7 +187,7 @@ void TIdleLoop::BeginCollapse() {
     CollapseState = csIdle;
     return;
   }
-  Universe->SaveDatabase();
+  Session().Universe->SaveDatabase();
   auto setButton = [this](const char* name, bool down) {
     if (auto* b = Platform::FindFormComponent<QAbstractButton>(&m_Main, name, false)) b->setChecked(down);
   };
@@ -251,7 +251,7 @@ void TIdleLoop::StepAnimation(uint32_t now) {
     AnimationCount += ticks;
     if (AnimationCount > 6) {
       AnimationCount %= 7;
-      if (Universe != nullptr && Mail().MailStore != nullptr) {
+      if (Session().Universe != nullptr && Mail().MailStore != nullptr) {
         QWidget* mail = m_Main.tsActionMail;
         QWidget* events = m_Main.tsActionEvents;
         if (Mail().MailStore->NewMail && m_Main.CurrentCommandPage != mail)
@@ -275,22 +275,22 @@ void TIdleLoop::StepSecond(uint32_t now, bool requestFollowed, bool serverClockS
   LastSecondTick = now;
   if (m_Main.MailForm) m_Main.MailForm->OnSecondTick();
   if (m_Main.EventsForm) m_Main.EventsForm->OnSecondTick();
-  if (Universe != nullptr && ViewRequestDelay > 0) --ViewRequestDelay;
-  if (Universe != nullptr && NewsWaits() && m_Main.InTray) m_Main.BlinkTrayIcon();
-  if (Universe == nullptr) {
+  if (Session().Universe != nullptr && Session().ViewRequestDelay > 0) --Session().ViewRequestDelay;
+  if (Session().Universe != nullptr && NewsWaits() && m_Main.InTray) m_Main.BlinkTrayIcon();
+  if (Session().Universe == nullptr) {
     if (!requestFollowed) PollServerRequests();
     return;
   }
   // A player's edit that could not be saved when it was made, or a save
   // that failed, online or not.
-  if (Universe->SaveOwed()) Universe->SaveDatabase();
+  if (Session().Universe->SaveOwed()) Session().Universe->SaveDatabase();
 
   const bool online = Online();
   if (online && Synchronised() && World().ObjectDatabase != nullptr && PlayerState().SelfPlayer != nullptr) {
     StepAging();
     StepAutoSave();
     StepTableRefresh();
-    Universe->RollDailyStatistics();
+    Session().Universe->RollDailyStatistics();
   }
   StepClientTimeouts();
   StepLinkIcon(online);
@@ -316,7 +316,7 @@ void TIdleLoop::StepAutoSave() {
       ++AutoSaveCount;
     } else {
       AutoSaveCount = 0;
-      Universe->SaveDatabase();
+      Session().Universe->SaveDatabase();
     }
   }
 }
@@ -339,12 +339,12 @@ void TIdleLoop::StepTableRefresh() {
 
 // The network client's timeouts are checked every 61 seconds.
 void TIdleLoop::StepClientTimeouts() {
-  if (GServer != nullptr) {
+  if (Session().GServer != nullptr) {
     if (ClientTickCount < 60) {
       ++ClientTickCount;
     } else {
       ClientTickCount = 0;
-      if (GServer->Client() != nullptr) GServer->Client()->TickTimeouts();
+      if (Session().GServer->Client() != nullptr) Session().GServer->Client()->TickTimeouts();
     }
   }
 }
@@ -352,9 +352,9 @@ void TIdleLoop::StepClientTimeouts() {
 // The link status picture; a state that stays alternates with its neighbour.
 void TIdleLoop::StepLinkIcon(bool online) {
   int32_t s = 0;
-  if (GServer == nullptr) s = 0;
+  if (Session().GServer == nullptr) s = 0;
   else if (online) s = Server().SyncTargetTime > Server().ServerParams.ModelTime ? 3 : 4;
-  else s = GServer->RequestState() == 3 ? 0 : 2;
+  else s = Session().GServer->RequestState() == 3 ? 0 : 2;
   int32_t t = s;
   if (s == LinkState) t = s == 0 ? 1 : s == 3 ? 2 : s;
   if (t != LinkState) {
@@ -401,7 +401,8 @@ void TIdleLoop::RunPass() {
     // The next pass follows at once only while there is more to work off: a
     // pass that emptied the queue has drawn what it applied, and a second pass
     // would find nothing.
-    more = Program().DrainCounter > 0 && (drawOwed || (Universe != nullptr && !Universe->Received().IsEmpty()));
+    more = Program().DrainCounter > 0 &&
+           (drawOwed || (Session().Universe != nullptr && !Session().Universe->Received().IsEmpty()));
   } while (more && !ProgramEnding() &&
            std::chrono::steady_clock::now() - start < std::chrono::milliseconds(kBurstSliceMs));
   m_Timer->start(static_cast<int>(Wait(more)));
@@ -418,7 +419,7 @@ uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {
   if (moreToWorkOff) return 0;
   // The closing sequence steps at its own shrinking delays while its session
   // lasts; a finished one only stays to be shown.
-  if (CollapseState != csIdle && Universe != nullptr) return 10;
+  if (CollapseState != csIdle && Session().Universe != nullptr) return 10;
   // Each branch runs when its period has passed (strictly, for the blink and
   // the animation tick), so the loop wakes when the first of them is due, and
   // at the latest after kWaitMax (received server messages wake it).
@@ -433,13 +434,13 @@ uint32_t TIdleLoop::Wait(bool moreToWorkOff) const {
   // alternate; the docked windows' own tick draws nothing): the loop wakes for
   // that tick, and the ticks between are counted when it comes. Otherwise the
   // tick runs at the passes there are, with no wake-up of its own.
-  if (Universe != nullptr && NewsWaits() && TabIconsShown()) {
+  if (Session().Universe != nullptr && NewsWaits() && TabIconsShown()) {
     const uint32_t ticks = AnimationCount < 7 ? 7 - AnimationCount : 1;
     wait = std::min(wait, left(LastAnimationTick, ticks * kAnimationTickMs));
   }
   // A request of the server list takes a few round trips, none of which
   // should wait for the one-second tick.
-  if (FServers != nullptr && FServers->RequestsWaiting()) wait = std::min(wait, kRequestPollMs);
+  if (Session().FServers != nullptr && Session().FServers->RequestsWaiting()) wait = std::min(wait, kRequestPollMs);
   wait = std::min(wait, left(LastBlinkTick, 601));
   // The one-second work waits for the server's next timer message while
   // those come every second, and wakes the loop itself only once that message
@@ -461,7 +462,7 @@ void TIdleLoop::UpdateLinkStatus() {
   TStatusPanels* status = m_Main.ScannerStatus;
   if (target > model) {
     SyncInProgress = 1;
-    const uint32_t start = Universe != nullptr ? SyncStart : 0;
+    const uint32_t start = Session().Universe != nullptr ? Session().SyncStart : 0;
     // A model time still behind the point the catching up started from (a
     // replayed journal after a restart can leave it there) has done none of it.
     int32_t pct = 100;
@@ -474,11 +475,11 @@ void TIdleLoop::UpdateLinkStatus() {
   }
   status->SetOwnerDrawn(5, false);
   const TMainSessionHost& clock = m_Main.GameSessionHost();
-  const uint32_t shown = Universe != nullptr && clock.DisplayedClock != 0 ? clock.DisplayedClock : model;
+  const uint32_t shown = Session().Universe != nullptr && clock.DisplayedClock != 0 ? clock.DisplayedClock : model;
   status->SetPanelText(5, Platform::ToQString(FormatGameDate(shown)));
   if (SyncInProgress && Online() && (Server().UniverseState & usLoaded)) {
     SyncInProgress = 0;
-    Universe->ApplyLanguageChange();
+    Session().Universe->ApplyLanguageChange();
   }
 }
 

@@ -219,7 +219,7 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
 void InstallMainWindowSeams(TFMain& main) {
   SetWorldHost(&main.m_WorldHost);
   SetSessionHost(&main.m_SessionHost);
-  if (Universe != nullptr) World().MapSession = Universe;
+  if (Session().Universe != nullptr) World().MapSession = Session().Universe;
   // Every message box marks the main window modal while it shows.
   Platform::SetModalBracket(&main);
 }
@@ -240,7 +240,7 @@ TFMain::~TFMain() {
   // The session's host goes with the window that answers it.
   if (&SessionHost() == &m_SessionHost) {
     SetSessionHost(nullptr);
-    if (Universe != nullptr && World().MapSession == Universe) World().MapSession = nullptr;
+    if (Session().Universe != nullptr && World().MapSession == Session().Universe) World().MapSession = nullptr;
   }
   if (Platform::ModalBracket() == this) Platform::SetModalBracket(nullptr);
   if (FMain == this) FMain = nullptr;
@@ -1020,7 +1020,7 @@ void TFMain::SubscribeLowerWindows() {
   // Each is looked up at the notice: it is made after the frame.
   for (const uint8_t code : {mnServerList, mnServerInfo, mnServerState, mnViewReset})
     m_WindowNotices.Subscribe(nkMain, code, [code](intptr_t value) {
-      if (FServers != nullptr) FServers->OnNotify(nkMain, code, static_cast<int32_t>(value));
+      if (Session().FServers != nullptr) Session().FServers->OnNotify(nkMain, code, static_cast<int32_t>(value));
     });
   for (const uint8_t code : {pnList, pnDropped, pnRaceName, pnLanguage})
     m_WindowNotices.Subscribe(nkPlayers, code, [this](intptr_t) {
@@ -1051,9 +1051,9 @@ void TFMain::DefaultHandler(const TNotifyEvent& n) {
   } else if (notice.SubKind == mnViewReset) {
     // Server texts are shown as they are: a caption reads no markup or mnemonic.
     QString caption = kProductName;
-    if (Universe != nullptr && Universe->Server() != nullptr)
-      caption += " - " + Platform::ToQString(Universe->Server()->SvrName.c_str()) + ": " +
-                 Platform::ToQString(Universe->Server()->Info().GameName.c_str());
+    if (Session().Universe != nullptr && Session().Universe->Server() != nullptr)
+      caption += " - " + Platform::ToQString(Session().Universe->Server()->SvrName.c_str()) + ": " +
+                 Platform::ToQString(Session().Universe->Server()->Info().GameName.c_str());
     // Only the main window names the program and the game: the desktop
     // would add an application display name to every window's title, and
     // the dialogs' own captions would be cut by it.
@@ -1185,11 +1185,11 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
     return true;
   }
   const int digit = BookmarkDigit(key);
-  if (Universe != nullptr && digit != 0) {
-    TViewMark& bookmark = ViewBookmarks[digit - 1];
+  if (Session().Universe != nullptr && digit != 0) {
+    TViewMark& bookmark = Session().ViewBookmarks[digit - 1];
     if (mods & Qt::ShiftModifier) {
       if (!IsEditableText(receiver)) {
-        bookmark.View = Universe->ViewRect();
+        bookmark.View = Session().Universe->ViewRect();
         bookmark.ZoomIndex = MapView().ZoomIndex();
         KeepPlayerEdit(TPlayerEdit::View);
       }
@@ -1199,7 +1199,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
       // The view moves without following the focus.
       TObject* focus = World().MapFocus;
       World().MapFocus = nullptr;
-      Universe->SetViewRect(bookmark.View);
+      Session().Universe->SetViewRect(bookmark.View);
       ApplyZoom(bookmark.ZoomIndex);
       World().MapFocus = focus;
       return true;
@@ -1210,7 +1210,7 @@ bool TFMain::AppMessage(QObject* receiver, QEvent* e) {
 
 bool TFMain::OnAccelCommand(uint16_t command) {
   QWidget* servers = FindAppWindow("FServers");
-  TFServers* list = FServers;  // the same window: its handlers
+  TFServers* list = Session().FServers;  // the same window: its handlers
   auto mapRefresh = [this] {
     if (bnScannerMRefresh->isEnabled()) bnScannerMRefreshMouseUp(Qt::RightButton, Qt::NoModifier, 0, 0);
   };

@@ -49,7 +49,7 @@ bool TMainSessionHost::TakeDeferredMapDraw() {
 }
 
 void TMainSessionHost::DrawStarMap() {
-  if (Universe != nullptr && !Universe->Received().IsEmpty()) {
+  if (Session().Universe != nullptr && !Session().Universe->Received().IsEmpty()) {
     const uint32_t now = Platform::GetTickCount();
     if (now - m_LastBurstDraw < kBurstDrawPeriod) {
       m_DrawDeferred = true;
@@ -69,20 +69,20 @@ int32_t TMainSessionHost::CollapseStep() { return m_Main.IdleLoop().CollapseStat
 void TMainSessionHost::ResetCollapse() { m_Main.IdleLoop().ResetCollapse(); }
 
 void TMainSessionHost::ShowLoginStatus() {
-  if (FServers != nullptr) FServers->PollServerRequests();
+  if (Session().FServers != nullptr) Session().FServers->PollServerRequests();
 }
 
 void TMainSessionHost::SessionOpened() {
   DisplayedClock = 0;
   DisplayedClockTick = 0;
-  World().MapSession = Universe;
+  World().MapSession = Session().Universe;
 }
 
 void TMainSessionHost::SessionClosed() {
   // Nothing that shows this game stays open while it goes: each window is
   // answered as Cancel now, and the handler behind it finds the game closed.
   m_Main.CloseGameWindows();
-  if (World().MapSession == Universe) World().MapSession = nullptr;
+  if (World().MapSession == Session().Universe) World().MapSession = nullptr;
   // The closing sequence's centre lay in this session's world.
   m_Main.IdleLoop().CollapseCentre = nullptr;
 }

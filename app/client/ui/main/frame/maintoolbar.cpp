@@ -147,7 +147,8 @@ void TMainToolBar::Build(QWidget* bar) {
   QObject::connect(m_RefreshWait, &QTimer::timeout, bar, [this] {
     // A link lost meanwhile (a reconnect follows) or an answer long overdue
     // would leave the button disabled for the rest of the run.
-    const bool sameLink = GServer != nullptr && m_RefreshLink[0] == GServer && m_RefreshLink[1] == GServer->Client();
+    const bool sameLink = Session().GServer != nullptr && m_RefreshLink[0] == Session().GServer &&
+                          m_RefreshLink[1] == Session().GServer->Client();
     if (!sameLink || !MapRefreshOnline() || Platform::GetTickCount() - m_RefreshSent > kRefreshAnswerWaitMs)
       MapRefreshAnswered();
   });
@@ -234,8 +235,8 @@ void TMainToolBar::RequestMapRefresh(Qt::MouseButton button) {
   // No second request while this one is unanswered.
   refresh->setEnabled(false);
   m_RefreshSent = Platform::GetTickCount();
-  m_RefreshLink[0] = GServer;
-  m_RefreshLink[1] = GServer != nullptr ? GServer->Client() : nullptr;
+  m_RefreshLink[0] = Session().GServer;
+  m_RefreshLink[1] = Session().GServer != nullptr ? Session().GServer->Client() : nullptr;
   m_RefreshWait->start();
 }
 

@@ -71,7 +71,7 @@ void TMainWorldHost::BeginRemovalRun() { TableWindowLink().BeginRemovalRun(); }
 
 void TMainWorldHost::EndRemovalRun() { TableWindowLink().EndRemovalRun(); }
 
-bool TMainWorldHost::IsLoggedIn() { return GServer != nullptr && GServer->IsLoggedIn(); }
+bool TMainWorldHost::IsLoggedIn() { return Session().GServer != nullptr && Session().GServer->IsLoggedIn(); }
 
 bool TFMain::ShowsObjectPage() const {
   const QWidget* page = CurrentCommandPage;

@@ -140,7 +140,7 @@ void TFMain::ShowMarkerReadout(int32_t x, int32_t y) {
 }
 
 void TFMain::ScannerStatusDrawPanel(int panel, QPainter& painter, const QRect& rect) {
-  if (Universe == nullptr) return;
+  if (Session().Universe == nullptr) return;
   if (panel == 6) {
     const int32_t link = m_IdleLoop.LinkState;
     if (link >= 0 && link < static_cast<int>(imgLinkStatus.Images.size()))

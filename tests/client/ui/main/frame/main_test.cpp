@@ -191,7 +191,7 @@ class MainTest : public TestSupport::QtAppTest {
 
   // Opens the real game session (once) and shows its game.
   void ShowGame(MainRecorder& main) {
-    if (Game::Universe == nullptr) {
+    if (Game::Session().Universe == nullptr) {
       ASSERT_TRUE(TheGame().Open());
     }
     Game::Server().UniverseState |= Game::usLoaded;
@@ -649,9 +649,9 @@ TEST_F(MainTest, TheDailyRefreshRunsOnceAGameDayAndTheStatisticsEverySecond) {
   int rolls = 0;
   auto seconds = [&](int count) {
     for (int i = 0; i < count; ++i) {
-      Game::Universe->SetLastRoll(0);
+      Game::Session().Universe->SetLastRoll(0);
       Seconds(*main, 1);
-      rolls += Game::Universe->LastRoll() != 0;
+      rolls += Game::Session().Universe->LastRoll() != 0;
     }
   };
   seconds(24);
@@ -711,7 +711,7 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
       if (block.size() >= 2 && block[0] == 1 && block[1] == 6) return block;
     return TestSupport::Bytes{};
   };
-  Game::SyncStart = 0;
+  Game::Session().SyncStart = 0;
   Game::Server().ServerParams.ModelTime = 25;
   Game::Server().SyncTargetTime = 100;
   main->IdleLoop().UpdateLinkStatus();
@@ -719,10 +719,10 @@ TEST_F(MainTest, ThePlayersLanguageIsSentOnceAfterCatchingUp) {
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "25");
   // A model time behind the start of the catching up shows none of it done,
   // not a wrapped-around difference.
-  Game::SyncStart = 40;
+  Game::Session().SyncStart = 40;
   main->IdleLoop().UpdateLinkStatus();
   EXPECT_EQ(main->ScannerStatus->PanelText(5), "0");
-  Game::SyncStart = 0;
+  Game::Session().SyncStart = 0;
   EXPECT_TRUE(languageBlock(1000).empty());
   Game::Server().ServerParams.ModelTime = 100;
   main->IdleLoop().UpdateLinkStatus();
@@ -738,12 +738,12 @@ TEST_F(MainTest, ALogoutWhileCatchingUpLeavesNoPercentage) {
   auto main = Open();
   ShowGame(*main);
   GoOnline();
-  Game::SyncStart = 0;
+  Game::Session().SyncStart = 0;
   Game::Server().ServerParams.ModelTime = 25;
   Game::Server().SyncTargetTime = 100;
   main->IdleLoop().UpdateLinkStatus();
   ASSERT_TRUE(main->ScannerStatus->OwnerDrawn(5));
-  delete Game::GServer;
+  delete Game::Session().GServer;
   EXPECT_FALSE(main->ScannerStatus->OwnerDrawn(5));
   EXPECT_EQ(main->ScannerStatus->PanelText(5).toStdString(), Game::FormatGameDate(25));
 }
@@ -763,7 +763,7 @@ TEST_F(MainTest, TheShownClockAdvancesByWholeUnitsWithoutDrift) {
   EXPECT_EQ(clock.DisplayedClock, 506u);
   EXPECT_EQ(static_cast<uint32_t>(fakeNow - clock.DisplayedClockTick), 0u);
   // A new session starts with no clock of its own.
-  delete Game::Universe;
+  delete Game::Session().Universe;
   ASSERT_TRUE(TheGame().Open());
   EXPECT_EQ(clock.DisplayedClock, 0u);
 }
@@ -990,7 +990,7 @@ TEST_F(MainTest, TheIdleLoopFollowsARequestOfTheServerListUntilItEnds) {
   entry->Address = server.Address().c_str();
   list.Add(entry);
   Game::TFServers window;
-  Game::FServers = &window;  // as the program start makes it; it clears this when it goes
+  Game::Session().FServers = &window;  // as the program start makes it; it clears this when it goes
   window.RequestQueued = [&main] { main->IdleLoop().Wake(); };
   window.OnNotify(0, 0, 0);
   QTreeWidgetItem* row = window.SvrList->topLevelItem(0);
@@ -1057,7 +1057,7 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_FALSE(Saved());
   // While it runs the session saves nothing.
-  EXPECT_TRUE(Game::Universe->SaveDatabase());
+  EXPECT_TRUE(Game::Session().Universe->SaveDatabase());
   EXPECT_FALSE(Saved());
   EXPECT_EQ(Game::DrawFlags & (0x20 | 0x100), 0u);
   EXPECT_EQ(Game::DrawFlags & (0x40 | 0x10000), 0x40u | 0x10000u);
@@ -1067,13 +1067,13 @@ TEST_F(MainTest, TheClosingSequence) {
   EXPECT_EQ(loop.CollapseRadius, radius);
   // The radii the hidden circle has grown through.
   std::vector<int32_t> hidden;
-  for (int i = 0; i < 200 && Game::Universe; ++i) {
+  for (int i = 0; i < 200 && Game::Session().Universe; ++i) {
     fakeNow += 301;
     main->IdleLoop().Step();
     if (loop.CollapseState == Game::csRunning && (hidden.empty() || hidden.back() != loop.CollapseCurrent))
       hidden.push_back(loop.CollapseCurrent);
   }
-  EXPECT_EQ(Game::Universe, nullptr);  // the session ended
+  EXPECT_EQ(Game::Session().Universe, nullptr);  // the session ended
   ASSERT_FALSE(hidden.empty());
   const int32_t step = std::max<int32_t>(1, static_cast<int32_t>(radius * 0.01));  // 1 % of the radius
   EXPECT_EQ(hidden.front(), step);
@@ -1111,17 +1111,17 @@ TEST_F(MainTest, TheWindowAnswersTheSessionUntilItIsGone) {
     ASSERT_TRUE(TheGame().Open());
     // The star map's view is the session's: a view set on the map reaches it
     // and starts its request delay.
-    ASSERT_EQ(Game::World().MapSession, Game::Universe);
-    Game::ViewRequestDelay = 0;
+    ASSERT_EQ(Game::World().MapSession, Game::Session().Universe);
+    Game::Session().ViewRequestDelay = 0;
     Game::World().MapSession->SetViewRect({1, 2, 3, 4});
-    EXPECT_EQ(Game::ViewRequestDelay, 10);
-    EXPECT_EQ(Game::Universe->ViewRect(), (Game::TRect{1, 2, 3, 4}));
+    EXPECT_EQ(Game::Session().ViewRequestDelay, 10);
+    EXPECT_EQ(Game::Session().Universe->ViewRect(), (Game::TRect{1, 2, 3, 4}));
     EXPECT_EQ(Game::World().VisibleRect, (Game::TRect{1, 2, 3, 4}));
-    delete Game::Universe;
+    delete Game::Session().Universe;
     EXPECT_EQ(Game::World().MapSession, nullptr);
     EXPECT_EQ(Game::Server().UniverseState, 0);
     ASSERT_TRUE(TheGame().Open());
-    EXPECT_EQ(Game::World().MapSession, Game::Universe);
+    EXPECT_EQ(Game::World().MapSession, Game::Session().Universe);
   }
   // The window is gone: the session asks nobody.
   EXPECT_EQ(dynamic_cast<Game::TMainSessionHost*>(&Game::SessionHost()), nullptr);
@@ -1136,8 +1136,8 @@ TEST_F(MainTest, ABurstOfMessagesDrawsTheMapSeldomAndOnceAtItsEnd) {
   ShowGame(*main);
   Game::TMainSessionHost& host = main->GameSessionHost();
   auto* bytes = new uint8_t[4]{1, 2, 3, 4};
-  Game::Universe->Received().AddBlock(new Game::TNetIStream::TBlock(bytes, 4), 1);
-  ASSERT_FALSE(Game::Universe->Received().IsEmpty());
+  Game::Session().Universe->Received().AddBlock(new Game::TNetIStream::TBlock(bytes, 4), 1);
+  ASSERT_FALSE(Game::Session().Universe->Received().IsEmpty());
   // A drawn map has its redraw bit cleared.
   auto drawn = [] {
     Game::Server().UniverseState |= Game::usRedrawMap;
@@ -1151,8 +1151,8 @@ TEST_F(MainTest, ABurstOfMessagesDrawsTheMapSeldomAndOnceAtItsEnd) {
   EXPECT_TRUE(host.TakeDeferredMapDraw());
   EXPECT_FALSE(host.TakeDeferredMapDraw());
 
-  Game::Universe->Received().SkipBlock();
-  ASSERT_TRUE(Game::Universe->Received().IsEmpty());
+  Game::Session().Universe->Received().SkipBlock();
+  ASSERT_TRUE(Game::Session().Universe->Received().IsEmpty());
   EXPECT_TRUE(drawn());
   EXPECT_FALSE(host.TakeDeferredMapDraw());
 }
@@ -1265,25 +1265,25 @@ class KeySink : public QWidget {
 TEST_F(MainTest, ViewBookmarks) {
   auto main = Open();
   ShowGame(*main);
-  for (Game::TViewMark& mark : Game::ViewBookmarks) mark = {};
+  for (Game::TViewMark& mark : Game::Session().ViewBookmarks) mark = {};
   // The session keeps the view the map shows.
   main->ApplyZoom(7);
-  const Game::TRect view = Game::Universe->ViewRect();
+  const Game::TRect view = Game::Session().Universe->ViewRect();
   KeySink map;
   QLineEdit edit, readOnly;
   readOnly.setReadOnly(true);
 
   // Shift+3 stores bookmark 3 unless an editable text box has the key, which gets it anyway.
   SendKey(&edit, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, -1);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, -1);
   EXPECT_EQ(edit.text(), "#");
   SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ShiftModifier, "#");
-  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
-  EXPECT_EQ(Game::ViewBookmarks[2].View, view);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].View, view);
   EXPECT_EQ(map.keys, std::vector<int>{Qt::Key_3});
-  Game::ViewBookmarks[2] = {};
+  Game::Session().ViewBookmarks[2] = {};
   SendKey(&readOnly, QEvent::KeyPress, Qt::Key_NumberSign, Qt::ShiftModifier, "#");
-  EXPECT_EQ(Game::ViewBookmarks[2].ZoomIndex, 7);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 7);
 
   // Ctrl+4 with bookmark 4 empty is left to the control.
   map.keys.clear();
@@ -1294,12 +1294,12 @@ TEST_F(MainTest, ViewBookmarks) {
   int focus = 0;
   Game::World().MapFocus = reinterpret_cast<Game::TObject*>(&focus);
   main->ApplyZoom(2);
-  ASSERT_NE(Game::Universe->ViewRect(), view);
+  ASSERT_NE(Game::Session().Universe->ViewRect(), view);
   map.keys.clear();
   SendKey(&map, QEvent::KeyPress, Qt::Key_3, Qt::ControlModifier);
   EXPECT_TRUE(map.keys.empty());
   // The zoom lays the view out again round the bookmark's centre, to a unit.
-  const Game::TRect shown = Game::Universe->ViewRect();
+  const Game::TRect shown = Game::Session().Universe->ViewRect();
   EXPECT_LE(std::abs(shown.left - view.left) + std::abs(shown.right - view.right), 2);
   EXPECT_LE(std::abs(shown.top - view.top) + std::abs(shown.bottom - view.bottom), 2);
   EXPECT_EQ(shown.right - shown.left, view.right - view.left);
@@ -1416,7 +1416,7 @@ TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
   ASSERT_TRUE(TheGame().Open());
   NotifyMainForm(0, 15, 0);
   EXPECT_EQ(main->windowTitle(), "Orvane - A&B <b>x</b>: Galaxy");
-  delete Game::Universe;
+  delete Game::Session().Universe;
   NotifyMainForm(0, 15, 0);
   EXPECT_EQ(main->windowTitle(), "Orvane");
   EXPECT_EQ(Game::MenuItemText("A&B"), "A&&B");

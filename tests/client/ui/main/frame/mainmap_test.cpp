@@ -148,7 +148,7 @@ class MainMap : public TestSupport::SmallGameWindow<Main> {
     // The game session, whose world is the one built here; the star map
     // reaches it for its view.
     OpenGame();
-    ASSERT_EQ(Game::World().MapSession, Universe);
+    ASSERT_EQ(Game::World().MapSession, Session().Universe);
     ShowGame();
     Calls().clear();
   }
@@ -518,14 +518,14 @@ TEST_F(MainMap, TheRightClickMenuListsTheObjectsAtThePointByKind) {
 
 TEST_F(MainMap, NoModelChangeIsDispatchedWhileTheViewIsDragged) {
   Planet(1, 3000, 3000, 11);
-  const TRect before = Universe->ViewRect();
+  const TRect before = Session().Universe->ViewRect();
   main->ScannerMouseDown(Qt::RightButton, Qt::ControlModifier, 200, 200);
   EXPECT_EQ(main->MapMouse().MapMouseState, mmsView);
   EXPECT_EQ(Game::World().MapDragMode, mmsView);
   EXPECT_TRUE(HoldsMessages(Game::World().MapDragMode));
   EXPECT_FALSE(HoldsRepaint(Game::World().MapDragMode));
   main->ScannerMouseMove(Qt::RightButton, Qt::ControlModifier, 150, 170);
-  const TRect after = Universe->ViewRect();
+  const TRect after = Session().Universe->ViewRect();
   EXPECT_EQ(after.left - before.left, 50);
   EXPECT_EQ(after.top - before.top, 30);
   // The button came up outside the map: the next move ends the drag.

@@ -63,7 +63,7 @@ class TestGame {
     EXPECT_TRUE(Game::SaveRaceFile(folder + "/PLAYER.INI", record));
   }
   ~TestGame() {
-    delete Game::Universe;
+    delete Game::Session().Universe;
     Game::SetModelParts(nullptr);
   }
   TestGame(const TestGame&) = delete;
@@ -78,8 +78,8 @@ class TestGame {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     new Game::TUniverse(entry, true);
     if (Game::Server().UniverseState & Game::usLoaded) return true;
-    Game::Universe->Received().Init(Game::GameFilePath(Game::kReceiveCacheFile).c_str());
-    return Game::Universe->LoadStarMap(false) && (Game::Server().UniverseState & Game::usLoaded);
+    Game::Session().Universe->Received().Init(Game::GameFilePath(Game::kReceiveCacheFile).c_str());
+    return Game::Session().Universe->LoadStarMap(false) && (Game::Server().UniverseState & Game::usLoaded);
   }
 
   // Logs in at the scripted server; the session is then online (until the
@@ -87,23 +87,25 @@ class TestGame {
   bool LogIn() { return StartLogIn() && FinishLogIn(); }
   // Starts a login the server has not yet answered.
   bool StartLogIn() {
-    if (!Game::Universe->Connect()) return false;
-    Game::Universe->ProcessUniverse();
+    if (!Game::Session().Universe->Connect()) return false;
+    Game::Session().Universe->ProcessUniverse();
     return server.Accept();
   }
   // The server accepts the login started last.
   bool FinishLogIn() {
     if (!server.ServeLogin(Game::TCursor::rkLogin, 12, TestSupport::ScriptServer::LoginAnswer(1, galaxy.modelTime, 0)))
       return false;
-    if (!TestSupport::WaitUntil([] { return Game::GServer->Request()->State >= Game::TCursor::rsFinished; }))
+    if (!TestSupport::WaitUntil([] { return Game::Session().GServer->Request()->State >= Game::TCursor::rsFinished; }))
       return false;
-    Game::Universe->ProcessUniverse();
-    return Game::GServer != nullptr && Game::GServer->IsLoggedIn() && Game::GServer->RequestState() == 4;
+    Game::Session().Universe->ProcessUniverse();
+    return Game::Session().GServer != nullptr && Game::Session().GServer->IsLoggedIn() &&
+           Game::Session().GServer->RequestState() == 4;
   }
   // The server refuses the login started last.
   bool Refuse() {
     if (!server.ServeRefusal(Game::TCursor::rkLogin, 1)) return false;
-    return TestSupport::WaitUntil([] { return Game::GServer->Request()->State >= Game::TCursor::rsFinished; });
+    return TestSupport::WaitUntil(
+        [] { return Game::Session().GServer->Request()->State >= Game::TCursor::rsFinished; });
   }
 
   // The file of the game folder.

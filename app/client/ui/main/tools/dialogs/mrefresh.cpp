@@ -69,14 +69,14 @@ void TFMRefresh::bnReceiveClick() {
 }
 
 bool MapRefreshOnline() {
-  return Universe != nullptr && GServer != nullptr && GServer->Client() != nullptr && GServer->IsLoggedIn() &&
-         Server().ServerParams.ModelTime >= Server().SyncTargetTime;
+  return Session().Universe != nullptr && Session().GServer != nullptr && Session().GServer->Client() != nullptr &&
+         Session().GServer->IsLoggedIn() && Server().ServerParams.ModelTime >= Server().SyncTargetTime;
 }
 
 bool SendMapRefreshRequest() {
   if (!MapRefreshOnline()) return false;
   if (MapRefreshFlags == 0 || MapRefreshFlags == mrVisibleRect) return false;
-  const TRect view = Universe->ViewRect();
+  const TRect view = Session().Universe->ViewRect();
   SendMapRefresh(MapRefreshFlags, view.left, view.top, view.right, view.bottom);
   return true;
 }
