@@ -21,24 +21,24 @@ class Database : public GameFixture {
   void MakeGame() {
     OpenGame();
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400, 50), DebrisFullInfo(galaxy, 2, 8, 9000, 100, 60)}));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     TNetOStream command;
     const uint8_t bytes[] = {4, 9, 9, 9};
     command.Write(bytes, sizeof bytes);
-    Session().Universe->QueueSendBlock(command);
-    Session().ViewBookmarks[2] = {5, {10, 20, 30, 40}};
+    Game::Session().Universe->QueueSendBlock(command);
+    Game::Session().ViewBookmarks[2] = {5, {10, 20, 30, 40}};
     AdvertImage = "img";
     AdvertLink = "link";
     AdvertRefresh = 300;
-    Session().Universe->TrafficCounters()[3] = 77;
-    ASSERT_TRUE(Session().Universe->SaveDatabase());
+    Game::Session().Universe->TrafficCounters()[3] = 77;
+    ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
   }
   TDebris* Debris(uint32_t id, int32_t x, int32_t y) {
     return static_cast<TDebris*>(FindObject(TObjectKey::Make(5, id == 7 ? 0 : 2, galaxy.SectorOf(x, y), id)));
   }
   void Reopen(bool connect = false) {
-    delete Session().Universe;
-    Session().ViewBookmarks[2] = {};
+    delete Game::Session().Universe;
+    Game::Session().ViewBookmarks[2] = {};
     AdvertImage = "";
     new TUniverse(entry, connect);
   }
@@ -66,29 +66,29 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
   ASSERT_NE(seven, nullptr);
   EXPECT_EQ(seven->Debris.Contents[1], 51);
   ASSERT_NE(Debris(8, 9000, 100), nullptr);
-  EXPECT_EQ(Session().ViewBookmarks[2].ZoomIndex, 5);
-  EXPECT_EQ(Session().ViewBookmarks[2].View, (TRect{10, 20, 30, 40}));
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 5);
+  EXPECT_EQ(Game::Session().ViewBookmarks[2].View, (TRect{10, 20, 30, 40}));
   EXPECT_STREQ(AdvertImage.c_str(), "img");
   EXPECT_STREQ(AdvertLink.c_str(), "link");
   EXPECT_EQ(AdvertRefresh, 300u);
-  EXPECT_EQ(Session().Universe->TrafficCounters()[3], 77u);
-  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 1u);  // the queued command is back
+  EXPECT_EQ(Game::Session().Universe->TrafficCounters()[3], 77u);
+  EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 1u);  // the queued command is back
   EXPECT_EQ(Game::World().PlanetNames.size(), galaxy.planetCount);
   EXPECT_TRUE(reports.All().empty());
 }
 
 TEST_F(Database, AnEmptiedSendCacheDropsTheSavedQueue) {
   MakeGame();
-  Session().DiscardSavedQueue = true;
+  Game::Session().DiscardSavedQueue = true;
   Reopen();
   ASSERT_TRUE(Server().UniverseState & usLoaded);
-  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 0u);
-  EXPECT_FALSE(Session().DiscardSavedQueue);
+  EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 0u);
+  EXPECT_FALSE(Game::Session().DiscardSavedQueue);
 }
 
 TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
   MakeGame();
-  delete Session().Universe;
+  delete Game::Session().Universe;
   const std::vector<uint8_t> saved = ReadFileBytes(File(kDatabaseFile));
   struct Case {
     uint16_t version;
@@ -119,7 +119,7 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
     }
     // Clean (just loaded or nothing loaded): closing writes no repair file.
     Server().UniverseState |= usDatabaseClean;
-    delete Session().Universe;
+    delete Game::Session().Universe;
     EXPECT_FALSE(fs::exists(File("REPAIR.DAT")));
   }
 }
@@ -130,10 +130,10 @@ TEST_F(Database, VersionsAreCheckedOnTheirFirstTwoParts) {
 // when the game is built anew and saved.
 TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
   MakeGame();
-  Session().Universe->TrafficCounters()[3] = 78;
+  Game::Session().Universe->TrafficCounters()[3] = 78;
   Server().UniverseState &= ~usDatabaseClean;
-  ASSERT_TRUE(Session().Universe->SaveDatabase());  // the first copy becomes the backup
-  delete Session().Universe;
+  ASSERT_TRUE(Game::Session().Universe->SaveDatabase());  // the first copy becomes the backup
+  delete Game::Session().Universe;
   const std::vector<uint8_t> backup = ReadFileBytes(File(kDatabaseBackupFile));
   std::vector<uint8_t> truncated = ReadFileBytes(File(kDatabaseFile));
   truncated.resize(truncated.size() - 50);
@@ -153,13 +153,13 @@ TEST_F(Database, ARejectedDatabaseFallsBackToTheBackupAndIsKept) {
     entry->NeedRepair = 0;
     new TUniverse(entry, c.connect);
     ASSERT_TRUE(Server().UniverseState & usLoaded) << (reports.All().empty() ? "" : reports.All()[0]);
-    EXPECT_EQ(Session().Universe->TrafficCounters()[3], 77u);  // what the backup holds
+    EXPECT_EQ(Game::Session().Universe->TrafficCounters()[3], 77u);  // what the backup holds
     EXPECT_EQ(ReadFileBytes(File(kDatabaseFile)), backup);
     EXPECT_EQ(ReadFileBytes(File(kDatabaseBackupFile)), backup);
     EXPECT_EQ(ReadFileBytes(rejected), *c.bytes);
     EXPECT_EQ(reports.All().size(), c.connect ? 0u : 1u);  // one report at most
     EXPECT_EQ(entry->NeedRepair, 1);
-    delete Session().Universe;
+    delete Game::Session().Universe;
   }
   // The first rejected file moved on when the second came.
   EXPECT_EQ(ReadFileBytes(rejected + ".1"), truncated);
@@ -185,15 +185,15 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
     ASSERT_TRUE(SaveRaceFile(folder + "/PLAYER.INI", record));
     WriteStarMap();
     MakeGame();  // saved with two debris
-    ASSERT_TRUE(Session().Universe->SaveDatabase());
+    ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
     Server().UniverseState &= ~usDatabaseClean;
-    ASSERT_TRUE(Session().Universe->SaveDatabase());  // a backup exists too
+    ASSERT_TRUE(Game::Session().Universe->SaveDatabase());  // a backup exists too
     Feed(DebrisFullInfo(galaxy, 2, 9, 5000, 5000));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     static int stopAt;
     stopAt = point;
     DatabaseSaveStop = [](int p) { return p == stopAt; };
-    Session().Universe->SaveDatabase();
+    Game::Session().Universe->SaveDatabase();
     DatabaseSaveStop = nullptr;
     Crash();
     new TUniverse(entry, false);
@@ -204,9 +204,9 @@ TEST_F(Database, ACrashAtAnyStepOfTheSaveLeavesADatabaseThatLoads) {
       EXPECT_EQ(count, 3u);
     }
     // What the database lacks is still in the received journal.
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     EXPECT_EQ(ObjectCount(), 3u) << "stopped at " << point;
-    delete Session().Universe;
+    delete Game::Session().Universe;
   }
 }
 
@@ -223,11 +223,11 @@ TEST_F(Database, AFailingSaveIsReportedOnceAndTriedAgain) {
     fs::create_directory(blocked);  // the file cannot be created
     reports.Clear();
     dirty();
-    for (int i = 0; i < 5; ++i) EXPECT_FALSE(Session().Universe->SaveDatabase());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(Game::Session().Universe->SaveDatabase());
     EXPECT_EQ(reports.All(), (std::vector<std::string>{shown}));
     EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
     fs::remove(blocked);
-    EXPECT_TRUE(Session().Universe->SaveDatabase());
+    EXPECT_TRUE(Game::Session().Universe->SaveDatabase());
     EXPECT_TRUE(Server().UniverseState & usDatabaseClean);
     EXPECT_EQ(reports.All().size(), 1u);
   }
@@ -237,7 +237,7 @@ TEST_F(Database, ASaveWhileCleanWritesOnlyTheInterfaceSettings) {
   OpenGame();
   const auto before = fs::last_write_time(File(kDatabaseFile));
   fs::remove(File("INTERF.INI"));
-  ASSERT_TRUE(Session().Universe->SaveDatabase());
+  ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
   EXPECT_TRUE(fs::exists(File("INTERF.INI")));
   EXPECT_EQ(fs::last_write_time(File(kDatabaseFile)), before);
   EXPECT_FALSE(fs::exists(File(kDatabaseNewFile)));

@@ -31,10 +31,10 @@ TEST_F(Dispatch, PassesAreBoundedByTheDrainCounter) {
   Feed(std::vector<uint8_t>(250, 0));  // 250 empty messages in one block
   const uint32_t left[] = {149, 48, 0};
   for (uint32_t expected : left) {
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     EXPECT_EQ(Unread(), expected);
   }
-  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
+  EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
 }
 
 // The standard parts with another player-message handler, in force while it
@@ -64,12 +64,12 @@ TEST_F(Dispatch, ASynchronousNotificationEndsThePass) {
   OpenGame();
   const PlayerMessageParts parts(&NotifyingHandler);
   Feed(Block({{6, 1}, {0}, {0}, {6, 2}, {0}}));
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(Unread(), 5u);  // only the first message
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(Unread(), 1u);  // two empty ones and the second notifying one
-  Session().Universe->ProcessUniverse();
-  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
+  Game::Session().Universe->ProcessUniverse();
+  EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
 }
 
 // A handler that runs the update step again while its message is applied, as
@@ -81,9 +81,9 @@ bool ReenteringHandler(TByteReader& in) {
   uint8_t byte = 0;
   if (!in.U8(byte)) return false;
   if (s_NestedDepth++ == 0) {
-    s_NestedBefore = Session().Universe->Received().HeadView().Size;
-    Session().Universe->ProcessUniverse();
-    s_NestedAfter = Session().Universe->Received().HeadView().Size;
+    s_NestedBefore = Game::Session().Universe->Received().HeadView().Size;
+    Game::Session().Universe->ProcessUniverse();
+    s_NestedAfter = Game::Session().Universe->Received().HeadView().Size;
   }
   --s_NestedDepth;
   return true;
@@ -93,18 +93,18 @@ TEST_F(Dispatch, AStepStartedInsideAStepDoesNothing) {
   OpenGame();
   const PlayerMessageParts parts(&ReenteringHandler);
   Feed(Block({{6, 1}, {0}, {6, 2}, {0}}));
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(s_NestedAfter, s_NestedBefore);
   EXPECT_GT(s_NestedBefore, 0u);
-  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
+  EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
 }
 
 TEST_F(Dispatch, AnEmptyMessageAndAModelTimerAreBothConsumed) {
   OpenGame();
   Server().ServerParams.TickMs = 1000;
   Feed(Block({{0}, ModelTimerMessage(4321, 500, 30)}));
-  Session().Universe->ProcessUniverse();
-  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
+  Game::Session().Universe->ProcessUniverse();
+  EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
   EXPECT_EQ(Server().ServerParams.ModelTime, 4321u);
   EXPECT_EQ(Server().ServerParams.TickMs, 500u);
   EXPECT_EQ(ServerTimerByte, 30);
@@ -118,7 +118,7 @@ TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
   const uint32_t before = Server().ServerParams.ModelTime;
   Feed(Block({ModelTimerMessage(5000, 1000, 24, 171), {0}}));
   Feed({0});
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(Server().ServerParams.ModelTime, before);
   ASSERT_EQ(reports.All().size(), 1u);
   // The text, and under it the trace of the message that failed.
@@ -126,14 +126,14 @@ TEST_F(Dispatch, ABadMessageIsReportedOnceAndMarksTheEntryForRepair) {
   EXPECT_EQ(entry->NeedRepair, 1);
   // The rest of the block went with it; the next block waits for the next pass.
   EXPECT_EQ(Unread(), 1u);
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   // A second bad message, of another kind: no second report.
   Feed({42});
   Feed(Block({{5}, {1, 2, 3}}));  // an object message cut short
-  Session().Universe->ProcessUniverse();
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(reports.All().size(), 1u);
-  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
+  EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
 }
 
 TEST_F(Dispatch, MessagesForMissingModelPartsFail) {
@@ -141,15 +141,15 @@ TEST_F(Dispatch, MessagesForMissingModelPartsFail) {
   const std::vector<std::vector<uint8_t>> messages = {{6, 0}, {7, 0}, {8, 0}, {2, 'X'}, {3, 0}, {10}};
   for (const auto& m : messages) {
     Feed(m);
-    EXPECT_FALSE(Session().Universe->DispatchServerMessage({})) << int(m[0]);
-    Session().Universe->Received().SkipBlock();
+    EXPECT_FALSE(Game::Session().Universe->DispatchServerMessage({})) << int(m[0]);
+    Game::Session().Universe->Received().SkipBlock();
   }
 }
 
 TEST_F(Dispatch, ObjectMessagesReachTheirObjects) {
   OpenGame();
   Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), DebrisFullInfo(galaxy, 2, 8, 9000, 100)}));
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(reports.All().empty()) << reports.All()[0];
   EXPECT_EQ(ObjectCount(), 2u);
   EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
@@ -173,14 +173,14 @@ TEST_F(Dispatch, TheRollOverBitsFollowTheModelTime) {
   for (const Case& c : cases) {
     std::copy(std::begin(c.units), std::end(c.units), Server().ServerParams.TimeUnits);
     Feed(ModelTimerMessage(c.time, Server().ServerParams.TickMs));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     EXPECT_EQ(Server().ServerParams.CalendarMask, c.mask) << c.time;
   }
   // Without a first unit the byte stays as it was.
   Server().ServerParams.TimeUnits[0] = 0;
   Server().ServerParams.CalendarMask = 0x77;
   Feed(ModelTimerMessage(1, Server().ServerParams.TickMs));
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(Server().ServerParams.CalendarMask, 0x77);
 }
 
@@ -188,15 +188,15 @@ TEST_F(Dispatch, AnEmptyCommandQueuesNothing) {
   OpenGame();
   ASSERT_TRUE(Server().UniverseState & usDatabaseClean);
   TNetOStream empty;
-  Session().Universe->QueueSendBlock(empty);
+  Game::Session().Universe->QueueSendBlock(empty);
   EXPECT_TRUE(Server().UniverseState & usDatabaseClean);
-  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 0u);
+  EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 0u);
   TNetOStream command;
   const uint8_t bytes[] = {4, 1, 2};
   command.Write(bytes, 3);
-  Session().Universe->QueueSendBlock(command);
+  Game::Session().Universe->QueueSendBlock(command);
   EXPECT_FALSE(Server().UniverseState & usDatabaseClean);
-  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 1u);
+  EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 1u);
   EXPECT_EQ(command.Length(), 0u);
 }
 
@@ -208,7 +208,7 @@ TEST_F(Dispatch, ACommandReachesTheSenderInTheBufferItWasBuiltIn) {
   out.U8(ccObject).U32(0x1237).U32(4001).U8(15);
   const uint8_t* built = out.Data();
   QueueCommand(out, SessionCommandSink());
-  const TNetSendBlocks::TBlock block = Session().Universe->Outgoing().Block();
+  const TNetSendBlocks::TBlock block = Game::Session().Universe->Outgoing().Block();
   ASSERT_TRUE(block);
   EXPECT_EQ(block.Data(), built);
   EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{4, 0x37, 0x12, 0, 0, 0xA1, 0x0F, 0, 0, 15}));
@@ -224,17 +224,17 @@ TEST_F(Dispatch, CommandsMayBeSentOfflineOnlyWithTheSetting) {
 
 TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
   OpenGame();
-  uint32_t* current = Session().Universe->TrafficCounters();
-  uint32_t* last = Session().Universe->LastDayTraffic();
-  uint32_t* average = Session().Universe->AverageTraffic();
+  uint32_t* current = Game::Session().Universe->TrafficCounters();
+  uint32_t* last = Game::Session().Universe->LastDayTraffic();
+  uint32_t* average = Game::Session().Universe->AverageTraffic();
   for (int i = 0; i < 15; ++i) {
     current[i] = 30 + i;
     last[i] = 3000000000u;  // three large counters must not wrap
   }
-  Session().Universe->RollDailyStatistics();  // less than a day since the session began
+  Game::Session().Universe->RollDailyStatistics();  // less than a day since the session began
   EXPECT_EQ(average[0], 0u);
-  Session().Universe->SetLastRoll(LocalTimeNow() - 86400);
-  Session().Universe->RollDailyStatistics();
+  Game::Session().Universe->SetLastRoll(LocalTimeNow() - 86400);
+  Game::Session().Universe->RollDailyStatistics();
   // First roll: average[6] was 0, so (last + last + current) / 3.
   EXPECT_EQ(average[0], static_cast<uint32_t>((6000000000ull + 30) / 3));
   EXPECT_EQ(last[14], 44u);
@@ -246,34 +246,34 @@ TEST_F(Dispatch, TheDailyRollAveragesTheCounters) {
 TEST_F(Dispatch, TheDailyRollComesWhenTheDayIsFull) {
   OpenGame();
   const uint32_t last = LocalTimeNow() - 86400 + 2;
-  Session().Universe->SetLastRoll(last);
-  Session().Universe->RollDailyStatistics();
+  Game::Session().Universe->SetLastRoll(last);
+  Game::Session().Universe->RollDailyStatistics();
   if (LocalTimeNow() - last < 86400) {
-    EXPECT_EQ(Session().Universe->LastRoll(), last);
+    EXPECT_EQ(Game::Session().Universe->LastRoll(), last);
   }
   EXPECT_TRUE(PollUntil([&] {
-    Session().Universe->RollDailyStatistics();
-    return Session().Universe->LastRoll() != last;
+    Game::Session().Universe->RollDailyStatistics();
+    return Game::Session().Universe->LastRoll() != last;
   }));
   // Rolled as the clock reached the day (a few seconds' room for a loaded
   // machine), not at a later reading.
-  EXPECT_GE(Session().Universe->LastRoll() - last, 86400u);
-  EXPECT_LE(Session().Universe->LastRoll() - last, 86400u + 5);
+  EXPECT_GE(Game::Session().Universe->LastRoll() - last, 86400u);
+  EXPECT_LE(Game::Session().Universe->LastRoll() - last, 86400u + 5);
 }
 
 TEST_F(Dispatch, TheViewRectangleSetsTheRequestAndItsDelay) {
   OpenGame();
-  Session().ViewRequestDelay = 0;
+  Game::Session().ViewRequestDelay = 0;
   const TRect a{100, 200, 3000, 4000};
-  Session().Universe->SetViewRect(a);
-  EXPECT_EQ(Session().ViewRequestDelay, 10);
+  Game::Session().Universe->SetViewRect(a);
+  EXPECT_EQ(Game::Session().ViewRequestDelay, 10);
   EXPECT_TRUE(Server().UniverseState & usViewRequest);
   EXPECT_EQ(Game::World().VisibleRect, a);
-  Session().ViewRequestDelay = 40;
-  Session().Universe->SetViewRect({0, 0, 10, 10});
-  EXPECT_EQ(Session().ViewRequestDelay, 28);
+  Game::Session().ViewRequestDelay = 40;
+  Game::Session().Universe->SetViewRect({0, 0, 10, 10});
+  EXPECT_EQ(Game::Session().ViewRequestDelay, 28);
   Server().UniverseState &= ~usViewRequest;
-  Session().Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
+  Game::Session().Universe->SetViewRect({0, 0, 10, 10});  // the same rectangle
   EXPECT_FALSE(Server().UniverseState & usViewRequest);
   EXPECT_TRUE(Server().UniverseState & usRedrawMap);
 }
@@ -291,12 +291,12 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
     ~OwnLanguage() override { SetModelParts(previous); }
     const char* SelfLanguage() override { return own; }
   } language;
-  Session().Universe->ApplyLanguageChange();
-  EXPECT_EQ(Session().Universe->TrafficCounters()[10], 0u);  // same, letter case aside
+  Game::Session().Universe->ApplyLanguageChange();
+  EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 0u);  // same, letter case aside
   own = "ENG";
-  Session().Universe->ApplyLanguageChange();
-  ASSERT_EQ(Session().Universe->TrafficCounters()[10], 1u);
-  const TNetSendBlocks::TBlock block = Session().Universe->Outgoing().Block();
+  Game::Session().Universe->ApplyLanguageChange();
+  ASSERT_EQ(Game::Session().Universe->TrafficCounters()[10], 1u);
+  const TNetSendBlocks::TBlock block = Game::Session().Universe->Outgoing().Block();
   ASSERT_TRUE(block);
   EXPECT_EQ(*block.m_pBytes, (std::vector<uint8_t>{1, 6, 'r', 'u', 's', 0}));
   CurrentLanguage = 0;
@@ -307,8 +307,10 @@ TEST_F(Dispatch, TheLanguageIsSentOnlyWhenItChanged) {
 int s_SlowMessages = 0;
 bool SlowHandler(TByteReader& in) {
   ++s_SlowMessages;
-  PollUntil(
-      [] { return Session().GServer->RequestState() == TCursor::rsDone && !Session().Universe->Received().IsEmpty(); });
+  PollUntil([] {
+    return Game::Session().GServer->RequestState() == TCursor::rsDone &&
+           !Game::Session().Universe->Received().IsEmpty();
+  });
   uint8_t byte = 0;
   return in.U8(byte);
 }
@@ -322,7 +324,7 @@ TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
   Server().ServerParams.ModelTime = 5000;
   const PlayerMessageParts parts(&SlowHandler);
   s_SlowMessages = 0;
-  ASSERT_TRUE(Session().Universe->Connect());
+  ASSERT_TRUE(Game::Session().Universe->Connect());
   Feed(Block({{6, 1}, {6, 2}}));
   std::thread serverSide([this] {
     // Earlier than the saved game: the server sends everything again.
@@ -330,14 +332,14 @@ TEST_F(Dispatch, NoMessageIsReadWhileTheLoginMayRestartTheStream) {
       server.SendBlock(Block({{0}, ModelTimerMessage(4100, 1000)}), 1);
   });
   const bool caughtUp = PollUntil([] {
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     return Server().ServerParams.ModelTime == 4100;
   });
   serverSide.join();
   ASSERT_TRUE(caughtUp);
   EXPECT_EQ(s_SlowMessages, 0);  // they went with the restart, unread
   EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
-  EXPECT_TRUE(Session().Universe->Received().IsEmpty());
+  EXPECT_TRUE(Game::Session().Universe->Received().IsEmpty());
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ class GameFixture : public ::testing::Test {
     WriteStarMap();
   }
   void TearDown() override {
-    delete Session().Universe;
+    delete Game::Session().Universe;
     DatabaseSaveStop = nullptr;
     notices.reset();
     ResetWorldView();
@@ -105,22 +105,23 @@ class GameFixture : public ::testing::Test {
   void OpenGame() {
     new TUniverse(entry, true);
     if (!(Server().UniverseState & usLoaded)) {
-      Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
-      ASSERT_TRUE(Session().Universe->LoadStarMap(false));
+      Game::Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
+      ASSERT_TRUE(Game::Session().Universe->LoadStarMap(false));
     }
   }
   // Closes the session without saving, as a crash would.
   void Crash() {
     Server().UniverseState |= usDatabaseClean;
     Server().UniverseState &= static_cast<uint16_t>(~usLoaded);
-    delete Session().Universe;
+    delete Game::Session().Universe;
   }
   void Feed(const std::vector<uint8_t>& block) {
     auto* data = new uint8_t[block.size()];
     std::memcpy(data, block.data(), block.size());
-    Session().Universe->Received().AddBlock(new TNetIStream::TBlock(data, static_cast<uint32_t>(block.size())), 1);
+    Game::Session().Universe->Received().AddBlock(new TNetIStream::TBlock(data, static_cast<uint32_t>(block.size())),
+                                                  1);
   }
-  uint32_t Unread() { return Session().Universe->Received().HeadView().Size; }
+  uint32_t Unread() { return Game::Session().Universe->Received().HeadView().Size; }
   uint32_t ObjectCount() const {
     uint32_t n = 0;
     for (uint32_t i = 0; i < Game::World().ObjectDatabase->SectorTotal(); ++i)

@@ -42,7 +42,7 @@ class ServerQueryTest : public ::testing::Test {
     std::strcpy(m_Record.Password, "SECRET7");
     std::strcpy(m_Record.RaceName, "Orvanites");
   }
-  void TearDown() override { delete Session().Universe; }
+  void TearDown() override { delete Game::Session().Universe; }
 
   void SetInfo(uint8_t maxPlayers, uint8_t online) {
     ScriptServer::Info info;
@@ -58,8 +58,9 @@ class ServerQueryTest : public ::testing::Test {
     m_pEntry->GamePath = game.c_str();
   }
   bool WaitLogin() {
-    return WaitUntil(
-        [] { return Session().GServer != nullptr && Session().GServer->Request()->State >= TCursor::rsFinished; });
+    return WaitUntil([] {
+      return Game::Session().GServer != nullptr && Game::Session().GServer->Request()->State >= TCursor::rsFinished;
+    });
   }
 
   SessionTest::RootFolder m_Root;
@@ -137,24 +138,24 @@ TEST_F(ServerQueryTest, RegistrationWritesThePlayerFileAndCountsThePlayer) {
   SetInfo(8, 2);
   m_pEntry->SetNeedRepair(1);
   new TUniverse(m_pEntry, m_Record);
-  ASSERT_NE(Session().GServer, nullptr);
-  EXPECT_STREQ(Session().GServer->Status.c_str(), "Status0");
+  ASSERT_NE(Game::Session().GServer, nullptr);
+  EXPECT_STREQ(Game::Session().GServer->Status.c_str(), "Status0");
   EXPECT_STREQ(GamePath.c_str(), (m_Root.Data() + "/1F").c_str());
-  Session().Universe->ProcessUniverse();
-  EXPECT_STREQ(Session().GServer->Status.c_str(), "Status1");
+  Game::Session().Universe->ProcessUniverse();
+  EXPECT_STREQ(Game::Session().GServer->Status.c_str(), "Status1");
   ASSERT_TRUE(m_Server.Accept());
   Bytes record;
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkRegister, 11, ScriptServer::LoginAnswer(4, 5000, 300), &record));
   EXPECT_EQ(record[0] | (record[1] << 8), DatabaseVersion);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data() + 96)), "ENG");
   ASSERT_TRUE(WaitLogin());
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
 
-  EXPECT_STREQ(Session().GServer->Status.c_str(), "Status3");
-  EXPECT_EQ(Session().GServer->PlayerNumber, 4);
-  EXPECT_EQ(Session().GServer->Budget, 300);
+  EXPECT_STREQ(Game::Session().GServer->Status.c_str(), "Status3");
+  EXPECT_EQ(Game::Session().GServer->PlayerNumber, 4);
+  EXPECT_EQ(Game::Session().GServer->Budget, 300);
   EXPECT_EQ(Server().SyncTargetTime, 5000u);
-  EXPECT_EQ(Session().SyncStart, 5000u);
+  EXPECT_EQ(Game::Session().SyncStart, 5000u);
   EXPECT_EQ(m_pEntry->Info().RegPlayers, 4);
   EXPECT_EQ(m_pEntry->Info().OnlinePlayers, 3);
   EXPECT_EQ(m_pEntry->NeedRepair, 0);
@@ -173,8 +174,8 @@ TEST_F(ServerQueryTest, RegistrationWritesThePlayerFileAndCountsThePlayer) {
   EXPECT_NE(file.ReadString("Step1", "Password", ""), "SECRET7");
 
   // Leaving takes the player off the online count again.
-  delete Session().Universe;
-  EXPECT_EQ(Session().GServer, nullptr);
+  delete Game::Session().Universe;
+  EXPECT_EQ(Game::Session().GServer, nullptr);
   EXPECT_EQ(m_pEntry->Info().OnlinePlayers, 2);
 }
 
@@ -196,22 +197,22 @@ TEST_F(ServerQueryTest, LoginChecksThePlayerNumberAndCapsTheOnlineCount) {
     SCOPED_TRACE(c.name);
     SetInfo(4, c.online);
     new TUniverse(m_pEntry, false);
-    EXPECT_STREQ(Session().Universe->Registration.LognName, "PILOT");
-    ASSERT_TRUE(Session().Universe->Connect());
-    Session().Universe->ProcessUniverse();
+    EXPECT_STREQ(Game::Session().Universe->Registration.LognName, "PILOT");
+    ASSERT_TRUE(Game::Session().Universe->Connect());
+    Game::Session().Universe->ProcessUniverse();
     ASSERT_TRUE(m_Server.Accept());
     ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(c.player, 7000, -5)));
     ASSERT_TRUE(WaitLogin());
-    Session().Universe->ProcessUniverse();
-    EXPECT_EQ(Session().GServer->IsLoggedIn(), c.accepted);
-    EXPECT_EQ(Session().GServer->RequestState(), c.accepted ? TCursor::rsDone : TCursor::rsFinished);
+    Game::Session().Universe->ProcessUniverse();
+    EXPECT_EQ(Game::Session().GServer->IsLoggedIn(), c.accepted);
+    EXPECT_EQ(Game::Session().GServer->RequestState(), c.accepted ? TCursor::rsDone : TCursor::rsFinished);
     // The folder holds no game yet: an accepted login is asked for the whole galaxy.
-    EXPECT_STREQ(Session().GServer->Status.c_str(), c.accepted ? "Status7" : "NetError16");
+    EXPECT_STREQ(Game::Session().GServer->Status.c_str(), c.accepted ? "Status7" : "NetError16");
     EXPECT_EQ(m_pEntry->Info().OnlinePlayers, c.onlineAfter);
     if (c.accepted) {
       EXPECT_EQ(Server().SyncTargetTime, 7000u);
     }
-    delete Session().Universe;
+    delete Game::Session().Universe;
   }
 }
 
@@ -227,19 +228,19 @@ TEST_F(ServerQueryTest, CommandsWaitUntilTheLoginAnswerIsHandledAndCaughtUp) {
   Server().UniverseState |= usLoaded;
   Server().ServerParams.ModelTime = 6000;
   Server().SyncTargetTime = 6000;
-  ASSERT_TRUE(Session().Universe->Connect());
-  Session().Universe->ProcessUniverse();
+  ASSERT_TRUE(Game::Session().Universe->Connect());
+  Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(m_Server.Accept());
   Bytes record;
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 7000, 0), &record));
   EXPECT_EQ(record[6], 0);  // a resume, not a rebuild
   ASSERT_TRUE(WaitLogin());
-  ASSERT_EQ(Session().GServer->RequestState(), TCursor::rsDone);
-  EXPECT_FALSE(Session().GServer->IsLoggedIn());
+  ASSERT_EQ(Game::Session().GServer->RequestState(), TCursor::rsDone);
+  EXPECT_FALSE(Game::Session().GServer->IsLoggedIn());
   EXPECT_FALSE(TUniverse::CanSendCommands());
 
-  Session().Universe->ProcessUniverse();
-  EXPECT_TRUE(Session().GServer->IsLoggedIn());
+  Game::Session().Universe->ProcessUniverse();
+  EXPECT_TRUE(Game::Session().GServer->IsLoggedIn());
   EXPECT_EQ(Server().SyncTargetTime, 7000u);
   EXPECT_FALSE(TUniverse::CanSendCommands());  // still behind the server
   Server().ServerParams.ModelTime = 7000;
@@ -250,30 +251,30 @@ TEST_F(ServerQueryTest, LoginWithTheCacheRebuiltEndsThePass) {
   MakeGameFolder();
   SetInfo(4, 0);
   new TUniverse(m_pEntry, true);
-  ASSERT_TRUE(Session().Universe->ConnectWithCache());
-  Session().Universe->ProcessUniverse();
+  ASSERT_TRUE(Game::Session().Universe->ConnectWithCache());
+  Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(m_Server.Accept());
   Bytes record;
   ASSERT_TRUE(m_Server.ServeLogin(TCursor::rkLogin, 12, ScriptServer::LoginAnswer(1, 10, 0), &record));
   EXPECT_EQ(record[6], 'U');
   ASSERT_TRUE(WaitLogin());
-  EXPECT_FALSE(PollLogin(Session().GServer));
-  EXPECT_STREQ(Session().GServer->Status.c_str(), "Status7");
+  EXPECT_FALSE(PollLogin(Game::Session().GServer));
+  EXPECT_STREQ(Game::Session().GServer->Status.c_str(), "Status7");
   EXPECT_EQ(m_pEntry->Info().OnlinePlayers, 1);
-  EXPECT_TRUE(PollLogin(Session().GServer));  // handled once
+  EXPECT_TRUE(PollLogin(Game::Session().GServer));  // handled once
 }
 
 TEST_F(ServerQueryTest, ARefusedLoginShowsTheRefusal) {
   MakeGameFolder();
   SetInfo(4, 0);
   new TUniverse(m_pEntry, false);
-  ASSERT_TRUE(Session().Universe->Connect());
-  Session().Universe->ProcessUniverse();
+  ASSERT_TRUE(Game::Session().Universe->Connect());
+  Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(m_Server.Accept());
   ASSERT_TRUE(m_Server.ServeRefusal(TCursor::rkLogin, 4));
   ASSERT_TRUE(WaitLogin());
-  Session().Universe->ProcessUniverse();
-  EXPECT_STREQ(Session().GServer->Status.c_str(), "NetError4");
+  Game::Session().Universe->ProcessUniverse();
+  EXPECT_STREQ(Game::Session().GServer->Status.c_str(), "NetError4");
   EXPECT_EQ(m_pEntry->Info().OnlinePlayers, 0);
 }
 

@@ -31,21 +31,21 @@ class Repair : public GameFixture {
   void MakeGame() {
     OpenGame();
     Feed(DebrisFullInfo(galaxy, 0, 7, 1200, 3400));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     Seven()->Memo = "rich";
-    Session().ViewBookmarks[0] = {3, {1, 2, 3, 4}};
+    Game::Session().ViewBookmarks[0] = {3, {1, 2, 3, 4}};
   }
   // The server's rebuild: begin, the game again, end.
   void RunRepair() {
     Feed(BegRepairMessage());
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     EXPECT_TRUE(Server().UniverseState & usRepair);
     EXPECT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(ObjectCount(), 0u);  // the fresh model of the star map
-    Session().ViewBookmarks[0] = {};
+    Game::Session().ViewBookmarks[0] = {};
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     EXPECT_FALSE(Server().UniverseState & usRepair);
   }
 };
@@ -56,7 +56,7 @@ TEST_F(Repair, WhatOnlyTheClientKnewComesBack) {
   RunRepair();
   ASSERT_NE(Seven(), nullptr);
   EXPECT_STREQ(Seven()->Memo.c_str(), "rich");
-  EXPECT_EQ(Session().ViewBookmarks[0].ZoomIndex, 3);
+  EXPECT_EQ(Game::Session().ViewBookmarks[0].ZoomIndex, 3);
   EXPECT_EQ(entry->NeedRepair, 0);
   EXPECT_TRUE(reports.Has("Common15"));
   EXPECT_TRUE(Server().UniverseState & usDatabaseClean);  // saved after the merge
@@ -89,22 +89,22 @@ TEST_F(Repair, OnlyAFileOfTheSameVersionAndPlayerIsMerged) {
   };
   for (const Case& c : cases) {
     MakeGame();
-    ASSERT_TRUE(Session().Universe->WriteRepairFile());
+    ASSERT_TRUE(Game::Session().Universe->WriteRepairFile());
     Feed(BegRepairMessage());
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     std::vector<uint8_t> file = ReadFileBytes(File(kRepairFile));
     ASSERT_GT(file.size(), 3u);
     file[c.offset] = c.value;
     WriteFileBytes(File(kRepairFile), file);
-    Session().ViewBookmarks[0] = {};
+    Game::Session().ViewBookmarks[0] = {};
     reports.Clear();
     Feed(Block({DebrisFullInfo(galaxy, 0, 7, 1200, 3400), EndRepairMessage()}));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.offset << "=" << int(c.value);
-    EXPECT_EQ(Session().ViewBookmarks[0].ZoomIndex == 3, c.merged);
+    EXPECT_EQ(Game::Session().ViewBookmarks[0].ZoomIndex == 3, c.merged);
     EXPECT_TRUE(reports.Has("Common15"));
-    delete Session().Universe;
+    delete Game::Session().Universe;
     fs::remove(File(kDatabaseFile));
   }
 }
@@ -162,24 +162,24 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
   for (const Case& c : cases) {
     MakeGame();
     Feed(BegRepairMessage());
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     Feed(DebrisFullInfo(galaxy, 0, 7, 1200, 3400));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     ASSERT_NE(Seven(), nullptr);
     TFleet* held = ownFleet();
     SectorInsertObject(Game::World().ObjectDatabase->HoldingSector(1300, 3400), held);
     std::vector<uint8_t> file = repairFile(c.withFleet);
     file.resize(file.size() - c.cut);
     WriteFileBytes(File(kRepairFile), file);
-    Session().ViewBookmarks[0] = {};
+    Game::Session().ViewBookmarks[0] = {};
     reports.Clear();
     Feed(EndRepairMessage());
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     EXPECT_EQ(Seven()->Memo.c_str() == std::string("rich"), c.merged) << c.what;
-    EXPECT_EQ(Session().ViewBookmarks[0].ZoomIndex == 3, c.merged) << c.what;
+    EXPECT_EQ(Game::Session().ViewBookmarks[0].ZoomIndex == 3, c.merged) << c.what;
     EXPECT_EQ(Game::World().ObjectDatabase->PendingRelations(), 0u) << c.what;
     EXPECT_TRUE(reports.Has("Common15")) << c.what;
-    delete Session().Universe;
+    delete Game::Session().Universe;
     fs::remove(File(kDatabaseFile));
   }
 }
@@ -187,13 +187,13 @@ TEST_F(Repair, AFileThatDoesNotReadWholeMergesNothing) {
 TEST_F(Repair, ABeginWithoutAGameWritesNoFileAndStillBuildsTheGame) {
   fs::remove(StarMapPath());
   new TUniverse(entry, true);
-  Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
+  Game::Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
   WriteStarMap();
-  Session().Universe->Registration.StarMapId = galaxy.generation;
+  Game::Session().Universe->Registration.StarMapId = galaxy.generation;
   Platform::TIniFile(File("INTERF.INI")).WriteString("Scanner", "IdxZoom", "20");
   Platform::TIniFile(File("INTERF.INI")).WriteString("Scanner", "GreedStep", "0");
   Feed(BegRepairMessage());
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_FALSE(fs::exists(File(kRepairFile)));
   EXPECT_EQ(Server().UniverseState & (usLoaded | usRepair), usLoaded | usRepair);
   // A damaged settings file is mended as it is read.
@@ -204,16 +204,16 @@ TEST_F(Repair, ABeginWithoutAGameWritesNoFileAndStillBuildsTheGame) {
 TEST_F(Repair, ARepairFileThatCannotBeCreatedShowsTheCreateText) {
   MakeGame();
   fs::create_directories(File(kRepairFile));  // a folder in its place
-  EXPECT_FALSE(Session().Universe->WriteRepairFile());
+  EXPECT_FALSE(Game::Session().Universe->WriteRepairFile());
   EXPECT_TRUE(reports.Has("Cannot write the file " + File(kRepairFile) + ": an error of the system"));
 }
 
 TEST_F(Repair, ClosingWithUnsavedChangesWritesTheRepairFile) {
   MakeGame();
   ASSERT_FALSE(Server().UniverseState & usDatabaseClean);
-  delete Session().Universe;
+  delete Game::Session().Universe;
   EXPECT_TRUE(fs::exists(File(kRepairFile)));
-  EXPECT_EQ(Session().Universe, nullptr);
+  EXPECT_EQ(Game::Session().Universe, nullptr);
   EXPECT_EQ(Server().UniverseState, 0);
 }
 

@@ -25,7 +25,7 @@ class StarMap : public GameFixture {
     fs::remove(StarMapPath());
     new TUniverse(entry, true);
     ASSERT_FALSE(Server().UniverseState & usLoaded);
-    Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
+    Game::Session().Universe->Received().Init(File(kReceiveCacheFile).c_str());
   }
 };
 
@@ -39,7 +39,7 @@ TEST_F(StarMap, ANewStarMapBuildsTheGameAndKeepsTheClientsClock) {
   galaxy.tickMs = 1000;
   Feed(NewStarMapMessage(galaxy.StarMapFile()));
   Feed({0});
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   ASSERT_TRUE(reports.All().empty()) << reports.All()[0];
   EXPECT_EQ(Server().UniverseState & (usLoaded | usDatabaseClean), usLoaded | usDatabaseClean);
   EXPECT_EQ(Unread(), 1u);  // the map ends the pass
@@ -47,7 +47,7 @@ TEST_F(StarMap, ANewStarMapBuildsTheGameAndKeepsTheClientsClock) {
   EXPECT_EQ(Server().ServerParams.TickMs, 700u);
   EXPECT_EQ(Server().ServerParams.ParamWord, 9u);
   EXPECT_EQ(Server().SyncTargetTime, 6000u);
-  EXPECT_EQ(Session().Universe->Registration.StarMapId, galaxy.generation);
+  EXPECT_EQ(Game::Session().Universe->Registration.StarMapId, galaxy.generation);
   EXPECT_EQ(ReadFileBytes(StarMapPath()), galaxy.StarMapFile());
   EXPECT_TRUE(fs::exists(File(kDatabaseFile)));
   EXPECT_EQ(Game::World().ObjectDatabase->SectorTotal(), galaxy.sectorCount);
@@ -58,7 +58,7 @@ TEST_F(StarMap, ANewStarMapBuildsTheGameAndKeepsTheClientsClock) {
 TEST_F(StarMap, AnEmptyMapIsDeletedAndFailsTheMessage) {
   OpenEmpty();
   Feed(NewStarMapMessage({}));
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_FALSE(fs::exists(StarMapPath()));
   EXPECT_FALSE(Server().UniverseState & usLoaded);
   ASSERT_FALSE(reports.All().empty());
@@ -70,7 +70,7 @@ TEST_F(StarMap, AMapCutShortIsDeleted) {
   std::vector<uint8_t> message = NewStarMapMessage(galaxy.StarMapFile());
   message.resize(message.size() - 10);  // the length promises more than the block holds
   Feed(message);
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_FALSE(fs::exists(StarMapPath()));
   EXPECT_TRUE(reports.Has("Common8 " + StarMapPath()));
 }
@@ -97,14 +97,14 @@ TEST_F(StarMap, UnusableParametersAndOtherVersionsAreRefused) {
     WriteFileBytes(StarMapPath(), g.StarMapFile());
     reports.Clear();
     new TUniverse(entry, true);
-    Session().Universe->Registration.StarMapId = galaxy.generation;
-    EXPECT_FALSE(Session().Universe->LoadStarMap(false)) << c.name;
+    Game::Session().Universe->Registration.StarMapId = galaxy.generation;
+    EXPECT_FALSE(Game::Session().Universe->LoadStarMap(false)) << c.name;
     EXPECT_FALSE(Server().UniverseState & usLoaded) << c.name;
     EXPECT_FALSE(fs::exists(StarMapPath())) << c.name;
     char text[512];
     std::snprintf(text, sizeof text, c.shown, StarMapPath().c_str());
     EXPECT_TRUE(reports.Has(text)) << c.name << ": " << (reports.All().empty() ? "" : reports.All()[0]);
-    delete Session().Universe;
+    delete Game::Session().Universe;
     ResetServerParams();
   }
 }
@@ -113,7 +113,7 @@ TEST_F(StarMap, AStarMapOfAnotherGameIsDeletedWhenTheSessionOpens) {
   galaxy.generation = 0x20;
   WriteStarMap();
   new TUniverse(entry, true);
-  EXPECT_EQ(Session().Universe->Registration.StarMapId, 0u);
+  EXPECT_EQ(Game::Session().Universe->Registration.StarMapId, 0u);
   EXPECT_FALSE(fs::exists(StarMapPath()));
 }
 
@@ -125,14 +125,14 @@ TEST_F(StarMap, AStarMapOfAnotherGameIsDeletedWhenTheSessionOpens) {
 TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   OpenGame();
   ASSERT_TRUE(Server().UniverseState & usLoaded);
-  ASSERT_TRUE(Session().Universe->SaveDatabase());
+  ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
   const std::vector<uint8_t> map = ReadFileBytes(StarMapPath());
   const std::vector<uint8_t> database = ReadFileBytes(File(kDatabaseFile));
   std::vector<uint8_t> damaged = galaxy.StarMapFile();
   for (size_t i = damaged.size() / 2; i < damaged.size(); ++i) damaged[i] = 0xEE;
   Feed(NewStarMapMessage(damaged));
   reports.Clear();
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   // The game in play stays open, with one word on the map set aside, and
   // takes the messages after it.
   EXPECT_TRUE(Server().UniverseState & usLoaded);
@@ -140,7 +140,7 @@ TEST_F(StarMap, ADamagedNewMapCostsNeitherTheSavedMapNorTheGame) {
   EXPECT_EQ(reports.All().size(), 1u) << testing::PrintToString(reports.All());
   const uint32_t objects = ObjectCount();
   Feed(TestSupport::DebrisFullInfo(galaxy, 2, 77, 1500, 1500));
-  Session().Universe->ProcessUniverse();
+  Game::Session().Universe->ProcessUniverse();
   EXPECT_EQ(ObjectCount(), objects + 1);
   EXPECT_EQ(ReadFileBytes(StarMapPath()), map);
   EXPECT_EQ(ReadFileBytes(StarMapPath() + kStarMapNewSuffix + kStarMapRejectedSuffix), damaged);
@@ -178,7 +178,7 @@ TEST_F(StarMap, ANewMapWithAnUnusableHeadLeavesTheGamesParameters) {
     std::vector<uint8_t> file = g.StarMapFile();
     if (c.cut != 0) file.resize(c.cut);
     Feed(NewStarMapMessage(file));
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     EXPECT_EQ(Server().ServerParams.UniverseSize, size) << c.name;
     EXPECT_EQ(Server().ServerParams.SectorCount, sectors) << c.name;
     EXPECT_EQ(Server().UniverseUnits, units) << c.name;
@@ -199,7 +199,7 @@ TEST_F(StarMap, ANewMapWithAnUnusableHeadLeavesTheGamesParameters) {
 // game, from the old map and database or from the new ones.
 TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
   OpenGame();
-  ASSERT_TRUE(Session().Universe->SaveDatabase());
+  ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
   Crash();
   const std::string base = root.root.Path() + "/base";
   fs::copy(root.Data(), base, fs::copy_options::recursive);
@@ -213,7 +213,7 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
   new TUniverse(entry, false);
   const uint64_t steps = TestSupport::StepsOf([&] {
     Feed(message);
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
   });
   ASSERT_TRUE(Server().UniverseState & usLoaded);
   Crash();
@@ -225,7 +225,7 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
         n,
         [&] {
           Feed(message);
-          Session().Universe->ProcessUniverse();
+          Game::Session().Universe->ProcessUniverse();
         },
         [&] { new TUniverse(entry, false); }));
     reports.Clear();
@@ -245,13 +245,13 @@ TEST_F(StarMap, AKillAtAnyStepOfANewMapLeavesAGameThatOpens) {
 // and the save is owed until one succeeds.
 TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
   OpenGame();
-  ASSERT_TRUE(Session().Universe->SaveDatabase());
+  ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
   TestSupport::Galaxy next = galaxy;
   next.planetCount = galaxy.planetCount + 3;
   const std::vector<uint8_t> message = NewStarMapMessage(next.StarMapFile());
   const uint64_t steps = TestSupport::StepsOf([&] {
     Feed(message);
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
   });
   const uint32_t built = ObjectCount();
   int saveFailures = 0;
@@ -263,7 +263,7 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
     reports.Clear();
     Platform::ArmFileFault(n, Platform::TFileFault::Fail);
     Feed(message);
-    Session().Universe->ProcessUniverse();
+    Game::Session().Universe->ProcessUniverse();
     Platform::ArmFileFault(0, Platform::TFileFault::None);
     // Built from the new map: the model is there whatever the save did.
     if (ReadFileBytes(StarMapPath()) != next.StarMapFile()) continue;
@@ -276,14 +276,14 @@ TEST_F(StarMap, ASaveThatFailsWhileANewMapIsBuiltKeepsTheModelAndIsTriedAgain) {
     for (const std::string& text : reports.All()) told += text.find("Cannot write") != std::string::npos ? 1 : 0;
     EXPECT_EQ(told, 1);
     // Tried again, the save keeps the new game.
-    ASSERT_TRUE(Session().Universe->SaveDatabase());
-    EXPECT_FALSE(Session().Universe->SaveOwed());
+    ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
+    EXPECT_FALSE(Game::Session().Universe->SaveOwed());
     Crash();
     reports.Clear();
     new TUniverse(entry, false);
     ASSERT_TRUE(Server().UniverseState & usLoaded);
     EXPECT_EQ(ObjectCount(), built);
-    EXPECT_EQ(Session().Universe->Registration.StarMapId, galaxy.generation);
+    EXPECT_EQ(Game::Session().Universe->Registration.StarMapId, galaxy.generation);
     EXPECT_TRUE(reports.All().empty()) << reports.All()[0];
   }
   EXPECT_GT(saveFailures, 0);
@@ -296,13 +296,13 @@ TEST_F(StarMap, ASaveRefusesAJournalWithoutAPlace) {
   WriteStarMap();
   new TUniverse(entry, true);
   ASSERT_FALSE(Server().UniverseState & usLoaded);
-  ASSERT_TRUE(Session().Universe->Received().Path().IsBlank());
+  ASSERT_TRUE(Game::Session().Universe->Received().Path().IsBlank());
   const fs::path here = fs::current_path();
   const char* const names[] = {".NEW", "CACHE.POS", "CACHE.POS.NEW", "ORVANE.NEW"};
   for (const char* name : names) fs::remove(here / name);
-  ASSERT_TRUE(Session().Universe->LoadStarMap(false));
+  ASSERT_TRUE(Game::Session().Universe->LoadStarMap(false));
   EXPECT_TRUE(Server().UniverseState & usLoaded);
-  EXPECT_FALSE(Session().Universe->SaveDatabase());
+  EXPECT_FALSE(Game::Session().Universe->SaveDatabase());
   for (const char* name : names) {
     EXPECT_FALSE(fs::exists(here / name)) << name;
     fs::remove(here / name);
