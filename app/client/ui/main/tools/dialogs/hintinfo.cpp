@@ -31,6 +31,7 @@
 #include "platform/gdi/fonts.h"
 #include "platform/ini/inifile.h"
 #include "platform/ui/cursors.h"
+#include "platform/ui/messagebox.h"
 #include "platform/ui/qtext.h"
 
 namespace Game {
@@ -452,6 +453,9 @@ void ShowHintInfoFacts(const THintFacts& facts, int32_t kind, int32_t index, int
   hint.Index = index;
   hint.ScreenX = x;
   hint.ScreenY = y;
+  // The pop-up runs a loop of its own while the game goes on behind it: the
+  // main window is marked modal for as long, as it is for a box.
+  const Platform::TModalScope modal;
   hint.exec();
 }
 
