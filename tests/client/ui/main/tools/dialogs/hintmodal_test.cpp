@@ -37,7 +37,7 @@ TEST_F(HintModal, ThePopUpMarksTheProgramModalWhileItShows) {
     }
   });
   poll.start(10);
-  QTimer::singleShot(5000, [] {
+  QTimer::singleShot(5000, &poll, [] {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
   });
   Game::ShowHintInfoFacts(Game::THintFacts{}, 0, 0, 10, 10);
