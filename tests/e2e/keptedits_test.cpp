@@ -3,7 +3,9 @@
 // demo server, in a child process the test kills or signals.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -508,35 +511,72 @@ TEST_F(KeptEdits, TerminateHangUpAndInterruptEndTheProgramAsGameExitDoes) {
   }
 }
 
-// An X server of the test's own, with no window manager.
+// An X server of the test's own, with no window manager. The server picks
+// a display it can listen on itself (-displayfd) and says which once it takes
+// clients: no guess at a free display that another server may take first, or
+// hold where this file system does not show it. If it does not start, the
+// failure says what it wrote.
 class OwnDisplay {
  public:
   OwnDisplay() {
-    for (int n = 140; n < 180 && m_Pid <= 0; ++n) {
-      const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (fs::exists(socket) || fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-      const std::string name = ":" + std::to_string(n);
-      m_Pid = ::fork();
-      if (m_Pid == 0) {
-        ::execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (m_Pid > 0 && !fs::exists(socket)) {
-        int status = 0;
-        if (::waitpid(m_Pid, &status, WNOHANG) == m_Pid || std::chrono::steady_clock::now() > limit) {
-          m_Pid = -1;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      if (m_Pid > 0) m_Name = name;
+    char log[] = "/tmp/orvane-xvfb-XXXXXX";
+    const int logFd = ::mkstemp(log);
+    int channel[2];
+    if (logFd < 0 || ::pipe(channel) != 0) {
+      m_Complaint = "no log file or pipe";
+      return;
     }
+    // Spawned, not forked: a copy of this sanitized test program's address
+    // space is more than a loaded machine may grant.
+    const std::string fd = std::to_string(channel[1]);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addclose(&actions, channel[0]);
+    ::posix_spawn_file_actions_adddup2(&actions, logFd, STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, logFd, STDERR_FILENO);
+    std::string program = "Xvfb", displayfd = "-displayfd", screen = "-screen", zero = "0", size = "1280x800x24",
+                nolisten = "-nolisten", tcp = "tcp", channelFd = fd;
+    char* argv[] = {program.data(), displayfd.data(), channelFd.data(), screen.data(), zero.data(),
+                    size.data(),    nolisten.data(),  tcp.data(),       nullptr};
+    const int spawned = ::posix_spawnp(&m_Pid, "Xvfb", &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      m_Pid = -1;
+      m_Complaint = std::string("it could not be started: ") + std::strerror(spawned) + "; ";
+    }
+    ::close(channel[1]);
+    std::string number;
+    bool ended = false;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m_Pid > 0 && number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < limit) {
+      pollfd wait{channel[0], POLLIN, 0};
+      if (::poll(&wait, 1, 100) > 0) {
+        char buffer[16];
+        const ssize_t n = ::read(channel[0], buffer, sizeof buffer);
+        if (n > 0) number.append(buffer, static_cast<size_t>(n));
+        else if (n == 0) ended = true;  // it ended without a display
+        if (ended) break;
+      }
+    }
+    ::close(channel[0]);
+    if (m_Pid > 0 && number.find('\n') != std::string::npos) {
+      m_Name = ":" + number.substr(0, number.find('\n'));
+    } else {
+      if (m_Pid > 0 && !ended) m_Complaint = "no display within 30 s; ";
+      Kill();
+      std::ifstream said(log);
+      std::ostringstream text;
+      text << said.rdbuf();
+      m_Complaint += text.str();
+    }
+    ::close(logFd);
+    ::unlink(log);
   }
   ~OwnDisplay() { Kill(); }
   bool Running() const { return m_Pid > 0; }
   const std::string& Name() const { return m_Name; }
+  // What the server wrote before it failed to start.
+  const std::string& Complaint() const { return m_Complaint; }
   void Kill() {
     if (m_Pid <= 0) return;
     ::kill(m_Pid, SIGKILL);
@@ -555,6 +595,7 @@ class OwnDisplay {
  private:
   pid_t m_Pid = -1;
   std::string m_Name;
+  std::string m_Complaint;
 };
 
 // Qt's xcb platform loads libxkbcommon-x11, which reads a string past its end:
@@ -630,7 +671,7 @@ TEST_F(KeptEdits, WithoutAWindowManagerTheWindowFillsTheScreenAndALostDisplaySav
     return;
   }
   OwnDisplay display;
-  ASSERT_TRUE(display.Running()) << "Xvfb did not start";
+  ASSERT_TRUE(display.Running()) << "Xvfb did not start: " << display.Complaint();
   const std::string name = display.Name();
   ChildRun child(
       [name] {
