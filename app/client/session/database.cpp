@@ -80,7 +80,7 @@ bool ServerParamsFitTheModel() {
 bool TUniverse::WriteDatabase(TFile& file) {
   if (!file.Write(kFileMagic, 4) || !file.WriteU16(DatabaseVersion) || !SaveServerParams(file)) return false;
   TByteWriter out(1 << 16);
-  if (Technology == nullptr || !Technology->Save(out)) return false;
+  if (PlayerState().Technology == nullptr || !PlayerState().Technology->Save(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SavePlayers(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SaveResearch(out)) return false;
   if (!World().ObjectDatabase->Save(out)) return false;
@@ -356,7 +356,7 @@ void TUniverse::RejectDatabase(const TString& text, bool connect, bool deleteFil
 bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int64_t bodyStart, bool& failed) {
   TByteReader in(body.data(), body.size());
   failed = true;
-  if (Technology == nullptr || !Technology->Load(in)) return false;
+  if (PlayerState().Technology == nullptr || !PlayerState().Technology->Load(in)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, Session().FileVersion)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadResearch(in)) return false;
   if (!World().ObjectDatabase->Load(in)) return false;
@@ -496,7 +496,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
   file.Close();
   // A picture of the program that is missing says nothing about the file: it
   // stays as it is, and the program ends (the picture has been reported).
-  const bool pictureFailed = Technology != nullptr && Technology->PictureFailed();
+  const bool pictureFailed = PlayerState().Technology != nullptr && PlayerState().Technology->PictureFailed();
   if (!ok) {
     CloseModel();
     Game::Server().ServerParams.StarMapId = 0;

@@ -397,7 +397,7 @@ bool TPlayers::RefreshScore(TByteReader& in) {
     PlayerState().SelfPlayer->Budget = budget;
     PlayerState().SelfPlayer->RankTotal = rankTotal;
   }
-  LastBudget = budget;
+  PlayerState().LastBudget = budget;
   for (TScoreReport& r : reports) {
     r.Entry.Time = Server().ServerParams.ModelTime;
     if (TPlayer* p = Player(r.Player)) {

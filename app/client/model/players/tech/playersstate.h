@@ -7,7 +7,9 @@
 namespace Game {
 
 class TPlayers;
+class TResearch;
 class TSelfPlayer;
+class TTechnology;
 
 struct TPlayersState {
   // The players model; set by its constructor, cleared by its destructor.
@@ -16,6 +18,14 @@ struct TPlayersState {
   TSelfPlayer* SelfPlayer = nullptr;
   // The own player's number (1 .. MaxPlayers; 0 is never a player).
   uint8_t SelfNumber = 0;
+  // The game model's research record; set by its constructor, cleared by its
+  // destructor (null without a game).
+  TResearch* Research = nullptr;
+  // The technology catalogue in force; set by its constructor, cleared by its
+  // destructor (null while there is none).
+  TTechnology* Technology = nullptr;
+  // The budget the server sent last (login reply, score refresh, database).
+  int16_t LastBudget = 0;
 
   // Makes a players state the one PlayerState() returns for the installer's
   // life and puts back the one installed before.
