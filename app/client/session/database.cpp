@@ -84,9 +84,9 @@ bool TUniverse::WriteDatabase(TFile& file) {
   if (ModelParts() != nullptr && !ModelParts()->SavePlayers(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SaveResearch(out)) return false;
   if (!World().ObjectDatabase->Save(out)) return false;
-  out.Bytes(AdvertImage.c_str(), std::strlen(AdvertImage.c_str())).U8(0);
-  out.Bytes(AdvertLink.c_str(), std::strlen(AdvertLink.c_str())).U8(0);
-  out.U32(AdvertRefresh).U32(m_LastRoll);
+  out.Bytes(PlayerState().AdvertImage.c_str(), std::strlen(PlayerState().AdvertImage.c_str())).U8(0);
+  out.Bytes(PlayerState().AdvertLink.c_str(), std::strlen(PlayerState().AdvertLink.c_str())).U8(0);
+  out.U32(PlayerState().AdvertRefresh).U32(m_LastRoll);
   WriteTraffic(out, m_Traffic);
   WriteTraffic(out, m_LastDayTraffic);
   WriteTraffic(out, m_AverageTraffic);
@@ -370,9 +370,9 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   uint32_t end = 0;
   in.U32(end);
   if (!in.Ok()) return false;
-  AdvertImage = image;
-  AdvertLink = link;
-  AdvertRefresh = refresh < 60 ? 60 : refresh;
+  PlayerState().AdvertImage = image;
+  PlayerState().AdvertLink = link;
+  PlayerState().AdvertRefresh = refresh < 60 ? 60 : refresh;
   m_LastRoll = roll;
   std::memcpy(m_Traffic, traffic[0], sizeof m_Traffic);
   std::memcpy(m_LastDayTraffic, traffic[1], sizeof m_LastDayTraffic);

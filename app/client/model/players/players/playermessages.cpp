@@ -18,11 +18,6 @@
 
 namespace Game {
 
-TString AdvertImage;
-TString AdvertLink;
-uint32_t AdvertRefresh = AdvertMinRefresh;
-int32_t StarMapClosing = 0;
-
 namespace {
 
 // The open game's race record, or null.
@@ -72,10 +67,10 @@ bool ReadReport(TByteReader& in, TScoreReport& r) {
 }  // namespace
 
 void ResetPlayerSessionState() {
-  StarMapClosing = 0;
-  AdvertImage = "";
-  AdvertLink = "";
-  AdvertRefresh = AdvertMinRefresh;
+  PlayerState().StarMapClosing = 0;
+  PlayerState().AdvertImage = "";
+  PlayerState().AdvertLink = "";
+  PlayerState().AdvertRefresh = AdvertMinRefresh;
 }
 
 TString ExtractTagValue(const char* text, const char* key) {
@@ -353,17 +348,17 @@ bool TPlayers::TextMail(TByteReader& in, const TMessageContext& message) {
   const char* t = text.c_str();
   if (sender == ServerSender) {
     if (std::strncmp(t, "$CLP$", 5) == 0) {
-      StarMapClosing = 1;
+      PlayerState().StarMapClosing = 1;
     } else if (std::strncmp(t, "$ADV$", 5) == 0) {
       const char* rest = t + 5;
-      AdvertImage = "";
-      AdvertLink = "";
+      PlayerState().AdvertImage = "";
+      PlayerState().AdvertLink = "";
       if (*rest != 0) {
-        AdvertImage = CleanServerText(ExtractTagValue(rest, "{imgsrc}").c_str(), AdvertTextWidth).c_str();
-        AdvertLink = CleanServerText(ExtractTagValue(rest, "{href}").c_str(), AdvertTextWidth).c_str();
+        PlayerState().AdvertImage = CleanServerText(ExtractTagValue(rest, "{imgsrc}").c_str(), AdvertTextWidth).c_str();
+        PlayerState().AdvertLink = CleanServerText(ExtractTagValue(rest, "{href}").c_str(), AdvertTextWidth).c_str();
         const TString refresh = ExtractTagValue(rest, "{refresh}");
         const unsigned long seconds = std::strtoul(refresh.c_str(), nullptr, 10);
-        AdvertRefresh =
+        PlayerState().AdvertRefresh =
             seconds > AdvertMinRefresh && seconds < 0xFFFFFFFFul ? static_cast<uint32_t>(seconds) : AdvertMinRefresh;
       }
     }

@@ -4,12 +4,17 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/tstring.h"
+
 namespace Game {
 
 class TPlayers;
 class TResearch;
 class TSelfPlayer;
 class TTechnology;
+
+// The shortest advertisement refresh period, in seconds.
+constexpr uint32_t AdvertMinRefresh = 60;
 
 struct TPlayersState {
   // The players model; set by its constructor, cleared by its destructor.
@@ -26,6 +31,14 @@ struct TPlayersState {
   TTechnology* Technology = nullptr;
   // The budget the server sent last (login reply, score refresh, database).
   int16_t LastBudget = 0;
+  // What the server's "$ADV$" mail set: an image source and a link that are
+  // only stored with the local database (nothing here fetches or opens them),
+  // and a refresh period in seconds, never below AdvertMinRefresh.
+  TString AdvertImage;
+  TString AdvertLink;
+  uint32_t AdvertRefresh = AdvertMinRefresh;
+  // The star map's closing sequence: 0 idle; the server's "$CLP$" mail sets 1.
+  int32_t StarMapClosing = 0;
 
   // Makes a players state the one PlayerState() returns for the installer's
   // life and puts back the one installed before.
