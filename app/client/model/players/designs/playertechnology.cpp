@@ -207,7 +207,7 @@ void TPlayerTechnology::AddDesignTechnologies(const TRaceDefinition& race, const
 void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index, const TMessageContext& message) const {
   if (Server().UniverseState & usRepair) return;
   const TBaseTechnology* item = PlayerState().Technology ? PlayerState().Technology->Item(category, index) : nullptr;
-  if (item == nullptr || EventSwitches[NewTechnologyEvent] == 0) return;
+  if (item == nullptr || Server().EventSwitches[NewTechnologyEvent] == 0) return;
   if (std::none_of(std::begin(item->Required), std::end(item->Required), [](int16_t r) { return r > 0; })) return;
 
   const char* group = "";

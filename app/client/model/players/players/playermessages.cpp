@@ -218,7 +218,7 @@ bool TPlayers::New(TByteReader& in, const TMessageContext& message) {
 bool TPlayers::Drop(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0;
   if (!in.U8(number)) return false;
-  if (Player(number) != nullptr && EventSwitches[evDrop] != 0) {
+  if (Player(number) != nullptr && Server().EventSwitches[evDrop] != 0) {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[1] = {shown.c_str()};
     FileEvent(evDrop, args, 1, message);
@@ -502,7 +502,7 @@ bool TPlayers::SendMapRegion(TByteReader& in, const TMessageContext& message) {
   uint8_t region[16] = {};
   in.U8(number);
   if (!in.Bytes(region, sizeof region)) return false;
-  if (EventSwitches[evMapRegion] == 0 || Player(number) == nullptr) return true;
+  if (Server().EventSwitches[evMapRegion] == 0 || Player(number) == nullptr) return true;
   const double ly = Server().ServerParams.UnitsPerYear ? Server().ServerParams.UnitsPerYear : 1;
   double corner[4];
   for (int i = 0; i < 4; ++i) corner[i] = static_cast<int32_t>(GetLE32(region + 4 * i)) / ly;
