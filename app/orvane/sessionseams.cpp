@@ -14,7 +14,7 @@ namespace Game {
 
 namespace {
 
-uint8_t CurrentResearchBudget() { return Research != nullptr ? Research->Budget : 0; }
+uint8_t CurrentResearchBudget() { return PlayerState().Research != nullptr ? PlayerState().Research->Budget : 0; }
 
 }  // namespace
 

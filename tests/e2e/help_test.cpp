@@ -107,7 +107,7 @@ void HelpRun::Play() {
     switch (step) {
       case 0:  // logged in with the galaxy
         if (Session().GServer == nullptr || !Session().GServer->IsLoggedIn() || !(Server().UniverseState & usLoaded) ||
-            Research == nullptr)
+            PlayerState().Research == nullptr)
           return;
         step = 1;
         MainWindow()->findChild<QAction*>("MainHelpIntroduction")->trigger();

@@ -215,7 +215,7 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
       case 4:
         if (QueueEditor()->isVisible()) return;
         seen.step = 5;
-        seen.pointsBefore = Research->Fields[Research->CurrentField].Points;
+        seen.pointsBefore = PlayerState().Research->Fields[PlayerState().Research->CurrentField].Points;
         QTimer::singleShot(0, qApp, [] { MainWindow()->findChild<QAction*>("MainCommandResearch")->trigger(); });
         return;
       case 5: {  // the research window: 35 percent more for research from the keyboard, sent
@@ -236,13 +236,13 @@ TEST_F(ProductionRun, APlayerEditsAQueueSeesTheEchoAndAUnitBuiltThenChangesResea
       }
       case 6: {
         const Bytes budget = {2, 1, static_cast<uint8_t>(seen.budget)};
-        if (!ReceivedPrefix(budget) || Research->Budget != seen.budget) return;
+        if (!ReceivedPrefix(budget) || PlayerState().Research->Budget != seen.budget) return;
         seen.budgetEchoed = true;
         seen.step = 7;
         return;
       }
       case 7:  // research goes on with the clock
-        if (Research->Fields[Research->CurrentField].Points == seen.pointsBefore) return;
+        if (PlayerState().Research->Fields[PlayerState().Research->CurrentField].Points == seen.pointsBefore) return;
         seen.researchMoved = true;
         seen.step = 8;
         return finish();

@@ -80,13 +80,13 @@ bool ServerParamsFitTheModel() {
 bool TUniverse::WriteDatabase(TFile& file) {
   if (!file.Write(kFileMagic, 4) || !file.WriteU16(DatabaseVersion) || !SaveServerParams(file)) return false;
   TByteWriter out(1 << 16);
-  if (Technology == nullptr || !Technology->Save(out)) return false;
+  if (PlayerState().Technology == nullptr || !PlayerState().Technology->Save(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SavePlayers(out)) return false;
   if (ModelParts() != nullptr && !ModelParts()->SaveResearch(out)) return false;
   if (!World().ObjectDatabase->Save(out)) return false;
-  out.Bytes(AdvertImage.c_str(), std::strlen(AdvertImage.c_str())).U8(0);
-  out.Bytes(AdvertLink.c_str(), std::strlen(AdvertLink.c_str())).U8(0);
-  out.U32(AdvertRefresh).U32(m_LastRoll);
+  out.Bytes(PlayerState().AdvertImage.c_str(), std::strlen(PlayerState().AdvertImage.c_str())).U8(0);
+  out.Bytes(PlayerState().AdvertLink.c_str(), std::strlen(PlayerState().AdvertLink.c_str())).U8(0);
+  out.U32(PlayerState().AdvertRefresh).U32(m_LastRoll);
   WriteTraffic(out, m_Traffic);
   WriteTraffic(out, m_LastDayTraffic);
   WriteTraffic(out, m_AverageTraffic);
@@ -356,7 +356,7 @@ void TUniverse::RejectDatabase(const TString& text, bool connect, bool deleteFil
 bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int64_t bodyStart, bool& failed) {
   TByteReader in(body.data(), body.size());
   failed = true;
-  if (Technology == nullptr || !Technology->Load(in)) return false;
+  if (PlayerState().Technology == nullptr || !PlayerState().Technology->Load(in)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadPlayers(in, Session().FileVersion)) return false;
   if (ModelParts() != nullptr && !ModelParts()->LoadResearch(in)) return false;
   if (!World().ObjectDatabase->Load(in)) return false;
@@ -370,9 +370,9 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
   uint32_t end = 0;
   in.U32(end);
   if (!in.Ok()) return false;
-  AdvertImage = image;
-  AdvertLink = link;
-  AdvertRefresh = refresh < 60 ? 60 : refresh;
+  PlayerState().AdvertImage = image;
+  PlayerState().AdvertLink = link;
+  PlayerState().AdvertRefresh = refresh < 60 ? 60 : refresh;
   m_LastRoll = roll;
   std::memcpy(m_Traffic, traffic[0], sizeof m_Traffic);
   std::memcpy(m_LastDayTraffic, traffic[1], sizeof m_LastDayTraffic);
@@ -496,7 +496,7 @@ bool TUniverse::LoadDatabaseFile(bool connect, bool fromBackup, bool& rejected) 
   file.Close();
   // A picture of the program that is missing says nothing about the file: it
   // stays as it is, and the program ends (the picture has been reported).
-  const bool pictureFailed = Technology != nullptr && Technology->PictureFailed();
+  const bool pictureFailed = PlayerState().Technology != nullptr && PlayerState().Technology->PictureFailed();
   if (!ok) {
     CloseModel();
     Game::Server().ServerParams.StarMapId = 0;

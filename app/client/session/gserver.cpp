@@ -231,7 +231,7 @@ bool PollLogin(TGServer* session) {
   session->PlayerNumber = number;
   session->Budget = budget;
   PlayerState().SelfNumber = number;
-  LastBudget = budget;
+  PlayerState().LastBudget = budget;
   if (PlayerState().SelfPlayer != nullptr) PlayerState().SelfPlayer->Budget = budget;
 
   if (request->Kind == TCursor::rkRegister) {

@@ -38,25 +38,25 @@ const char* SelfLanguage() { return PlayerState().SelfPlayer != nullptr ? Player
 uint8_t SelfSettings() { return PlayerState().SelfPlayer != nullptr ? PlayerState().SelfPlayer->UMode : 0; }
 
 void CreateResearch() { new TResearch(); }
-void DeleteResearch() { delete Research; }
-bool ResearchExists() { return Research != nullptr; }
+void DeleteResearch() { delete PlayerState().Research; }
+bool ResearchExists() { return PlayerState().Research != nullptr; }
 bool SaveResearch(TByteWriter& out) {
-  if (Research == nullptr) return false;
-  Research->Save(out);
+  if (PlayerState().Research == nullptr) return false;
+  PlayerState().Research->Save(out);
   return true;
 }
-bool LoadResearch(TByteReader& in) { return Research != nullptr && Research->Load(in); }
+bool LoadResearch(TByteReader& in) { return PlayerState().Research != nullptr && PlayerState().Research->Load(in); }
 void ResearchLevels(int16_t levels[6]) {
-  if (Research != nullptr) Research->GetLevels(levels);
+  if (PlayerState().Research != nullptr) PlayerState().Research->GetLevels(levels);
 }
 void GetRepairTotals(uint32_t& third, uint32_t& fourth) {
-  third = Research != nullptr ? Research->LastYearSpending : 0;
-  fourth = Research != nullptr ? Research->LastYearResources : 0;
+  third = PlayerState().Research != nullptr ? PlayerState().Research->LastYearSpending : 0;
+  fourth = PlayerState().Research != nullptr ? PlayerState().Research->LastYearResources : 0;
 }
 void SetRepairTotals(uint32_t third, uint32_t fourth) {
-  if (Research == nullptr) return;
-  Research->LastYearSpending = third;
-  Research->LastYearResources = fourth;
+  if (PlayerState().Research == nullptr) return;
+  PlayerState().Research->LastYearSpending = third;
+  PlayerState().Research->LastYearResources = fourth;
 }
 
 bool PlayerMessage(TByteReader& in, const TMessageContext& message) {
@@ -66,7 +66,7 @@ bool DesignMessage(TByteReader& in) {
   return PlayerState().SelfPlayer != nullptr && UnpackDesigns(PlayerState().SelfPlayer->Designs, in);
 }
 bool ResearchMessage(TByteReader& in, const TMessageContext& message) {
-  return Research != nullptr && Research->TM(in, message);
+  return PlayerState().Research != nullptr && PlayerState().Research->TM(in, message);
 }
 bool TechnologyMessage(TByteReader& in, const TMessageContext& message) {
   return PlayerState().SelfPlayer != nullptr &&

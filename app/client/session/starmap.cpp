@@ -146,7 +146,7 @@ void TUniverse::SetStarMapAside(const char* path) {
 
 bool TUniverse::BuildFromStarMap(TByteReader& in) {
   CreateModel();
-  if (!Technology->Load(in)) return false;
+  if (!PlayerState().Technology->Load(in)) return false;
   return World().ObjectDatabase->BuildSectors(in);
 }
 
@@ -229,7 +229,7 @@ bool TUniverse::LoadStarMapFile(const char* mapPath, bool repair, bool freshLayo
     saved = SaveDatabase();
     ok = LoadPlanetNames();
   }
-  if (!ok && Technology != nullptr && Technology->PictureFailed()) {
+  if (!ok && PlayerState().Technology != nullptr && PlayerState().Technology->PictureFailed()) {
     // A picture of the program is missing, not the files: they stay as they
     // are, and the program ends (the picture has been reported).
     CloseModel();

@@ -229,7 +229,7 @@ void TUniverse::CloseModel() {
   Guarded([] {
     if (ModelParts() != nullptr) ModelParts()->DeleteResearch();
   });
-  Guarded([] { delete Technology; });
+  Guarded([] { delete PlayerState().Technology; });
   Guarded([] { delete World().DeletedObjects; });
   Guarded([] {
     if (ModelParts() != nullptr) ModelParts()->DeleteMail();

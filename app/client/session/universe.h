@@ -23,7 +23,7 @@
 #include "client/foundation/config/racerecord.h"
 #include "client/foundation/net/netistream.h"
 #include "client/foundation/net/netsendblocks.h"
-#include "client/model/players/players/playermessages.h"  // AdvertImage, AdvertLink, AdvertRefresh
+#include "client/model/players/players/playermessages.h"
 #include "client/model/players/players/playerseams.h"
 #include "client/model/world/base/mapsession.h"
 #include "client/model/world/planets/planetnames.h"  // PlanetNames

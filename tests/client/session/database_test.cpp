@@ -27,9 +27,9 @@ class Database : public GameFixture {
     command.Write(bytes, sizeof bytes);
     Game::Session().Universe->QueueSendBlock(command);
     Game::Session().ViewBookmarks[2] = {5, {10, 20, 30, 40}};
-    AdvertImage = "img";
-    AdvertLink = "link";
-    AdvertRefresh = 300;
+    PlayerState().AdvertImage = "img";
+    PlayerState().AdvertLink = "link";
+    PlayerState().AdvertRefresh = 300;
     Game::Session().Universe->TrafficCounters()[3] = 77;
     ASSERT_TRUE(Game::Session().Universe->SaveDatabase());
   }
@@ -39,7 +39,7 @@ class Database : public GameFixture {
   void Reopen(bool connect = false) {
     delete Game::Session().Universe;
     Game::Session().ViewBookmarks[2] = {};
-    AdvertImage = "";
+    PlayerState().AdvertImage = "";
     new TUniverse(entry, connect);
   }
 };
@@ -68,9 +68,9 @@ TEST_F(Database, WrittenThenLoadedGivesTheSameGame) {
   ASSERT_NE(Debris(8, 9000, 100), nullptr);
   EXPECT_EQ(Game::Session().ViewBookmarks[2].ZoomIndex, 5);
   EXPECT_EQ(Game::Session().ViewBookmarks[2].View, (TRect{10, 20, 30, 40}));
-  EXPECT_STREQ(AdvertImage.c_str(), "img");
-  EXPECT_STREQ(AdvertLink.c_str(), "link");
-  EXPECT_EQ(AdvertRefresh, 300u);
+  EXPECT_STREQ(PlayerState().AdvertImage.c_str(), "img");
+  EXPECT_STREQ(PlayerState().AdvertLink.c_str(), "link");
+  EXPECT_EQ(PlayerState().AdvertRefresh, 300u);
   EXPECT_EQ(Game::Session().Universe->TrafficCounters()[3], 77u);
   EXPECT_EQ(Game::Session().Universe->TrafficCounters()[10], 1u);  // the queued command is back
   EXPECT_EQ(Game::World().PlanetNames.size(), galaxy.planetCount);

@@ -59,7 +59,6 @@ class DemoModel : public QuietUpcalls {
       stored = "sealed";
       return true;
     };
-    for (uint8_t& on : EventSwitches) on = 1;
     Server().UniverseState = 0;
     Server().MessageTrace = "";
   }

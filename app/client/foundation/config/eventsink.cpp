@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "client/foundation/config/modelupcalls.h"
@@ -16,10 +15,6 @@
 namespace Game {
 
 namespace {
-
-struct TAllOn {
-  TAllOn() { std::memset(EventSwitches, 1, sizeof EventSwitches); }
-};
 
 // The templates of the language folder's "RMAIL.TXT", read once and read again
 // only when another folder is in use or the file has changed: a burst of
@@ -67,9 +62,6 @@ int64_t PlaceholderNumber(const std::string& text, size_t at) {
 }
 
 }  // namespace
-
-uint8_t EventSwitches[kMailTemplateCount];
-static TAllOn g_AllOn;
 
 bool AddReceivedMail(const bEMsg& event, const TMessageContext& message) {
   return ModelUpcalls() != nullptr && ModelUpcalls()->EventArrived(event, message);

@@ -47,10 +47,6 @@ struct bEMsg {
 bool AddReceivedMail(const bEMsg& event, const TMessageContext& message);
 void CommitReceivedMail();
 
-// One byte per template number: an event of template N is made only when
-// byte N is not 0. All on until the filters are loaded.
-extern uint8_t EventSwitches[kMailTemplateCount];
-
 // The longest event text, without its NUL: what one stored event can hold.
 constexpr uint32_t kMaxEventText = 2047;
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdlib>
+#include <cstring>
 
 namespace Game {
 
@@ -10,6 +11,8 @@ namespace {
 TServerState* Installed = nullptr;
 
 }  // namespace
+
+TServerState::TServerState() { std::memset(EventSwitches, 1, sizeof EventSwitches); }
 
 TServerState::TInstall::TInstall(TServerState& state) : m_pPrevious(Installed) { Installed = &state; }
 

@@ -6,12 +6,15 @@
 #include <cstdint>
 
 #include "client/foundation/base/tstring.h"
+#include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/serverparams.h"
 #include "client/foundation/config/sessionstate.h"
 
 namespace Game {
 
 struct TServerState {
+  TServerState();
+
   // The record (serverparams.h), and what DeriveGameConstants derives from it
   // after every successful load.
   TServerParams ServerParams;
@@ -37,6 +40,10 @@ struct TServerState {
   // appends its step name followed by a blank ("TM ", "New "), and the
   // dispatcher shows it when a handler fails.
   TString MessageTrace;
+  // One byte per event template number: an event of template N is made only
+  // when byte N is not 0 (the player's switches, kept in the event filter
+  // file). All on until the filters are loaded.
+  uint8_t EventSwitches[kMailTemplateCount];
 
   // Makes the part the one Server() answers while it lives; the one installed
   // before comes back after it.

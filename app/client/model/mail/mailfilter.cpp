@@ -128,7 +128,7 @@ std::vector<uint8_t> TMailFilterE::Bytes() const {
   }
   char current[FilterNameSize] = {};
   if (m_pCurrent != nullptr) std::memcpy(current, m_pCurrent->Name, sizeof current);
-  out.Bytes(current, sizeof current).Bytes(EventSwitches, sizeof EventSwitches);
+  out.Bytes(current, sizeof current).Bytes(Server().EventSwitches, sizeof Server().EventSwitches);
   return out.Take();
 }
 
@@ -171,7 +171,7 @@ bool TMailFilterE::Load(std::span<const uint8_t> bytes) {
   }
   SortLoaded(loaded);
   for (auto& r : loaded) m_Records.push_back(std::move(r));
-  std::memcpy(EventSwitches, switches, sizeof switches);
+  std::memcpy(Server().EventSwitches, switches, sizeof switches);
   m_pCurrent = current[0] != 0 ? FindByName(m_Records, current) : nullptr;
   if (m_pCurrent == nullptr) m_pCurrent = Head();
   return true;

@@ -253,7 +253,7 @@ bool TUserMail::OpenMailFiles(bool keepTables) {
   Mail().UserMailTable.Clear();
   Mail().EventFilters.Clear();
   Mail().MailFilters.Clear();
-  std::memset(EventSwitches, 1, sizeof EventSwitches);
+  std::memset(Server().EventSwitches, 1, sizeof Server().EventSwitches);
   NewEvents = NewMail = 0;
   m_EventCount = m_IndexCount = m_UMailCount = m_SentCount = 0;
   m_SentBrowse = 1;

@@ -59,7 +59,7 @@ class TKindDelegate : public QStyledItemDelegate {
     const int kind = index.data(Qt::UserRole).toInt();
     if (kind < 0 || kind >= kMailTemplateCount) return;
     const bool selected = (option.state & QStyle::State_Selected) != 0;
-    const bool silenced = m_Form.Mode() == TEventsForm::emFilter && EventSwitches[kind] == 0;
+    const bool silenced = m_Form.Mode() == TEventsForm::emFilter && Server().EventSwitches[kind] == 0;
     QColor back = selected ? option.palette.highlight().color() : option.palette.base().color();
     QColor fore = selected ? option.palette.highlightedText().color() : option.palette.text().color();
     if (silenced) {
@@ -260,7 +260,7 @@ bool TEventsForm::CanSaveFilter() const {
 }
 
 bool TEventsForm::SwitchesChanged() const {
-  return std::memcmp(EditBuffer.Kinds, EventSwitches, sizeof EditBuffer.Kinds) != 0;
+  return std::memcmp(EditBuffer.Kinds, Server().EventSwitches, sizeof EditBuffer.Kinds) != 0;
 }
 
 bool TEventsForm::ReadRowEvent(int row, TStoredEvent& event) {
@@ -353,7 +353,7 @@ void TEventsForm::MMailFilterClick(TFilterEdit tag) {
       break;
     case feSwitches:
       pnCmdML_EFCaption->setText(m_Generation);
-      std::memcpy(EditBuffer.Kinds, EventSwitches, sizeof EditBuffer.Kinds);
+      std::memcpy(EditBuffer.Kinds, Server().EventSwitches, sizeof EditBuffer.Kinds);
       SetMode(emSwitches);
       break;
     default:
@@ -396,7 +396,7 @@ void TEventsForm::pnCmdML_eFilterCondChange() { EditFilterConditions<TMailFilter
 void TEventsForm::bnCmdEF_SaveClick() {
   if (Mail().MailStore == nullptr) return;
   if (m_Mode == emSwitches) {
-    std::memcpy(EventSwitches, EditBuffer.Kinds, sizeof EditBuffer.Kinds);
+    std::memcpy(Server().EventSwitches, EditBuffer.Kinds, sizeof EditBuffer.Kinds);
     Mail().EventsTable.SaveFilterFile();
     SetMode(emList);
     RefreshList();

@@ -26,20 +26,21 @@ int TruncatedValue(double value) {
 }
 
 const TBaseDescribe* PanelDescribe(const TBaseTechnology& item) {
-  return Technology != nullptr ? Technology->Describe(item.Category, item.Index) : nullptr;
+  return PlayerState().Technology != nullptr ? PlayerState().Technology->Describe(item.Category, item.Index) : nullptr;
 }
 
 TString PanelMemo(const TBaseTechnology& item) {
-  return Technology != nullptr ? GetTechnologyMemo(*Technology, item.Category, item.Index) : TString();
+  return PlayerState().Technology != nullptr ? GetTechnologyMemo(*PlayerState().Technology, item.Category, item.Index)
+                                             : TString();
 }
 
 TString PanelMemo(const TBaseTechnology& item, std::initializer_list<TString> values) {
-  if (Technology == nullptr) return TString();
+  if (PlayerState().Technology == nullptr) return TString();
   const char* texts[8] = {};
   int count = 0;
   for (const TString& value : values)
     if (count < 8) texts[count++] = value.c_str();
-  return FormatTechnologyMemo(*Technology, item.Category, item.Index, texts, count);
+  return FormatTechnologyMemo(*PlayerState().Technology, item.Category, item.Index, texts, count);
 }
 
 }  // namespace

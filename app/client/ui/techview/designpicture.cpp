@@ -59,7 +59,8 @@ std::string Format(const char* format, Args... args) {
 
 // Caption k (from 1) of the catalogue's description at (category, index).
 const char* CaptionOf(uint32_t category, uint32_t index, int k) {
-  const TBaseDescribe* describe = Technology != nullptr ? Technology->Describe(category, index) : nullptr;
+  const TBaseDescribe* describe =
+      PlayerState().Technology != nullptr ? PlayerState().Technology->Describe(category, index) : nullptr;
   return describe != nullptr ? describe->Caption(k).c_str() : "";
 }
 
@@ -69,7 +70,7 @@ const QImage* PictureOf(const TPicture* picture) { return PictureImage(picture);
 
 // The catalogue item a player's item stands for (same category and index).
 const TBaseTechnology* CatalogueItem(uint32_t category, uint32_t index) {
-  return Technology != nullptr ? Technology->Item(category, index) : nullptr;
+  return PlayerState().Technology != nullptr ? PlayerState().Technology->Item(category, index) : nullptr;
 }
 
 // The cargo or dock box with its capacity label.
@@ -81,7 +82,8 @@ void DrawCargoBox(TCanvas& canvas, const TBaseTechnology& hull, const TBox& cell
   int right = left + cells.SpanX() * SlotGridUnit + SlotGridUnit;
   int bottom = top + cells.SpanY() * SlotGridUnit + SlotGridUnit;
 
-  const QImage* pattern = Technology != nullptr ? PictureOf(Technology->CargoPicture()) : nullptr;
+  const QImage* pattern =
+      PlayerState().Technology != nullptr ? PictureOf(PlayerState().Technology->CargoPicture()) : nullptr;
   if (pattern != nullptr) canvas.Brush.Bitmap = *pattern;
   canvas.Rectangle(left, top, right, bottom);
   canvas.Brush.Bitmap = QImage();
@@ -138,7 +140,8 @@ void DrawFilledSlot(TCanvas& canvas, const TPlayer* shown, const TDesignSlot& en
   const TBaseTechnology* item = CatalogueItem(entry.Category, entry.Index);
   if (item != nullptr && entry.Category < 18)
     DrawTechnologyIcon(canvas.Picture(), WinRect(left, top, right, bottom), *item, design.RaceType);
-  if (const QImage* bolt = Technology != nullptr ? PictureOf(Technology->BoltPicture()) : nullptr) {
+  if (const QImage* bolt =
+          PlayerState().Technology != nullptr ? PictureOf(PlayerState().Technology->BoltPicture()) : nullptr) {
     canvas.Draw(left + 3, top + 3, *bolt);
     canvas.Draw(right - 7, top + 3, *bolt);
     canvas.Draw(left + 3, bottom - 7, *bolt);
@@ -151,7 +154,8 @@ void DrawFilledSlot(TCanvas& canvas, const TPlayer* shown, const TDesignSlot& en
 void DrawEmptySlot(TCanvas& canvas, const THullSlot& slot, uint8_t s, bool shipHull, bool highlighted, QLabel* canHold,
                    int left, int top, int right, int bottom) {
   const uint8_t kind = SlotMaskIndex(slot.GroupMask);
-  const QImage* tiles = Technology != nullptr ? PictureOf(Technology->SlotPicture()) : nullptr;
+  const QImage* tiles =
+      PlayerState().Technology != nullptr ? PictureOf(PlayerState().Technology->SlotPicture()) : nullptr;
   if (tiles != nullptr && kind > 0) {
     const int perRow = tiles->width() / SlotSquareSize;
     const int tile = kind - 1;

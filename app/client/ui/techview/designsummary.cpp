@@ -42,7 +42,8 @@ const char* SummaryLabel(TTechnologyLabel label) { return TechnologyLabels[label
 // Caption k (from 1) of the catalogue's description at (category, index);
 // empty when there is none.
 const char* SummaryCaptionOf(uint32_t category, uint32_t index, int k) {
-  const TBaseDescribe* describe = Technology != nullptr ? Technology->Describe(category, index) : nullptr;
+  const TBaseDescribe* describe =
+      PlayerState().Technology != nullptr ? PlayerState().Technology->Describe(category, index) : nullptr;
   return describe != nullptr ? describe->Caption(k).c_str() : "";
 }
 

@@ -139,8 +139,9 @@ void DrawFuelChart(TDescrPanel& panel, const TShipEngine& engine) {
 
   // The memo in a small font at the bottom; the chart stands above it.
   int lower = bottom;
-  const TString memo =
-      Technology != nullptr ? GetTechnologyMemo(*Technology, engine.Category, engine.Index) : TString();
+  const TString memo = PlayerState().Technology != nullptr
+                           ? GetTechnologyMemo(*PlayerState().Technology, engine.Category, engine.Index)
+                           : TString();
   if (!memo.IsEmpty()) {
     const Platform::TFontSpec saved = canvas.Font;
     canvas.Font.Name = "MS Serif";

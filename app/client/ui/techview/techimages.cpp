@@ -47,13 +47,16 @@ void DrawOwnershipMark(QImage& target, int left, int top, const TPlayer* shown, 
 }
 
 const QImage* CategoryImage(uint32_t category) {
-  return Technology != nullptr ? PictureImage(Technology->CategoryPicture(category)) : nullptr;
+  return PlayerState().Technology != nullptr ? PictureImage(PlayerState().Technology->CategoryPicture(category))
+                                             : nullptr;
 }
 
 bool DrawTechnologyIcon(QImage& target, const QRect& into, const TBaseTechnology& catalogueItem, uint32_t style) {
   const QImage* sheet = CategoryImage(catalogueItem.Category);
   TRect cell{};
-  if (sheet == nullptr || Technology == nullptr || !Technology->IconCell(catalogueItem, style, cell)) return false;
+  if (sheet == nullptr || PlayerState().Technology == nullptr ||
+      !PlayerState().Technology->IconCell(catalogueItem, style, cell))
+    return false;
   Platform::StretchBlt(target, into, *sheet,
                        QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1)));
   return true;

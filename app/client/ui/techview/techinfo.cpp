@@ -98,7 +98,7 @@ void DrawIcon(const TBaseTechnology& item, Platform::TImage& control, uint8_t ra
 // field captions coloured by whether the level is reached.
 double ShowLevels(const TBaseTechnology& item, const TInfoControls& c) {
   int16_t own[kFieldCount] = {};
-  if (Research != nullptr) Research->GetLevels(own);
+  if (PlayerState().Research != nullptr) PlayerState().Research->GetLevels(own);
   double need = 0;
   for (int i = 0; i < kFieldCount; ++i) {
     const int16_t r = item.Required[i];
@@ -108,8 +108,8 @@ double ShowLevels(const TBaseTechnology& item, const TInfoControls& c) {
     SetText(c.levels[i], text);
     if (own[i] < r) {
       SetLabelColour(c.fieldCaptions[i], clMaroon);
-      if (Research != nullptr) {
-        const TResearchField& field = Research->Fields[i];
+      if (PlayerState().Research != nullptr) {
+        const TResearchField& field = PlayerState().Research->Fields[i];
         const double term = static_cast<double>(static_cast<int64_t>(r) * field.OtherLevels);
         const double points = std::floor((TResearch::LevelCost(r) + term) * field.Rate - field.Points);
         if (points > 0) need += points;

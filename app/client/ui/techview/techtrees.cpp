@@ -381,10 +381,10 @@ void FillNextTechnologies(const TPlayerTechnology&, const int16_t levels[6], uin
   std::copy(levels, levels + 6, l);
   const int f = field < 6 ? field : 0;
   const int s = l[f];
-  if (Technology != nullptr && PlayerState().SelfPlayer != nullptr && field < 6) {
+  if (PlayerState().Technology != nullptr && PlayerState().SelfPlayer != nullptr && field < 6) {
     for (uint32_t c = 0; c < TechnologyCategoryCount && n < 10; ++c) {
-      for (uint32_t i = 0; i < Technology->Count(c) && n < 10; ++i) {
-        const TBaseTechnology* item = Technology->Item(c, i);
+      for (uint32_t i = 0; i < PlayerState().Technology->Count(c) && n < 10; ++i) {
+        const TBaseTechnology* item = PlayerState().Technology->Item(c, i);
         if (item == nullptr || (item->Flags & tfHidden) || item->IsAvailable(l)) continue;
         if (!TTechnology::RaceMayUse(*item, c, *PlayerState().SelfPlayer)) continue;
         const int needed = item->Required[f] - s;

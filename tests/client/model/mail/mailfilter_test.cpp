@@ -42,7 +42,6 @@ class MailFilters : public MailStoreTest {
   }
   void TearDown() override {
     Game::TechnologyLabels[Game::tlNone] = savedNone;
-    std::memset(Game::EventSwitches, 1, sizeof Game::EventSwitches);
     MailStoreTest::TearDown();
   }
   Game::TString savedNone;
@@ -57,7 +56,7 @@ TEST_F(MailFilters, EventFiltersAreSavedAndLoadedBackAfterTheBuiltInOnes) {
   saved.Append(UserEvents("Second"));
   uint32_t row = 0;
   saved.SetCurrent(saved.Records()[0].get(), row);
-  Game::EventSwitches[9] = 0;
+  Game::Server().EventSwitches[9] = 0;
   ASSERT_TRUE(saved.Save(File("RFILTER.DAT").c_str()));
   Bytes bytes = FileBytes(File("RFILTER.DAT"));
   ASSERT_EQ(bytes.size(), 4 + (41 + 121 + 1 + 14) + (41 + 121 + 1) + 41 + 121u);
@@ -66,7 +65,7 @@ TEST_F(MailFilters, EventFiltersAreSavedAndLoadedBackAfterTheBuiltInOnes) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[bytes.size() - 121 - 41])), "Fleets of 3");
   EXPECT_EQ(bytes[bytes.size() - 121 + 9], 0);
 
-  std::memset(Game::EventSwitches, 1, sizeof Game::EventSwitches);
+  std::memset(Game::Server().EventSwitches, 1, sizeof Game::Server().EventSwitches);
   TMailFilterE loaded;
   ASSERT_TRUE(loaded.LoadFile(File("RFILTER.DAT").c_str()));
   EXPECT_EQ(Names(loaded), (std::vector<std::string>{"None", "Losses", "", "", "", "", "", "", "", "", "", "", "Fleets",
@@ -76,7 +75,7 @@ TEST_F(MailFilters, EventFiltersAreSavedAndLoadedBackAfterTheBuiltInOnes) {
   ASSERT_EQ(loaded.Current(), loaded.Records()[13].get());
   EXPECT_EQ(loaded.Current()->Kinds[5], 0);
   EXPECT_EQ(loaded.Current()->Conds, (std::vector<TEventCondition>{{0, 7, 3, 0}, {1, 2, 0, 4000000000u}}));
-  EXPECT_EQ(Game::EventSwitches[9], 0);
+  EXPECT_EQ(Game::Server().EventSwitches[9], 0);
   // A category filter shows exactly its category's kinds.
   for (int t = 0; t < Game::kMailTemplateCount; ++t)
     EXPECT_EQ(loaded.Records()[5]->Kinds[t], Game::EventCategory[t] == 4 ? 1 : 0) << t;
@@ -122,7 +121,7 @@ TEST_F(MailFilters, FilterFilesThatCannotBeHeldAreRefusedWhole) {
                         {"a count past the end", Bytes{9, 0, 0, 0}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::memset(Game::EventSwitches, 1, sizeof Game::EventSwitches);
+    std::memset(Game::Server().EventSwitches, 1, sizeof Game::Server().EventSwitches);
     TMailFilterE list;
     EXPECT_FALSE(list.Load(c.bytes));
     EXPECT_EQ(list.Count(), 0);

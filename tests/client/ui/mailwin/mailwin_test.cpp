@@ -369,14 +369,13 @@ TEST_F(MailWindowTest, TheSwitchEditorCountsAndSavesTheSwitches) {
   ASSERT_TRUE(form.bnCmdEF_Save->isEnabled());
   form.bnCmdEF_Save->click();
   EXPECT_EQ(form.Mode(), TEventsForm::emList);
-  EXPECT_EQ(EventSwitches[7], 0);
-  EXPECT_EQ(EventSwitches[8], 1);
+  EXPECT_EQ(Server().EventSwitches[7], 0);
+  EXPECT_EQ(Server().EventSwitches[8], 1);
   // The switches end the filter file.
   const auto bytes = MailTest::FileBytes(File("RFILTER.DAT"));
   ASSERT_GE(bytes.size(), 121u);
   EXPECT_EQ(bytes[bytes.size() - 121 + 7], 0);
   EXPECT_EQ(bytes[bytes.size() - 121 + 6], 1);
-  std::memset(EventSwitches, 1, sizeof EventSwitches);
 }
 
 // The filter combo names its records, which the store makes anew when it is
@@ -420,7 +419,7 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   form.ResetLayout();
   form.SetShown(true);
   form.show();
-  EventSwitches[0] = 0;
+  Server().EventSwitches[0] = 0;
   form.MMailFilterClick(TEventsForm::feCreate);  // a new filter shows every kind
   ASSERT_EQ(form.Mode(), TEventsForm::emFilter);
   auto redPixels = [&form](int row) {
@@ -441,7 +440,6 @@ TEST_F(MailWindowTest, TheFilterEditorDrawsKindsNeverRecordedInDarkRed) {
   EXPECT_EQ(redPixels(1), 0);
   form.SetMode(TEventsForm::emSwitches);  // the switch editor itself draws no kind in red
   EXPECT_EQ(redPixels(0), 0);
-  std::memset(EventSwitches, 1, sizeof EventSwitches);
 }
 
 // Counts the paint events a widget receives.

@@ -144,10 +144,10 @@ bool TDesignItem::Load(TByteReader& in) {
 }
 
 bool TDesignItem::CanTakeOver(const TDesignItem& received) {
-  if (Technology == nullptr || received.Slots.size() != received.SlotCount) return false;
-  if (Technology->Item(received.HullCategory(), received.HullIndex()) == nullptr) return false;
+  if (PlayerState().Technology == nullptr || received.Slots.size() != received.SlotCount) return false;
+  if (PlayerState().Technology->Item(received.HullCategory(), received.HullIndex()) == nullptr) return false;
   for (const TDesignSlot& slot : received.Slots)
-    if (slot.Filled() && Technology->Item(slot.Category, slot.Index) == nullptr) return false;
+    if (slot.Filled() && PlayerState().Technology->Item(slot.Category, slot.Index) == nullptr) return false;
   return true;
 }
 

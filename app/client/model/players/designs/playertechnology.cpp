@@ -74,7 +74,8 @@ bool OldVersion(uint16_t version) {
 }  // namespace
 
 TPlayerTechnology::TPlayerTechnology(uint8_t borrowed) : m_Borrowed(borrowed) {
-  for (uint32_t c = 0; c < TechnologyCategoryCount; ++c) m_Places[c].resize(Technology ? Technology->Count(c) : 0);
+  for (uint32_t c = 0; c < TechnologyCategoryCount; ++c)
+    m_Places[c].resize(PlayerState().Technology ? PlayerState().Technology->Count(c) : 0);
 }
 
 void TPlayerTechnology::Save(TByteWriter& out) const {
@@ -100,12 +101,12 @@ bool TPlayerTechnology::Load(TByteReader& in, uint16_t fileVersion) {
       TPlace& place = m_Places[c][i];
       if (m_Borrowed) {
         place.owned.reset();
-        place.item = Technology ? Technology->Item(c, i) : nullptr;
+        place.item = PlayerState().Technology ? PlayerState().Technology->Item(c, i) : nullptr;
         continue;
       }
       std::unique_ptr<TBaseTechnology> item = CreateTechnologyItem(c);
       if (!item->Load(in)) return false;
-      const TBaseTechnology* source = Technology ? Technology->Item(c, i) : nullptr;
+      const TBaseTechnology* source = PlayerState().Technology ? PlayerState().Technology->Item(c, i) : nullptr;
       if (c == tcShipHull) {
         if (const auto* hull = dynamic_cast<const TShipHull*>(source)) static_cast<TShipHull&>(*item).ShareSlots(*hull);
       } else if (c == tcOrbitalHull) {
@@ -123,7 +124,7 @@ bool TPlayerTechnology::Load(TByteReader& in, uint16_t fileVersion) {
 }
 
 TBaseTechnology* TPlayerTechnology::PutCopy(uint8_t category, uint8_t index, const TRaceDefinition& race) {
-  const TBaseTechnology* source = Technology ? Technology->Item(category, index) : nullptr;
+  const TBaseTechnology* source = PlayerState().Technology ? PlayerState().Technology->Item(category, index) : nullptr;
   if (source == nullptr) return nullptr;
   std::unique_ptr<TBaseTechnology> copy = CreateTechnologyItem(category);
   copy->Assign(*source, race);
@@ -138,7 +139,7 @@ TBaseTechnology* TPlayerTechnology::AddItem(TPlayer& owner, uint8_t category, ui
   TPlace& place = m_Places[category][index];
   if (m_Borrowed) {
     place.owned.reset();
-    place.item = Technology ? Technology->Item(category, index) : nullptr;
+    place.item = PlayerState().Technology ? PlayerState().Technology->Item(category, index) : nullptr;
     const TPlayerParts* parts = PlayerParts(&owner);
     if (category == tcOrbitalStargate && parts != nullptr) {
       if (const auto* gate = dynamic_cast<const TOrbitalStargate*>(place.item))
@@ -168,7 +169,7 @@ void TPlayerTechnology::UpdateCosts(const int16_t levels[6]) {
   for (uint32_t c = 0; c < TechnologyCategoryCount; ++c) {
     for (uint32_t i = 0; i < Count(c); ++i) {
       TBaseTechnology* item = Item(c, i);
-      const TBaseTechnology* source = Technology ? Technology->Item(c, i) : nullptr;
+      const TBaseTechnology* source = PlayerState().Technology ? PlayerState().Technology->Item(c, i) : nullptr;
       if (item == nullptr || source == nullptr || (item->Flags & tfLowestCost)) continue;
       // A field exactly at its requirement leaves the costs as they are.
       int surplus = INT32_MAX;
@@ -205,8 +206,8 @@ void TPlayerTechnology::AddDesignTechnologies(const TRaceDefinition& race, const
 
 void TPlayerTechnology::MailNewTechnology(uint8_t category, uint8_t index, const TMessageContext& message) const {
   if (Server().UniverseState & usRepair) return;
-  const TBaseTechnology* item = Technology ? Technology->Item(category, index) : nullptr;
-  if (item == nullptr || EventSwitches[NewTechnologyEvent] == 0) return;
+  const TBaseTechnology* item = PlayerState().Technology ? PlayerState().Technology->Item(category, index) : nullptr;
+  if (item == nullptr || Server().EventSwitches[NewTechnologyEvent] == 0) return;
   if (std::none_of(std::begin(item->Required), std::end(item->Required), [](int16_t r) { return r > 0; })) return;
 
   const char* group = "";
@@ -246,7 +247,8 @@ bool TPlayerTechnology::UnpackTechnology(const TPlayer& owner, TByteReader& in, 
   if (!in.Ok()) return false;
 
   // A place the set or the catalogue does not have changes nothing.
-  if (!InRange(category, index) || !Technology || !Technology->Item(category, index)) return true;
+  if (!InRange(category, index) || !PlayerState().Technology || !PlayerState().Technology->Item(category, index))
+    return true;
   switch (kind) {
     case tmNewSelf:
     case tmNewAlien: {

@@ -18,11 +18,6 @@
 
 namespace Game {
 
-TString AdvertImage;
-TString AdvertLink;
-uint32_t AdvertRefresh = AdvertMinRefresh;
-int32_t StarMapClosing = 0;
-
 namespace {
 
 // The open game's race record, or null.
@@ -72,10 +67,10 @@ bool ReadReport(TByteReader& in, TScoreReport& r) {
 }  // namespace
 
 void ResetPlayerSessionState() {
-  StarMapClosing = 0;
-  AdvertImage = "";
-  AdvertLink = "";
-  AdvertRefresh = AdvertMinRefresh;
+  PlayerState().StarMapClosing = 0;
+  PlayerState().AdvertImage = "";
+  PlayerState().AdvertLink = "";
+  PlayerState().AdvertRefresh = AdvertMinRefresh;
 }
 
 TString ExtractTagValue(const char* text, const char* key) {
@@ -223,7 +218,7 @@ bool TPlayers::New(TByteReader& in, const TMessageContext& message) {
 bool TPlayers::Drop(TByteReader& in, const TMessageContext& message) {
   uint8_t number = 0;
   if (!in.U8(number)) return false;
-  if (Player(number) != nullptr && EventSwitches[evDrop] != 0) {
+  if (Player(number) != nullptr && Server().EventSwitches[evDrop] != 0) {
     const TString shown = PlayerDisplayName(number, false);
     const char* const args[1] = {shown.c_str()};
     FileEvent(evDrop, args, 1, message);
@@ -353,17 +348,17 @@ bool TPlayers::TextMail(TByteReader& in, const TMessageContext& message) {
   const char* t = text.c_str();
   if (sender == ServerSender) {
     if (std::strncmp(t, "$CLP$", 5) == 0) {
-      StarMapClosing = 1;
+      PlayerState().StarMapClosing = 1;
     } else if (std::strncmp(t, "$ADV$", 5) == 0) {
       const char* rest = t + 5;
-      AdvertImage = "";
-      AdvertLink = "";
+      PlayerState().AdvertImage = "";
+      PlayerState().AdvertLink = "";
       if (*rest != 0) {
-        AdvertImage = CleanServerText(ExtractTagValue(rest, "{imgsrc}").c_str(), AdvertTextWidth).c_str();
-        AdvertLink = CleanServerText(ExtractTagValue(rest, "{href}").c_str(), AdvertTextWidth).c_str();
+        PlayerState().AdvertImage = CleanServerText(ExtractTagValue(rest, "{imgsrc}").c_str(), AdvertTextWidth).c_str();
+        PlayerState().AdvertLink = CleanServerText(ExtractTagValue(rest, "{href}").c_str(), AdvertTextWidth).c_str();
         const TString refresh = ExtractTagValue(rest, "{refresh}");
         const unsigned long seconds = std::strtoul(refresh.c_str(), nullptr, 10);
-        AdvertRefresh =
+        PlayerState().AdvertRefresh =
             seconds > AdvertMinRefresh && seconds < 0xFFFFFFFFul ? static_cast<uint32_t>(seconds) : AdvertMinRefresh;
       }
     }
@@ -397,7 +392,7 @@ bool TPlayers::RefreshScore(TByteReader& in) {
     PlayerState().SelfPlayer->Budget = budget;
     PlayerState().SelfPlayer->RankTotal = rankTotal;
   }
-  LastBudget = budget;
+  PlayerState().LastBudget = budget;
   for (TScoreReport& r : reports) {
     r.Entry.Time = Server().ServerParams.ModelTime;
     if (TPlayer* p = Player(r.Player)) {
@@ -507,7 +502,7 @@ bool TPlayers::SendMapRegion(TByteReader& in, const TMessageContext& message) {
   uint8_t region[16] = {};
   in.U8(number);
   if (!in.Bytes(region, sizeof region)) return false;
-  if (EventSwitches[evMapRegion] == 0 || Player(number) == nullptr) return true;
+  if (Server().EventSwitches[evMapRegion] == 0 || Player(number) == nullptr) return true;
   const double ly = Server().ServerParams.UnitsPerYear ? Server().ServerParams.UnitsPerYear : 1;
   double corner[4];
   for (int i = 0; i < 4; ++i) corner[i] = static_cast<int32_t>(GetLE32(region + 4 * i)) / ly;

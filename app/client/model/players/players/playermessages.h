@@ -32,6 +32,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/tstring.h"
+#include "client/model/players/tech/playersstate.h"
 
 namespace Game {
 
@@ -60,18 +61,6 @@ enum : uint8_t {
 };
 // The server's own sender number in a text mail.
 constexpr uint8_t ServerSender = 255;
-constexpr uint32_t AdvertMinRefresh = 60;
-
-// What the server's "$ADV$" mail set: an image source and a link that are
-// only stored with the local database (nothing here fetches or opens them),
-// and a refresh period in seconds, never below 60.
-extern TString AdvertImage;
-extern TString AdvertLink;
-extern uint32_t AdvertRefresh;
-
-// The star map's closing sequence: 0 idle; the server's "$CLP$" mail sets 1.
-extern int32_t StarMapClosing;
-
 // A game session starts or ends: the closing sequence is idle again and the
 // advertisement values are back at their defaults, so a later session in the
 // same run saves its database as usual.

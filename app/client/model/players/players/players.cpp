@@ -14,8 +14,6 @@
 
 namespace Game {
 
-int16_t LastBudget = 0;
-
 // ---- score entries -----------------------------------------------------------
 
 void TScoreEntry::Write(TByteWriter& out) const {
@@ -133,12 +131,12 @@ TSelfPlayer::TSelfPlayer(uint8_t number, const RaceRecord& race) : TPlayer(race,
   EnterPlayerParts(this, Parts());
   PlayerState().SelfPlayer = this;
   Number = number;
-  Budget = LastBudget;
+  Budget = PlayerState().LastBudget;
   UMode = 60;
   PeriodOldPI = 10;
   PeriodOutScr = 30;
   Colour = 0xFFFFFF;
-  if (Game::Research != nullptr) Game::Research->Init();
+  if (Game::PlayerState().Research != nullptr) Game::PlayerState().Research->Init();
 }
 
 TSelfPlayer::~TSelfPlayer() {
@@ -217,7 +215,7 @@ bool TSelfPlayer::Load(TByteReader& in, uint16_t fileVersion) {
   // Slots start empty in a loaded player, so LoadSlots fills exactly the stored ones.
   if (!LoadSlots(in)) return false;
   Budget = budget;
-  LastBudget = budget;
+  PlayerState().LastBudget = budget;
   RankTotal = rankTotal;
   SMode = sMode;
   UMode = uMode;

@@ -158,9 +158,6 @@ class TSelfPlayer : public TPlayer {
   std::optional<std::array<uint8_t, TaskTemplateSize>> TaskTemplates[TemplateSlotCount];
 };
 
-// The budget the server sent last (login reply, score refresh, database).
-extern int16_t LastBudget;
-
 // One line of FillNameList.
 struct TPlayerName {
   TString Text;

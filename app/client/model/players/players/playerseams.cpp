@@ -34,7 +34,7 @@ void TPQTemplateFree::operator()(TPQTemplate* slot) const {
 }
 
 bool FilePlayerEvent(bEMsg& event, const char* const* args, int count, const TMessageContext& message) {
-  if (event.Template >= kMailTemplateCount || EventSwitches[event.Template] == 0) return false;
+  if (event.Template >= kMailTemplateCount || Server().EventSwitches[event.Template] == 0) return false;
   const TString text = FormatMailTemplate(event.Template, args, count);
   event.Time = Server().ServerParams.ModelTime;
   event.TextLength = static_cast<uint16_t>(std::min<uint32_t>(text.Length() + 1, 0xFFFF));

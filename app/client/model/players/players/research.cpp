@@ -13,8 +13,6 @@
 
 namespace Game {
 
-TResearch* Research = nullptr;
-
 namespace {
 
 // Mail templates of the research events.
@@ -28,10 +26,10 @@ const char* FieldLabel(uint8_t field) { return field < lblFieldOfStudyCount ? lb
 
 }  // namespace
 
-TResearch::TResearch() { Research = this; }
+TResearch::TResearch() { PlayerState().Research = this; }
 
 TResearch::~TResearch() {
-  if (Research == this) Research = nullptr;
+  if (PlayerState().Research == this) PlayerState().Research = nullptr;
 }
 
 void TResearch::Init() {

@@ -24,6 +24,7 @@
 
 #include "client/foundation/base/bytes.h"
 #include "client/foundation/base/messagecontext.h"
+#include "client/model/players/tech/playersstate.h"
 
 namespace Game {
 
@@ -91,8 +92,5 @@ class TResearch : public bResearch {
   bool Refresh(TByteReader& in);
   bool FullInfo(TByteReader& in);
 };
-
-// The game model's research record (null without a game).
-extern TResearch* Research;
 
 }  // namespace Game

@@ -82,7 +82,7 @@ bool ValidItemCode(uint16_t code) {
   if (code & pcDesign) return index < MaxDesigns;
   const uint8_t category = static_cast<uint8_t>((code >> 3) & 0x3F);
   if (category >= TechnologyCategoryCount) return false;
-  return Technology == nullptr || index < Technology->Count(category);
+  return PlayerState().Technology == nullptr || index < PlayerState().Technology->Count(category);
 }
 
 void TPlanetBuilding::Save(TByteWriter& out) const {

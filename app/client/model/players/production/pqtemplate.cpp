@@ -19,7 +19,7 @@ bool LetterEntry(uint8_t category, uint8_t index) { return category == 18 && ind
 // the index fits the item code's seven bits).
 bool InTable(uint8_t category, uint8_t index) {
   if (category >= TechnologyCategoryCount || index > 0x7F) return false;
-  return Technology == nullptr || index < Technology->Count(category);
+  return PlayerState().Technology == nullptr || index < PlayerState().Technology->Count(category);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ void (*KeepPlanetRelation)(const TPlanetKey& key, TProductionPlanet** target) = 
 
 bool RecordPlanetEvent(const TProductionPlanet& planet, uint32_t templateNumber, const char* const* args, int count,
                        const TMessageContext& message) {
-  if (templateNumber >= static_cast<uint32_t>(kMailTemplateCount) || EventSwitches[templateNumber] == 0) return false;
+  if (templateNumber >= static_cast<uint32_t>(kMailTemplateCount) || Server().EventSwitches[templateNumber] == 0)
+    return false;
   const TString text = FormatMailTemplate(templateNumber, args, count);
   const TPlanetKey key = planet.PlanetKey();
   bEMsg event;

@@ -39,7 +39,8 @@ bool TBaseTechnology::IsAvailable(const int16_t levels[6]) const {
 }
 
 const char* TBaseTechnology::GetName() const {
-  const TBaseDescribe* describe = Technology ? Technology->Describe(Category, Index) : nullptr;
+  const TBaseDescribe* describe =
+      PlayerState().Technology ? PlayerState().Technology->Describe(Category, Index) : nullptr;
   return describe ? describe->Name.c_str() : "???";
 }
 

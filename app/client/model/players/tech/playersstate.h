@@ -4,10 +4,17 @@
 #pragma once
 #include <cstdint>
 
+#include "client/foundation/base/tstring.h"
+
 namespace Game {
 
 class TPlayers;
+class TResearch;
 class TSelfPlayer;
+class TTechnology;
+
+// The shortest advertisement refresh period, in seconds.
+constexpr uint32_t AdvertMinRefresh = 60;
 
 struct TPlayersState {
   // The players model; set by its constructor, cleared by its destructor.
@@ -16,6 +23,22 @@ struct TPlayersState {
   TSelfPlayer* SelfPlayer = nullptr;
   // The own player's number (1 .. MaxPlayers; 0 is never a player).
   uint8_t SelfNumber = 0;
+  // The game model's research record; set by its constructor, cleared by its
+  // destructor (null without a game).
+  TResearch* Research = nullptr;
+  // The technology catalogue in force; set by its constructor, cleared by its
+  // destructor (null while there is none).
+  TTechnology* Technology = nullptr;
+  // The budget the server sent last (login reply, score refresh, database).
+  int16_t LastBudget = 0;
+  // What the server's "$ADV$" mail set: an image source and a link that are
+  // only stored with the local database (nothing here fetches or opens them),
+  // and a refresh period in seconds, never below AdvertMinRefresh.
+  TString AdvertImage;
+  TString AdvertLink;
+  uint32_t AdvertRefresh = AdvertMinRefresh;
+  // The star map's closing sequence: 0 idle; the server's "$CLP$" mail sets 1.
+  int32_t StarMapClosing = 0;
 
   // Makes a players state the one PlayerState() returns for the installer's
   // life and puts back the one installed before.

@@ -7,8 +7,6 @@
 
 namespace Game {
 
-TTechnology* Technology = nullptr;
-
 const char* const TechnologyCategoryNames[TechnologyCategoryCount] = {
     "ShipHull",         "ShipEngine",       "ShipShield",
     "ShipArmor",        "ShipScanner",      "ShipBeamWeapon",
@@ -116,10 +114,10 @@ std::unique_ptr<TBaseDescribe> CreateTechnologyDescribe(uint32_t category) {
   }
 }
 
-TTechnology::TTechnology() { Technology = this; }
+TTechnology::TTechnology() { PlayerState().Technology = this; }
 
 TTechnology::~TTechnology() {
-  if (Technology == this) Technology = nullptr;
+  if (PlayerState().Technology == this) PlayerState().Technology = nullptr;
 }
 
 bool TTechnology::Save(TByteWriter& out) const {

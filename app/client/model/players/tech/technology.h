@@ -17,6 +17,7 @@
 
 #include "client/model/players/tech/basetechnology.h"
 #include "client/model/players/tech/components.h"
+#include "client/model/players/tech/playersstate.h"
 #include "client/model/players/tech/techdescribe.h"
 #include "client/model/players/tech/techpictures.h"
 
@@ -126,8 +127,5 @@ class TTechnology {
   TTechnologyDescribe m_Describes[TechnologyCategoryCount];
   bool m_bPictureFailed = false;
 };
-
-// The catalogue in force; null while there is none.
-extern TTechnology* Technology;
 
 }  // namespace Game

@@ -19,7 +19,7 @@ std::set<std::string>& Reported() {
 }  // namespace
 
 bool EventEnabled(uint32_t templateNumber) {
-  return templateNumber < static_cast<uint32_t>(kMailTemplateCount) && EventSwitches[templateNumber] != 0;
+  return templateNumber < static_cast<uint32_t>(kMailTemplateCount) && Server().EventSwitches[templateNumber] != 0;
 }
 
 namespace {

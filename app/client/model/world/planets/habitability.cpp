@@ -57,10 +57,11 @@ const TPlanetaryTerraforming* OwnTerraformer(const TPlayer& player, int i) {
 }
 
 const TPlanetaryTerraforming* CatalogueTerraformer(const TPlayer& player, int i) {
-  if (Technology == nullptr) return nullptr;
-  const uint8_t best = Technology->FindBestItem(player, tcPlanetaryTerraforming, TerraformMask(i));
+  if (PlayerState().Technology == nullptr) return nullptr;
+  const uint8_t best = PlayerState().Technology->FindBestItem(player, tcPlanetaryTerraforming, TerraformMask(i));
   return best == 255 ? nullptr
-                     : static_cast<const TPlanetaryTerraforming*>(Technology->Item(tcPlanetaryTerraforming, best));
+                     : static_cast<const TPlanetaryTerraforming*>(
+                           PlayerState().Technology->Item(tcPlanetaryTerraforming, best));
 }
 
 }  // namespace

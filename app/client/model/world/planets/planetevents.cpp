@@ -44,7 +44,7 @@ namespace {
 enum : uint8_t { qiMines = 0, qiFactories = 1, qiScanner = 6, qiDefences = 7 };
 
 std::string CatalogueName(uint8_t category, uint8_t index) {
-  const TBaseTechnology* item = Technology ? Technology->Item(category, index) : nullptr;
+  const TBaseTechnology* item = PlayerState().Technology ? PlayerState().Technology->Item(category, index) : nullptr;
   return item ? item->GetName() : "";
 }
 
@@ -318,7 +318,8 @@ bool TPlanet::MessageIncident(uint8_t code, TByteReader& in, const TMessageConte
       in.U8(l.defences);
       in.U8(scanner);
       if (!in.Ok()) return false;
-      const bool scannerKnown = Technology == nullptr || scanner < Technology->Count(tcPlanetaryScanner);
+      const bool scannerKnown =
+          PlayerState().Technology == nullptr || scanner < PlayerState().Technology->Count(tcPlanetaryScanner);
       if (scanner != NoInstallation && !scannerKnown) return false;
       if (m_pBuilding) {
         Lose(*this, l);

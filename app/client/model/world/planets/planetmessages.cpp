@@ -95,7 +95,8 @@ struct TBuildingBlock {
     }
     if (!in.Ok()) return false;
     auto known = [](uint8_t index, uint8_t category) {
-      return index == NoIndex || Technology == nullptr || index < Technology->Count(category);
+      return index == NoIndex || PlayerState().Technology == nullptr ||
+             index < PlayerState().Technology->Count(category);
     };
     return known(scanner, tcPlanetaryScanner) && known(defenceType, tcPlanetaryDefence) &&
            (starbase == NoIndex || starbase < MaxDesigns);

@@ -271,8 +271,9 @@ void TFEditDesign::Preview(uint8_t category, uint8_t index, QPoint global) {
 }
 
 void TFEditDesign::StartDrag(QWidget* source) {
-  const TBaseTechnology* item =
-      Technology != nullptr ? Technology->Item(DragSource.Category, DragSource.Index) : nullptr;
+  const TBaseTechnology* item = PlayerState().Technology != nullptr
+                                    ? PlayerState().Technology->Item(DragSource.Category, DragSource.Index)
+                                    : nullptr;
   auto* drag = new QDrag(source);
   auto* mime = new QMimeData;
   mime->setData(kMime, QByteArray(1, static_cast<char>(DragSource.Slot)));

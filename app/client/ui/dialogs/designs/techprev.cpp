@@ -47,7 +47,7 @@ const TBaseTechnology* PreviewTechnology(uint8_t player, uint8_t category, uint8
     raceType = owner->PictureStyle();
     return owner->Technologies.Item(category, index);
   }
-  return Technology != nullptr ? Technology->Item(category, index) : nullptr;
+  return PlayerState().Technology != nullptr ? PlayerState().Technology->Item(category, index) : nullptr;
 }
 
 bool TFTechPreview::FormShow() {

@@ -182,9 +182,9 @@ void TFResearch::showEvent(QShowEvent* e) {
 }
 
 void TFResearch::FormShow() {
-  if (Research == nullptr) return;
+  if (PlayerState().Research == nullptr) return;
   FormCreate();
-  Editor.Load(*Research);
+  Editor.Load(*PlayerState().Research);
   FillFields();
   SelectField(Editor.Copy().CurrentField);
   bnSend->setEnabled(false);
@@ -220,7 +220,7 @@ void TFResearch::SelectField(uint8_t field) {
 }
 
 void TFResearch::MarkModelField() {
-  const uint8_t current = Research != nullptr ? Research->CurrentField : 255;
+  const uint8_t current = PlayerState().Research != nullptr ? PlayerState().Research->CurrentField : 255;
   for (int i = 0; i < ResearchFieldCount; ++i) {
     QFont font = rbFS[i]->font();
     font.setBold(i == current);
@@ -275,7 +275,9 @@ void TFResearch::UpdateEstimate() {
   vRmdTime->setToolTip(Platform::ToQString(lblTimeRT.c_str()) + ": " + Platform::ToQString(FormatRealTime(e.Ticks)));
 }
 
-void TFResearch::UpdateSend() { bnSend->setEnabled(Research != nullptr && Editor.Changed(*Research)); }
+void TFResearch::UpdateSend() {
+  bnSend->setEnabled(PlayerState().Research != nullptr && Editor.Changed(*PlayerState().Research));
+}
 
 void TFResearch::cbNextFSChange(int index) {
   if (m_Filling || index < 0) return;
@@ -303,13 +305,13 @@ void TFResearch::eResBudgChange() {
 }
 
 void TFResearch::bnSendClick() {
-  if (Research == nullptr) return;
-  if (Editor.Send(*Research)) bnSend->setEnabled(false);
+  if (PlayerState().Research == nullptr) return;
+  if (Editor.Send(*PlayerState().Research)) bnSend->setEnabled(false);
 }
 
 void TFResearch::DropChanges() {
   bnSend->setEnabled(false);
-  if (Research != nullptr) Editor.Load(*Research);
+  if (PlayerState().Research != nullptr) Editor.Load(*PlayerState().Research);
 }
 
 void TFResearch::bnExitClick() {
@@ -329,7 +331,7 @@ void TFResearch::keyPressEvent(QKeyEvent* e) {
 }
 
 void TFResearch::OnNotify(uint8_t kind, uint8_t subKind, intptr_t) {
-  if (!isVisible() || Research == nullptr) return;
+  if (!isVisible() || PlayerState().Research == nullptr) return;
   if (kind == nkResearch) {
     switch (subKind) {
       case rnNewLevel:
@@ -337,13 +339,13 @@ void TFResearch::OnNotify(uint8_t kind, uint8_t subKind, intptr_t) {
         QApplication::beep();
         [[fallthrough]];
       case rnFullInfo:
-        Editor.Load(*Research);
+        Editor.Load(*PlayerState().Research);
         FillFields();
         SelectField(Editor.Copy().CurrentField);
         bnSend->setEnabled(false);
         break;
       case rnRefresh:
-        Editor.Refresh(*Research);
+        Editor.Refresh(*PlayerState().Research);
         FillFields();
         UpdateEstimate();
         MarkModelField();
@@ -357,7 +359,7 @@ void TFResearch::OnNotify(uint8_t kind, uint8_t subKind, intptr_t) {
 }
 
 void ShowResearchWindow(TFResearch* window) {
-  if (window == nullptr || Research == nullptr || window->isVisible()) return;
+  if (window == nullptr || PlayerState().Research == nullptr || window->isVisible()) return;
   ShowModalWindow(window);
 }
 

@@ -8,9 +8,9 @@
 namespace Game {
 
 TResearchCopy::TResearchCopy() {
-  TResearch* game = Research;
+  TResearch* game = PlayerState().Research;
   m_Copy = std::make_unique<TResearch>();
-  Research = game;
+  PlayerState().Research = game;
 }
 
 void TResearchEditor::Load(const TResearch& model) { m_Copy->Assign(model); }

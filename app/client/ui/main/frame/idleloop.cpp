@@ -153,8 +153,8 @@ void TIdleLoop::StepSession() {
 // not start it again (its first step saves the database, which by then holds
 // the hidden objects).
 void TIdleLoop::StepCollapse() {
-  if (StarMapClosing != 0) {
-    StarMapClosing = 0;
+  if (PlayerState().StarMapClosing != 0) {
+    PlayerState().StarMapClosing = 0;
     if (CollapseState == csIdle && Session().Universe != nullptr) CollapseState = csRequested;
   }
   if (CollapseState != csIdle && Session().Universe != nullptr && World().ObjectDatabase != nullptr) {

@@ -63,8 +63,9 @@ std::vector<TLine> TaskDetails(const TFleet& fleet, const QString& rateText, con
   const int32_t sweep = fleet.GetMineSweepTotal();
   if (sweep > 0) {
     QString label;
-    if (Technology != nullptr)
-      if (const TBaseDescribe* beam = Technology->Describe(tcShipBeamWeapon, 0)) label = PanelText(beam->Caption(4));
+    if (PlayerState().Technology != nullptr)
+      if (const TBaseDescribe* beam = PlayerState().Technology->Describe(tcShipBeamWeapon, 0))
+        label = PanelText(beam->Caption(4));
     lines.push_back({{label + QStringLiteral(":"), Qt::black}, {QString::number(sweep), kNavy}});
   }
   bool current = false;
@@ -210,8 +211,8 @@ void TFleetPanel::Init() { gFuel->SetReadOnly(true); }
 void TFleetPanel::ShowObject(TObject* object) {
   if (object == nullptr || object->Type() != otFleet) return;
   auto* fleet = static_cast<TFleet*>(object);
-  if (Picture != nullptr && Technology != nullptr) {
-    if (const QImage* sheet = PictureImage(Technology->CategoryPicture(tcShipHull))) {
+  if (Picture != nullptr && PlayerState().Technology != nullptr) {
+    if (const QImage* sheet = PictureImage(PlayerState().Technology->CategoryPicture(tcShipHull))) {
       QImage image(Picture->size(), QImage::Format_RGB32);
       image.fill(Qt::black);
       QPainter p(&image);

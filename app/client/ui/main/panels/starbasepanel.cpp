@@ -158,9 +158,12 @@ void TStarbasePanel::ShowObject(TObject* object) {
     // known shows none, never the picture of the object shown before.
     QImage image(Picture->size(), QImage::Format_RGB32);
     image.fill(Qt::black);
-    const QImage* sheet = Technology != nullptr ? PictureImage(Technology->CategoryPicture(tcOrbitalHull)) : nullptr;
-    const TBaseTechnology* hull =
-        sheet != nullptr && design != nullptr ? Technology->Item(tcOrbitalHull, design->HullIndex()) : nullptr;
+    const QImage* sheet = PlayerState().Technology != nullptr
+                              ? PictureImage(PlayerState().Technology->CategoryPicture(tcOrbitalHull))
+                              : nullptr;
+    const TBaseTechnology* hull = sheet != nullptr && design != nullptr
+                                      ? PlayerState().Technology->Item(tcOrbitalHull, design->HullIndex())
+                                      : nullptr;
     if (hull != nullptr && owner != nullptr) {
       const QRect cell = StarbaseHullCell(hull->Number - 1, owner->PictureStyle(), sheet->width(), sheet->height());
       if (!cell.isEmpty()) {

@@ -150,9 +150,9 @@ TEST(PlayerTechnology, NewTechnologyEvent) {
   Server().UniverseState |= usRepair;
   ASSERT_TRUE(Apply(set, {tmNewSelf, 5, 1}));
   Server().UniverseState &= static_cast<uint16_t>(~usRepair);
-  EventSwitches[7] = 0;
+  Server().EventSwitches[7] = 0;
   ASSERT_TRUE(Apply(set, {tmClearAlienFlag, 5, 1}));
-  EventSwitches[7] = 1;
+  Server().EventSwitches[7] = 1;
   EXPECT_EQ(game.events.size(), 1u);
   ASSERT_TRUE(Apply(set, {tmClearAlienFlag, 5, 1}));
   EXPECT_EQ(game.events.size(), 2u);

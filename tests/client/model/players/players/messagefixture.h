@@ -56,8 +56,6 @@ class MessageGame : public SmallGame {
     ::Game::Program().UnprotectSecretHook = &FakeUnprotect;
     ::Game::Server().UniverseState = 0;
     ::Game::Server().MessageTrace = "";
-    ::Game::ResetPlayerSessionState();
-    std::fill(std::begin(::Game::EventSwitches), std::end(::Game::EventSwitches), 1);
   }
   ~MessageGame() override {
     ::Game::GamePath = m_OldGamePath;

@@ -299,15 +299,15 @@ TEST(PlayerMessages, ServerDirectives) {
     return game.Player(Message().U8(9).U8(sender).Text(text).Take());
   };
   ASSERT_TRUE(fromServer("$ADV${ImgSrc} http://ads/a.png {HREF} http://ads/x?y=1 {refresh}30"));
-  EXPECT_STREQ(AdvertImage.c_str(), "http://ads/a.png");
-  EXPECT_STREQ(AdvertLink.c_str(), "http://ads/x?y=1");
-  EXPECT_EQ(AdvertRefresh, 60u);
+  EXPECT_STREQ(PlayerState().AdvertImage.c_str(), "http://ads/a.png");
+  EXPECT_STREQ(PlayerState().AdvertLink.c_str(), "http://ads/x?y=1");
+  EXPECT_EQ(PlayerState().AdvertRefresh, 60u);
   ASSERT_TRUE(fromServer("$ADV${imgsrc}b.png{refresh} 90 "));
-  EXPECT_EQ(AdvertRefresh, 90u);
-  EXPECT_STREQ(AdvertLink.c_str(), "");
+  EXPECT_EQ(PlayerState().AdvertRefresh, 90u);
+  EXPECT_STREQ(PlayerState().AdvertLink.c_str(), "");
   ASSERT_TRUE(fromServer("$ADV$"));
-  EXPECT_STREQ(AdvertImage.c_str(), "");
-  EXPECT_EQ(AdvertRefresh, 90u);
+  EXPECT_STREQ(PlayerState().AdvertImage.c_str(), "");
+  EXPECT_EQ(PlayerState().AdvertRefresh, 90u);
   EXPECT_TRUE(game.mails.empty());
 
   EXPECT_STREQ(ExtractTagValue("see {HREF} word {next", "{href}").c_str(), "word");
@@ -316,13 +316,13 @@ TEST(PlayerMessages, ServerDirectives) {
   // The closing sequence: only from the server, only with the exact prefix.
   ASSERT_TRUE(fromServer("$clp$"));
   ASSERT_TRUE(fromServer("$CLP$", 5));
-  EXPECT_EQ(StarMapClosing, 0);
+  EXPECT_EQ(PlayerState().StarMapClosing, 0);
   EXPECT_EQ(game.mails.size(), 1u);
   ASSERT_TRUE(fromServer("$CLP$ bye"));
-  EXPECT_EQ(StarMapClosing, 1);
+  EXPECT_EQ(PlayerState().StarMapClosing, 1);
   ResetPlayerSessionState();
-  EXPECT_EQ(StarMapClosing, 0);
-  EXPECT_EQ(AdvertRefresh, 60u);
+  EXPECT_EQ(PlayerState().StarMapClosing, 0);
+  EXPECT_EQ(PlayerState().AdvertRefresh, 60u);
 }
 
 TEST(PlayerMessages, TemplateSlotsFromTheServer) {

@@ -113,7 +113,7 @@ TEST(Players, PlayerRecordOffsetsAndPlayersPartRoundTrip) {
   EXPECT_EQ(loaded.Player(2)->Flags, plShowScore | plRaceFilter);  // online is not kept
   loaded.Player(2)->Flags |= plOnline;
   EXPECT_EQ(Saved(loaded), part);
-  EXPECT_EQ(LastBudget, -3);
+  EXPECT_EQ(PlayerState().LastBudget, -3);
   EXPECT_EQ(ModelTest::SmallGame::Sent().back(), (ModelTest::Notification{7, 1, 1}));
 }
 

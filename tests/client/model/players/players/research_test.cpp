@@ -171,7 +171,7 @@ TEST(Research, SendResearchChanges) {
   TestSupport::CommandCapture capture;
   TResearch edited;
   edited.Assign(game.research);
-  Research = &game.research;
+  PlayerState().Research = &game.research;
   EXPECT_TRUE(game.research.SameSettings(edited));
   EXPECT_TRUE(TResearch::SendResearchChanges(game.research, edited));
   EXPECT_TRUE(capture.blocks.empty());

@@ -313,8 +313,8 @@ TEST_F(Production, TemplateUnpackRefusesMoreThanAQueueHoldsOrAShortRecord) {
 
   // An item outside the catalogue's table of its category refuses the
   // template: its index is never cut to fit the item code.
-  ASSERT_NE(Technology, nullptr);
-  const uint8_t past = Technology->Count(18);
+  ASSERT_NE(PlayerState().Technology, nullptr);
+  const uint8_t past = PlayerState().Technology->Count(18);
   const struct { uint8_t category, index; } outside[] = {{18, past}, {18, static_cast<uint8_t>(qMines + 128)}, {19, 0}};
   for (const auto& item : outside) {
     const std::vector<uint8_t> bytes =

@@ -160,9 +160,9 @@ TEST(TechnologyCatalogue, LookupsPastTheEndFindNothing) {
 TEST(TechnologyCatalogue, PublishesItselfWhileItLives) {
   {
     TTechnology catalogue;
-    EXPECT_EQ(Technology, &catalogue);
+    EXPECT_EQ(PlayerState().Technology, &catalogue);
   }
-  EXPECT_EQ(Technology, nullptr);
+  EXPECT_EQ(PlayerState().Technology, nullptr);
 }
 
 // ---- FindBestItem

@@ -109,13 +109,12 @@ TEST_F(FleetEvents, TransportLines) {
 }
 
 TEST_F(FleetEvents, ASwitchedOffTemplateStillChangesTheFleet) {
-  EventSwitches[77] = 0;
+  Server().EventSwitches[77] = 0;
   fleet->Warp = 5;
   const size_t before = game->events.size();
   ASSERT_TRUE(Event(Message().U8(35)));
   EXPECT_EQ(fleet->Warp, 18);
   EXPECT_EQ(game->events.size(), before);
-  EventSwitches[77] = 1;
 }
 
 TEST_F(FleetEvents, LostTargetOnlyWithANextWayPoint) {

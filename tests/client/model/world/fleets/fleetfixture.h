@@ -79,7 +79,6 @@ class FleetWorld : public WorldTest::World {
     SetObjectCreator(otFleet, CreateFleet);
     SetDefaultInterfaceSettings();
     SetDefaultInterfaceSettings();
-    for (uint8_t& on : EventSwitches) on = 1;
   }
   void TearDown() override {
     SetDefaultInterfaceSettings();

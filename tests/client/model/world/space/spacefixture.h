@@ -78,7 +78,6 @@ class Space : public ::testing::Test {
     ResetWorldView();
     Server().UniverseState = 0;
     Server().MessageTrace = "";
-    for (uint8_t& on : EventSwitches) on = 1;
     savedLangPath = LangPath;
     LangPath = folder.Path().c_str();
     TestSupport::WriteFileBytes(folder.File("RMAIL.TXT"),

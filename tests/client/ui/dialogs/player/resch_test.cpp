@@ -23,18 +23,17 @@ using namespace Game;
 class ResearchEditor : public TestSupport::QtAppTest {
  protected:
   void SetUp() override {
-    Research = &model;
+    PlayerState().Research = &model;
     model.Init();
     editor.Load(model);
   }
-  void TearDown() override { Research = nullptr; }
   TResearch model;
   TResearchEditor editor;
 };
 
 TEST_F(ResearchEditor, TheCopyLeavesTheGameRecordAlone) {
   TResearchEditor another;
-  EXPECT_EQ(Research, &model);
+  EXPECT_EQ(PlayerState().Research, &model);
 }
 
 TEST_F(ResearchEditor, NeededResources) {

@@ -1046,13 +1046,13 @@ TEST_F(MainTest, TheClosingSequence) {
   centre->Position = {units / 2, units / 2};
   Game::SectorInsertObject(Game::World().ObjectDatabase->HoldingSector(units / 2, units / 2), centre);
   // The server's closing mail starts it.
-  Game::StarMapClosing = 1;
+  Game::PlayerState().StarMapClosing = 1;
   main->IdleLoop().Step();
   EXPECT_EQ(loop.CollapseState, Game::csRunning);
-  EXPECT_EQ(Game::StarMapClosing, 0);
+  EXPECT_EQ(Game::PlayerState().StarMapClosing, 0);
   EXPECT_TRUE(Saved());
   // A second mail while it runs neither restarts it nor saves.
-  Game::StarMapClosing = 1;
+  Game::PlayerState().StarMapClosing = 1;
   main->IdleLoop().Step();
   EXPECT_EQ(loop.CollapseState, Game::csRunning);
   EXPECT_FALSE(Saved());
