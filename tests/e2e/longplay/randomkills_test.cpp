@@ -363,6 +363,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
   int early = 0, faults = 0, doubles = 0, filesLost = 0, mailLost = 0, boxes = 0, yearlyEvents = 0;
   std::set<std::tuple<uint8_t, uint8_t, std::string>> mailBefore;
   std::set<std::string> filesBefore;
+  std::set<uint32_t> killedLogins;  // the logins whose connection a kill ended
 
   for (size_t run = 0; run < plans.size(); ++run) {
     const TRunPlan plan = plans[run];
@@ -377,6 +378,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
       TestSupport::WriteFileBytes(game + "/MAIL.POS", "garbage");
       ++faults;
     }
+    const uint32_t loginsBefore = server->Logins();
     ChildRun child([run, plan] { return PlayRun(static_cast<int>(run), plan); }, ServerStandingStill());
     ASSERT_TRUE(child.Started());
     using Clock = std::chrono::steady_clock;
@@ -431,6 +433,7 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
       }
     }
     const int code = child.Wait();
+    if (ended && plan.end == TEnd::Kill && server->Logins() > loginsBefore) killedLogins.insert(server->Logins());
     server->SetTickMs(kKillsTickMs);
     server->RefuseConnections(false);
     // The lines the child wrote before it ended.
@@ -533,19 +536,35 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
 
   // The server's side: every order given arrived once, in the order given.
   std::vector<std::string> arrived;
+  std::vector<uint32_t> arrivedOn;  // the login whose connection brought each
   TestSupport::PollUntil([&] {
     arrived.clear();
+    arrivedOn.clear();
     for (const auto& mail : server->Mail())
-      if (mail.text.rfind("Order ", 0) == 0) arrived.push_back(mail.text);
+      if (mail.text.rfind("Order ", 0) == 0) {
+        arrived.push_back(mail.text);
+        arrivedOn.push_back(mail.login);
+      }
     return arrived.size() >= orders.size();
   });
-  std::map<std::string, int> times;
-  for (const std::string& text : arrived) ++times[text];
-  int duplicates = 0, lost = 0, offlineOrders = 0;
-  for (const auto& [text, n] : times)
-    if (n > 1) {
-      duplicates += n - 1;
-      ADD_FAILURE() << "order sent " << n << " times: " << text;
+  std::map<std::string, std::vector<size_t>> times;
+  for (size_t i = 0; i < arrived.size(); ++i) times[arrived[i]].push_back(i);
+  // A block is sent at least once: the protocol has no acknowledgement, so a
+  // kill between the last byte of a block leaving and its confirmation on
+  // disk sends it again at the next login. That one block may arrive twice,
+  // and only so: the last order of a connection ended by a kill, again as the
+  // first order of the next.
+  auto resentInFlight = [&](const std::vector<size_t>& at) {
+    return at.size() == 2 && at[1] == at[0] + 1 && killedLogins.count(arrivedOn[at[0]]) != 0 &&
+           arrivedOn[at[1]] > arrivedOn[at[0]];
+  };
+  int duplicates = 0, lost = 0, offlineOrders = 0, resent = 0;
+  for (const auto& [text, at] : times)
+    if (resentInFlight(at)) {
+      ++resent;
+    } else if (at.size() > 1) {
+      duplicates += static_cast<int>(at.size()) - 1;
+      ADD_FAILURE() << "order sent " << at.size() << " times: " << text;
     }
   // An order the child gave just before it was killed may not have been told.
   std::vector<std::string> given;
@@ -570,11 +589,11 @@ TEST_F(RandomKills, EndedAtRandomMomentsThePlayLosesAndDoublesNothing) {
   std::printf(
       "random kills: %zu runs; kills: %d (1 offline, 1 after a yearly check of %d events); signals: %d (SIGTERM %d, "
       "SIGHUP %d, SIGINT %d); %d of the ends while starting; injected faults: %d (server down, damaged MAIL.POS); "
-      "orders: %zu (%d offline), %zu arrived; duplicates: %d (orders %d, stored %d); lost: orders %d, mail %d, "
-      "files %d; boxes at a restart: %d; store: %u events, %u mails, %u sent\n",
+      "orders: %zu (%d offline), %zu arrived (%d in flight at a kill sent again); duplicates: %d (orders %d, "
+      "stored %d); lost: orders %d, mail %d, files %d; boxes at a restart: %d; store: %u events, %u mails, %u sent\n",
       plans.size(), kills, yearlyEvents, signals, ends[TEnd::Terminate], ends[TEnd::HangUp], ends[TEnd::Interrupt],
-      early, faults, orders.size(), offlineOrders, arrived.size(), duplicates + doubles, duplicates, doubles, lost,
-      mailLost, filesLost, boxes, store.eventCount, store.mailCount, store.sentCount);
+      early, faults, orders.size(), offlineOrders, arrived.size(), resent, duplicates + doubles, duplicates, doubles,
+      lost, mailLost, filesLost, boxes, store.eventCount, store.mailCount, store.sentCount);
   EXPECT_GE(offlineOrders, 3);
   EXPECT_GE(store.mailCount, 3u);  // the galaxy's greetings at least
 }

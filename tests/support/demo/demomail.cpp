@@ -48,7 +48,7 @@ Bytes DemoServer::AnswerMail(Game::TByteReader& in, std::string& what) {
     from = static_cast<size_t>(it - others.begin());
   }
   std::lock_guard<std::mutex> lock(m_Lock);
-  m_Mail.push_back({recipient, text});
+  m_Mail.push_back({recipient, text, m_Logins});
   // The first line of the player's mail, quoted.
   std::string quoted = text.substr(0, std::min(text.find_first_of("\r\n"), size_t{60}));
   const std::string answer = std::string(kAnswers[from % 4]) + " (You wrote: " + quoted + ")";

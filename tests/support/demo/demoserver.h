@@ -204,10 +204,12 @@ class DemoServer {
     std::lock_guard<std::mutex> lock(m_Lock);
     return m_MapRegions;
   }
-  // The mail the player sent: recipient and text, in order.
+  // The mail the player sent: recipient and text, in order, and the login
+  // whose connection brought it (counted from 1, as Logins()).
   struct SentMail {
     uint8_t recipient = 0;
     std::string text;
+    uint32_t login = 0;
   };
   std::vector<SentMail> Mail() const {
     std::lock_guard<std::mutex> lock(m_Lock);
