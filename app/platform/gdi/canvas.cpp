@@ -160,7 +160,32 @@ TCanvas::~TCanvas() { EndPainting(); }
 
 QImage& TCanvas::Picture() {
   EndPainting();
+  // Whoever takes the picture may change or share it.
+  m_TargetFound = false;
   return m_Picture;
+}
+
+const TBlockTarget* TCanvas::BlockTarget() {
+  if (!m_Lines.empty() || !m_GlyphIndexes.empty()) FlushLines();
+  // A picture shared with a copy is made its own before it is written.
+  if (m_TargetFound && m_Picture.constBits() == m_Target.Bits && m_Picture.isDetached() &&
+      m_Picture.width() == m_TargetWidth && m_Picture.height() == m_TargetHeight)
+    return &m_Target;
+  if (m_Picture.format() != QImage::Format_RGB32) return nullptr;
+  m_Target = TBlockTarget();
+  m_Target.Bits = m_Picture.bits();
+  m_Target.Stride = m_Picture.bytesPerLine();
+  m_TargetWidth = m_Picture.width();
+  m_TargetHeight = m_Picture.height();
+  const QRect box = m_Clip.isEmpty() ? m_Picture.rect() : m_Clip.intersected(m_Picture.rect());
+  if (!box.isEmpty()) {
+    m_Target.Left = box.left();
+    m_Target.Top = box.top();
+    m_Target.Right = box.right();
+    m_Target.Bottom = box.bottom();
+  }
+  m_TargetFound = true;
+  return &m_Target;
 }
 
 QPainter& TCanvas::Painter() {
@@ -185,6 +210,7 @@ QPainter& TCanvas::OpenPainter() {
 void TCanvas::SetClip(const QRect& clip) {
   FlushLines();
   m_Clip = clip;
+  m_TargetFound = false;
   if (!m_pPainter) return;
   if (m_Clip.isEmpty()) m_pPainter->setClipping(false);
   else m_pPainter->setClipRect(m_Clip);
@@ -792,17 +818,42 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
 // Block copies write the picture's pixels while the painter stays open: the
 // painter draws straight into the same pixels, and the lines it still holds
 // go first.
+namespace {
+bool IsBlockOp(RasterOp op) { return op == RasterOp::SrcCopy || op == RasterOp::SrcAnd || op == RasterOp::SrcPaint; }
+}  // namespace
+
 void TCanvas::CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect) {
+  if (dst.size() == sourceRect.size()) {
+    CopyRect(dst.x(), dst.y(), dst.width(), dst.height(), source, BlockSource(source), sourceRect.x(), sourceRect.y());
+    return;
+  }
   FlushLines();
-  if (dst.size() == sourceRect.size())
-    CopyBlock(m_Picture, dst.x(), dst.y(), dst.width(), dst.height(), source, sourceRect.x(), sourceRect.y(), CopyMode,
-              m_Clip);
-  else StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
+  StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
+}
+
+void TCanvas::CopyRect(int dx, int dy, int w, int h, const QImage& sheet, const TBlockSource& found, int sx, int sy) {
+  const TBlockTarget* target = found.Bits != nullptr && IsBlockOp(CopyMode) ? BlockTarget() : nullptr;
+  if (target == nullptr) {
+    FlushLines();
+    CopyBlock(m_Picture, dx, dy, w, h, sheet, sx, sy, CopyMode, m_Clip);
+    return;
+  }
+  CopyBlock(*target, dx, dy, w, h, found, sx, sy, CopyMode);
 }
 
 void TCanvas::CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX, int picY) {
-  FlushLines();
-  Platform::CopyMasked(m_Picture, dx, dy, w, h, sheet, maskX, maskY, picX, picY, m_Clip);
+  CopyMasked(dx, dy, w, h, sheet, BlockSource(sheet), maskX, maskY, picX, picY);
+}
+
+void TCanvas::CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, const TBlockSource& found, int maskX,
+                         int maskY, int picX, int picY) {
+  const TBlockTarget* target = found.Bits != nullptr ? BlockTarget() : nullptr;
+  if (target == nullptr) {
+    FlushLines();
+    Platform::CopyMasked(m_Picture, dx, dy, w, h, sheet, maskX, maskY, picX, picY, m_Clip);
+    return;
+  }
+  Platform::CopyMasked(*target, dx, dy, w, h, found, maskX, maskY, picX, picY);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {

@@ -467,4 +467,49 @@ TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {
     }
 }
 
+TEST_F(CanvasShortWays, SymbolCopiesFollowTheClipAndLeaveCopiesOfThePictureAlone) {
+  // The canvas keeps where its copies write between copies: a new clip, a
+  // picture shared with a copy and a picture put in its place must each be
+  // seen, as copies that ask the picture every time see them.
+  const QImage sheet = Noise(40, 30);
+  const Platform::TBlockSource found = Platform::BlockSource(sheet);
+  QImage ours = Noise(50, 35).mirrored(), theirs = ours;
+  TCanvas canvas(ours);
+  struct Copy {
+    QRect clip;
+    QPoint at;
+  };
+  const Copy copies[] = {{QRect(), {12, 9}},
+                         {QRect(10, 5, 30, 20), {6, 2}},
+                         {QRect(10, 5, 30, 20), {36, 20}},
+                         {QRect(0, 0, 14, 40), {8, 25}},
+                         {QRect(), {-3, 30}},
+                         {QRect(60, 0, 5, 5), {20, 20}}};
+  for (const Copy& c : copies) {
+    canvas.SetClip(c.clip);
+    canvas.CopyMode = Platform::RasterOp::SrcPaint;
+    canvas.CopyRect(c.at.x(), c.at.y(), 9, 7, sheet, found, 3, 4);
+    canvas.CopyMasked(c.at.x() + 2, c.at.y() + 1, 11, 11, sheet, found, 0, 1, 20, 15);
+    Platform::CopyBlock(theirs, c.at.x(), c.at.y(), 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, c.clip);
+    Platform::CopyMasked(theirs, c.at.x() + 2, c.at.y() + 1, 11, 11, sheet, 0, 1, 20, 15, c.clip);
+    ASSERT_EQ(canvas.Picture(), theirs) << "at " << c.at.x() << "," << c.at.y();
+  }
+  canvas.SetClip(QRect());
+  // A copy of the picture taken between two symbols keeps what it showed.
+  QImage& picture = canvas.Picture();
+  canvas.CopyMasked(4, 4, 11, 11, sheet, found, 0, 1, 20, 15);
+  const QImage kept = picture;
+  const QImage shown = kept.copy();
+  canvas.CopyMasked(5, 6, 11, 11, sheet, found, 0, 1, 20, 15);
+  EXPECT_EQ(kept, shown);
+  EXPECT_NE(canvas.Picture(), shown);
+  // Another picture in the old one's place, of another size, takes the copies.
+  canvas.CopyMasked(5, 6, 11, 11, sheet, found, 0, 1, 20, 15);
+  picture = Noise(20, 12);
+  QImage other = picture;
+  canvas.CopyRect(15, 8, 9, 7, sheet, found, 3, 4);
+  Platform::CopyBlock(other, 15, 8, 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, QRect());
+  EXPECT_EQ(canvas.Picture(), other);
+}
+
 }  // namespace
