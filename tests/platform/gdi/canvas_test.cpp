@@ -437,6 +437,62 @@ TEST_F(CanvasShortWays, TextsDrawnTogetherKeepTheirPlaceAmongTheFigures) {
   EXPECT_EQ(ours, theirs);
 }
 
+TEST_F(CanvasShortWays, TextsDrawnAgainGiveTheToolkitsPixels) {
+  // A text drawn again is blended from its glyphs: in another colour, over
+  // what the text drew before, cut by the clip and by the picture's edges,
+  // and between other figures, each as the toolkit draws it.
+  struct Font {
+    const char* name;
+    int height;
+  };
+  struct Draw {
+    int x, y;
+    const char* text;
+    QColor colour;
+    QRect clip;  // empty: none
+  };
+  const QColor yellow(250, 240, 10), blue(20, 200, 255), white(255, 255, 255), green(0, 128, 0);
+  const Draw draws[] = {{5, 5, "1234", yellow, {}},
+                        {30, 8, "1234", blue, {}},
+                        {31, 8, "1234", white, {}},
+                        {50, 4, "Planet 17", yellow, {}},
+                        {52, 5, "Planet 17", green, QRect(55, 0, 20, 9)},
+                        {-3, 20, "1234", blue, {}},
+                        {100, 30, "Planet 17", white, {}},
+                        {8, 22, "7", white, QRect(9, 24, 3, 4)},
+                        {9, 22, "7", yellow, {}},
+                        {40, 18, "1234", green, QRect(0, 0, 120, 22)}};
+  for (const Font f : {Font{"MS Sans Serif", -7}, Font{"MS Serif", -12}}) {
+    QImage ours = Noise(120, 40), theirs = ours;
+    QImage solid(4, 4, QImage::Format_RGB32);
+    solid.fill(QColor(90, 0, 40));
+    {
+      TCanvas canvas(ours);
+      canvas.Font.Name = f.name;
+      canvas.Font.Height = f.height;
+      canvas.Brush.Style = Platform::BrushStyle::Clear;
+      for (const Draw& d : draws) {
+        canvas.SetClip(d.clip);
+        canvas.Font.Color = Platform::MakeColor(d.colour.red(), d.colour.green(), d.colour.blue());
+        canvas.TextOut(d.x, d.y, d.text);
+        canvas.CopyRect(QRect(d.x + 2, d.y + 3, 4, 4), solid, solid.rect());
+      }
+    }
+    {
+      QPainter painter(&theirs);
+      const QFont font = Platform::MakeFont(f.name, f.height, false);
+      painter.setFont(font);
+      for (const Draw& d : draws) {
+        painter.setClipRect(d.clip, d.clip.isEmpty() ? Qt::NoClip : Qt::ReplaceClip);
+        painter.setPen(d.colour);
+        painter.drawText(QPoint(d.x, d.y + QFontMetrics(font).ascent()), QString::fromLatin1(d.text));
+        painter.fillRect(QRect(d.x + 2, d.y + 3, 4, 4), QColor(90, 0, 40));
+      }
+    }
+    EXPECT_EQ(ours, theirs) << f.name << " " << f.height;
+  }
+}
+
 TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {
   // Cells of a sheet copied whole, cut by the picture's edges and by a clip,
   // in each copy mode a symbol uses; rows of 1 to 11 pixels (written a few
