@@ -207,44 +207,57 @@ void PixelRow(uchar* out, int n, Pixel pixel, const Sources*... sources) {
   }
 }
 
-// The part of a w x h block at (dx, dy) that lies in dst, in the clip and
+// The part of a w x h block at (dx, dy) that lies in the target's box and
 // (read from (sx, sy)) in the source: its first and last column and row in
-// dst; false when nothing.
-bool BlockPart(const QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, const QRect& clip,
-               int& x0, int& y0, int& x1, int& y1) {
-  x0 = std::max({dx, 0, dx - sx});
-  y0 = std::max({dy, 0, dy - sy});
-  x1 = std::min({dx + w, dst.width(), dx - sx + src.width()}) - 1;
-  y1 = std::min({dy + h, dst.height(), dy - sy + src.height()}) - 1;
-  if (!clip.isEmpty()) {
-    x0 = std::max(x0, clip.left());
-    y0 = std::max(y0, clip.top());
-    x1 = std::min(x1, clip.right());
-    y1 = std::min(y1, clip.bottom());
-  }
+// the target; false when nothing.
+inline bool BlockPart(const TBlockTarget& dst, int dx, int dy, int w, int h, const TBlockSource& src, int sx, int sy,
+                      int& x0, int& y0, int& x1, int& y1) {
+  x0 = std::max(std::max(dx, dst.Left), dx - sx);
+  y0 = std::max(std::max(dy, dst.Top), dy - sy);
+  x1 = std::min(std::min(dx + w - 1, dst.Right), dx - sx + src.Width - 1);
+  y1 = std::min(std::min(dy + h - 1, dst.Bottom), dy - sy + src.Height - 1);
   return x0 <= x1 && y0 <= y1;
+}
+
+// The picture's pixels as copies into it write them, within the clip.
+TBlockTarget TargetOf(QImage& dst, const QRect& clip) {
+  TBlockTarget target;
+  target.Bits = dst.bits();
+  target.Stride = dst.bytesPerLine();
+  target.Right = dst.width() - 1;
+  target.Bottom = dst.height() - 1;
+  if (!clip.isEmpty()) {
+    target.Left = std::max(target.Left, clip.left());
+    target.Top = std::max(target.Top, clip.top());
+    target.Right = std::min(target.Right, clip.right());
+    target.Bottom = std::min(target.Bottom, clip.bottom());
+  }
+  return target;
 }
 
 }  // namespace
 
-void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, RasterOp op,
-               const QRect& clip) {
-  if (dst.format() != QImage::Format_RGB32 || src.format() != QImage::Format_RGB32 ||
-      (op != RasterOp::SrcCopy && op != RasterOp::SrcAnd && op != RasterOp::SrcPaint)) {
-    StretchBlt(dst, QRect(dx, dy, w, h), src, QRect(sx, sy, w, h), op, clip);
-    return;
-  }
+TBlockSource BlockSource(const QImage& picture) {
+  TBlockSource source;
+  if (picture.format() != QImage::Format_RGB32) return source;
+  source.Bits = picture.constBits();
+  source.Stride = picture.bytesPerLine();
+  source.Width = picture.width();
+  source.Height = picture.height();
+  return source;
+}
+
+void CopyBlock(const TBlockTarget& dst, int dx, int dy, int w, int h, const TBlockSource& src, int sx, int sy,
+               RasterOp op) {
   int x0, y0, x1, y1;
-  if (w <= 0 || h <= 0 || !BlockPart(dst, dx, dy, w, h, src, sx, sy, clip, x0, y0, x1, y1)) return;
-  uchar* const outBits = dst.bits();
-  const qsizetype outStride = dst.bytesPerLine();
-  const uchar* const inBits = src.constBits();
-  const qsizetype inStride = src.bytesPerLine();
+  if (w <= 0 || h <= 0 || dst.Bits == nullptr || src.Bits == nullptr ||
+      !BlockPart(dst, dx, dy, w, h, src, sx, sy, x0, y0, x1, y1))
+    return;
   const int n = x1 - x0 + 1;
-  uchar* out = outBits + y0 * outStride + x0 * qsizetype{4};
-  const uchar* in = inBits + (y0 - dy + sy) * inStride + (x0 - dx + sx) * qsizetype{4};
+  uchar* out = dst.Bits + y0 * dst.Stride + x0 * qsizetype{4};
+  const uchar* in = src.Bits + (y0 - dy + sy) * src.Stride + (x0 - dx + sx) * qsizetype{4};
   const auto rows = [&](auto pixel) {
-    for (int y = y0; y <= y1; ++y, out += outStride, in += inStride) PixelRow(out, n, pixel, in);
+    for (int y = y0; y <= y1; ++y, out += dst.Stride, in += src.Stride) PixelRow(out, n, pixel, in);
   };
   switch (op) {
     case RasterOp::SrcAnd:
@@ -259,6 +272,39 @@ void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int
   }
 }
 
+void CopyMasked(const TBlockTarget& dst, int dx, int dy, int w, int h, const TBlockSource& sheet, int maskX, int maskY,
+                int picX, int picY) {
+  // Both blocks must lie on the sheet where they are read.
+  int x0, y0, x1, y1, u0, v0, u1, v1;
+  if (w <= 0 || h <= 0 || dst.Bits == nullptr || sheet.Bits == nullptr ||
+      !BlockPart(dst, dx, dy, w, h, sheet, maskX, maskY, x0, y0, x1, y1) ||
+      !BlockPart(dst, dx, dy, w, h, sheet, picX, picY, u0, v0, u1, v1))
+    return;
+  x0 = std::max(x0, u0);
+  y0 = std::max(y0, v0);
+  x1 = std::min(x1, u1);
+  y1 = std::min(y1, v1);
+  if (x0 > x1 || y0 > y1) return;
+  const int n = x1 - x0 + 1;
+  uchar* out = dst.Bits + y0 * dst.Stride + x0 * qsizetype{4};
+  const uchar* mask = sheet.Bits + (y0 - dy + maskY) * sheet.Stride + (x0 - dx + maskX) * qsizetype{4};
+  const uchar* pic = sheet.Bits + (y0 - dy + picY) * sheet.Stride + (x0 - dx + picX) * qsizetype{4};
+  for (int y = y0; y <= y1; ++y, out += dst.Stride, mask += sheet.Stride, pic += sheet.Stride)
+    PixelRow(
+        out, n, [](auto d, auto m, auto p) { return (d & m) | p; }, mask, pic);
+}
+
+void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, RasterOp op,
+               const QRect& clip) {
+  if (dst.format() != QImage::Format_RGB32 || src.format() != QImage::Format_RGB32 ||
+      (op != RasterOp::SrcCopy && op != RasterOp::SrcAnd && op != RasterOp::SrcPaint)) {
+    StretchBlt(dst, QRect(dx, dy, w, h), src, QRect(sx, sy, w, h), op, clip);
+    return;
+  }
+  if (w <= 0 || h <= 0) return;
+  CopyBlock(TargetOf(dst, clip), dx, dy, w, h, BlockSource(src), sx, sy, op);
+}
+
 void CopyMasked(QImage& dst, int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX,
                 int picY, const QRect& clip) {
   if (dst.format() != QImage::Format_RGB32 || sheet.format() != QImage::Format_RGB32) {
@@ -266,27 +312,8 @@ void CopyMasked(QImage& dst, int dx, int dy, int w, int h, const QImage& sheet, 
     StretchBlt(dst, QRect(dx, dy, w, h), sheet, QRect(picX, picY, w, h), RasterOp::SrcPaint, clip);
     return;
   }
-  // Both blocks must lie on the sheet where they are read.
-  int x0, y0, x1, y1, u0, v0, u1, v1;
-  if (w <= 0 || h <= 0 || !BlockPart(dst, dx, dy, w, h, sheet, maskX, maskY, clip, x0, y0, x1, y1) ||
-      !BlockPart(dst, dx, dy, w, h, sheet, picX, picY, clip, u0, v0, u1, v1))
-    return;
-  x0 = std::max(x0, u0);
-  y0 = std::max(y0, v0);
-  x1 = std::min(x1, u1);
-  y1 = std::min(y1, v1);
-  if (x0 > x1 || y0 > y1) return;
-  uchar* const outBits = dst.bits();
-  const qsizetype outStride = dst.bytesPerLine();
-  const uchar* const inBits = sheet.constBits();
-  const qsizetype inStride = sheet.bytesPerLine();
-  const int n = x1 - x0 + 1;
-  uchar* out = outBits + y0 * outStride + x0 * qsizetype{4};
-  const uchar* mask = inBits + (y0 - dy + maskY) * inStride + (x0 - dx + maskX) * qsizetype{4};
-  const uchar* pic = inBits + (y0 - dy + picY) * inStride + (x0 - dx + picX) * qsizetype{4};
-  for (int y = y0; y <= y1; ++y, out += outStride, mask += inStride, pic += inStride)
-    PixelRow(
-        out, n, [](auto d, auto m, auto p) { return (d & m) | p; }, mask, pic);
+  if (w <= 0 || h <= 0) return;
+  CopyMasked(TargetOf(dst, clip), dx, dy, w, h, BlockSource(sheet), maskX, maskY, picX, picY);
 }
 
 void DrawSprite(QImage& dst, int dx, int dy, const QImage& sheet, const QRect& maskCell, const QRect& spriteCell) {

@@ -41,6 +41,26 @@ void StretchBlt(QImage& dst, const QRect& dstRect, const QImage& src, const QRec
 void StretchBltTransparent(QImage& dst, const QRect& dstRect, const QImage& src, const QRect& srcRect,
                            TColor transparent, const QRect& clip = QRect());
 
+// The pixels of an RGB32 picture as block copies write them, found once for
+// many copies (asking the picture for its pixels and size costs more than a
+// small symbol's copy): the rows from Bits, Stride bytes apart, and the box
+// (inclusive) a copy may change, the picture within its clip (empty when
+// Left > Right or Top > Bottom).
+struct TBlockTarget {
+  uchar* Bits = nullptr;
+  qsizetype Stride = 0;
+  int Left = 0, Top = 0, Right = -1, Bottom = -1;
+};
+// The pixels of an RGB32 picture that block copies read: Width x Height
+// pixels from Bits, Stride bytes apart.
+struct TBlockSource {
+  const uchar* Bits = nullptr;
+  qsizetype Stride = 0;
+  int Width = 0, Height = 0;
+};
+// The source as copies read it; Bits is null when the picture is no RGB32 one.
+TBlockSource BlockSource(const QImage& picture);
+
 // A block of the same size: the w x h block at (sx, sy) of an RGB32 source
 // to (dx, dy) with op, only inside clip (empty: no limit) and the pictures;
 // the pixels BitBlt gives, without its general steps (the star map copies
@@ -51,6 +71,13 @@ void CopyBlock(QImage& dst, int dx, int dy, int w, int h, const QImage& src, int
 // the picture block ORed (the two copies of DrawSprite), only inside clip.
 void CopyMasked(QImage& dst, int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX,
                 int picY, const QRect& clip = QRect());
+
+// The same two copies between pictures found beforehand: only SrcCopy,
+// SrcAnd and SrcPaint; the blocks are cut to the target's box and the source.
+void CopyBlock(const TBlockTarget& dst, int dx, int dy, int w, int h, const TBlockSource& src, int sx, int sy,
+               RasterOp op);
+void CopyMasked(const TBlockTarget& dst, int dx, int dy, int w, int h, const TBlockSource& sheet, int maskX, int maskY,
+                int picX, int picY);
 
 // The masked sprite copy: maskCell with SrcAnd, then spriteCell with SrcPaint,
 // both of the sheet, to (dx, dy).

@@ -160,7 +160,32 @@ TCanvas::~TCanvas() { EndPainting(); }
 
 QImage& TCanvas::Picture() {
   EndPainting();
+  // Whoever takes the picture may change or share it.
+  m_TargetFound = false;
   return m_Picture;
+}
+
+const TBlockTarget* TCanvas::BlockTarget() {
+  if (!m_Lines.empty() || !m_GlyphIndexes.empty()) FlushLines();
+  // A picture shared with a copy is made its own before it is written.
+  if (m_TargetFound && m_Picture.constBits() == m_Target.Bits && m_Picture.isDetached() &&
+      m_Picture.width() == m_TargetWidth && m_Picture.height() == m_TargetHeight)
+    return &m_Target;
+  if (m_Picture.format() != QImage::Format_RGB32) return nullptr;
+  m_Target = TBlockTarget();
+  m_Target.Bits = m_Picture.bits();
+  m_Target.Stride = m_Picture.bytesPerLine();
+  m_TargetWidth = m_Picture.width();
+  m_TargetHeight = m_Picture.height();
+  const QRect box = m_Clip.isEmpty() ? m_Picture.rect() : m_Clip.intersected(m_Picture.rect());
+  if (!box.isEmpty()) {
+    m_Target.Left = box.left();
+    m_Target.Top = box.top();
+    m_Target.Right = box.right();
+    m_Target.Bottom = box.bottom();
+  }
+  m_TargetFound = true;
+  return &m_Target;
 }
 
 QPainter& TCanvas::Painter() {
@@ -185,6 +210,7 @@ QPainter& TCanvas::OpenPainter() {
 void TCanvas::SetClip(const QRect& clip) {
   FlushLines();
   m_Clip = clip;
+  m_TargetFound = false;
   if (!m_pPainter) return;
   if (m_Clip.isEmpty()) m_pPainter->setClipping(false);
   else m_pPainter->setClipRect(m_Clip);
@@ -652,6 +678,170 @@ void TCanvas::TextOut(int x, int y, const QString& text) {
   painter.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+namespace {
+
+// A glyph of a text as the toolkit blends it: how much it covers each pixel
+// of its box, which lies (Left, Top) from where the text is drawn.
+struct TGlyphCover {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  std::vector<uchar> Alpha;
+};
+
+// x's four bytes each times a / 255, rounded as the toolkit rounds them.
+inline uint ByteMul(uint x, uint a) {
+  uint t = (x & 0xff00ff) * a;
+  t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+  return x | t;
+}
+
+// The glyphs one after the other in an opaque pen, as the toolkit blends a
+// glyph into an RGB32 picture: the pen where a glyph covers a pixel whole,
+// else the pen's share of the pixel over the rest of what was there.
+void BlendCovers(const TBlockTarget& dst, const std::vector<TGlyphCover>& covers, int x, int y, QRgb pen) {
+  for (const TGlyphCover& g : covers) {
+    const int left = x + g.Left, top = y + g.Top;
+    const int x0 = std::max(left, dst.Left), x1 = std::min(left + g.Width - 1, dst.Right);
+    const int y0 = std::max(top, dst.Top), y1 = std::min(top + g.Height - 1, dst.Bottom);
+    for (int row = y0; row <= y1; ++row) {
+      QRgb* out = reinterpret_cast<QRgb*>(dst.Bits + row * dst.Stride);
+      const uchar* alpha = g.Alpha.data() + static_cast<size_t>(row - top) * static_cast<size_t>(g.Width);
+      for (int column = x0; column <= x1; ++column) {
+        const uint a = alpha[column - left];
+        if (a == 0) continue;
+        if (a == 255) {
+          out[column] = pen;
+          continue;
+        }
+        const uint s = ByteMul(pen, a);
+        out[column] = s + ByteMul(out[column], qAlpha(~s));
+      }
+    }
+  }
+}
+
+// A picture whose pixels differ from their neighbours in every channel.
+QImage NoisyPicture(int width, int height) {
+  QImage picture(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < width; ++x)
+      row[x] = qRgb((x * 73 + y * 151) & 255, (x * 29 + y * 17 + x * y) & 255, (x * x + 7 * y + 90) & 255);
+  }
+  return picture;
+}
+
+// The coverage of each glyph of a text of that font, width and height (its
+// glyphs at `positions` from where it is drawn), found by the toolkit's own
+// drawing of each glyph alone, white on black. False, and the text is left
+// to the toolkit, when a glyph has colours of its own or reaches past the
+// margin around the text, or when the toolkit's drawing of the whole text
+// over a noisy picture in the pen, or in its inverse, is not the same as the
+// glyphs' blending.
+bool MakeCovers(const QRawFont& font, const std::vector<quint32>& indexes, const std::vector<QPointF>& positions,
+                int width, int height, QRgb pen, std::vector<TGlyphCover>& covers) {
+  covers.clear();
+  const int margin = height + 4;
+  const int w = width + 2 * margin, h = height + 2 * margin;
+  if (indexes.empty() || indexes.size() != positions.size() || width < 0 || height <= 0) return false;
+  const auto draw = [&](QImage& picture, size_t first, size_t count, QRgb colour) {
+    std::vector<QPointF> at;
+    for (size_t i = first; i < first + count; ++i) at.push_back(positions[i] + QPointF(margin, margin));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(QColor::fromRgb(colour));
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setRawData(indexes.data() + first, at.data(), static_cast<int>(count));
+    painter.drawGlyphRun(QPointF(0, 0), run);
+  };
+  QImage glyph(w, h, QImage::Format_RGB32);
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    glyph.fill(0xFF000000);
+    draw(glyph, i, 1, 0xFFFFFFFF);
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(glyph.constScanLine(y));
+      for (int x = 0; x < w; ++x) {
+        const QRgb p = row[x];
+        if ((p & 0x00FFFFFF) == 0) continue;
+        if (qRed(p) != qGreen(p) || qRed(p) != qBlue(p) || x == 0 || y == 0 || x == w - 1 || y == h - 1) return false;
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right < 0) continue;  // a glyph that covers nothing (a space)
+    TGlyphCover cover;
+    cover.Left = left - margin;
+    cover.Top = top - margin;
+    cover.Width = right - left + 1;
+    cover.Height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y) {
+      const QRgb* row = reinterpret_cast<const QRgb*>(glyph.constScanLine(y));
+      for (int x = left; x <= right; ++x) cover.Alpha.push_back(static_cast<uchar>(qRed(row[x])));
+    }
+    covers.push_back(std::move(cover));
+  }
+  for (const QRgb colour : {pen, (~pen & 0x00FFFFFF) | 0xFF000000}) {
+    QImage theirs = NoisyPicture(w, h), ours = theirs;
+    draw(theirs, 0, indexes.size(), colour);
+    TBlockTarget target;
+    target.Bits = ours.bits();
+    target.Stride = ours.bytesPerLine();
+    target.Right = w - 1;
+    target.Bottom = h - 1;
+    BlendCovers(target, covers, margin, margin, colour);
+    if (ours != theirs) return false;
+  }
+  return true;
+}
+
+// The glyphs' coverage of a text in a face (none when the toolkit draws it),
+// found once for every canvas: each drawing thread has a canvas of its own,
+// and all of them draw the same counts and names.
+struct TCovers {
+  bool Ours = false;
+  std::vector<TGlyphCover> Glyphs;
+};
+
+struct TCoverStore {
+  std::mutex Lock;
+  std::unordered_map<std::string, std::shared_ptr<const TCovers>> Texts;
+};
+
+// Left to the end of the program: a drawing thread may still draw then.
+TCoverStore& CoverStore() {
+  static TCoverStore* store = new TCoverStore;
+  return *store;
+}
+
+// The coverage of the text of that face (the key of both), made when no
+// canvas has made it yet.
+std::shared_ptr<const TCovers> FindCovers(const std::string& key, const QRawFont& font,
+                                          const std::vector<quint32>& indexes, const std::vector<QPointF>& positions,
+                                          int width, int height, QRgb pen) {
+  TCoverStore& store = CoverStore();
+  {
+    std::lock_guard<std::mutex> hold(store.Lock);
+    const auto found = store.Texts.find(key);
+    if (found != store.Texts.end()) return found->second;
+  }
+  auto covers = std::make_shared<TCovers>();
+  covers->Ours = MakeCovers(font, indexes, positions, width, height, pen, covers->Glyphs);
+  std::lock_guard<std::mutex> hold(store.Lock);
+  // A bounded store: the texts of a few pictures; the texts that hold
+  // their coverage keep it.
+  if (store.Texts.size() >= 50000) store.Texts.clear();
+  return store.Texts.emplace(key, std::move(covers)).first->second;
+}
+
+}  // namespace
+
 struct TCanvas::TLaidText {
   int Width = 0;
   QStaticText Glyphs;
@@ -660,6 +850,10 @@ struct TCanvas::TLaidText {
   QGlyphRun Run;
   std::vector<quint32> Indexes;
   std::vector<QPointF> Positions;
+  // Drawn with a clear brush the second time, its glyphs' coverage is found
+  // and blended from then on (unless the toolkit must draw it).
+  int Draws = 0;
+  std::shared_ptr<const TCovers> Covers;
 };
 
 TCanvas::TLaidText& TCanvas::Laid(const char* text) {
@@ -719,6 +913,18 @@ void TCanvas::TextOut(int x, int y, const char* text) {
   if (text == nullptr || *text == 0) return;
   TLaidText& laid = Laid(text);
   if (Brush.Style == BrushStyle::Clear && !laid.Indexes.empty()) {
+    // The map draws the same names and counts on every redraw: a text drawn
+    // again is blended from its glyphs' coverage, the toolkit's pixels
+    // without the toolkit's work for each glyph.
+    if (!laid.Covers && ++laid.Draws >= 2)
+      laid.Covers = FindCovers(m_FaceLaidKey + text, laid.Run.rawFont(), laid.Indexes, laid.Positions, laid.Width,
+                               FaceHeight(), ToQRgb(Font.Color));
+    if (laid.Covers && laid.Covers->Ours) {
+      if (const TBlockTarget* target = BlockTarget()) {
+        BlendCovers(*target, laid.Covers->Glyphs, x, y, ToQRgb(Font.Color));
+        return;
+      }
+    }
     // Drawn with the texts before it when they are of its font and colour.
     if (!m_GlyphIndexes.empty() && (m_pGlyphFace != m_pFaceLaid || m_GlyphColor != Font.Color)) FlushGlyphs();
     if (!m_Lines.empty()) FlushLines();
@@ -792,17 +998,42 @@ int TCanvas::DrawText(const QString& text, QRect& rect, uint32_t flags) {
 // Block copies write the picture's pixels while the painter stays open: the
 // painter draws straight into the same pixels, and the lines it still holds
 // go first.
+namespace {
+bool IsBlockOp(RasterOp op) { return op == RasterOp::SrcCopy || op == RasterOp::SrcAnd || op == RasterOp::SrcPaint; }
+}  // namespace
+
 void TCanvas::CopyRect(const QRect& dst, const QImage& source, const QRect& sourceRect) {
+  if (dst.size() == sourceRect.size()) {
+    CopyRect(dst.x(), dst.y(), dst.width(), dst.height(), source, BlockSource(source), sourceRect.x(), sourceRect.y());
+    return;
+  }
   FlushLines();
-  if (dst.size() == sourceRect.size())
-    CopyBlock(m_Picture, dst.x(), dst.y(), dst.width(), dst.height(), source, sourceRect.x(), sourceRect.y(), CopyMode,
-              m_Clip);
-  else StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
+  StretchBlt(m_Picture, dst, source, sourceRect, CopyMode, m_Clip);
+}
+
+void TCanvas::CopyRect(int dx, int dy, int w, int h, const QImage& sheet, const TBlockSource& found, int sx, int sy) {
+  const TBlockTarget* target = found.Bits != nullptr && IsBlockOp(CopyMode) ? BlockTarget() : nullptr;
+  if (target == nullptr) {
+    FlushLines();
+    CopyBlock(m_Picture, dx, dy, w, h, sheet, sx, sy, CopyMode, m_Clip);
+    return;
+  }
+  CopyBlock(*target, dx, dy, w, h, found, sx, sy, CopyMode);
 }
 
 void TCanvas::CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX, int picY) {
-  FlushLines();
-  Platform::CopyMasked(m_Picture, dx, dy, w, h, sheet, maskX, maskY, picX, picY, m_Clip);
+  CopyMasked(dx, dy, w, h, sheet, BlockSource(sheet), maskX, maskY, picX, picY);
+}
+
+void TCanvas::CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, const TBlockSource& found, int maskX,
+                         int maskY, int picX, int picY) {
+  const TBlockTarget* target = found.Bits != nullptr ? BlockTarget() : nullptr;
+  if (target == nullptr) {
+    FlushLines();
+    Platform::CopyMasked(m_Picture, dx, dy, w, h, sheet, maskX, maskY, picX, picY, m_Clip);
+    return;
+  }
+  Platform::CopyMasked(*target, dx, dy, w, h, found, maskX, maskY, picX, picY);
 }
 
 void TCanvas::Draw(int x, int y, const QImage& source, TColor transparent) {

@@ -163,6 +163,12 @@ class TCanvas {
   // A masked symbol of a sheet: the mask block ANDed, the picture block ORed
   // (CopyRect with SrcAnd, then with SrcPaint, in one pass).
   void CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, int maskX, int maskY, int picX, int picY);
+  // The same two copies from a sheet found beforehand (BlockSource of
+  // `sheet`, which must not change while it is used): a symbol's copy without
+  // asking either picture for its pixels and size each time.
+  void CopyRect(int dx, int dy, int w, int h, const QImage& sheet, const TBlockSource& found, int sx, int sy);
+  void CopyMasked(int dx, int dy, int w, int h, const QImage& sheet, const TBlockSource& found, int maskX, int maskY,
+                  int picX, int picY);
   // A whole picture at (x, y) or stretched to dst; with a transparent colour
   // the pixels of that colour are left out.
   void Draw(int x, int y, const QImage& source, TColor transparent = clNone);
@@ -192,6 +198,15 @@ class TCanvas {
   // star map draws the same names and numbers on every redraw.
   struct TLaidText;
   TLaidText& Laid(const char* text);
+
+  // Where block copies write (the picture within the clip), found again
+  // when the clip changed or the picture is another one or shared; null when
+  // the picture is no RGB32 one. What waits to be drawn goes first.
+  const TBlockTarget* BlockTarget();
+  TBlockTarget m_Target;
+  int m_TargetWidth = 0;
+  int m_TargetHeight = 0;
+  bool m_TargetFound = false;
 
   QImage& m_Picture;
   std::unique_ptr<QPainter> m_pPainter;

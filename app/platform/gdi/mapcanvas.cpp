@@ -39,14 +39,19 @@ QPoint TMapCanvas::ToPixel(int32_t x, int32_t y) const {
   return QPoint(static_cast<int>(MapPixel(x, Scale) - PixelX), static_cast<int>(MapPixel(y, Scale) - PixelY));
 }
 
+bool TMapCanvas::OnScanner(int sx, int sy, int w, int h) const {
+  if (m_Scanner.Bits == nullptr) return CellOnSheet(Scanner, sx, sy, w, h);
+  return sx >= 0 && sy >= 0 && w > 0 && h > 0 && sx + w <= m_Scanner.Width && sy + h <= m_Scanner.Height;
+}
+
 void TMapCanvas::CopyScannerCell(int dx, int dy, int sx, int sy, int w, int h) const {
-  if (!CellOnSheet(Scanner, sx, sy, w, h)) return;
-  Canvas.CopyRect(QRect(dx, dy, w, h), *Scanner, QRect(sx, sy, w, h));
+  if (!OnScanner(sx, sy, w, h)) return;
+  Canvas.CopyRect(dx, dy, w, h, *Scanner, m_Scanner, sx, sy);
 }
 
 void TMapCanvas::CopyScannerSprite(int dx, int dy, int maskX, int maskY, int picX, int picY, int w, int h) const {
-  if (!CellOnSheet(Scanner, maskX, maskY, w, h) || !CellOnSheet(Scanner, picX, picY, w, h)) return;
-  Canvas.CopyMasked(dx, dy, w, h, *Scanner, maskX, maskY, picX, picY);
+  if (!OnScanner(maskX, maskY, w, h) || !OnScanner(picX, picY, w, h)) return;
+  Canvas.CopyMasked(dx, dy, w, h, *Scanner, m_Scanner, maskX, maskY, picX, picY);
   Canvas.CopyMode = RasterOp::SrcCopy;
 }
 

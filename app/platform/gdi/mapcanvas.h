@@ -24,7 +24,8 @@ class TMapCanvas {
         PixelX(MapPixel(originX, scale)),
         PixelY(MapPixel(originY, scale)),
         Scanner(scanner),
-        Markers(markers) {}
+        Markers(markers),
+        m_Scanner(scanner != nullptr ? BlockSource(*scanner) : TBlockSource()) {}
 
   // The pixel of a map coordinate in the picture of the whole galaxy at the
   // scale.
@@ -52,6 +53,14 @@ class TMapCanvas {
   const int64_t PixelY;
   const QImage* const Scanner;  // the sprite sheet of the map symbols
   const QImage* const Markers;  // the marker pins: 13 x 13 cells
+
+ private:
+  // Whether the cell lies wholly on the scanner sheet.
+  bool OnScanner(int sx, int sy, int w, int h) const;
+
+  // The scanner sheet's pixels, found once for the pass's many symbols (the
+  // sheet stays as it is while the map is drawn).
+  const TBlockSource m_Scanner;
 };
 
 }  // namespace Platform

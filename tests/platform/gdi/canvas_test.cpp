@@ -437,6 +437,62 @@ TEST_F(CanvasShortWays, TextsDrawnTogetherKeepTheirPlaceAmongTheFigures) {
   EXPECT_EQ(ours, theirs);
 }
 
+TEST_F(CanvasShortWays, TextsDrawnAgainGiveTheToolkitsPixels) {
+  // A text drawn again is blended from its glyphs: in another colour, over
+  // what the text drew before, cut by the clip and by the picture's edges,
+  // and between other figures, each as the toolkit draws it.
+  struct Font {
+    const char* name;
+    int height;
+  };
+  struct Draw {
+    int x, y;
+    const char* text;
+    QColor colour;
+    QRect clip;  // empty: none
+  };
+  const QColor yellow(250, 240, 10), blue(20, 200, 255), white(255, 255, 255), green(0, 128, 0);
+  const Draw draws[] = {{5, 5, "1234", yellow, {}},
+                        {30, 8, "1234", blue, {}},
+                        {31, 8, "1234", white, {}},
+                        {50, 4, "Planet 17", yellow, {}},
+                        {52, 5, "Planet 17", green, QRect(55, 0, 20, 9)},
+                        {-3, 20, "1234", blue, {}},
+                        {100, 30, "Planet 17", white, {}},
+                        {8, 22, "7", white, QRect(9, 24, 3, 4)},
+                        {9, 22, "7", yellow, {}},
+                        {40, 18, "1234", green, QRect(0, 0, 120, 22)}};
+  for (const Font f : {Font{"MS Sans Serif", -7}, Font{"MS Serif", -12}}) {
+    QImage ours = Noise(120, 40), theirs = ours;
+    QImage solid(4, 4, QImage::Format_RGB32);
+    solid.fill(QColor(90, 0, 40));
+    {
+      TCanvas canvas(ours);
+      canvas.Font.Name = f.name;
+      canvas.Font.Height = f.height;
+      canvas.Brush.Style = Platform::BrushStyle::Clear;
+      for (const Draw& d : draws) {
+        canvas.SetClip(d.clip);
+        canvas.Font.Color = Platform::MakeColor(d.colour.red(), d.colour.green(), d.colour.blue());
+        canvas.TextOut(d.x, d.y, d.text);
+        canvas.CopyRect(QRect(d.x + 2, d.y + 3, 4, 4), solid, solid.rect());
+      }
+    }
+    {
+      QPainter painter(&theirs);
+      const QFont font = Platform::MakeFont(f.name, f.height, false);
+      painter.setFont(font);
+      for (const Draw& d : draws) {
+        painter.setClipRect(d.clip, d.clip.isEmpty() ? Qt::NoClip : Qt::ReplaceClip);
+        painter.setPen(d.colour);
+        painter.drawText(QPoint(d.x, d.y + QFontMetrics(font).ascent()), QString::fromLatin1(d.text));
+        painter.fillRect(QRect(d.x + 2, d.y + 3, 4, 4), QColor(90, 0, 40));
+      }
+    }
+    EXPECT_EQ(ours, theirs) << f.name << " " << f.height;
+  }
+}
+
 TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {
   // Cells of a sheet copied whole, cut by the picture's edges and by a clip,
   // in each copy mode a symbol uses; rows of 1 to 11 pixels (written a few
@@ -465,6 +521,51 @@ TEST_F(CanvasShortWays, SymbolCopiesGiveTheBlockCopiesPixels) {
       }
       EXPECT_EQ(fast, slow) << "masked at " << at.x() << "," << at.y();
     }
+}
+
+TEST_F(CanvasShortWays, SymbolCopiesFollowTheClipAndLeaveCopiesOfThePictureAlone) {
+  // The canvas keeps where its copies write between copies: a new clip, a
+  // picture shared with a copy and a picture put in its place must each be
+  // seen, as copies that ask the picture every time see them.
+  const QImage sheet = Noise(40, 30);
+  const Platform::TBlockSource found = Platform::BlockSource(sheet);
+  QImage ours = Noise(50, 35).mirrored(), theirs = ours;
+  TCanvas canvas(ours);
+  struct Copy {
+    QRect clip;
+    QPoint at;
+  };
+  const Copy copies[] = {{QRect(), {12, 9}},
+                         {QRect(10, 5, 30, 20), {6, 2}},
+                         {QRect(10, 5, 30, 20), {36, 20}},
+                         {QRect(0, 0, 14, 40), {8, 25}},
+                         {QRect(), {-3, 30}},
+                         {QRect(60, 0, 5, 5), {20, 20}}};
+  for (const Copy& c : copies) {
+    canvas.SetClip(c.clip);
+    canvas.CopyMode = Platform::RasterOp::SrcPaint;
+    canvas.CopyRect(c.at.x(), c.at.y(), 9, 7, sheet, found, 3, 4);
+    canvas.CopyMasked(c.at.x() + 2, c.at.y() + 1, 11, 11, sheet, found, 0, 1, 20, 15);
+    Platform::CopyBlock(theirs, c.at.x(), c.at.y(), 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, c.clip);
+    Platform::CopyMasked(theirs, c.at.x() + 2, c.at.y() + 1, 11, 11, sheet, 0, 1, 20, 15, c.clip);
+    ASSERT_EQ(canvas.Picture(), theirs) << "at " << c.at.x() << "," << c.at.y();
+  }
+  canvas.SetClip(QRect());
+  // A copy of the picture taken between two symbols keeps what it showed.
+  QImage& picture = canvas.Picture();
+  canvas.CopyMasked(4, 4, 11, 11, sheet, found, 0, 1, 20, 15);
+  const QImage kept = picture;
+  const QImage shown = kept.copy();
+  canvas.CopyMasked(5, 6, 11, 11, sheet, found, 0, 1, 20, 15);
+  EXPECT_EQ(kept, shown);
+  EXPECT_NE(canvas.Picture(), shown);
+  // Another picture in the old one's place, of another size, takes the copies.
+  canvas.CopyMasked(5, 6, 11, 11, sheet, found, 0, 1, 20, 15);
+  picture = Noise(20, 12);
+  QImage other = picture;
+  canvas.CopyRect(15, 8, 9, 7, sheet, found, 3, 4);
+  Platform::CopyBlock(other, 15, 8, 9, 7, sheet, 3, 4, Platform::RasterOp::SrcPaint, QRect());
+  EXPECT_EQ(canvas.Picture(), other);
 }
 
 }  // namespace
