@@ -39,7 +39,7 @@ function(orvane_test name)
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/pertest/freshgametest.cpp)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvane_foundation_config orvane_model_world_base
-    orvane_model_players_tech orvane_model_mail orvane_ui_map orvane_session GTest::gtest GTest::gmock
+    orvane_model_players_tech orvane_model_mail orvane_ui_map orvane_ui_main orvane_session GTest::gtest GTest::gmock
     GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -9,6 +9,7 @@
 #include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
 #include "client/session/sessionpart.h"
+#include "client/ui/main/frame/framestate.h"
 #include "client/ui/main/map/mapstate.h"
 
 namespace Game {
@@ -21,6 +22,7 @@ struct TGame {
   TInstalled<TMailState> Mail;
   TInstalled<TMapState> Map;
   TInstalled<TSessionState> Session;
+  TInstalled<TMainFrameState> Frame;
 };
 
 }  // namespace Game

@@ -70,13 +70,13 @@ void TGameUpcalls::RequestMainClose() {
   QMetaObject::invokeMethod(
       qApp,
       [] {
-        if (FMain != nullptr) FMain->close();
+        if (Frame().FMain != nullptr) Frame().FMain->close();
       },
       Qt::QueuedConnection);
 }
 
 void TGameUpcalls::MapRefreshDone() {
-  if (FMain != nullptr) FMain->MapRefreshAnswered();
+  if (Frame().FMain != nullptr) Frame().FMain->MapRefreshAnswered();
 }
 
 void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
@@ -86,13 +86,13 @@ void TGameUpcalls::ShowRaceRecord(const RaceRecord& race) {
 void TGameUpcalls::RefreshObjectTables() { m_Windows.Tables.RefreshObjectTables(); }
 
 bool TGameUpcalls::SendNotice(TNotice notice, TNotifyValue value) {
-  if (FMain == nullptr) return false;
-  FMain->SendNotice(notice, value);
+  if (Frame().FMain == nullptr) return false;
+  Frame().FMain->SendNotice(notice, value);
   return true;
 }
 
 void TGameUpcalls::PostNotice(TNotice notice, TNotifyValue value) {
-  if (FMain != nullptr) FMain->PostNotice(notice, value);
+  if (Frame().FMain != nullptr) Frame().FMain->PostNotice(notice, value);
 }
 
 // The queue editor exists from the end of the start-up on; until then the
@@ -139,7 +139,7 @@ void TWindowDialogs::DesignPreview(QWidget*, const TBattleHistory& record, uint8
 TGameContext::TGameContext(const TStartupHooks* hooks) : m_pHooks(hooks) {
   // The event and mail store: the session creates, opens and deletes it with
   // the model, and the model hands it every event and mail from the server.
-  MailSynchronising = [] { return FMain != nullptr && FMain->IdleLoop().SyncInProgress != 0; };
+  MailSynchronising = [] { return Frame().FMain != nullptr && Frame().FMain->IdleLoop().SyncInProgress != 0; };
   SetModelUpcalls(&m_Upcalls);
   SetProductionDialogs(&m_Dialogs);
   SetBattleViewerDialogs(&m_Dialogs);
@@ -174,10 +174,10 @@ void TGameContext::CreateWindows() {
   m_pBackBuffer->BuildNumber = ClientBuild;
   m_pBackBuffer->HelloVersion = ProtocolVersion;
   m_pServers = new TServers();
-  CreateWindow(FMain);
-  InstallMainWindowSeams(*FMain);
-  WireMainWindow(*FMain);
-  FMain->ToolBar().UseDialogs(m_StartupWindows.ToolDialogs);
+  CreateWindow(m_Game.Frame.FMain);
+  InstallMainWindowSeams(*m_Game.Frame.FMain);
+  WireMainWindow(*m_Game.Frame.FMain);
+  m_Game.Frame.FMain->ToolBar().UseDialogs(m_StartupWindows.ToolDialogs);
   CreateWindow(m_Game.Session.FServers);
   CreateWindow(m_StartupWindows.FRaceWizard);
   // The wizard keeps the race-file state of every load and save.

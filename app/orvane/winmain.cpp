@@ -153,7 +153,7 @@ void RepairFiles() {
 // program's end saves the game. Before the windows exist the start-up ends
 // where it stands, and the same end follows.
 void CloseProgram() {
-  if (FMain != nullptr && FormsCreated) FMain->MainFileExitClick();
+  if (Frame().FMain != nullptr && Frame().FormsCreated) Frame().FMain->MainFileExitClick();
   else EndProgram(0);
 }
 
@@ -209,7 +209,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     Program().EndProgramHook = [](int code) {
       if (QThread::currentThread()->loopLevel() == 0) return;
       // The windows whose loops run return a Cancel before the program ends.
-      if (FMain != nullptr) FMain->CloseAllModalWindows();
+      if (Frame().FMain != nullptr) Frame().FMain->CloseAllModalWindows();
       QCoreApplication::exit(code);
     };
     Program().ChooseLanguageHook = ChooseLanguage;
@@ -223,8 +223,10 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
     SetTableWindowLink(&context.Windows().Tables);
     // The mail and events windows the main window docks into its mail and
     // events pages; their news sounds play without holding up the window.
-    MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* { return new TMailForm(owner, &main); };
-    EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+    Frame().MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+      return new TMailForm(owner, &main);
+    };
+    Frame().EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
       return new TEventsForm(owner, &main);
     };
     PlayNewsSound = [](const char* path) { Platform::PlaySoundFileAsync(path); };
@@ -261,27 +263,27 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         };
         // The idle loop follows a request the player queues in the list.
         Session().FServers->RequestQueued = [] {
-          if (FMain != nullptr) FMain->IdleLoop().Wake();
+          if (Frame().FMain != nullptr) Frame().FMain->IdleLoop().Wake();
         };
       }
-      FormsCreated = true;
+      Frame().FormsCreated = true;
       // A received block wakes the idle loop, which then works it off.
       BlockArrivedHook = [] {
         QMetaObject::invokeMethod(
             qApp,
             [] {
-              if (FMain != nullptr) FMain->IdleLoop().Wake();
+              if (Frame().FMain != nullptr) Frame().FMain->IdleLoop().Wake();
             },
             Qt::QueuedConnection);
       };
     }
     // A picture the main window cannot do without has been reported; the
     // program ends without running.
-    if (result == 0 && !FMain->Created()) {
+    if (result == 0 && !Frame().FMain->Created()) {
       context.CloseGame();
       result = -1;
     } else if (result == 0) {
-      FMain->show();
+      Frame().FMain->show();
       EndStartupHourglass();
       if (hooks && hooks->running) QTimer::singleShot(0, &app, hooks->running);
       if (!ProgramEnding()) {
@@ -295,8 +297,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         TWaitCursor wait;
         // The open game session goes before the server list it points into.
         context.CloseGame();
-        FMain->ReadPlacement(MainFormPlacement.IsMaximized, MainFormPlacement.Left, MainFormPlacement.Top,
-                             MainFormPlacement.Width, MainFormPlacement.Height);
+        Frame().FMain->ReadPlacement(MainFormPlacement.IsMaximized, MainFormPlacement.Left, MainFormPlacement.Top,
+                                     MainFormPlacement.Width, MainFormPlacement.Height);
       }
       SaveWindowState(false);
       // A picture the game cannot do without was missing: reported, and the
@@ -314,7 +316,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   }
   if (result == 1) context.Abandon();
 
-  FormsCreated = false;
+  Frame().FormsCreated = false;
   SaveServerList = nullptr;
   RemoveProductionPickers();
   context.DestroyWindows();
@@ -330,8 +332,8 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
   SetBattleViewerLink(nullptr);
   SetBattleHost(nullptr);
   SetTableWindowLink(nullptr);
-  MailFormFactory = nullptr;
-  EventsFormFactory = nullptr;
+  Frame().MailFormFactory = nullptr;
+  Frame().EventsFormFactory = nullptr;
   PlayNewsSound = nullptr;
   ShowBattleRecord = nullptr;
   EventTechPreview = nullptr;

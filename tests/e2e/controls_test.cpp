@@ -368,7 +368,7 @@ TEST_F(ControlsRun, EveryControlOfTheMainWindowHasItsEffect) {
   int scaleBefore = 0;
   // The row the program's planet panel has chosen.
   auto chosenScale = [] {
-    const auto* panel = dynamic_cast<const TPlanetPanel*>(FMain->SummaryHooks[otPlanet]);
+    const auto* panel = dynamic_cast<const TPlanetPanel*>(Frame().FMain->SummaryHooks[otPlanet]);
     return panel != nullptr ? panel->MineralScaleIndex : -1;
   };
   add({"pop-up GreedMenu (mineral scale of the planet panel)", 0,

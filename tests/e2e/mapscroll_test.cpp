@@ -43,7 +43,7 @@ TEST_F(MapScrollRun, AScrolledMapShowsTheWholeRedrawsPicture) {
   bool wholeAfterChange = false;
   TWatch run;
   run.step = [&](const std::function<void()>& finish) {
-    if (Game::World().ObjectDatabase == nullptr || !(Server().UniverseState & usLoaded) || FMain == nullptr ||
+    if (Game::World().ObjectDatabase == nullptr || !(Server().UniverseState & usLoaded) || Frame().FMain == nullptr ||
         MapState().BackBuffer == nullptr)
       return;
     QScrollBar* bar = MainWindow()->ScannerSBHor;

@@ -987,7 +987,7 @@ void TourRun::Tour() {
              return company->first != nullptr && Game::World().MapFocus == company->first &&
                             MainWindow()->CurrentCommandPage == MainWindow()->tsActionPlanet &&
                             MainWindow()->tsActionObject->isVisible()
-                        ? FMain
+                        ? Frame().FMain
                         : nullptr;
            },
            MainWindow, leaveOpen});

@@ -167,7 +167,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
     running = true;
     for (QWidget* w : QApplication::topLevelWidgets())
       if (w->isVisible()) visible.push_back(w->metaObject()->className());
-    EXPECT_TRUE(Game::FormsCreated);
+    EXPECT_TRUE(Game::Frame().FormsCreated);
     EXPECT_NE(Game::MapState().BackBuffer, nullptr);
     // The intro names this client's version, not 0.0.0.0x000.
     EXPECT_EQ(Game::MapState().BackBuffer->VersionWord, Game::DatabaseVersion);
@@ -228,7 +228,7 @@ TEST_F(WinMainTest, FirstStartCreatesTheWindowsInOrderAndKeepsThePlacement) {
   EXPECT_EQ(Game::Session().Servers, nullptr);
   EXPECT_EQ(Game::TableSections(), nullptr);
   EXPECT_EQ(dynamic_cast<Game::TProgramMenuDialogs*>(&Game::MainMenuDialogs()), nullptr);
-  EXPECT_FALSE(Game::FormsCreated);
+  EXPECT_FALSE(Game::Frame().FormsCreated);
 
   // The next start opens the window where it was.
   QRect reopened;

@@ -8,6 +8,7 @@
 #include "client/model/players/tech/playersstate.h"
 #include "client/model/world/base/worldstate.h"
 #include "client/session/sessionpart.h"
+#include "client/ui/main/frame/framestate.h"
 #include "client/ui/main/map/mapstate.h"
 
 namespace TestSupport {
@@ -20,6 +21,7 @@ struct TFreshGame {
   Game::TInstalled<Game::TMailState> Mail;
   Game::TInstalled<Game::TMapState> Map;
   Game::TInstalled<Game::TSessionState> Session;
+  Game::TInstalled<Game::TMainFrameState> Frame;
 };
 
 // For a program that is no test suite (a fuzz target, a benchmark, a tool):

@@ -219,7 +219,7 @@ class RandomKills : public TestSupport::DemoProgramTest {
 
   static bool Online() {
     return Session().GServer != nullptr && Session().GServer->IsLoggedIn() && (Server().UniverseState & usLoaded) &&
-           Mail().MailStore != nullptr && Session().Universe != nullptr && FMain != nullptr &&
+           Mail().MailStore != nullptr && Session().Universe != nullptr && Frame().FMain != nullptr &&
            Server().ServerParams.ModelTime >= Server().SyncTargetTime;
   }
 

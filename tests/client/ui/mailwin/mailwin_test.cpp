@@ -124,24 +124,16 @@ TEST_F(MailWindowTest, NewMailSoundsOnlyWhileTheListIsNotOnScreen) {
 // hear their notices through it: their store's news and, the mail window in
 // compose mode, the players'; none while the command area is hidden.
 TEST_F(MailWindowTest, TheDockedWindowsHearTheirNoticesThroughTheMainWindowWhileItsCommandAreaShows) {
-  struct TFactories {
-    TFactories() {
-      MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-        return new TMailForm(owner, &main);
-      };
-      EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
-        return new TEventsForm(owner, &main);
-      };
-    }
-    ~TFactories() {
-      MailFormFactory = EventsFormFactory = nullptr;
-      FormsCreated = false;
-    }
-  } factories;
+  Frame().MailFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+    return new TMailForm(owner, &main);
+  };
+  Frame().EventsFormFactory = [](QWidget* owner, TMainServices& main) -> TDockedWindow* {
+    return new TEventsForm(owner, &main);
+  };
   MainTestSupport::MainWindowNotices notices;
   TFMain main;
   InstallMainWindowSeams(main);
-  FormsCreated = true;
+  Frame().FormsCreated = true;
   auto* mail = qobject_cast<TMailForm*>(main.MailForm);
   auto* events = qobject_cast<TEventsForm*>(main.EventsForm);
   ASSERT_NE(mail, nullptr);

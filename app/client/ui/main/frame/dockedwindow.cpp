@@ -6,9 +6,6 @@
 
 namespace Game {
 
-TDockedWindowFactory MailFormFactory = nullptr;
-TDockedWindowFactory EventsFormFactory = nullptr;
-
 TDockedWindow::TDockedWindow(QWidget* owner) : QWidget(owner) {}
 
 void TDockedWindow::SetDockParent(QWidget* sheet) {

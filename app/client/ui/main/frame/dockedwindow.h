@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "client/ui/main/frame/framestate.h"
 #include "client/ui/main/frame/noticerouter.h"
 
 namespace Platform {
@@ -52,11 +53,5 @@ class TDockedWindow : public QWidget {
   bool m_Shown = false;
   TNoticeSubscriptions m_Notices;
 };
-
-// Create the mail and events windows for the main window (the owner), which
-// they subscribe through; null factories give the plain frames.
-using TDockedWindowFactory = TDockedWindow* (*)(QWidget* owner, TMainServices& main);
-extern TDockedWindowFactory MailFormFactory;
-extern TDockedWindowFactory EventsFormFactory;
 
 }  // namespace Game

@@ -74,8 +74,6 @@
 
 namespace Game {
 
-TFMain* FMain = nullptr;
-bool FormsCreated = false;
 bool (*SaveServerList)() = nullptr;
 
 namespace {
@@ -203,16 +201,16 @@ TFMain::TFMain(QWidget* owner) : QMainWindow(owner) {
   setObjectName("FMain");
   setWindowTitle(kProductName);
   BuildLayout();
-  MailForm = MailFormFactory ? MailFormFactory(this, *this) : new TDockedWindow(this);
+  MailForm = Frame().MailFormFactory ? Frame().MailFormFactory(this, *this) : new TDockedWindow(this);
   if (MailForm->objectName().isEmpty()) MailForm->setObjectName("MailForm");
   MailForm->SetDockParent(tsActionMail);
-  EventsForm = EventsFormFactory ? EventsFormFactory(this, *this) : new TDockedWindow(this);
+  EventsForm = Frame().EventsFormFactory ? Frame().EventsFormFactory(this, *this) : new TDockedWindow(this);
   if (EventsForm->objectName().isEmpty()) EventsForm->setObjectName("EventsForm");
   EventsForm->SetDockParent(tsActionEvents);
   SubscribeCommandNotices();
   SubscribeSummaryNotices();
   SubscribeLowerWindows();
-  FMain = this;
+  Frame().FMain = this;
   FormCreate();
 }
 
@@ -243,7 +241,7 @@ TFMain::~TFMain() {
     if (Session().Universe != nullptr && World().MapSession == Session().Universe) World().MapSession = nullptr;
   }
   if (Platform::ModalBracket() == this) Platform::SetModalBracket(nullptr);
-  if (FMain == this) FMain = nullptr;
+  if (Frame().FMain == this) Frame().FMain = nullptr;
 }
 
 int TFMain::CloseGameWindows() {
@@ -662,7 +660,7 @@ QRect TFMain::NormalPlace() const {
 }
 
 void TFMain::KeepPlacement() {
-  if (!FormsCreated || !isVisible()) return;
+  if (!Frame().FormsCreated || !isVisible()) return;
   TMainFormPlacement now{};
   ReadPlacement(now.IsMaximized, now.Left, now.Top, now.Width, now.Height);
   if (std::memcmp(&now, &MainFormPlacement, sizeof now) == 0) return;
@@ -746,7 +744,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
     MainView->menuAction()->setEnabled(false);
     for (QAction* a : {MainCommandDesign, MainCommandResearch, MainCommandPlayerRelations}) a->setEnabled(false);
     ScannerStatus->SetSimplePanel(true);
-    if (FormsCreated) {
+    if (Frame().FormsCreated) {
       for (const char* name : {"FTechnology", "FBattle", "FPlanetTable", "FFleetTable", "FOtherTable", "FScore",
                                "FRaceWizard", "FCmdDesign", "FResearch", "FPlayerRel", "FParams", "FProductQueue"})
         if (QWidget* w = FindAppWindow(name); w && w->isVisible()) w->hide();
@@ -763,7 +761,7 @@ void TFMain::ResetMainView(int32_t state, uint8_t arrange) {
       MapState().BackBuffer->CollapseStep = m_IdleLoop.CollapseState;
       MapView().LoadIntroImage(ImagePath("INTRO.JPG"));
     }
-    if (FormsCreated) {
+    if (Frame().FormsCreated) {
       ArrangeScanner();
       if (MapState().BackBuffer) Scanner->update();
     }
@@ -1030,7 +1028,7 @@ void TFMain::SubscribeLowerWindows() {
 
 bool TFMain::event(QEvent* e) {
   if (e->type() == TNotifyEvent::Type) {
-    if (!FormsCreated) return QMainWindow::event(e);
+    if (!Frame().FormsCreated) return QMainWindow::event(e);
     DefaultHandler(static_cast<const TNotifyEvent&>(*e));
     return true;
   }

@@ -25,6 +25,7 @@
 #include "client/ui/main/frame/battleviewerlink.h"
 #include "client/ui/main/frame/commandframe.h"
 #include "client/ui/main/frame/commandpages.h"
+#include "client/ui/main/frame/framestate.h"
 #include "client/ui/main/frame/idleloop.h"
 #include "client/ui/main/frame/mainhost.h"
 #include "client/ui/main/frame/mainmenudialogs.h"
@@ -380,14 +381,6 @@ class TFMain : public QMainWindow,
     quint64 timestamp;
   } m_LastKey = {QEvent::None, 0, 0};
 };
-
-// Null until the start-up creates the main window; null again once it is gone.
-extern TFMain* FMain;
-
-// True once all windows of the start-up exist; until then the main window
-// leaves notifications to the default handling and its view reset leaves the
-// other windows alone.
-extern bool FormsCreated;
 
 // Writes the server list file; null until the server list offers it.
 extern bool (*SaveServerList)();

@@ -4,9 +4,9 @@
 
 namespace Game {
 
-TMainServices* MainServices() { return FMain; }
+TMainServices* MainServices() { return Frame().FMain; }
 
-QWidget* MainWindowWidget() { return FMain; }
+QWidget* MainWindowWidget() { return Frame().FMain; }
 
 TModalOpenMark::TModalOpenMark(TMainServices* main)
     : m_pWindow(main != nullptr ? main->Window() : nullptr), m_pMain(main) {

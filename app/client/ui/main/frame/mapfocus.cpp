@@ -42,17 +42,17 @@ TObject* TemporaryFocusPoint() { return g_pFocusPoint; }
 void ForgetFocusPoint() { DeleteFocusPoint(); }
 
 void TMainWorldHost::SelectOwnObject(TListObject* object, bool centre) {
-  if (FMain) FMain->SelectOwnObject(object, centre);
+  if (Frame().FMain) Frame().FMain->SelectOwnObject(object, centre);
   else TWorldHost::SelectOwnObject(object, centre);
 }
 
 void TMainWorldHost::FocusMapObject(TObject* object, bool centre) {
-  if (FMain) FMain->FocusMapObject(object, centre);
+  if (Frame().FMain) Frame().FMain->FocusMapObject(object, centre);
   else TWorldHost::FocusMapObject(object, centre);
 }
 
 void TMainWorldHost::UpdateFocusStatus() {
-  if (FMain) FMain->UpdateFocusStatus();
+  if (Frame().FMain) Frame().FMain->UpdateFocusStatus();
 }
 
 bool TMainWorldHost::ShowsNeighbours(const TNeighbours* list) {

@@ -159,7 +159,6 @@ class MainTest : public TestSupport::QtAppTest {
   }
   void TearDown() override {
     game.reset();
-    Game::FormsCreated = false;
     Game::Server().UniverseState = 0;
   }
 
@@ -1213,7 +1212,7 @@ TEST_F(MainTest, ModalWindowsMarkTheMainWindowAndGiveBackTheMarkTheyFound) {
   static std::vector<int> inside;
   // The menu's windows note the mark they find.
   struct TMarkSeen final : Game::TMainMenuDialogs {
-    static void Seen() { inside.push_back(Game::FMain->ModalOpen); }
+    static void Seen() { inside.push_back(Game::Frame().FMain->ModalOpen); }
     void Technologies() override { Seen(); }
     void Design() override { Seen(); }
     void Research() override { Seen(); }
@@ -1427,15 +1426,11 @@ TEST_F(MainTest, TheCaptionNamesServerAndGameAsPlainText) {
 class NotifyTest : public TestSupport::QtAppTest {
  protected:
   MainTestSupport::MainWindowNotices notices;
-  void SetUp() override {
-    Log().clear();
-    Game::FormsCreated = false;
-  }
-  void TearDown() override { Game::FormsCreated = false; }
+  void SetUp() override { Log().clear(); }
 };
 
 TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
-  Game::FormsCreated = true;
+  Game::Frame().FormsCreated = true;
   Recorder other("FScore");
   Game::Program().DrainCounter = 7;
   NotifyMainForm(6, 1, 0);
@@ -1448,10 +1443,10 @@ TEST_F(NotifyTest, NothingHappensWithoutMainWindow) {
 TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
   MainRecorder main;
   Game::InstallMainWindowSeams(main);
-  Game::FormsCreated = true;
+  Game::Frame().FormsCreated = true;
   Recorder shown("FScore"), hidden("FFind");
   shown.show();
-  ASSERT_EQ(Game::FMain, &main);
+  ASSERT_EQ(Game::Frame().FMain, &main);
 
   Game::Program().DrainCounter = 3;
   NotifyMainForm(6, 10, 1234);
@@ -1472,7 +1467,7 @@ TEST_F(NotifyTest, SentArrivesBeforeTheCallReturnsAndEndsTheDrainPass) {
 TEST_F(NotifyTest, PostedArriveLaterInOrderAndLeaveTheCounter) {
   Game::TFMain main;
   Game::InstallMainWindowSeams(main);
-  Game::FormsCreated = true;
+  Game::Frame().FormsCreated = true;
   Recorder other("FScore");
   Game::Program().DrainCounter = 42;
   PostNotifyMainForm(0, 15, 0);
@@ -1505,7 +1500,7 @@ class Deleter : public QWidget {
 TEST_F(NotifyTest, AWindowDeletedByAHandlerIsSkipped) {
   Game::TFMain main;
   Game::InstallMainWindowSeams(main);
-  Game::FormsCreated = true;
+  Game::Frame().FormsCreated = true;
   // The first to subscribe deletes the second, whose handler must then not run
   // (the sanitizer reports any use of the deleted window).
   QPointer<Deleter> a = new Deleter("FFind"), b = new Deleter("FScore");
@@ -1522,12 +1517,12 @@ TEST_F(NotifyTest, MainWindowGoneStopsDelivery) {
   {
     Game::TFMain main;
     Game::InstallMainWindowSeams(main);
-    Game::FormsCreated = true;
+    Game::Frame().FormsCreated = true;
     other = std::make_unique<Recorder>("FScore");
     NotifyMainForm(6, 1, 0);
     EXPECT_EQ(other->got.size(), 1u);
   }
-  EXPECT_EQ(Game::FMain, nullptr);
+  EXPECT_EQ(Game::Frame().FMain, nullptr);
   Game::Program().DrainCounter = 1;
   NotifyMainForm(6, 1, 0);
   EXPECT_EQ(other->got.size(), 1u);

@@ -13,12 +13,12 @@ namespace MainTestSupport {
 class MainWindowNotices : public TestSupport::NoticeRecorder {
  public:
   bool SendNotice(Game::TNotice notice, Game::TNotifyValue value) override {
-    if (Game::FMain == nullptr) return false;
-    Game::FMain->SendNotice(notice, value);
+    if (Game::Frame().FMain == nullptr) return false;
+    Game::Frame().FMain->SendNotice(notice, value);
     return true;
   }
   void PostNotice(Game::TNotice notice, Game::TNotifyValue value) override {
-    if (Game::FMain != nullptr) Game::FMain->PostNotice(notice, value);
+    if (Game::Frame().FMain != nullptr) Game::Frame().FMain->PostNotice(notice, value);
   }
 };
 

@@ -22,7 +22,7 @@ namespace {
 
 using namespace Game;
 
-class Frame : public TToolBarFrame {
+class TestFrame : public TToolBarFrame {
  public:
   TMainToolButtons& ToolButtons() override { return buttons; }
   QMenu* ZoomPopup() override { return &zoom; }
@@ -56,7 +56,7 @@ class MainToolBarTest : public TestSupport::QtAppTest {
   }
   const uint32_t savedDraw = DrawFlags;
   const uint32_t savedInterface = InterfaceFlags;
-  Frame frame;
+  TestFrame frame;
   QFrame bar;
   TMainToolBar toolBar{frame};
 };

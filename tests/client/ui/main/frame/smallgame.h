@@ -81,7 +81,6 @@ void EndSmallGame(M& main, G& game, D& deleted, B& db, V& view) {
   deleted.release();
   db.release();
   game.reset();
-  Game::FormsCreated = false;
   view.reset();
   Game::Server().UniverseState = 0;
   Game::PlayerColorHook = nullptr;
@@ -95,7 +94,7 @@ void ShowMainWindow(M& main) {
   main.show();
   QApplication::processEvents();
   for (QTimer* t : main.template findChildren<QTimer*>()) t->stop();
-  Game::FormsCreated = true;
+  Game::Frame().FormsCreated = true;
 }
 
 // The fixture of the tests that drive the real main window (M: TFMain or a
