@@ -27,8 +27,9 @@
 // see what one layer costs; STARMAP_THREADS (a number) the view's drawing
 // threads (1: all on the window's thread); with STARMAP_PNG set to a folder
 // the whole galaxy of each size is written there as "starmap-<N>.png" and
-// the home view of the largest galaxy at each zoom as "home-<N>-<Z>.png",
-// the pictures two builds must draw alike.
+// the home view of the largest galaxy at each zoom as "home-<N>-<Z>.png"
+// and moved into the narrowed and widened box of NewSize as
+// "newsize-<N>-<Z>-<width>.png", the pictures two builds must draw alike.
 //
 // The demo galaxy's headers come before any Qt header: they name a member
 // "slots", which Qt defines as a keyword.
@@ -375,6 +376,16 @@ void WritePictures(const std::string& folder) {
   for (int32_t zoom = 0; zoom < 12 && m.ok; ++zoom) {
     if (!ShowHome(m, zoom)) break;
     m.view->Bitmap().save(QString::fromStdString(folder + "/home-179000-" + std::to_string(zoom) + ".png"));
+    // The pictures NewSize moves into the narrowed and the widened box.
+    m.view->Recenter();
+    if ((Server().UniverseState & usRedrawMap) != 0) PaintStarMap();
+    for (const int width : {kBoxWidth - kCommandAreaWidth, kBoxWidth}) {
+      m.scanner->setGeometry(0, 0, width, kBoxHeight);
+      m.view->Recenter();
+      if ((Server().UniverseState & usRedrawMap) != 0) PaintStarMap();
+      m.view->Bitmap().save(QString::fromStdString(folder + "/newsize-179000-" + std::to_string(zoom) + "-" +
+                                                   std::to_string(width) + ".png"));
+    }
   }
   World().MapFocus = nullptr;
 }

@@ -143,8 +143,10 @@ class TBackBuffer {
   // the picture a whole pass of the new view draws. False when a whole pass
   // is needed.
   bool MovePicture();
-  // The pictures brought up to date by moving them.
+  // The pictures brought up to date by moving them, and the parts of the
+  // last one drawn anew.
   uint32_t MovedPictures = 0;
+  std::vector<QRect> MovedParts;
   // Draws the parts of the buffer side by side on the view's drawing
   // threads while this thread waits; each thread draws on a canvas of its
   // own over the buffer's pixels, and a part is drawn only inside itself.

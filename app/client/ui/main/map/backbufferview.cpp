@@ -85,39 +85,48 @@ void SetBar(QScrollBar* bar, int maximum, int position, int page, int large, int
 
 bool IsTagged(const QScrollBar* bar) { return bar->property("Tag").toInt() == 1; }
 
-// Merges the rectangles until `most` are left: each time the two whose box
-// adds the least area become that box (the first such pair in index order).
-// The growth of every pair is kept and only the merged box's pairs are
-// found again: the arrowheads a moved picture redraws make dozens of
-// rectangles, and finding every pair's growth again at each merge cost more
-// than the rest of the move but its drawing.
-void MergeToFew(std::vector<QRect>& rects, size_t most) {
-  if (rects.size() <= most) return;
+// The boxes of the arrowheads a moved picture redraws, as parts of their
+// own beside the strips it redraws anyway. A box around arrowheads far
+// apart takes in the undamaged picture between them, which its pass then
+// draws again for nothing; but every pass also costs the look-ups of what
+// reaches its part (the strokes, the sectors) whatever the part's size. So
+// boxes whose common box takes in little that neither covers (an
+// arrowhead's place before and after a short move, arrowheads of lines
+// that cross) become that box, and the others stay apart, however many.
+// The bound drew the new sizes of the largest galaxy with the fewest
+// instructions, on one thread and on eight, of those tried (none, 2,048,
+// 8,192 and 32,768 pixels). The parts overlap neither each other nor the
+// strips.
+std::vector<QRect> ArrowParts(const std::vector<QRect>& arrows, const QRegion& strips, const QRect& all) {
+  constexpr int64_t kLeastWorthAPart = 2048;  // pixels
   const auto area = [](const QRect& r) { return static_cast<int64_t>(r.width()) * r.height(); };
-  const auto growth = [&](size_t i, size_t j) {
-    return area(rects[i].united(rects[j])) - area(rects[i]) - area(rects[j]);
-  };
-  // grown[i][j - i - 1]: the growth of the pair i < j.
-  std::vector<std::vector<int64_t>> grown(rects.size());
-  for (size_t i = 0; i < rects.size(); ++i)
-    for (size_t j = i + 1; j < rects.size(); ++j) grown[i].push_back(growth(i, j));
-  while (rects.size() > most) {
-    size_t bestI = 0, bestJ = 1;
-    int64_t best = INT64_MAX;
-    for (size_t i = 0; i < rects.size(); ++i)
-      for (size_t k = 0; k < grown[i].size(); ++k)
-        if (grown[i][k] < best) {
-          best = grown[i][k];
-          bestI = i;
-          bestJ = i + 1 + k;
-        }
-    rects[bestI] = rects[bestI].united(rects[bestJ]);
-    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
-    grown.erase(grown.begin() + static_cast<std::ptrdiff_t>(bestJ));
-    for (size_t i = 0; i < bestJ; ++i) grown[i].erase(grown[i].begin() + static_cast<std::ptrdiff_t>(bestJ - i - 1));
-    for (size_t i = 0; i < bestI; ++i) grown[i][bestI - i - 1] = growth(i, bestI);
-    for (size_t j = bestI + 1; j < rects.size(); ++j) grown[bestI][j - bestI - 1] = growth(bestI, j);
+  std::vector<QRect> boxes;
+  for (const QRect& a : arrows) {
+    QRect box = a.intersected(all);
+    if (box.isEmpty()) continue;
+    // A merged box may meet another in turn, so it is taken out and tried
+    // against them all again.
+    for (size_t i = 0; i < boxes.size();) {
+      const QRect both = boxes[i].united(box);
+      const int64_t waste = area(both) - area(boxes[i]) - area(box) + area(boxes[i].intersected(box));
+      if (waste < kLeastWorthAPart) {
+        box = both;
+        boxes[i] = boxes.back();
+        boxes.pop_back();
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    boxes.push_back(box);
   }
+  std::vector<QRect> parts;
+  QRegion taken = strips;
+  for (const QRect& box : boxes) {
+    for (const QRect& r : QRegion(box).subtracted(taken)) parts.push_back(r);
+    taken += box;
+  }
+  return parts;
 }
 
 }  // namespace
@@ -233,6 +242,7 @@ bool TBackBuffer::MovePicture() {
   const bool down = was.top != World().VisibleRect.top || wasClip.top != World().DrawClipRect.top ||
                     wasClip.bottom != World().DrawClipRect.bottom || dy != 0 || h != oh;
   if (!across && !down) {
+    MovedParts.clear();
     ++MovedPictures;
     return true;
   }
@@ -271,7 +281,7 @@ bool TBackBuffer::MovePicture() {
   // edges and the new one's where the two draw differently.
   const QRect all = m_Bitmap.rect();
   const QRect old(-ix, -iy, ow, oh);
-  QRegion region = QRegion(all).subtracted(QRegion(old));
+  const QRegion uncovered = QRegion(all).subtracted(QRegion(old));
   std::vector<QRect> parts;
   if (across) {
     parts.push_back(QRect(old.left(), 0, reachAcross, h));
@@ -299,30 +309,31 @@ bool TBackBuffer::MovePicture() {
     for (uint32_t i : MarkerSectorsOfPass())
       if (i < World().ObjectDatabase->SectorTotal())
         MarkerCutArrowBoxes(World().ObjectDatabase->Sector(i), oldX, oldY, oldBounds, newX, newY, arrows);
-  for (const QRect& a : arrows) parts.push_back(a);
 
-  // The parts as a few rectangles, each drawn by a pass of its own: while
-  // there are many, the two whose box adds the least area become that box.
-  for (const QRect& p : parts) region += p.intersected(all);
-  std::vector<QRect> rects(region.begin(), region.end());
-  MergeToFew(rects, 4);
-  // Drawn side by side, the parts may not overlap: the merged boxes as the
-  // few bands of one region.
-  // A region is cut into bands of rows; a picture moved only across is
-  // redrawn in columns that reach from top to bottom, so it is cut into
-  // bands of columns instead (rows and columns swapped before and after):
-  // fewer, taller parts. Each part's pass costs the rasterizer the whole
-  // outline of every circle it meets (the scan ranges), however little of
-  // it the part shows.
-  const auto swapped = [](const QRect& r) { return QRect(r.y(), r.x(), r.height(), r.width()); };
+  // What the move uncovered and the strips, as a region, each of its
+  // rectangles drawn by a pass of its own. A region is cut into bands of
+  // rows; a picture moved only across is redrawn in columns that reach from
+  // top to bottom, so it is cut into bands of columns instead (rows and
+  // columns swapped before and after): fewer, taller parts. Each part's
+  // pass costs the rasterizer the whole outline of every circle it meets
+  // (the scan ranges), however little of it the part shows.
   const bool columns = across && !down;
-  QRegion merged;
-  for (const QRect& r : rects) merged += columns ? swapped(r) : r;
-  rects.assign(merged.begin(), merged.end());
-  if (columns)
-    for (QRect& r : rects) r = swapped(r);
+  const auto turned = [columns](const QRect& r) { return columns ? QRect(r.y(), r.x(), r.height(), r.width()) : r; };
+  QRegion turnedStrips;
+  for (const QRect& r : uncovered) turnedStrips += turned(r);
+  for (const QRect& p : parts) turnedStrips += turned(p.intersected(all));
+  std::vector<QRect> rects;
+  QRegion strips;
+  for (const QRect& r : turnedStrips) {
+    rects.push_back(turned(r));
+    strips += rects.back();
+  }
+  // The arrowheads' boxes as small parts of their own: merged into the
+  // region, they would cut its columns into pieces at their rows.
+  for (const QRect& r : ArrowParts(arrows, strips, all)) rects.push_back(r);
   for (const QRect& r : rects) DrawBackground(r);
   DrawStarMapParts(*World().ObjectDatabase, rects);
+  MovedParts = std::move(rects);
   m_Pass.Visible = World().VisibleRect;
   m_Pass.Clip = World().DrawClipRect;
   m_Pass.Size = m_Bitmap.size();

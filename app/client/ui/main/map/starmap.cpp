@@ -913,22 +913,31 @@ void DrawStarMapParts(TObjects& objects, const std::vector<QRect>& parts) {
   }
   if (bands.size() > 1) {
     // What the passes over parts find for themselves when first needed is
-    // found here, before they run side by side and only read it.
+    // found here, before they run side by side and only read it. The first
+    // parts after a whole pass find both the strokes' index and the reach
+    // of the markers and names, which the whole pass leaves to them: the
+    // index is made on a drawing thread (it needs no canvas) while this one
+    // finds the reaches on its own canvas; the two write apart.
     Platform::TCanvas& canvas = MapState().BackBuffer->Canvas();
     Platform::TMapCanvas pass(canvas, MapState().BackBuffer->Scale, World().VisibleRect.left, World().VisibleRect.top,
                               &MapState().BackBuffer->ScannerSheet, &MapState().BackBuffer->MarkerSheet);
     MapPass = &pass;
-    if ((DrawFlags & dfPaths) != 0) {
+    std::vector<TStrokeArea> near;
+    if ((DrawFlags & dfPaths) != 0)
+      for (const QRect& band : bands) near.push_back(StrokesNear(band));
+    std::atomic<bool> indexTaken{near.empty()};
+    const auto makeIndex = [&near, &indexTaken] {
+      if (indexTaken.exchange(true)) return;
       if (!StrokeIndexMade) {
         StrokeIndex.Build(Strokes());
         StrokeIndexMade = true;
       }
-      for (const QRect& band : bands) {
-        const TStrokeArea near = StrokesNear(band);
-        StrokeIndex.Prepare(near.Left, near.Top, near.Right, near.Bottom);
-      }
-    }
-    FindReaches(objects, canvas);
+      for (const TStrokeArea& area : near) StrokeIndex.Prepare(area.Left, area.Top, area.Right, area.Bottom);
+    };
+    MapState().BackBuffer->RunOnDrawThreads([&](unsigned thread) {
+      if (thread == 0) FindReaches(objects, canvas);
+      makeIndex();
+    });
     canvas.Picture();
     MapPass = nullptr;
   }

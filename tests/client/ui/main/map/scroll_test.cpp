@@ -380,6 +380,70 @@ TEST_F(MovedPicture, ANewSizeOfThePaintBoxMovesThePictureIntoIt) {
   EXPECT_EQ(Difference(), "");
 }
 
+// A galaxy as large as those the bench draws: at the home planet the
+// view's edges cut routes and marker lines by the dozen, whose arrowheads
+// (in the middle of each line's part inside the view) move when the paint
+// box changes width.
+class LargeGalaxyPicture : public MovedPicture {
+ protected:
+  LargeGalaxyPicture() : MovedPicture(TestSupport::DemoOptions{1, 50000}) {}
+};
+
+// The command area shown and hidden over the home planet, at the main
+// window's sizes, on one drawing thread and on several: each new width is
+// the whole redraw's picture, and what was drawn anew is only what the move
+// uncovered, the strips along the edges and the arrowheads' boxes, each
+// arrowhead on its own where it stands apart (several of them beside or
+// across a strip's edge), in parts that do not overlap.
+TEST_F(LargeGalaxyPicture, TheCommandAreaShownOrHiddenDrawsOnlyWhatChanged) {
+  ASSERT_TRUE(SelectAnOwnPlanet());
+  constexpr int kWide = 1000, kNarrow = 1000 - 366, kHigh = 706;
+  const TPoint home = Game::World().SelectedObject->Position;
+  int arrowParts = 0, besideStrips = 0;
+  for (const unsigned threads : {1u, 8u}) {
+    view->SetDrawThreads(threads);
+    for (const int32_t zoom : {3, 6, 9}) {
+      view->SetPaintBoxSize(kWide, kHigh);
+      Game::World().MapFocus = Game::World().SelectedObject;
+      Show(zoom, home.x, home.y);
+      view->Recenter();
+      PaintStarMap();
+      for (const int width : {kNarrow, kWide, kNarrow}) {
+        const std::string step =
+            std::to_string(threads) + " threads, zoom " + std::to_string(zoom) + ", width " + std::to_string(width);
+        const uint32_t moved = view->MovedPictures;
+        view->SetPaintBoxSize(width, kHigh);
+        view->Recenter();
+        ASSERT_EQ(view->MovedPictures, moved + 1) << step;
+        const std::vector<QRect> parts = view->MovedParts;
+        const QRect all(0, 0, width, kHigh);
+        std::vector<QRect> columns;
+        for (size_t i = 0; i < parts.size(); ++i) {
+          EXPECT_TRUE(all.contains(parts[i])) << step;
+          for (size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].intersects(parts[j])) << step;
+          if (parts[i].height() == kHigh) columns.push_back(parts[i]);
+        }
+        // The arrowheads' parts (all but the full-height columns: what
+        // was uncovered and the strips along the edges) take in little of
+        // the picture between them.
+        int64_t arrowsDrawn = 0;
+        for (const QRect& p : parts) {
+          if (p.height() == kHigh) continue;
+          ++arrowParts;
+          arrowsDrawn += static_cast<int64_t>(p.width()) * p.height();
+          for (const QRect& c : columns)
+            if (p.left() == c.right() + 1 || p.right() + 1 == c.left()) ++besideStrips;
+        }
+        EXPECT_LT(arrowsDrawn, int64_t{width} * kHigh / 20) << step;
+        EXPECT_EQ(Difference(), "") << step;
+      }
+    }
+  }
+  EXPECT_GT(arrowParts, 0);
+  EXPECT_GT(besideStrips, 0);
+  view->SetDrawThreads(0);
+}
+
 TEST_F(MovedPicture, AnythingElseThatChangedGetsAWholeRedraw) {
   const int32_t size = galaxy.MapUnits();
   Show(7, size / 2, size / 2);
