@@ -238,13 +238,15 @@ class TCanvas {
   TColor m_GlyphColor = 0;
 
   // An ellipse in copy mode with a solid (or no) 1-pixel pen and a solid (or
-  // no) brush, written from the runs of pixels the toolkit gives a box of its
-  // size (the same pixels, which lie alike wherever the box is): only the
-  // rows inside the picture and the clip are visited, where the toolkit walks
-  // the whole outline however little of it is shown. False when the figure
-  // is none of those or its runs are not at hand: the toolkit draws it.
+  // no) brush, written from the toolkit's steps for a box of its size (the
+  // same pixels, which lie alike wherever the box is): only the steps whose
+  // rows (and, for an outline alone, whose columns) the picture and the clip
+  // show are visited, where the toolkit walks the whole outline however
+  // little of it is shown. False when the figure is none of those or its box
+  // is empty or too large: the toolkit draws it.
   bool EllipseFromRuns(const QRect& box, const QRect& shown);
   std::unordered_map<uint64_t, std::shared_ptr<const TEllipseRuns>> m_EllipseRuns;
+  size_t m_EllipseRunSteps = 0;  // the steps m_EllipseRuns holds
 
   // The pen the painter holds for lines; false after any other figure.
   TPen m_LinePen;

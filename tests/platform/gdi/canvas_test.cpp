@@ -179,48 +179,71 @@ TEST_F(Canvas, AnEllipseIsTheToolkitsWhereverItStandsAndHoweverLittleOfItShows) 
   const QRect clips[] = {QRect(), QRect(0, 0, 19, 120), QRect(181, 0, 19, 120), QRect(0, 40, 200, 9),
                          QRect(55, 30, 70, 50)};
   const QImage background = Noise(200, 120);
+  const auto compare = [&background](const Style& style, const QRect& at,
+                                     const QRect& clip) -> ::testing::AssertionResult {
+    QImage expected = background;
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      if (!clip.isEmpty()) painter.setClipRect(clip);
+      painter.fillRect(QRect(0, 0, 1, 1), QColor(0, 0, 255));
+      if (style.pen) {
+        QPen pen(QColor(255, 0, 0));
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+      } else {
+        painter.setPen(Qt::NoPen);
+      }
+      painter.setBrush(style.brush ? QBrush(QColor(0, 64, 64)) : QBrush(Qt::NoBrush));
+      painter.drawEllipse(QRect(at.left(), at.top(), at.right() - at.left() - 1, at.bottom() - at.top() - 1));
+    }
+    QImage picture = background;
+    TCanvas canvas(picture);
+    canvas.SetClip(clip);
+    // A line drawn before it lies under it.
+    canvas.Pen.Color = Platform::MakeColor(0, 0, 255);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(1, 0);
+    canvas.Pen.Color = Platform::MakeColor(255, 0, 0);
+    canvas.Pen.Style = style.pen ? Platform::PenStyle::Solid : Platform::PenStyle::Clear;
+    canvas.Brush.Color = Platform::MakeColor(0, 64, 64);
+    canvas.Brush.Style = style.brush ? Platform::BrushStyle::Solid : Platform::BrushStyle::Clear;
+    canvas.Ellipse(at.left(), at.top(), at.right(), at.bottom());
+    if (canvas.Picture() == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << style.name << ", box " << at.left() << "," << at.top() << " - "
+                                         << at.right() << "," << at.bottom() << ", clip " << clip.x() << "," << clip.y()
+                                         << " " << clip.width() << "x" << clip.height();
+  };
   for (const Style& style : styles)
     for (const QRect& box : boxes)
       for (const QPoint& place : places)
-        for (const QRect& clip : clips) {
-          SCOPED_TRACE(::testing::Message()
-                       << style.name << ", box " << box.left() << "," << box.top() << " - " << box.right() << ","
-                       << box.bottom() << " at " << place.x() << "," << place.y() << ", clip " << clip.x() << ","
-                       << clip.y() << " " << clip.width() << "x" << clip.height());
-          const QRect at = box.translated(place);
-          QImage expected = background;
-          {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            if (!clip.isEmpty()) painter.setClipRect(clip);
-            painter.fillRect(QRect(0, 0, 1, 1), QColor(0, 0, 255));
-            if (style.pen) {
-              QPen pen(QColor(255, 0, 0));
-              pen.setWidth(1);
-              pen.setCosmetic(true);
-              pen.setCapStyle(Qt::FlatCap);
-              pen.setJoinStyle(Qt::MiterJoin);
-              painter.setPen(pen);
-            } else {
-              painter.setPen(Qt::NoPen);
-            }
-            painter.setBrush(style.brush ? QBrush(QColor(0, 64, 64)) : QBrush(Qt::NoBrush));
-            painter.drawEllipse(QRect(at.left(), at.top(), at.right() - at.left() - 1, at.bottom() - at.top() - 1));
-          }
-          QImage picture = background;
-          TCanvas canvas(picture);
-          canvas.SetClip(clip);
-          // A line drawn before it lies under it.
-          canvas.Pen.Color = Platform::MakeColor(0, 0, 255);
-          canvas.MoveTo(0, 0);
-          canvas.LineTo(1, 0);
-          canvas.Pen.Color = Platform::MakeColor(255, 0, 0);
-          canvas.Pen.Style = style.pen ? Platform::PenStyle::Solid : Platform::PenStyle::Clear;
-          canvas.Brush.Color = Platform::MakeColor(0, 64, 64);
-          canvas.Brush.Style = style.brush ? Platform::BrushStyle::Solid : Platform::BrushStyle::Clear;
-          canvas.Ellipse(at.left(), at.top(), at.right(), at.bottom());
-          ASSERT_EQ(canvas.Picture(), expected);
-        }
+        for (const QRect& clip : clips) ASSERT_TRUE(compare(style, box.translated(place), clip));
+  // Ellipses far larger than the picture (the scan ranges at the closest
+  // zooms), each seen where its outline crosses the picture at its top, its
+  // left, its bottom right, between them, and from inside: every side odd
+  // and even, round and flat, up to the largest box drawn from the steps.
+  const QSize sizes[] = {{2049, 2049},   {2050, 1999}, {5001, 4000},  {12345, 12346},
+                         {40000, 39999}, {3001, 37},   {65536, 65536}};
+  for (const QSize& size : sizes) {
+    const QRect box(QPoint(0, 0), size);  // left, top, right, bottom
+    const double a = size.width() / 2.0, b = size.height() / 2.0;
+    std::vector<QPoint> seen = {{size.width() / 2, 0},
+                                {0, size.height() / 2},
+                                {size.width() / 2, size.height() / 2},
+                                {size.width(), size.height() / 2}};
+    for (double angle : {0.4, 0.785, 1.2, 2.5, 4.0, 5.5})
+      for (double off : {-2.0, 0.0, 3.0})
+        seen.push_back(QPoint(static_cast<int>(a + (a + off) * std::cos(angle)),
+                              static_cast<int>(b + (b + off) * std::sin(angle))));
+    for (const Style& style : styles)
+      for (const QPoint& point : seen)
+        for (const QRect& clip : clips)
+          ASSERT_TRUE(compare(style, box.translated(QPoint(100, 60) - point), clip))
+              << "seen at " << point.x() << "," << point.y();
+  }
 }
 
 TEST_F(Canvas, RecolouredPatternWithMergeNotPenShowsTheInverseOverTheBackground) {
