@@ -515,6 +515,19 @@ struct TStepRange {
 
 }  // namespace
 
+const TEllipseRuns& TCanvas::RunsOf(const QRect& box) {
+  const uint64_t key = (uint64_t(box.width()) << 32) | uint64_t(box.height());
+  auto at = m_EllipseRuns.find(key);
+  if (at != m_EllipseRuns.end()) return *at->second;
+  std::shared_ptr<const TEllipseRuns> runs = SharedEllipseRuns(key, box.width(), box.height());
+  if (m_EllipseRunSteps > kMostRunSteps) {
+    m_EllipseRuns.clear();
+    m_EllipseRunSteps = 0;
+  }
+  m_EllipseRunSteps += runs->steps.size();
+  return *m_EllipseRuns.emplace(key, std::move(runs)).first->second;
+}
+
 bool TCanvas::EllipseFromRuns(const QRect& box, const QRect& shown) {
   const bool outline = Pen.Style == PenStyle::Solid && Pen.Width <= 1;
   const bool fill = Brush.Bitmap.isNull() && Brush.Style == BrushStyle::Solid;
@@ -527,21 +540,7 @@ bool TCanvas::EllipseFromRuns(const QRect& box, const QRect& shown) {
     return false;
   // The painter draws into the picture's pixels: they must stay where they are.
   if (m_pPainter && !m_Picture.isDetached()) return false;
-  const uint64_t key = (uint64_t(box.width()) << 32) | uint64_t(box.height());
-  const TEllipseRuns* found = nullptr;
-  auto at = m_EllipseRuns.find(key);
-  if (at != m_EllipseRuns.end()) {
-    found = at->second.get();
-  } else {
-    std::shared_ptr<const TEllipseRuns> runs = SharedEllipseRuns(key, box.width(), box.height());
-    if (m_EllipseRunSteps > kMostRunSteps) {
-      m_EllipseRuns.clear();
-      m_EllipseRunSteps = 0;
-    }
-    m_EllipseRunSteps += runs->steps.size();
-    found = m_EllipseRuns.emplace(key, std::move(runs)).first->second.get();
-  }
-  const TEllipseRuns& runs = *found;
+  const TEllipseRuns& runs = RunsOf(box);
   // Anything drawn before it goes first.
   FlushLines();
   const std::vector<TEllipseRuns::TStep>& steps = runs.steps;
@@ -644,6 +643,106 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   UsePen(painter);
   UseBrush(painter);
   painter.drawEllipse(box);
+}
+
+bool TCanvas::DiscFromRuns(const QRect& box, const QRect& shown, std::vector<TRowRange>& known) {
+  if (box.width() < 1 || box.height() < 1 || box.width() > kLargestRunBox || box.height() > kLargestRunBox ||
+      (m_pPainter && !m_Picture.isDetached()))
+    return false;
+  const TEllipseRuns& runs = RunsOf(box);
+  const std::vector<TEllipseRuns::TStep>& steps = runs.steps;
+  const int64_t count = static_cast<int64_t>(steps.size());
+  const int64_t w = box.width(), h = box.height();
+  const int64_t midx = box.x() + (w + 1) / 2, midy = box.y() + h / 2;
+  // Step i fills row above + i above the middle and row below - i below it.
+  const int64_t above = midy - runs.first + (h & 1), below = midy + runs.first;
+  // A flat box whose halves share rows: the steps one by one, in order.
+  if (above + count - 1 > below - count + 1) return EllipseFromRuns(box, shown);
+  FlushLines();
+  const int64_t cl = shown.left(), cr = shown.right(), ct = shown.top();
+  const QRgb colour = ToQRgb(Brush.Color);
+  uchar* const bits = m_Picture.bits();
+  const qsizetype line = m_Picture.bytesPerLine();
+  const auto fill = [&](int64_t row, int64_t from, int64_t to) {
+    if (from <= to)
+      FillPixels(reinterpret_cast<QRgb*>(bits + line * row) + from, static_cast<int>(to - from + 1), colour);
+  };
+  // Rows whose known run spans the shown part are passed over: open[r] leads
+  // (through the rows after r, halved at each visit) to the first row from
+  // r on that is not.
+  std::vector<int>& open = m_OpenRows;
+  const auto nextOpen = [&open](int64_t r) {
+    auto at = static_cast<size_t>(r);
+    while (open[at] != static_cast<int>(at)) {
+      open[at] = open[static_cast<size_t>(open[at])];
+      at = static_cast<size_t>(open[at]);
+    }
+    return static_cast<int64_t>(at);
+  };
+  const int64_t first = std::max<int64_t>(above, ct), last = std::min<int64_t>(below, shown.bottom());
+  if (first > last) return true;
+  for (int64_t row = ct + nextOpen(first - ct); row <= last; row = ct + nextOpen(row + 1 - ct)) {
+    int64_t i;
+    if (row <= above + count - 1) i = row - above;
+    else if (row >= below - count + 1) i = below - row;
+    else continue;
+    const TEllipseRuns::TStep& step = steps[static_cast<size_t>(i)];
+    const int64_t rx = midx + step.x;
+    const int64_t lx = midx - step.x - (step.length - 1) - (w & 1);
+    const int64_t leftLength = std::min<int64_t>(step.length, rx - lx);
+    if (lx + leftLength >= rx) continue;
+    const int64_t from = std::max(lx + leftLength - 1, cl), to = std::min(rx - 1, cr);
+    if (from > to) continue;
+    // Only what the row's known run leaves out; the run grows by the span
+    // when they meet, and is the longer of the two when they do not.
+    TRowRange& run = known[static_cast<size_t>(row - ct)];
+    if (run.first > run.last || to + 1 < run.first || from > run.last + 1) {
+      fill(row, from, to);
+      if (run.first > run.last || to - from > run.last - run.first)
+        run = {static_cast<int>(from), static_cast<int>(to)};
+    } else {
+      fill(row, from, run.first - 1);
+      fill(row, run.last + 1, to);
+      run = {static_cast<int>(std::min<int64_t>(from, run.first)), static_cast<int>(std::max<int64_t>(to, run.last))};
+    }
+    if (run.first <= cl && run.last >= cr) open[static_cast<size_t>(row - ct)] = static_cast<int>(row - ct + 1);
+  }
+  return true;
+}
+
+void TCanvas::Ellipses(const std::vector<TEllipseBox>& boxes) {
+  const bool discs = Pen.Style == PenStyle::Clear && Pen.Mode == PenMode::Copy && Brush.Bitmap.isNull() &&
+                     Brush.Style == BrushStyle::Solid && m_Picture.format() == QImage::Format_RGB32;
+  if (!discs) {
+    for (const TEllipseBox& b : boxes) Ellipse(b.left, b.top, b.right, b.bottom);
+    return;
+  }
+  // Discs of one colour: the pixels of a row a disc has filled keep that
+  // colour whatever the later discs draw there, so each row keeps a run of
+  // them that the later discs leave out.
+  const QRect shown = m_Clip.isEmpty() ? m_Picture.rect() : m_Clip.intersected(m_Picture.rect());
+  if (shown.isEmpty()) return;
+  std::vector<TRowRange>& known = m_KnownRuns;
+  known.assign(static_cast<size_t>(shown.height()), {1, 0});
+  m_OpenRows.resize(static_cast<size_t>(shown.height()) + 1);
+  for (size_t r = 0; r < m_OpenRows.size(); ++r) m_OpenRows[r] = static_cast<int>(r);
+  for (TEllipseBox b : boxes) {
+    if (b.right < b.left) std::swap(b.left, b.right);
+    if (b.bottom < b.top) std::swap(b.top, b.bottom);
+    if (b.right - b.left < 1 || b.bottom - b.top < 1) continue;
+    const QRect box(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1);
+    if (!shown.contains(box)) {
+      if (!box.adjusted(-2, -2, 2, 2).intersects(shown)) continue;
+      const EllipseSide side = EllipseSideOf(box, shown);
+      if (side == EllipseSide::Outside) continue;
+      if (side == EllipseSide::Inside) {
+        // The whole shown part has the colour: nothing is left to change.
+        Ellipse(b.left, b.top, b.right, b.bottom);
+        return;
+      }
+    }
+    if (!DiscFromRuns(box, shown, known)) Ellipse(b.left, b.top, b.right, b.bottom);
+  }
 }
 
 void TCanvas::FillRect(const QRect& rect) {

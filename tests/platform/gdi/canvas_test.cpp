@@ -246,6 +246,62 @@ TEST_F(Canvas, AnEllipseIsTheToolkitsWhereverItStandsAndHoweverLittleOfItShows) 
   }
 }
 
+TEST_F(Canvas, EllipsesDrawnTogetherAreEachDrawnInTurn) {
+  // The scan ranges of a layer: hundreds of discs of one colour over each
+  // other, drawn together, give the pixels of each drawn on its own in
+  // turn, through any clip: small, large, flat, off the picture, too large
+  // for the steps, degenerate boxes, and last one that holds the whole clip.
+  std::vector<TCanvas::TEllipseBox> boxes;
+  uint32_t seed = 12345;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < 600; ++i) {
+    // Discs that do not hold any clip whole until the last few.
+    const int size = 3 + next(i < 300 ? 30 : 80);
+    const int x = next(260) - 30 - size / 2, y = next(180) - 30 - size / 2;
+    boxes.push_back({x, y, x + size + next(3), y + size - next(3)});
+  }
+  boxes.push_back({10, 50, 190, 53});
+  boxes.push_back({40, 40, 40, 90});
+  boxes.push_back({120, 30, 119, 31});
+  boxes.push_back({-70000, -70000, 70100, 70100});
+  for (int i = 0; i < 20; ++i) boxes.push_back({next(200) - 20, next(120) - 20, next(200) + 30, next(120) + 30});
+  const size_t beforeCover = boxes.size();
+  boxes.push_back({-300, -300, 500, 420});
+  boxes.push_back({0, 0, 30, 30});
+  const QRect clips[] = {QRect(), QRect(0, 0, 19, 120), QRect(181, 0, 19, 120), QRect(0, 40, 200, 9),
+                         QRect(55, 30, 70, 50)};
+  const QImage background = Noise(200, 120);
+  struct Style {
+    const char* name;
+    bool pen, brush;
+  };
+  const Style styles[] = {{"filled", false, true}, {"outlined", true, false}, {"outlined and filled", true, true}};
+  for (const Style& style : styles)
+    for (const QRect& clip : clips)
+      for (size_t count : {size_t{300}, beforeCover, boxes.size()}) {
+        SCOPED_TRACE(::testing::Message() << style.name << ", " << count << " boxes, clip " << clip.x() << ","
+                                          << clip.y() << " " << clip.width() << "x" << clip.height());
+        const std::vector<TCanvas::TEllipseBox> drawn(boxes.begin(), boxes.begin() + static_cast<ptrdiff_t>(count));
+        QImage one = background, together = background;
+        for (QImage* picture : {&one, &together}) {
+          TCanvas canvas(*picture);
+          canvas.SetClip(clip);
+          canvas.Pen.Color = Platform::MakeColor(255, 0, 0);
+          canvas.Pen.Style = style.pen ? Platform::PenStyle::Solid : Platform::PenStyle::Clear;
+          canvas.Brush.Color = Platform::MakeColor(0, 64, 64);
+          canvas.Brush.Style = style.brush ? Platform::BrushStyle::Solid : Platform::BrushStyle::Clear;
+          if (picture == &one)
+            for (const TCanvas::TEllipseBox& b : drawn) canvas.Ellipse(b.left, b.top, b.right, b.bottom);
+          else canvas.Ellipses(drawn);
+          canvas.Picture();
+        }
+        ASSERT_EQ(together, one);
+      }
+}
+
 TEST_F(Canvas, RecolouredPatternWithMergeNotPenShowsTheInverseOverTheBackground) {
   // The patterned minefields: black dots recoloured to C, drawn with
   // background OR (NOT pen): white pattern pixels leave the background.
