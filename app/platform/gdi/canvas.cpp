@@ -413,72 +413,79 @@ EllipseSide EllipseSideOf(const QRect& box, const QRect& area) {
 
 }  // namespace
 
-// An ellipse as the toolkit draws it in a box of one size, in runs of
-// pixels row by row of the box grown by kRunMargin on every side, each of
-// the pen or of the brush.
+// An ellipse as the toolkit's one-pixel pen and solid brush draw it in a box
+// of one size: the toolkit walks a quarter of the outline from the top
+// (mirrored to the other three) by the midpoint rule, one step a row pair,
+// and each step writes its rows' fill and then their outline. The steps
+// depend on the box's size alone, so they are worked out once per size and
+// written wherever the box stands.
 struct TEllipseRuns {
-  struct TRun {
-    int32_t x;  // from the grown box's left edge
+  // Step i stands in the rows y = first - i below the box's middle and its
+  // mirror above it; its outline pixels there are x .. x + length - 1
+  // right of the middle (and mirrored left of it). Both ends move right
+  // from one step to the next, so the steps whose outline meets a range of
+  // columns are one run of them.
+  struct TStep {
+    int32_t x;
     int32_t length;
-    bool pen;
   };
-  std::vector<uint32_t> rows;  // row r's runs are [rows[r], rows[r + 1])
-  std::vector<TRun> runs;
+  int32_t first = 0;
+  std::vector<TStep> steps;
+  bool ordered = true;  // both ends do move right (checked as they are found)
 };
 
 namespace {
 
-constexpr int kRunMargin = 2;           // pixels around the box the capture holds
-constexpr int kLargestRunBox = 2048;    // larger boxes are drawn by the toolkit
-constexpr size_t kMostRunSizes = 4096;  // sizes kept (all dropped beyond)
+// Larger boxes are drawn by the toolkit (its steps are proven alike up to
+// well beyond this).
+constexpr int kLargestRunBox = 65535;
+// The steps kept for all canvases together, and by each canvas (all dropped
+// beyond).
+constexpr size_t kMostRunSteps = size_t{4} << 20;
 
-// The runs of the ellipse the toolkit draws in a box of the size with the
-// canvas's 1-pixel pen (outline) and solid brush (fill); null when the
-// toolkit's pixels leave the capture or are not the pen's or the brush's.
-std::shared_ptr<const TEllipseRuns> CaptureEllipseRuns(int width, int height, bool outline, bool fill) {
-  constexpr int m = kRunMargin;
-  const QRgb none = qRgb(0, 0, 0), penPixel = qRgb(255, 0, 0), brushPixel = qRgb(0, 255, 0);
-  QImage image(width + 1 + 2 * m, height + 1 + 2 * m, QImage::Format_RGB32);
-  if (image.isNull()) return nullptr;
-  image.fill(none);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (outline) {
-      QPen pen{QColor(penPixel)};
-      pen.setWidth(1);
-      pen.setCosmetic(true);
-      pen.setCapStyle(Qt::FlatCap);
-      pen.setJoinStyle(Qt::MiterJoin);
-      painter.setPen(pen);
-    } else {
-      painter.setPen(Qt::NoPen);
-    }
-    painter.setBrush(fill ? QBrush(QColor(brushPixel)) : QBrush(Qt::NoBrush));
-    painter.drawEllipse(QRect(m, m, width, height));
-  }
+// The toolkit's steps for a box of the size (both sides at least 1).
+std::shared_ptr<const TEllipseRuns> WalkEllipse(int width, int height) {
   auto runs = std::make_shared<TEllipseRuns>();
-  const int w = image.width(), h = image.height();
-  runs->rows.reserve(static_cast<size_t>(h) + 1);
-  for (int y = 0; y < h; ++y) {
-    runs->rows.push_back(static_cast<uint32_t>(runs->runs.size()));
-    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < w;) {
-      const QRgb c = row[x];
-      int end = x + 1;
-      while (end < w && row[end] == c) ++end;
-      if (c != none) {
-        if (c != penPixel && c != brushPixel) return nullptr;
-        // Pixels on the capture's edge may have had neighbours beyond it.
-        if (x == 0 || end == w || y == 0 || y == h - 1) return nullptr;
-        runs->runs.push_back({x, end - x, c == penPixel});
-      }
-      x = end;
+  std::vector<TEllipseRuns::TStep>& steps = runs->steps;
+  steps.reserve(static_cast<size_t>(height) / 2 + 2);
+  // The same arithmetic, in the same order, as the toolkit's: its choices
+  // between two pixels fall where its rounding makes them fall.
+  const double a = double(width) / 2, b = double(height) / 2;
+  double d = b * b - (a * a * b) + 0.25 * a * a;
+  int x = 0;
+  int y = (height + 1) / 2;
+  int startx = x;
+  runs->first = y;
+  // From the top, where each row's run is long, while the outline is flatter
+  // than a diagonal.
+  while (a * a * (2 * y - 1) > 2 * b * b * (x + 1)) {
+    if (d < 0) {
+      d += b * b * (2 * x + 3);
+      ++x;
+    } else {
+      d += b * b * (2 * x + 3) + a * a * (-2 * y + 2);
+      steps.push_back({startx, x - startx + 1});
+      startx = ++x;
+      --y;
     }
   }
-  runs->rows.push_back(static_cast<uint32_t>(runs->runs.size()));
+  steps.push_back({startx, x - startx + 1});
+  // Then one pixel a row down to the middle.
+  d = b * b * (x + 0.5) * (x + 0.5) + a * a * ((y - 1) * double(y - 1) - b * b);
+  const int miny = height & 1;
+  while (y > miny) {
+    if (d < 0) {
+      d += b * b * (2 * x + 2) + a * a * (-2 * y + 3);
+      ++x;
+    } else {
+      d += a * a * (-2 * y + 3);
+    }
+    --y;
+    steps.push_back({x, 1});
+  }
+  for (size_t i = 1; i < steps.size(); ++i)
+    if (steps[i].x < steps[i - 1].x || steps[i].x + steps[i].length < steps[i - 1].x + steps[i - 1].length)
+      runs->ordered = false;
   return runs;
 }
 
@@ -498,44 +505,54 @@ void FillPixels(QRgb* pixels, int n, QRgb colour) {
   for (; i < n; ++i) pixels[i] = colour;
 }
 
-// The runs captured so far for every canvas, by size and kind, and how often
-// each size not yet captured was asked for.
+// The steps worked out so far for every canvas, by size.
 struct TEllipseRunStore {
   std::mutex lock;
-  struct TEntry {
-    uint32_t asked = 0;
-    bool failed = false;
-    std::shared_ptr<const TEllipseRuns> runs;
-  };
-  std::unordered_map<uint64_t, TEntry> sizes;
+  std::unordered_map<uint64_t, std::shared_ptr<const TEllipseRuns>> sizes;
+  size_t steps = 0;
 };
 TEllipseRunStore& EllipseRunStore() {
   static TEllipseRunStore store;
   return store;
 }
 
-// The runs of the size once it pays: a capture fills the whole box, the
-// toolkit walks the outline, so a large size is captured once it has been
-// drawn a few times.
-std::shared_ptr<const TEllipseRuns> SharedEllipseRuns(uint64_t key, int width, int height, bool outline, bool fill) {
+std::shared_ptr<const TEllipseRuns> SharedEllipseRuns(uint64_t key, int width, int height) {
   TEllipseRunStore& store = EllipseRunStore();
   {
     std::lock_guard<std::mutex> hold(store.lock);
-    if (store.sizes.size() > kMostRunSizes) store.sizes.clear();
-    TEllipseRunStore::TEntry& entry = store.sizes[key];
-    if (entry.runs || entry.failed) return entry.runs;
-    const int64_t area = int64_t{width + 1} * (height + 1), outlineLength = int64_t{width} + height + 2;
-    if (++entry.asked < 1 + area / (64 * outlineLength)) return nullptr;
+    auto at = store.sizes.find(key);
+    if (at != store.sizes.end()) return at->second;
   }
-  std::shared_ptr<const TEllipseRuns> runs = CaptureEllipseRuns(width, height, outline, fill);
+  std::shared_ptr<const TEllipseRuns> runs = WalkEllipse(width, height);
   std::lock_guard<std::mutex> hold(store.lock);
-  TEllipseRunStore::TEntry& entry = store.sizes[key];
-  if (!entry.runs) entry.runs = runs;
-  entry.failed = !entry.runs;
-  return entry.runs;
+  if (store.steps > kMostRunSteps) {
+    store.sizes.clear();
+    store.steps = 0;
+  }
+  auto [at, added] = store.sizes.emplace(key, runs);
+  if (added) store.steps += runs->steps.size();
+  return at->second;
 }
 
+// A closed range of step indexes; empty when from > to.
+struct TStepRange {
+  int64_t from, to;
+};
+
 }  // namespace
+
+const TEllipseRuns& TCanvas::RunsOf(const QRect& box) {
+  const uint64_t key = (uint64_t(box.width()) << 32) | uint64_t(box.height());
+  auto at = m_EllipseRuns.find(key);
+  if (at != m_EllipseRuns.end()) return *at->second;
+  std::shared_ptr<const TEllipseRuns> runs = SharedEllipseRuns(key, box.width(), box.height());
+  if (m_EllipseRunSteps > kMostRunSteps) {
+    m_EllipseRuns.clear();
+    m_EllipseRunSteps = 0;
+  }
+  m_EllipseRunSteps += runs->steps.size();
+  return *m_EllipseRuns.emplace(key, std::move(runs)).first->second;
+}
 
 bool TCanvas::EllipseFromRuns(const QRect& box, const QRect& shown) {
   const bool outline = Pen.Style == PenStyle::Solid && Pen.Width <= 1;
@@ -543,42 +560,83 @@ bool TCanvas::EllipseFromRuns(const QRect& box, const QRect& shown) {
   if (Pen.Mode != PenMode::Copy || (!outline && Pen.Style != PenStyle::Clear) ||
       (!fill && (!Brush.Bitmap.isNull() || Brush.Style != BrushStyle::Clear)) || (!outline && !fill))
     return false;
-  if (box.width() < 0 || box.height() < 0 || box.width() > kLargestRunBox || box.height() > kLargestRunBox ||
+  // An empty box takes another of the toolkit's ways.
+  if (box.width() < 1 || box.height() < 1 || box.width() > kLargestRunBox || box.height() > kLargestRunBox ||
       m_Picture.format() != QImage::Format_RGB32)
     return false;
   // The painter draws into the picture's pixels: they must stay where they are.
   if (m_pPainter && !m_Picture.isDetached()) return false;
-  const uint64_t key =
-      (uint64_t(box.width()) << 32) | (uint64_t(box.height()) << 2) | (outline ? 2u : 0u) | (fill ? 1u : 0u);
-  std::shared_ptr<const TEllipseRuns>* found = nullptr;
-  auto at = m_EllipseRuns.find(key);
-  if (at != m_EllipseRuns.end()) {
-    found = &at->second;
-  } else {
-    std::shared_ptr<const TEllipseRuns> runs = SharedEllipseRuns(key, box.width(), box.height(), outline, fill);
-    if (!runs) return false;
-    if (m_EllipseRuns.size() > kMostRunSizes) m_EllipseRuns.clear();
-    found = &m_EllipseRuns.emplace(key, std::move(runs)).first->second;
-  }
-  const TEllipseRuns& runs = **found;
+  const TEllipseRuns& runs = RunsOf(box);
   // Anything drawn before it goes first.
   FlushLines();
-  const int ox = box.left() - kRunMargin, oy = box.top() - kRunMargin;
-  const int rows = static_cast<int>(runs.rows.size()) - 1;
-  const int top = std::max(shown.top(), oy), bottom = std::min(shown.bottom(), oy + rows - 1);
-  if (top > bottom) return true;
+  const std::vector<TEllipseRuns::TStep>& steps = runs.steps;
+  const int64_t count = static_cast<int64_t>(steps.size());
+  const int64_t w = box.width(), h = box.height();
+  // Step i's outline runs from midx + x right and from midx - x - (w & 1)
+  // left; its rows are midy + y below and midy - y + (h & 1) above, with
+  // y = first - i.
+  const int64_t midx = box.x() + (w + 1) / 2, midy = box.y() + h / 2;
+  const int64_t cl = shown.left(), cr = shown.right(), ct = shown.top(), cb = shown.bottom();
+  // The steps with a row in the shown rows, above and below the middle.
+  TStepRange ranges[4] = {{ct - midy + runs.first - (h & 1), cb - midy + runs.first - (h & 1)},
+                          {midy + runs.first - cb, midy + runs.first - ct}};
+  int rangeCount = 2;
+  if (!fill && runs.ordered) {
+    // Only the outline: also the steps whose outline meets the shown columns,
+    // right of the middle and left of it.
+    const auto meeting = [&steps](int64_t low, int64_t high) {
+      const auto from = std::partition_point(steps.begin(), steps.end(), [low](const TEllipseRuns::TStep& s) {
+        return int64_t{s.x} + s.length - 1 < low;
+      });
+      const auto to =
+          std::partition_point(from, steps.end(), [high](const TEllipseRuns::TStep& s) { return s.x <= high; });
+      return TStepRange{from - steps.begin(), to - steps.begin() - 1};
+    };
+    const TStepRange right = meeting(cl - midx, cr - midx), left = meeting(midx - (w & 1) - cr, midx - (w & 1) - cl);
+    const TStepRange rows[2] = {ranges[0], ranges[1]};
+    rangeCount = 0;
+    for (const TStepRange& r : rows)
+      for (const TStepRange& c : {right, left}) ranges[rangeCount++] = {std::max(r.from, c.from), std::min(r.to, c.to)};
+  }
+  for (int i = 0; i < rangeCount; ++i) {
+    ranges[i].from = std::max<int64_t>(ranges[i].from, 0);
+    ranges[i].to = std::min(ranges[i].to, count - 1);
+  }
+  std::sort(ranges, ranges + rangeCount, [](const TStepRange& p, const TStepRange& q) { return p.from < q.from; });
   const QRgb penPixel = ToQRgb(Pen.Color), brushPixel = ToQRgb(Brush.Color);
   uchar* const bits = m_Picture.bits();
   const qsizetype line = m_Picture.bytesPerLine();
-  for (int y = top; y <= bottom; ++y) {
-    auto* pixels = reinterpret_cast<QRgb*>(bits + line * y);
-    const uint32_t last = runs.rows[static_cast<size_t>(y - oy) + 1];
-    for (uint32_t i = runs.rows[static_cast<size_t>(y - oy)]; i < last; ++i) {
-      const TEllipseRuns::TRun& run = runs.runs[i];
-      const int from = std::max(ox + run.x, shown.left()), to = std::min(ox + run.x + run.length - 1, shown.right());
-      if (from <= to) FillPixels(pixels + from, to - from + 1, run.pen ? penPixel : brushPixel);
+  // A run of pixels in a row, cut to the shown part.
+  const auto span = [&](int64_t x, int64_t y, int64_t length, QRgb colour) {
+    if (y < ct || y > cb) return;
+    const int64_t from = std::max(x, cl), to = std::min(x + length - 1, cr);
+    if (from <= to)
+      FillPixels(reinterpret_cast<QRgb*>(bits + line * y) + from, static_cast<int>(to - from + 1), colour);
+  };
+  // The steps in order, each once, as the toolkit writes them.
+  int64_t next = 0;
+  for (int r = 0; r < rangeCount; ++r)
+    for (int64_t i = std::max(ranges[r].from, next); i <= ranges[r].to; ++i) {
+      const TEllipseRuns::TStep& step = steps[static_cast<size_t>(i)];
+      const int64_t y = runs.first - i;
+      const int64_t rx = midx + step.x, below = midy + y, above = midy - y + (h & 1);
+      const int64_t lx = midx - step.x - (step.length - 1) - (w & 1);
+      const int64_t leftLength = std::min<int64_t>(step.length, rx - lx);
+      if (fill && lx + leftLength < rx) {
+        const int64_t fx = lx + leftLength - 1, fillLength = rx - fx;
+        span(fx, above, fillLength, brushPixel);
+        if (above < below) span(fx, below, fillLength, brushPixel);
+      }
+      if (outline) {
+        span(lx, above, leftLength, penPixel);
+        span(rx, above, step.length, penPixel);
+        if (above < below) {
+          span(lx, below, leftLength, penPixel);
+          span(rx, below, step.length, penPixel);
+        }
+      }
+      next = i + 1;
     }
-  }
   return true;
 }
 
@@ -611,6 +669,106 @@ void TCanvas::Ellipse(int left, int top, int right, int bottom) {
   UsePen(painter);
   UseBrush(painter);
   painter.drawEllipse(box);
+}
+
+bool TCanvas::DiscFromRuns(const QRect& box, const QRect& shown, std::vector<TRowRange>& known) {
+  if (box.width() < 1 || box.height() < 1 || box.width() > kLargestRunBox || box.height() > kLargestRunBox ||
+      (m_pPainter && !m_Picture.isDetached()))
+    return false;
+  const TEllipseRuns& runs = RunsOf(box);
+  const std::vector<TEllipseRuns::TStep>& steps = runs.steps;
+  const int64_t count = static_cast<int64_t>(steps.size());
+  const int64_t w = box.width(), h = box.height();
+  const int64_t midx = box.x() + (w + 1) / 2, midy = box.y() + h / 2;
+  // Step i fills row above + i above the middle and row below - i below it.
+  const int64_t above = midy - runs.first + (h & 1), below = midy + runs.first;
+  // A flat box whose halves share rows: the steps one by one, in order.
+  if (above + count - 1 > below - count + 1) return EllipseFromRuns(box, shown);
+  FlushLines();
+  const int64_t cl = shown.left(), cr = shown.right(), ct = shown.top();
+  const QRgb colour = ToQRgb(Brush.Color);
+  uchar* const bits = m_Picture.bits();
+  const qsizetype line = m_Picture.bytesPerLine();
+  const auto fill = [&](int64_t row, int64_t from, int64_t to) {
+    if (from <= to)
+      FillPixels(reinterpret_cast<QRgb*>(bits + line * row) + from, static_cast<int>(to - from + 1), colour);
+  };
+  // Rows whose known run spans the shown part are passed over: open[r] leads
+  // (through the rows after r, halved at each visit) to the first row from
+  // r on that is not.
+  std::vector<int>& open = m_OpenRows;
+  const auto nextOpen = [&open](int64_t r) {
+    auto at = static_cast<size_t>(r);
+    while (open[at] != static_cast<int>(at)) {
+      open[at] = open[static_cast<size_t>(open[at])];
+      at = static_cast<size_t>(open[at]);
+    }
+    return static_cast<int64_t>(at);
+  };
+  const int64_t first = std::max<int64_t>(above, ct), last = std::min<int64_t>(below, shown.bottom());
+  if (first > last) return true;
+  for (int64_t row = ct + nextOpen(first - ct); row <= last; row = ct + nextOpen(row + 1 - ct)) {
+    int64_t i;
+    if (row <= above + count - 1) i = row - above;
+    else if (row >= below - count + 1) i = below - row;
+    else continue;
+    const TEllipseRuns::TStep& step = steps[static_cast<size_t>(i)];
+    const int64_t rx = midx + step.x;
+    const int64_t lx = midx - step.x - (step.length - 1) - (w & 1);
+    const int64_t leftLength = std::min<int64_t>(step.length, rx - lx);
+    if (lx + leftLength >= rx) continue;
+    const int64_t from = std::max(lx + leftLength - 1, cl), to = std::min(rx - 1, cr);
+    if (from > to) continue;
+    // Only what the row's known run leaves out; the run grows by the span
+    // when they meet, and is the longer of the two when they do not.
+    TRowRange& run = known[static_cast<size_t>(row - ct)];
+    if (run.first > run.last || to + 1 < run.first || from > run.last + 1) {
+      fill(row, from, to);
+      if (run.first > run.last || to - from > run.last - run.first)
+        run = {static_cast<int>(from), static_cast<int>(to)};
+    } else {
+      fill(row, from, run.first - 1);
+      fill(row, run.last + 1, to);
+      run = {static_cast<int>(std::min<int64_t>(from, run.first)), static_cast<int>(std::max<int64_t>(to, run.last))};
+    }
+    if (run.first <= cl && run.last >= cr) open[static_cast<size_t>(row - ct)] = static_cast<int>(row - ct + 1);
+  }
+  return true;
+}
+
+void TCanvas::Ellipses(const std::vector<TEllipseBox>& boxes) {
+  const bool discs = Pen.Style == PenStyle::Clear && Pen.Mode == PenMode::Copy && Brush.Bitmap.isNull() &&
+                     Brush.Style == BrushStyle::Solid && m_Picture.format() == QImage::Format_RGB32;
+  if (!discs) {
+    for (const TEllipseBox& b : boxes) Ellipse(b.left, b.top, b.right, b.bottom);
+    return;
+  }
+  // Discs of one colour: the pixels of a row a disc has filled keep that
+  // colour whatever the later discs draw there, so each row keeps a run of
+  // them that the later discs leave out.
+  const QRect shown = m_Clip.isEmpty() ? m_Picture.rect() : m_Clip.intersected(m_Picture.rect());
+  if (shown.isEmpty()) return;
+  std::vector<TRowRange>& known = m_KnownRuns;
+  known.assign(static_cast<size_t>(shown.height()), {1, 0});
+  m_OpenRows.resize(static_cast<size_t>(shown.height()) + 1);
+  for (size_t r = 0; r < m_OpenRows.size(); ++r) m_OpenRows[r] = static_cast<int>(r);
+  for (TEllipseBox b : boxes) {
+    if (b.right < b.left) std::swap(b.left, b.right);
+    if (b.bottom < b.top) std::swap(b.top, b.bottom);
+    if (b.right - b.left < 1 || b.bottom - b.top < 1) continue;
+    const QRect box(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1);
+    if (!shown.contains(box)) {
+      if (!box.adjusted(-2, -2, 2, 2).intersects(shown)) continue;
+      const EllipseSide side = EllipseSideOf(box, shown);
+      if (side == EllipseSide::Outside) continue;
+      if (side == EllipseSide::Inside) {
+        // The whole shown part has the colour: nothing is left to change.
+        Ellipse(b.left, b.top, b.right, b.bottom);
+        return;
+      }
+    }
+    if (!DiscFromRuns(box, shown, known)) Ellipse(b.left, b.top, b.right, b.bottom);
+  }
 }
 
 void TCanvas::FillRect(const QRect& rect) {

@@ -132,6 +132,11 @@ class TCanvas {
   // Outlined with the pen, filled with the brush.
   void Rectangle(int left, int top, int right, int bottom);
   void Ellipse(int left, int top, int right, int bottom);
+  // Ellipses drawn one after the other (each as Ellipse draws it).
+  struct TEllipseBox {
+    int left, top, right, bottom;
+  };
+  void Ellipses(const std::vector<TEllipseBox>& boxes);
 
   // Brush only, in copy mode.
   void FillRect(const QRect& rect);
@@ -253,13 +258,28 @@ class TCanvas {
   TColor m_GlyphColor = 0;
 
   // An ellipse in copy mode with a solid (or no) 1-pixel pen and a solid (or
-  // no) brush, written from the runs of pixels the toolkit gives a box of its
-  // size (the same pixels, which lie alike wherever the box is): only the
-  // rows inside the picture and the clip are visited, where the toolkit walks
-  // the whole outline however little of it is shown. False when the figure
-  // is none of those or its runs are not at hand: the toolkit draws it.
+  // no) brush, written from the toolkit's steps for a box of its size (the
+  // same pixels, which lie alike wherever the box is): only the steps whose
+  // rows (and, for an outline alone, whose columns) the picture and the clip
+  // show are visited, where the toolkit walks the whole outline however
+  // little of it is shown. False when the figure is none of those or its box
+  // is empty or too large: the toolkit draws it.
   bool EllipseFromRuns(const QRect& box, const QRect& shown);
   std::unordered_map<uint64_t, std::shared_ptr<const TEllipseRuns>> m_EllipseRuns;
+  size_t m_EllipseRunSteps = 0;  // the steps m_EllipseRuns holds
+  // The steps of a box of the size (both sides 1 to kLargestRunBox).
+  const TEllipseRuns& RunsOf(const QRect& box);
+  // A disc in copy mode with a solid brush and no pen, one of Ellipses': its
+  // rows in the shown part, each but for the run of it `known` holds (by
+  // row from the shown part's top: columns of the row already in the
+  // brush's colour, or first > last), which grows by what it fills. False
+  // when its box is empty or too large: the toolkit draws it.
+  struct TRowRange {
+    int first, last;
+  };
+  bool DiscFromRuns(const QRect& box, const QRect& shown, std::vector<TRowRange>& known);
+  std::vector<TRowRange> m_KnownRuns;
+  std::vector<int> m_OpenRows;  // the rows of the shown part not yet the brush's whole (DiscFromRuns)
 
   // The pen the painter holds for lines; false after any other figure.
   TPen m_LinePen;

@@ -179,48 +179,127 @@ TEST_F(Canvas, AnEllipseIsTheToolkitsWhereverItStandsAndHoweverLittleOfItShows) 
   const QRect clips[] = {QRect(), QRect(0, 0, 19, 120), QRect(181, 0, 19, 120), QRect(0, 40, 200, 9),
                          QRect(55, 30, 70, 50)};
   const QImage background = Noise(200, 120);
+  const auto compare = [&background](const Style& style, const QRect& at,
+                                     const QRect& clip) -> ::testing::AssertionResult {
+    QImage expected = background;
+    {
+      QPainter painter(&expected);
+      painter.setRenderHint(QPainter::Antialiasing, false);
+      if (!clip.isEmpty()) painter.setClipRect(clip);
+      painter.fillRect(QRect(0, 0, 1, 1), QColor(0, 0, 255));
+      if (style.pen) {
+        QPen pen(QColor(255, 0, 0));
+        pen.setWidth(1);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+      } else {
+        painter.setPen(Qt::NoPen);
+      }
+      painter.setBrush(style.brush ? QBrush(QColor(0, 64, 64)) : QBrush(Qt::NoBrush));
+      painter.drawEllipse(QRect(at.left(), at.top(), at.right() - at.left() - 1, at.bottom() - at.top() - 1));
+    }
+    QImage picture = background;
+    TCanvas canvas(picture);
+    canvas.SetClip(clip);
+    // A line drawn before it lies under it.
+    canvas.Pen.Color = Platform::MakeColor(0, 0, 255);
+    canvas.MoveTo(0, 0);
+    canvas.LineTo(1, 0);
+    canvas.Pen.Color = Platform::MakeColor(255, 0, 0);
+    canvas.Pen.Style = style.pen ? Platform::PenStyle::Solid : Platform::PenStyle::Clear;
+    canvas.Brush.Color = Platform::MakeColor(0, 64, 64);
+    canvas.Brush.Style = style.brush ? Platform::BrushStyle::Solid : Platform::BrushStyle::Clear;
+    canvas.Ellipse(at.left(), at.top(), at.right(), at.bottom());
+    if (canvas.Picture() == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << style.name << ", box " << at.left() << "," << at.top() << " - "
+                                         << at.right() << "," << at.bottom() << ", clip " << clip.x() << "," << clip.y()
+                                         << " " << clip.width() << "x" << clip.height();
+  };
   for (const Style& style : styles)
     for (const QRect& box : boxes)
       for (const QPoint& place : places)
-        for (const QRect& clip : clips) {
-          SCOPED_TRACE(::testing::Message()
-                       << style.name << ", box " << box.left() << "," << box.top() << " - " << box.right() << ","
-                       << box.bottom() << " at " << place.x() << "," << place.y() << ", clip " << clip.x() << ","
-                       << clip.y() << " " << clip.width() << "x" << clip.height());
-          const QRect at = box.translated(place);
-          QImage expected = background;
-          {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing, false);
-            if (!clip.isEmpty()) painter.setClipRect(clip);
-            painter.fillRect(QRect(0, 0, 1, 1), QColor(0, 0, 255));
-            if (style.pen) {
-              QPen pen(QColor(255, 0, 0));
-              pen.setWidth(1);
-              pen.setCosmetic(true);
-              pen.setCapStyle(Qt::FlatCap);
-              pen.setJoinStyle(Qt::MiterJoin);
-              painter.setPen(pen);
-            } else {
-              painter.setPen(Qt::NoPen);
-            }
-            painter.setBrush(style.brush ? QBrush(QColor(0, 64, 64)) : QBrush(Qt::NoBrush));
-            painter.drawEllipse(QRect(at.left(), at.top(), at.right() - at.left() - 1, at.bottom() - at.top() - 1));
-          }
-          QImage picture = background;
-          TCanvas canvas(picture);
+        for (const QRect& clip : clips) ASSERT_TRUE(compare(style, box.translated(place), clip));
+  // Ellipses far larger than the picture (the scan ranges at the closest
+  // zooms), each seen where its outline crosses the picture at its top, its
+  // left, its bottom right, between them, and from inside: every side odd
+  // and even, round and flat, up to the largest box drawn from the steps.
+  const QSize sizes[] = {{2049, 2049},   {2050, 1999}, {5001, 4000},  {12345, 12346},
+                         {40000, 39999}, {3001, 37},   {65536, 65536}};
+  for (const QSize& size : sizes) {
+    const QRect box(QPoint(0, 0), size);  // left, top, right, bottom
+    const double a = size.width() / 2.0, b = size.height() / 2.0;
+    std::vector<QPoint> seen = {{size.width() / 2, 0},
+                                {0, size.height() / 2},
+                                {size.width() / 2, size.height() / 2},
+                                {size.width(), size.height() / 2}};
+    for (double angle : {0.4, 0.785, 1.2, 2.5, 4.0, 5.5})
+      for (double off : {-2.0, 0.0, 3.0})
+        seen.push_back(QPoint(static_cast<int>(a + (a + off) * std::cos(angle)),
+                              static_cast<int>(b + (b + off) * std::sin(angle))));
+    for (const Style& style : styles)
+      for (const QPoint& point : seen)
+        for (const QRect& clip : clips)
+          ASSERT_TRUE(compare(style, box.translated(QPoint(100, 60) - point), clip))
+              << "seen at " << point.x() << "," << point.y();
+  }
+}
+
+TEST_F(Canvas, EllipsesDrawnTogetherAreEachDrawnInTurn) {
+  // The scan ranges of a layer: hundreds of discs of one colour over each
+  // other, drawn together, give the pixels of each drawn on its own in
+  // turn, through any clip: small, large, flat, off the picture, too large
+  // for the steps, degenerate boxes, and last one that holds the whole clip.
+  std::vector<TCanvas::TEllipseBox> boxes;
+  uint32_t seed = 12345;
+  const auto next = [&seed](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+  };
+  for (int i = 0; i < 600; ++i) {
+    // Discs that do not hold any clip whole until the last few.
+    const int size = 3 + next(i < 300 ? 30 : 80);
+    const int x = next(260) - 30 - size / 2, y = next(180) - 30 - size / 2;
+    boxes.push_back({x, y, x + size + next(3), y + size - next(3)});
+  }
+  boxes.push_back({10, 50, 190, 53});
+  boxes.push_back({40, 40, 40, 90});
+  boxes.push_back({120, 30, 119, 31});
+  boxes.push_back({-70000, -70000, 70100, 70100});
+  for (int i = 0; i < 20; ++i) boxes.push_back({next(200) - 20, next(120) - 20, next(200) + 30, next(120) + 30});
+  const size_t beforeCover = boxes.size();
+  boxes.push_back({-300, -300, 500, 420});
+  boxes.push_back({0, 0, 30, 30});
+  const QRect clips[] = {QRect(), QRect(0, 0, 19, 120), QRect(181, 0, 19, 120), QRect(0, 40, 200, 9),
+                         QRect(55, 30, 70, 50)};
+  const QImage background = Noise(200, 120);
+  struct Style {
+    const char* name;
+    bool pen, brush;
+  };
+  const Style styles[] = {{"filled", false, true}, {"outlined", true, false}, {"outlined and filled", true, true}};
+  for (const Style& style : styles)
+    for (const QRect& clip : clips)
+      for (size_t count : {size_t{300}, beforeCover, boxes.size()}) {
+        SCOPED_TRACE(::testing::Message() << style.name << ", " << count << " boxes, clip " << clip.x() << ","
+                                          << clip.y() << " " << clip.width() << "x" << clip.height());
+        const std::vector<TCanvas::TEllipseBox> drawn(boxes.begin(), boxes.begin() + static_cast<ptrdiff_t>(count));
+        QImage one = background, together = background;
+        for (QImage* picture : {&one, &together}) {
+          TCanvas canvas(*picture);
           canvas.SetClip(clip);
-          // A line drawn before it lies under it.
-          canvas.Pen.Color = Platform::MakeColor(0, 0, 255);
-          canvas.MoveTo(0, 0);
-          canvas.LineTo(1, 0);
           canvas.Pen.Color = Platform::MakeColor(255, 0, 0);
           canvas.Pen.Style = style.pen ? Platform::PenStyle::Solid : Platform::PenStyle::Clear;
           canvas.Brush.Color = Platform::MakeColor(0, 64, 64);
           canvas.Brush.Style = style.brush ? Platform::BrushStyle::Solid : Platform::BrushStyle::Clear;
-          canvas.Ellipse(at.left(), at.top(), at.right(), at.bottom());
-          ASSERT_EQ(canvas.Picture(), expected);
+          if (picture == &one)
+            for (const TCanvas::TEllipseBox& b : drawn) canvas.Ellipse(b.left, b.top, b.right, b.bottom);
+          else canvas.Ellipses(drawn);
+          canvas.Picture();
         }
+        ASSERT_EQ(together, one);
+      }
 }
 
 TEST_F(Canvas, RecolouredPatternWithMergeNotPenShowsTheInverseOverTheBackground) {

@@ -301,22 +301,19 @@ bool ScanRangeBox(const TListObject* o, uint8_t kind, int& l, int& t, int& r, in
   return CircleBox(o->Position, rad, l, t, r, b);
 }
 
-// A whole pass walks each sector's planets and fleets once for both kinds of
-// scan range: the first kind is drawn as it is met, the boxes of the second
-// are kept and drawn after all of the first, in the same order.
-struct TShapeBox {
-  int l, t, r, b;
-};
-thread_local std::vector<TShapeBox> SecondRanges;
+// The circles of a layer are kept as they are met and drawn together, in the
+// same order: discs of one colour skip the rows the discs before them
+// filled. A whole pass walks each sector's planets and fleets once for both
+// kinds of scan range, keeping the boxes of each kind.
+thread_local std::vector<Platform::TCanvas::TEllipseBox> FirstRanges, SecondRanges;
 
 void DrawSectorBothScanRanges(TSector& sector) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
   for (uint8_t type : {otPlanet, otFleet}) {
     ForEachOfType(sector, type, [&](TListObject* o) {
       if (o->IsHidden()) return;
       int l, t, r, b;
-      if (ScanRangeBox(o, 0, l, t, r, b)) canvas.Ellipse(l, t, r + 2, b + 2);
-      if (ScanRangeBox(o, 1, l, t, r, b)) SecondRanges.push_back({l, t, r, b});
+      if (ScanRangeBox(o, 0, l, t, r, b)) FirstRanges.push_back({l, t, r + 2, b + 2});
+      if (ScanRangeBox(o, 1, l, t, r, b)) SecondRanges.push_back({l, t, r + 2, b + 2});
     });
   }
 }
@@ -626,8 +623,9 @@ void TPassObjects::Take(TObjects& objects, const TRect* area) {
   m_Count = count;
 }
 
-void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
-  Platform::TCanvas& canvas = MapPass->Canvas;
+namespace {
+
+void CollectSectorScanRanges(TSector& sector, uint8_t kind, std::vector<Platform::TCanvas::TEllipseBox>& boxes) {
   for (uint8_t type : {otPlanet, otFleet}) {
     ForEachOfType(sector, type, [&](TListObject* o) {
       if (o->IsHidden()) return;
@@ -635,9 +633,17 @@ void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
       if (rad <= 0) return;
       rad = std::min<int64_t>(rad, PickRadius()) * ScanRange / 100;
       int l, t, r, b;
-      if (CircleBox(o->Position, rad, l, t, r, b)) canvas.Ellipse(l, t, r + 2, b + 2);
+      if (CircleBox(o->Position, rad, l, t, r, b)) boxes.push_back({l, t, r + 2, b + 2});
     });
   }
+}
+
+}  // namespace
+
+void DrawSectorScanRanges(TSector& sector, uint8_t kind) {
+  std::vector<Platform::TCanvas::TEllipseBox> boxes;
+  CollectSectorScanRanges(sector, kind, boxes);
+  MapPass->Canvas.Ellipses(boxes);
 }
 
 void DrawSectorMinefields(TSector& sector, bool patterned) {
@@ -1016,12 +1022,16 @@ void DrawPass(TObjects& objects, const QRect& part, Platform::TCanvas& canvas) {
       }
       const TRect near = Meet(Grown(clip, sector), Grown(area.Reach(kShapeReach), sector));
       if (!area.whole) {
-        ForSectors(objects, near, [&](TSector& s) { DrawSectorScanRanges(s, kind); });
+        FirstRanges.clear();
+        ForSectors(objects, near, [&](TSector& s) { CollectSectorScanRanges(s, kind, FirstRanges); });
+        canvas.Ellipses(FirstRanges);
       } else if (kind == 0) {
+        FirstRanges.clear();
         SecondRanges.clear();
         ForSectors(objects, near, [](TSector& s) { DrawSectorBothScanRanges(s); });
+        canvas.Ellipses(FirstRanges);
       } else {
-        for (const TShapeBox& box : SecondRanges) canvas.Ellipse(box.l, box.t, box.r + 2, box.b + 2);
+        canvas.Ellipses(SecondRanges);
       }
     }
     if (filled) canvas.Pen.Style = Platform::PenStyle::Solid;
