@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/foundation/base/bytes.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/tfile.h"
 #include "client/foundation/config/gamefiles.h"
 #include "client/foundation/config/interfsettings.h"
@@ -114,7 +115,7 @@ void TUniverse::CommonStart(TIServer* server) {
   SessionHost().SetDisplayedClock(0, 0);
   Session().QueuedCommandsThreshold = PCSSize;
   {
-    TCriticalSection::TLock lock(ClientLock);
+    TCriticalSection::TLock lock(Program().ClientLock);
     RestoredBlockCount = 0;
     RestoredBlocksSent = false;
   }
