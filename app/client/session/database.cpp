@@ -396,7 +396,7 @@ bool TUniverse::ReadDatabase(const std::vector<uint8_t>& body, TFile& file, int6
     loaded = true;
     if (m_Outgoing.Load(file, cacheOut.c_str()) && m_Traffic[11] >= Session().QueuedCommandsThreshold) {
       TCriticalSection::TLock lock(Program().ClientLock);
-      RestoredBlockCount = m_Traffic[10];
+      m_Outgoing.RestoredBlockCount = m_Traffic[10];
     }
   }
   if (!loaded) m_Outgoing.Init(cacheOut.c_str());

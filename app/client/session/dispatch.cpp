@@ -122,8 +122,8 @@ void TUniverse::ProcessUniverse() {
     {
       // The network thread raises the flag under this lock.
       TCriticalSection::TLock lock(Program().ClientLock);
-      sent = RestoredBlocksSent;
-      RestoredBlocksSent = false;
+      sent = m_Outgoing.RestoredBlocksSent;
+      m_Outgoing.RestoredBlocksSent = false;
     }
     if (Session().GServer != nullptr && sent) LogMessage("%s", lblCommonF[16].c_str());
   }

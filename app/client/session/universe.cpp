@@ -116,8 +116,8 @@ void TUniverse::CommonStart(TIServer* server) {
   Session().QueuedCommandsThreshold = PCSSize;
   {
     TCriticalSection::TLock lock(Program().ClientLock);
-    RestoredBlockCount = 0;
-    RestoredBlocksSent = false;
+    m_Outgoing.RestoredBlockCount = 0;
+    m_Outgoing.RestoredBlocksSent = false;
   }
   const TServerInfo info = server->Info();
   Session().ServerNetVersion = info.NetVersion;

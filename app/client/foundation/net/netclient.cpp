@@ -31,10 +31,6 @@
 
 namespace Game {
 
-// Set by the game session when it restores queued commands from its database;
-// the network client counts them down as they are confirmed.
-std::atomic<uint32_t> RestoredBlockCount = 0;
-std::atomic<bool> RestoredBlocksSent = false;
 std::atomic<TBlockArrivedHook> BlockArrivedHook{nullptr};
 
 const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', ' ',
@@ -620,10 +616,10 @@ TNetClient::TPoll TNetClient::PollStep(bool readable) {
         TCriticalSection::TLock listLock(Program().SendListLock);
         m_pQueue->MarkSent();
         // Counted down only while above 0, even when the session sets it meanwhile.
-        uint32_t left = RestoredBlockCount;
-        while (left > 0 && !RestoredBlockCount.compare_exchange_weak(left, left - 1)) {
+        uint32_t left = m_pQueue->RestoredBlockCount;
+        while (left > 0 && !m_pQueue->RestoredBlockCount.compare_exchange_weak(left, left - 1)) {
         }
-        if (left == 1) RestoredBlocksSent = true;
+        if (left == 1) m_pQueue->RestoredBlocksSent = true;
       }
       Clear(TFrameState::LastChunkGone);
       Clear(TFrameState::BlockInFlight);

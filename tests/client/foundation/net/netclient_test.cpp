@@ -289,23 +289,23 @@ TEST_F(NetClientTest, BlockKeyCombinesTheFirstNineBytesOfBlocksOfNineOrMore) {
 }
 
 TEST_F(NetClientTest, ConfirmedBlocksCountDownTheRestoredOnes) {
-  RestoredBlockCount = 2;
-  RestoredBlocksSent = false;
+  m_Queue.RestoredBlockCount = 2;
+  m_Queue.RestoredBlocksSent = false;
   StartClient(m_Server.Address());
   Connect();
   Bytes block;
   Queue(SeededPattern(30, 1));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 1; }));
-  EXPECT_EQ(RestoredBlockCount, 1u);
-  EXPECT_FALSE(RestoredBlocksSent);
+  EXPECT_EQ(m_Queue.RestoredBlockCount, 1u);
+  EXPECT_FALSE(m_Queue.RestoredBlocksSent);
   Queue(SeededPattern(30, 2));
   Queue(SeededPattern(30, 3));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(m_Server.ReadBlock(block));
   ASSERT_TRUE(WaitUntil([&] { return m_Counters[tcBlocksSent] == 3; }));
-  EXPECT_EQ(RestoredBlockCount, 0u);
-  EXPECT_TRUE(RestoredBlocksSent);
+  EXPECT_EQ(m_Queue.RestoredBlockCount, 0u);
+  EXPECT_TRUE(m_Queue.RestoredBlocksSent);
 }
 
 // The server's receive window is kept small, so that a large block stays in
