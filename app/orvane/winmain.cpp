@@ -266,7 +266,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
       }
       FormsCreated = true;
       // A received block wakes the idle loop, which then works it off.
-      BlockArrivedHook = [] {
+      Program().BlockArrivedHook = [] {
         QMetaObject::invokeMethod(
             qApp,
             [] {
@@ -289,7 +289,7 @@ int WinMain(int argc, char** argv, const TStartupHooks* hooks) {
         QApplication::exec();
         orderlyEnd.LoopEnded();
       }
-      BlockArrivedHook = nullptr;
+      Program().BlockArrivedHook = nullptr;
 
       {
         TWaitCursor wait;

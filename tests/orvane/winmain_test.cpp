@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "client/foundation/base/notify.h"
+#include "client/foundation/base/programstate.h"
 #include "client/foundation/base/report.h"
 #include "client/foundation/config/eventsink.h"
 #include "client/foundation/config/interfsettings.h"
@@ -424,7 +425,7 @@ TEST_F(WinMainTest, TheProgramStartLeavesNoHookOfTheModelAndSessionEmpty) {
       {"language dialog", [] { return Program().ChooseLanguageHook != nullptr; }},
       {"repair dialog", [] { return Program().RepairFilesHook != nullptr; }},
       {"start-up cursor", [] { return Program().StartupCursorHook != nullptr; }},
-      {"received block wakes the idle loop", [] { return BlockArrivedHook.load() != nullptr; }},
+      {"received block wakes the idle loop", [] { return Program().BlockArrivedHook.load() != nullptr; }},
   };
   std::vector<std::string> missing, leftBehind;
   CloseWith([&](Game::TFMain&) {

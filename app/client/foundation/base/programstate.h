@@ -5,6 +5,7 @@
 // and removes it last, so that it outlives every thread that takes its locks;
 // the code, on every thread alike, reaches it through Program().
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,10 @@ using TStartupDialogHook = void (*)();
 // in force then), Hourglass once it has closed.
 enum class TStartupCursor : uint8_t { Remember, Hourglass };
 using TStartupCursorHook = void (*)(TStartupCursor step);
+// Called on a network thread each time a received block has been queued, so
+// that the thread that works the queue off can take it up at once instead of
+// at its next look; it must not block.
+using TBlockArrivedHook = void (*)();
 
 // The user's own secret store, the default of the secret hooks.
 bool ProtectInUserStore(const std::string& clear, std::string& stored);
@@ -44,6 +49,10 @@ struct TProgramState {
   TStartupCursorHook StartupCursorHook = nullptr;
   TStartupDialogHook ChooseLanguageHook = nullptr;
   TStartupDialogHook RepairFilesHook = nullptr;
+  // Null: no thread is told of a received block. Set and cleared by the
+  // program start on the window thread while the network threads read it, so
+  // atomic.
+  std::atomic<TBlockArrivedHook> BlockArrivedHook{nullptr};
   // The Windows font character set of the language in use (1 the default
   // set); its code page is the one of every 8-bit text of this run.
   int32_t DefaultCharSet = 1;

@@ -31,8 +31,6 @@
 
 namespace Game {
 
-std::atomic<TBlockArrivedHook> BlockArrivedHook{nullptr};
-
 const uint8_t kLoginData[28] = {'O', 'r', 'v', 'a', 'n', 'e', ' ', 'c', 'l', 'i', 'e', 'n', 't', ' ',
                                 '1', '6', '9', 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0};
 
@@ -850,7 +848,7 @@ void TNetClient::DeliverBlock(uint32_t generation) {
   }
   if (m_pStream == nullptr) return;
   if (queued) {
-    if (const TBlockArrivedHook hook = BlockArrivedHook.load()) hook();
+    if (const TBlockArrivedHook hook = Program().BlockArrivedHook.load()) hook();
     return;
   }
   // More than the player's game can take in: the link ends, and the player

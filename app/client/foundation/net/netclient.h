@@ -58,12 +58,6 @@ struct TCursor {
   uint8_t Answer[8] = {};
 };
 
-// Called on the network thread each time a received block has been queued,
-// so that the thread that works the queue off can take it up at once instead
-// of at its next look; it must not block. Null: none.
-using TBlockArrivedHook = void (*)();
-extern std::atomic<TBlockArrivedHook> BlockArrivedHook;
-
 // Indices into the owner's 15 traffic counters.
 enum : int {
   tcBlocksReceived = 0,
