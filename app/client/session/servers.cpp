@@ -390,4 +390,10 @@ void TServers::SetCurrent(const char* name) {
   Save();
 }
 
+void TServers::StopQueries() {
+  for (TIServer* entry = m_pFirst; entry != nullptr; entry = entry->m_pNext) {
+    if (entry->m_pClient != nullptr) entry->m_pClient->Stop(-1);
+  }
+}
+
 }  // namespace Game
